@@ -189,6 +189,12 @@ Esquema LeEsquema(const QString &pastaDados) {
             c.referencia = tsv.Campo(l, "references");
             c.padrao = tsv.Campo(l, "default");
             c.temPadrao = !c.padrao.isEmpty();
+            // An empty field means no default; "" is the empty text.
+            if (c.padrao == "\"\"") {
+                if (c.tipo != "Text" && c.tipo != "Memo")
+                    throw ErroDados(caminho, l.numero, "padrão \"\" só vale para texto: " + c.nome);
+                c.padrao.clear();
+            }
             if (c.temPadrao) {
                 try {
                     ConverteValor(c, c.padrao, false);
