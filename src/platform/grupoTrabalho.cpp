@@ -1,0 +1,100 @@
+#include "platform/grupoTrabalho.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QSettings>
+
+namespace zovi {
+
+namespace {
+constexpr int Iteracoes = 20000;
+constexpr const char *Cabecalho = "[ZOVI2005 grupo de trabalho]";
+
+// PBKDF2 with HMAC-SHA256, one block.
+QByteArray DerivaChave(const QByteArray &senha, const QByteArray &sal) {
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, senha);
+    mac.addData(sal + QByteArray::fromHex("00000001"));
+    QByteArray u = mac.result();
+    QByteArray t = u;
+    for (int i = 1; i < Iteracoes; ++i) {
+        mac.reset();
+        mac.addData(u);
+        u = mac.result();
+        for (int j = 0; j < t.size(); ++j)
+            t[j] = char(t[j] ^ u[j]);
+    }
+    return t;
+}
+
+bool ComparaConstante(const QByteArray &a, const QByteArray &b) {
+    if (a.size() != b.size())
+        return false;
+    unsigned char diferenca = 0;
+    for (int i = 0; i < a.size(); ++i)
+        diferenca |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diferenca == 0;
+}
+} // namespace
+
+bool GravaArquivoGrupoTrabalho(const QString &caminho, const ContaGrupoTrabalho &conta) {
+    QByteArray sal(16, '\0');
+    for (auto &c : sal)
+        c = char(QRandomGenerator::system()->bounded(256));
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray texto = QByteArray(Cabecalho) + "\n";
+    texto += "usuario=" + conta.usuario.toUtf8() + "\n";
+    texto += "sal=" + sal.toHex() + "\n";
+    texto += "chave=" + DerivaChave(conta.senha.toUtf8(), sal).toHex() + "\n";
+    arquivo.write(texto);
+    return arquivo.commit();
+}
+
+bool GravaConfiguracaoConta(const QString &caminho, const ContaGrupoTrabalho &conta) {
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return false;
+    arquivo.write("[GrupoTrabalho]\nUsuario=" + conta.usuario.toUtf8() +
+                  "\nSenha=" + conta.senha.toUtf8() + "\n");
+    return arquivo.commit();
+}
+
+ContaGrupoTrabalho LeConfiguracaoConta(const QString &pasta) {
+    QSettings config(pasta + "/" + ArquivoConfiguracao, QSettings::IniFormat);
+    return {config.value("GrupoTrabalho/Usuario").toString(),
+            config.value("GrupoTrabalho/Senha").toString()};
+}
+
+ResultadoConta VerificaConta(const QString &caminho, const ContaGrupoTrabalho &conta) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return ResultadoConta::ArquivoIlegivel;
+    const QList<QByteArray> linhas = arquivo.readAll().split('\n');
+    if (linhas.isEmpty() || linhas.first().trimmed() != Cabecalho)
+        return ResultadoConta::ArquivoIlegivel;
+    QByteArray usuario, sal, chave;
+    for (const auto &linha : linhas) {
+        const int igual = linha.indexOf('=');
+        if (igual < 0)
+            continue;
+        const QByteArray nome = linha.left(igual).trimmed();
+        const QByteArray valor = linha.mid(igual + 1).trimmed();
+        if (nome == "usuario")
+            usuario = valor;
+        else if (nome == "sal")
+            sal = QByteArray::fromHex(valor);
+        else if (nome == "chave")
+            chave = QByteArray::fromHex(valor);
+    }
+    if (usuario.isEmpty() || sal.isEmpty() || chave.isEmpty())
+        return ResultadoConta::ArquivoIlegivel;
+    const bool aceita = usuario == conta.usuario.toUtf8() &&
+                        ComparaConstante(chave, DerivaChave(conta.senha.toUtf8(), sal));
+    return aceita ? ResultadoConta::Aceita : ResultadoConta::Recusada;
+}
+
+} // namespace zovi

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace zovi {
+
+// The workgroup file holds the database account: its user name and a salted hash of its
+// password. The account's values the program uses come from the program's setting file.
+struct ContaGrupoTrabalho {
+    QString usuario;
+    QString senha;
+};
+
+constexpr const char *ArquivoConfiguracao = "ZOVI2005.ini";
+
+// Writes the workgroup file for the account (a fresh salt each time).
+bool GravaArquivoGrupoTrabalho(const QString &caminho, const ContaGrupoTrabalho &conta);
+
+// Writes the program's setting with the account's values.
+bool GravaConfiguracaoConta(const QString &caminho, const ContaGrupoTrabalho &conta);
+
+// Reads the account from the setting file of the program folder (empty when absent).
+ContaGrupoTrabalho LeConfiguracaoConta(const QString &pasta);
+
+enum class ResultadoConta { Aceita, ArquivoIlegivel, Recusada };
+
+// Checks an account against the workgroup file.
+ResultadoConta VerificaConta(const QString &caminho, const ContaGrupoTrabalho &conta);
+
+} // namespace zovi

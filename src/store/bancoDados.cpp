@@ -1,0 +1,106 @@
+#include "store/bancoDados.h"
+
+#include "platform/caixaMensagem.h"
+#include "platform/grupoTrabalho.h"
+#include "platform/pastaPrograma.h"
+#include "shell/estadoPrograma.h"
+#include "store/consulta.h"
+#include "store/erros.h"
+#include "store/fimPrograma.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace zovi {
+
+namespace {
+constexpr const char *ConexaoPrincipal = "BaseDados";
+}
+
+void MontaCredenciaisBanco() {
+    const ContaGrupoTrabalho conta = LeConfiguracaoConta(DiretorioPrograma);
+    UsuarioGrupoTrabalho = conta.usuario.toUpper();
+    SenhaGrupoTrabalho = conta.senha.toUpper();
+}
+
+int CriaWorkspace(const QString &pasta, const QString &arquivoGrupo, const QString &usuario,
+                  const QString &senha, Workspace &espaco) {
+    if (arquivoGrupo.isEmpty())
+        return 0;
+    const QString caminho = DiretorioSemBarra(pasta) + arquivoGrupo;
+    if (!QFileInfo::exists(caminho)) {
+        MostraCaixa("Arquivo " + caminho + " não encontrado.\nReinstale o Programa ZOVI" +
+                        AnoExercicio + ".",
+                    Caixa::Critico, TituloAplicacao);
+        throw FimDoPrograma();
+    }
+    switch (VerificaConta(caminho, {usuario, senha})) {
+    case ResultadoConta::ArquivoIlegivel:
+        return Erro::ArquivoSistemaIlegivel;
+    case ResultadoConta::Recusada:
+        return Erro::ContaInvalida;
+    case ResultadoConta::Aceita:
+        break;
+    }
+    espaco = {"NomeWRK", usuario, caminho, true};
+    return 0;
+}
+
+bool AbreConexao(const QString &nomeConexao, const QString &arquivo) {
+    // QSQLITE would create a missing file: never open one that is not there.
+    if (!QFileInfo(arquivo).isFile())
+        return false;
+    QSqlDatabase db = QSqlDatabase::contains(nomeConexao)
+                          ? QSqlDatabase::database(nomeConexao, false)
+                          : QSqlDatabase::addDatabase("QSQLITE", nomeConexao);
+    db.setDatabaseName(arquivo);
+    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
+    if (!db.open())
+        return false;
+    QSqlQuery q(db);
+    if (!q.exec("SELECT count(*) FROM sqlite_master") || !q.exec("PRAGMA foreign_keys = ON") ||
+        !q.exec("PRAGMA synchronous = FULL")) {
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+void AbreBancoPrincipal() {
+    const int resultado = CriaWorkspace(DiretorioPrograma, QString("/") + ArquivoGrupoTrabalho,
+                                        UsuarioGrupoTrabalho, SenhaGrupoTrabalho, EspacoTrabalho);
+    const QString arquivo = DiretorioComBarra(DiretorioPrograma) + ArquivoBanco;
+    if (resultado != 0 || !AbreConexao(ConexaoPrincipal, arquivo)) {
+        MostraCaixa("Banco ZOVI" + AnoExercicio + " não encontrado ou corrompido.\n" +
+                        "Impossível abrir Base.",
+                    Caixa::Critico, TituloAplicacao);
+        throw FimDoPrograma();
+    }
+    BaseDados = QSqlDatabase::database(ConexaoPrincipal, false);
+}
+
+void FechaBancoPrincipal() {
+    if (!BaseDados.isValid())
+        return;
+    EsqueceEsquema(BaseDados);
+    BaseDados.close();
+    BaseDados = QSqlDatabase();
+    QSqlDatabase::removeDatabase(ConexaoPrincipal);
+    EspacoTrabalho = Workspace();
+}
+
+QString DiretorioComBarra(const QString &caminho) {
+    return caminho.endsWith('/') ? caminho : caminho + '/';
+}
+
+QString DiretorioSemBarra(const QString &caminho) {
+    return caminho.endsWith('/') ? caminho.chopped(1) : caminho;
+}
+
+int ContaDeclaracoes() {
+    return ValorUnico("SELECT count(*) FROM DECLARACAO WHERE In_Operacao = 0 AND "
+                      "In_Decla_Excluida = 0")
+        .toInt();
+}
+
+} // namespace zovi

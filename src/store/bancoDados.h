@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace zovi {
+
+// The workgroup account of the program's database, read from the program's setting.
+inline QString UsuarioGrupoTrabalho;
+inline QString SenhaGrupoTrabalho;
+
+// The workgroup workspace: the checked account under which the database is opened.
+struct Workspace {
+    QString Nome;
+    QString Usuario;
+    QString ArquivoSistema;
+    bool Criado = false;
+};
+inline Workspace EspacoTrabalho;
+
+void MontaCredenciaisBanco();
+
+// 0 when the workspace was created; an error number otherwise. A missing workgroup file is
+// reported to the user and ends the program (FimDoPrograma).
+int CriaWorkspace(const QString &pasta, const QString &arquivoGrupo, const QString &usuario,
+                  const QString &senha, Workspace &espaco);
+
+// Opens the program's database in the workspace for the whole run; ends the program when the
+// workspace cannot be created or the database cannot be opened.
+void AbreBancoPrincipal();
+void FechaBancoPrincipal();
+
+// Folder names with and without one trailing "/" (paths keep their case).
+QString DiretorioComBarra(const QString &caminho);
+QString DiretorioSemBarra(const QString &caminho);
+
+// Declarations the lists show (no unfinished operation, not marked for deletion).
+int ContaDeclaracoes();
+
+// Opens an SQLite file on a named connection with the program's pragmas; false when the file
+// is missing or is not a database. Used for the main database and for other databases read.
+bool AbreConexao(const QString &nomeConexao, const QString &arquivo);
+
+} // namespace zovi

@@ -1,0 +1,131 @@
+#include "store/consulta.h"
+
+#include "store/erros.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace zovi {
+
+namespace {
+QHash<QString, QHash<QString, QList<ColunaEsquema>>> esquemas; // connection -> table -> columns
+QHash<QString, int> transacoesAbertas;                           // connection -> depth
+
+bool NomeValido(const QString &nome) {
+    static const QRegularExpression padrao("^[A-Za-z_][A-Za-z0-9_]*$");
+    return padrao.match(nome).hasMatch();
+}
+
+QList<ColunaEsquema> LeEsquema(const QString &tabela, const QSqlDatabase &db) {
+    QList<ColunaEsquema> colunas;
+    QSqlQuery q(db);
+    q.prepare("SELECT No_Coluna, Tp_Coluna, Nu_Tamanho, In_Chave, In_Contador FROM ESQUEMA_COLUNAS "
+              "WHERE No_Tabela = ? COLLATE NOCASE ORDER BY Nu_Posicao");
+    q.addBindValue(tabela);
+    if (q.exec()) {
+        while (q.next())
+            colunas.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(),
+                            q.value(3).toBool(), q.value(4).toBool()});
+    }
+    if (!colunas.isEmpty())
+        return colunas;
+    // Tables the builder did not describe: fall back on SQLite's own description.
+    const QSqlRecord registro = db.record(tabela);
+    for (int i = 0; i < registro.count(); ++i)
+        colunas.append({registro.fieldName(i), QString(), 0, false, false});
+    return colunas;
+}
+
+const QList<ColunaEsquema> &EsquemaEmCache(const QString &tabela, const QSqlDatabase &db) {
+    auto &porTabela = esquemas[db.connectionName()];
+    const QString chave = tabela.toUpper();
+    auto it = porTabela.find(chave);
+    if (it == porTabela.end())
+        it = porTabela.insert(chave, LeEsquema(tabela, db));
+    return *it;
+}
+} // namespace
+
+QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        LancaErroBanco(q.lastError(), sql);
+    for (const auto &v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        LancaErroBanco(q.lastError(), sql);
+    return q;
+}
+
+QVariant ValorUnico(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
+    QSqlQuery q = Executa(sql, valores, db);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+int ExecutaComando(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
+    return Executa(sql, valores, db).numRowsAffected();
+}
+
+QString NomeTabela(const QString &tabela, const QSqlDatabase &db) {
+    if (!NomeValido(tabela) || EsquemaEmCache(tabela, db).isEmpty())
+        throw ErroZovi(Erro::ObjetoNaoEncontrado, "Tabela não encontrada: " + tabela);
+    return tabela;
+}
+
+QString NomeColuna(const QString &tabela, const QString &coluna, const QSqlDatabase &db) {
+    NomeTabela(tabela, db);
+    for (const auto &c : EsquemaEmCache(tabela, db))
+        if (c.nome.compare(coluna, Qt::CaseInsensitive) == 0)
+            return c.nome;
+    throw ErroZovi(Erro::CampoNaoEncontrado, "Campo não encontrado: " + tabela + "." + coluna);
+}
+
+QList<ColunaEsquema> ColunasTabela(const QString &tabela, const QSqlDatabase &db) {
+    NomeTabela(tabela, db);
+    return EsquemaEmCache(tabela, db);
+}
+
+QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {
+    QStringList nomes;
+    for (const auto &c : ColunasTabela(tabela, db))
+        nomes.append(c.nome);
+    return nomes;
+}
+
+void EsqueceEsquema(const QSqlDatabase &db) { esquemas.remove(db.connectionName()); }
+
+Transacao::Transacao(const QSqlDatabase &banco) : db(banco) {
+    int &profundidade = transacoesAbertas[db.connectionName()];
+    externa = profundidade > 0;
+    if (!externa) {
+        QSqlDatabase conexao = db;
+        if (!conexao.transaction())
+            LancaErroBanco(conexao.lastError(), "BEGIN");
+    }
+    ++profundidade;
+}
+
+Transacao::~Transacao() {
+    if (!encerrada) {
+        --transacoesAbertas[db.connectionName()];
+        if (!externa)
+            db.rollback();
+    }
+}
+
+void Transacao::Confirma() {
+    if (encerrada)
+        return;
+    encerrada = true;
+    --transacoesAbertas[db.connectionName()];
+    if (!externa && !db.commit()) {
+        const QSqlError erro = db.lastError();
+        db.rollback();
+        LancaErroBanco(erro, "COMMIT");
+    }
+}
+
+} // namespace zovi

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace zovi {
+
+// The database of the run, opened when the main window loads (one SQLite connection).
+inline QSqlDatabase BaseDados;
+
+// Runs one statement with bound values and returns the positioned-before-first query.
+// Every value from outside the program is a bound parameter. Throws ErroZovi on failure.
+QSqlQuery Executa(const QString &sql, const QVariantList &valores = {},
+                  const QSqlDatabase &db = BaseDados);
+
+// First column of the first row, or an invalid QVariant when there is no row.
+QVariant ValorUnico(const QString &sql, const QVariantList &valores = {},
+                    const QSqlDatabase &db = BaseDados);
+
+// Rows changed by an INSERT, UPDATE or DELETE.
+int ExecutaComando(const QString &sql, const QVariantList &valores = {},
+                   const QSqlDatabase &db = BaseDados);
+
+// A column of the schema, as the builder described it.
+struct ColunaEsquema {
+    QString nome;
+    QString tipo; // Boolean, Byte, Integer, Long, Single, Double, Currency, Text, Memo
+    int tamanho = 0;
+    bool chave = false;
+    bool contador = false;
+};
+
+// Table and column names only ever come from the program's own lists; these check that a
+// name is one of the database's tables or columns before it goes into SQL text, and throw
+// ErroZovi (3078 or 3265) otherwise.
+QString NomeTabela(const QString &tabela, const QSqlDatabase &db = BaseDados);
+QString NomeColuna(const QString &tabela, const QString &coluna,
+                   const QSqlDatabase &db = BaseDados);
+
+// The table's columns in table order.
+QList<ColunaEsquema> ColunasTabela(const QString &tabela, const QSqlDatabase &db = BaseDados);
+QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db = BaseDados);
+
+// Forgets the cached schema of a connection (when it closes).
+void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
+
+// Begins a transaction and rolls it back on destruction unless confirmed. Nested guards on a
+// connection already inside a transaction take part in the outer one.
+class Transacao {
+public:
+    explicit Transacao(const QSqlDatabase &db = BaseDados);
+    ~Transacao();
+    Transacao(const Transacao &) = delete;
+    Transacao &operator=(const Transacao &) = delete;
+
+    void Confirma();
+
+private:
+    QSqlDatabase db;
+    bool externa = false;
+    bool encerrada = false;
+};
+
+} // namespace zovi

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class QSqlError;
+
+namespace zovi {
+
+// Run-time error numbers of the original platform, which the error reporter maps to messages.
+namespace Erro {
+constexpr long NomeArquivoInvalido = 52;
+constexpr long ArquivoNaoEncontrado = 53;
+constexpr long ArquivoJaAberto = 55;
+constexpr long ErroEntradaSaida = 57;
+constexpr long DiscoCheio = 61;
+constexpr long LeituraAlemDoFim = 62;
+constexpr long NomeArquivoRuim = 64;
+constexpr long DispositivoIndisponivel = 68;
+constexpr long PermissaoNegada = 70;
+constexpr long DiscoNaoPronto = 71;
+constexpr long ErroAcessoCaminho = 75;
+constexpr long CaminhoNaoEncontrado = 76;
+constexpr long ErroAplicacao = 1000;
+constexpr long ContaInvalida = 3029;
+constexpr long ArquivoSistemaIlegivel = 3028;
+constexpr long ChaveDuplicada = 3022;
+constexpr long SemRegistroCorrente = 3021;
+constexpr long TabelaBloqueada = 3008;
+constexpr long ObjetoNaoEncontrado = 3078;
+constexpr long CampoNaoEncontrado = 3265;
+constexpr long CampoPequenoDemais = 3163;
+constexpr long BancoIrreconhecivel = 3343;
+constexpr long BancoBloqueado = 3260;
+constexpr long ErroBanco = 3146;
+} // namespace Erro
+
+// The one error type of the program: the original's run-time error number and a description.
+class ErroZovi : public std::exception {
+public:
+    ErroZovi(long numero, QString descricao);
+    const char *what() const noexcept override { return textoUtf8.constData(); }
+
+    long Numero;
+    QString Descricao;
+
+private:
+    QByteArray textoUtf8;
+};
+
+// Maps an SQLite error to the original's number.
+long NumeroErroBanco(const QSqlError &erro);
+
+[[noreturn]] void LancaErroBanco(const QSqlError &erro, const QString &contexto = {});
+
+} // namespace zovi

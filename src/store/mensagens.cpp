@@ -1,0 +1,127 @@
+#include "store/mensagens.h"
+
+#include "platform/caixaMensagem.h"
+#include "shell/ambiente.h"
+#include "shell/estadoPrograma.h"
+#include "store/consulta.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include <optional>
+
+namespace zovi {
+
+namespace {
+const QString TextoRecibo = "Deseja imprimir o recibo agora?";
+constexpr int DeslocamentoVerticalTwips = 500;
+
+struct RegraErro {
+    int estilo;
+    bool devolveBotao; // else the result is No (7)
+};
+
+// The errors the reporter shows, with the style of their box.
+std::optional<RegraErro> RegraDoErro(long numero) {
+    switch (numero) {
+    case 52:
+    case 68:
+    case 71:
+    case 75:
+        return RegraErro{Caixa::RepeteCancela | Caixa::Pergunta, true};
+    case 57:
+    case 61:
+    case 64:
+    case 70:
+    case 1000:
+        return RegraErro{Caixa::RepeteCancela | Caixa::Critico, true};
+    case 55:
+    case 482:
+    case 3163:
+        return RegraErro{Caixa::Critico, false};
+    case 62:
+        return RegraErro{Caixa::Critico, true};
+    default:
+        return std::nullopt;
+    }
+}
+} // namespace
+
+QString TextoMensagem(const QString &codigo) {
+    const QVariant texto =
+        ValorUnico("SELECT No_Mensagem FROM CB_MENSAGENS WHERE CO_MENSAGEM = ?", {codigo});
+    if (!texto.isValid())
+        return "**** Mensagem não disponível **** \r\n Código: " + codigo;
+    return texto.toString();
+}
+
+QString MontaTextoMensagem(QString texto, const QVariant &p1, const QVariant &p2,
+                           const QVariant &p3, const QVariant &p4) {
+    const QVariant *parametros[] = {&p1, &p2, &p3, &p4};
+    for (int i = 0; i < 4 && parametros[i]->isValid(); ++i)
+        texto.replace(QString("#%1").arg(i + 1), parametros[i]->toString());
+    texto.replace("##", "\r\n");
+    return texto;
+}
+
+int ExibeMensagem(const QString &codigo, int estilo, const QString &, const QVariant &p1,
+                  const QVariant &p2, const QVariant &p3, const QVariant &p4,
+                  const QString &modo) {
+    const QString texto = MontaTextoMensagem(TextoMensagem(codigo), p1, p2, p3, p4);
+    MensagemAberta = true;
+    int resultado = 0;
+    if (ModoPrograma != ModoEdicao) {
+        resultado = MostraCaixa(texto, estilo, TituloAplicacao);
+    } else {
+        HabilitaAmbiente(false);
+        if (MensagemHabilitada)
+            resultado = MostraCaixa(texto, estilo, TituloAplicacao);
+        if (texto == TextoRecibo && resultado == Caixa::RespSim) {
+            MostraCaixa("Impressão não disponível", Caixa::Ok, TituloAplicacao);
+            resultado = Caixa::RespNao;
+        }
+        if (modo.isEmpty() || modo == "GRID") {
+            HabilitaAmbiente(true);
+            DevolveFocoPasta();
+        }
+    }
+    MensagemAberta = false;
+    return resultado;
+}
+
+int ExibeErro(long numero, const QString &) {
+    const auto regra = RegraDoErro(numero);
+    if (!regra)
+        return ErroNaoReportado;
+    QString codigo = QString::number(numero + 990000).left(6);
+    if (numero == 62) {
+        codigo = "999993";
+    } else if (numero == 70) {
+        // Away from the diskette drives the message speaks of the folder, not the diskette.
+        const QString atual = QDir::currentPath();
+        const QChar unidade = atual.isEmpty() ? QChar() : atual[0];
+        if (unidade != 'a' && unidade != 'b')
+            codigo[2] = '1';
+    }
+    const int resposta =
+        ExibeMensagem(codigo, regra->estilo, OperacaoCorrente + " - " + RotinaCorrente);
+    return regra->devolveBotao ? resposta : 7;
+}
+
+void TrataErroUmaVez(int &reportado, long numero, const QString &descricao) {
+    if (reportado == 0) {
+        reportado = -1; // True
+        ExibeErro(numero, descricao);
+    }
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+}
+
+PosicaoTwips PosicaoCentralizada(int larguraTela, int alturaTela, int larguraForm,
+                                 int alturaForm) {
+    return {(larguraTela - larguraForm) / 2,
+            (alturaTela - alturaForm) / 2 + DeslocamentoVerticalTwips};
+}
+
+} // namespace zovi

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace zovi {
+
+// True exactly while a coded box is up: handlers that a box's own event loop can run check it.
+inline bool MensagemAberta = false;
+// In editing mode a coded box is shown only while this is True.
+inline bool MensagemHabilitada = true;
+// Named in the (hidden) caption of error boxes.
+inline QString RotinaCorrente;
+inline QString OperacaoCorrente;
+
+// Marks a six-digit message code held in a table or variable, so that the database build can
+// check that it has a text.
+inline QString CodigoMensagem(const char *codigo) { return QString::fromLatin1(codigo); }
+
+// The message's text, or the "not available" text with the code.
+QString TextoMensagem(const QString &codigo);
+
+// Replaces "#1".."#4" by the run of given parameters from the first on, then "##" by CR LF.
+QString MontaTextoMensagem(QString texto, const QVariant &p1 = {}, const QVariant &p2 = {},
+                           const QVariant &p3 = {}, const QVariant &p4 = {});
+
+// Shows a coded message and returns the button pressed, or 0 when no box was shown. The caption
+// is accepted and not shown: every box carries the application title. An invalid QVariant is a
+// missing parameter; the mode "GRID" is the same as none.
+int ExibeMensagem(const QString &codigo, int estilo = 0, const QString &titulo = {},
+                  const QVariant &p1 = {}, const QVariant &p2 = {}, const QVariant &p3 = {},
+                  const QVariant &p4 = {}, const QString &modo = {});
+
+// Reports a run-time error by code and returns the button pressed, 7 for errors that only
+// inform, or 2010 (no box) for errors outside the reporter's table.
+int ExibeErro(long numero, const QString &descricao = {});
+constexpr int ErroNaoReportado = 2010;
+
+// Reports an error once per flag: the first call sets the flag and shows the error.
+void TrataErroUmaVez(int &reportado, long numero, const QString &descricao = {});
+
+// Top-left corner of a form centred horizontally and placed 500 twips below the vertical
+// centre of the screen; all sizes in twips.
+struct PosicaoTwips {
+    int esquerda;
+    int topo;
+};
+PosicaoTwips PosicaoCentralizada(int larguraTela, int alturaTela, int larguraForm,
+                                 int alturaForm);
+
+} // namespace zovi

@@ -1,0 +1,142 @@
+#include "store/moeda.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace zovi {
+
+namespace {
+constexpr int64_t Potencia10[] = {1, 10, 100, 1000, 10000};
+
+// a / b rounded half to even.
+int64_t DivideParEmpate(__int128 a, __int128 b) {
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
+    __int128 q = a / b;
+    __int128 r = a % b;
+    if (r < 0) {
+        r += b;
+        --q;
+    }
+    if (2 * r > b || (2 * r == b && (q & 1)))
+        ++q;
+    return int64_t(q);
+}
+
+std::optional<Moeda> LeDecimal(QString texto, QChar separadorDecimal, QChar separadorMilhar) {
+    texto = texto.trimmed();
+    if (!separadorMilhar.isNull())
+        texto.remove(separadorMilhar);
+    bool negativo = false;
+    if (texto.startsWith('-') || texto.startsWith('+')) {
+        negativo = texto.startsWith('-');
+        texto = texto.mid(1);
+    }
+    const int ponto = texto.indexOf(separadorDecimal);
+    const QString inteira = ponto < 0 ? texto : texto.left(ponto);
+    const QString fracao = ponto < 0 ? QString() : texto.mid(ponto + 1);
+    if (inteira.isEmpty() && fracao.isEmpty())
+        return std::nullopt;
+    if (inteira.size() > 14)
+        return std::nullopt;
+    __int128 valor = 0;
+    for (QChar c : inteira) {
+        if (!c.isDigit())
+            return std::nullopt;
+        valor = valor * 10 + c.digitValue();
+    }
+    // Keep one digit beyond the fourth place and anything after it as a sticky flag.
+    int casas = 0;
+    bool restoNaoNulo = false;
+    for (QChar c : fracao) {
+        if (!c.isDigit())
+            return std::nullopt;
+        if (casas < 5) {
+            valor = valor * 10 + c.digitValue();
+            ++casas;
+        } else if (c.digitValue() != 0) {
+            restoNaoNulo = true;
+        }
+    }
+    while (casas < 5) {
+        valor *= 10;
+        ++casas;
+    }
+    __int128 q = valor / 10;
+    const int ultimo = int(valor % 10);
+    if (ultimo > 5 || (ultimo == 5 && (restoNaoNulo || (q & 1))))
+        ++q;
+    return Moeda::DeBruto(int64_t(negativo ? -q : q));
+}
+} // namespace
+
+Moeda Moeda::DeDouble(double valor) {
+    return DeBruto(static_cast<int64_t>(std::nearbyint(valor * double(Escala))));
+}
+
+std::optional<Moeda> Moeda::DeTexto(const QString &texto) {
+    return LeDecimal(texto, QLatin1Char(','), QLatin1Char('.'));
+}
+
+std::optional<Moeda> Moeda::DeTextoPonto(const QString &texto) {
+    return LeDecimal(texto, QLatin1Char('.'), QChar());
+}
+
+Moeda Moeda::DeVariant(const QVariant &valor) {
+    if (valor.isNull() || !valor.isValid())
+        return Moeda();
+    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
+        return DeDouble(valor.toDouble());
+    if (valor.typeId() == QMetaType::QString)
+        return DeTextoPonto(valor.toString()).value_or(Moeda());
+    return DeBruto(valor.toLongLong());
+}
+
+Moeda Moeda::Arredonda(int casas) const {
+    casas = std::clamp(casas, 0, 4);
+    const int64_t passo = Potencia10[4 - casas];
+    const int64_t absoluto = std::llabs(bruto);
+    const int64_t arredondado = (absoluto + passo / 2) / passo * passo;
+    return DeBruto(bruto < 0 ? -arredondado : arredondado);
+}
+
+QString Moeda::Formata(int casas, bool separaMilhares) const {
+    casas = std::clamp(casas, 0, 4);
+    const int64_t absoluto = std::llabs(Arredonda(casas).bruto);
+    const QString inteira = QString::number(absoluto / Escala);
+    QString agrupada;
+    for (int i = 0; i < inteira.size(); ++i) {
+        if (separaMilhares && i > 0 && (inteira.size() - i) % 3 == 0)
+            agrupada += '.';
+        agrupada += inteira[i];
+    }
+    QString texto = (bruto < 0 && absoluto != 0 ? "-" : "") + agrupada;
+    if (casas > 0) {
+        const QString fracao = QString::number(absoluto % Escala).rightJustified(4, '0');
+        texto += ',' + fracao.left(casas);
+    }
+    return texto;
+}
+
+QString Moeda::TextoPonto() const {
+    const int64_t absoluto = std::llabs(bruto);
+    return QString("%1%2.%3")
+        .arg(bruto < 0 ? "-" : "")
+        .arg(absoluto / Escala)
+        .arg(absoluto % Escala, 4, 10, QLatin1Char('0'));
+}
+
+Moeda Moeda::operator*(Moeda o) const {
+    return DeBruto(DivideParEmpate(__int128(bruto) * o.bruto, Escala));
+}
+
+Moeda Moeda::operator/(Moeda o) const {
+    if (o.bruto == 0)
+        return Moeda();
+    return DeBruto(DivideParEmpate(__int128(bruto) * Escala, o.bruto));
+}
+
+} // namespace zovi

@@ -1,0 +1,173 @@
+#include "support/baseTeste.h"
+
+#include "platform/grupoTrabalho.h"
+#include "platform/pastaPrograma.h"
+#include "shell/estadoPrograma.h"
+#include "store/bancoDados.h"
+#include "store/consulta.h"
+#include "store/erros.h"
+#include "store/fimPrograma.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+using namespace zovi;
+
+namespace {
+
+QByteArray Resumo(const QString &arquivo) {
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+class Abertura : public teste::TesteComCaixa {
+protected:
+    void SetUp() override {
+        teste::TesteComCaixa::SetUp();
+        DiretorioPrograma = pasta.Caminho();
+        banco = QDir(pasta.Caminho()).filePath(ArquivoBanco);
+        antes = Resumo(banco);
+    }
+    void TearDown() override {
+        FechaBancoPrincipal();
+        teste::TesteComCaixa::TearDown();
+    }
+    void NadaMudou() {
+        EXPECT_FALSE(BaseDados.isOpen());
+        EXPECT_EQ(Resumo(banco), antes);
+    }
+
+    teste::PastaProgramaTemporaria pasta;
+    QString banco;
+    QByteArray antes;
+};
+
+TEST_F(Abertura, AbreComAContaDaConfiguracao) {
+    MontaCredenciaisBanco();
+    EXPECT_EQ(UsuarioGrupoTrabalho.size(), 8);
+    EXPECT_EQ(SenhaGrupoTrabalho.size(), 10);
+    AbreBancoPrincipal();
+    EXPECT_TRUE(BaseDados.isOpen());
+    EXPECT_EQ(EspacoTrabalho.Nome, "NomeWRK");
+    EXPECT_EQ(ValorUnico("SELECT Versao FROM HEADER").toString(), "ZOVI2005100");
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+}
+
+TEST_F(Abertura, SemArquivoDeGrupoTrabalhoTerminaSemCriarNada) {
+    QFile::remove(QDir(pasta.Caminho()).filePath(ArquivoGrupoTrabalho));
+    const QStringList arquivosAntes = QDir(pasta.Caminho()).entryList(QDir::Files);
+    MontaCredenciaisBanco();
+    EXPECT_THROW(AbreBancoPrincipal(), FimDoPrograma);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, "Arquivo " + pasta.Caminho() +
+                                           "/ZOVI2005.mdw não encontrado.\nReinstale o Programa "
+                                           "ZOVI.");
+    EXPECT_EQ(caixa.exibidas[0].estilo, 16);
+    EXPECT_EQ(QDir(pasta.Caminho()).entryList(QDir::Files), arquivosAntes);
+    NadaMudou();
+}
+
+TEST_F(Abertura, SenhaErradaRecusaAAbertura) {
+    GravaConfiguracaoConta(QDir(pasta.Caminho()).filePath(ArquivoConfiguracao),
+                           {ZOVI_USUARIO_TESTE, "ERRADA0000"});
+    MontaCredenciaisBanco();
+    EXPECT_THROW(AbreBancoPrincipal(), FimDoPrograma);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto,
+              "Banco ZOVI não encontrado ou corrompido.\nImpossível abrir Base.");
+    NadaMudou();
+}
+
+TEST_F(Abertura, BancoAusenteNaoEhCriado) {
+    QFile::remove(banco);
+    MontaCredenciaisBanco();
+    EXPECT_THROW(AbreBancoPrincipal(), FimDoPrograma);
+    EXPECT_FALSE(QFile::exists(banco));
+}
+
+TEST(Diretorios, BarraFinal) {
+    EXPECT_EQ(DiretorioComBarra("/opt/Zovi"), "/opt/Zovi/");
+    EXPECT_EQ(DiretorioComBarra("/opt/Zovi/"), "/opt/Zovi/");
+    EXPECT_EQ(DiretorioSemBarra("/opt/zovi/"), "/opt/zovi");
+    EXPECT_EQ(DiretorioSemBarra("/opt/zovi"), "/opt/zovi");
+    EXPECT_EQ(DiretorioSemBarra("/"), "");
+}
+
+class Banco : public teste::TesteComBase {};
+
+int NovaDeclaracao(int operacao = 0, int excluida = 0) {
+    Executa("INSERT INTO DECLARACAO (In_Operacao, In_Decla_Excluida, Nu_CNPJ) VALUES (?, ?, ?)",
+            {operacao, excluida, "00000000000191"});
+    return ValorUnico("SELECT max(In_Declaracao) FROM DECLARACAO").toInt();
+}
+
+TEST_F(Banco, ContaSoDeclaracoesListadas) {
+    EXPECT_EQ(ContaDeclaracoes(), 0);
+    NovaDeclaracao();
+    NovaDeclaracao(1);
+    NovaDeclaracao(0, 5);
+    NovaDeclaracao(999);
+    EXPECT_EQ(ContaDeclaracoes(), 1);
+}
+
+TEST_F(Banco, ChaveNaoEhReusadaELinhasVaoComADeclaracao) {
+    const int primeira = NovaDeclaracao();
+    Executa("INSERT INTO GRUPO_IRPJ (In_Declaracao) VALUES (?)", {primeira});
+    Executa("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {primeira});
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM GRUPO_IRPJ").toInt(), 0);
+    EXPECT_GT(NovaDeclaracao(), primeira);
+}
+
+TEST_F(Banco, TransacaoDesfazSemConfirmar) {
+    {
+        Transacao t;
+        NovaDeclaracao();
+    }
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 0);
+    {
+        Transacao t;
+        NovaDeclaracao();
+        t.Confirma();
+    }
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 1);
+    // A failure inside leaves no open transaction behind: the next one can begin.
+    try {
+        Transacao t;
+        Executa("INSERT INTO TABELA_INEXISTENTE VALUES (1)");
+        t.Confirma();
+    } catch (const ErroZovi &) {
+    }
+    Transacao t;
+    NovaDeclaracao();
+    t.Confirma();
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 2);
+}
+
+TEST_F(Banco, NomesSoDoEsquema) {
+    EXPECT_EQ(NomeTabela("declaracao"), "declaracao");
+    EXPECT_EQ(NomeColuna("DECLARACAO", "nu_cnpj"), "Nu_CNPJ");
+    EXPECT_EQ(NomesColunas("DECLARACAO").value(0), "In_Declaracao");
+    EXPECT_EQ(ColunasTabela("DECLARACAO").value(0).contador, true);
+    try {
+        NomeTabela("DECLARACAO; DROP TABLE HEADER");
+        FAIL();
+    } catch (const ErroZovi &e) {
+        EXPECT_EQ(e.Numero, 3078);
+    }
+    EXPECT_THROW(NomeColuna("DECLARACAO", "Nao_Existe"), ErroZovi);
+}
+
+TEST_F(Banco, ErrosDoBancoTrazemNumerosDoOriginal) {
+    const int d = NovaDeclaracao();
+    try {
+        Executa("INSERT INTO GRUPO_IRPJ (In_Declaracao) VALUES (?)", {d});
+        Executa("INSERT INTO GRUPO_IRPJ (In_Declaracao) VALUES (?)", {d});
+        FAIL();
+    } catch (const ErroZovi &e) {
+        EXPECT_EQ(e.Numero, 3022);
+    }
+}
+
+} // namespace

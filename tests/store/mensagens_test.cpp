@@ -1,0 +1,146 @@
+#include "support/baseTeste.h"
+
+#include "shell/ambiente.h"
+#include "shell/estadoPrograma.h"
+#include "store/consulta.h"
+#include "store/mensagens.h"
+
+using namespace zovi;
+
+namespace {
+
+class AmbienteGravado : public AmbienteShell {
+public:
+    void HabilitaAmbiente(bool h) override { estados.append(h); }
+    void DevolveFocoPasta() override { ++focos; }
+    QList<bool> estados;
+    int focos = 0;
+};
+
+class Mensagens : public teste::TesteComBase {
+protected:
+    void Texto(const QString &codigo, const QString &texto) {
+        ExecutaComando("INSERT OR REPLACE INTO CB_MENSAGENS (CO_MENSAGEM, No_Mensagem, "
+                       "In_Mensagem) VALUES (?, ?, '4')",
+                       {codigo, texto});
+    }
+    void TearDown() override {
+        DefineAmbienteShell(nullptr);
+        MensagemHabilitada = true;
+        teste::TesteComBase::TearDown();
+    }
+};
+
+TEST_F(Mensagens, SubstituiParametrosEmOrdemEQuebraLinha) {
+    Texto("000901", "Valor #1 maior que #2.##Corrija.");
+    EXPECT_EQ(ExibeMensagem("000901", 0, {}, 10, 5), 1);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, "Valor 10 maior que 5.\r\nCorrija.");
+    EXPECT_EQ(caixa.exibidas[0].titulo, "ZOVI 2005");
+}
+
+TEST_F(Mensagens, ParametrosRegrasDeSubstituicao) {
+    struct Caso {
+        QString texto;
+        QVariant p1, p2;
+        QString esperado;
+    } casos[] = {
+        {"A #1 e #2", "x", QVariant(), "A x e #2"},          // second kept
+        {"A #1 e #2", QVariant(), "y", "A #1 e #2"},         // first missing: none replaced
+        {"A #1", "#1#1", QVariant(), "A #1#1"},              // no endless replacement
+        {"#1 e #2", "##", "b", "\r\n e b"},                  // a brought "##" breaks too
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(MontaTextoMensagem(c.texto, c.p1, c.p2), c.esperado) << c.texto.toStdString();
+}
+
+TEST_F(Mensagens, CodigoAusenteMostraTextoNaoDisponivel) {
+    ExibeMensagem("123987");
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto,
+              "**** Mensagem não disponível **** \r\n Código: 123987");
+}
+
+TEST_F(Mensagens, CodigoComAspasESqlEhApenasNaoEncontrado) {
+    const QString codigo = "' OR '1'='1";
+    EXPECT_TRUE(TextoMensagem(codigo).startsWith("**** Mensagem não disponível"));
+    EXPECT_EQ(TextoMensagem("x'; DROP TABLE CB_MENSAGENS; --"),
+              "**** Mensagem não disponível **** \r\n Código: x'; DROP TABLE CB_MENSAGENS; --");
+    EXPECT_TRUE(ValorUnico("SELECT count(*) FROM CB_MENSAGENS").toInt() > 0);
+}
+
+TEST_F(Mensagens, ModoEdicaoSemMensagemHabilitadaNaoMostraEReabilitaAmbiente) {
+    AmbienteGravado ambiente;
+    DefineAmbienteShell(&ambiente);
+    ModoPrograma = ModoEdicao;
+    MensagemHabilitada = false;
+    EXPECT_EQ(ExibeMensagem("990052", 37), 0);
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(ambiente.estados, (QList<bool>{false, true}));
+    EXPECT_EQ(ambiente.focos, 1);
+    EXPECT_FALSE(MensagemAberta);
+}
+
+TEST_F(Mensagens, ModoEdicaoComOutroModoDeixaAmbienteDesabilitado) {
+    AmbienteGravado ambiente;
+    DefineAmbienteShell(&ambiente);
+    ModoPrograma = ModoEdicao;
+    caixa.Responde(1);
+    EXPECT_EQ(ExibeMensagem("990052", 0, {}, {}, {}, {}, {}, "INCLUIR"), 1);
+    EXPECT_EQ(ambiente.estados, (QList<bool>{false}));
+    EXPECT_EQ(ambiente.focos, 0);
+}
+
+TEST_F(Mensagens, PerguntaDoReciboEmEdicaoViraNao) {
+    Texto("000902", "Deseja imprimir o recibo agora?");
+    ModoPrograma = ModoEdicao;
+    caixa.Responde(6);
+    EXPECT_EQ(ExibeMensagem("000902", 36), 7);
+    ASSERT_EQ(caixa.exibidas.size(), 2);
+    EXPECT_EQ(caixa.exibidas[1].texto, "Impressão não disponível");
+    EXPECT_EQ(caixa.exibidas[1].estilo, 0);
+}
+
+TEST_F(Mensagens, ExibeErroPelaTabelaDeErros) {
+    struct Caso {
+        long numero;
+        int resposta;
+        int esperado;
+        int estilo;          // -1: no box
+        const char *codigo;
+    } casos[] = {
+        {71, 4, 4, 37, "990071"},  {52, 2, 2, 37, "990052"},  {57, 4, 4, 21, "990057"},
+        {3163, 1, 7, 16, "993163"}, {55, 1, 7, 16, "990055"}, {62, 1, 1, 16, "999993"},
+        {70, 2, 2, 21, "991070"},  {9, 1, 2010, -1, ""},      {3022, 1, 2010, -1, ""},
+    };
+    for (const auto &c : casos) {
+        caixa.exibidas.clear();
+        caixa.Responde(c.resposta);
+        EXPECT_EQ(ExibeErro(c.numero, "x"), c.esperado) << c.numero;
+        if (c.estilo < 0) {
+            EXPECT_TRUE(caixa.exibidas.isEmpty()) << c.numero;
+            caixa.respostas.clear();
+            continue;
+        }
+        ASSERT_EQ(caixa.exibidas.size(), 1) << c.numero;
+        EXPECT_EQ(caixa.exibidas[0].estilo, c.estilo) << c.numero;
+        EXPECT_EQ(caixa.exibidas[0].texto, MontaTextoMensagem(TextoMensagem(c.codigo)));
+        EXPECT_FALSE(caixa.exibidas[0].texto.contains("não disponível")) << c.codigo;
+    }
+}
+
+TEST_F(Mensagens, TrataErroUmaVezMostraSoOPrimeiro) {
+    int reportado = 0;
+    TrataErroUmaVez(reportado, 3163);
+    TrataErroUmaVez(reportado, 3163);
+    EXPECT_NE(reportado, 0);
+    EXPECT_EQ(caixa.exibidas.size(), 1);
+}
+
+TEST(CentralizaFormulario, TopoQuinhentosTwipsAbaixoDoCentro) {
+    const auto p = PosicaoCentralizada(12000, 9000, 4000, 2000);
+    EXPECT_EQ(p.topo, 4000);
+    EXPECT_EQ(p.esquerda, 4000);
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "store/campoFixo.h"
+#include "store/moeda.h"
+
+#include <gtest/gtest.h>
+
+using namespace zovi;
+
+namespace {
+Moeda M(const char *texto) { return *Moeda::DeTextoPonto(texto); }
+} // namespace
+
+TEST(Moeda, FormataArredondandoLongeDoZero) {
+    struct Caso {
+        const char *valor;
+        int casas;
+        const char *esperado;
+    } casos[] = {
+        {"10.125", 2, "10,13"},          {"-10.125", 2, "-10,13"},
+        {"1234567.89", 2, "1.234.567,89"}, {"0.004", 2, "0,00"},
+        {"-0.004", 2, "0,00"},           {"999999999999.99", 2, "999.999.999.999,99"},
+        {"12.5", 0, "13"},               {"-2.5", 0, "-3"},
+        {"1000", 2, "1.000,00"},         {"-99999999999.99", 2, "-99.999.999.999,99"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(M(c.valor).Formata(c.casas), c.esperado) << c.valor;
+}
+
+TEST(Moeda, LeTextoPtBr) {
+    EXPECT_EQ(Moeda::DeTexto("1.234,56"), M("1234.56"));
+    EXPECT_EQ(Moeda::DeTexto("-10,5"), M("-10.5"));
+    EXPECT_EQ(Moeda::DeTexto(" 12 "), M("12"));
+    EXPECT_EQ(Moeda::DeTexto("0,00005"), M("0")); // half to even at the fourth place
+    EXPECT_EQ(Moeda::DeTexto("0,00015"), M("0.0002"));
+    for (const char *invalido : {"", "abc", "1,2,3", "12a", "-"})
+        EXPECT_FALSE(Moeda::DeTexto(invalido).has_value()) << invalido;
+}
+
+TEST(Moeda, DeDoubleArredondaMetadeParaPar) {
+    // 1.03125 and 1.09375 are exact in binary: their fourth-place halves go to the even digit.
+    EXPECT_EQ(Moeda::DeDouble(1.03125).Bruto(), 10312);
+    EXPECT_EQ(Moeda::DeDouble(1.09375).Bruto(), 10938);
+    EXPECT_EQ(Moeda::DeDouble(-1.03125).Bruto(), -10312);
+    EXPECT_EQ(Moeda::DeDouble(1234.56).Bruto(), 12345600);
+}
+
+TEST(Moeda, AritmeticaExata) {
+    Moeda soma;
+    for (int i = 0; i < 10; ++i)
+        soma += M("0.1");
+    EXPECT_EQ(soma, M("1"));
+    EXPECT_EQ(M("1000.00") * M("0.0165"), M("16.5"));
+    EXPECT_EQ(M("0.0001") * M("0.5"), M("0")); // 0.00005 to even
+    EXPECT_EQ(M("10") / M("3"), M("3.3333"));
+    EXPECT_EQ(M("10") / M("0"), M("0"));
+    EXPECT_EQ(M("-1234.5").TextoPonto(), "-1234.5000");
+}
+
+TEST(CampoFixo, CompletaCortaELeNuloComoBrancos) {
+    CampoFixo<4> campo;
+    EXPECT_EQ(campo.texto(), "    ");
+    campo = "12";
+    EXPECT_EQ(campo.texto(), "12  ");
+    campo = "123456";
+    EXPECT_EQ(campo.texto(), "1234");
+    campo = QVariant();
+    EXPECT_EQ(campo.texto(), "    ");
+    campo = QVariant("ab");
+    EXPECT_TRUE(campo == "ab");
+    EXPECT_EQ(campo.semBrancos(), "ab");
+}

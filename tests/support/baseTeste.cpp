@@ -1,0 +1,44 @@
+#include "support/baseTeste.h"
+
+#include "montabase/montabase.h"
+#include "platform/pastaPrograma.h"
+#include "platform/grupoTrabalho.h"
+#include "shell/estadoPrograma.h"
+#include "store/bancoDados.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace zovi::teste {
+
+QString PastaBaseMontada() {
+    static QTemporaryDir pasta;
+    static bool montada = false;
+    if (!montada) {
+        montagem::MontaBase({ZOVI_DATA_DIR, ZOVI_SRC_DIR, pasta.path(), ZOVI_USUARIO_TESTE,
+                             ZOVI_SENHA_TESTE});
+        montada = true;
+    }
+    return pasta.path();
+}
+
+PastaProgramaTemporaria::PastaProgramaTemporaria() {
+    const QDir origem(PastaBaseMontada());
+    for (const char *nome : {ArquivoBanco, ArquivoGrupoTrabalho, ArquivoConfiguracao})
+        QFile::copy(origem.filePath(nome), QDir(pasta.path()).filePath(nome));
+}
+
+void TesteComBase::SetUp() {
+    DefineCaixa(&caixa);
+    DiretorioPrograma = pasta.Caminho();
+    MontaCredenciaisBanco();
+    AbreBancoPrincipal();
+}
+
+void TesteComBase::TearDown() {
+    FechaBancoPrincipal();
+    DefineCaixa(nullptr);
+    ModoPrograma = ModoMenu;
+}
+
+} // namespace zovi::teste

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/caixaMensagem.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace zovi::teste {
+
+// The database built once per test program from data/ (and the sources' message codes).
+QString PastaBaseMontada();
+
+// A program folder in a temporary directory holding a fresh copy of the built database, the
+// workgroup file and the setting.
+class PastaProgramaTemporaria {
+public:
+    PastaProgramaTemporaria();
+    QString Caminho() const { return pasta.path(); }
+
+private:
+    QTemporaryDir pasta;
+};
+
+// A test with a fresh database opened through the program's own opening routine, and the
+// scripted message box installed.
+class TesteComBase : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    PastaProgramaTemporaria pasta;
+    CaixaRoteirizada caixa;
+};
+
+// A test with only the scripted box installed.
+class TesteComCaixa : public ::testing::Test {
+protected:
+    void SetUp() override { DefineCaixa(&caixa); }
+    void TearDown() override { DefineCaixa(nullptr); }
+
+    CaixaRoteirizada caixa;
+};
+
+} // namespace zovi::teste

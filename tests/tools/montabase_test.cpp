@@ -1,0 +1,114 @@
+#include "montabase/montabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using namespace zovi::montagem;
+
+namespace {
+
+// A copy of data/ that a test can spoil, and an empty folder of sources.
+class CopiaDados : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDirIterator it(ZOVI_DATA_DIR, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString origem = it.next();
+            const QString destino = dados.filePath(QDir(ZOVI_DATA_DIR).relativeFilePath(origem));
+            QDir().mkpath(QFileInfo(destino).path());
+            QFile::copy(origem, destino);
+            QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+    void Escreve(const QString &relativo, const QByteArray &conteudo, bool anexa = false) {
+        QFile f(dados.filePath(relativo));
+        QDir().mkpath(QFileInfo(f).path());
+        ASSERT_TRUE(f.open(anexa ? QIODevice::Append : QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+    // The builder's message, or "" when the build succeeded.
+    std::string Monta(const QString &fontes = {}) {
+        try {
+            MontaBase({dados.path(), fontes, saida.path(), "ABCDEFGH", "ABCDEFGHIJ"});
+        } catch (const std::exception &e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    QTemporaryDir dados, saida, fontes;
+};
+
+TEST_F(CopiaDados, MontaABaseDosDados) {
+    ASSERT_EQ(Monta(ZOVI_SRC_DIR), "");
+    for (const char *arquivo : {"ZOVI2005.mdb", "ZOVI2005.mdw", "ZOVI2005.ini"})
+        EXPECT_TRUE(QFile::exists(QDir(saida.path()).filePath(arquivo))) << arquivo;
+}
+
+TEST_F(CopiaDados, CodigoUsadoNasFontesSemTextoFalhaComArquivoELinha) {
+    QFile f(QDir(fontes.path()).filePath("exemplo.cpp"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("void f() {\n  ExibeMensagem(\"990052\");\n  ExibeMensagem(\"123456\", 16);\n}\n");
+    f.close();
+    const std::string erro = Monta(fontes.path());
+    EXPECT_NE(erro.find("exemplo.cpp:3:"), std::string::npos) << erro;
+    EXPECT_NE(erro.find("123456"), std::string::npos) << erro;
+}
+
+TEST_F(CopiaDados, CodigoDeErroSemTextoFalha) {
+    QFile arquivo(dados.filePath("messages/CB_MENSAGENS/99.tsv"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QByteArray conteudo = arquivo.readAll();
+    arquivo.close();
+    const int inicio = conteudo.indexOf("990071");
+    conteudo.remove(inicio, conteudo.indexOf('\n', inicio) - inicio + 1);
+    Escreve("messages/CB_MENSAGENS/99.tsv", conteudo);
+    const std::string erro = Monta();
+    EXPECT_NE(erro.find("990071"), std::string::npos) << erro;
+}
+
+TEST_F(CopiaDados, DadosInvalidosApontamArquivoELinha) {
+    struct Caso {
+        const char *arquivo;
+        QByteArray conteudo;
+        const char *esperado;
+    } casos[] = {
+        {"control/HEADER.tsv", "Versao\tAnoCalendario\tAnoExercicio\nX\t20045\t2005\n",
+         "HEADER.tsv:2:"},
+        {"codes/TABELA_QUE_NAO_EXISTE.tsv", "a\n1\n", "TABELA_QUE_NAO_EXISTE.tsv:1:"},
+        {"control/HEADER.tsv", "Versao\tColuna_Nova\nX\t1\n", "HEADER.tsv:1:"},
+        {"control/HEADER.tsv", "Versao\tAnoCalendario\nX\n", "HEADER.tsv:2:"},
+    };
+    for (const auto &c : casos) {
+        SetUp();
+        Escreve(c.arquivo, c.conteudo);
+        const std::string erro = Monta();
+        EXPECT_NE(erro.find(c.esperado), std::string::npos) << c.arquivo << ": " << erro;
+        QFile::remove(dados.filePath(c.arquivo));
+    }
+}
+
+TEST_F(CopiaDados, FalhaNaoDestroiABaseAnterior) {
+    ASSERT_EQ(Monta(), "");
+    Escreve("control/HEADER.tsv", "Versao\tAnoCalendario\nX\t20045\n");
+    EXPECT_NE(Monta(), "");
+    const QString banco = QDir(saida.path()).filePath("ZOVI2005.mdb");
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "anterior");
+    db.setDatabaseName(banco);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SELECT Versao FROM HEADER") && q.next());
+    EXPECT_EQ(q.value(0).toString(), "ZOVI2005100");
+    q = QSqlQuery();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("anterior");
+}
+
+} // namespace
