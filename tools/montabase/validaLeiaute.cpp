@@ -87,7 +87,7 @@ private:
                                     .arg(campos[i - 1]->ordem));
     }
 
-    // Every value column's record has its fields at the same places.
+    // Known format codes; every value column's record has its fields at the same places.
     void ValidaFormatos() const {
         for (const LinhaFicha *l : campos)
             for (int n = 0; n < colunas; ++n) {
@@ -97,6 +97,8 @@ private:
                                                          "desconhecido")
                                                      .arg(n + 1)
                                                      .arg(f));
+                if (FichasComCamposProprios.contains(codigo))
+                    continue;
                 if (FormatosSemCampo.contains(f) != !Escreve(*l) ||
                     (f == FormatoIgnorado) != (l->formato[0] == FormatoIgnorado))
                     throw ErroDados(l->Local() + QString(" coluna %1: o formato %2 muda o "
