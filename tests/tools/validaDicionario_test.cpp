@@ -117,7 +117,7 @@ TEST_F(ValidaDicionario, FalhasDeDicFichasApontamALinhaDaFicha) {
         {"28\t6\t", "28\t7\t", "DIC_FICHAS.tsv:", "Nu_Pasta deve ser 6"},
         {"Valor\t\t\tPJ_DESPESAS_CUSTOS", "Valor\tOutro\t\tPJ_DESPESAS_CUSTOS",
          "DIC_FICHAS.tsv:7:", "Ds_Cabec_Col2"},
-        {"\t0\t41\t0\t3\t9\t0\t41\t0\t", "\t0\t42\t0\t3\t9\t0\t41\t0\t",
+        {"\t0\t41\t0\t3\t9\t0\t41\t3\t", "\t0\t42\t0\t3\t9\t0\t41\t3\t",
          "DIC_FICHAS.tsv:5:", "linhas úteis fora da grade"},
     };
     for (const auto &c : casos) {
