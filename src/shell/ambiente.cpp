@@ -6,7 +6,9 @@ namespace {
 AmbienteShell *ambienteInstalado = nullptr;
 }
 
-void DefineAmbienteShell(AmbienteShell *ambiente) { ambienteInstalado = ambiente; }
+void DefineAmbienteShell(AmbienteShell *ambiente) {
+    ambienteInstalado = ambiente;
+}
 
 void HabilitaAmbiente(bool habilita) {
     if (ambienteInstalado)
