@@ -115,3 +115,106 @@ public:
 };
 
 } // namespace zovi::teste
+
+#include "shell/ajuda.h"
+#include "shell/estadoComandos.h"
+#include "shell/estadoPrograma.h"
+#include "shell/frmAjuda.h"
+#include "shell/frmMDIZovi.h"
+#include "store/bancoDados.h"
+#include "store/consulta.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+namespace zovi::teste {
+
+// A main window loaded over a fresh program folder, with the recording launcher, the store's
+// record in memory and the scripted box.
+class TesteJanelaPrincipal : public TesteComCaixa {
+protected:
+    void SetUp() override {
+        TesteComCaixa::SetUp();
+        CopiaAjuda(pasta.Caminho());
+        DiretorioPrograma = pasta.Caminho();
+        ArquivoAjuda = CaminhoAjuda(DiretorioPrograma);
+        MontaCredenciaisBanco();
+        DefineLancador(&lancador);
+        DefineServicosLoja(&loja);
+        DefineAmbienteMaquina(&ambiente);
+        FichaCorrente.clear();
+        for (QString *modo :
+             {&ModoIPI28, &ModoIPI29, &ModoRET, &ModoTC, &ModoLE, &ModoBE, &ModoSO, &ModoDS})
+            modo->clear();
+        AbrirConfirmado = DeclaracaoCriada = GravarPelaBarra = false;
+        MontagemOculta = VerificandoPendencias = false;
+    }
+    void TearDown() override {
+        delete janela.data();
+        delete JanelaAjuda();
+        FechaBancoPrincipal();
+        DefineAmbienteMaquina(nullptr);
+        DefineServicosLoja(nullptr);
+        DefineLancador(nullptr);
+        ModoPrograma = ModoMenu;
+        QDir::setCurrent(QDir::tempPath());
+        TesteComCaixa::TearDown();
+    }
+
+    // Stores declarations before the window loads: listed ones and one left half-done.
+    void GravaDeclaracoes(int listadas, int inacabadas = 0) {
+        AbreBancoPrincipal();
+        for (int i = 0; i < listadas + inacabadas; ++i)
+            Executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Operacao, In_Decla_Excluida) "
+                    "VALUES ('11222333000181', ?, 0)",
+                    {i < listadas ? 0 : 1});
+        FechaBancoPrincipal();
+    }
+    MDIZovi *Carrega() {
+        janela = new MDIZovi;
+        janela->Form_Load();
+        return janela;
+    }
+    // A declaration opened through the open command, on its first sheet.
+    void AbreDeclaracao(const ResumoDeclaracao &declaracao) {
+        lancador.acoes["frmAbrir_Decla"] = [this, declaracao] {
+            loja.CarregaDeclaracaoCorrente(declaracao);
+            AbrirConfirmado = true;
+        };
+        janela->mnuAbrir_Decla_Click();
+        lancador.acoes.remove("frmAbrir_Decla");
+        AbrirConfirmado = false;
+        lancador.chamadas.clear();
+    }
+    QString FichaAberta() const {
+        const QWidget *ficha = janela->JanelaFicha();
+        return ficha ? ficha->property("ficha").toString() : QString();
+    }
+
+    PastaProgramaTemporaria pasta;
+    LancadorGravador lancador;
+    LojaGravadora loja;
+    AmbienteFalso ambiente;
+    QPointer<MDIZovi> janela;
+};
+
+// Acts on the next modal window as soon as it is up (the code under test runs it with exec()).
+inline void QuandoModal(std::function<void(QWidget *)> acao) {
+    auto *espera = new QTimer;
+    espera->setInterval(10);
+    QObject::connect(espera, &QTimer::timeout, [espera, acao] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            espera->stop();
+            espera->deleteLater();
+            acao(modal);
+        }
+    });
+    espera->start();
+}
+
+inline const ResumoDeclaracao DeclaracaoSete{7, "11222333000181", "0", "EMPRESA SETE LTDA"};
+inline const ResumoDeclaracao DeclaracaoNove{9, "99888777000166", "1", "EMPRESA NOVE S/A"};
+
+} // namespace zovi::teste
