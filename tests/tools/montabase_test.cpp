@@ -1,4 +1,5 @@
 #include "montabase/montabase.h"
+#include "support/copiaDados.h"
 
 #include <gtest/gtest.h>
 
@@ -10,40 +11,9 @@
 #include <QTemporaryDir>
 
 using namespace zovi::montagem;
+using zovi::teste::CopiaDados;
 
 namespace {
-
-// A copy of data/ that a test can spoil, and an empty folder of sources.
-class CopiaDados : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QDirIterator it(ZOVI_DATA_DIR, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString origem = it.next();
-            const QString destino = dados.filePath(QDir(ZOVI_DATA_DIR).relativeFilePath(origem));
-            QDir().mkpath(QFileInfo(destino).path());
-            QFile::copy(origem, destino);
-            QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
-    }
-    void Escreve(const QString &relativo, const QByteArray &conteudo, bool anexa = false) {
-        QFile f(dados.filePath(relativo));
-        QDir().mkpath(QFileInfo(f).path());
-        ASSERT_TRUE(f.open(anexa ? QIODevice::Append : QIODevice::WriteOnly));
-        f.write(conteudo);
-    }
-    // The builder's message, or "" when the build succeeded.
-    std::string Monta(const QString &fontes = {}) {
-        try {
-            MontaBase({dados.path(), fontes, saida.path(), "ABCDEFGH", "ABCDEFGHIJ"});
-        } catch (const std::exception &e) {
-            return e.what();
-        }
-        return "";
-    }
-
-    QTemporaryDir dados, saida, fontes;
-};
 
 TEST_F(CopiaDados, MontaABaseDosDados) {
     ASSERT_EQ(Monta(ZOVI_SRC_DIR), "");
@@ -92,6 +62,52 @@ TEST_F(CopiaDados, DadosInvalidosApontamArquivoELinha) {
         EXPECT_NE(erro.find(c.esperado), std::string::npos) << c.arquivo << ": " << erro;
         QFile::remove(dados.filePath(c.arquivo));
     }
+}
+
+TEST_F(CopiaDados, MensagemMalFormadaApontaArquivoELinha) {
+    const QByteArray cabecalho = "CO_MENSAGEM\tIn_Mensagem\tIN_LINHA\tnu_parametro\tNo_Mensagem\n";
+    struct Caso {
+        QByteArray linha;
+        const char *esperado;
+    } casos[] = {
+        {"980010\t6\t0\t0\tTexto.\n", "In_Mensagem"},
+        {"980010\t1\t0\t0\tTexto.\n", "In_Mensagem"},
+        {"980010\t2\t\\N\t0\tTexto.\n", "IN_LINHA"},
+        {"980010\t4\t0\t229\tTexto.\n", "nu_parametro"},
+        {"980010\t4\t0\t-1\tTexto.\n", "nu_parametro"},
+        {"980010\t4\t0\t0\tDeseja imprimir o recibo agora?\n", "recibo"},
+    };
+    for (const auto &c : casos) {
+        Escreve("messages/CB_MENSAGENS/98.tsv", cabecalho + c.linha);
+        const std::string erro = Monta();
+        EXPECT_NE(erro.find("98.tsv:2:"), std::string::npos) << c.linha.data() << erro;
+        EXPECT_NE(erro.find(c.esperado), std::string::npos) << c.linha.data() << erro;
+    }
+    Escreve("messages/CB_MENSAGENS/98.tsv", cabecalho + "980010\t5\t-1\t228\tTexto.\n");
+    EXPECT_EQ(Monta(), "");
+}
+
+TEST_F(CopiaDados, PerguntaDoReciboAusenteFalha) {
+    QFile arquivo(dados.filePath("messages/CB_MENSAGENS/00.tsv"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QByteArray conteudo = arquivo.readAll();
+    arquivo.close();
+    conteudo.replace("Deseja imprimir o recibo agora?", "Deseja imprimir o recibo?");
+    Escreve("messages/CB_MENSAGENS/00.tsv", conteudo);
+    const std::string erro = Monta();
+    EXPECT_NE(erro.find("Deseja imprimir o recibo agora?"), std::string::npos) << erro;
+}
+
+TEST_F(CopiaDados, CodigoEsperadoSemTextoApontaALinhaDaLista) {
+    QFile arquivo(dados.filePath("messages/esperados.txt"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const int linhas = arquivo.readAll().count('\n');
+    arquivo.close();
+    Escreve("messages/esperados.txt", "\n# outros\n123456\n", true);
+    const std::string erro = Monta();
+    const std::string local = "esperados.txt:" + std::to_string(linhas + 3) + ":";
+    EXPECT_NE(erro.find(local), std::string::npos) << erro;
+    EXPECT_NE(erro.find("123456"), std::string::npos) << erro;
 }
 
 TEST_F(CopiaDados, FalhaNaoDestroiABaseAnterior) {
