@@ -35,7 +35,7 @@ QPixmap DesenhaLogotipo(const QSize &tamanho) {
 }
 } // namespace
 
-frmAbertura::frmAbertura(QWidget *parent) : QWidget(parent, Qt::SplashScreen) {
+frmAbertura::frmAbertura(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName("frmAbertura");
     setFixedSize(TamanhoJanela);
     setAutoFillBackground(true);

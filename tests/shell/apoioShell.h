@@ -14,6 +14,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <ostream>
+
+// Readable texts in the failures of the shell's tests.
+inline void PrintTo(const QString &texto, std::ostream *saida) {
+    *saida << '"' << texto.toStdString() << '"';
+}
 
 namespace zovi::teste {
 

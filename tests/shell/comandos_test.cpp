@@ -243,12 +243,24 @@ TEST_F(Comandos, VerificarPendenciasMostraOResultado) {
     ResumoDeclaracao especial = teste::DeclaracaoSete;
     especial.In_Situacao_Declaracao = "1";
     const Caso casos[] = {
-        {"sem pendências", teste::DeclaracaoSete, 0, "Executando cálculos e transportes",
-         {"Atualiza_Ficha_Corrente"}, 1},
-        {"com pendências", especial, 3, "Verificando pendências da declaração",
-         {"frmVerifica", "Atualiza_Ficha_Corrente"}, 0},
-        {"declaração ausente", teste::DeclaracaoSete, -1, "Executando cálculos e transportes",
-         {"Atualiza_Ficha_Corrente"}, 0},
+        {"sem pendências",
+         teste::DeclaracaoSete,
+         0,
+         "Executando cálculos e transportes",
+         {"Atualiza_Ficha_Corrente"},
+         1},
+        {"com pendências",
+         especial,
+         3,
+         "Verificando pendências da declaração",
+         {"frmVerifica", "Atualiza_Ficha_Corrente"},
+         0},
+        {"declaração ausente",
+         teste::DeclaracaoSete,
+         -1,
+         "Executando cálculos e transportes",
+         {"Atualiza_Ficha_Corrente"},
+         0},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -272,8 +284,8 @@ TEST_F(Comandos, VerificarPendenciasMostraOResultado) {
         EXPECT_TRUE(verificando);
         EXPECT_EQ(modo, ModoMenu);
         EXPECT_FALSE(ambienteHabilitado);
-        EXPECT_EQ(lancador.chamadas, QStringList({"Grava_Ficha_Corrente", "VerificaPendencias"}) +
-                                         c.depois);
+        EXPECT_EQ(lancador.chamadas,
+                  QStringList({"Grava_Ficha_Corrente", "VerificaPendencias"}) + c.depois);
         ASSERT_EQ(caixa.exibidas.size(), c.caixas);
         if (c.caixas) {
             EXPECT_EQ(caixa.exibidas[0].texto, "Não existe Pendência.");
@@ -297,8 +309,8 @@ TEST_F(Comandos, VerificarNaListaEncerraAEdicaoDaGradeSemGravar) {
     };
     AbreDeclaracao(teste::DeclaracaoSete);
     janela->mnuVerif_Pend_Click();
-    EXPECT_EQ(lancador.chamadas, QStringList({"EncerraEdicaoLista", "VerificaPendencias",
-                                              "Atualiza_Ficha_Corrente"}));
+    EXPECT_EQ(lancador.chamadas,
+              QStringList({"EncerraEdicaoLista", "VerificaPendencias", "Atualiza_Ficha_Corrente"}));
 }
 
 TEST_F(Comandos, ImprimirFichaCorrentePeloMenuEPelaBarra) {
@@ -313,8 +325,7 @@ TEST_F(Comandos, ImprimirFichaCorrentePeloMenuEPelaBarra) {
     const Caso casos[] = {
         {"menu", [this] { janela->mnuImpr_FichaCorrente_Click(); }, true, false, true},
         {"botão 8", [this] { janela->Toolbar1_ButtonClick(8); }, true, false, false},
-        {"item 2 do botão 8", [this] { janela->Toolbar1_ButtonMenuClick(2); }, false, true,
-         false},
+        {"item 2 do botão 8", [this] { janela->Toolbar1_ButtonMenuClick(2); }, false, true, false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -381,15 +392,15 @@ TEST_F(Comandos, AtualizaCamposConformeOControleAtivo) {
     };
     const Caso casos[] = {
         {"entrada de texto", [](QWidget *j) { return new QLineEdit(j); }, {}, Qt::Key_Tab},
-        {"botão", [](QWidget *j) { return new QPushButton("x", j); }, {"Grava_Ficha_Corrente"},
-         0},
+        {"botão", [](QWidget *j) { return new QPushButton("x", j); }, {"Grava_Ficha_Corrente"}, 0},
         {"grade TDBGrid1",
          [](QWidget *j) {
              auto *grade = new QTableWidget(2, 2, j);
              grade->setObjectName("TDBGrid1");
              return grade;
          },
-         {"Grava_Ficha_Corrente"}, 0},
+         {"Grava_Ficha_Corrente"},
+         0},
         {"outra grade", [](QWidget *j) { return new QTableWidget(2, 2, j); }, {}, 0},
     };
     for (const auto &c : casos) {

@@ -9,16 +9,17 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QtTest/QTest>
 
 using namespace zovi;
 
 namespace {
 
 const QStringList ItensDeclaracao = {
-    "mnuNova_Decla",  "mnuAbrir_Decla",  "mnuImportar_Decla",  "mnuFechar_Decla",
-    "mnuExcluir_Decla", "mnuVerif_Pend", "mnuGravar_Disq",     "mnuTrans_Internet",
-    "mnuImpr_Decla",  "mnuImpr_FichaCorrente", "mnuImpr_Recibo", "mnuConfig_Impr",
-    "mnuSair",        "mnuCopia_Seguranca", "mnuRecup_Seguranca"};
+    "mnuNova_Decla",    "mnuAbrir_Decla",        "mnuImportar_Decla", "mnuFechar_Decla",
+    "mnuExcluir_Decla", "mnuVerif_Pend",         "mnuGravar_Disq",    "mnuTrans_Internet",
+    "mnuImpr_Decla",    "mnuImpr_FichaCorrente", "mnuImpr_Recibo",    "mnuConfig_Impr",
+    "mnuSair",          "mnuCopia_Seguranca",    "mnuRecup_Seguranca"};
 
 class Principal : public teste::TesteJanelaPrincipal {
 protected:
@@ -52,11 +53,11 @@ TEST_F(Principal, SemDeclaracoesGravadasSoOQueNaoPrecisaDelas) {
 TEST_F(Principal, ComDeclaracoesGravadasOsItensQueAsUsam) {
     GravaDeclaracoes(2);
     Carrega();
-    EXPECT_EQ(ItensDisponiveis(),
-              QStringList({"mnuNova_Decla", "mnuAbrir_Decla", "mnuImportar_Decla",
-                           "mnuExcluir_Decla", "mnuGravar_Disq", "mnuTrans_Internet",
-                           "mnuImpr_Decla", "mnuImpr_Recibo", "mnuConfig_Impr", "mnuSair",
-                           "mnuCopia_Seguranca", "mnuRecup_Seguranca"}));
+    EXPECT_EQ(
+        ItensDisponiveis(),
+        QStringList({"mnuNova_Decla", "mnuAbrir_Decla", "mnuImportar_Decla", "mnuExcluir_Decla",
+                     "mnuGravar_Disq", "mnuTrans_Internet", "mnuImpr_Decla", "mnuImpr_Recibo",
+                     "mnuConfig_Impr", "mnuSair", "mnuCopia_Seguranca", "mnuRecup_Seguranca"}));
     EXPECT_EQ(BotoesHabilitados(), QList<int>({2, 3, 10, 12, 14}));
 }
 
@@ -122,8 +123,18 @@ TEST_F(Principal, MenusComLegendasAtalhosEAjuda) {
     }
     EXPECT_EQ(janela->Menu("mnuImprimir")->menuAction()->property("HelpContextID").toInt(), 6008);
     EXPECT_EQ(janela->Botao(5)->toolTip(), "Verificar pendências da declaração corrente");
-    EXPECT_EQ(janela->Botao(8)->menu()->actions().value(1)->text(),
-              "Imprimir Declaração Corrente");
+    EXPECT_EQ(janela->Botao(8)->menu()->actions().value(1)->text(), "Imprimir Declaração Corrente");
+}
+
+TEST_F(Principal, F1NumItemDeMenuAbreSeuTopico) {
+    Carrega();
+    QMenu *menu = janela->Menu("mnuDeclaracao");
+    menu->popup(QPoint(0, 0));
+    menu->setActiveAction(janela->Item("mnuImportar_Decla"));
+    QTest::keyClick(menu, Qt::Key_F1);
+    ASSERT_TRUE(JanelaAjuda());
+    EXPECT_EQ(JanelaAjuda()->ContextoExibido(), 6002);
+    menu->close();
 }
 
 TEST_F(Principal, CargaLeAnosRecuperaCarregaECriaPasta) {
@@ -190,8 +201,7 @@ TEST_F(Principal, VersaoDoBancoErradaEncerraSemTocarNasDeclaracoes) {
         EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
         EXPECT_TRUE(loja.chamadas.isEmpty());
         AbreBancoPrincipal();
-        EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO WHERE In_Operacao = 1").toInt(),
-                  1);
+        EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO WHERE In_Operacao = 1").toInt(), 1);
         FechaBancoPrincipal();
     }
 }

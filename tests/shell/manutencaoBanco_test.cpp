@@ -22,6 +22,7 @@ protected:
     void SetUp() override {
         teste::TesteComCaixa::SetUp();
         DiretorioPrograma = pasta.Caminho();
+        AnoExercicio.clear(); // not read yet at start-up
         MontaCredenciaisBanco();
         banco = QDir(pasta.Caminho()).filePath(ArquivoBanco);
         copia = QDir(pasta.Caminho()).filePath(ArquivoBancoCompactado);
