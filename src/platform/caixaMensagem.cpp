@@ -15,13 +15,9 @@ CaixaSilenciosa caixaPadrao;
 CaixaMensagem *caixaInstalada = &caixaPadrao;
 } // namespace
 
-CaixaMensagem &CaixaAtual() {
-    return *caixaInstalada;
-}
+CaixaMensagem &CaixaAtual() { return *caixaInstalada; }
 
-void DefineCaixa(CaixaMensagem *caixa) {
-    caixaInstalada = caixa ? caixa : &caixaPadrao;
-}
+void DefineCaixa(CaixaMensagem *caixa) { caixaInstalada = caixa ? caixa : &caixaPadrao; }
 
 int MostraCaixa(const QString &texto, int estilo, const QString &titulo) {
     return caixaInstalada->Mostra(texto, estilo, titulo);

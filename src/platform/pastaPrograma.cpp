@@ -9,9 +9,7 @@
 namespace zovi {
 
 namespace {
-bool TemBanco(const QString &pasta) {
-    return QFile::exists(pasta + "/" + ArquivoBanco);
-}
+bool TemBanco(const QString &pasta) { return QFile::exists(pasta + "/" + ArquivoBanco); }
 
 // Copies the shipped files into an empty program folder; existing files are left alone.
 void PreencheDeCopiasInstaladas(const QString &pasta, const QString &pastaExecutavel) {

@@ -6,9 +6,7 @@ namespace {
 AmbienteShell *ambienteInstalado = nullptr;
 }
 
-void DefineAmbienteShell(AmbienteShell *ambiente) {
-    ambienteInstalado = ambiente;
-}
+void DefineAmbienteShell(AmbienteShell *ambiente) { ambienteInstalado = ambiente; }
 
 void HabilitaAmbiente(bool habilita) {
     if (ambienteInstalado)
