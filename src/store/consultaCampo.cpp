@@ -1,0 +1,53 @@
+#include "store/consultaCampo.h"
+
+#include "store/consulta.h"
+#include "store/erros.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace zovi {
+
+namespace {
+QString SemBrancosNasPontas(const QString &texto) {
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto[inicio] == QLatin1Char(' '))
+        ++inicio;
+    while (fim > inicio && texto[fim - 1] == QLatin1Char(' '))
+        --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+} // namespace
+
+QString BuscaCampoTabela(const QString &tabela, const CondicaoCampos &condicao,
+                         const QString &campo) {
+    QStringList filtros;
+    QVariantList valores;
+    for (const auto &c : condicao) {
+        filtros.append(NomeColuna(tabela, c.coluna) + " = ?");
+        valores.append(c.valor);
+    }
+    QString sql = "SELECT " + NomeColuna(tabela, campo) + " FROM " + NomeTabela(tabela);
+    if (!filtros.isEmpty())
+        sql += " WHERE " + filtros.join(" AND ");
+    const QVariant valor = ValorUnico(sql + " LIMIT 1", valores);
+    return valor.isNull() ? QString() : SemBrancosNasPontas(valor.toString());
+}
+
+qint16 ContaArquivosDiretorio(const QString &caminho, qint16 &quantidade) {
+    const QFileInfo pasta(caminho);
+    if (caminho.isEmpty() || !pasta.isDir())
+        return static_cast<qint16>(Erro::CaminhoNaoEncontrado);
+    if (!pasta.isReadable() || !pasta.isExecutable())
+        return static_cast<qint16>(Erro::PermissaoNegada);
+    const qsizetype entradas =
+        QDir(caminho)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    quantidade = static_cast<qint16>(entradas);
+    return entradas > 0 ? 1 : 0;
+}
+
+} // namespace zovi
