@@ -94,6 +94,52 @@ TEST_F(CopiaDados, DadosInvalidosApontamArquivoELinha) {
     }
 }
 
+TEST_F(CopiaDados, MensagemMalFormadaApontaArquivoELinha) {
+    const QByteArray cabecalho = "CO_MENSAGEM\tIn_Mensagem\tIN_LINHA\tnu_parametro\tNo_Mensagem\n";
+    struct Caso {
+        QByteArray linha;
+        const char *esperado;
+    } casos[] = {
+        {"980010\t6\t0\t0\tTexto.\n", "In_Mensagem"},
+        {"980010\t1\t0\t0\tTexto.\n", "In_Mensagem"},
+        {"980010\t2\t\\N\t0\tTexto.\n", "IN_LINHA"},
+        {"980010\t4\t0\t229\tTexto.\n", "nu_parametro"},
+        {"980010\t4\t0\t-1\tTexto.\n", "nu_parametro"},
+        {"980010\t4\t0\t0\tDeseja imprimir o recibo agora?\n", "recibo"},
+    };
+    for (const auto &c : casos) {
+        Escreve("messages/CB_MENSAGENS/98.tsv", cabecalho + c.linha);
+        const std::string erro = Monta();
+        EXPECT_NE(erro.find("98.tsv:2:"), std::string::npos) << c.linha.data() << erro;
+        EXPECT_NE(erro.find(c.esperado), std::string::npos) << c.linha.data() << erro;
+    }
+    Escreve("messages/CB_MENSAGENS/98.tsv", cabecalho + "980010\t5\t-1\t228\tTexto.\n");
+    EXPECT_EQ(Monta(), "");
+}
+
+TEST_F(CopiaDados, PerguntaDoReciboAusenteFalha) {
+    QFile arquivo(dados.filePath("messages/CB_MENSAGENS/00.tsv"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QByteArray conteudo = arquivo.readAll();
+    arquivo.close();
+    conteudo.replace("Deseja imprimir o recibo agora?", "Deseja imprimir o recibo?");
+    Escreve("messages/CB_MENSAGENS/00.tsv", conteudo);
+    const std::string erro = Monta();
+    EXPECT_NE(erro.find("Deseja imprimir o recibo agora?"), std::string::npos) << erro;
+}
+
+TEST_F(CopiaDados, CodigoEsperadoSemTextoApontaALinhaDaLista) {
+    QFile arquivo(dados.filePath("messages/esperados.txt"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const int linhas = arquivo.readAll().count('\n');
+    arquivo.close();
+    Escreve("messages/esperados.txt", "\n# outros\n123456\n", true);
+    const std::string erro = Monta();
+    const std::string local = "esperados.txt:" + std::to_string(linhas + 3) + ":";
+    EXPECT_NE(erro.find(local), std::string::npos) << erro;
+    EXPECT_NE(erro.find("123456"), std::string::npos) << erro;
+}
+
 TEST_F(CopiaDados, FalhaNaoDestroiABaseAnterior) {
     ASSERT_EQ(Monta(), "");
     Escreve("control/HEADER.tsv", "Versao\tAnoCalendario\nX\t20045\n");
