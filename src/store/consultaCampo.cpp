@@ -21,18 +21,22 @@ QString SemBrancosNasPontas(const QString &texto) {
 }
 } // namespace
 
-QString BuscaCampoTabela(const QString &tabela, const CondicaoCampos &condicao,
-                         const QString &campo) {
+QString FiltroCondicao(const QString &tabela, const CondicaoCampos &condicao,
+                       QVariantList &valores) {
     QStringList filtros;
-    QVariantList valores;
     for (const auto &c : condicao) {
         filtros.append(NomeColuna(tabela, c.coluna) + " = ?");
         valores.append(c.valor);
     }
-    QString sql = "SELECT " + NomeColuna(tabela, campo) + " FROM " + NomeTabela(tabela);
-    if (!filtros.isEmpty())
-        sql += " WHERE " + filtros.join(" AND ");
-    const QVariant valor = ValorUnico(sql + " LIMIT 1", valores);
+    return filtros.isEmpty() ? QString() : " WHERE " + filtros.join(" AND ");
+}
+
+QString BuscaCampoTabela(const QString &tabela, const CondicaoCampos &condicao,
+                         const QString &campo) {
+    QVariantList valores;
+    const QString sql = "SELECT " + NomeColuna(tabela, campo) + " FROM " + NomeTabela(tabela) +
+                        FiltroCondicao(tabela, condicao, valores) + " LIMIT 1";
+    const QVariant valor = ValorUnico(sql, valores);
     return valor.isNull() ? QString() : SemBrancosNasPontas(valor.toString());
 }
 

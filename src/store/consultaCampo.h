@@ -14,6 +14,11 @@ struct CondicaoCampo {
 // All the columns must match (an empty list selects every row).
 using CondicaoCampos = QList<CondicaoCampo>;
 
+// " WHERE c1 = ? AND ..." over a table's checked column names, with the values to bind
+// appended to valores; "" for an empty condition.
+QString FiltroCondicao(const QString &tabela, const CondicaoCampos &condicao,
+                       QVariantList &valores);
+
 // The field of the first row that the condition selects, trimmed of blanks on both sides; ""
 // when no row matches or the field is Null. An unknown table or column raises ErroZovi.
 QString BuscaCampoTabela(const QString &tabela, const CondicaoCampos &condicao,
