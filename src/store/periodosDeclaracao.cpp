@@ -1,7 +1,9 @@
 #include "store/periodosDeclaracao.h"
 
 #include "declarations/regNova.h"
+#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
 
 #include <algorithm>
 
@@ -189,6 +191,25 @@ void CalculaPeriodosDeclaracao(const QString &periodoInicial, const QString &per
     r.In_Meses_Arbitramento = mesesArbitramento;
     r.In_Meses_Periodo = mesesPeriodo;
     r.In_Trimestres_Apuracao_IR_CSLL = codigos;
+}
+
+qint16 TrimestreEmEstimativa(qint16 trimestre) {
+    const QString estimativa = RegDeclaracao.In_Periodos_Estimativa;
+    if (!estimativa.contains('1'))
+        return 0;
+    return trimestre <= PrimeiroMarcado(estimativa) ? 1 : 0;
+}
+
+QString TituloColunaPeriodo(int trimestre) {
+    const QString estimativa = RegDeclaracao.In_Periodos_Estimativa;
+    int periodos = 0;
+    for (const QChar c : estimativa)
+        periodos += c.isDigit() ? c.digitValue() : 0;
+    if (!Marcado(estimativa, trimestre))
+        return QString::number(trimestre) + "º Trimestre";
+    if (periodos < 2)
+        return FichaCorrente == "36" ? " " : "";
+    return trimestre <= 2 ? "1º Período" : "2º Período";
 }
 
 } // namespace zovi

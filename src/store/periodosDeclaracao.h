@@ -10,4 +10,12 @@ namespace zovi {
 void CalculaPeriodosDeclaracao(const QString &periodoInicial, const QString &periodoFinal,
                                const QString &indicadorIPI, const QString &indicadorLimiteIPI);
 
+// 1 when quarter q lies within the current declaration's estimate periods (up to the first
+// quarter flagged), else 0; 0 for every quarter when there are none.
+qint16 TrimestreEmEstimativa(qint16 trimestre);
+
+// Title of a quarter's column: "2º Trimestre", or the estimate period that the quarter belongs
+// to ("1º Período", "2º Período") when the declaration has two of them.
+QString TituloColunaPeriodo(int trimestre);
+
 } // namespace zovi

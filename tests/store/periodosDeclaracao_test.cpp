@@ -2,6 +2,8 @@
 #include "support/declaracoesTeste.h"
 
 #include "declarations/regNova.h"
+#include "shell/estadoPrograma.h"
+#include "store/declaracaoCorrente.h"
 #include "store/consulta.h"
 #include "store/periodosDeclaracao.h"
 
@@ -232,6 +234,45 @@ TEST_F(PeriodosDeclaracao, MesDeMudancaDoIPISoComAsDuasCaixas) {
         CalculaPeriodosDeclaracao("0101", "3112", c.ipi, c.limite);
         EXPECT_EQ(Campo("MudaMes"), c.esperado) << c.ipi << c.limite;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(LeitoresDePeriodo, TrimestreEmEstimativa) {
+    const struct {
+        const char *estimativa;
+        QList<int> esperados; // quarters 1 to 4
+    } casos[] = {{"0011", {1, 1, 1, 0}},
+                 {"1000", {1, 0, 0, 0}},
+                 {"0000", {0, 0, 0, 0}},
+                 {"0110", {1, 1, 0, 0}}};
+    for (const auto &c : casos) {
+        RegDeclaracao.In_Periodos_Estimativa = c.estimativa;
+        for (qint16 q = 1; q <= 4; ++q)
+            EXPECT_EQ(TrimestreEmEstimativa(q), c.esperados[q - 1]) << c.estimativa << " " << q;
+    }
+}
+
+TEST(LeitoresDePeriodo, TituloDaColunaDoTrimestre) {
+    const struct {
+        const char *estimativa, *ficha;
+        int trimestre;
+        QString titulo;
+    } casos[] = {{"0011", "11", 3, "2º Período"},
+                 {"1100", "11", 2, "1º Período"},
+                 {"0010", "11", 3, ""},
+                 {"0010", "36", 3, " "},
+                 {"0000", "11", 3, "3º Trimestre"},
+                 {"0011", "11", 1, "1º Trimestre"}};
+    for (const auto &c : casos) {
+        RegDeclaracao.In_Periodos_Estimativa = c.estimativa;
+        FichaCorrente = c.ficha;
+        EXPECT_EQ(TituloColunaPeriodo(c.trimestre), c.titulo)
+            << c.estimativa << " " << c.ficha << " " << c.trimestre;
+    }
+    FichaCorrente.clear();
 }
 
 } // namespace
