@@ -45,7 +45,7 @@ protected:
                       "In_Seq_Empresa INTEGER REFERENCES LE_LUCROS_EXTERIOR (In_Seq_Empresa) ON "
                       "DELETE CASCADE, Linha_01 INTEGER");
         QStringList meses;
-        for (int m = 1; m <= 13; ++m)
+        for (int m = 1; m <= 12; ++m)
             meses.append(QString("Linha_%1 INTEGER").arg(m, 2, 10, QLatin1Char('0')));
         GaranteTabela("PJ_INFORMACOES_PAES",
                       dono + ", In_Trimestre INTEGER, In_Coluna INTEGER, " + meses.join(", "));
@@ -204,7 +204,7 @@ TEST_F(LinhasFicha, SaldoIPIForaDoPeriodoSaiDoEstabelecimento) {
 TEST_F(LinhasFicha, MesesForaDoPeriodoZerados) {
     const qint32 outra = teste::InsereDeclaracao();
     QStringList colunas, uns;
-    for (int m = 1; m <= 13; ++m) {
+    for (int m = 1; m <= 12; ++m) {
         colunas.append(QString("Linha_%1").arg(m, 2, 10, QLatin1Char('0')));
         uns.append("1");
     }
@@ -216,8 +216,8 @@ TEST_F(LinhasFicha, MesesForaDoPeriodoZerados) {
     RegDeclaracao.Ult_Mes_Periodo = 10;
     ZeraMesesForaDoPeriodo("PJ_INFORMACOES_PAES", {{"In_Declaracao", RegDeclaracao.In_Declaracao}});
     EXPECT_EQ(DespejaTabela("PJ_INFORMACOES_PAES", QStringList{"In_Declaracao"} + colunas),
-              QStringList({Chave() + "|0|0|1|1|1|1|1|1|1|1|0|0|1",
-                           QString::number(outra) + "|1|1|1|1|1|1|1|1|1|1|1|1|1"}));
+              QStringList({Chave() + "|0|0|1|1|1|1|1|1|1|1|0|0",
+                           QString::number(outra) + "|1|1|1|1|1|1|1|1|1|1|1|1"}));
 }
 
 TEST_F(LinhasFicha, ResultadoDaEmpresaNoExterior) {
