@@ -1,4 +1,5 @@
 #include "montabase/montabase.h"
+#include "support/copiaDados.h"
 
 #include <gtest/gtest.h>
 
@@ -10,40 +11,9 @@
 #include <QTemporaryDir>
 
 using namespace zovi::montagem;
+using zovi::teste::CopiaDados;
 
 namespace {
-
-// A copy of data/ that a test can spoil, and an empty folder of sources.
-class CopiaDados : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QDirIterator it(ZOVI_DATA_DIR, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString origem = it.next();
-            const QString destino = dados.filePath(QDir(ZOVI_DATA_DIR).relativeFilePath(origem));
-            QDir().mkpath(QFileInfo(destino).path());
-            QFile::copy(origem, destino);
-            QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
-    }
-    void Escreve(const QString &relativo, const QByteArray &conteudo, bool anexa = false) {
-        QFile f(dados.filePath(relativo));
-        QDir().mkpath(QFileInfo(f).path());
-        ASSERT_TRUE(f.open(anexa ? QIODevice::Append : QIODevice::WriteOnly));
-        f.write(conteudo);
-    }
-    // The builder's message, or "" when the build succeeded.
-    std::string Monta(const QString &fontes = {}) {
-        try {
-            MontaBase({dados.path(), fontes, saida.path(), "ABCDEFGH", "ABCDEFGHIJ"});
-        } catch (const std::exception &e) {
-            return e.what();
-        }
-        return "";
-    }
-
-    QTemporaryDir dados, saida, fontes;
-};
 
 TEST_F(CopiaDados, MontaABaseDosDados) {
     ASSERT_EQ(Monta(ZOVI_SRC_DIR), "");
