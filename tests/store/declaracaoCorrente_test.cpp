@@ -73,7 +73,7 @@ QVariantMap DeclaracaoCompleta(const QString &cnpj) {
                      {"In_Meses_Apuracao_IR_CSLL", "000000000000"},
                      {"No_Nome_Empresarial", "Empresa " + cnpj},
                      {"Co_Natureza_Juridica", "2062"},
-                     {"Co_Atividade_Economica", "1011201"},
+                     {"Co_Atividade_Economica", "0111201"},
                      {"Co_UF_Logradouro", "SP"},
                      {"Pri_Trimestre_Periodo", 1},
                      {"Ult_Trimestre_Periodo", 4},
@@ -93,12 +93,6 @@ protected:
         teste::TesteComBase::SetUp();
         LimpaDeclaracaoEEstabelecimento();
         SeqEmpresaCorrente = 0;
-        ExecutaComando("INSERT OR REPLACE INTO CB_NATUREZA_JURIDICA "
-                       "(Co_Natureza_Juridica, No_Natureza_Juridica) VALUES (?, ?)",
-                       {"2062", "Sociedade Empresária Limitada"});
-        ExecutaComando("INSERT OR REPLACE INTO CB_ATIVIDADE_ECONOMICA "
-                       "(Co_Atividade, No_Atividade) VALUES (?, ?)",
-                       {"1011201", "Frigorífico - abate de bovinos"});
     }
     void TearDown() override {
         LimpaDeclaracaoEEstabelecimento();
@@ -130,22 +124,21 @@ TEST_F(DeclaracaoCorrente, CarregaTextosComLarguraFixaENuloComoBrancos) {
     EXPECT_EQ(RegDeclaracao.In_Trimestres_Apuracao_IR_CSLL.texto(), "2222");
     EXPECT_EQ(RegDeclaracao.In_Qtd_Meses_Periodo, 12);
     EXPECT_EQ(RegDeclaracao.No_Natureza_Juridica.semBrancos(), "Sociedade Empresária Limitada");
-    EXPECT_EQ(RegDeclaracao.No_Atividade.semBrancos(), "Frigorífico - abate de bovinos");
+    EXPECT_EQ(RegDeclaracao.No_Atividade.semBrancos(), "Cultivo de arroz");
 }
 
 TEST_F(DeclaracaoCorrente, CodigosAlinhadosAEsquerdaENomesBuscadosComOCodigoGuardado) {
-    ExecutaComando("INSERT OR REPLACE INTO CB_NATUREZA_JURIDICA "
-                   "(Co_Natureza_Juridica, No_Natureza_Juridica) VALUES (?, ?)",
-                   {"206 ", "Natureza de código com branco"});
+    teste::InsereLinha("CB_NATUREZA_JURIDICA", {{"Co_Natureza_Juridica", "206 "},
+                                                {"No_Natureza_Juridica", "Natureza com branco"},
+                                                {"Id_Grupo_Natureza_Juridica", "9"}});
     struct Caso {
         QVariant natureza, atividade;
         QString codigoNatureza, nomeNatureza, codigoAtividade, nomeAtividade;
     } casos[] = {
-        {" 206", "1011201", "206 ", "Natureza de código com branco", "1011201",
-         "Frigorífico - abate de bovinos"},
+        {" 206", "0111201", "206 ", "Natureza com branco", "0111201", "Cultivo de arroz"},
         {"2062", "9999999", "2062", "Sociedade Empresária Limitada", "9999999", ""},
         {QVariant(), "   ", "    ", "", "       ", ""},
-        {"9998", " 101120", "9998", "", "101120 ", ""},
+        {"9998", " 011120", "9998", "", "011120 ", ""},
     };
     for (const auto &c : casos) {
         QVariantMap linha = DeclaracaoCompleta("11222333000181");

@@ -17,15 +17,6 @@ protected:
     void SetUp() override {
         teste::TesteComBase::SetUp();
         LimpaEstabelecimentoCorrente();
-        for (const auto &[codigo, nome] :
-             {std::pair{"05", "Tipo cinco"}, std::pair{"06", "Tipo seis"},
-              std::pair{"10", "Tipo dez"}})
-            ExecutaComando("INSERT OR REPLACE INTO CB_TIPO_ESTABELECIMENTO "
-                           "(Co_Tipo_Estabelecimento, No_Tipo_Estabelecimento) VALUES (?, ?)",
-                           {codigo, nome});
-        ExecutaComando("INSERT OR REPLACE INTO CB_ATIVIDADE_ECONOMICA "
-                       "(Co_Atividade, No_Atividade) VALUES (?, ?)",
-                       {"1011201", "Frigorífico - abate de bovinos"});
         declaracao = qint32(teste::InsereLinha("DECLARACAO", {{"Nu_CNPJ", "11222333000181"}}));
     }
     void TearDown() override {
@@ -38,7 +29,7 @@ protected:
         for (const auto &[coluna, valor] : std::initializer_list<std::pair<QString, QVariant>>{
                  {"Nu_CNPJ_Estabelecimento", "000181"},
                  {"Co_Tipo_Estabelecimento", "05"},
-                 {"Co_Atividade_Economica", "1011201"},
+                 {"Co_Atividade_Economica", "0111201"},
                  {"In_Substituto", 1},
                  {"In_Substituido", 0},
                  {"In_Escrit_Eletronico", "1"},
@@ -66,7 +57,7 @@ TEST_F(EstabelecimentoCorrente, CarregaCamposDaLinha) {
     EXPECT_EQ(r.In_Declaracao, declaracao);
     EXPECT_EQ(r.In_Seq_Estabelecimento, seq);
     EXPECT_EQ(r.Nu_CNPJ_Estabelecimento.texto(), "000181        ");
-    EXPECT_EQ(r.No_Atividade.semBrancos(), "Frigorífico - abate de bovinos");
+    EXPECT_EQ(r.No_Atividade.semBrancos(), "Cultivo de arroz");
     EXPECT_TRUE(r.In_Substituto);
     EXPECT_FALSE(r.In_Substituido);
     EXPECT_TRUE(r.In_Escrit_Eletronico);
@@ -78,9 +69,11 @@ TEST_F(EstabelecimentoCorrente, CarregaCamposDaLinha) {
 TEST_F(EstabelecimentoCorrente, DescricaoDoTipoPorCodigo) {
     struct Caso {
         const char *tipo, *descricao;
-    } casos[] = {{"05", "Industrial / Tipo cinco"},
-                 {"06", "Equiparados a Industrial / Tipo seis"},
-                 {"10", "Equiparados a Industrial / Tipo dez"}};
+    } casos[] = {
+        {"05", "Industrial / Renovação ou Recondicionamento"},
+        {"06", "Equiparados a Industrial / Importador de Produtos de Procedência Estrangeira"},
+        {"10", "Equiparados a Industrial / Comercial Atacadista de Bebidas, Fumo, Veículos e "
+               "Outros Produtos Equiparados por Lei"}};
     for (const auto &c : casos) {
         Carrega(Insere({{"Co_Tipo_Estabelecimento", c.tipo}}));
         EXPECT_EQ(RegEstabelecimento.DescricaoTipo, c.descricao);

@@ -151,7 +151,7 @@ TEST_F(Pendencias, FichaColunaEEstabelecimento) {
     r = Ultima();
     EXPECT_EQ(r.value("Co_Ficha").toString(), "01");
     EXPECT_EQ(r.value("No_Pasta").toString(), "Cadastro");
-    EXPECT_TRUE(r.value("Co_Coluna").isNull());
+    EXPECT_EQ(r.value("Co_Coluna").toInt(), 0);
     EXPECT_TRUE(r.value("CO_ESTABELECIMENTO").isNull());
 }
 

@@ -131,8 +131,6 @@ TEST_F(Transportes, ForaDosLimitesOuTextoNaoNumericoLancaErro) {
 }
 
 TEST_F(Transportes, Ficha29GravaSessentaValoresNumericosExatosDoEstabelecimento) {
-    ExecutaComando("INSERT OR REPLACE INTO CB_TIPO_ESTABELECIMENTO "
-                   "(Co_Tipo_Estabelecimento, No_Tipo_Estabelecimento) VALUES ('05', 'Tipo')");
     const QVariantMap linha = {{"In_Declaracao", RegDeclaracao.In_Declaracao},
                                {"Co_Tipo_Estabelecimento", "05"},
                                {"In_Substituto", 0},
