@@ -146,6 +146,8 @@ protected:
     void TearDown() override {
         aDicFichas.clear();
         UltDicFichas = -1;
+        aSimbolos.clear();
+        aMascaras.clear();
         teste::TesteComBase::TearDown();
     }
 };
@@ -153,7 +155,10 @@ protected:
 TEST_F(DicionarioEntregue, CarregaSemErroComPastaEmCadaFicha) {
     CarregaDicionarios();
     EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(aDicFichas.size(), ValorUnico("SELECT count(*) FROM DIC_FICHAS").toInt());
     EXPECT_EQ(UltDicFichas, aDicFichas.size() - 1);
+    EXPECT_EQ(aSimbolos.size(), ValorUnico("SELECT count(*) FROM DIC_SIMBOLO").toInt());
+    EXPECT_EQ(aMascaras.size(), ValorUnico("SELECT count(*) FROM DIC_MASCARA").toInt());
     for (const auto &entrada : aDicFichas)
         EXPECT_FALSE(entrada[ValorFicha::No_Pasta].toString().isEmpty())
             << entrada[ValorFicha::Nu_Ficha].toString().toStdString();

@@ -170,11 +170,10 @@ TEST_F(Transportes, Ficha29GravaSessentaValoresNumericosExatosDoEstabelecimento)
     LimpaEstabelecimentoCorrente();
     carrega(seq);
     EXPECT_TRUE(RegEstabelecimento == gravado);
-    EXPECT_EQ(ValorUnico("SELECT count(*) FROM IPI_ESTABELECIMENTOS "
-                         "WHERE In_Seq_Estabelecimento = ? AND VaTransp_125 IS NOT NULL",
-                         {vizinho})
-                  .toInt(),
-              0);
+    EXPECT_TRUE(Moeda::DeVariant(ValorUnico("SELECT VaTransp_125 FROM IPI_ESTABELECIMENTOS "
+                                            "WHERE In_Seq_Estabelecimento = ?",
+                                            {vizinho}))
+                    .EhZero());
 }
 
 } // namespace
