@@ -6,6 +6,7 @@
 #include "store/estabelecimentoCorrente.h"
 
 #include <QLocale>
+
 #include <set>
 #include <tuple>
 
