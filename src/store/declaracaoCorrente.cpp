@@ -1,6 +1,6 @@
 #include "store/declaracaoCorrente.h"
 
-#include "shell/estadoFicha.h"
+#include "shell/estadoPrograma.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/leituraRegistro.h"
 

@@ -1,7 +1,7 @@
 #include "support/baseTeste.h"
 #include "support/linhasTeste.h"
 
-#include "shell/estadoFicha.h"
+#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
