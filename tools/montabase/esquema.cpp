@@ -93,7 +93,8 @@ QVariant ConverteValor(const Coluna &c, const QString &texto, bool ehNulo) {
     bool ok = false;
     if (c.tipo == "Boolean") {
         if (texto != "0" && texto != "1")
-            throw std::runtime_error(QString("%1 deve ser 0 ou 1: %2").arg(c.nome, texto).toStdString());
+            throw std::runtime_error(
+                QString("%1 deve ser 0 ou 1: %2").arg(c.nome, texto).toStdString());
         return texto.toInt();
     }
     if (c.tipo == "Byte" || c.tipo == "Integer" || c.tipo == "Long") {
@@ -189,6 +190,12 @@ Esquema LeEsquema(const QString &pastaDados) {
             c.referencia = tsv.Campo(l, "references");
             c.padrao = tsv.Campo(l, "default");
             c.temPadrao = !c.padrao.isEmpty();
+            // An empty field means no default; "" is the empty text.
+            if (c.padrao == "\"\"") {
+                if (c.tipo != "Text" && c.tipo != "Memo")
+                    throw ErroDados(caminho, l.numero, "padrão \"\" só vale para texto: " + c.nome);
+                c.padrao.clear();
+            }
             if (c.temPadrao) {
                 try {
                     ConverteValor(c, c.padrao, false);
@@ -224,8 +231,8 @@ Esquema LeEsquema(const QString &pastaDados) {
                 if (!colunaPai)
                     throw ErroDados(c.origem + ": referência inexistente: " + c.referencia);
                 if (!colunaPai->contador && !colunaPai->chave)
-                    throw ErroDados(c.origem + ": a referência deve apontar para uma chave: " +
-                                    c.referencia);
+                    throw ErroDados(c.origem +
+                                    ": a referência deve apontar para uma chave: " + c.referencia);
             }
         }
         if (contadores > 1)
@@ -267,8 +274,7 @@ QStringList ComandosCriacao(const Tabela &t) {
     // Foreign-key columns are indexed so that deleting a parent does not scan the child table.
     for (const auto &c : t.colunas)
         if (!c.referencia.isEmpty() && chaves.value(0) != c.nome)
-            comandos.append(
-                QString("CREATE INDEX IX_%1_%2 ON %1 (%2)").arg(t.nome, c.nome));
+            comandos.append(QString("CREATE INDEX IX_%1_%2 ON %1 (%2)").arg(t.nome, c.nome));
     return comandos;
 }
 

@@ -1,0 +1,245 @@
+#include "support/baseTeste.h"
+
+#include "store/consulta.h"
+#include "store/moeda.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlRecord>
+
+using namespace zovi;
+
+namespace {
+
+// The per-declaration tables in the order of the backup file.
+const QStringList TabelasDeclaracao = {"DECLARACAO",
+                                       "REPRESENTANTE_RESPONSAVEL",
+                                       "GRUPO_IRPJ",
+                                       "PJ_DESPESAS_CUSTOS",
+                                       "PJ_DESPESAS_OPERACIONAIS",
+                                       "PJ_DEMONSTRACAO_RESULTADO",
+                                       "PJ_LUCRO_INFLACIONARIO",
+                                       "PJ_LUCRO_EXPLORACAO",
+                                       "PJ_LUCRO_REAL",
+                                       "PJ_CALCULO_ISENCAO_REDUCAO",
+                                       "PJ_IR_MENSAL_ESTIMATIVA",
+                                       "PJ_IR_LUCRO_REAL",
+                                       "PJ_RECEITAS_INCENTIVADAS",
+                                       "PJ_IR_LUCRO_PRESUMIDO",
+                                       "PJ_IR_LUCRO_ARBITRADO",
+                                       "PJ_CSLL_MENSAL_ESTIMATIVA",
+                                       "PJ_CSLL_LUCRO_REAL",
+                                       "PJ_CSLL_PRESUMIDO_ARBITRADO",
+                                       "PJ_CALCULO_RET",
+                                       "GRUPO_PISPASEP_COFINS",
+                                       "PJ_APURACAO_PIS_PASEP",
+                                       "PJ_CALCULO_PIS_PASEP_NAO_CUMULATIVO",
+                                       "PJ_CALCULO_PIS_PASEP_CUMULATIVO",
+                                       "PJ_CALCULO_PIS_PASEP_COMBUSTIVEIS",
+                                       "PJ_CALCULO_PIS_PASEP_FARMACEUTICOS",
+                                       "PJ_CALCULO_PIS_PASEP_PERFUMARIA",
+                                       "PJ_CALCULO_PIS_PASEP_MAQUINAS",
+                                       "PJ_CALCULO_PIS_PASEP_PNEUMATICOS",
+                                       "PJ_CALCULO_PIS_PASEP_AUTOPECAS",
+                                       "PJ_CALCULO_PIS_PASEP_BEBIDAS",
+                                       "PJ_CALCULO_PIS_PASEP_EMBALAGENS",
+                                       "PJ_CALCULO_PIS_PASEP_ZF_MANAUS",
+                                       "PJ_CALCULO_PIS_PASEP_PAPEL",
+                                       "PJ_APURACAO_COFINS",
+                                       "PJ_CALCULO_COFINS_NAO_CUMULATIVO",
+                                       "PJ_CALCULO_COFINS_CUMULATIVO",
+                                       "PJ_CALCULO_COFINS_COMBUSTIVEIS",
+                                       "PJ_CALCULO_COFINS_FARMACEUTICOS",
+                                       "PJ_CALCULO_COFINS_PERFUMARIA",
+                                       "PJ_CALCULO_COFINS_MAQUINAS",
+                                       "PJ_CALCULO_COFINS_PNEUMATICOS",
+                                       "PJ_CALCULO_COFINS_AUTOPECAS",
+                                       "PJ_CALCULO_COFINS_BEBIDAS",
+                                       "PJ_CALCULO_COFINS_EMBALAGENS",
+                                       "PJ_CALCULO_COFINS_ZF_MANAUS",
+                                       "PJ_CALCULO_COFINS_PAPEL",
+                                       "GRUPO_INFO",
+                                       "PJ_APLICACOES_INCENTIVOS_FISCAIS",
+                                       "PJ_ATIVIDADES_INCENTIVADAS",
+                                       "TC_RESUMO_ENTRADA_SAIDA_EXTERIOR",
+                                       "PJ_BALANCO_PATRIMONIAL_ATIVO",
+                                       "PJ_BALANCO_PATRIMONIAL_PASSIVO",
+                                       "PJ_LUCROS_PREJUIZOS_ACUMULADOS",
+                                       "PJ_ORIGEM_APLICACAO_RECURSOS",
+                                       "PJ_DIRIGENTES_SOCIOS_TITULAR",
+                                       "PJ_DADOS_SUCESSORAS",
+                                       "PJ_IR_FONTE",
+                                       "PJ_COLIGADAS_CONTROLADAS",
+                                       "PJ_BENS_EXTERIOR",
+                                       "PJ_FUNDOS_CLUBES_INVESTIMENTO",
+                                       "PJ_INFORMACOES_GERAIS_LUCRO_REAL",
+                                       "PJ_INFORMACOES_GERAIS_PRESUMIDO",
+                                       "PJ_INFORMACOES_REFIS",
+                                       "PJ_INFORMACOES_PAES",
+                                       "TC_ENTRADAS_SAIDAS_EXTERIOR",
+                                       "TC_REMETENTES_DESTINATARIO_DIVISAS",
+                                       "LE_LUCROS_EXTERIOR",
+                                       "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO",
+                                       "IPI_ESTABELECIMENTOS",
+                                       "IPI_APURACAO_SALDO",
+                                       "IPI_CREDITOS_DEBITOS",
+                                       "IPI_REMETENTE_DESTINATARIO_MERC_INS",
+                                       "IPI_ENTRADAS_SAIDAS_MERC_INS",
+                                       "TRANSPORTE"};
+
+class EsquemaDeclaracao : public teste::TesteComBase {
+protected:
+    qlonglong NovaDeclaracao(const QString &cnpj) {
+        Executa("INSERT INTO DECLARACAO (Nu_CNPJ) VALUES (?)", {cnpj});
+        return ValorUnico("SELECT max(In_Declaracao) FROM DECLARACAO").toLongLong();
+    }
+    int Conta(const QString &sql, qlonglong chave) { return ValorUnico(sql, {chave}).toInt(); }
+};
+
+TEST_F(EsquemaDeclaracao, TabelasDaDeclaracaoNasPosicoesDaCopia) {
+    ASSERT_EQ(TabelasDeclaracao.size(), 74);
+    for (int i = 0; i < TabelasDeclaracao.size(); ++i)
+        EXPECT_EQ(
+            ValorUnico("SELECT No_Tabela FROM ESQUEMA_TABELAS WHERE Nu_Posicao_Copia = ?", {i + 1})
+                .toString(),
+            TabelasDeclaracao[i])
+            << "posição " << i + 1;
+}
+
+TEST_F(EsquemaDeclaracao, ChavesDasGradesAntesDaPrimeiraLinha) {
+    const QStringList chaves = {"In_Declaracao",  "In_Ficha",     "In_Seq_Estabelecimento",
+                                "In_Seq_Empresa", "In_Trimestre", "In_Mes",
+                                "In_Coluna"};
+    int grades = 0;
+    for (const auto &tabela : TabelasDeclaracao) {
+        const QStringList colunas = NomesColunas(tabela);
+        const int primeiraLinha = colunas.indexOf("Linha_01");
+        if (primeiraLinha < 0)
+            continue;
+        ++grades;
+        for (int i = primeiraLinha; i < colunas.size(); ++i)
+            EXPECT_FALSE(chaves.contains(colunas[i]))
+                << tabela.toStdString() << " " << colunas[i].toStdString();
+    }
+    // 51 period grids, the plans of sheet 19 and the rows of sheets 29, 30/31 and 44.
+    EXPECT_EQ(grades, 55);
+}
+
+TEST_F(EsquemaDeclaracao, TransporteTemAsColunasNaOrdemDaGravacao) {
+    EXPECT_EQ(NomesColunas("TRANSPORTE"),
+              QStringList({"In_Declaracao", "In_Ficha", "Seq_Campo", "In_Periodo", "In_Coluna",
+                           "Va_Transporte"}));
+    // The save inserts by position, a heading row per slot, possibly again.
+    const qlonglong d = NovaDeclaracao("11111111000191");
+    for (int i = 0; i < 2; ++i)
+        Executa("Insert Into TRANSPORTE Values( ?,'06A',1,0,0,53)", {d});
+    EXPECT_EQ(Conta("SELECT count(*) FROM TRANSPORTE WHERE In_Declaracao = ?", d), 2);
+}
+
+TEST_F(EsquemaDeclaracao, NovaDeclaracaoNasceNormalEListavel) {
+    const qlonglong d = NovaDeclaracao("11111111000191");
+    QSqlQuery linha = Executa(
+        "SELECT In_Operacao, In_Decla_Excluida, In_Metodo FROM DECLARACAO WHERE In_Declaracao = ?",
+        {d});
+    ASSERT_TRUE(linha.next());
+    EXPECT_EQ(linha.value(0).toInt(), 0);
+    EXPECT_EQ(linha.value(1).toInt(), 0);
+    EXPECT_EQ(linha.value(2).toString(), "0");
+    // The copy of a stored declaration stops before the last column, the replacement marker.
+    EXPECT_EQ(NomesColunas("DECLARACAO").last(), "In_Decla_Excluida");
+    EXPECT_GT(NovaDeclaracao("22222222000191"), d);
+}
+
+TEST_F(EsquemaDeclaracao, GruposRecebemSoAChaveEOsValoresLeemZero) {
+    const qlonglong d = NovaDeclaracao("11111111000191");
+    for (const char *grupo : {"GRUPO_INFO", "GRUPO_IRPJ", "GRUPO_PISPASEP_COFINS"}) {
+        Executa(QString("Insert into %1 (In_Declaracao) VALUES (?)").arg(grupo), {d});
+        QSqlQuery q = Executa(QString("SELECT * FROM %1 WHERE In_Declaracao = ?").arg(grupo), {d});
+        ASSERT_TRUE(q.next()) << grupo;
+        for (int i = 0; i < q.record().count(); ++i)
+            if (q.record().fieldName(i) != "In_Declaracao")
+                EXPECT_EQ(q.value(i).toInt(), 0) << grupo << " " << i;
+    }
+}
+
+TEST_F(EsquemaDeclaracao, PendenciaSemTipoFicaForaDaLista) {
+    // A message kind outside "2" to "5" leaves In_Mensagem at its default.
+    Executa("INSERT INTO ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem) VALUES (?, 1, ?)",
+            {7, "000010"});
+    const QVariant tipo = ValorUnico("SELECT In_Mensagem FROM ERRO_PENDENCIA");
+    EXPECT_FALSE(tipo.isNull());
+    EXPECT_EQ(tipo.toString(), "");
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM ERRO_PENDENCIA WHERE In_Mensagem IN "
+                         "('2', '3', '4', '5')")
+                  .toInt(),
+              0);
+}
+
+TEST_F(EsquemaDeclaracao, LinhaEmBrancoTemValoresZero) {
+    const qlonglong d = NovaDeclaracao("11111111000191");
+    Executa("Insert into PJ_LUCRO_REAL(In_Declaracao,In_Trimestre,In_Coluna) VALUES (?,2,1)", {d});
+    Executa("Insert into PJ_CALCULO_PIS_PASEP_CUMULATIVO(In_Declaracao,In_Ficha,In_Mes,In_Coluna) "
+            "VALUES (?,'22A',5,1)",
+            {d});
+    for (const char *tabela : {"PJ_LUCRO_REAL", "PJ_CALCULO_PIS_PASEP_CUMULATIVO"}) {
+        QSqlQuery q = Executa(QString("SELECT * FROM %1 WHERE In_Declaracao = ?").arg(tabela), {d});
+        ASSERT_TRUE(q.next());
+        for (const auto &c : ColunasTabela(tabela))
+            if (c.nome.startsWith("Linha_")) {
+                EXPECT_FALSE(q.value(c.nome).isNull()) << tabela << " " << c.nome.toStdString();
+                EXPECT_EQ(Moeda::DeVariant(q.value(c.nome)).Bruto(), 0) << tabela;
+            }
+    }
+}
+
+TEST_F(EsquemaDeclaracao, ExcluirDeclaracaoLevaTodasAsSuasLinhas) {
+    const qlonglong d = NovaDeclaracao("11111111000191");
+    const qlonglong outra = NovaDeclaracao("22222222000191");
+    for (qlonglong chave : {d, outra}) {
+        Executa("Insert into REPRESENTANTE_RESPONSAVEL (In_Declaracao) VALUES(?)", {chave});
+        Executa("Insert into PJ_DESPESAS_CUSTOS(In_Declaracao,In_Ficha,In_Trimestre,In_Coluna) "
+                "VALUES (?,'04A',4,1)",
+                {chave});
+        Executa("Insert Into TRANSPORTE Values( ?,'06A',1,0,0,53)", {chave});
+        Executa("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento) "
+                "VALUES (?, '000191')",
+                {chave});
+        const qlonglong estabelecimento =
+            ValorUnico("SELECT max(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS").toLongLong();
+        Executa("INSERT INTO IPI_CREDITOS_DEBITOS (In_Seq_Estabelecimento,In_Ficha, In_Trimestre, "
+                "In_Coluna) VALUES (?, 30, 4, 1)",
+                {estabelecimento});
+        Executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes) VALUES (?, '01')",
+                {estabelecimento});
+        Executa("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa) VALUES (?, 'X')",
+                {chave});
+        Executa("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa) VALUES (?)",
+                {ValorUnico("SELECT max(In_Seq_Empresa) FROM LE_LUCROS_EXTERIOR")});
+    }
+    ExecutaComando("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {d});
+
+    struct Caso {
+        const char *contagem;
+        int restantes; // rows of the other declaration
+    } casos[] = {
+        {"SELECT count(*) FROM REPRESENTANTE_RESPONSAVEL WHERE In_Declaracao = ?", 1},
+        {"SELECT count(*) FROM PJ_DESPESAS_CUSTOS WHERE In_Declaracao = ?", 1},
+        {"SELECT count(*) FROM TRANSPORTE WHERE In_Declaracao = ?", 1},
+        {"SELECT count(*) FROM IPI_CREDITOS_DEBITOS c JOIN IPI_ESTABELECIMENTOS e ON "
+         "e.In_Seq_Estabelecimento = c.In_Seq_Estabelecimento WHERE e.In_Declaracao = ?",
+         1},
+        {"SELECT count(*) FROM LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO r JOIN LE_LUCROS_EXTERIOR e "
+         "ON e.In_Seq_Empresa = r.In_Seq_Empresa WHERE e.In_Declaracao = ?",
+         1},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(Conta(c.contagem, d), 0) << c.contagem;
+        EXPECT_EQ(Conta(c.contagem, outra), c.restantes) << c.contagem;
+    }
+    // Child rows of the deleted declaration's parents are gone too.
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM IPI_CREDITOS_DEBITOS").toInt(), 1);
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM IPI_APURACAO_SALDO").toInt(), 1);
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO").toInt(), 1);
+}
+
+} // namespace
