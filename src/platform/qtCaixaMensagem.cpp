@@ -9,7 +9,8 @@ namespace zovi {
 int QtCaixaMensagem::Mostra(const QString &texto, int estilo, const QString &titulo) {
     QMessageBox caixa(QApplication::activeWindow());
     caixa.setWindowTitle(titulo);
-    caixa.setText(texto);
+    // A carriage return alone also breaks the line, as the original boxes showed it.
+    caixa.setText(QString(texto).replace("\r\n", "\n").replace('\r', '\n'));
     switch (estilo & 0x70) {
     case Caixa::Critico:
         caixa.setIcon(QMessageBox::Critical);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zovi {
 
@@ -17,5 +18,19 @@ inline QString AnoCalendario;
 inline QString AnoExercicio;
 
 inline const QString TituloAplicacao = "ZOVI 2005";
+
+// Set when the main window loads.
+inline QString VersaoPrograma;     // major, minor and revision run together: "110"
+inline QString DataVersaoPrograma; // date of this version, shown in the about box
+inline QString ReservaHeader;      // three blanks for the declaration file's header
+inline QString VersaoBase;         // the database version this program requires
+inline QStringList aMeses;         // month names right-aligned to nine, December at 0 and 12
+
+// The sheet being edited and its help topic; the sheet windows read both when they load.
+inline QString FichaCorrente;
+inline int ContextoAjudaFicha = 0;
+
+// The notice the blocking window shows in place of a sheet that cannot be filled yet.
+inline QString TextoJanelaImpeditiva;
 
 } // namespace zovi

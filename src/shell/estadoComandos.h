@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace zovi {
+
+// Flags through which the main window's commands and the dialogs they run talk to each other.
+inline bool DeclaracaoCriada = false;      // the new-declaration dialog created or opened one
+inline bool AbrirConfirmado = false;       // the open dialog loaded the chosen declaration
+inline bool VerificandoPendencias = false; // the pending-issue command is running
+inline bool MontagemOculta = false;        // sheet windows skip paint and activation work
+inline bool GravarPelaBarra = false;       // the write command runs from the toolbar
+inline QString ControleMouseDown;          // the control that started the latest action
+inline QString ModoRecibo;                 // "Tolvex" or "Recibo" for the receipt dialog
+inline bool ImpressaoFichaCorrente = false;
+inline bool ImpressaoDeclaracaoCompleta = false;
+inline bool ImpressaoConfirmada = false;
+inline QList<long> aDeclaracoesImpressao;
+
+inline const QString ModoReciboTolvex = "Tolvex";
+inline const QString ModoReciboRecibo = "Recibo";
+
+// Edit state of the record-list sheets and of sheet 52: "" or "GRID" while browsing,
+// "INCLUIR" or "ALTERAR" while a record is being included or changed.
+inline QString ModoIPI28;
+inline QString ModoIPI29;
+inline QString ModoRET;
+inline QString ModoTC;
+inline QString ModoLE;
+inline QString ModoBE;
+inline QString ModoSO;
+inline QString ModoDS;
+
+// True while one of those sheets is including or changing a record.
+bool RegistroEmEdicao();
+
+} // namespace zovi

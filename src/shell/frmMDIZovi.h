@@ -1,0 +1,139 @@
+#pragma once
+
+#include "shell/ambiente.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QVBoxLayout;
+
+namespace zovi {
+
+// The main window: menus, toolbar, status panels, the folder panel and the area that holds the
+// one open sheet window. Every dialog command runs under one protocol (leave editing, close the
+// declaration's windows, disable the shell, run the dialog, rebuild the shell and reopen the
+// declaration that is still current).
+class MDIZovi : public QMainWindow, public AmbienteShell {
+    Q_OBJECT
+
+public:
+    explicit MDIZovi(QWidget *parent = nullptr);
+    ~MDIZovi() override;
+
+    // Finishes the start-up: opens the database, checks its version, recovers interrupted
+    // operations, loads the dictionaries and unloads the splash window.
+    void Form_Load(QWidget *abertura = nullptr);
+
+    // Status panels.
+    void MostraPaineisStatus();
+    void LimpaPaineisStatus();
+    void MostraDadosBarraStatus();
+
+    // The sheet window: at most one, shown in the central area.
+    QWidget *JanelaFicha() const;
+    void MostraJanelaFicha(QWidget *janela);
+    void FechaFichasAbertas();
+
+    // Commits the edit in progress on the sheet window.
+    void Atualiza_Campos();
+    void FechaAmbienteDeclaracao();
+    void AbreAmbienteDeclaracao(int reabre);
+
+    // Menu, toolbar and shell states.
+    void HabilitaMenusPrincipais(bool habilita);
+    void HabilitaBotoesBarra(bool habilita);
+    void HabilitaAmbiente(bool habilita) override;
+    void DevolveFocoPasta() override;
+    void EstadoMenusSemDeclaracao(int declaracoes);
+    void EstadoBotoesSemDeclaracao(int declaracoes);
+    void EstadoMenusComDeclaracao();
+    void EstadoBotoesComDeclaracao();
+
+    // Menu items by name, toolbar buttons by number (2 to 14), top menus by name.
+    QAction *Item(const QString &nome) const;
+    QAction *Botao(int numero) const;
+    QMenu *Menu(const QString &nome) const;
+    // True when the item is enabled and so are the menus above it.
+    bool ItemDisponivel(const QAction *item) const;
+
+    // The commands.
+    void mnuNova_Decla_Click();
+    void mnuAbrir_Decla_Click();
+    void mnuImportar_Decla_Click();
+    void mnuFechar_Decla_Click();
+    void mnuExcluir_Decla_Click();
+    void mnuVerif_Pend_Click();
+    void mnuGravar_Disq_Click();
+    void mnuTrans_Internet_Click();
+    void mnuImpr_Decla_Click();
+    void mnuImpr_FichaCorrente_Click();
+    void mnuImpr_Recibo_Click();
+    void mnuConfig_Impr_Click();
+    void mnuSair_Click();
+    void mnuCopia_Seguranca_Click();
+    void mnuRecup_Seguranca_Click();
+    void mnuConteudo_Click();
+    void mnuAcessoInternet_Click();
+    void mnuSobre_Click();
+    void Toolbar1_ButtonClick(int botao);
+    void Toolbar1_ButtonMenuClick(int item);
+
+    // Folder panel: the tree of sheets fills it.
+    void SelecionaFichaInicial(int modo);
+    void AbreFicha(const QString &ficha);
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void MontaMenus();
+    void MontaBarra();
+    void MontaPaineis();
+    void Timer1_Timer();
+
+    // The protocol's steps 1 to 4, and 6 and 7.
+    void IniciaComando();
+    void EncerraComando(bool restauraCopia, bool reabre);
+    void ConfirmaEdicaoCelula();
+    void ImprimeFichaCorrente(bool declaracaoCompleta, bool pelaBarra);
+
+    // Folder panel steps of the protocol.
+    void MontaArvoreFichas();
+    void LimpaArvores();
+    void OcultaPainelPastas();
+    void GuardaSelecaoArvore();
+    void EsqueceSelecaoArvore();
+    void HabilitaPastas(bool habilita);
+
+    QHash<QString, QAction *> itens;
+    QHash<QString, QMenu *> menus;
+    QHash<const QAction *, QMenu *> menuDoItem;
+    QHash<int, QAction *> botoes;
+    QToolBar *Toolbar1 = nullptr;
+    QFrame *panCnpj = nullptr;
+    QFrame *panSituacao = nullptr;
+    QFrame *panRazao = nullptr;
+    QLabel *lblCnpj = nullptr;
+    QLabel *lblSituacao = nullptr;
+    QLabel *lblRazao = nullptr;
+    QFrame *picTreeView = nullptr;
+    QWidget *areaFichas = nullptr;
+    QVBoxLayout *layoutFichas = nullptr;
+    QTimer *Timer1 = nullptr;
+    QList<QPointer<QWidget>> janelasFichas;
+    QString fichaLembrada;
+};
+
+// The program's main window once the start-up has shown it.
+MDIZovi *JanelaPrincipal();
+
+} // namespace zovi

@@ -1,0 +1,141 @@
+#include "shell/inicio.h"
+
+#include "platform/ambienteMaquina.h"
+#include "platform/caixaMensagem.h"
+#include "platform/ponteiro.h"
+#include "shell/ajuda.h"
+#include "shell/estadoPrograma.h"
+#include "shell/manutencaoBanco.h"
+#include "store/bancoDados.h"
+#include "store/fimPrograma.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace zovi {
+
+namespace {
+constexpr int LarguraTelaMinima = 800;
+
+const QString TituloInstancia = "ZOVI 2005 - Quintarel.";
+
+const QString TextoMoeda =
+    "Para o sistema funcionar corretamente, alterar em Configurações Regionais/Opções "
+    "Regionais do Painel de Controle, na guia Moeda, o símbolo decimal para ',' e o símbolo de "
+    "agrupamento de dígitos para '.'";
+const QString TextoNumero =
+    "Para o sistema funcionar corretamente, alterar em Configurações Regionais/Opções "
+    "Regionais do Painel de Controle, na guia Número, o símbolo decimal para ',' , o número de "
+    "dígitos decimais para 2, o símbolo de agrupamento de dígitos para '.' e o número de "
+    "dígitos de grupo para 3.";
+const QString TextoData =
+    "Para o sistema funcionar corretamente, alterar em Configurações Regionais/Opções "
+    "Regionais do Painel de Controle, na guia Data, o símbolo separador para '/' e o formato "
+    "da Data para 'dd/mm/aaaa'.";
+
+void Avisa(const QString &texto, int estilo = Caixa::Critico,
+           const QString &titulo = TituloAplicacao) {
+    PonteiroPadrao();
+    MostraCaixa(texto, estilo, titulo);
+}
+
+[[noreturn]] void Recusa(const QString &texto, int estilo = Caixa::Critico,
+                         const QString &titulo = TituloAplicacao) {
+    Avisa(texto, estilo, titulo);
+    throw FimDoPrograma();
+}
+
+// A locale value as the system's query gives it: cut at its first NUL.
+QString ValorLocal(int item) {
+    return AmbienteAtual().InfoLocal(item).section(QChar(0), 0, 0);
+}
+
+bool MoedaCorreta() {
+    return ValorLocal(ItemLocal::DecimalMoeda) == "," &&
+           ValorLocal(ItemLocal::MilharMoeda) == "." &&
+           ValorLocal(ItemLocal::AgrupamentoMoeda).startsWith('3') &&
+           ValorLocal(ItemLocal::DigitosMoeda).startsWith('2');
+}
+
+bool NumeroCorreto() {
+    return ValorLocal(ItemLocal::DecimalNumero) == "," &&
+           ValorLocal(ItemLocal::MilharNumero) == "." &&
+           ValorLocal(ItemLocal::AgrupamentoNumero).startsWith('3') &&
+           ValorLocal(ItemLocal::DigitosNumero) == "2";
+}
+
+bool DataCorreta() {
+    return ValorLocal(ItemLocal::SeparadorData) == "/" &&
+           ValorLocal(ItemLocal::FormatoDataCurta).toUpper() == "DD/MM/YYYY";
+}
+
+// All three groups are checked, each failing one with its own box, before the program ends.
+void VerificaConfiguracoesRegionais() {
+    bool correto = true;
+    const std::pair<bool (*)(), const QString *> grupos[] = {
+        {MoedaCorreta, &TextoMoeda}, {NumeroCorreto, &TextoNumero}, {DataCorreta, &TextoData}};
+    for (const auto &[verifica, texto] : grupos) {
+        if (!verifica()) {
+            Avisa(*texto);
+            correto = false;
+        }
+    }
+    if (!correto)
+        throw FimDoPrograma();
+}
+
+void VerificaFontes() {
+    for (const char *fonte : {"Arial", "MS Sans Serif"})
+        if (!AmbienteAtual().FonteInstalada(fonte))
+            Recusa("Para o sistema funcionar corretamente, desmarque a opção ''Mostrar somente "
+                   "as TrueTypes nos programas de meu computador'' ou, se for o caso, instale a "
+                   "fonte '" +
+                   QString(fonte) + "', a partir da opção 'Fontes' do 'Painel de Controle'.");
+}
+
+void VerificaArquivoAjuda() {
+    if (!QFileInfo(ArquivoAjuda).isFile())
+        Recusa("Arquivo do sistema, " + ArquivoAjuda + " não encontrado. Sistema corrompido.\n" +
+               "Reinstale o Programa ZOVI 2005");
+}
+
+void VerificaTela() {
+    if (LarguraTelaPixels() < LarguraTelaMinima) {
+        Avisa("É recomendável que o monitor de vídeo esteja configurado para: \r\n    Resolução "
+              "de 800 x 600 pixels (fontes pequenas) e, no mínimo, com 256 cores.");
+        PonteiroAmpulheta();
+    }
+}
+} // namespace
+
+void DefinePastaPrograma(const QString &pasta) {
+    DiretorioPrograma = DiretorioSemBarra(pasta);
+    if (AmbienteAtual().PastaEmRede(DiretorioPrograma))
+        Recusa("O programa ZOVI 2005 não pode ser executado a partir do diretório " +
+               DiretorioPrograma + " .\nInstale novamente o programa num diretório válido.");
+    QDir::setCurrent(DiretorioPrograma);
+}
+
+void VerificaInstanciaUnica() {
+    if (!AmbienteAtual().ReservaInstancia(DiretorioPrograma))
+        Recusa("Já existe uma seção aberta para o aplicativo. ",
+               Caixa::ModalSistema | Caixa::Informacao, TituloInstancia);
+}
+
+void VerificaAmbiente() {
+    VerificaConfiguracoesRegionais();
+    VerificaFontes();
+    VerificaArquivoAjuda();
+    VerificaTela();
+    ReparaBanco();
+    CompactaBanco();
+    PonteiroPadrao();
+}
+
+int LarguraTelaPixels() {
+    return static_cast<int>(std::lround(AmbienteAtual().LarguraTela()));
+}
+
+} // namespace zovi

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace zovi {
+
+// The start-up steps that come before the main window, in the order the splash window runs
+// them. Each refusal shows its box and ends the program (FimDoPrograma).
+
+// Fixes the program folder and makes it the current folder; a folder on a network file
+// system is refused.
+void DefinePastaPrograma(const QString &pasta);
+
+// Refuses a second run of the program on the same folder.
+void VerificaInstanciaUnica();
+
+// The machine checks (regional settings, fonts, help, screen), then the repair and the
+// compaction of the database.
+void VerificaAmbiente();
+
+// Screen width in whole pixels.
+int LarguraTelaPixels();
+
+} // namespace zovi

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zovi {
+
+class Progresso;
+
+// The windows and routines of the other subsystems that the main window's commands run. Each
+// dialog is shown modally and leaves its results in the shared records and command flags.
+// Sheet windows carry their help topic in the int property "HelpContextID".
+class LancadorDialogos {
+public:
+    virtual ~LancadorDialogos() = default;
+
+    virtual void frmNova() = 0;           // sets DeclaracaoCriada
+    virtual void frmAbrir_Decla() = 0;    // sets AbrirConfirmado
+    virtual void frmImportar() = 0;       // leaves no declaration current
+    virtual void frmExcluir_Decla() = 0;  // clears the record when it deletes the open one
+    virtual void frmGerar_Decla() = 0;    // reads GravarPelaBarra
+    virtual void frmImprimirRecibo() = 0; // reads ModoRecibo
+    virtual void frmTolvex() = 0;
+    virtual void frmImprimir_Decla() = 0;
+    virtual void frmMsgImpressao() = 0; // reads the print request flags
+    virtual void frmUtil_Backup() = 0;
+    virtual void frmUtil_Restaurar() = 0;
+    virtual void frmVerifica() = 0; // the pending-issue list
+
+    // Settings file of the transmission program.
+    virtual QString ArquivoConfiguracaoTransmissao() = 0;
+
+    // Verifies the open declaration: the number of pending issues listed, -1 when the
+    // declaration's row is missing.
+    virtual int VerificaPendencias(Progresso &janela) = 0;
+
+    // The window that edits a sheet, to be shown in the main window; null for none.
+    virtual QWidget *AbreJanelaFicha(const QString &ficha) = 0;
+    virtual void Atualiza_Ficha_Corrente() = 0; // rebuilds the open sheet's grid
+    virtual void Grava_Ficha_Corrente() = 0;    // saves the open sheet
+    // The list-sheet window leaves cell editing and drops its pending edit.
+    virtual void EncerraEdicaoLista(QWidget *janela) = 0;
+};
+
+LancadorDialogos &Lancador();
+void DefineLancador(LancadorDialogos *lancador);
+
+} // namespace zovi

@@ -1,0 +1,59 @@
+#include "shell/qtInicio.h"
+
+#include "platform/caixaMensagem.h"
+#include "platform/pastaPrograma.h"
+#include "platform/ponteiro.h"
+#include "shell/ajuda.h"
+#include "shell/estadoPrograma.h"
+#include "shell/frmAbertura.h"
+#include "shell/frmMDIZovi.h"
+#include "shell/inicio.h"
+#include "shell/servicosLoja.h"
+#include "store/bancoDados.h"
+#include "store/erros.h"
+#include "store/fimPrograma.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace zovi {
+
+void IniciaPrograma(frmAbertura *abertura) {
+    PonteiroAmpulheta();
+    DefinePastaPrograma(ResolvePastaPrograma(QCoreApplication::applicationDirPath()));
+    VerificaInstanciaUnica();
+    ArquivoAjuda = CaminhoAjuda(DiretorioPrograma);
+    MontaCredenciaisBanco();
+    VerificaAmbiente();
+    QCoreApplication::processEvents();
+    if (abertura)
+        abertura->AnimaAbertura();
+    Loja().LimpaDeclaracaoCorrente();
+    // The load unloads the splash window before the main window shows: no window is up for a
+    // moment, and that must not end the program.
+    const bool encerraSemJanelas = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    auto janela = std::make_unique<MDIZovi>();
+    janela->Form_Load(abertura);
+    janela->show();
+    janela.release(); // deletes itself when closed
+    QGuiApplication::setQuitOnLastWindowClosed(encerraSemJanelas);
+    PonteiroPadrao();
+}
+
+void ExecutaProtegido(const std::function<void()> &acao) {
+    try {
+        acao();
+    } catch (const FimDoPrograma &fim) {
+        PonteiroPadrao();
+        QCoreApplication::exit(fim.codigo);
+    } catch (const ErroZovi &erro) {
+        PonteiroPadrao();
+        MostraCaixa(QString("Erro %1\n%2").arg(erro.Numero).arg(erro.Descricao), Caixa::Critico,
+                    TituloAplicacao);
+        QCoreApplication::exit(1);
+    }
+}
+
+} // namespace zovi

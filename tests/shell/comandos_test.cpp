@@ -1,0 +1,470 @@
+#include "shell/apoioShell.h"
+
+#include "shell/frmEscala.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QtTest/QTest>
+
+using namespace zovi;
+
+namespace {
+
+class Comandos : public teste::TesteJanelaPrincipal {
+protected:
+    void SetUp() override {
+        TesteJanelaPrincipal::SetUp();
+        GravaDeclaracoes(2);
+        Carrega();
+    }
+    // What the shell looks like while a dialog is up.
+    struct Durante {
+        QString modo;
+        bool menusHabilitados = true;
+        bool botaoNova = true;
+        bool fichaAberta = true;
+        long declaracao = -1;
+    };
+    Durante Observa() {
+        return {ModoPrograma, janela->Menu("mnuDeclaracao")->menuAction()->isEnabled(),
+                janela->Botao(2)->isEnabled(), janela->JanelaFicha() != nullptr,
+                loja.DeclaracaoCorrente().In_Declaracao};
+    }
+};
+
+TEST_F(Comandos, AbrirConfirmadoAbreNaPrimeiraFichaEmEdicao) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    EXPECT_EQ(FichaAberta(), "01");
+    EXPECT_EQ(FichaCorrente, "01");
+    EXPECT_EQ(ModoPrograma, ModoEdicao);
+    EXPECT_FALSE(janela->findChild<QWidget *>("panCnpj")->isHidden());
+    EXPECT_FALSE(janela->findChild<QWidget *>("picTreeView")->isHidden());
+}
+
+TEST_F(Comandos, ComandoCanceladoReabreADeclaracaoNaMesmaFicha) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    janela->AbreFicha("23F");
+    struct Caso {
+        const char *nome;
+        void (MDIZovi::*comando)();
+        const char *dialogo;
+    };
+    const Caso casos[] = {
+        {"Abrir", &MDIZovi::mnuAbrir_Decla_Click, "frmAbrir_Decla"},
+        {"Nova", &MDIZovi::mnuNova_Decla_Click, "frmNova"},
+        {"Excluir", &MDIZovi::mnuExcluir_Decla_Click, "frmExcluir_Decla"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        lancador.chamadas.clear();
+        Durante durante;
+        lancador.acoes[c.dialogo] = [&] { durante = Observa(); };
+        (janela->*c.comando)();
+        EXPECT_EQ(durante.modo, ModoMenu);
+        EXPECT_FALSE(durante.menusHabilitados);
+        EXPECT_FALSE(durante.botaoNova);
+        EXPECT_FALSE(durante.fichaAberta);
+        EXPECT_EQ(lancador.chamadas, QStringList({c.dialogo, "AbreJanelaFicha 23F"}));
+        EXPECT_EQ(FichaAberta(), "23F");
+        EXPECT_EQ(loja.DeclaracaoCorrente().In_Declaracao, 7);
+        EXPECT_EQ(ModoPrograma, ModoEdicao);
+        EXPECT_TRUE(janela->Botao(4)->isEnabled());
+        EXPECT_TRUE(janela->findChild<QWidget *>("picTreeView")->isEnabled());
+    }
+}
+
+TEST_F(Comandos, AbrirCanceladoSemDeclaracaoFicaEmMenu) {
+    janela->mnuAbrir_Decla_Click();
+    EXPECT_EQ(lancador.chamadas, QStringList({"frmAbrir_Decla"}));
+    EXPECT_EQ(janela->JanelaFicha(), nullptr);
+    EXPECT_EQ(ModoPrograma, ModoMenu);
+    EXPECT_TRUE(janela->ItemDisponivel(janela->Item("mnuAbrir_Decla")));
+    EXPECT_FALSE(janela->ItemDisponivel(janela->Item("mnuFechar_Decla")));
+    EXPECT_TRUE(janela->findChild<QWidget *>("panCnpj")->isHidden());
+}
+
+TEST_F(Comandos, NovaCriadaAbreNaPrimeiraFicha) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    janela->AbreFicha("05A");
+    lancador.acoes["frmNova"] = [this] {
+        loja.CarregaDeclaracaoCorrente(teste::DeclaracaoNove);
+        DeclaracaoCriada = true;
+    };
+    janela->mnuNova_Decla_Click();
+    EXPECT_EQ(FichaAberta(), "01");
+    EXPECT_EQ(loja.DeclaracaoCorrente().In_Declaracao, 9);
+    EXPECT_EQ(ModoPrograma, ModoEdicao);
+    EXPECT_TRUE(janela->Botao(6)->isEnabled());
+    EXPECT_TRUE(janela->findChild<QWidget *>("picTreeView")->isEnabled());
+}
+
+TEST_F(Comandos, DialogosComCopiaDevolvemADeclaracaoQueEstavaAberta) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    janela->AbreFicha("05A");
+    struct Caso {
+        const char *nome;
+        void (MDIZovi::*comando)();
+        const char *dialogo;
+        bool imprime = false;
+    };
+    const Caso casos[] = {
+        {"Gravar", &MDIZovi::mnuGravar_Disq_Click, "frmGerar_Decla"},
+        {"Imprimir Declaração", &MDIZovi::mnuImpr_Decla_Click, "frmImprimir_Decla", true},
+        {"Imprimir Recibo", &MDIZovi::mnuImpr_Recibo_Click, "frmImprimirRecibo", true},
+        {"Cópia de segurança", &MDIZovi::mnuCopia_Seguranca_Click, "frmUtil_Backup"},
+        {"Recuperar cópia", &MDIZovi::mnuRecup_Seguranca_Click, "frmUtil_Restaurar"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        lancador.chamadas.clear();
+        Durante durante;
+        bool confirmada = true;
+        lancador.acoes[c.dialogo] = [&] {
+            durante = Observa();
+            confirmada = ImpressaoConfirmada;
+            loja.CarregaDeclaracaoCorrente(teste::DeclaracaoNove);
+        };
+        ImpressaoConfirmada = true;
+        (janela->*c.comando)();
+        EXPECT_EQ(confirmada, !c.imprime);
+        EXPECT_EQ(durante.declaracao, 7);
+        EXPECT_FALSE(durante.fichaAberta);
+        EXPECT_FALSE(durante.menusHabilitados);
+        EXPECT_EQ(lancador.chamadas, QStringList({c.dialogo, "AbreJanelaFicha 05A"}));
+        EXPECT_EQ(loja.DeclaracaoCorrente().In_Declaracao, 7);
+        EXPECT_EQ(FichaAberta(), "05A");
+        EXPECT_EQ(ModoPrograma, ModoEdicao);
+    }
+    EXPECT_EQ(ModoRecibo, ModoReciboRecibo);
+}
+
+TEST_F(Comandos, ImportarTerminaSempreSemDeclaracao) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    long duranteImportacao = -1;
+    lancador.acoes["frmImportar"] = [&] {
+        duranteImportacao = loja.DeclaracaoCorrente().In_Declaracao;
+    };
+    janela->mnuImportar_Decla_Click();
+    EXPECT_EQ(duranteImportacao, 0);
+    EXPECT_EQ(loja.DeclaracaoCorrente().In_Declaracao, 0);
+    EXPECT_EQ(janela->JanelaFicha(), nullptr);
+    EXPECT_EQ(ModoPrograma, ModoMenu);
+    EXPECT_TRUE(janela->Menu("mnuDeclaracao")->menuAction()->isEnabled());
+}
+
+TEST_F(Comandos, ExcluirADeclaracaoAbertaNaoReabreNada) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    lancador.acoes["frmExcluir_Decla"] = [this] { loja.LimpaDeclaracaoCorrente(); };
+    janela->mnuExcluir_Decla_Click();
+    EXPECT_EQ(lancador.chamadas, QStringList({"frmExcluir_Decla"}));
+    EXPECT_EQ(janela->JanelaFicha(), nullptr);
+    EXPECT_EQ(ModoPrograma, ModoMenu);
+}
+
+TEST_F(Comandos, TransmitirSemProgramaDeTransmissaoMostraOAviso) {
+    QTemporaryFile configuracao;
+    ASSERT_TRUE(configuracao.open());
+    struct Caso {
+        QString arquivo;
+        QString dialogo;
+    };
+    const Caso casos[] = {{pasta.Caminho() + "/tolvex.ini", "frmTolvex"},
+                          {configuracao.fileName(), "frmImprimirRecibo"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.dialogo.toStdString());
+        AbreDeclaracao(teste::DeclaracaoSete);
+        lancador.arquivoTransmissao = c.arquivo;
+        lancador.acoes[c.dialogo] = [this] {
+            loja.CarregaDeclaracaoCorrente(teste::DeclaracaoNove);
+        };
+        janela->mnuTrans_Internet_Click();
+        EXPECT_EQ(lancador.chamadas, QStringList({c.dialogo}));
+        EXPECT_EQ(ModoRecibo, ModoReciboTolvex);
+        EXPECT_EQ(loja.DeclaracaoCorrente().In_Declaracao, 0);
+        EXPECT_EQ(janela->JanelaFicha(), nullptr);
+    }
+}
+
+TEST_F(Comandos, FecharComFichaAbertaLimpaADeclaracao) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    janela->mnuFechar_Decla_Click();
+    EXPECT_EQ(loja.DeclaracaoCorrente().In_Declaracao, 0);
+    EXPECT_EQ(janela->JanelaFicha(), nullptr);
+    EXPECT_EQ(ModoPrograma, ModoMenu);
+    EXPECT_TRUE(janela->findChild<QWidget *>("panCnpj")->isHidden());
+    EXPECT_TRUE(janela->findChild<QWidget *>("picTreeView")->isHidden());
+    EXPECT_FALSE(janela->Botao(4)->isEnabled());
+    EXPECT_TRUE(janela->Botao(3)->isEnabled());
+    // A declaration opened next starts at its first sheet.
+    AbreDeclaracao(teste::DeclaracaoSete);
+    EXPECT_EQ(FichaAberta(), "01");
+}
+
+TEST_F(Comandos, ComandosDaFichaNadaFazemSemFichaAberta) {
+    const std::function<void()> comandos[] = {
+        [this] { janela->mnuFechar_Decla_Click(); },
+        [this] { janela->mnuVerif_Pend_Click(); },
+        [this] { janela->mnuImpr_FichaCorrente_Click(); },
+        [this] { janela->Toolbar1_ButtonClick(4); },
+        [this] { janela->Toolbar1_ButtonClick(5); },
+        [this] { janela->Toolbar1_ButtonClick(6); },
+        [this] { janela->Toolbar1_ButtonClick(8); },
+        [this] { janela->Toolbar1_ButtonMenuClick(1); },
+        [this] { janela->Toolbar1_ButtonMenuClick(2); },
+    };
+    ModoPrograma = ModoEdicao;
+    for (const auto &comando : comandos) {
+        comando();
+        EXPECT_TRUE(lancador.chamadas.isEmpty());
+        EXPECT_EQ(ModoPrograma, ModoEdicao);
+        EXPECT_TRUE(janela->Botao(2)->isEnabled());
+        EXPECT_TRUE(janela->Menu("mnuDeclaracao")->menuAction()->isEnabled());
+        EXPECT_TRUE(caixa.exibidas.isEmpty());
+    }
+}
+
+TEST_F(Comandos, VerificarPendenciasMostraOResultado) {
+    struct Caso {
+        const char *nome;
+        ResumoDeclaracao declaracao;
+        int pendencias;
+        QString legendaInicial;
+        QStringList depois; // what runs after the verification
+        int caixas;
+    };
+    ResumoDeclaracao especial = teste::DeclaracaoSete;
+    especial.In_Situacao_Declaracao = "1";
+    const Caso casos[] = {
+        {"sem pendências",
+         teste::DeclaracaoSete,
+         0,
+         "Executando cálculos e transportes",
+         {"Atualiza_Ficha_Corrente"},
+         1},
+        {"com pendências",
+         especial,
+         3,
+         "Verificando pendências da declaração",
+         {"frmVerifica", "Atualiza_Ficha_Corrente"},
+         0},
+        {"declaração ausente",
+         teste::DeclaracaoSete,
+         -1,
+         "Executando cálculos e transportes",
+         {"Atualiza_Ficha_Corrente"},
+         0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        AbreDeclaracao(c.declaracao);
+        caixa.exibidas.clear();
+        lancador.pendencias = c.pendencias;
+        QString legenda;
+        bool oculta = false, verificando = false, ambienteHabilitado = true;
+        QString modo;
+        lancador.acoes["VerificaPendencias"] = [&] {
+            auto *escala = qobject_cast<frmEscala *>(QApplication::activeModalWidget());
+            legenda = escala ? escala->FraAvisos->title() : "sem janela";
+            oculta = MontagemOculta;
+            verificando = VerificandoPendencias;
+            modo = ModoPrograma;
+            ambienteHabilitado = janela->Botao(2)->isEnabled();
+        };
+        janela->mnuVerif_Pend_Click();
+        EXPECT_EQ(legenda, c.legendaInicial);
+        EXPECT_TRUE(oculta);
+        EXPECT_TRUE(verificando);
+        EXPECT_EQ(modo, ModoMenu);
+        EXPECT_FALSE(ambienteHabilitado);
+        EXPECT_EQ(lancador.chamadas,
+                  QStringList({"Grava_Ficha_Corrente", "VerificaPendencias"}) + c.depois);
+        ASSERT_EQ(caixa.exibidas.size(), c.caixas);
+        if (c.caixas) {
+            EXPECT_EQ(caixa.exibidas[0].texto, "Não existe Pendência.");
+            EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Informacao);
+        }
+        EXPECT_FALSE(MontagemOculta);
+        EXPECT_FALSE(VerificandoPendencias);
+        EXPECT_EQ(ControleMouseDown, "mnuVerif_Pend_Click");
+        EXPECT_EQ(ModoPrograma, ModoEdicao);
+        EXPECT_TRUE(janela->Botao(2)->isEnabled());
+        EXPECT_EQ(FichaAberta(), "01");
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST_F(Comandos, VerificarNaListaEncerraAEdicaoDaGradeSemGravar) {
+    lancador.janelaFicha = [](const QString &) {
+        auto *lista = new QWidget;
+        lista->setObjectName("frmGenericoBound");
+        return lista;
+    };
+    AbreDeclaracao(teste::DeclaracaoSete);
+    janela->mnuVerif_Pend_Click();
+    EXPECT_EQ(lancador.chamadas,
+              QStringList({"EncerraEdicaoLista", "VerificaPendencias", "Atualiza_Ficha_Corrente"}));
+}
+
+TEST_F(Comandos, ImprimirFichaCorrentePeloMenuEPelaBarra) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    struct Caso {
+        const char *nome;
+        std::function<void()> comando;
+        bool ficha;
+        bool completa;
+        bool oculta;
+    };
+    const Caso casos[] = {
+        {"menu", [this] { janela->mnuImpr_FichaCorrente_Click(); }, true, false, true},
+        {"botão 8", [this] { janela->Toolbar1_ButtonClick(8); }, true, false, false},
+        {"item 2 do botão 8", [this] { janela->Toolbar1_ButtonMenuClick(2); }, false, true, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        lancador.chamadas.clear();
+        bool ficha = false, completa = false, oculta = false;
+        QList<long> pedido;
+        QString modo;
+        lancador.acoes["frmMsgImpressao"] = [&] {
+            ficha = ImpressaoFichaCorrente;
+            completa = ImpressaoDeclaracaoCompleta;
+            oculta = MontagemOculta;
+            pedido = aDeclaracoesImpressao;
+            modo = ModoPrograma;
+        };
+        c.comando();
+        EXPECT_EQ(ficha, c.ficha);
+        EXPECT_EQ(completa, c.completa);
+        EXPECT_EQ(oculta, c.oculta);
+        EXPECT_EQ(pedido, QList<long>({7, 0}));
+        EXPECT_EQ(modo, ModoMenu);
+        EXPECT_EQ(lancador.chamadas, QStringList({"Grava_Ficha_Corrente", "frmMsgImpressao",
+                                                  "Atualiza_Ficha_Corrente"}));
+        EXPECT_EQ(ModoPrograma, ModoEdicao);
+        EXPECT_FALSE(MontagemOculta);
+        EXPECT_EQ(FichaAberta(), "01");
+        EXPECT_TRUE(janela->Botao(2)->isEnabled());
+    }
+}
+
+TEST_F(Comandos, GravarPelaBarraVaiDiretoADeclaracaoCorrente) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    bool pelaBarra = false;
+    long corrente = 0;
+    lancador.acoes["frmGerar_Decla"] = [&] {
+        pelaBarra = GravarPelaBarra;
+        corrente = loja.DeclaracaoCorrente().In_Declaracao;
+    };
+    janela->Toolbar1_ButtonClick(6);
+    EXPECT_TRUE(pelaBarra);
+    EXPECT_EQ(corrente, 7);
+    EXPECT_FALSE(GravarPelaBarra);
+    EXPECT_EQ(FichaAberta(), "01");
+    EXPECT_TRUE(janela->Botao(6)->isEnabled());
+}
+
+TEST_F(Comandos, ConfigurarImpressaoSemImpressoraAvisaEMantemAFicha) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "há impressoras instaladas nesta máquina";
+    AbreDeclaracao(teste::DeclaracaoSete);
+    janela->mnuConfig_Impr_Click();
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, "Não há impressora instalada.");
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+    EXPECT_EQ(FichaAberta(), "01");
+    EXPECT_EQ(ModoPrograma, ModoEdicao);
+}
+
+TEST_F(Comandos, AtualizaCamposConformeOControleAtivo) {
+    struct Caso {
+        const char *nome;
+        std::function<QWidget *(QWidget *)> monta; // returns the control to focus
+        QStringList chamadas;
+        int teclaEsperada; // key the control must receive, 0 none
+    };
+    const Caso casos[] = {
+        {"entrada de texto", [](QWidget *j) { return new QLineEdit(j); }, {}, Qt::Key_Tab},
+        {"botão", [](QWidget *j) { return new QPushButton("x", j); }, {"Grava_Ficha_Corrente"}, 0},
+        {"grade TDBGrid1",
+         [](QWidget *j) {
+             auto *grade = new QTableWidget(2, 2, j);
+             grade->setObjectName("TDBGrid1");
+             return grade;
+         },
+         {"Grava_Ficha_Corrente"},
+         0},
+        {"outra grade", [](QWidget *j) { return new QTableWidget(2, 2, j); }, {}, 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QWidget *controle = nullptr;
+        lancador.janelaFicha = [&](const QString &ficha) {
+            auto *janelaFicha = new QWidget;
+            janelaFicha->setProperty("ficha", ficha);
+            controle = c.monta(janelaFicha);
+            return janelaFicha;
+        };
+        AbreDeclaracao(teste::DeclaracaoSete);
+        controle->setFocus();
+        QList<int> teclas;
+        struct Filtro : QObject {
+            QList<int> *teclas;
+            bool eventFilter(QObject *, QEvent *e) override {
+                if (e->type() == QEvent::KeyPress)
+                    teclas->append(static_cast<QKeyEvent *>(e)->key());
+                return false;
+            }
+        } filtro;
+        filtro.teclas = &teclas;
+        controle->installEventFilter(&filtro);
+        janela->Atualiza_Campos();
+        controle->removeEventFilter(&filtro);
+        EXPECT_EQ(lancador.chamadas, c.chamadas);
+        EXPECT_EQ(teclas, c.teclaEsperada ? QList<int>({c.teclaEsperada}) : QList<int>());
+    }
+}
+
+TEST_F(Comandos, ConteudoAbreOTopicoDaFichaAberta) {
+    janela->mnuConteudo_Click();
+    ASSERT_TRUE(JanelaAjuda());
+    EXPECT_EQ(JanelaAjuda()->ContextoExibido(), 0);
+    lancador.janelaFicha = [](const QString &ficha) {
+        auto *j = new QWidget;
+        j->setProperty("ficha", ficha);
+        j->setProperty("HelpContextID", 5000);
+        return j;
+    };
+    AbreDeclaracao(teste::DeclaracaoSete);
+    janela->Toolbar1_ButtonClick(12);
+    EXPECT_EQ(JanelaAjuda()->ContextoExibido(), 5000);
+}
+
+TEST_F(Comandos, ItemDaPaginaNaInternetAbreOEndereco) {
+    janela->Item("mnuAcessoInternet")->trigger();
+    EXPECT_EQ(ambiente.documentosAbertos, QStringList({EnderecoPaginaOVN}));
+}
+
+TEST_F(Comandos, SobreRodaPeloProtocoloEEscFecha) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    janela->AbreFicha("09A");
+    QString titulo;
+    teste::QuandoModal([&](QWidget *sobre) {
+        titulo = sobre->windowTitle();
+        QTest::keyClick(sobre, Qt::Key_Escape);
+    });
+    janela->mnuSobre_Click();
+    EXPECT_EQ(titulo, "Sobre a ZOVI 2005");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(FichaAberta(), "09A");
+    EXPECT_EQ(ModoPrograma, ModoEdicao);
+}
+
+} // namespace

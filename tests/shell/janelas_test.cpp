@@ -1,0 +1,110 @@
+#include "shell/apoioShell.h"
+
+#include "shell/cargaPrincipal.h"
+#include "shell/frmAbertura.h"
+#include "shell/frmJanela_Impeditiva.h"
+#include "shell/frmSobre.h"
+#include "shell/qtInicio.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QtTest/QTest>
+
+using namespace zovi;
+
+namespace {
+
+class Janelas : public teste::TesteJanelaPrincipal {};
+
+TEST_F(Janelas, SobreMostraEdicaoEVersao) {
+    AnoExercicio = "2005";
+    DefineVersaoPrograma();
+    for (int tecla : {Qt::Key_Escape, Qt::Key_Return}) {
+        frmSobre sobre;
+        EXPECT_EQ(sobre.windowTitle(), "Sobre a ZOVI 2005");
+        EXPECT_EQ(sobre.lbltr2000->text(), "ZOVI 2005");
+        EXPECT_EQ(sobre.lblFrame[2]->text(), "Versão 1.1 de 24/05/2006");
+        EXPECT_EQ(sobre.cmdOk->text(), "&Ok");
+        sobre.show();
+        QTest::keyClick(&sobre, static_cast<Qt::Key>(tecla));
+        EXPECT_FALSE(sobre.isVisible());
+    }
+}
+
+TEST_F(Janelas, JanelaImpeditivaTomaOTopicoDaFicha) {
+    struct Caso {
+        const char *ficha;
+        int topico;
+    };
+    for (const auto &c : {Caso{"40", 7220}, Caso{"42", 7222}, Caso{"44", 7224}, Caso{"39", 0}}) {
+        FichaCorrente = c.ficha;
+        TextoJanelaImpeditiva = "Nenhuma Operação de Importação incluída";
+        frmJanela_Impeditiva aviso;
+        EXPECT_EQ(aviso.Label1->text(), TextoJanelaImpeditiva);
+        EXPECT_EQ(aviso.property("HelpContextID").toInt(), c.topico) << c.ficha;
+    }
+}
+
+TEST_F(Janelas, ConteudoSobreAJanelaImpeditivaDaFicha42) {
+    Carrega();
+    lancador.janelaFicha = [](const QString &ficha) -> QWidget * {
+        if (ficha != "42")
+            return nullptr;
+        TextoJanelaImpeditiva = "Nenhuma Operação de Importação incluída";
+        return new frmJanela_Impeditiva;
+    };
+    AbreDeclaracao(teste::DeclaracaoSete);
+    janela->AbreFicha("42");
+    janela->mnuConteudo_Click();
+    ASSERT_TRUE(JanelaAjuda());
+    EXPECT_EQ(JanelaAjuda()->ContextoExibido(), 7222);
+    const QUrl pagina = JanelaAjuda()->Navegador()->source();
+    EXPECT_EQ(pagina.fileName(), "fichas.html");
+    EXPECT_EQ(pagina.fragment(), "c7222");
+}
+
+TEST_F(Janelas, TopicoSemPaginaDizQueNaoExiste) {
+    ExibeAjuda(nullptr, 1234);
+    EXPECT_EQ(JanelaAjuda()->Navegador()->toPlainText(), "Tópico de ajuda 1234 não encontrado.");
+}
+
+TEST_F(Janelas, CadaTopicoDosMenusTemSuaPagina) {
+    Carrega();
+    QList<int> topicos = {0, 7220, 7222, 7224, 7638, 7639, 7640, 7641, 7850, 7855};
+    for (QAction *acao : janela->findChildren<QAction *>())
+        if (const int topico = acao->property("HelpContextID").toInt(); topico > 0)
+            topicos.append(topico);
+    for (int topico : topicos) {
+        const QUrl endereco = EnderecoAjuda(topico);
+        ASSERT_FALSE(endereco.isEmpty()) << topico;
+        QFile pagina(endereco.toLocalFile());
+        ASSERT_TRUE(pagina.open(QIODevice::ReadOnly)) << topico;
+        if (endereco.hasFragment())
+            EXPECT_TRUE(pagina.readAll().contains("name=\"" + endereco.fragment().toUtf8() + "\""))
+                << topico;
+    }
+}
+
+TEST_F(Janelas, InicioCompletoMostraAJanelaPrincipal) {
+    qputenv("ZOVI2005_DIR", pasta.Caminho().toUtf8());
+    frmAbertura abertura;
+    abertura.show();
+    IniciaPrograma(&abertura);
+    qunsetenv("ZOVI2005_DIR");
+    janela = JanelaPrincipal();
+    ASSERT_TRUE(janela);
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_FALSE(abertura.isVisible());
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(DiretorioPrograma, pasta.Caminho());
+    EXPECT_EQ(ArquivoAjuda, pasta.Caminho() + "/ajuda/indice.txt");
+    EXPECT_EQ(loja.DeclaracaoCorrente().In_Declaracao, 0);
+    EXPECT_TRUE(BaseDados.isOpen());
+    EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "shell/apoioShell.h"
+
+#include "platform/pastaPrograma.h"
+#include "shell/estadoPrograma.h"
+#include "shell/manutencaoBanco.h"
+#include "store/bancoDados.h"
+#include "store/consulta.h"
+#include "store/fimPrograma.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace zovi;
+
+namespace {
+
+const QString InicioFalha = "Não foi possível reparar o Banco de Dados!\rErro numero: ";
+
+class Manutencao : public teste::TesteComCaixa {
+protected:
+    void SetUp() override {
+        teste::TesteComCaixa::SetUp();
+        DiretorioPrograma = pasta.Caminho();
+        AnoExercicio.clear(); // not read yet at start-up
+        MontaCredenciaisBanco();
+        banco = QDir(pasta.Caminho()).filePath(ArquivoBanco);
+        copia = QDir(pasta.Caminho()).filePath(ArquivoBancoCompactado);
+        AbreBancoPrincipal();
+        for (int i = 0; i < 50; ++i)
+            Executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Operacao, In_Decla_Excluida) "
+                    "VALUES (?, 0, 0)",
+                    {QString::number(11222333000100LL + i)});
+        // Freed pages that the compaction takes out.
+        Executa("DELETE FROM DECLARACAO WHERE In_Declaracao > 40");
+        FechaBancoPrincipal();
+    }
+    void TearDown() override {
+        FechaBancoPrincipal();
+        teste::TesteComCaixa::TearDown();
+    }
+    // Rows of DECLARACAO, read straight from the file; -1 when it cannot be read.
+    int Declaracoes() {
+        int n = -1;
+        if (AbreConexao("leitura", banco)) {
+            const QSqlDatabase db = QSqlDatabase::database("leitura", false);
+            n = ValorUnico("SELECT count(*) FROM DECLARACAO", {}, db).toInt();
+        }
+        QSqlDatabase::database("leitura", false).close();
+        QSqlDatabase::removeDatabase("leitura");
+        return n;
+    }
+
+    teste::PastaProgramaTemporaria pasta;
+    QString banco;
+    QString copia;
+};
+
+TEST_F(Manutencao, CompactacaoGuardaTodasAsLinhasENaoDeixaCopia) {
+    ReparaBanco();
+    CompactaBanco();
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copia));
+    EXPECT_EQ(Declaracoes(), 40);
+}
+
+TEST_F(Manutencao, CopiaDeixadaPorCompactacaoInterrompidaEApagadaAntes) {
+    QFile restos(copia);
+    ASSERT_TRUE(restos.open(QIODevice::WriteOnly));
+    restos.write("restos de uma compactação interrompida");
+    restos.close();
+    CompactaBanco();
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copia));
+    EXPECT_EQ(Declaracoes(), 40);
+}
+
+TEST_F(Manutencao, CompactacaoQueFalhaDeixaOBancoIntacto) {
+    struct Caso {
+        const char *nome;
+        std::function<void()> prepara;
+        Renomeador renomeia;
+        long numero;
+    };
+    const Caso casos[] = {
+        {"troca final recusada", [] {},
+         [](const QString &, const QString &, QString &erro) {
+             erro = "falha simulada";
+             return false;
+         },
+         75},
+        {"cópia impossível de gravar", [this] { QDir().mkpath(copia + "/ocupado"); }, RenomeiaSobre,
+         0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixa.exibidas.clear();
+        c.prepara();
+        EXPECT_THROW(CompactaBanco(c.renomeia), FimDoPrograma);
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(InicioFalha));
+        if (c.numero)
+            EXPECT_EQ(caixa.exibidas[0].texto,
+                      InicioFalha + QString::number(c.numero) + "\rfalha simulada");
+        EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+        EXPECT_FALSE(QFileInfo(copia).isFile());
+        EXPECT_EQ(Declaracoes(), 40);
+        QDir(copia).removeRecursively();
+    }
+}
+
+TEST_F(Manutencao, BancoDanificadoEncerraNoReparo) {
+    QFile arquivo(banco);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(QByteArray(8192, 'x'));
+    arquivo.close();
+    EXPECT_THROW(ReparaBanco(), FimDoPrograma);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(InicioFalha + "3343\r"));
+}
+
+TEST_F(Manutencao, BancoAusenteVoltaDaCopiaCompleta) {
+    ASSERT_TRUE(QFile::rename(banco, copia));
+    ReparaBanco();
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copia));
+    EXPECT_EQ(Declaracoes(), 40);
+}
+
+TEST_F(Manutencao, BancoAusenteComCopiaIncompletaEncerra) {
+    ASSERT_TRUE(QFile::remove(banco));
+    QFile incompleta(copia);
+    ASSERT_TRUE(incompleta.open(QIODevice::WriteOnly));
+    incompleta.write("SQLite format 3");
+    incompleta.close();
+    EXPECT_THROW(ReparaBanco(), FimDoPrograma);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, InicioFalha + "53\rArquivo " + banco + " não encontrado.");
+    EXPECT_TRUE(QFileInfo::exists(copia));
+}
+
+TEST_F(Manutencao, SemArquivoDeGrupoTrabalhoACompactacaoEncerra) {
+    ASSERT_TRUE(QFile::remove(QDir(pasta.Caminho()).filePath(ArquivoGrupoTrabalho)));
+    EXPECT_THROW(CompactaBanco(), FimDoPrograma);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, "Arquivo " + pasta.Caminho() + "/" + ArquivoGrupoTrabalho +
+                                           " não encontrado.\nReinstale o Programa ZOVI.");
+    EXPECT_EQ(Declaracoes(), 40);
+}
+
+} // namespace
