@@ -3,6 +3,9 @@
 #include "shell/estadoPrograma.h"
 #include "store/descricoes.h"
 #include "store/erros.h"
+#include "store/qtDescricoes.h"
+
+#include <QLabel>
 
 #include <QSqlField>
 #include <QSqlRecord>
@@ -101,11 +104,15 @@ TEST_F(Descricoes, ConfirmacaoDeRetificadoraEmSituacaoEspecial) {
     linha.setValue("Nu_CNPJ", "11222333000181");
     linha.setValue("In_Situacao_Declaracao", "1");
     linha.setValue("In_Retificadora", "1");
-    const DadosConfirmacao dados = TextosConfirmacao(linha);
-    EXPECT_EQ(dados.nome, "EMPRESA X LTDA");
-    EXPECT_EQ(dados.cnpj, "11.222.333/0001-81");
-    EXPECT_EQ(dados.anoCalendario, "2005");
-    EXPECT_EQ(dados.tipo, "Retificadora");
+    QWidget janela;
+    for (const char *nome : {"lblNome", "lblCGC", "lblAnoCalendario", "lblTipo"})
+        (new QLabel(&janela))->setObjectName(nome);
+    PreencheDadosConfirmacao(&janela, linha);
+    const auto texto = [&](const char *nome) { return janela.findChild<QLabel *>(nome)->text(); };
+    EXPECT_EQ(texto("lblNome"), "EMPRESA X LTDA");
+    EXPECT_EQ(texto("lblCGC"), "11.222.333/0001-81");
+    EXPECT_EQ(texto("lblAnoCalendario"), "2005");
+    EXPECT_EQ(texto("lblTipo"), "Retificadora");
 }
 
 class QualificacaoPJ : public teste::TesteComBase {};
