@@ -47,7 +47,7 @@ int CriaWorkspace(const QString &pasta, const QString &arquivoGrupo, const QStri
     return 0;
 }
 
-bool AbreConexao(const QString &nomeConexao, const QString &arquivo) {
+bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool somenteLeitura) {
     // QSQLITE would create a missing file: never open one that is not there.
     if (!QFileInfo(arquivo).isFile())
         return false;
@@ -55,7 +55,8 @@ bool AbreConexao(const QString &nomeConexao, const QString &arquivo) {
                           ? QSqlDatabase::database(nomeConexao, false)
                           : QSqlDatabase::addDatabase("QSQLITE", nomeConexao);
     db.setDatabaseName(arquivo);
-    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
+    db.setConnectOptions(somenteLeitura ? "QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY"
+                                        : "QSQLITE_BUSY_TIMEOUT=5000");
     if (!db.open())
         return false;
     QSqlQuery q(db);

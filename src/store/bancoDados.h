@@ -37,7 +37,8 @@ QString DiretorioSemBarra(const QString &caminho);
 int ContaDeclaracoes();
 
 // Opens an SQLite file on a named connection with the program's pragmas; false when the file
-// is missing or is not a database. Used for the main database and for other databases read.
-bool AbreConexao(const QString &nomeConexao, const QString &arquivo);
+// is missing or is not a database. Used for the main database and for other databases read,
+// which open read-only.
+bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool somenteLeitura = false);
 
 } // namespace zovi

@@ -1,0 +1,102 @@
+#include "declarations/criacaoDeclaracao.h"
+
+#include "declarations/perfilDeclaracao.h"
+#include "declarations/provisorio.h"
+#include "declarations/regNova.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/linhasFicha.h"
+#include "store/periodosDeclaracao.h"
+#include "store/textos.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace zovi {
+
+namespace {
+
+// The key and the characteristics take the first columns of DECLARACAO; a copy from a stored
+// declaration starts after them and leaves the last column at its default.
+constexpr int PrimeiraColunaCopiada = 63;
+
+QSqlRecord LeLinha(const QString &tabela, qint32 chave) {
+    QSqlQuery q =
+        Executa("SELECT * FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?", {chave});
+    if (!q.next())
+        throw ErroZovi(Erro::SemRegistroCorrente,
+                       QString("Nenhum registro atual. [%1 %2]").arg(tabela).arg(chave));
+    return q.record();
+}
+
+QString Marcadores(qsizetype quantidade) {
+    QStringList marcadores;
+    for (qsizetype i = 0; i < quantidade; ++i)
+        marcadores.append("?");
+    return marcadores.join(", ");
+}
+
+} // namespace
+
+void CriaNovaDeclaracao(qint32 In_Declaracao_Gravada, int OpAndamento, int RespYesNo) {
+    const TypeNova &r = RegNova;
+    CalculaPeriodosDeclaracao(r.Da_Periodo_Inicial, r.Da_Periodo_Final, r.In_IPI, r.In_IPI_Mensal);
+
+    QStringList colunas;
+    QVariantList valores;
+    const auto poe = [&](const QString &coluna, const QVariant &valor) {
+        colunas.append(NomeColuna("DECLARACAO", coluna));
+        valores.append(valor);
+    };
+    for (const auto &[coluna, valor] : ColunasTextoNova())
+        poe(coluna, valor);
+    poe("In_Operacao", OpAndamento);
+    poe("In_IPI_Muda_Mes", r.In_IPI_Muda_Mes);
+    poe("Pri_Trimestre_Periodo", r.Pri_Trimestre_Periodo);
+    poe("Ult_Trimestre_Periodo", r.Ult_Trimestre_Periodo);
+    poe("Pri_Mes_Periodo", r.Pri_Mes_Periodo);
+    poe("Ult_Mes_Periodo", r.Ult_Mes_Periodo);
+    poe("Pri_Trimestre_Arbitramento", r.Pri_Trimestre_Arbitramento);
+    poe("In_Qtd_Trimestres_Periodo", ValorTexto(r.In_Qtd_Trimestres_Periodo));
+    poe("In_Qtd_Meses_Periodo", ValorTexto(r.In_Qtd_Meses_Periodo));
+
+    if (In_Declaracao_Gravada != 0 && RespYesNo == RespostaCopia) {
+        const QSqlRecord gravada = LeLinha("DECLARACAO", In_Declaracao_Gravada);
+        const QStringList nomes = NomesColunas("DECLARACAO");
+        for (qsizetype i = PrimeiraColunaCopiada; i <= nomes.size() - 2; ++i)
+            poe(nomes[i], gravada.value(nomes[i]));
+    }
+
+    QSqlQuery q = Executa("INSERT INTO DECLARACAO (" + colunas.join(", ") + ") VALUES (" +
+                              Marcadores(colunas.size()) + ")",
+                          valores);
+    RegNova.In_Declaracao = q.lastInsertId().toInt();
+}
+
+void CarregaFields(bool CriaTabela) {
+    CarregaDeclaracaoCorrente(LeLinha("DECLARACAO", RegNova.In_Declaracao));
+    Executa("Insert into REPRESENTANTE_RESPONSAVEL (In_Declaracao) VALUES (?)",
+            {RegDeclaracao.In_Declaracao});
+    MontaArvoreFichas();
+    if (CriaTabela)
+        CriaGruposDeclaracao();
+}
+
+void Copia_Representante_Responsavel(qint32 DeclaracaoExistente) {
+    const QSqlRecord gravada = LeLinha("REPRESENTANTE_RESPONSAVEL", DeclaracaoExistente);
+    const QStringList nomes = NomesColunas("REPRESENTANTE_RESPONSAVEL");
+    QStringList atribuicoes;
+    QVariantList valores;
+    for (qsizetype i = 1; i < nomes.size(); ++i) {
+        atribuicoes.append(nomes[i] + " = ?");
+        valores.append(gravada.value(nomes[i]));
+    }
+    valores.append(RegNova.In_Declaracao);
+    Executa("UPDATE REPRESENTANTE_RESPONSAVEL SET " + atribuicoes.join(", ") +
+                " WHERE In_Declaracao = ?",
+            valores);
+}
+
+} // namespace zovi

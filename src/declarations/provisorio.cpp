@@ -1,0 +1,13 @@
+#include "declarations/provisorio.h"
+
+namespace zovi {
+
+void Recalcula_Declaracao(bool) {
+    RecalculandoDeclaracao = false;
+}
+
+void AlteraCaracteristicasDeclaracao(int, qint32, const QString &, qint32, const QString &) {}
+
+void MontaArvoreFichas() {}
+
+} // namespace zovi

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "support/baseTeste.h"
+
+#include "declarations/existenciaDeclaracao.h"
+#include "declarations/regNova.h"
+#include "declarations/resumoNova.h"
+#include "shell/estadoComandos.h"
+#include "shell/estadoPrograma.h"
+#include "shell/indiceFichas.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estabelecimentoCorrente.h"
+#include "store/periodosDeclaracao.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <ostream>
+
+inline void PrintTo(const QString &texto, std::ostream *saida) {
+    *saida << '"' << texto.toStdString() << '"';
+}
+
+namespace zovi::teste {
+
+inline const QString CnpjTeste = "11222333000181";
+inline const QString OutroCnpj = "33000167000101";
+
+// The new-declaration record as the dialog hands it over for an ordinary declaration: normal
+// situation, whole year, real profit with annual assessment, original.
+inline void PreencheNova(const QString &cnpj = CnpjTeste) {
+    RegNova = TypeNova();
+    for (int grupo = 1; grupo <= 11; ++grupo)
+        LimpaTypeNova(grupo);
+    TypeNova &r = RegNova;
+    r.Nu_CNPJ = cnpj;
+    r.In_Situacao_Declaracao = "0";
+    r.In_Retificadora = "0";
+    r.Da_Periodo_Inicial = "0101";
+    r.Da_Periodo_Final = "3112";
+    r.In_Forma_Tributacao = "1";
+    r.In_Forma_Apuracao = "1";
+    r.In_Qualificacao_PJ = "1";
+    r.In_PisPasepCofinsRegimeCumulativo = "1";
+    r.In_IPI = "0";
+    r.In_IPI_Mensal = "0";
+    CalculaPeriodosDeclaracao(r.Da_Periodo_Inicial, r.Da_Periodo_Final, r.In_IPI, r.In_IPI_Mensal);
+}
+
+// Answers the comparison dialog with a given button and keeps what it was shown.
+class ComparacaoRoteirizada : public JanelaComparacao {
+public:
+    QString resposta = RespostaResumo::Cancelar;
+    QList<std::array<QString, 9>> exibidas;
+    void Exibe() override {
+        exibidas.append(aNovaResumo);
+        aNovaResumo[ElementoResumo::Resposta] = resposta;
+    }
+};
+
+// A fresh database, the years of this edition, no declaration open and the new-declaration
+// record filled.
+class TesteNova : public TesteComBase {
+protected:
+    void SetUp() override {
+        TesteComBase::SetUp();
+        AnoCalendario = "2004";
+        AnoExercicio = "2005";
+        LimpaDeclaracaoEEstabelecimento();
+        IndiceFichas = {};
+        aNovaResumo = {};
+        DeclaracaoCriada = false;
+        DefineJanelaComparacao(&comparacao);
+        PreencheNova();
+    }
+    void TearDown() override {
+        DefineJanelaComparacao(nullptr);
+        TesteComBase::TearDown();
+    }
+
+    static int Linhas(const QString &tabela) {
+        return ValorUnico("SELECT count(*) FROM " + NomeTabela(tabela)).toInt();
+    }
+    static QVariant Coluna(qint32 chave, const QString &coluna,
+                           const QString &tabela = "DECLARACAO") {
+        return ValorUnico("SELECT " + NomeColuna(tabela, coluna) + " FROM " + NomeTabela(tabela) +
+                              " WHERE In_Declaracao = ?",
+                          {chave});
+    }
+
+    ComparacaoRoteirizada comparacao;
+};
+
+} // namespace zovi::teste
