@@ -26,7 +26,7 @@ namespace {
 
 class ComparacaoCancelada : public JanelaComparacao {
 public:
-    void Exibe() override { aNovaResumo[ElementoResumo::Resposta] = RespostaResumo::Cancelar; }
+    void Exibe() override { aNovaResumo[ResumoResposta] = RespostaCancelar; }
 };
 JanelaComparacao *janelaInstalada = nullptr;
 
@@ -51,12 +51,12 @@ const PerguntaResumo Substituicao = {CodigoMensagem("000190"), CodigoMensagem("0
                                      "A&lterar"};
 
 QString PerguntaComparacao(const PerguntaResumo &c) {
-    aNovaResumo[ElementoResumo::MensagemSuperior] = c.superior;
-    aNovaResumo[ElementoResumo::Painel] = PainelBotoes;
-    aNovaResumo[ElementoResumo::MensagemInferior] = c.inferior;
-    aNovaResumo[ElementoResumo::BotaoMeio] = c.botao;
+    aNovaResumo[ResumoMensagemSuperior] = c.superior;
+    aNovaResumo[ResumoPainel] = PainelBotoes;
+    aNovaResumo[ResumoMensagemInferior] = c.inferior;
+    aNovaResumo[ResumoBotaoMeio] = c.botao;
     Comparacao().Exibe();
-    return aNovaResumo[ElementoResumo::Resposta];
+    return aNovaResumo[ResumoResposta];
 }
 
 void ReportaFalha(const ErroZovi &erro) {
@@ -97,14 +97,16 @@ bool ExecutaGravacao(const std::function<void()> &passos) {
     }
 }
 
-DesfechoNova Encerra() {
+// The dialog closes with the declaration current.
+bool Encerra() {
     DeclaracaoCriada = true;
-    return DesfechoNova::Encerra;
+    return true;
 }
 
-DesfechoNova Fecha() {
+// The dialog closes as by its Cancel.
+bool Fecha() {
     DeclaracaoCriada = false;
-    return DesfechoNova::Fecha;
+    return true;
 }
 
 // Last year's declaration qualifies for the copy of its closing balances.
@@ -123,10 +125,10 @@ bool AnoAnteriorTemSaldos(const QSqlRecord &anterior) {
     return false;
 }
 
-DesfechoNova Cria() {
+bool Cria() {
     if (RegNova.In_Situacao_Declaracao == SituacaoEspecial &&
         ExibeMensagem("000170", OkCancela) == Caixa::RespCancela)
-        return DesfechoNova::Permanece;
+        return false;
 
     const QString cnpj = RegNova.Nu_CNPJ.texto();
     BancoAnoAnterior anoAnterior;
@@ -136,7 +138,7 @@ DesfechoNova Cria() {
         resposta = ExibeMensagem("000172", SimNaoCancela, {}, "na pasta " + pasta);
         if (resposta == Caixa::RespCancela) {
             anoAnterior.FechaBancoAnoAnterior(pasta);
-            return DesfechoNova::Permanece;
+            return false;
         }
     }
 
@@ -164,27 +166,27 @@ DesfechoNova Cria() {
         }
         anoAnterior.FechaBancoAnoAnterior(pastaSaldos);
     });
-    return gravada ? Encerra() : DesfechoNova::Permanece;
+    return gravada && Encerra();
 }
 
-DesfechoNova CriaDeOutraSituacao(const PesquisaDeclaracoes &pesquisa) {
+bool CriaDeOutraSituacao(const PesquisaDeclaracoes &pesquisa) {
     const int resposta = RegNova.In_Situacao_Declaracao == SituacaoNormal
                              ? ExibeMensagem("000175", SimNaoCancela, {}, "na pasta")
                              : ExibeMensagem("000171", SimNaoCancela);
     if (resposta == Caixa::RespCancela)
-        return DesfechoNova::Permanece;
+        return false;
     const bool gravada = ExecutaGravacao([&] {
         CriaNovaDeclaracao(pesquisa.DeclaracaoExistente, 0, resposta);
         CarregaFields(true);
         if (resposta == Caixa::RespSim && pesquisa.DeclaracaoExistente != 0)
             Copia_Representante_Responsavel(pesquisa.DeclaracaoExistente);
     });
-    return gravada ? Encerra() : DesfechoNova::Permanece;
+    return gravada && Encerra();
 }
 
 // Include (2 to 5) and replace (7, 9): the new row carries the stored declaration's data over;
 // a replacement marks its row with its case until the stored declaration is gone.
-DesfechoNova IncluiOuSubstitui(const PesquisaDeclaracoes &pesquisa, int caso) {
+bool IncluiOuSubstitui(const PesquisaDeclaracoes &pesquisa, int caso) {
     const bool substitui = caso == OperacaoAlteracaoCaso7 || caso == OperacaoAlteracaoCaso9;
     const bool gravada = ExecutaGravacao([&] {
         const qint32 existente = pesquisa.DeclaracaoExistente;
@@ -205,10 +207,10 @@ DesfechoNova IncluiOuSubstitui(const PesquisaDeclaracoes &pesquisa, int caso) {
                     {RegNova.In_Declaracao});
         }
     });
-    return gravada ? Encerra() : DesfechoNova::Permanece;
+    return gravada && Encerra();
 }
 
-DesfechoNova Abre(const PesquisaDeclaracoes &pesquisa) {
+bool Abre(const PesquisaDeclaracoes &pesquisa) {
     const TypeDeclaracao anterior = RegDeclaracao;
     try {
         RegDeclaracao.In_Declaracao = pesquisa.DeclaracaoExistente;
@@ -216,32 +218,32 @@ DesfechoNova Abre(const PesquisaDeclaracoes &pesquisa) {
     } catch (const ErroZovi &erro) {
         RegDeclaracao = anterior;
         ReportaFalha(erro);
-        return DesfechoNova::Permanece;
+        return false;
     }
     return Encerra();
 }
 
-DesfechoNova ConfirmaExistente(const PesquisaDeclaracoes &pesquisa, bool abre) {
+bool ConfirmaExistente(const PesquisaDeclaracoes &pesquisa, bool abre) {
     const TypeNova &r = RegNova;
     const int resposta =
         ExibeMensagem("000160", OkCancela, {}, FormataMascara(r.Nu_CNPJ.texto(), Mascara::CNPJ),
                       r.In_Situacao_Declaracao == SituacaoNormal ? "Normal" : "Especial em 2005",
                       r.In_Retificadora == "0" ? "Original" : "Retificadora");
     if (resposta == Caixa::RespCancela)
-        return DesfechoNova::Permanece;
+        return false;
     return abre ? Abre(pesquisa) : Fecha();
 }
 
 // The comparison dialog's answer: the middle button runs the action, Abrir opens the stored
 // declaration or, for the open declaration's CNPJ, only closes the dialog.
-DesfechoNova Compara(const PesquisaDeclaracoes &pesquisa, int caso, const PerguntaResumo &pergunta,
-                     bool abre) {
+bool Compara(const PesquisaDeclaracoes &pesquisa, int caso, const PerguntaResumo &pergunta,
+             bool abre) {
     const QString resposta = PerguntaComparacao(pergunta);
-    if (resposta == RespostaResumo::IncluirAlterar)
+    if (resposta == RespostaIncluirAlterar)
         return IncluiOuSubstitui(pesquisa, caso);
-    if (resposta == RespostaResumo::Abrir)
+    if (resposta == RespostaAbrir)
         return abre ? Abre(pesquisa) : Fecha();
-    return DesfechoNova::Permanece;
+    return false;
 }
 
 } // namespace
@@ -255,7 +257,7 @@ void DefineJanelaComparacao(JanelaComparacao *janela) {
     janelaInstalada = janela;
 }
 
-DesfechoNova TestaExistenciaDeclaracao() {
+bool TestaExistenciaDeclaracao() {
     PesquisaDeclaracoes pesquisa;
     pesquisa.ExcluiEstabelecimentosIPI = false;
     int caso = 0;
@@ -264,7 +266,7 @@ DesfechoNova TestaExistenciaDeclaracao() {
     } catch (const ErroZovi &erro) {
         PonteiroPadrao();
         ReportaFalha(erro);
-        return DesfechoNova::Permanece;
+        return false;
     }
     switch (caso) {
     case 0:
@@ -288,7 +290,7 @@ DesfechoNova TestaExistenciaDeclaracao() {
     case 9:
         return Compara(pesquisa, caso, Substituicao, true);
     default:
-        return DesfechoNova::Permanece;
+        return false;
     }
 }
 

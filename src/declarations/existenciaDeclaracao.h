@@ -1,10 +1,37 @@
 #pragma once
 
+#include <QString>
+
+#include <array>
+
 namespace zovi {
 
-// The comparison dialog, shown modally over the new-declaration dialog: it reads elements 0 to
-// 8 of aNovaResumo and leaves its answer in element 5. The GUI installs the window; with none
-// installed the question is answered with Cancelar.
+// What the new-declaration dialog and the comparison of declarations pass to each other:
+// 0 and 1 the two summaries, 2 and 4 the message codes, 3 the button panel, 5 the answer
+// (the code of the button that closed the comparison, "3" to open the stored one), 6 the new
+// declaration's identification line, 8 the caption of the middle button.
+inline std::array<QString, 9> aNovaResumo;
+constexpr int ResumoResposta = 5;
+inline const QString RespostaAbrir = "3";
+constexpr int ResumoNova = 0;
+constexpr int ResumoExistente = 1;
+constexpr int ResumoMensagemSuperior = 2;
+constexpr int ResumoPainel = 3;
+constexpr int ResumoMensagemInferior = 4;
+constexpr int ResumoIdentificacao = 6;
+constexpr int ResumoBotaoMeio = 8;
+inline const QString RespostaCancelar = "2";
+inline const QString RespostaIncluirAlterar = "4";
+
+// Looks up the stored declarations of RegNova's CNPJ and creates, includes, replaces or opens
+// one as the user chooses. True when the new-declaration dialog is to close; DeclaracaoCriada
+// then says whether a declaration became current. A failure on the way is reported, leaves the
+// database and the current declaration as they were and keeps the dialog open.
+bool TestaExistenciaDeclaracao();
+
+// The comparison dialog, shown modally over the new-declaration dialog: it reads aNovaResumo
+// and leaves its answer in element 5. The GUI installs the window; with none installed the
+// question is answered with Cancelar.
 class JanelaComparacao {
 public:
     virtual ~JanelaComparacao() = default;
@@ -12,18 +39,5 @@ public:
 };
 JanelaComparacao &Comparacao();
 void DefineJanelaComparacao(JanelaComparacao *janela);
-
-// What the new-declaration dialog does after its Ok.
-enum class DesfechoNova {
-    Permanece, // stays open with its fields as they were
-    Fecha,     // closes as by its Cancel
-    Encerra,   // closes with DeclaracaoCriada set and the declaration current
-};
-
-// The last step of the new-declaration dialog's Ok: finds the stored declarations of RegNova's
-// CNPJ and, after asking the user, creates, includes, replaces or opens a declaration. A
-// failure on the way is reported, leaves the database and the current declaration as they
-// were and keeps the dialog open.
-DesfechoNova TestaExistenciaDeclaracao();
 
 } // namespace zovi

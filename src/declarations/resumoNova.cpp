@@ -169,14 +169,13 @@ QString TextoResumoDeclaracao(const CodigosDeclaracao &codigos, bool nova) {
 
 void Guarda_aNovaResumo0() {
     const QString ano = RegNova.In_Situacao_Declaracao == "1" ? AnoExercicio : AnoCalendario;
-    aNovaResumo[ElementoResumo::Identificacao] =
-        FormataMascara(RegNova.Nu_CNPJ.texto(), Mascara::CNPJ) + QString(10, ' ') +
-        "Ano-calendário " + ano;
-    aNovaResumo[ElementoResumo::Nova] = TextoResumoDeclaracao(CodigosDeclaracao::DaNova(), true);
+    aNovaResumo[ResumoIdentificacao] = FormataMascara(RegNova.Nu_CNPJ.texto(), Mascara::CNPJ) +
+                                       QString(10, ' ') + "Ano-calendário " + ano;
+    aNovaResumo[ResumoNova] = TextoResumoDeclaracao(CodigosDeclaracao::DaNova(), true);
 }
 
 void Guarda_aNovaResumo1(const QSqlRecord &registro) {
-    aNovaResumo[ElementoResumo::Existente] =
+    aNovaResumo[ResumoExistente] =
         TextoResumoDeclaracao(CodigosDeclaracao::DoRegistro(registro), false);
 }
 

@@ -51,11 +51,11 @@ inline void PreencheNova(const QString &cnpj = CnpjTeste) {
 // Answers the comparison dialog with a given button and keeps what it was shown.
 class ComparacaoRoteirizada : public JanelaComparacao {
 public:
-    QString resposta = RespostaResumo::Cancelar;
+    QString resposta = RespostaCancelar;
     QList<std::array<QString, 9>> exibidas;
     void Exibe() override {
         exibidas.append(aNovaResumo);
-        aNovaResumo[ElementoResumo::Resposta] = resposta;
+        aNovaResumo[ResumoResposta] = resposta;
     }
 };
 

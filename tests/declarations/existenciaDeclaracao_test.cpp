@@ -71,7 +71,7 @@ QString Inicio(const char *codigo) {
 }
 
 TEST_F(ExistenciaDeclaracao, NormalSemNadaGravadoCriaSemPergunta) {
-    EXPECT_EQ(TestaExistenciaDeclaracao(), DesfechoNova::Encerra);
+    EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
     EXPECT_TRUE(DeclaracaoCriada);
     EXPECT_TRUE(caixa.exibidas.isEmpty());
     const qint32 nova = RegDeclaracao.In_Declaracao;
@@ -107,10 +107,10 @@ TEST_F(ExistenciaDeclaracao, CancelarEmCadaPerguntaNaoGravaNada) {
         caixa.exibidas.clear();
         caixa.Responde(Caixa::RespCancela);
         comparacao.exibidas.clear();
-        comparacao.resposta = RespostaResumo::Cancelar;
+        comparacao.resposta = RespostaCancelar;
         DeclaracaoCriada = false;
 
-        EXPECT_EQ(TestaExistenciaDeclaracao(), DesfechoNova::Permanece) << c.codigo;
+        EXPECT_FALSE(TestaExistenciaDeclaracao()) << c.codigo;
         EXPECT_EQ(Contagens(), contagens) << c.codigo;
         EXPECT_EQ(RegDeclaracao, antes) << c.codigo;
         EXPECT_FALSE(DeclaracaoCriada);
@@ -152,7 +152,7 @@ TEST_F(ExistenciaDeclaracao, OutraSituacaoCopiaSoComSim) {
     for (int resposta : {Caixa::RespSim, Caixa::RespNao}) {
         Nova(Especial);
         caixa.Responde(resposta);
-        ASSERT_EQ(TestaExistenciaDeclaracao(), DesfechoNova::Encerra);
+        ASSERT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
         const qint32 nova = RegDeclaracao.In_Declaracao;
         ASSERT_NE(nova, gravada);
         const bool copia = resposta == Caixa::RespSim;
@@ -177,7 +177,7 @@ TEST_F(ExistenciaDeclaracao, MesmasCaracteristicasAbreOuSoFecha) {
     RegDeclaracao.Nu_CNPJ = teste::OutroCnpj;
     Nova();
     const QList<int> contagens = Contagens();
-    EXPECT_EQ(TestaExistenciaDeclaracao(), DesfechoNova::Encerra);
+    EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
     EXPECT_TRUE(DeclaracaoCriada);
     EXPECT_EQ(RegDeclaracao.In_Declaracao, gravada);
     EXPECT_EQ(RegDeclaracao.No_Nome_Empresarial.semBrancos(), "GRAVADA");
@@ -186,7 +186,7 @@ TEST_F(ExistenciaDeclaracao, MesmasCaracteristicasAbreOuSoFecha) {
     // Its own CNPJ is open: OK only closes the dialog.
     const TypeDeclaracao antes = RegDeclaracao;
     Nova();
-    EXPECT_EQ(TestaExistenciaDeclaracao(), DesfechoNova::Fecha);
+    EXPECT_TRUE(TestaExistenciaDeclaracao() && !DeclaracaoCriada);
     EXPECT_FALSE(DeclaracaoCriada);
     EXPECT_EQ(RegDeclaracao, antes);
     EXPECT_EQ(Contagens(), contagens);
@@ -194,15 +194,15 @@ TEST_F(ExistenciaDeclaracao, MesmasCaracteristicasAbreOuSoFecha) {
 
 TEST_F(ExistenciaDeclaracao, AbrirNoDialogoDeComparacao) {
     const qint32 gravada = Grava();
-    comparacao.resposta = RespostaResumo::Abrir;
+    comparacao.resposta = RespostaAbrir;
     Nova(Retificadora);
-    EXPECT_EQ(TestaExistenciaDeclaracao(), DesfechoNova::Encerra);
+    EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
     EXPECT_EQ(RegDeclaracao.In_Declaracao, gravada);
 
     // The open declaration's CNPJ: Abrir leaves it current and closes the dialog.
     const TypeDeclaracao antes = RegDeclaracao;
     Nova(Retificadora);
-    EXPECT_EQ(TestaExistenciaDeclaracao(), DesfechoNova::Fecha);
+    EXPECT_TRUE(TestaExistenciaDeclaracao() && !DeclaracaoCriada);
     EXPECT_EQ(RegDeclaracao, antes);
     EXPECT_EQ(Linhas("DECLARACAO"), 1);
 }
@@ -234,21 +234,21 @@ TEST_F(ExistenciaDeclaracao, DialogoDeComparacaoPorCaso) {
         TestaExistenciaDeclaracao();
         ASSERT_EQ(comparacao.exibidas.size(), 1);
         const auto &e = comparacao.exibidas[0];
-        EXPECT_EQ(e[ElementoResumo::MensagemSuperior], c.superior);
-        EXPECT_EQ(e[ElementoResumo::Painel], "1");
-        EXPECT_EQ(e[ElementoResumo::MensagemInferior], c.inferior);
-        EXPECT_EQ(e[ElementoResumo::BotaoMeio], c.botao);
-        EXPECT_FALSE(e[ElementoResumo::Nova].isEmpty());
-        EXPECT_FALSE(e[ElementoResumo::Existente].isEmpty());
-        EXPECT_TRUE(e[ElementoResumo::Identificacao].startsWith("11.222.333/0001-81"));
+        EXPECT_EQ(e[ResumoMensagemSuperior], c.superior);
+        EXPECT_EQ(e[ResumoPainel], "1");
+        EXPECT_EQ(e[ResumoMensagemInferior], c.inferior);
+        EXPECT_EQ(e[ResumoBotaoMeio], c.botao);
+        EXPECT_FALSE(e[ResumoNova].isEmpty());
+        EXPECT_FALSE(e[ResumoExistente].isEmpty());
+        EXPECT_TRUE(e[ResumoIdentificacao].startsWith("11.222.333/0001-81"));
     }
 }
 
 TEST_F(ExistenciaDeclaracao, IncluirCopiaOCadastroEORepresentanteDaGravada) {
     const qint32 gravada = Grava();
-    comparacao.resposta = RespostaResumo::IncluirAlterar;
+    comparacao.resposta = RespostaIncluirAlterar;
     Nova(Retificadora);
-    EXPECT_EQ(TestaExistenciaDeclaracao(), DesfechoNova::Encerra);
+    EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
     const qint32 nova = RegDeclaracao.In_Declaracao;
     ASSERT_NE(nova, gravada);
     EXPECT_EQ(Coluna(nova, "In_Operacao").toInt(), 0);
@@ -267,7 +267,7 @@ TEST_F(ExistenciaDeclaracao, FalhaNaCriacaoNaoDeixaDeclaracaoEAvisa) {
             "'falha'); END");
     const QList<int> contagens = Contagens();
 
-    EXPECT_EQ(TestaExistenciaDeclaracao(), DesfechoNova::Permanece);
+    EXPECT_FALSE(TestaExistenciaDeclaracao());
     EXPECT_FALSE(DeclaracaoCriada);
     EXPECT_EQ(Contagens(), contagens);
     EXPECT_EQ(RegDeclaracao, antes);
@@ -282,7 +282,7 @@ class ExistenciaAnoAnterior : public teste::TesteAnoAnterior {};
 TEST_F(ExistenciaAnoAnterior, CancelarNaPerguntaDoAnoAnteriorNaoGravaNada) {
     InsereAnterior("0", "0", "EMPRESA ANTERIOR");
     caixa.Responde(Caixa::RespCancela);
-    EXPECT_EQ(TestaExistenciaDeclaracao(), DesfechoNova::Permanece);
+    EXPECT_FALSE(TestaExistenciaDeclaracao());
     EXPECT_EQ(Linhas("DECLARACAO"), 0);
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_EQ(caixa.exibidas[0].estilo, 67);
@@ -296,7 +296,7 @@ TEST_F(ExistenciaAnoAnterior, CriacaoCopiaCadastroESaldosDoAnoAnterior) {
     InsereBem(anterior, 100, 250);
     caixa.Responde(Caixa::RespSim);
     caixa.Responde(Caixa::RespSim);
-    EXPECT_EQ(TestaExistenciaDeclaracao(), DesfechoNova::Encerra);
+    EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
     const qint32 nova = RegDeclaracao.In_Declaracao;
     ASSERT_EQ(caixa.exibidas.size(), 2);
     EXPECT_EQ(caixa.exibidas[1].estilo, 68);
@@ -332,7 +332,7 @@ TEST_F(ExistenciaAnoAnterior, SaldosSoParaODeclaranteDoAnoInteiroNaMesmaForma) {
         caixa.exibidas.clear();
         caixa.Responde(Caixa::RespNao);
         caixa.Responde(Caixa::RespNao);
-        EXPECT_EQ(TestaExistenciaDeclaracao(), DesfechoNova::Encerra) << c.nome;
+        EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada) << c.nome;
         EXPECT_EQ(caixa.exibidas.size(), c.oferece ? 2 : 1) << c.nome;
         EXPECT_EQ(Linhas("PJ_BENS_EXTERIOR"), 0) << c.nome;
         caixa.respostas.clear();

@@ -109,7 +109,7 @@ TEST_F(PesquisaDeclaracao, SemDeclaracaoNaoMontaPerfilNemResumo) {
     EXPECT_EQ(pesquisa.PesquisaDeclaracao(), 0);
     EXPECT_EQ(pesquisa.DeclaracaoExistente, 0);
     EXPECT_TRUE(pesquisa.CaracteristicasNova.isEmpty());
-    EXPECT_TRUE(aNovaResumo[ElementoResumo::Nova].isEmpty());
+    EXPECT_TRUE(aNovaResumo[ResumoNova].isEmpty());
 }
 
 TEST_F(PesquisaDeclaracao, OutraSituacaoEscolheAPrimeiraPelaOrdemDaRetificadora) {
@@ -122,7 +122,7 @@ TEST_F(PesquisaDeclaracao, OutraSituacaoEscolheAPrimeiraPelaOrdemDaRetificadora)
     PesquisaDeclaracoes pesquisa;
     EXPECT_EQ(pesquisa.PesquisaDeclaracao(), 1);
     EXPECT_EQ(pesquisa.DeclaracaoExistente, original);
-    EXPECT_TRUE(aNovaResumo[ElementoResumo::Existente].isEmpty());
+    EXPECT_TRUE(aNovaResumo[ResumoExistente].isEmpty());
 }
 
 TEST_F(PesquisaDeclaracao, VeLinhasComQualquerMarcador) {

@@ -9,17 +9,17 @@ using namespace zovi;
 
 namespace {
 
-class ResumoNova : public teste::TesteNova {
+class ResumosComparacao : public teste::TesteNova {
 protected:
     static QStringList LinhasNova() {
         Guarda_aNovaResumo0();
-        const QString texto = aNovaResumo[ElementoResumo::Nova];
+        const QString texto = aNovaResumo[ResumoNova];
         EXPECT_TRUE(texto.endsWith("\r\n"));
         return texto.chopped(2).split("\r\n");
     }
 };
 
-TEST_F(ResumoNova, LinhaDeTituloPorRETERetificadora) {
+TEST_F(ResumosComparacao, LinhaDeTituloPorRETERetificadora) {
     struct Caso {
         const char *ret;
         const char *retificadora;
@@ -39,7 +39,7 @@ TEST_F(ResumoNova, LinhaDeTituloPorRETERetificadora) {
     }
 }
 
-TEST_F(ResumoNova, DeclaracaoTributadaComum) {
+TEST_F(ResumosComparacao, DeclaracaoTributadaComum) {
     const QStringList linhas = LinhasNova();
     ASSERT_EQ(linhas.size(), 27);
     EXPECT_EQ(linhas[1], "");
@@ -56,11 +56,11 @@ TEST_F(ResumoNova, DeclaracaoTributadaComum) {
     EXPECT_EQ(linhas[19], "Operações com Exterior: NÃO");
     EXPECT_EQ(linhas[20], "      Op. com P.Vinculada/P.Interposta/País com Trib. Favorecida: NÃO");
     EXPECT_EQ(linhas[26], TextoCaracteristicaDeclaracao("1", "1", "10", "0", ""));
-    EXPECT_EQ(aNovaResumo[ElementoResumo::Identificacao],
+    EXPECT_EQ(aNovaResumo[ResumoIdentificacao],
               "11.222.333/0001-81" + QString(10, ' ') + "Ano-calendário 2004");
 }
 
-TEST_F(ResumoNova, ProdutosDiferenciados) {
+TEST_F(ResumosComparacao, ProdutosDiferenciados) {
     RegNova.In_PisPasepCofinsDiferenciadas = "1";
     RegNova.In_AutoPecas = "1";
     RegNova.In_ZF_Manaus = "1";
@@ -73,7 +73,7 @@ TEST_F(ResumoNova, ProdutosDiferenciados) {
     EXPECT_EQ(linhas[15], "      Papel Imune: NÃO");
 }
 
-TEST_F(ResumoNova, LinhasDeApuracaoPorFormaDeTributacao) {
+TEST_F(ResumosComparacao, LinhasDeApuracaoPorFormaDeTributacao) {
     RegNova.In_Forma_Tributacao = "4";
     RegNova.In_Trimestres_Arbitramento = "0011";
     QStringList linhas = LinhasNova();
@@ -89,7 +89,7 @@ TEST_F(ResumoNova, LinhasDeApuracaoPorFormaDeTributacao) {
     EXPECT_EQ(linhas[6], TextoApuracaoTrimestral("3322"));
 }
 
-TEST_F(ResumoNova, SituacaoEspecialMostraOEventoComBrancosDeCadaLado) {
+TEST_F(ResumosComparacao, SituacaoEspecialMostraOEventoComBrancosDeCadaLado) {
     RegNova.In_Situacao_Declaracao = "1";
     RegNova.In_Evento = "2";
     RegNova.Da_Evento = "15032005";
@@ -100,7 +100,7 @@ TEST_F(ResumoNova, SituacaoEspecialMostraOEventoComBrancosDeCadaLado) {
               "Evento: Fusão        Data do Evento: 15/03/2005");
 }
 
-TEST_F(ResumoNova, EntidadeImuneOuIsenta) {
+TEST_F(ResumosComparacao, EntidadeImuneOuIsenta) {
     struct Caso {
         const char *entidade;
         int linhas;
