@@ -45,16 +45,20 @@ protected:
 
     QStringList alterados;
 
-    // Lines of sheet 48 (14 items, record of 24 + 14 x 14 + 12 characters); one line can be
-    // changed by replacing its text.
+    // Lines of sheet 48 (14 items, record of 24 + 14 x 14 + 12 characters, each field where
+    // the previous one ends); one line can be changed by replacing its text.
     QByteArray LinhasFicha48(int linhas = 14) {
         QByteArray texto =
             "Nu_Linha_Corrida\tNu_item\tNo_Descricao\tIn_Captacao_Col1\tIn_Valor_Col1\t"
             "Co_Mascara_VCol1\tCo_Mascara_ICol1\tNu_Ordem_Layout\tNu_Tamanho\t"
-            "Co_FormatoCol1\n";
+            "Co_FormatoCol1\tNu_Pos_Inicial\tNu_Pos_Final\n";
         for (int i = 1; i <= linhas; ++i)
-            texto +=
-                QString("%1\t%1\tLinha %1\t1\t1\t1\t1\t%2\t14\t11\n").arg(i).arg(i + 7).toUtf8();
+            texto += QString("%1\t%1\tLinha %1\t1\t1\t1\t1\t%2\t14\t11\t%3\t%4\n")
+                         .arg(i)
+                         .arg(i + 7)
+                         .arg(11 + 14 * i)
+                         .arg(24 + 14 * i)
+                         .toUtf8();
         return texto;
     }
 };
@@ -113,7 +117,7 @@ TEST_F(ValidaDicionario, FalhasDeDicFichasApontamALinhaDaFicha) {
         {"28\t6\t", "28\t7\t", "DIC_FICHAS.tsv:", "Nu_Pasta deve ser 6"},
         {"Valor\t\t\tPJ_DESPESAS_CUSTOS", "Valor\tOutro\t\tPJ_DESPESAS_CUSTOS",
          "DIC_FICHAS.tsv:7:", "Ds_Cabec_Col2"},
-        {"\t0\t52\t0\t3\t9\t0\t52\t0\t", "\t0\t53\t0\t3\t9\t0\t52\t0\t",
+        {"\t0\t41\t0\t3\t9\t0\t41\t3\t", "\t0\t42\t0\t3\t9\t0\t41\t3\t",
          "DIC_FICHAS.tsv:5:", "linhas úteis fora da grade"},
     };
     for (const auto &c : casos) {
@@ -125,6 +129,10 @@ TEST_F(ValidaDicionario, FalhasDeDicFichasApontamALinhaDaFicha) {
     }
     Restaura();
     Remove(fichas, "58\t");
+    // The sheet's lines go with its entry (they refer to it).
+    const QString linhas58 = "dictionary/DIC_LINHAS/58.tsv";
+    alterados.append(linhas58);
+    QFile::remove(dados.filePath(linhas58));
     EXPECT_NE(Monta().find("falta a ficha 58"), std::string::npos);
 }
 
@@ -165,7 +173,8 @@ TEST_F(ValidaDicionario, LinhasDaFichaConferemComSuaEntradaESuaTabela) {
     } casos[] = {
         {"", "", 13, "DIC_FICHAS.tsv:", "DIC_LINHAS tem 13 linhas"},
         {"14\t14\tLinha 14", "14\t15\tLinha 14", 14, "48.tsv:15:", "não tem a coluna Linha_15"},
-        {"\t21\t14\t11", "\t21\t13\t11", 14, "DIC_FICHAS.tsv:", "Nu_Tamanho_Registro é 232"},
+        {"\t21\t14\t11\t207\t220", "\t21\t13\t11\t207\t219", 14,
+         "DIC_FICHAS.tsv:", "Nu_Tamanho_Registro é 232"},
         {"\t8\t14\t11", "\t9\t14\t11", 14, "DIC_FICHAS.tsv:", "Nu_Pri_Cpo_LayOut (8)"},
     };
     for (const auto &c : casos) {
