@@ -2,6 +2,7 @@
 
 #include "shell/estadoPrograma.h"
 #include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/mascarasExibicao.h"
 #include "store/textos.h"
@@ -14,6 +15,8 @@ namespace zovi {
 namespace {
 
 const QString FimDeLinha = "\r\n";
+const QString InicioDoAno = "0101";
+const QString FimDoAno = "3112";
 const QString Sim = "SIM";
 const QString Nao = "NÃO";
 
@@ -79,6 +82,17 @@ bool Entre(const QString &valor, const QStringList &lista) {
 }
 
 } // namespace
+
+QString AnoDaDeclaracao() {
+    return AnoDaSituacao(RegDeclaracao.In_Situacao_Declaracao);
+}
+
+QString DataPeriodoFormatada(const QString &diaMes) {
+    const QString ano = AnoDaDeclaracao();
+    if (diaMes == InicioDoAno && !ano.isEmpty())
+        return FormataMascara(FimDoAno + QString::number(ano.toInt() - 1), Mascara::Data);
+    return FormataMascara(diaMes + ano, Mascara::Data);
+}
 
 QString ResumoDeclaracao(const QString &cnpj, const QString &nome, const QString &situacao,
                          const QString &retificadora) {

@@ -6,6 +6,13 @@ class QSqlRecord;
 
 namespace zovi {
 
+// The current declaration's year: the calendar year when normal, the exercise year in a
+// special situation.
+QString AnoDaDeclaracao();
+// A period date (DDMM) as a full date of the declaration's year; "0101" stands for the last
+// day of the year before.
+QString DataPeriodoFormatada(const QString &diaMes);
+
 // A five-line summary of a declaration for the backup, restore and import messages.
 QString ResumoDeclaracao(const QString &cnpj, const QString &nome, const QString &situacao,
                          const QString &retificadora);
