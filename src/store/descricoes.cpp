@@ -24,30 +24,6 @@ QString SimNao(const QString &indicador) {
     return indicador == "1" ? Sim : Nao;
 }
 
-// The year of the situation: 0 normal (calendar year), 1 special situation (exercise year);
-// no year for another value.
-QString AnoDaSituacao(const QString &situacao) {
-    switch (ValorTexto(situacao.trimmed())) {
-    case 0:
-        return AnoCalendario;
-    case 1:
-        return AnoExercicio;
-    default:
-        return {};
-    }
-}
-
-QString TipoDeclaracao(const QString &retificadora) {
-    switch (ValorTexto(retificadora.trimmed())) {
-    case 0:
-        return "Original";
-    case 1:
-        return "Retificadora";
-    default:
-        return {};
-    }
-}
-
 QString LeCampo(const QString &sql, const QVariantList &valores) {
     QSqlQuery consulta = Executa(sql, valores);
     if (!consulta.next())
@@ -82,6 +58,28 @@ bool Entre(const QString &valor, const QStringList &lista) {
 }
 
 } // namespace
+
+QString AnoDaSituacao(const QString &situacao) {
+    switch (ValorTexto(situacao.trimmed())) {
+    case 0:
+        return AnoCalendario;
+    case 1:
+        return AnoExercicio;
+    default:
+        return {};
+    }
+}
+
+QString TipoDeclaracao(const QString &retificadora) {
+    switch (ValorTexto(retificadora.trimmed())) {
+    case 0:
+        return "Original";
+    case 1:
+        return "Retificadora";
+    default:
+        return {};
+    }
+}
 
 QString AnoDaDeclaracao() {
     return AnoDaSituacao(RegDeclaracao.In_Situacao_Declaracao);

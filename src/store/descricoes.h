@@ -6,6 +6,12 @@ class QSqlRecord;
 
 namespace zovi {
 
+// The year of a declaration by its In_Situacao_Declaracao: "0" the calendar year, "1" the
+// exercise year; "" for another value.
+QString AnoDaSituacao(const QString &situacao);
+// "Original" or "Retificadora" by In_Retificadora "0" or "1"; "" for another value.
+QString TipoDeclaracao(const QString &retificadora);
+
 // The current declaration's year: the calendar year when normal, the exercise year in a
 // special situation.
 QString AnoDaDeclaracao();

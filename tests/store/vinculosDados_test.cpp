@@ -126,7 +126,7 @@ TEST_F(VinculosDados, DeclaracoesListadasETodas) {
     EXPECT_EQ(celula(0, ModeloListaDeclaracoes::NomeEmpresarial), "B EMPRESA");
     EXPECT_EQ(celula(0, ModeloListaDeclaracoes::Tipo), "Original");
     EXPECT_EQ(celula(1, ModeloListaDeclaracoes::Tipo), "Retificadora");
-    EXPECT_EQ(celula(0, ModeloListaDeclaracoes::AnoCalendario), "2004");
+    EXPECT_EQ(celula(0, ModeloListaDeclaracoes::Ano), "2004");
     EXPECT_EQ(celula(0, ModeloListaDeclaracoes::Situacao), "Desenquadramento");
     EXPECT_EQ(celula(0, ModeloListaDeclaracoes::Data), "");
     EXPECT_EQ(lista.headerData(3, Qt::Horizontal).toString(), "Ano-calendário");
