@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QSqlRecord>
+
+namespace zovi {
+
+// The number of declarations selected when the delete list's Ok was pressed.
+inline qint16 QtdSelecionadas = 0;
+
+// Deletes a declaration in one transaction: its DECLARACAO row, which takes the rows of every
+// per-declaration table with it, and its rows of the work tables (pending issues, fiscal flags,
+// import keys). Deleting the open declaration clears the current declaration.
+void ExcluiDeclaracao(qint32 In_Declaracao);
+
+// The DECLARACAO row of a key; an empty record when there is none.
+QSqlRecord RegistroDeclaracao(qint32 In_Declaracao);
+
+// The rows selected in the delete list, in the order in which they were selected.
+class SelecaoDeclaracoes {
+public:
+    void Seleciona(qint32 chave);
+    void Deseleciona(qint32 chave);
+    void Limpa() { chaves.clear(); }
+    // "&Todas": with every listed row selected, none; otherwise all of them, first to last.
+    // True when rows are selected afterwards.
+    bool Todas(const QList<qint32> &listadas);
+
+    const QList<qint32> &Chaves() const { return chaves; }
+
+private:
+    QList<qint32> chaves;
+};
+
+// The confirmation asked declaration by declaration, in selection order.
+class ConfirmacaoExclusao {
+public:
+    explicit ConfirmacaoExclusao(QList<qint32> selecionadas) : chaves(std::move(selecionadas)) {}
+
+    int Indice() const { return indice; }
+    int Quantidade() const { return int(chaves.size()); }
+    bool Terminou() const { return indice >= Quantidade(); }
+    // The declaration being asked about.
+    qint32 Atual() const { return Terminou() ? 0 : chaves[indice]; }
+
+    // "&Sim": deletes the declaration asked about and moves to the next.
+    void Sim();
+    // "&Não": keeps it and moves to the next.
+    void Nao() { ++indice; }
+
+private:
+    QList<qint32> chaves;
+    int indice = 0;
+};
+
+} // namespace zovi

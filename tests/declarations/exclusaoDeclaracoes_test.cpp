@@ -1,0 +1,113 @@
+// Deleting declarations: the selection in selection order, "&Todas", the confirmation asked
+// declaration by declaration and what a deletion removes.
+#include "apoioDeclaracoes.h"
+
+#include "declarations/criacaoDeclaracao.h"
+#include "declarations/exclusaoDeclaracoes.h"
+#include "store/linhasFicha.h"
+#include "store/tabelasDeclaracao.h"
+#include "support/declaracoesTeste.h"
+
+using namespace zovi;
+
+namespace {
+
+class ExclusaoDeclaracoes : public teste::TesteNova {};
+
+TEST_F(ExclusaoDeclaracoes, SelecaoGuardaAOrdemEmQueAsLinhasForamEscolhidas) {
+    SelecaoDeclaracoes selecao;
+    for (qint32 chave : {30, 10, 20, 10})
+        selecao.Seleciona(chave);
+    selecao.Deseleciona(30);
+    selecao.Seleciona(30);
+    EXPECT_EQ(selecao.Chaves(), (QList<qint32>{10, 20, 30}));
+}
+
+TEST_F(ExclusaoDeclaracoes, TodasSelecionaTudoEDepoisNada) {
+    SelecaoDeclaracoes selecao;
+    selecao.Seleciona(3);
+    EXPECT_TRUE(selecao.Todas({1, 2, 3}));
+    EXPECT_EQ(selecao.Chaves(), (QList<qint32>{1, 2, 3}));
+    EXPECT_FALSE(selecao.Todas({1, 2, 3}));
+    EXPECT_TRUE(selecao.Chaves().isEmpty());
+}
+
+TEST_F(ExclusaoDeclaracoes, RespostasDecidemQuaisSaem) {
+    struct Caso {
+        const char *respostas; // S sim, N não, T todas
+        QList<int> restantes;  // positions of the three selected that remain
+    } casos[] = {
+        {"NSN", {0, 2}},
+        {"NT", {0}},
+        {"T", {}},
+        {"SSS", {}},
+    };
+    for (const Caso &c : casos) {
+        Executa("DELETE FROM DECLARACAO");
+        const QList<qint32> chaves = {teste::InsereDeclaracao(), teste::InsereDeclaracao(),
+                                      teste::InsereDeclaracao()};
+        ConfirmacaoExclusao confirmacao(chaves);
+        for (const char *r = c.respostas; *r; ++r) {
+            if (*r == 'N')
+                confirmacao.Nao();
+            else if (*r == 'S')
+                confirmacao.Sim();
+            else
+                while (!confirmacao.Terminou())
+                    confirmacao.Sim();
+        }
+        EXPECT_TRUE(confirmacao.Terminou()) << c.respostas;
+        QStringList esperadas;
+        for (int posicao : c.restantes)
+            esperadas.append(QString::number(chaves[posicao]));
+        EXPECT_EQ(teste::DespejaTabela("DECLARACAO", {"In_Declaracao"}), esperadas) << c.respostas;
+    }
+}
+
+TEST_F(ExclusaoDeclaracoes, ExcluirADeclaracaoAbertaLimpaARegistroCorrente) {
+    const qint32 outra = teste::InsereDeclaracao();
+    CriaNovaDeclaracao(0, 0, 7);
+    CarregaFields(true);
+    const qint32 aberta = RegDeclaracao.In_Declaracao;
+    ExcluiDeclaracao(outra);
+    EXPECT_EQ(RegDeclaracao.In_Declaracao, aberta);
+    ExcluiDeclaracao(aberta);
+    EXPECT_EQ(RegDeclaracao, TypeDeclaracao());
+}
+
+TEST_F(ExclusaoDeclaracoes, NenhumaLinhaDaChaveFicaEmTabelaAlguma) {
+    IndiceFichas[0] = {"3", "45A", "7", "PJ_BALANCO_PATRIMONIAL_ATIVO", "A", "", ""};
+    IndiceFichas[1] = {"3", "46A", "7", "PJ_BALANCO_PATRIMONIAL_PASSIVO", "A", "", ""};
+    CriaNovaDeclaracao(0, 0, 7);
+    CarregaFields(true);
+    const qint32 chave = RegDeclaracao.In_Declaracao;
+    Executa("INSERT INTO PARAMETROS_FISCAIS (In_Declaracao) VALUES (?)", {chave});
+    Executa("INSERT INTO ERRO_PENDENCIA (In_Declaracao) VALUES (?)", {chave});
+    Executa("INSERT INTO Chaves_TXT (In_Declaracao) VALUES (?)", {chave});
+    Executa("INSERT INTO PJ_BENS_EXTERIOR (In_Declaracao) VALUES (?)", {chave});
+    const qint32 mantida = teste::InsereDeclaracao();
+    Executa("INSERT INTO ERRO_PENDENCIA (In_Declaracao) VALUES (?)", {mantida});
+
+    ASSERT_EQ(Linhas("PJ_BALANCO_PATRIMONIAL_ATIVO"), 2);
+    ExcluiDeclaracao(chave);
+
+    QStringList tabelas;
+    ListaTabelasDeclaracao(tabelas);
+    tabelas.removeFirst();
+    tabelas << "PARAMETROS_FISCAIS"
+            << "ERRO_PENDENCIA"
+            << "Chaves_TXT";
+    for (const QString &tabela : tabelas) {
+        if (!NomesColunas(tabela).contains("In_Declaracao", Qt::CaseInsensitive))
+            continue; // child tables go with their parents
+        EXPECT_EQ(
+            ValorUnico("SELECT count(*) FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?",
+                       {chave})
+                .toInt(),
+            0)
+            << qPrintable(tabela);
+    }
+    EXPECT_EQ(Linhas("ERRO_PENDENCIA"), 1);
+}
+
+} // namespace
