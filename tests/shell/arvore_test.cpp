@@ -116,6 +116,18 @@ TEST_F(Arvore, SemFormaDeTributacaoSoCadastroEInformacoes) {
         EXPECT_FALSE(janela->cmdForms(i)->isEnabled()) << i;
 }
 
+TEST_F(Arvore, PastaIRPJSemFichasFicaVazia) {
+    AbreDeclaracao(teste::Declaracao(7, "2", "2"));
+    EXPECT_EQ(janela->cmdForms(1)->text(), "IRPJ");
+    QTest::mouseClick(janela->cmdForms(1), Qt::LeftButton);
+    EXPECT_FALSE(janela->trvForms(1)->isHidden());
+    EXPECT_EQ(janela->trvForms(1)->topLevelItemCount(), 0);
+    EXPECT_EQ(janela->JanelaFicha(), nullptr);
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    QTest::mouseClick(janela->cmdForms(2), Qt::LeftButton);
+    EXPECT_EQ(FichaCorrente, "18A");
+}
+
 TEST_F(Arvore, CliqueNaFichaAbreSuaJanelaComAAjuda) {
     AbreDeclaracao(teste::DeclaracaoSete);
     QTest::mouseClick(janela->cmdForms(1), Qt::LeftButton);
