@@ -3,6 +3,7 @@
 #include "declarations/perfilDeclaracao.h"
 #include "declarations/provisorio.h"
 #include "declarations/regNova.h"
+#include "shell/arvoreFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"

@@ -5,6 +5,7 @@
 #include "declarations/pesquisaDeclaracao.h"
 #include "declarations/provisorio.h"
 #include "declarations/regNova.h"
+#include "shell/arvoreFichas.h"
 #include "declarations/resumoNova.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"

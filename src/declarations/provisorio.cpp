@@ -8,6 +8,4 @@ void Recalcula_Declaracao(bool) {
 
 void AlteraCaracteristicasDeclaracao(int, qint32, const QString &, qint32, const QString &) {}
 
-void MontaArvoreFichas() {}
-
 } // namespace zovi

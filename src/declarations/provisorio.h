@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Stand-ins for the sheet index, the change of characteristics and the engine's whole
+// Stand-ins for the change of characteristics and the engine's whole
 // recalculation until their own modules are in the tree.
 namespace zovi {
 
@@ -11,6 +11,5 @@ void Recalcula_Declaracao(bool grava);
 void AlteraCaracteristicasDeclaracao(int operacao, qint32 existente,
                                      const QString &caracteristicasExistente, qint32 nova,
                                      const QString &caracteristicasNova);
-void MontaArvoreFichas();
 
 } // namespace zovi

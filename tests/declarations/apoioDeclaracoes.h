@@ -10,6 +10,7 @@
 #include "shell/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/dicionarioFichas.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/periodosDeclaracao.h"
 
@@ -67,6 +68,7 @@ protected:
         TesteComBase::SetUp();
         AnoCalendario = "2004";
         AnoExercicio = "2005";
+        CarregaDicionarioFichas();
         LimpaDeclaracaoEEstabelecimento();
         IndiceFichas = {};
         aNovaResumo = {};

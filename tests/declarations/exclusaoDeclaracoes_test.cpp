@@ -76,8 +76,6 @@ TEST_F(ExclusaoDeclaracoes, ExcluirADeclaracaoAbertaLimpaARegistroCorrente) {
 }
 
 TEST_F(ExclusaoDeclaracoes, NenhumaLinhaDaChaveFicaEmTabelaAlguma) {
-    IndiceFichas[0] = {"3", "45A", "7", "PJ_BALANCO_PATRIMONIAL_ATIVO", "A", "", ""};
-    IndiceFichas[1] = {"3", "46A", "7", "PJ_BALANCO_PATRIMONIAL_PASSIVO", "A", "", ""};
     CriaNovaDeclaracao(0, 0, 7);
     CarregaFields(true);
     const qint32 chave = RegDeclaracao.In_Declaracao;

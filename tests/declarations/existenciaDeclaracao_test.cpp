@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <tuple>
+
 using namespace zovi;
 
 namespace {
@@ -80,6 +82,14 @@ TEST_F(ExistenciaDeclaracao, NormalSemNadaGravadoCriaSemPergunta) {
     EXPECT_EQ(Coluna(nova, "In_Operacao").toInt(), 0);
     EXPECT_EQ(Coluna(nova, "In_Decla_Excluida").toInt(), 0);
     EXPECT_EQ(Contagens(), (QList<int>{1, 1, 1, 1, 1, 0}));
+    // The blank period rows of the sheets of its tree.
+    EXPECT_EQ(IndiceFichas[0][IndiceFicha::Ficha], "01");
+    EXPECT_EQ(Coluna(nova, "In_Coluna", "PJ_BALANCO_PATRIMONIAL_ATIVO").toInt(), 1);
+    EXPECT_EQ(Linhas("PJ_LUCRO_REAL"), ValorUnico("SELECT count(*) FROM PJ_LUCRO_REAL WHERE "
+                                                  "In_Declaracao = ? AND In_Trimestre = 4",
+                                                  {nova})
+                                           .toInt());
+    EXPECT_GT(Linhas("PJ_LUCRO_REAL"), 0);
 }
 
 TEST_F(ExistenciaDeclaracao, CancelarEmCadaPerguntaNaoGravaNada) {
@@ -294,6 +304,8 @@ TEST_F(ExistenciaAnoAnterior, CancelarNaPerguntaDoAnoAnteriorNaoGravaNada) {
 TEST_F(ExistenciaAnoAnterior, CriacaoCopiaCadastroESaldosDoAnoAnterior) {
     const qint32 anterior = InsereAnterior("0", "0", "EMPRESA ANTERIOR");
     InsereBem(anterior, 100, 250);
+    InsereBalanco("PJ_BALANCO_PATRIMONIAL_ATIVO", anterior, 58);
+    InsereBalanco("PJ_BALANCO_PATRIMONIAL_PASSIVO", anterior, 46);
     caixa.Responde(Caixa::RespSim);
     caixa.Responde(Caixa::RespSim);
     EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
@@ -305,6 +317,15 @@ TEST_F(ExistenciaAnoAnterior, CriacaoCopiaCadastroESaldosDoAnoAnterior) {
     EXPECT_EQ(RegDeclaracao.No_Nome_Empresarial.semBrancos(), "EMPRESA ANTERIOR");
     EXPECT_EQ(Moeda::DeVariant(Coluna(nova, "Va_AnoAnterior", "PJ_BENS_EXTERIOR")),
               Moeda::DeInteiro(250));
+    for (const auto &[tabela, linha, valor] :
+         {std::tuple{"PJ_BALANCO_PATRIMONIAL_ATIVO", "Linha_58", 58},
+          std::tuple{"PJ_BALANCO_PATRIMONIAL_PASSIVO", "Linha_46", 46}})
+        EXPECT_EQ(Moeda::DeVariant(ValorUnico(QString("SELECT ") + linha + " FROM " + tabela +
+                                                  " WHERE In_Declaracao = ? AND In_Trimestre = 4 "
+                                                  "AND In_Coluna = 1",
+                                              {nova})),
+                  Moeda::DeInteiro(valor))
+            << tabela;
     EXPECT_FALSE(QSqlDatabase::contains("BaseAnoAnterior"));
 }
 
