@@ -35,6 +35,9 @@ const QString MascaraCNPJ = "99.999.999/\\0\\0\\01-99";
 const QString MascaraData = "99/99";
 const QString MascaraRecibo = "99.99.99.99.99-99";
 
+// Disabled captions stay readable over the grey background.
+const QColor CorDesabilitada{0x80, 0x80, 0x80};
+
 const QString EstiloTitulo = "color: #000080; font-weight: bold;";
 const QString EstiloRotulo = "color: #000080;";
 
@@ -77,7 +80,7 @@ void ColocaEmFila(const QList<QWidget *> &controles, int esquerda, int topo) {
     for (QWidget *controle : controles) {
         const QSize natural = controle->sizeHint();
         controle->setGeometry(x, Px(topo), natural.width(), natural.height());
-        x += natural.width() + Px(240);
+        x += natural.width() + Px(120);
     }
 }
 
@@ -171,6 +174,8 @@ frmNova::frmNova(QWidget *parent) : QDialog(parent) {
     setFont(QFont("Arial", 8));
     QPalette fundo = palette();
     fundo.setColor(QPalette::Window, CorCinza);
+    for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        fundo.setColor(QPalette::Disabled, papel, CorDesabilitada);
     setPalette(fundo);
     setAutoFillBackground(true);
 
@@ -198,7 +203,7 @@ void frmNova::MontaTopo() {
         optSituacaoDeclaracao[i] =
             Controle<QRadioButton>(fraSitEsp, QString("optSituacaoDeclaracao_%1").arg(i));
         optSituacaoDeclaracao[i]->setStyleSheet("font-weight: normal;");
-        Coloca(optSituacaoDeclaracao[i], 210, i ? 480 : 240, 660, 240);
+        Coloca(optSituacaoDeclaracao[i], 210, i ? 480 : 240, 900, 240);
     }
     PicSitEsp[0] = Controle<QWidget>(fraSitEsp, "PicSitEsp_0");
     Coloca(PicSitEsp[0], 870, 180, 4410, 560);
@@ -309,9 +314,9 @@ void frmNova::MontaDados() {
         chkFichas[caixa] = Controle<QCheckBox>(picDados, QString("chkFichas_%1").arg(caixa),
                                                QString::fromUtf8(LegendasFichas[caixa]));
     Coloca(chkFichas[6], 60, 2040);
-    ColocaEmFila({chkFichas[9], chkFichas[10], chkFichas[11], chkFichas[12], chkFichas[13]}, 300,
+    ColocaEmFila({chkFichas[9], chkFichas[10], chkFichas[11], chkFichas[12], chkFichas[14]}, 300,
                  2310);
-    ColocaEmFila({chkFichas[14], chkFichas[15], chkFichas[16], chkFichas[17], chkFichas[18]}, 300,
+    ColocaEmFila({chkFichas[13], chkFichas[15], chkFichas[16], chkFichas[17], chkFichas[18]}, 300,
                  2565);
     chkIPI = Controle<QCheckBox>(picDados, "chkIPI", "Apuração e Informações de IPI no Período");
     Coloca(chkIPI, 60, 2910);
@@ -514,8 +519,10 @@ void frmNova::MostraTela() {
     }
     PicSitEsp[1]->setVisible(t.desenquadramentoVisivel);
     chkDesenquadramento->setChecked(t.desenquadramento);
-    TDBMDataDesenquadramento->setVisible(t.dataDesenquadramentoVisivel);
-    lblAnoDesenquadramento->setVisible(t.dataDesenquadramentoVisivel);
+    for (QWidget *controle : {static_cast<QWidget *>(lblDataDesenquadramento),
+                              static_cast<QWidget *>(TDBMDataDesenquadramento),
+                              static_cast<QWidget *>(lblAnoDesenquadramento)})
+        controle->setVisible(t.dataDesenquadramentoVisivel);
 
     lblRET->setEnabled(t.retHabilitado);
     for (QRadioButton *opcao : optRET)
