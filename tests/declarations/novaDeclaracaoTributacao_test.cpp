@@ -62,7 +62,7 @@ TEST_F(Tributacao, ListasDeApuracaoEQualificacaoPorForma) {
     EXPECT_EQ(qualificacao(), (QStringList{"0", "1", "4"}));
     nova->AlteraFormaTributacao("7");
     EXPECT_EQ(apuracao(), (QStringList{"0", "1", "2", "3"}));
-    EXPECT_EQ(entidades(), (QStringList{"00", "07", "08", "09", "10", "11", "12", "99"}));
+    EXPECT_EQ(entidades(), (QStringList{"00", "06", "07", "08", "09", "10", "11", "12", "99"}));
     EXPECT_TRUE(nova->Tela().qualificacaoPorEntidade);
 
     nova->AlteraRefis(true);
