@@ -370,6 +370,18 @@ TEST_F(Tributacao, OkRecusadoNaoGravaNada) {
     EXPECT_FALSE(DeclaracaoCriada);
 }
 
+TEST_F(Tributacao, Forma9NumPeriodoDeDoisTrimestresERecusada) {
+    SituacaoEspecial("3105", "9");
+    nova->AlteraQualificacao("1");
+    EXPECT_EQ(nova->Tela().trimestreVisivel, (std::array<bool, 4>{1, 1, 0, 0}));
+    nova->AlteraApuracaoTrimestre(1, "3");
+    nova->AlteraApuracaoTrimestre(2, "2");
+    ASSERT_TRUE(nova->Tela().okHabilitado);
+    caixa.exibidas.clear();
+    EXPECT_FALSE(nova->BotaoOk());
+    EXPECT_EQ(Caixas(), QList<CaixaVista>{Mensagem("000141", Caixa::Critico)});
+}
+
 TEST_F(Tributacao, OkAceitoCompletaOCNPJERecalculaOPeriodo) {
     AnoInteiro("1");
     nova->AlteraQualificacao("4");
