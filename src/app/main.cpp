@@ -1,7 +1,9 @@
+#include "declarations/frmResumo.h"
 #include "platform/ambienteMaquina.h"
 #include "platform/qtCaixaMensagem.h"
 #include "shell/frmAbertura.h"
 #include "shell/frmMDIZovi.h"
+#include "shell/qtLancadorPrograma.h"
 #include "store/bancoDados.h"
 
 #include <QApplication>
@@ -15,6 +17,10 @@ int main(int argc, char **argv) {
 
     zovi::QtCaixaMensagem caixa;
     zovi::DefineCaixa(&caixa);
+    zovi::LancadorPrograma lancador;
+    zovi::DefineLancador(&lancador);
+    zovi::ComparacaoResumo comparacao;
+    zovi::DefineJanelaComparacao(&comparacao);
     int codigo = 0;
     {
         zovi::frmAbertura abertura;

@@ -1,0 +1,25 @@
+#include "shell/qtLancadorPrograma.h"
+
+#include "declarations/frmAbrir_Decla.h"
+#include "declarations/frmExcluir_Decla.h"
+#include "declarations/frmNova.h"
+#include "shell/frmMDIZovi.h"
+
+namespace zovi {
+
+void LancadorPrograma::frmNova() {
+    zovi::frmNova dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+void LancadorPrograma::frmAbrir_Decla() {
+    zovi::frmAbrir_Decla dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+void LancadorPrograma::frmExcluir_Decla() {
+    zovi::frmExcluir_Decla dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+} // namespace zovi
