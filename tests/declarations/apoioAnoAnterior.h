@@ -18,10 +18,10 @@ namespace zovi::teste {
 
 // Last year's program folder: a copy of the shipped database and workgroup file under last
 // year's names, named by the program's setting; rows are added through a connection of its own.
-class TesteAnoAnterior : public TesteNova {
+class TesteAnoAnterior : public TesteCriacao {
 protected:
     void SetUp() override {
-        TesteNova::SetUp();
+        TesteCriacao::SetUp();
         const QDir origem(PastaBaseMontada());
         QFile::copy(origem.filePath(ArquivoBanco), Arquivo(ArquivoBancoAnoAnterior));
         QFile::copy(origem.filePath(ArquivoGrupoTrabalho), Arquivo(ArquivoGrupoAnoAnterior));
@@ -33,7 +33,7 @@ protected:
     void TearDown() override {
         QSqlDatabase::database(ConexaoFixture, false).close();
         QSqlDatabase::removeDatabase(ConexaoFixture);
-        TesteNova::TearDown();
+        TesteCriacao::TearDown();
     }
 
     QString Arquivo(const char *nome) const { return pastaAnterior.filePath(nome); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/baseTeste.h"
+#include "apoioNova.h"
 
 #include "declarations/existenciaDeclaracao.h"
 #include "declarations/regNova.h"
@@ -18,10 +18,6 @@
 
 #include <functional>
 #include <ostream>
-
-inline void PrintTo(const QString &texto, std::ostream *saida) {
-    *saida << '"' << texto.toStdString() << '"';
-}
 
 namespace zovi::teste {
 
@@ -60,25 +56,21 @@ public:
     }
 };
 
-// A fresh database, the years of this edition, no declaration open and the new-declaration
-// record filled.
-class TesteNova : public TesteComBase {
+// A fresh database with the sheet dictionary, no declaration open, the new-declaration record
+// filled and the comparison dialog scripted.
+class TesteCriacao : public TesteNova {
 protected:
     void SetUp() override {
-        TesteComBase::SetUp();
-        AnoCalendario = "2004";
-        AnoExercicio = "2005";
+        TesteNova::SetUp();
         CarregaDicionarioFichas();
         LimpaDeclaracaoEEstabelecimento();
         IndiceFichas = {};
-        aNovaResumo = {};
-        DeclaracaoCriada = false;
         DefineJanelaComparacao(&comparacao);
         PreencheNova();
     }
     void TearDown() override {
         DefineJanelaComparacao(nullptr);
-        TesteComBase::TearDown();
+        TesteNova::TearDown();
     }
 
     static int Linhas(const QString &tabela) {

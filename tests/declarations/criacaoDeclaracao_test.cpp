@@ -12,7 +12,7 @@ using namespace zovi;
 
 namespace {
 
-class CriacaoDeclaracao : public teste::TesteNova {
+class CriacaoDeclaracao : public teste::TesteCriacao {
 protected:
     // A stored declaration with registration data in every column after the characteristics.
     qint32 GravadaComCadastro() {

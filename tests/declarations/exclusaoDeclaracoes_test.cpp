@@ -12,7 +12,7 @@ using namespace zovi;
 
 namespace {
 
-class ExclusaoDeclaracoes : public teste::TesteNova {};
+class ExclusaoDeclaracoes : public teste::TesteCriacao {};
 
 TEST_F(ExclusaoDeclaracoes, SelecaoGuardaAOrdemEmQueAsLinhasForamEscolhidas) {
     SelecaoDeclaracoes selecao;

@@ -26,7 +26,7 @@ const Ajuste Especial = [] {
 const Ajuste Retificadora = [] { RegNova.In_Retificadora = "1"; };
 const Ajuste Presumido = [] { RegNova.In_Forma_Tributacao = "2"; };
 
-class ExistenciaDeclaracao : public teste::TesteNova {
+class ExistenciaDeclaracao : public teste::TesteCriacao {
 protected:
     // A stored declaration made from the ordinary record changed by the adjustment, with its
     // representative row and a company name.

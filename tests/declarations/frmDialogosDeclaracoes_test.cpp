@@ -22,7 +22,7 @@ using namespace zovi;
 
 namespace {
 
-class DialogosDeclaracoes : public teste::TesteNova {
+class DialogosDeclaracoes : public teste::TesteCriacao {
 protected:
     static qint32 Insere(const QString &nome, const QString &situacao, const QString &retificadora,
                          int operacao = 0, qint32 excluida = 0) {

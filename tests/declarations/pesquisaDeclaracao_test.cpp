@@ -16,7 +16,7 @@ namespace {
 
 using Ajuste = std::function<void()>;
 
-class PesquisaDeclaracao : public teste::TesteNova {
+class PesquisaDeclaracao : public teste::TesteCriacao {
 protected:
     // Stores a declaration made from the ordinary record changed by the adjustment.
     static qint32 Grava(const Ajuste &ajuste = {}) {

@@ -9,7 +9,7 @@ using namespace zovi;
 
 namespace {
 
-class ResumosComparacao : public teste::TesteNova {
+class ResumosComparacao : public teste::TesteCriacao {
 protected:
     static QStringList LinhasNova() {
         Guarda_aNovaResumo0();
