@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,7 +92,19 @@ protected:
 TEST_F(FluxoNovaDeclaracao, NovaOkCriaADeclaracaoComSuaArvoreEPaineis) {
     bool preenchido = false;
     teste::QuandoModal([&](QWidget *modal) {
+        // Whatever happens here, the dialog closes so that the command returns.
+        const auto fecha = qScopeGuard([modal] {
+            if (modal->isVisible())
+                QTest::keyClick(modal, Qt::Key_Escape);
+        });
         ASSERT_TRUE(qobject_cast<frmNova *>(modal));
+        // The field checks run when the focus moves inside the dialog: it must be the active
+        // window, over the main window's own activation.
+        for (int i = 0; i < 200 && QApplication::activeWindow() != modal; ++i) {
+            modal->activateWindow();
+            QTest::qWait(10);
+        }
+        ASSERT_EQ(QApplication::activeWindow(), modal);
         Digita(modal, "mskCNPJ", "1122233381");
         Digita(modal, "TDBMPerInicial", "0101");
         Escolhe(modal, "cboFormaTributacao", "1");
