@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace zovi {
 
 // The program folder (the database and every file kept beside it), without trailing "/".
@@ -29,6 +31,8 @@ inline QStringList aMeses;         // month names right-aligned to nine, Decembe
 // The sheet being edited and its help topic; the sheet windows read both when they load.
 inline QString FichaCorrente;
 inline int ContextoAjudaFicha = 0;
+// In_Seq_Empresa of the foreign company chosen on sheet 43; 0 when a declaration is opened.
+inline int32_t SeqEmpresaCorrente = 0;
 
 // The notice the blocking window shows in place of a sheet that cannot be filled yet.
 inline QString TextoJanelaImpeditiva;

@@ -7,6 +7,7 @@
 #include "store/consulta.h"
 #include "store/erros.h"
 #include "store/fimPrograma.h"
+#include "store/marcadores.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -98,9 +99,7 @@ QString DiretorioSemBarra(const QString &caminho) {
 }
 
 int ContaDeclaracoes() {
-    return ValorUnico("SELECT count(*) FROM DECLARACAO WHERE In_Operacao = 0 AND "
-                      "In_Decla_Excluida = 0")
-        .toInt();
+    return ValorUnico("SELECT count(*) FROM DECLARACAO WHERE " + FiltroDeclaracoesListadas).toInt();
 }
 
 } // namespace zovi

@@ -10,6 +10,10 @@ namespace zovi {
 
 // Run-time error numbers of the original platform, which the error reporter maps to messages.
 namespace Erro {
+constexpr long ChamadaInvalida = 5;
+constexpr long Estouro = 6;
+constexpr long IndiceForaDoIntervalo = 9;
+constexpr long TiposIncompativeis = 13;
 constexpr long NomeArquivoInvalido = 52;
 constexpr long ArquivoNaoEncontrado = 53;
 constexpr long ArquivoJaAberto = 55;
@@ -22,6 +26,7 @@ constexpr long PermissaoNegada = 70;
 constexpr long DiscoNaoPronto = 71;
 constexpr long ErroAcessoCaminho = 75;
 constexpr long CaminhoNaoEncontrado = 76;
+constexpr long UsoInvalidoDeNull = 94;
 constexpr long ErroAplicacao = 1000;
 constexpr long ContaInvalida = 3029;
 constexpr long ArquivoSistemaIlegivel = 3028;

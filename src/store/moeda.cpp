@@ -129,6 +129,15 @@ QString Moeda::TextoPonto() const {
         .arg(absoluto % Escala, 4, 10, QLatin1Char('0'));
 }
 
+QString Moeda::TextoRegional() const {
+    QString texto = Formata(4, false);
+    while (texto.endsWith('0') && texto.contains(','))
+        texto.chop(1);
+    if (texto.endsWith(','))
+        texto.chop(1);
+    return texto;
+}
+
 Moeda Moeda::operator*(Moeda o) const {
     return DeBruto(DivideParEmpate(__int128(bruto) * o.bruto, Escala));
 }

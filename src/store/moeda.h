@@ -39,6 +39,9 @@ public:
     QString Formata(int casas = 2, bool separaMilhares = true) const;
     // Plain decimal text with a point and four places: "-1234.5600".
     QString TextoPonto() const;
+    // pt-BR text of an amount without thousands separators and with only the decimals it needs:
+    // "1234,5", "-0,0001", "10".
+    QString TextoRegional() const;
 
     constexpr Moeda operator-() const { return DeBruto(-bruto); }
     constexpr Moeda operator+(Moeda o) const { return DeBruto(bruto + o.bruto); }

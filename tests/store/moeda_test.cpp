@@ -68,3 +68,12 @@ TEST(CampoFixo, CompletaCortaELeNuloComoBrancos) {
     EXPECT_TRUE(campo == "ab");
     EXPECT_EQ(campo.semBrancos(), "ab");
 }
+
+TEST(Moeda, TextoRegionalSemSeparadorDeMilharESoComAsCasasUsadas) {
+    struct Caso {
+        const char *valor, *texto;
+    } casos[] = {{"1234.5", "1234,5"}, {"-0.0001", "-0,0001"}, {"10", "10"},
+                 {"0", "0"},           {"1234567.89", "1234567,89"}};
+    for (const auto &c : casos)
+        EXPECT_EQ(M(c.valor).TextoRegional(), c.texto) << c.valor;
+}

@@ -1,0 +1,42 @@
+#include "platform/unidades.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+namespace zovi {
+
+namespace {
+const QStringList SistemasOpticos = {"iso9660", "udf"};
+const QStringList SistemasRemotos = {"nfs",        "nfs4", "cifs", "smb3", "smbfs",
+                                     "fuse.sshfs", "9p",   "afs",  "ceph", "glusterfs"};
+
+// The block device's "removable" flag, read for the whole disk of a partition.
+bool DispositivoRemovivel(const QString &dispositivo) {
+    static const QRegularExpression disco("^/dev/((?:sd|hd|vd)[a-z]+|mmcblk\\d+|nvme\\d+n\\d+)");
+    const QRegularExpressionMatch m = disco.match(dispositivo);
+    if (!m.hasMatch())
+        return false;
+    QFile arquivo("/sys/block/" + m.captured(1) + "/removable");
+    return arquivo.open(QIODevice::ReadOnly) && arquivo.readAll().trimmed() == "1";
+}
+} // namespace
+
+QString TipoDaUnidade(const QString &pasta) {
+    if (!QFileInfo(pasta).isDir())
+        return QString::number(TipoUnidade::SemRaiz);
+    const QStorageInfo volume(pasta);
+    if (!volume.isValid())
+        return QString::number(TipoUnidade::Desconhecida);
+    const QString sistema = QString::fromLatin1(volume.fileSystemType()).toLower();
+    if (SistemasOpticos.contains(sistema))
+        return QString::number(TipoUnidade::CDROM);
+    if (SistemasRemotos.contains(sistema))
+        return QString::number(TipoUnidade::Remota);
+    if (DispositivoRemovivel(QString::fromLatin1(volume.device())))
+        return QString::number(TipoUnidade::Removivel);
+    return QString::number(TipoUnidade::Fixa);
+}
+
+} // namespace zovi

@@ -1,0 +1,86 @@
+#include "store/estabelecimentoCorrente.h"
+
+#include "store/consulta.h"
+#include "store/erros.h"
+#include "store/leituraRegistro.h"
+
+#include <limits>
+
+namespace zovi {
+
+namespace {
+// Types below this code are industrial establishments, the others equated to industrial.
+const QString PrimeiroTipoEquiparado = "06";
+
+int32_t LeChave(const QSqlRecord &registro, const QString &coluna) {
+    return int32_t(LeInteiroColuna(ValorColuna(registro, coluna), coluna,
+                                   std::numeric_limits<int32_t>::min(),
+                                   std::numeric_limits<int32_t>::max()));
+}
+
+bool LeIndicador(const QSqlRecord &registro, const QString &coluna) {
+    const QVariant valor = ValorColuna(registro, coluna);
+    if (valor.isNull())
+        throw ErroZovi(Erro::UsoInvalidoDeNull, "Uso inválido de Null: " + coluna);
+    return valor.toBool();
+}
+} // namespace
+
+QString ColunaVaTransp(int mes, int coluna) {
+    return QString("VaTransp_%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(coluna);
+}
+
+void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
+    if (registro.isEmpty() || ValorColuna(registro, "In_Declaracao").isNull())
+        return;
+    TypeEstabelecimento &r = RegEstabelecimento;
+    const QVariant codigoTipo = ValorColuna(registro, "Co_Tipo_Estabelecimento");
+    QSqlQuery tipo = Executa("SELECT No_Tipo_Estabelecimento FROM CB_TIPO_ESTABELECIMENTO "
+                             "WHERE Co_Tipo_Estabelecimento = ?",
+                             {codigoTipo});
+
+    r.In_Declaracao = LeChave(registro, "In_Declaracao");
+    r.In_Seq_Estabelecimento = LeChave(registro, "In_Seq_Estabelecimento");
+    r.Nu_CNPJ_Estabelecimento = ValorColuna(registro, "Nu_CNPJ_Estabelecimento");
+    r.Co_Tipo_Estabelecimento = codigoTipo;
+
+    if (!tipo.next())
+        throw ErroZovi(Erro::SemRegistroCorrente,
+                       "Nenhum registro atual: tipo de estabelecimento " + codigoTipo.toString());
+    r.DescricaoTipo = (r.Co_Tipo_Estabelecimento.texto() < PrimeiroTipoEquiparado
+                           ? "Industrial / "
+                           : "Equiparados a Industrial / ") +
+                      tipo.value(0).toString();
+
+    const QVariant codigoAtividade = ValorColuna(registro, "Co_Atividade_Economica");
+    r.Co_Atividade_Economica = codigoAtividade;
+    r.No_Atividade =
+        ValorUnico("SELECT No_Atividade FROM CB_ATIVIDADE_ECONOMICA WHERE Co_Atividade = ?",
+                   {codigoAtividade});
+
+    r.In_Substituto = LeIndicador(registro, "In_Substituto");
+    r.In_Substituido = LeIndicador(registro, "In_Substituido");
+    r.In_Escrit_Eletronico = LeIndicador(registro, "In_Escrit_Eletronico");
+    r.Da_Periodo_Inicial = ValorColuna(registro, "Da_Periodo_Inicial");
+    r.Da_Periodo_Final = ValorColuna(registro, "Da_Periodo_Final");
+    r.In_Cria_IPI_Meses = ValorColuna(registro, "In_Cria_IPI_Meses");
+
+    for (int mes = 1; mes <= QtdMesesTransporte; ++mes)
+        for (int coluna = 1; coluna <= QtdColunasTransporteEstabelecimento; ++coluna)
+            r.VaTransp[mes][coluna] =
+                Moeda::DeVariant(ValorColuna(registro, ColunaVaTransp(mes, coluna)));
+}
+
+void LimpaEstabelecimentoCorrente() {
+    RegEstabelecimento = TypeEstabelecimento();
+}
+
+void SalvaCopiaEstabelecimento() {
+    RegEstabelecimentoCopia = RegEstabelecimento;
+}
+
+void RestauraCopiaEstabelecimento() {
+    RegEstabelecimento = RegEstabelecimentoCopia;
+}
+
+} // namespace zovi

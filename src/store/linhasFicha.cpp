@@ -1,0 +1,170 @@
+#include "store/linhasFicha.h"
+
+#include "shell/indiceFichas.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/periodosFicha.h"
+
+#include <QStringList>
+
+namespace zovi {
+
+namespace {
+
+constexpr int Trimestres = 4;
+constexpr int Meses = 12;
+const QString PrefixoLinha = "Linha_";
+
+// The key columns of a grid table that come before its first value column, in table order.
+struct ChavesGrade {
+    QString tabela;
+    QStringList colunas;
+};
+
+ChavesGrade LeChavesGrade(const QString &tabela, const QString &colunaPeriodo) {
+    ChavesGrade chaves{NomeTabela(tabela), {}};
+    const QStringList nomesChave = {"In_Declaracao", "In_Ficha", colunaPeriodo, "In_Coluna"};
+    for (const QString &coluna : NomesColunas(tabela)) {
+        if (coluna.startsWith(PrefixoLinha, Qt::CaseInsensitive))
+            break;
+        if (nomesChave.contains(coluna, Qt::CaseInsensitive))
+            chaves.colunas.append(coluna);
+    }
+    return chaves;
+}
+
+void InsereLinhaEmBranco(const ChavesGrade &chaves, const QString &ficha, int periodo, int coluna) {
+    QVariantList valores;
+    for (const QString &nome : chaves.colunas) {
+        if (nome.compare("In_Declaracao", Qt::CaseInsensitive) == 0)
+            valores.append(RegDeclaracao.In_Declaracao);
+        else if (nome.compare("In_Ficha", Qt::CaseInsensitive) == 0)
+            valores.append(ficha);
+        else if (nome.compare("In_Coluna", Qt::CaseInsensitive) == 0)
+            valores.append(coluna);
+        else
+            valores.append(periodo);
+    }
+    const QString marcadores = QStringList(valores.size(), "?").join(",");
+    ExecutaComando("INSERT INTO " + chaves.tabela + " (" + chaves.colunas.join(",") + ") VALUES (" +
+                       marcadores + ")",
+                   valores);
+}
+
+// The month of a DDMM or DDMMAAAA date, as the two-character text of In_Mes.
+QString MesDaData(const QString &data) {
+    const QString mes = data.mid(2, 2);
+    bool numero = false;
+    const int valor = mes.trimmed().toInt(&numero);
+    return numero ? QString("%1").arg(valor, 2, 10, QLatin1Char('0')) : mes;
+}
+
+} // namespace
+
+void CriaLinhasTrimestrais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
+                           const QString &periodicidade) {
+    const int colunas = ColunasDeValor(nuMaxColunas);
+    MascaraTrimestres = TrimestresDaFicha(ficha);
+    if (colunas == 0)
+        return;
+    const ChavesGrade chaves = LeChavesGrade(tabela, "In_Trimestre");
+    const bool anual =
+        periodicidade == "A" || (RegDeclaracao.In_Forma_Apuracao == "1" && periodicidade != "T");
+    for (int q = 1; q <= Trimestres; ++q) {
+        if (MascaraTrimestres.mid(q - 1, 1) != "1")
+            continue;
+        // An annual sheet has one row per column, under quarter 4.
+        const int trimestre = anual ? Trimestres : q;
+        for (int j = 1; j <= colunas; ++j)
+            InsereLinhaEmBranco(chaves, ficha, trimestre, j);
+        if (anual)
+            break;
+    }
+}
+
+void CriaLinhasMensais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
+                       const QString &periodicidade) {
+    Q_UNUSED(periodicidade)
+    const int colunas = ColunasDeValor(nuMaxColunas);
+    if (colunas == 0)
+        return;
+    const QString meses = MesesDaFicha(ficha);
+    const ChavesGrade chaves = LeChavesGrade(tabela, "In_Mes");
+    for (int m = 1; m <= Meses; ++m) {
+        if (meses.mid(m - 1, 1) != "1")
+            continue;
+        for (int j = 1; j <= colunas; ++j) {
+            // Sheet 25 has no row for January's first column.
+            if (ficha == "25" && m == 1 && j == 1)
+                continue;
+            InsereLinhaEmBranco(chaves, ficha, m, j);
+        }
+    }
+}
+
+void CriaGruposDeclaracao() {
+    // One transaction: the rows are many, and a declaration gets all of them or none.
+    Transacao transacao;
+    for (const QString tabela : {"GRUPO_INFO", "GRUPO_IRPJ", "GRUPO_PISPASEP_COFINS"})
+        ExecutaComando("INSERT INTO " + tabela + " (In_Declaracao) VALUES (?)",
+                       {RegDeclaracao.In_Declaracao});
+    for (const auto &linha : IndiceFichas) {
+        const QString &ficha = linha[IndiceFicha::Ficha];
+        if (ficha.isEmpty())
+            break;
+        const QString &tipo = linha[IndiceFicha::Periodicidade];
+        if (tipo == "T" || tipo == "A" || tipo == "TA")
+            CriaLinhasTrimestrais(linha[IndiceFicha::MaxColunas], ficha, linha[IndiceFicha::Tabela],
+                                  tipo);
+        else if (tipo == "M")
+            CriaLinhasMensais(linha[IndiceFicha::MaxColunas], ficha, linha[IndiceFicha::Tabela],
+                              tipo);
+    }
+    transacao.Confirma();
+}
+
+void CriaCreditosDebitosIPI(qint32 In_Seq_Estabelecimento) {
+    constexpr int TrimestreAnual = 4;
+    for (int j = 1; j <= 3; ++j)
+        for (const QString ficha : {"30", "31"})
+            ExecutaComando("INSERT INTO IPI_CREDITOS_DEBITOS (In_Seq_Estabelecimento, In_Ficha, "
+                           "In_Trimestre, In_Coluna) VALUES (?, ?, ?, ?)",
+                           {In_Seq_Estabelecimento, ficha, TrimestreAnual, j});
+}
+
+void ExcluiSaldoIPIForaDoPeriodo(qint32 In_Seq_Estabelecimento, const QString &inicio,
+                                 const QString &fim) {
+    // In_Mes is two-character text, compared as text.
+    ExecutaComando("DELETE FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ? AND "
+                   "In_Mes < ?",
+                   {In_Seq_Estabelecimento, MesDaData(inicio)});
+    ExecutaComando("DELETE FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ? AND "
+                   "In_Mes > ?",
+                   {In_Seq_Estabelecimento, MesDaData(fim)});
+}
+
+void ZeraMesesForaDoPeriodo(const QString &tabela, const CondicaoCampos &linhas) {
+    // The twelve months are the value columns that follow the key columns.
+    const QStringList colunas = NomesColunas(tabela);
+    qsizetype primeiro = 0;
+    while (primeiro < colunas.size() &&
+           !colunas[primeiro].startsWith(PrefixoLinha, Qt::CaseInsensitive))
+        ++primeiro;
+    QStringList atribuicoes;
+    for (int m = 1; m <= Meses && primeiro + m - 1 < colunas.size(); ++m)
+        if (m < RegDeclaracao.Pri_Mes_Periodo || m > RegDeclaracao.Ult_Mes_Periodo)
+            atribuicoes.append(colunas[primeiro + m - 1] + " = 0");
+    if (atribuicoes.isEmpty())
+        return;
+    QVariantList valores;
+    ExecutaComando("UPDATE " + NomeTabela(tabela) + " SET " + atribuicoes.join(", ") +
+                       FiltroCondicao(tabela, linhas, valores),
+                   valores);
+}
+
+void InsereResultadoExercicioLE(qint32 In_Seq_Empresa) {
+    ExecutaComando("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa) VALUES (?)",
+                   {In_Seq_Empresa});
+}
+
+} // namespace zovi

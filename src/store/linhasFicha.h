@@ -1,0 +1,36 @@
+#pragma once
+
+#include "store/consultaCampo.h"
+
+#include <QString>
+
+namespace zovi {
+
+// Blank rows of one grid sheet of the current declaration: only the key columns are given, the
+// value columns take their defaults. The quarterly routine serves the period types "T", "A" and
+// "TA" (an annual row is stored under quarter 4) and leaves MascaraTrimestres set.
+void CriaLinhasTrimestrais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
+                           const QString &periodicidade);
+void CriaLinhasMensais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
+                       const QString &periodicidade);
+
+// The group rows and the blank period rows of every grid sheet of the sheet index, for the
+// current declaration; all of them or none.
+void CriaGruposDeclaracao();
+
+// The six blank rows of sheets 30 and 31 of an establishment.
+void CriaCreditosDebitosIPI(qint32 In_Seq_Estabelecimento);
+
+// Deletes an establishment's sheet-29 rows of months outside its period (dates DDMM or
+// DDMMAAAA).
+void ExcluiSaldoIPIForaDoPeriodo(qint32 In_Seq_Estabelecimento, const QString &inicio,
+                                 const QString &fim);
+
+// Sets to 0, in the selected rows of a table whose twelve value columns are the months, the
+// months outside the current declaration's period.
+void ZeraMesesForaDoPeriodo(const QString &tabela, const CondicaoCampos &linhas);
+
+// The result row of sheet 44 for a foreign company.
+void InsereResultadoExercicioLE(qint32 In_Seq_Empresa);
+
+} // namespace zovi

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "store/controleDados.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace zovi {
+
+// The shown text of a declaration-list cell: column 0 the CNPJ pattern, 4 the event's name,
+// 5 the date pattern (empty when the date is zero); other columns as they are.
+QString FormataCelulaLista(int coluna, const QVariant &valor);
+
+// The six columns of the declaration lists of the open, delete, write, print, backup and
+// restore dialogs, over a control bound to DECLARACAO rows.
+class ModeloListaDeclaracoes : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Coluna { CNPJ, NomeEmpresarial, Tipo, AnoCalendario, Situacao, Data, QtdColunas };
+
+    explicit ModeloListaDeclaracoes(ControleDados *fonte, QObject *pai = nullptr);
+
+    ControleDados *Fonte() const { return fonte; }
+    // The whole DECLARACAO row shown at the line.
+    QSqlRecord Registro(int linha) const;
+
+    int rowCount(const QModelIndex &pai = {}) const override;
+    int columnCount(const QModelIndex &pai = {}) const override;
+    QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao,
+                        int papel = Qt::DisplayRole) const override;
+
+private:
+    QPointer<ControleDados> fonte;
+};
+
+} // namespace zovi

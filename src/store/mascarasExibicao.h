@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace zovi {
+
+// The display patterns through which registration numbers, dates, amounts and percentages are
+// shown everywhere. "@" takes one character of the text; in number patterns "#" is an optional
+// digit, "0" a required one, "," the thousands separator, "." the decimal separator (shown as
+// "." and "," in the pt-BR form) and "\" makes the next character stand for itself.
+namespace Mascara {
+inline const QString CNPJ = "@@.@@@.@@@/@@@@-@@";
+inline const QString CPF = "@@@.@@@.@@@-@@";
+inline const QString Data = "@@/@@/@@@@";
+inline const QString NCM = "@@@@.@@.@@";
+inline const QString ReciboRetificada = "@@.@@.@@.@@.@@-@@";
+inline const QString Valor = "###,###,###,##0.00";
+inline const QString Quantidade = "#,###,###,##0";
+inline const QString Percentual = "##0.00 \\ \\%";
+inline const QString Inteiro = "##0";
+} // namespace Mascara
+
+// Input masks of the masked input fields ("9" takes one digit).
+namespace MascaraEntrada {
+inline const QString CNPJ = "99\\.999\\.999\\/9999\\-99";
+inline const QString CPF = "999\\.999\\.999\\-99";
+} // namespace MascaraEntrada
+
+// Shows a value through a display pattern, as the standard text-format operation does:
+// - a pattern with "@" fills the text into the "@" places from the right, blanks for missing
+//   characters on the left; characters beyond the places come first;
+// - a number pattern shows a number (an integer, a double, a Moeda, or pt-BR text such as
+//   "1234,5") rounded half away from zero; an empty value gives "" and text that is not a
+//   number is shown as it is.
+QString FormataMascara(const QVariant &valor, const QString &mascara);
+
+// A registration number by its trimmed length: 11 through the CPF pattern, 14 through the
+// CNPJ pattern; any other length unchanged.
+QString FormataCpfCnpj(const QString &numero);
+
+} // namespace zovi

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zovi {
+
+// Paints the background of the window's fields whose group tag (the "tag" property) the
+// layout case names: by the colour choice, or grey where the case always greys a group.
+void ColoreCamposFicha(QWidget *janela, const QString &estado, int caso, int escolha);
+
+} // namespace zovi

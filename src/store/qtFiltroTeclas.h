@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QKeyEvent;
+class QLineEdit;
+
+namespace zovi {
+
+// What a field lets through: typed and pasted characters by the field's kind (no kind: all),
+// and, for the record-list and special-sheet windows, the Insert key and the special keys.
+struct RegrasTeclas {
+    QString tipo;
+    bool separadores = false;
+    bool menos = false;
+    bool teclaInsert = false;
+    bool teclasEspeciais = false;
+};
+
+// Event filter over one input field. Typed characters, pasted text (keyboard or context menu)
+// and input-method text pass through the same character filter; drops are refused.
+class FiltroTeclas : public QObject {
+    Q_OBJECT
+public:
+    FiltroTeclas(QLineEdit *campo, const RegrasTeclas &regras);
+
+    const RegrasTeclas &Regras() const { return regras; }
+    void DefineRegras(const RegrasTeclas &novas) { regras = novas; }
+    // The text with refused characters left out and the kind's replacements made.
+    QString FiltraTexto(const QString &texto) const;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    bool TeclaEngolida(const QKeyEvent *evento) const;
+    bool TeclaPressionada(QKeyEvent *evento);
+    void ColaFiltrado();
+    void Insere(const QString &texto);
+
+    QLineEdit *campo;
+    RegrasTeclas regras;
+    bool reenviando = false;
+};
+
+// Installs the filter on the field (the field owns it) and returns it.
+FiltroTeclas *InstalaFiltroTeclas(QLineEdit *campo, const RegrasTeclas &regras);
+
+// The key code of the original's key-down events for a Qt key, and its shift state.
+int CodigoTecla(int teclaQt);
+int EstadoShift(Qt::KeyboardModifiers modificadores);
+
+} // namespace zovi

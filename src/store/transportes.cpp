@@ -1,0 +1,178 @@
+#include "store/transportes.h"
+
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/estabelecimentoCorrente.h"
+
+#include <QLocale>
+
+#include <set>
+#include <tuple>
+
+namespace zovi {
+
+namespace {
+
+void ConfereIndice(int periodo, int coluna, int ultimaColuna) {
+    if (periodo < 1 || periodo > UltimoPeriodoTransporte || coluna < 1 || coluna > ultimaColuna)
+        throw ErroZovi(
+            Erro::IndiceForaDoIntervalo,
+            QString("Subscrito fora do intervalo: período %1, coluna %2").arg(periodo).arg(coluna));
+}
+
+CampoTransportado &SlotDoCodigo(int seqCampo) {
+    if (seqCampo < 1)
+        throw ErroZovi(Erro::IndiceForaDoIntervalo,
+                       QString("Subscrito fora do intervalo: Seq_Campo %1").arg(seqCampo));
+    while (aTransportes.size() < seqCampo)
+        aTransportes.append(CampoTransportado());
+    return aTransportes[seqCampo - 1];
+}
+
+using ChaveTransporte = std::tuple<int, int, int>; // Seq_Campo, In_Periodo, In_Coluna
+
+std::set<ChaveTransporte> LinhasGravadas(const QString &ficha) {
+    std::set<ChaveTransporte> linhas;
+    QSqlQuery q = Executa("SELECT Seq_Campo, In_Periodo, In_Coluna FROM TRANSPORTE "
+                          "WHERE In_Declaracao = ? AND In_Ficha = ?",
+                          {RegDeclaracao.In_Declaracao, ficha});
+    while (q.next())
+        linhas.insert({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
+    return linhas;
+}
+
+void InsereLinha(const QString &ficha, int seqCampo, int periodo, int coluna, Moeda valor) {
+    ExecutaComando(
+        "INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, In_Periodo, "
+        "In_Coluna, Va_Transporte) VALUES (?, ?, ?, ?, ?, ?)",
+        {RegDeclaracao.In_Declaracao, ficha, seqCampo, periodo, coluna, valor.ParaVariant()});
+}
+
+void GravaSaldoEstabelecimento() {
+    QStringList atribuicoes;
+    QVariantList valores;
+    for (int mes = 1; mes <= QtdMesesTransporte; ++mes) {
+        for (int coluna = 1; coluna <= QtdColunasTransporteEstabelecimento; ++coluna) {
+            atribuicoes.append(ColunaVaTransp(mes, coluna) + " = ?");
+            valores.append(RegEstabelecimento.VaTransp[mes][coluna].ParaVariant());
+        }
+    }
+    valores << RegDeclaracao.In_Declaracao << RegEstabelecimento.In_Seq_Estabelecimento;
+    ExecutaComando("UPDATE IPI_ESTABELECIMENTOS SET " + atribuicoes.join(", ") +
+                       " WHERE In_Declaracao = ? AND In_Seq_Estabelecimento = ?",
+                   valores);
+}
+
+} // namespace
+
+Moeda MoedaDoTextoTransporte(const QString &texto) {
+    if (const auto valor = Moeda::DeTexto(texto))
+        return *valor;
+    bool ok = false;
+    const double numero =
+        QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(texto.trimmed(), &ok);
+    if (!ok)
+        throw ErroZovi(Erro::TiposIncompativeis, "Tipos incompatíveis: \"" + texto + "\"");
+    return Moeda::DeDouble(numero);
+}
+
+void CarregaTransportes(const QString &ficha) {
+    if (ficha == FichaSaldoIPI)
+        return;
+    aTransportes.clear();
+    QSqlQuery q = Executa("SELECT Seq_Campo, In_Periodo, In_Coluna, Va_Transporte FROM TRANSPORTE "
+                          "WHERE In_Declaracao = ? AND In_Ficha = ?",
+                          {RegDeclaracao.In_Declaracao, ficha});
+    while (q.next()) {
+        CampoTransportado &slot = SlotDoCodigo(q.value(0).toInt());
+        const int periodo = q.value(1).toInt();
+        const int coluna = q.value(2).toInt();
+        const QVariant valor = q.value(3);
+        if (periodo == 0) {
+            slot.codigo = Moeda::DeVariant(valor);
+            continue;
+        }
+        ConfereIndice(periodo, coluna, UltimaColunaTransporte);
+        slot.valores[periodo][coluna] =
+            valor.isNull() ? std::nullopt : std::optional(Moeda::DeVariant(valor));
+    }
+}
+
+QString LeTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna) {
+    if (ficha == FichaSaldoIPI) {
+        ConfereIndice(periodo, coluna, QtdColunasTransporteEstabelecimento);
+        return RegEstabelecimento.VaTransp[periodo][coluna].TextoRegional();
+    }
+    ConfereIndice(periodo, coluna, UltimaColunaTransporte);
+    const Moeda codigo = Moeda::DeInteiro(campo);
+    for (const auto &slot : aTransportes) {
+        if (slot.codigo == codigo) {
+            const auto &valor = slot.valores[periodo][coluna];
+            return valor ? valor->TextoRegional() : QStringLiteral("0");
+        }
+    }
+    return TextoTransporteAusente;
+}
+
+void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
+                            const QString &valor) {
+    if (ficha == FichaSaldoIPI) {
+        ConfereIndice(periodo, coluna, QtdColunasTransporteEstabelecimento);
+        RegEstabelecimento.VaTransp[periodo][coluna] = MoedaDoTextoTransporte(valor);
+        return;
+    }
+    ConfereIndice(periodo, coluna, UltimaColunaTransporte);
+    const std::optional<Moeda> quantia =
+        valor.trimmed().isEmpty() ? std::nullopt : std::optional(MoedaDoTextoTransporte(valor));
+    const Moeda codigo = Moeda::DeInteiro(campo);
+    for (auto &slot : aTransportes) {
+        if (slot.codigo == codigo || !slot.codigo) {
+            slot.codigo = codigo;
+            slot.valores[periodo][coluna] = quantia;
+            return;
+        }
+    }
+    CampoTransportado novo;
+    novo.codigo = codigo;
+    novo.valores[periodo][coluna] = quantia;
+    aTransportes.append(novo);
+}
+
+void GravaTransportes(const QString &ficha) {
+    if (ficha == FichaSaldoIPI) {
+        GravaSaldoEstabelecimento();
+        return;
+    }
+    std::set<ChaveTransporte> gravadas = LinhasGravadas(ficha);
+    for (int i = 0; i < aTransportes.size(); ++i) {
+        const CampoTransportado &slot = aTransportes[i];
+        if (!slot.codigo)
+            continue;
+        const int seqCampo = i + 1;
+        for (int periodo = 1; periodo <= UltimoPeriodoTransporte; ++periodo) {
+            for (int coluna = 1; coluna <= UltimaColunaTransporte; ++coluna) {
+                const auto &valor = slot.valores[periodo][coluna];
+                if (!valor)
+                    continue;
+                if (gravadas.contains({seqCampo, periodo, coluna})) {
+                    ExecutaComando("UPDATE TRANSPORTE SET Va_Transporte = ? "
+                                   "WHERE In_Declaracao = ? AND In_Ficha = ? AND Seq_Campo = ? "
+                                   "AND In_Periodo = ? AND In_Coluna = ?",
+                                   {valor->ParaVariant(), RegDeclaracao.In_Declaracao, ficha,
+                                    seqCampo, periodo, coluna});
+                    continue;
+                }
+                // The slot's heading row names its field code; it is written once.
+                if (!gravadas.contains({seqCampo, 0, 0})) {
+                    InsereLinha(ficha, seqCampo, 0, 0, *slot.codigo);
+                    gravadas.insert({seqCampo, 0, 0});
+                }
+                InsereLinha(ficha, seqCampo, periodo, coluna, *valor);
+                gravadas.insert({seqCampo, periodo, coluna});
+            }
+        }
+    }
+}
+
+} // namespace zovi

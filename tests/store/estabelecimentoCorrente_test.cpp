@@ -1,0 +1,136 @@
+#include "support/baseTeste.h"
+#include "support/linhasTeste.h"
+
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/estabelecimentoCorrente.h"
+
+#include <QSqlQuery>
+
+using namespace zovi;
+
+namespace {
+
+class EstabelecimentoCorrente : public teste::TesteComBase {
+protected:
+    void SetUp() override {
+        teste::TesteComBase::SetUp();
+        LimpaEstabelecimentoCorrente();
+        declaracao = qint32(teste::InsereLinha("DECLARACAO", {{"Nu_CNPJ", "11222333000181"}}));
+    }
+    void TearDown() override {
+        LimpaDeclaracaoEEstabelecimento();
+        teste::TesteComBase::TearDown();
+    }
+
+    qint32 Insere(QVariantMap linha) {
+        linha.insert("In_Declaracao", declaracao);
+        for (const auto &[coluna, valor] : std::initializer_list<std::pair<QString, QVariant>>{
+                 {"Nu_CNPJ_Estabelecimento", "000181"},
+                 {"Co_Tipo_Estabelecimento", "05"},
+                 {"Co_Atividade_Economica", "0111201"},
+                 {"In_Substituto", 1},
+                 {"In_Substituido", 0},
+                 {"In_Escrit_Eletronico", "1"},
+                 {"Da_Periodo_Inicial", "0101"},
+                 {"Da_Periodo_Final", "3112"},
+                 {"In_Cria_IPI_Meses", "111111111111"}})
+            if (!linha.contains(coluna))
+                linha.insert(coluna, valor);
+        return qint32(teste::InsereLinha("IPI_ESTABELECIMENTOS", linha));
+    }
+    void Carrega(qint32 seq) {
+        QSqlQuery q =
+            Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?", {seq});
+        ASSERT_TRUE(q.next());
+        CarregaEstabelecimentoCorrente(q.record());
+    }
+
+    qint32 declaracao = 0;
+};
+
+TEST_F(EstabelecimentoCorrente, CarregaCamposDaLinha) {
+    const qint32 seq = Insere({{"VaTransp_011", Moeda::DeTextoPonto("1234.5678")->ParaVariant()}});
+    Carrega(seq);
+    const TypeEstabelecimento &r = RegEstabelecimento;
+    EXPECT_EQ(r.In_Declaracao, declaracao);
+    EXPECT_EQ(r.In_Seq_Estabelecimento, seq);
+    EXPECT_EQ(r.Nu_CNPJ_Estabelecimento.texto(), "000181        ");
+    EXPECT_EQ(r.No_Atividade.semBrancos(), "Cultivo de arroz");
+    EXPECT_TRUE(r.In_Substituto);
+    EXPECT_FALSE(r.In_Substituido);
+    EXPECT_TRUE(r.In_Escrit_Eletronico);
+    EXPECT_EQ(r.Da_Periodo_Final.texto(), "3112");
+    EXPECT_EQ(r.In_Cria_IPI_Meses.texto(), "111111111111");
+    EXPECT_EQ(r.VaTransp[1][1], *Moeda::DeTextoPonto("1234.5678"));
+}
+
+TEST_F(EstabelecimentoCorrente, DescricaoDoTipoPorCodigo) {
+    struct Caso {
+        const char *tipo, *descricao;
+    } casos[] = {
+        {"05", "Industrial / Renovação ou Recondicionamento"},
+        {"06", "Equiparados a Industrial / Importador de Produtos de Procedência Estrangeira"},
+        {"10", "Equiparados a Industrial / Comercial Atacadista de Bebidas, Fumo, Veículos e "
+               "Outros Produtos Equiparados por Lei"}};
+    for (const auto &c : casos) {
+        Carrega(Insere({{"Co_Tipo_Estabelecimento", c.tipo}}));
+        EXPECT_EQ(RegEstabelecimento.DescricaoTipo, c.descricao);
+    }
+}
+
+TEST_F(EstabelecimentoCorrente, AtividadeDesconhecidaDeixaNomeEmBranco) {
+    Carrega(Insere({{"Co_Atividade_Economica", "9999999"}}));
+    EXPECT_EQ(RegEstabelecimento.Co_Atividade_Economica.texto(), "9999999");
+    EXPECT_EQ(RegEstabelecimento.No_Atividade.texto(), QString(195, ' '));
+}
+
+TEST_F(EstabelecimentoCorrente, TipoSemCadastroLancaErro) {
+    const qint32 seq = Insere({{"Co_Tipo_Estabelecimento", "99"}});
+    try {
+        Carrega(seq);
+        ADD_FAILURE() << "sem erro";
+    } catch (const ErroZovi &e) {
+        EXPECT_EQ(e.Numero, Erro::SemRegistroCorrente);
+    }
+}
+
+// The five value columns of every month are always the named establishment's: a column that
+// another sheet does not use is never left over from the establishment loaded before.
+TEST_F(EstabelecimentoCorrente, ValoresSaoSempreDoEstabelecimentoCarregado) {
+    const qint32 primeiro = Insere({{"VaTransp_124", Moeda::DeInteiro(5).ParaVariant()},
+                                    {"VaTransp_015", Moeda::DeInteiro(8).ParaVariant()}});
+    const qint32 segundo = Insere({{"VaTransp_124", QVariant()}});
+    Carrega(primeiro);
+    EXPECT_EQ(RegEstabelecimento.VaTransp[12][4], Moeda::DeInteiro(5));
+    EXPECT_EQ(RegEstabelecimento.VaTransp[1][5], Moeda::DeInteiro(8));
+    Carrega(segundo);
+    for (int mes = 1; mes <= 12; ++mes)
+        for (int coluna = 1; coluna <= 5; ++coluna)
+            EXPECT_TRUE(RegEstabelecimento.VaTransp[mes][coluna].EhZero()) << mes << coluna;
+}
+
+TEST_F(EstabelecimentoCorrente, SemLinhaNadaMuda) {
+    Carrega(Insere({}));
+    const TypeEstabelecimento antes = RegEstabelecimento;
+    QSqlQuery vazia = Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = -1");
+    vazia.next();
+    CarregaEstabelecimentoCorrente(vazia.record());
+    CarregaEstabelecimentoCorrente(QSqlRecord());
+    EXPECT_TRUE(RegEstabelecimento == antes);
+}
+
+TEST_F(EstabelecimentoCorrente, LimparZeraChavesTextosEValores) {
+    Carrega(Insere({{"VaTransp_125", Moeda::DeInteiro(3).ParaVariant()}}));
+    LimpaEstabelecimentoCorrente();
+    const TypeEstabelecimento &r = RegEstabelecimento;
+    EXPECT_EQ(r.In_Declaracao, 0);
+    EXPECT_EQ(r.In_Seq_Estabelecimento, 0);
+    EXPECT_EQ(r.Co_Tipo_Estabelecimento.texto(), "  ");
+    EXPECT_TRUE(r.DescricaoTipo.isEmpty());
+    EXPECT_FALSE(r.In_Substituto);
+    EXPECT_TRUE(r.VaTransp[12][5].EhZero());
+}
+
+} // namespace

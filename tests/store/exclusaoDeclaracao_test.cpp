@@ -1,0 +1,116 @@
+// Against the shipped schema: a declaration's blank rows go into every grid table, and deleting
+// its DECLARACAO row takes every row of every per-declaration table with it.
+#include "support/baseTeste.h"
+#include "support/declaracoesTeste.h"
+
+#include "shell/indiceFichas.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/linhasFicha.h"
+#include "store/periodosFicha.h"
+#include "store/tabelasDeclaracao.h"
+
+#include <QSet>
+
+using namespace zovi;
+
+namespace {
+
+class ExclusaoDeclaracao : public teste::TesteComBase {
+protected:
+    void SetUp() override {
+        teste::TesteComBase::SetUp();
+        ListaTabelasDeclaracao(aTabelas);
+    }
+
+    bool ComecaPelaDeclaracao(const QString &tabela) {
+        return NomesColunas(tabela).value(0).compare("In_Declaracao", Qt::CaseInsensitive) == 0;
+    }
+
+    int Linhas(const QString &tabela, qint32 chave) {
+        if (ComecaPelaDeclaracao(tabela))
+            return ValorUnico("SELECT count(*) FROM " + NomeTabela(tabela) +
+                                  " WHERE In_Declaracao = ?",
+                              {chave})
+                .toInt();
+        return ValorUnico("SELECT count(*) FROM " + NomeTabela(tabela)).toInt();
+    }
+
+    QStringList aTabelas;
+};
+
+TEST_F(ExclusaoDeclaracao, TodaTabelaDaDeclaracaoDependeDaLinhaDaDeclaracao) {
+    for (int posicao = PrimeiraTabelaDeclaracao + 1; posicao <= UltimaTabelaDeclaracao; ++posicao) {
+        QString tabela = aTabelas[posicao];
+        QStringList caminho = {tabela};
+        while (tabela != "DECLARACAO" && caminho.size() < 5) {
+            const QString referencia =
+                ValorUnico("SELECT No_Referencia FROM ESQUEMA_COLUNAS WHERE No_Tabela = ? AND "
+                           "No_Referencia IS NOT NULL AND No_Referencia <> '' ORDER BY "
+                           "Nu_Posicao",
+                           {tabela})
+                    .toString();
+            tabela = referencia.section('.', 0, 0).toUpper();
+            caminho.append(tabela);
+        }
+        EXPECT_EQ(tabela, "DECLARACAO") << posicao << " " << qPrintable(caminho.join(" > "));
+    }
+}
+
+TEST_F(ExclusaoDeclaracao, LinhasEmBrancoDeCadaTabelaSaemComADeclaracao) {
+    RegDeclaracao = TypeDeclaracao();
+    RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
+    RegDeclaracao.In_Forma_Tributacao = "1";
+    RegDeclaracao.In_Forma_Apuracao = "2";
+    RegDeclaracao.In_Qualificacao_PJ = "1";
+    RegDeclaracao.In_PisPasepCofinsRegimeCumulativo = "1";
+    RegDeclaracao.In_Trimestres_Real = "1111";
+    RegDeclaracao.In_Trimestres_Periodo = "1111";
+    RegDeclaracao.In_Meses_Periodo = "111111111111";
+
+    // One sheet per grid table of the declaration, as a declaration has one variant of each.
+    IndiceFichas = {};
+    QSet<QString> tabelas;
+    QSqlQuery q = Executa("SELECT Nu_Max_Colunas, Nu_Ficha, Nu_Pasta, No_Tabela, "
+                          "In_Mensal_Trimestral_Anual FROM DIC_FICHAS ORDER BY Nu_Ficha");
+    int linha = 0;
+    while (q.next() && linha < LinhasIndiceFichas) {
+        const QString tabela = q.value(3).toString().trimmed().toUpper();
+        const QString tipo = q.value(4).toString().trimmed();
+        const bool grade = tipo == "T" || tipo == "A" || tipo == "TA" || tipo == "M";
+        if (!grade || ColunasDeValor(q.value(0).toString()) == 0 || tabelas.contains(tabela) ||
+            !aTabelas.contains(tabela))
+            continue;
+        tabelas.insert(tabela);
+        IndiceFichas[linha++] = {q.value(0).toString(),
+                                 q.value(1).toString().trimmed(),
+                                 q.value(2).toString(),
+                                 tabela,
+                                 tipo,
+                                 QString(),
+                                 QString()};
+    }
+    ASSERT_GT(tabelas.size(), 40);
+
+    CriaGruposDeclaracao();
+    const qint32 chave = RegDeclaracao.In_Declaracao;
+    for (const QString &tabela : tabelas)
+        EXPECT_GT(Linhas(tabela, chave), 0) << qPrintable(tabela);
+
+    // Record lists and their dependent rows.
+    Executa("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao) VALUES (?)", {chave});
+    const qint32 estabelecimento =
+        ValorUnico("SELECT max(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS").toInt();
+    CriaCreditosDebitosIPI(estabelecimento);
+    Executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes) VALUES (?, '01')",
+            {estabelecimento});
+    Executa("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao) VALUES (?)", {chave});
+    InsereResultadoExercicioLE(
+        ValorUnico("SELECT max(In_Seq_Empresa) FROM LE_LUCROS_EXTERIOR").toInt());
+
+    Executa("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
+    for (int posicao = PrimeiraTabelaDeclaracao; posicao <= UltimaTabelaDeclaracao; ++posicao)
+        EXPECT_EQ(Linhas(aTabelas[posicao], chave), 0) << qPrintable(aTabelas[posicao]);
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#include "store/listaDeclaracoes.h"
+#include "store/qtListaDeclaracoes.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+
+using namespace zovi;
+
+namespace {
+
+TEST(ListaDeclaracoes, FormataCelulas) {
+    struct Caso {
+        int coluna;
+        QVariant valor;
+        QString esperado;
+    } casos[] = {
+        {0, "11222333000181", "11.222.333/0001-81"},
+        {1, "EMPRESA X", "EMPRESA X"},
+        {4, "7", "Desenquadramento"},
+        {4, 3, "Incorporação/Incorporada"},
+        {4, "8", ""},
+        {5, "00000000", ""},
+        {5, 0, ""},
+        {5, "", ""},
+        {5, "  ", "  "},
+        {5, "31122004", "31/12/2004"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(FormataCelulaLista(c.coluna, c.valor), c.esperado)
+            << c.coluna << " " << c.valor.toString().toStdString();
+}
+
+TEST(ListaDeclaracoes, LargurasDasColunas) {
+    QStandardItemModel modelo(1, 6);
+    QTableView grade;
+    grade.setModel(&modelo);
+    LarguraColunasListaDeclaracoes(&grade);
+    const int esperadas[] = {109, 177, 70, 91, 149, 60};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(grade.columnWidth(i), esperadas[i]) << i;
+}
+
+TEST(ListaDeclaracoes, TooltipDoItemSobOMouse) {
+    QListWidget lista;
+    lista.addItems({"C:/um/caminho/muito/longo/arquivo.dec", "outro.dec"});
+    lista.resize(200, 300);
+    lista.show();
+    const QRect primeiro = lista.visualItemRect(lista.item(0));
+    MostraItemListaTooltip(&lista, primeiro.center());
+    EXPECT_EQ(lista.toolTip(), "C:/um/caminho/muito/longo/arquivo.dec");
+    MostraItemListaTooltip(&lista, QPoint(5, 290)); // below the last entry
+    EXPECT_EQ(lista.toolTip(), "");
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "store/mascarasExibicao.h"
+#include "store/moeda.h"
+
+#include <gtest/gtest.h>
+
+using namespace zovi;
+
+namespace {
+
+TEST(MascarasExibicao, PadroesDeTexto) {
+    struct Caso {
+        QString valor, mascara, esperado;
+    } casos[] = {
+        {"11222333000181", Mascara::CNPJ, "11.222.333/0001-81"},
+        {"11144477735", Mascara::CPF, "111.444.777-35"},
+        {"31122004", Mascara::Data, "31/12/2004"},
+        {"84713012", Mascara::NCM, "8471.30.12"},
+        {"123456789012", Mascara::ReciboRetificada, "12.34.56.78.90-12"},
+        {"123", "@@.@@@", "  .123"},      // missing characters: blanks on the left
+        {"1234567", "@@-@@", "12345-67"}, // extra characters come first
+        {"", Mascara::Data, "  /  /    "},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(FormataMascara(c.valor, c.mascara), c.esperado) << c.valor.toStdString();
+}
+
+TEST(MascarasExibicao, PadroesNumericos) {
+    struct Caso {
+        QVariant valor;
+        QString mascara, esperado;
+    } casos[] = {
+        {1234.5, Mascara::Valor, "1.234,50"},
+        {QVariant::fromValue(Moeda::DeInteiro(-1234567)), Mascara::Valor, "-1.234.567,00"},
+        {QVariant::fromValue(Moeda::DeBruto(1234565)), Mascara::Valor, "123,46"},
+        {QVariant::fromValue(Moeda::DeBruto(-1234565)), Mascara::Valor, "-123,46"},
+        {0, Mascara::Valor, "0,00"},
+        {0.004, Mascara::Valor, "0,00"},
+        {-0.004, Mascara::Valor, "0,00"},
+        {"1234,5", Mascara::Valor, "1.234,50"},
+        {"", Mascara::Valor, ""},
+        {"abc", Mascara::Valor, "abc"},
+        {QVariant(), Mascara::Valor, ""},
+        {999999999999.99, Mascara::Valor, "999.999.999.999,99"},
+        {1234567, Mascara::Quantidade, "1.234.567"},
+        {2.5, Mascara::Quantidade, "3"},
+        {12.5, Mascara::Percentual, "12,50  %"},
+        {100, Mascara::Percentual, "100,00  %"},
+        {7, Mascara::Inteiro, "7"},
+        {1234, Mascara::Inteiro, "1234"},
+        {0, Mascara::Inteiro, "0"},
+        // Dictionary masks: "#" before a "0" among the decimals still shows its digit.
+        {1.5, "###,###,###,##0.#0", "1,50"},
+        {1.5, "##0.#000", "1,5000"},
+        {1.5, "0.##", "1,5"},
+        {5, "0.##", "5,"},
+        {0, "#,###", ""},
+        {0.25, "0%", "25%"},
+        {5, "00\\-00", "00-05"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(FormataMascara(c.valor, c.mascara), c.esperado)
+            << c.valor.toString().toStdString() << " " << c.mascara.toStdString();
+}
+
+TEST(MascarasExibicao, CpfOuCnpjPeloTamanho) {
+    EXPECT_EQ(FormataCpfCnpj("11144477735"), "111.444.777-35");
+    EXPECT_EQ(FormataCpfCnpj("11222333000181 "), "11.222.333/0001-81");
+    EXPECT_EQ(FormataCpfCnpj("111444777351"), "111444777351");
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#include "support/linhasTeste.h"
+
+#include "store/consulta.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace zovi::teste {
+
+qint64 InsereLinha(const QString &tabela, const QVariantMap &valores) {
+    QStringList colunas;
+    QStringList marcas;
+    for (auto it = valores.begin(); it != valores.end(); ++it) {
+        colunas.append(NomeColuna(tabela, it.key()));
+        marcas.append("?");
+    }
+    QSqlQuery q = Executa("INSERT INTO " + NomeTabela(tabela) + " (" + colunas.join(", ") +
+                              ") VALUES (" + marcas.join(", ") + ")",
+                          valores.values());
+    return q.lastInsertId().toLongLong();
+}
+
+void EsvaziaTabela(const QString &tabela) {
+    ExecutaComando("DELETE FROM " + NomeTabela(tabela));
+}
+
+} // namespace zovi::teste
