@@ -54,7 +54,10 @@ frmDadPJ::frmDadPJ(QWidget *parent)
     Form_Load();
 }
 
-frmDadPJ::~frmDadPJ() = default;
+frmDadPJ::~frmDadPJ() {
+    // The bound row goes before the inputs: no step may run while the window closes.
+    vinculo->Suspende(true);
+}
 
 void frmDadPJ::MontaJanela() {
     lblTituloForm = new QLabel("Ficha 02 - Dados Cadastrais", this);

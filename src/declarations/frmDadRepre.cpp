@@ -56,7 +56,10 @@ frmDadRepre::frmDadRepre(QWidget *parent)
     Form_Load();
 }
 
-frmDadRepre::~frmDadRepre() = default;
+frmDadRepre::~frmDadRepre() {
+    // The bound row goes before the inputs: no step may run while the window closes.
+    vinculo->Suspende(true);
+}
 
 void frmDadRepre::MontaJanela() {
     lblTituloForm = new QLabel("Ficha 03 - Dados do Representante e do Responsável", this);

@@ -20,26 +20,24 @@
 namespace zovi {
 
 VinculoCampos::VinculoCampos(RegistroVinculado &registroVinculado, QObject *pai)
-    : QObject(pai), registro(registroVinculado) {}
+    : SaidaCampos(pai), registro(registroVinculado) {}
 
 void VinculoCampos::Vincula(QLineEdit *campo, const QString &coluna) {
     ligacoes.append({campo, coluna});
-    campo->installEventFilter(this);
     MostraCampo(ligacoes.last());
 }
 
 void VinculoCampos::Vincula(QComboBox *lista, const QString &coluna) {
     ligacoes.append({lista, coluna});
-    lista->installEventFilter(this);
     MostraCampo(ligacoes.last());
 }
 
-void VinculoCampos::AoSair(QWidget *campo, std::function<bool()> passo) {
+void SaidaCampos::AoSair(QWidget *campo, std::function<bool()> passo) {
     passos.insert(campo, std::move(passo));
     campo->installEventFilter(this);
 }
 
-QString VinculoCampos::Texto(const QWidget *campo) const {
+QString VinculoCampos::Texto(const QWidget *campo) {
     if (const auto *texto = qobject_cast<const QLineEdit *>(campo))
         return TextoSemMascara(texto);
     if (const auto *lista = qobject_cast<const QComboBox *>(campo))
@@ -107,7 +105,7 @@ void ExecutaRelatandoErro(const std::function<void()> &acao) {
     }
 }
 
-bool VinculoCampos::Sai(QWidget *campo) {
+bool SaidaCampos::Sai(QWidget *campo) {
     const auto passo = passos.constFind(campo);
     if (passo == passos.constEnd())
         return true;
@@ -117,7 +115,7 @@ bool VinculoCampos::Sai(QWidget *campo) {
     try {
         aceito = (*passo)();
     } catch (const ErroZovi &erro) {
-        RelataErro(erro);
+        VinculoCampos::RelataErro(erro);
     }
     if (aceito) {
         if (recusado == campo)
@@ -132,7 +130,7 @@ bool VinculoCampos::Sai(QWidget *campo) {
     return aceito;
 }
 
-bool VinculoCampos::LiberaFoco() {
+bool SaidaCampos::LiberaFoco() {
     QWidget *foco = QApplication::focusWidget();
     if (recusado && foco == recusado)
         return false;
@@ -141,7 +139,7 @@ bool VinculoCampos::LiberaFoco() {
     return true;
 }
 
-bool VinculoCampos::eventFilter(QObject *objeto, QEvent *evento) {
+bool SaidaCampos::eventFilter(QObject *objeto, QEvent *evento) {
     if (evento->type() != QEvent::FocusOut || suspensa || devolvendo || MensagemAberta)
         return false;
     // A box or a menu over the window takes the focus for a moment: the input is not left.

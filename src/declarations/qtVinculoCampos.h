@@ -17,11 +17,36 @@ namespace zovi {
 class ErroZovi;
 class RegistroVinculado;
 
+// The steps that run when the focus leaves a window's inputs (their validation): a step that
+// answers false keeps the focus in its input. A box or a menu taking the focus for a moment
+// does not count as leaving.
+class SaidaCampos : public QObject {
+    Q_OBJECT
+public:
+    explicit SaidaCampos(QObject *pai = nullptr) : QObject(pai) {}
+
+    void AoSair(QWidget *campo, std::function<bool()> passo);
+    // Before a button acts: false when the focus stays in an input that has just refused to be
+    // left, or that refuses now (the button got no focus, as a shortcut gives none).
+    bool LiberaFoco();
+    // Steps do not run while suspended (the window is closing).
+    void Suspende(bool suspenso) { suspensa = suspenso; }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    bool Sai(QWidget *campo);
+
+    QHash<const QWidget *, std::function<bool()>> passos;
+    QPointer<QWidget> recusado;
+    bool devolvendo = false;
+    bool suspensa = false;
+};
+
 // Binds a window's inputs to the columns of a bound row. The inputs show the row; a commit
 // collects what they hold, writes the row through its validation step and shows it again.
-// Each input may have a step that runs when the focus leaves it (its validation): a step that
-// answers false keeps the focus in the input.
-class VinculoCampos : public QObject {
+class VinculoCampos : public SaidaCampos {
     Q_OBJECT
 public:
     VinculoCampos(RegistroVinculado &registro, QObject *pai = nullptr);
@@ -29,7 +54,6 @@ public:
     // A text input (a masked one keeps only the digits in the column) or a code list.
     void Vincula(QLineEdit *campo, const QString &coluna);
     void Vincula(QComboBox *lista, const QString &coluna);
-    void AoSair(QWidget *campo, std::function<bool()> passo);
 
     // Every input shows its column's value (pending edits included); inputs that already show
     // it are left alone.
@@ -38,7 +62,7 @@ public:
     // True while Mostra is changing the inputs.
     bool Mostrando() const { return mostrando; }
     // The value that an input holds, as the column keeps it.
-    QString Texto(const QWidget *campo) const;
+    static QString Texto(const QWidget *campo);
     // Takes what every input holds into the row's edits.
     void Coleta();
 
@@ -47,33 +71,19 @@ public:
     // error is reported to the user and answers false.
     bool Confirma();
 
-    // Before a button acts: false when the focus stays in an input that has just refused to be
-    // left, or that refuses now (the button got no focus, as a shortcut gives none).
-    bool LiberaFoco();
-    // Steps do not run while suspended (the window is closing).
-    void Suspende(bool suspenso) { suspensa = suspenso; }
-
     // Reports a failed write with its number and description.
     static void RelataErro(const ErroZovi &erro);
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     struct Ligacao {
         QPointer<QWidget> campo;
         QString coluna;
     };
-    bool Sai(QWidget *campo);
     void MostraCampo(const Ligacao &ligacao);
 
     RegistroVinculado &registro;
     QList<Ligacao> ligacoes;
-    QHash<const QWidget *, std::function<bool()>> passos;
-    QPointer<QWidget> recusado;
     bool mostrando = false;
-    bool devolvendo = false;
-    bool suspensa = false;
 };
 
 // Runs a handler of a window: a database error is reported to the user instead of escaping
