@@ -1,6 +1,5 @@
 #include "declarations/dadosIniciais.h"
 
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/descricoes.h"
 #include "store/mascarasExibicao.h"
@@ -34,14 +33,6 @@ QString SimNaoDoValor(const QString &indicador) {
     default:
         return {};
     }
-}
-
-QString AnoDaFicha(const TypeDeclaracao &d) {
-    if (d.In_Situacao_Declaracao == "0")
-        return AnoCalendario;
-    if (d.In_Situacao_Declaracao == "1")
-        return AnoExercicio;
-    return {};
 }
 
 QString ComoData(const QString &texto) {
@@ -117,7 +108,7 @@ void Atualiza_aTexto(TextosDadosIniciais &t, const TypeDeclaracao &d) {
     const QString qualificacao = d.In_Qualificacao_PJ;
     const QString entidade = d.In_Tipo_Entidade_Imunes_Isentas;
     const bool imune = ImuneOuIsenta(forma);
-    const QString ano = AnoDaFicha(d);
+    const QString ano = AnoDaSituacao(d.In_Situacao_Declaracao);
     const bool especial = d.In_Situacao_Declaracao == "1";
     const auto item = [&](const char *numero, const QString &valor, const QString &relacionado,
                           const QString &q) {

@@ -7,6 +7,7 @@
 #include "shell/estadoPrograma.h"
 #include "store/coresCampos.h"
 #include "store/declaracaoCorrente.h"
+#include "store/formatacaoGrid.h"
 #include "store/filtrosTeclas.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
@@ -72,10 +73,8 @@ public:
         switch (indice.column()) {
         case ColOrdem:
             return r.value("N");
-        case ColCNPJ: {
-            const QString cnpj = r.value("Nu_CNPJ_Sucessora").toString();
-            return AparaBrancos(cnpj).size() == 14 ? FormataMascara(cnpj, Mascara::CNPJ) : cnpj;
-        }
+        case ColCNPJ:
+            return FormataColunaGrid("DS01", ColCNPJ, r.value("Nu_CNPJ_Sucessora"));
         case ColNome:
             return r.value("No_Empresarial");
         case ColPercentual:
