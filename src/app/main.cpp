@@ -1,3 +1,4 @@
+#include "declarations/qtJanelasCadastro.h"
 #include "platform/ambienteMaquina.h"
 #include "platform/qtCaixaMensagem.h"
 #include "shell/frmAbertura.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app.setApplicationName("zovi2005");
     zovi::RegistraSubstitutosFontes();
+    zovi::RegistraJanelasCadastro();
 
     zovi::QtCaixaMensagem caixa;
     zovi::DefineCaixa(&caixa);
