@@ -422,6 +422,13 @@ bool frmDadPJ::TDBMUF_Caixa_Postal_Validate() {
     return true;
 }
 
+// The focus given to the window goes on to the first input.
+void frmDadPJ::focusInEvent(QFocusEvent *evento) {
+    QWidget::focusInEvent(evento);
+    if (!MensagemAberta && ModoPrograma == ModoEdicao)
+        TDBTNome->setFocus();
+}
+
 void frmDadPJ::showEvent(QShowEvent *evento) {
     QWidget::showEvent(evento);
     if (!MensagemAberta)

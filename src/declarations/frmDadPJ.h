@@ -62,6 +62,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *evento) override;
+    void focusInEvent(QFocusEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 

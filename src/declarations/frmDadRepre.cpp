@@ -219,6 +219,13 @@ bool frmDadRepre::eventFilter(QObject *objeto, QEvent *evento) {
     return QWidget::eventFilter(objeto, evento);
 }
 
+// The focus given to the window goes on to the first input.
+void frmDadRepre::focusInEvent(QFocusEvent *evento) {
+    QWidget::focusInEvent(evento);
+    if (!MensagemAberta && ModoPrograma == ModoEdicao)
+        TDBTNome[0]->setFocus();
+}
+
 void frmDadRepre::showEvent(QShowEvent *evento) {
     QWidget::showEvent(evento);
     if (!MensagemAberta && ModoPrograma == ModoEdicao)

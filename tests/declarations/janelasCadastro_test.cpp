@@ -8,6 +8,7 @@
 #include "declarations/qtJanelasCadastro.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -47,8 +48,12 @@ protected:
 TEST_F(JanelasCadastro, AArvoreAbreAsJanelasDasFichas) {
     AbreCisao();
     ASSERT_TRUE(qobject_cast<frmDadContr *>(janela->JanelaFicha()));
+    janela->show();
+    QApplication::setActiveWindow(janela);
     AbreFichaPelaArvore("02");
-    EXPECT_TRUE(qobject_cast<frmDadPJ *>(janela->JanelaFicha()));
+    auto *cadastro = qobject_cast<frmDadPJ *>(janela->JanelaFicha());
+    ASSERT_TRUE(cadastro);
+    EXPECT_TRUE(cadastro->TDBTNome->hasFocus());
     AbreFichaPelaArvore("03");
     EXPECT_TRUE(qobject_cast<frmDadRepre *>(janela->JanelaFicha()));
     AbreFichaPelaArvore("52");
