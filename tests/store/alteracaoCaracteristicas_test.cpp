@@ -42,11 +42,7 @@ const QStringList TabelasGrade = {"PJ_DESPESAS_CUSTOS",
                                   "PJ_INFORMACOES_PAES"};
 
 QStringList Zeradas(const QString &tabela) {
-    if (tabela == "PJ_LUCRO_REAL")
-        return {"Linha_15", "Linha_19"};
-    if (tabela == "PJ_LUCROS_PREJUIZOS_ACUMULADOS")
-        return {"Linha_05", "Linha_08"};
-    return {};
+    return CamposZeradosNaCopia(tabela);
 }
 
 class AlteracaoCaracteristicas : public TesteComBase {
@@ -67,12 +63,7 @@ protected:
 
     // E with blank rows filled with values of their own and every kind of record list.
     qint32 CriaExistente(const QVariantMap &perfil) {
-        const qint32 e = CriaDeclaracaoComLinhas(perfil);
-        for (const auto &entrada : IndiceFichas) {
-            const QString &tipo = entrada[IndiceFicha::Periodicidade];
-            if (tipo == "T" || tipo == "A" || tipo == "TA" || tipo == "M")
-                PreencheValores(entrada[IndiceFicha::Tabela], e);
-        }
+        const qint32 e = CriaDeclaracaoPreenchida(perfil);
         CriaListas(e);
         return e;
     }
@@ -94,36 +85,8 @@ protected:
             .toInt();
     }
 
-    // Every record-list row of the declaration (dependent records included), without the key,
-    // the parent's sequence and its own sequence.
-    QStringList Registros(qint32 chave) {
-        QStringList registros;
-        for (const QString &linha : DespejaDeclaracao(chave)) {
-            const QStringList campos = linha.split('|');
-            const QString tabela = campos[0];
-            const QList<ColunaEsquema> colunas = ColunasTabela(tabela);
-            const bool temSequencia = std::any_of(colunas.begin(), colunas.end(),
-                                                  [](const auto &c) { return c.contador; });
-            const bool lista =
-                colunas[0].nome.compare("In_Declaracao", Qt::CaseInsensitive) != 0 || temSequencia;
-            if (tabela == "DECLARACAO" || !lista)
-                continue;
-            QStringList valores = {tabela};
-            for (qsizetype k = 1; k < colunas.size(); ++k)
-                if (!colunas[k].contador)
-                    valores.append(campos[k + 1]);
-            registros.append(valores.join('|'));
-        }
-        std::sort(registros.begin(), registros.end());
-        return registros;
-    }
-
-    // The blank result row that a foreign company without one gets.
-    QString ResultadoEmBranco() {
-        const auto colunas = ColunasTabela("LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO");
-        return "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO|" +
-               QStringList(colunas.size() - 1, "0").join('|');
-    }
+    static QStringList Registros(qint32 chave) { return RegistrosDeclaracao(chave); }
+    static QString ResultadoEmBranco() { return ResultadoExteriorEmBranco(); }
 
     struct Recalculo {
         int gravar;
@@ -151,9 +114,9 @@ TEST_F(AlteracaoCaracteristicas, InclusaoCopiaTudoESemTocarNaExistente) {
     EXPECT_EQ(RegDeclaracao.In_Declaracao, n);
     EXPECT_EQ(RegDeclaracao.In_Retificadora, "1");
     for (const QString grupo : {"GRUPO_INFO", "GRUPO_IRPJ", "GRUPO_PISPASEP_COFINS"})
-        EXPECT_EQ(ValorUnico("SELECT count(*) FROM " + grupo + " WHERE In_Declaracao = ?", {n})
-                      .toInt(),
-                  1)
+        EXPECT_EQ(
+            ValorUnico("SELECT count(*) FROM " + grupo + " WHERE In_Declaracao = ?", {n}).toInt(),
+            1)
             << qPrintable(grupo);
     ASSERT_EQ(LinhasDeclaracao("PJ_LUCRO_REAL", e).size(), 4);
     ASSERT_EQ(LinhasDeclaracao("PJ_IR_MENSAL_ESTIMATIVA", e).size(), 12);
@@ -214,6 +177,110 @@ TEST_F(AlteracaoCaracteristicas, SubstituicaoPeloLucroInflacionarioSoDescartaEss
             esperados.append(registro);
     std::sort(esperados.begin(), esperados.end());
     EXPECT_EQ(Registros(n), esperados);
+}
+
+TEST_F(AlteracaoCaracteristicas, SubstituicaoDescartaSoAsFichasQueAsNovasCaracteristicasDispensam) {
+    IndicesDeTeste indices({"04A", "07", "08", "09A", "10", "13", "14A", "17", "20", "23A", "23B",
+                            "45A", "47", "56A", "57", "58"});
+    const QStringList irpj = {"PJ_DESPESAS_CUSTOS",         "PJ_LUCRO_INFLACIONARIO",
+                              "PJ_LUCRO_EXPLORACAO",        "PJ_LUCRO_REAL",
+                              "PJ_CALCULO_ISENCAO_REDUCAO", "PJ_RECEITAS_INCENTIVADAS",
+                              "PJ_IR_LUCRO_PRESUMIDO"};
+    const QStringList csll = {"PJ_CSLL_LUCRO_REAL"};
+    const QStringList pisCofins = {"PJ_APURACAO_PIS_PASEP", "PJ_CALCULO_PIS_PASEP_COMBUSTIVEIS",
+                                   "PJ_CALCULO_PIS_PASEP_FARMACEUTICOS"};
+    const QStringList balanco = {"PJ_BALANCO_PATRIMONIAL_ATIVO"};
+    const QStringList lucrosAcumulados = {"PJ_LUCROS_PREJUIZOS_ACUMULADOS"};
+    const QStringList informacoesGerais = {"PJ_INFORMACOES_GERAIS_LUCRO_REAL"};
+    struct Caso {
+        const char *nome;
+        QVariantMap existente, nova;
+        QStringList emBranco;
+    };
+    const Caso casos[] = {
+        {"lucro inflacionario", {}, {{"In_Lucro_Inflacionario", "1"}}, {"PJ_LUCRO_INFLACIONARIO"}},
+        {"forma 1 para 4", {}, {{"In_Forma_Tributacao", "4"}}, {}},
+        {"forma 2 para 3",
+         {{"In_Forma_Tributacao", "2"}},
+         {{"In_Forma_Tributacao", "3"}},
+         irpj + csll + informacoesGerais},
+        {"forma 1 para 2",
+         {},
+         {{"In_Forma_Tributacao", "2"}},
+         irpj + csll + informacoesGerais + balanco + lucrosAcumulados},
+        {"imune 06 para isenta 13",
+         {{"In_Forma_Tributacao", "6"}, {"In_Tipo_Entidade_Imunes_Isentas", "06"}},
+         {{"In_Forma_Tributacao", "7"}, {"In_Tipo_Entidade_Imunes_Isentas", "13"}},
+         irpj + csll + informacoesGerais + pisCofins + balanco},
+        {"isenta 11 para 12",
+         {{"In_Forma_Tributacao", "7"}, {"In_Tipo_Entidade_Imunes_Isentas", "11"}},
+         {{"In_Forma_Tributacao", "7"}, {"In_Tipo_Entidade_Imunes_Isentas", "12"}},
+         balanco},
+        {"isenta 11 para 06",
+         {{"In_Forma_Tributacao", "7"}, {"In_Tipo_Entidade_Imunes_Isentas", "11"}},
+         {{"In_Forma_Tributacao", "7"}, {"In_Tipo_Entidade_Imunes_Isentas", "06"}},
+         pisCofins + balanco},
+        {"isenta 13 para 12",
+         {{"In_Forma_Tributacao", "7"}, {"In_Tipo_Entidade_Imunes_Isentas", "13"}},
+         {{"In_Forma_Tributacao", "7"}, {"In_Tipo_Entidade_Imunes_Isentas", "12"}},
+         pisCofins + balanco},
+        {"qualificacao 1 para 2",
+         {},
+         {{"In_Qualificacao_PJ", "2"}},
+         irpj + csll + pisCofins + balanco + lucrosAcumulados},
+        {"qualificacao 1 para 4", {}, {{"In_Qualificacao_PJ", "4"}}, irpj + csll + pisCofins},
+        {"apuracao anual", {}, {{"In_Forma_Apuracao", "1"}}, irpj + csll},
+        {"codigos por trimestre", {}, {{"In_Trimestres_Apuracao_IR_CSLL", "1111"}}, irpj + csll},
+        {"atividade rural", {}, {{"In_AtivRural", "1"}}, irpj + csll},
+        {"diferenciadas", {}, {{"In_PisPasepCofinsDiferenciadas", "1"}}, pisCofins.mid(1)},
+        {"combustiveis", {}, {{"In_Combustiveis", "1"}}, {"PJ_CALCULO_PIS_PASEP_COMBUSTIVEIS"}},
+        {"lucro da exploracao",
+         {},
+         {{"In_Lucro_Exploracao", "1"}},
+         {"PJ_LUCRO_EXPLORACAO", "PJ_CALCULO_ISENCAO_REDUCAO", "PJ_RECEITAS_INCENTIVADAS"}},
+        {"isencao ou reducao",
+         {},
+         {{"In_Isencao_Reducao", "1"}},
+         {"PJ_RECEITAS_INCENTIVADAS", "PJ_IR_LUCRO_PRESUMIDO"}},
+        {"refis", {}, {{"In_Refis", "1"}}, {"PJ_INFORMACOES_REFIS"}},
+        {"refis com lucro da exploracao",
+         {{"In_Lucro_Exploracao", "1"}},
+         {{"In_Lucro_Exploracao", "1"}, {"In_Refis", "1"}},
+         {"PJ_INFORMACOES_REFIS", "PJ_IR_LUCRO_PRESUMIDO"}},
+        {"paes", {}, {{"In_Paes", "1"}}, {"PJ_INFORMACOES_PAES"}},
+    };
+    const auto comPerfil = [](const QVariantMap &alteracoes) {
+        QVariantMap perfil = PerfilDeclaracao();
+        for (auto it = alteracoes.begin(); it != alteracoes.end(); ++it)
+            perfil[it.key()] = it.value();
+        return perfil;
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecutaComando("DELETE FROM DECLARACAO");
+        const qint32 e = CriaExistente(comPerfil(c.existente));
+        QMap<QString, QStringList> antes;
+        for (const auto &entrada : IndiceFichas)
+            if (!entrada[IndiceFicha::Tabela].isEmpty())
+                antes[entrada[IndiceFicha::Tabela]] = LinhasDeclaracao(
+                    entrada[IndiceFicha::Tabela], e, Zeradas(entrada[IndiceFicha::Tabela]));
+        QVariantMap perfilNova = comPerfil(c.existente);
+        for (auto it = c.nova.begin(); it != c.nova.end(); ++it)
+            perfilNova[it.key()] = it.value();
+        const qint32 n = CriaDeclaracaoNova(perfilNova, 9);
+
+        Altera(9, e, n);
+
+        EXPECT_EQ(Marcadores(n), "0|0");
+        for (auto it = antes.begin(); it != antes.end(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            ASSERT_FALSE(it.value().isEmpty());
+            if (c.emBranco.contains(it.key()))
+                EXPECT_TRUE(SoLinhasEmBranco(it.key(), n));
+            else if (c.nova.value("In_Forma_Apuracao") != "1")
+                EXPECT_EQ(LinhasDeclaracao(it.key(), n, Zeradas(it.key())), it.value());
+        }
+    }
 }
 
 TEST_F(AlteracaoCaracteristicas, AnualParaTrimestralDeixaEmBrancoOsTresPrimeirosTrimestres) {

@@ -149,6 +149,16 @@ qint32 CriaDeclaracaoComLinhas(const QVariantMap &perfil) {
     return chave;
 }
 
+qint32 CriaDeclaracaoPreenchida(const QVariantMap &perfil) {
+    const qint32 chave = CriaDeclaracaoComLinhas(perfil);
+    for (const auto &entrada : IndiceFichas) {
+        const QString &tipo = entrada[IndiceFicha::Periodicidade];
+        if (tipo == "T" || tipo == "A" || tipo == "TA" || tipo == "M")
+            PreencheValores(entrada[IndiceFicha::Tabela], chave);
+    }
+    return chave;
+}
+
 qint32 CriaDeclaracaoNova(const QVariantMap &perfil, int operacao) {
     QVariantMap linha = perfil;
     linha["In_Operacao"] = operacao == 7 || operacao == 9 ? operacao : 0;
@@ -179,13 +189,15 @@ void PreencheValores(const QString &tabela, qint32 chave) {
                    {chave});
 }
 
-QStringList LinhasDeclaracao(const QString &tabela, qint32 chave, const QStringList &omitidas) {
+QStringList LinhasDeclaracao(const QString &tabela, qint32 chave, const QStringList &omitidas,
+                             const QString &condicao) {
     QStringList colunas;
     for (const QString &nome : NomesColunas(tabela).mid(1))
         if (!omitidas.contains(nome, Qt::CaseInsensitive))
             colunas.append(nome);
     QSqlQuery q = Executa("SELECT " + colunas.join(", ") + " FROM " + NomeTabela(tabela) +
-                              " WHERE In_Declaracao = ?",
+                              " WHERE In_Declaracao = ?" +
+                              (condicao.isEmpty() ? QString() : " AND (" + condicao + ")"),
                           {chave});
     QStringList linhas;
     while (q.next()) {
@@ -334,6 +346,41 @@ QStringList DespejaDeclaracao(qint32 chave) {
     }
     std::sort(linhas.begin(), linhas.end());
     return linhas;
+}
+
+QStringList RegistrosDeclaracao(qint32 chave) {
+    QStringList registros;
+    for (const QString &linha : DespejaDeclaracao(chave)) {
+        const QStringList campos = linha.split('|');
+        const QString tabela = campos[0];
+        const QList<ColunaEsquema> colunas = ColunasTabela(tabela);
+        const bool temSequencia =
+            std::any_of(colunas.begin(), colunas.end(), [](const auto &c) { return c.contador; });
+        const bool dependente = colunas[0].nome.compare("In_Declaracao", Qt::CaseInsensitive) != 0;
+        if (tabela == "DECLARACAO" || !(temSequencia || dependente))
+            continue;
+        QStringList valores = {tabela};
+        for (qsizetype k = 1; k < colunas.size(); ++k)
+            if (!colunas[k].contador)
+                valores.append(campos[k + 1]);
+        registros.append(valores.join('|'));
+    }
+    std::sort(registros.begin(), registros.end());
+    return registros;
+}
+
+QString ResultadoExteriorEmBranco() {
+    const auto colunas = ColunasTabela("LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO");
+    return "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO|" +
+           QStringList(colunas.size() - 1, "0").join('|');
+}
+
+QStringList CamposZeradosNaCopia(const QString &tabela) {
+    if (tabela == "PJ_LUCRO_REAL")
+        return {"Linha_15", "Linha_19"};
+    if (tabela == "PJ_LUCROS_PREJUIZOS_ACUMULADOS")
+        return {"Linha_05", "Linha_08"};
+    return {};
 }
 
 } // namespace zovi::teste

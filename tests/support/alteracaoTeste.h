@@ -35,6 +35,9 @@ private:
 // rows and the blank rows of its grid sheets.
 qint32 CriaDeclaracaoComLinhas(const QVariantMap &perfil);
 
+// As CriaDeclaracaoComLinhas, with every grid sheet's rows filled with values of their own.
+qint32 CriaDeclaracaoPreenchida(const QVariantMap &perfil);
+
 // Stores the new row of an include (In_Operacao 0) or a replacement (7 or 9) and loads it as
 // the new-declaration dialog does before the change of characteristics; RegNova gets its key
 // and period.
@@ -44,8 +47,10 @@ qint32 CriaDeclaracaoNova(const QVariantMap &perfil, int operacao);
 // its own.
 void PreencheValores(const QString &tabela, qint32 chave);
 
-// The declaration's rows of a table as text, without the key and the columns named, sorted.
-QStringList LinhasDeclaracao(const QString &tabela, qint32 chave, const QStringList &omitidas = {});
+// The declaration's rows of a table as text, without the key and the columns named, sorted;
+// only those that meet the condition (SQL of the test) when there is one.
+QStringList LinhasDeclaracao(const QString &tabela, qint32 chave, const QStringList &omitidas = {},
+                             const QString &condicao = {});
 
 // The declaration has rows in the table and every money value in them is 0.
 bool SoLinhasEmBranco(const QString &tabela, qint32 chave);
@@ -64,5 +69,15 @@ void CriaListas(qint32 chave);
 // Every row that belongs to the declaration, in every per-declaration table (dependent records
 // through their parents), as "table|values" lines, sorted.
 QStringList DespejaDeclaracao(qint32 chave);
+
+// Every record-list row of the declaration (dependent records included), without the key, the
+// parent's sequence and its own sequence, as "table|values" lines, sorted.
+QStringList RegistrosDeclaracao(qint32 chave);
+
+// The record line of the blank result row that a foreign company without one gets.
+QString ResultadoExteriorEmBranco();
+
+// The fields that the copy of sheets 09 and 47 may set to 0, by table.
+QStringList CamposZeradosNaCopia(const QString &tabela);
 
 } // namespace zovi::teste
