@@ -5,6 +5,13 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <ostream>
+
+// Readable texts in the failures of the change-of-characteristics tests.
+inline void PrintTo(const QString &texto, std::ostream *saida) {
+    *saida << '"' << texto.toStdString() << '"';
+}
+
 namespace zovi::teste {
 
 // A DECLARACAO row of real profit, quarterly, over the whole calendar year, with every quarter

@@ -6,13 +6,6 @@
 
 #include <QTemporaryDir>
 
-#include <ostream>
-
-// Texts in test failures as text.
-inline void PrintTo(const QString &texto, std::ostream *saida) {
-    *saida << '"' << texto.toStdString() << '"';
-}
-
 namespace zovi::teste {
 
 // The database built once per test program from data/ (and the sources' message codes).
