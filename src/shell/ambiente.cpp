@@ -6,7 +6,9 @@ namespace {
 AmbienteShell *ambienteInstalado = nullptr;
 }
 
-void DefineAmbienteShell(AmbienteShell *ambiente) { ambienteInstalado = ambiente; }
+void DefineAmbienteShell(AmbienteShell *ambiente) {
+    ambienteInstalado = ambiente;
+}
 
 void HabilitaAmbiente(bool habilita) {
     if (ambienteInstalado)
@@ -16,6 +18,16 @@ void HabilitaAmbiente(bool habilita) {
 void DevolveFocoPasta() {
     if (ambienteInstalado)
         ambienteInstalado->DevolveFocoPasta();
+}
+
+void AtualizaNosFilhos(int pasta, int ultima, int modo) {
+    if (ambienteInstalado)
+        ambienteInstalado->AtualizaNosFilhos(pasta, ultima, modo);
+}
+
+void AtualizaTextoNoFilho(const QString &entrada, const QString &texto) {
+    if (ambienteInstalado)
+        ambienteInstalado->AtualizaTextoNoFilho(entrada, texto);
 }
 
 } // namespace zovi

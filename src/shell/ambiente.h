@@ -1,18 +1,28 @@
 #pragma once
 
+#include <QString>
+
 namespace zovi {
 
-// What the store asks of the shell around a message box while the user edits a sheet. The
-// main window installs its implementation; without one both calls do nothing.
+// What the store and the record-list sheets ask of the shell: the shell around a message box
+// while the user edits a sheet, and the folder tree when establishments come and go. The main
+// window installs its implementation; without one these calls do nothing.
 class AmbienteShell {
 public:
     virtual ~AmbienteShell() = default;
     virtual void HabilitaAmbiente(bool habilita) = 0;
     virtual void DevolveFocoPasta() = 0;
+    // Brings the open tree of the folder in line after the sub-entries up to the entry
+    // "ultima" were shown (modo 1) or hidden (modo 0).
+    virtual void AtualizaNosFilhos(int /*pasta*/, int /*ultima*/, int /*modo*/) {}
+    // Shows a text on the first sub-entry of a group of the open tree.
+    virtual void AtualizaTextoNoFilho(const QString & /*entrada*/, const QString & /*texto*/) {}
 };
 
 void DefineAmbienteShell(AmbienteShell *ambiente);
 void HabilitaAmbiente(bool habilita);
 void DevolveFocoPasta();
+void AtualizaNosFilhos(int pasta, int ultima, int modo);
+void AtualizaTextoNoFilho(const QString &entrada, const QString &texto);
 
 } // namespace zovi

@@ -4,7 +4,7 @@
 #include "platform/ponteiro.h"
 #include "shell/estadoPrograma.h"
 #include "shell/lancadorDialogos.h"
-#include "shell/servicosLoja.h"
+#include "store/declaracaoCorrente.h"
 #include "store/qtFormularios.h"
 
 #include <QApplication>
@@ -60,7 +60,7 @@ void frmEscala::Form_Load() {
     setFixedSize(TamanhoJanela);
     CentralizaFormulario(this);
     setWindowTitle({});
-    if (Loja().DeclaracaoCorrente().In_Situacao_Declaracao == "0")
+    if (RegDeclaracao.In_Situacao_Declaracao == "0")
         FraAvisos->setTitle(LegendaCalculos);
     FraAvisos->show();
     QCoreApplication::processEvents();

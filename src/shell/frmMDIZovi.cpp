@@ -2,6 +2,7 @@
 
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
+#include "shell/arvoreFichas.h"
 #include "shell/cargaPrincipal.h"
 #include "shell/estadoComandos.h"
 #include "shell/estadoPrograma.h"
@@ -10,6 +11,7 @@
 #include "shell/qtInicio.h"
 #include "shell/servicosLoja.h"
 #include "store/bancoDados.h"
+#include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 
 #include <QAbstractButton>
@@ -51,15 +53,6 @@ QString FormataArroba(const QString &texto, const QString &padrao) {
     for (const QChar c : padrao)
         resultado += c == '@' ? resto[i++] : c;
     return resultado;
-}
-
-void EnviaTecla(QWidget *destino, int tecla) {
-    if (!destino)
-        return;
-    QKeyEvent pressiona(QEvent::KeyPress, tecla, Qt::NoModifier);
-    QKeyEvent solta(QEvent::KeyRelease, tecla, Qt::NoModifier);
-    QCoreApplication::sendEvent(destino, &pressiona);
-    QCoreApplication::sendEvent(destino, &solta);
 }
 
 // The grid a control belongs to (the grid itself or its cell editor), inside the window.
@@ -185,6 +178,15 @@ std::vector<ItemMenu> MenusPrincipais() {
     };
 }
 } // namespace
+
+void MDIZovi::EnviaTecla(QWidget *destino, int tecla) {
+    if (!destino)
+        return;
+    QKeyEvent pressiona(QEvent::KeyPress, tecla, Qt::NoModifier);
+    QKeyEvent solta(QEvent::KeyRelease, tecla, Qt::NoModifier);
+    QCoreApplication::sendEvent(destino, &pressiona);
+    QCoreApplication::sendEvent(destino, &solta);
+}
 
 MDIZovi *JanelaPrincipal() {
     return janelaPrincipal;
@@ -372,6 +374,7 @@ void MDIZovi::MontaPaineis() {
     picTreeView->setFocusPolicy(Qt::StrongFocus);
     picTreeView->hide();
     picTreeView->setEnabled(false);
+    MontaPastas();
     areaFichas = new QWidget(central);
     areaFichas->setObjectName("areaFichas");
     layoutFichas = new QVBoxLayout(areaFichas);
@@ -385,6 +388,7 @@ void MDIZovi::Form_Load(QWidget *abertura) {
     PonteiroAmpulheta();
     DefineVersaoPrograma();
     setWindowTitle(TituloAplicacao);
+    NoPastaCorrente = 0;
     ModoPrograma = ModoEdicao;
     AbreBancoPrincipal();
     VerificaVersaoBanco();
@@ -426,6 +430,8 @@ void MDIZovi::closeEvent(QCloseEvent *evento) {
 }
 
 bool MDIZovi::eventFilter(QObject *objeto, QEvent *evento) {
+    if (FiltraEventoPastas(objeto, evento))
+        return true;
     // F1 on a highlighted menu item opens its help topic.
     if (evento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F1) {
@@ -455,7 +461,7 @@ void MDIZovi::LimpaPaineisStatus() {
 }
 
 void MDIZovi::MostraDadosBarraStatus() {
-    const ResumoDeclaracao declaracao = Loja().DeclaracaoCorrente();
+    const TypeDeclaracao &declaracao = RegDeclaracao;
     lblCnpj->setText(FormataArroba(declaracao.Nu_CNPJ, MascaraCnpj));
     lblCnpj->setToolTip(lblCnpj->text());
     if (declaracao.In_Situacao_Declaracao == "0")
@@ -463,10 +469,10 @@ void MDIZovi::MostraDadosBarraStatus() {
     else if (declaracao.In_Situacao_Declaracao == "1")
         lblSituacao->setText(AnoExercicio);
     lblSituacao->setToolTip(lblSituacao->text());
-    const QString nome = declaracao.No_Nome_Empresarial.trimmed();
+    const QString nome = declaracao.No_Nome_Empresarial.semBrancos();
     lblRazao->setText(nome.size() > LarguraRazaoVisivel
                           ? " " + nome.left(LarguraRazaoVisivel) + " ..."
-                          : " " + declaracao.No_Nome_Empresarial);
+                          : " " + declaracao.No_Nome_Empresarial.texto());
     lblRazao->setToolTip(nome);
 }
 
@@ -556,12 +562,14 @@ void MDIZovi::FechaAmbienteDeclaracao() {
     const int declaracoes = ContaDeclaracoes();
     EstadoMenusSemDeclaracao(declaracoes);
     EstadoBotoesSemDeclaracao(declaracoes);
+    GrupoExpandido.clear();
 }
 
 void MDIZovi::AbreAmbienteDeclaracao(int reabre) {
     MostraDadosBarraStatus();
     MontaArvoreFichas();
     MostraPaineisStatus();
+    GrupoExpandido.clear();
     HabilitaMenusPrincipais(true);
     HabilitaBotoesBarra(true);
     EstadoMenusComDeclaracao();

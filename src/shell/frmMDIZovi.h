@@ -1,18 +1,24 @@
 #pragma once
 
 #include "shell/ambiente.h"
+#include "shell/arvoreFichas.h"
 
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
+
 class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QTimer;
 class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QVBoxLayout;
 
 namespace zovi {
@@ -86,9 +92,21 @@ public:
     void Toolbar1_ButtonClick(int botao);
     void Toolbar1_ButtonMenuClick(int item);
 
-    // Folder panel: the tree of sheets fills it.
+    // Folder panel: one button and one tree of sheets per folder.
+    QPushButton *cmdForms(int pasta) const { return botoesPastas[pasta]; }
+    QTreeWidget *trvForms(int pasta) const { return arvores[pasta]; }
+    // The node of that index (from 1, in the order the nodes were added), or null.
+    QTreeWidgetItem *No(int pasta, int indice) const;
+    // The folder whose tree is shown, -1 when none.
+    int PastaVisivel() const;
+    void AbrePasta(int pasta);
     void SelecionaFichaInicial(int modo);
-    void AbreFicha(const QString &ficha);
+    void AbreFichaSelecionada(int pasta);
+    void RegistraCliqueNo(int pasta, QTreeWidgetItem *no);
+    void TrataDuploCliqueNo(int pasta);
+    void ExpandeGrupoPasta(const QString &texto, int pasta);
+    void AtualizaNosFilhos(int pasta, int ultima, int modo) override;
+    void AtualizaTextoNoFilho(const QString &entrada, const QString &texto) override;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
@@ -104,15 +122,30 @@ private:
     void IniciaComando();
     void EncerraComando(bool restauraCopia, bool reabre);
     void ConfirmaEdicaoCelula();
+    static void EnviaTecla(QWidget *destino, int tecla);
     void ImprimeFichaCorrente(bool declaracaoCompleta, bool pelaBarra);
 
     // Folder panel steps of the protocol.
+    void MontaPastas();
     void MontaArvoreFichas();
     void LimpaArvores();
     void OcultaPainelPastas();
     void GuardaSelecaoArvore();
     void EsqueceSelecaoArvore();
     void HabilitaPastas(bool habilita);
+    bool FiltraEventoPastas(QObject *objeto, QEvent *evento);
+
+    // Folder panel and trees.
+    void ArrumaPastas();
+    void PreencheNosPasta(int pasta);
+    int IndiceDoNo(int pasta, const QTreeWidgetItem *no) const;
+    int EntradaDoNo(int pasta, int indice) const;
+    QTreeWidgetItem *NoDaEntrada(int pasta, int entrada) const;
+    QTreeWidgetItem *NoPorChave(int pasta, const QString &chave) const;
+    void cmdTreeView_GotFocus();
+    void PreparaGrupo(int pasta);
+    void MostraJanelaDaFicha();
+    void VoltaAoNoDaFichaAberta(int pasta);
 
     QHash<QString, QAction *> itens;
     QHash<QString, QMenu *> menus;
@@ -130,7 +163,10 @@ private:
     QVBoxLayout *layoutFichas = nullptr;
     QTimer *Timer1 = nullptr;
     QList<QPointer<QWidget>> janelasFichas;
-    QString fichaLembrada;
+    QVBoxLayout *layoutPastas = nullptr;
+    std::array<QPushButton *, QtdPastas> botoesPastas{};
+    std::array<QTreeWidget *, QtdPastas> arvores{};
+    std::array<QList<QTreeWidgetItem *>, QtdPastas> nos; // by index from 1, as added
 };
 
 // The program's main window once the start-up has shown it.

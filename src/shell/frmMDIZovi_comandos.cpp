@@ -11,8 +11,8 @@
 #include "shell/frmSobre.h"
 #include "shell/lancadorDialogos.h"
 #include "shell/qtImpressora.h"
-#include "shell/servicosLoja.h"
 #include "store/bancoDados.h"
+#include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 
 #include <QApplication>
@@ -40,10 +40,10 @@ void MDIZovi::EncerraComando(bool restauraCopia, bool reabre) {
     HabilitaMenusPrincipais(true);
     const int declaracoes = ContaDeclaracoes();
     if (restauraCopia)
-        Loja().RecuperaDeclaracaoCorrente();
+        RecuperaDeclaracaoCorrente();
     EstadoMenusSemDeclaracao(declaracoes);
     EstadoBotoesSemDeclaracao(declaracoes);
-    if (reabre && Loja().DeclaracaoCorrente().In_Declaracao != 0) {
+    if (reabre && RegDeclaracao.In_Declaracao != 0) {
         AbreAmbienteDeclaracao(1);
         ModoPrograma = ModoEdicao;
     }
@@ -82,7 +82,7 @@ void MDIZovi::mnuAbrir_Decla_Click() {
 
 void MDIZovi::mnuImportar_Decla_Click() {
     IniciaComando();
-    Loja().LimpaDeclaracaoCorrente();
+    LimpaDeclaracaoCorrente();
     Lancador().frmImportar();
     EncerraComando(false, false);
 }
@@ -94,7 +94,7 @@ void MDIZovi::mnuFechar_Decla_Click() {
     ConfirmaEdicaoCelula();
     FechaAmbienteDeclaracao();
     EsqueceSelecaoArvore();
-    Loja().LimpaDeclaracaoCorrente();
+    LimpaDeclaracaoCorrente();
 }
 
 void MDIZovi::mnuExcluir_Decla_Click() {
@@ -105,64 +105,64 @@ void MDIZovi::mnuExcluir_Decla_Click() {
 
 void MDIZovi::mnuGravar_Disq_Click() {
     IniciaComando();
-    Loja().GuardaDeclaracaoCorrente();
+    GuardaDeclaracaoCorrente();
     Lancador().frmGerar_Decla();
     EncerraComando(true, true);
 }
 
 void MDIZovi::mnuTrans_Internet_Click() {
     IniciaComando();
-    Loja().LimpaDeclaracaoEEstabelecimento();
+    LimpaDeclaracaoEEstabelecimento();
     ModoRecibo = ModoReciboTolvex;
     if (QFileInfo::exists(Lancador().ArquivoConfiguracaoTransmissao()))
         Lancador().frmImprimirRecibo();
     else
         Lancador().frmTolvex();
     EncerraComando(false, false);
-    Loja().LimpaDeclaracaoCorrente();
+    LimpaDeclaracaoCorrente();
 }
 
 void MDIZovi::mnuImpr_Decla_Click() {
     IniciaComando();
     ImpressaoConfirmada = false;
-    Loja().GuardaDeclaracaoCorrente();
+    GuardaDeclaracaoCorrente();
     Lancador().frmImprimir_Decla();
-    Loja().RecuperaDeclaracaoCorrente();
+    RecuperaDeclaracaoCorrente();
     EncerraComando(true, true);
 }
 
 void MDIZovi::mnuImpr_Recibo_Click() {
     IniciaComando();
     ImpressaoConfirmada = false;
-    Loja().GuardaDeclaracaoCorrente();
+    GuardaDeclaracaoCorrente();
     ModoRecibo = ModoReciboRecibo;
     Lancador().frmImprimirRecibo();
-    Loja().RecuperaDeclaracaoCorrente();
+    RecuperaDeclaracaoCorrente();
     EncerraComando(true, true);
 }
 
 void MDIZovi::mnuCopia_Seguranca_Click() {
     IniciaComando();
-    Loja().GuardaDeclaracaoCorrente();
+    GuardaDeclaracaoCorrente();
     Lancador().frmUtil_Backup();
     EncerraComando(true, true);
 }
 
 void MDIZovi::mnuRecup_Seguranca_Click() {
     IniciaComando();
-    Loja().GuardaDeclaracaoCorrente();
+    GuardaDeclaracaoCorrente();
     Lancador().frmUtil_Restaurar();
     EncerraComando(true, true);
 }
 
 void MDIZovi::mnuSobre_Click() {
     IniciaComando();
-    Loja().GuardaDeclaracaoCorrente();
+    GuardaDeclaracaoCorrente();
     {
         frmSobre sobre(this);
         sobre.exec();
     }
-    Loja().RecuperaDeclaracaoCorrente();
+    RecuperaDeclaracaoCorrente();
     EncerraComando(true, true);
 }
 
@@ -220,7 +220,7 @@ void MDIZovi::ImprimeFichaCorrente(bool declaracaoCompleta, bool pelaBarra) {
     ImpressaoDeclaracaoCompleta = declaracaoCompleta;
     ModoPrograma = ModoMenu;
     Atualiza_Campos();
-    aDeclaracoesImpressao = {Loja().DeclaracaoCorrente().In_Declaracao, 0};
+    aDeclaracoesImpressao = {RegDeclaracao.In_Declaracao, 0};
     // From the toolbar the sheet window keeps its paint and activation work.
     if (!pelaBarra)
         MontagemOculta = true;

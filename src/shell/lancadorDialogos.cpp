@@ -20,7 +20,6 @@ public:
     void frmVerifica() override {}
     QString ArquivoConfiguracaoTransmissao() override { return {}; }
     int VerificaPendencias(Progresso &) override { return -1; }
-    QWidget *AbreJanelaFicha(const QString &) override { return nullptr; }
     void Atualiza_Ficha_Corrente() override {}
     void Grava_Ficha_Corrente() override {}
     void EncerraEdicaoLista(QWidget *) override {}

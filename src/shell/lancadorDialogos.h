@@ -10,7 +10,7 @@ class Progresso;
 
 // The windows and routines of the other subsystems that the main window's commands run. Each
 // dialog is shown modally and leaves its results in the shared records and command flags.
-// Sheet windows carry their help topic in the int property "HelpContextID".
+// The sheet windows come from the sheet-window registry (qtJanelasFichas.h).
 class LancadorDialogos {
 public:
     virtual ~LancadorDialogos() = default;
@@ -35,8 +35,6 @@ public:
     // declaration's row is missing.
     virtual int VerificaPendencias(Progresso &janela) = 0;
 
-    // The window that edits a sheet, to be shown in the main window; null for none.
-    virtual QWidget *AbreJanelaFicha(const QString &ficha) = 0;
     virtual void Atualiza_Ficha_Corrente() = 0; // rebuilds the open sheet's grid
     virtual void Grava_Ficha_Corrente() = 0;    // saves the open sheet
     // The list-sheet window leaves cell editing and drops its pending edit.

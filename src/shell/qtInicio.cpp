@@ -8,8 +8,8 @@
 #include "shell/frmAbertura.h"
 #include "shell/frmMDIZovi.h"
 #include "shell/inicio.h"
-#include "shell/servicosLoja.h"
 #include "store/bancoDados.h"
+#include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/fimPrograma.h"
 
@@ -29,7 +29,7 @@ void IniciaPrograma(frmAbertura *abertura) {
     QCoreApplication::processEvents();
     if (abertura)
         abertura->AnimaAbertura();
-    Loja().LimpaDeclaracaoCorrente();
+    LimpaDeclaracaoCorrente();
     // The load unloads the splash window before the main window shows: no window is up for a
     // moment, and that must not end the program.
     const bool encerraSemJanelas = QGuiApplication::quitOnLastWindowClosed();

@@ -1,6 +1,7 @@
 #include "store/declaracaoCorrente.h"
 
 #include "shell/estadoPrograma.h"
+#include "store/consultaCampo.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/leituraRegistro.h"
 
@@ -98,7 +99,7 @@ void AjustaCodigoENome(CampoFixo<C> &codigo, CampoFixo<N> &nome, const char *tab
     if (codigo.semBrancos().isEmpty())
         nome = QString();
     else
-        nome = BuscaNomeDoCodigo(tabela, colunaNome, colunaCodigo, codigo.texto());
+        nome = BuscaCampoTabela(tabela, {{colunaCodigo, codigo.texto()}}, colunaNome);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "shell/estadoPrograma.h"
 #include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/mascarasExibicao.h"
 #include "store/textos.h"
@@ -14,35 +15,13 @@ namespace zovi {
 namespace {
 
 const QString FimDeLinha = "\r\n";
+const QString InicioDoAno = "0101";
+const QString FimDoAno = "3112";
 const QString Sim = "SIM";
 const QString Nao = "NÃO";
 
 QString SimNao(const QString &indicador) {
     return indicador == "1" ? Sim : Nao;
-}
-
-// The year of the situation: 0 normal (calendar year), 1 special situation (exercise year);
-// no year for another value.
-QString AnoDaSituacao(const QString &situacao) {
-    switch (ValorTexto(situacao.trimmed())) {
-    case 0:
-        return AnoCalendario;
-    case 1:
-        return AnoExercicio;
-    default:
-        return {};
-    }
-}
-
-QString TipoDeclaracao(const QString &retificadora) {
-    switch (ValorTexto(retificadora.trimmed())) {
-    case 0:
-        return "Original";
-    case 1:
-        return "Retificadora";
-    default:
-        return {};
-    }
 }
 
 QString LeCampo(const QString &sql, const QVariantList &valores) {
@@ -79,6 +58,39 @@ bool Entre(const QString &valor, const QStringList &lista) {
 }
 
 } // namespace
+
+QString AnoDaSituacao(const QString &situacao) {
+    switch (ValorTexto(situacao.trimmed())) {
+    case 0:
+        return AnoCalendario;
+    case 1:
+        return AnoExercicio;
+    default:
+        return {};
+    }
+}
+
+QString TipoDeclaracao(const QString &retificadora) {
+    switch (ValorTexto(retificadora.trimmed())) {
+    case 0:
+        return "Original";
+    case 1:
+        return "Retificadora";
+    default:
+        return {};
+    }
+}
+
+QString AnoDaDeclaracao() {
+    return AnoDaSituacao(RegDeclaracao.In_Situacao_Declaracao);
+}
+
+QString DataPeriodoFormatada(const QString &diaMes) {
+    const QString ano = AnoDaDeclaracao();
+    if (diaMes == InicioDoAno && !ano.isEmpty())
+        return FormataMascara(FimDoAno + QString::number(ano.toInt() - 1), Mascara::Data);
+    return FormataMascara(diaMes + ano, Mascara::Data);
+}
 
 QString ResumoDeclaracao(const QString &cnpj, const QString &nome, const QString &situacao,
                          const QString &retificadora) {

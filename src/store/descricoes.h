@@ -6,6 +6,19 @@ class QSqlRecord;
 
 namespace zovi {
 
+// The year of a declaration by its In_Situacao_Declaracao: "0" the calendar year, "1" the
+// exercise year; "" for another value.
+QString AnoDaSituacao(const QString &situacao);
+// "Original" or "Retificadora" by In_Retificadora "0" or "1"; "" for another value.
+QString TipoDeclaracao(const QString &retificadora);
+
+// The current declaration's year: the calendar year when normal, the exercise year in a
+// special situation.
+QString AnoDaDeclaracao();
+// A period date (DDMM) as a full date of the declaration's year; "0101" stands for the last
+// day of the year before.
+QString DataPeriodoFormatada(const QString &diaMes);
+
 // A five-line summary of a declaration for the backup, restore and import messages.
 QString ResumoDeclaracao(const QString &cnpj, const QString &nome, const QString &situacao,
                          const QString &retificadora);

@@ -1,6 +1,5 @@
 #include "store/leituraRegistro.h"
 
-#include "store/consulta.h"
 #include "store/erros.h"
 
 namespace zovi {
@@ -22,14 +21,6 @@ qint64 LeInteiroColuna(const QVariant &valor, const QString &coluna, qint64 mini
     if (numero < minimo || numero > maximo)
         throw ErroZovi(Erro::Estouro, "Estouro: " + coluna);
     return numero;
-}
-
-QString BuscaNomeDoCodigo(const QString &tabela, const QString &colunaNome,
-                          const QString &colunaCodigo, const QVariant &codigo) {
-    const QString sql = QString("SELECT %1 FROM %2 WHERE %3 = ?")
-                            .arg(NomeColuna(tabela, colunaNome), NomeTabela(tabela),
-                                 NomeColuna(tabela, colunaCodigo));
-    return ValorUnico(sql, {codigo}).toString().trimmed();
 }
 
 } // namespace zovi

@@ -1,7 +1,7 @@
 #include "store/listaDeclaracoes.h"
 
-#include "shell/estadoPrograma.h"
 #include "store/controleDados.h"
+#include "store/descricoes.h"
 #include "store/mascarasExibicao.h"
 #include "store/nomesCodigos.h"
 #include "store/textos.h"
@@ -72,11 +72,9 @@ QVariant ModeloListaDeclaracoes::data(const QModelIndex &indice, int papel) cons
     const QVariant valor = fonte->record(indice.row()).value(Colunas[indice.column()].campo);
     switch (indice.column()) {
     case Tipo:
-        return valor.toString() == "0" ? "Original"
-                                       : (valor.toString() == "1" ? "Retificadora" : QString());
-    case AnoCalendario:
-        return valor.toString() == "0" ? zovi::AnoCalendario
-                                       : (valor.toString() == "1" ? AnoExercicio : QString());
+        return TipoDeclaracao(valor.toString());
+    case Ano:
+        return AnoDaSituacao(valor.toString());
     default:
         return FormataCelulaLista(indice.column(), valor);
     }

@@ -18,7 +18,7 @@ QString FormataCelulaLista(int coluna, const QVariant &valor);
 class ModeloListaDeclaracoes : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Coluna { CNPJ, NomeEmpresarial, Tipo, AnoCalendario, Situacao, Data, QtdColunas };
+    enum Coluna { CNPJ, NomeEmpresarial, Tipo, Ano, Situacao, Data, QtdColunas };
 
     explicit ModeloListaDeclaracoes(ControleDados *fonte, QObject *pai = nullptr);
 

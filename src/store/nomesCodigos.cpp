@@ -10,8 +10,6 @@ namespace zovi {
 
 namespace {
 
-constexpr long ErroUsoInvalidoDeNulo = 94;
-
 QString LeNome(const QString &sql, const QVariantList &valores) {
     QSqlQuery consulta = Executa(sql, valores);
     if (!consulta.next())
@@ -24,7 +22,7 @@ QString ColunaPorEscolha(int escolha, const QString &coluna1, const QString &col
         return coluna1;
     if (escolha == 2)
         return coluna2;
-    throw ErroZovi(ErroUsoInvalidoDeNulo, "Uso inválido de Null");
+    throw ErroZovi(Erro::UsoInvalidoDeNull, "Uso inválido de Null");
 }
 
 const QStringList NomesEventos = {"Normal",

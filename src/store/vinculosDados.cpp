@@ -2,6 +2,7 @@
 
 #include "shell/estadoPrograma.h"
 #include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
 
 namespace zovi {
 
@@ -121,6 +122,13 @@ void VinculaDataDeclaracoesListadas(ControleDados &controle) {
                          "In_Decla_Excluida = ?" +
                              OrdemDeclaracoes,
                          {OperacaoNormal, SemExclusaoPendente}, "DECLARACAO");
+    controle.Atualiza();
+}
+
+void VinculaDataTabelaDeclaracao(ControleDados &controle, const QString &tabela) {
+    const QString nome = NomeTabela(tabela);
+    controle.DefineFonte("select * from " + nome + " WHERE in_declaracao = ?",
+                         {RegDeclaracao.In_Declaracao}, nome);
     controle.Atualiza();
 }
 

@@ -14,6 +14,8 @@ void VinculaDataTabelaCodigos(ControleDados &controle, const QString &tabela,
 void VinculaDataTodasDeclaracoes(ControleDados &controle);
 // The declarations that may be listed: normal state, not waiting to be deleted.
 void VinculaDataDeclaracoesListadas(ControleDados &controle);
+// The rows of a per-declaration table that belong to the current declaration.
+void VinculaDataTabelaDeclaracao(ControleDados &controle, const QString &tabela);
 // The rows of a table whose column equals the value.
 void VinculaDataTabelaFiltrada(ControleDados &controle, const QString &tabela,
                                const QString &coluna, const QVariant &valor);

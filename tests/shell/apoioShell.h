@@ -6,6 +6,7 @@
 #include "platform/progresso.h"
 #include "shell/lancadorDialogos.h"
 #include "shell/servicosLoja.h"
+#include "store/declaracaoCorrente.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,13 +70,6 @@ public:
     QString arquivoTransmissao;
     int pendencias = 0;
     QStringList legendas; // the progress captions seen while verifying
-    // The window opened for a sheet: a plain widget named after the sheet.
-    std::function<QWidget *(const QString &)> janelaFicha = [](const QString &ficha) {
-        auto *janela = new QWidget;
-        janela->setObjectName("frmFicha" + ficha);
-        janela->setProperty("ficha", ficha);
-        return janela;
-    };
 
     void frmNova() override { Chama("frmNova"); }
     void frmAbrir_Decla() override { Chama("frmAbrir_Decla"); }
@@ -96,10 +90,6 @@ public:
         janela.DefineValor(80);
         return pendencias;
     }
-    QWidget *AbreJanelaFicha(const QString &ficha) override {
-        Chama("AbreJanelaFicha " + ficha);
-        return janelaFicha(ficha);
-    }
     void Atualiza_Ficha_Corrente() override { Chama("Atualiza_Ficha_Corrente"); }
     void Grava_Ficha_Corrente() override { Chama("Grava_Ficha_Corrente"); }
     void EncerraEdicaoLista(QWidget *) override { Chama("EncerraEdicaoLista"); }
@@ -112,23 +102,34 @@ private:
     }
 };
 
-// The store's record in memory, counting what the load asks of the store.
-class LojaGravadora : public ServicosLojaMemoria {
+// The store, recording what the load asks of it.
+class LojaGravadora : public ServicosLoja {
 public:
     QStringList chamadas;
-    void RecuperaOperacoesInterrompidas() override { chamadas.append("Recupera"); }
-    void CarregaDicionarios() override { chamadas.append("Dicionarios"); }
+    void RecuperaOperacoesInterrompidas() override {
+        chamadas.append("Recupera");
+        ServicosLoja::RecuperaOperacoesInterrompidas();
+    }
+    void CarregaDicionarios() override {
+        chamadas.append("Dicionarios");
+        ServicosLoja::CarregaDicionarios();
+    }
 };
 
 } // namespace zovi::teste
 
 #include "shell/ajuda.h"
+#include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
 #include "shell/estadoPrograma.h"
 #include "shell/frmAjuda.h"
 #include "shell/frmMDIZovi.h"
+#include "shell/qtJanelasFichas.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
+#include "store/estabelecimentoCorrente.h"
+
+#include <QTreeWidget>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -151,6 +152,13 @@ protected:
         DefineServicosLoja(&loja);
         DefineAmbienteMaquina(&ambiente);
         FichaCorrente.clear();
+        ContextoAjudaFicha = 0;
+        LimpaDeclaracaoEEstabelecimento();
+        SeqEntSai39 = SeqEntSai41 = SeqEmpresaCorrente = 0;
+        NoPastaCorrente = PastaCorrente = NoAnterior = PastaLembrada = 0;
+        NoLembrado.clear();
+        GrupoExpandido.clear();
+        CliqueNoPendente = false;
         for (QString *modo :
              {&ModoIPI28, &ModoIPI29, &ModoRET, &ModoTC, &ModoLE, &ModoBE, &ModoSO, &ModoDS})
             modo->clear();
@@ -158,12 +166,15 @@ protected:
         MontagemOculta = VerificandoPendencias = false;
     }
     void TearDown() override {
+        for (const auto &nome : janelasRegistradas)
+            RegistraJanelaFicha(nome, {});
         delete janela.data();
         delete JanelaAjuda();
         FechaBancoPrincipal();
         DefineAmbienteMaquina(nullptr);
         DefineServicosLoja(nullptr);
         DefineLancador(nullptr);
+        LimpaDeclaracaoEEstabelecimento();
         ModoPrograma = ModoMenu;
         QDir::setCurrent(QDir::tempPath());
         TesteComCaixa::TearDown();
@@ -184,9 +195,9 @@ protected:
         return janela;
     }
     // A declaration opened through the open command, on its first sheet.
-    void AbreDeclaracao(const ResumoDeclaracao &declaracao) {
-        lancador.acoes["frmAbrir_Decla"] = [this, declaracao] {
-            loja.CarregaDeclaracaoCorrente(declaracao);
+    void AbreDeclaracao(const TypeDeclaracao &declaracao) {
+        lancador.acoes["frmAbrir_Decla"] = [declaracao] {
+            RegDeclaracao = declaracao;
             AbrirConfirmado = true;
         };
         janela->mnuAbrir_Decla_Click();
@@ -194,9 +205,37 @@ protected:
         AbrirConfirmado = false;
         lancador.chamadas.clear();
     }
+    // The sheet whose window is open: the placeholder names it.
     QString FichaAberta() const {
         const QWidget *ficha = janela->JanelaFicha();
         return ficha ? ficha->property("ficha").toString() : QString();
+    }
+    // The window of that name is built by the test until the test ends.
+    void RegistraJanela(const QString &nome, CriadorJanelaFicha criador) {
+        RegistraJanelaFicha(nome, std::move(criador));
+        janelasRegistradas.append(nome);
+    }
+    // The folder and the entry of a sheet in the tree, {-1, 0} when the tree lacks it.
+    std::pair<int, int> PosicaoFicha(const QString &ficha) const {
+        for (int f = 0; f <= UltimaPasta; ++f)
+            for (int e = 1; e <= aPastas[f].QtdEntradas; ++e)
+                if (aNosPasta[f].Ficha[e] == ficha)
+                    return {f, e};
+        return {-1, 0};
+    }
+    // Opens the sheet's folder and clicks the sheet's node, as the user does.
+    void AbreFichaPelaArvore(const QString &ficha) {
+        const auto [pasta, entrada] = PosicaoFicha(ficha);
+        ASSERT_GE(pasta, 0) << ficha.toStdString();
+        janela->AbrePasta(pasta);
+        QTreeWidgetItem *no = janela->No(pasta, aNosPasta[pasta].IndiceNo[entrada]);
+        ASSERT_TRUE(no) << ficha.toStdString();
+        ClicaNo(pasta, no);
+    }
+    // What a click on a node runs.
+    void ClicaNo(int pasta, QTreeWidgetItem *no) {
+        janela->trvForms(pasta)->setCurrentItem(no);
+        emit janela->trvForms(pasta)->itemClicked(no, 0);
     }
 
     PastaProgramaTemporaria pasta;
@@ -204,6 +243,7 @@ protected:
     LojaGravadora loja;
     AmbienteFalso ambiente;
     QPointer<MDIZovi> janela;
+    QStringList janelasRegistradas;
 };
 
 // Acts on the next modal window as soon as it is up (the code under test runs it with exec()).
@@ -220,7 +260,39 @@ inline void QuandoModal(std::function<void(QWidget *)> acao) {
     espera->start();
 }
 
-inline const ResumoDeclaracao DeclaracaoSete{7, "11222333000181", "0", "EMPRESA SETE LTDA"};
-inline const ResumoDeclaracao DeclaracaoNove{9, "99888777000166", "1", "EMPRESA NOVE S/A"};
+// A declaration of the normal situation, January to December, with the given form of taxation
+// and qualification and no option chosen.
+inline TypeDeclaracao Declaracao(qint32 chave, const char *forma, const char *qualificacao = "1") {
+    TypeDeclaracao d;
+    d.In_Declaracao = chave;
+    d.Nu_CNPJ = "11222333000181";
+    d.In_Situacao_Declaracao = "0";
+    d.In_Evento = "0";
+    d.Da_Periodo_Inicial = "0101";
+    d.Da_Periodo_Final = "3112";
+    d.In_Forma_Tributacao = forma;
+    d.In_Forma_Apuracao = "2";
+    d.In_Qualificacao_PJ = qualificacao;
+    d.In_Tipo_Entidade_Imunes_Isentas = "00";
+    d.In_Trimestres_Apuracao_IR_CSLL = "0000";
+    d.In_Meses_Real = "000000000000";
+    d.In_PisPasepCofinsRegimeCumulativo = "1";
+    return d;
+}
+
+// Real and arbitrated profit, dealing in auto parts: it has sheets 05A, 09A and 23F.
+inline const TypeDeclaracao DeclaracaoSete = [] {
+    TypeDeclaracao d = Declaracao(7, "9");
+    d.No_Nome_Empresarial = "EMPRESA SETE LTDA";
+    d.In_AutoPecas = "1";
+    return d;
+}();
+inline const TypeDeclaracao DeclaracaoNove = [] {
+    TypeDeclaracao d = Declaracao(9, "1");
+    d.Nu_CNPJ = "99888777000166";
+    d.In_Situacao_Declaracao = "1";
+    d.No_Nome_Empresarial = "EMPRESA NOVE S/A";
+    return d;
+}();
 
 } // namespace zovi::teste

@@ -36,7 +36,7 @@ protected:
     Durante Observa() {
         return {ModoPrograma, janela->Menu("mnuDeclaracao")->menuAction()->isEnabled(),
                 janela->Botao(2)->isEnabled(), janela->JanelaFicha() != nullptr,
-                loja.DeclaracaoCorrente().In_Declaracao};
+                RegDeclaracao.In_Declaracao};
     }
 };
 
@@ -51,7 +51,7 @@ TEST_F(Comandos, AbrirConfirmadoAbreNaPrimeiraFichaEmEdicao) {
 
 TEST_F(Comandos, ComandoCanceladoReabreADeclaracaoNaMesmaFicha) {
     AbreDeclaracao(teste::DeclaracaoSete);
-    janela->AbreFicha("23F");
+    AbreFichaPelaArvore("23F");
     struct Caso {
         const char *nome;
         void (MDIZovi::*comando)();
@@ -72,9 +72,10 @@ TEST_F(Comandos, ComandoCanceladoReabreADeclaracaoNaMesmaFicha) {
         EXPECT_FALSE(durante.menusHabilitados);
         EXPECT_FALSE(durante.botaoNova);
         EXPECT_FALSE(durante.fichaAberta);
-        EXPECT_EQ(lancador.chamadas, QStringList({c.dialogo, "AbreJanelaFicha 23F"}));
+        // The folder's first sheet opens and closes on the way back to 23F.
+        EXPECT_EQ(lancador.chamadas, QStringList({c.dialogo, "Grava_Ficha_Corrente"}));
         EXPECT_EQ(FichaAberta(), "23F");
-        EXPECT_EQ(loja.DeclaracaoCorrente().In_Declaracao, 7);
+        EXPECT_EQ(RegDeclaracao.In_Declaracao, 7);
         EXPECT_EQ(ModoPrograma, ModoEdicao);
         EXPECT_TRUE(janela->Botao(4)->isEnabled());
         EXPECT_TRUE(janela->findChild<QWidget *>("picTreeView")->isEnabled());
@@ -93,14 +94,14 @@ TEST_F(Comandos, AbrirCanceladoSemDeclaracaoFicaEmMenu) {
 
 TEST_F(Comandos, NovaCriadaAbreNaPrimeiraFicha) {
     AbreDeclaracao(teste::DeclaracaoSete);
-    janela->AbreFicha("05A");
+    AbreFichaPelaArvore("05A");
     lancador.acoes["frmNova"] = [this] {
-        loja.CarregaDeclaracaoCorrente(teste::DeclaracaoNove);
+        RegDeclaracao = teste::DeclaracaoNove;
         DeclaracaoCriada = true;
     };
     janela->mnuNova_Decla_Click();
     EXPECT_EQ(FichaAberta(), "01");
-    EXPECT_EQ(loja.DeclaracaoCorrente().In_Declaracao, 9);
+    EXPECT_EQ(RegDeclaracao.In_Declaracao, 9);
     EXPECT_EQ(ModoPrograma, ModoEdicao);
     EXPECT_TRUE(janela->Botao(6)->isEnabled());
     EXPECT_TRUE(janela->findChild<QWidget *>("picTreeView")->isEnabled());
@@ -108,7 +109,7 @@ TEST_F(Comandos, NovaCriadaAbreNaPrimeiraFicha) {
 
 TEST_F(Comandos, DialogosComCopiaDevolvemADeclaracaoQueEstavaAberta) {
     AbreDeclaracao(teste::DeclaracaoSete);
-    janela->AbreFicha("05A");
+    AbreFichaPelaArvore("05A");
     struct Caso {
         const char *nome;
         void (MDIZovi::*comando)();
@@ -130,7 +131,7 @@ TEST_F(Comandos, DialogosComCopiaDevolvemADeclaracaoQueEstavaAberta) {
         lancador.acoes[c.dialogo] = [&] {
             durante = Observa();
             confirmada = ImpressaoConfirmada;
-            loja.CarregaDeclaracaoCorrente(teste::DeclaracaoNove);
+            RegDeclaracao = teste::DeclaracaoNove;
         };
         ImpressaoConfirmada = true;
         (janela->*c.comando)();
@@ -138,8 +139,8 @@ TEST_F(Comandos, DialogosComCopiaDevolvemADeclaracaoQueEstavaAberta) {
         EXPECT_EQ(durante.declaracao, 7);
         EXPECT_FALSE(durante.fichaAberta);
         EXPECT_FALSE(durante.menusHabilitados);
-        EXPECT_EQ(lancador.chamadas, QStringList({c.dialogo, "AbreJanelaFicha 05A"}));
-        EXPECT_EQ(loja.DeclaracaoCorrente().In_Declaracao, 7);
+        EXPECT_EQ(lancador.chamadas, QStringList({c.dialogo, "Grava_Ficha_Corrente"}));
+        EXPECT_EQ(RegDeclaracao.In_Declaracao, 7);
         EXPECT_EQ(FichaAberta(), "05A");
         EXPECT_EQ(ModoPrograma, ModoEdicao);
     }
@@ -149,12 +150,10 @@ TEST_F(Comandos, DialogosComCopiaDevolvemADeclaracaoQueEstavaAberta) {
 TEST_F(Comandos, ImportarTerminaSempreSemDeclaracao) {
     AbreDeclaracao(teste::DeclaracaoSete);
     long duranteImportacao = -1;
-    lancador.acoes["frmImportar"] = [&] {
-        duranteImportacao = loja.DeclaracaoCorrente().In_Declaracao;
-    };
+    lancador.acoes["frmImportar"] = [&] { duranteImportacao = RegDeclaracao.In_Declaracao; };
     janela->mnuImportar_Decla_Click();
     EXPECT_EQ(duranteImportacao, 0);
-    EXPECT_EQ(loja.DeclaracaoCorrente().In_Declaracao, 0);
+    EXPECT_EQ(RegDeclaracao.In_Declaracao, 0);
     EXPECT_EQ(janela->JanelaFicha(), nullptr);
     EXPECT_EQ(ModoPrograma, ModoMenu);
     EXPECT_TRUE(janela->Menu("mnuDeclaracao")->menuAction()->isEnabled());
@@ -162,7 +161,7 @@ TEST_F(Comandos, ImportarTerminaSempreSemDeclaracao) {
 
 TEST_F(Comandos, ExcluirADeclaracaoAbertaNaoReabreNada) {
     AbreDeclaracao(teste::DeclaracaoSete);
-    lancador.acoes["frmExcluir_Decla"] = [this] { loja.LimpaDeclaracaoCorrente(); };
+    lancador.acoes["frmExcluir_Decla"] = [this] { LimpaDeclaracaoCorrente(); };
     janela->mnuExcluir_Decla_Click();
     EXPECT_EQ(lancador.chamadas, QStringList({"frmExcluir_Decla"}));
     EXPECT_EQ(janela->JanelaFicha(), nullptr);
@@ -182,13 +181,11 @@ TEST_F(Comandos, TransmitirSemProgramaDeTransmissaoMostraOAviso) {
         SCOPED_TRACE(c.dialogo.toStdString());
         AbreDeclaracao(teste::DeclaracaoSete);
         lancador.arquivoTransmissao = c.arquivo;
-        lancador.acoes[c.dialogo] = [this] {
-            loja.CarregaDeclaracaoCorrente(teste::DeclaracaoNove);
-        };
+        lancador.acoes[c.dialogo] = [this] { RegDeclaracao = teste::DeclaracaoNove; };
         janela->mnuTrans_Internet_Click();
         EXPECT_EQ(lancador.chamadas, QStringList({c.dialogo}));
         EXPECT_EQ(ModoRecibo, ModoReciboTolvex);
-        EXPECT_EQ(loja.DeclaracaoCorrente().In_Declaracao, 0);
+        EXPECT_EQ(RegDeclaracao.In_Declaracao, 0);
         EXPECT_EQ(janela->JanelaFicha(), nullptr);
     }
 }
@@ -196,7 +193,7 @@ TEST_F(Comandos, TransmitirSemProgramaDeTransmissaoMostraOAviso) {
 TEST_F(Comandos, FecharComFichaAbertaLimpaADeclaracao) {
     AbreDeclaracao(teste::DeclaracaoSete);
     janela->mnuFechar_Decla_Click();
-    EXPECT_EQ(loja.DeclaracaoCorrente().In_Declaracao, 0);
+    EXPECT_EQ(RegDeclaracao.In_Declaracao, 0);
     EXPECT_EQ(janela->JanelaFicha(), nullptr);
     EXPECT_EQ(ModoPrograma, ModoMenu);
     EXPECT_TRUE(janela->findChild<QWidget *>("panCnpj")->isHidden());
@@ -234,13 +231,13 @@ TEST_F(Comandos, ComandosDaFichaNadaFazemSemFichaAberta) {
 TEST_F(Comandos, VerificarPendenciasMostraOResultado) {
     struct Caso {
         const char *nome;
-        ResumoDeclaracao declaracao;
+        TypeDeclaracao declaracao;
         int pendencias;
         QString legendaInicial;
         QStringList depois; // what runs after the verification
         int caixas;
     };
-    ResumoDeclaracao especial = teste::DeclaracaoSete;
+    TypeDeclaracao especial = teste::DeclaracaoSete;
     especial.In_Situacao_Declaracao = "1";
     const Caso casos[] = {
         {"sem pendências",
@@ -302,12 +299,10 @@ TEST_F(Comandos, VerificarPendenciasMostraOResultado) {
 }
 
 TEST_F(Comandos, VerificarNaListaEncerraAEdicaoDaGradeSemGravar) {
-    lancador.janelaFicha = [](const QString &) {
-        auto *lista = new QWidget;
-        lista->setObjectName("frmGenericoBound");
-        return lista;
-    };
     AbreDeclaracao(teste::DeclaracaoSete);
+    AbreFichaPelaArvore("53");
+    ASSERT_EQ(janela->JanelaFicha()->objectName(), "frmGenericoBound");
+    lancador.chamadas.clear();
     janela->mnuVerif_Pend_Click();
     EXPECT_EQ(lancador.chamadas,
               QStringList({"EncerraEdicaoLista", "VerificaPendencias", "Atualiza_Ficha_Corrente"}));
@@ -361,7 +356,7 @@ TEST_F(Comandos, GravarPelaBarraVaiDiretoADeclaracaoCorrente) {
     long corrente = 0;
     lancador.acoes["frmGerar_Decla"] = [&] {
         pelaBarra = GravarPelaBarra;
-        corrente = loja.DeclaracaoCorrente().In_Declaracao;
+        corrente = RegDeclaracao.In_Declaracao;
     };
     janela->Toolbar1_ButtonClick(6);
     EXPECT_TRUE(pelaBarra);
@@ -406,12 +401,12 @@ TEST_F(Comandos, AtualizaCamposConformeOControleAtivo) {
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         QWidget *controle = nullptr;
-        lancador.janelaFicha = [&](const QString &ficha) {
+        RegistraJanela("frmDadContr", [&] {
             auto *janelaFicha = new QWidget;
-            janelaFicha->setProperty("ficha", ficha);
+            janelaFicha->setProperty("ficha", FichaCorrente);
             controle = c.monta(janelaFicha);
             return janelaFicha;
-        };
+        });
         AbreDeclaracao(teste::DeclaracaoSete);
         controle->setFocus();
         QList<int> teclas;
@@ -436,13 +431,8 @@ TEST_F(Comandos, ConteudoAbreOTopicoDaFichaAberta) {
     janela->mnuConteudo_Click();
     ASSERT_TRUE(JanelaAjuda());
     EXPECT_EQ(JanelaAjuda()->ContextoExibido(), 0);
-    lancador.janelaFicha = [](const QString &ficha) {
-        auto *j = new QWidget;
-        j->setProperty("ficha", ficha);
-        j->setProperty("HelpContextID", 5000);
-        return j;
-    };
     AbreDeclaracao(teste::DeclaracaoSete);
+    AbreFichaPelaArvore("23F");
     janela->Toolbar1_ButtonClick(12);
     EXPECT_EQ(JanelaAjuda()->ContextoExibido(), 5000);
 }
@@ -454,7 +444,7 @@ TEST_F(Comandos, ItemDaPaginaNaInternetAbreOEndereco) {
 
 TEST_F(Comandos, SobreRodaPeloProtocoloEEscFecha) {
     AbreDeclaracao(teste::DeclaracaoSete);
-    janela->AbreFicha("09A");
+    AbreFichaPelaArvore("09A");
     QString titulo;
     teste::QuandoModal([&](QWidget *sobre) {
         titulo = sobre->windowTitle();

@@ -218,13 +218,16 @@ TEST_F(Principal, PaineisDeStatusComADeclaracaoAberta) {
     const QString nome45 = QString(45, 'A');
     const QString nome46 = QString(45, 'B') + "C";
     const Caso casos[] = {
-        {nome45, "0", " " + nome45, nome45, "2004"},
+        // The name field is 115 characters wide.
+        {nome45, "0", " " + nome45.leftJustified(115), nome45, "2004"},
         {nome46, "1", " " + QString(45, 'B') + " ...", nome46, "2005"},
-        {"", "0", " ", "", "2004"},
+        {"", "0", " " + QString(115, ' '), "", "2004"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome.toStdString());
-        loja.CarregaDeclaracaoCorrente({7, "11222333000181", c.situacao, c.nome});
+        RegDeclaracao = teste::Declaracao(7, "1");
+        RegDeclaracao.In_Situacao_Declaracao = c.situacao;
+        RegDeclaracao.No_Nome_Empresarial = c.nome;
         janela->MostraDadosBarraStatus();
         janela->MostraPaineisStatus();
         const auto *cnpj = janela->findChild<QLabel *>("lblCnpj");

@@ -51,14 +51,12 @@ TEST_F(Janelas, JanelaImpeditivaTomaOTopicoDaFicha) {
 
 TEST_F(Janelas, ConteudoSobreAJanelaImpeditivaDaFicha42) {
     Carrega();
-    lancador.janelaFicha = [](const QString &ficha) -> QWidget * {
-        if (ficha != "42")
-            return nullptr;
-        TextoJanelaImpeditiva = "Nenhuma Operação de Importação incluída";
-        return new frmJanela_Impeditiva;
-    };
-    AbreDeclaracao(teste::DeclaracaoSete);
-    janela->AbreFicha("42");
+    TypeDeclaracao vinculada = teste::DeclaracaoSete;
+    vinculada.In_Oper_Exterior = "1";
+    vinculada.In_Oper_Exterior_Pessoa = "1";
+    AbreDeclaracao(vinculada);
+    AbreFichaPelaArvore("42");
+    ASSERT_EQ(janela->JanelaFicha()->objectName(), "frmJanela_Impeditiva");
     janela->mnuConteudo_Click();
     ASSERT_TRUE(JanelaAjuda());
     EXPECT_EQ(JanelaAjuda()->ContextoExibido(), 7222);
@@ -102,7 +100,7 @@ TEST_F(Janelas, InicioCompletoMostraAJanelaPrincipal) {
     EXPECT_TRUE(caixa.exibidas.isEmpty());
     EXPECT_EQ(DiretorioPrograma, pasta.Caminho());
     EXPECT_EQ(ArquivoAjuda, pasta.Caminho() + "/ajuda/indice.txt");
-    EXPECT_EQ(loja.DeclaracaoCorrente().In_Declaracao, 0);
+    EXPECT_EQ(RegDeclaracao.In_Declaracao, 0);
     EXPECT_TRUE(BaseDados.isOpen());
     EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
 }

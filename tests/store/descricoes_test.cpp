@@ -1,6 +1,7 @@
 #include "support/baseTeste.h"
 
 #include "shell/estadoPrograma.h"
+#include "store/declaracaoCorrente.h"
 #include "store/descricoes.h"
 #include "store/erros.h"
 #include "store/qtDescricoes.h"
@@ -21,6 +22,19 @@ protected:
         AnoExercicio = "2005";
     }
 };
+
+TEST_F(Descricoes, AnoEDatasDoPeriodoPelaSituacao) {
+    RegDeclaracao.In_Situacao_Declaracao = "0";
+    EXPECT_EQ(AnoDaDeclaracao(), "2004");
+    EXPECT_EQ(DataPeriodoFormatada("0101"), "31/12/2003");
+    EXPECT_EQ(DataPeriodoFormatada("3112"), "31/12/2004");
+    EXPECT_EQ(DataPeriodoFormatada("3006"), "30/06/2004");
+    RegDeclaracao.In_Situacao_Declaracao = "1";
+    EXPECT_EQ(AnoDaDeclaracao(), "2005");
+    EXPECT_EQ(DataPeriodoFormatada("0101"), "31/12/2004");
+    EXPECT_EQ(DataPeriodoFormatada("1503"), "15/03/2005");
+    LimpaDeclaracaoCorrente();
+}
 
 TEST_F(Descricoes, ApuracaoTrimestral) {
     const QString cabecalho = "Apuração do IRPJ e da CSLL por trimestre:";

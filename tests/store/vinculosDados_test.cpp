@@ -2,6 +2,7 @@
 
 #include "shell/estadoPrograma.h"
 #include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/listaDeclaracoes.h"
 #include "store/vinculosDados.h"
@@ -125,11 +126,24 @@ TEST_F(VinculosDados, DeclaracoesListadasETodas) {
     EXPECT_EQ(celula(0, ModeloListaDeclaracoes::NomeEmpresarial), "B EMPRESA");
     EXPECT_EQ(celula(0, ModeloListaDeclaracoes::Tipo), "Original");
     EXPECT_EQ(celula(1, ModeloListaDeclaracoes::Tipo), "Retificadora");
-    EXPECT_EQ(celula(0, ModeloListaDeclaracoes::AnoCalendario), "2004");
+    EXPECT_EQ(celula(0, ModeloListaDeclaracoes::Ano), "2004");
     EXPECT_EQ(celula(0, ModeloListaDeclaracoes::Situacao), "Desenquadramento");
     EXPECT_EQ(celula(0, ModeloListaDeclaracoes::Data), "");
     EXPECT_EQ(lista.headerData(3, Qt::Horizontal).toString(), "Ano-calendário");
     EXPECT_EQ(lista.Registro(1).value("In_Declaracao").toLongLong(), retificadora);
+}
+
+TEST_F(VinculosDados, TabelaDaDeclaracaoCorrente) {
+    const qint64 a = Declaracao("A", 0, 0);
+    const qint64 b = Declaracao("B", 0, 0);
+    for (qint64 d : {a, b, b})
+        ExecutaComando("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao, "
+                       "Nu_CNPJ_Estabelecimento) VALUES (?, '000181')",
+                       {d});
+    RegDeclaracao.In_Declaracao = int32_t(b);
+    VinculaDataTabelaDeclaracao(controle, "IPI_ESTABELECIMENTOS");
+    EXPECT_EQ(controle.rowCount(), 2);
+    LimpaDeclaracaoCorrente();
 }
 
 TEST_F(VinculosDados, TabelaFiltrada) {

@@ -175,21 +175,25 @@ TEST_F(DicionarioFichas, CadaFichaTemSuaPastaNaOrdemDaArvore) {
 }
 
 TEST_F(DicionarioFichas, LinhasDaFichaCabemNaSuaTabela) {
-    // Each value sheet shows Nu_Max_Linhas lines; the table holds one Linha_ column per item,
-    // at least as many as the sheet's items (44 and 47 carry heading lines without item).
-    QSqlQuery q = Executa("SELECT Nu_Ficha, Nu_Max_Linhas, No_Tabela FROM DIC_FICHAS WHERE "
-                          "Nu_Ult_Lin_Util_col1 > 0");
+    // The table holds one Linha_ column per item of the sheet: up to its last item when its
+    // lines are written, else as many as its Nu_Max_Linhas lines (44 and 47 carry heading
+    // lines without item).
+    QSqlQuery q = Executa("SELECT Nu_Ficha, Nu_Max_Linhas, No_Tabela, (SELECT max(Nu_item) "
+                          "FROM DIC_LINHAS l WHERE l.Nu_Ficha = f.Nu_Ficha) FROM DIC_FICHAS f "
+                          "WHERE Nu_Ult_Lin_Util_col1 > 0");
     int fichas = 0;
     while (q.next()) {
         ++fichas;
         const QString codigo = q.value(0).toString();
         int itens = q.value(1).toInt();
-        if (codigo == "44")
+        if (codigo == "19")
+            itens = 28; // seven lines in each of the four quarters
+        else if (!q.value(3).isNull())
+            itens = q.value(3).toInt();
+        else if (codigo == "44")
             itens = 14;
         else if (codigo == "47")
             itens = 18;
-        else if (codigo == "19")
-            itens = 28; // seven lines in each of the four quarters
         EXPECT_TRUE(NomesColunas(q.value(2).toString())
                         .contains(QString("Linha_%1").arg(itens, 2, 10, QChar('0'))))
             << codigo.toStdString();

@@ -1,6 +1,7 @@
 #include "support/baseTeste.h"
 
 #include "store/consulta.h"
+#include "store/tabelasDeclaracao.h"
 #include "store/moeda.h"
 
 #include <gtest/gtest.h>
@@ -11,81 +12,13 @@ using namespace zovi;
 
 namespace {
 
-// The per-declaration tables in the order of the backup file.
-const QStringList TabelasDeclaracao = {"DECLARACAO",
-                                       "REPRESENTANTE_RESPONSAVEL",
-                                       "GRUPO_IRPJ",
-                                       "PJ_DESPESAS_CUSTOS",
-                                       "PJ_DESPESAS_OPERACIONAIS",
-                                       "PJ_DEMONSTRACAO_RESULTADO",
-                                       "PJ_LUCRO_INFLACIONARIO",
-                                       "PJ_LUCRO_EXPLORACAO",
-                                       "PJ_LUCRO_REAL",
-                                       "PJ_CALCULO_ISENCAO_REDUCAO",
-                                       "PJ_IR_MENSAL_ESTIMATIVA",
-                                       "PJ_IR_LUCRO_REAL",
-                                       "PJ_RECEITAS_INCENTIVADAS",
-                                       "PJ_IR_LUCRO_PRESUMIDO",
-                                       "PJ_IR_LUCRO_ARBITRADO",
-                                       "PJ_CSLL_MENSAL_ESTIMATIVA",
-                                       "PJ_CSLL_LUCRO_REAL",
-                                       "PJ_CSLL_PRESUMIDO_ARBITRADO",
-                                       "PJ_CALCULO_RET",
-                                       "GRUPO_PISPASEP_COFINS",
-                                       "PJ_APURACAO_PIS_PASEP",
-                                       "PJ_CALCULO_PIS_PASEP_NAO_CUMULATIVO",
-                                       "PJ_CALCULO_PIS_PASEP_CUMULATIVO",
-                                       "PJ_CALCULO_PIS_PASEP_COMBUSTIVEIS",
-                                       "PJ_CALCULO_PIS_PASEP_FARMACEUTICOS",
-                                       "PJ_CALCULO_PIS_PASEP_PERFUMARIA",
-                                       "PJ_CALCULO_PIS_PASEP_MAQUINAS",
-                                       "PJ_CALCULO_PIS_PASEP_PNEUMATICOS",
-                                       "PJ_CALCULO_PIS_PASEP_AUTOPECAS",
-                                       "PJ_CALCULO_PIS_PASEP_BEBIDAS",
-                                       "PJ_CALCULO_PIS_PASEP_EMBALAGENS",
-                                       "PJ_CALCULO_PIS_PASEP_ZF_MANAUS",
-                                       "PJ_CALCULO_PIS_PASEP_PAPEL",
-                                       "PJ_APURACAO_COFINS",
-                                       "PJ_CALCULO_COFINS_NAO_CUMULATIVO",
-                                       "PJ_CALCULO_COFINS_CUMULATIVO",
-                                       "PJ_CALCULO_COFINS_COMBUSTIVEIS",
-                                       "PJ_CALCULO_COFINS_FARMACEUTICOS",
-                                       "PJ_CALCULO_COFINS_PERFUMARIA",
-                                       "PJ_CALCULO_COFINS_MAQUINAS",
-                                       "PJ_CALCULO_COFINS_PNEUMATICOS",
-                                       "PJ_CALCULO_COFINS_AUTOPECAS",
-                                       "PJ_CALCULO_COFINS_BEBIDAS",
-                                       "PJ_CALCULO_COFINS_EMBALAGENS",
-                                       "PJ_CALCULO_COFINS_ZF_MANAUS",
-                                       "PJ_CALCULO_COFINS_PAPEL",
-                                       "GRUPO_INFO",
-                                       "PJ_APLICACOES_INCENTIVOS_FISCAIS",
-                                       "PJ_ATIVIDADES_INCENTIVADAS",
-                                       "TC_RESUMO_ENTRADA_SAIDA_EXTERIOR",
-                                       "PJ_BALANCO_PATRIMONIAL_ATIVO",
-                                       "PJ_BALANCO_PATRIMONIAL_PASSIVO",
-                                       "PJ_LUCROS_PREJUIZOS_ACUMULADOS",
-                                       "PJ_ORIGEM_APLICACAO_RECURSOS",
-                                       "PJ_DIRIGENTES_SOCIOS_TITULAR",
-                                       "PJ_DADOS_SUCESSORAS",
-                                       "PJ_IR_FONTE",
-                                       "PJ_COLIGADAS_CONTROLADAS",
-                                       "PJ_BENS_EXTERIOR",
-                                       "PJ_FUNDOS_CLUBES_INVESTIMENTO",
-                                       "PJ_INFORMACOES_GERAIS_LUCRO_REAL",
-                                       "PJ_INFORMACOES_GERAIS_PRESUMIDO",
-                                       "PJ_INFORMACOES_REFIS",
-                                       "PJ_INFORMACOES_PAES",
-                                       "TC_ENTRADAS_SAIDAS_EXTERIOR",
-                                       "TC_REMETENTES_DESTINATARIO_DIVISAS",
-                                       "LE_LUCROS_EXTERIOR",
-                                       "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO",
-                                       "IPI_ESTABELECIMENTOS",
-                                       "IPI_APURACAO_SALDO",
-                                       "IPI_CREDITOS_DEBITOS",
-                                       "IPI_REMETENTE_DESTINATARIO_MERC_INS",
-                                       "IPI_ENTRADAS_SAIDAS_MERC_INS",
-                                       "TRANSPORTE"};
+// The program's list of per-declaration tables, in the order of the backup file.
+QStringList TabelasDeclaracao() {
+    QStringList lista;
+    ListaTabelasDeclaracao(lista);
+    lista.removeFirst(); // entry 0 is unused
+    return lista;
+}
 
 class EsquemaDeclaracao : public teste::TesteComBase {
 protected:
@@ -97,12 +30,13 @@ protected:
 };
 
 TEST_F(EsquemaDeclaracao, TabelasDaDeclaracaoNasPosicoesDaCopia) {
-    ASSERT_EQ(TabelasDeclaracao.size(), 74);
-    for (int i = 0; i < TabelasDeclaracao.size(); ++i)
+    const QStringList tabelas = TabelasDeclaracao();
+    ASSERT_EQ(tabelas.size(), 74);
+    for (int i = 0; i < tabelas.size(); ++i)
         EXPECT_EQ(
             ValorUnico("SELECT No_Tabela FROM ESQUEMA_TABELAS WHERE Nu_Posicao_Copia = ?", {i + 1})
                 .toString(),
-            TabelasDeclaracao[i])
+            tabelas[i])
             << "posição " << i + 1;
 }
 
@@ -111,7 +45,7 @@ TEST_F(EsquemaDeclaracao, ChavesDasGradesAntesDaPrimeiraLinha) {
                                 "In_Seq_Empresa", "In_Trimestre", "In_Mes",
                                 "In_Coluna"};
     int grades = 0;
-    for (const auto &tabela : TabelasDeclaracao) {
+    for (const auto &tabela : TabelasDeclaracao()) {
         const QStringList colunas = NomesColunas(tabela);
         const int primeiraLinha = colunas.indexOf("Linha_01");
         if (primeiraLinha < 0)

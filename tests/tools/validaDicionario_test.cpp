@@ -129,6 +129,10 @@ TEST_F(ValidaDicionario, FalhasDeDicFichasApontamALinhaDaFicha) {
     }
     Restaura();
     Remove(fichas, "58\t");
+    // The sheet's lines go with its entry (they refer to it).
+    const QString linhas58 = "dictionary/DIC_LINHAS/58.tsv";
+    alterados.append(linhas58);
+    QFile::remove(dados.filePath(linhas58));
     EXPECT_NE(Monta().find("falta a ficha 58"), std::string::npos);
 }
 
