@@ -2,6 +2,7 @@
 
 #include "declarations/regNova.h"
 #include "sheets/engine/recalculoDeclaracao.h"
+#include "shell/arvoreFichas.h"
 #include "shell/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -179,6 +180,8 @@ void CarregaDeclaracaoPorChave(qint32 In_Declaracao) {
     CarregaDeclaracaoCorrente(q.record());
     if (montagemIndice)
         montagemIndice();
+    else
+        MontaArvoreFichas();
 }
 
 void AlteraCaracteristicasDeclaracao(int operacao, qint32 existente,

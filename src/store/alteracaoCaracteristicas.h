@@ -20,9 +20,8 @@ void AlteraCaracteristicasDeclaracao(int operacao, qint32 existente,
 // Loads the declaration as the current one and rebuilds its sheet index.
 void CarregaDeclaracaoPorChave(qint32 In_Declaracao);
 
-// Rebuilds the sheet index of the current declaration (the tree of sheets' builder). Until the
-// shell installs one the index is left as it is; tests install their own. An empty function
-// restores the default.
+// Puts another builder of the current declaration's sheet index in place of the tree of sheets'
+// MontaArvoreFichas (tests); an empty function restores it.
 void DefineMontagemIndiceFichas(std::function<void()> montagem);
 
 // The end of an include or a replacement, on the new current declaration: a normal declaration

@@ -10,6 +10,7 @@
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/dicionarioFichas.h"
 #include "store/erros.h"
 #include "store/marcadores.h"
 
@@ -281,6 +282,54 @@ TEST_F(AlteracaoCaracteristicas, SubstituicaoDescartaSoAsFichasQueAsNovasCaracte
                 EXPECT_EQ(LinhasDeclaracao(it.key(), n, Zeradas(it.key())), it.value());
         }
     }
+}
+
+TEST_F(AlteracaoCaracteristicas, SubstituicaoSegueOIndiceDaArvoreDeFichasDaNova) {
+    // The tree of sheets builds each declaration's index from its characteristics.
+    CarregaDicionarioFichas();
+    const qint32 e = CriaExistente(PerfilDeclaracao());
+    QStringList fichasExistente;
+    QMap<QString, QStringList> antes;
+    for (const auto &entrada : IndiceFichas) {
+        fichasExistente.append(entrada[IndiceFicha::Ficha]);
+        const QString &tabela = entrada[IndiceFicha::Tabela];
+        const QString &tipo = entrada[IndiceFicha::Periodicidade];
+        if (tipo == "T" || tipo == "A" || tipo == "TA" || tipo == "M")
+            antes[tabela] = LinhasDeclaracao(tabela, e, Zeradas(tabela));
+    }
+    ASSERT_TRUE(fichasExistente.contains("09A"));
+    QVariantMap rural = PerfilDeclaracao();
+    rural["In_AtivRural"] = "1";
+    const qint32 n = CriaDeclaracaoNova(rural, 9);
+
+    Altera(9, e, n);
+
+    QStringList fichasNova;
+    for (const auto &entrada : IndiceFichas)
+        fichasNova.append(entrada[IndiceFicha::Ficha]);
+    EXPECT_TRUE(fichasNova.contains("09AR"));
+    EXPECT_FALSE(fichasNova.contains("09A"));
+    // A change of rural activity drops E's IRPJ sheets and real-profit CSLL: N's have blank
+    // rows, two value columns a quarter on the rural variants; the other sheets are copied.
+    const QStringList descartadas = {"PJ_DESPESAS_CUSTOS",        "PJ_DESPESAS_OPERACIONAIS",
+                                     "PJ_DEMONSTRACAO_RESULTADO", "PJ_LUCRO_REAL",
+                                     "PJ_IR_LUCRO_REAL",          "PJ_CSLL_LUCRO_REAL"};
+    for (const QString &tabela : descartadas) {
+        SCOPED_TRACE(tabela.toStdString());
+        EXPECT_TRUE(SoLinhasEmBranco(tabela, n));
+    }
+    EXPECT_EQ(LinhasDeclaracao("PJ_LUCRO_REAL", n).size(), 8);
+    int copiadas = 0;
+    for (auto it = antes.begin(); it != antes.end(); ++it) {
+        if (descartadas.contains(it.key()) || it.value().isEmpty())
+            continue;
+        ++copiadas;
+        EXPECT_EQ(LinhasDeclaracao(it.key(), n, Zeradas(it.key())), it.value())
+            << qPrintable(it.key());
+    }
+    EXPECT_GT(copiadas, 3);
+    EXPECT_EQ(Marcadores(n), "0|0");
+    EXPECT_EQ(Marcadores(e), "sem linha");
 }
 
 TEST_F(AlteracaoCaracteristicas, AnualParaTrimestralDeixaEmBrancoOsTresPrimeirosTrimestres) {
