@@ -2,6 +2,7 @@
 #include "platform/qtCaixaMensagem.h"
 #include "shell/frmAbertura.h"
 #include "shell/frmMDIZovi.h"
+#include "shell/qtLancadorPrograma.h"
 #include "store/bancoDados.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char **argv) {
 
     zovi::QtCaixaMensagem caixa;
     zovi::DefineCaixa(&caixa);
+    zovi::LancadorPrograma lancador;
+    zovi::DefineLancador(&lancador);
     int codigo = 0;
     {
         zovi::frmAbertura abertura;

@@ -1,0 +1,9 @@
+#include "declarations/existenciaDeclaracao.h"
+
+namespace zovi {
+
+bool TestaExistenciaDeclaracao() {
+    return false;
+}
+
+} // namespace zovi

@@ -1,0 +1,705 @@
+#include "declarations/frmNova.h"
+
+#include "shell/estadoComandos.h"
+#include "shell/frmAjuda.h"
+#include "store/coresCampos.h"
+#include "store/mensagens.h"
+#include "store/qtComboCodigos.h"
+#include "store/qtCriticas.h"
+#include "store/qtFormularios.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace zovi {
+
+namespace {
+
+constexpr int TwipsPorPixel = 15;
+constexpr int LarguraJanela = 10980;
+// The window's sizes count its caption and borders.
+constexpr int MolduraLateral = 90;
+constexpr int MolduraVertical = 405;
+
+const QString MascaraCNPJ = "99.999.999/\\0\\0\\01-99";
+const QString MascaraData = "99/99";
+const QString MascaraRecibo = "99.99.99.99.99-99";
+
+// Disabled captions stay readable over the grey background.
+const QColor CorDesabilitada{0x80, 0x80, 0x80};
+
+const QString EstiloTitulo = "color: #000080; font-weight: bold;";
+const QString EstiloRotulo = "color: #000080;";
+
+const char *LegendasFichas[QtdFichasOpcionais + 1] = {
+    "",
+    "Operações com o Exterior",
+    "Lucro Inflacionário",
+    "Lucro da Exploração",
+    "Participações no Exterior",
+    "Administradora de Fundos e Clubes de Investimentos",
+    "Apuração de PIS/Pasep e Cofins a Alíquotas Diferenciadas e/ou por Unidade de Produto",
+    "Ativos no Exterior",
+    "Operações com Pessoa Vinculada/Interposta Pessoa/País com Tributação Favorecida",
+    "Combustíveis",
+    "Prod. Farmacêuticos",
+    "Pneumáticos",
+    "Máq. Agrícolas e Veículos Automotores",
+    "Prod. Perf./Toucador/Cosméticos",
+    "Bebidas",
+    "Embalagens",
+    "Autopeças",
+    "Prod. Fabric. na ZFM",
+    "Papel Imune",
+    "Finor/Finam/Funres"};
+
+int Px(int twips) {
+    return qRound(double(twips) / TwipsPorPixel);
+}
+
+// Places a control in twips; a size left out is the control's own.
+void Coloca(QWidget *controle, int esquerda, int topo, int largura = 0, int altura = 0) {
+    const QSize natural = controle->sizeHint();
+    controle->setGeometry(Px(esquerda), Px(topo), largura ? Px(largura) : natural.width(),
+                          altura ? Px(altura) : natural.height());
+}
+
+// Places controls side by side from a point, each at its own width.
+void ColocaEmFila(const QList<QWidget *> &controles, int esquerda, int topo) {
+    int x = Px(esquerda);
+    for (QWidget *controle : controles) {
+        const QSize natural = controle->sizeHint();
+        controle->setGeometry(x, Px(topo), natural.width(), natural.height());
+        x += natural.width() + Px(120);
+    }
+}
+
+QLabel *Titulo(QWidget *pai, const QString &texto, const QString &estilo = EstiloTitulo) {
+    auto *rotulo = new QLabel(texto, pai);
+    rotulo->setStyleSheet(estilo);
+    return rotulo;
+}
+
+template <typename T> T *Controle(QWidget *pai, const QString &nome, const QString &texto = {}) {
+    auto *controle = new T(pai);
+    controle->setObjectName(nome);
+    if constexpr (requires { controle->setText(texto); })
+        if (!texto.isEmpty())
+            controle->setText(texto);
+    return controle;
+}
+
+QLineEdit *CampoMascara(QWidget *pai, const QString &nome, const QString &mascara) {
+    auto *campo = Controle<QLineEdit>(pai, nome);
+    campo->setInputMask(mascara);
+    return campo;
+}
+
+// One position of an input mask: a typed character or a literal.
+struct PosicaoMascara {
+    bool entrada;
+    QChar literal;
+};
+
+QList<PosicaoMascara> PosicoesMascara(const QString &mascara) {
+    static const QString CaracteresEntrada = "AaNnXx90DdHhBb#";
+    QList<PosicaoMascara> posicoes;
+    for (qsizetype i = 0; i < mascara.size(); ++i) {
+        const QChar c = mascara[i];
+        if (c == QLatin1Char(';'))
+            break;
+        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('!'))
+            continue;
+        if (c == QLatin1Char('\\') && i + 1 < mascara.size())
+            posicoes.append({false, mascara[++i]});
+        else
+            posicoes.append({CaracteresEntrada.contains(c), c});
+    }
+    return posicoes;
+}
+
+// What a masked field holds: its typed characters by position, a blank where none was typed.
+QString ValorCampo(const QLineEdit *campo) {
+    const QList<PosicaoMascara> posicoes = PosicoesMascara(campo->inputMask());
+    const QString texto = campo->displayText();
+    QString valor;
+    for (qsizetype i = 0; i < posicoes.size() && i < texto.size(); ++i)
+        if (posicoes[i].entrada)
+            valor += texto[i];
+    return valor;
+}
+
+void DefineValorCampo(QLineEdit *campo, const QString &valor) {
+    if (ValorCampo(campo) == valor)
+        return;
+    QString texto;
+    qsizetype proximo = 0;
+    for (const PosicaoMascara &p : PosicoesMascara(campo->inputMask()))
+        texto +=
+            p.entrada ? (proximo < valor.size() ? valor[proximo++] : QLatin1Char(' ')) : p.literal;
+    campo->setText(texto);
+}
+
+void SelecionaCodigo(QComboBox *lista, const QString &codigo) {
+    if (codigo.isEmpty() || !SelecionaCodigoCombo(lista, codigo))
+        lista->setCurrentIndex(-1);
+}
+
+// Ticks the option of the answer (1 or 2), or neither.
+void MarcaOpcao(QButtonGroup *grupo, int opcao) {
+    QAbstractButton *marcado = grupo->button(opcao);
+    grupo->setExclusive(false);
+    for (QAbstractButton *botao : grupo->buttons())
+        botao->setChecked(botao == marcado);
+    grupo->setExclusive(true);
+}
+
+} // namespace
+
+frmNova::frmNova(QWidget *parent) : QDialog(parent) {
+    setObjectName("frmNova");
+    setWindowTitle("Nova Declaração");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    setFont(QFont("Arial", 8));
+    QPalette fundo = palette();
+    fundo.setColor(QPalette::Window, CorCinza);
+    for (QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        fundo.setColor(QPalette::Disabled, papel, CorDesabilitada);
+    setPalette(fundo);
+    setAutoFillBackground(true);
+
+    MontaTopo();
+    MontaDados();
+    MontaBotoes();
+    OrdemTabulacao();
+    Conecta();
+    for (QWidget *filho : findChildren<QWidget *>())
+        filho->installEventFilter(this);
+    ExibeDados(false);
+    MostraTela();
+}
+
+void frmNova::MontaTopo() {
+    Coloca(Titulo(this, " CNPJ"), 120, 120);
+    mskCNPJ = CampoMascara(this, "mskCNPJ", MascaraCNPJ);
+    Coloca(mskCNPJ, 120, 345, 1815, 315);
+
+    fraSitEsp = Controle<QGroupBox>(this, "fraSitEsp");
+    fraSitEsp->setTitle("Ano-calendário");
+    fraSitEsp->setStyleSheet("QGroupBox { color: #000080; font-weight: bold; }");
+    Coloca(fraSitEsp, 2070, 30, 5340, 780);
+    for (int i = 0; i < 2; ++i) {
+        optSituacaoDeclaracao[i] =
+            Controle<QRadioButton>(fraSitEsp, QString("optSituacaoDeclaracao_%1").arg(i));
+        optSituacaoDeclaracao[i]->setStyleSheet("font-weight: normal;");
+        Coloca(optSituacaoDeclaracao[i], 210, i ? 480 : 240, 900, 240);
+    }
+    PicSitEsp[0] = Controle<QWidget>(fraSitEsp, "PicSitEsp_0");
+    Coloca(PicSitEsp[0], 870, 180, 4410, 560);
+    Coloca(Titulo(PicSitEsp[0], "Situação Especial"), 0, 0);
+    cboSitEsp = Controle<QComboBox>(PicSitEsp[0], "cboSitEsp");
+    Coloca(cboSitEsp, 0, 225, 2595, 315);
+    lblDataEvento = Titulo(PicSitEsp[0], "Data do Evento");
+    Coloca(lblDataEvento, 2760, 0);
+    TDBMDataEvento = CampoMascara(PicSitEsp[0], "TDBMDataEvento", MascaraData);
+    Coloca(TDBMDataEvento, 2760, 225, 660, 315);
+    lblAnoEvento = Titulo(PicSitEsp[0], "/", EstiloRotulo);
+    Coloca(lblAnoEvento, 3450, 270, 700, 240);
+
+    fraRetificadora = Controle<QGroupBox>(this, "fraRetificadora");
+    Coloca(fraRetificadora, 7500, 30, 3360, 780);
+    Coloca(Titulo(fraRetificadora, "Nº do Recibo da ZOVI a ser Retificada"), 120, 240);
+    TDBMNu_Retificada = CampoMascara(fraRetificadora, "TDBMNu_Retificada", MascaraRecibo);
+    Coloca(TDBMNu_Retificada, 120, 450, 2100, 300);
+    chkRetificadora = Controle<QCheckBox>(this, "chkRetificadora", "Declaração Retificadora");
+    chkRetificadora->setStyleSheet(EstiloTitulo);
+    Coloca(chkRetificadora, 7620, 0);
+
+    Coloca(Titulo(this, "Período:  "), 150, 930);
+    TDBMPerInicial = CampoMascara(this, "TDBMPerInicial", MascaraData);
+    Coloca(TDBMPerInicial, 960, 870, 660, 315);
+    lblA = Titulo(this, "", EstiloRotulo);
+    lblA->setObjectName("lblA");
+    Coloca(lblA, 1680, 930, 700, 240);
+    lblPerFinal = Titulo(this, "", EstiloRotulo);
+    lblPerFinal->setObjectName("lblPerFinal");
+    Coloca(lblPerFinal, 2400, 930, 1200, 240);
+    chkRefis = Controle<QCheckBox>(this, "chkRefis", "Optante pelo Refis");
+    Coloca(chkRefis, 4110, 900);
+    chkPaes = Controle<QCheckBox>(this, "chkPaes", "Optante pelo Paes");
+    Coloca(chkPaes, 6330, 900);
+}
+
+void frmNova::MontaDados() {
+    picDados = Controle<QWidget>(this, "picDados");
+    Coloca(picDados, 30, 1170, 11055, 5535);
+
+    Coloca(Titulo(picDados, "Forma de Tributação do Lucro"), 60, 60);
+    cboFormaTributacao = Controle<QComboBox>(picDados, "cboFormaTributacao");
+    Coloca(cboFormaTributacao, 60, 300, 3000, 315);
+    VinculaComboCodigos(cboFormaTributacao, &nova.ListaFormaTributacao(), "No_Tributacao",
+                        "In_Tributacao");
+
+    picApuracao = Controle<QWidget>(picDados, "picApuracao");
+    Coloca(picApuracao, 3300, 60, 3300, 560);
+    lblApuracao = Titulo(picApuracao, "");
+    Coloca(lblApuracao, 0, 0, 3300, 225);
+    cboApuracao = Controle<QComboBox>(picApuracao, "cboApuracao");
+    Coloca(cboApuracao, 0, 240, 3000, 315);
+    VinculaComboCodigos(cboApuracao, &nova.ListaApuracao(), "No_Periodicidade", "In_Periodicidade");
+
+    PicSitEsp[1] = Controle<QWidget>(picDados, "PicSitEsp_1");
+    Coloca(PicSitEsp[1], 6720, 60, 4200, 600);
+    chkDesenquadramento = Controle<QCheckBox>(PicSitEsp[1], "chkDesenquadramento");
+    chkDesenquadramento->setStyleSheet(EstiloTitulo);
+    Coloca(chkDesenquadramento, 0, 0, 3300, 240);
+    lblDataDesenquadramento = Titulo(PicSitEsp[1], "Data do Desenquadramento");
+    Coloca(lblDataDesenquadramento, 0, 300);
+    TDBMDataDesenquadramento = CampoMascara(PicSitEsp[1], "TDBMDataDesenquadramento", MascaraData);
+    Coloca(TDBMDataDesenquadramento, 2160, 270, 660, 315);
+    lblAnoDesenquadramento = Titulo(PicSitEsp[1], "/", EstiloRotulo);
+    Coloca(lblAnoDesenquadramento, 2850, 300, 700, 240);
+
+    fraArbitramento = Controle<QGroupBox>(picDados, "fraArbitramento");
+    fraArbitramento->setTitle("Trimestres de Arbitramento");
+    fraArbitramento->setStyleSheet("QGroupBox { color: #000080; font-weight: bold; }");
+    Coloca(fraArbitramento, 7380, 30, 3600, 780);
+    for (int q = 0; q < QtdTrimestres; ++q) {
+        chkArbitramento[q] =
+            Controle<QCheckBox>(fraArbitramento, QString("chkArbitramento_%1").arg(q + 1),
+                                QString("%1º Trimestre").arg(q + 1));
+        chkArbitramento[q]->setStyleSheet("font-weight: normal;");
+        Coloca(chkArbitramento[q], 120 + (q % 2) * 1740, 240 + (q / 2) * 255);
+    }
+
+    picQualificacao = Controle<QWidget>(picDados, "picQualificacao");
+    Coloca(picQualificacao, 60, 630, TamanhoNova::LarguraQualificacao, 540);
+    lblQualificacao = Titulo(picQualificacao, "");
+    Coloca(lblQualificacao, 0, 0, TamanhoNova::LarguraQualificacao, 225);
+    cboQualificacao = Controle<QComboBox>(picQualificacao, "cboQualificacao");
+    Coloca(cboQualificacao, 0, 225, TamanhoNova::LarguraQualificacaoTrimestral, 315);
+
+    lblRET = Titulo(picDados, "Optante pelo RET");
+    Coloca(lblRET, 60, 1200);
+    grupoRET = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        optRET[i] =
+            Controle<QRadioButton>(picDados, QString("optRET_%1").arg(i + 1), i ? "Não" : "Sim");
+        grupoRET->addButton(optRET[i], i + 1);
+        Coloca(optRET[i], 1800 + i * 900, 1170);
+    }
+
+    grupoRegime = new QButtonGroup(this);
+    const QString legendasRegime[] = {"Apuração do PIS/Pasep e Cofins - Regime Cumulativo",
+                                      "Apuração do PIS/Pasep e Cofins - Regime Não-Cumulativo"};
+    for (int i = 0; i < 2; ++i) {
+        optRegimeCumulativo[i] = Controle<QRadioButton>(
+            picDados, QString("optRegimeCumulativo_%1").arg(i), legendasRegime[i]);
+        grupoRegime->addButton(optRegimeCumulativo[i], i + 1);
+        Coloca(optRegimeCumulativo[i], i ? 5370 : 60, 1620);
+    }
+
+    for (int caixa = 1; caixa <= QtdFichasOpcionais; ++caixa)
+        chkFichas[caixa] = Controle<QCheckBox>(picDados, QString("chkFichas_%1").arg(caixa),
+                                               QString::fromUtf8(LegendasFichas[caixa]));
+    Coloca(chkFichas[6], 60, 2040);
+    ColocaEmFila({chkFichas[9], chkFichas[10], chkFichas[11], chkFichas[12], chkFichas[14]}, 300,
+                 2310);
+    ColocaEmFila({chkFichas[13], chkFichas[15], chkFichas[16], chkFichas[17], chkFichas[18]}, 300,
+                 2565);
+    chkIPI = Controle<QCheckBox>(picDados, "chkIPI", "Apuração e Informações de IPI no Período");
+    Coloca(chkIPI, 60, 2910);
+    Coloca(chkFichas[5], 60, 3645);
+    Coloca(chkFichas[7], 5370, 3645);
+    ColocaEmFila({chkFichas[1], chkFichas[8]}, 60, 4035);
+    chkIsencaoReducao =
+        Controle<QCheckBox>(picDados, "chkIsencaoReducao", "Isenção e Redução do Imposto");
+    chkAtividadeRural = Controle<QCheckBox>(picDados, "chkAtividadeRural", "Atividade Rural");
+    ColocaEmFila({chkFichas[4], chkFichas[2], chkFichas[19]}, 60, 4710);
+    ColocaEmFila({chkFichas[3], chkIsencaoReducao, chkAtividadeRural}, 60, 4995);
+
+    // The quarters' frame takes the right side of the panel, over it.
+    Frame2 = Controle<QGroupBox>(this, "Frame2");
+    Frame2->setTitle("Apuração do IRPJ e da CSLL por Trimestre");
+    Frame2->setStyleSheet("QGroupBox { color: #000080; font-weight: bold; }");
+    Coloca(Frame2, 5100, 1230, 5760, 1545);
+    for (int q = 0; q < QtdTrimestres; ++q) {
+        lblTrimestre[q] = Titulo(Frame2, QString("%1º Trimestre").arg(q + 1), EstiloRotulo);
+        Coloca(lblTrimestre[q], 120, 285 + q * 300);
+        cboApuraIR_CSLL[q] = Controle<QComboBox>(Frame2, QString("cboApuraIR_CSLL_%1").arg(q + 1));
+        cboApuraIR_CSLL[q]->setStyleSheet("font-weight: normal;");
+        Coloca(cboApuraIR_CSLL[q], 1320, 255 + q * 300, 4320, 285);
+        VinculaComboCodigos(cboApuraIR_CSLL[q], &nova.ListaApuracaoTrimestre(q + 1),
+                            "No_Apuracao_Trimestre", "In_Apuracao_Trimestre");
+    }
+    VinculaComboCodigos(cboSitEsp, &nova.ListaSituacaoEspecial(), "No_Situacao", "In_Situacao");
+}
+
+void frmNova::MontaBotoes() {
+    picBotoes = Controle<QWidget>(this, "picBotoes");
+    cmdOk = Controle<QPushButton>(picBotoes, "cmdOk", "Ok");
+    cmdCancelar = Controle<QPushButton>(picBotoes, "cmdCancelar", "Cancelar");
+    cmdAjuda = Controle<QPushButton>(picBotoes, "cmdAjuda", "Ajuda");
+    int esquerda = 0;
+    for (QPushButton *botao : {cmdOk, cmdCancelar, cmdAjuda}) {
+        botao->setFont(QFont("Arial", 9, QFont::Bold));
+        botao->setAutoDefault(false);
+        Coloca(botao, esquerda, 0, 1365, 585);
+        esquerda += 1560;
+    }
+    Coloca(picBotoes, 3210, TamanhoNova::TopoBotoesPequena, 4485, 585);
+}
+
+void frmNova::OrdemTabulacao() {
+    QList<QWidget *> ordem = {mskCNPJ,
+                              optSituacaoDeclaracao[0],
+                              optSituacaoDeclaracao[1],
+                              cboSitEsp,
+                              TDBMDataEvento,
+                              chkRetificadora,
+                              TDBMNu_Retificada,
+                              TDBMPerInicial,
+                              chkRefis,
+                              chkPaes,
+                              cboFormaTributacao,
+                              cboApuracao,
+                              chkDesenquadramento,
+                              TDBMDataDesenquadramento};
+    ordem.append({chkArbitramento.begin(), chkArbitramento.end()});
+    ordem.append(cboQualificacao);
+    ordem.append({cboApuraIR_CSLL.begin(), cboApuraIR_CSLL.end()});
+    ordem.append({optRET[0], optRET[1], optRegimeCumulativo[0], optRegimeCumulativo[1]});
+    ordem.append(chkFichas[6]);
+    for (int caixa = 9; caixa <= 18; ++caixa)
+        ordem.append(chkFichas[caixa]);
+    ordem.append({chkIPI, chkFichas[5], chkFichas[7], chkFichas[1], chkFichas[8], chkFichas[4],
+                  chkFichas[2], chkFichas[19], chkFichas[3], chkIsencaoReducao, chkAtividadeRural,
+                  cmdOk, cmdCancelar, cmdAjuda});
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+}
+
+void frmNova::Conecta() {
+    const auto campo = [this](QLineEdit *controle,
+                              void (NovaDeclaracao::*digita)(const QString &)) {
+        connect(controle, &QLineEdit::textEdited, this, [this, controle, digita] {
+            (nova.*digita)(ValorCampo(controle));
+            MostraTela();
+        });
+    };
+    campo(mskCNPJ, &NovaDeclaracao::DigitaCNPJ);
+    campo(TDBMNu_Retificada, &NovaDeclaracao::DigitaRecibo);
+    campo(TDBMPerInicial, &NovaDeclaracao::DigitaPeriodoInicial);
+    campo(TDBMDataEvento, &NovaDeclaracao::DigitaDataEvento);
+    campo(TDBMDataDesenquadramento, &NovaDeclaracao::DigitaDataDesenquadramento);
+
+    const auto marcacao = [this](QAbstractButton *controle, auto acao) {
+        connect(controle, &QAbstractButton::clicked, this, [this, acao](bool marcada) {
+            acao(marcada);
+            MostraTela();
+        });
+    };
+    const auto lista = [this](QComboBox *controle, auto acao) {
+        connect(controle, &QComboBox::activated, this, [this, controle, acao] {
+            acao(CodigoCombo(controle));
+            MostraTela();
+        });
+    };
+
+    for (int i = 0; i < 2; ++i)
+        marcacao(optSituacaoDeclaracao[i], [this, i](bool) { nova.SelecionaAno(i); });
+    lista(cboSitEsp, [this](const QString &c) { nova.AlteraSituacaoEspecial(c); });
+    connect(chkRetificadora, &QCheckBox::clicked, this, [this](bool marcada) {
+        MensagemHabilitada = true;
+        AvisaRetificadora(chkRetificadora, windowTitle());
+        nova.AlteraRetificadora(marcada);
+        MostraTela();
+        if (marcada)
+            TDBMNu_Retificada->setFocus();
+    });
+    marcacao(chkRefis, [this](bool m) { nova.AlteraRefis(m); });
+    marcacao(chkPaes, [this](bool m) { nova.AlteraPaes(m); });
+    for (int q = 0; q < QtdTrimestres; ++q) {
+        lista(cboApuraIR_CSLL[q],
+              [this, q](const QString &c) { nova.AlteraApuracaoTrimestre(q + 1, c); });
+        marcacao(chkArbitramento[q], [this, q](bool m) { nova.AlteraArbitramento(q + 1, m); });
+    }
+    lista(cboFormaTributacao, [this](const QString &c) { nova.AlteraFormaTributacao(c); });
+    lista(cboApuracao, [this](const QString &c) { nova.AlteraApuracao(c); });
+    lista(cboQualificacao, [this](const QString &c) { nova.AlteraQualificacao(c); });
+    marcacao(chkDesenquadramento, [this](bool m) { nova.AlteraDesenquadramento(m); });
+    for (int i = 0; i < 2; ++i) {
+        marcacao(optRET[i], [this, i](bool) { nova.AlteraRET(i + 1); });
+        marcacao(optRegimeCumulativo[i], [this, i](bool) { nova.AlteraRegime(i + 1); });
+    }
+    for (int caixa = 1; caixa <= QtdFichasOpcionais; ++caixa)
+        marcacao(chkFichas[caixa], [this, caixa](bool m) { nova.AlteraFicha(caixa, m); });
+    marcacao(chkIPI, [this](bool m) { nova.AlteraIPI(m); });
+    marcacao(chkIsencaoReducao, [this](bool m) { nova.AlteraIsencao(m); });
+    marcacao(chkAtividadeRural, [this](bool m) { nova.AlteraRural(m); });
+
+    connect(cmdOk, &QPushButton::clicked, this, &frmNova::cmdOk_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmNova::cmdCancelar_Click);
+    connect(cmdAjuda, &QPushButton::clicked, this,
+            [this] { ExibeAjuda(this, AjudaNovaDeclaracao); });
+    connect(qApp, &QApplication::focusChanged, this, &frmNova::FocoMudou);
+}
+
+void frmNova::MostraTela() {
+    const TelaNova &t = nova.Tela();
+
+    DefineValorCampo(mskCNPJ, t.cnpj);
+    DefineValorCampo(TDBMPerInicial, t.periodoInicial);
+    DefineValorCampo(TDBMDataEvento, t.dataEvento);
+    DefineValorCampo(TDBMDataDesenquadramento, t.dataDesenquadramento);
+    DefineValorCampo(TDBMNu_Retificada, t.recibo);
+
+    for (int i = 0; i < 2; ++i)
+        optSituacaoDeclaracao[i]->setText(t.legendaAno[i]);
+    optSituacaoDeclaracao[t.opcaoAno]->setChecked(true);
+    lblA->setText(t.rotuloAno);
+    lblPerFinal->setText(t.rotuloPeriodoFinal);
+    lblAnoEvento->setText(t.rotuloAnoEvento);
+    lblAnoDesenquadramento->setText(t.rotuloAnoDesenquadramento);
+    chkDesenquadramento->setText(t.legendaDesenquadramento);
+
+    PicSitEsp[0]->setVisible(t.situacaoEspecialVisivel);
+    SelecionaCodigo(cboSitEsp, t.situacaoEspecial);
+    for (QWidget *controle :
+         {static_cast<QWidget *>(lblDataEvento), static_cast<QWidget *>(TDBMDataEvento),
+          static_cast<QWidget *>(lblAnoEvento)})
+        controle->setVisible(t.dataEventoVisivel);
+
+    chkRetificadora->setChecked(t.retificadora);
+    fraRetificadora->setEnabled(t.reciboHabilitado);
+    QPalette cor = TDBMNu_Retificada->palette();
+    cor.setColor(QPalette::Base, t.reciboHabilitado ? CorBranca : CorCinza);
+    TDBMNu_Retificada->setPalette(cor);
+    chkRefis->setChecked(t.refis);
+    chkPaes->setChecked(t.paes);
+
+    SelecionaCodigo(cboFormaTributacao, t.formaTributacao);
+    picQualificacao->setVisible(t.qualificacaoVisivel);
+    lblQualificacao->setText(t.tituloQualificacao);
+    ControleDados &qualificacoes =
+        t.qualificacaoPorEntidade ? nova.ListaTipoEntidade() : nova.ListaQualificacao();
+    if (cboQualificacao->model() != &qualificacoes) {
+        if (t.qualificacaoPorEntidade)
+            VinculaComboCodigos(cboQualificacao, &qualificacoes, "No_Tipo_Entidade_Imunes_Isentas",
+                                "Co_Tipo_Entidade_Imunes_Isentas");
+        else
+            VinculaComboCodigos(cboQualificacao, &qualificacoes, "No_Qualificacao",
+                                "In_Qualificacao");
+    }
+    cboQualificacao->resize(Px(t.larguraQualificacao), cboQualificacao->height());
+    SelecionaCodigo(cboQualificacao, t.qualificacao);
+    cboQualificacao->setToolTip(cboQualificacao->currentText());
+    picApuracao->setVisible(t.apuracaoVisivel);
+    lblApuracao->setText(t.tituloApuracao);
+    SelecionaCodigo(cboApuracao, t.apuracao);
+    fraArbitramento->setVisible(t.arbitramentoVisivel);
+    Frame2->setVisible(t.apuracaoTrimestralVisivel);
+    for (int q = 0; q < QtdTrimestres; ++q) {
+        chkArbitramento[q]->setVisible(t.trimestreArbitramentoVisivel[q]);
+        chkArbitramento[q]->setChecked(t.arbitramento[q]);
+        lblTrimestre[q]->setVisible(t.trimestreVisivel[q]);
+        cboApuraIR_CSLL[q]->setVisible(t.trimestreVisivel[q]);
+        SelecionaCodigo(cboApuraIR_CSLL[q], t.apuracaoTrimestre[q]);
+    }
+    PicSitEsp[1]->setVisible(t.desenquadramentoVisivel);
+    chkDesenquadramento->setChecked(t.desenquadramento);
+    for (QWidget *controle : {static_cast<QWidget *>(lblDataDesenquadramento),
+                              static_cast<QWidget *>(TDBMDataDesenquadramento),
+                              static_cast<QWidget *>(lblAnoDesenquadramento)})
+        controle->setVisible(t.dataDesenquadramentoVisivel);
+
+    lblRET->setEnabled(t.retHabilitado);
+    for (QRadioButton *opcao : optRET)
+        opcao->setEnabled(t.retHabilitado);
+    MarcaOpcao(grupoRET, t.ret);
+    for (QRadioButton *opcao : optRegimeCumulativo)
+        opcao->setEnabled(t.regimeHabilitado);
+    MarcaOpcao(grupoRegime, t.regime);
+    for (int caixa = 1; caixa <= QtdFichasOpcionais; ++caixa) {
+        chkFichas[caixa]->setEnabled(t.fichaHabilitada[caixa]);
+        chkFichas[caixa]->setChecked(t.ficha[caixa]);
+    }
+    chkIPI->setEnabled(t.ipiHabilitado);
+    chkIPI->setChecked(t.ipi);
+    chkAtividadeRural->setEnabled(t.ruralHabilitado);
+    chkAtividadeRural->setChecked(t.rural);
+    chkIsencaoReducao->setEnabled(t.isencaoHabilitada);
+    chkIsencaoReducao->setChecked(t.isencao);
+
+    cmdOk->setEnabled(t.okHabilitado);
+    if (picDados->isHidden() == t.dadosVisiveis)
+        ExibeDados(t.dadosVisiveis);
+    Frame2->raise();
+}
+
+// The window grows to show the data panel and shrinks back to the top area.
+void frmNova::ExibeDados(bool exibe) {
+    picDados->setVisible(exibe);
+    picBotoes->move(picBotoes->x(),
+                    Px(exibe ? TamanhoNova::TopoBotoesGrande : TamanhoNova::TopoBotoesPequena));
+    setFixedSize(
+        Px(LarguraJanela - MolduraLateral),
+        Px((exibe ? TamanhoNova::AlturaGrande : TamanhoNova::AlturaPequena) - MolduraVertical));
+    if (isVisible())
+        PosicionaJanela();
+}
+
+void frmNova::PosicionaJanela() {
+    const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int topo = tela ? tela->availableGeometry().top() : 0;
+    move(x(), topo + Px(TamanhoNova::Topo));
+}
+
+void frmNova::showEvent(QShowEvent *evento) {
+    QDialog::showEvent(evento);
+    CentralizaFormulario(this);
+    PosicionaJanela();
+}
+
+// A field is checked when the focus leaves it for another control of this dialog; a refused
+// value keeps the focus where it was.
+void frmNova::FocoMudou(QWidget *anterior, QWidget *atual) {
+    if (emValidacao || !anterior || !atual || !isAncestorOf(anterior) || !isAncestorOf(atual))
+        return;
+    const DestinoFoco destino = atual == cmdCancelar ? DestinoFoco::Cancela
+                                : atual == cmdAjuda  ? DestinoFoco::Ajuda
+                                                     : DestinoFoco::Campo;
+    emValidacao = true;
+    bool mantemFoco = false;
+    if (anterior == mskCNPJ) {
+        mantemFoco = nova.SaiCNPJ(destino);
+    } else if (anterior == TDBMNu_Retificada) {
+        mantemFoco = nova.SaiRecibo(destino);
+    } else if (anterior == TDBMPerInicial) {
+        if (destino == DestinoFoco::Ajuda)
+            ExibeAjuda(this, AjudaNovaDeclaracao);
+        mantemFoco = nova.SaiPeriodoInicial(destino);
+    } else if (anterior == TDBMDataEvento) {
+        mantemFoco = nova.SaiDataEvento(destino);
+    } else if (anterior == TDBMDataDesenquadramento) {
+        mantemFoco = nova.SaiDataDesenquadramento(destino);
+    } else {
+        emValidacao = false;
+        return;
+    }
+    MostraTela();
+    if (mantemFoco) {
+        anterior->setFocus();
+        // A mouse press that moved the focus arrives right after this change.
+        cliqueAnulado = atual;
+        QTimer::singleShot(0, this, [this] { cliqueAnulado = nullptr; });
+    }
+    emValidacao = false;
+}
+
+bool frmNova::eventFilter(QObject *objeto, QEvent *evento) {
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+        return TeclaPressionada(objeto, static_cast<QKeyEvent *>(evento));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (cliqueAnulado && (objeto == cliqueAnulado)) {
+            soltarAnulado = cliqueAnulado;
+            cliqueAnulado = nullptr;
+            return true;
+        }
+        if (objeto == cmdCancelar) {
+            nova.PressionaCancela();
+            MostraTela();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (soltarAnulado && objeto == soltarAnulado) {
+            soltarAnulado = nullptr;
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+bool frmNova::TeclaPressionada(QObject *objeto, QKeyEvent *tecla) {
+    const int codigo = tecla->key();
+    const Qt::KeyboardModifiers modificadores = tecla->modifiers();
+    if (codigo == Qt::Key_Escape) {
+        if (cmdCancelar->isEnabled()) {
+            cmdCancelar->setFocus();
+            cmdCancelar_Click();
+        }
+        return true;
+    }
+    if (codigo == Qt::Key_F1) {
+        ExibeAjuda(this, AjudaNovaDeclaracao);
+        return true;
+    }
+    if ((codigo >= Qt::Key_F2 && codigo <= Qt::Key_F12) ||
+        (codigo == Qt::Key_Insert && (modificadores & Qt::ShiftModifier)))
+        return true;
+    if (codigo == Qt::Key_Return || codigo == Qt::Key_Enter) {
+        if (auto *botao = qobject_cast<QPushButton *>(objeto)) {
+            if (botao->isEnabled())
+                botao->click();
+            return true;
+        }
+        nova.AtualizaBotaoOk();
+        MostraTela();
+        focusNextChild();
+        return true;
+    }
+    // Masked fields take no control character but backspace.
+    const bool mascarado = objeto == mskCNPJ || objeto == TDBMPerInicial ||
+                           objeto == TDBMDataEvento || objeto == TDBMDataDesenquadramento;
+    if (mascarado && codigo != Qt::Key_Tab && codigo != Qt::Key_Backtab) {
+        const QString texto = tecla->text();
+        const bool controle =
+            texto.size() == 1 && texto[0].unicode() < 32 && texto[0].unicode() != 8;
+        if (controle || (modificadores & Qt::ControlModifier))
+            return true;
+    }
+    return false;
+}
+
+void frmNova::cmdOk_Click() {
+    const bool fecha = nova.BotaoOk();
+    MostraTela();
+    if (fecha)
+        Descarrega(DeclaracaoCriada);
+}
+
+void frmNova::cmdCancelar_Click() {
+    nova.Cancela();
+    Descarrega(false);
+}
+
+void frmNova::reject() {
+    cmdCancelar_Click();
+}
+
+void frmNova::Descarrega(bool criada) {
+    disconnect(qApp, &QApplication::focusChanged, this, &frmNova::FocoMudou);
+    nova.Descarrega();
+    if (criada)
+        QDialog::accept();
+    else
+        QDialog::reject();
+}
+
+} // namespace zovi

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shell/lancadorDialogos.h"
+
+namespace zovi {
+
+// The dialogs of the other subsystems as the program runs them.
+class LancadorPrograma : public LancadorVazio {
+public:
+    void frmNova() override;
+};
+
+} // namespace zovi

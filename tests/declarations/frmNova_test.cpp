@@ -1,0 +1,200 @@
+#include "declarations/apoioNova.h"
+
+#include "declarations/frmNova.h"
+#include "platform/caixaMensagem.h"
+#include "shell/lancadorDialogos.h"
+#include "shell/qtLancadorPrograma.h"
+#include "store/controleDados.h"
+#include "store/qtComboCodigos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace zovi;
+using namespace zovi::teste;
+
+namespace {
+
+// The dialog shown and active, driven by keys and clicks.
+class JanelaNova : public TesteNova {
+protected:
+    void SetUp() override {
+        TesteNova::SetUp();
+        dialogo = std::make_unique<frmNova>();
+        dialogo->show();
+        dialogo->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialogo.get()));
+        Campo("mskCNPJ")->setFocus();
+    }
+    void TearDown() override {
+        dialogo.reset();
+        TesteNova::TearDown();
+    }
+
+    template <typename T = QWidget> T *Controle(const QString &nome) {
+        T *controle = dialogo->findChild<T *>(nome);
+        EXPECT_NE(controle, nullptr) << nome.toStdString();
+        return controle;
+    }
+    QLineEdit *Campo(const QString &nome) { return Controle<QLineEdit>(nome); }
+    QWidget *Foco() const { return QApplication::focusWidget(); }
+
+    // Types into a field from its start.
+    void Digita(const QString &campo, const QString &texto) {
+        QLineEdit *controle = Campo(campo);
+        controle->setFocus();
+        controle->setCursorPosition(0);
+        QTest::keyClicks(controle, texto);
+    }
+    void Tecla(Qt::Key tecla) { QTest::keyClick(Foco(), tecla); }
+
+    // Chooses a list's row by its code with the keyboard.
+    void Escolhe(const QString &lista, const QString &codigo) {
+        auto *combo = Controle<QComboBox>(lista);
+        const auto *linhas = qobject_cast<const ControleDados *>(combo->model());
+        const int linha = linhas->ProcuraLinha(combo->property("colunaCodigo").toString(), codigo);
+        ASSERT_GE(linha, 0) << codigo.toStdString();
+        combo->setFocus();
+        combo->setCurrentIndex(linha == 0 ? 1 : linha - 1);
+        QTest::keyClick(combo, linha == 0 ? Qt::Key_Up : Qt::Key_Down);
+        ASSERT_EQ(CodigoCombo(combo), codigo);
+    }
+
+    // CNPJ and a period from 01/01, left with Enter.
+    void Identidade() {
+        Digita("mskCNPJ", CNPJValido);
+        Tecla(Qt::Key_Return);
+        Digita("TDBMPerInicial", "0101");
+        Tecla(Qt::Key_Return);
+    }
+
+    std::unique_ptr<frmNova> dialogo;
+};
+
+TEST_F(JanelaNova, AbreSoComOTopoEOkDesabilitado) {
+    const int alturaPequena = dialogo->height();
+    EXPECT_FALSE(Controle<QPushButton>("cmdOk")->isEnabled());
+    EXPECT_FALSE(Controle("picDados")->isVisible());
+    EXPECT_FALSE(Controle("PicSitEsp_0")->isVisible());
+    EXPECT_EQ(Controle<QLabel>("lblPerFinal")->text(), "31/12/2004");
+    EXPECT_EQ(Foco(), Campo("mskCNPJ"));
+
+    Identidade();
+    EXPECT_TRUE(Controle("picDados")->isVisible());
+    EXPECT_GT(dialogo->height(), alturaPequena);
+    EXPECT_EQ(RegNova.Da_Periodo_Inicial.texto(), "0101");
+    EXPECT_TRUE(Caixas().isEmpty());
+}
+
+TEST_F(JanelaNova, EscCancela) {
+    Digita("mskCNPJ", "11222");
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(dialogo->isVisible());
+    EXPECT_EQ(dialogo->result(), QDialog::Rejected);
+    EXPECT_FALSE(DeclaracaoCriada);
+    EXPECT_TRUE(Caixas().isEmpty());
+}
+
+TEST_F(JanelaNova, EnterVaiAoProximoCampo) {
+    Digita("mskCNPJ", CNPJValido);
+    Tecla(Qt::Key_Return);
+    EXPECT_NE(Foco(), Campo("mskCNPJ"));
+    EXPECT_EQ(Foco(), Controle("optSituacaoDeclaracao_0"));
+    EXPECT_EQ(RegNova.Nu_CNPJ.texto(), "11222333000181");
+    EXPECT_EQ(Campo("mskCNPJ")->text(), "11.222.333/0001-81");
+}
+
+TEST_F(JanelaNova, CampoRecusadoGuardaOFoco) {
+    Digita("mskCNPJ", CNPJValido);
+    Tecla(Qt::Key_Tab);
+    Digita("mskCNPJ", "1122233382");
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Caixas(), QList<CaixaVista>{Mensagem("000010", Caixa::Critico)});
+    EXPECT_EQ(Foco(), Campo("mskCNPJ"));
+    EXPECT_EQ(Campo("mskCNPJ")->text(), "11.222.333/0001-81");
+}
+
+TEST_F(JanelaNova, CliqueQueTiraOFocoDeCampoRecusadoNaoVale) {
+    Digita("mskCNPJ", "12345");
+    auto *refis = Controle<QCheckBox>("chkRefis");
+    QTest::mouseClick(refis, Qt::LeftButton);
+    EXPECT_EQ(Caixas(), QList<CaixaVista>{Mensagem("000010", Caixa::Critico)});
+    EXPECT_EQ(Foco(), Campo("mskCNPJ"));
+    EXPECT_FALSE(refis->isChecked());
+    EXPECT_EQ(RegNova.In_Refis.texto(), "0");
+}
+
+TEST_F(JanelaNova, CancelarNaoConfereOCampo) {
+    Digita("mskCNPJ", "12345");
+    QTest::mouseClick(Controle("cmdCancelar"), Qt::LeftButton);
+    EXPECT_TRUE(Caixas().isEmpty());
+    EXPECT_FALSE(dialogo->isVisible());
+    EXPECT_FALSE(DeclaracaoCriada);
+}
+
+TEST_F(JanelaNova, InicioRecusadoEnquantoDigitaVolta) {
+    Digita("mskCNPJ", CNPJValido);
+    Digita("TDBMPerInicial", "3002");
+    EXPECT_EQ(Caixas(), QList<CaixaVista>{Mensagem("000030", Caixa::Critico)});
+    EXPECT_EQ(Campo("TDBMPerInicial")->text(), "/");
+    EXPECT_EQ(Foco(), Campo("TDBMPerInicial"));
+    EXPECT_FALSE(Controle("picDados")->isVisible());
+}
+
+TEST_F(JanelaNova, RetificadoraAvisaEVaiAoRecibo) {
+    QTest::mouseClick(Controle("chkRetificadora"), Qt::LeftButton);
+    EXPECT_EQ(Caixas(), QList<CaixaVista>{Mensagem("000053", Caixa::Informacao)});
+    EXPECT_EQ(Foco(), Campo("TDBMNu_Retificada"));
+    EXPECT_TRUE(Controle("fraRetificadora")->isEnabled());
+    EXPECT_EQ(RegNova.In_Retificadora.texto(), "1");
+}
+
+TEST_F(JanelaNova, OkComCombinacaoRecusadaFicaAberto) {
+    Identidade();
+    Escolhe("cboFormaTributacao", "8");
+    Escolhe("cboQualificacao", "4");
+    const QString codigos[] = {"3", "2", "3", "2"};
+    for (int q = 1; q <= 4; ++q)
+        Escolhe(QString("cboApuraIR_CSLL_%1").arg(q), codigos[q - 1]);
+    auto *ok = Controle<QPushButton>("cmdOk");
+    ASSERT_TRUE(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(Caixas(), QList<CaixaVista>{Mensagem("000168", Caixa::Critico)});
+    EXPECT_TRUE(dialogo->isVisible());
+    EXPECT_FALSE(DeclaracaoCriada);
+}
+
+TEST_F(JanelaNova, ArbitrarOUltimoTrimestreDesmarcaACaixa) {
+    Identidade();
+    Escolhe("cboFormaTributacao", "5");
+    for (int q = 1; q <= 4; ++q)
+        QTest::mouseClick(Controle(QString("chkArbitramento_%1").arg(q)), Qt::LeftButton);
+    EXPECT_EQ(Caixas(), QList<CaixaVista>{Mensagem("000140", Caixa::Critico)});
+    EXPECT_FALSE(Controle<QCheckBox>("chkArbitramento_4")->isChecked());
+    EXPECT_TRUE(Controle<QCheckBox>("chkArbitramento_3")->isChecked());
+}
+
+TEST_F(TesteNova, ComandoNovaAbreODialogo) {
+    LancadorPrograma lancador;
+    DefineLancador(&lancador);
+    bool aberto = false;
+    QTimer::singleShot(0, [&aberto] {
+        QWidget *modal = QApplication::activeModalWidget();
+        aberto = qobject_cast<frmNova *>(modal) != nullptr;
+        if (modal)
+            QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    DeclaracaoCriada = true;
+    Lancador().frmNova();
+    DefineLancador(nullptr);
+    EXPECT_TRUE(aberto);
+    EXPECT_FALSE(DeclaracaoCriada);
+}
+
+} // namespace
