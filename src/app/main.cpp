@@ -1,4 +1,5 @@
 #include "declarations/frmResumo.h"
+#include "declarations/qtJanelasCadastro.h"
 #include "platform/ambienteMaquina.h"
 #include "platform/qtCaixaMensagem.h"
 #include "shell/frmAbertura.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app.setApplicationName("zovi2005");
     zovi::RegistraSubstitutosFontes();
+    zovi::RegistraJanelasCadastro();
 
     zovi::QtCaixaMensagem caixa;
     zovi::DefineCaixa(&caixa);

@@ -15,40 +15,12 @@ constexpr int Trimestres = 4;
 constexpr int Meses = 12;
 const QString PrefixoLinha = "Linha_";
 
-// The key columns of a grid table that come before its first value column, in table order.
-struct ChavesGrade {
-    QString tabela;
-    QStringList colunas;
-};
-
-ChavesGrade LeChavesGrade(const QString &tabela, const QString &colunaPeriodo) {
-    ChavesGrade chaves{NomeTabela(tabela), {}};
-    const QStringList nomesChave = {"In_Declaracao", "In_Ficha", colunaPeriodo, "In_Coluna"};
-    for (const QString &coluna : NomesColunas(tabela)) {
-        if (coluna.startsWith(PrefixoLinha, Qt::CaseInsensitive))
-            break;
-        if (nomesChave.contains(coluna, Qt::CaseInsensitive))
-            chaves.colunas.append(coluna);
-    }
-    return chaves;
-}
-
-void InsereLinhaEmBranco(const ChavesGrade &chaves, const QString &ficha, int periodo, int coluna) {
-    QVariantList valores;
-    for (const QString &nome : chaves.colunas) {
-        if (nome.compare("In_Declaracao", Qt::CaseInsensitive) == 0)
-            valores.append(RegDeclaracao.In_Declaracao);
-        else if (nome.compare("In_Ficha", Qt::CaseInsensitive) == 0)
-            valores.append(ficha);
-        else if (nome.compare("In_Coluna", Qt::CaseInsensitive) == 0)
-            valores.append(coluna);
-        else
-            valores.append(periodo);
-    }
-    const QString marcadores = QStringList(valores.size(), "?").join(",");
-    ExecutaComando("INSERT INTO " + chaves.tabela + " (" + chaves.colunas.join(",") + ") VALUES (" +
-                       marcadores + ")",
-                   valores);
+void InsereLinhaEmBranco(const QString &tabela, const QStringList &chaves, const QString &ficha,
+                         int periodo, int coluna) {
+    const QString marcadores = QStringList(chaves.size(), "?").join(",");
+    ExecutaComando("INSERT INTO " + tabela + " (" + chaves.join(",") + ") VALUES (" + marcadores +
+                       ")",
+                   ValoresChaveGrade(chaves, RegDeclaracao.In_Declaracao, ficha, periodo, coluna));
 }
 
 // The month of a DDMM or DDMMAAAA date, as the two-character text of In_Mes.
@@ -61,13 +33,48 @@ QString MesDaData(const QString &data) {
 
 } // namespace
 
+QStringList ColunasChaveGrade(const QString &tabela, const QString &colunaPeriodo) {
+    QStringList chaves;
+    const QStringList nomesChave = {"In_Declaracao", "In_Ficha", colunaPeriodo, "In_Coluna"};
+    for (const QString &coluna : NomesColunas(tabela)) {
+        if (coluna.startsWith(PrefixoLinha, Qt::CaseInsensitive))
+            break;
+        if (nomesChave.contains(coluna, Qt::CaseInsensitive))
+            chaves.append(coluna);
+    }
+    return chaves;
+}
+
+QVariantList ValoresChaveGrade(const QStringList &chaves, qint32 In_Declaracao,
+                               const QString &ficha, int periodo, int coluna) {
+    QVariantList valores;
+    for (const QString &nome : chaves) {
+        if (nome.compare("In_Declaracao", Qt::CaseInsensitive) == 0)
+            valores.append(In_Declaracao);
+        else if (nome.compare("In_Ficha", Qt::CaseInsensitive) == 0)
+            valores.append(ficha);
+        else if (nome.compare("In_Coluna", Qt::CaseInsensitive) == 0)
+            valores.append(coluna);
+        else
+            valores.append(periodo);
+    }
+    return valores;
+}
+
+void CriaLinhaEmBranco(const QString &tabela, const QString &colunaPeriodo, const QString &ficha,
+                       int periodo, int coluna) {
+    InsereLinhaEmBranco(NomeTabela(tabela), ColunasChaveGrade(tabela, colunaPeriodo), ficha,
+                        periodo, coluna);
+}
+
 void CriaLinhasTrimestrais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
                            const QString &periodicidade) {
     const int colunas = ColunasDeValor(nuMaxColunas);
     MascaraTrimestres = TrimestresDaFicha(ficha);
     if (colunas == 0)
         return;
-    const ChavesGrade chaves = LeChavesGrade(tabela, "In_Trimestre");
+    const QString nome = NomeTabela(tabela);
+    const QStringList chaves = ColunasChaveGrade(tabela, "In_Trimestre");
     const bool anual =
         periodicidade == "A" || (RegDeclaracao.In_Forma_Apuracao == "1" && periodicidade != "T");
     for (int q = 1; q <= Trimestres; ++q) {
@@ -76,7 +83,7 @@ void CriaLinhasTrimestrais(const QString &nuMaxColunas, const QString &ficha, co
         // An annual sheet has one row per column, under quarter 4.
         const int trimestre = anual ? Trimestres : q;
         for (int j = 1; j <= colunas; ++j)
-            InsereLinhaEmBranco(chaves, ficha, trimestre, j);
+            InsereLinhaEmBranco(nome, chaves, ficha, trimestre, j);
         if (anual)
             break;
     }
@@ -89,7 +96,8 @@ void CriaLinhasMensais(const QString &nuMaxColunas, const QString &ficha, const 
     if (colunas == 0)
         return;
     const QString meses = MesesDaFicha(ficha);
-    const ChavesGrade chaves = LeChavesGrade(tabela, "In_Mes");
+    const QString nome = NomeTabela(tabela);
+    const QStringList chaves = ColunasChaveGrade(tabela, "In_Mes");
     for (int m = 1; m <= Meses; ++m) {
         if (meses.mid(m - 1, 1) != "1")
             continue;
@@ -97,17 +105,20 @@ void CriaLinhasMensais(const QString &nuMaxColunas, const QString &ficha, const 
             // Sheet 25 has no row for January's first column.
             if (ficha == "25" && m == 1 && j == 1)
                 continue;
-            InsereLinhaEmBranco(chaves, ficha, m, j);
+            InsereLinhaEmBranco(nome, chaves, ficha, m, j);
         }
     }
+}
+
+void InsereGruposDeclaracao(qint32 In_Declaracao) {
+    for (const QString tabela : {"GRUPO_INFO", "GRUPO_IRPJ", "GRUPO_PISPASEP_COFINS"})
+        ExecutaComando("INSERT INTO " + tabela + " (In_Declaracao) VALUES (?)", {In_Declaracao});
 }
 
 void CriaGruposDeclaracao() {
     // One transaction: the rows are many, and a declaration gets all of them or none.
     Transacao transacao;
-    for (const QString tabela : {"GRUPO_INFO", "GRUPO_IRPJ", "GRUPO_PISPASEP_COFINS"})
-        ExecutaComando("INSERT INTO " + tabela + " (In_Declaracao) VALUES (?)",
-                       {RegDeclaracao.In_Declaracao});
+    InsereGruposDeclaracao(RegDeclaracao.In_Declaracao);
     for (const auto &linha : IndiceFichas) {
         const QString &ficha = linha[IndiceFicha::Ficha];
         if (ficha.isEmpty())

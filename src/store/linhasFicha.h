@@ -3,6 +3,8 @@
 #include "store/consultaCampo.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 namespace zovi {
 
@@ -13,6 +15,19 @@ void CriaLinhasTrimestrais(const QString &nuMaxColunas, const QString &ficha, co
                            const QString &periodicidade);
 void CriaLinhasMensais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
                        const QString &periodicidade);
+
+// The key columns of a grid table (In_Declaracao, In_Ficha, the period column, In_Coluna) that
+// stand before its first value column, in table order, and their values for one row.
+QStringList ColunasChaveGrade(const QString &tabela, const QString &colunaPeriodo);
+QVariantList ValoresChaveGrade(const QStringList &chaves, qint32 In_Declaracao,
+                               const QString &ficha, int periodo, int coluna);
+
+// One blank row of a grid sheet of the current declaration, for a period and value column.
+void CriaLinhaEmBranco(const QString &tabela, const QString &colunaPeriodo, const QString &ficha,
+                       int periodo, int coluna);
+
+// The three group rows of a declaration.
+void InsereGruposDeclaracao(qint32 In_Declaracao);
 
 // The group rows and the blank period rows of every grid sheet of the sheet index, for the
 // current declaration; all of them or none.

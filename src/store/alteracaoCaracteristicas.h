@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace zovi {
+
+// Carries the sheet data of the stored declaration E over to the new declaration N, whose row
+// the caller has just stored and loaded, after an include (operations 2 to 5: E is kept) or a
+// replacement (7 and 9: E's inapplicable rows are deleted first and E itself at the end). The
+// characteristic strings are compared position by position. All of it is one transaction and
+// leaves N as the current declaration with its sheet index; N is listed only once the copy is
+// committed. A failure rolls every change back, removes N, clears the current declaration and
+// passes the error on.
+void AlteraCaracteristicasDeclaracao(int operacao, qint32 existente,
+                                     const QString &caracteristicasExistente, qint32 nova,
+                                     const QString &caracteristicasNova);
+
+// Loads the declaration as the current one and rebuilds its sheet index.
+void CarregaDeclaracaoPorChave(qint32 In_Declaracao);
+
+// Puts another builder of the current declaration's sheet index in place of the tree of sheets'
+// MontaArvoreFichas (tests); an empty function restores it.
+void DefineMontagemIndiceFichas(std::function<void()> montagem);
+
+// The end of an include or a replacement, on the new current declaration: a normal declaration
+// is recomputed (with every sheet saved unless the profiles were equal, cases 2 and 4); a
+// special one with IPI loses its establishments when the new-declaration dialog said so.
+void ConcluiAlteracaoCaracteristicas(int caso, bool excluiEstabelecimentosIPI);
+
+// Deletion of a declaration's rows, table by table.
+void ExcluiFichasIRPJ(qint32 In_Declaracao);
+void ExcluiFichasCSLL(qint32 In_Declaracao);
+void ExcluiFichasPisPasepCofins(qint32 In_Declaracao);
+void ExcluiFichasDiferenciadas(qint32 In_Declaracao);
+void ExcluiBalancoPatrimonial(qint32 In_Declaracao);
+void ExcluiInformacoesGerais(qint32 In_Declaracao);
+void ExcluiDadosDirigentes(qint32 In_Declaracao);
+void ExcluiDadosIRFonte(qint32 In_Declaracao);
+void ExcluiLinhaDeclaracao(qint32 In_Declaracao);
+
+} // namespace zovi

@@ -1,0 +1,130 @@
+#include "apoioCadastro.h"
+
+#include "declarations/frmDadRepre.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace zovi;
+
+namespace {
+
+const QStringList CodigosFicha03 = {"030040", "030055", "999992"};
+const QString CPFRepresentante = "11144477735";
+const QString CPFResponsavel = "10000000280";
+
+class FichaRepresentante : public teste::TesteCadastro {
+protected:
+    void SetUp() override {
+        TesteCadastro::SetUp();
+        chave = CriaDeclaracao({{"In_Situacao_Declaracao", "0"}});
+        Executa("INSERT INTO REPRESENTANTE_RESPONSAVEL (In_Declaracao, No_Representante, "
+                "Nu_CPF_Representante, No_Responsavel, Nu_CPF_Responsavel, "
+                "Co_UF_CRC_Responsavel) VALUES (?, 'JOSE', ?, 'MARIA', ?, 'MG')",
+                {chave, CPFRepresentante, CPFResponsavel});
+    }
+    QString Gravado(const QString &coluna) const {
+        return Coluna("REPRESENTANTE_RESPONSAVEL", coluna, chave).toString();
+    }
+    static void Digita(QLineEdit *campo, const QString &texto) {
+        campo->setFocus();
+        campo->selectAll();
+        if (texto.isEmpty())
+            QTest::keyClick(campo, Qt::Key_Delete);
+        QTest::keyClicks(campo, texto);
+    }
+    static void Sai(QWidget *campo) { QTest::keyClick(campo, Qt::Key_Tab); }
+
+    qint32 chave = 0;
+};
+
+TEST_F(FichaRepresentante, CarregaORegistro) {
+    frmDadRepre janela;
+    EXPECT_EQ(janela.lblTituloForm->text(),
+              QString("Ficha 03 - Dados do Representante e do Responsável"));
+    EXPECT_EQ(janela.TDBTNome[0]->text(), "JOSE");
+    EXPECT_EQ(janela.tdbmCPF[0]->text(), "111.444.777-35");
+    EXPECT_EQ(janela.tdbmCPF[1]->text(), "100.000.002-80");
+    EXPECT_EQ(janela.TDBMUF_CRC_Responsavel->text(), "MG");
+    EXPECT_FALSE(MensagemHabilitada);
+}
+
+TEST_F(FichaRepresentante, CPFInvalidoVoltaAoGravado) {
+    struct Caso {
+        int indice;
+        QString coluna, gravado;
+    } casos[] = {{0, "Nu_CPF_Representante", CPFRepresentante},
+                 {1, "Nu_CPF_Responsavel", CPFResponsavel}};
+    frmDadRepre janela;
+    Ativa(janela);
+    for (const auto &c : casos) {
+        caixa.exibidas.clear();
+        Digita(janela.tdbmCPF[c.indice], "11144477736");
+        Sai(janela.tdbmCPF[c.indice]);
+        EXPECT_EQ(CodigosMostrados(CodigosFicha03), QStringList{"030040"}) << c.indice;
+        EXPECT_EQ(caixa.exibidas.value(0).estilo, Caixa::Critico);
+        EXPECT_EQ(janela.tdbmCPF[c.indice]->text().remove('.').remove('-'), c.gravado);
+        EXPECT_TRUE(janela.tdbmCPF[c.indice]->hasFocus()) << c.indice;
+        EXPECT_EQ(Gravado(c.coluna), c.gravado);
+    }
+}
+
+TEST_F(FichaRepresentante, NovoCPFDoRepresentanteAvisaUmaVez) {
+    frmDadRepre janela;
+    Ativa(janela);
+    Digita(janela.tdbmCPF[0], "52998224725");
+    Sai(janela.tdbmCPF[0]);
+    EXPECT_EQ(CodigosMostrados(CodigosFicha03), QStringList{"030055"});
+    EXPECT_EQ(caixa.exibidas.value(0).estilo, Caixa::Informacao);
+    EXPECT_EQ(Gravado("Nu_CPF_Representante"), "52998224725");
+    EXPECT_FALSE(janela.tdbmCPF[0]->hasFocus());
+
+    caixa.exibidas.clear();
+    Digita(janela.tdbmCPF[1], "52998224725");
+    Sai(janela.tdbmCPF[1]);
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(Gravado("Nu_CPF_Responsavel"), "52998224725");
+}
+
+TEST_F(FichaRepresentante, UFDoCRC) {
+    frmDadRepre janela;
+    Ativa(janela);
+    janela.TDBMUF_CRC_Responsavel->setFocus();
+    Digita(janela.TDBMUF_CRC_Responsavel, "zz");
+    EXPECT_EQ(janela.TDBMUF_CRC_Responsavel->text(), "ZZ");
+    Sai(janela.TDBMUF_CRC_Responsavel);
+    EXPECT_EQ(CodigosMostrados(CodigosFicha03), QStringList{"999992"});
+    EXPECT_EQ(janela.TDBMUF_CRC_Responsavel->text(), "MG");
+    EXPECT_TRUE(janela.TDBMUF_CRC_Responsavel->hasFocus());
+
+    caixa.exibidas.clear();
+    Digita(janela.TDBMUF_CRC_Responsavel, "");
+    Sai(janela.TDBMUF_CRC_Responsavel);
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(Gravado("Co_UF_CRC_Responsavel"), "");
+}
+
+TEST_F(FichaRepresentante, CRCGravadoNoProximoCommitOuAoFechar) {
+    {
+        frmDadRepre janela;
+        Ativa(janela);
+        Digita(janela.TDBTCRC, "RJ-012345/O");
+        Sai(janela.TDBTCRC);
+        EXPECT_EQ(Gravado("Nu_CRC_Responsavel"), "");
+        Digita(janela.TDBTNome[1], "MARIA SILVA");
+        Sai(janela.TDBTNome[1]);
+        EXPECT_EQ(Gravado("Nu_CRC_Responsavel"), "RJ-012345/O");
+        EXPECT_EQ(Gravado("No_Responsavel"), "MARIA SILVA");
+
+        Digita(janela.TDBTCRC, "SP-1");
+        janela.TDBMUF_CRC_Responsavel->setFocus();
+        janela.TDBMUF_CRC_Responsavel->setText("ZZ");
+        janela.close();
+    }
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(Gravado("Nu_CRC_Responsavel"), "SP-1");
+    EXPECT_EQ(Gravado("Co_UF_CRC_Responsavel"), "MG");
+}
+
+} // namespace

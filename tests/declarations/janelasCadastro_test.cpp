@@ -1,0 +1,82 @@
+// The registration windows as the main window opens them from the tree of sheets.
+#include "shell/apoioShell.h"
+
+#include "declarations/frmDadContr.h"
+#include "declarations/frmDadPJ.h"
+#include "declarations/frmDadRepre.h"
+#include "declarations/frmDadosSucessora.h"
+#include "declarations/qtJanelasCadastro.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zovi;
+
+namespace {
+
+class JanelasCadastro : public teste::TesteJanelaPrincipal {
+protected:
+    void TearDown() override {
+        for (const char *nome : {"frmDadContr", "frmDadPJ", "frmDadRepre", "frmDadosSucessora"})
+            RegistraJanelaFicha(nome, {});
+        TesteJanelaPrincipal::TearDown();
+    }
+    // A total split of 2005 stored with its representative's row and opened.
+    void AbreCisao() {
+        Carrega();
+        const qint32 chave =
+            Executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Situacao_Declaracao, In_Evento, "
+                    "Da_Evento, Da_Periodo_Inicial, Da_Periodo_Final, In_Forma_Tributacao, "
+                    "In_Qualificacao_PJ, In_Forma_Apuracao) "
+                    "VALUES ('11222333000181', '1', '5', '30062005', '0101', '3006', '1', '1', "
+                    "'2')")
+                .lastInsertId()
+                .toInt();
+        Executa("INSERT INTO REPRESENTANTE_RESPONSAVEL (In_Declaracao) VALUES (?)", {chave});
+        TypeDeclaracao d = teste::Declaracao(chave, "1");
+        d.In_Situacao_Declaracao = "1";
+        d.In_Evento = "5";
+        d.Da_Evento = "30062005";
+        d.Da_Periodo_Final = "3006";
+        RegistraJanelasCadastro();
+        AbreDeclaracao(d);
+    }
+};
+
+TEST_F(JanelasCadastro, AArvoreAbreAsJanelasDasFichas) {
+    AbreCisao();
+    ASSERT_TRUE(qobject_cast<frmDadContr *>(janela->JanelaFicha()));
+    janela->show();
+    QApplication::setActiveWindow(janela);
+    AbreFichaPelaArvore("02");
+    auto *cadastro = qobject_cast<frmDadPJ *>(janela->JanelaFicha());
+    ASSERT_TRUE(cadastro);
+    EXPECT_TRUE(cadastro->TDBTNome->hasFocus());
+    AbreFichaPelaArvore("03");
+    EXPECT_TRUE(qobject_cast<frmDadRepre *>(janela->JanelaFicha()));
+    AbreFichaPelaArvore("52");
+    auto *sucessoras = qobject_cast<frmDadosSucessora *>(janela->JanelaFicha());
+    ASSERT_TRUE(sucessoras);
+    EXPECT_EQ(sucessoras->property("HelpContextID").toInt(), 8250);
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+}
+
+TEST_F(JanelasCadastro, IncluindoSucessoraOAmbienteParaEAJanelaNaoFecha) {
+    AbreCisao();
+    AbreFichaPelaArvore("52");
+    auto *ficha = qobject_cast<frmDadosSucessora *>(janela->JanelaFicha());
+    ASSERT_TRUE(ficha);
+    QTest::mouseClick(ficha->cmdIncluir, Qt::LeftButton);
+    EXPECT_FALSE(janela->ItemDisponivel(janela->Item("mnuFechar_Decla")));
+    EXPECT_FALSE(janela->Botao(4)->isEnabled());
+    EXPECT_FALSE(janela->close());
+    ASSERT_FALSE(janela.isNull());
+
+    QTest::mouseClick(ficha->cmdCancelar, Qt::LeftButton);
+    EXPECT_TRUE(janela->ItemDisponivel(janela->Item("mnuFechar_Decla")));
+    EXPECT_TRUE(janela->close());
+}
+
+} // namespace
