@@ -1,7 +1,6 @@
 #include "declarations/criacaoDeclaracao.h"
 
 #include "declarations/perfilDeclaracao.h"
-#include "declarations/provisorio.h"
 #include "declarations/regNova.h"
 #include "shell/arvoreFichas.h"
 #include "store/consulta.h"

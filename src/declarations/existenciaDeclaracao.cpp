@@ -3,7 +3,6 @@
 #include "declarations/anoAnterior.h"
 #include "declarations/criacaoDeclaracao.h"
 #include "declarations/pesquisaDeclaracao.h"
-#include "declarations/provisorio.h"
 #include "declarations/regNova.h"
 #include "shell/arvoreFichas.h"
 #include "declarations/resumoNova.h"
@@ -11,6 +10,7 @@
 #include "platform/ponteiro.h"
 #include "shell/estadoComandos.h"
 #include "shell/indiceFichas.h"
+#include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
@@ -80,7 +80,6 @@ bool ExecutaGravacao(const std::function<void()> &passos) {
         PonteiroPadrao();
         return true;
     } catch (const ErroZovi &erro) {
-        RecalculandoDeclaracao = false;
         RegDeclaracao = declaracao;
         RegEstabelecimento = estabelecimento;
         IndiceFichas = indice;
@@ -196,17 +195,7 @@ bool IncluiOuSubstitui(const PesquisaDeclaracoes &pesquisa, int caso) {
         Copia_Representante_Responsavel(existente);
         AlteraCaracteristicasDeclaracao(caso, existente, pesquisa.CaracteristicasExistente,
                                         RegNova.In_Declaracao, pesquisa.CaracteristicasNova);
-        if (RegDeclaracao.In_Situacao_Declaracao == SituacaoNormal) {
-            // With equal profiles the copied sheets are already right: only their transported
-            // values are written.
-            const bool mesmoPerfil = caso == 2 || caso == 4;
-            RecalculandoDeclaracao = mesmoPerfil;
-            Recalcula_Declaracao(!mesmoPerfil);
-        } else if (RegDeclaracao.In_Situacao_Declaracao == SituacaoEspecial &&
-                   RegDeclaracao.In_IPI == "1" && pesquisa.ExcluiEstabelecimentosIPI) {
-            Executa("DELETE FROM IPI_ESTABELECIMENTOS where In_Declaracao = ?",
-                    {RegNova.In_Declaracao});
-        }
+        ConcluiAlteracaoCaracteristicas(caso, pesquisa.ExcluiEstabelecimentosIPI);
     });
     return gravada && Encerra();
 }

@@ -3,6 +3,7 @@
 #include "platform/caixaMensagem.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/dicionarioFichas.h"
 #include "store/periodosDeclaracao.h"
 
 using namespace zovi;
@@ -383,6 +384,7 @@ TEST_F(Tributacao, Forma9NumPeriodoDeDoisTrimestresERecusada) {
 }
 
 TEST_F(Tributacao, OkAceitoCompletaOCNPJERecalculaOPeriodo) {
+    CarregaDicionarioFichas(); // the new declaration's sheet index comes from it
     AnoInteiro("1");
     nova->AlteraQualificacao("4");
     nova->AlteraApuracao("1");
