@@ -3,6 +3,7 @@
 #include "apoioAnoAnterior.h"
 
 #include "declarations/criacaoDeclaracao.h"
+#include "sheets/engine/recalculoDeclaracao.h"
 #include "store/mensagens.h"
 #include "support/declaracoesTeste.h"
 
@@ -285,6 +286,111 @@ TEST_F(ExistenciaDeclaracao, FalhaNaCriacaoNaoDeixaDeclaracaoEAvisa) {
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_TRUE(Exibida().startsWith(Inicio("000176")));
     EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+}
+
+TEST_F(ExistenciaDeclaracao, SubstituirApagaAGravadaEDeixaANovaListada) {
+    const Ajuste ativos = [] { RegNova.In_Ativo_Exterior = "1"; };
+    const qint32 gravada = Grava(ativos);
+    Executa("INSERT INTO PJ_BENS_EXTERIOR (In_Declaracao, No_Descricao) VALUES (?, 'BEM')",
+            {gravada});
+    comparacao.resposta = RespostaIncluirAlterar;
+    Nova([&] {
+        ativos();
+        Presumido();
+    });
+    EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
+    const qint32 nova = RegDeclaracao.In_Declaracao;
+    EXPECT_EQ(teste::DespejaTabela("DECLARACAO", {"In_Declaracao", "In_Operacao",
+                                                  "In_Decla_Excluida", "In_Forma_Tributacao"}),
+              QStringList{QString("%1|0|0|2").arg(nova)});
+    EXPECT_EQ(Coluna(nova, "No_Nome_Empresarial").toString(), "GRAVADA");
+    EXPECT_EQ(Coluna(nova, "No_Representante", "REPRESENTANTE_RESPONSAVEL").toString(),
+              "REPRESENTANTE GRAVADA");
+    EXPECT_EQ(Coluna(nova, "No_Descricao", "PJ_BENS_EXTERIOR").toString(), "BEM");
+}
+
+TEST_F(ExistenciaDeclaracao, RecalculoSoGravaAsFichasQuandoOPerfilMuda) {
+    struct Chamada {
+        int gravar;
+        bool recalculando;
+    };
+    QList<Chamada> chamadas;
+    DefineRecalculoDeclaracao([&](int &gravar) {
+        chamadas.append({gravar, RecalculandoDeclaracao});
+    });
+    struct Caso {
+        const char *nome;
+        Ajuste nova;
+        int gravar;
+        bool recalculando;
+    } casos[] = {
+        {"mesmo perfil (4)", Retificadora, 0, true},
+        {"perfil diferente (5)",
+         [] {
+             Retificadora();
+             Presumido();
+         },
+         -1, false},
+        {"substituicao (9)", Presumido, -1, false},
+    };
+    for (const Caso &c : casos) {
+        Executa("DELETE FROM DECLARACAO");
+        Grava();
+        comparacao.resposta = RespostaIncluirAlterar;
+        chamadas.clear();
+        Nova(c.nova);
+        EXPECT_TRUE(TestaExistenciaDeclaracao()) << c.nome;
+        ASSERT_EQ(chamadas.size(), 1) << c.nome;
+        EXPECT_EQ(chamadas[0].gravar, c.gravar) << c.nome;
+        EXPECT_EQ(chamadas[0].recalculando, c.recalculando) << c.nome;
+        EXPECT_FALSE(RecalculandoDeclaracao);
+    }
+    DefineRecalculoDeclaracao({});
+}
+
+TEST_F(ExistenciaDeclaracao, SituacaoEspecialComIPIPerdeOsEstabelecimentosSeOPeriodoMuda) {
+    const Ajuste especialComIPI = [] {
+        Especial();
+        RegNova.In_IPI = "1";
+    };
+    for (const bool mudaPeriodo : {false, true}) {
+        Executa("DELETE FROM DECLARACAO");
+        const qint32 gravada = Grava(especialComIPI);
+        Executa("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao, Da_Periodo_Inicial, "
+                "Da_Periodo_Final) VALUES (?, '0101', '3006')",
+                {gravada});
+        comparacao.resposta = RespostaIncluirAlterar;
+        Nova([&] {
+            especialComIPI();
+            Retificadora();
+            if (mudaPeriodo)
+                RegNova.Da_Periodo_Final = "3105";
+        });
+        ASSERT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
+        const int estabelecimentos =
+            ValorUnico("SELECT count(*) FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?",
+                       {RegDeclaracao.In_Declaracao})
+                .toInt();
+        EXPECT_EQ(estabelecimentos, mudaPeriodo ? 0 : 1) << mudaPeriodo;
+    }
+}
+
+TEST_F(ExistenciaDeclaracao, FalhaNaAlteracaoDeCaracteristicasNaoMexeEmNada) {
+    const qint32 gravada = Grava();
+    Executa("CREATE TRIGGER falha BEFORE INSERT ON GRUPO_IRPJ BEGIN SELECT RAISE(ABORT, "
+            "'falha'); END");
+    const QStringList antes = teste::DespejaTabela("DECLARACAO");
+    const QList<int> contagens = Contagens();
+    comparacao.resposta = RespostaIncluirAlterar;
+    Nova(Presumido);
+    EXPECT_FALSE(TestaExistenciaDeclaracao());
+    EXPECT_FALSE(DeclaracaoCriada);
+    EXPECT_EQ(teste::DespejaTabela("DECLARACAO"), antes);
+    EXPECT_EQ(Contagens(), contagens);
+    EXPECT_EQ(RegDeclaracao, TypeDeclaracao());
+    EXPECT_EQ(Coluna(gravada, "In_Operacao").toInt(), 0);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(Exibida().startsWith(Inicio("000176")));
 }
 
 class ExistenciaAnoAnterior : public teste::TesteAnoAnterior {};
