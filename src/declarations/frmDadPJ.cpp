@@ -358,7 +358,7 @@ bool frmDadPJ::TDBMAtEcon_Validate() {
 }
 
 void frmDadPJ::TDBMUF_Logradouro_Change() {
-    if (vinculo->Mostrando() || encerrada)
+    if (vinculo->Mostrando() || vinculo->Encerrado())
         return;
     const QString uf = AparaBrancos(TDBMUF_Logradouro->text());
     if (uf.size() == 2) {
@@ -463,12 +463,7 @@ void frmDadPJ::Form_Unload() {
 }
 
 void frmDadPJ::closeEvent(QCloseEvent *evento) {
-    if (!encerrada) {
-        vinculo->Suspende(true);
-        ExecutaRelatandoErro([this] { Form_QueryUnload(); });
-        encerrada = true;
-        ExecutaRelatandoErro([this] { Form_Unload(); });
-    }
+    vinculo->Encerra([this] { Form_QueryUnload(); }, [this] { Form_Unload(); });
     QWidget::closeEvent(evento);
 }
 

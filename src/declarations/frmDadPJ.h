@@ -102,7 +102,6 @@ private:
     void EscolheAtEcon(QTreeWidgetItem *no);
     bool TeclaArvore(QTreeWidget *arvore, int tecla);
 
-    bool encerrada = false;
 };
 
 } // namespace zovi

@@ -248,12 +248,7 @@ void frmDadRepre::Form_Unload() {
 }
 
 void frmDadRepre::closeEvent(QCloseEvent *evento) {
-    if (!encerrada) {
-        vinculo->Suspende(true);
-        ExecutaRelatandoErro([this] { Form_QueryUnload(); });
-        encerrada = true;
-        ExecutaRelatandoErro([this] { Form_Unload(); });
-    }
+    vinculo->Encerra([this] { Form_QueryUnload(); }, [this] { Form_Unload(); });
     QWidget::closeEvent(evento);
 }
 

@@ -51,7 +51,6 @@ private:
     void Form_QueryUnload();
     void Form_Unload();
 
-    bool encerrada = false;
 };
 
 } // namespace zovi

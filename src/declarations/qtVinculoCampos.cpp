@@ -242,4 +242,14 @@ void InstalaTeclasCadastro(QWidget *janela, const QList<CampoFiltrado> &campos,
     }
 }
 
+void VinculoCampos::Encerra(const std::function<void()> &consultaSaida,
+                            const std::function<void()> &saida) {
+    if (encerrado)
+        return;
+    Suspende(true);
+    ExecutaRelatandoErro(consultaSaida);
+    encerrado = true;
+    ExecutaRelatandoErro(saida);
+}
+
 } // namespace zovi

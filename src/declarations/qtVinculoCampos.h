@@ -74,6 +74,11 @@ public:
     // Reports a failed write with its number and description.
     static void RelataErro(const ErroZovi &erro);
 
+    // The window's closing, once: no step runs any more, then its query-unload and unload
+    // handlers run with their errors reported.
+    void Encerra(const std::function<void()> &consultaSaida, const std::function<void()> &saida);
+    bool Encerrado() const { return encerrado; }
+
 private:
     struct Ligacao {
         QPointer<QWidget> campo;
@@ -84,6 +89,7 @@ private:
     RegistroVinculado &registro;
     QList<Ligacao> ligacoes;
     bool mostrando = false;
+    bool encerrado = false;
 };
 
 // Runs a handler of a window: a database error is reported to the user instead of escaping
