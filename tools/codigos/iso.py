@@ -31,7 +31,7 @@ DATA_CORTE = "2004-12-31"
 CODIGO_BRASIL = "105"
 CODIGO_NENHUM = "000"
 
-# Countries created lately, by alpha-3: the date they entered ISO 3166-1.
+# Countries created since 2003, by alpha-3: the date they entered ISO 3166-1.
 # Serbia and Montenegro entered when Yugoslavia left the list.
 CRIACAO_PAIS = {
     "SCG": "2003-07-23",
@@ -44,7 +44,7 @@ CRIACAO_PAIS = {
 # Numeric codes changed since: alpha-3 -> (date of the change, code before it).
 NUMERICO_ANTERIOR = {"SDN": ("2011-08-09", "736")}
 
-# Currencies introduced after 2004: alphabetic code -> date of introduction.
+# Currencies introduced since 2005: alphabetic code -> date of introduction.
 INTRODUCAO_MOEDA = {
     "TRY": "2005-01-01", "RON": "2005-07-01", "AZN": "2006-01-01",
     "MZN": "2006-07-01", "RSD": "2006-10-25", "SDG": "2007-01-10",
