@@ -277,6 +277,8 @@ SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
             selecao.valores.append(SeqEmpresaCorrente);
         else
             break;
+        if (campo == "In_Seq_Estabelecimento" || campo == "In_Seq_Empresa")
+            selecao.semRegistroPai = selecao.valores.last().toInt() == 0;
         condicoes.append(campo + " = ?");
     }
     if (!condicoes.isEmpty())
@@ -370,6 +372,8 @@ bool Grava_Ficha(const QString &ficha) {
     if (GravacaoAdiada == ficha)
         GravacaoAdiada.clear();
     const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
+    if (selecao.semRegistroPai)
+        return false;
     const QHash<QString, ColunaEsquema> campos = CamposPorNome(ColunasTabela(selecao.tabela));
     QList<ColunaEsquema> camposLinhas(LinhasFicha.size());
     for (int j = 0; j < LinhasFicha.size(); ++j)

@@ -24,6 +24,8 @@ struct SelecaoFicha {
     QString tabela;
     QString filtro;
     QVariantList valores;
+    // The table is kept per establishment or per foreign company and none is current.
+    bool semRegistroPai = false;
 };
 SelecaoFicha Monta_Where_Ficha(const QString &ficha);
 
@@ -39,7 +41,8 @@ void Zera_Grid_Ficha();
 
 // Rewrites the sheet's rows from ArrayGrid in one transaction (with its transported values) and
 // marks the sheets that depend on it. Writes only the sheet that the working set holds, fully
-// loaded (false otherwise); while a message box is up the save waits for it to close (false).
+// loaded, and for a sheet kept per establishment or foreign company only under a current one
+// (false otherwise); while a message box is up the save waits for it to close (false).
 // A failure rolls everything back and passes the error on.
 bool Grava_Ficha(const QString &ficha);
 
