@@ -8,6 +8,8 @@
 #include "store/erros.h"
 #include "store/periodosFicha.h"
 
+#include <QHash>
+#include <QPair>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -65,6 +67,22 @@ LinhaFicha LeLinha(const QSqlQuery &q) {
         c.transporte = q.value(Transportes + n - 1).toString();
     }
     return l;
+}
+
+// The lines of a sheet and presentation as DIC_LINHAS holds them. The dictionary ships with the
+// database and never changes while the program runs: each sheet's lines are read once.
+const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoApresentacao) {
+    static QHash<QPair<QString, int>, QList<LinhaFicha>> lidas;
+    const QPair<QString, int> chave{ficha, tipoApresentacao};
+    auto it = lidas.constFind(chave);
+    if (it == lidas.constEnd()) {
+        QList<LinhaFicha> linhas;
+        QSqlQuery q = Executa(SqlLinhas, {ficha, tipoApresentacao});
+        while (q.next())
+            linhas.append(LeLinha(q));
+        it = lidas.insert(chave, linhas);
+    }
+    return *it;
 }
 
 bool Entre(int item, std::initializer_list<int> itens) {
@@ -201,13 +219,12 @@ void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha) {
     aItemLinha.clear();
     ArrayGrid.Limpa();
     const int colunas = RegConfigFicha.Nu_Max_Colunas + 1;
-    QSqlQuery q = Executa(SqlLinhas, {ficha, tipoApresentacao});
     const bool ficha56A = ficha == FichaInformacoesReal;
-    while (q.next()) {
+    for (const LinhaFicha &lida : LinhasDoDicionario(ficha, tipoApresentacao)) {
         if (ficha56A && LinhasFicha.size() == LinhasGradeFicha56A)
             break;
         const int i = int(LinhasFicha.size());
-        LinhasFicha.append(LeLinha(q));
+        LinhasFicha.append(lida);
         AjustaLinhaDaFicha(ficha, LinhasFicha[i]);
         Ajusta_Situacao_Especial(i);
         const LinhaFicha &l = LinhasFicha[i];

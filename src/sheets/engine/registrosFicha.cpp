@@ -260,6 +260,51 @@ private:
     QHash<QString, QSqlQuery> preparadas;
 };
 
+// The key and header fields of a table: its fields before the first value field.
+QStringList CamposChave(const QString &tabela) {
+    QStringList chaves;
+    for (const QString &campo : NomesColunas(tabela)) {
+        if (CampoDeValor(campo))
+            break;
+        chaves.append(campo);
+    }
+    return chaves;
+}
+
+QList<QPair<QString, QVariant>> ChavesDoRegistro(const QStringList &chaves, int colunaGrade,
+                                                 const QString &ficha) {
+    QList<QPair<QString, QVariant>> campos;
+    for (const QString &campo : chaves) {
+        QVariant valor;
+        if (campo == "In_Declaracao")
+            valor = RegDeclaracao.In_Declaracao;
+        else if (campo == "In_Seq_Estabelecimento")
+            valor = RegEstabelecimento.In_Seq_Estabelecimento;
+        else if (campo == "In_Ficha")
+            valor = ficha;
+        else if (campo == "In_Mes")
+            valor = Mes_Da_Coluna(colunaGrade, ficha);
+        else if (campo == "In_Trimestre" && TipoPeriodo == "A")
+            valor = 4;
+        else if (campo == "In_Trimestre" && TipoPeriodo == "T")
+            valor = Trimestre_Da_Coluna(colunaGrade);
+        else if (campo == "In_Coluna")
+            valor = Coluna_Valor_Da_Coluna(colunaGrade, TipoPeriodo);
+        else if (campo == "In_Forma_Calc")
+            valor = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
+        else if (campo == "In_PJ_Enquadrada")
+            valor = PJEnquadrada38A;
+        else if (campo == "In_Escrituracao")
+            valor = Escrituracao56B;
+        else if (campo == "In_Seq_Empresa")
+            valor = SeqEmpresaCorrente;
+        else
+            continue;
+        campos.append({campo, valor});
+    }
+    return campos;
+}
+
 } // namespace
 
 SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
@@ -312,38 +357,7 @@ void Zera_Grid_Ficha() {
 }
 
 QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(int colunaGrade, const QString &ficha) {
-    QList<QPair<QString, QVariant>> campos;
-    for (const QString &campo : NomesColunas(RegConfigFicha.No_Tabela)) {
-        if (CampoDeValor(campo))
-            break;
-        QVariant valor;
-        if (campo == "In_Declaracao")
-            valor = RegDeclaracao.In_Declaracao;
-        else if (campo == "In_Seq_Estabelecimento")
-            valor = RegEstabelecimento.In_Seq_Estabelecimento;
-        else if (campo == "In_Ficha")
-            valor = ficha;
-        else if (campo == "In_Mes")
-            valor = Mes_Da_Coluna(colunaGrade, ficha);
-        else if (campo == "In_Trimestre" && TipoPeriodo == "A")
-            valor = 4;
-        else if (campo == "In_Trimestre" && TipoPeriodo == "T")
-            valor = Trimestre_Da_Coluna(colunaGrade);
-        else if (campo == "In_Coluna")
-            valor = Coluna_Valor_Da_Coluna(colunaGrade, TipoPeriodo);
-        else if (campo == "In_Forma_Calc")
-            valor = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
-        else if (campo == "In_PJ_Enquadrada")
-            valor = PJEnquadrada38A;
-        else if (campo == "In_Escrituracao")
-            valor = Escrituracao56B;
-        else if (campo == "In_Seq_Empresa")
-            valor = SeqEmpresaCorrente;
-        else
-            continue;
-        campos.append({campo, valor});
-    }
-    return campos;
+    return ChavesDoRegistro(CamposChave(RegConfigFicha.No_Tabela), colunaGrade, ficha);
 }
 
 QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor) {
@@ -380,12 +394,13 @@ bool Grava_Ficha(const QString &ficha) {
         if (LinhasFicha[j].item != 0)
             camposLinhas[j] =
                 CampoDaTabela(campos, selecao.tabela, CampoDoItem(LinhasFicha[j].item));
+    const QStringList chaves = CamposChave(selecao.tabela);
 
     Transacao transacao;
     ExecutaComando("DELETE FROM " + selecao.tabela + selecao.filtro, selecao.valores);
     Insercoes insercoes(selecao.tabela);
     for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
-        QList<QPair<QString, QVariant>> registro = Preenche_Chaves_Registro(i, ficha);
+        QList<QPair<QString, QVariant>> registro = ChavesDoRegistro(chaves, i, ficha);
         const int mes = ValorDoCampo(registro, "In_Mes").toInt();
         if (ficha == "25") {
             // Sheet 25 has no row for January's first column.
@@ -414,7 +429,7 @@ bool Grava_Ficha(const QString &ficha) {
             const ColunaLinha &coluna = ColunaDaGrade(linha, i);
             if (Especial(coluna.mascaraExibicao))
                 valor = FormataMascara(valor, coluna.mascaraLimpa);
-            registro.append({CampoDoItem(linha.item), Grava_Valor_Linha(camposLinhas[j], valor)});
+            registro.append({camposLinhas[j].nome, Grava_Valor_Linha(camposLinhas[j], valor)});
         }
         insercoes.Insere(registro);
     }
