@@ -28,8 +28,8 @@ protected:
     };
     Pertence Listas(int n, int linha) {
         const ListasColuna &l = ListasDaColuna(n);
-        return {l.Digitaveis.Contem(linha), l.Protegidas.Contem(linha),
-                l.Calculadas.Contem(linha), l.Totais.Contem(linha),
+        return {l.Digitaveis.Contem(linha),    l.Protegidas.Contem(linha),
+                l.Calculadas.Contem(linha),    l.Totais.Contem(linha),
                 l.Transportadas.Contem(linha), l.Formulas.Contem(linha)};
     }
 };
