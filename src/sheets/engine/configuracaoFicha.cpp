@@ -204,9 +204,11 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
                       const QString &ficha) {
     // A save that a message box held back goes in before the working set is replaced.
     Grava_Ficha_Adiada();
-    GridPronto = true;
     const bool oculta = !ficha.isEmpty();
     const QString codigo = oculta ? ficha : FichaCorrente;
+    // A code without its dictionary entry is refused before the working set is touched.
+    Carrega_Config_Ficha(tipoApresentacao, codigo);
+    GridPronto = true;
     FichaCarregada.clear();
     TipoPeriodo = tipoPeriodo;
     QtdColunasValor = colunasValor;
@@ -216,7 +218,6 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
     GradeFicha &grade = oculta || !GridFicha ? nula : *GridFicha;
     if (!oculta && !MontagemOculta)
         Configura_Aparencia_Grid();
-    Carrega_Config_Ficha(tipoApresentacao, codigo);
     Monta_Colunas_Periodo(tipoPeriodo, oculta ? codigo : QString());
     Carrega_Dic_Linhas(tipoApresentacao, codigo);
     if (!oculta)
