@@ -213,7 +213,13 @@ TEST_F(ConfiguracaoFicha, CascataReconstroiAsFichasMarcadas) {
     Configura_Ficha(&grade, true);
     EXPECT_EQ(aFichaAlterada[20], 1) << "a atualização da ficha corrente não reconstrói";
 
+    // Line 31 of sheet 20 is not applicable in value column 1: a save leaves it at 0.
+    const QString linha31 = "SELECT sum(Linha_31) FROM PJ_APURACAO_PIS_PASEP WHERE In_Declaracao "
+                            "= ? AND In_Coluna = 1";
+    ExecutaComando("UPDATE PJ_APURACAO_PIS_PASEP SET Linha_31 = 10000 WHERE In_Declaracao = ?",
+                   {chave});
     Configura_Ficha(&grade);
+    EXPECT_EQ(ValorUnico(linha31, {chave}).toLongLong(), 0) << "a ficha 20 foi regravada";
     EXPECT_EQ(aFichaAlterada[20], 0);
     EXPECT_EQ(aFichaAlterada[24], 1) << "a gravação da ficha 20 marca a 24";
     EXPECT_EQ(RegConfigFicha.Nu_Ficha, "24");
@@ -224,7 +230,10 @@ TEST_F(ConfiguracaoFicha, CascataReconstroiAsFichasMarcadas) {
     aFichaAlterada[20] = 1;
     IndicesDeTeste indices({"24"});
     CarregaDeclaracaoPorChave(chave);
+    ExecutaComando("UPDATE PJ_APURACAO_PIS_PASEP SET Linha_31 = 10000 WHERE In_Declaracao = ?",
+                   {chave});
     Configura_Ficha(&grade);
+    EXPECT_NE(ValorUnico(linha31, {chave}).toLongLong(), 0);
     EXPECT_EQ(aFichaAlterada[20], 1);
     EXPECT_EQ(aFichaAlterada[24], 0);
 }
