@@ -283,5 +283,41 @@ TEST_F(RegistrosFicha, OpcoesDeCabecalhoCarregamEGravam) {
               "0");
 }
 
+TEST_F(RegistrosFicha, GravaFichaCorrenteSoDasFichasDeGrade) {
+    CriaDeclaracaoCompleta(PerfilCompleto(1));
+    bool impeditiva = false;
+    int lucroLiquido = 0;
+    DefineJanelaImpeditivaAberta([&] { return impeditiva; });
+    DefineAtualizaLucroLiquido([&] { ++lucroLiquido; });
+    struct Caso {
+        QString ficha;
+        bool bloqueada;
+        bool grava;
+    };
+    const Caso casos[] = {{"05A", false, true},
+                          {"05A", true, false},
+                          {"44", false, true},
+                          {"19", false, false},
+                          {"28", false, false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ficha.toStdString());
+        Monta_Ficha_Oculta(c.ficha, ApresentacaoTela);
+        FichaCorrente = c.ficha;
+        impeditiva = c.bloqueada;
+        aFichaAlterada.fill(0);
+        ExecutaComando("CREATE TEMP TABLE IF NOT EXISTS contagem (n INTEGER)");
+        const int antes = lucroLiquido;
+        const QString tabela = ConfigDaFicha(c.ficha).No_Tabela;
+        ExecutaComando("CREATE TEMP TRIGGER IF NOT EXISTS conta_" + tabela + " AFTER INSERT ON " +
+                       tabela + " BEGIN INSERT INTO contagem VALUES (1); END");
+        ExecutaComando("DELETE FROM contagem");
+        Grava_Ficha_Corrente();
+        EXPECT_EQ(Valor("SELECT count(*) FROM contagem").toInt() > 0, c.grava);
+        EXPECT_EQ(lucroLiquido - antes, c.ficha == "44" && c.grava ? 1 : 0);
+    }
+    DefineJanelaImpeditivaAberta({});
+    DefineAtualizaLucroLiquido({});
+}
+
 } // namespace
 } // namespace zovi::teste
