@@ -29,7 +29,8 @@ struct EstiloCelula {
 // recalculation of the declaration, verification, printing, import).
 class GradeFicha {
 public:
-    virtual ~GradeFicha() = default;
+    // A grid that goes away stops being the engine's grid.
+    virtual ~GradeFicha();
 
     // Columns the window's grid has (description, symbol and value columns).
     virtual int QtdColunas() const { return 0; }
@@ -46,5 +47,10 @@ public:
 
 // The grid of the open sheet window, set by Configura_Ficha; null before the first window.
 inline GradeFicha *GridFicha = nullptr;
+
+inline GradeFicha::~GradeFicha() {
+    if (GridFicha == this)
+        GridFicha = nullptr;
+}
 
 } // namespace zovi
