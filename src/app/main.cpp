@@ -2,6 +2,7 @@
 #include "declarations/qtJanelasCadastro.h"
 #include "platform/ambienteMaquina.h"
 #include "platform/qtCaixaMensagem.h"
+#include "sheets/engine/registrosFicha.h"
 #include "shell/frmAbertura.h"
 #include "shell/frmMDIZovi.h"
 #include "shell/qtLancadorPrograma.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv) {
     app.setApplicationName("zovi2005");
     zovi::RegistraSubstitutosFontes();
     zovi::RegistraJanelasCadastro();
+    zovi::InstalaMotorFichas();
 
     zovi::QtCaixaMensagem caixa;
     zovi::DefineCaixa(&caixa);

@@ -9,7 +9,7 @@
 #include "platform/ponteiro.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
-#include "shell/indiceFichas.h"
+#include "store/indiceFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"

@@ -3,7 +3,7 @@
 #include "shell/despachoFichas.h"
 #include "shell/estadoPrograma.h"
 #include "shell/frmJanela_Impeditiva.h"
-#include "shell/indiceFichas.h"
+#include "store/indiceFichas.h"
 
 #include <QHash>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "declarations/regNova.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "shell/arvoreFichas.h"
-#include "shell/indiceFichas.h"
+#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"

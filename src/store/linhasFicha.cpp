@@ -1,6 +1,6 @@
 #include "store/linhasFicha.h"
 
-#include "shell/indiceFichas.h"
+#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/periodosFicha.h"

@@ -7,7 +7,7 @@
 #include "declarations/resumoNova.h"
 #include "shell/estadoComandos.h"
 #include "shell/estadoPrograma.h"
-#include "shell/indiceFichas.h"
+#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"

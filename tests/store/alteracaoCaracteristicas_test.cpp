@@ -6,7 +6,7 @@
 
 #include "declarations/regNova.h"
 #include "sheets/engine/recalculoDeclaracao.h"
-#include "shell/indiceFichas.h"
+#include "store/indiceFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"

@@ -3,7 +3,7 @@
 #include "support/baseTeste.h"
 #include "support/declaracoesTeste.h"
 
-#include "shell/indiceFichas.h"
+#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/linhasFicha.h"

@@ -3,7 +3,7 @@
 #include "support/linhasTeste.h"
 
 #include "declarations/regNova.h"
-#include "shell/indiceFichas.h"
+#include "store/indiceFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
