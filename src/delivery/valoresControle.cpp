@@ -1,0 +1,62 @@
+#include "delivery/valoresControle.h"
+
+#include "platform/bibliotecaVerificacao.h"
+
+#include <utility>
+
+namespace zovi {
+
+namespace {
+const QString Acentuadas = QString::fromUtf8("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝàáâãäçèéêëìíîïñòóôõöùúûüýÿ");
+const QString SemAcento = QStringLiteral("AAAAACEEEEIIIINOOOOOUUUUYaaaaaceeeeiiiinooooouuuuyy");
+
+QByteArray DezDigitos(int32_t valor) {
+    return QByteArray::number(static_cast<uint32_t>(valor))
+        .rightJustified(TamanhoValorControle, '0');
+}
+
+// 32, 37 to 41, 43 to 90 and 94 to 122.
+bool AceitoNaGravacao(char16_t c) {
+    return c == 32 || (c >= 37 && c <= 41) || (c >= 43 && c <= 90) || (c >= 94 && c <= 122);
+}
+} // namespace
+
+QByteArray CalcHash10(const QByteArray &texto, int32_t &acumulado, QByteArray &acumuladoTexto) {
+    const QByteArray valor = DezDigitos(Crc32(texto, 0));
+    acumulado = Crc32(valor, Crc32(texto, acumulado));
+    acumuladoTexto = DezDigitos(acumulado);
+    return valor;
+}
+
+QByteArray CalcHash10Header(const QByteArray &prefixo, const QByteArray &header) {
+    int32_t acumulado = 0;
+    QByteArray acumuladoTexto;
+    return CalcHash10((prefixo.left(8) + TagHeader).toUpper() + header, acumulado, acumuladoTexto);
+}
+
+bool TestaCaracterValido(QString &texto, int modo) {
+    if (modo == 1) {
+        for (QChar &c : texto) {
+            const qsizetype j = Acentuadas.indexOf(c);
+            if (j >= 0)
+                c = SemAcento[j];
+        }
+        bool valido = true;
+        for (const QChar c : std::as_const(texto))
+            if (!AceitoNaGravacao(c.unicode())) {
+                valido = false;
+                break;
+            }
+        texto = texto.toUpper();
+        return valido;
+    }
+    if (modo == 2) {
+        for (const QChar c : texto)
+            if (!AceitoNaGravacao(c.unicode()) && !Acentuadas.contains(c))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+} // namespace zovi

@@ -1,0 +1,21 @@
+#include "platform/bibliotecaVerificacao.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace zovi {
+
+int32_t Crc32(const char *texto, qsizetype tamanho, int32_t semente) {
+    uLong crc = static_cast<uint32_t>(semente);
+    // zlib takes lengths as uInt: feed long texts in pieces.
+    while (tamanho > 0) {
+        const uInt parte = static_cast<uInt>(std::min<qsizetype>(tamanho, 1 << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(texto), parte);
+        texto += parte;
+        tamanho -= parte;
+    }
+    return static_cast<int32_t>(static_cast<uint32_t>(crc));
+}
+
+} // namespace zovi
