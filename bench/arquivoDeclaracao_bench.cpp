@@ -33,7 +33,8 @@ public:
     static QString UnidadePrograma() { return "C:"; }
 };
 
-// One row with every column filled: amounts that differ by column, texts of one character.
+// One row with every column filled: amounts that differ by column and fit the narrowest field
+// (a percentage of five digits), texts as long as their columns.
 qint64 InsereLinha(const QString &tabela, const QVariantMap &fixos, int semente) {
     QStringList colunas, marcas;
     QVariantList valores;
@@ -45,9 +46,9 @@ qint64 InsereLinha(const QString &tabela, const QVariantMap &fixos, int semente)
         else if (c.contador)
             continue;
         else if (c.tipo == "Currency")
-            valor = qlonglong(Moeda::DeInteiro(1000 + ++k).Bruto() + 5000);
+            valor = qlonglong(Moeda::DeInteiro(10 + ++k % 80).Bruto() + 2500);
         else if (c.tipo == "Text" || c.tipo == "Memo")
-            valor = "1";
+            valor = QString(std::max(c.tamanho, 1), '1');
         else
             valor = 1;
         colunas.append(c.nome);
@@ -125,7 +126,9 @@ qint32 MontaDeclaracaoCompleta() {
     for (int e = 0; e < Estabelecimentos; ++e) {
         const qint64 seq = InsereLinha(
             "IPI_ESTABELECIMENTOS",
-            {{"In_Declaracao", d}, {"Nu_CNPJ_Estabelecimento", QString::number(e + 1)}}, e);
+            {{"In_Declaracao", d},
+             {"Nu_CNPJ_Estabelecimento", QString::number(e + 1).rightJustified(6, QChar('0'))}},
+            e);
         for (int mes = 1; mes <= 12; ++mes)
             InsereLinha("IPI_APURACAO_SALDO",
                         {{"In_Seq_Estabelecimento", seq}, {"In_Mes", mes}, {"In_Periodo", 1}}, mes);
@@ -208,7 +211,11 @@ void BM_GravaEValidaDeclaracaoCompleta(benchmark::State &state) {
         for (auto _ : state) {
             caixa.exibidas.clear();
             if (!GravarDisqueteOVN(dialogo) || !ValidaArquivoDeclaracao(caminho)) {
-                state.SkipWithError("the file was not written or did not validate");
+                const QString texto = caixa.exibidas.isEmpty() ? QString("no message")
+                                                               : caixa.exibidas.last().texto;
+                state.SkipWithError(("the file was not written or did not validate: " +
+                                     texto.toStdString())
+                                        .c_str());
                 break;
             }
         }

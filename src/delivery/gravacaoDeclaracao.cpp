@@ -153,7 +153,6 @@ void DefineProgresso(Progresso &progresso, int &atual, int valor) {
 // Builds the file in memory and writes it; False when a record stopped the writing.
 bool GravaArquivo(const QSqlRecord &declaracao, Progresso &progresso) {
     AbreArquivoOVN();
-    IniciaRegistrosFichas();
     int atual = 0;
     QStringList fichas;
     for (const auto &linha : IndiceFichas) {

@@ -17,7 +17,10 @@
 namespace zovi {
 
 namespace {
+// The layouts read from the dictionary of the open database, which does not change while the
+// program runs.
 QHash<QString, LeiauteFicha> Leiautes;
+QString BaseDosLeiautes;
 
 // Sheets whose rows carry no value column: their records take value column 1.
 const QStringList FichasColunaUnica = {"02",  "03",  "19", "28", "29", "32", "33", "34",
@@ -183,6 +186,10 @@ std::optional<QString> FormaCampo(int formato, const Contexto &x) {
 }
 
 const LeiauteFicha *LeiauteDaFicha(const QString &ficha) {
+    if (BaseDosLeiautes != BaseDados.databaseName()) {
+        Leiautes.clear();
+        BaseDosLeiautes = BaseDados.databaseName();
+    }
     auto it = Leiautes.constFind(ficha);
     if (it != Leiautes.constEnd())
         return &*it;
@@ -233,7 +240,7 @@ QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao
     return registros;
 }
 
-void IniciaRegistrosFichas() {
+void EsqueceLeiautes() {
     Leiautes.clear();
 }
 

@@ -25,8 +25,8 @@ struct RegistroTabela {
 QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao,
                                   const QVariantList &valores, const QString &ordem = {});
 
-// Forgets the layouts read by the last writing (each sheet's layout is read once per file).
-void IniciaRegistrosFichas();
+// Forgets the sheet layouts read so far; they are kept while the same database is open.
+void EsqueceLeiautes();
 
 // The key of a sheet record: "R", the sheet number, the row's sub-key, the declaration's CNPJ,
 // situation and rectification flag, then the suffix.

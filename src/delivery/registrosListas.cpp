@@ -1,19 +1,57 @@
 #include "delivery/registrosListas.h"
 
 #include "delivery/arquivoDeclaracao.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
 #include "store/mensagens.h"
+
+#include <QHash>
 
 #include <functional>
 
 namespace zovi {
 
 namespace {
+// A child sheet of a record-list sheet: its rows hang from the parent row's sequence.
 struct Filha {
     QString ficha;
     QString tabela;
-    QString condicao; // after the parent's sequence column
+    bool porFicha; // the table holds several sheets, told apart by In_Ficha
     QString ordem;
     int sequencia;
+};
+
+// The rows of one child sheet under every parent row of the declaration, read at once and
+// kept by the parent's sequence, each parent's rows in the child's order.
+class FilhasDosPais {
+public:
+    FilhasDosPais(const Filha &filha, const QString &colunaPai, const QString &tabelaPai)
+        : filha(filha), tamanho(TamanhoRegistro(filha.ficha)) {
+        QVariantList valores = {RegDeclaracao.In_Declaracao};
+        QString condicao = colunaPai + " IN (SELECT " + colunaPai + " FROM " +
+                           NomeTabela(tabelaPai) + " WHERE In_Declaracao = ?)";
+        if (filha.porFicha) {
+            condicao += " AND In_Ficha = ?";
+            valores.append(filha.ficha);
+        }
+        for (RegistroTabela &r : LeRegistros(filha.tabela, condicao, valores,
+                                             " ORDER BY " + colunaPai + ", " + filha.ordem))
+            linhas[r.Valor(colunaPai).toLongLong()].append(std::move(r));
+    }
+
+    QList<RegistroTabela> Linhas(const QVariant &sequenciaPai) const {
+        return linhas.value(sequenciaPai.toLongLong());
+    }
+
+    bool Grava(const QVariant &sequenciaPai, const QString &sufixo) const {
+        return Monta_FICHA_GERAL(filha.ficha, Linhas(sequenciaPai), sufixo, filha.sequencia,
+                                 tamanho);
+    }
+
+private:
+    Filha filha;
+    int tamanho;
+    QHash<qint64, QList<RegistroTabela>> linhas;
 };
 
 // Writes the parent rows' records, each followed by the records its children give.
@@ -31,30 +69,19 @@ bool MontaPais(const QString &ficha, const QList<RegistroTabela> &registros, int
     return true;
 }
 
-bool GravaFilha(const Filha &filha, const QString &colunaPai, const QVariant &sequenciaPai,
-                const QString &sufixo) {
-    const QString condicao =
-        colunaPai + " = ?" + (filha.condicao.isEmpty() ? "" : " AND In_Ficha = ?");
-    QVariantList valores = {sequenciaPai};
-    if (!filha.condicao.isEmpty())
-        valores.append(filha.condicao);
-    return Monta_FICHA_GERAL(filha.ficha, LeRegistros(filha.tabela, condicao, valores, filha.ordem),
-                             sufixo, filha.sequencia, TamanhoRegistro(filha.ficha));
-}
-
-const QString OrdemRemetentes = " ORDER BY Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos";
+const QString OrdemRemetentes = "Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos";
 const QString OrdemMercadorias =
-    " ORDER BY Co_Classificacao_Fiscal, Co_Ex, No_Mercadoria_Insumo, Va_Mercadoria_Insumo";
-const QString OrdemPeriodos = " ORDER BY In_Trimestre, In_Coluna";
+    "Co_Classificacao_Fiscal, Co_Ex, No_Mercadoria_Insumo, Va_Mercadoria_Insumo";
+const QString OrdemPeriodos = "In_Trimestre, In_Coluna";
 
-// Sheets 30 to 35 under each establishment (the condition holds the sheet code).
+// Sheets 30 to 35 under each establishment.
 const QList<Filha> FilhasIPI = {
-    {"30", "IPI_CREDITOS_DEBITOS", "30", OrdemPeriodos, 0},
-    {"31", "IPI_CREDITOS_DEBITOS", "31", OrdemPeriodos, 0},
-    {"32", "IPI_REMETENTE_DESTINATARIO_MERC_INS", "32", OrdemRemetentes, 1},
-    {"33", "IPI_ENTRADAS_SAIDAS_MERC_INS", "33", OrdemMercadorias, 1},
-    {"34", "IPI_REMETENTE_DESTINATARIO_MERC_INS", "34", OrdemRemetentes, 1},
-    {"35", "IPI_ENTRADAS_SAIDAS_MERC_INS", "35", OrdemMercadorias, 1},
+    {"30", "IPI_CREDITOS_DEBITOS", true, OrdemPeriodos, 0},
+    {"31", "IPI_CREDITOS_DEBITOS", true, OrdemPeriodos, 0},
+    {"32", "IPI_REMETENTE_DESTINATARIO_MERC_INS", true, OrdemRemetentes, 1},
+    {"33", "IPI_ENTRADAS_SAIDAS_MERC_INS", true, OrdemMercadorias, 1},
+    {"34", "IPI_REMETENTE_DESTINATARIO_MERC_INS", true, OrdemRemetentes, 1},
+    {"35", "IPI_ENTRADAS_SAIDAS_MERC_INS", true, OrdemMercadorias, 1},
 };
 
 QString SeNulo(const QVariant &valor, const QString &padrao) {
@@ -79,15 +106,20 @@ bool Monta_FICHA_IPI_29(const QList<RegistroTabela> &registros, const QString &s
 
 bool Monta_FICHA_IPI(const QString &ficha, const QList<RegistroTabela> &registros, int tamanho) {
     RotinaCorrente = "(Monta_FICHA_IPI)";
-    return MontaPais(ficha, registros, tamanho, [](const RegistroTabela &estabelecimento) {
-        const QVariant seq = estabelecimento.Valor("In_Seq_Estabelecimento");
+    const QString pai = "In_Seq_Estabelecimento";
+    const FilhasDosPais saldos({"29", "IPI_APURACAO_SALDO", false, "In_Mes, In_Periodo", 0}, pai,
+                               "IPI_ESTABELECIMENTOS");
+    QList<FilhasDosPais> filhas;
+    for (const Filha &filha : FilhasIPI)
+        filhas.append(FilhasDosPais(filha, pai, "IPI_ESTABELECIMENTOS"));
+    const int tamanho29 = TamanhoRegistro("29");
+    return MontaPais(ficha, registros, tamanho, [&](const RegistroTabela &estabelecimento) {
+        const QVariant seq = estabelecimento.Valor(pai);
         const QString sufixo = estabelecimento.Valor("Nu_CNPJ_Estabelecimento").toString();
-        if (!Monta_FICHA_IPI_29(LeRegistros("IPI_APURACAO_SALDO", "In_Seq_Estabelecimento = ?",
-                                            {seq}, " ORDER BY In_Mes, In_Periodo"),
-                                sufixo, 0, TamanhoRegistro("29")))
+        if (!Monta_FICHA_IPI_29(saldos.Linhas(seq), sufixo, 0, tamanho29))
             return false;
-        for (const Filha &filha : FilhasIPI)
-            if (!GravaFilha(filha, "In_Seq_Estabelecimento", seq, sufixo))
+        for (const FilhasDosPais &filha : filhas)
+            if (!filha.Grava(seq, sufixo))
                 return false;
         return true;
     });
@@ -95,19 +127,22 @@ bool Monta_FICHA_IPI(const QString &ficha, const QList<RegistroTabela> &registro
 
 bool Monta_FICHA_TC(const QString &ficha, const QList<RegistroTabela> &registros, int tamanho) {
     RotinaCorrente = "(Monta_FICHA_TC)";
-    const QString filha = ficha == "39" ? "40" : "42";
+    const FilhasDosPais divisas({ficha == "39" ? "40" : "42", "TC_REMETENTES_DESTINATARIO_DIVISAS",
+                                 true, "No_Empresa, Co_Pais, In_Condicao_Pessoa", 1},
+                                "In_Seq_Ent_Sai", "TC_ENTRADAS_SAIDAS_EXTERIOR");
     return MontaPais(ficha, registros, tamanho, [&](const RegistroTabela &operacao) {
-        return GravaFilha({filha, "TC_REMETENTES_DESTINATARIO_DIVISAS", filha,
-                           " ORDER BY No_Empresa, Co_Pais, In_Condicao_Pessoa", 1},
-                          "In_Seq_Ent_Sai", operacao.Valor("In_Seq_Ent_Sai"), {});
+        return divisas.Grava(operacao.Valor("In_Seq_Ent_Sai"), {});
     });
 }
 
 bool Monta_FICHA_LE(const QString &ficha, const QList<RegistroTabela> &registros, int tamanho) {
     RotinaCorrente = "(Monta_FICHA_LE)";
-    return MontaPais(ficha, registros, tamanho, [](const RegistroTabela &empresa) {
-        return GravaFilha({"44", "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO", {}, {}, 1},
-                          "In_Seq_Empresa", empresa.Valor("In_Seq_Empresa"), {});
+    // Sheet 44 keeps the order in which its rows were stored.
+    const FilhasDosPais resultados({"44", "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO", false,
+                                    "rowid", 1},
+                                   "In_Seq_Empresa", "LE_LUCROS_EXTERIOR");
+    return MontaPais(ficha, registros, tamanho, [&](const RegistroTabela &empresa) {
+        return resultados.Grava(empresa.Valor("In_Seq_Empresa"), {});
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/bibliotecaVerificacao.h"
 
-#include <utility>
+#include <array>
 
 namespace zovi {
 
@@ -36,17 +36,21 @@ QByteArray CalcHash10Header(const QByteArray &prefixo, const QByteArray &header)
 
 bool TestaCaracterValido(QString &texto, int modo) {
     if (modo == 1) {
-        for (QChar &c : texto) {
-            const qsizetype j = Acentuadas.indexOf(c);
-            if (j >= 0)
-                c = SemAcento[j];
-        }
+        static const std::array<char16_t, 256> dobra = [] {
+            std::array<char16_t, 256> tabela{};
+            for (char16_t c = 0; c < 256; ++c)
+                tabela[c] = c;
+            for (qsizetype j = 0; j < Acentuadas.size(); ++j)
+                tabela[Acentuadas[j].unicode()] = SemAcento[j].unicode();
+            return tabela;
+        }();
         bool valido = true;
-        for (const QChar c : std::as_const(texto))
-            if (!AceitoNaGravacao(c.unicode())) {
+        for (QChar &c : texto) {
+            if (c.unicode() < 256)
+                c = QChar(dobra[c.unicode()]);
+            if (valido && !AceitoNaGravacao(c.unicode()))
                 valido = false;
-                break;
-            }
+        }
         texto = texto.toUpper();
         return valido;
     }

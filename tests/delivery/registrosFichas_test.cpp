@@ -19,7 +19,7 @@ protected:
         TesteComBase::SetUp();
         declaracao = teste::MontaDeclaracaoArquivo();
         AbreArquivoOVN();
-        IniciaRegistrosFichas();
+        EsqueceLeiautes();
     }
 
     void RecarregaDeclaracao() {
