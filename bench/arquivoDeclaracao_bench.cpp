@@ -211,11 +211,11 @@ void BM_GravaEValidaDeclaracaoCompleta(benchmark::State &state) {
         for (auto _ : state) {
             caixa.exibidas.clear();
             if (!GravarDisqueteOVN(dialogo) || !ValidaArquivoDeclaracao(caminho)) {
-                const QString texto = caixa.exibidas.isEmpty() ? QString("no message")
-                                                               : caixa.exibidas.last().texto;
-                state.SkipWithError(("the file was not written or did not validate: " +
-                                     texto.toStdString())
-                                        .c_str());
+                const QString texto =
+                    caixa.exibidas.isEmpty() ? QString("no message") : caixa.exibidas.last().texto;
+                state.SkipWithError(
+                    ("the file was not written or did not validate: " + texto.toStdString())
+                        .c_str());
                 break;
             }
         }

@@ -13,6 +13,8 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace zovi {
 
 namespace {
@@ -25,8 +27,11 @@ constexpr int LarguraQtdRegistros = 5;
 
 void GravaNaPosicao(int32_t posicao, const QByteArray &bytes) {
     const qsizetype inicio = posicao - 1;
-    if (Conteudo.size() < inicio + bytes.size())
-        Conteudo.resize(inicio + bytes.size(), ' ');
+    const qsizetype fim = inicio + bytes.size();
+    if (Conteudo.capacity() < fim)
+        Conteudo.reserve(std::max(fim, 2 * Conteudo.capacity()));
+    if (Conteudo.size() < fim)
+        Conteudo.resize(fim, ' ');
     std::copy(bytes.begin(), bytes.end(), Conteudo.begin() + inicio);
 }
 

@@ -152,6 +152,8 @@ void DefineProgresso(Progresso &progresso, int &atual, int valor) {
 
 // Builds the file in memory and writes it; False when a record stopped the writing.
 bool GravaArquivo(const QSqlRecord &declaracao, Progresso &progresso) {
+    // One read transaction: the file shows the declaration as it stood at one moment.
+    Transacao leitura;
     AbreArquivoOVN();
     int atual = 0;
     QStringList fichas;

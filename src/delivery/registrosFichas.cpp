@@ -43,15 +43,34 @@ QString Ajusta(const QString &texto, int largura) {
     return texto.left(largura).leftJustified(largura, ' ');
 }
 
-// The whole number in w digits with leading zeros; a negative number keeps its sign in front.
-QString Digitos(qint64 n, int w) {
-    const QString digitos = QString::number(n < 0 ? -n : n).rightJustified(w, '0');
-    return n < 0 ? "-" + digitos : digitos;
+// Appends the whole number in w digits with leading zeros; a negative number keeps its sign in
+// front, one character more.
+void AcrescentaDigitos(QString &saida, qint64 n, int w) {
+    char16_t digitos[24];
+    int quantos = 0;
+    quint64 resto = n < 0 ? quint64(-(n + 1)) + 1 : quint64(n);
+    do {
+        digitos[quantos++] = char16_t(u'0' + resto % 10);
+        resto /= 10;
+    } while (resto);
+    if (n < 0)
+        saida += QLatin1Char('-');
+    for (int i = quantos; i < w; ++i)
+        saida += QLatin1Char('0');
+    while (quantos)
+        saida += QChar(digitos[--quantos]);
 }
 
 // A signed field: "-" and w - 1 digits for a negative number.
-QString DigitosComSinal(qint64 n, int w) {
-    return n < 0 ? "-" + QString::number(-n).rightJustified(w - 1, '0') : Digitos(n, w);
+void AcrescentaComSinal(QString &saida, qint64 n, int w) {
+    if (n >= 0)
+        return AcrescentaDigitos(saida, n, w);
+    AcrescentaDigitos(saida, n, w - 1);
+}
+
+void AcrescentaRepetido(QString &saida, QLatin1Char c, int w) {
+    for (int i = 0; i < w; ++i)
+        saida += c;
 }
 
 // The amount times the factor (100, 1000 or 10000), rounded half away from zero.
@@ -83,13 +102,18 @@ Moeda ComoMoeda(const QVariant &v, const QString &tipo) {
 }
 
 // A value in w digits: numbers rounded to whole numbers; a text that is no number as it is.
-QString NumeroEmDigitos(const QVariant &v, const QString &tipo, int w) {
+void AcrescentaNumero(QString &saida, const QVariant &v, const QString &tipo, int w) {
     if (tipo == "Text" || tipo == "Memo") {
+        const QString texto = v.toString().trimmed();
         bool numero = false;
-        const qlonglong n = v.toString().trimmed().toLongLong(&numero);
-        return numero ? Digitos(n, w) : v.toString().trimmed();
+        const qlonglong n = texto.toLongLong(&numero);
+        if (numero)
+            AcrescentaDigitos(saida, n, w);
+        else
+            saida += texto;
+        return;
     }
-    return Digitos(Escalado(ComoMoeda(v, tipo), 1), w);
+    AcrescentaDigitos(saida, Escalado(ComoMoeda(v, tipo), 1), w);
 }
 
 struct Contexto {
@@ -101,44 +125,58 @@ struct Contexto {
     int w;
 };
 
-// The field of one layout line by its format code; nullopt for a code without treatment.
-std::optional<QString> FormaCampo(int formato, const Contexto &x) {
+// Appends the field of one layout line by its format code; False for a code without
+// treatment. Nothing is appended when the value raises an error.
+bool FormaCampo(int formato, const Contexto &x, QString &saida) {
     const QVariant &v = x.v;
     const int w = x.w;
     const QString &tipo = x.coluna.tipo;
+    const QLatin1Char branco(' '), zero('0');
     switch (formato) {
     case 1:
-        return QString(w, ' ');
-    case 2: {
-        if (Vazio(v))
-            return QString(w, ' ');
+        AcrescentaRepetido(saida, branco, w);
+        return true;
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+    case 8: {
+        if (Vazio(v)) {
+            AcrescentaRepetido(saida, branco, w);
+            return true;
+        }
         const QString texto = v.toString().trimmed();
-        if (texto.size() > w)
+        if (formato == 2 && texto.size() > w)
             throw ErroZovi(Erro::ChamadaInvalida, "O campo " + x.coluna.nome + " da ficha " +
                                                       x.ficha + " tem mais de " +
                                                       QString::number(w) + " caracteres.");
-        return texto.leftJustified(w, ' ');
+        // Format 3 right-aligns; none of them cuts a longer text.
+        if (formato == 3)
+            AcrescentaRepetido(saida, branco, w - int(texto.size()));
+        saida += texto;
+        if (formato != 3)
+            AcrescentaRepetido(saida, branco, w - int(texto.size()));
+        return true;
     }
-    case 3:
-        return Vazio(v) ? QString(w, ' ') : v.toString().trimmed().rightJustified(w, ' ');
     case 4:
     case 5:
     case 14:
-        return Vazio(v) ? QString(w, '0') : NumeroEmDigitos(v, tipo, w);
-    case 6:
-    case 7:
-    case 8:
-        return Vazio(v) ? QString(w, ' ') : v.toString().trimmed().leftJustified(w, ' ');
+        if (Vazio(v))
+            AcrescentaRepetido(saida, zero, w);
+        else
+            AcrescentaNumero(saida, v, tipo, w);
+        return true;
     case 9:
     case 30:
-        return QString();
-    case 10: {
+        return true;
+    case 10:
         if (Vazio(v))
-            return QString(w, '0');
-        const qint64 n = Escalado(ComoMoeda(v, tipo), 100);
-        const QString campo = Digitos(n, w);
-        return x.ficha == "06C" && campo.size() != w ? DigitosComSinal(n, w) : campo;
-    }
+            AcrescentaRepetido(saida, zero, w);
+        else if (x.ficha == "06C")
+            AcrescentaComSinal(saida, Escalado(ComoMoeda(v, tipo), 100), w);
+        else
+            AcrescentaDigitos(saida, Escalado(ComoMoeda(v, tipo), 100), w);
+        return true;
     case 11:
     case 12:
     case 13:
@@ -146,42 +184,61 @@ std::optional<QString> FormaCampo(int formato, const Contexto &x) {
     case 17:
     case 32:
     case 33:
-        return Vazio(v) ? QString(w, '0') : DigitosComSinal(Escalado(ComoMoeda(v, tipo), 100), w);
     case 16:
-    case 31:
-        return Vazio(v) ? QString(w, '0') : DigitosComSinal(Escalado(ComoMoeda(v, tipo), 10000), w);
+    case 31: {
+        if (Vazio(v)) {
+            AcrescentaRepetido(saida, zero, w);
+            return true;
+        }
+        const qint64 fator = formato == 16 || formato == 31 ? 10000 : 100;
+        AcrescentaComSinal(saida, Escalado(ComoMoeda(v, tipo), fator), w);
+        return true;
+    }
     case 34:
     case 40:
-        return Vazio(v) ? QString(w, '0') : Digitos(Escalado(ComoMoeda(v, tipo), 1000), w);
-    case 20:
-        return QString(w, '0');
-    case 21: {
         if (Vazio(v))
-            return QString(w, '0');
-        const QString texto = v.toString().trimmed();
+            AcrescentaRepetido(saida, zero, w);
+        else
+            AcrescentaDigitos(saida, Escalado(ComoMoeda(v, tipo), 1000), w);
+        return true;
+    case 20:
+        AcrescentaRepetido(saida, zero, w);
+        return true;
+    case 21: {
+        const QString texto = Vazio(v) ? QString() : v.toString().trimmed();
         bool numero = false;
         const qlonglong n = texto.toLongLong(&numero);
-        return numero && n == 0 ? QString(w, '0') : texto.rightJustified(w, ' ');
+        if (texto.isEmpty() || (numero && n == 0)) {
+            AcrescentaRepetido(saida, zero, w);
+        } else {
+            AcrescentaRepetido(saida, branco, w - int(texto.size()));
+            saida += texto;
+        }
+        return true;
     }
     case 22: {
         if (x.ficha == "28" && x.posicao == 5) {
             const bool substituto = x.registro.Valor(5).toBool();
             const bool substituido = x.registro.Valor(6).toBool();
-            return QString(substituto && substituido ? "3"
-                           : substituto              ? "1"
-                           : substituido             ? "2"
-                                                     : "0");
+            saida += QLatin1Char(substituto && substituido ? '3'
+                                 : substituto              ? '1'
+                                 : substituido             ? '2'
+                                                           : '0');
+            return true;
         }
         const QString numero = x.ficha.left(2);
         if (((numero == "32" || numero == "34") && x.posicao == 5) ||
             ((numero == "33" || numero == "35") && x.posicao == 7))
-            return QString(v.toString().trimmed() == "S" ? "1" : "0");
-        return QString(v.toBool() ? "1" : "0");
+            saida += QLatin1Char(v.toString().trimmed() == "S" ? '1' : '0');
+        else
+            saida += QLatin1Char(v.toBool() ? '1' : '0');
+        return true;
     }
     case 23:
-        return v.toString();
+        saida += v.toString();
+        return true;
     default:
-        return std::nullopt;
+        return false;
     }
 }
 
@@ -228,7 +285,6 @@ QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao
     QSqlQuery q = Executa("SELECT " + nomes.join(", ") + " FROM " + NomeTabela(tabela) + " WHERE " +
                               condicao + ordem,
                           valores);
-    q.setForwardOnly(true);
     QList<RegistroTabela> registros;
     while (q.next()) {
         RegistroTabela r{colunas, {}};
@@ -293,6 +349,7 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
     if (!leiaute)
         return QString();
     QString registroTexto = Monta_CHAVE_OVN(ficha, registro, sufixo, sequencia);
+    registroTexto.reserve(leiaute->Nu_Tamanho_Registro);
     int p = leiaute->Nu_Pri_Cpo_Tabela;
     int ultimaTomada = p;
     const QList<LinhaLeiaute> &linhas = leiaute->linhas;
@@ -318,26 +375,30 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
         const ColunaEsquema &coluna = registro.colunas->at(ultimaTomada);
         const QVariant valor = registro.Valor(ultimaTomada);
         const Contexto contexto{codigo, registro, ultimaTomada, coluna, valor, linha.Nu_Tamanho};
-        const auto campo = RepeteComTratamento([&] { return FormaCampo(f, contexto); });
-        if (!campo)
+        const qsizetype inicio = registroTexto.size();
+        const auto conhecido = RepeteComTratamento([&] {
+            registroTexto.truncate(inicio);
+            return FormaCampo(f, contexto, registroTexto);
+        });
+        if (!conhecido)
             return QString();
-        if (!*campo) {
+        if (!*conhecido) {
             MostraCaixa(" Campo: " + coluna.nome + "  Tipo: " +
                             QString::number(NumeroTipoCampo(coluna.tipo)) + "  sem tratamento.",
                         Caixa::Critico, TituloAplicacao);
             return QString();
         }
-        QString texto = **campo;
         if (codigo == "36" && ((c == 1 && ordem % 2 == 1 && Entre(ordem, 11, 19)) ||
                                (c == 2 && ordem % 2 == 0 && Entre(ordem, 10, 18)))) {
-            texto += QString(c == 1 ? 14 : 5, '0');
+            AcrescentaRepetido(registroTexto, QLatin1Char('0'), c == 1 ? 14 : 5);
             ++i;
         }
         if (codigo == "56B" && ordem == 8 &&
             (c == 1 || (c == 2 && RegDeclaracao.In_Forma_Tributacao != "2" &&
-                        RegDeclaracao.In_Forma_Tributacao != "5")))
-            texto = "0";
-        registroTexto += texto;
+                        RegDeclaracao.In_Forma_Tributacao != "5"))) {
+            registroTexto.truncate(inicio);
+            registroTexto += QLatin1Char('0');
+        }
         if (f == 22 && codigo == "28" && p == 5)
             ++p;
         if (codigo == "50A" && p == 7)

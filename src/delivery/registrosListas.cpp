@@ -138,9 +138,9 @@ bool Monta_FICHA_TC(const QString &ficha, const QList<RegistroTabela> &registros
 bool Monta_FICHA_LE(const QString &ficha, const QList<RegistroTabela> &registros, int tamanho) {
     RotinaCorrente = "(Monta_FICHA_LE)";
     // Sheet 44 keeps the order in which its rows were stored.
-    const FilhasDosPais resultados({"44", "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO", false,
-                                    "rowid", 1},
-                                   "In_Seq_Empresa", "LE_LUCROS_EXTERIOR");
+    const FilhasDosPais resultados(
+        {"44", "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO", false, "rowid", 1}, "In_Seq_Empresa",
+        "LE_LUCROS_EXTERIOR");
     return MontaPais(ficha, registros, tamanho, [&](const RegistroTabela &empresa) {
         return resultados.Grava(empresa.Valor("In_Seq_Empresa"), {});
     });

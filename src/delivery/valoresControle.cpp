@@ -22,8 +22,10 @@ bool AceitoNaGravacao(char16_t c) {
 } // namespace
 
 QByteArray CalcHash10(const QByteArray &texto, int32_t &acumulado, QByteArray &acumuladoTexto) {
-    const QByteArray valor = DezDigitos(Crc32(texto, 0));
-    acumulado = Crc32(valor, Crc32(texto, acumulado));
+    const int32_t proprio = Crc32(texto, 0);
+    const QByteArray valor = DezDigitos(proprio);
+    // The chain runs over the text and its value; the text's own check serves for both.
+    acumulado = Crc32(valor, Crc32Junta(acumulado, proprio, texto.size()));
     acumuladoTexto = DezDigitos(acumulado);
     return valor;
 }

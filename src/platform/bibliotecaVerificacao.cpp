@@ -18,4 +18,9 @@ int32_t Crc32(const char *texto, qsizetype tamanho, int32_t semente) {
     return static_cast<int32_t>(static_cast<uint32_t>(crc));
 }
 
+int32_t Crc32Junta(int32_t primeiro, int32_t segundo, qsizetype tamanhoSegundo) {
+    return static_cast<int32_t>(static_cast<uint32_t>(crc32_combine64(
+        static_cast<uint32_t>(primeiro), static_cast<uint32_t>(segundo), tamanhoSegundo)));
+}
+
 } // namespace zovi
