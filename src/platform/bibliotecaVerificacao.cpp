@@ -23,4 +23,21 @@ int32_t Crc32Junta(int32_t primeiro, int32_t segundo, qsizetype tamanhoSegundo) 
         static_cast<uint32_t>(primeiro), static_cast<uint32_t>(segundo), tamanhoSegundo)));
 }
 
+QByteArray NumeroRecibo(const QByteArray &cnpj, const QByteArray &controle,
+                        const MomentoRecepcao &momento) {
+    const auto digitos = [](int32_t n, int largura) {
+        return QByteArray::number(n).rightJustified(largura, '0');
+    };
+    const QByteArray dados = "RECIBO" + cnpj + controle + digitos(momento.dia, 2) +
+                             digitos(momento.mes, 2) + digitos(momento.ano, 4) +
+                             digitos(momento.hora, 2) + digitos(momento.minuto, 2) +
+                             digitos(momento.segundo, 2);
+    return QByteArray::number(static_cast<uint32_t>(Crc32(dados, 0))).rightJustified(10, '0');
+}
+
+int32_t VA5(const QByteArray &numeroRecibo, const QByteArray &cnpj, const QByteArray &controle,
+            const MomentoRecepcao &momento) {
+    return numeroRecibo == NumeroRecibo(cnpj, controle, momento) ? 1 : 0;
+}
+
 } // namespace zovi

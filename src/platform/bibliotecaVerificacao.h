@@ -17,4 +17,19 @@ inline int32_t Crc32(const QByteArray &texto, int32_t semente) {
 // Crc32Junta(Crc32(a, s), Crc32(b, 0), size of b).
 int32_t Crc32Junta(int32_t primeiro, int32_t segundo, qsizetype tamanhoSegundo);
 
+// The moment a declaration was received, as the transmission receipt carries it.
+struct MomentoRecepcao {
+    int32_t dia, mes, ano, hora, minuto, segundo;
+};
+
+// The 10-digit receipt number that the transmission gives a declaration file: a check over the
+// CNPJ, the file's control value (its header columns 102-111) and the moment of reception.
+QByteArray NumeroRecibo(const QByteArray &cnpj, const QByteArray &controle,
+                        const MomentoRecepcao &momento);
+
+// The library's receipt authentication: 1 when the receipt number is the one the transmission
+// gives for these values, 0 otherwise.
+int32_t VA5(const QByteArray &numeroRecibo, const QByteArray &cnpj, const QByteArray &controle,
+            const MomentoRecepcao &momento);
+
 } // namespace zovi

@@ -282,6 +282,14 @@ TEST_F(GravacaoTeste, EventNamesTheFileAndTheFolderAndBadNamePartsStop) {
     EXPECT_EQ(caixa.exibidas.size(), 1);
 }
 
+TEST_F(GravacaoTeste, ARefusedFiscalFlagRecordStopsTheWriting) {
+    Executa("UPDATE PARAMETROS_FISCAIS SET ParametroValor = ?", {"*" + QString(227, '0')});
+    EXPECT_FALSE(GravarDisqueteOVN(dialogo));
+    EXPECT_TRUE(Mensagens().contains(
+        QString::fromUtf8("Registro referente a ficha < 81 > contem algum caracter inválido.")));
+    EXPECT_FALSE(QFile::exists(Caminho()));
+}
+
 TEST_F(GravacaoTeste, MissingRepresentativeStopsWithAMessage) {
     Executa("DELETE FROM REPRESENTANTE_RESPONSAVEL");
     EXPECT_FALSE(GravarDisqueteOVN(dialogo));

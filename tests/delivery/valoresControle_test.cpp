@@ -13,6 +13,16 @@ TEST(Crc32, IsTheStandard32BitCheckSignedAndContinuesFromTheSeed) {
               Crc32(QByteArray("123456789"), 0));
 }
 
+TEST(VA5, AcceptsOnlyTheReceiptNumberGivenForTheseValues) {
+    const MomentoRecepcao momento{30, 6, 2005, 14, 5, 9};
+    const QByteArray numero = NumeroRecibo("11222333000181", "1234567890", momento);
+    EXPECT_EQ(numero.size(), 10);
+    EXPECT_EQ(VA5(numero, "11222333000181", "1234567890", momento), 1);
+    EXPECT_EQ(VA5(numero, "11222333000182", "1234567890", momento), 0);
+    EXPECT_EQ(VA5(numero, "11222333000181", "1234567891", momento), 0);
+    EXPECT_EQ(VA5(numero, "11222333000181", "1234567890", {30, 6, 2005, 14, 5, 10}), 0);
+}
+
 TEST(CalcHash10, GivesTheTextsOwnValueAndChainsTextAndValue) {
     int32_t acumulado = 0;
     QByteArray texto;
