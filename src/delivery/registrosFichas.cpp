@@ -81,8 +81,12 @@ qint64 Escalado(Moeda valor, qint64 fator) {
     return divisor == 1 ? bruto : (bruto >= 0 ? bruto + metade : bruto - metade) / divisor;
 }
 
+// Null, or a text of blanks (numbers are never blank).
 bool Vazio(const QVariant &v) {
-    return v.isNull() || v.toString().trimmed().isEmpty();
+    if (v.isNull())
+        return true;
+    return v.typeId() == QMetaType::QString &&
+           QStringView(*static_cast<const QString *>(v.constData())).trimmed().isEmpty();
 }
 
 Moeda ComoMoeda(const QVariant &v, const QString &tipo) {
