@@ -101,6 +101,105 @@ TEST_F(RegistrosTeste, FormatsSignedAmountsAndListFields) {
     EXPECT_EQ(r49.mid(158, 12), "050500005000");
 }
 
+TEST_F(RegistrosTeste, SheetsTreatedApart) {
+    const auto linha = [&](const QString &tabela, QVariantMap valores) {
+        valores.insert("In_Declaracao", declaracao);
+        teste::EsvaziaTabela(tabela);
+        teste::InsereLinha(tabela, valores);
+        return Linha(tabela);
+    };
+    const auto valor = [](const char *texto) { return QVariant(teste::Valor(texto)); };
+    const QString zeros14(14, '0');
+
+    // 06C: a negative amount of format 10 is "-" and 13 digits.
+    const QString r06 =
+        Monta_REG_OVN("06C",
+                      linha("PJ_DEMONSTRACAO_RESULTADO", {{"In_Ficha", "06C"},
+                                                          {"In_Trimestre", 1},
+                                                          {"In_Coluna", 1},
+                                                          {"Linha_01", valor("-1.5")}}),
+                      {}, 0);
+    EXPECT_EQ(r06.mid(24, 14), "-0000000000150");
+    EXPECT_EQ(r06.size() + 12, 526);
+
+    // 36: each percentage of value column 1 is followed by fourteen zeros in place of the next
+    // line; in value column 2 each amount by five.
+    for (int coluna : {1, 2}) {
+        const QString r36 =
+            Monta_REG_OVN("36",
+                          linha("PJ_APLICACOES_INCENTIVOS_FISCAIS", {{"In_Ficha", "36"},
+                                                                     {"In_Trimestre", 1},
+                                                                     {"In_Coluna", coluna},
+                                                                     {"Linha_03", valor("7")},
+                                                                     {"Linha_04", valor("12.5")}}),
+                          {}, 0);
+        EXPECT_EQ(r36.size() + 12, 201) << coluna;
+        if (coluna == 1)
+            EXPECT_EQ(r36.mid(66, 19), "01250" + zeros14);
+        else
+            EXPECT_EQ(r36.mid(52, 19), "00000000000700"
+                                       "00000");
+    }
+
+    // 38B: a "0" before its first amount.
+    const QString r38 = Monta_REG_OVN(
+        "38B",
+        linha(
+            "TC_RESUMO_ENTRADA_SAIDA_EXTERIOR",
+            {{"In_Ficha", "38B"}, {"In_Trimestre", 1}, {"In_Coluna", 1}, {"Linha_01", valor("1")}}),
+        {}, 0);
+    EXPECT_EQ(r38.mid(24, 15), "0"
+                               "00000000000100");
+    EXPECT_EQ(r38.size() + 12, 191);
+
+    // 56B: the bookkeeping option is "0" except in value column 2 of presumed profit.
+    struct Caso56 {
+        int coluna;
+        const char *forma;
+        QString campo;
+    };
+    for (const Caso56 &c : {Caso56{1, "2", "0"}, Caso56{2, "1", "0"}, Caso56{2, "2", "3"}}) {
+        RegDeclaracao.In_Forma_Tributacao = c.forma;
+        const QString r56 =
+            Monta_REG_OVN("56B",
+                          linha("PJ_INFORMACOES_GERAIS_PRESUMIDO", {{"In_Ficha", "56B"},
+                                                                    {"In_Trimestre", 1},
+                                                                    {"In_Coluna", c.coluna},
+                                                                    {"In_Escrituracao", "3"}}),
+                          {}, 0);
+        EXPECT_EQ(r56.mid(24, 1), c.campo) << c.coluna << c.forma;
+    }
+
+    // 50A and 50B pass over the columns of the other sheets of their table.
+    const QVariantMap socio = {{"Co_Pais", "105"},
+                               {"In_PF_PJ", "1"},
+                               {"Nu_CPF_CNPJ", "12345678909"},
+                               {"No_Nome_Empresarial", "Ana"},
+                               {"In_Qualificacao_Socio", "05"},
+                               {"Va_Percentual_Total", valor("9")},
+                               {"Va_Lucro", valor("1")},
+                               {"Va_Juros_Capital", valor("2")},
+                               {"Va_Rendimentos", valor("3")},
+                               {"Va_IR_Retido_Fonte", valor("4")}};
+    QVariantMap socio50A = socio, socio50B = socio;
+    socio50A.insert("In_Ficha", "50A");
+    socio50B.insert("In_Ficha", "50B");
+    const QString r50A =
+        Monta_REG_OVN("50A", linha("PJ_DIRIGENTES_SOCIOS_TITULAR", socio50A), {}, 1);
+    EXPECT_EQ(r50A.size() + 12, 228);
+    EXPECT_EQ(r50A.mid(158, 58), "05"
+                                 "00000000000100"
+                                 "00000000000200"
+                                 "00000000000300"
+                                 "00000000000400");
+    const QString r50B =
+        Monta_REG_OVN("50B", linha("PJ_DIRIGENTES_SOCIOS_TITULAR", socio50B), {}, 1);
+    EXPECT_EQ(r50B.size() + 12, 193);
+    EXPECT_EQ(r50B.mid(24, 14), "12345678909   ");
+    EXPECT_EQ(r50B.right(28), "00000000000300"
+                              "00000000000400");
+}
+
 TEST_F(RegistrosTeste, ATextLongerThanItsFieldIsGivenUpWithItsError) {
     const qint64 n = teste::InsereLinha("PJ_DIRIGENTES_SOCIOS_TITULAR",
                                         {{"In_Declaracao", declaracao},
