@@ -3,7 +3,7 @@
 #include "delivery/validacaoArquivo.h"
 #include "platform/caixaMensagem.h"
 #include "shell/estadoPrograma.h"
-#include "shell/indiceFichas.h"
+#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/moeda.h"

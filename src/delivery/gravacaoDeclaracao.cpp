@@ -6,7 +6,7 @@
 #include "platform/caixaMensagem.h"
 #include "platform/unidades.h"
 #include "shell/estadoPrograma.h"
-#include "shell/indiceFichas.h"
+#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/consultaCampo.h"
 #include "store/declaracaoCorrente.h"

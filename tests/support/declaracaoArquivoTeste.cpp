@@ -1,7 +1,7 @@
 #include "support/declaracaoArquivoTeste.h"
 
 #include "shell/estadoPrograma.h"
-#include "shell/indiceFichas.h"
+#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/moeda.h"
