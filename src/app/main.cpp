@@ -5,6 +5,7 @@
 #include "shell/frmAbertura.h"
 #include "shell/frmMDIZovi.h"
 #include "shell/qtLancadorPrograma.h"
+#include "sheets/records/qtJanelasRegistros.h"
 #include "store/bancoDados.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char **argv) {
     app.setApplicationName("zovi2005");
     zovi::RegistraSubstitutosFontes();
     zovi::RegistraJanelasCadastro();
+    zovi::RegistraJanelasRegistros();
 
     zovi::QtCaixaMensagem caixa;
     zovi::DefineCaixa(&caixa);

@@ -105,10 +105,15 @@ void DefineCampoSigla(QLineEdit *campo);
 
 // The keys of a registration window, seen before its inputs: Shift+Insert and F2 to F12 are
 // swallowed (Alt+F4 passes), Ctrl+V runs aoColar first and then pastes, the context-menu key
-// is swallowed; with enterTab, Enter moves on as Tab does.
+// is swallowed; with enterTab, Enter moves on as Tab does. The record-list windows paste
+// nothing (Ctrl+V and Ctrl+Break swallowed too) and list their drop-down lists, check boxes
+// and grid in listas: those take the same keys, and their right button and the context-menu
+// key send Esc instead of opening a menu.
 struct RegrasCadastro {
     std::function<void()> aoColar;
     bool enterTab = false;
+    bool semColar = false;
+    QList<QWidget *> listas;
 };
 // Each input also filters what is typed or pasted into it by its kind ("" none).
 struct CampoFiltrado {
