@@ -149,26 +149,14 @@ void frmDadosSucessora::MontaJanela() {
     edicao->addWidget(TDBNVa_Percentual_Patrimonio_Liquido, 2, 2);
     edicao->setColumnStretch(1, 1);
 
-    panInclAltExc = new QWidget(this);
-    panInclAltExc->setObjectName("panInclAltExc");
-    cmdIncluir = new QPushButton("&Incluir", panInclAltExc);
-    cmdAlterar = new QPushButton("Al&terar", panInclAltExc);
-    cmdExcluir = new QPushButton("E&xcluir", panInclAltExc);
-    auto *botoes = new QHBoxLayout(panInclAltExc);
-    for (QPushButton *botao : {cmdIncluir, cmdAlterar, cmdExcluir})
-        botoes->addWidget(botao);
-    pancmdOkCancel = new QWidget(this);
-    pancmdOkCancel->setObjectName("pancmdOkCancel");
-    cmdOk = new QPushButton("Ok", pancmdOkCancel);
-    cmdCancelar = new QPushButton("Cancelar", pancmdOkCancel);
-    auto *okCancela = new QHBoxLayout(pancmdOkCancel);
-    okCancela->addWidget(cmdOk);
-    okCancela->addWidget(cmdCancelar);
-    cmdIncluir->setObjectName("cmdIncluir");
-    cmdAlterar->setObjectName("cmdAlterar");
-    cmdExcluir->setObjectName("cmdExcluir");
-    cmdOk->setObjectName("cmdOk");
-    cmdCancelar->setObjectName("cmdCancelar");
+    const BotoesLista b = CriaBotoesLista(this);
+    panInclAltExc = b.panInclAltExc;
+    pancmdOkCancel = b.pancmdOkCancel;
+    cmdIncluir = b.cmdIncluir;
+    cmdAlterar = b.cmdAlterar;
+    cmdExcluir = b.cmdExcluir;
+    cmdOk = b.cmdOk;
+    cmdCancelar = b.cmdCancelar;
 
     PicGrid = new QWidget(this);
     PicGrid->setObjectName("PicGrid");

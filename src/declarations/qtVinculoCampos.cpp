@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 
 namespace zovi {
@@ -97,6 +99,30 @@ bool VinculoCampos::Confirma() {
 void VinculoCampos::RelataErro(const ErroZovi &erro) {
     MostraCaixa(QString::number(erro.Numero) + "\r\n" + erro.Descricao, Caixa::Critico,
                 TituloAplicacao);
+}
+
+BotoesLista CriaBotoesLista(QWidget *janela) {
+    BotoesLista b;
+    const auto painel = [janela](const char *nome) {
+        auto *p = new QWidget(janela);
+        p->setObjectName(nome);
+        new QHBoxLayout(p);
+        return p;
+    };
+    const auto botao = [](QWidget *p, const char *texto, const char *nome) {
+        auto *botao = new QPushButton(texto, p);
+        botao->setObjectName(nome);
+        p->layout()->addWidget(botao);
+        return botao;
+    };
+    b.panInclAltExc = painel("panInclAltExc");
+    b.cmdIncluir = botao(b.panInclAltExc, "&Incluir", "cmdIncluir");
+    b.cmdAlterar = botao(b.panInclAltExc, "Al&terar", "cmdAlterar");
+    b.cmdExcluir = botao(b.panInclAltExc, "E&xcluir", "cmdExcluir");
+    b.pancmdOkCancel = painel("pancmdOkCancel");
+    b.cmdOk = botao(b.pancmdOkCancel, "Ok", "cmdOk");
+    b.cmdCancelar = botao(b.pancmdOkCancel, "Cancelar", "cmdCancelar");
+    return b;
 }
 
 void ExecutaRelatandoErro(const std::function<void()> &acao) {

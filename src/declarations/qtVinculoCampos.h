@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace zovi {
@@ -91,6 +92,15 @@ private:
     bool mostrando = false;
     bool encerrado = false;
 };
+
+// The buttons of a list edited one record at a time: Incluir, Alterar and Excluir on one panel,
+// Ok and Cancelar on the other, which takes its place while a record is edited.
+struct BotoesLista {
+    QWidget *panInclAltExc;
+    QWidget *pancmdOkCancel;
+    QPushButton *cmdIncluir, *cmdAlterar, *cmdExcluir, *cmdOk, *cmdCancelar;
+};
+BotoesLista CriaBotoesLista(QWidget *janela);
 
 // Runs a handler of a window: a database error is reported to the user instead of escaping
 // into the event loop.

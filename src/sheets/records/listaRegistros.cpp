@@ -11,10 +11,24 @@
 
 #include <QSqlRecord>
 
+#include <functional>
+
 namespace zovi {
 
 namespace {
+
 const QString ColunaDeclaracao = "In_Declaracao";
+
+// Runs a step; a database failure is reported and answers false.
+bool RelatandoErro(const std::function<void()> &passo) {
+    try {
+        passo();
+    } catch (const ErroZovi &erro) {
+        RelataErroRegistros(erro);
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 void RelataErroRegistros(const ErroZovi &erro) {
@@ -56,21 +70,23 @@ int ListaRegistros::LinhaDoSeq(qint32 seq) const {
     return lista.ProcuraLinha(chave, QString::number(seq));
 }
 
-void ListaRegistros::Carrega() {
+bool ListaRegistros::Carrega() {
     modo = EstadoEdicao::Grid;
     registro.clear();
     seqEditado = 0;
-    VinculaLista(lista);
-    if (ColunaOrdem().isEmpty())
-        return;
-    Transacao transacao;
-    Renumera();
-    transacao.Confirma();
-    lista.Atualiza();
+    return RelatandoErro([this] {
+        VinculaLista(lista);
+        if (ColunaOrdem().isEmpty())
+            return;
+        Transacao transacao;
+        Renumera();
+        transacao.Confirma();
+        lista.Atualiza();
+    });
 }
 
-void ListaRegistros::AtualizaLista() {
-    lista.Atualiza();
+bool ListaRegistros::AtualizaLista() {
+    return RelatandoErro([this] { lista.Atualiza(); });
 }
 
 void ListaRegistros::IniciaInclusao() {
@@ -126,7 +142,7 @@ bool ListaRegistros::Grava() {
     }
     AntesDeGravar();
     const bool inclusao = Incluindo();
-    try {
+    const bool gravou = RelatandoErro([this, inclusao] {
         CompletaRegistro();
         Transacao transacao;
         const qint32 seq = inclusao ? Insere() : seqEditado;
@@ -136,18 +152,13 @@ bool ListaRegistros::Grava() {
         Renumera();
         transacao.Confirma();
         seqGravado = seq;
-    } catch (const ErroZovi &erro) {
-        RelataErroRegistros(erro);
+    });
+    if (!gravou)
         return false;
-    }
     modo = EstadoEdicao::Grid;
     registro.clear();
     seqEditado = 0;
-    try {
-        lista.Atualiza();
-    } catch (const ErroZovi &erro) {
-        RelataErroRegistros(erro);
-    }
+    AtualizaLista();
     return true;
 }
 
@@ -214,19 +225,17 @@ bool ListaRegistros::Exclui(int linha) {
     const qint32 seq = SeqDaLinha(linha);
     if (seq == 0)
         return false;
-    try {
+    const bool excluiu = RelatandoErro([this, seq] {
         Transacao transacao;
         ExecutaComando("DELETE FROM " + NomeTabela(tabela) + " WHERE " + NomeColuna(tabela, chave) +
                            " = ?",
                        {seq});
         Renumera();
         transacao.Confirma();
-        lista.Atualiza();
-    } catch (const ErroZovi &erro) {
-        RelataErroRegistros(erro);
-        return false;
-    }
-    return true;
+    });
+    if (excluiu)
+        AtualizaLista();
+    return excluiu;
 }
 
 } // namespace zovi

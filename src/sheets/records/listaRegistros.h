@@ -55,9 +55,10 @@ public:
     qint32 SeqDaLinha(int linha) const;
     int LinhaDoSeq(qint32 seq) const;
 
-    // Load: mode "GRID", the list bound and read, the rows renumbered.
-    void Carrega();
-    void AtualizaLista();
+    // Load: mode "GRID", the list bound and read, the rows renumbered. Both report a database
+    // failure and answer false.
+    bool Carrega();
+    bool AtualizaLista();
 
     // Begin inclusion: the buffer holds the family's defaults. Begin change: the row's values.
     void IniciaInclusao();

@@ -121,26 +121,14 @@ void JanelaRegistros::MontaJanela(const QString &titulo) {
     Picture3->setObjectName("Picture3");
     painel = new QGridLayout(Picture3);
 
-    panInclAltExc = new QWidget(this);
-    panInclAltExc->setObjectName("panInclAltExc");
-    cmdIncluir = new QPushButton("&Incluir", panInclAltExc);
-    cmdAlterar = new QPushButton("Al&terar", panInclAltExc);
-    cmdExcluir = new QPushButton("E&xcluir", panInclAltExc);
-    auto *botoes = new QHBoxLayout(panInclAltExc);
-    for (QPushButton *botao : {cmdIncluir, cmdAlterar, cmdExcluir})
-        botoes->addWidget(botao);
-    pancmdOkCancel = new QWidget(this);
-    pancmdOkCancel->setObjectName("pancmdOkCancel");
-    cmdOk = new QPushButton("Ok", pancmdOkCancel);
-    cmdCancelar = new QPushButton("Cancelar", pancmdOkCancel);
-    auto *okCancela = new QHBoxLayout(pancmdOkCancel);
-    okCancela->addWidget(cmdOk);
-    okCancela->addWidget(cmdCancelar);
-    cmdIncluir->setObjectName("cmdIncluir");
-    cmdAlterar->setObjectName("cmdAlterar");
-    cmdExcluir->setObjectName("cmdExcluir");
-    cmdOk->setObjectName("cmdOk");
-    cmdCancelar->setObjectName("cmdCancelar");
+    const BotoesLista b = CriaBotoesLista(this);
+    panInclAltExc = b.panInclAltExc;
+    pancmdOkCancel = b.pancmdOkCancel;
+    cmdIncluir = b.cmdIncluir;
+    cmdAlterar = b.cmdAlterar;
+    cmdExcluir = b.cmdExcluir;
+    cmdOk = b.cmdOk;
+    cmdCancelar = b.cmdCancelar;
     const int larguraBotao = Twips(1215);
     for (QPushButton *botao : {cmdIncluir, cmdAlterar, cmdExcluir, cmdOk, cmdCancelar})
         botao->setMinimumWidth(larguraBotao);
@@ -394,8 +382,7 @@ void JanelaRegistros::FocoNaGrade() {
 }
 
 void JanelaRegistros::cmdIncluir_Click() {
-    familia.AtualizaLista();
-    if (!familia.PodeIncluir()) {
+    if (!familia.AtualizaLista() || !familia.PodeIncluir()) {
         AtualizaBotoes();
         return;
     }
