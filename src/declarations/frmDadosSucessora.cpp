@@ -21,14 +21,11 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace zovi {
 
@@ -149,38 +146,18 @@ void frmDadosSucessora::MontaJanela() {
     edicao->addWidget(TDBNVa_Percentual_Patrimonio_Liquido, 2, 2);
     edicao->setColumnStretch(1, 1);
 
-    const BotoesLista b = CriaBotoesLista(this);
-    panInclAltExc = b.panInclAltExc;
-    pancmdOkCancel = b.pancmdOkCancel;
-    cmdIncluir = b.cmdIncluir;
-    cmdAlterar = b.cmdAlterar;
-    cmdExcluir = b.cmdExcluir;
-    cmdOk = b.cmdOk;
-    cmdCancelar = b.cmdCancelar;
-
-    PicGrid = new QWidget(this);
-    PicGrid->setObjectName("PicGrid");
-    TDBGDados_Sucessora = new QTableView(PicGrid);
+    TDBGDados_Sucessora = new QTableView(this);
     TDBGDados_Sucessora->setObjectName("TDBGDados_Sucessora");
     TDBGDados_Sucessora->setModel(new ModeloGradeSucessoras(&daPJ_DADOS_SUCESSORAS, this));
-    TDBGDados_Sucessora->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGDados_Sucessora->setSelectionMode(QAbstractItemView::SingleSelection);
-    TDBGDados_Sucessora->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TDBGDados_Sucessora->horizontalHeader()->setStretchLastSection(true);
-    TDBGDados_Sucessora->verticalHeader()->hide();
-    auto *grade = new QVBoxLayout(PicGrid);
-    grade->setContentsMargins(0, 0, 0, 0);
-    grade->addWidget(TDBGDados_Sucessora);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lblTituloForm);
-    layout->addWidget(Picture3);
-    auto *linhaBotoes = new QHBoxLayout;
-    linhaBotoes->addStretch();
-    linhaBotoes->addWidget(panInclAltExc);
-    linhaBotoes->addWidget(pancmdOkCancel);
-    layout->addLayout(linhaBotoes);
-    layout->addWidget(PicGrid, 1);
+    const JanelaLista j = MontaJanelaLista(this, lblTituloForm, Picture3, TDBGDados_Sucessora);
+    PicGrid = j.PicGrid;
+    panInclAltExc = j.panInclAltExc;
+    pancmdOkCancel = j.pancmdOkCancel;
+    cmdIncluir = j.cmdIncluir;
+    cmdAlterar = j.cmdAlterar;
+    cmdExcluir = j.cmdExcluir;
+    cmdOk = j.cmdOk;
+    cmdCancelar = j.cmdCancelar;
 
     saida = new SaidaCampos(this);
     saida->AoSair(tdbmNu_CNPJ_Sucessora, [this] { return tdbmNu_CNPJ_Sucessora_Validate(); });

@@ -15,11 +15,15 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QVBoxLayout>
 
 namespace zovi {
 
@@ -101,9 +105,9 @@ void VinculoCampos::RelataErro(const ErroZovi &erro) {
                 TituloAplicacao);
 }
 
-BotoesLista CriaBotoesLista(QWidget *janela) {
-    BotoesLista b;
-    const auto painel = [janela](const char *nome) {
+JanelaLista MontaJanelaLista(QWidget *janela, QLabel *titulo, QWidget *painel, QTableView *grade) {
+    JanelaLista j;
+    const auto painelBotoes = [janela](const char *nome) {
         auto *p = new QWidget(janela);
         p->setObjectName(nome);
         new QHBoxLayout(p);
@@ -115,14 +119,35 @@ BotoesLista CriaBotoesLista(QWidget *janela) {
         p->layout()->addWidget(botao);
         return botao;
     };
-    b.panInclAltExc = painel("panInclAltExc");
-    b.cmdIncluir = botao(b.panInclAltExc, "&Incluir", "cmdIncluir");
-    b.cmdAlterar = botao(b.panInclAltExc, "Al&terar", "cmdAlterar");
-    b.cmdExcluir = botao(b.panInclAltExc, "E&xcluir", "cmdExcluir");
-    b.pancmdOkCancel = painel("pancmdOkCancel");
-    b.cmdOk = botao(b.pancmdOkCancel, "Ok", "cmdOk");
-    b.cmdCancelar = botao(b.pancmdOkCancel, "Cancelar", "cmdCancelar");
-    return b;
+    j.panInclAltExc = painelBotoes("panInclAltExc");
+    j.cmdIncluir = botao(j.panInclAltExc, "&Incluir", "cmdIncluir");
+    j.cmdAlterar = botao(j.panInclAltExc, "Al&terar", "cmdAlterar");
+    j.cmdExcluir = botao(j.panInclAltExc, "E&xcluir", "cmdExcluir");
+    j.pancmdOkCancel = painelBotoes("pancmdOkCancel");
+    j.cmdOk = botao(j.pancmdOkCancel, "Ok", "cmdOk");
+    j.cmdCancelar = botao(j.pancmdOkCancel, "Cancelar", "cmdCancelar");
+
+    j.PicGrid = new QWidget(janela);
+    j.PicGrid->setObjectName("PicGrid");
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->horizontalHeader()->setStretchLastSection(true);
+    grade->verticalHeader()->hide();
+    auto *layoutGrade = new QVBoxLayout(j.PicGrid);
+    layoutGrade->setContentsMargins(0, 0, 0, 0);
+    layoutGrade->addWidget(grade);
+
+    auto *layout = new QVBoxLayout(janela);
+    layout->addWidget(titulo);
+    layout->addWidget(painel);
+    auto *linhaBotoes = new QHBoxLayout;
+    linhaBotoes->addStretch();
+    linhaBotoes->addWidget(j.panInclAltExc);
+    linhaBotoes->addWidget(j.pancmdOkCancel);
+    layout->addLayout(linhaBotoes);
+    layout->addWidget(j.PicGrid, 1);
+    return j;
 }
 
 void ExecutaRelatandoErro(const std::function<void()> &acao) {

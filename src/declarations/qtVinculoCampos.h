@@ -9,8 +9,10 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QWidget;
 
 namespace zovi {
@@ -93,14 +95,16 @@ private:
     bool encerrado = false;
 };
 
-// The buttons of a list edited one record at a time: Incluir, Alterar and Excluir on one panel,
-// Ok and Cancelar on the other, which takes its place while a record is edited.
-struct BotoesLista {
+// A list edited one record at a time: the title, the entry panel, the buttons Incluir, Alterar
+// and Excluir on one panel and Ok and Cancelar on another that takes its place while a record is
+// edited, and the grid (choosing whole rows) on its own panel below, taking the rest.
+struct JanelaLista {
+    QWidget *PicGrid;
     QWidget *panInclAltExc;
     QWidget *pancmdOkCancel;
     QPushButton *cmdIncluir, *cmdAlterar, *cmdExcluir, *cmdOk, *cmdCancelar;
 };
-BotoesLista CriaBotoesLista(QWidget *janela);
+JanelaLista MontaJanelaLista(QWidget *janela, QLabel *titulo, QWidget *painel, QTableView *grade);
 
 // Runs a handler of a window: a database error is reported to the user instead of escaping
 // into the event loop.

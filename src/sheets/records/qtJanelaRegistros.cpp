@@ -18,14 +18,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <functional>
 
@@ -121,39 +118,19 @@ void JanelaRegistros::MontaJanela(const QString &titulo) {
     Picture3->setObjectName("Picture3");
     painel = new QGridLayout(Picture3);
 
-    const BotoesLista b = CriaBotoesLista(this);
-    panInclAltExc = b.panInclAltExc;
-    pancmdOkCancel = b.pancmdOkCancel;
-    cmdIncluir = b.cmdIncluir;
-    cmdAlterar = b.cmdAlterar;
-    cmdExcluir = b.cmdExcluir;
-    cmdOk = b.cmdOk;
-    cmdCancelar = b.cmdCancelar;
+    grade = new QTableView(this);
+    const JanelaLista j = MontaJanelaLista(this, lblTituloForm, Picture3, grade);
+    PicGrid = j.PicGrid;
+    panInclAltExc = j.panInclAltExc;
+    pancmdOkCancel = j.pancmdOkCancel;
+    cmdIncluir = j.cmdIncluir;
+    cmdAlterar = j.cmdAlterar;
+    cmdExcluir = j.cmdExcluir;
+    cmdOk = j.cmdOk;
+    cmdCancelar = j.cmdCancelar;
     const int larguraBotao = Twips(1215);
     for (QPushButton *botao : {cmdIncluir, cmdAlterar, cmdExcluir, cmdOk, cmdCancelar})
         botao->setMinimumWidth(larguraBotao);
-
-    PicGrid = new QWidget(this);
-    PicGrid->setObjectName("PicGrid");
-    grade = new QTableView(PicGrid);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->hide();
-    grade->horizontalHeader()->setStretchLastSection(true);
-    auto *layoutGrade = new QVBoxLayout(PicGrid);
-    layoutGrade->setContentsMargins(0, 0, 0, 0);
-    layoutGrade->addWidget(grade);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lblTituloForm);
-    layout->addWidget(Picture3);
-    auto *linhaBotoes = new QHBoxLayout;
-    linhaBotoes->addStretch();
-    linhaBotoes->addWidget(panInclAltExc);
-    linhaBotoes->addWidget(pancmdOkCancel);
-    layout->addLayout(linhaBotoes);
-    layout->addWidget(PicGrid, 1);
 
     saida = new SaidaCampos(this);
     Liga(cmdIncluir, &JanelaRegistros::cmdIncluir_Click);
