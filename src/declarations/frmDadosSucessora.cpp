@@ -7,16 +7,15 @@
 #include "shell/estadoPrograma.h"
 #include "store/coresCampos.h"
 #include "store/declaracaoCorrente.h"
-#include "store/formatacaoGrid.h"
 #include "store/filtrosTeclas.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
 #include "store/nomesCodigos.h"
 #include "store/qtCoresCampos.h"
+#include "store/qtGradeLista.h"
 #include "store/qtMascaras.h"
 #include "store/textos.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -32,58 +31,7 @@ namespace zovi {
 namespace {
 
 // Columns of the grid.
-enum ColunaGrade { ColOrdem, ColCNPJ, ColNome, ColPercentual, QtdColunas };
-
-// The grid over the list: the order, the CNPJ through its pattern, the name and the
-// percentage in the standard number format.
-class ModeloGradeSucessoras : public QAbstractTableModel {
-public:
-    ModeloGradeSucessoras(ControleDados *lista, QObject *pai)
-        : QAbstractTableModel(pai), fonte(lista) {
-        connect(fonte, &QAbstractItemModel::modelAboutToBeReset, this,
-                [this] { beginResetModel(); });
-        connect(fonte, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
-        // The rows that the list reads after its first batch.
-        connect(fonte, &QAbstractItemModel::rowsAboutToBeInserted, this,
-                [this](const QModelIndex &, int primeira, int ultima) {
-                    beginInsertRows({}, primeira, ultima);
-                });
-        connect(fonte, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
-    }
-    int rowCount(const QModelIndex &pai = {}) const override {
-        return pai.isValid() ? 0 : fonte->rowCount();
-    }
-    int columnCount(const QModelIndex &pai = {}) const override {
-        return pai.isValid() ? 0 : QtdColunas;
-    }
-    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override {
-        static const char *titulos[] = {"Ordem", "CNPJ da Sucessora", "Nome Empresarial",
-                                        "Percentual do Patrimônio"};
-        if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao < QtdColunas)
-            return QString(titulos[secao]);
-        return QAbstractTableModel::headerData(secao, orientacao, papel);
-    }
-    QVariant data(const QModelIndex &indice, int papel) const override {
-        if (papel != Qt::DisplayRole || !indice.isValid())
-            return {};
-        const QSqlRecord r = fonte->record(indice.row());
-        switch (indice.column()) {
-        case ColOrdem:
-            return r.value("N");
-        case ColCNPJ:
-            return FormataColunaGrid("DS01", ColCNPJ, r.value("Nu_CNPJ_Sucessora"));
-        case ColNome:
-            return r.value("No_Empresarial");
-        case ColPercentual:
-            return Moeda::DeVariant(r.value("Va_Percentual_Patrimonio_Liquido")).Formata(2);
-        default:
-            return {};
-        }
-    }
-
-private:
-    ControleDados *fonte;
-};
+enum ColunaGrade { ColOrdem, ColCNPJ, ColNome, ColPercentual };
 
 constexpr int CasoTodosOsCampos = 15;
 constexpr int CasoCPO1 = 1;
@@ -148,7 +96,17 @@ void frmDadosSucessora::MontaJanela() {
 
     TDBGDados_Sucessora = new QTableView(this);
     TDBGDados_Sucessora->setObjectName("TDBGDados_Sucessora");
-    TDBGDados_Sucessora->setModel(new ModeloGradeSucessoras(&daPJ_DADOS_SUCESSORAS, this));
+    // The order, the CNPJ through its pattern, the name and the percentage as a number.
+    TDBGDados_Sucessora->setModel(new ModeloGradeLista(
+        &daPJ_DADOS_SUCESSORAS,
+        {{"N", "Ordem"},
+         {"Nu_CNPJ_Sucessora", "CNPJ da Sucessora"},
+         {"No_Empresarial", "Nome Empresarial"},
+         {"Va_Percentual_Patrimonio_Liquido", "Percentual do Patrimônio"}},
+        [](int coluna, const QVariant &valor) {
+            return ModeloGradeLista::TextoFormatado("DS01", coluna, valor);
+        },
+        this));
     const JanelaLista j = MontaJanelaLista(this, lblTituloForm, Picture3, TDBGDados_Sucessora);
     PicGrid = j.PicGrid;
     panInclAltExc = j.panInclAltExc;

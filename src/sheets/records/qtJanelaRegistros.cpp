@@ -7,14 +7,13 @@
 #include "sheets/records/listaRegistros.h"
 #include "store/coresCampos.h"
 #include "store/filtrosTeclas.h"
-#include "store/formatacaoGrid.h"
 #include "store/mensagens.h"
 #include "store/qtComboCodigos.h"
 #include "store/qtCoresCampos.h"
 #include "store/qtFiltroTeclas.h"
+#include "store/qtGradeLista.h"
 #include "store/qtMascaras.h"
 
-#include <QAbstractTableModel>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -36,57 +35,6 @@ constexpr int EscolhaCinza = 3;
 constexpr double TwipsPorPolegada = 1440.0;
 const QString TagCampos = "CPO1";
 const QColor FundoJanela{0xC0, 0xC0, 0xC0};
-
-// The list grid over the family's rows: the named columns, each cell through the window.
-class ModeloGradeRegistros : public QAbstractTableModel {
-public:
-    using Texto = std::function<QString(int, const QVariant &)>;
-
-    ModeloGradeRegistros(ControleDados *lista, QStringList colunasGrade, QStringList titulosGrade,
-                         Texto textoCelula, QObject *pai)
-        : QAbstractTableModel(pai), fonte(lista), colunas(std::move(colunasGrade)),
-          titulos(std::move(titulosGrade)), texto(std::move(textoCelula)) {
-        connect(fonte, &QAbstractItemModel::modelAboutToBeReset, this,
-                [this] { beginResetModel(); });
-        connect(fonte, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
-        connect(fonte, &QAbstractItemModel::rowsAboutToBeInserted, this,
-                [this](const QModelIndex &, int primeira, int ultima) {
-                    beginInsertRows({}, primeira, ultima);
-                });
-        connect(fonte, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
-    }
-    int rowCount(const QModelIndex &pai = {}) const override {
-        return pai.isValid() ? 0 : fonte->rowCount();
-    }
-    int columnCount(const QModelIndex &pai = {}) const override {
-        return pai.isValid() ? 0 : int(colunas.size());
-    }
-    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override {
-        if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao < titulos.size())
-            return titulos[secao];
-        return QAbstractTableModel::headerData(secao, orientacao, papel);
-    }
-    QVariant data(const QModelIndex &indice, int papel) const override {
-        if (!indice.isValid() || (papel != Qt::DisplayRole && papel != Qt::TextAlignmentRole))
-            return {};
-        const int coluna = fonte->record().indexOf(colunas[indice.column()]);
-        const QVariant valor = coluna < 0 ? QVariant() : fonte->index(indice.row(), coluna).data();
-        const bool valorMonetario = valor.metaType() == QMetaType::fromType<Moeda>();
-        if (papel == Qt::TextAlignmentRole)
-            return valorMonetario ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
-        return texto(indice.column(), valor);
-    }
-
-private:
-    ControleDados *fonte;
-    QStringList colunas;
-    QStringList titulos;
-    Texto texto;
-};
-
-QString TextoValor(Moeda valor) {
-    return valor.Formata(2);
-}
 
 } // namespace
 
@@ -167,15 +115,9 @@ QComboBox *JanelaRegistros::CriaLista(const QString &nome, const QString &coluna
     return lista;
 }
 
-void JanelaRegistros::DefineColunasGrade(const QList<ColunaGrade> &colunas) {
-    colunasGrade = colunas;
-    QStringList nomes, titulos;
-    for (const auto &c : colunas) {
-        nomes.append(c.coluna);
-        titulos.append(c.titulo);
-    }
-    grade->setModel(new ModeloGradeRegistros(
-        &familia.Lista(), nomes, titulos,
+void JanelaRegistros::DefineColunasGrade(const QList<ModeloGradeLista::Coluna> &colunas) {
+    grade->setModel(new ModeloGradeLista(
+        &familia.Lista(), colunas,
         [this](int coluna, const QVariant &valor) { return TextoCelula(coluna, valor); }, this));
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (familia.Editando())
@@ -223,10 +165,7 @@ void JanelaRegistros::Conclui() {
 }
 
 QString JanelaRegistros::TextoCelula(int coluna, const QVariant &valor) const {
-    const QString texto = FormataColunaGrid(idGrade, coluna, valor, this);
-    if (texto.isEmpty() && valor.metaType() == QMetaType::fromType<Moeda>())
-        return TextoValor(valor.value<Moeda>());
-    return texto;
+    return ModeloGradeLista::TextoFormatado(idGrade, coluna, valor, this);
 }
 
 const JanelaRegistros::Ligacao *JanelaRegistros::LigacaoDoCampo(const QWidget *campo) const {

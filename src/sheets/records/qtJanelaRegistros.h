@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/qtGradeLista.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -48,10 +50,6 @@ protected:
     // How an input holds its column: free text, digits, an amount (two decimals, with or
     // without a sign) or a code chosen in a list.
     enum class Entrada { Texto, Digitos, Valor, ValorComSinal };
-    struct ColunaGrade {
-        QString coluna;
-        QString titulo;
-    };
 
     // The window's construction, in this order: the inputs put on the panel's layout and bound,
     // the grid's columns, then Conclui (key rules, load, first row shown).
@@ -59,7 +57,7 @@ protected:
     QLineEdit *CriaCampo(const QString &nome, const QString &coluna, Entrada entrada,
                          int tamanho = 0);
     QComboBox *CriaLista(const QString &nome, const QString &coluna);
-    void DefineColunasGrade(const QList<ColunaGrade> &colunas);
+    void DefineColunasGrade(const QList<ModeloGradeLista::Coluna> &colunas);
     void Conclui();
 
     // The text of a grid cell; by default FormataColunaGrid with the window's grid id.
@@ -111,7 +109,6 @@ private:
 
     QGridLayout *painel = nullptr;
     QList<Ligacao> ligacoes;
-    QList<ColunaGrade> colunasGrade;
     bool primeiraAtivacao = true;
 };
 
