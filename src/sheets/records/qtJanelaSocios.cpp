@@ -90,13 +90,11 @@ void JanelaSocios::VinculaListas() {
 
 void JanelaSocios::TestaLiberaCampo() {
     if (cmbIn_Qualificacao_Socio) {
-        Coleta(cmbIn_Qualificacao_Socio);
         VinculaDataTabelaCodigos(daCB_QUALIFICACAO_SOCIO, "CB_QUALIFICACAO_SOCIO",
                                  so.DiscriminadorQualificacao());
         MostraCampo(cmbIn_Qualificacao_Socio);
     }
     if (cmbIn_Qualificacao_Repre) {
-        Coleta(cmbIn_Qualificacao_Repre);
         VinculaDataTabelaCodigos(daCB_QUALIFICACAO_REPRE_LEGAL, "CB_QUALIFICACAO_REPRE_LEGAL",
                                  so.DiscriminadorRepresentante());
         MostraCampo(cmbIn_Qualificacao_Repre);

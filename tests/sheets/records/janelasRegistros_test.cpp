@@ -11,7 +11,9 @@
 #include "shell/qtJanelasFichas.h"
 #include "store/qtComboCodigos.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +35,19 @@ protected:
         QTest::keyClicks(campo, texto);
     }
     static void Clica(QPushButton *botao) { QTest::mouseClick(botao, Qt::LeftButton); }
+};
+
+// Records the keys a widget is sent.
+class TeclasRecebidas : public QObject {
+public:
+    QList<int> teclas;
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override {
+        if (evento->type() == QEvent::KeyPress)
+            teclas.append(static_cast<QKeyEvent *>(evento)->key());
+        return false;
+    }
 };
 
 TEST_F(JanelasRegistros, TheTreeOpensEachSheetInItsWindow) {
@@ -188,6 +203,7 @@ TEST_F(JanelasRegistros, LeavingTheNumberForCancelarChecksNothing) {
     EXPECT_EQ(ModoSO, "GRID");
 
     Clica(janela.cmdIncluir);
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbIn_Qualificacao_Socio, "01"));
     Digita(janela.TDBMNu_CPF_CNPJ, "11144477736");
     QTest::keyClick(janela.TDBMNu_CPF_CNPJ, Qt::Key_Tab);
     EXPECT_EQ(Caixas(), QStringList{"490030"});
@@ -196,6 +212,7 @@ TEST_F(JanelasRegistros, LeavingTheNumberForCancelarChecksNothing) {
     // A legal person in Brazil is offered its two qualifications and none.
     janela.cmbIn_PF_PJ->setCurrentIndex(janela.cmbIn_PF_PJ->findText("PESSOA JURÍDICA"));
     EXPECT_EQ(janela.cmbIn_Qualificacao_Socio->count(), 3);
+    EXPECT_EQ(CodigoCombo(janela.cmbIn_Qualificacao_Socio), "00");
     EXPECT_EQ(janela.TDBMNu_CPF_CNPJ->maxLength(), 14);
 }
 
@@ -212,6 +229,53 @@ TEST_F(JanelasRegistros, ManagersWindowStoresAndShowsTheCPF) {
     EXPECT_EQ(janela.TDBMNu_CPF_CNPJ->text(), "111.444.777-35");
     EXPECT_EQ(janela.grade->model()->index(0, 1).data().toString(), "111.444.777-35");
     EXPECT_EQ(janela.grade->model()->index(0, 3).data().toString(), "1.000,00");
+}
+
+TEST_F(JanelasRegistros, RightButtonSendsEscAndNothingIsPasted) {
+    FichaCorrente = "50B";
+    frmRendimentosDirigentes janela;
+    Ativa(janela);
+    TeclasRecebidas recebidas;
+    janela.grade->installEventFilter(&recebidas);
+    QTest::mouseClick(janela.grade->viewport(), Qt::RightButton);
+    EXPECT_EQ(recebidas.teclas, QList<int>{Qt::Key_Escape});
+
+    Clica(janela.cmdIncluir);
+    QApplication::clipboard()->setText("FULANO");
+    janela.TDBTNo_PF_PJ->setFocus();
+    QTest::keyClick(janela.TDBTNo_PF_PJ, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(janela.TDBTNo_PF_PJ, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_TRUE(janela.TDBTNo_PF_PJ->text().isEmpty());
+    QTest::keyClicks(janela.TDBTNo_PF_PJ, "BELTRANO");
+    EXPECT_EQ(janela.TDBTNo_PF_PJ->text(), "BELTRANO");
+}
+
+TEST_F(JanelasRegistros, CancelAndDeleteLeaveTheListAsTheUserExpects) {
+    for (const char *cpf : {"11144477735", "12345678909"})
+        Executa("INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, Nu_CPF_CNPJ, "
+                "No_Nome_Empresarial) VALUES (?, '50B', ?, 'DIRIGENTE')",
+                {declaracao, QString(cpf)});
+    FichaCorrente = "50B";
+    frmRendimentosDirigentes janela;
+    Ativa(janela);
+    Clica(janela.cmdAlterar);
+    Digita(janela.TDBTNo_PF_PJ, "OUTRO NOME");
+    Clica(janela.cmdCancelar);
+    EXPECT_EQ(janela.TDBTNo_PF_PJ->text(), "DIRIGENTE");
+    EXPECT_EQ(teste::DespejaTabela("PJ_DIRIGENTES_SOCIOS_TITULAR", {"No_Nome_Empresarial"}),
+              (QStringList{"DIRIGENTE", "DIRIGENTE"}));
+
+    caixa.Responde(Caixa::RespSim);
+    Clica(janela.cmdExcluir);
+    EXPECT_EQ(janela.LinhaCorrente(), 0);
+    EXPECT_TRUE(janela.cmdAlterar->isEnabled());
+    EXPECT_TRUE(janela.cmdExcluir->isEnabled());
+    caixa.Responde(Caixa::RespSim);
+    Clica(janela.cmdExcluir);
+    EXPECT_FALSE(janela.cmdAlterar->isEnabled());
+    EXPECT_FALSE(janela.cmdExcluir->isEnabled());
+    EXPECT_TRUE(janela.cmdIncluir->hasFocus());
+    EXPECT_TRUE(janela.TDBMNu_CPF_CNPJ->text().isEmpty());
 }
 
 } // namespace
