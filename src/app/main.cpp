@@ -6,6 +6,7 @@
 #include "shell/frmAbertura.h"
 #include "shell/frmMDIZovi.h"
 #include "shell/qtLancadorPrograma.h"
+#include "sheets/records/qtJanelasRegistros.h"
 #include "store/bancoDados.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char **argv) {
     zovi::RegistraSubstitutosFontes();
     zovi::RegistraJanelasCadastro();
     zovi::InstalaMotorFichas();
+    zovi::RegistraJanelasRegistros();
 
     zovi::QtCaixaMensagem caixa;
     zovi::DefineCaixa(&caixa);
