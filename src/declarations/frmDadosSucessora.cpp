@@ -15,6 +15,7 @@
 #include "store/qtCoresCampos.h"
 #include "store/qtMascaras.h"
 #include "store/textos.h"
+#include "store/qtFormularios.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -105,6 +106,7 @@ frmDadosSucessora::frmDadosSucessora(QWidget *parent) : QWidget(parent) {
     setProperty("tag", QString("DS01"));
     setFont(QFont("Arial", 8));
     MontaJanela();
+    NomeiaEntradas(this);
     Form_Load();
 }
 
@@ -178,7 +180,10 @@ void frmDadosSucessora::MontaJanela() {
     TDBGDados_Sucessora->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGDados_Sucessora->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGDados_Sucessora->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TDBGDados_Sucessora->horizontalHeader()->setStretchLastSection(true);
+    TDBGDados_Sucessora->setAccessibleName("Sucessoras");
+    // Columns fit their contents (a whole CNPJ); the name takes what is left.
+    TDBGDados_Sucessora->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TDBGDados_Sucessora->horizontalHeader()->setSectionResizeMode(ColNome, QHeaderView::Stretch);
     TDBGDados_Sucessora->verticalHeader()->hide();
     auto *grade = new QVBoxLayout(PicGrid);
     grade->setContentsMargins(0, 0, 0, 0);

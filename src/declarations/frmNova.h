@@ -46,17 +46,27 @@ private:
     void Conecta();
     void OrdemTabulacao();
     void MostraTela();
+    void ArrumaTopo();
+    void ArrumaDados();
     void ExibeDados(bool exibe);
     void PosicionaJanela();
 
     void FocoMudou(QWidget *anterior, QWidget *atual);
     bool TeclaPressionada(QObject *objeto, QKeyEvent *tecla);
+    bool DigitaNoCNPJ(const QKeyEvent *tecla);
+    void ColaNoCNPJ();
+    void MostraCNPJ(const QString &digitos);
     void cmdOk_Click();
     void cmdCancelar_Click();
     void Descarrega(bool criada);
 
     NovaDeclaracao nova;
     bool emValidacao = false;
+    // Pixels the top area and the data panel grew beyond their design in the fonts at hand.
+    int acrescimoTopo = 0;
+    int acrescimoDados = 0;
+    // The digits typed into the CNPJ field in sequence, a whole CNPJ's branch included.
+    QString digitosCNPJ;
     // The control whose click moved the focus out of a refused field: its click is dropped.
     QPointer<QWidget> cliqueAnulado;
     QPointer<QWidget> soltarAnulado;
