@@ -130,6 +130,7 @@ void MarcaOpcao(QButtonGroup *grupo, int opcao) {
 
 frmNova::frmNova(QWidget *parent) : QDialog(parent) {
     setObjectName("frmNova");
+    largura = Px(LarguraJanela - MolduraLateral);
     setWindowTitle("Nova Declaração");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
@@ -144,6 +145,10 @@ frmNova::frmNova(QWidget *parent) : QDialog(parent) {
     MontaTopo();
     MontaDados();
     MontaBotoes();
+    // Controls under a style sheet would take the desktop's font instead of the dialog's.
+    for (QWidget *filho : findChildren<QWidget *>())
+        if (!filho->testAttribute(Qt::WA_SetFont))
+            filho->setFont(font());
     OrdemTabulacao();
     Conecta();
     for (QWidget *filho : findChildren<QWidget *>())
@@ -187,14 +192,20 @@ void frmNova::ArrumaTopo() {
         topo = opcao->geometry().bottom() + 1 + Espaco;
         direita = std::max(direita, opcao->geometry().right());
     }
+    // The special-situation area: the list under its title, then the event date under its own.
     PicSitEsp[0]->move(direita + Px(150), tituloQuadro);
-    const int linhaCampos = std::max(lblDataEvento->sizeHint().height(),
-                                     cboSitEsp->parentWidget()->fontMetrics().height()) +
-                            1;
-    for (QWidget *campo :
-         {static_cast<QWidget *>(cboSitEsp), static_cast<QWidget *>(TDBMDataEvento)})
-        campo->move(campo->x(), linhaCampos);
-    lblAnoEvento->move(lblAnoEvento->x(), linhaCampos + Espaco);
+    const int linhaCampos =
+        std::max(lblDataEvento->sizeHint().height(), lblSitEsp->sizeHint().height()) + 1;
+    lblSitEsp->setGeometry(QRect(QPoint(0, 0), lblSitEsp->sizeHint()));
+    cboSitEsp->setGeometry(0, linhaCampos,
+                           std::max(cboSitEsp->width(), cboSitEsp->sizeHint().width()),
+                           cboSitEsp->height());
+    const int colunaData =
+        std::max(cboSitEsp->geometry().right(), lblSitEsp->geometry().right()) + Px(165);
+    lblDataEvento->setGeometry(QRect(QPoint(colunaData, 0), lblDataEvento->sizeHint()));
+    TDBMDataEvento->move(colunaData, linhaCampos);
+    lblAnoEvento->setGeometry(TDBMDataEvento->geometry().right() + Px(30), linhaCampos + Espaco,
+                              lblAnoEvento->width(), lblAnoEvento->height());
     QRect area;
     for (const QWidget *filho : PicSitEsp[0]->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         area |= filho->geometry();
@@ -203,8 +214,6 @@ void frmNova::ArrumaTopo() {
     // The rectifying frame follows, its title under the box that heads it.
     const int retificadora = fraSitEsp->geometry().right() + Px(90);
     fraRetificadora->move(retificadora, fraRetificadora->y());
-    fraRetificadora->resize(std::min(fraRetificadora->width(), width() - retificadora - Px(60)),
-                            fraRetificadora->height());
     chkRetificadora->move(retificadora + Px(120), chkRetificadora->y());
     QLabel *tituloRecibo = fraRetificadora->findChild<QLabel *>();
     tituloRecibo->move(tituloRecibo->x(),
@@ -217,6 +226,9 @@ void frmNova::ArrumaTopo() {
                                  TDBMNu_Retificada->geometry().bottom() + 1 + Espaco * 2});
     fraSitEsp->resize(PicSitEsp[0]->geometry().right() + Px(120), altura);
     fraRetificadora->resize(fraRetificadora->width(), altura);
+
+    // The dialog widens when the top row needs it.
+    largura = std::max(largura, fraRetificadora->geometry().right() + 1 + Px(120));
 
     // The rows below the two frames move down by what the frames grew.
     acrescimoTopo = std::max(0, fraSitEsp->geometry().bottom() - fundoOriginal);
@@ -292,7 +304,8 @@ void frmNova::MontaTopo() {
     }
     PicSitEsp[0] = Controle<QWidget>(fraSitEsp, "PicSitEsp_0");
     Coloca(PicSitEsp[0], 870, 180, 4410, 560);
-    Coloca(Titulo(PicSitEsp[0], "Situação Especial"), 0, 0);
+    lblSitEsp = Titulo(PicSitEsp[0], "Situação Especial");
+    Coloca(lblSitEsp, 0, 0);
     cboSitEsp = Controle<QComboBox>(PicSitEsp[0], "cboSitEsp");
     Coloca(cboSitEsp, 0, 225, 2595, 315);
     lblDataEvento = Titulo(PicSitEsp[0], "Data do Evento");

@@ -65,6 +65,7 @@ private:
     // Pixels the top area and the data panel grew beyond their design in the fonts at hand.
     int acrescimoTopo = 0;
     int acrescimoDados = 0;
+    int largura = 0; // of the window's inside
     // The digits typed into the CNPJ field in sequence, a whole CNPJ's branch included.
     QString digitosCNPJ;
     // The control whose click moved the focus out of a refused field: its click is dropped.
@@ -75,6 +76,7 @@ private:
     QGroupBox *fraSitEsp = nullptr;
     std::array<QRadioButton *, 2> optSituacaoDeclaracao{};
     std::array<QWidget *, 2> PicSitEsp{};
+    QLabel *lblSitEsp = nullptr;
     QComboBox *cboSitEsp = nullptr;
     QLabel *lblDataEvento = nullptr;
     QLineEdit *TDBMDataEvento = nullptr;

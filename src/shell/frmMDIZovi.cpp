@@ -44,7 +44,7 @@ namespace {
 QPointer<MDIZovi> janelaPrincipal;
 
 constexpr int IntervaloTimer1 = 200;
-constexpr int LarguraPastas = 240;
+constexpr int LarguraPastas = 290;
 constexpr int LarguraMinimaPastas = 160;
 // Below this available height the window opens maximized.
 constexpr int AlturaTelaPequena = 900;
@@ -223,6 +223,8 @@ void MDIZovi::MostraNaTela() {
     const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect disponivel = tela ? tela->availableGeometry() : QRect();
     if (disponivel.isValid() && disponivel.height() < AlturaTelaPequena) {
+        // Also where no window manager maximizes it.
+        setGeometry(disponivel);
         showMaximized();
         return;
     }
