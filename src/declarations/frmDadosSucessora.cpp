@@ -15,11 +15,13 @@
 #include "store/qtGradeLista.h"
 #include "store/qtMascaras.h"
 #include "store/textos.h"
+#include "store/qtFormularios.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +52,7 @@ frmDadosSucessora::frmDadosSucessora(QWidget *parent) : QWidget(parent) {
     setProperty("tag", QString("DS01"));
     setFont(QFont("Arial", 8));
     MontaJanela();
+    NomeiaEntradas(this);
     Form_Load();
 }
 
@@ -116,6 +119,10 @@ void frmDadosSucessora::MontaJanela() {
     cmdExcluir = j.cmdExcluir;
     cmdOk = j.cmdOk;
     cmdCancelar = j.cmdCancelar;
+    TDBGDados_Sucessora->setAccessibleName("Sucessoras");
+    // Columns fit their contents (a whole CNPJ); the name takes what is left.
+    TDBGDados_Sucessora->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TDBGDados_Sucessora->horizontalHeader()->setSectionResizeMode(ColNome, QHeaderView::Stretch);
 
     saida = new SaidaCampos(this);
     saida->AoSair(tdbmNu_CNPJ_Sucessora, [this] { return tdbmNu_CNPJ_Sucessora_Validate(); });
