@@ -3,6 +3,8 @@
 #include "declarations/frmAbrir_Decla.h"
 #include "declarations/frmExcluir_Decla.h"
 #include "declarations/frmNova.h"
+#include "delivery/frmUtil_Backup.h"
+#include "delivery/frmUtil_Restaurar.h"
 #include "shell/frmMDIZovi.h"
 
 namespace zovi {
@@ -19,6 +21,16 @@ void LancadorPrograma::frmAbrir_Decla() {
 
 void LancadorPrograma::frmExcluir_Decla() {
     zovi::frmExcluir_Decla dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+void LancadorPrograma::frmUtil_Backup() {
+    zovi::frmUtil_Backup dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+void LancadorPrograma::frmUtil_Restaurar() {
+    zovi::frmUtil_Restaurar dialogo(JanelaPrincipal());
     dialogo.exec();
 }
 

@@ -10,6 +10,8 @@ public:
     void frmNova() override;
     void frmAbrir_Decla() override;
     void frmExcluir_Decla() override;
+    void frmUtil_Backup() override;
+    void frmUtil_Restaurar() override;
 };
 
 } // namespace zovi
