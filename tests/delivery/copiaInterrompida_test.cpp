@@ -156,6 +156,7 @@ protected:
         EXPECT_EQ(declaracoes[0].section('|', 1), "0|0|11222333000181|0|0");
         const QStringList conteudo = teste::ConteudoDeclaracao(chave);
         EXPECT_TRUE(conteudo == conteudoAntigo || conteudo == conteudoNovo);
+        ++(conteudo == conteudoNovo ? terminaramNovas : terminaramAntigas);
         QStringList tabelas;
         ListaTabelasDeclaracao(tabelas);
         for (int n = 2; n <= UltimaTabelaDeclaracao; ++n) {
@@ -171,6 +172,7 @@ protected:
         }
     }
 
+    int terminaramAntigas = 0, terminaramNovas = 0;
     QTemporaryDir antiga, nova;
     QString arquivoAntigo, arquivoNovo;
     QStringList conteudoAntigo, conteudoNovo;
@@ -203,6 +205,8 @@ TEST_F(CopiaInterrompida, RestauracaoMortaEmQualquerPontoTerminaInteira) {
         MataFilho("restauracao", arquivoNovo, -1, 0, "INICIO", atraso + 1);
         UmaDeclaracaoInteira(QString("morta após %1 µs").arg(atraso));
     }
+    RecordProperty("antigas", terminaramAntigas);
+    RecordProperty("novas", terminaramNovas);
 }
 
 TEST_F(CopiaInterrompida, CopiaMortaNaGravacaoDeixaOArquivoAntigoInteiro) {

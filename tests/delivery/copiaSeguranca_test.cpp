@@ -9,6 +9,7 @@
 #include "store/consulta.h"
 #include "store/marcadores.h"
 #include "support/baseTeste.h"
+#include "support/declaracaoArquivoTeste.h"
 #include "support/declaracaoCopiaTeste.h"
 #include "support/declaracoesTeste.h"
 
@@ -408,6 +409,34 @@ TEST_F(CopiaSeguranca, VersaoDiferenteNaoRestaura) {
         QString::fromUtf8("A versão da base de dados gravada")));
     EXPECT_TRUE(RecuperacaoCancelada);
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO"), 1);
+}
+
+} // namespace
+} // namespace zovi
+
+namespace zovi {
+namespace {
+
+// Writes the fuzz target's seeds, real backups, into the folder named by
+// ZOVI_SEMENTES_COPIA (fuzz/sementes): the full test declaration, the declaration-file one and
+// a declaration with its DECLARACAO row alone.
+TEST_F(CopiaSeguranca, DISABLED_GravaSementesDoFuzz) {
+    const QDir sementes(qEnvironmentVariable("ZOVI_SEMENTES_COPIA"));
+    ASSERT_TRUE(sementes.exists());
+    const auto grava = [&](qint32 chave, const QString &nome) {
+        const QString caminho = Grava(chave);
+        ASSERT_FALSE(caminho.isEmpty());
+        QFile::remove(sementes.filePath(nome));
+        ASSERT_TRUE(QFile::copy(caminho, sementes.filePath(nome)));
+        ExcluiDeclaracao(chave);
+    };
+    grava(teste::MontaDeclaracaoCopia(), "completa");
+    grava(teste::MontaDeclaracaoArquivo(), "arquivo");
+    const qint32 so = teste::InsereDeclaracao(0, 0, Cnpj);
+    Executa("UPDATE DECLARACAO SET In_Situacao_Declaracao = '0', In_Retificadora = '1', "
+            "In_Evento = '0' WHERE In_Declaracao = ?",
+            {so});
+    grava(so, "so_declaracao");
 }
 
 } // namespace

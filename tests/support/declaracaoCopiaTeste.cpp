@@ -1,5 +1,6 @@
 #include "support/declaracaoCopiaTeste.h"
 
+#include "delivery/copiaSeguranca.h"
 #include "store/consulta.h"
 #include "store/tabelasDeclaracao.h"
 #include "support/declaracaoArquivoTeste.h"
@@ -30,17 +31,6 @@ QVariant ValorGenerico(const ColunaEsquema &c, int semente) {
     if (c.tipo == "Currency")
         return -1234567890123LL - semente;
     return {};
-}
-
-// The family of the child tables, by number.
-int Pai(int numero) {
-    if (numero == 66)
-        return 65;
-    if (numero == 68)
-        return 67;
-    if (numero >= 70 && numero <= 73)
-        return 69;
-    return 0;
 }
 
 QString TextoLinha(const QList<ColunaEsquema> &colunas, const QSqlQuery &q,
@@ -90,7 +80,7 @@ qint32 MontaDeclaracaoCopia() {
     QStringList tabelas;
     ListaTabelasDeclaracao(tabelas);
     for (int n = PrimeiraTabelaDeclaracao + 1; n <= UltimaTabelaDeclaracao; ++n) {
-        if (Pai(n) != 0 ||
+        if (TabelaPaiCopia(n) != 0 ||
             ValorUnico("SELECT count(*) FROM " + tabelas[n] + " WHERE In_Declaracao = ?", {d})
                     .toInt() > 0)
             continue;
@@ -104,7 +94,7 @@ QStringList ConteudoDeclaracao(qint32 In_Declaracao) {
     ListaTabelasDeclaracao(tabelas);
     QStringList linhas;
     for (int n = PrimeiraTabelaDeclaracao; n <= UltimaTabelaDeclaracao; ++n) {
-        if (Pai(n) != 0)
+        if (TabelaPaiCopia(n) != 0)
             continue;
         const QList<ColunaEsquema> colunas = ColunasTabela(tabelas[n]);
         QSqlQuery q = Executa("SELECT " + Colunas(colunas) + " FROM " + tabelas[n] +
@@ -115,7 +105,7 @@ QStringList ConteudoDeclaracao(qint32 In_Declaracao) {
                 tabelas[n] + ": " +
                 TextoLinha(colunas, q, {"In_Declaracao", "In_Operacao", "In_Decla_Excluida"});
             linhas.append(pai);
-            for (int f = n + 1; f <= UltimaTabelaDeclaracao && Pai(f) == n; ++f) {
+            for (int f = n + 1; f <= UltimaTabelaDeclaracao && TabelaPaiCopia(f) == n; ++f) {
                 const QList<ColunaEsquema> filhas = ColunasTabela(tabelas[f]);
                 const QString chave = colunas[1].nome;
                 QSqlQuery qf = Executa("SELECT " + Colunas(filhas) + " FROM " + tabelas[f] +
