@@ -63,6 +63,7 @@ void ExecutaGravacaoCopias(const QString &pasta, const QList<QSqlRecord> &declar
     QtdDeclaracoesSeguranca = 0;
     LimpaSinais();
     QCoreApplication::processEvents();
+    EspacoLivreUnidade(pasta, EspacoLivreDestino, EspacoTotalDestino);
     const int quantidade = int(declaracoes.size());
     for (int i = 0; i < quantidade; ++i) {
         janela.MostraDeclaracao(TextosConfirmacao(declaracoes[i]));

@@ -3,7 +3,6 @@
 #include "declarations/exclusaoDeclaracoes.h"
 #include "delivery/campoCopia.h"
 #include "delivery/copiaSeguranca.h"
-#include "platform/bibliotecaVerificacao.h"
 #include "platform/caixaMensagem.h"
 #include "platform/progresso.h"
 #include "shell/estadoPrograma.h"
