@@ -1,10 +1,13 @@
 # Two entry points: `make run` and `make test`. Both install what the build needs on Debian 12.
 BUILD_DIR ?= build
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PACKAGES = cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins libgtest-dev \
-           libgmock-dev libbenchmark-dev zlib1g-dev fonts-liberation poppler-utils xvfb xauth
+           libgmock-dev libbenchmark-dev zlib1g-dev fonts-liberation poppler-utils xvfb xauth \
+           clang-14 libclang-rt-14-dev
 
-.PHONY: run test build deps configure bench clean
+.PHONY: run test build deps configure bench fuzz clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -28,9 +31,19 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz
+
+# The restore's fuzz target: its seeds (real backups), then FUZZ_SECONDS of new inputs.
+fuzz: deps
+	@[ -f $(FUZZ_DIR)/build.ninja ] || CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOVI_FUZZ=ON
+	ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_DIR) -j $(JOBS) --target copiaSeguranca_fuzz
+	mkdir -p $(FUZZ_DIR)/corpus
+	ASAN_OPTIONS=detect_leaks=0 $(FUZZ_DIR)/fuzz/copiaSeguranca_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	  -max_len=200000 -timeout=30 $(FUZZ_DIR)/corpus fuzz/sementes
 
 bench: build
 	$(BUILD_DIR)/bench/zovi_bench
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

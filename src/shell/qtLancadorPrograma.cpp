@@ -4,6 +4,8 @@
 #include "declarations/frmExcluir_Decla.h"
 #include "declarations/frmNova.h"
 #include "sheets/engine/registrosFicha.h"
+#include "delivery/frmUtil_Backup.h"
+#include "delivery/frmUtil_Restaurar.h"
 #include "shell/frmMDIZovi.h"
 
 namespace zovi {
@@ -25,6 +27,16 @@ void LancadorPrograma::frmExcluir_Decla() {
 
 void LancadorPrograma::Grava_Ficha_Corrente() {
     zovi::Grava_Ficha_Corrente();
+}
+
+void LancadorPrograma::frmUtil_Backup() {
+    zovi::frmUtil_Backup dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+void LancadorPrograma::frmUtil_Restaurar() {
+    zovi::frmUtil_Restaurar dialogo(JanelaPrincipal());
+    dialogo.exec();
 }
 
 } // namespace zovi

@@ -11,6 +11,8 @@ public:
     void frmAbrir_Decla() override;
     void frmExcluir_Decla() override;
     void Grava_Ficha_Corrente() override;
+    void frmUtil_Backup() override;
+    void frmUtil_Restaurar() override;
 };
 
 } // namespace zovi

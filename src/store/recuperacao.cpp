@@ -65,7 +65,7 @@ void RecuperaOperacoesInterrompidas() {
          Seleciona(QString("In_Operacao = %1").arg(OperacaoSubstituida))) {
         if (Existe(substituta) != false)
             continue; // resolved below through its replacing row, or unreadable
-        TrataLinha([marcada] { return ExcluiDeclaracao(marcada, true); });
+        TrataLinha([marcada = marcada] { return ExcluiDeclaracao(marcada, true); });
     }
 
     // 2. Unfinished new declarations: deleted, and the declaration each was replacing freed.
@@ -82,7 +82,7 @@ void RecuperaOperacoesInterrompidas() {
     // 3. Finished new declarations whose predecessor is still there.
     for (const auto &[nova, substituida] :
          Seleciona(QString("In_Operacao = %1").arg(OperacaoConcluida))) {
-        TrataLinha([nova, substituida] {
+        TrataLinha([nova = nova, substituida = substituida] {
             return ExcluiDeclaracao(substituida, false) &&
                    TentaComando("UPDATE DECLARACAO SET In_Decla_Excluida = 0, In_Operacao = ? "
                                 "WHERE In_Declaracao = ?",

@@ -1,0 +1,429 @@
+#include "delivery/copiaSeguranca.h"
+
+#include "delivery/campoCopia.h"
+#include "platform/bibliotecaVerificacao.h"
+#include "platform/caixaMensagem.h"
+#include "platform/progresso.h"
+#include "shell/estadoPrograma.h"
+#include "store/descricoes.h"
+#include "store/erros.h"
+#include "store/mensagens.h"
+#include "store/tabelasDeclaracao.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QStorageInfo>
+
+namespace zovi {
+
+namespace {
+// The identity that makes two copies "the same declaration".
+const char *const ColunasIdentidade[] = {"Nu_CNPJ", "In_Situacao_Declaracao", "In_Retificadora",
+                                         "In_Evento", "Da_Evento"};
+constexpr int TabelaDeclaracao = 1;
+constexpr int UltimaTabelaSimples = 64;
+constexpr int PrimeiraFamilia = 65;
+constexpr int EspacoPastaNova = 512;
+
+// Child rows that the file keeps, by sheet, for the child tables that several sheets share.
+QStringList FichasFilhas(int numero) {
+    switch (numero) {
+    case 66:
+        return {"40", "42"};
+    case 72:
+        return {"32", "34"};
+    case 73:
+        return {"33", "35"};
+    default:
+        return {};
+    }
+}
+
+QString ColunasSql(const TabelaCopia &tabela) {
+    QStringList nomes;
+    for (const ColunaEsquema &c : tabela.colunas)
+        nomes.append(c.nome);
+    return nomes.join(", ");
+}
+
+void CedeVez() {
+    QCoreApplication::processEvents();
+}
+
+// The line of the query's current row.
+QByteArray LinhaDaConsulta(int numero, const TabelaCopia &tabela, const QSqlQuery &q) {
+    QByteArray linha = QByteArray::number(numero).rightJustified(2, '0');
+    linha.reserve(tabela.largura + 2);
+    for (int i = 0; i < tabela.colunas.size(); ++i) {
+        try {
+            linha += CodificaCampoCopia(tabela.colunas[i], q.value(i));
+        } catch (const ValorForaDoCampo &erro) {
+            throw ValorForaDoCampo(tabela.nome + "." + erro.Coluna);
+        }
+    }
+    return linha + FimDeLinha();
+}
+
+// Every row of the query as lines.
+void SerializaTabelaCopia(int numero, const TabelaCopia &tabela, QSqlQuery &q, QByteArray &texto) {
+    while (q.next())
+        texto += LinhaDaConsulta(numero, tabela, q);
+}
+
+QSqlQuery Prepara(const QString &sql) {
+    QSqlQuery q(BaseDados);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        LancaErroBanco(q.lastError(), sql);
+    return q;
+}
+
+void ExecutaPreparada(QSqlQuery &q, const QVariantList &valores) {
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
+    if (!q.exec())
+        LancaErroBanco(q.lastError(), q.lastQuery());
+}
+
+QByteArray CampoControle(int32_t crc) {
+    const QByteArray numero = crc < 0 ? QByteArray::number(crc) : " " + QByteArray::number(crc);
+    return numero.leftJustified(TamanhoCampoCopia, ' ');
+}
+
+bool MesmaDeclaracao(const QHash<QString, QVariant> &linha, const QSqlRecord &declaracao) {
+    for (const char *coluna : ColunasIdentidade)
+        if (linha.value(coluna).toString() != declaracao.value(coluna).toString().trimmed())
+            return false;
+    return true;
+}
+
+// The second line of a file, or nothing when it cannot be read.
+QByteArray SegundaLinha(const QString &caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray inicio = f.read(64 * 1024);
+    const QList<QByteArray> linhas = LinhasCopia(inicio);
+    return linhas.size() > 1 ? linhas[1] : QByteArray();
+}
+
+long NumeroErroArquivo(const QFileDevice &arquivo) {
+    switch (arquivo.error()) {
+    case QFileDevice::ResourceError:
+        return Erro::DiscoCheio;
+    case QFileDevice::PermissionsError:
+        return Erro::PermissaoNegada;
+    case QFileDevice::OpenError:
+        return Erro::ErroAcessoCaminho;
+    default:
+        return Erro::ErroEntradaSaida;
+    }
+}
+
+// A failed copy, by error: retry, leave the declaration out, or stop the run.
+void TrataErroGravacao(const ErroZovi &erro, const QString &pasta, int qtdEscolhidas) {
+    const QString texto = TextoErroCopia(erro.Numero, erro.Descricao);
+    if (erro.Numero == Erro::NomeArquivoInvalido) {
+        if (ExibeMensagem("001110", Caixa::RepeteCancela + Caixa::Pergunta) == Caixa::RespRepete)
+            ErroSegurancaRepetir = erro.Numero;
+    } else if (erro.Numero == Erro::DiscoCheio) {
+        const QString unidade = QStorageInfo(pasta).rootPath();
+        if (ExibeMensagem("001230", Caixa::SimNao + Caixa::Critico, {}, unidade) == Caixa::RespSim)
+            ErroSegurancaRepetir = 0;
+        else
+            GravacaoCopiaCancelada = true;
+    } else if (qtdEscolhidas > 1) {
+        if (MostraCaixa(texto + "\n\nDeseja continuar com a gravação da cópia de segurança?",
+                        Caixa::SimNao + Caixa::Informacao, TituloAplicacao) != Caixa::RespSim)
+            SegurancaInterrompida = true;
+    } else {
+        MostraCaixa(texto, Caixa::Critico, TituloAplicacao);
+    }
+}
+} // namespace
+
+QByteArray FimDeLinha() {
+    return "\r\n";
+}
+
+int32_t ControleCopia(const QByteArray &conteudo) {
+    QByteArray zerado = conteudo;
+    zerado.replace(InicioControleCopia, TamanhoCampoCopia, QByteArray(TamanhoCampoCopia, '0'));
+    return Crc32(zerado, 0);
+}
+
+void GravaControleCopia(QByteArray &conteudo) {
+    if (conteudo.size() >= TamanhoCabecalhoCopia)
+        conteudo.replace(InicioControleCopia, TamanhoCampoCopia,
+                         CampoControle(ControleCopia(conteudo)));
+}
+
+QString RaizNomeCopia() {
+    return "ZOVI" + AnoExercicio + "COPSEG";
+}
+
+bool NomeArquivoCopia(const QString &nome) {
+    static const QRegularExpression duasCifras("^[0-9]{2}$");
+    const QString raiz = RaizNomeCopia();
+    return nome.size() == raiz.size() + 2 && nome.startsWith(raiz) &&
+           duasCifras.match(nome.mid(raiz.size())).hasMatch();
+}
+
+int TabelaPaiCopia(int numero) {
+    if (numero == 66)
+        return 65;
+    if (numero == 68)
+        return 67;
+    if (numero >= 70 && numero <= 73)
+        return 69;
+    return 0;
+}
+
+QList<TabelaCopia> TabelasCopia() {
+    QStringList nomes;
+    ListaTabelasDeclaracao(nomes);
+    QList<TabelaCopia> tabelas(UltimaTabelaDeclaracao + 1);
+    for (int n = PrimeiraTabelaDeclaracao; n <= UltimaTabelaDeclaracao; ++n) {
+        TabelaCopia &t = tabelas[n];
+        t.nome = nomes[n];
+        t.colunas = ColunasTabela(t.nome);
+        t.largura = 2;
+        for (const ColunaEsquema &c : t.colunas)
+            t.largura += LarguraCampoCopia(c);
+    }
+    return tabelas;
+}
+
+std::optional<QHash<QString, QVariant>> LeLinhaDeclaracaoCopia(QByteArrayView linha) {
+    const QList<ColunaEsquema> colunas = ColunasTabela("DECLARACAO");
+    if (!linha.startsWith("01"))
+        return std::nullopt;
+    QHash<QString, QVariant> valores;
+    qsizetype pos = 2;
+    for (const ColunaEsquema &c : colunas) {
+        const int largura = LarguraCampoCopia(c);
+        if (largura <= 0 || pos + largura > linha.size())
+            return std::nullopt;
+        const auto valor = DecodificaCampoCopia(c, linha.sliced(pos, largura));
+        if (!valor)
+            return std::nullopt;
+        valores.insert(c.nome, *valor);
+        pos += largura;
+    }
+    if (pos != linha.size())
+        return std::nullopt;
+    return valores;
+}
+
+QList<QByteArray> LinhasCopia(const QByteArray &conteudo) {
+    const qsizetype fim = conteudo.indexOf(FimArquivoCopia);
+    const QByteArray texto = fim < 0 ? conteudo : conteudo.left(fim);
+    QList<QByteArray> linhas;
+    qsizetype inicio = 0;
+    for (qsizetype cr = texto.indexOf("\r\n"); cr >= 0; cr = texto.indexOf("\r\n", inicio)) {
+        linhas.append(texto.mid(inicio, cr - inicio));
+        inicio = cr + 2;
+    }
+    linhas.append(texto.mid(inicio));
+    return linhas;
+}
+
+QString TextoErroCopia(long numero, const QString &descricao) {
+    switch (numero) {
+    case 52:
+    case 68:
+        return TextoMensagem("001110");
+    case 53:
+        return TextoMensagem("990053");
+    case 61:
+        return TextoMensagem("990061");
+    case 62:
+        return TextoMensagem("990057");
+    case 64:
+        return TextoMensagem("990064");
+    case 70:
+        return TextoMensagem("990070");
+    case 71:
+    case 75:
+        return TextoMensagem("990075");
+    case 76:
+    case 419:
+        return TextoMensagem("990052");
+    case 1000:
+        return TextoMensagem("991000");
+    default:
+        return descricao;
+    }
+}
+
+int EspacoLivreUnidade(const QString &unidade, double &livre, double &total) {
+    const QStorageInfo armazenamento(unidade);
+    if (!armazenamento.isValid() || !armazenamento.isReady())
+        return 1;
+    livre = double(armazenamento.bytesAvailable());
+    total = double(armazenamento.bytesTotal());
+    return 0;
+}
+
+bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso) {
+    const QList<TabelaCopia> tabelas = TabelasCopia();
+    texto = TagCabecalhoCopia + VersaoBase.toLatin1().leftJustified(TamanhoCampoCopia, ' ', true) +
+            QByteArray(TamanhoCampoCopia, '0') + FimDeLinha();
+
+    const auto consulta = [&](int n, const QString &condicao, const QVariantList &valores) {
+        QSqlQuery q = Prepara("SELECT " + ColunasSql(tabelas[n]) + " FROM " + tabelas[n].nome +
+                              " WHERE " + condicao + " ORDER BY rowid");
+        ExecutaPreparada(q, valores);
+        return q;
+    };
+    const auto cancelada = [] {
+        CedeVez();
+        return GravacaoCopiaCancelada;
+    };
+
+    for (int n = TabelaDeclaracao; n <= UltimaTabelaSimples; ++n) {
+        if (cancelada())
+            return false;
+        if (progresso)
+            progresso->DefineValor(n);
+        QSqlQuery q = consulta(n, "In_Declaracao = ?", {In_Declaracao});
+        SerializaTabelaCopia(n, tabelas[n], q, texto);
+    }
+
+    // Families: each parent row followed at once by its children, child table by child table.
+    for (int pai = PrimeiraFamilia; pai < UltimaTabelaDeclaracao; ++pai) {
+        if (TabelaPaiCopia(pai) != 0)
+            continue;
+        if (cancelada())
+            return false;
+        QList<int> filhas;
+        for (int f = pai + 1; f < UltimaTabelaDeclaracao && TabelaPaiCopia(f) == pai; ++f)
+            filhas.append(f);
+        const QString chave = tabelas[pai].colunas.value(1).nome;
+        QList<QSqlQuery> consultasFilhas;
+        for (int f : filhas) {
+            const QStringList fichas = FichasFilhas(f);
+            QString condicao = chave + " = ?";
+            if (!fichas.isEmpty())
+                condicao += " AND In_Ficha IN ('" + fichas.join("', '") + "')";
+            consultasFilhas.append(Prepara("SELECT " + ColunasSql(tabelas[f]) + " FROM " +
+                                           tabelas[f].nome + " WHERE " + condicao +
+                                           " ORDER BY rowid"));
+        }
+        QSqlQuery pais = consulta(pai, "In_Declaracao = ?", {In_Declaracao});
+        while (pais.next()) {
+            texto += LinhaDaConsulta(pai, tabelas[pai], pais);
+            for (int i = 0; i < filhas.size(); ++i) {
+                ExecutaPreparada(consultasFilhas[i], {pais.value(1)});
+                SerializaTabelaCopia(filhas[i], tabelas[filhas[i]], consultasFilhas[i], texto);
+            }
+        }
+    }
+
+    QSqlQuery transporte = consulta(UltimaTabelaDeclaracao, "In_Declaracao = ?", {In_Declaracao});
+    SerializaTabelaCopia(UltimaTabelaDeclaracao, tabelas[UltimaTabelaDeclaracao], transporte,
+                         texto);
+    texto += QByteArray(LinhaFimCopia) + FimArquivoCopia;
+    GravaControleCopia(texto);
+    return true;
+}
+
+void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, double &espacoLivre,
+                         int indice, int qtdEscolhidas, Progresso *progresso) {
+    RotinaCorrente = "(GravaCopiaSeguranca)";
+    GravacaoCopiaCancelada = false;
+    ErroSegurancaRepetir = 0;
+    const QString cnpj = declaracao.value("Nu_CNPJ").toString().trimmed();
+    const QDir destino(QDir(pasta).filePath(cnpj.left(8)));
+    const bool pastaExistia = destino.exists();
+
+    try {
+        // A copy of the same declaration is replaced under its name, once the new one is whole.
+        QString nome;
+        qint64 tamanhoAntigo = 0;
+        const QStringList arquivos = destino.entryList(QDir::Files, QDir::Name);
+        for (const QString &arquivo : arquivos) {
+            if (!NomeArquivoCopia(arquivo))
+                continue;
+            const auto linha = LeLinhaDeclaracaoCopia(SegundaLinha(destino.filePath(arquivo)));
+            if (linha && MesmaDeclaracao(*linha, declaracao)) {
+                nome = arquivo;
+                break;
+            }
+        }
+        if (!nome.isEmpty()) {
+            MensagemHabilitada = true;
+            const int resposta = ExibeMensagem(
+                "001220", Caixa::SimNaoCancela + Caixa::Pergunta, {},
+                ResumoDeclaracao(cnpj, declaracao.value("No_Nome_Empresarial").toString(),
+                                 declaracao.value("In_Situacao_Declaracao").toString(),
+                                 declaracao.value("In_Retificadora").toString()));
+            if (resposta == Caixa::RespCancela)
+                SegurancaInterrompida = true;
+            if (resposta != Caixa::RespSim)
+                return;
+            tamanhoAntigo = QFileInfo(destino.filePath(nome)).size();
+        } else {
+            for (int i = 0; i < QtdNomesCopia && nome.isEmpty(); ++i) {
+                const QString candidato =
+                    RaizNomeCopia() + QString::number(i).rightJustified(2, '0');
+                if (!QFileInfo::exists(destino.filePath(candidato)))
+                    nome = candidato;
+            }
+            if (nome.isEmpty()) {
+                MostraCaixa("Todos os nomes de cópia de segurança (" + RaizNomeCopia() + "00 a " +
+                                RaizNomeCopia() + "99) já estão em uso na pasta " +
+                                QDir::toNativeSeparators(destino.path()) +
+                                ".\nCópia de segurança não gravada.",
+                            Caixa::Critico, TituloAplicacao);
+                return;
+            }
+        }
+
+        QByteArray texto;
+        try {
+            if (!MontaTextoCopia(declaracao.value("In_Declaracao").toInt(), texto, progresso)) {
+                MostraCaixa("Gravação da cópia de segurança atual cancelada.", Caixa::Informacao,
+                            TituloAplicacao);
+                return;
+            }
+        } catch (const ValorForaDoCampo &erro) {
+            MostraCaixa("O valor do campo " + erro.Coluna +
+                            " não cabe na cópia de segurança.\nCópia de segurança não gravada.",
+                        Caixa::Critico, TituloAplicacao);
+            return;
+        }
+
+        double livre = espacoLivre;
+        if (!pastaExistia)
+            livre -= EspacoPastaNova;
+        livre += double(tamanhoAntigo);
+        if (livre < double(texto.size()))
+            throw ErroZovi(Erro::DiscoCheio, "Disco cheio");
+
+        destino.mkpath("."); // a failure shows when the file is opened
+        QSaveFile arquivo(destino.filePath(nome));
+        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(texto) != texto.size() ||
+            !arquivo.commit())
+            throw ErroZovi(NumeroErroArquivo(arquivo), arquivo.errorString());
+        espacoLivre = livre - double(texto.size());
+
+        ++QtdDeclaracoesSeguranca;
+        if (indice + 1 == qtdEscolhidas && QtdDeclaracoesSeguranca > 0) {
+            if (progresso)
+                progresso->DefineValor(99);
+            MostraCaixa(QtdDeclaracoesSeguranca == 1 ? "Declaração copiada com sucesso."
+                                                     : "Declarações copiadas com sucesso.",
+                        Caixa::Informacao, TituloAplicacao);
+        }
+    } catch (const ErroZovi &erro) {
+        TrataErroGravacao(erro, pasta, qtdEscolhidas);
+    }
+}
+
+} // namespace zovi

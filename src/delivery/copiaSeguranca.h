@@ -1,0 +1,90 @@
+#pragma once
+
+#include "store/consulta.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace zovi {
+
+class Progresso;
+
+// State shared by the backup and restore dialogs and the routines their progress window runs.
+constexpr int OperacaoRecuperacao = 1;
+constexpr int OperacaoGravacao = 2;
+inline int OperacaoSeguranca = 0;
+inline bool GravacaoCopiaCancelada = false; // Cancel pressed during the current declaration
+inline bool RecuperacaoCancelada = false;   // Cancel pressed during the current file
+inline bool SegurancaInterrompida = false;  // the whole run stops
+inline long ErroSegurancaRepetir = 0;       // an error number asks to try the same one again
+inline int QtdDeclaracoesSeguranca = 0;     // copies written or restored in the run
+inline double EspacoLivreDestino = 0;       // bytes free and in total at the destination
+inline double EspacoTotalDestino = 0;
+
+// The frame of a backup file: header (tag, database version, check field) and end line.
+inline constexpr char TagCabecalhoCopia[] = "00ZOVI2005COPSEG01";
+inline constexpr char LinhaFimCopia[] = "99ZOVI2005COPSEG01";
+constexpr int TamanhoCabecalhoCopia = 40;
+constexpr int InicioVersaoCopia = 18; // 0-based columns of the version (11) and check field (11)
+constexpr int InicioControleCopia = 29;
+constexpr int TamanhoCampoCopia = 11;
+constexpr char FimArquivoCopia = 26;
+constexpr int QtdNomesCopia = 100;
+
+QByteArray FimDeLinha();
+
+// The check value of a backup's bytes: the chained Crc32 of every line (CR LF included, the
+// end line with its chr 26) with zeros in the header's check field; the same as one Crc32
+// over the whole file so prepared.
+int32_t ControleCopia(const QByteArray &conteudo);
+// Writes the check value into the header's check field: signed, a blank in front of a value
+// that is not negative, left-aligned in 11 characters.
+void GravaControleCopia(QByteArray &conteudo);
+
+// "ZOVI" & AnoExercicio & "COPSEG": the backup names add two digits.
+QString RaizNomeCopia();
+// True for a name of the root followed by two digits.
+bool NomeArquivoCopia(const QString &nome);
+
+// The families of the file: the parent table of a child table, 0 for the others.
+int TabelaPaiCopia(int numero);
+
+// The columns of each per-declaration table, by number (1 to 74), and the line width.
+struct TabelaCopia {
+    QString nome;
+    QList<ColunaEsquema> colunas;
+    int largura = 0; // number included
+};
+QList<TabelaCopia> TabelasCopia();
+
+// The DECLARACAO values of a backup's second line, by column name; nullopt when the line is
+// not a DECLARACAO line of the right width or a field is malformed.
+std::optional<QHash<QString, QVariant>> LeLinhaDeclaracaoCopia(QByteArrayView linha);
+
+// The lines of a backup file's bytes up to its chr 26 (CR LF removed).
+QList<QByteArray> LinhasCopia(const QByteArray &conteudo);
+
+// The text of a run-time error of the backup and restore.
+QString TextoErroCopia(long numero, const QString &descricao = {});
+
+// Free and total bytes of the storage that holds the path: 0 when known, 1 when not.
+int EspacoLivreUnidade(const QString &unidade, double &livre, double &total);
+
+// The whole backup text of one declaration, check value in its header. False when Cancel was
+// pressed (GravacaoCopiaCancelada) between tables. Throws ValorForaDoCampo with the table in
+// front of the column ("TABELA.Coluna"), ErroZovi on a database error.
+bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso);
+
+// Writes the backup of one declaration (its DECLARACAO row) into the destination folder's
+// CNPJ-root subfolder; indice is its position among the chosen ones, from 0. The outcome is
+// in the shared flags.
+void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, double &espacoLivre,
+                         int indice, int qtdEscolhidas, Progresso *progresso = nullptr);
+
+} // namespace zovi

@@ -1,0 +1,107 @@
+#include "delivery/execucaoSeguranca.h"
+
+#include "delivery/copiaSeguranca.h"
+#include "platform/caixaMensagem.h"
+#include "platform/unidades.h"
+#include "shell/estadoPrograma.h"
+#include "store/mascarasExibicao.h"
+#include "store/mensagens.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStorageInfo>
+
+namespace zovi {
+
+namespace {
+void LimpaSinais() {
+    GravacaoCopiaCancelada = false;
+    RecuperacaoCancelada = false;
+    SegurancaInterrompida = false;
+    ErroSegurancaRepetir = 0;
+}
+} // namespace
+
+QString RaizPastaPrograma() {
+    return QStorageInfo(DiretorioPrograma).rootPath();
+}
+
+bool PastaListavel(const QString &pasta) {
+    const QDir dir(pasta);
+    if (!dir.exists() || !dir.isReadable())
+        return false;
+    dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QFileInfo(pasta).isExecutable();
+}
+
+DestinoCopia::DestinoCopia() : tipoUnidade(TipoDaUnidade), pasta(RaizPastaPrograma()) {
+    EspacoLivreUnidade(pasta, EspacoLivreDestino, EspacoTotalDestino);
+}
+
+bool DestinoCopia::MudaUnidadeCopia(const QString &nova) {
+    if (tipoUnidade(nova) == QString::number(TipoUnidade::CDROM)) {
+        MostraCaixa("Unidade de CDROM selecionada. Impossível Gravar cópia de segurança nesta "
+                    "unidade.",
+                    Caixa::Critico, TituloAplicacao);
+        pasta = RaizPastaPrograma();
+        EspacoLivreUnidade(pasta, EspacoLivreDestino, EspacoTotalDestino);
+        return false;
+    }
+    if (!PastaListavel(nova)) {
+        MostraCaixa(TextoErroCopia(76), Caixa::Critico, TituloAplicacao);
+        pasta = RaizPastaPrograma();
+        EspacoLivreUnidade(pasta, EspacoLivreDestino, EspacoTotalDestino);
+        return false;
+    }
+    pasta = nova;
+    EspacoLivreUnidade(pasta, EspacoLivreDestino, EspacoTotalDestino);
+    return true;
+}
+
+void ExecutaGravacaoCopias(const QString &pasta, const QList<QSqlRecord> &declaracoes,
+                           JanelaSeguranca &janela) {
+    QtdDeclaracoesSeguranca = 0;
+    LimpaSinais();
+    QCoreApplication::processEvents();
+    EspacoLivreUnidade(pasta, EspacoLivreDestino, EspacoTotalDestino);
+    const int quantidade = int(declaracoes.size());
+    for (int i = 0; i < quantidade; ++i) {
+        janela.MostraDeclaracao(TextosConfirmacao(declaracoes[i]));
+        do {
+            GravaCopiaSeguranca(pasta, declaracoes[i], EspacoLivreDestino, i, quantidade, &janela);
+            EspacoLivreUnidade(pasta, EspacoLivreDestino, EspacoTotalDestino);
+        } while (ErroSegurancaRepetir != 0 && !GravacaoCopiaCancelada);
+        if (SegurancaInterrompida)
+            break;
+        GravacaoCopiaCancelada = false;
+    }
+    GravacaoCopiaCancelada = RecuperacaoCancelada = false;
+}
+
+DadosConfirmacao DadosItemCopia(const ItemListaCopia &item) {
+    return {item.nome, FormataMascara(item.cnpj, Mascara::CNPJ),
+            item.situacao == "1" ? AnoExercicio : AnoCalendario,
+            item.retificadora == "1" ? "Retificadora" : "Original"};
+}
+
+void ExecutaRecuperacaoCopias(const QList<ItemListaCopia> &itens, JanelaSeguranca &janela) {
+    QtdDeclaracoesSeguranca = 0;
+    LimpaSinais();
+    QCoreApplication::processEvents();
+    const int quantidade = int(itens.size());
+    for (int i = 0; i < quantidade; ++i) {
+        janela.MostraDeclaracao(DadosItemCopia(itens[i]));
+        if (!VerificaIntegridadeCopia(itens[i].caminho)) {
+            ExibeMensagem("001340", Caixa::Critico);
+            continue;
+        }
+        do
+            RecuperaCopiaSeguranca(itens[i], i, quantidade, &janela);
+        while (ErroSegurancaRepetir != 0 && !RecuperacaoCancelada);
+        if (SegurancaInterrompida)
+            break;
+    }
+    GravacaoCopiaCancelada = RecuperacaoCancelada = false;
+}
+
+} // namespace zovi

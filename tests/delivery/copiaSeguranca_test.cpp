@@ -1,0 +1,443 @@
+// Backup file, its writer and the restore.
+#include "declarations/exclusaoDeclaracoes.h"
+#include "delivery/campoCopia.h"
+#include "delivery/copiaSeguranca.h"
+#include "delivery/restauracaoCopia.h"
+#include "platform/bibliotecaVerificacao.h"
+#include "platform/progresso.h"
+#include "shell/estadoPrograma.h"
+#include "store/consulta.h"
+#include "store/marcadores.h"
+#include "support/baseTeste.h"
+#include "support/declaracaoArquivoTeste.h"
+#include "support/declaracaoCopiaTeste.h"
+#include "support/declaracoesTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace zovi {
+namespace {
+
+const QString Cnpj = "11222333000181";
+
+// Presses Cancel when the bar reaches a value.
+class ProgressoCancelando : public Progresso {
+public:
+    explicit ProgressoCancelando(int valor, bool *cancela) : valor(valor), cancela(cancela) {}
+    void DefineLegenda(const QString &) override {}
+    void DefineValor(int v) override {
+        if (v >= valor)
+            *cancela = true;
+    }
+
+private:
+    int valor;
+    bool *cancela;
+};
+
+QByteArray LeArquivo(const QString &caminho) {
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+void EscreveArquivo(const QString &caminho, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(caminho).path());
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(bytes);
+}
+
+QSqlRecord Declaracao(qint32 chave) {
+    return RegistroDeclaracao(chave);
+}
+
+// The rows of one side that the other lacks, for a readable failure.
+std::string Diferencas(const QStringList &a, const QStringList &b) {
+    QStringList so;
+    for (const QString &x : a)
+        if (!b.contains(x))
+            so.append("- " + x);
+    for (const QString &x : b)
+        if (!a.contains(x))
+            so.append("+ " + x);
+    return so.join('\n').toStdString();
+}
+#define EXPECT_MESMAS_LINHAS(a, b) EXPECT_TRUE((a) == (b)) << Diferencas(a, b)
+
+TEST(CampoCopia, CodificaCadaTipoNaSuaLargura) {
+    const ColunaEsquema dbl{"V", "Double"}, moeda{"M", "Currency"}, inteiro{"I", "Integer"},
+        longo{"L", "Long"}, logico{"B", "Boolean"}, texto{"T", "Text", 5}, byte{"Y", "Byte"};
+    struct Caso {
+        ColunaEsquema coluna;
+        QVariant valor;
+        QByteArray campo;
+    } casos[] = {
+        {dbl, 1234.5678, "000000000012345678"},
+        {dbl, -0.5, "-00000000000005000"},
+        {moeda, 12345678LL, "000000000012345678"},
+        {moeda, -5000LL, "-00000000000005000"},
+        {moeda, QVariant(), "000000000000000000"},
+        {inteiro, 3, "000030000"},
+        {inteiro, -2, "-00020000"},
+        {longo, 42, "0000000042"},
+        {longo, -5, "-000000005"},
+        {logico, QVariant(), "0"},
+        {logico, 1, "1"},
+        {texto, QVariant(), "     "},
+        {texto, QString::fromUtf8("Ação"), QByteArray("A\xe7\xe3o ")},
+        {byte, 7, "007"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.campo.toStdString());
+        EXPECT_EQ(CodificaCampoCopia(c.coluna, c.valor), c.campo);
+        const auto lido = DecodificaCampoCopia(c.coluna, c.campo);
+        ASSERT_TRUE(lido.has_value());
+        if (c.valor.isValid() && c.coluna.tipo != "Double")
+            EXPECT_EQ(lido->toString(), c.valor.toString());
+    }
+}
+
+TEST(CampoCopia, RecusaValorQueNaoCabe) {
+    const ColunaEsquema texto{"T", "Text", 4}, inteiro{"I", "Integer"}, longo{"L", "Long"},
+        memo{"X", "Memo"}, moeda{"M", "Currency"};
+    const std::pair<ColunaEsquema, QVariant> casos[] = {
+        {texto, "Longo"},
+        {texto, QString::fromUtf8("€")},
+        {texto, "a\rb"},
+        {texto, "a\nb"},
+        {texto, QString("a") + QChar(26)},
+        {inteiro, 100000},
+        {inteiro, -10000},
+        {longo, 3000000000LL},
+        {moeda, 1000000000000000000LL},
+        {memo, "texto"},
+    };
+    for (const auto &[coluna, valor] : casos)
+        EXPECT_THROW(CodificaCampoCopia(coluna, valor), ValorForaDoCampo)
+            << valor.toString().toStdString();
+}
+
+TEST(CampoCopia, RecusaCampoMalFormado) {
+    const ColunaEsquema inteiro{"I", "Integer"}, longo{"L", "Long"}, logico{"B", "Boolean"};
+    EXPECT_FALSE(DecodificaCampoCopia(inteiro, "00003000a"));
+    EXPECT_FALSE(DecodificaCampoCopia(inteiro, "0000 0000"));
+    EXPECT_FALSE(DecodificaCampoCopia(inteiro, "--0000000"));
+    EXPECT_FALSE(DecodificaCampoCopia(inteiro, "00030000"));
+    EXPECT_FALSE(DecodificaCampoCopia(longo, "9999999999"));
+    EXPECT_FALSE(DecodificaCampoCopia(logico, "2"));
+}
+
+class CopiaSeguranca : public teste::TesteComBase {
+protected:
+    void SetUp() override {
+        teste::TesteComBase::SetUp();
+        QtdDeclaracoesSeguranca = 0;
+        VersaoBase = "ZOVI2005100";
+        SegurancaInterrompida = GravacaoCopiaCancelada = RecuperacaoCancelada = false;
+        EspacoLivreDestino = 1e12;
+    }
+
+    // Writes the declaration's backup and gives its path ("" when none was written).
+    QString Grava(qint32 chave, Progresso *progresso = nullptr) {
+        double livre = 1e12;
+        const int antes = QtdDeclaracoesSeguranca;
+        GravaCopiaSeguranca(destino.path(), Declaracao(chave), livre, 0, 1, progresso);
+        if (QtdDeclaracoesSeguranca == antes)
+            return {};
+        QStringList nomes = QDir(destino.filePath(Cnpj.left(8))).entryList(QDir::Files, QDir::Time);
+        return nomes.isEmpty() ? QString() : destino.filePath(Cnpj.left(8) + "/" + nomes.first());
+    }
+
+    ItemListaCopia Item(const QString &caminho) {
+        for (const ItemListaCopia &item : MontaListaCopias(destino.path()))
+            if (item.caminho == caminho)
+                return item;
+        ADD_FAILURE() << "não listada: " << caminho.toStdString();
+        return {};
+    }
+
+    QStringList Marcadas() {
+        return teste::DespejaTabela("DECLARACAO", {"In_Operacao", "In_Decla_Excluida"})
+            .filter(QRegularExpression("^(?!0\\|0$)"));
+    }
+
+    QTemporaryDir destino;
+};
+
+TEST_F(CopiaSeguranca, ArquivoTemCabecalhoCadeiaEFimDoFormato) {
+    const qint32 d = teste::MontaDeclaracaoCopia();
+    const QString caminho = Grava(d);
+    ASSERT_FALSE(caminho.isEmpty());
+    EXPECT_EQ(QFileInfo(caminho).fileName(), "ZOVI2005COPSEG00");
+    const QByteArray bytes = LeArquivo(caminho);
+
+    const QByteArray cabecalho = bytes.left(bytes.indexOf("\r\n"));
+    EXPECT_EQ(cabecalho.size(), 40);
+    EXPECT_TRUE(cabecalho.startsWith("00ZOVI2005COPSEG01"));
+    EXPECT_EQ(cabecalho.mid(18, 11), VersaoBase.toLatin1());
+    // The chain over every line with zeros in columns 30-40 is the number written there.
+    QByteArray zerado = bytes;
+    zerado.replace(29, 11, "00000000000");
+    int32_t crc = 0;
+    for (const QByteArray &linha : LinhasCopia(zerado)) {
+        const bool fim = linha.startsWith("99");
+        crc = Crc32(linha + (fim ? QByteArray(1, 26) : QByteArray("\r\n")), crc);
+    }
+    EXPECT_EQ(cabecalho.mid(29, 11).trimmed().toLongLong(), crc);
+    EXPECT_EQ(cabecalho.mid(29, 1), crc < 0 ? "-" : " ");
+    EXPECT_EQ(bytes.right(19), QByteArray("99ZOVI2005COPSEG01") + char(26));
+    EXPECT_TRUE(VerificaIntegridadeCopia(caminho));
+
+    // Every balance line follows its establishment's line.
+    QByteArray numeros;
+    for (const QByteArray &linha : LinhasCopia(bytes))
+        numeros += linha.left(2) + " ";
+    EXPECT_TRUE(
+        numeros.contains("69 70 70 71 71 72 72 73 73 69 70 70 71 71 72 72 73 73 69 70 71 72 73 74"))
+        << numeros.constData();
+}
+
+TEST_F(CopiaSeguranca, IdaEVoltaDeDeclaracaoCompletaTrazCadaLinha) {
+    const qint32 d = teste::MontaDeclaracaoCopia();
+    const QStringList antes = teste::ConteudoDeclaracao(d);
+    ASSERT_GT(antes.size(), 74);
+    const QString caminho = Grava(d);
+    ASSERT_FALSE(caminho.isEmpty());
+    ExcluiDeclaracao(d);
+
+    QtdDeclaracoesSeguranca = 0;
+    RecuperaCopiaSeguranca(Item(caminho), 0, 1);
+    const QVariant nova = ValorUnico("SELECT In_Declaracao FROM DECLARACAO");
+    ASSERT_TRUE(nova.isValid());
+    EXPECT_NE(nova.toInt(), d);
+    EXPECT_MESMAS_LINHAS(antes, teste::ConteudoDeclaracao(nova.toInt()));
+    EXPECT_TRUE(Marcadas().isEmpty());
+    EXPECT_EQ(caixa.exibidas.last().texto, QString::fromUtf8("Declaração recuperada com sucesso."));
+}
+
+TEST_F(CopiaSeguranca, MesmaDeclaracaoReusaONomeEOutraDaMesmaRaizTomaOSeguinte) {
+    const qint32 d = teste::MontaDeclaracaoCopia();
+    const QString primeiro = Grava(d);
+    caixa.Responde(Caixa::RespSim);
+    const QString segundo = Grava(d);
+    EXPECT_EQ(segundo, primeiro);
+    EXPECT_TRUE(caixa.exibidas[1].texto.contains("Comércio Exemplo Ação Ltda"))
+        << caixa.exibidas[1].texto.toStdString();
+    EXPECT_EQ(caixa.exibidas[1].estilo, Caixa::SimNaoCancela + Caixa::Pergunta);
+
+    Executa("UPDATE DECLARACAO SET In_Retificadora = '1' WHERE In_Declaracao = ?", {d});
+    EXPECT_EQ(QFileInfo(Grava(d)).fileName(), "ZOVI2005COPSEG01");
+
+    // No keeps the old file and writes nothing; Cancel stops the run.
+    caixa.Responde(Caixa::RespNao);
+    EXPECT_EQ(Grava(d), QString());
+    EXPECT_FALSE(SegurancaInterrompida);
+    caixa.Responde(Caixa::RespCancela);
+    Grava(d);
+    EXPECT_TRUE(SegurancaInterrompida);
+}
+
+TEST_F(CopiaSeguranca, CancelarOuFalharGuardaACopiaAntiga) {
+    const qint32 d = teste::MontaDeclaracaoCopia();
+    const QString caminho = Grava(d);
+    const QByteArray antiga = LeArquivo(caminho);
+    Executa("UPDATE TRANSPORTE SET Va_Transporte = 1 WHERE In_Declaracao = ?", {d});
+
+    caixa.Responde(Caixa::RespSim);
+    ProgressoCancelando cancela(10, &GravacaoCopiaCancelada);
+    EXPECT_EQ(Grava(d, &cancela), QString());
+    EXPECT_EQ(caixa.exibidas.last().texto,
+              QString::fromUtf8("Gravação da cópia de segurança atual cancelada."));
+    EXPECT_EQ(LeArquivo(caminho), antiga);
+
+    // A value that does not fit stops the copy, naming table and column.
+    Executa("UPDATE DECLARACAO SET No_Nome_Empresarial = ? WHERE In_Declaracao = ?",
+            {"Linha\nquebrada", d});
+    caixa.Responde(Caixa::RespSim);
+    EXPECT_EQ(Grava(d), QString());
+    EXPECT_TRUE(caixa.exibidas.last().texto.contains("DECLARACAO.No_Nome_Empresarial"));
+    EXPECT_EQ(LeArquivo(caminho), antiga);
+    EXPECT_EQ(QDir(QFileInfo(caminho).path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(CopiaSeguranca, CemNomesOcupadosNaoSobrescreveNada) {
+    const qint32 d = teste::MontaDeclaracaoCopia();
+    for (int i = 0; i < 100; ++i)
+        EscreveArquivo(
+            destino.filePath(QString("11222333/ZOVI2005COPSEG%1").arg(i, 2, 10, QChar('0'))),
+            "outro");
+    EXPECT_EQ(Grava(d), QString());
+    EXPECT_TRUE(caixa.exibidas.last().texto.contains("já estão em uso"));
+    EXPECT_EQ(LeArquivo(destino.filePath("11222333/ZOVI2005COPSEG42")), "outro");
+}
+
+TEST_F(CopiaSeguranca, DiscoCheioPergunta001230) {
+    const qint32 d = teste::MontaDeclaracaoCopia();
+    double livre = 100;
+    caixa.Responde(Caixa::RespNao);
+    GravaCopiaSeguranca(destino.path(), Declaracao(d), livre, 0, 1);
+    EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
+    EXPECT_TRUE(caixa.exibidas.last().texto.startsWith(QString::fromUtf8("Não há espaço")));
+    EXPECT_TRUE(GravacaoCopiaCancelada);
+}
+
+TEST_F(CopiaSeguranca, RestaurarDeNovoPergunta001330ESimDeixaUmaDeclaracao) {
+    const qint32 d = teste::MontaDeclaracaoCopia();
+    const QStringList antes = teste::ConteudoDeclaracao(d);
+    const ItemListaCopia item = Item(Grava(d));
+
+    caixa.Responde(Caixa::RespNao);
+    RecuperaCopiaSeguranca(item, 0, 1);
+    EXPECT_EQ(teste::DespejaTabela("DECLARACAO", {"In_Declaracao"}),
+              QStringList{QString::number(d)});
+
+    caixa.Responde(Caixa::RespSim);
+    RecuperaCopiaSeguranca(item, 0, 1);
+    const QString pergunta = caixa.exibidas[caixa.exibidas.size() - 2].texto;
+    EXPECT_TRUE(pergunta.startsWith(QString::fromUtf8("Esta declaração já existe")))
+        << pergunta.toStdString();
+    const QStringList chaves = teste::DespejaTabela("DECLARACAO", {"In_Declaracao"});
+    ASSERT_EQ(chaves.size(), 1);
+    EXPECT_NE(chaves[0].toInt(), d);
+    EXPECT_MESMAS_LINHAS(antes, teste::ConteudoDeclaracao(chaves[0].toInt()));
+    EXPECT_TRUE(Marcadas().isEmpty());
+}
+
+TEST_F(CopiaSeguranca, CancelarNoMeioDaRestauracaoDesfazTudo) {
+    const qint32 d = teste::MontaDeclaracaoCopia();
+    const ItemListaCopia item = Item(Grava(d));
+    const QList<int> contagem = teste::ContagemTabelas();
+
+    caixa.Responde(Caixa::RespSim);
+    ProgressoCancelando cancela(30, &RecuperacaoCancelada);
+    RecuperaCopiaSeguranca(item, 0, 1, &cancela);
+    EXPECT_EQ(caixa.exibidas.last().texto,
+              QString::fromUtf8("Recuperação da cópia de segurança atual cancelada."));
+    EXPECT_EQ(teste::ContagemTabelas(), contagem);
+    EXPECT_TRUE(Marcadas().isEmpty());
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO WHERE " + FiltroDeclaracoesListadas), 1);
+}
+
+TEST_F(CopiaSeguranca, ListaMostraAsCopiasBoasDeCadaSubpastaDeOitoDigitos) {
+    const qint32 d = teste::MontaDeclaracaoCopia();
+    const QByteArray boa = LeArquivo(Grava(d));
+    QByteArray adulterada = boa;
+    adulterada[200] = adulterada[200] == 'A' ? 'B' : 'A';
+    QByteArray curta = boa;
+    curta.remove(32, 8);
+    GravaControleCopia(curta);
+    QByteArray sem26 = boa;
+    sem26.chop(1);
+    EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG00"), boa);
+    EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG01"), adulterada);
+    EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG02"), curta);
+    EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG03"), sem26);
+    EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG3"), boa);
+    EscreveArquivo(destino.filePath("9988877/ZOVI2005COPSEG00"), boa);
+    EscreveArquivo(destino.filePath("x9988877/ZOVI2005COPSEG00"), boa);
+
+    QStringList listadas;
+    for (const ItemListaCopia &item : MontaListaCopias(destino.path())) {
+        listadas.append(QDir(destino.path()).relativeFilePath(item.caminho));
+        EXPECT_EQ(item.cnpj, Cnpj);
+        EXPECT_EQ(item.nome, QString::fromUtf8("Comércio Exemplo Ação Ltda"));
+        EXPECT_EQ(item.versao, VersaoBase);
+    }
+    EXPECT_EQ(listadas, QStringList({"11222333/ZOVI2005COPSEG00", "99888777/ZOVI2005COPSEG00"}));
+}
+
+// A file whose check value is right but whose lines the writer does not make.
+TEST_F(CopiaSeguranca, LinhasForaDoFormatoDesfazemARestauracao) {
+    const qint32 d = teste::MontaDeclaracaoCopia();
+    const QString caminho = Grava(d);
+    const QByteArray boa = LeArquivo(caminho);
+    ExcluiDeclaracao(d);
+    const QList<int> contagem = teste::ContagemTabelas();
+    const ItemListaCopia item = Item(caminho);
+
+    const auto comLinhas = [&](const std::function<void(QList<QByteArray> &)> &muda) {
+        QList<QByteArray> linhas = LinhasCopia(boa);
+        muda(linhas);
+        QByteArray bytes = linhas.join("\r\n") + char(26);
+        GravaControleCopia(bytes);
+        return bytes;
+    };
+    const auto indice = [](const QList<QByteArray> &linhas, const char *numero) {
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas[i].startsWith(numero))
+                return i;
+        return -1;
+    };
+    struct Caso {
+        const char *nome;
+        std::function<void(QList<QByteArray> &)> muda;
+    } casos[] = {
+        {"linha curta", [](auto &l) { l[2].chop(1); }},
+        {"tabela desconhecida", [](auto &l) { l[2].replace(0, 2, "75"); }},
+        {"filha antes do pai", [&](auto &l) { l.move(indice(l, "70"), 2); }},
+        {"DECLARACAO depois", [](auto &l) { l.move(1, 3); }},
+        {"DECLARACAO repetida", [](auto &l) { l.insert(2, l[1]); }},
+        {"sem DECLARACAO", [](auto &l) { l.removeAt(1); }},
+        {"letra em número", [&](auto &l) { l[indice(l, "74")][20] = 'x'; }},
+        {"número de tabela com letra", [](auto &l) { l[2][1] = 'x'; }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EscreveArquivo(caminho, comLinhas(c.muda));
+        ASSERT_TRUE(VerificaIntegridadeCopia(caminho));
+        RecuperaCopiaSeguranca(item, 0, 1);
+        EXPECT_TRUE(caixa.exibidas.last().texto.startsWith(
+            QString::fromUtf8("A cópia de segurança está danificada")))
+            << caixa.exibidas.last().texto.toStdString();
+        EXPECT_EQ(teste::ContagemTabelas(), contagem);
+    }
+}
+
+TEST_F(CopiaSeguranca, VersaoDiferenteNaoRestaura) {
+    const qint32 d = teste::MontaDeclaracaoCopia();
+    ItemListaCopia item = Item(Grava(d));
+    item.versao = "ZOVI2004100";
+    RecuperaCopiaSeguranca(item, 0, 1);
+    EXPECT_TRUE(caixa.exibidas.last().texto.startsWith(
+        QString::fromUtf8("A versão da base de dados gravada")));
+    EXPECT_TRUE(RecuperacaoCancelada);
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO"), 1);
+}
+
+} // namespace
+} // namespace zovi
+
+namespace zovi {
+namespace {
+
+// Writes the fuzz target's seeds, real backups, into the folder named by
+// ZOVI_SEMENTES_COPIA (fuzz/sementes): the full test declaration, the declaration-file one and
+// a declaration with its DECLARACAO row alone.
+TEST_F(CopiaSeguranca, DISABLED_GravaSementesDoFuzz) {
+    const QDir sementes(qEnvironmentVariable("ZOVI_SEMENTES_COPIA"));
+    ASSERT_TRUE(sementes.exists());
+    const auto grava = [&](qint32 chave, const QString &nome) {
+        const QString caminho = Grava(chave);
+        ASSERT_FALSE(caminho.isEmpty());
+        QFile::remove(sementes.filePath(nome));
+        ASSERT_TRUE(QFile::copy(caminho, sementes.filePath(nome)));
+        ExcluiDeclaracao(chave);
+    };
+    grava(teste::MontaDeclaracaoCopia(), "completa");
+    grava(teste::MontaDeclaracaoArquivo(), "arquivo");
+    const qint32 so = teste::InsereDeclaracao(0, 0, Cnpj);
+    Executa("UPDATE DECLARACAO SET In_Situacao_Declaracao = '0', In_Retificadora = '1', "
+            "In_Evento = '0' WHERE In_Declaracao = ?",
+            {so});
+    grava(so, "so_declaracao");
+}
+
+} // namespace
+} // namespace zovi

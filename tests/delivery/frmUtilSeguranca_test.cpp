@@ -1,0 +1,143 @@
+// The backup and restore dialogs and their progress window, offscreen.
+#include "declarations/exclusaoDeclaracoes.h"
+#include "delivery/copiaSeguranca.h"
+#include "delivery/frmUtil_Backup.h"
+#include "delivery/frmUtil_Restaurar.h"
+#include "shell/estadoPrograma.h"
+#include "store/consulta.h"
+#include "store/marcadores.h"
+#include "support/baseTeste.h"
+#include "support/declaracaoCopiaTeste.h"
+#include "support/declaracoesTeste.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace zovi {
+namespace {
+
+int linhasAteCancelar = 0;
+
+// Presses the progress window's Cancel after some restored lines.
+void CancelaNaJanela(PassoRecuperacao passo) {
+    if (passo != PassoRecuperacao::LinhaGravada || linhasAteCancelar <= 0 || --linhasAteCancelar)
+        return;
+    QWidget *janela = QApplication::activeModalWidget();
+    ASSERT_NE(janela, nullptr);
+    ASSERT_EQ(janela->objectName(), "frmUtil_Conf_Backup_Restaura");
+    janela->findChild<QPushButton *>("cmdCancelar")->click();
+}
+
+class DialogosSeguranca : public teste::TesteComBase {
+protected:
+    void SetUp() override {
+        teste::TesteComBase::SetUp();
+        QtdDeclaracoesSeguranca = 0;
+        original = teste::MontaDeclaracaoCopia();
+        Grava(original);
+        retificadora = teste::InsereDeclaracao(0, 0, "11222333000181");
+        Executa("UPDATE DECLARACAO SET In_Situacao_Declaracao = '0', In_Retificadora = '1', "
+                "In_Evento = '0', No_Nome_Empresarial = 'Retificadora Ltda' WHERE "
+                "In_Declaracao = ?",
+                {retificadora});
+        Grava(retificadora);
+    }
+    void TearDown() override {
+        AoPassoRecuperacao = nullptr;
+        teste::TesteComBase::TearDown();
+    }
+
+    void Grava(qint32 chave) {
+        double livre = 1e12;
+        GravaCopiaSeguranca(destino.path(), RegistroDeclaracao(chave), livre, 1, 3);
+    }
+
+    QStringList Declaracoes() {
+        return teste::DespejaTabela("DECLARACAO",
+                                    {"No_Nome_Empresarial", "In_Operacao", "In_Decla_Excluida"});
+    }
+
+    QTemporaryDir destino;
+    qint32 original = 0, retificadora = 0;
+};
+
+TEST_F(DialogosSeguranca, ListaDeRestauracaoETomaALinhaCorrenteSemSelecao) {
+    QDir(destino.path()).mkpath("1234567");
+    QFile::copy(destino.filePath("11222333/ZOVI2005COPSEG00"),
+                destino.filePath("1234567/ZOVI2005COPSEG00"));
+    QFile ruim(destino.filePath("11222333/ZOVI2005COPSEG05"));
+    ASSERT_TRUE(ruim.open(QIODevice::WriteOnly));
+    ruim.write("00ZOVI2005COPSEG01ZOVI2005100 12345     \r\n99ZOVI2005COPSEG01\x1a");
+    ruim.close();
+    ExcluiDeclaracao(retificadora);
+
+    frmUtil_Restaurar dialogo;
+    dialogo.MudaPasta(destino.path());
+    auto *grade = dialogo.findChild<QTableView *>("grdGeraBkp_Restaura");
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_EQ(grade->model()->index(0, 0).data().toString(), "11.222.333/0001-81");
+    EXPECT_EQ(grade->model()->index(1, 2).data().toString(), "Retificadora");
+    auto *ok = dialogo.findChild<QPushButton *>("cmdOk");
+    ASSERT_TRUE(ok->isEnabled());
+    grade->selectionModel()->setCurrentIndex(grade->model()->index(1, 0),
+                                             QItemSelectionModel::NoUpdate);
+    ok->click();
+    EXPECT_EQ(Declaracoes(),
+              QStringList({"Comércio Exemplo Ação Ltda|0|0", "Retificadora Ltda|0|0"}));
+    EXPECT_EQ(caixa.exibidas.last().texto, QString::fromUtf8("Declaração recuperada com sucesso."));
+}
+
+TEST_F(DialogosSeguranca, CancelarNaRestauracaoEncerraSoOArquivoAtual) {
+    Executa("UPDATE TRANSPORTE SET Va_Transporte = 1");
+    ExcluiDeclaracao(retificadora);
+    frmUtil_Restaurar dialogo;
+    dialogo.MudaPasta(destino.path());
+    dialogo.findChild<QPushButton *>("cmdTodas")->click();
+    linhasAteCancelar = 40;
+    AoPassoRecuperacao = CancelaNaJanela;
+    caixa.Responde(Caixa::RespSim); // replace the original
+    dialogo.findChild<QPushButton *>("cmdOk")->click();
+
+    QStringList textos;
+    for (const auto &exibida : caixa.exibidas)
+        textos.append(exibida.texto);
+    EXPECT_TRUE(
+        textos.contains(QString::fromUtf8("Recuperação da cópia de segurança atual cancelada.")))
+        << textos.join(" / ").toStdString();
+    // The original stays as it was, listed; the rectifying one came back.
+    EXPECT_EQ(Declaracoes(),
+              QStringList({"Comércio Exemplo Ação Ltda|0|0", "Retificadora Ltda|0|0"}));
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM TRANSPORTE WHERE Va_Transporte = 1"),
+              ValorUnico("SELECT count(*) FROM TRANSPORTE t JOIN DECLARACAO d ON "
+                         "d.In_Declaracao = t.In_Declaracao WHERE d.In_Retificadora = '0'"));
+    EXPECT_TRUE(dialogo.isVisible() || !SegurancaInterrompida);
+}
+
+TEST_F(DialogosSeguranca, GravacaoPeloDialogoERecusaDeCdrom) {
+    frmUtil_Backup dialogo;
+    dialogo.destino.tipoUnidade = [](const QString &) { return QString("5"); };
+    QTemporaryDir outro;
+    dialogo.MudaPasta(outro.path());
+    EXPECT_EQ(caixa.exibidas.last().texto,
+              QString::fromUtf8("Unidade de CDROM selecionada. Impossível Gravar cópia de "
+                                "segurança nesta unidade."));
+    EXPECT_EQ(dialogo.PastaAtual(), RaizPastaPrograma());
+
+    dialogo.destino.tipoUnidade = [](const QString &) { return QString("3"); };
+    dialogo.MudaPasta(outro.path());
+    EXPECT_EQ(dialogo.PastaAtual(), outro.path());
+    auto *ok = dialogo.findChild<QPushButton *>("cmdOk");
+    EXPECT_FALSE(ok->isEnabled());
+    dialogo.findChild<QPushButton *>("cmdTodas")->click();
+    ASSERT_TRUE(ok->isEnabled());
+    ok->click();
+    EXPECT_EQ(QDir(outro.filePath("11222333")).entryList(QDir::Files),
+              QStringList({"ZOVI2005COPSEG00", "ZOVI2005COPSEG01"}));
+    EXPECT_EQ(caixa.exibidas.last().texto, QString::fromUtf8("Declarações copiadas com sucesso."));
+}
+
+} // namespace
+} // namespace zovi
