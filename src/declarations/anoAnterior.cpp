@@ -2,11 +2,11 @@
 
 #include "platform/caixaMensagem.h"
 #include "platform/grupoTrabalho.h"
-#include "shell/estadoPrograma.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
 #include <QFileInfo>

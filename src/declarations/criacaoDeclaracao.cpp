@@ -1,13 +1,13 @@
 #include "declarations/criacaoDeclaracao.h"
 
 #include "declarations/perfilDeclaracao.h"
-#include "declarations/regNova.h"
 #include "shell/arvoreFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/linhasFicha.h"
 #include "store/periodosDeclaracao.h"
+#include "store/regNova.h"
 #include "store/textos.h"
 
 #include <QSqlQuery>

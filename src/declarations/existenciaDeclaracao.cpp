@@ -3,21 +3,21 @@
 #include "declarations/anoAnterior.h"
 #include "declarations/criacaoDeclaracao.h"
 #include "declarations/pesquisaDeclaracao.h"
-#include "declarations/regNova.h"
 #include "declarations/resumoNova.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
-#include "shell/indiceFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/indiceFichas.h"
 #include "store/marcadores.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
+#include "store/regNova.h"
 
 #include <functional>
 

@@ -4,9 +4,9 @@
 #include "declarations/qtVinculoCampos.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
-#include "shell/estadoPrograma.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 #include "store/textos.h"
 

@@ -1,12 +1,12 @@
 #include "declarations/novaDeclaracao.h"
 
-#include "declarations/regNova.h"
 #include "platform/caixaMensagem.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
 #include "store/mensagens.h"
 #include "store/nomesCodigos.h"
 #include "store/periodosDeclaracao.h"
+#include "store/regNova.h"
 #include "store/textos.h"
 #include "store/vinculosDados.h"
 

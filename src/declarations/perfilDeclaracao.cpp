@@ -1,6 +1,6 @@
 #include "declarations/perfilDeclaracao.h"
 
-#include "declarations/regNova.h"
+#include "store/regNova.h"
 #include "store/textos.h"
 
 #include <QSqlField>

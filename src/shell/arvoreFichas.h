@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/estadoPrograma.h"
-#include "shell/indiceFichas.h"
+#include "store/estadoPrograma.h"
+#include "store/indiceFichas.h"
 
 #include <QString>
 

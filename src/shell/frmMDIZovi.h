@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ambiente.h"
 #include "shell/arvoreFichas.h"
+#include "store/ambiente.h"
 
 #include <QHash>
 #include <QList>

@@ -4,13 +4,13 @@
 #include "platform/pastaPrograma.h"
 #include "platform/ponteiro.h"
 #include "shell/ajuda.h"
-#include "shell/estadoPrograma.h"
 #include "shell/frmAbertura.h"
 #include "shell/frmMDIZovi.h"
 #include "shell/inicio.h"
 #include "store/bancoDados.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "shell/qtJanelasFichas.h"
 
 #include "shell/despachoFichas.h"
-#include "shell/estadoPrograma.h"
 #include "shell/frmJanela_Impeditiva.h"
-#include "shell/indiceFichas.h"
+#include "store/estadoPrograma.h"
+#include "store/indiceFichas.h"
 
 #include <QHash>
 #include <QLabel>

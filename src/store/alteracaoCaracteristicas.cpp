@@ -1,16 +1,16 @@
 #include "store/alteracaoCaracteristicas.h"
 
-#include "declarations/regNova.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "shell/arvoreFichas.h"
-#include "shell/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/indiceFichas.h"
 #include "store/linhasFicha.h"
 #include "store/marcadores.h"
 #include "store/mensagens.h"
 #include "store/migracaoFichas.h"
+#include "store/regNova.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "store/linhasFicha.h"
 
-#include "shell/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/indiceFichas.h"
 #include "store/periodosFicha.h"
 
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "store/migracaoFichas.h"
 
-#include "declarations/regNova.h"
 #include "store/consulta.h"
 #include "store/consultaCampo.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/linhasFicha.h"
 #include "store/periodosFicha.h"
+#include "store/regNova.h"
 #include "store/textos.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/indiceFichas.h"
+#include "store/indiceFichas.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "store/periodosDeclaracao.h"
 
-#include "declarations/regNova.h"
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/regNova.h"
 
 #include <algorithm>
 

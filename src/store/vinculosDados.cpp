@@ -1,8 +1,8 @@
 #include "store/vinculosDados.h"
 
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
 
 namespace zovi {
 

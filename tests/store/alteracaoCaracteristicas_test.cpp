@@ -4,15 +4,15 @@
 #include "support/baseTeste.h"
 #include "support/linhasTeste.h"
 
-#include "declarations/regNova.h"
 #include "sheets/engine/recalculoDeclaracao.h"
-#include "shell/indiceFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
 #include "store/erros.h"
+#include "store/indiceFichas.h"
 #include "store/marcadores.h"
+#include "store/regNova.h"
 
 #include <algorithm>
 

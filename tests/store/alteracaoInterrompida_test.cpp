@@ -3,15 +3,15 @@
 #include "support/baseTeste.h"
 #include "support/declaracoesTeste.h"
 
-#include "declarations/regNova.h"
 #include "sheets/engine/recalculoDeclaracao.h"
-#include "shell/estadoPrograma.h"
-#include "shell/indiceFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/indiceFichas.h"
 #include "store/recuperacao.h"
+#include "store/regNova.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

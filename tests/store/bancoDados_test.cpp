@@ -2,10 +2,10 @@
 
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
-#include "shell/estadoPrograma.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 
 #include <QCryptographicHash>

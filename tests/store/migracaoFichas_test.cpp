@@ -3,10 +3,10 @@
 #include "support/baseTeste.h"
 #include "support/linhasTeste.h"
 
-#include "shell/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/indiceFichas.h"
 #include "store/migracaoFichas.h"
 
 #include <map>

@@ -2,9 +2,9 @@
 #include "support/baseTeste.h"
 #include "support/declaracoesTeste.h"
 
-#include "shell/estadoPrograma.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
+#include "store/estadoPrograma.h"
 #include "store/marcadores.h"
 #include "store/recuperacao.h"
 

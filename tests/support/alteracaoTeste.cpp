@@ -2,13 +2,13 @@
 
 #include "support/linhasTeste.h"
 
-#include "declarations/regNova.h"
-#include "shell/indiceFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/indiceFichas.h"
 #include "store/linhasFicha.h"
+#include "store/regNova.h"
 #include "store/tabelasDeclaracao.h"
 
 #include <QSqlQuery>
