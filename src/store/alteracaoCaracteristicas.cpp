@@ -1,10 +1,10 @@
 #include "store/alteracaoCaracteristicas.h"
 
 #include "sheets/engine/recalculoDeclaracao.h"
-#include "shell/arvoreFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/exclusaoDeclaracao.h"
 #include "store/indiceFichas.h"
 #include "store/linhasFicha.h"
 #include "store/marcadores.h"
@@ -13,6 +13,8 @@
 #include "store/regNova.h"
 
 #include <QStringList>
+
+#include <utility>
 
 namespace zovi {
 
@@ -156,11 +158,14 @@ void DefineMarcadores(qint32 chave, int operacao, qint32 excluida) {
                    {operacao, excluida, chave});
 }
 
-// After a failure: N goes (its rows with it) and E, if it was marked for N, is listed again.
+// After a failure: N goes with everything of it and E, if it was marked for N, is listed again.
 // What cannot be undone now keeps N's marker, which the next start-up recovery resolves.
 void DesfazAlteracao(qint32 nova) {
     const QString rotina = RotinaCorrente;
-    TentaComando("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {nova});
+    try {
+        ExcluiDeclaracao(nova);
+    } catch (const ErroZovi &) {
+    }
     DesmarcaDeclaracaoExistente(nova);
     RotinaCorrente = rotina;
     LimpaDeclaracaoEEstabelecimento();
@@ -169,8 +174,8 @@ void DesfazAlteracao(qint32 nova) {
 
 } // namespace
 
-void DefineMontagemIndiceFichas(std::function<void()> montagem) {
-    montagemIndice = std::move(montagem);
+std::function<void()> DefineMontagemIndiceFichas(std::function<void()> montagem) {
+    return std::exchange(montagemIndice, std::move(montagem));
 }
 
 void CarregaDeclaracaoPorChave(qint32 In_Declaracao) {
@@ -178,10 +183,9 @@ void CarregaDeclaracaoPorChave(qint32 In_Declaracao) {
     if (!q.next())
         throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual.");
     CarregaDeclaracaoCorrente(q.record());
+    IndiceFichas = {};
     if (montagemIndice)
         montagemIndice();
-    else
-        MontaArvoreFichas();
 }
 
 void AlteraCaracteristicasDeclaracao(int operacao, qint32 existente,
@@ -224,7 +228,7 @@ void AlteraCaracteristicasDeclaracao(int operacao, qint32 existente,
         }
 
         if (substituicao)
-            ExcluiLinhaDeclaracao(existente);
+            ExcluiDeclaracao(existente);
         DefineMarcadores(nova, OperacaoNormal, 0);
         transacao.Confirma();
     } catch (...) {
@@ -294,10 +298,6 @@ void ExcluiDadosDirigentes(qint32 In_Declaracao) {
 
 void ExcluiDadosIRFonte(qint32 In_Declaracao) {
     ExcluiTabelas(In_Declaracao, {"PJ_IR_FONTE"});
-}
-
-void ExcluiLinhaDeclaracao(qint32 In_Declaracao) {
-    ExcluiTabelas(In_Declaracao, {"DECLARACAO"});
 }
 
 } // namespace zovi

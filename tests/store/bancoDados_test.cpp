@@ -145,6 +145,33 @@ TEST_F(Banco, TransacaoDesfazSemConfirmar) {
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 2);
 }
 
+TEST_F(Banco, TransacaoInternaNaoConfirmadaFazTodaATransacaoFalhar) {
+    {
+        Transacao externa;
+        NovaDeclaracao();
+        try {
+            Transacao interna;
+            NovaDeclaracao();
+            throw ErroZovi(Erro::ErroBanco, "etapa interna");
+        } catch (const ErroZovi &) {
+        }
+        NovaDeclaracao();
+        EXPECT_THROW(externa.Confirma(), ErroZovi);
+    }
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 0);
+    // Confirmed inner guards take part in the outer commit, and the next transaction is clean.
+    {
+        Transacao externa;
+        {
+            Transacao interna;
+            NovaDeclaracao();
+            interna.Confirma();
+        }
+        externa.Confirma();
+    }
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 1);
+}
+
 TEST_F(Banco, NomesSoDoEsquema) {
     EXPECT_EQ(NomeTabela("declaracao"), "declaracao");
     EXPECT_EQ(NomeColuna("DECLARACAO", "nu_cnpj"), "Nu_CNPJ");

@@ -134,12 +134,12 @@ void MontaIndice(const QStringList &fichas) {
 }
 
 IndicesDeTeste::IndicesDeTeste(QStringList padrao) : padrao(std::move(padrao)) {
-    DefineMontagemIndiceFichas(
+    anterior = DefineMontagemIndiceFichas(
         [this] { MontaIndice(fichas.value(RegDeclaracao.In_Declaracao, this->padrao)); });
 }
 
 IndicesDeTeste::~IndicesDeTeste() {
-    DefineMontagemIndiceFichas({});
+    DefineMontagemIndiceFichas(std::move(anterior));
 }
 
 qint32 CriaDeclaracaoComLinhas(const QVariantMap &perfil) {
