@@ -19,9 +19,8 @@ const QString PrefixoLinha = "Linha_";
 
 void InsereLinhaEmBranco(const QString &tabela, const QStringList &chaves, const QString &ficha,
                          int periodo, int coluna) {
-    const QString marcadores = QStringList(chaves.size(), "?").join(",");
-    ExecutaComando("INSERT INTO " + tabela + " (" + chaves.join(",") + ") VALUES (" + marcadores +
-                       ")",
+    ExecutaComando("INSERT INTO " + tabela + " (" + chaves.join(",") + ") VALUES (" +
+                       ListaMarcadores(chaves.size()) + ")",
                    ValoresChaveGrade(chaves, RegDeclaracao.In_Declaracao, ficha, periodo, coluna));
 }
 
