@@ -194,7 +194,7 @@ struct PeriodoEstabelecimento {
 
 int DiaDoAno(const QString &ddmm) {
     const QString data = AlinhaNumero(ddmm, 4, 0);
-    return data.mid(2, 2).toInt() * 100 + data.left(2).toInt();
+    return int(ValorTexto(data.mid(2, 2)) * 100 + ValorTexto(data.left(2)));
 }
 
 PeriodoEstabelecimento AjustaPeriodo(const QString &cnpj, const QString &inicio,
@@ -211,10 +211,10 @@ PeriodoEstabelecimento AjustaPeriodo(const QString &cnpj, const QString &inicio,
 }
 
 QString MesesDoPeriodo(const PeriodoEstabelecimento &periodo) {
-    const int primeiro = AlinhaNumero(periodo.inicio, 4, 0).mid(2, 2).toInt();
-    const int ultimo = AlinhaNumero(periodo.fim, 4, 0).mid(2, 2).toInt();
+    const auto primeiro = ValorTexto(AlinhaNumero(periodo.inicio, 4, 0).mid(2, 2));
+    const auto ultimo = ValorTexto(AlinhaNumero(periodo.fim, 4, 0).mid(2, 2));
     QString meses(Meses, QLatin1Char('0'));
-    for (int m = primeiro; m <= ultimo && m <= Meses; ++m)
+    for (int m = int(primeiro); m <= ultimo && m <= Meses; ++m)
         if (m >= 1)
             meses[m - 1] = QLatin1Char('1');
     return meses;
