@@ -1,6 +1,5 @@
 #include "store/alteracaoCaracteristicas.h"
 
-#include "sheets/engine/recalculoDeclaracao.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
@@ -23,10 +22,6 @@ namespace {
 std::function<void()> montagemIndice;
 
 using C = ComparacaoCaracteristicas;
-
-// Gravar flags of the recalculation: every sheet saved, or only its transported values.
-constexpr int GravaFichas = -1;
-constexpr int GravaSoTransportes = 0;
 
 const QStringList Produtos = {"COMBUSTIVEIS", "FARMACEUTICOS", "PERFUMARIA", "MAQUINAS",
                               "PNEUMATICOS",  "AUTOPECAS",     "BEBIDAS",    "EMBALAGENS",
@@ -235,20 +230,6 @@ void AlteraCaracteristicasDeclaracao(int operacao, qint32 existente,
         // The guard has rolled the transaction back by now.
         DesfazAlteracao(nova);
         throw;
-    }
-}
-
-void ConcluiAlteracaoCaracteristicas(int caso, bool excluiEstabelecimentosIPI) {
-    if (RegDeclaracao.In_Situacao_Declaracao == "0") {
-        // Equal profiles: the sheets are as they were, only the transported values are written.
-        const bool mesmoPerfil = caso == 2 || caso == 4;
-        RecalculandoDeclaracao = mesmoPerfil;
-        int gravar = mesmoPerfil ? GravaSoTransportes : GravaFichas;
-        Recalcula_Declaracao(gravar);
-    } else if (RegDeclaracao.In_Situacao_Declaracao == "1" && RegDeclaracao.In_IPI == "1" &&
-               excluiEstabelecimentosIPI) {
-        ExecutaComando("DELETE FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?",
-                       {RegNova.In_Declaracao});
     }
 }
 

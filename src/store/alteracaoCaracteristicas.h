@@ -25,11 +25,6 @@ void CarregaDeclaracaoPorChave(qint32 In_Declaracao);
 // one the sheet index is left empty.
 std::function<void()> DefineMontagemIndiceFichas(std::function<void()> montagem);
 
-// The end of an include or a replacement, on the new current declaration: a normal declaration
-// is recomputed (with every sheet saved unless the profiles were equal, cases 2 and 4); a
-// special one with IPI loses its establishments when the new-declaration dialog said so.
-void ConcluiAlteracaoCaracteristicas(int caso, bool excluiEstabelecimentosIPI);
-
 // Deletion of a declaration's rows, table by table; the declaration itself goes through
 // ExcluiDeclaracao.
 void ExcluiFichasIRPJ(qint32 In_Declaracao);

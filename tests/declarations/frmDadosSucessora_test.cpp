@@ -1,4 +1,5 @@
 #include "apoioCadastro.h"
+#include "support/digitacao.h"
 
 #include "declarations/frmDadosSucessora.h"
 
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using namespace zovi;
+using teste::Digita;
 
 namespace {
 
@@ -27,12 +29,6 @@ protected:
                                 {"In_Situacao_Declaracao", "1"},
                                 {"In_Evento", evento},
                                 {"Da_Evento", "30062005"}});
-    }
-    static void Digita(QLineEdit *campo, const QString &texto) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClick(campo, Qt::Key_Delete);
-        QTest::keyClicks(campo, texto);
     }
     // Includes a successor through the edit panel; the boxes shown are left in caixa.
     static void Inclui(frmDadosSucessora &janela, const QString &cnpj, const QString &nome,

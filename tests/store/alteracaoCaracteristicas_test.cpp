@@ -5,6 +5,7 @@
 #include "support/declaracoesTeste.h"
 #include "support/linhasTeste.h"
 
+#include "declarations/existenciaDeclaracao.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
