@@ -83,12 +83,13 @@ void CarregaFields(bool CriaTabela) {
 
 void Copia_Representante_Responsavel(qint32 DeclaracaoExistente) {
     const QSqlRecord gravada = LeLinha("REPRESENTANTE_RESPONSAVEL", DeclaracaoExistente);
-    const QStringList nomes = NomesColunas("REPRESENTANTE_RESPONSAVEL");
     QStringList atribuicoes;
     QVariantList valores;
-    for (qsizetype i = 1; i < nomes.size(); ++i) {
-        atribuicoes.append(nomes[i] + " = ?");
-        valores.append(gravada.value(nomes[i]));
+    for (const QString &nome : NomesColunas("REPRESENTANTE_RESPONSAVEL")) {
+        if (nome.compare("In_Declaracao", Qt::CaseInsensitive) == 0)
+            continue;
+        atribuicoes.append(nome + " = ?");
+        valores.append(gravada.value(nome));
     }
     valores.append(RegNova.In_Declaracao);
     Executa("UPDATE REPRESENTANTE_RESPONSAVEL SET " + atribuicoes.join(", ") +
