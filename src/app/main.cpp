@@ -2,9 +2,11 @@
 #include "declarations/qtJanelasCadastro.h"
 #include "platform/ambienteMaquina.h"
 #include "platform/qtCaixaMensagem.h"
+#include "sheets/engine/registrosFicha.h"
 #include "shell/frmAbertura.h"
 #include "shell/frmMDIZovi.h"
 #include "shell/qtLancadorPrograma.h"
+#include "sheets/records/qtJanelasRegistros.h"
 #include "store/bancoDados.h"
 
 #include <QApplication>
@@ -16,6 +18,8 @@ int main(int argc, char **argv) {
     app.setApplicationName("zovi2005");
     zovi::RegistraSubstitutosFontes();
     zovi::RegistraJanelasCadastro();
+    zovi::InstalaMotorFichas();
+    zovi::RegistraJanelasRegistros();
 
     zovi::QtCaixaMensagem caixa;
     zovi::DefineCaixa(&caixa);

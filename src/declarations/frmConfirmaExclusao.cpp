@@ -2,6 +2,7 @@
 
 #include "declarations/qtVinculoCampos.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/qtDescricoes.h"
 #include "store/qtFormularios.h"
 
@@ -47,7 +48,8 @@ QPushButton *Botao(QWidget *painel, const QString &nome, const QString &texto, i
 frmConfirmaExclusao::frmConfirmaExclusao(const QList<qint32> &selecionadas, QWidget *parent)
     : QDialog(parent), regras(selecionadas) {
     setObjectName("frmConfirmaExclusao");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+    setWindowTitle(TituloAplicacao);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     setFixedSize(6750 / TwipsPorPixel, 4050 / TwipsPorPixel);
     QFont fonte("MS Sans Serif", 8);
@@ -63,6 +65,8 @@ frmConfirmaExclusao::frmConfirmaExclusao(const QList<qint32> &selecionadas, QWid
     prgExcluir->setRange(0, 100);
     prgExcluir->setValue(0);
     prgExcluir->setTextVisible(false);
+    // The bar shows only while a deletion runs.
+    prgExcluir->hide();
     Rotulo(fraExcluir, "lblTituloNome", "Nome Empresarial", Twips(150, 780, 6150, 225));
     Rotulo(fraExcluir, "lblNome", {}, Twips(150, 1005, 6150, 690))->setWordWrap(true);
     Rotulo(fraExcluir, "lblTituloCGC", "CNPJ", Twips(150, 1770, 2400, 225));
@@ -167,6 +171,7 @@ void frmConfirmaExclusao::cmdNao_Click() {
 
 void frmConfirmaExclusao::cmdTodas_Click() {
     HabilitaPaineis(false);
+    prgExcluir->show();
     fraExcluir->setTitle(TituloExcluindo);
     lblEliminar->setText(Aguarde);
     try {

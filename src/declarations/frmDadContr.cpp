@@ -9,6 +9,7 @@
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 #include "store/textos.h"
+#include "store/qtFormularios.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -45,6 +46,7 @@ frmDadContr::frmDadContr(QWidget *parent) : QWidget(parent) {
     setObjectName("frmDadContr");
     setFont(QFont("Arial", 8));
     MontaJanela();
+    NomeiaEntradas(this);
     Form_Load();
 }
 

@@ -12,6 +12,7 @@
 #include "store/qtComboCodigos.h"
 #include "store/textos.h"
 #include "store/vinculosDados.h"
+#include "store/qtFormularios.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,6 +52,7 @@ frmDadPJ::frmDadPJ(QWidget *parent)
     setFont(QFont("Arial", 8));
     setProperty("HelpContextID", ContextoAjudaFicha);
     MontaJanela();
+    NomeiaEntradas(this);
     Form_Load();
 }
 
@@ -137,6 +139,7 @@ void frmDadPJ::MontaJanela() {
     grade->addWidget(TDBTNumero, 1, 3);
     grade->addWidget(TDBTComplemento, 1, 4);
     grade->addWidget(rotulo("Bairro/Distrito"), 2, 0);
+    grade->addWidget(rotulo("UF"), 2, 1);
     grade->addWidget(rotulo("Município"), 2, 2);
     grade->addWidget(rotulo("CEP"), 2, 4);
     grade->addWidget(TDBTBairro, 3, 0);
@@ -152,6 +155,7 @@ void frmDadPJ::MontaJanela() {
     grade->addWidget(TDBTDDDFax, 5, 2);
     grade->addWidget(TDBTFax, 5, 3);
     grade->addWidget(rotulo("Caixa Postal"), 6, 0);
+    grade->addWidget(rotulo("UF"), 6, 1);
     grade->addWidget(rotulo("CEP"), 6, 2);
     grade->addWidget(TDBTCxPostal, 7, 0);
     grade->addWidget(TDBMUF_Caixa_Postal, 7, 1);

@@ -60,7 +60,9 @@ void PreencheArvore(QTreeWidget *arvore, const QList<NoArvore> &nos) {
 
 void frmDadPJ::MontaArvores() {
     trvNatJur = NovaArvore(this, "trvNatJur");
+    trvNatJur->setAccessibleName("Seleção de Natureza Jurídica");
     trvAtEcon = NovaArvore(this, "trvAtEcon");
+    trvAtEcon->setAccessibleName("Seleção de Atividade Econômica");
     for (QTreeWidget *arvore : {trvNatJur, trvAtEcon})
         arvore->installEventFilter(this);
     connect(trvNatJur, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *no) {

@@ -10,6 +10,7 @@
 #include "store/mensagens.h"
 #include "store/qtCriticas.h"
 #include "store/textos.h"
+#include "store/qtFormularios.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -53,6 +54,7 @@ frmDadRepre::frmDadRepre(QWidget *parent)
     setFont(QFont("Arial", 8));
     setProperty("HelpContextID", ContextoAjudaFicha);
     MontaJanela();
+    NomeiaEntradas(this);
     Form_Load();
 }
 
@@ -115,6 +117,7 @@ void frmDadRepre::MontaJanela() {
             TDBMUF_CRC_Responsavel->setObjectName("TDBMUF_CRC_Responsavel");
             DefineCampoSigla(TDBMUF_CRC_Responsavel);
             grade->addWidget(rotulo("CRC"), 6, 0);
+            grade->addWidget(rotulo("UF do CRC"), 6, 2);
             grade->addWidget(TDBTCRC, 7, 0, 1, 2);
             grade->addWidget(TDBMUF_CRC_Responsavel, 7, 2);
         }

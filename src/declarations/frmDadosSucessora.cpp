@@ -13,80 +13,28 @@
 #include "store/mensagens.h"
 #include "store/nomesCodigos.h"
 #include "store/qtCoresCampos.h"
+#include "store/qtFormularios.h"
+#include "store/qtGradeLista.h"
 #include "store/qtMascaras.h"
 #include "store/textos.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace zovi {
 
 namespace {
 
 // Columns of the grid.
-enum ColunaGrade { ColOrdem, ColCNPJ, ColNome, ColPercentual, QtdColunas };
-
-// The grid over the list: the order, the CNPJ through its pattern, the name and the
-// percentage in the standard number format.
-class ModeloGradeSucessoras : public QAbstractTableModel {
-public:
-    ModeloGradeSucessoras(ControleDados *lista, QObject *pai)
-        : QAbstractTableModel(pai), fonte(lista) {
-        connect(fonte, &QAbstractItemModel::modelAboutToBeReset, this,
-                [this] { beginResetModel(); });
-        connect(fonte, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
-        // The rows that the list reads after its first batch.
-        connect(fonte, &QAbstractItemModel::rowsAboutToBeInserted, this,
-                [this](const QModelIndex &, int primeira, int ultima) {
-                    beginInsertRows({}, primeira, ultima);
-                });
-        connect(fonte, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
-    }
-    int rowCount(const QModelIndex &pai = {}) const override {
-        return pai.isValid() ? 0 : fonte->rowCount();
-    }
-    int columnCount(const QModelIndex &pai = {}) const override {
-        return pai.isValid() ? 0 : QtdColunas;
-    }
-    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override {
-        static const char *titulos[] = {"Ordem", "CNPJ da Sucessora", "Nome Empresarial",
-                                        "Percentual do Patrimônio"};
-        if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao < QtdColunas)
-            return QString(titulos[secao]);
-        return QAbstractTableModel::headerData(secao, orientacao, papel);
-    }
-    QVariant data(const QModelIndex &indice, int papel) const override {
-        if (papel != Qt::DisplayRole || !indice.isValid())
-            return {};
-        const QSqlRecord r = fonte->record(indice.row());
-        switch (indice.column()) {
-        case ColOrdem:
-            return r.value("N");
-        case ColCNPJ:
-            return FormataColunaGrid("DS01", ColCNPJ, r.value("Nu_CNPJ_Sucessora"));
-        case ColNome:
-            return r.value("No_Empresarial");
-        case ColPercentual:
-            return Moeda::DeVariant(r.value("Va_Percentual_Patrimonio_Liquido")).Formata(2);
-        default:
-            return {};
-        }
-    }
-
-private:
-    ControleDados *fonte;
-};
+enum ColunaGrade { ColOrdem, ColCNPJ, ColNome, ColPercentual };
 
 constexpr int CasoTodosOsCampos = 15;
 constexpr int CasoCPO1 = 1;
@@ -101,6 +49,7 @@ frmDadosSucessora::frmDadosSucessora(QWidget *parent) : QWidget(parent) {
     setProperty("tag", QString("DS01"));
     setFont(QFont("Arial", 8));
     MontaJanela();
+    NomeiaEntradas(this);
     Form_Load();
 }
 
@@ -145,50 +94,32 @@ void frmDadosSucessora::MontaJanela() {
     edicao->addWidget(TDBNVa_Percentual_Patrimonio_Liquido, 2, 2);
     edicao->setColumnStretch(1, 1);
 
-    panInclAltExc = new QWidget(this);
-    panInclAltExc->setObjectName("panInclAltExc");
-    cmdIncluir = new QPushButton("&Incluir", panInclAltExc);
-    cmdAlterar = new QPushButton("Al&terar", panInclAltExc);
-    cmdExcluir = new QPushButton("E&xcluir", panInclAltExc);
-    auto *botoes = new QHBoxLayout(panInclAltExc);
-    for (QPushButton *botao : {cmdIncluir, cmdAlterar, cmdExcluir})
-        botoes->addWidget(botao);
-    pancmdOkCancel = new QWidget(this);
-    pancmdOkCancel->setObjectName("pancmdOkCancel");
-    cmdOk = new QPushButton("Ok", pancmdOkCancel);
-    cmdCancelar = new QPushButton("Cancelar", pancmdOkCancel);
-    auto *okCancela = new QHBoxLayout(pancmdOkCancel);
-    okCancela->addWidget(cmdOk);
-    okCancela->addWidget(cmdCancelar);
-    cmdIncluir->setObjectName("cmdIncluir");
-    cmdAlterar->setObjectName("cmdAlterar");
-    cmdExcluir->setObjectName("cmdExcluir");
-    cmdOk->setObjectName("cmdOk");
-    cmdCancelar->setObjectName("cmdCancelar");
-
-    PicGrid = new QWidget(this);
-    PicGrid->setObjectName("PicGrid");
-    TDBGDados_Sucessora = new QTableView(PicGrid);
+    TDBGDados_Sucessora = new QTableView(this);
     TDBGDados_Sucessora->setObjectName("TDBGDados_Sucessora");
-    TDBGDados_Sucessora->setModel(new ModeloGradeSucessoras(&daPJ_DADOS_SUCESSORAS, this));
-    TDBGDados_Sucessora->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGDados_Sucessora->setSelectionMode(QAbstractItemView::SingleSelection);
-    TDBGDados_Sucessora->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TDBGDados_Sucessora->horizontalHeader()->setStretchLastSection(true);
-    TDBGDados_Sucessora->verticalHeader()->hide();
-    auto *grade = new QVBoxLayout(PicGrid);
-    grade->setContentsMargins(0, 0, 0, 0);
-    grade->addWidget(TDBGDados_Sucessora);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lblTituloForm);
-    layout->addWidget(Picture3);
-    auto *linhaBotoes = new QHBoxLayout;
-    linhaBotoes->addStretch();
-    linhaBotoes->addWidget(panInclAltExc);
-    linhaBotoes->addWidget(pancmdOkCancel);
-    layout->addLayout(linhaBotoes);
-    layout->addWidget(PicGrid, 1);
+    // The order, the CNPJ through its pattern, the name and the percentage as a number.
+    TDBGDados_Sucessora->setModel(new ModeloGradeLista(
+        &daPJ_DADOS_SUCESSORAS,
+        {{"N", "Ordem"},
+         {"Nu_CNPJ_Sucessora", "CNPJ da Sucessora"},
+         {"No_Empresarial", "Nome Empresarial"},
+         {"Va_Percentual_Patrimonio_Liquido", "Percentual do Patrimônio"}},
+        [](int coluna, const QVariant &valor) {
+            return ModeloGradeLista::TextoFormatado("DS01", coluna, valor);
+        },
+        this));
+    const JanelaLista j = MontaJanelaLista(this, lblTituloForm, Picture3, TDBGDados_Sucessora);
+    PicGrid = j.PicGrid;
+    panInclAltExc = j.panInclAltExc;
+    pancmdOkCancel = j.pancmdOkCancel;
+    cmdIncluir = j.cmdIncluir;
+    cmdAlterar = j.cmdAlterar;
+    cmdExcluir = j.cmdExcluir;
+    cmdOk = j.cmdOk;
+    cmdCancelar = j.cmdCancelar;
+    TDBGDados_Sucessora->setAccessibleName("Sucessoras");
+    // Columns fit their contents (a whole CNPJ); the name takes what is left.
+    TDBGDados_Sucessora->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TDBGDados_Sucessora->horizontalHeader()->setSectionResizeMode(ColNome, QHeaderView::Stretch);
 
     saida = new SaidaCampos(this);
     saida->AoSair(tdbmNu_CNPJ_Sucessora, [this] { return tdbmNu_CNPJ_Sucessora_Validate(); });

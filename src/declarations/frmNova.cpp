@@ -7,9 +7,12 @@
 #include "store/qtComboCodigos.h"
 #include "store/qtCriticas.h"
 #include "store/qtFormularios.h"
+#include "store/qtMascaras.h"
+#include "store/textos.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,7 +22,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace zovi {
 
@@ -105,51 +112,6 @@ QLineEdit *CampoMascara(QWidget *pai, const QString &nome, const QString &mascar
     return campo;
 }
 
-// One position of an input mask: a typed character or a literal.
-struct PosicaoMascara {
-    bool entrada;
-    QChar literal;
-};
-
-QList<PosicaoMascara> PosicoesMascara(const QString &mascara) {
-    static const QString CaracteresEntrada = "AaNnXx90DdHhBb#";
-    QList<PosicaoMascara> posicoes;
-    for (qsizetype i = 0; i < mascara.size(); ++i) {
-        const QChar c = mascara[i];
-        if (c == QLatin1Char(';'))
-            break;
-        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('!'))
-            continue;
-        if (c == QLatin1Char('\\') && i + 1 < mascara.size())
-            posicoes.append({false, mascara[++i]});
-        else
-            posicoes.append({CaracteresEntrada.contains(c), c});
-    }
-    return posicoes;
-}
-
-// What a masked field holds: its typed characters by position, a blank where none was typed.
-QString ValorCampo(const QLineEdit *campo) {
-    const QList<PosicaoMascara> posicoes = PosicoesMascara(campo->inputMask());
-    const QString texto = campo->displayText();
-    QString valor;
-    for (qsizetype i = 0; i < posicoes.size() && i < texto.size(); ++i)
-        if (posicoes[i].entrada)
-            valor += texto[i];
-    return valor;
-}
-
-void DefineValorCampo(QLineEdit *campo, const QString &valor) {
-    if (ValorCampo(campo) == valor)
-        return;
-    QString texto;
-    qsizetype proximo = 0;
-    for (const PosicaoMascara &p : PosicoesMascara(campo->inputMask()))
-        texto +=
-            p.entrada ? (proximo < valor.size() ? valor[proximo++] : QLatin1Char(' ')) : p.literal;
-    campo->setText(texto);
-}
-
 void SelecionaCodigo(QComboBox *lista, const QString &codigo) {
     if (codigo.isEmpty() || !SelecionaCodigoCombo(lista, codigo))
         lista->setCurrentIndex(-1);
@@ -168,6 +130,7 @@ void MarcaOpcao(QButtonGroup *grupo, int opcao) {
 
 frmNova::frmNova(QWidget *parent) : QDialog(parent) {
     setObjectName("frmNova");
+    largura = Px(LarguraJanela - MolduraLateral);
     setWindowTitle("Nova Declaração");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
@@ -182,12 +145,146 @@ frmNova::frmNova(QWidget *parent) : QDialog(parent) {
     MontaTopo();
     MontaDados();
     MontaBotoes();
+    // Controls under a style sheet would take the desktop's font instead of the dialog's.
+    for (QWidget *filho : findChildren<QWidget *>())
+        if (!filho->testAttribute(Qt::WA_SetFont))
+            filho->setFont(font());
     OrdemTabulacao();
     Conecta();
     for (QWidget *filho : findChildren<QWidget *>())
         filho->installEventFilter(this);
-    ExibeDados(false);
     MostraTela();
+    ArrumaTopo();
+    ArrumaDados();
+    ExibeDados(false);
+    NomeiaEntradas(this);
+}
+
+namespace {
+// Where a frame's title ends, inside the frame.
+int FundoTitulo(QGroupBox *quadro) {
+    quadro->ensurePolished();
+    QStyleOptionGroupBox opcao;
+    opcao.initFrom(quadro);
+    opcao.text = quadro->title();
+    opcao.subControls = QStyle::SC_GroupBoxLabel;
+    return quadro->style()
+               ->subControlRect(QStyle::CC_GroupBox, &opcao, QStyle::SC_GroupBoxLabel, quadro)
+               .bottom() +
+           1;
+}
+} // namespace
+
+// The design places rows for the original screen fonts; in the fonts at hand a row may be
+// taller. The top area and the data panel are laid out again from their controls' own sizes,
+// and whatever lies below a taller row moves down with it.
+void frmNova::ArrumaTopo() {
+    constexpr int Espaco = 2;
+    const int fundoOriginal = fraSitEsp->geometry().bottom();
+    const int tituloQuadro = FundoTitulo(fraSitEsp) + Espaco;
+
+    // The year options one under the other, their captions whole; the special-situation area
+    // after them.
+    int direita = 0;
+    int topo = tituloQuadro;
+    for (QRadioButton *opcao : optSituacaoDeclaracao) {
+        opcao->setGeometry(QRect(QPoint(opcao->x(), topo), opcao->sizeHint()));
+        topo = opcao->geometry().bottom() + 1 + Espaco;
+        direita = std::max(direita, opcao->geometry().right());
+    }
+    // The special-situation area: the list under its title, then the event date under its own.
+    PicSitEsp[0]->move(direita + Px(150), tituloQuadro);
+    const int linhaCampos =
+        std::max(lblDataEvento->sizeHint().height(), lblSitEsp->sizeHint().height()) + 1;
+    lblSitEsp->setGeometry(QRect(QPoint(0, 0), lblSitEsp->sizeHint()));
+    cboSitEsp->setGeometry(0, linhaCampos,
+                           std::max(cboSitEsp->width(), cboSitEsp->sizeHint().width()),
+                           cboSitEsp->height());
+    const int colunaData =
+        std::max(cboSitEsp->geometry().right(), lblSitEsp->geometry().right()) + Px(165);
+    lblDataEvento->setGeometry(QRect(QPoint(colunaData, 0), lblDataEvento->sizeHint()));
+    TDBMDataEvento->move(colunaData, linhaCampos);
+    lblAnoEvento->setGeometry(TDBMDataEvento->geometry().right() + Px(30), linhaCampos + Espaco,
+                              lblAnoEvento->width(), lblAnoEvento->height());
+    QRect area;
+    for (const QWidget *filho : PicSitEsp[0]->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        area |= filho->geometry();
+    PicSitEsp[0]->resize(area.right() + 1, area.bottom() + 1);
+
+    // The rectifying frame follows, its title under the box that heads it.
+    const int retificadora = fraSitEsp->geometry().right() + Px(90);
+    fraRetificadora->move(retificadora, fraRetificadora->y());
+    chkRetificadora->move(retificadora + Px(120), chkRetificadora->y());
+    QLabel *tituloRecibo = fraRetificadora->findChild<QLabel *>();
+    tituloRecibo->move(tituloRecibo->x(),
+                       chkRetificadora->geometry().bottom() + 1 + Espaco - fraRetificadora->y());
+    TDBMNu_Retificada->move(TDBMNu_Retificada->x(),
+                            tituloRecibo->y() + tituloRecibo->sizeHint().height() + Espaco);
+
+    const int altura = std::max({fraSitEsp->height(), topo + Espaco,
+                                 PicSitEsp[0]->geometry().bottom() + 1 + Espaco * 2,
+                                 TDBMNu_Retificada->geometry().bottom() + 1 + Espaco * 2});
+    fraSitEsp->resize(PicSitEsp[0]->geometry().right() + Px(120), altura);
+    fraRetificadora->resize(fraRetificadora->width(), altura);
+
+    // The dialog widens when the top row needs it.
+    largura = std::max(largura, fraRetificadora->geometry().right() + 1 + Px(120));
+
+    // The rows below the two frames move down by what the frames grew.
+    acrescimoTopo = std::max(0, fraSitEsp->geometry().bottom() - fundoOriginal);
+    for (QWidget *filho : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (filho->y() > fundoOriginal && filho != picBotoes)
+            filho->move(filho->x(), filho->y() + acrescimoTopo);
+}
+
+// Rows of the data panel: a control that would cover the one above it (in the same columns)
+// goes below it, and every later row moves down as much.
+void frmNova::ArrumaDados() {
+    constexpr int Espaco = 2;
+    // The arbitration boxes: two rows of two.
+    const int tituloQuadro = FundoTitulo(fraArbitramento) + Espaco;
+    for (int q = 0; q < QtdTrimestres; ++q) {
+        QCheckBox *caixa = chkArbitramento[q];
+        caixa->resize(caixa->sizeHint());
+        caixa->move(caixa->x(), tituloQuadro + (q / 2) * (caixa->height() + Espaco));
+    }
+    fraArbitramento->resize(fraArbitramento->width(),
+                            std::max(fraArbitramento->height(),
+                                     chkArbitramento[3]->geometry().bottom() + 1 + Espaco * 2));
+
+    QList<QWidget *> controles = picDados->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    std::stable_sort(controles.begin(), controles.end(),
+                     [](const QWidget *a, const QWidget *b) { return a->y() < b->y(); });
+    QList<QRect> colocados;
+    int deslocamento = 0;
+    // The change-of-regime area and the arbitration frame share a place: no form of taxation
+    // shows both.
+    const auto alternativos = [this](const QWidget *a, const QWidget *b) {
+        return (a == PicSitEsp[1] && b == fraArbitramento) ||
+               (a == fraArbitramento && b == PicSitEsp[1]);
+    };
+    QList<QWidget *> feitos;
+    for (QWidget *controle : controles) {
+        QRect lugar = controle->geometry().translated(0, deslocamento);
+        for (bool moveu = true; moveu;) {
+            moveu = false;
+            for (const QWidget *acima : feitos) {
+                if (!alternativos(acima, controle) && acima->geometry().intersects(lugar)) {
+                    lugar.moveTop(acima->geometry().bottom() + 1 + Espaco);
+                    moveu = true;
+                }
+            }
+        }
+        deslocamento = std::max(deslocamento, lugar.top() - controle->y());
+        controle->move(lugar.topLeft());
+        feitos.append(controle);
+        colocados.append(lugar);
+    }
+    QRect tudo;
+    for (const QRect &lugar : colocados)
+        tudo |= lugar;
+    acrescimoDados = std::max(0, tudo.bottom() + 1 - picDados->height());
+    picDados->resize(picDados->width(), picDados->height() + acrescimoDados);
 }
 
 void frmNova::MontaTopo() {
@@ -207,7 +304,8 @@ void frmNova::MontaTopo() {
     }
     PicSitEsp[0] = Controle<QWidget>(fraSitEsp, "PicSitEsp_0");
     Coloca(PicSitEsp[0], 870, 180, 4410, 560);
-    Coloca(Titulo(PicSitEsp[0], "Situação Especial"), 0, 0);
+    lblSitEsp = Titulo(PicSitEsp[0], "Situação Especial");
+    Coloca(lblSitEsp, 0, 0);
     cboSitEsp = Controle<QComboBox>(PicSitEsp[0], "cboSitEsp");
     Coloca(cboSitEsp, 0, 225, 2595, 315);
     lblDataEvento = Titulo(PicSitEsp[0], "Data do Evento");
@@ -256,6 +354,7 @@ void frmNova::MontaDados() {
     lblApuracao = Titulo(picApuracao, "");
     Coloca(lblApuracao, 0, 0, 3300, 225);
     cboApuracao = Controle<QComboBox>(picApuracao, "cboApuracao");
+    cboApuracao->setAccessibleName("Apuração do IRPJ e da CSLL");
     Coloca(cboApuracao, 0, 240, 3000, 315);
     VinculaComboCodigos(cboApuracao, &nova.ListaApuracao(), "No_Periodicidade", "In_Periodicidade");
 
@@ -268,8 +367,14 @@ void frmNova::MontaDados() {
     Coloca(lblDataDesenquadramento, 0, 300);
     TDBMDataDesenquadramento = CampoMascara(PicSitEsp[1], "TDBMDataDesenquadramento", MascaraData);
     Coloca(TDBMDataDesenquadramento, 2160, 270, 660, 315);
+    // The date follows its title at the title's own width.
+    TDBMDataDesenquadramento->move(std::max(TDBMDataDesenquadramento->x(),
+                                            lblDataDesenquadramento->sizeHint().width() + Px(60)),
+                                   TDBMDataDesenquadramento->y());
     lblAnoDesenquadramento = Titulo(PicSitEsp[1], "/", EstiloRotulo);
     Coloca(lblAnoDesenquadramento, 2850, 300, 700, 240);
+    lblAnoDesenquadramento->move(TDBMDataDesenquadramento->geometry().right() + Px(30),
+                                 lblAnoDesenquadramento->y());
 
     fraArbitramento = Controle<QGroupBox>(picDados, "fraArbitramento");
     fraArbitramento->setTitle("Trimestres de Arbitramento");
@@ -288,6 +393,7 @@ void frmNova::MontaDados() {
     lblQualificacao = Titulo(picQualificacao, "");
     Coloca(lblQualificacao, 0, 0, TamanhoNova::LarguraQualificacao, 225);
     cboQualificacao = Controle<QComboBox>(picQualificacao, "cboQualificacao");
+    cboQualificacao->setAccessibleName("Qualificação da Pessoa Jurídica");
     Coloca(cboQualificacao, 0, 225, TamanhoNova::LarguraQualificacaoTrimestral, 315);
 
     lblRET = Titulo(picDados, "Optante pelo RET");
@@ -394,7 +500,7 @@ void frmNova::Conecta() {
     const auto campo = [this](QLineEdit *controle,
                               void (NovaDeclaracao::*digita)(const QString &)) {
         connect(controle, &QLineEdit::textEdited, this, [this, controle, digita] {
-            (nova.*digita)(ValorCampo(controle));
+            (nova.*digita)(ValorMascarado(controle));
             MostraTela();
         });
     };
@@ -459,11 +565,11 @@ void frmNova::Conecta() {
 void frmNova::MostraTela() {
     const TelaNova &t = nova.Tela();
 
-    DefineValorCampo(mskCNPJ, t.cnpj);
-    DefineValorCampo(TDBMPerInicial, t.periodoInicial);
-    DefineValorCampo(TDBMDataEvento, t.dataEvento);
-    DefineValorCampo(TDBMDataDesenquadramento, t.dataDesenquadramento);
-    DefineValorCampo(TDBMNu_Retificada, t.recibo);
+    DefineValorMascarado(mskCNPJ, t.cnpj);
+    DefineValorMascarado(TDBMPerInicial, t.periodoInicial);
+    DefineValorMascarado(TDBMDataEvento, t.dataEvento);
+    DefineValorMascarado(TDBMDataDesenquadramento, t.dataDesenquadramento);
+    DefineValorMascarado(TDBMNu_Retificada, t.recibo);
 
     for (int i = 0; i < 2; ++i)
         optSituacaoDeclaracao[i]->setText(t.legendaAno[i]);
@@ -505,6 +611,10 @@ void frmNova::MostraTela() {
     cboQualificacao->resize(Px(t.larguraQualificacao), cboQualificacao->height());
     SelecionaCodigo(cboQualificacao, t.qualificacao);
     cboQualificacao->setToolTip(cboQualificacao->currentText());
+    if (!t.tituloQualificacao.isEmpty())
+        cboQualificacao->setAccessibleName(t.tituloQualificacao);
+    if (!t.tituloApuracao.isEmpty())
+        cboApuracao->setAccessibleName(t.tituloApuracao);
     picApuracao->setVisible(t.apuracaoVisivel);
     lblApuracao->setText(t.tituloApuracao);
     SelecionaCodigo(cboApuracao, t.apuracao);
@@ -551,11 +661,14 @@ void frmNova::MostraTela() {
 // The window grows to show the data panel and shrinks back to the top area.
 void frmNova::ExibeDados(bool exibe) {
     picDados->setVisible(exibe);
+    const int acrescimo = acrescimoTopo + (exibe ? acrescimoDados : 0);
     picBotoes->move(picBotoes->x(),
-                    Px(exibe ? TamanhoNova::TopoBotoesGrande : TamanhoNova::TopoBotoesPequena));
+                    Px(exibe ? TamanhoNova::TopoBotoesGrande : TamanhoNova::TopoBotoesPequena) +
+                        acrescimo);
     setFixedSize(
         Px(LarguraJanela - MolduraLateral),
-        Px((exibe ? TamanhoNova::AlturaGrande : TamanhoNova::AlturaPequena) - MolduraVertical));
+        Px((exibe ? TamanhoNova::AlturaGrande : TamanhoNova::AlturaPequena) - MolduraVertical) +
+            acrescimo);
     if (isVisible())
         PosicionaJanela();
 }
@@ -664,6 +777,14 @@ bool frmNova::TeclaPressionada(QObject *objeto, QKeyEvent *tecla) {
         focusNextChild();
         return true;
     }
+    if (objeto == mskCNPJ) {
+        if (tecla->matches(QKeySequence::Paste)) {
+            ColaNoCNPJ();
+            return true;
+        }
+        if (DigitaNoCNPJ(tecla))
+            return true;
+    }
     // Masked fields take no control character but backspace.
     const bool mascarado = objeto == mskCNPJ || objeto == TDBMPerInicial ||
                            objeto == TDBMDataEvento || objeto == TDBMDataDesenquadramento;
@@ -675,6 +796,44 @@ bool frmNova::TeclaPressionada(QObject *objeto, QKeyEvent *tecla) {
             return true;
     }
     return false;
+}
+
+// A digit typed at the end of the CNPJ: a whole CNPJ typed digit by digit skips its branch
+// "0001" over the fixed part of the mask. Other keys are the field's own.
+bool frmNova::DigitaNoCNPJ(const QKeyEvent *tecla) {
+    const QString texto = tecla->text();
+    const QString valor = AparaBrancos(ValorMascarado(mskCNPJ));
+    if (DigitosCNPJMatriz(digitosCNPJ) != valor)
+        digitosCNPJ = valor;
+    if (texto.size() != 1 || !texto[0].isDigit() || texto[0].unicode() > 127 ||
+        mskCNPJ->hasSelectedText() || valor.size() < 8 || valor.contains(' '))
+        return false;
+    const QList<int> posicoes = PosicoesDigitadas(mskCNPJ->inputMask());
+    if (mskCNPJ->cursorPosition() <= posicoes.value(valor.size() - 1))
+        return false;
+    digitosCNPJ += texto;
+    MostraCNPJ(digitosCNPJ);
+    return true;
+}
+
+// A pasted CNPJ, with or without its separators and its branch.
+void frmNova::ColaNoCNPJ() {
+    QString digitos;
+    for (const QChar c : QGuiApplication::clipboard()->text())
+        if (c.isDigit() && c.unicode() < 128)
+            digitos += c;
+    if (digitos.isEmpty())
+        return;
+    digitosCNPJ = digitos;
+    MostraCNPJ(digitosCNPJ);
+}
+
+void frmNova::MostraCNPJ(const QString &digitos) {
+    const QString valor = DigitosCNPJMatriz(digitos).leftJustified(10, QLatin1Char(' '));
+    DefineValorMascarado(mskCNPJ, valor);
+    nova.DigitaCNPJ(valor);
+    MostraTela();
+    mskCNPJ->setCursorPosition(mskCNPJ->text().size());
 }
 
 void frmNova::cmdOk_Click() {

@@ -46,17 +46,28 @@ private:
     void Conecta();
     void OrdemTabulacao();
     void MostraTela();
+    void ArrumaTopo();
+    void ArrumaDados();
     void ExibeDados(bool exibe);
     void PosicionaJanela();
 
     void FocoMudou(QWidget *anterior, QWidget *atual);
     bool TeclaPressionada(QObject *objeto, QKeyEvent *tecla);
+    bool DigitaNoCNPJ(const QKeyEvent *tecla);
+    void ColaNoCNPJ();
+    void MostraCNPJ(const QString &digitos);
     void cmdOk_Click();
     void cmdCancelar_Click();
     void Descarrega(bool criada);
 
     NovaDeclaracao nova;
     bool emValidacao = false;
+    // Pixels the top area and the data panel grew beyond their design in the fonts at hand.
+    int acrescimoTopo = 0;
+    int acrescimoDados = 0;
+    int largura = 0; // of the window's inside
+    // The digits typed into the CNPJ field in sequence, a whole CNPJ's branch included.
+    QString digitosCNPJ;
     // The control whose click moved the focus out of a refused field: its click is dropped.
     QPointer<QWidget> cliqueAnulado;
     QPointer<QWidget> soltarAnulado;
@@ -65,6 +76,7 @@ private:
     QGroupBox *fraSitEsp = nullptr;
     std::array<QRadioButton *, 2> optSituacaoDeclaracao{};
     std::array<QWidget *, 2> PicSitEsp{};
+    QLabel *lblSitEsp = nullptr;
     QComboBox *cboSitEsp = nullptr;
     QLabel *lblDataEvento = nullptr;
     QLineEdit *TDBMDataEvento = nullptr;

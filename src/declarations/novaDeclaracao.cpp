@@ -52,6 +52,17 @@ QString NovaDeclaracao::CNPJDoCampo() const {
     return AparaBrancos(campo.left(8)) + FilialMatriz + AparaBrancos(campo.mid(8, 2));
 }
 
+QString DigitosCNPJMatriz(const QString &digitos) {
+    constexpr int Base = 8;
+    constexpr int Valor = 10;
+    const QString ramo = digitos.mid(Base, FilialMatriz.size());
+    if (digitos.size() <= Valor || !FilialMatriz.startsWith(ramo))
+        return digitos.left(Valor);
+    if (digitos.size() <= Base + FilialMatriz.size())
+        return digitos.left(Valor);
+    return digitos.left(Base) + digitos.mid(Base + FilialMatriz.size(), Valor - Base);
+}
+
 // Identity ----------------------------------------------------------------------------------
 
 void NovaDeclaracao::DigitaCNPJ(const QString &valor) {

@@ -99,6 +99,12 @@ struct TelaNova {
     bool mesLimiteIPIHabilitado = false;
 };
 
+// The CNPJ field holds the 8 base digits and the 2 check digits around the fixed "0001". The
+// digits typed or pasted in sequence give that value: 10 or fewer as they come; a whole CNPJ of
+// the head office (14 digits with "0001" after the base) has its branch skipped, while its
+// digits are still arriving too.
+QString DigitosCNPJMatriz(const QString &digitos);
+
 // The rules of the new-declaration dialog over RegNova: every accepted field goes into the
 // record at once; the dialog forwards each user action here and redraws from Tela(). The
 // operations that leave a field answer true when the field keeps the focus.

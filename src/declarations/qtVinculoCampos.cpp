@@ -10,12 +10,20 @@
 #include "store/qtFiltroTeclas.h"
 #include "store/qtMascaras.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QVBoxLayout>
 
 namespace zovi {
 
@@ -97,6 +105,51 @@ void VinculoCampos::RelataErro(const ErroZovi &erro) {
                 TituloAplicacao);
 }
 
+JanelaLista MontaJanelaLista(QWidget *janela, QLabel *titulo, QWidget *painel, QTableView *grade) {
+    JanelaLista j;
+    const auto painelBotoes = [janela](const char *nome) {
+        auto *p = new QWidget(janela);
+        p->setObjectName(nome);
+        new QHBoxLayout(p);
+        return p;
+    };
+    const auto botao = [](QWidget *p, const char *texto, const char *nome) {
+        auto *botao = new QPushButton(texto, p);
+        botao->setObjectName(nome);
+        p->layout()->addWidget(botao);
+        return botao;
+    };
+    j.panInclAltExc = painelBotoes("panInclAltExc");
+    j.cmdIncluir = botao(j.panInclAltExc, "&Incluir", "cmdIncluir");
+    j.cmdAlterar = botao(j.panInclAltExc, "Al&terar", "cmdAlterar");
+    j.cmdExcluir = botao(j.panInclAltExc, "E&xcluir", "cmdExcluir");
+    j.pancmdOkCancel = painelBotoes("pancmdOkCancel");
+    j.cmdOk = botao(j.pancmdOkCancel, "Ok", "cmdOk");
+    j.cmdCancelar = botao(j.pancmdOkCancel, "Cancelar", "cmdCancelar");
+
+    j.PicGrid = new QWidget(janela);
+    j.PicGrid->setObjectName("PicGrid");
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->horizontalHeader()->setStretchLastSection(true);
+    grade->verticalHeader()->hide();
+    auto *layoutGrade = new QVBoxLayout(j.PicGrid);
+    layoutGrade->setContentsMargins(0, 0, 0, 0);
+    layoutGrade->addWidget(grade);
+
+    auto *layout = new QVBoxLayout(janela);
+    layout->addWidget(titulo);
+    layout->addWidget(painel);
+    auto *linhaBotoes = new QHBoxLayout;
+    linhaBotoes->addStretch();
+    linhaBotoes->addWidget(j.panInclAltExc);
+    linhaBotoes->addWidget(j.pancmdOkCancel);
+    layout->addLayout(linhaBotoes);
+    layout->addWidget(j.PicGrid, 1);
+    return j;
+}
+
 void ExecutaRelatandoErro(const std::function<void()> &acao) {
     try {
         acao();
@@ -170,11 +223,42 @@ public:
 class TeclasCadastro : public QObject {
 public:
     TeclasCadastro(QObject *pai, RegrasCadastro regrasJanela)
-        : QObject(pai), regras(std::move(regrasJanela)) {}
+        : QObject(pai), regras(std::move(regrasJanela)) {
+        for (QWidget *lista : regras.listas)
+            listas.append(lista);
+    }
+
+    // A list, check box or grid (or the grid's viewport) of the window.
+    QWidget *Lista(QObject *objeto) const {
+        for (const QPointer<QWidget> &lista : listas) {
+            if (!lista)
+                continue;
+            const auto *area = qobject_cast<const QAbstractScrollArea *>(lista.data());
+            if (objeto == lista || (area && objeto == area->viewport()))
+                return lista;
+        }
+        return nullptr;
+    }
+
+    static void EnviaEsc(QWidget *alvo) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(alvo, &esc);
+    }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override {
         const QEvent::Type tipo = evento->type();
+        const bool mouse = tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease ||
+                           tipo == QEvent::MouseButtonDblClick;
+        if (QWidget *lista = mouse || tipo == QEvent::ContextMenu ? Lista(objeto) : nullptr) {
+            if (tipo == QEvent::ContextMenu)
+                return true;
+            if (static_cast<QMouseEvent *>(evento)->button() == Qt::RightButton) {
+                if (tipo == QEvent::MouseButtonPress)
+                    EnviaEsc(lista);
+                return true;
+            }
+        }
         if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride &&
             tipo != QEvent::KeyRelease)
             return false;
@@ -182,12 +266,17 @@ protected:
         const Qt::KeyboardModifiers mods =
             tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         const int k = tecla->key();
+        const bool semColar = regras.semColar && mods == Qt::ControlModifier &&
+                              (k == Qt::Key_V || k == Qt::Key_Pause || k == Qt::Key_Cancel);
         const bool engolida = (k == Qt::Key_Insert && mods == Qt::ShiftModifier) ||
                               (k >= Qt::Key_F2 && k <= Qt::Key_F12 &&
                                !(k == Qt::Key_F4 && mods == Qt::AltModifier)) ||
-                              k == Qt::Key_Menu;
+                              k == Qt::Key_Menu || semColar;
         if (engolida) {
             evento->accept();
+            if (k == Qt::Key_Menu && regras.semColar && tipo == QEvent::KeyRelease)
+                if (auto *alvo = qobject_cast<QWidget *>(objeto))
+                    EnviaEsc(alvo);
             return true;
         }
         if (tipo != QEvent::KeyPress)
@@ -196,7 +285,9 @@ protected:
             regras.aoColar();
             return false;
         }
-        if (regras.enterTab && (k == Qt::Key_Return || k == Qt::Key_Enter)) {
+        const bool grade =
+            tipo == QEvent::KeyPress && qobject_cast<QAbstractScrollArea *>(Lista(objeto));
+        if (regras.enterTab && !grade && (k == Qt::Key_Return || k == Qt::Key_Enter)) {
             if (auto *campo = qobject_cast<QWidget *>(objeto)) {
                 QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
                 QApplication::sendEvent(campo, &tab);
@@ -208,6 +299,7 @@ protected:
 
 private:
     RegrasCadastro regras;
+    QList<QPointer<QWidget>> listas; // they may go before the window
 };
 
 } // namespace
@@ -239,6 +331,11 @@ void InstalaTeclasCadastro(QWidget *janela, const QList<CampoFiltrado> &campos,
             InstalaFiltroTeclas(c.campo, {c.tipo, c.separadores, false, false, false});
         // Installed last, so the window sees each key before the input's own filter.
         c.campo->installEventFilter(teclas);
+    }
+    for (QWidget *lista : regras.listas) {
+        lista->installEventFilter(teclas);
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(lista))
+            area->viewport()->installEventFilter(teclas);
     }
 }
 

@@ -9,7 +9,10 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTableView;
 class QWidget;
 
 namespace zovi {
@@ -92,6 +95,17 @@ private:
     bool encerrado = false;
 };
 
+// A list edited one record at a time: the title, the entry panel, the buttons Incluir, Alterar
+// and Excluir on one panel and Ok and Cancelar on another that takes its place while a record is
+// edited, and the grid (choosing whole rows) on its own panel below, taking the rest.
+struct JanelaLista {
+    QWidget *PicGrid;
+    QWidget *panInclAltExc;
+    QWidget *pancmdOkCancel;
+    QPushButton *cmdIncluir, *cmdAlterar, *cmdExcluir, *cmdOk, *cmdCancelar;
+};
+JanelaLista MontaJanelaLista(QWidget *janela, QLabel *titulo, QWidget *painel, QTableView *grade);
+
 // Runs a handler of a window: a database error is reported to the user instead of escaping
 // into the event loop.
 void ExecutaRelatandoErro(const std::function<void()> &acao);
@@ -105,10 +119,15 @@ void DefineCampoSigla(QLineEdit *campo);
 
 // The keys of a registration window, seen before its inputs: Shift+Insert and F2 to F12 are
 // swallowed (Alt+F4 passes), Ctrl+V runs aoColar first and then pastes, the context-menu key
-// is swallowed; with enterTab, Enter moves on as Tab does.
+// is swallowed; with enterTab, Enter moves on as Tab does. The record-list windows paste
+// nothing (Ctrl+V and Ctrl+Break swallowed too) and list their drop-down lists, check boxes
+// and grid in listas: those take the same keys, and their right button and the context-menu
+// key send Esc instead of opening a menu.
 struct RegrasCadastro {
     std::function<void()> aoColar;
     bool enterTab = false;
+    bool semColar = false;
+    QList<QWidget *> listas;
 };
 // Each input also filters what is typed or pasted into it by its kind ("" none).
 struct CampoFiltrado {

@@ -11,6 +11,8 @@ int QtCaixaMensagem::Mostra(const QString &texto, int estilo, const QString &tit
     caixa.setWindowTitle(titulo);
     // A carriage return alone also breaks the line, as the original boxes showed it.
     caixa.setText(QString(texto).replace("\r\n", "\n").replace('\r', '\n'));
+    // What a box says can be copied (an address, a file name).
+    caixa.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     switch (estilo & 0x70) {
     case Caixa::Critico:
         caixa.setIcon(QMessageBox::Critical);

@@ -1,6 +1,7 @@
 #include "platform/unidades.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
@@ -8,6 +9,8 @@
 namespace zovi {
 
 namespace {
+QHash<QString, QString> PastasUnidades;
+
 const QStringList SistemasOpticos = {"iso9660", "udf"};
 const QStringList SistemasRemotos = {"nfs",        "nfs4", "cifs", "smb3", "smbfs",
                                      "fuse.sshfs", "9p",   "afs",  "ceph", "glusterfs"};
@@ -37,6 +40,14 @@ QString TipoDaUnidade(const QString &pasta) {
     if (DispositivoRemovivel(QString::fromLatin1(volume.device())))
         return QString::number(TipoUnidade::Removivel);
     return QString::number(TipoUnidade::Fixa);
+}
+
+QString PastaDaUnidade(const QString &unidade) {
+    return PastasUnidades.value(unidade.trimmed().toUpper());
+}
+
+void DefinePastaDaUnidade(const QString &unidade, const QString &pasta) {
+    PastasUnidades.insert(unidade.trimmed().toUpper(), pasta);
 }
 
 } // namespace zovi

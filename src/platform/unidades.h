@@ -17,4 +17,11 @@ constexpr int CDROM = 5;
 // The kind of storage that holds the folder, as decimal text ("5" for an optical disc).
 QString TipoDaUnidade(const QString &pasta);
 
+// The name under which unit lists show the program folder's drive.
+inline const QString UnidadePrograma = "C:";
+// The removable-media folder that the user chose for a diskette unit ("A:", "B:"); "" when
+// none was chosen. Unit names compare without regard to case.
+QString PastaDaUnidade(const QString &unidade);
+void DefinePastaDaUnidade(const QString &unidade, const QString &pasta);
+
 } // namespace zovi

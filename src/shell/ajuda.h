@@ -20,6 +20,9 @@ QUrl EnderecoAjuda(int contexto);
 
 // The tax authority's public web site, opened from the help menu.
 inline const QString EnderecoPaginaOVN = "http://www.orvena.gov.br";
+// Shown before the address when no browser could be started.
+inline const QString TextoSemNavegador =
+    "Não foi possível abrir o navegador de internet.\r\nEndereço da página da OVN:\r\n";
 
 // Hands a path or web address to the desktop's default handler; true when it was accepted.
 bool AbreDocumento(const QString &texto);

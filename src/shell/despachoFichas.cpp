@@ -33,9 +33,9 @@ struct LinhaDespacho {
 
 const QHash<QString, LinhaDespacho> &TabelaDespacho() {
     static const QHash<QString, LinhaDespacho> tabela = {
-        {"01", {"frmDadContr"}},
-        {"02", {"frmDadPJ"}},
-        {"03", {"frmDadRepre"}},
+        {"01", {"frmDadContr", {}, 7101}},
+        {"02", {"frmDadPJ", {}, 7102}},
+        {"03", {"frmDadRepre", {}, 7103}},
         {"04",
          {UmaColuna,
           {{"04A", DuasColunas}, {"04AR", DuasColunas}},

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "store/estadoMontagem.h"
+
 #include <QList>
 #include <QString>
 
 namespace zovi {
 
 // Flags through which the main window's commands and the dialogs they run talk to each other.
-inline bool DeclaracaoCriada = false;      // the new-declaration dialog created or opened one
-inline bool AbrirConfirmado = false;       // the open dialog loaded the chosen declaration
-inline bool VerificandoPendencias = false; // the pending-issue command is running
-inline bool MontagemOculta = false;        // sheet windows skip paint and activation work
-inline bool GravarPelaBarra = false;       // the write command runs from the toolbar
-inline QString ControleMouseDown;          // the control that started the latest action
-inline QString ModoRecibo;                 // "Tolvex" or "Recibo" for the receipt dialog
+inline bool DeclaracaoCriada = false; // the new-declaration dialog created or opened one
+inline bool AbrirConfirmado = false;  // the open dialog loaded the chosen declaration
+inline bool GravarPelaBarra = false;  // the write command runs from the toolbar
+inline QString ControleMouseDown;     // the control that started the latest action
+inline QString ModoRecibo;            // "Tolvex" or "Recibo" for the receipt dialog
 inline bool ImpressaoFichaCorrente = false;
 inline bool ImpressaoDeclaracaoCompleta = false;
 inline bool ImpressaoConfirmada = false;

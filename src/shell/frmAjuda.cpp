@@ -3,6 +3,7 @@
 #include "shell/ajuda.h"
 #include "store/estadoPrograma.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -24,6 +25,27 @@ frmAjuda::frmAjuda(QWidget *parent) : QWidget(parent, Qt::Window) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(navegador);
+    navegador->installEventFilter(this);
+}
+
+// Esc closes the help, wherever the focus is in it.
+bool frmAjuda::eventFilter(QObject *objeto, QEvent *evento) {
+    if (evento->type() == QEvent::ShortcutOverride || evento->type() == QEvent::KeyPress) {
+        if (static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape) {
+            if (evento->type() == QEvent::KeyPress)
+                close();
+            evento->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void frmAjuda::keyPressEvent(QKeyEvent *evento) {
+    if (evento->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(evento);
 }
 
 void frmAjuda::MostraTopico(int numero) {

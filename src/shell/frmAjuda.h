@@ -17,6 +17,10 @@ public:
     int ContextoExibido() const { return contexto; }
     QTextBrowser *Navegador() const { return navegador; }
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+
 private:
     QTextBrowser *navegador = nullptr;
     int contexto = -1;

@@ -28,6 +28,10 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,6 +44,10 @@ namespace {
 QPointer<MDIZovi> janelaPrincipal;
 
 constexpr int IntervaloTimer1 = 200;
+constexpr int LarguraPastas = 290;
+constexpr int LarguraMinimaPastas = 160;
+// Below this available height the window opens maximized.
+constexpr int AlturaTelaPequena = 900;
 constexpr int LarguraRazaoVisivel = 45;
 const QColor CinzaPaineis(0xC0, 0xC0, 0xC0);
 const QString MascaraCnpj = "@@.@@@.@@@/@@@@-@@";
@@ -200,11 +208,29 @@ MDIZovi::MDIZovi(QWidget *parent) : QMainWindow(parent) {
     MontaMenus();
     MontaBarra();
     MontaPaineis();
+    // F1 anywhere in the window (a sheet's field, the tree of sheets) opens the open sheet's
+    // topic, as the Conteúdo item does.
+    auto *ajuda = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(ajuda, &QShortcut::activated, this, [this] { mnuConteudo_Click(); });
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     janelaPrincipal = this;
     DefineAmbienteShell(this);
+}
+
+void MDIZovi::MostraNaTela() {
+    const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect disponivel = tela ? tela->availableGeometry() : QRect();
+    if (disponivel.isValid() && disponivel.height() < AlturaTelaPequena) {
+        // Also where no window manager maximizes it.
+        setGeometry(disponivel);
+        showMaximized();
+        return;
+    }
+    if (disponivel.isValid())
+        resize(size().boundedTo(disponivel.size()));
+    show();
 }
 
 MDIZovi::~MDIZovi() {
@@ -363,24 +389,33 @@ void MDIZovi::MontaPaineis() {
     statusBar()->addWidget(panSituacao);
     statusBar()->addWidget(panRazao, 1);
 
-    auto *central = new QWidget(this);
-    auto *layout = new QHBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    // The folder panel and the sheet area share the width through a splitter, so that long
+    // sheet names can be read; a sheet taller than the screen scrolls instead of growing the
+    // window.
+    auto *central = new QSplitter(Qt::Horizontal, this);
+    central->setObjectName("divisorPastas");
+    central->setChildrenCollapsible(false);
     picTreeView = new QFrame(central);
     picTreeView->setObjectName("picTreeView");
     picTreeView->setFrameShape(QFrame::StyledPanel);
-    picTreeView->setFixedWidth(200);
+    picTreeView->setMinimumWidth(LarguraMinimaPastas);
     picTreeView->setFocusPolicy(Qt::StrongFocus);
     picTreeView->hide();
     picTreeView->setEnabled(false);
     MontaPastas();
-    areaFichas = new QWidget(central);
+    auto *rolagem = new QScrollArea(central);
+    rolagem->setObjectName("rolagemFichas");
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    areaFichas = new QWidget;
     areaFichas->setObjectName("areaFichas");
     layoutFichas = new QVBoxLayout(areaFichas);
     layoutFichas->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(picTreeView);
-    layout->addWidget(areaFichas, 1);
+    rolagem->setWidget(areaFichas);
+    central->addWidget(picTreeView);
+    central->addWidget(rolagem);
+    central->setStretchFactor(1, 1);
+    central->setSizes({LarguraPastas, width() - LarguraPastas});
     setCentralWidget(central);
 }
 

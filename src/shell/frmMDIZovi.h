@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/arvoreFichas.h"
+#include "shell/navegacaoArvore.h"
 #include "store/ambiente.h"
 
 #include <QHash>
@@ -37,6 +38,9 @@ public:
     // Finishes the start-up: opens the database, checks its version, recovers interrupted
     // operations, loads the dictionaries and unloads the splash window.
     void Form_Load(QWidget *abertura = nullptr);
+
+    // Shows the window within the screen: maximized on a small screen.
+    void MostraNaTela();
 
     // Status panels.
     void MostraPaineisStatus();
@@ -137,13 +141,9 @@ private:
 
     // Folder panel and trees.
     void ArrumaPastas();
-    void PreencheNosPasta(int pasta);
     int IndiceDoNo(int pasta, const QTreeWidgetItem *no) const;
-    int EntradaDoNo(int pasta, int indice) const;
-    QTreeWidgetItem *NoDaEntrada(int pasta, int entrada) const;
-    QTreeWidgetItem *NoPorChave(int pasta, const QString &chave) const;
-    void cmdTreeView_GotFocus();
-    void PreparaGrupo(int pasta);
+    void SincronizaArvore(int pasta);
+    void SincronizaArvores();
     void MostraJanelaDaFicha();
     void VoltaAoNoDaFichaAberta(int pasta);
 
@@ -166,7 +166,10 @@ private:
     QVBoxLayout *layoutPastas = nullptr;
     std::array<QPushButton *, QtdPastas> botoesPastas{};
     std::array<QTreeWidget *, QtdPastas> arvores{};
-    std::array<QList<QTreeWidgetItem *>, QtdPastas> nos; // by index from 1, as added
+    // The tree of sheets' rules; the tree controls mirror it.
+    NavegacaoArvore navegacao;
+    std::array<QList<QTreeWidgetItem *>, QtdPastas> nos; // the model's nodes, by index from 1
+    std::array<int, QtdPastas> geracaoArvore{};
 };
 
 // The program's main window once the start-up has shown it.

@@ -292,7 +292,10 @@ void MDIZovi::mnuConteudo_Click() {
 }
 
 void MDIZovi::mnuAcessoInternet_Click() {
-    AbreDocumento(EnderecoPaginaOVN);
+    // Without a browser the address is shown, so that the user can copy it.
+    if (!AbreDocumento(EnderecoPaginaOVN))
+        MostraCaixa(TextoSemNavegador + EnderecoPaginaOVN, Caixa::Ok | Caixa::Informacao,
+                    TituloAplicacao);
 }
 
 } // namespace zovi

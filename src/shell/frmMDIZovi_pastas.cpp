@@ -24,8 +24,12 @@ constexpr int AlturaBotaoPasta = 25; // 375 twips
 constexpr int ChaveNoPapel = Qt::UserRole;
 const QString TabelaEstabelecimentos = "IPI_ESTABELECIMENTOS";
 
-QString ChaveDoNo(const QTreeWidgetItem *no) {
-    return no ? no->data(0, ChaveNoPapel).toString() : QString();
+// A node shows its whole caption as its tooltip: a narrow panel cuts it.
+QTreeWidgetItem *NovoNo(const QString &texto, const QString &chave) {
+    auto *no = new QTreeWidgetItem({texto});
+    no->setToolTip(0, texto);
+    no->setData(0, ChaveNoPapel, chave);
+    return no;
 }
 } // namespace
 
@@ -63,6 +67,13 @@ void MDIZovi::MontaPastas() {
         });
         connect(arvore, &QTreeWidget::itemDoubleClicked, this,
                 [this, i] { ExecutaProtegido([this, i] { TrataDuploCliqueNo(i); }); });
+        // What the user does to the control itself goes into the model.
+        connect(arvore, &QTreeWidget::itemExpanded, this,
+                [this, i](QTreeWidgetItem *no) { navegacao.Expande(i, IndiceDoNo(i, no), true); });
+        connect(arvore, &QTreeWidget::itemCollapsed, this,
+                [this, i](QTreeWidgetItem *no) { navegacao.Expande(i, IndiceDoNo(i, no), false); });
+        connect(arvore, &QTreeWidget::currentItemChanged, this,
+                [this, i](QTreeWidgetItem *no) { navegacao.Seleciona(i, IndiceDoNo(i, no)); });
         arvores[i] = arvore;
     }
     ArrumaPastas();
@@ -124,13 +135,9 @@ void MDIZovi::MontaArvoreFichas() {
 }
 
 void MDIZovi::LimpaArvores() {
-    for (int i = 0; i < QtdPastas; ++i) {
-        arvores[i]->clear();
-        nos[i].clear();
-        aNosPasta[i].IndiceNo = {};
-        arvores[i]->hide();
-        arvores[i]->setEnabled(false);
-    }
+    navegacao.LimpaArvores();
+    for (int i = 0; i < QtdPastas; ++i)
+        SincronizaArvore(i);
 }
 
 void MDIZovi::OcultaPainelPastas() {
@@ -145,10 +152,7 @@ void MDIZovi::HabilitaPastas(bool habilita) {
 }
 
 int MDIZovi::PastaVisivel() const {
-    for (int i = 0; i < QtdPastas; ++i)
-        if (!arvores[i]->isHidden())
-            return i;
-    return -1;
+    return navegacao.PastaAberta();
 }
 
 // Buttons up to the open folder stack from the top, its tree fills the space below them and
@@ -177,62 +181,52 @@ int MDIZovi::IndiceDoNo(int pasta, const QTreeWidgetItem *no) const {
     return no ? int(nos[pasta].indexOf(const_cast<QTreeWidgetItem *>(no))) + 1 : 0;
 }
 
-int MDIZovi::EntradaDoNo(int pasta, int indice) const {
-    const QTreeWidgetItem *no = No(pasta, indice);
-    return no ? EntradaDaChave(ChaveDoNo(no)) : 0;
-}
-
-QTreeWidgetItem *MDIZovi::NoDaEntrada(int pasta, int entrada) const {
-    QTreeWidgetItem *no = No(pasta, aNosPasta[pasta].IndiceNo[entrada]);
-    return no && EntradaDaChave(ChaveDoNo(no)) == entrada ? no : nullptr;
-}
-
-QTreeWidgetItem *MDIZovi::NoPorChave(int pasta, const QString &chave) const {
-    for (QTreeWidgetItem *no : nos[pasta])
-        if (ChaveDoNo(no) == chave)
-            return no;
-    return nullptr;
-}
-
-void MDIZovi::PreencheNosPasta(int pasta) {
-    TypeNoPasta &entradas = aNosPasta[pasta];
-    for (int e = 1; e <= aPastas[pasta].QtdEntradas; ++e) {
-        entradas.IndiceNo[e] = 0;
-        if (!entradas.Exibido[e])
-            continue;
-        auto *no = new QTreeWidgetItem({entradas.Titulo[e]});
-        no->setData(0, ChaveNoPapel, ChaveNo(pasta, e));
-        if (entradas.Filho[e] == "1") {
-            QTreeWidgetItem *pai = NoPorChave(pasta, "n" + entradas.NoPai[e]);
-            if (!pai) {
-                delete no;
-                continue;
-            }
-            pai->addChild(no);
-        } else {
-            arvores[pasta]->addTopLevelItem(no);
-        }
-        nos[pasta].append(no);
-        entradas.IndiceNo[e] = nos[pasta].size();
+// The folder's tree control shows the model: its nodes, texts, expansion and selection.
+void MDIZovi::SincronizaArvore(int pasta) {
+    QTreeWidget *arvore = arvores[pasta];
+    const QSignalBlocker bloqueio(arvore);
+    const QList<NoNavegacao> &modelo = navegacao.Nos(pasta);
+    QList<QTreeWidgetItem *> &itens = nos[pasta];
+    if (modelo.size() < itens.size() || geracaoArvore[pasta] != navegacao.Geracao()) {
+        arvore->clear();
+        itens.clear();
+        geracaoArvore[pasta] = navegacao.Geracao();
     }
+    while (itens.size() < modelo.size()) {
+        const NoNavegacao &no = modelo[itens.size()];
+        QTreeWidgetItem *item = NovoNo(no.texto, ChaveNo(pasta, no.entrada));
+        if (QTreeWidgetItem *pai = No(pasta, no.pai))
+            pai->addChild(item);
+        else
+            arvore->addTopLevelItem(item);
+        itens.append(item);
+    }
+    for (qsizetype i = 0; i < itens.size(); ++i) {
+        if (itens[i]->text(0) != modelo[i].texto) {
+            itens[i]->setText(0, modelo[i].texto);
+            itens[i]->setToolTip(0, modelo[i].texto);
+        }
+        itens[i]->setExpanded(modelo[i].expandido);
+    }
+    if (QTreeWidgetItem *selecionado = No(pasta, navegacao.Selecionado(pasta)))
+        arvore->setCurrentItem(selecionado);
+    const bool aberta = navegacao.PastaAberta() == pasta;
+    arvore->setVisible(aberta);
+    arvore->setEnabled(aberta);
 }
 
-void MDIZovi::cmdTreeView_GotFocus() {
-    if (PastaCorrente < 0 || PastaCorrente >= QtdPastas)
-        return;
-    if (QTreeWidgetItem *no = No(PastaCorrente, NoPastaCorrente))
-        arvores[PastaCorrente]->setCurrentItem(no);
+void MDIZovi::SincronizaArvores() {
+    for (int i = 0; i < QtdPastas; ++i)
+        SincronizaArvore(i);
 }
 
 void MDIZovi::AbrePasta(int pasta) {
     if (MensagemAberta || pasta < 0 || pasta > UltimaPasta)
         return;
-    QTreeWidget *arvore = arvores[pasta];
-    if (arvore->isHidden()) {
+    if (navegacao.PastaAberta() != pasta) {
         FechaFichasAbertas();
-        LimpaArvores();
-        arvore->show();
-        arvore->setEnabled(true);
+        navegacao.LimpaArvores();
+        navegacao.MostraArvore(pasta);
         NoPastaCorrente = 1;
         const QString &legenda = aPastas[pasta].Legenda;
         if (legenda == PastaIPI) {
@@ -244,10 +238,10 @@ void MDIZovi::AbrePasta(int pasta) {
                   GrupoDemonstracoesFinanceiras, GrupoInformacoesGerais})
                 HabilitaNosFilhos(PastaInformacoes, grupo, 1);
         }
-        PreencheNosPasta(pasta);
+        navegacao.PreencheNosPasta(pasta);
+        SincronizaArvores();
         ArrumaPastas();
-        if (arvore->isEnabled())
-            arvore->setFocus();
+        arvores[pasta]->setFocus();
         AbreFichaSelecionada(pasta);
     } else {
         ArrumaPastas();
@@ -283,33 +277,14 @@ void MDIZovi::SelecionaFichaInicial(int modo) {
     }
     const int pasta = PastaLembrada;
     AbrePasta(pasta);
-    if (QTreeWidgetItem *primeiro = No(pasta, 1))
-        primeiro->setExpanded(false);
-    // A remembered node the folder no longer shows falls back to the folder's first node.
-    int entrada = EntradaDoNo(pasta, 1);
-    for (int i = 1; i <= aPastas[pasta].QtdEntradas; ++i) {
-        const QTreeWidgetItem *no = No(pasta, i);
-        if (no && no->text(0).toUpper() == NoLembrado) {
-            entrada = EntradaDoNo(pasta, i);
-            break;
-        }
-    }
-    ExpandeGrupoPasta(NoLembrado, pasta);
-    int indice = 1;
-    const TypeNoPasta &entradas = aNosPasta[pasta];
-    for (int e = entrada; e >= 1 && e <= aPastas[pasta].QtdEntradas; ++e) {
-        if (entradas.Titulo[e].toUpper() == NoLembrado ||
-            entradas.TextoExibido[e].toUpper() == NoLembrado) {
-            if (entradas.IndiceNo[e] > 0)
-                indice = entradas.IndiceNo[e];
-            break;
-        }
-    }
+    const int indice = navegacao.RestauraNoLembrado(pasta);
     if (aPastas[pasta].Legenda == PastaIPI && ContaRegistrosDeclaracao(TabelaEstabelecimentos) > 0)
-        AtualizaTextoNoFilho(GrupoEstabelecimentos, RegEstabelecimento.Nu_CNPJ_Estabelecimento);
-    arvores[pasta]->setFocus();
+        navegacao.AtualizaTextoNoFilho(GrupoEstabelecimentos,
+                                       RegEstabelecimento.Nu_CNPJ_Estabelecimento);
     NoPastaCorrente = indice;
-    arvores[pasta]->setCurrentItem(No(pasta, indice));
+    navegacao.Seleciona(pasta, indice);
+    SincronizaArvore(pasta);
+    arvores[pasta]->setFocus();
     AbreFichaSelecionada(pasta);
 }
 
@@ -320,8 +295,7 @@ void MDIZovi::GuardaSelecaoArvore() {
     if (pasta < 0)
         return;
     PastaLembrada = pasta;
-    const QTreeWidgetItem *no = arvores[pasta]->currentItem();
-    NoLembrado = no ? no->text(0).toUpper() : QString();
+    NoLembrado = navegacao.TextoSelecionado(pasta);
 }
 
 void MDIZovi::EsqueceSelecaoArvore() {
@@ -337,95 +311,26 @@ void MDIZovi::DevolveFocoPasta() {
     if (livre)
         AbrePasta(pasta);
     PastaCorrente = pasta;
-    if (livre)
-        cmdTreeView_GotFocus();
+    if (livre) {
+        navegacao.Seleciona(pasta, NoPastaCorrente);
+        SincronizaArvore(pasta);
+    }
 }
 
 void MDIZovi::AtualizaNosFilhos(int pasta, int ultima, int modo) {
-    QTreeWidget *arvore = arvores[pasta];
-    if (arvore->isHidden() || nos[pasta].isEmpty())
-        return;
-    const TypeNoPasta &entradas = aNosPasta[pasta];
-    if (modo == 0) {
-        if (QTreeWidgetItem *grupo = NoDaEntrada(pasta, GrupoDaEntrada(pasta, ultima)))
-            grupo->setExpanded(false);
-        return;
-    }
-    const int topo = GrupoDaEntrada(pasta, ultima);
-    if (CliqueNoPendente) {
-        // A click not yet handled is undone.
-        CliqueNoPendente = false;
-        NoPastaCorrente = NoAnterior;
-        arvore->setCurrentItem(No(pasta, NoAnterior));
-        return;
-    }
-    QString ultimaChave;
-    const QTreeWidgetItem *corrente = No(pasta, NoPastaCorrente);
-    if (!corrente || corrente->childCount() == 0) {
-        TypeNoPasta &alteraveis = aNosPasta[pasta];
-        for (int e = topo + 1; e <= aPastas[pasta].QtdEntradas && entradas.Filho[e] == "1"; ++e) {
-            ultimaChave = entradas.Chave[e];
-            if (!entradas.Exibido[e])
-                continue;
-            // Nodes still there from an earlier showing are kept, not added twice.
-            if (QTreeWidgetItem *existente = NoPorChave(pasta, ChaveNo(pasta, e))) {
-                alteraveis.IndiceNo[e] = IndiceDoNo(pasta, existente);
-                continue;
-            }
-            QTreeWidgetItem *pai = NoPorChave(pasta, "n" + entradas.NoPai[e]);
-            if (!pai)
-                continue;
-            auto *no = new QTreeWidgetItem({entradas.Titulo[e]});
-            no->setData(0, ChaveNoPapel, ChaveNo(pasta, e));
-            pai->addChild(no);
-            nos[pasta].append(no);
-            alteraveis.IndiceNo[e] = nos[pasta].size();
-        }
-    }
-    ExpandeGrupoPasta(ultimaChave, pasta);
+    navegacao.AtualizaNosFilhos(pasta, ultima, modo);
+    SincronizaArvore(pasta);
 }
 
 void MDIZovi::ExpandeGrupoPasta(const QString &texto, int pasta) {
-    const TypeNoPasta &entradas = aNosPasta[pasta];
-    const int quantidade = aPastas[pasta].QtdEntradas;
-    const bool informacoes = aPastas[pasta].Legenda == PastaInformacoes;
-    int grupo = 0;
-    for (int e = 1; e <= quantidade && grupo == 0; ++e)
-        if ((entradas.Titulo[e] == texto) == informacoes)
-            grupo = e;
-    if (grupo == 0)
-        return;
-    if (QTreeWidgetItem *no = NoDaEntrada(pasta, grupo))
-        no->setExpanded(true);
-    for (int e = grupo + 1; e <= quantidade && entradas.Filho[e] == "1"; ++e)
-        if (entradas.TemFilhos[e] == "1" && entradas.Exibido[e])
-            if (QTreeWidgetItem *no = NoDaEntrada(pasta, e))
-                no->setExpanded(true);
+    navegacao.ExpandeGrupoPasta(texto, pasta);
+    SincronizaArvore(pasta);
 }
 
 void MDIZovi::AtualizaTextoNoFilho(const QString &entrada, const QString &texto) {
-    const QString mostrado = entrada == GrupoEstabelecimentos ? TextoEstabelecimento(texto) : texto;
-    const int pasta = PastaVisivel();
-    // Without an establishment number the node keeps its caption.
-    if (pasta < 0 || mostrado.isEmpty())
-        return;
-    int indiceGrupo = 0;
-    for (int i = 1; i <= nos[pasta].size() && indiceGrupo == 0; ++i)
-        if (No(pasta, i)->text(0) == entrada)
-            indiceGrupo = i;
-    if (indiceGrupo == 0 || No(pasta, indiceGrupo)->childCount() == 0)
-        return;
-    const int filho = EntradaDoNo(pasta, indiceGrupo) + 1;
-    TypeNoPasta &entradas = aNosPasta[pasta];
-    for (int i = indiceGrupo + 1; i <= nos[pasta].size(); ++i) {
-        QTreeWidgetItem *no = No(pasta, i);
-        if (EntradaDoNo(pasta, i) == filho && (no->text(0) == entradas.TextoExibido[filho] ||
-                                               no->text(0) == entradas.Titulo[filho])) {
-            no->setText(0, mostrado);
-            break;
-        }
-    }
-    entradas.TextoExibido[filho] = mostrado;
+    navegacao.AtualizaTextoNoFilho(entrada, texto);
+    if (PastaVisivel() >= 0)
+        SincronizaArvore(PastaVisivel());
 }
 
 } // namespace zovi

@@ -39,7 +39,7 @@ void IniciaPrograma(frmAbertura *abertura) {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     auto janela = std::make_unique<MDIZovi>();
     janela->Form_Load(abertura);
-    janela->show();
+    janela->MostraNaTela();
     janela.release(); // deletes itself when closed
     QGuiApplication::setQuitOnLastWindowClosed(encerraSemJanelas);
     PonteiroPadrao();

@@ -3,6 +3,7 @@
 #include "declarations/frmAbrir_Decla.h"
 #include "declarations/frmExcluir_Decla.h"
 #include "declarations/frmNova.h"
+#include "sheets/engine/registrosFicha.h"
 #include "shell/frmMDIZovi.h"
 
 namespace zovi {
@@ -20,6 +21,10 @@ void LancadorPrograma::frmAbrir_Decla() {
 void LancadorPrograma::frmExcluir_Decla() {
     zovi::frmExcluir_Decla dialogo(JanelaPrincipal());
     dialogo.exec();
+}
+
+void LancadorPrograma::Grava_Ficha_Corrente() {
+    zovi::Grava_Ficha_Corrente();
 }
 
 } // namespace zovi

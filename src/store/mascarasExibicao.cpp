@@ -2,6 +2,7 @@
 
 #include "store/moeda.h"
 
+#include <QHash>
 #include <QList>
 
 #include <algorithm>
@@ -205,7 +206,12 @@ QString FormataNumero(Moeda valor, const QList<Elemento> &elementos) {
 QString FormataMascara(const QVariant &valor, const QString &mascara) {
     if (!valor.isValid() || valor.isNull())
         return {};
-    const QList<Elemento> elementos = LeMascara(mascara);
+    // The grids format every cell through a handful of masks: each is read once.
+    static QHash<QString, QList<Elemento>> lidas;
+    auto lida = lidas.constFind(mascara);
+    if (lida == lidas.constEnd())
+        lida = lidas.insert(mascara, LeMascara(mascara));
+    const QList<Elemento> &elementos = *lida;
     const bool ehTexto = std::any_of(elementos.begin(), elementos.end(),
                                      [](const Elemento &e) { return e.tipo == Tipo::Arroba; });
     if (ehTexto)

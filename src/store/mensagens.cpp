@@ -15,6 +15,7 @@ namespace zovi {
 namespace {
 const QString TextoRecibo = "Deseja imprimir o recibo agora?";
 constexpr int DeslocamentoVerticalTwips = 500;
+std::function<void()> aposMensagem;
 
 struct RegraErro {
     int estilo;
@@ -64,9 +65,12 @@ QString MontaTextoMensagem(QString texto, const QVariant &p1, const QVariant &p2
     return texto;
 }
 
+void DefineAposMensagem(std::function<void()> acao) {
+    aposMensagem = std::move(acao);
+}
+
 int ExibeMensagem(const QString &codigo, int estilo, const QString &, const QVariant &p1,
-                  const QVariant &p2, const QVariant &p3, const QVariant &p4,
-                  const QString &modo) {
+                  const QVariant &p2, const QVariant &p3, const QVariant &p4, const QString &modo) {
     const QString texto = MontaTextoMensagem(TextoMensagem(codigo), p1, p2, p3, p4);
     MensagemAberta = true;
     int resultado = 0;
@@ -86,6 +90,8 @@ int ExibeMensagem(const QString &codigo, int estilo, const QString &, const QVar
         }
     }
     MensagemAberta = false;
+    if (aposMensagem)
+        aposMensagem();
     return resultado;
 }
 
@@ -118,8 +124,7 @@ void TrataErroUmaVez(int &reportado, long numero, const QString &descricao) {
             QGuiApplication::restoreOverrideCursor();
 }
 
-PosicaoTwips PosicaoCentralizada(int larguraTela, int alturaTela, int larguraForm,
-                                 int alturaForm) {
+PosicaoTwips PosicaoCentralizada(int larguraTela, int alturaTela, int larguraForm, int alturaForm) {
     return {(larguraTela - larguraForm) / 2,
             (alturaTela - alturaForm) / 2 + DeslocamentoVerticalTwips};
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace zovi {
 
 // True exactly while a coded box is up: handlers that a box's own event loop can run check it.
@@ -15,7 +17,9 @@ inline QString OperacaoCorrente;
 
 // Marks a six-digit message code held in a table or variable, so that the database build can
 // check that it has a text.
-inline QString CodigoMensagem(const char *codigo) { return QString::fromLatin1(codigo); }
+inline QString CodigoMensagem(const char *codigo) {
+    return QString::fromLatin1(codigo);
+}
 
 // The message's text, or the "not available" text with the code.
 QString TextoMensagem(const QString &codigo);
@@ -31,6 +35,10 @@ int ExibeMensagem(const QString &codigo, int estilo = 0, const QString &titulo =
                   const QVariant &p1 = {}, const QVariant &p2 = {}, const QVariant &p3 = {},
                   const QVariant &p4 = {}, const QString &modo = {});
 
+// Runs after each coded box has closed, once MensagemAberta is False again (the sheet engine
+// writes a save that the box held back); an empty function removes it.
+void DefineAposMensagem(std::function<void()> acao);
+
 // Reports a run-time error by code and returns the button pressed, 7 for errors that only
 // inform, or 2010 (no box) for errors outside the reporter's table.
 int ExibeErro(long numero, const QString &descricao = {});
@@ -45,7 +53,6 @@ struct PosicaoTwips {
     int esquerda;
     int topo;
 };
-PosicaoTwips PosicaoCentralizada(int larguraTela, int alturaTela, int larguraForm,
-                                 int alturaForm);
+PosicaoTwips PosicaoCentralizada(int larguraTela, int alturaTela, int larguraForm, int alturaForm);
 
 } // namespace zovi

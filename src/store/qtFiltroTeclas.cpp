@@ -26,15 +26,33 @@ FiltroTeclas::FiltroTeclas(QLineEdit *campoFiltrado, const RegrasTeclas &regrasC
     campo->installEventFilter(this);
 }
 
-QString FiltroTeclas::FiltraTexto(const QString &texto) const {
+QString FiltroTeclas::FiltraTexto(const QString &texto, bool *recusou) const {
     QString filtrado;
+    bool lacuna = false; // refused characters were left out just before
+    bool algum = false;
     for (QChar c : texto) {
         int codigo = c.unicode();
         FiltraTeclaPorTipo(codigo, regras.tipo, regras.separadores, regras.menos);
-        if (codigo != 0)
-            filtrado += QChar(codigo);
+        if (codigo == 0) {
+            lacuna = algum = true;
+            continue;
+        }
+        // A blank after a gap, where the text already has one (or nothing yet), was the gap's.
+        if (lacuna && codigo == ' ' && (filtrado.isEmpty() || filtrado.endsWith(' ')))
+            continue;
+        lacuna = false;
+        filtrado += QChar(codigo);
     }
+    if (lacuna && filtrado.endsWith(' ') && texto.size() > 1)
+        filtrado.chop(1);
+    if (recusou)
+        *recusou = algum;
     return filtrado;
+}
+
+void FiltroTeclas::AvisaRecusa() {
+    QApplication::beep();
+    emit Recusado();
 }
 
 void FiltroTeclas::ColaFiltrado() {
@@ -42,9 +60,12 @@ void FiltroTeclas::ColaFiltrado() {
 }
 
 void FiltroTeclas::Insere(const QString &original) {
-    const QString texto = FiltraTexto(original);
+    bool recusou = false;
+    const QString texto = FiltraTexto(original, &recusou);
     if (!texto.isEmpty() && !campo->isReadOnly())
         campo->insert(texto);
+    if (recusou)
+        AvisaRecusa();
 }
 
 bool FiltroTeclas::TeclaEngolida(const QKeyEvent *evento) const {
@@ -63,11 +84,14 @@ bool FiltroTeclas::TeclaPressionada(QKeyEvent *evento) {
     }
     if (!EhCaractereDigitado(evento->text()))
         return false;
-    const QString filtrado = FiltraTexto(evento->text());
+    bool recusou = false;
+    const QString filtrado = FiltraTexto(evento->text(), &recusou);
     if (filtrado == evento->text())
         return false;
     if (!filtrado.isEmpty())
         campo->insert(filtrado);
+    if (recusou)
+        AvisaRecusa();
     return true;
 }
 

@@ -27,8 +27,14 @@ public:
 
     const RegrasTeclas &Regras() const { return regras; }
     void DefineRegras(const RegrasTeclas &novas) { regras = novas; }
-    // The text with refused characters left out and the kind's replacements made.
-    QString FiltraTexto(const QString &texto) const;
+    // The text with refused characters left out and the kind's replacements made; a pasted
+    // text also loses the blanks that the refused characters leave ("Empresa 公司 Ltda" gives
+    // "Empresa Ltda"). *recusou tells whether any character was refused.
+    QString FiltraTexto(const QString &texto, bool *recusou = nullptr) const;
+
+signals:
+    // A typed or pasted character was refused; the user has heard a beep.
+    void Recusado();
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -38,6 +44,7 @@ private:
     bool TeclaPressionada(QKeyEvent *evento);
     void ColaFiltrado();
     void Insere(const QString &texto);
+    void AvisaRecusa();
 
     QLineEdit *campo;
     RegrasTeclas regras;

@@ -1,10 +1,20 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace zovi {
 
 // Centres a dialog horizontally, 500 twips below the screen's vertical centre.
 void CentralizaFormulario(QWidget *formulario);
+
+// Gives every input of the window that has no accessible name the text of its visible label:
+// the nearest label just above it or just before it on the same line. Buttons are named by
+// their caption, or by their tooltip when the caption is no word ("...").
+void NomeiaEntradas(QWidget *janela);
+
+// An input's accessible name as NomeiaEntradas leaves it, "" when it has none.
+QString NomeEntrada(const QWidget *entrada);
 
 } // namespace zovi

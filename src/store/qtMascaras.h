@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QLineEdit;
@@ -13,5 +14,14 @@ void MascaraCnpjCpf(const QString &texto, QLineEdit *campo);
 // The field's value without the separators of its input mask (the digits of a masked CPF or
 // CNPJ); the text as it stands when the field has no mask.
 QString TextoSemMascara(const QLineEdit *campo);
+
+// What a masked field holds: its typed characters by position, a blank where none was typed
+// (the mask's literals left out).
+QString ValorMascarado(const QLineEdit *campo);
+// Puts those characters back into the field's typed positions.
+void DefineValorMascarado(QLineEdit *campo, const QString &valor);
+
+// Positions of the mask that take typed characters, in the field's text.
+QList<int> PosicoesDigitadas(const QString &mascara);
 
 } // namespace zovi

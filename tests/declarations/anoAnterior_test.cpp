@@ -149,7 +149,7 @@ TEST_F(AnoAnterior, BensNoExteriorLevamOValorDoAnoCalendarioParaOAnoAnterior) {
                                    {"In_Declaracao", "Co_Tipo_Bem", "Co_Pais", "No_Descricao",
                                     "Va_AnoAnterior", "Va_AnoCalendario", "Nu_Ordem"}),
               QStringList{
-                  QString("%1|01|249|IMOVEL|%2|0|1").arg(nova).arg(Moeda::DeInteiro(250).Bruto())});
+                  QString("%1|01|250|IMOVEL|%2|0|1").arg(nova).arg(Moeda::DeInteiro(250).Bruto())});
 }
 
 TEST_F(AnoAnterior, FechamentoSoPelaPastaDoAnoAnterior) {

@@ -80,7 +80,7 @@ protected:
     static void InsereBem(qint32 chave, int anterior, int calendario) {
         Executa2004("INSERT INTO PJ_BENS_EXTERIOR (In_Declaracao, Co_Tipo_Bem, Co_Pais, "
                     "No_Descricao, Va_AnoAnterior, Va_AnoCalendario, Nu_Ordem) VALUES (?, '01', "
-                    "'249', 'IMOVEL', ?, ?, 1)",
+                    "'250', 'IMOVEL', ?, ?, 1)",
                     {chave, Moeda::DeInteiro(anterior).ParaVariant(),
                      Moeda::DeInteiro(calendario).ParaVariant()});
     }

@@ -163,6 +163,9 @@ TEST_F(DialogosDeclaracoes, UmaSoSelecionadaOfereceSoSimENaoEExcluirTudoFechaALi
         EXPECT_FALSE(confirmacao->findChild<QWidget *>("picBotoes_1")->isVisible());
         EXPECT_EQ(confirmacao->findChild<QLabel *>("lblEliminar")->text(), "Confirma exclusão?");
         EXPECT_EQ(confirmacao->findChild<QLabel *>("lblCGC")->text(), "11.222.333/0001-81");
+        // The program's title, and no empty bar above the data until a deletion runs.
+        EXPECT_EQ(confirmacao->windowTitle(), "ZOVI 2005");
+        EXPECT_FALSE(confirmacao->findChild<QWidget *>("prgExcluir")->isVisible());
         QTest::keyClick(confirmacao, Qt::Key_Escape); // does nothing
         EXPECT_TRUE(confirmacao->isVisible());
         QTest::keyClick(confirmacao, Qt::Key_Return); // "&Sim"

@@ -6,8 +6,14 @@
 #include "shell/qtLancadorPrograma.h"
 #include "store/controleDados.h"
 #include "store/qtComboCodigos.h"
+#include "store/qtFormularios.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -178,6 +184,127 @@ TEST_F(JanelaNova, ArbitrarOUltimoTrimestreDesmarcaACaixa) {
     EXPECT_EQ(Caixas(), QList<CaixaVista>{Mensagem("000140", Caixa::Critico)});
     EXPECT_FALSE(Controle<QCheckBox>("chkArbitramento_4")->isChecked());
     EXPECT_TRUE(Controle<QCheckBox>("chkArbitramento_3")->isChecked());
+}
+
+TEST_F(JanelaNova, CNPJInteiroDigitadoOuColadoPulaAFilial) {
+    const struct {
+        const char *digitado;
+        bool colado;
+    } casos[] = {{"1122233381", false},
+                 {"11222333000181", false},
+                 {"11.222.333/0001-81", true},
+                 {"11222333000181", true}};
+    for (const auto &c : casos) {
+        auto *campo = Campo("mskCNPJ");
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClick(campo, Qt::Key_Delete);
+        campo->setCursorPosition(0);
+        if (c.colado) {
+            QGuiApplication::clipboard()->setText(c.digitado);
+            QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(campo, c.digitado);
+        }
+        EXPECT_EQ(campo->text(), "11.222.333/0001-81") << c.digitado;
+        Tecla(Qt::Key_Tab);
+        EXPECT_TRUE(Caixas().isEmpty()) << c.digitado;
+        EXPECT_EQ(RegNova.Nu_CNPJ.texto(), "11222333000181") << c.digitado;
+        RegNova.Nu_CNPJ = QString();
+    }
+}
+
+// The controls a user sees, each with its place on the screen.
+QList<QPair<QString, QRect>> ControlesVisiveis(QWidget *dialogo) {
+    QList<QPair<QString, QRect>> controles;
+    for (QWidget *w : dialogo->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)
+            continue;
+        const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (auto *quadro = qobject_cast<QGroupBox *>(w); quadro && !quadro->title().isEmpty()) {
+            QStyleOptionGroupBox opcao;
+            opcao.initFrom(quadro);
+            opcao.text = quadro->title();
+            opcao.subControls = QStyle::SC_GroupBoxLabel;
+            const QRect titulo = quadro->style()->subControlRect(QStyle::CC_GroupBox, &opcao,
+                                                                 QStyle::SC_GroupBoxLabel, quadro);
+            controles.append(
+                {quadro->objectName() + " (título)", titulo.translated(global.topLeft())});
+            continue;
+        }
+        if (auto *rotulo = qobject_cast<QLabel *>(w)) {
+            if (rotulo->text().trimmed().isEmpty())
+                continue;
+            // A label's text, not its whole box.
+            const QSize texto = rotulo->sizeHint().boundedTo(rotulo->size());
+            controles.append({"«" + rotulo->text() + "»", QRect(global.topLeft(), texto)});
+            continue;
+        }
+        if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
+            qobject_cast<QComboBox *>(w))
+            controles.append({w->objectName(), global});
+    }
+    return controles;
+}
+
+void NadaSeSobrepoe(QWidget *dialogo, const char *passo) {
+    const auto controles = ControlesVisiveis(dialogo);
+    const QRect janela(dialogo->mapToGlobal(QPoint(0, 0)), dialogo->size());
+    for (qsizetype i = 0; i < controles.size(); ++i) {
+        EXPECT_TRUE(janela.contains(controles[i].second))
+            << passo << ": " << controles[i].first.toStdString() << " sai da janela";
+        for (qsizetype j = i + 1; j < controles.size(); ++j)
+            EXPECT_FALSE(controles[i].second.intersects(controles[j].second))
+                << passo << ": " << controles[i].first.toStdString() << " e "
+                << controles[j].first.toStdString();
+    }
+}
+
+TEST_F(JanelaNova, NadaSeSobrepoeEmNenhumPassoDoDialogo) {
+    NadaSeSobrepoe(dialogo.get(), "aberto");
+    for (const int ano : {0, 1}) {
+        Digita("mskCNPJ", CNPJValido);
+        Tecla(Qt::Key_Return);
+        QTest::mouseClick(Controle(QString("optSituacaoDeclaracao_%1").arg(ano)), Qt::LeftButton);
+        NadaSeSobrepoe(dialogo.get(), ano ? "ano 2005" : "ano 2004");
+        if (ano) {
+            Escolhe("cboSitEsp", "3");
+            NadaSeSobrepoe(dialogo.get(), "evento");
+            Digita("TDBMDataEvento", "3009");
+            Tecla(Qt::Key_Return);
+        }
+        Digita("TDBMPerInicial", "0101");
+        Tecla(Qt::Key_Return);
+        ASSERT_TRUE(Controle("picDados")->isVisible());
+        NadaSeSobrepoe(dialogo.get(), "dados");
+        for (const char *forma : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) {
+            Escolhe("cboFormaTributacao", forma);
+            const std::string passo = std::to_string(ano) + " forma " + forma;
+            NadaSeSobrepoe(dialogo.get(), passo.c_str());
+            if (auto *desenquadramento = Controle<QCheckBox>("chkDesenquadramento");
+                desenquadramento->isVisible()) {
+                QTest::mouseClick(desenquadramento, Qt::LeftButton);
+                NadaSeSobrepoe(dialogo.get(), (passo + " desenquadramento").c_str());
+            }
+        }
+        caixa.exibidas.clear();
+    }
+}
+
+TEST_F(JanelaNova, CadaEntradaTemNome) {
+    Identidade();
+    for (QWidget *w : dialogo->findChildren<QWidget *>()) {
+        if ((qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+             qobject_cast<QAbstractButton *>(w)) &&
+            !qobject_cast<QComboBox *>(w->parentWidget()))
+            EXPECT_FALSE(NomeEntrada(w).isEmpty()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(NomeEntrada(Campo("mskCNPJ")), "CNPJ");
+    EXPECT_EQ(NomeEntrada(Campo("TDBMPerInicial")), "Período");
+    EXPECT_EQ(NomeEntrada(Campo("TDBMDataEvento")), "Data do Evento");
+    EXPECT_EQ(NomeEntrada(Controle("cboSitEsp")), "Situação Especial");
+    EXPECT_EQ(NomeEntrada(Controle("cboFormaTributacao")), "Forma de Tributação do Lucro");
+    EXPECT_EQ(NomeEntrada(Controle("cboApuraIR_CSLL_2")), "2º Trimestre");
 }
 
 TEST_F(TesteNova, ComandoNovaAbreODialogo) {

@@ -6,7 +6,11 @@
 #include "declarations/frmDadRepre.h"
 #include "declarations/frmDadosSucessora.h"
 #include "declarations/qtJanelasCadastro.h"
+#include "store/qtFormularios.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +65,41 @@ TEST_F(JanelasCadastro, AArvoreAbreAsJanelasDasFichas) {
     ASSERT_TRUE(sucessoras);
     EXPECT_EQ(sucessoras->property("HelpContextID").toInt(), 8250);
     EXPECT_TRUE(caixa.exibidas.isEmpty());
+}
+
+TEST_F(JanelasCadastro, CadaEntradaTemNome) {
+    AbreCisao();
+    for (const char *ficha : {"01", "02", "03", "52"}) {
+        AbreFichaPelaArvore(ficha);
+        QWidget *janelaFicha = janela->JanelaFicha();
+        ASSERT_TRUE(janelaFicha) << ficha;
+        int entradas = 0;
+        for (QWidget *w : janelaFicha->findChildren<QWidget *>()) {
+            const bool entrada = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                                 qobject_cast<QAbstractButton *>(w) ||
+                                 qobject_cast<QAbstractItemView *>(w);
+            // A combo's popup list is a window of its own, part of the combo.
+            if (!entrada || w->window() != janelaFicha->window() ||
+                qobject_cast<QComboBox *>(w->parentWidget()) ||
+                qobject_cast<QAbstractItemView *>(w->parentWidget()) ||
+                qobject_cast<QAbstractItemView *>(
+                    w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                continue;
+            ++entradas;
+            EXPECT_FALSE(NomeEntrada(w).isEmpty()) << ficha << " " << w->metaObject()->className()
+                                                   << " " << w->objectName().toStdString();
+        }
+        EXPECT_GT(entradas, 0) << ficha;
+    }
+    // The state boxes have their own labels.
+    AbreFichaPelaArvore("02");
+    auto *cadastro = qobject_cast<frmDadPJ *>(janela->JanelaFicha());
+    EXPECT_EQ(NomeEntrada(cadastro->TDBMUF_Logradouro), "UF");
+    EXPECT_EQ(NomeEntrada(cadastro->TDBMUF_Caixa_Postal), "UF");
+    EXPECT_EQ(NomeEntrada(cadastro->TDBTBairro), "Bairro/Distrito");
+    AbreFichaPelaArvore("03");
+    EXPECT_EQ(NomeEntrada(janela->JanelaFicha()->findChild<QLineEdit *>("TDBMUF_CRC_Responsavel")),
+              "UF do CRC");
 }
 
 TEST_F(JanelasCadastro, IncluindoSucessoraOAmbienteParaEAJanelaNaoFecha) {

@@ -57,6 +57,27 @@ TEST_F(Regras, CNPJAoSairDoCampo) {
     }
 }
 
+TEST(DigitosCNPJMatriz, DezDigitosOuOCNPJInteiroDaMatriz) {
+    const struct {
+        const char *digitos;
+        const char *valor;
+    } casos[] = {
+        {"", ""},
+        {"11222", "11222"},
+        {"1122233381", "1122233381"},
+        {"11222333810", "1122233381"}, // an eleventh digit that is no branch is dropped
+        {"112223330", "112223330"},
+        {"1122233300", "1122233300"},
+        {"11222333000", "1122233300"}, // still arriving: "000" may begin "0001"
+        {"112223330001", "1122233300"},
+        {"1122233300018", "112223338"},
+        {"11222333000181", "1122233381"},
+        {"11222333000281", "1122233300"}, // a branch is not the head office
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(DigitosCNPJMatriz(c.digitos), c.valor) << c.digitos;
+}
+
 TEST_F(Regras, InicioDoPeriodo) {
     CNPJ(CNPJValido);
     struct Caso {

@@ -9,7 +9,9 @@
 #include "store/declaracaoCorrente.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
@@ -39,6 +41,7 @@ public:
     bool outraInstancia = false;
     bool emRede = false;
     QStringList documentosAbertos;
+    bool semNavegador = false;
 
     QString InfoLocal(int item) override { return locais.value(item); }
     bool FonteInstalada(const QString &nome) override {
@@ -50,16 +53,20 @@ public:
     bool PastaEmRede(const QString &) override { return emRede; }
     bool AbreNoSistema(const QString &texto) override {
         documentosAbertos.append(texto);
-        return true;
+        return !semNavegador;
     }
 };
 
-// The help pages of data/help copied into a program folder, as the build copies them.
+// The help folder the builder wrote beside the test database, copied into a program folder.
 inline void CopiaAjuda(const QString &pastaPrograma) {
-    const QDir origem(QString(ZOVI_DATA_DIR) + "/help");
-    QDir(pastaPrograma).mkpath("ajuda");
-    for (const auto &arquivo : origem.entryList(QDir::Files))
-        QFile::copy(origem.filePath(arquivo), pastaPrograma + "/ajuda/" + arquivo);
+    const QString origem = PastaBaseMontada() + "/ajuda";
+    QDirIterator arquivos(origem, QDir::Files, QDirIterator::Subdirectories);
+    while (arquivos.hasNext()) {
+        const QString arquivo = arquivos.next();
+        const QString destino = pastaPrograma + "/ajuda/" + QDir(origem).relativeFilePath(arquivo);
+        QDir().mkpath(QFileInfo(destino).path());
+        QFile::copy(arquivo, destino);
+    }
 }
 
 // Records every dialog and routine the shell runs; each can be given what the real one does.

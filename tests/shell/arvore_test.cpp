@@ -12,6 +12,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QtTest/QTest>
 
 using namespace zovi;
@@ -425,4 +427,32 @@ TEST_F(Arvore, CaixaEmEdicaoDevolveAPastaCorrente) {
     EXPECT_EQ(PastaCorrente, 2);
     EXPECT_FALSE(MensagemAberta);
     EXPECT_TRUE(janela->cmdForms(2)->isEnabled());
+}
+
+TEST_F(Arvore, JanelaCabeNaTelaEAsPastasSeAlargam) {
+    RegistraJanela("frmDadContr", [] {
+        auto *alta = new QWidget;
+        alta->setObjectName("frmDadContr");
+        alta->setMinimumSize(400, 1500);
+        return alta;
+    });
+    janela->MostraNaTela();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
+    AbreDeclaracao(teste::DeclaracaoSete);
+    QCoreApplication::processEvents();
+    const QRect tela = janela->screen()->availableGeometry();
+    EXPECT_LE(janela->frameGeometry().height(), tela.height());
+    EXPECT_LE(janela->frameGeometry().width(), tela.width());
+    // A screen lower than 900 pixels gets the window maximized.
+    EXPECT_TRUE(janela->isMaximized() || tela.height() >= 900);
+
+    auto *divisor = janela->findChild<QSplitter *>("divisorPastas");
+    ASSERT_TRUE(divisor);
+    const int antes = janela->findChild<QFrame *>("picTreeView")->width();
+    divisor->setSizes({antes + 120, divisor->width() - antes - 120});
+    EXPECT_EQ(janela->findChild<QFrame *>("picTreeView")->width(), antes + 120);
+
+    janela->AbrePasta(1);
+    for (int i = 1; janela->No(1, i); ++i)
+        EXPECT_EQ(janela->No(1, i)->toolTip(0), janela->No(1, i)->text(0));
 }

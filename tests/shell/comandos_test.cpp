@@ -1,6 +1,9 @@
 #include "shell/apoioShell.h"
 
 #include "shell/frmEscala.h"
+#include "shell/regrasPastas.h"
+
+#include <QTextBrowser>
 
 #include <QAction>
 #include <QApplication>
@@ -437,9 +440,51 @@ TEST_F(Comandos, ConteudoAbreOTopicoDaFichaAberta) {
     EXPECT_EQ(JanelaAjuda()->ContextoExibido(), 5000);
 }
 
+TEST_F(Comandos, F1NoCampoOuNaArvoreAbreOTopicoDaFichaEEscFecha) {
+    QLineEdit *campo = nullptr;
+    RegistraJanela("frmDadRepre", [&] {
+        auto *ficha = new JanelaFichaProvisoria("frmDadRepre");
+        campo = new QLineEdit(ficha);
+        return ficha;
+    });
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    AbreDeclaracao(teste::DeclaracaoSete);
+    AbreFichaPelaArvore("03");
+    ASSERT_TRUE(campo);
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_F1);
+    ASSERT_TRUE(JanelaAjuda());
+    EXPECT_EQ(JanelaAjuda()->ContextoExibido(), 7103);
+    EXPECT_TRUE(JanelaAjuda()->Navegador()->source().toString().endsWith("03.html"));
+    janela->Toolbar1_ButtonClick(12);
+    EXPECT_EQ(JanelaAjuda()->ContextoExibido(), 7103);
+
+    AbreFichaPelaArvore("23F");
+    JanelaAjuda()->close();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    janela->trvForms(PastaDaLegenda(PastaPisCofins))->setFocus();
+    QTest::keyClick(janela->trvForms(PastaDaLegenda(PastaPisCofins)), Qt::Key_F1);
+    EXPECT_EQ(JanelaAjuda()->ContextoExibido(), 5000);
+    ASSERT_TRUE(JanelaAjuda()->isVisible());
+    JanelaAjuda()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(JanelaAjuda()));
+    QTest::keyClick(JanelaAjuda()->Navegador(), Qt::Key_Escape);
+    EXPECT_FALSE(JanelaAjuda()->isVisible());
+}
+
 TEST_F(Comandos, ItemDaPaginaNaInternetAbreOEndereco) {
     janela->Item("mnuAcessoInternet")->trigger();
     EXPECT_EQ(ambiente.documentosAbertos, QStringList({EnderecoPaginaOVN}));
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+
+    // Without a browser the address is shown in a box.
+    ambiente.semNavegador = true;
+    janela->Item("mnuAcessoInternet")->trigger();
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.endsWith(EnderecoPaginaOVN));
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Informacao);
 }
 
 TEST_F(Comandos, SobreRodaPeloProtocoloEEscFecha) {

@@ -17,9 +17,9 @@ TEST(DespachoFichas, JanelaEAjudaDeCadaFicha) {
         int ajuda; // 0: kept
     };
     const Caso casos[] = {
-        {"01", "frmDadContr", 0},
-        {"02", "frmDadPJ", 0},
-        {"03", "frmDadRepre", 0},
+        {"01", "frmDadContr", 7101},
+        {"02", "frmDadPJ", 7102},
+        {"03", "frmDadRepre", 7103},
         {"04A", "frmGenericoDuasColunas", 7205},
         {"04AR", "frmGenericoDuasColunas", 7205},
         {"04B", "frmGenericoUmaColuna", 8205},

@@ -61,8 +61,9 @@ TEST_F(Janelas, ConteudoSobreAJanelaImpeditivaDaFicha42) {
     ASSERT_TRUE(JanelaAjuda());
     EXPECT_EQ(JanelaAjuda()->ContextoExibido(), 7222);
     const QUrl pagina = JanelaAjuda()->Navegador()->source();
-    EXPECT_EQ(pagina.fileName(), "fichas.html");
-    EXPECT_EQ(pagina.fragment(), "c7222");
+    EXPECT_EQ(pagina.fileName(), "42.html");
+    EXPECT_TRUE(JanelaAjuda()->Navegador()->toPlainText().contains(
+        "Ficha 42 - Contratantes das Importações"));
 }
 
 TEST_F(Janelas, TopicoSemPaginaDizQueNaoExiste) {

@@ -9,6 +9,7 @@
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
 #include "store/recuperacao.h"
 #include "store/regNova.h"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -33,14 +35,28 @@ TEST(ListaDeclaracoes, FormataCelulas) {
             << c.coluna << " " << c.valor.toString().toStdString();
 }
 
-TEST(ListaDeclaracoes, LargurasDasColunas) {
+TEST(ListaDeclaracoes, ColunasMostramTituloEValorInteiros) {
+    const QStringList titulos = {"CNPJ",           "Nome Empresarial", "Tipo",
+                                 "Ano-calendário", "Situação",         "Data"};
+    const QStringList valores = {"11.222.333/0001-81",         "EMPRESA",   "Retificadora", "2005",
+                                 "Incorporação/Incorporadora", "31/12/2005"};
     QStandardItemModel modelo(1, 6);
+    modelo.setHorizontalHeaderLabels(titulos);
+    for (int i = 0; i < 6; ++i)
+        modelo.setItem(0, i, new QStandardItem(valores[i]));
     QTableView grade;
     grade.setModel(&modelo);
+    grade.resize(685, 189);
     LarguraColunasListaDeclaracoes(&grade);
-    const int esperadas[] = {109, 177, 70, 91, 149, 60};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(grade.columnWidth(i), esperadas[i]) << i;
+    grade.show();
+    QCoreApplication::processEvents();
+    for (int i : {0, 2, 3, 4, 5}) {
+        EXPECT_GE(grade.columnWidth(i),
+                  grade.horizontalHeader()->fontMetrics().horizontalAdvance(titulos[i]))
+            << i;
+        EXPECT_GE(grade.columnWidth(i), grade.fontMetrics().horizontalAdvance(valores[i])) << i;
+    }
+    EXPECT_GT(grade.columnWidth(1), 0);
 }
 
 TEST(ListaDeclaracoes, TooltipDoItemSobOMouse) {

@@ -97,6 +97,32 @@ TEST_F(FiltroDeCampo, TeclasEspeciaisEngolemColagem) {
     EXPECT_EQ(campo.text(), "");
 }
 
+TEST_F(FiltroDeCampo, RecusaApitaEColagemNaoDeixaBrancosSobrando) {
+    FiltroTeclas *filtro = InstalaFiltroTeclas(&campo, {TipoCampo::Texto});
+    int recusas = 0;
+    QObject::connect(filtro, &FiltroTeclas::Recusado, [&recusas] { ++recusas; });
+    Digita("A\"B");
+    EXPECT_EQ(campo.text(), "AB");
+    EXPECT_EQ(recusas, 1);
+
+    const struct {
+        const char *colado;
+        const char *campo;
+    } casos[] = {{"Empresa 公司 Ltda", "Empresa Ltda"},
+                 {"公司 Ltda", "Ltda"},
+                 {"Empresa 公司", "Empresa"},
+                 {"Empresa\"公司\" Ltda", "Empresa Ltda"},
+                 {"Empresa  Ltda", "Empresa  Ltda"}};
+    for (const auto &c : casos) {
+        campo.clear();
+        recusas = 0;
+        QApplication::clipboard()->setText(QString::fromUtf8(c.colado));
+        QTest::keySequence(&campo, QKeySequence::Paste);
+        EXPECT_EQ(campo.text(), QString::fromUtf8(c.campo)) << c.colado;
+        EXPECT_EQ(recusas, QByteArray(c.colado) == c.campo ? 0 : 1) << c.colado;
+    }
+}
+
 TEST(CodigoTecla, TeclasDoQtNosCodigosDoFiltro) {
     EXPECT_EQ(CodigoTecla(Qt::Key_F1), Tecla::F1);
     EXPECT_EQ(CodigoTecla(Qt::Key_F12), Tecla::F12);

@@ -64,6 +64,61 @@ TEST_F(BaseMontada, PaisesBrasilENenhum) {
               Conta("SELECT count(*) FROM CB_PAIS"));
 }
 
+// Product codes of 2004 that the authored list lacked are found by all eight digits and by their
+// first six, as sheets 33, 35, 39 and 41 look them up.
+TEST_F(BaseMontada, ProdutosNcmPorOitoEPorSeisDigitos) {
+    EXPECT_GE(Conta("SELECT count(*) FROM CB_PRODUTOS_NCM WHERE length(CO_NBM) = 8"), 10000);
+    EXPECT_EQ(Conta("SELECT count(*) FROM CB_PRODUTOS_NCM WHERE CO_NBM GLOB '*[^0-9]*' OR "
+                    "length(CO_NBM) NOT IN (2, 4, 8) OR trim(NO_NBM) = ''"),
+              0);
+    EXPECT_EQ(
+        Conta("SELECT count(*) FROM CB_PRODUTOS_NCM i WHERE length(CO_NBM) = 8 AND NOT "
+              "EXISTS (SELECT 1 FROM CB_PRODUTOS_NCM c WHERE c.CO_NBM = substr(i.CO_NBM, 1, 2))"),
+        0);
+    for (const char *codigo : {"84713012", "30049099", "87032310", "10019090"}) {
+        EXPECT_EQ(Conta("SELECT count(*) FROM CB_PRODUTOS_NCM WHERE CO_NBM = ?", {codigo}), 1)
+            << codigo;
+        EXPECT_GE(Conta("SELECT count(*) FROM CB_PRODUTOS_NCM WHERE length(CO_NBM) = 8 AND "
+                        "substr(CO_NBM, 1, 6) = ?",
+                        {QString(codigo).left(6)}),
+                  1)
+            << codigo;
+    }
+    EXPECT_GE(Conta("SELECT count(*) FROM CB_PRODUTOS_NCM WHERE CO_NBM LIKE '847130__'"), 2);
+    EXPECT_EQ(Conta("SELECT count(*) FROM CB_PRODUTOS_NCM WHERE CO_NBM LIKE '999999__'"), 0);
+}
+
+// Countries and currencies as they stood at the end of 2004.
+TEST_F(BaseMontada, PaisesEMoedasDe2004) {
+    struct Caso {
+        const char *tabela, *coluna;
+        QStringList presentes, ausentes;
+    } casos[] = {
+        {"CB_PAIS",
+         "Co_Pais",
+         {"891", "530", "736", "105", "000"},
+         {"499", "688", "728", "531", "534", "535", "652", "663", "831", "832", "833", "729"}},
+        {"CB_MOEDA",
+         "Co_Moeda",
+         {"792", "642", "862", "894", "974", "736", "716", "031", "508", "288",
+          "703", "705", "196", "470", "233", "440", "428", "891", "978", "840"},
+         {"949", "946", "928", "932", "933", "934", "938", "941", "967", "728"}},
+    };
+    for (const auto &c : casos) {
+        const QString sql = QString("SELECT count(*) FROM %1 WHERE %2 = ?").arg(c.tabela, c.coluna);
+        for (const auto &codigo : c.presentes)
+            EXPECT_EQ(Conta(sql, {codigo}), 1) << c.tabela << " " << codigo.toStdString();
+        for (const auto &codigo : c.ausentes)
+            EXPECT_EQ(Conta(sql, {codigo}), 0) << c.tabela << " " << codigo.toStdString();
+    }
+    EXPECT_EQ(Conta("SELECT count(*) FROM CB_PAIS WHERE Co_Pais = '891' AND "
+                    "No_PAIS = 'SERVIA E MONTENEGRO' AND Co_Pais_N = 891"),
+              1);
+    EXPECT_EQ(Conta("SELECT count(*) FROM CB_MOEDA WHERE Co_Moeda = '792' AND "
+                    "No_Moeda = 'LIRA TURCA'"),
+              1);
+}
+
 // Forms 8 and 9: presumed profit first, one real-profit option for the year, every regime of
 // the form's name present; the estimate flags close each run of estimate quarters.
 TEST_F(BaseMontada, CombinacoesDeTrimestres) {
@@ -110,7 +165,11 @@ TEST_F(CopiaDados, FaltasNasTabelasDeCodigosApontamArquivoELinha) {
     } casos[] = {
         {"codes/CB_PAIS.tsv", "105\t", nullptr, "CB_PAIS.tsv:1: CB_PAIS deve ter o país 105"},
         {"codes/CB_PAIS.tsv", "000\t", nullptr, "CB_PAIS.tsv:1: CB_PAIS deve ter o país 000"},
-        {"codes/CB_PAIS.tsv", nullptr, "105\tOUTRO\t105\n", "CB_PAIS.tsv:252:"},
+        {"codes/CB_PAIS.tsv", nullptr, "105\tOUTRO\t105\n", "CB_PAIS.tsv:243:"},
+        {"codes/CB_PRODUTOS_NCM.tsv", "87032310\t", nullptr,
+         "esperados.txt:39: o código 87032310 não existe em CB_PRODUTOS_NCM"},
+        {"codes/esperados.txt", nullptr, "CB_NENHUMA\t1\n",
+         "esperados.txt:41: esperados uma tabela do esquema e um código"},
         {"codes/CB_METODO.tsv", "2\t2\t", nullptr, "CB_METODO deve ter o método 2 de importação"},
         {"codes/CB_MUNICIPIO.tsv", nullptr, "9999\tLUGAR NENHUM\tXX\n",
          "CB_MUNICIPIO.tsv:5566: o município 9999 não pertence a uma UF"},

@@ -9,7 +9,7 @@ CODIGOS = os.path.join(RAIZ, "data", "codes")
 
 def maiusculas_sem_acento(texto):
     """Upper case without diacritics, as the authority's own tables write names."""
-    decomposto = unicodedata.normalize("NFD", texto)
+    decomposto = unicodedata.normalize("NFD", texto.replace("\u2019", "'"))
     simples = "".join(c for c in decomposto if not unicodedata.combining(c))
     return " ".join(simples.upper().split())
 
@@ -27,5 +27,7 @@ def grava_tsv(tabela, colunas, linhas, comentario=None):
             for c in campos:
                 if "\t" in c or "\n" in c or "\\" in c:
                     raise ValueError("field needs escaping: %r" % c)
+                # The declaration files are written in Latin-1.
+                c.encode("latin-1")
             f.write("\t".join(campos) + "\n")
     return caminho

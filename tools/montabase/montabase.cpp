@@ -1,7 +1,9 @@
 #include "montabase/montabase.h"
 
+#include "montabase/ajudaFichas.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
+#include "shell/ajuda.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -170,6 +172,8 @@ void MontaBase(const OpcoesMontagem &opcoes) {
             CarregaDados(ctx);
             for (const auto &[nome, validacao] : Validacoes())
                 validacao(ctx);
+            MontaAjuda(db, QDir(opcoes.pastaDados).filePath("help"),
+                       QDir(opcoes.pastaSaida).filePath(PastaAjuda));
             if (!db.commit())
                 throw ErroDados(temporario + ": " + db.lastError().text());
             ExecutaSql(db, "VACUUM", "vacuum");

@@ -1,5 +1,5 @@
-// Code tables: the rows the program names, the state of every municipality and the heading
-// rows of the code trees.
+// Code tables: the rows the program names, the codes the tests use, the state of every
+// municipality and the heading rows of the code trees.
 #include "montabase/montabase.h"
 
 #include <QDir>
@@ -155,7 +155,29 @@ void ValidaCabecalhos(const ContextoMontagem &ctx) {
     }
 }
 
+// codes/esperados.txt: a table and a code per row, the code sought in the table's first column.
+void ValidaCodigosEsperados(const ContextoMontagem &ctx) {
+    const ArquivoTsv lista = LeTsv(QDir(ctx.opcoes.pastaDados).filePath("codes/esperados.txt"));
+    for (const auto &linha : lista.linhas) {
+        const Tabela *tabela = ctx.esquema.Procura(lista.Campo(linha, "table"));
+        const QString codigo = lista.Campo(linha, "code");
+        if (!tabela || codigo.isEmpty())
+            throw ErroDados(lista.caminho, linha.numero,
+                            "esperados uma tabela do esquema e um código");
+        QSqlQuery q(ctx.db);
+        q.prepare(QString("SELECT count(*) FROM %1 WHERE %2 = ?")
+                      .arg(tabela->nome, tabela->colunas.first().nome));
+        q.addBindValue(codigo);
+        if (!q.exec() || !q.next())
+            throw ErroDados("montabase: " + q.lastError().text());
+        if (q.value(0).toInt() == 0)
+            throw ErroDados(lista.caminho, linha.numero,
+                            QString("o código %1 não existe em %2").arg(codigo, tabela->nome));
+    }
+}
+
 RegistroValidacao linhasFixas("linhas fixas das tabelas de códigos", ValidaLinhasFixas);
+RegistroValidacao esperados("códigos usados pelos testes", ValidaCodigosEsperados);
 RegistroValidacao cabecalhos("cabeçalhos e referências das tabelas de códigos", ValidaCabecalhos);
 } // namespace
 

@@ -1,0 +1,76 @@
+// Builds, loads and saves every grid sheet of a filled declaration, as the whole-declaration
+// recalculation does, for each form of taxation.
+#include "support/baseTeste.h"
+#include "support/declaracaoCompleta.h"
+
+#include "platform/caixaMensagem.h"
+#include "platform/grupoTrabalho.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/dicionarioLinhas.h"
+#include "shell/arvoreFichas.h"
+#include "store/alteracaoCaracteristicas.h"
+#include "store/bancoDados.h"
+#include "store/consulta.h"
+#include "store/estadoPrograma.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <array>
+
+using namespace zovi;
+
+namespace {
+
+// One program folder with a filled declaration of each form of taxation, made once.
+struct Ambiente {
+    Ambiente() {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        DefineCaixa(&caixa);
+        DefineMontagemIndiceFichas(MontaArvoreFichas);
+        DiretorioPrograma = pasta.Caminho();
+        MontaCredenciaisBanco();
+        AbreBancoPrincipal();
+        teste::PreparaMotorFichas();
+        for (int forma = 1; forma <= 9; ++forma)
+            chaves[forma - 1] = teste::CriaDeclaracaoCompleta(teste::PerfilCompleto(forma));
+    }
+
+    int argc = 1;
+    char nome[6] = "bench";
+    char *argv[1] = {nome};
+    QCoreApplication app{argc, argv};
+    teste::PastaProgramaTemporaria pasta;
+    CaixaRoteirizada caixa;
+    std::array<qint32, 9> chaves{};
+};
+
+Ambiente &AmbienteUnico() {
+    static Ambiente ambiente;
+    return ambiente;
+}
+
+// Argument 1: the form of taxation. Argument 2: 1 keeps the program's setting, which flushes
+// every save to disk; 0 measures the engine alone, without the flush.
+void BM_MontaCarregaGravaDeclaracao(benchmark::State &state) {
+    Ambiente &ambiente = AmbienteUnico();
+    const qint32 chave = ambiente.chaves[state.range(0) - 1];
+    ExecutaComando(state.range(1) ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
+    CarregaDeclaracaoPorChave(chave);
+    teste::DefineRegistrosCorrentes(chave);
+    const QStringList fichas = teste::FichasDeGrade();
+    for (auto _ : state)
+        for (const QString &ficha : fichas)
+            Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+    state.counters["fichas"] = double(fichas.size());
+    if (!ambiente.caixa.exibidas.isEmpty())
+        state.SkipWithError(ambiente.caixa.exibidas.first().texto.toStdString().c_str());
+}
+BENCHMARK(BM_MontaCarregaGravaDeclaracao)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 9, 1), {0, 1}})
+    ->ArgNames({"forma", "disco"})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

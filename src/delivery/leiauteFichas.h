@@ -1,0 +1,60 @@
+#pragma once
+
+#include "store/erros.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace zovi {
+
+// One line of a sheet's record layout (DIC_LINHAS), value columns 1 to 3 at index 0 to 2.
+struct LinhaLeiaute {
+    int Nu_Ordem_Layout = 0;
+    int Nu_Pos_Inicial = 0;
+    int Nu_Pos_Final = 0;
+    int Nu_Tamanho = 0;
+    std::array<QString, 3> In_Captacao;
+    std::array<QString, 3> In_Valor;
+    std::array<int, 3> Co_Formato{};
+};
+
+// A sheet's record layout: its DIC_FICHAS entry and the lines written to the file, in the
+// order of Nu_Linha_Corrida and Nu_Ordem_Layout.
+struct LeiauteFicha {
+    QString Nu_Ficha;
+    int Nu_Qtd_Colunas = 0;
+    int Nu_Pri_Cpo_Tabela = 0;
+    int Nu_Ult_Cpo_Tabela = 0;
+    QString No_Tabela;
+    int Nu_Pri_Cpo_Layout = 0;
+    int Nu_Ult_Cpo_Layout = 0;
+    int Nu_Tamanho_Registro = 0;
+    QList<LinhaLeiaute> linhas;
+};
+
+// The layout query shared by the file writer and the import: the lines of presentation 0, 1
+// or 3 with a layout order; a sheet without them gives an empty layout. An error goes to
+// TrataErroImportacao: repeated on 1, no layout (nullopt) on 0.
+std::optional<LeiauteFicha> SQLDicFichasDicLinhas(const QString &ficha);
+
+// The error handler of the file writer and the import: reports the error, puts the import's
+// reading position back to the start of its record and gives 1 (repeat the step) on Yes or
+// Retry; otherwise stops an import in progress and gives 0.
+int TrataErroImportacao(const ErroZovi &erro);
+
+// Runs a step, repeating it while TrataErroImportacao asks for it; nullopt when given up.
+template <class Passo> auto RepeteComTratamento(Passo passo) -> std::optional<decltype(passo())> {
+    for (;;) {
+        try {
+            return passo();
+        } catch (const ErroZovi &erro) {
+            if (TrataErroImportacao(erro) != 1)
+                return std::nullopt;
+        }
+    }
+}
+
+} // namespace zovi

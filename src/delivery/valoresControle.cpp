@@ -1,0 +1,68 @@
+#include "delivery/valoresControle.h"
+
+#include "platform/bibliotecaVerificacao.h"
+
+#include <array>
+
+namespace zovi {
+
+namespace {
+const QString Acentuadas = QString::fromUtf8("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝàáâãäçèéêëìíîïñòóôõöùúûüýÿ");
+const QString SemAcento = QStringLiteral("AAAAACEEEEIIIINOOOOOUUUUYaaaaaceeeeiiiinooooouuuuyy");
+
+QByteArray DezDigitos(int32_t valor) {
+    return QByteArray::number(static_cast<uint32_t>(valor))
+        .rightJustified(TamanhoValorControle, '0');
+}
+
+// 32, 37 to 41, 43 to 90 and 94 to 122.
+bool AceitoNaGravacao(char16_t c) {
+    return c == 32 || (c >= 37 && c <= 41) || (c >= 43 && c <= 90) || (c >= 94 && c <= 122);
+}
+} // namespace
+
+QByteArray CalcHash10(const QByteArray &texto, int32_t &acumulado, QByteArray &acumuladoTexto) {
+    const int32_t proprio = Crc32(texto, 0);
+    const QByteArray valor = DezDigitos(proprio);
+    // The chain runs over the text and its value; the text's own check serves for both.
+    acumulado = Crc32(valor, Crc32Junta(acumulado, proprio, texto.size()));
+    acumuladoTexto = DezDigitos(acumulado);
+    return valor;
+}
+
+QByteArray CalcHash10Header(const QByteArray &prefixo, const QByteArray &header) {
+    int32_t acumulado = 0;
+    QByteArray acumuladoTexto;
+    return CalcHash10((prefixo.left(8) + TagHeader).toUpper() + header, acumulado, acumuladoTexto);
+}
+
+bool TestaCaracterValido(QString &texto, int modo) {
+    if (modo == 1) {
+        static const std::array<char16_t, 256> dobra = [] {
+            std::array<char16_t, 256> tabela{};
+            for (char16_t c = 0; c < 256; ++c)
+                tabela[c] = c;
+            for (qsizetype j = 0; j < Acentuadas.size(); ++j)
+                tabela[Acentuadas[j].unicode()] = SemAcento[j].unicode();
+            return tabela;
+        }();
+        bool valido = true;
+        for (QChar &c : texto) {
+            if (c.unicode() < 256)
+                c = QChar(dobra[c.unicode()]);
+            if (valido && !AceitoNaGravacao(c.unicode()))
+                valido = false;
+        }
+        texto = texto.toUpper();
+        return valido;
+    }
+    if (modo == 2) {
+        for (const QChar c : texto)
+            if (!AceitoNaGravacao(c.unicode()) && !Acentuadas.contains(c))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+} // namespace zovi

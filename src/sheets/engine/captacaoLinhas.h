@@ -1,0 +1,66 @@
+#pragma once
+
+#include "sheets/engine/gradeFicha.h"
+
+#include <QString>
+
+namespace zovi {
+
+// The value column (1 to 3) that a grid column shows, by the sheet's value columns per period:
+// with two, even columns show 1 and odd ones 2; with three, by column mod 3 (2, 0, 1 give 1,
+// 2, 3). 0 when the sheet has another count.
+int ColunaValorDaGrade(int colunaGrade);
+
+// Puts a line in the lists of its value column that its capture type belongs to.
+void IncluiNasListas(int linha, int colunaValor, int captacao);
+
+// The list primitives, on LinhasFicha rows. Insert and remove leave a list unchanged when the
+// row is already in it or missing from it; a move inserts into the target even when the row is
+// not in the source.
+void Inclui_Lista_Total_Col1(int linha);
+void Inclui_Lista_Formula_Col1(int linha);
+void Inclui_Lista_Transporte_Col1(int linha);
+void Retira_Lista_Total_Col1(int linha);
+void Retira_Lista_Formula_Col1(int linha);
+void Retira_Lista_Transporte_Col1(int linha);
+void Move_Protegida_Digitavel_Col1(int linha);
+void Move_Protegida_Digitavel_Col2(int linha);
+void Move_Protegida_Calculada_Col1(int linha);
+void Move_Protegida_Calculada_Col2(int linha);
+void Move_Digitavel_Protegida_Col1(int linha);
+void Move_Digitavel_Protegida_Col2(int linha);
+void Move_Digitavel_Calculada_Col1(int linha);
+void Move_Digitavel_Calculada_Col2(int linha);
+void Move_Calculada_Protegida_Col1(int linha);
+void Move_Calculada_Protegida_Col2(int linha);
+void Move_Calculada_Digitavel_Col1(int linha);
+void Move_Calculada_Digitavel_Col2(int linha);
+
+// Gives the line of the item a new capture type (1 to 4; 5 and 7 move no list) in value column
+// 1 (colunaValor "1") or 2 (any other text), with mask number `mascara` as its display and
+// input mask, and the formula and transport source given; keeps the lists in step. An empty
+// cell of the grid column becomes "0". A type without a symbol (6 and beyond 7) throws
+// ErroZovi 5.
+void Habilita_Linha_Grid(int tipo, int item, int colunaGrade, const QString &formula,
+                         const QString &transporte, const QString &colunaValor, int mascara);
+
+// Makes the line of the item not applicable in value column 1 ("1") or 2 and blanks its cell.
+void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor);
+
+// The capture type of a row in the value column that the grid column shows; 0 when the sheet
+// has no 1 to 3 value columns.
+int Tipo_Captacao_Linha(int linha, int colunaGrade);
+
+// Whether the row is in the total, transported or protected list of the value column that the
+// grid column shows.
+bool Linha_E_Total(int linha, int colunaGrade);
+bool Linha_E_Transporte(int linha, int colunaGrade);
+bool Linha_E_Protegida(int linha, int colunaGrade);
+
+// The cell style of a row: blue text for totals (symbol "=") and lines transported as totals,
+// black otherwise; rows 19 to 21 of sheet 47 get the further attribute. Nothing while sheets
+// are built off-screen or for a row outside the sheet (false). Never shows a box: it runs
+// inside painting.
+bool MudaCor_Total(int linha, EstiloCelula &estilo);
+
+} // namespace zovi

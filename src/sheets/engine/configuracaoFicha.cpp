@@ -1,0 +1,323 @@
+#include "sheets/engine/configuracaoFicha.h"
+
+#include "platform/ponteiro.h"
+#include "sheets/engine/calculoFicha.h"
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/colunasPeriodo.h"
+#include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/regrasLinhas.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/estadoMontagem.h"
+#include "store/estadoPrograma.h"
+#include "store/indiceFichas.h"
+#include "store/periodosFicha.h"
+
+#include <QHash>
+#include <QList>
+
+namespace zovi {
+
+namespace {
+
+// Period type of the sheets by assessment, resolved by the declaration's In_Forma_Apuracao.
+const QString PorApuracao = "P";
+
+const QHash<QString, FormatoFicha> &TabelaFichas() {
+    static const QHash<QString, FormatoFicha> tabela = [] {
+        QHash<QString, FormatoFicha> t;
+        const auto poe = [&t](std::initializer_list<const char *> fichas, const QString &tipo,
+                              int colunas) {
+            for (const char *f : fichas)
+                t.insert(f, {tipo, colunas});
+        };
+        poe({"04B", "04C", "06A", "06B", "06C", "07", "07R", "08", "09A", "09B", "09C", "10", "12A",
+             "12B", "13", "17", "18B"},
+            PorApuracao, 1);
+        poe({"04A", "04AR", "05A", "05AR", "05B", "05C", "06AR", "09AR", "17R", "36"}, PorApuracao,
+            2);
+        poe({"11", "16", "22A", "22B", "22C", "26A", "26B", "26C", "57"}, "M", 1);
+        for (const char letra : QByteArray("ABCDEFGHIJ")) {
+            t.insert(QString("23") + letra, {"M", 1});
+            t.insert(QString("27") + letra, {"M", 1});
+        }
+        poe({"20", "21", "24", "25"}, "M", 2);
+        poe({"14A", "14B", "15", "18A", "19"}, "T", 1);
+        poe({"38A", "38B", "44", "47", "48", "56A", "58"}, "A", 1);
+        poe({"45A", "45B", "45C", "45D", "46A", "46B", "46C", "46D", "56B"}, "A", 2);
+        poe({"30", "31"}, "A", 3);
+        return t;
+    }();
+    return tabela;
+}
+
+std::function<void(GradeFicha *)> configuracaoLista;
+
+bool Marcado(const QString &flags, int posicao) {
+    return flags.mid(posicao - 1, 1) == "1";
+}
+
+// The n-th position flagged "1", 0 when there is none.
+int PosicaoMarcada(const QString &flags, int n) {
+    for (int p = 1; p <= flags.size(); ++p)
+        if (Marcado(flags, p) && --n == 0)
+            return p;
+    return 0;
+}
+
+int MesDaData(const QString &ddmm) {
+    return ddmm.mid(2, 2).toInt();
+}
+
+// The period by which the sheet's line rules take grid column c.
+int PeriodoDaColuna(const QString &ficha, int coluna) {
+    if (PeriodoDasRegras(ficha) == PeriodoRegras::Mes)
+        return Mes_Da_Coluna(coluna, ficha);
+    static const QStringList anuaisNaApuracaoAnual = {"04A", "04AR", "12A", "14A", "14B", "15"};
+    if (anuaisNaApuracaoAnual.contains(ficha) && RegDeclaracao.In_Forma_Apuracao == "1")
+        return 4;
+    return Trimestre_Da_Coluna(coluna);
+}
+
+// One sheet that the opened sheet depends on: its mark, its code and whether it is rebuilt
+// only when the declaration has it.
+struct Fonte {
+    int marca;
+    QString ficha;
+    bool seExistir = false;
+};
+
+QList<Fonte> FontesDaFicha(const QString &aberta) {
+    const TypeDeclaracao &d = RegDeclaracao;
+    const QString x = aberta.mid(2);
+    const bool rural = d.In_AtivRural == "1";
+    const QString s = d.In_Qualificacao_PJ == "2"   ? "B"
+                      : d.In_Qualificacao_PJ == "3" ? "C"
+                      : rural                       ? "AR"
+                                                    : "A";
+    const QString ficha07 = rural ? "07R" : "07";
+    const auto ate10 = [&](const QString &v) {
+        return QList<Fonte>{{4, "04" + v},   {5, "05" + v}, {6, "06" + v},   {7, ficha07, true},
+                            {8, "08", true}, {9, "09" + v}, {10, "10", true}};
+    };
+    if (QStringList{"06A", "06AR", "06B", "06C"}.contains(aberta))
+        return {{4, "04" + x}, {5, "05" + x}};
+    if (aberta == "08")
+        return {{4, "04" + s}, {5, "05" + s}, {6, "06" + s}, {8, "08", true}};
+    if (aberta == "09A" || aberta == "09AR")
+        return {{4, "04" + x},
+                {5, "05" + x},
+                {6, "06" + x},
+                {7, aberta.endsWith('R') ? "07R" : "07", true},
+                {8, "08", true}};
+    if (aberta == "09B" || aberta == "09C")
+        return {{4, "04" + x}, {5, "05" + x}, {6, "06" + x}, {7, "07", true}};
+    if (aberta == "10") {
+        QList<Fonte> fontes = ate10(s).mid(0, 6);
+        fontes.last().seExistir = true;
+        return fontes;
+    }
+    if (aberta == "12A") {
+        const QString v = rural ? "AR" : "A";
+        return ate10(v);
+    }
+    if (aberta == "12B") {
+        const QString l = d.In_Qualificacao_PJ == "2"   ? "B"
+                          : d.In_Qualificacao_PJ == "3" ? "C"
+                                                        : "";
+        return ate10(l);
+    }
+    if (aberta == "17" || aberta == "17R" || aberta == "47")
+        return ate10(s) << Fonte{12, s == "A" || s == "AR" ? "12A" : "12B"};
+    if (aberta == "18A") {
+        QList<Fonte> fontes;
+        const QString forma = d.In_Forma_Tributacao;
+        if (QStringList{"2", "5", "8", "9"}.contains(forma))
+            fontes.append({14, "14A", true});
+        if (QStringList{"3", "4", "5", "9"}.contains(forma))
+            fontes.append({15, "15", true});
+        return fontes;
+    }
+    if (aberta == "24")
+        return {{20, "20", true}};
+    if (aberta == "25")
+        return {{21, "21", true}};
+    if (aberta == "26A")
+        return {{22, "22A", true}};
+    if (aberta == "26B" || aberta == "26C")
+        return {{22, "22" + x}};
+    if (aberta.startsWith("27") && x.size() == 1 && x >= "A" && x <= "J")
+        return {{23, "23" + x, true}};
+    return {};
+}
+
+} // namespace
+
+std::optional<FormatoFicha> FormatoGradeFicha(const QString &ficha) {
+    const auto it = TabelaFichas().constFind(ficha);
+    if (it == TabelaFichas().constEnd())
+        return std::nullopt;
+    FormatoFicha formato = *it;
+    if (formato.tipoPeriodo == PorApuracao)
+        formato.tipoPeriodo = RegDeclaracao.In_Forma_Apuracao == "1" ? "A" : "T";
+    return formato;
+}
+
+bool FichaDeLista(const QString &ficha) {
+    static const QStringList listas = {"32", "33", "34", "35", "37", "40", "42", "51", "53", "55"};
+    return listas.contains(ficha);
+}
+
+void DefineConfiguracaoLista(std::function<void(GradeFicha *)> configuracao) {
+    configuracaoLista = std::move(configuracao);
+}
+
+void Configura_Ficha(GradeFicha *grade, bool semCascata) {
+    PonteiroAmpulheta();
+    struct Restaura {
+        ~Restaura() { PonteiroPadrao(); }
+    } restaura;
+    if (!semCascata)
+        ReconstroiFichasMarcadas(FichaCorrente);
+    GridFicha = grade;
+    if (const auto formato = FormatoGradeFicha(FichaCorrente))
+        Monta_Ficha_Grid(ApresentacaoTela, formato->tipoPeriodo, formato->colunasValor);
+    else if (FichaDeLista(FichaCorrente) && configuracaoLista)
+        configuracaoLista(grade);
+}
+
+void ReconstroiFichasMarcadas(const QString &fichaAberta) {
+    for (const Fonte &fonte : FontesDaFicha(fichaAberta)) {
+        if (aFichaAlterada.at(fonte.marca) != 1)
+            continue;
+        if (fonte.seExistir && !Ficha_Na_Declaracao(fonte.ficha))
+            continue;
+        Monta_Ficha_Oculta(fonte.ficha, ApresentacaoTela);
+        Grava_Ficha(fonte.ficha);
+        aFichaAlterada[fonte.marca] = 0;
+    }
+}
+
+void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colunasValor,
+                      const QString &ficha) {
+    // A save that a message box held back goes in before the working set is replaced.
+    Grava_Ficha_Adiada();
+    const bool oculta = !ficha.isEmpty();
+    const QString codigo = oculta ? ficha : FichaCorrente;
+    // A code without its dictionary entry is refused before the working set is touched.
+    Carrega_Config_Ficha(tipoApresentacao, codigo);
+    GridPronto = true;
+    FichaCarregada.clear();
+    TipoPeriodo = tipoPeriodo;
+    QtdColunasValor = colunasValor;
+    MesInicialGrid = MesDaData(RegDeclaracao.Da_Periodo_Inicial);
+    MesFinalGrid = MesDaData(RegDeclaracao.Da_Periodo_Final);
+    GradeFicha nula;
+    GradeFicha &grade = oculta || !GridFicha ? nula : *GridFicha;
+    if (!oculta && !MontagemOculta)
+        Configura_Aparencia_Grid();
+    Monta_Colunas_Periodo(tipoPeriodo, oculta ? codigo : QString());
+    Carrega_Dic_Linhas(tipoApresentacao, codigo);
+    if (!oculta)
+        grade.VinculaArray(ArrayGrid.Linhas());
+    if (codigo != "19")
+        Carrega_Registros_Ficha(codigo);
+    if (codigo.startsWith("06") || RegDeclaracao.In_Situacao_Declaracao == "0")
+        Calcula_Transportes_Ficha(codigo);
+
+    const bool temRegras = PeriodoDasRegras(codigo) != PeriodoRegras::Nenhum;
+    const int passo = codigo == "04A" || codigo == "04AR" ? 2 : 1;
+    for (int c = 2; c <= RegConfigFicha.Nu_Max_Colunas; c += passo) {
+        if (temRegras) {
+            UltimaColunaRegras = RegrasPendentes;
+            ExecutaRegrasLinhas(codigo, PeriodoDaColuna(codigo, c), c, false);
+        }
+        Calcula_Totais_Ficha(codigo, c);
+    }
+    if (oculta)
+        Grava_Ficha(codigo);
+    if (temRegras && RegConfigFicha.Nu_Max_Colunas >= 2) {
+        UltimaColunaRegras = RegrasPendentes;
+        ExecutaRegrasLinhas(codigo, PeriodoDaColuna(codigo, 2), 2, true);
+    }
+}
+
+void Monta_Ficha_Oculta(const QString &ficha, int tipoApresentacao) {
+    if (const auto formato = FormatoGradeFicha(ficha))
+        Monta_Ficha_Grid(tipoApresentacao, formato->tipoPeriodo, formato->colunasValor, ficha);
+}
+
+void Carrega_Config_Ficha(int, const QString &ficha) {
+    TypeConfigFicha config = ConfigDaFicha(ficha);
+    if (config.Nu_Ficha != ficha)
+        throw ErroZovi(Erro::IndiceForaDoIntervalo, "Ficha inexistente no dicionário: " + ficha);
+    RegConfigFicha = std::move(config);
+}
+
+int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
+    const bool comMeses = MesesDaFicha(ficha).contains('1');
+    const auto mesFlagrado = [&](int k) {
+        return comMeses && k >= 1 && k < int(aMesesFicha.size()) ? aMesesFicha[k] : 0;
+    };
+    int mes;
+    if (ficha == "11" || ficha == "16" || ficha == "22A" || ficha == "26A" ||
+        ficha.startsWith("23") || ficha.startsWith("27")) {
+        mes = mesFlagrado(colunaGrade - 1);
+    } else if (ficha == "20" || ficha == "21" || ficha == "24" || ficha == "25") {
+        int k = colunaGrade;
+        if (QtdColunasValor == 1)
+            k = colunaGrade - 1;
+        else if (QtdColunasValor == 2)
+            k = colunaGrade % 2 == 0 ? colunaGrade / 2 : (colunaGrade - 1) / 2;
+        mes = mesFlagrado(k);
+    } else {
+        mes = colunaGrade - 2 + MesDaData(RegDeclaracao.Da_Periodo_Inicial);
+    }
+    return mes == 13 ? 12 : mes == 0 ? 1 : mes;
+}
+
+int Trimestre_Da_Coluna(int colunaGrade) {
+    int n = 0;
+    switch (QtdColunasValor) {
+    case 1:
+        n = colunaGrade - 1;
+        break;
+    case 2:
+        n = colunaGrade / 2;
+        break;
+    case 3:
+        n = (colunaGrade + 1) / 3;
+        break;
+    default:
+        return 0;
+    }
+    return n >= 1 ? PosicaoMarcada(MascaraTrimestres, n) : 0;
+}
+
+int Coluna_Valor_Da_Coluna(int colunaGrade, const QString &tipoPeriodo) {
+    if (tipoPeriodo == "M")
+        return QtdColunasValor == 2 && colunaGrade % 2 == 1 ? 2 : 1;
+    if (tipoPeriodo == "T" || tipoPeriodo == "A")
+        return ColunaValorDaGrade(colunaGrade);
+    return 0;
+}
+
+bool Ficha_Na_Declaracao(const QString &ficha) {
+    for (const auto &entrada : IndiceFichas) {
+        const QString &codigo = entrada[IndiceFicha::Ficha];
+        if (codigo.isEmpty())
+            break;
+        if (codigo == ficha)
+            return true;
+    }
+    return false;
+}
+
+void Configura_Aparencia_Grid() {
+    if (GridFicha)
+        GridFicha->ConfiguraAparencia(AparenciaGrade());
+}
+
+} // namespace zovi

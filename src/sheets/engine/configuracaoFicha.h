@@ -1,0 +1,60 @@
+#pragma once
+
+#include "sheets/engine/gradeFicha.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace zovi {
+
+// Period type ("M", "T", "A") and value columns per period of a grid sheet of the current
+// declaration; the sheets by assessment take "A" under annual assessment, else "T". None for
+// the list sheets and every code that is not a grid sheet.
+struct FormatoFicha {
+    QString tipoPeriodo;
+    int colunasValor = 1;
+};
+std::optional<FormatoFicha> FormatoGradeFicha(const QString &ficha);
+
+// The list sheets, laid out by the list-sheet engine.
+bool FichaDeLista(const QString &ficha);
+// The list-sheet engine's layout of a grid, installed by it at start; nothing until then.
+void DefineConfiguracaoLista(std::function<void(GradeFicha *)> configuracao);
+
+// Builds FichaCorrente into the window's grid: first rebuilds the marked sheets it depends on
+// (unless semCascata), then lays out and fills the grid of a grid sheet, or hands a list sheet
+// to the list-sheet engine. Other codes build nothing. The pointer is the hourglass meanwhile.
+void Configura_Ficha(GradeFicha *grade, bool semCascata = false);
+
+// The opening cascade: rebuilds off-screen and saves each marked sheet that the opened sheet
+// depends on, clearing its mark; a sheet that must be in the declaration and is not keeps its
+// mark.
+void ReconstroiFichasMarcadas(const QString &fichaAberta);
+
+// Builds a sheet: without a code FichaCorrente on GridFicha; with one, that sheet off-screen,
+// ending with its save. An unknown code throws ErroZovi 9 and builds nothing.
+void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colunasValor,
+                      const QString &ficha = {});
+
+// Builds a grid sheet off-screen and saves it; a code that is not a grid sheet does nothing.
+void Monta_Ficha_Oculta(const QString &ficha, int tipoApresentacao);
+
+// Copies the sheet's dictionary entry into RegConfigFicha; a code without an entry throws
+// ErroZovi 9 and leaves RegConfigFicha as it was.
+void Carrega_Config_Ficha(int tipoApresentacao, const QString &ficha);
+
+// The month (1 to 12), quarter (1 to 4, 0 when none) and value column (1 to 3, 0 when none)
+// that a grid column of the sheet built last shows.
+int Mes_Da_Coluna(int colunaGrade, const QString &ficha);
+int Trimestre_Da_Coluna(int colunaGrade);
+int Coluna_Valor_Da_Coluna(int colunaGrade, const QString &tipoPeriodo);
+
+// The sheet is among the current declaration's sheets (IndiceFichas).
+bool Ficha_Na_Declaracao(const QString &ficha);
+
+// The grid's fixed look.
+void Configura_Aparencia_Grid();
+
+} // namespace zovi

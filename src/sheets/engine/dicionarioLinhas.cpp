@@ -1,0 +1,253 @@
+#include "sheets/engine/dicionarioLinhas.h"
+
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/estadoFicha.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/estadoPrograma.h"
+#include "store/periodosFicha.h"
+
+#include <QHash>
+#include <QPair>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace zovi {
+
+namespace {
+
+const QString SeparadoresMascara = ",. \\/%-";
+const QString FichaInformacoesReal = "56A";
+constexpr int LinhasGradeFicha56A = 15;
+const QString FichaPaes = "58";
+const QString MascaraDataLimpa = "@@@@";
+
+const QString SqlLinhas =
+    "SELECT Nu_Linha_Corrida, Nu_item, No_Descricao, Co_Simbolo, "
+    "In_Captacao_Col1, In_Valor_Col1, Co_Mascara_VCol1, Co_Mascara_ICol1, "
+    "In_Captacao_Col2, In_Valor_Col2, Co_Mascara_VCol2, Co_Mascara_ICol2, "
+    "In_Captacao_Col3, In_Valor_Col3, Co_Mascara_VCol3, Co_Mascara_ICol3, "
+    "Ds_Total_Col1, Ds_Total_Col2, Ds_Total_Col3, Ds_Transp_Col1, Ds_Transp_Col2, Ds_Transp_Col3 "
+    "FROM DIC_LINHAS WHERE Nu_Ficha = ? AND (In_Tipo_Apresentacao = 0 OR "
+    "In_Tipo_Apresentacao = ?) ORDER BY Nu_Linha_Corrida";
+enum CampoConsulta {
+    Corrida,
+    Item,
+    Descricao,
+    Simbolo,
+    PrimeiraColuna = 4,
+    Formulas = 16,
+    Transportes = 19
+};
+constexpr int CamposPorColuna = 4;
+
+QString SimboloDoCodigo(int codigo) {
+    if (codigo < 0 || codigo >= aSimbolos.size())
+        throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Símbolo inexistente: %1").arg(codigo));
+    return aSimbolos[codigo];
+}
+
+LinhaFicha LeLinha(const QSqlQuery &q) {
+    LinhaFicha l;
+    l.linhaCorrida = q.value(Corrida).toInt();
+    l.item = q.value(Item).toInt();
+    l.descricao = q.value(Descricao).toString();
+    l.simbolo = SimboloDoCodigo(q.value(Simbolo).toInt());
+    for (int n = 1; n <= MaxColunasValor; ++n) {
+        ColunaLinha &c = l.Coluna(n);
+        const int base = PrimeiraColuna + (n - 1) * CamposPorColuna;
+        c.captacao = q.value(base).toInt();
+        c.tipoValor = q.value(base + 1).toString();
+        c.mascaraExibicao = MascaraDoCodigo(q.value(base + 2).toInt());
+        c.mascaraEntrada = MascaraDoCodigo(q.value(base + 3).toInt());
+        Analisa_Mascara(c.mascaraExibicao, c.tamanho, c.decimais, c.mascaraLimpa);
+        c.formula = q.value(Formulas + n - 1).toString();
+        c.transporte = q.value(Transportes + n - 1).toString();
+    }
+    return l;
+}
+
+// The lines of a sheet and presentation as DIC_LINHAS holds them. The dictionary ships with the
+// database and never changes while the program runs: each sheet's lines are read once.
+const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoApresentacao) {
+    static QHash<QPair<QString, int>, QList<LinhaFicha>> lidas;
+    const QPair<QString, int> chave{ficha, tipoApresentacao};
+    auto it = lidas.constFind(chave);
+    if (it == lidas.constEnd()) {
+        QList<LinhaFicha> linhas;
+        QSqlQuery q = Executa(SqlLinhas, {ficha, tipoApresentacao});
+        while (q.next())
+            linhas.append(LeLinha(q));
+        it = lidas.insert(chave, linhas);
+    }
+    return *it;
+}
+
+bool Entre(int item, std::initializer_list<int> itens) {
+    return std::find(itens.begin(), itens.end(), item) != itens.end();
+}
+
+void NaoAplicavel(LinhaFicha &l, int n, bool semSimbolo = false) {
+    TornaNaoAplicavel(l.Coluna(n));
+    if (semSimbolo)
+        l.simbolo = " ";
+}
+
+void Digitavel(LinhaFicha &l) {
+    l.simbolo = " ";
+    l.Coluna(1).captacao = CaptacaoDigitavel;
+    l.Coluna(1).transporte.clear();
+}
+
+// The changes that the declaration's characteristics make to some lines of some sheets.
+void AjustaLinhaDaFicha(const QString &ficha, LinhaFicha &l) {
+    const TypeDeclaracao &d = RegDeclaracao;
+    const int item = l.item;
+    if (ficha.startsWith("07")) {
+        if (Entre(item, {22, 33})) {
+            ColunaLinha &c = l.Coluna(1);
+            c.mascaraExibicao = c.mascaraEntrada = MascaraDataFicha07();
+            c.mascaraLimpa = MascaraDataLimpa;
+            c.tamanho = MascaraDataLimpa.size();
+            c.decimais = 0;
+        }
+    } else if (ficha == "12A") {
+        const bool refisComEstimativa =
+            d.In_Refis == "1" && d.In_Trimestres_Apuracao_IR_CSLL.texto().contains('1');
+        if (d.In_Forma_Apuracao != "1" && !refisComEstimativa && Entre(item, {17, 18}))
+            NaoAplicavel(l, 1);
+    } else if (ficha == "12B") {
+        if (d.In_Forma_Apuracao == "2" && Entre(item, {12, 13}))
+            NaoAplicavel(l, 1);
+    } else if (ficha == "14A") {
+        if ((d.In_Refis == "0" && Entre(item, {13, 14})) ||
+            (d.In_Refis != "0" && d.In_Lucro_Exterior == "0" && item == 13))
+            NaoAplicavel(l, 1);
+    } else if (ficha == "14B") {
+        if (d.In_Lucro_Exterior == "0" && item == 13)
+            NaoAplicavel(l, 1);
+    } else if (ficha == "17") {
+        if (d.In_Qualificacao_PJ == "2" && item == 13)
+            NaoAplicavel(l, 1);
+    } else if (ficha == "18A") {
+        if ((d.In_Refis == "0" && Entre(item, {7, 8})) ||
+            (d.In_Refis != "0" && d.In_Lucro_Exterior == "0" && item == 7)) {
+            NaoAplicavel(l, 1, true);
+            l.Coluna(1).transporte.clear();
+        }
+    } else if (ficha == "18B") {
+        const QString entidade = d.In_Tipo_Entidade_Imunes_Isentas;
+        if ((entidade != "06" && entidade != "11" && item == 3) ||
+            (d.In_Forma_Apuracao == "2" && Entre(item, {4, 5})))
+            NaoAplicavel(l, 1, true);
+    } else if (ficha == "21") {
+        if (Entre(item, {14, 20, 23, 30, 32})) {
+            NaoAplicavel(l, 1, true);
+        } else if (Entre(item, {31, 33})) {
+            NaoAplicavel(l, 1);
+            l.Coluna(1).formula.clear();
+        } else if (Entre(item, {10, 28, 34})) {
+            NaoAplicavel(l, 2, true);
+        } else if (item == 35) {
+            NaoAplicavel(l, 2);
+            l.Coluna(2).formula.clear();
+        }
+    } else if (ficha == "26A") {
+        if ((d.In_Forma_Tributacao == "6" || d.In_Forma_Tributacao == "7") && item == 11)
+            Digitavel(l);
+    } else if (ficha == "47") {
+        if ((d.In_Forma_Tributacao != "1" || d.In_Forma_Apuracao != "1") && Entre(item, {5, 8}))
+            Digitavel(l);
+    } else if (ficha == "56B") {
+        if (d.In_Refis == "1" && ((item >= 3 && item <= 7) || (item >= 10 && item <= 13))) {
+            NaoAplicavel(l, 2);
+            l.Coluna(2).formula.clear();
+            l.Coluna(2).transporte.clear();
+        }
+    }
+}
+
+} // namespace
+
+QString MascaraDoCodigo(int codigo) {
+    if (codigo < 0 || codigo >= aMascaras.size())
+        throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Máscara inexistente: %1").arg(codigo));
+    return aMascaras[codigo];
+}
+
+QString MascaraDataFicha07() {
+    const QString ano = RegDeclaracao.In_Situacao_Declaracao == "0" ? AnoCalendario : AnoExercicio;
+    QString mascara = "@@/@@/";
+    for (const QChar digito : ano)
+        mascara += QLatin1Char('\\') + digito;
+    return mascara;
+}
+
+void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QString &limpa) {
+    const bool numerica = !mascara.startsWith('@');
+    limpa.clear();
+    for (const QChar c : mascara)
+        if (!SeparadoresMascara.contains(c) || (c == '.' && numerica))
+            limpa += c;
+    tamanho = int(limpa.size());
+    const qsizetype ponto = limpa.indexOf('.');
+    decimais = numerica && ponto >= 0 ? int(limpa.size() - ponto - 1) : 0;
+}
+
+void Ajusta_Situacao_Especial(int linha) {
+    if (RegDeclaracao.In_Situacao_Declaracao == "0")
+        return;
+    LinhaFicha &l = LinhasFicha[linha];
+    for (ColunaLinha &c : l.colunas) {
+        if (c.captacao == CaptacaoFormula || c.captacao == CaptacaoTransporte) {
+            l.simbolo = " ";
+            c.captacao = CaptacaoDigitavel;
+            c.formula.clear();
+            c.transporte.clear();
+        }
+    }
+    if (linha < RegConfigFicha.Nu_Pri_Lin_Foco_col1)
+        RegConfigFicha.Nu_Pri_Lin_Foco_col1 = linha;
+}
+
+void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha) {
+    for (ListasColuna &listas : aListasLinhas)
+        listas = ListasColuna();
+    LinhasFicha.clear();
+    aItemLinha.clear();
+    ArrayGrid.Limpa();
+    const int colunas = RegConfigFicha.Nu_Max_Colunas + 1;
+    const bool ficha56A = ficha == FichaInformacoesReal;
+    for (const LinhaFicha &lida : LinhasDoDicionario(ficha, tipoApresentacao)) {
+        if (ficha56A && LinhasFicha.size() == LinhasGradeFicha56A)
+            break;
+        const int i = int(LinhasFicha.size());
+        LinhasFicha.append(lida);
+        AjustaLinhaDaFicha(ficha, LinhasFicha[i]);
+        Ajusta_Situacao_Especial(i);
+        const LinhaFicha &l = LinhasFicha[i];
+        for (int n = 1; n <= MaxColunasValor; ++n)
+            IncluiNasListas(i, n, l.Coluna(n).captacao);
+        if (l.item > 0) {
+            if (aItemLinha.size() <= l.item)
+                aItemLinha.resize(l.item + 1, -1);
+            aItemLinha[l.item] = i;
+        }
+    }
+    ArrayGrid.Redimensiona(int(LinhasFicha.size()), colunas);
+    for (int i = 0; i < LinhasFicha.size(); ++i) {
+        ArrayGrid(i, 0) = LinhasFicha[i].descricao;
+        ArrayGrid(i, 1) = LinhasFicha[i].simbolo;
+    }
+    if (ficha == FichaPaes) {
+        constexpr int PrimeiraColunaValor = 2;
+        const QString meses = MesesDaFicha(ficha);
+        for (int m = 1; m <= 12; ++m)
+            if (meses.mid(m - 1, 1) == "0")
+                Desabilita_Linha_Grid(m, PrimeiraColunaValor, "1");
+    }
+}
+
+} // namespace zovi

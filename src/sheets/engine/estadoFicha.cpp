@@ -1,0 +1,70 @@
+#include "sheets/engine/estadoFicha.h"
+
+#include "store/erros.h"
+
+#include <algorithm>
+
+namespace zovi {
+
+void MatrizGrade::Redimensiona(int novasLinhas, int novasColunas) {
+    if (novasLinhas == linhas && novasColunas == colunas)
+        return;
+    QList<QString> novas(qsizetype(novasLinhas) * novasColunas);
+    for (int l = 0; l < std::min(linhas, novasLinhas); ++l)
+        for (int c = 0; c < std::min(colunas, novasColunas); ++c)
+            novas[qsizetype(l) * novasColunas + c] = std::move(celulas[qsizetype(l) * colunas + c]);
+    celulas = std::move(novas);
+    linhas = novasLinhas;
+    colunas = novasColunas;
+}
+
+QString &MatrizGrade::operator()(int linha, int coluna) {
+    if (linha < 0 || linha >= linhas || coluna < 0 || coluna >= colunas)
+        throw ErroZovi(Erro::IndiceForaDoIntervalo,
+                       QString("Célula fora da grade: %1, %2").arg(linha).arg(coluna));
+    return celulas[qsizetype(linha) * colunas + coluna];
+}
+
+const QString &MatrizGrade::operator()(int linha, int coluna) const {
+    return const_cast<MatrizGrade &>(*this)(linha, coluna);
+}
+
+void TornaNaoAplicavel(ColunaLinha &coluna) {
+    coluna.captacao = CaptacaoNaoAplicavel;
+    coluna.tipoValor = "0";
+    coluna.mascaraExibicao = coluna.mascaraEntrada = "0";
+    coluna.mascaraLimpa.clear();
+    coluna.tamanho = coluna.decimais = 0;
+}
+
+int LinhaDoItem(int item) {
+    const int linha = item > 0 && item < aItemLinha.size() ? aItemLinha[item] : -1;
+    if (linha < 0)
+        throw ErroZovi(
+            Erro::IndiceForaDoIntervalo,
+            QString("Item %1 inexistente na ficha %2").arg(item).arg(RegConfigFicha.Nu_Ficha));
+    return linha;
+}
+
+void ListaLinhas::Insere(int linha) {
+    const auto pos = std::lower_bound(membros.begin(), membros.end(), linha);
+    if (pos == membros.end() || *pos != linha)
+        membros.insert(pos, linha);
+}
+
+void ListaLinhas::Retira(int linha) {
+    membros.removeOne(linha);
+}
+
+bool ListaLinhas::Contem(int linha) const {
+    return std::binary_search(membros.begin(), membros.end(), linha);
+}
+
+ListasColuna &ListasDaColuna(int n) {
+    if (n < 1 || n > MaxColunasValor)
+        throw ErroZovi(Erro::IndiceForaDoIntervalo,
+                       QString("Coluna de valor inexistente: %1").arg(n));
+    return aListasLinhas[n - 1];
+}
+
+} // namespace zovi

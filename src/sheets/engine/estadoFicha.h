@@ -1,0 +1,174 @@
+#pragma once
+
+#include "store/dicionarioFichas.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace zovi {
+
+// The engine's one working set. It always describes the sheet built last, on screen or
+// off-screen: every build replaces it whole.
+
+// The cells of the sheet being built, as text: one row per line of LinhasFicha, column 0 the
+// description, column 1 the symbol, columns 2 to Nu_Max_Colunas the value cells.
+class MatrizGrade {
+public:
+    int Linhas() const { return linhas; }
+    int Colunas() const { return colunas; }
+    int UltimaColuna() const { return colunas - 1; }
+
+    // Changes the size, keeping the cells that still fit.
+    void Redimensiona(int novasLinhas, int novasColunas);
+    void Limpa() { Redimensiona(0, 0); }
+
+    // A cell outside the array throws ErroZovi 9.
+    QString &operator()(int linha, int coluna);
+    const QString &operator()(int linha, int coluna) const;
+
+private:
+    int linhas = 0;
+    int colunas = 0;
+    QList<QString> celulas;
+};
+inline MatrizGrade ArrayGrid;
+
+// How a line's value arises in one value column (In_Captacao_Col1 to 3).
+enum TipoCaptacao : int {
+    CaptacaoDigitavel = 1,
+    CaptacaoTotal = 2,
+    CaptacaoFormula = 3,
+    CaptacaoTransporte = 4,
+    CaptacaoProtegida = 5,
+    CaptacaoNaoAplicavel = 6,
+    CaptacaoTransporteTotal = 7,
+};
+
+constexpr int MaxColunasValor = 3;
+
+// A line's state in one value column.
+struct ColunaLinha {
+    int captacao = CaptacaoNaoAplicavel;
+    QString tipoValor = "0"; // value kind, read by the grid's key filter
+    QString mascaraExibicao;
+    QString mascaraEntrada;
+    QString mascaraLimpa; // the display mask without its separators (Analisa_Mascara)
+    int tamanho = 0;
+    int decimais = 0;
+    QString formula;    // Ds_Total_Col
+    QString transporte; // Ds_Transp_Col
+};
+
+// Capture type 6, value kind "0", masks "0", no clean mask; formula and source are kept.
+void TornaNaoAplicavel(ColunaLinha &coluna);
+
+// One DIC_LINHAS line of the sheet; row i of LinhasFicha is row i of ArrayGrid.
+struct LinhaFicha {
+    int linhaCorrida = 0;
+    int item = 0; // 0: a line without value
+    QString descricao;
+    QString simbolo;
+    std::array<ColunaLinha, MaxColunasValor> colunas;
+
+    // Value column 1 to 3.
+    ColunaLinha &Coluna(int n) { return colunas.at(n - 1); }
+    const ColunaLinha &Coluna(int n) const { return colunas.at(n - 1); }
+};
+inline QList<LinhaFicha> LinhasFicha;
+
+// The LinhasFicha row of each item number of the sheet built last, -1 for a number the sheet
+// lacks. Rebuilt at every build.
+inline QList<int> aItemLinha;
+// The row of an item; an item the sheet lacks throws ErroZovi 9.
+int LinhaDoItem(int item);
+
+// Rows of LinhasFicha in increasing order, each at most once.
+class ListaLinhas {
+public:
+    void Insere(int linha);
+    void Retira(int linha);
+    bool Contem(int linha) const;
+    bool Vazia() const { return membros.isEmpty(); }
+    void Esvazia() { membros.clear(); }
+    // The members; an empty list is the single element -1.
+    QList<int> Elementos() const { return membros.isEmpty() ? QList<int>{-1} : membros; }
+    QList<int>::const_iterator begin() const { return membros.cbegin(); }
+    QList<int>::const_iterator end() const { return membros.cend(); }
+
+private:
+    QList<int> membros;
+};
+
+// The six lists of one value column, by capture type: typed 1; protected 2, 5, 6, 7;
+// calculated 3, 4; totals 2; transported 4, 7; formulas 2, 3.
+struct ListasColuna {
+    ListaLinhas Digitaveis;
+    ListaLinhas Protegidas;
+    ListaLinhas Calculadas;
+    ListaLinhas Totais;
+    ListaLinhas Transportadas;
+    ListaLinhas Formulas;
+};
+inline std::array<ListasColuna, MaxColunasValor> aListasLinhas;
+// The lists of value column 1 to 3.
+ListasColuna &ListasDaColuna(int n);
+
+inline ListaLinhas &aLinDigitaveis_Col1 = aListasLinhas[0].Digitaveis;
+inline ListaLinhas &aLinProtegidas_Col1 = aListasLinhas[0].Protegidas;
+inline ListaLinhas &aLinCalculadas_Col1 = aListasLinhas[0].Calculadas;
+inline ListaLinhas &aLinTotais_Col1 = aListasLinhas[0].Totais;
+inline ListaLinhas &aLinTransportadas_Col1 = aListasLinhas[0].Transportadas;
+inline ListaLinhas &aLinFormulas_Col1 = aListasLinhas[0].Formulas;
+inline ListaLinhas &aLinDigitaveis_Col2 = aListasLinhas[1].Digitaveis;
+inline ListaLinhas &aLinProtegidas_Col2 = aListasLinhas[1].Protegidas;
+inline ListaLinhas &aLinCalculadas_Col2 = aListasLinhas[1].Calculadas;
+inline ListaLinhas &aLinTotais_Col2 = aListasLinhas[1].Totais;
+inline ListaLinhas &aLinTransportadas_Col2 = aListasLinhas[1].Transportadas;
+inline ListaLinhas &aLinFormulas_Col2 = aListasLinhas[1].Formulas;
+inline ListaLinhas &aLinDigitaveis_Col3 = aListasLinhas[2].Digitaveis;
+inline ListaLinhas &aLinProtegidas_Col3 = aListasLinhas[2].Protegidas;
+inline ListaLinhas &aLinCalculadas_Col3 = aListasLinhas[2].Calculadas;
+inline ListaLinhas &aLinTotais_Col3 = aListasLinhas[2].Totais;
+inline ListaLinhas &aLinTransportadas_Col3 = aListasLinhas[2].Transportadas;
+inline ListaLinhas &aLinFormulas_Col3 = aListasLinhas[2].Formulas;
+
+// The dictionary entry of the sheet built last.
+inline TypeConfigFicha RegConfigFicha;
+
+// Period type ("M", "T", "A") and value columns per period of the sheet built last, and the
+// months of the declaration's period.
+inline QString TipoPeriodo;
+inline int QtdColunasValor = 1;
+inline int MesInicialGrid = 1;
+inline int MesFinalGrid = 12;
+
+// Set at the start of every build; the grid's row change does nothing before.
+inline bool GridPronto = false;
+// Grid column for which the line rules ran last; 99 makes the next rule call run.
+inline int UltimaColunaRegras = 99;
+constexpr int RegrasPendentes = 99;
+
+// Period state left by the period columns of the sheet built last.
+inline QString MascaraMeses;
+inline std::array<int, 13> aMesesFicha{}; // the flagged months from index 1, 0 after them
+inline int PrimeiroPeriodoFicha = 0;
+inline int UltimoPeriodoFicha = 0;
+inline int TrimestreColunaCorrente = 0;
+
+// Dependency marks by two-digit sheet number (1 to 58): 1 = to be rebuilt before a sheet that
+// depends on it is opened. Kept for the whole run.
+constexpr int UltimaFichaMarcada = 58;
+inline std::array<uint8_t, UltimaFichaMarcada + 1> aFichaAlterada{};
+
+// Header options, loaded and saved with the rows of the sheets that have them.
+inline std::array<QString, 13> aFormaCalculoMensal; // sheets 11 and 16, by month 1 to 12
+inline QString PJEnquadrada38A;
+inline QString Linha16Ficha56A;
+inline QString Linha17Ficha56A;
+inline QString Linha18Ficha56A;
+inline QString Escrituracao56B;
+
+} // namespace zovi

@@ -1,0 +1,511 @@
+#include "sheets/engine/registrosFicha.h"
+
+#include "platform/caixaMensagem.h"
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/regrasLinhas.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/mascarasExibicao.h"
+#include "store/mensagens.h"
+#include "store/moeda.h"
+#include "store/transportes.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace zovi {
+
+namespace {
+
+const QString PrefixoLinha = "Linha_";
+constexpr int PrimeiraColunaValor = 2;
+// Sheet 47 keeps the texts of its book lines, after its 18th row, as typed.
+const QString FichaLucrosAcumulados = "47";
+constexpr int UltimaLinhaNumerica47 = 18;
+
+std::function<bool()> janelaImpeditivaAberta;
+std::function<void()> atualizaLucroLiquido;
+
+bool Especial(const QString &mascara) {
+    const QString inicio = mascara.left(6);
+    return mascara.contains('%') || inicio == "@@.@@@" || inicio == "@@/@@/" ||
+           mascara == "@@/@@/@@@@";
+}
+
+bool EspecialAoZerar(const QString &mascara) {
+    const QString inicio = mascara.left(6);
+    return inicio == "@@/@@/" || inicio == "@@@.@@" || inicio == "@@.@@@" ||
+           mascara == "@@/@@/@@@@";
+}
+
+QString CampoDoItem(int item) {
+    return PrefixoLinha + QString("%1").arg(item, 2, 10, QLatin1Char('0'));
+}
+
+bool CampoDeTexto(const ColunaEsquema &campo) {
+    return campo.tipo == "Text" || campo.tipo == "Memo";
+}
+
+bool CampoDeValor(const QString &nome) {
+    return nome.startsWith(PrefixoLinha, Qt::CaseInsensitive);
+}
+
+// The line's state in the value column that a grid column shows.
+const ColunaLinha &ColunaDaGrade(const LinhaFicha &linha, int colunaGrade) {
+    return linha.Coluna(ColunaValorDaGrade(colunaGrade));
+}
+
+bool ValorZero(const QVariant &valor, const ColunaEsquema &campo) {
+    if (valor.isNull())
+        return true;
+    if (!CampoDeTexto(campo))
+        return Moeda::DeVariant(valor).EhZero();
+    const QString texto = valor.toString().trimmed();
+    const auto numero = Moeda::DeTexto(texto);
+    return texto.isEmpty() || (numero && numero->EhZero());
+}
+
+// A stored value as the grid keeps it: amounts as pt-BR numbers, texts as they are.
+QString TextoArmazenado(const QVariant &valor, const ColunaEsquema &campo) {
+    if (CampoDeTexto(campo) || valor.isNull())
+        return valor.toString();
+    return Moeda::DeVariant(valor).TextoRegional();
+}
+
+QString TextoFormatado(const QVariant &valor, const ColunaEsquema &campo, const QString &mascara) {
+    if (CampoDeTexto(campo))
+        return FormataMascara(valor.toString(), mascara);
+    return FormataMascara(QVariant::fromValue(Moeda::DeVariant(valor)), mascara);
+}
+
+// The field names and types of a table, by upper-case name.
+QHash<QString, ColunaEsquema> CamposPorNome(const QList<ColunaEsquema> &colunas) {
+    QHash<QString, ColunaEsquema> campos;
+    for (const ColunaEsquema &c : colunas)
+        campos.insert(c.nome.toUpper(), c);
+    return campos;
+}
+
+ColunaEsquema CampoDaTabela(const QHash<QString, ColunaEsquema> &campos, const QString &tabela,
+                            const QString &nome) {
+    const auto it = campos.constFind(nome.toUpper());
+    if (it == campos.constEnd())
+        throw ErroZovi(Erro::CampoNaoEncontrado,
+                       "Item não encontrado nesta coleção: " + tabela + "." + nome);
+    return *it;
+}
+
+QString OrdemDasLinhas(const QList<ColunaEsquema> &colunas) {
+    QStringList ordem;
+    for (const QString nome : {"In_Mes", "In_Trimestre", "In_Coluna"})
+        for (const ColunaEsquema &c : colunas)
+            if (c.nome.compare(nome, Qt::CaseInsensitive) == 0)
+                ordem.append(c.nome);
+    return ordem.isEmpty() ? QString() : " ORDER BY " + ordem.join(", ");
+}
+
+// Header options and line rules of the period that a loaded row holds.
+void EstadoDoRegistro(const QString &ficha, const QSqlQuery &q, int colunaGrade) {
+    const PeriodoRegras regras = PeriodoDasRegras(ficha);
+    if (regras == PeriodoRegras::Trimestre) {
+        UltimaColunaRegras = RegrasPendentes;
+        ExecutaRegrasLinhas(ficha, q.value("In_Trimestre").toInt(), colunaGrade, true);
+    } else if (regras == PeriodoRegras::Mes) {
+        const int mes = q.value("In_Mes").toInt();
+        if (ficha == "11" || ficha == "16") {
+            if (mes < 1 || mes > 12)
+                throw ErroZovi(Erro::IndiceForaDoIntervalo,
+                               QString("Mês inválido na ficha %1: %2").arg(ficha).arg(mes));
+            aFormaCalculoMensal[mes] = q.value("In_Forma_Calc").toString();
+        }
+        UltimaColunaRegras = RegrasPendentes;
+        ExecutaRegrasLinhas(ficha, mes, colunaGrade, true);
+    } else if (ficha == "38A") {
+        PJEnquadrada38A = q.value("In_PJ_Enquadrada").toString();
+    } else if (ficha == "56A") {
+        Linha16Ficha56A = q.value("linha_16").toString();
+        Linha17Ficha56A = q.value("linha_17").toString();
+        Linha18Ficha56A = q.value("Linha_18").toString();
+    } else if (ficha == "56B") {
+        Escrituracao56B = q.value("In_Escrituracao").toString();
+    }
+}
+
+// Where each line's value comes from in the rows read: its field's position and type.
+struct CampoLinha {
+    int posicao = -1;
+    ColunaEsquema campo;
+};
+
+void CarregaRegistros(const QString &ficha) {
+    int coluna = PrimeiraColunaValor;
+    if (ficha == "25" && RegDeclaracao.In_Meses_Real.texto().indexOf('1') == 0)
+        coluna = PrimeiraColunaValor + 1;
+    const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
+    const QList<ColunaEsquema> colunas = ColunasTabela(selecao.tabela);
+    QSqlQuery q =
+        Executa("SELECT * FROM " + selecao.tabela + selecao.filtro + OrdemDasLinhas(colunas),
+                selecao.valores);
+    if (!q.next()) {
+        if (ArrayGrid.UltimaColuna() >= PrimeiraColunaValor)
+            MostraCaixa("Erro na rotina de criação de registros da ficha " + ficha, Caixa::Ok,
+                        TituloAplicacao);
+        Zera_Grid_Ficha();
+        CarregaTransportes(ficha);
+        FichaCarregada = ficha;
+        return;
+    }
+    if (ficha == "11" || ficha == "16")
+        aFormaCalculoMensal.fill("0");
+
+    const QHash<QString, ColunaEsquema> campos = CamposPorNome(colunas);
+    const QSqlRecord registro = q.record();
+    QList<CampoLinha> camposLinhas(LinhasFicha.size());
+    for (int j = 0; j < LinhasFicha.size(); ++j) {
+        if (LinhasFicha[j].item == 0)
+            continue;
+        const QString nome = CampoDoItem(LinhasFicha[j].item);
+        camposLinhas[j] = {registro.indexOf(nome), CampoDaTabela(campos, selecao.tabela, nome)};
+    }
+    const bool ficha47 = ficha == FichaLucrosAcumulados && QtdColunasValor == 1;
+    do {
+        if (coluna > ArrayGrid.UltimaColuna())
+            throw ErroZovi(Erro::IndiceForaDoIntervalo,
+                           "A ficha " + ficha + " tem mais registros que períodos");
+        EstadoDoRegistro(ficha, q, coluna);
+        for (int j = 0; j < LinhasFicha.size(); ++j) {
+            const LinhaFicha &linha = LinhasFicha[j];
+            QString &celula = ArrayGrid(j, coluna);
+            if (linha.item == 0 || (Linha_E_Protegida(j, coluna) && !Linha_E_Total(j, coluna))) {
+                celula.clear();
+                continue;
+            }
+            const CampoLinha &origem = camposLinhas[j];
+            const QVariant valor = q.value(origem.posicao);
+            const QString &mascara = ColunaDaGrade(linha, coluna).mascaraExibicao;
+            if (QtdColunasValor < 3 && Especial(mascara))
+                celula = ValorZero(valor, origem.campo) && mascara.startsWith('@')
+                             ? " "
+                             : TextoArmazenado(valor, origem.campo);
+            else if (ficha47 && j > UltimaLinhaNumerica47)
+                celula = TextoArmazenado(valor, origem.campo);
+            else
+                celula = TextoFormatado(valor, origem.campo, mascara);
+        }
+        ++coluna;
+    } while (q.next());
+    CarregaTransportes(ficha);
+    FichaCarregada = ficha;
+}
+
+void ExecutaRegrasGravacao(const QString &ficha, int periodo, int colunaGrade) {
+    const PeriodoRegras regras = PeriodoDasRegras(ficha);
+    if (regras == PeriodoRegras::Nenhum)
+        return;
+    const bool semCalculo = ficha == "14A" || ficha == "14B" || ficha == "15";
+    UltimaColunaRegras = RegrasPendentes;
+    ExecutaRegrasLinhas(ficha, periodo, colunaGrade, semCalculo);
+}
+
+QVariant ValorDoCampo(const QList<QPair<QString, QVariant>> &campos, const QString &nome) {
+    for (const auto &[campo, valor] : campos)
+        if (campo.compare(nome, Qt::CaseInsensitive) == 0)
+            return valor;
+    return {};
+}
+
+void DefineCampo(QList<QPair<QString, QVariant>> &campos, const QString &nome,
+                 const QVariant &valor) {
+    for (auto &[campo, v] : campos)
+        if (campo.compare(nome, Qt::CaseInsensitive) == 0) {
+            v = valor;
+            return;
+        }
+    campos.append({nome, valor});
+}
+
+// The insert of one set of fields, prepared once per save.
+class Insercoes {
+public:
+    explicit Insercoes(const QString &tabela) : tabela(tabela) {}
+
+    void Insere(const QList<QPair<QString, QVariant>> &campos) {
+        QStringList nomes;
+        for (const auto &campo : campos)
+            nomes.append(campo.first);
+        const QString chave = nomes.join(',');
+        auto it = preparadas.find(chave);
+        if (it == preparadas.end()) {
+            QSqlQuery q(BaseDados);
+            const QString sql = "INSERT INTO " + tabela + " (" + chave + ") VALUES (" +
+                                QStringList(nomes.size(), "?").join(',') + ")";
+            if (!q.prepare(sql))
+                LancaErroBanco(q.lastError(), sql);
+            it = preparadas.insert(chave, q);
+        }
+        for (int i = 0; i < campos.size(); ++i)
+            it->bindValue(i, campos[i].second);
+        if (!it->exec())
+            LancaErroBanco(it->lastError(), tabela);
+    }
+
+private:
+    QString tabela;
+    QHash<QString, QSqlQuery> preparadas;
+};
+
+// The key and header fields of a table: its fields before the first value field.
+QStringList CamposChave(const QString &tabela) {
+    QStringList chaves;
+    for (const QString &campo : NomesColunas(tabela)) {
+        if (CampoDeValor(campo))
+            break;
+        chaves.append(campo);
+    }
+    return chaves;
+}
+
+QList<QPair<QString, QVariant>> ChavesDoRegistro(const QStringList &chaves, int colunaGrade,
+                                                 const QString &ficha) {
+    QList<QPair<QString, QVariant>> campos;
+    for (const QString &campo : chaves) {
+        QVariant valor;
+        if (campo == "In_Declaracao")
+            valor = RegDeclaracao.In_Declaracao;
+        else if (campo == "In_Seq_Estabelecimento")
+            valor = RegEstabelecimento.In_Seq_Estabelecimento;
+        else if (campo == "In_Ficha")
+            valor = ficha;
+        else if (campo == "In_Mes")
+            valor = Mes_Da_Coluna(colunaGrade, ficha);
+        else if (campo == "In_Trimestre" && TipoPeriodo == "A")
+            valor = 4;
+        else if (campo == "In_Trimestre" && TipoPeriodo == "T")
+            valor = Trimestre_Da_Coluna(colunaGrade);
+        else if (campo == "In_Coluna")
+            valor = Coluna_Valor_Da_Coluna(colunaGrade, TipoPeriodo);
+        else if (campo == "In_Forma_Calc")
+            valor = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
+        else if (campo == "In_PJ_Enquadrada")
+            valor = PJEnquadrada38A;
+        else if (campo == "In_Escrituracao")
+            valor = Escrituracao56B;
+        else if (campo == "In_Seq_Empresa")
+            valor = SeqEmpresaCorrente;
+        else
+            continue;
+        campos.append({campo, valor});
+    }
+    return campos;
+}
+
+} // namespace
+
+SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
+    SelecaoFicha selecao;
+    selecao.tabela = NomeTabela(RegConfigFicha.No_Tabela);
+    QStringList condicoes;
+    for (const QString &campo : NomesColunas(selecao.tabela)) {
+        if (campo == "In_Declaracao")
+            selecao.valores.append(RegDeclaracao.In_Declaracao);
+        else if (campo == "In_Ficha")
+            selecao.valores.append(ficha);
+        else if (campo == "In_Seq_Estabelecimento")
+            selecao.valores.append(RegEstabelecimento.In_Seq_Estabelecimento);
+        else if (campo == "In_Seq_Empresa")
+            selecao.valores.append(SeqEmpresaCorrente);
+        else
+            break;
+        if (campo == "In_Seq_Estabelecimento" || campo == "In_Seq_Empresa")
+            selecao.semRegistroPai = selecao.valores.last().toInt() == 0;
+        condicoes.append(campo + " = ?");
+    }
+    if (!condicoes.isEmpty())
+        selecao.filtro = " WHERE " + condicoes.join(" AND ");
+    return selecao;
+}
+
+void Carrega_Registros_Ficha(const QString &ficha) {
+    FichaCarregada.clear();
+    try {
+        CarregaRegistros(ficha);
+    } catch (const ErroZovi &erro) {
+        FichaCarregada.clear();
+        MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Ok,
+                    TituloAplicacao);
+    }
+}
+
+void Zera_Grid_Ficha() {
+    for (int c = PrimeiraColunaValor; c <= ArrayGrid.UltimaColuna(); ++c) {
+        for (int j = 0; j < ArrayGrid.Linhas(); ++j)
+            ArrayGrid(j, c) =
+                EspecialAoZerar(ColunaDaGrade(LinhasFicha[j], c).mascaraExibicao) ? " " : "0";
+        const int n = ColunaValorDaGrade(c);
+        if (n == 0)
+            continue;
+        for (const int j : ListasDaColuna(n).Protegidas)
+            if (LinhasFicha[j].Coluna(n).captacao != CaptacaoTotal)
+                ArrayGrid(j, c).clear();
+    }
+}
+
+QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(int colunaGrade, const QString &ficha) {
+    return ChavesDoRegistro(CamposChave(RegConfigFicha.No_Tabela), colunaGrade, ficha);
+}
+
+QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor) {
+    const QString texto = valor.trimmed();
+    if (CampoDeTexto(campo))
+        return texto;
+    const bool semNumero = texto.isEmpty() || texto == "-" || texto == "," ||
+                           texto.startsWith('.') || texto.startsWith("-.") ||
+                           texto.startsWith("-,");
+    const std::optional<Moeda> numero = semNumero ? Moeda() : Moeda::DeTexto(texto);
+    if (!numero)
+        throw ErroZovi(Erro::TiposIncompativeis,
+                       "Tipos incompatíveis: " + campo.nome + " = \"" + texto + "\"");
+    if (campo.tipo == "Currency")
+        return numero->ParaVariant();
+    return numero->ParaDouble();
+}
+
+bool Grava_Ficha(const QString &ficha) {
+    if (MensagemAberta) {
+        GravacaoAdiada = ficha;
+        return false;
+    }
+    if (ficha.isEmpty() || ficha != FichaCarregada)
+        return false;
+    if (GravacaoAdiada == ficha)
+        GravacaoAdiada.clear();
+    const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
+    if (selecao.semRegistroPai)
+        return false;
+    const QHash<QString, ColunaEsquema> campos = CamposPorNome(ColunasTabela(selecao.tabela));
+    QList<ColunaEsquema> camposLinhas(LinhasFicha.size());
+    for (int j = 0; j < LinhasFicha.size(); ++j)
+        if (LinhasFicha[j].item != 0)
+            camposLinhas[j] =
+                CampoDaTabela(campos, selecao.tabela, CampoDoItem(LinhasFicha[j].item));
+    const QStringList chaves = CamposChave(selecao.tabela);
+
+    Transacao transacao;
+    ExecutaComando("DELETE FROM " + selecao.tabela + selecao.filtro, selecao.valores);
+    Insercoes insercoes(selecao.tabela);
+    for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
+        QList<QPair<QString, QVariant>> registro = ChavesDoRegistro(chaves, i, ficha);
+        const int mes = ValorDoCampo(registro, "In_Mes").toInt();
+        if (ficha == "25") {
+            // Sheet 25 has no row for January's first column.
+            if (mes == 1 && ValorDoCampo(registro, "In_Coluna").toInt() == 1)
+                continue;
+            UltimaColunaRegras = RegrasPendentes;
+            ExecutaRegrasLinhas(ficha, mes, i, false);
+        } else {
+            const bool mensal = PeriodoDasRegras(ficha) == PeriodoRegras::Mes;
+            ExecutaRegrasGravacao(ficha,
+                                  mensal ? mes : ValorDoCampo(registro, "In_Trimestre").toInt(), i);
+            if (ficha == "11" || ficha == "16")
+                DefineCampo(registro, "In_Forma_Calc", aFormaCalculoMensal.at(mes));
+        }
+        if (ficha == "56A") {
+            registro.append({"linha_16", Linha16Ficha56A});
+            registro.append({"linha_17", Linha17Ficha56A});
+            registro.append({"Linha_18", Linha18Ficha56A});
+        }
+        for (int j = 0; j < LinhasFicha.size(); ++j) {
+            const LinhaFicha &linha = LinhasFicha[j];
+            if (linha.item == 0 ||
+                (Linha_E_Protegida(j, i) && !Linha_E_Transporte(j, i) && !Linha_E_Total(j, i)))
+                continue;
+            QString valor = ArrayGrid(j, i);
+            const ColunaLinha &coluna = ColunaDaGrade(linha, i);
+            if (Especial(coluna.mascaraExibicao))
+                valor = FormataMascara(valor, coluna.mascaraLimpa);
+            registro.append({camposLinhas[j].nome, Grava_Valor_Linha(camposLinhas[j], valor)});
+        }
+        insercoes.Insere(registro);
+    }
+    GravaTransportes(ficha);
+    transacao.Confirma();
+    MarcaFichasDependentes(ficha);
+    return true;
+}
+
+void Grava_Ficha_Adiada() {
+    if (GravacaoAdiada.isEmpty() || MensagemAberta)
+        return;
+    const QString ficha = GravacaoAdiada;
+    GravacaoAdiada.clear();
+    Grava_Ficha(ficha);
+}
+
+void Grava_Ficha_Corrente() {
+    bool numero = false;
+    const int n = FichaCorrente.left(2).toInt(&numero);
+    const bool grade =
+        numero && ((n >= 4 && n <= 18) || (n >= 20 && n <= 27) || n == 30 || n == 31 || n == 36 ||
+                   n == 38 || (n >= 44 && n <= 48) || (n >= 56 && n <= 58));
+    if (!grade || (janelaImpeditivaAberta && janelaImpeditivaAberta()))
+        return;
+    if (FichaCorrente == "44" && atualizaLucroLiquido)
+        atualizaLucroLiquido();
+    Grava_Ficha(FichaCorrente);
+}
+
+void MarcaFichasDependentes(const QString &ficha) {
+    static const QHash<int, QList<int>> dependentes = {
+        {4, {4, 5, 6, 7, 8, 9, 10, 12, 17, 47}},
+        {5, {5, 6, 7, 8, 9, 10, 12, 17, 47}},
+        {6, {6, 7, 8, 9, 10, 12, 17, 47}},
+        {7, {7, 8, 9, 10, 12, 17, 47}},
+        {8, {8, 9, 10, 12, 17, 47}},
+        {9, {9, 10, 12, 17, 47}},
+        {10, {10, 12, 17}},
+        {12, {12, 17}},
+        {14, {14, 15, 18}},
+        {15, {15, 18}},
+        {17, {17, 47}},
+        {18, {18}},
+        {20, {20, 24}},
+        {21, {21, 22, 25, 26}},
+        {22, {22, 25, 26}},
+        {23, {23, 27}},
+        {24, {24}},
+        {25, {25, 26}},
+        {26, {26}},
+        {27, {27}},
+        {47, {47}},
+    };
+    for (const int marca : dependentes.value(ficha.left(2).toInt()))
+        aFichaAlterada.at(marca) = 1;
+}
+
+void InstalaMotorFichas() {
+    DefineAposMensagem([] {
+        // Nobody is left to receive the error of a save made after its box closed.
+        try {
+            Grava_Ficha_Adiada();
+        } catch (const ErroZovi &erro) {
+            MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Ok,
+                        TituloAplicacao);
+        }
+    });
+}
+
+void DefineJanelaImpeditivaAberta(std::function<bool()> aberta) {
+    janelaImpeditivaAberta = std::move(aberta);
+}
+
+void DefineAtualizaLucroLiquido(std::function<void()> atualiza) {
+    atualizaLucroLiquido = std::move(atualiza);
+}
+
+} // namespace zovi

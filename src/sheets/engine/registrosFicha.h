@@ -1,0 +1,76 @@
+#pragma once
+
+#include "store/consulta.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace zovi {
+
+// The sheet whose rows the working set holds after a complete load, "" while none: a save
+// writes only that sheet, never a grid that a failed load left half filled.
+inline QString FichaCarregada;
+// The sheet whose save a message box held back; it is written once the box is gone.
+inline QString GravacaoAdiada;
+
+// The selection of a sheet's rows: its table (RegConfigFicha's) and " WHERE ..." over the key
+// fields that the table has (declaration, sheet, establishment, foreign company), with the
+// values to bind.
+struct SelecaoFicha {
+    QString tabela;
+    QString filtro;
+    QVariantList valores;
+    // The table is kept per establishment or per foreign company and none is current.
+    bool semRegistroPai = false;
+};
+SelecaoFicha Monta_Where_Ficha(const QString &ficha);
+
+// Fills the value cells of ArrayGrid from the sheet's rows, period by period, with the header
+// options of the sheets that have them. A sheet without rows is shown zeroed after a notice; any
+// other fault is shown as "number - description" and ends the load, and the sheet cannot be
+// saved until it is built again.
+void Carrega_Registros_Ficha(const QString &ficha);
+
+// The value cells of a sheet without rows: "0" (" " under date and registration masks), and
+// nothing in the protected lines that are not totals.
+void Zera_Grid_Ficha();
+
+// Rewrites the sheet's rows from ArrayGrid in one transaction (with its transported values) and
+// marks the sheets that depend on it. Writes only the sheet that the working set holds, fully
+// loaded, and for a sheet kept per establishment or foreign company only under a current one
+// (false otherwise); while a message box is up the save waits for it to close (false).
+// A failure rolls everything back and passes the error on.
+bool Grava_Ficha(const QString &ficha);
+
+// The save that a message box held back, if the working set still holds that sheet.
+void Grava_Ficha_Adiada();
+
+// Saves the open sheet when it is a grid sheet and no blocking notice stands in its place.
+void Grava_Ficha_Corrente();
+
+// The key and header fields of the row of a grid column, in table order up to the first value
+// field, with their values.
+QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(int colunaGrade, const QString &ficha);
+
+// The value that a cell's text stores in a value field: 0 for an empty or bare-sign number,
+// the trimmed text otherwise (a number in pt-BR form). Text that is not a number, in a number
+// field, throws ErroZovi 13.
+QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor);
+
+// Sets the dependency marks of the sheets that depend on the saved one.
+void MarcaFichasDependentes(const QString &ficha);
+
+// Installs the engine's hooks into the store: a save held back by a coded box is written as
+// the box closes. Called once at start.
+void InstalaMotorFichas();
+
+// Hooks of the sheet windows: whether the blocking notice stands in place of the open sheet,
+// and the update of the net profit of the foreign company shown on sheet 44.
+void DefineJanelaImpeditivaAberta(std::function<bool()> aberta);
+void DefineAtualizaLucroLiquido(std::function<void()> atualiza);
+
+} // namespace zovi

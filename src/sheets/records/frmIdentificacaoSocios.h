@@ -1,0 +1,25 @@
+#pragma once
+
+#include "sheets/records/qtJanelaSocios.h"
+
+namespace zovi {
+
+// Sheet 49, "Ficha 49 - Identificação de Sócios ou Titular".
+class frmIdentificacaoSocios : public JanelaSocios {
+    Q_OBJECT
+
+public:
+    explicit frmIdentificacaoSocios(QWidget *parent = nullptr);
+
+    QLineEdit *TDBNVa_Percentual_Total = nullptr;
+    QLineEdit *TDBNVa_Percentual_Votante = nullptr;
+    QLineEdit *TDBMNu_CPF_Representante = nullptr;
+
+protected:
+    void AoIniciarEdicao() override;
+
+private:
+    QString representanteMantido, totalMantido, votanteMantido;
+};
+
+} // namespace zovi

@@ -1,0 +1,20 @@
+#include "sheets/records/qtJanelasRegistros.h"
+
+#include "sheets/records/frmBE_RelBensExterior.h"
+#include "sheets/records/frmIdentificacaoSocios.h"
+#include "sheets/records/frmLE_LucroExterior.h"
+#include "sheets/records/frmRendimentosDirigentes.h"
+#include "sheets/records/frmRendimentosSocios.h"
+#include "shell/qtJanelasFichas.h"
+
+namespace zovi {
+
+void RegistraJanelasRegistros() {
+    RegistraJanelaFicha("frmLE_LucroExterior", [] { return new frmLE_LucroExterior; });
+    RegistraJanelaFicha("frmBE_RelBensExterior", [] { return new frmBE_RelBensExterior; });
+    RegistraJanelaFicha("frmIdentificacaoSocios", [] { return new frmIdentificacaoSocios; });
+    RegistraJanelaFicha("frmRendimentosSocios", [] { return new frmRendimentosSocios; });
+    RegistraJanelaFicha("frmRendimentosDirigentes", [] { return new frmRendimentosDirigentes; });
+}
+
+} // namespace zovi

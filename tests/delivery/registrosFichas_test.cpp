@@ -1,0 +1,302 @@
+#include "delivery/arquivoDeclaracao.h"
+#include "delivery/registrosFichas.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "support/baseTeste.h"
+#include "support/declaracaoArquivoTeste.h"
+#include "support/linhasTeste.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace zovi {
+namespace {
+
+class RegistrosTeste : public teste::TesteComBase {
+protected:
+    void SetUp() override {
+        TesteComBase::SetUp();
+        declaracao = teste::MontaDeclaracaoArquivo();
+        AbreArquivoOVN();
+        EsqueceLeiautes();
+    }
+
+    void RecarregaDeclaracao() {
+        QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {declaracao});
+        q.next();
+        CarregaDeclaracaoCorrente(q.record());
+    }
+
+    RegistroTabela Linha(const QString &tabela, const QString &condicao = "1 = 1") {
+        const QList<RegistroTabela> linhas = LeRegistros(tabela, condicao, {});
+        EXPECT_FALSE(linhas.isEmpty());
+        return linhas.value(0);
+    }
+
+    QString R01() {
+        AbreArquivoOVN();
+        EXPECT_TRUE(Grava_R01(113));
+        return QString::fromLatin1(ConteudoArquivoOVN().mid(PosicaoPrimeiroRegistro - 1, 111));
+    }
+
+    qint32 declaracao = 0;
+};
+
+TEST_F(RegistrosTeste, KeysBySheet) {
+    const RegistroTabela trimestral = Linha("PJ_IR_LUCRO_REAL", "In_Trimestre = 2");
+    const RegistroTabela mensal = Linha("PJ_CALCULO_PIS_PASEP_PERFUMARIA");
+    const RegistroTabela saldo = Linha("IPI_APURACAO_SALDO", "In_Periodo = '02'");
+    const QString fim = "11222333000181"
+                        "00";
+    struct Caso {
+        QString ficha;
+        const RegistroTabela &registro;
+        QString sufixo;
+        int sequencia;
+        QString chave;
+    };
+    const Caso casos[] = {
+        {"02", trimestral, {}, 0, "R02 0000" + fim},
+        {"12A", trimestral, {}, 0, "R12 0201" + fim},
+        {"14A", trimestral, {}, 0, "R14 0201" + fim},
+        {"23C", mensal, {}, 0, "R23C0501" + fim},
+        {"11", mensal, {}, 0, "R11 0501" + fim},
+        {"29", saldo, "000181", 0, "R29 0302" + fim + "000181"},
+        {"30", trimestral, "000181", 0, "R30 0001" + fim + "000181"},
+        {"38A", trimestral, {}, 0, "R38 0001" + fim},
+        {"49", trimestral, {}, 12, "R49 0012" + fim},
+        {"60", trimestral, {}, 0, ""},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(Monta_CHAVE_OVN(c.ficha, c.registro, c.sufixo, c.sequencia), c.chave)
+            << c.ficha.toStdString();
+
+    // An annual declaration writes quarter 00, except on 14, 15 and 18A.
+    RegDeclaracao.In_Forma_Apuracao = "1";
+    EXPECT_EQ(Monta_CHAVE_OVN("12A", trimestral, {}, 0), "R12 0001" + fim);
+    EXPECT_EQ(Monta_CHAVE_OVN("18A", trimestral, {}, 0), "R18 0201" + fim);
+    EXPECT_EQ(Monta_CHAVE_OVN("18B", trimestral, {}, 0), "R18 0001" + fim);
+    EXPECT_EQ(Monta_CHAVE_OVN("15", trimestral, {}, 0), "R15 0201" + fim);
+}
+
+TEST_F(RegistrosTeste, FormatsSignedAmountsAndListFields) {
+    // 12A: Linha_01 1234.5 and Linha_02 -12.34 in format 11, width 14.
+    const QString r12 = Monta_REG_OVN("12A", Linha("PJ_IR_LUCRO_REAL"), {}, 0);
+    EXPECT_EQ(r12.mid(24, 28), "00000000123450-0000000001234");
+    EXPECT_EQ(r12.size() + 12, 358);
+
+    // 28: the two Booleans give one flag and the next field takes column 7.
+    const QString r28 = Monta_REG_OVN("28", Linha("IPI_ESTABELECIMENTOS"), {}, 1);
+    EXPECT_EQ(r28.mid(24), "00026201011120210"
+                           "01013112");
+    // 32 and 33: the "S" flag and the text fields.
+    const QString r32 =
+        Monta_REG_OVN("32", Linha("IPI_REMETENTE_DESTINATARIO_MERC_INS"), "000181", 1);
+    EXPECT_EQ(r32.mid(30), "33444555000172000000001000501");
+    // 49: the name padded by format 2 and percentages in five digits.
+    const QString r49 = Monta_REG_OVN("49", Linha("PJ_DIRIGENTES_SOCIOS_TITULAR"), {}, 1);
+    EXPECT_EQ(r49.size() + 12, 194);
+    EXPECT_EQ(r49.mid(24, 19), "1050112345678909   ");
+    EXPECT_EQ(r49.mid(158, 12), "050500005000");
+}
+
+TEST_F(RegistrosTeste, SheetsTreatedApart) {
+    const auto linha = [&](const QString &tabela, QVariantMap valores) {
+        valores.insert("In_Declaracao", declaracao);
+        teste::EsvaziaTabela(tabela);
+        teste::InsereLinha(tabela, valores);
+        return Linha(tabela);
+    };
+    const auto valor = [](const char *texto) { return QVariant(teste::Valor(texto)); };
+    const QString zeros14(14, '0');
+
+    // 06C: a negative amount of format 10 is "-" and 13 digits.
+    const QString r06 =
+        Monta_REG_OVN("06C",
+                      linha("PJ_DEMONSTRACAO_RESULTADO", {{"In_Ficha", "06C"},
+                                                          {"In_Trimestre", 1},
+                                                          {"In_Coluna", 1},
+                                                          {"Linha_01", valor("-1.5")}}),
+                      {}, 0);
+    EXPECT_EQ(r06.mid(24, 14), "-0000000000150");
+    EXPECT_EQ(r06.size() + 12, 526);
+
+    // 36: each percentage of value column 1 is followed by fourteen zeros in place of the next
+    // line; in value column 2 each amount by five.
+    for (int coluna : {1, 2}) {
+        const QString r36 =
+            Monta_REG_OVN("36",
+                          linha("PJ_APLICACOES_INCENTIVOS_FISCAIS", {{"In_Ficha", "36"},
+                                                                     {"In_Trimestre", 1},
+                                                                     {"In_Coluna", coluna},
+                                                                     {"Linha_03", valor("7")},
+                                                                     {"Linha_04", valor("12.5")}}),
+                          {}, 0);
+        EXPECT_EQ(r36.size() + 12, 201) << coluna;
+        if (coluna == 1)
+            EXPECT_EQ(r36.mid(66, 19), "01250" + zeros14);
+        else
+            EXPECT_EQ(r36.mid(52, 19), "00000000000700"
+                                       "00000");
+    }
+
+    // 38B: a "0" before its first amount.
+    const QString r38 = Monta_REG_OVN(
+        "38B",
+        linha(
+            "TC_RESUMO_ENTRADA_SAIDA_EXTERIOR",
+            {{"In_Ficha", "38B"}, {"In_Trimestre", 1}, {"In_Coluna", 1}, {"Linha_01", valor("1")}}),
+        {}, 0);
+    EXPECT_EQ(r38.mid(24, 15), "0"
+                               "00000000000100");
+    EXPECT_EQ(r38.size() + 12, 191);
+
+    // 56B: the bookkeeping option is "0" except in value column 2 of presumed profit.
+    struct Caso56 {
+        int coluna;
+        const char *forma;
+        QString campo;
+    };
+    for (const Caso56 &c : {Caso56{1, "2", "0"}, Caso56{2, "1", "0"}, Caso56{2, "2", "3"}}) {
+        RegDeclaracao.In_Forma_Tributacao = c.forma;
+        const QString r56 =
+            Monta_REG_OVN("56B",
+                          linha("PJ_INFORMACOES_GERAIS_PRESUMIDO", {{"In_Ficha", "56B"},
+                                                                    {"In_Trimestre", 1},
+                                                                    {"In_Coluna", c.coluna},
+                                                                    {"In_Escrituracao", "3"}}),
+                          {}, 0);
+        EXPECT_EQ(r56.mid(24, 1), c.campo) << c.coluna << c.forma;
+    }
+
+    // 50A and 50B pass over the columns of the other sheets of their table.
+    const QVariantMap socio = {{"Co_Pais", "105"},
+                               {"In_PF_PJ", "1"},
+                               {"Nu_CPF_CNPJ", "12345678909"},
+                               {"No_Nome_Empresarial", "Ana"},
+                               {"In_Qualificacao_Socio", "05"},
+                               {"Va_Percentual_Total", valor("9")},
+                               {"Va_Lucro", valor("1")},
+                               {"Va_Juros_Capital", valor("2")},
+                               {"Va_Rendimentos", valor("3")},
+                               {"Va_IR_Retido_Fonte", valor("4")}};
+    QVariantMap socio50A = socio, socio50B = socio;
+    socio50A.insert("In_Ficha", "50A");
+    socio50B.insert("In_Ficha", "50B");
+    const QString r50A =
+        Monta_REG_OVN("50A", linha("PJ_DIRIGENTES_SOCIOS_TITULAR", socio50A), {}, 1);
+    EXPECT_EQ(r50A.size() + 12, 228);
+    EXPECT_EQ(r50A.mid(158, 58), "05"
+                                 "00000000000100"
+                                 "00000000000200"
+                                 "00000000000300"
+                                 "00000000000400");
+    const QString r50B =
+        Monta_REG_OVN("50B", linha("PJ_DIRIGENTES_SOCIOS_TITULAR", socio50B), {}, 1);
+    EXPECT_EQ(r50B.size() + 12, 193);
+    EXPECT_EQ(r50B.mid(24, 14), "12345678909   ");
+    EXPECT_EQ(r50B.right(28), "00000000000300"
+                              "00000000000400");
+}
+
+TEST_F(RegistrosTeste, ATextLongerThanItsFieldIsGivenUpWithItsError) {
+    const qint64 n = teste::InsereLinha("PJ_DIRIGENTES_SOCIOS_TITULAR",
+                                        {{"In_Declaracao", declaracao},
+                                         {"In_Ficha", "49"},
+                                         {"No_Nome_Empresarial", QString(116, 'X')}});
+    caixa.Responde(Caixa::RespCancela);
+    EXPECT_EQ(Monta_REG_OVN("49",
+                            Linha("PJ_DIRIGENTES_SOCIOS_TITULAR",
+                                  "In_Seq_Dirigentes = " + QString::number(n)),
+                            {}, 1),
+              QString());
+    EXPECT_FALSE(caixa.exibidas.isEmpty());
+}
+
+TEST_F(RegistrosTeste, UnknownFormatCodeStopsTheRecord) {
+    Executa("UPDATE DIC_LINHAS SET Co_FormatoCol1 = 99 WHERE Nu_Ficha = '37' OR "
+            "(Nu_Ficha = '43' AND Nu_Ordem_Layout = 8)");
+    EXPECT_EQ(Monta_REG_OVN("43", Linha("LE_LUCROS_EXTERIOR"), {}, 1), QString());
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas.first().texto, " Campo: In_Tipo_Empresa  Tipo: 10  sem tratamento.");
+}
+
+TEST_F(RegistrosTeste, IdentityRecord) {
+    QString r01 = R01();
+    EXPECT_EQ(r01.size(), 111);
+    EXPECT_EQ(r01.left(49), "R01 0000"
+                            "11222333000181"
+                            "00" +
+                                QString(12, '0') +
+                                "0"
+                                "0000"
+                                "0101"
+                                "3112");
+    EXPECT_EQ(r01.mid(36, 5), "00000");
+    EXPECT_EQ(r01.mid(65, 3), "112");      // form, qualification, quarterly
+    EXPECT_EQ(r01.mid(68, 8), "00000000"); // arbitration quarters, then "0000"
+    EXPECT_EQ(r01.mid(76, 4), "1104");     // IPI, monthly, last month flagged: April
+
+    struct Caso {
+        QString atualizacao;
+        int coluna;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"In_Situacao_Declaracao = '1', In_Evento = '2', Da_Evento = '30062005'", 36, "23006"},
+        {"In_Situacao_Declaracao = '0', Da_Evento = '30062005'", 37, "0000"},
+        {"In_Forma_Tributacao = '8', In_Trimestres_Apuracao_IR_CSLL = '1234'", 67,
+         "0"
+         "00001234"},
+        {"In_Trimestres_Arbitramento = '0011'", 67,
+         "20011"
+         "0000"},
+        {"In_IPI_Mensal = '0'", 77, "000"},
+        {"In_Retificadora = '1', Nu_RecDecRetificada = '123456789012'", 23, "1123456789012"},
+        {"In_Retificadora = '0', Nu_RecDecRetificada = '123456789012'", 23, "0000000000000"},
+    };
+    for (const Caso &c : casos) {
+        Executa("UPDATE DECLARACAO SET In_Situacao_Declaracao = '0', In_Evento = '0', "
+                "Da_Evento = '', In_Forma_Tributacao = '1', In_Trimestres_Arbitramento = '0000', "
+                "In_Trimestres_Apuracao_IR_CSLL = '1111', In_IPI_Mensal = '1', "
+                "In_Retificadora = '0', Nu_RecDecRetificada = '', " +
+                c.atualizacao);
+        RecarregaDeclaracao();
+        EXPECT_EQ(R01().mid(c.coluna, c.esperado.size()), c.esperado)
+            << c.atualizacao.toStdString();
+    }
+}
+
+TEST_F(RegistrosTeste, SheetRecordsInOrderWithChildrenAfterTheirParents) {
+    AbreArquivoOVN();
+    ASSERT_TRUE(Grava_FICHA_OVN("28", "IPI_ESTABELECIMENTOS"));
+    QStringList tipos;
+    for (const QByteArray &linha : ConteudoArquivoOVN().mid(250).split('\n'))
+        if (linha.size() > 30)
+            tipos.append(QString::fromLatin1(linha.left(8) + linha.mid(24, 6)));
+    EXPECT_EQ(tipos,
+              (QStringList{"R28 0001000181", "R29 0301000181", "R29 0302000181", "R30 0002000181",
+                           "R31 0002000181", "R32 0001000181", "R33 0001000181", "R34 0001000181",
+                           "R35 0001000181", "R28 0002000262", "R29 0301000262", "R29 0302000262",
+                           "R30 0002000262", "R31 0002000262", "R32 0001000262", "R33 0001000262",
+                           "R34 0001000262", "R35 0001000262"}));
+
+    // Children and sheets without rows add nothing; a sheet without dictionary entry stops.
+    EXPECT_TRUE(Grava_FICHA_OVN("29", "IPI_APURACAO_SALDO"));
+    EXPECT_TRUE(Grava_FICHA_OVN("53", "PJ_IR_FONTE"));
+    EXPECT_FALSE(Grava_FICHA_OVN("99", "PJ_IR_FONTE"));
+}
+
+TEST_F(RegistrosTeste, FixedRecordOfSheet37) {
+    AbreArquivoOVN();
+    ASSERT_TRUE(Grava_FICHA_OVN("37", "PJ_ATIVIDADES_INCENTIVADAS"));
+    const QByteArray linha = ConteudoArquivoOVN().mid(250, 82);
+    EXPECT_EQ(linha.left(8), "R37 0001");
+    EXPECT_EQ(linha.mid(24, 48), "10" + QByteArray("LAUDO 12").leftJustified(30) +
+                                     "01012000"
+                                     "00000000");
+}
+
+} // namespace
+} // namespace zovi

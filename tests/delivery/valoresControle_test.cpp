@@ -1,0 +1,80 @@
+#include "delivery/valoresControle.h"
+#include "platform/bibliotecaVerificacao.h"
+
+#include <gtest/gtest.h>
+
+namespace zovi {
+namespace {
+
+TEST(Crc32, IsTheStandard32BitCheckSignedAndContinuesFromTheSeed) {
+    EXPECT_EQ(static_cast<uint32_t>(Crc32(QByteArray("123456789"), 0)), 3421780262u);
+    EXPECT_LT(Crc32(QByteArray("123456789"), 0), 0);
+    EXPECT_EQ(Crc32(QByteArray("56789"), Crc32(QByteArray("1234"), 0)),
+              Crc32(QByteArray("123456789"), 0));
+}
+
+TEST(VA5, AcceptsOnlyTheReceiptNumberGivenForTheseValues) {
+    const MomentoRecepcao momento{30, 6, 2005, 14, 5, 9};
+    const QByteArray numero = NumeroRecibo("11222333000181", "1234567890", momento);
+    EXPECT_EQ(numero.size(), 10);
+    EXPECT_EQ(VA5(numero, "11222333000181", "1234567890", momento), 1);
+    EXPECT_EQ(VA5(numero, "11222333000182", "1234567890", momento), 0);
+    EXPECT_EQ(VA5(numero, "11222333000181", "1234567891", momento), 0);
+    EXPECT_EQ(VA5(numero, "11222333000181", "1234567890", {30, 6, 2005, 14, 5, 10}), 0);
+}
+
+TEST(CalcHash10, GivesTheTextsOwnValueAndChainsTextAndValue) {
+    int32_t acumulado = 0;
+    QByteArray texto;
+    EXPECT_EQ(CalcHash10("123456789", acumulado, texto), "3421780262");
+    EXPECT_EQ(acumulado, Crc32(QByteArray("1234567893421780262"), 0));
+    EXPECT_EQ(texto, QByteArray::number(static_cast<uint32_t>(acumulado)).rightJustified(10, '0'));
+
+    // The value of a record does not depend on the chain before it.
+    const int32_t antes = acumulado;
+    EXPECT_EQ(CalcHash10("123456789", acumulado, texto), "3421780262");
+    EXPECT_EQ(acumulado, Crc32(QByteArray("1234567893421780262"), antes));
+}
+
+TEST(CalcHash10Header, UsesEightCharactersOfThePrefixUpperCasedAndTheTag) {
+    const QByteArray header(238, 'A');
+    EXPECT_EQ(CalcHash10Header("11222333000181", header), CalcHash10Header("11222333", header));
+    EXPECT_EQ(CalcHash10Header("abcdefgh", header), CalcHash10Header("ABCDEFGH", header));
+    EXPECT_NE(CalcHash10Header("11222334", header), CalcHash10Header("11222333", header));
+    int32_t acumulado = 0;
+    QByteArray texto;
+    EXPECT_EQ(CalcHash10Header("11222333", header),
+              CalcHash10(QByteArray("11222333") + TagHeader + header, acumulado, texto));
+}
+
+TEST(TestaCaracterValido, FoldsAccentsUpperCasesAndRejectsByCode) {
+    struct Caso {
+        QString texto;
+        int modo;
+        bool valido;
+        QString depois;
+    };
+    const Caso casos[] = {
+        {QString::fromUtf8("ç/é ação Ü"), 1, true, "C/E ACAO U"},
+        {"abc%&'()+,-./:;<=>?@^_`z", 1, true, "ABC%&'()+,-./:;<=>?@^_`Z"},
+        {"NOME*X", 1, false, "NOME*X"},
+        {"a$b", 1, false, "A$B"},
+        {"a#", 1, false, "A#"},
+        {"[x", 1, false, "[X"},
+        {"a{b", 1, false, "A{B"},
+        {QString("tab\tx"), 1, false, "TAB\tX"},
+        {QString::fromUtf8("ação"), 2, true, QString::fromUtf8("ação")},
+        {QString::fromUtf8("ÿÝ"), 2, true, QString::fromUtf8("ÿÝ")},
+        {QString::fromUtf8("Æ"), 2, false, QString::fromUtf8("Æ")},
+        {"a*", 2, false, "a*"},
+        {"abc", 3, false, "abc"},
+    };
+    for (const Caso &c : casos) {
+        QString texto = c.texto;
+        EXPECT_EQ(TestaCaracterValido(texto, c.modo), c.valido) << c.texto.toStdString();
+        EXPECT_EQ(texto, c.depois) << c.texto.toStdString();
+    }
+}
+
+} // namespace
+} // namespace zovi

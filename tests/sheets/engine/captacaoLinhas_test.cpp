@@ -1,0 +1,180 @@
+#include "apoioMotor.h"
+
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/dicionarioLinhas.h"
+
+namespace zovi::teste {
+namespace {
+
+class CaptacaoLinhas : public TesteMotor {
+protected:
+    // Sheet 04A off-screen: two value columns, typed lines, totals and one line not applicable.
+    void Monta04A() {
+        Declaracao(PerfilDeclaracao());
+        Monta_Ficha_Oculta("04A", ApresentacaoTela);
+    }
+    // The first row of a capture type in value column n.
+    int PrimeiraLinha(int n, int captacao) {
+        for (int j = 0; j < LinhasFicha.size(); ++j)
+            if (LinhasFicha[j].item > 0 && LinhasFicha[j].Coluna(n).captacao == captacao)
+                return j;
+        ADD_FAILURE() << "sem linha do tipo " << captacao;
+        return 0;
+    }
+    struct Pertence {
+        bool digitavel, protegida, calculada, total, transportada, formula;
+        bool operator==(const Pertence &) const = default;
+    };
+    Pertence Listas(int n, int linha) {
+        const ListasColuna &l = ListasDaColuna(n);
+        return {l.Digitaveis.Contem(linha),    l.Protegidas.Contem(linha),
+                l.Calculadas.Contem(linha),    l.Totais.Contem(linha),
+                l.Transportadas.Contem(linha), l.Formulas.Contem(linha)};
+    }
+};
+
+TEST(ListaLinhas, InsereERetiraEmOrdem) {
+    const auto lista = [](std::initializer_list<int> membros) {
+        ListaLinhas l;
+        for (const int m : membros)
+            l.Insere(m);
+        return l;
+    };
+    ListaLinhas l = lista({7, 2, 9});
+    l.Insere(5);
+    EXPECT_EQ(l.Elementos(), QList<int>({2, 5, 7, 9}));
+    l = lista({2, 7, 9});
+    l.Insere(12);
+    l.Insere(7);
+    l.Retira(4);
+    EXPECT_EQ(l.Elementos(), QList<int>({2, 7, 9, 12}));
+    l = lista({3});
+    l.Retira(3);
+    EXPECT_EQ(l.Elementos(), QList<int>{-1});
+    EXPECT_TRUE(l.Vazia());
+    l.Insere(0);
+    EXPECT_EQ(l.Elementos(), QList<int>{0});
+
+    aLinDigitaveis_Col1 = lista({1});
+    aLinProtegidas_Col1 = ListaLinhas();
+    Move_Protegida_Digitavel_Col1(4);
+    EXPECT_EQ(aLinDigitaveis_Col1.Elementos(), QList<int>({1, 4}))
+        << "a linha entra no destino mesmo fora da origem";
+}
+
+TEST_F(CaptacaoLinhas, HabilitaComOMesmoTipoSoRenovaALinha) {
+    Monta04A();
+    const int linha = PrimeiraLinha(1, CaptacaoDigitavel);
+    const int item = LinhasFicha[linha].item;
+    const Pertence antes = Listas(1, linha);
+    ArrayGrid(linha, 2).clear();
+    Habilita_Linha_Grid(CaptacaoDigitavel, item, 2, "01+02", "F06A  I01C1", "1", 4);
+    const ColunaLinha &c = LinhasFicha[linha].Coluna(1);
+    EXPECT_EQ(c.formula, "01+02");
+    EXPECT_EQ(c.transporte, "F06A  I01C1");
+    EXPECT_EQ(c.mascaraExibicao, aMascaras[4]);
+    EXPECT_EQ(c.mascaraEntrada, aMascaras[4]);
+    EXPECT_EQ(c.decimais, 2);
+    EXPECT_EQ(ArrayGrid(linha, 2), "0");
+    EXPECT_EQ(ArrayGrid(linha, 1), aSimbolos[0]);
+    EXPECT_EQ(Listas(1, linha), antes);
+}
+
+TEST_F(CaptacaoLinhas, MudancasDeTipoMovemAsListas) {
+    Monta04A();
+    const int item41 = LinhaDoItem(41);
+    ASSERT_EQ(LinhasFicha[item41].Coluna(1).captacao, CaptacaoNaoAplicavel);
+    Habilita_Linha_Grid(CaptacaoTotal, 41, 2, "01+02", {}, "1", 4);
+    EXPECT_EQ(Listas(1, item41), (Pertence{false, true, false, true, false, true}));
+    EXPECT_EQ(LinhasFicha[item41].simbolo, aSimbolos[1]);
+
+    Habilita_Linha_Grid(CaptacaoTransporte, 41, 2, {}, "F06A  I01C1", "1", 1);
+    EXPECT_EQ(Listas(1, item41), (Pertence{false, false, true, false, true, false}));
+    Habilita_Linha_Grid(CaptacaoDigitavel, 41, 2, {}, {}, "1", 1);
+    EXPECT_EQ(Listas(1, item41), (Pertence{true, false, false, false, false, false}));
+
+    // Value column 2 goes through its own lists.
+    Habilita_Linha_Grid(CaptacaoFormula, 41, 3, "01", {}, "2", 1);
+    EXPECT_EQ(Listas(2, item41), (Pertence{false, false, true, false, false, true}));
+    Desabilita_Linha_Grid(41, 3, "2");
+    EXPECT_EQ(Listas(2, item41), (Pertence{false, true, false, false, false, false}));
+    EXPECT_TRUE(LinhasFicha[item41].Coluna(2).formula.isEmpty());
+}
+
+TEST_F(CaptacaoLinhas, DesabilitaLimpaACelula) {
+    Monta04A();
+    const int linha = PrimeiraLinha(1, CaptacaoDigitavel);
+    const int item = LinhasFicha[linha].item;
+    ArrayGrid(linha, 2) = "10,00";
+    Desabilita_Linha_Grid(item, 2, "1");
+    const ColunaLinha &c = LinhasFicha[linha].Coluna(1);
+    EXPECT_EQ(c.captacao, CaptacaoNaoAplicavel);
+    EXPECT_EQ(c.mascaraExibicao, "0");
+    EXPECT_EQ(c.tipoValor, "0");
+    EXPECT_TRUE(ArrayGrid(linha, 2).isEmpty());
+    EXPECT_EQ(ArrayGrid(linha, 1), " ");
+    EXPECT_EQ(Listas(1, linha), (Pertence{false, true, false, false, false, false}));
+
+    // Already not applicable: the cell is left alone.
+    ArrayGrid(linha, 2) = "5";
+    Desabilita_Linha_Grid(item, 2, "1");
+    EXPECT_EQ(ArrayGrid(linha, 2), "5");
+}
+
+TEST_F(CaptacaoLinhas, TipoProtegidoNaoMoveListasEAvisa) {
+    Monta04A();
+    const int linha = PrimeiraLinha(1, CaptacaoDigitavel);
+    const Pertence antes = Listas(1, linha);
+    Habilita_Linha_Grid(CaptacaoProtegida, LinhasFicha[linha].item, 2, {}, {}, "1", 1);
+    EXPECT_EQ(Listas(1, linha), antes);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, "Habilita Tipo  5");
+    EXPECT_EQ(LinhasFicha[linha].Coluna(1).captacao, CaptacaoProtegida);
+}
+
+TEST_F(CaptacaoLinhas, TipoDaLinhaPelaColunaDaGrade) {
+    Monta04A();
+    const int linha = PrimeiraLinha(2, CaptacaoNaoAplicavel);
+    ASSERT_EQ(LinhasFicha[linha].Coluna(1).captacao, CaptacaoDigitavel);
+    EXPECT_EQ(Tipo_Captacao_Linha(linha, 4), CaptacaoDigitavel);
+    EXPECT_EQ(Tipo_Captacao_Linha(linha, 5), CaptacaoNaoAplicavel);
+    EXPECT_TRUE(Linha_E_Protegida(linha, 5));
+    EXPECT_FALSE(Linha_E_Protegida(linha, 4));
+    QtdColunasValor = 3;
+    LinhasFicha[linha].Coluna(3).captacao = CaptacaoTotal;
+    EXPECT_EQ(Tipo_Captacao_Linha(linha, 4), CaptacaoTotal);
+    QtdColunasValor = 4;
+    EXPECT_EQ(Tipo_Captacao_Linha(linha, 4), 0);
+    EXPECT_FALSE(Linha_E_Total(linha, 4));
+}
+
+TEST_F(CaptacaoLinhas, TotaisEmAzul) {
+    Monta04A();
+    const int total = PrimeiraLinha(1, CaptacaoTotal);
+    const int digitavel = PrimeiraLinha(1, CaptacaoDigitavel);
+    EstiloCelula estilo;
+    EXPECT_TRUE(MudaCor_Total(total, estilo));
+    EXPECT_EQ(estilo.corTexto, QColor(0, 0, 255));
+    EXPECT_TRUE(MudaCor_Total(digitavel, estilo));
+    EXPECT_EQ(estilo.corTexto, QColor(0, 0, 0));
+    EXPECT_FALSE(MudaCor_Total(int(LinhasFicha.size()), estilo));
+    MontagemOculta = true;
+    estilo.corTexto = QColor(1, 2, 3);
+    EXPECT_FALSE(MudaCor_Total(total, estilo));
+    EXPECT_EQ(estilo.corTexto, QColor(1, 2, 3));
+    MontagemOculta = false;
+
+    FichaCorrente = "47";
+    Monta_Ficha_Oculta("47", ApresentacaoTela);
+    for (const int linha : {18, 19, 21, 22}) {
+        EstiloCelula e;
+        if (linha < LinhasFicha.size())
+            MudaCor_Total(linha, e);
+        EXPECT_EQ(e.destaque, linha >= 19 && linha <= 21 ? 1 : 0) << linha;
+    }
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+}
+
+} // namespace
+} // namespace zovi::teste

@@ -1,0 +1,285 @@
+#include "apoioMotor.h"
+
+#include "sheets/engine/configuracaoFicha.h"
+#include "store/alteracaoCaracteristicas.h"
+#include "store/consulta.h"
+#include "store/erros.h"
+#include "store/indiceFichas.h"
+#include "store/periodosFicha.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+namespace zovi::teste {
+namespace {
+
+class ConfiguracaoFicha : public TesteMotor {
+protected:
+    // Builds FichaCorrente on the recorded grid, without the opening cascade.
+    void MontaNaTela(const QString &ficha) {
+        FichaCorrente = ficha;
+        Configura_Ficha(&grade, true);
+    }
+
+    GradeGravada grade;
+};
+
+TEST_F(ConfiguracaoFicha, ColunasDaGradeVoltamAoPeriodoEAColunaDeValor) {
+    QtdColunasValor = 1;
+    MascaraTrimestres = "0110";
+    EXPECT_EQ(Trimestre_Da_Coluna(5), 0);
+    EXPECT_EQ(Trimestre_Da_Coluna(3), 3);
+    MascaraTrimestres = "1111";
+    EXPECT_EQ(Trimestre_Da_Coluna(5), 4);
+    QtdColunasValor = 3;
+    EXPECT_EQ(Coluna_Valor_Da_Coluna(4, "T"), 3);
+    EXPECT_EQ(Coluna_Valor_Da_Coluna(4, "X"), 0);
+    QtdColunasValor = 2;
+    EXPECT_EQ(Coluna_Valor_Da_Coluna(4, "M"), 1);
+    EXPECT_EQ(Coluna_Valor_Da_Coluna(5, "M"), 2);
+
+    RegDeclaracao.Da_Periodo_Inicial = "0103";
+    EXPECT_EQ(Mes_Da_Coluna(2, "57"), 3);
+    EXPECT_EQ(Mes_Da_Coluna(3, "57"), 4);
+    RegDeclaracao.In_Meses_Periodo = "000000000000";
+    EXPECT_EQ(Mes_Da_Coluna(2, "23B"), 1);
+}
+
+TEST_F(ConfiguracaoFicha, ColunasDePeriodoPorTipoDeFicha) {
+    struct Caso {
+        const char *nome;
+        QVariantMap perfil;
+        QString ficha;
+        int ultimaColuna;
+        QMap<int, QString> legendas;
+        QString divisao;
+        int trimestreCorrente = 0;
+    };
+    const auto perfil = [](QVariantMap mudancas) {
+        QVariantMap p = PerfilDeclaracao();
+        p.insert(mudancas);
+        return p;
+    };
+    const QVariantMap presumido0110 =
+        perfil({{"In_Forma_Tributacao", "2"}, {"In_Trimestres_Presumido", "0110"}});
+    const QVariantMap naoCumulativo = perfil({{"In_PisPasepCofinsRegimeCumulativo", "2"}});
+    const QVariantMap deMarco = perfil({{"Da_Periodo_Inicial", "0103"}, {"In_Refis", "1"}});
+    const QVariantMap deMaio = perfil({{"In_Meses_Periodo", "000011111111"},
+                                       {"In_PisPasepCofinsDiferenciadas", "1"},
+                                       {"In_Produtos_Farmaceuticos", "1"}});
+    const QString total = "Total", naoDedutiveis = "Parcelas Não Dedutíveis";
+    const QList<Caso> casos = {
+        {"trimestral de uma coluna",
+         presumido0110,
+         "14A",
+         3,
+         {{2, "2º Trimestre"}, {3, "3º Trimestre"}},
+         {},
+         2},
+        {"trimestral de duas colunas",
+         PerfilDeclaracao(),
+         "05A",
+         9,
+         {{2, total}, {3, naoDedutiveis}, {8, total}, {9, naoDedutiveis}},
+         "1º Trimestre",
+         1},
+        {"duas colunas com estimativa",
+         perfil({{"In_Periodos_Estimativa", "0011"}}),
+         "05A",
+         9,
+         {{2, total}, {9, naoDedutiveis}},
+         "2º Período",
+         1},
+        {"mensal de duas colunas",
+         naoCumulativo,
+         "20",
+         25,
+         {{2, "Vinculados Mercado Interno"}, {25, "Vinculados Exportação"}},
+         {}},
+        {"mensal pelo período", deMarco, "57", 11, {{2, "Março"}, {11, "Dezembro"}}, {}},
+        {"mensal pelos meses marcados", deMaio, "23B", 9, {{2, "Maio"}, {9, "Dezembro"}}, {}},
+        {"anual de uma coluna", perfil({{"In_Oper_Exterior", "1"}}), "38A", 2, {{2, " "}}, {}},
+        {"Paes", perfil({{"In_Paes", "1"}}), "58", 2, {{2, "2004"}}, {}},
+        {"IPI", perfil({{"In_IPI", "1"}}), "30", 4, {}, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Declaracao(c.perfil);
+        grade = GradeGravada();
+        MontaNaTela(c.ficha);
+        EXPECT_EQ(RegConfigFicha.Nu_Max_Colunas, c.ultimaColuna);
+        EXPECT_EQ(ArrayGrid.UltimaColuna(), c.ultimaColuna);
+        QList<int> esperadas;
+        for (int col = 2; col <= c.ultimaColuna; ++col)
+            esperadas.append(col);
+        EXPECT_EQ(grade.Visiveis(), esperadas);
+        EXPECT_FALSE(grade.visiveis.value(c.ultimaColuna + 1, true));
+        for (auto it = c.legendas.begin(); it != c.legendas.end(); ++it)
+            EXPECT_EQ(grade.legendas.value(it.key()), it.value()) << it.key();
+        if (!c.divisao.isEmpty())
+            EXPECT_EQ(grade.divisoes.value(1), c.divisao);
+        if (c.trimestreCorrente)
+            EXPECT_EQ(TrimestreColunaCorrente, c.trimestreCorrente);
+        EXPECT_EQ(grade.linhas, ArrayGrid.Linhas());
+        EXPECT_EQ(grade.aparencias, 1);
+    }
+}
+
+TEST_F(ConfiguracaoFicha, EstadoDePeriodoDasColunas) {
+    Declaracao(PerfilDeclaracao());
+    RegDeclaracao.In_Forma_Tributacao = "2";
+    RegDeclaracao.In_Trimestres_Presumido = "0110";
+    MontaNaTela("14A");
+    EXPECT_EQ(PrimeiroPeriodoFicha, 2);
+    EXPECT_EQ(UltimoPeriodoFicha, 3);
+    EXPECT_EQ(Trimestre_Da_Coluna(3), 3);
+
+    RegDeclaracao.In_Meses_Periodo = "000011111111";
+    MontaNaTela("23B");
+    EXPECT_EQ(QList<int>(aMesesFicha.begin() + 1, aMesesFicha.begin() + 10),
+              QList<int>({5, 6, 7, 8, 9, 10, 11, 12, 0}));
+    EXPECT_EQ(Mes_Da_Coluna(2, "23B"), 5);
+
+    RegDeclaracao.In_Meses_Periodo = "111111111111";
+    MontaNaTela("20");
+    EXPECT_EQ(Mes_Da_Coluna(4, "20"), 2);
+    EXPECT_EQ(Mes_Da_Coluna(5, "20"), 2);
+    EXPECT_EQ(Coluna_Valor_Da_Coluna(5, "M"), 2);
+
+    RegDeclaracao.In_Situacao_Declaracao = "1";
+    MontaNaTela("58");
+    EXPECT_EQ(grade.legendas.value(2), AnoExercicio);
+}
+
+TEST_F(ConfiguracaoFicha, MontagemOcultaIgualATelaSemTocarAGrade) {
+    const qint32 chave = Declaracao(PerfilCompleto(8));
+    CriaListas(chave);
+    DefineRegistrosCorrentes(chave);
+    for (const QString &ficha : FichasDeGrade()) {
+        SCOPED_TRACE(ficha.toStdString());
+        grade = GradeGravada();
+        MontaNaTela(ficha);
+        const int naTela = RegConfigFicha.Nu_Max_Colunas;
+        const QString trimestres = MascaraTrimestres;
+        const int primeiro = PrimeiroPeriodoFicha, ultimo = UltimoPeriodoFicha;
+        GradeGravada outra;
+        GridFicha = &outra;
+        Monta_Ficha_Oculta(ficha, 1);
+        EXPECT_EQ(RegConfigFicha.Nu_Max_Colunas, naTela);
+        EXPECT_EQ(MascaraTrimestres, trimestres);
+        EXPECT_EQ(PrimeiroPeriodoFicha, primeiro);
+        EXPECT_EQ(UltimoPeriodoFicha, ultimo);
+        EXPECT_TRUE(outra.visiveis.isEmpty());
+        EXPECT_EQ(outra.linhas, -1);
+    }
+}
+
+TEST_F(ConfiguracaoFicha, VerificandoPendenciasNaoEscondeColunas) {
+    Declaracao(PerfilDeclaracao());
+    VerificandoPendencias = true;
+    MontaNaTela("05A");
+    EXPECT_EQ(grade.visiveis.value(10, true), true);
+    EXPECT_EQ(grade.Visiveis().size(), 8);
+}
+
+TEST_F(ConfiguracaoFicha, CodigoForaDaTabelaNaoMontaNada) {
+    Declaracao(PerfilDeclaracao());
+    MontaNaTela("05A");
+    for (const QString ficha : {"29", "01", "28", "XX"}) {
+        grade = GradeGravada();
+        MontaNaTela(ficha);
+        EXPECT_EQ(RegConfigFicha.Nu_Ficha, "05A");
+        EXPECT_EQ(FichaCarregada, "05A");
+        EXPECT_EQ(GridFicha, &grade);
+        EXPECT_TRUE(grade.visiveis.isEmpty());
+    }
+    // A code without its dictionary entry is refused, not built as entry 0.
+    try {
+        Monta_Ficha_Grid(1, "A", 1, "99Z");
+        ADD_FAILURE() << "montou uma ficha inexistente";
+    } catch (const ErroZovi &e) {
+        EXPECT_EQ(e.Numero, Erro::IndiceForaDoIntervalo);
+    }
+    EXPECT_EQ(RegConfigFicha.Nu_Ficha, "05A");
+    EXPECT_FALSE(Grava_Ficha("99Z"));
+    EXPECT_TRUE(Grava_Ficha("05A")) << "a ficha montada por último continua gravável";
+}
+
+TEST_F(ConfiguracaoFicha, CascataReconstroiAsFichasMarcadas) {
+    const qint32 chave = Declaracao(PerfilCompleto(1));
+    ASSERT_TRUE(Ficha_Na_Declaracao("20"));
+    aFichaAlterada[20] = 1;
+    FichaCorrente = "24";
+    Configura_Ficha(&grade, true);
+    EXPECT_EQ(aFichaAlterada[20], 1) << "a atualização da ficha corrente não reconstrói";
+
+    // Line 31 of sheet 20 is not applicable in value column 1: a save leaves it at 0.
+    const QString linha31 = "SELECT sum(Linha_31) FROM PJ_APURACAO_PIS_PASEP WHERE In_Declaracao "
+                            "= ? AND In_Coluna = 1";
+    ExecutaComando("UPDATE PJ_APURACAO_PIS_PASEP SET Linha_31 = 10000 WHERE In_Declaracao = ?",
+                   {chave});
+    Configura_Ficha(&grade);
+    EXPECT_EQ(ValorUnico(linha31, {chave}).toLongLong(), 0) << "a ficha 20 foi regravada";
+    EXPECT_EQ(aFichaAlterada[20], 0);
+    EXPECT_EQ(aFichaAlterada[24], 1) << "a gravação da ficha 20 marca a 24";
+    EXPECT_EQ(RegConfigFicha.Nu_Ficha, "24");
+    EXPECT_EQ(FichaCarregada, "24");
+
+    // Sheet 20 outside the declaration: its mark stays and nothing is rebuilt.
+    aFichaAlterada.fill(0);
+    aFichaAlterada[20] = 1;
+    IndicesDeTeste indices({"24"});
+    CarregaDeclaracaoPorChave(chave);
+    ExecutaComando("UPDATE PJ_APURACAO_PIS_PASEP SET Linha_31 = 10000 WHERE In_Declaracao = ?",
+                   {chave});
+    Configura_Ficha(&grade);
+    EXPECT_NE(ValorUnico(linha31, {chave}).toLongLong(), 0);
+    EXPECT_EQ(aFichaAlterada[20], 1);
+    EXPECT_EQ(aFichaAlterada[24], 0);
+}
+
+TEST_F(ConfiguracaoFicha, CascataDaQualificacaoSeguradoraUsaA12B) {
+    Declaracao(PerfilCompleto(1, "3"));
+    aFichaAlterada[12] = 1;
+    FichaCorrente = "17";
+    Configura_Ficha(&grade);
+    EXPECT_EQ(aFichaAlterada[12], 0);
+    EXPECT_EQ(aFichaAlterada[17], 1);
+    EXPECT_EQ(RegConfigFicha.Nu_Ficha, "17");
+}
+
+TEST_F(ConfiguracaoFicha, TodaFichaDeGradeMontaForaDaTelaEmDeclaracaoNova) {
+    QSet<QString> montadas;
+    for (const PerfilTeste &p : PerfisCompletos()) {
+        SCOPED_TRACE(p.nome.toStdString());
+        const qint32 chave = Declaracao(p.perfil);
+        CriaListas(chave);
+        DefineRegistrosCorrentes(chave);
+        for (const auto &entrada : IndiceFichas) {
+            const QString ficha = entrada[IndiceFicha::Ficha];
+            if (ficha.isEmpty())
+                break;
+            if (!FormatoGradeFicha(ficha))
+                continue;
+            SCOPED_TRACE(ficha.toStdString());
+            caixa.exibidas.clear();
+            Monta_Ficha_Oculta(ficha, 1);
+            EXPECT_TRUE(caixa.exibidas.isEmpty()) << caixa.exibidas.value(0).texto.toStdString();
+            EXPECT_EQ(FichaCarregada, ficha == "19" ? QString() : ficha);
+            EXPECT_EQ(RegConfigFicha.Nu_Ficha, ficha);
+            EXPECT_GE(RegConfigFicha.Nu_Max_Colunas, 2);
+            EXPECT_EQ(ArrayGrid.Linhas(), LinhasFicha.size());
+            EXPECT_GT(LinhasFicha.size(), 0);
+            montadas.insert(ficha);
+        }
+    }
+    QSqlQuery q = Executa("SELECT Nu_Ficha FROM DIC_FICHAS");
+    QStringList faltam;
+    while (q.next())
+        if (FormatoGradeFicha(q.value(0).toString()) && !montadas.contains(q.value(0).toString()))
+            faltam.append(q.value(0).toString());
+    EXPECT_TRUE(faltam.isEmpty()) << faltam.join(' ').toStdString();
+}
+
+} // namespace
+} // namespace zovi::teste

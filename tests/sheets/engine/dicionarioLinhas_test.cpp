@@ -1,0 +1,117 @@
+#include "apoioMotor.h"
+
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/dicionarioLinhas.h"
+#include "store/erros.h"
+
+namespace zovi::teste {
+namespace {
+
+class DicionarioLinhas : public TesteMotor {
+protected:
+    const LinhaFicha &Linha(int item) { return LinhasFicha[LinhaDoItem(item)]; }
+};
+
+TEST_F(DicionarioLinhas, AnalisaMascaraTiraOsSeparadores) {
+    struct Caso {
+        QString mascara, limpa;
+        int tamanho, decimais;
+    };
+    const Caso casos[] = {
+        {"###,###,###,##0.#0", "###########0.#0", 15, 2},
+        {"##0.#000", "##0.#000", 8, 4},
+        {"##0.#000 \\%", "##0.#000", 8, 4},
+        {"@@.@@@.@@@/@@@@-@@", QString(14, '@'), 14, 0},
+        {"@@.@@", "@@@@", 4, 0},
+        {"###,##0", "#####0", 6, 0},
+        {"", "", 0, 0},
+    };
+    for (const Caso &c : casos) {
+        int tamanho = -1, decimais = -1;
+        QString limpa = "x";
+        Analisa_Mascara(c.mascara, tamanho, decimais, limpa);
+        EXPECT_EQ(limpa, c.limpa) << c.mascara.toStdString();
+        EXPECT_EQ(tamanho, c.tamanho) << c.mascara.toStdString();
+        EXPECT_EQ(decimais, c.decimais) << c.mascara.toStdString();
+    }
+}
+
+TEST_F(DicionarioLinhas, Ficha56AMostraQuinzeLinhas) {
+    Declaracao(PerfilDeclaracao());
+    Monta_Ficha_Oculta("56A", ApresentacaoTela);
+    EXPECT_EQ(LinhasFicha.size(), 15);
+    EXPECT_EQ(ArrayGrid.Linhas(), 15);
+    EXPECT_EQ(ArrayGrid(14, 0), LinhasFicha[14].descricao);
+    EXPECT_THROW(LinhaDoItem(16), ErroZovi);
+}
+
+TEST_F(DicionarioLinhas, ListasEItensSaoRefeitosACadaMontagem) {
+    Declaracao(PerfilDeclaracao());
+    Monta_Ficha_Oculta("04A", ApresentacaoTela);
+    EXPECT_NO_THROW(LinhaDoItem(42));
+    EXPECT_TRUE(aLinDigitaveis_Col2.Contem(LinhaDoItem(4)));
+    Monta_Ficha_Oculta("04B", ApresentacaoTela);
+    EXPECT_THROW(LinhaDoItem(42), ErroZovi) << "item de outra ficha";
+    EXPECT_EQ(aLinDigitaveis_Col2.Elementos(), QList<int>{-1});
+    for (const int linha : aLinTotais_Col1) {
+        EXPECT_TRUE(aLinProtegidas_Col1.Contem(linha));
+        EXPECT_TRUE(aLinFormulas_Col1.Contem(linha));
+    }
+}
+
+TEST_F(DicionarioLinhas, SituacaoEspecialDigitaOsTransportes) {
+    Declaracao(PerfilDeclaracao());
+    Monta_Ficha_Oculta("06A", ApresentacaoTela);
+    EXPECT_EQ(Linha(18).Coluna(1).captacao, CaptacaoTransporte);
+    EXPECT_EQ(Linha(18).simbolo, "T");
+
+    RegDeclaracao.In_Situacao_Declaracao = "1";
+    Monta_Ficha_Oculta("06A", ApresentacaoTela);
+    const LinhaFicha &l = Linha(18);
+    EXPECT_EQ(l.Coluna(1).captacao, CaptacaoDigitavel);
+    EXPECT_EQ(l.simbolo, " ");
+    EXPECT_TRUE(l.Coluna(1).transporte.isEmpty());
+    EXPECT_TRUE(aLinDigitaveis_Col1.Contem(LinhaDoItem(18)));
+    EXPECT_FALSE(aLinTransportadas_Col1.Contem(LinhaDoItem(18)));
+    RegConfigFicha.Nu_Pri_Lin_Foco_col1 = 5;
+    Ajusta_Situacao_Especial(3);
+    EXPECT_EQ(RegConfigFicha.Nu_Pri_Lin_Foco_col1, 3) << "o foco sobe para a linha";
+    // Totals stay totals.
+    for (const int linha : aLinTotais_Col1)
+        EXPECT_EQ(LinhasFicha[linha].Coluna(1).captacao, CaptacaoTotal);
+}
+
+TEST_F(DicionarioLinhas, AjustesDasCaracteristicas) {
+    QVariantMap perfil = PerfilDeclaracao();
+    perfil["In_Paes"] = "1";
+    perfil["In_Meses_Periodo"] = "111111000000";
+    Declaracao(perfil);
+
+    Monta_Ficha_Oculta("58", ApresentacaoTela);
+    for (int item = 1; item <= 12; ++item) {
+        const int esperado = item <= 6 ? CaptacaoDigitavel : CaptacaoNaoAplicavel;
+        EXPECT_EQ(Linha(item).Coluna(1).captacao, esperado) << item;
+    }
+    EXPECT_EQ(ArrayGrid(LinhaDoItem(7), 1), " ");
+    EXPECT_TRUE(ArrayGrid(LinhaDoItem(7), 2).isEmpty());
+
+    Monta_Ficha_Oculta("21", ApresentacaoTela);
+    for (const int item : {10, 28, 34, 35})
+        EXPECT_EQ(Linha(item).Coluna(2).captacao, CaptacaoNaoAplicavel) << item;
+    EXPECT_TRUE(Linha(35).Coluna(2).formula.isEmpty());
+    EXPECT_EQ(Linha(14).Coluna(1).captacao, CaptacaoNaoAplicavel);
+
+    Monta_Ficha_Oculta("07", ApresentacaoTela);
+    for (const int item : {22, 33}) {
+        const ColunaLinha &c = Linha(item).Coluna(1);
+        EXPECT_EQ(c.mascaraExibicao, "@@/@@/\\2\\0\\0\\4");
+        EXPECT_EQ(c.mascaraLimpa, "@@@@");
+        EXPECT_EQ(c.tamanho, 4);
+    }
+    RegDeclaracao.In_Situacao_Declaracao = "1";
+    Monta_Ficha_Oculta("07", ApresentacaoTela);
+    EXPECT_EQ(Linha(22).Coluna(1).mascaraEntrada, "@@/@@/\\2\\0\\0\\5");
+}
+
+} // namespace
+} // namespace zovi::teste

@@ -1,0 +1,323 @@
+#include "apoioMotor.h"
+
+#include "support/declaracoesTeste.h"
+
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/dicionarioLinhas.h"
+#include "store/consulta.h"
+#include "store/erros.h"
+#include "store/estabelecimentoCorrente.h"
+
+#include <QSqlQuery>
+
+namespace zovi::teste {
+namespace {
+
+class RegistrosFicha : public TesteMotor {
+protected:
+    QVariant Valor(const QString &sql, const QVariantList &valores = {}) {
+        return ValorUnico(sql, valores);
+    }
+    QList<int> Marcas() {
+        QList<int> marcas;
+        for (int n = 1; n <= UltimaFichaMarcada; ++n)
+            if (aFichaAlterada[n])
+                marcas.append(n);
+        return marcas;
+    }
+};
+
+TEST_F(RegistrosFicha, GravarMarcaAsFichasDependentes) {
+    Declaracao(PerfilDeclaracao());
+    Monta_Ficha_Oculta("05A", ApresentacaoTela);
+    EXPECT_EQ(Marcas(), QList<int>({5, 6, 7, 8, 9, 10, 12, 17, 47}));
+    aFichaAlterada.fill(0);
+    Monta_Ficha_Oculta("11", ApresentacaoTela);
+    EXPECT_TRUE(Grava_Ficha("11"));
+    EXPECT_TRUE(Marcas().isEmpty());
+}
+
+TEST(GravaValorLinha, NumeroSemDigitosEZeroTextoFicaComoEsta) {
+    const ColunaEsquema moeda{"Linha_01", "Currency"};
+    const ColunaEsquema texto{"Linha_22", "Text", 4};
+    for (const QString vazio : {"", " ", ".", "-.", "-", ",", "-,5", ".5"})
+        EXPECT_EQ(Grava_Valor_Linha(moeda, vazio).toLongLong(), 0) << vazio.toStdString();
+    EXPECT_EQ(Grava_Valor_Linha(moeda, " 1.234,56 ").toLongLong(), 12345600);
+    EXPECT_EQ(Grava_Valor_Linha(moeda, "-0,5").toLongLong(), -5000);
+    EXPECT_THROW(Grava_Valor_Linha(moeda, "abc"), ErroZovi);
+    EXPECT_EQ(Grava_Valor_Linha(texto, "").toString(), "");
+    EXPECT_EQ(Grava_Valor_Linha(texto, " 0103 ").toString(), "0103");
+    EXPECT_EQ(Grava_Valor_Linha(texto, ".").toString(), ".");
+}
+
+TEST_F(RegistrosFicha, CelulasVaziasGravamZeroOuTextoVazio) {
+    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    Monta_Ficha_Oculta("07", ApresentacaoTela);
+    const int data = LinhaDoItem(22);
+    EXPECT_EQ(ArrayGrid(data, 2), "0103");
+    ArrayGrid(LinhaDoItem(1), 2).clear();
+    ArrayGrid(data, 2).clear();
+    ASSERT_TRUE(Grava_Ficha("07"));
+    QSqlQuery q = Executa("SELECT Linha_01, Linha_22 FROM PJ_LUCRO_INFLACIONARIO WHERE "
+                          "In_Declaracao = ?",
+                          {chave});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toLongLong(), 0);
+    EXPECT_EQ(q.value(1).toString(), "");
+    EXPECT_FALSE(q.value(1).isNull());
+
+    // A stored 0 on a date line shows a blank.
+    ExecutaComando("UPDATE PJ_LUCRO_INFLACIONARIO SET Linha_22 = '0' WHERE In_Declaracao = ?",
+                   {chave});
+    Monta_Ficha_Oculta("07", ApresentacaoTela);
+    EXPECT_EQ(ArrayGrid(data, 2), " ");
+
+    // A text that is no number, in a money line, fails the save and changes nothing.
+    const QStringList antes = LinhasDeclaracao("PJ_LUCRO_INFLACIONARIO", chave);
+    ArrayGrid(LinhaDoItem(1), 2) = "abc";
+    EXPECT_THROW(Grava_Ficha("07"), ErroZovi);
+    EXPECT_EQ(LinhasDeclaracao("PJ_LUCRO_INFLACIONARIO", chave), antes);
+}
+
+TEST_F(RegistrosFicha, ValoresDigitadosVoltamIguaisDepoisDeGravar) {
+    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(9));
+    const auto passada = [&] {
+        for (const QString &ficha : FichasDeGrade())
+            Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        QStringList tabelas;
+        for (const QString &ficha : FichasDeGrade())
+            tabelas.append(DespejaTabela(ConfigDaFicha(ficha).No_Tabela));
+        return tabelas;
+    };
+    const QStringList primeira = passada();
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(passada(), primeira);
+
+    // Amounts, dates and options as the fixture typed them.
+    EXPECT_EQ(Valor("SELECT Linha_01 FROM PJ_DESPESAS_CUSTOS WHERE In_Declaracao = ? AND "
+                    "In_Ficha = '04A' AND In_Trimestre = 3 AND In_Coluna = 1",
+                    {chave})
+                  .toLongLong(),
+              (1000 + 100 + 3) * 10000 + 2500);
+    EXPECT_EQ(Valor("SELECT Linha_22 FROM PJ_LUCRO_INFLACIONARIO WHERE In_Declaracao = ?", {chave})
+                  .toString(),
+              "0103");
+    EXPECT_EQ(Valor("SELECT Linha_16 FROM PJ_INFORMACOES_GERAIS_LUCRO_REAL WHERE In_Declaracao "
+                    "= ?",
+                    {chave})
+                  .toString(),
+              "1");
+}
+
+TEST_F(RegistrosFicha, Ficha25SemJaneiroNaPrimeiraColuna) {
+    const qint32 chave = Declaracao(PerfilCompleto(1));
+    ExecutaComando("UPDATE PJ_CALCULO_COFINS_NAO_CUMULATIVO SET Linha_01 = 990000 WHERE "
+                   "In_Declaracao = ? AND In_Mes = 1 AND In_Coluna = 2",
+                   {chave});
+    Monta_Ficha_Oculta("25", ApresentacaoTela);
+    const int linha = LinhaDoItem(1);
+    EXPECT_TRUE(ArrayGrid(linha, 2).isEmpty());
+    EXPECT_EQ(ArrayGrid(linha, 3), "99,00");
+    EXPECT_EQ(Valor("SELECT count(*) FROM PJ_CALCULO_COFINS_NAO_CUMULATIVO WHERE In_Declaracao = "
+                    "? AND In_Mes = 1",
+                    {chave})
+                  .toInt(),
+              1);
+    EXPECT_EQ(Valor("SELECT Linha_01 FROM PJ_CALCULO_COFINS_NAO_CUMULATIVO WHERE In_Declaracao "
+                    "= ? AND In_Mes = 1 AND In_Coluna = 2",
+                    {chave})
+                  .toLongLong(),
+              990000);
+}
+
+TEST_F(RegistrosFicha, FalhaDepoisDeApagarDeixaATabelaComoEstava) {
+    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    Monta_Ficha_Oculta("05A", ApresentacaoTela);
+    aFichaAlterada.fill(0);
+    const QStringList antes = LinhasDeclaracao("PJ_DESPESAS_OPERACIONAIS", chave);
+    ExecutaComando("CREATE TRIGGER falha_insercao BEFORE INSERT ON PJ_DESPESAS_OPERACIONAIS "
+                   "BEGIN SELECT RAISE(ABORT, 'falha de teste'); END");
+    ArrayGrid(LinhaDoItem(1), 2) = "1,00";
+    EXPECT_THROW(Grava_Ficha("05A"), ErroZovi);
+    EXPECT_EQ(LinhasDeclaracao("PJ_DESPESAS_OPERACIONAIS", chave), antes);
+    EXPECT_TRUE(Marcas().isEmpty());
+    ExecutaComando("DROP TRIGGER falha_insercao");
+    EXPECT_TRUE(Grava_Ficha("05A")) << "a conexão não ficou presa na transação";
+}
+
+TEST_F(RegistrosFicha, GravacaoRecusadaDepoisDeCargaFalha) {
+    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    ExecutaComando("INSERT INTO PJ_DESPESAS_OPERACIONAIS (In_Declaracao, In_Ficha, In_Trimestre, "
+                   "In_Coluna) VALUES (?, '05A', 5, 1)",
+                   {chave});
+    const QStringList antes = LinhasDeclaracao("PJ_DESPESAS_OPERACIONAIS", chave);
+    Monta_Ficha_Oculta("05A", ApresentacaoTela);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith("9 - "));
+    EXPECT_TRUE(FichaCarregada.isEmpty());
+    EXPECT_FALSE(Grava_Ficha("05A"));
+    EXPECT_EQ(LinhasDeclaracao("PJ_DESPESAS_OPERACIONAIS", chave), antes);
+    EXPECT_TRUE(Marcas().isEmpty());
+}
+
+TEST_F(RegistrosFicha, FichaSemLinhasMostraZerosEGravaDepois) {
+    const qint32 chave = Declaracao(PerfilDeclaracao());
+    ExecutaComando("DELETE FROM PJ_DESPESAS_OPERACIONAIS WHERE In_Declaracao = ?", {chave});
+    Monta_Ficha_Oculta("05A", ApresentacaoTela);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, "Erro na rotina de criação de registros da ficha 05A");
+    const int digitavel = aLinDigitaveis_Col1.Elementos().first();
+    EXPECT_EQ(ArrayGrid(digitavel, 2), "0");
+    for (const int protegida : aLinProtegidas_Col2)
+        if (!Linha_E_Total(protegida, 3))
+            EXPECT_TRUE(ArrayGrid(protegida, 3).isEmpty());
+    EXPECT_EQ(
+        Valor("SELECT count(*) FROM PJ_DESPESAS_OPERACIONAIS WHERE In_Declaracao = ?", {chave})
+            .toInt(),
+        8);
+}
+
+// A box whose showing makes the grid lose the focus: the window saves then.
+class CaixaQueGrava : public CaixaRoteirizada {
+public:
+    int Mostra(const QString &texto, int estilo, const QString &titulo) override {
+        gravou = Grava_Ficha("05A");
+        return CaixaRoteirizada::Mostra(texto, estilo, titulo);
+    }
+    bool gravou = true;
+};
+
+TEST_F(RegistrosFicha, GravacaoDuranteMensagemFicaParaDepois) {
+    const qint32 chave = Declaracao(PerfilDeclaracao());
+    InstalaMotorFichas();
+    Monta_Ficha_Oculta("05A", ApresentacaoTela);
+    ArrayGrid(LinhaDoItem(1), 2) = "12,34";
+    CaixaQueGrava caixaGrava;
+    DefineCaixa(&caixaGrava);
+    ExibeMensagem("000001", 0);
+    DefineCaixa(&caixa);
+    EXPECT_FALSE(caixaGrava.gravou);
+    EXPECT_TRUE(GravacaoAdiada.isEmpty());
+    EXPECT_EQ(Valor("SELECT Linha_01 FROM PJ_DESPESAS_OPERACIONAIS WHERE In_Declaracao = ? AND "
+                    "In_Trimestre = 1 AND In_Coluna = 1",
+                    {chave})
+                  .toLongLong(),
+              123400);
+}
+
+TEST_F(RegistrosFicha, FichasPorEstabelecimentoEPorEmpresa) {
+    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const QList<int> estabelecimentos = [&] {
+        QList<int> seqs;
+        QSqlQuery q = Executa("SELECT In_Seq_Estabelecimento FROM IPI_ESTABELECIMENTOS WHERE "
+                              "In_Declaracao = ? ORDER BY 1",
+                              {chave});
+        while (q.next())
+            seqs.append(q.value(0).toInt());
+        return seqs;
+    }();
+    ASSERT_EQ(estabelecimentos.size(), 2);
+    QSqlQuery segundo = Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento "
+                                "= ?",
+                                {estabelecimentos[1]});
+    ASSERT_TRUE(segundo.next());
+    CarregaEstabelecimentoCorrente(segundo.record());
+    const QString somaPrimeiro = "SELECT sum(Linha_01 + Linha_19) FROM IPI_CREDITOS_DEBITOS WHERE "
+                                 "In_Seq_Estabelecimento = ?";
+    const QVariant primeiro = Valor(somaPrimeiro, {estabelecimentos[0]});
+    Monta_Ficha_Oculta("30", ApresentacaoTela);
+    ArrayGrid(LinhaDoItem(1), 2) = "7,00";
+    ASSERT_TRUE(Grava_Ficha("30"));
+    EXPECT_EQ(Valor("SELECT Linha_01 FROM IPI_CREDITOS_DEBITOS WHERE In_Seq_Estabelecimento = ? "
+                    "AND In_Ficha = '30' AND In_Coluna = 1",
+                    {estabelecimentos[1]})
+                  .toLongLong(),
+              70000);
+    EXPECT_EQ(Valor("SELECT count(*) FROM IPI_CREDITOS_DEBITOS WHERE In_Seq_Estabelecimento = ? "
+                    "AND In_Ficha = '30'",
+                    {estabelecimentos[1]})
+                  .toInt(),
+              3);
+    EXPECT_EQ(Valor("SELECT count(*) FROM IPI_CREDITOS_DEBITOS WHERE In_Seq_Estabelecimento = ?",
+                    {estabelecimentos[0]})
+                  .toInt(),
+              6);
+    EXPECT_EQ(Valor(somaPrimeiro, {estabelecimentos[0]}), primeiro);
+
+    // Sheet 44 by the current foreign company; none current: nothing is written.
+    Monta_Ficha_Oculta("44", ApresentacaoTela);
+    EXPECT_EQ(FichaCarregada, "44");
+    ArrayGrid(LinhaDoItem(1), 2) = "3,00";
+    ASSERT_TRUE(Grava_Ficha("44"));
+    EXPECT_EQ(Valor("SELECT Linha_01 FROM LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO WHERE "
+                    "In_Seq_Empresa = ?",
+                    {SeqEmpresaCorrente})
+                  .toLongLong(),
+              30000);
+    SeqEmpresaCorrente = 0;
+    EXPECT_FALSE(Grava_Ficha("44"));
+}
+
+TEST_F(RegistrosFicha, OpcoesDeCabecalhoCarregamEGravam) {
+    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    Monta_Ficha_Oculta("56A", ApresentacaoTela);
+    EXPECT_EQ(Linha16Ficha56A, "1");
+    EXPECT_EQ(Linha17Ficha56A, "0");
+    Linha17Ficha56A = "1";
+    ASSERT_TRUE(Grava_Ficha("56A"));
+    EXPECT_EQ(Valor("SELECT Linha_16 || Linha_17 || Linha_18 FROM "
+                    "PJ_INFORMACOES_GERAIS_LUCRO_REAL WHERE In_Declaracao = ?",
+                    {chave})
+                  .toString(),
+              "111");
+
+    Monta_Ficha_Oculta("11", ApresentacaoTela);
+    EXPECT_EQ(aFormaCalculoMensal[3], "1");
+    aFormaCalculoMensal[3] = "0";
+    ASSERT_TRUE(Grava_Ficha("11"));
+    EXPECT_EQ(Valor("SELECT In_Forma_Calc FROM PJ_IR_MENSAL_ESTIMATIVA WHERE In_Declaracao = ? "
+                    "AND In_Mes = 3",
+                    {chave})
+                  .toString(),
+              "0");
+}
+
+TEST_F(RegistrosFicha, GravaFichaCorrenteSoDasFichasDeGrade) {
+    CriaDeclaracaoCompleta(PerfilCompleto(1));
+    bool impeditiva = false;
+    int lucroLiquido = 0;
+    DefineJanelaImpeditivaAberta([&] { return impeditiva; });
+    DefineAtualizaLucroLiquido([&] { ++lucroLiquido; });
+    struct Caso {
+        QString ficha;
+        bool bloqueada;
+        bool grava;
+    };
+    const Caso casos[] = {{"05A", false, true},
+                          {"05A", true, false},
+                          {"44", false, true},
+                          {"19", false, false},
+                          {"28", false, false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ficha.toStdString());
+        Monta_Ficha_Oculta(c.ficha, ApresentacaoTela);
+        FichaCorrente = c.ficha;
+        impeditiva = c.bloqueada;
+        aFichaAlterada.fill(0);
+        ExecutaComando("CREATE TEMP TABLE IF NOT EXISTS contagem (n INTEGER)");
+        const int antes = lucroLiquido;
+        const QString tabela = ConfigDaFicha(c.ficha).No_Tabela;
+        ExecutaComando("CREATE TEMP TRIGGER IF NOT EXISTS conta_" + tabela + " AFTER INSERT ON " +
+                       tabela + " BEGIN INSERT INTO contagem VALUES (1); END");
+        ExecutaComando("DELETE FROM contagem");
+        Grava_Ficha_Corrente();
+        EXPECT_EQ(Valor("SELECT count(*) FROM contagem").toInt() > 0, c.grava);
+        EXPECT_EQ(lucroLiquido - antes, c.ficha == "44" && c.grava ? 1 : 0);
+    }
+    DefineJanelaImpeditivaAberta({});
+    DefineAtualizaLucroLiquido({});
+}
+
+} // namespace
+} // namespace zovi::teste

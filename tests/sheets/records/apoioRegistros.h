@@ -1,0 +1,55 @@
+#pragma once
+
+#include "declarations/apoioCadastro.h"
+
+#include "store/dicionarioFichas.h"
+#include "store/tabelasDeclaracao.h"
+
+namespace zovi::teste {
+
+// A record-list sheet under test: a 2004 declaration of the declarant below made current,
+// editing mode, the sheet dictionary and the table of each sheet in memory, the family modes
+// empty.
+class TesteRegistros : public TesteCadastro {
+protected:
+    static inline const QString Declarante = "11222333000181";
+
+    void SetUp() override {
+        TesteCadastro::SetUp();
+        CarregaDicionarioFichas();
+        CarregaTabelasFichas();
+        LimpaModos();
+        declaracao = CriaDeclaracao({{"Nu_CNPJ", Declarante},
+                                     {"In_Situacao_Declaracao", "0"},
+                                     {"Da_Periodo_Inicial", "0101"},
+                                     {"Da_Periodo_Final", "3112"}});
+    }
+    void TearDown() override {
+        LimpaModos();
+        FichaCorrente.clear();
+        SeqEmpresaCorrente = 0;
+        TesteCadastro::TearDown();
+    }
+    static void LimpaModos() {
+        ModoLE.clear();
+        ModoBE.clear();
+        ModoSO.clear();
+    }
+    static int Conta(const QString &tabela) {
+        return ValorUnico("SELECT count(*) FROM " + NomeTabela(tabela)).toInt();
+    }
+    // The codes of the boxes shown, by their texts; "" for a box without a coded text.
+    QStringList Caixas() const {
+        QStringList codigos;
+        for (const auto &exibida : caixa.exibidas) {
+            const QVariant codigo = ValorUnico(
+                "SELECT CO_MENSAGEM FROM CB_MENSAGENS WHERE No_Mensagem = ?", {exibida.texto});
+            codigos.append(codigo.isValid() ? codigo.toString() : QString());
+        }
+        return codigos;
+    }
+
+    qint32 declaracao = 0;
+};
+
+} // namespace zovi::teste

@@ -1,0 +1,281 @@
+// The record-list windows, driven as the user drives them.
+#include "apoioRegistros.h"
+
+#include "sheets/records/frmBE_RelBensExterior.h"
+#include "sheets/records/frmIdentificacaoSocios.h"
+#include "sheets/records/frmLE_LucroExterior.h"
+#include "sheets/records/frmRendimentosDirigentes.h"
+#include "sheets/records/frmRendimentosSocios.h"
+#include "sheets/records/qtJanelasRegistros.h"
+#include "shell/despachoFichas.h"
+#include "shell/qtJanelasFichas.h"
+#include "store/qtComboCodigos.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using namespace zovi;
+
+namespace {
+
+class JanelasRegistros : public teste::TesteRegistros {
+protected:
+    static void Digita(QLineEdit *campo, const QString &texto) {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClick(campo, Qt::Key_Delete);
+        QTest::keyClicks(campo, texto);
+    }
+    static void Clica(QPushButton *botao) { QTest::mouseClick(botao, Qt::LeftButton); }
+};
+
+// Records the keys a widget is sent.
+class TeclasRecebidas : public QObject {
+public:
+    QList<int> teclas;
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override {
+        if (evento->type() == QEvent::KeyPress)
+            teclas.append(static_cast<QKeyEvent *>(evento)->key());
+        return false;
+    }
+};
+
+TEST_F(JanelasRegistros, TheTreeOpensEachSheetInItsWindow) {
+    RegistraJanelasRegistros();
+    for (const QString ficha : {"43", "54", "49", "50A", "50B"}) {
+        FichaCorrente = ficha;
+        const QString nome = JanelaDaFicha(ficha).janela;
+        std::unique_ptr<QWidget> janela(CriaJanelaFicha(nome));
+        EXPECT_EQ(janela->objectName(), nome);
+        EXPECT_FALSE(qobject_cast<JanelaFichaProvisoria *>(janela.get())) << nome.toStdString();
+        RegistraJanelaFicha(nome, {});
+    }
+}
+
+TEST_F(JanelasRegistros, WhileAnAssetIsIncludedTheMainWindowStaysOpen) {
+    FichaCorrente = "54";
+    frmBE_RelBensExterior janela;
+    Ativa(janela);
+    EXPECT_EQ(janela.lblAnoAnterior->text(), "Valor em 31/12/2003 (R$)");
+    EXPECT_EQ(janela.lblAnoCalendario->text(), "Valor em 31/12/2004 (R$)");
+    EXPECT_FALSE(janela.cmdAlterar->isEnabled());
+    EXPECT_TRUE(janela.cmdIncluir->hasFocus());
+
+    Clica(janela.cmdIncluir);
+    EXPECT_EQ(ModoBE, "INCLUIR");
+    EXPECT_TRUE(RegistroEmEdicao()); // the main window refuses to close
+    EXPECT_FALSE(ambiente.habilitado);
+    EXPECT_FALSE(janela.PicGrid->isEnabled());
+    Clica(janela.cmdCancelar);
+    EXPECT_EQ(ModoBE, "GRID");
+    EXPECT_FALSE(RegistroEmEdicao());
+    EXPECT_TRUE(ambiente.habilitado);
+    EXPECT_EQ(Conta("PJ_BENS_EXTERIOR"), 0);
+
+    Clica(janela.cmdIncluir);
+    Digita(janela.TDBMTipoAtivo, "0105");
+    QTest::keyClick(janela.TDBMTipoAtivo, Qt::Key_Tab);
+    EXPECT_EQ(janela.lblTipoAtivo->text(), "Casa");
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbPais, "250"));
+    Digita(janela.TDBTDescricao, "CASA EM PARIS");
+    Digita(janela.TDBNVa_AnoCalendario, "1500,5");
+    Clica(janela.cmdOk);
+    EXPECT_EQ(Caixas(), QStringList());
+    EXPECT_EQ(
+        teste::DespejaTabela("PJ_BENS_EXTERIOR", {"Nu_Ordem", "Co_Tipo_Bem", "No_Tipo_Bem",
+                                                  "No_PAIS", "No_Descricao", "Va_AnoCalendario"}),
+        QStringList{"1|0105|Casa|FRANCA|CASA EM PARIS|15005000"});
+    EXPECT_EQ(janela.lblTotalAnoCalendario->text(), "1.500,50");
+    EXPECT_EQ(janela.grade->model()->index(0, 4).data().toString(), "1.500,50");
+    EXPECT_TRUE(janela.cmdAlterar->isEnabled());
+    EXPECT_TRUE(ambiente.habilitado);
+}
+
+TEST_F(JanelasRegistros, AWrongTypeCodeIsRefusedWhenLeft) {
+    FichaCorrente = "54";
+    frmBE_RelBensExterior janela;
+    Ativa(janela);
+    Clica(janela.cmdIncluir);
+    Digita(janela.TDBMTipoAtivo, "0105");
+    QTest::keyClick(janela.TDBMTipoAtivo, Qt::Key_Tab);
+    // Typed over, the code found last comes back; emptied first, nothing does.
+    janela.TDBMTipoAtivo->setFocus();
+    janela.TDBMTipoAtivo->selectAll();
+    QTest::keyClicks(janela.TDBMTipoAtivo, "0000");
+    QTest::keyClick(janela.TDBMTipoAtivo, Qt::Key_Tab);
+    EXPECT_EQ(Caixas(), QStringList{"540015"});
+    EXPECT_EQ(janela.TDBMTipoAtivo->text(), "0105");
+    EXPECT_EQ(janela.lblTipoAtivo->text(), "Casa");
+    Digita(janela.TDBMTipoAtivo, "0000");
+    QTest::keyClick(janela.TDBMTipoAtivo, Qt::Key_Tab);
+    EXPECT_EQ(janela.TDBMTipoAtivo->text(), "");
+    EXPECT_EQ(janela.lblTipoAtivo->text(), "");
+    EXPECT_TRUE(janela.TDBMTipoAtivo->hasFocus());
+    EXPECT_FALSE(ambiente.habilitado); // still editing
+}
+
+TEST_F(JanelasRegistros, AFailedWriteShowsOneBoxAndKeepsTheRecordInEdit) {
+    FichaCorrente = "54";
+    frmBE_RelBensExterior janela;
+    Ativa(janela);
+    Executa("CREATE TRIGGER falha BEFORE INSERT ON PJ_BENS_EXTERIOR "
+            "BEGIN SELECT RAISE(ABORT, 'falha de escrita'); END");
+    Clica(janela.cmdIncluir);
+    Digita(janela.TDBMTipoAtivo, "0105");
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbPais, "250"));
+    Digita(janela.TDBTDescricao, "CASA");
+    Digita(janela.TDBNVa_AnoAnterior, "10");
+    Clica(janela.cmdOk);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains("falha de escrita"));
+    EXPECT_EQ(Conta("PJ_BENS_EXTERIOR"), 0);
+    EXPECT_EQ(ModoBE, "INCLUIR");
+    EXPECT_TRUE(janela.cmdOk->isVisible());
+    EXPECT_EQ(janela.TDBTDescricao->text(), "CASA");
+}
+
+TEST_F(JanelasRegistros, ParticipationAboveOneHundredComesBackWhenLeft) {
+    FichaCorrente = "43";
+    frmLE_LucroExterior janela;
+    Ativa(janela);
+    EXPECT_EQ(janela.cmbPais->findText("BRASIL"), -1);
+    EXPECT_NE(janela.cmbPais->findText("FRANCA"), -1);
+    Clica(janela.cmdIncluir);
+    EXPECT_EQ(ModoLE, "INCLUIR");
+    Digita(janela.tdbNVa_Participacao, "100");
+    QTest::keyClick(janela.tdbNVa_Participacao, Qt::Key_Tab);
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    Digita(janela.tdbNVa_Participacao, "100,01");
+    QTest::keyClick(janela.tdbNVa_Participacao, Qt::Key_Tab);
+    EXPECT_EQ(Caixas(), QStringList{"430070"});
+    EXPECT_EQ(janela.tdbNVa_Participacao->text(), "100");
+    EXPECT_TRUE(janela.tdbNVa_Participacao->hasFocus());
+
+    Digita(janela.TDBTNomeEmpresa, "ACME HOLDINGS");
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbClassifiscal, "1"));
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbPais, "250"));
+    Clica(janela.cmdOk);
+    EXPECT_EQ(Caixas(), (QStringList{"430070", "430060"}));
+    EXPECT_EQ(Conta("LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO"), 1);
+    EXPECT_EQ(janela.grade->model()->index(0, 1).data().toString(), "Filial");
+    EXPECT_EQ(janela.grade->model()->index(0, 3).data().toString(), "100,00  %");
+    EXPECT_EQ(SeqEmpresaCorrente,
+              ValorUnico("SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR").toInt());
+}
+
+TEST_F(JanelasRegistros, IncluirDisabledAtTheLimit) {
+    for (int i = 0; i < 50; ++i)
+        Executa("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa) VALUES (?, ?)",
+                {declaracao, QString("EMPRESA %1").arg(i)});
+    FichaCorrente = "43";
+    frmLE_LucroExterior janela;
+    Ativa(janela);
+    EXPECT_FALSE(janela.cmdIncluir->isEnabled());
+    EXPECT_TRUE(janela.cmdExcluir->isEnabled());
+    caixa.Responde(Caixa::RespSim);
+    Clica(janela.cmdExcluir);
+    EXPECT_EQ(Caixas(), QStringList{"001460"});
+    EXPECT_TRUE(janela.cmdIncluir->isEnabled());
+    EXPECT_TRUE(ambiente.habilitado);
+}
+
+TEST_F(JanelasRegistros, LeavingTheNumberForCancelarChecksNothing) {
+    FichaCorrente = "49";
+    frmIdentificacaoSocios janela;
+    Ativa(janela);
+    Clica(janela.cmdIncluir);
+    EXPECT_EQ(CodigoCombo(janela.cmbPais), "105");
+    EXPECT_EQ(CodigoCombo(janela.cmbIn_PF_PJ), "02");
+    EXPECT_EQ(janela.cmbIn_Qualificacao_Socio->count(), 4);
+    Digita(janela.TDBMNu_CPF_CNPJ, "11144477736");
+    Clica(janela.cmdCancelar);
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(ModoSO, "GRID");
+
+    Clica(janela.cmdIncluir);
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbIn_Qualificacao_Socio, "01"));
+    Digita(janela.TDBMNu_CPF_CNPJ, "11144477736");
+    QTest::keyClick(janela.TDBMNu_CPF_CNPJ, Qt::Key_Tab);
+    EXPECT_EQ(Caixas(), QStringList{"490030"});
+    EXPECT_TRUE(janela.TDBMNu_CPF_CNPJ->text().isEmpty());
+
+    // A legal person in Brazil is offered its two qualifications and none.
+    janela.cmbIn_PF_PJ->setCurrentIndex(janela.cmbIn_PF_PJ->findText("PESSOA JURÍDICA"));
+    EXPECT_EQ(janela.cmbIn_Qualificacao_Socio->count(), 3);
+    EXPECT_EQ(CodigoCombo(janela.cmbIn_Qualificacao_Socio), "00");
+    EXPECT_EQ(janela.TDBMNu_CPF_CNPJ->maxLength(), 14);
+}
+
+TEST_F(JanelasRegistros, ManagersWindowStoresAndShowsTheCPF) {
+    FichaCorrente = "50B";
+    frmRendimentosDirigentes janela;
+    Ativa(janela);
+    Clica(janela.cmdIncluir);
+    Digita(janela.TDBMNu_CPF_CNPJ, "11144477735");
+    Digita(janela.TDBTNo_PF_PJ, "BELTRANO");
+    Digita(janela.TDBNVa_Rendimentos, "1000");
+    Clica(janela.cmdOk);
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(janela.TDBMNu_CPF_CNPJ->text(), "111.444.777-35");
+    EXPECT_EQ(janela.grade->model()->index(0, 1).data().toString(), "111.444.777-35");
+    EXPECT_EQ(janela.grade->model()->index(0, 3).data().toString(), "1.000,00");
+}
+
+TEST_F(JanelasRegistros, RightButtonSendsEscAndNothingIsPasted) {
+    FichaCorrente = "50B";
+    frmRendimentosDirigentes janela;
+    Ativa(janela);
+    TeclasRecebidas recebidas;
+    janela.grade->installEventFilter(&recebidas);
+    QTest::mouseClick(janela.grade->viewport(), Qt::RightButton);
+    EXPECT_EQ(recebidas.teclas, QList<int>{Qt::Key_Escape});
+
+    Clica(janela.cmdIncluir);
+    QApplication::clipboard()->setText("FULANO");
+    janela.TDBTNo_PF_PJ->setFocus();
+    QTest::keyClick(janela.TDBTNo_PF_PJ, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(janela.TDBTNo_PF_PJ, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_TRUE(janela.TDBTNo_PF_PJ->text().isEmpty());
+    QTest::keyClicks(janela.TDBTNo_PF_PJ, "BELTRANO");
+    EXPECT_EQ(janela.TDBTNo_PF_PJ->text(), "BELTRANO");
+}
+
+TEST_F(JanelasRegistros, CancelAndDeleteLeaveTheListAsTheUserExpects) {
+    for (const char *cpf : {"11144477735", "12345678909"})
+        Executa("INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, Nu_CPF_CNPJ, "
+                "No_Nome_Empresarial) VALUES (?, '50B', ?, 'DIRIGENTE')",
+                {declaracao, QString(cpf)});
+    FichaCorrente = "50B";
+    frmRendimentosDirigentes janela;
+    Ativa(janela);
+    Clica(janela.cmdAlterar);
+    Digita(janela.TDBTNo_PF_PJ, "OUTRO NOME");
+    Clica(janela.cmdCancelar);
+    EXPECT_EQ(janela.TDBTNo_PF_PJ->text(), "DIRIGENTE");
+    EXPECT_EQ(teste::DespejaTabela("PJ_DIRIGENTES_SOCIOS_TITULAR", {"No_Nome_Empresarial"}),
+              (QStringList{"DIRIGENTE", "DIRIGENTE"}));
+
+    caixa.Responde(Caixa::RespSim);
+    Clica(janela.cmdExcluir);
+    EXPECT_EQ(janela.LinhaCorrente(), 0);
+    EXPECT_TRUE(janela.cmdAlterar->isEnabled());
+    EXPECT_TRUE(janela.cmdExcluir->isEnabled());
+    caixa.Responde(Caixa::RespSim);
+    Clica(janela.cmdExcluir);
+    EXPECT_FALSE(janela.cmdAlterar->isEnabled());
+    EXPECT_FALSE(janela.cmdExcluir->isEnabled());
+    EXPECT_TRUE(janela.cmdIncluir->hasFocus());
+    EXPECT_TRUE(janela.TDBMNu_CPF_CNPJ->text().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace zovi::teste {
+
+// A declaration of each form of taxation (1 to 9) with every characteristic that adds sheets
+// ticked: inflationary and exploitation profit, exemption, profits abroad, foreign trade,
+// Refis and Paes, both PIS/Pasep-Cofins regimes and every product with differentiated rates,
+// IPI, regional funds. Qualification "1" general, "2" financial, "3" insurance; rural adds the
+// R variants (qualification "1" only).
+QVariantMap PerfilCompleto(int formaTributacao, const QString &qualificacao = "1",
+                           bool rural = false);
+
+// The profiles that show every grid sheet: every form of taxation with qualification "1", and
+// the financial, insurance and rural variants of real profit.
+struct PerfilTeste {
+    QString nome;
+    QVariantMap perfil;
+};
+QList<PerfilTeste> PerfisCompletos();
+
+// Stores the profile as a declaration with its sheet index from the tree of sheets, its blank
+// rows and the records of every list (two IPI establishments with their sheets 30 and 31, a
+// foreign company with its sheet 44 ...), fills every typed line of every grid sheet with a
+// value of its own (amounts, percentages, dates, registration numbers and texts by the line's
+// mask) and leaves it current, with the head-office establishment and the first foreign
+// company current.
+qint32 CriaDeclaracaoCompleta(const QVariantMap &perfil);
+
+// Makes the declaration's first IPI establishment and first foreign company current.
+void DefineRegistrosCorrentes(qint32 chave);
+
+// The current declaration's sheets (IndiceFichas order) that the sheet engine builds as a grid.
+QStringList FichasDeGrade();
+
+// The loads the sheet engine needs at start: dictionaries, months, years.
+void PreparaMotorFichas();
+
+} // namespace zovi::teste

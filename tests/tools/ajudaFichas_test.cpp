@@ -1,0 +1,106 @@
+#include "montabase/ajudaFichas.h"
+#include "support/baseTeste.h"
+
+#include "shell/despachoFichas.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+using namespace zovi;
+using namespace zovi::montagem;
+
+namespace {
+
+QString Le(const QString &caminho) {
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
+}
+
+QString Ajuda() {
+    return teste::PastaBaseMontada() + "/ajuda";
+}
+
+// The pages of the index by context number.
+QHash<int, QString> Indice() {
+    QHash<int, QString> paginas;
+    for (const QString &linha : Le(Ajuda() + "/indice.txt").split('\n')) {
+        if (linha.startsWith('#') || linha.trimmed().isEmpty())
+            continue;
+        paginas.insert(linha.section('\t', 0, 0).toInt(), linha.section('\t', 1).trimmed());
+    }
+    return paginas;
+}
+
+TEST(AjudaFichas, CadaFichaDoDicionarioTemPaginaEContextoNoIndice) {
+    const QHash<int, QString> indice = Indice();
+    EXPECT_EQ(indice.value(0), "inicio.html");
+    EXPECT_EQ(indice.value(6000), "comandos.html#c6000");
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "ajuda-fichas");
+    db.setDatabaseName(teste::PastaBaseMontada() + "/ZOVI2005.mdb");
+    ASSERT_TRUE(db.open());
+    {
+        QSqlQuery q("SELECT Nu_Ficha, No_Descricao FROM DIC_FICHAS", db);
+        int fichas = 0;
+        while (q.next()) {
+            ++fichas;
+            const QString ficha = q.value(0).toString().trimmed();
+            const QString pagina = Le(Ajuda() + "/fichas/" + ficha + ".html");
+            EXPECT_TRUE(pagina.contains("<h1>" + q.value(1).toString().trimmed().toHtmlEscaped()))
+                << ficha.toStdString();
+            const auto contexto = JanelaDaFicha(ficha).ajuda;
+            ASSERT_TRUE(contexto.has_value()) << ficha.toStdString();
+            const QString pelaAjuda = indice.value(*contexto);
+            ASSERT_FALSE(pelaAjuda.isEmpty()) << ficha.toStdString();
+            EXPECT_TRUE(QFile::exists(Ajuda() + "/" + pelaAjuda)) << ficha.toStdString();
+            // A shared number opens a variant that links to this one.
+            if (pelaAjuda != "fichas/" + ficha + ".html")
+                EXPECT_TRUE(Le(Ajuda() + "/" + pelaAjuda).contains("\"" + ficha + ".html\""))
+                    << ficha.toStdString();
+        }
+        EXPECT_GT(fichas, 100);
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("ajuda-fichas");
+    EXPECT_TRUE(Le(Ajuda() + "/fichas.html").contains("fichas/56B.html"));
+}
+
+TEST(AjudaFichas, PaginasDizemComoCadaLinhaSeObtem) {
+    const QString f04A = Le(Ajuda() + "/fichas/04A.html");
+    EXPECT_TRUE(f04A.contains("Total: soma das linhas 01 a 16, menos a linha 17."));
+    EXPECT_TRUE(f04A.contains("Estoques no Início do Período de Apuração</td><td>Digitada."));
+    EXPECT_TRUE(f04A.contains("Veja também: <a href=\"04AR.html\">"));
+    const QString f09A = Le(Ajuda() + "/fichas/09A.html");
+    EXPECT_TRUE(f09A.contains("Transportada da <a href=\"06A.html\">Ficha 06A</a>, linha 53."));
+    EXPECT_TRUE(f09A.contains("soma das linhas 01 a 22, menos a soma das linhas 23 a 39"));
+    EXPECT_TRUE(Le(Ajuda() + "/fichas/11.html").contains("mês a mês"));
+    const QString f02 = Le(Ajuda() + "/fichas/02.html");
+    EXPECT_TRUE(f02.contains("<h2>Campos do registro</h2>"));
+    EXPECT_TRUE(f02.contains("<td>Nome Empresarial</td><td>115</td>"));
+    EXPECT_TRUE(Le(Ajuda() + "/fichas/53.html").contains("<h2>Colunas da lista</h2>"));
+}
+
+TEST(AjudaFichas, FormulasEmPalavras) {
+    const struct {
+        const char *formula;
+        const char *palavras;
+    } casos[] = {
+        {"01+02+03+04-05", "soma das linhas 01 a 04, menos a linha 05"},
+        {"19+20+21-22", "soma das linhas 19 a 21, menos a linha 22"},
+        {"40-42", "a linha 40, menos a linha 42"},
+        {"01+03", "soma das linhas 01 e 03"},
+        {"43-(44+45+46+47)", "a linha 43, menos a soma das linhas 44 a 47"},
+        {"01*02", "L01 × L02"},
+        {"05%15", "L05 × 15%"},
+        {"#F07   I11", "regra de cálculo própria da ficha (F07, item 11)"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(FormulaEmPalavras(c.formula), QString::fromUtf8(c.palavras)) << c.formula;
+}
+
+} // namespace
