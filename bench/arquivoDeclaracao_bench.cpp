@@ -2,10 +2,10 @@
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/validacaoArquivo.h"
 #include "platform/caixaMensagem.h"
-#include "shell/estadoPrograma.h"
-#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/indiceFichas.h"
 #include "store/moeda.h"
 
 #include <benchmark/benchmark.h>

@@ -7,10 +7,11 @@
 #include "platform/grupoTrabalho.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
-#include "shell/estadoPrograma.h"
+#include "shell/arvoreFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
+#include "store/estadoPrograma.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,7 @@ struct Ambiente {
     Ambiente() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         DefineCaixa(&caixa);
+        DefineMontagemIndiceFichas(MontaArvoreFichas);
         DiretorioPrograma = pasta.Caminho();
         MontaCredenciaisBanco();
         AbreBancoPrincipal();

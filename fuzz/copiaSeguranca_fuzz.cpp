@@ -2,7 +2,7 @@
 // check field of each input is set right first, so that mutations reach the line parser.
 // After every input the database holds complete listed declarations only: either nothing
 // changed, or one new declaration came in (alone or in place of the one it replaces).
-#include "declarations/exclusaoDeclaracoes.h"
+#include "store/exclusaoDeclaracao.h"
 #include "delivery/copiaSeguranca.h"
 #include "delivery/restauracaoCopia.h"
 #include "platform/caixaMensagem.h"

@@ -2,11 +2,11 @@
 
 #include "platform/caixaMensagem.h"
 #include "platform/grupoTrabalho.h"
-#include "shell/estadoPrograma.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
 #include <QFileInfo>
@@ -229,11 +229,8 @@ void BancoAnoAnterior::CopiaBensExteriorAnoAnterior(qint32 In_Declaracao) {
         if (!coluna.contador && coluna.nome.compare("In_Declaracao", Qt::CaseInsensitive) != 0 &&
             coluna.nome.compare(anoCalendario, Qt::CaseInsensitive) != 0)
             colunas.append(coluna.nome);
-    QStringList marcadores;
-    for (qsizetype i = 0; i < colunas.size(); ++i)
-        marcadores.append("?");
     const QString sql = "INSERT INTO PJ_BENS_EXTERIOR (" + colunas.join(", ") + ") VALUES (" +
-                        marcadores.join(", ") + ")";
+                        ListaMarcadores(colunas.size()) + ")";
     for (const QSqlRecord &bem : BensAnoAnterior) {
         QVariantList valores = {In_Declaracao};
         for (qsizetype i = 1; i < colunas.size(); ++i)

@@ -1,13 +1,13 @@
 #include "declarations/criacaoDeclaracao.h"
 
 #include "declarations/perfilDeclaracao.h"
-#include "declarations/regNova.h"
 #include "shell/arvoreFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/linhasFicha.h"
 #include "store/periodosDeclaracao.h"
+#include "store/regNova.h"
 #include "store/textos.h"
 
 #include <QSqlQuery>
@@ -18,9 +18,10 @@ namespace zovi {
 
 namespace {
 
-// The key and the characteristics take the first columns of DECLARACAO; a copy from a stored
-// declaration starts after them and leaves the last column at its default.
-constexpr int PrimeiraColunaCopiada = 63;
+// Columns that a copy from a stored declaration leaves alone besides those written from RegNova:
+// the key, the markers of an operation in progress and the mark of an imported declaration.
+const QStringList ColunasNaoCopiadas = {"In_Declaracao", "In_Operacao", "In_Decla_Excluida",
+                                        "In_Importacao"};
 
 QSqlRecord LeLinha(const QString &tabela, qint32 chave) {
     QSqlQuery q =
@@ -29,13 +30,6 @@ QSqlRecord LeLinha(const QString &tabela, qint32 chave) {
         throw ErroZovi(Erro::SemRegistroCorrente,
                        QString("Nenhum registro atual. [%1 %2]").arg(tabela).arg(chave));
     return q.record();
-}
-
-QString Marcadores(qsizetype quantidade) {
-    QStringList marcadores;
-    for (qsizetype i = 0; i < quantidade; ++i)
-        marcadores.append("?");
-    return marcadores.join(", ");
 }
 
 } // namespace
@@ -63,14 +57,17 @@ void CriaNovaDeclaracao(qint32 In_Declaracao_Gravada, int OpAndamento, int RespY
     poe("In_Qtd_Meses_Periodo", ValorTexto(r.In_Qtd_Meses_Periodo));
 
     if (In_Declaracao_Gravada != 0 && RespYesNo == RespostaCopia) {
+        // By name: the registration data, whatever the order of the columns.
         const QSqlRecord gravada = LeLinha("DECLARACAO", In_Declaracao_Gravada);
-        const QStringList nomes = NomesColunas("DECLARACAO");
-        for (qsizetype i = PrimeiraColunaCopiada; i <= nomes.size() - 2; ++i)
-            poe(nomes[i], gravada.value(nomes[i]));
+        const QStringList escritas = colunas;
+        for (const QString &nome : NomesColunas("DECLARACAO"))
+            if (!escritas.contains(nome, Qt::CaseInsensitive) &&
+                !ColunasNaoCopiadas.contains(nome, Qt::CaseInsensitive))
+                poe(nome, gravada.value(nome));
     }
 
     QSqlQuery q = Executa("INSERT INTO DECLARACAO (" + colunas.join(", ") + ") VALUES (" +
-                              Marcadores(colunas.size()) + ")",
+                              ListaMarcadores(colunas.size()) + ")",
                           valores);
     RegNova.In_Declaracao = q.lastInsertId().toInt();
 }
@@ -86,12 +83,13 @@ void CarregaFields(bool CriaTabela) {
 
 void Copia_Representante_Responsavel(qint32 DeclaracaoExistente) {
     const QSqlRecord gravada = LeLinha("REPRESENTANTE_RESPONSAVEL", DeclaracaoExistente);
-    const QStringList nomes = NomesColunas("REPRESENTANTE_RESPONSAVEL");
     QStringList atribuicoes;
     QVariantList valores;
-    for (qsizetype i = 1; i < nomes.size(); ++i) {
-        atribuicoes.append(nomes[i] + " = ?");
-        valores.append(gravada.value(nomes[i]));
+    for (const QString &nome : NomesColunas("REPRESENTANTE_RESPONSAVEL")) {
+        if (nome.compare("In_Declaracao", Qt::CaseInsensitive) == 0)
+            continue;
+        atribuicoes.append(nome + " = ?");
+        valores.append(gravada.value(nome));
     }
     valores.append(RegNova.In_Declaracao);
     Executa("UPDATE REPRESENTANTE_RESPONSAVEL SET " + atribuicoes.join(", ") +

@@ -9,8 +9,8 @@ constexpr int RespostaCopia = 6;
 
 // Adds the DECLARACAO row of RegNova with the marker OpAndamento and the quarter and month flags
 // of the period calculator. With a stored declaration and the answer RespostaCopia the row also
-// takes that declaration's columns after the characteristics (all but the last). Leaves the new
-// key in RegNova.In_Declaracao.
+// takes that declaration's other columns, by name, but for its markers and its import mark.
+// Leaves the new key in RegNova.In_Declaracao.
 void CriaNovaDeclaracao(qint32 In_Declaracao_Gravada, int OpAndamento, int RespYesNo);
 
 // Makes the row RegNova.In_Declaracao the current declaration, adds its empty representative

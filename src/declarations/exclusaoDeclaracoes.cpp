@@ -2,22 +2,14 @@
 
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/exclusaoDeclaracao.h"
 
 #include <QSqlQuery>
 
 namespace zovi {
 
-namespace {
-// Work tables keyed by the declaration without a relation to DECLARACAO.
-const char *const TabelasTrabalho[] = {"ERRO_PENDENCIA", "PARAMETROS_FISCAIS", "Chaves_TXT"};
-} // namespace
-
-void ExcluiDeclaracao(qint32 In_Declaracao) {
-    Transacao transacao;
-    for (const char *tabela : TabelasTrabalho)
-        Executa("DELETE FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?", {In_Declaracao});
-    Executa("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {In_Declaracao});
-    transacao.Confirma();
+void ExcluiDeclaracaoEscolhida(qint32 In_Declaracao) {
+    ExcluiDeclaracao(In_Declaracao);
     if (In_Declaracao == RegDeclaracao.In_Declaracao)
         LimpaDeclaracaoCorrente();
 }
@@ -46,7 +38,7 @@ bool SelecaoDeclaracoes::Todas(const QList<qint32> &listadas) {
 void ConfirmacaoExclusao::Sim() {
     if (Terminou())
         return;
-    ExcluiDeclaracao(chaves[indice]);
+    ExcluiDeclaracaoEscolhida(chaves[indice]);
     ++indice;
 }
 

@@ -8,10 +8,9 @@ namespace zovi {
 // The number of declarations selected when the delete list's Ok was pressed.
 inline qint16 QtdSelecionadas = 0;
 
-// Deletes a declaration in one transaction: its DECLARACAO row, which takes the rows of every
-// per-declaration table with it, and its rows of the work tables (pending issues, fiscal flags,
-// import keys). Deleting the open declaration clears the current declaration.
-void ExcluiDeclaracao(qint32 In_Declaracao);
+// Deletes a declaration chosen in the delete dialog and everything of it (ExcluiDeclaracao);
+// deleting the open declaration clears the current declaration.
+void ExcluiDeclaracaoEscolhida(qint32 In_Declaracao);
 
 // The DECLARACAO row of a key; an empty record when there is none.
 QSqlRecord RegistroDeclaracao(qint32 In_Declaracao);

@@ -3,27 +3,32 @@
 #include "declarations/anoAnterior.h"
 #include "declarations/criacaoDeclaracao.h"
 #include "declarations/pesquisaDeclaracao.h"
-#include "declarations/regNova.h"
 #include "declarations/resumoNova.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
+#include "sheets/engine/recalculoDeclaracao.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
-#include "store/indiceFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/indiceFichas.h"
 #include "store/marcadores.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
+#include "store/regNova.h"
 
 #include <functional>
 
 namespace zovi {
 
 namespace {
+
+// Gravar flags of the recalculation: every sheet saved, or only its transported values.
+constexpr int GravaFichas = -1;
+constexpr int GravaSoTransportes = 0;
 
 class ComparacaoCancelada : public JanelaComparacao {
 public:
@@ -245,6 +250,20 @@ JanelaComparacao &Comparacao() {
 
 void DefineJanelaComparacao(JanelaComparacao *janela) {
     janelaInstalada = janela;
+}
+
+void ConcluiAlteracaoCaracteristicas(int caso, bool excluiEstabelecimentosIPI) {
+    if (RegDeclaracao.In_Situacao_Declaracao == "0") {
+        // Equal profiles: the sheets are as they were, only the transported values are written.
+        const bool mesmoPerfil = caso == 2 || caso == 4;
+        RecalculandoDeclaracao = mesmoPerfil;
+        int gravar = mesmoPerfil ? GravaSoTransportes : GravaFichas;
+        Recalcula_Declaracao(gravar);
+    } else if (RegDeclaracao.In_Situacao_Declaracao == "1" && RegDeclaracao.In_IPI == "1" &&
+               excluiEstabelecimentosIPI) {
+        ExecutaComando("DELETE FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?",
+                       {RegNova.In_Declaracao});
+    }
 }
 
 bool TestaExistenciaDeclaracao() {

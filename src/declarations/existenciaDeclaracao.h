@@ -29,6 +29,11 @@ inline const QString RespostaIncluirAlterar = "4";
 // database and the current declaration as they were and keeps the dialog open.
 bool TestaExistenciaDeclaracao();
 
+// The end of an include or a replacement, on the new current declaration: a normal declaration
+// is recomputed (with every sheet saved unless the profiles were equal, cases 2 and 4); a
+// special one with IPI loses its establishments when the new-declaration dialog said so.
+void ConcluiAlteracaoCaracteristicas(int caso, bool excluiEstabelecimentosIPI);
+
 // The comparison dialog, shown modally over the new-declaration dialog: it reads aNovaResumo
 // and leaves its answer in element 5. The GUI installs the window; with none installed the
 // question is answered with Cancelar.

@@ -1,7 +1,8 @@
 #include "declarations/frmConfirmaExclusao.h"
 
-#include "shell/estadoPrograma.h"
+#include "declarations/qtVinculoCampos.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/qtDescricoes.h"
 #include "store/qtFormularios.h"
 
@@ -139,8 +140,10 @@ void frmConfirmaExclusao::cmdSim_Click(int painel) {
     QCoreApplication::processEvents();
     try {
         regras.Sim();
-    } catch (const ErroZovi &) {
-        done(Rejected); // the list's Ok ends here; what was deleted stays deleted
+    } catch (const ErroZovi &erro) {
+        // The list's Ok ends here, with the reason; what was deleted stays deleted.
+        VinculoCampos::RelataErro(erro);
+        done(Rejected);
         return;
     }
     QCoreApplication::processEvents();
@@ -180,7 +183,8 @@ void frmConfirmaExclusao::cmdTodas_Click() {
             Progresso(51, 100);
             prgExcluir->setValue(0);
         }
-    } catch (const ErroZovi &) {
+    } catch (const ErroZovi &erro) {
+        VinculoCampos::RelataErro(erro);
         done(Rejected);
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declarations/exclusaoDeclaracoes.h"
+#include "store/exclusaoDeclaracao.h"
 
 #include <QDialog>
 

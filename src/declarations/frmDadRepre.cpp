@@ -2,9 +2,9 @@
 
 #include "declarations/qtVinculoCampos.h"
 #include "platform/caixaMensagem.h"
-#include "shell/estadoPrograma.h"
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/filtrosTeclas.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"

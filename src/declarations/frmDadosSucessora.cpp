@@ -2,20 +2,21 @@
 
 #include "declarations/qtVinculoCampos.h"
 #include "platform/caixaMensagem.h"
-#include "shell/ambiente.h"
 #include "shell/estadoComandos.h"
-#include "shell/estadoPrograma.h"
+#include "store/ambiente.h"
 #include "store/coresCampos.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/filtrosTeclas.h"
+#include "store/formatacaoGrid.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
 #include "store/nomesCodigos.h"
 #include "store/qtCoresCampos.h"
+#include "store/qtFormularios.h"
 #include "store/qtGradeLista.h"
 #include "store/qtMascaras.h"
 #include "store/textos.h"
-#include "store/qtFormularios.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,10 +41,6 @@ constexpr int CasoCPO1 = 1;
 constexpr int EscolhaPeloEstado = 1;
 constexpr int EscolhaBranca = 2;
 constexpr int EscolhaCinza = 3;
-
-Moeda PercentualDigitado(const QString &texto) {
-    return Moeda::DeTexto(texto).value_or(Moeda()).Arredonda(2);
-}
 
 } // namespace
 
@@ -360,8 +357,13 @@ Sucessora frmDadosSucessora::SucessoraDigitada() const {
     s.In_Seq_Sucessoras = ModoDS == EstadoEdicao::Alterar ? SeqCorrente() : 0;
     s.Nu_CNPJ_Sucessora = TextoSemMascara(tdbmNu_CNPJ_Sucessora);
     s.No_Empresarial = TDBTNo_Empresarial->text();
-    s.Va_Percentual_Patrimonio_Liquido =
-        unica ? Moeda() : PercentualDigitado(TDBNVa_Percentual_Patrimonio_Liquido->text());
+    if (unica)
+        return s;
+    // A blank percentage is one not given; any other text must be an amount.
+    const QString texto = TDBNVa_Percentual_Patrimonio_Liquido->text().trimmed();
+    const std::optional<Moeda> percentual = texto.isEmpty() ? Moeda() : Moeda::DeTexto(texto);
+    s.PercentualRecusado = !percentual;
+    s.Va_Percentual_Patrimonio_Liquido = percentual.value_or(Moeda()).Arredonda(2);
     return s;
 }
 

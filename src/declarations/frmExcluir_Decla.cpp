@@ -1,6 +1,7 @@
 #include "declarations/frmExcluir_Decla.h"
 
 #include "declarations/frmConfirmaExclusao.h"
+#include "declarations/qtVinculoCampos.h"
 #include "store/erros.h"
 #include "store/listaDeclaracoes.h"
 
@@ -76,7 +77,7 @@ void frmExcluir_Decla::cmdTodas_Click() {
 }
 
 void frmExcluir_Decla::cmdOk_Click() {
-    // A failure ends the step without a message; declarations already deleted stay deleted.
+    // A failure ends the step with its error; declarations already deleted stay deleted.
     try {
         QtdSelecionadas = qint16(selecao.Chaves().size());
         frmConfirmaExclusao confirmacao(selecao.Chaves(), this);
@@ -86,8 +87,9 @@ void frmExcluir_Decla::cmdOk_Click() {
         selecao.Limpa();
         AtualizaLista();
         aplicandoSelecao = false;
-    } catch (const ErroZovi &) {
+    } catch (const ErroZovi &erro) {
         aplicandoSelecao = false;
+        VinculoCampos::RelataErro(erro);
     }
     if (modelo->rowCount() == 0) {
         done(Accepted);

@@ -1,16 +1,16 @@
 #include "declarations/novaDeclaracao.h"
 
 #include "declarations/existenciaDeclaracao.h"
-#include "declarations/regNova.h"
 #include "platform/caixaMensagem.h"
 #include "shell/estadoComandos.h"
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
 #include "store/periodosDeclaracao.h"
+#include "store/regNova.h"
 #include "store/textos.h"
 #include "store/vinculosDados.h"
 

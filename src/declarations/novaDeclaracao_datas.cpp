@@ -1,12 +1,12 @@
 #include "declarations/novaDeclaracao.h"
 
-#include "declarations/regNova.h"
 #include "platform/caixaMensagem.h"
-#include "shell/estadoPrograma.h"
 #include "store/criticas.h"
+#include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
 #include "store/nomesCodigos.h"
+#include "store/regNova.h"
 #include "store/textos.h"
 
 namespace zovi {

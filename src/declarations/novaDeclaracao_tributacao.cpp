@@ -1,12 +1,12 @@
 #include "declarations/novaDeclaracao.h"
 
-#include "declarations/regNova.h"
 #include "platform/caixaMensagem.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
 #include "store/mensagens.h"
 #include "store/nomesCodigos.h"
 #include "store/periodosDeclaracao.h"
+#include "store/regNova.h"
 #include "store/textos.h"
 #include "store/vinculosDados.h"
 
@@ -42,11 +42,8 @@ bool Imune(const QString &forma) {
 // "select * from T where C in (?, ...)" with the codes as its values.
 void DefineFonteCodigos(ControleDados &lista, const QString &tabela, const QString &coluna,
                         const QStringList &codigos) {
-    QStringList marcadores;
-    for (qsizetype i = 0; i < codigos.size(); ++i)
-        marcadores.append("?");
     lista.DefineFonte("select * from " + tabela + " where " + coluna + " in (" +
-                          marcadores.join(", ") + ")",
+                          ListaMarcadores(codigos.size()) + ")",
                       {codigos.begin(), codigos.end()}, tabela);
 }
 

@@ -1,6 +1,6 @@
 #include "declarations/perfilDeclaracao.h"
 
-#include "declarations/regNova.h"
+#include "store/regNova.h"
 #include "store/textos.h"
 
 #include <QSqlField>
@@ -61,38 +61,45 @@ const char *const ColunasPerfil[] = {"In_Evento",
                                      "In_Papel",
                                      "In_FinorFinamFunres"};
 
-// Positions 1 to 35 of the characteristic string.
-const char *const ColunasCaracteristicas[] = {"In_Forma_Tributacao",
-                                              "In_Forma_Apuracao",
-                                              "In_Qualificacao_PJ",
-                                              "In_Tipo_Entidade_Imunes_Isentas",
-                                              "In_AtivRural",
-                                              "In_Retificadora",
-                                              "In_Oper_Exterior",
-                                              "In_Lucro_Inflacionario",
-                                              "In_Lucro_Exploracao",
-                                              "In_Lucro_Exterior",
-                                              "In_Fundos_Clubes",
-                                              "In_PisPasepCofinsRegimeCumulativo",
-                                              "In_Oper_Exterior_Pessoa",
-                                              "In_Isencao_Reducao",
-                                              "In_Refis",
-                                              "In_Paes",
-                                              "In_Trimestres_Apuracao_IR_CSLL",
-                                              "In_RET",
-                                              "In_Ativo_Exterior",
-                                              "In_PisPasepCofinsDiferenciadas",
-                                              "In_Combustiveis",
-                                              "In_Produtos_Farmaceuticos",
-                                              "In_Pneumaticos",
-                                              "In_Maquinas_Agricolas",
-                                              "In_Perfumaria",
-                                              "In_Bebidas",
-                                              "In_Embalagens",
-                                              "In_AutoPecas",
-                                              "In_ZF_Manaus",
-                                              "In_Papel",
-                                              "In_FinorFinamFunres"};
+// Positions 1 to 35 of the characteristic string: each column padded with blanks to its width,
+// so that a Null or short value never moves the positions after it.
+struct CampoCaracteristica {
+    const char *coluna;
+    int largura;
+};
+const CampoCaracteristica CamposCaracteristicas[] = {
+    {"In_Forma_Tributacao", 1},
+    {"In_Forma_Apuracao", 1},
+    {"In_Qualificacao_PJ", 1},
+    {"In_Tipo_Entidade_Imunes_Isentas", 2},
+    {"In_AtivRural", 1},
+    {"In_Retificadora", 1},
+    {"In_Oper_Exterior", 1},
+    {"In_Lucro_Inflacionario", 1},
+    {"In_Lucro_Exploracao", 1},
+    {"In_Lucro_Exterior", 1},
+    {"In_Fundos_Clubes", 1},
+    {"In_PisPasepCofinsRegimeCumulativo", 1},
+    {"In_Oper_Exterior_Pessoa", 1},
+    {"In_Isencao_Reducao", 1},
+    {"In_Refis", 1},
+    {"In_Paes", 1},
+    {"In_Trimestres_Apuracao_IR_CSLL", 4},
+    {"In_RET", 1},
+    {"In_Ativo_Exterior", 1},
+    {"In_PisPasepCofinsDiferenciadas", 1},
+    {"In_Combustiveis", 1},
+    {"In_Produtos_Farmaceuticos", 1},
+    {"In_Pneumaticos", 1},
+    {"In_Maquinas_Agricolas", 1},
+    {"In_Perfumaria", 1},
+    {"In_Bebidas", 1},
+    {"In_Embalagens", 1},
+    {"In_AutoPecas", 1},
+    {"In_ZF_Manaus", 1},
+    {"In_Papel", 1},
+    {"In_FinorFinamFunres", 1},
+};
 
 } // namespace
 
@@ -193,8 +200,8 @@ QString PerfilDeclaracao(const CodigosDeclaracao &codigos) {
 
 QString CaracteristicasDeclaracao(const CodigosDeclaracao &codigos, const QString &recibo) {
     QString caracteristicas;
-    for (const char *coluna : ColunasCaracteristicas)
-        caracteristicas += codigos[coluna];
+    for (const auto &campo : CamposCaracteristicas)
+        caracteristicas += codigos[campo.coluna].leftJustified(campo.largura, ' ', true);
     return caracteristicas + recibo;
 }
 

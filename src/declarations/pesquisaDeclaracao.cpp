@@ -1,11 +1,11 @@
 #include "declarations/pesquisaDeclaracao.h"
 
 #include "declarations/perfilDeclaracao.h"
-#include "declarations/regNova.h"
 #include "declarations/resumoNova.h"
 #include "platform/ponteiro.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/regNova.h"
 #include "store/textos.h"
 
 #include <QSqlQuery>

@@ -1,12 +1,12 @@
 #include "declarations/resumoNova.h"
 
 #include "declarations/perfilDeclaracao.h"
-#include "declarations/regNova.h"
-#include "shell/estadoPrograma.h"
 #include "store/consultaCampo.h"
 #include "store/descricoes.h"
+#include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 #include "store/nomesCodigos.h"
+#include "store/regNova.h"
 
 #include <QSqlRecord>
 #include <QStringList>

@@ -100,6 +100,8 @@ QList<FalhaSucessora> CriticaSucessora(const Sucessora &s, bool alterando) {
     if (TipoCaracteres(s.No_Empresarial) == ClasseCaracteres::Digitos)
         return falha("520070", CampoSucessora::Nome);
     if (!EventoDeSucessoraUnica(RegDeclaracao.In_Evento)) {
+        if (s.PercentualRecusado)
+            return falha("520085", CampoSucessora::Percentual);
         if (s.Va_Percentual_Patrimonio_Liquido.EhZero())
             return falha("520080", CampoSucessora::Percentual);
         if (s.Va_Percentual_Patrimonio_Liquido >= CemPorCento)

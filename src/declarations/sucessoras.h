@@ -25,6 +25,7 @@ struct Sucessora {
     QString Nu_CNPJ_Sucessora;
     QString No_Empresarial;
     Moeda Va_Percentual_Patrimonio_Liquido;
+    bool PercentualRecusado = false; // the percentage typed is no pt-BR amount
 };
 
 // The list, largest percentage first and ties by CNPJ.

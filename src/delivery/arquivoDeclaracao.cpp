@@ -2,11 +2,11 @@
 
 #include "delivery/valoresControle.h"
 #include "platform/caixaMensagem.h"
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/descricoes.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
 #include <QFileInfo>

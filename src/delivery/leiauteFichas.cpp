@@ -3,8 +3,8 @@
 #include "import/estadoLeitura.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
 #include <QSqlQuery>

@@ -4,9 +4,9 @@
 #include "delivery/leiauteFichas.h"
 #include "delivery/registrosListas.h"
 #include "platform/caixaMensagem.h"
-#include "shell/estadoPrograma.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 #include "store/moeda.h"
 

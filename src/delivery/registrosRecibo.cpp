@@ -2,9 +2,9 @@
 
 #include "delivery/arquivoDeclaracao.h"
 #include "delivery/registrosFichas.h"
-#include "shell/estadoPrograma.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
 #include <QSqlRecord>

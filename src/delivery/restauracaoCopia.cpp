@@ -1,6 +1,6 @@
 #include "delivery/restauracaoCopia.h"
 
-#include "declarations/exclusaoDeclaracoes.h"
+#include "store/exclusaoDeclaracao.h"
 #include "delivery/campoCopia.h"
 #include "delivery/copiaSeguranca.h"
 #include "platform/caixaMensagem.h"

@@ -1,7 +1,7 @@
 #include "delivery/validacaoArquivo.h"
 
 #include "delivery/valoresControle.h"
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 
 #include <QFile>
 #include <QFileInfo>

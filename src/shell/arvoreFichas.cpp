@@ -1,7 +1,7 @@
 #include "shell/arvoreFichas.h"
 
-#include "shell/ambiente.h"
 #include "shell/regrasPastas.h"
+#include "store/ambiente.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"

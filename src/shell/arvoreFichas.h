@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
 
 #include <QString>

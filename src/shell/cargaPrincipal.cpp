@@ -2,9 +2,9 @@
 
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 
 #include <QDir>

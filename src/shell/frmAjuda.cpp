@@ -1,7 +1,7 @@
 #include "shell/frmAjuda.h"
 
 #include "shell/ajuda.h"
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 
 #include <QKeyEvent>
 #include <QPointer>

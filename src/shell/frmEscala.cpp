@@ -2,9 +2,9 @@
 
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
-#include "shell/estadoPrograma.h"
 #include "shell/lancadorDialogos.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/qtFormularios.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "shell/frmJanela_Impeditiva.h"
 
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,7 +5,6 @@
 #include "shell/arvoreFichas.h"
 #include "shell/cargaPrincipal.h"
 #include "shell/estadoComandos.h"
-#include "shell/estadoPrograma.h"
 #include "shell/frmAjuda.h"
 #include "shell/lancadorDialogos.h"
 #include "shell/qtInicio.h"
@@ -13,6 +12,7 @@
 #include "store/bancoDados.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

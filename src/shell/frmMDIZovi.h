@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/ambiente.h"
 #include "shell/arvoreFichas.h"
 #include "shell/navegacaoArvore.h"
+#include "store/ambiente.h"
 
 #include <QHash>
 #include <QList>

@@ -3,10 +3,11 @@
 
 #include "platform/caixaMensagem.h"
 #include "shell/despachoFichas.h"
-#include "shell/estadoPrograma.h"
 #include "shell/lancadorDialogos.h"
 #include "shell/qtJanelasFichas.h"
 #include "store/erros.h"
+#include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
 #include <QTreeWidget>

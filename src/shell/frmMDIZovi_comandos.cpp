@@ -5,7 +5,6 @@
 #include "platform/ponteiro.h"
 #include "shell/ajuda.h"
 #include "shell/estadoComandos.h"
-#include "shell/estadoPrograma.h"
 #include "shell/frmAjuda.h"
 #include "shell/frmEscala.h"
 #include "shell/frmSobre.h"
@@ -14,6 +13,7 @@
 #include "store/bancoDados.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 
 #include <QApplication>
 #include <QFileInfo>

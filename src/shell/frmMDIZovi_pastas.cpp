@@ -4,10 +4,10 @@
 
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
-#include "shell/estadoPrograma.h"
 #include "shell/qtInicio.h"
 #include "shell/regrasPastas.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "shell/frmSobre.h"
 
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 #include "store/qtFormularios.h"
 
 #include <QLabel>

@@ -4,9 +4,9 @@
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
 #include "shell/ajuda.h"
-#include "shell/estadoPrograma.h"
 #include "shell/manutencaoBanco.h"
 #include "store/bancoDados.h"
+#include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 
 #include <QDir>

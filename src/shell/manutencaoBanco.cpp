@@ -3,9 +3,9 @@
 #include "platform/caixaMensagem.h"
 #include "platform/pastaPrograma.h"
 #include "platform/ponteiro.h"
-#include "shell/estadoPrograma.h"
 #include "store/bancoDados.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "shell/navegacaoArvore.h"
 
 #include "shell/despachoFichas.h"
-#include "shell/estadoPrograma.h"
 #include "shell/regrasPastas.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
 namespace zovi {

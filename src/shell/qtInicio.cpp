@@ -4,13 +4,15 @@
 #include "platform/pastaPrograma.h"
 #include "platform/ponteiro.h"
 #include "shell/ajuda.h"
-#include "shell/estadoPrograma.h"
+#include "shell/arvoreFichas.h"
 #include "shell/frmAbertura.h"
 #include "shell/frmMDIZovi.h"
 #include "shell/inicio.h"
+#include "store/alteracaoCaracteristicas.h"
 #include "store/bancoDados.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@ namespace zovi {
 
 void IniciaPrograma(frmAbertura *abertura) {
     PonteiroAmpulheta();
+    DefineMontagemIndiceFichas(MontaArvoreFichas);
     DefinePastaPrograma(ResolvePastaPrograma(QCoreApplication::applicationDirPath()));
     VerificaInstanciaUnica();
     ArquivoAjuda = CaminhoAjuda(DiretorioPrograma);

@@ -1,8 +1,8 @@
 #include "shell/qtJanelasFichas.h"
 
 #include "shell/despachoFichas.h"
-#include "shell/estadoPrograma.h"
 #include "shell/frmJanela_Impeditiva.h"
+#include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
 
 #include <QHash>

@@ -1,18 +1,19 @@
 #include "store/alteracaoCaracteristicas.h"
 
-#include "declarations/regNova.h"
-#include "sheets/engine/recalculoDeclaracao.h"
-#include "shell/arvoreFichas.h"
-#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/exclusaoDeclaracao.h"
+#include "store/indiceFichas.h"
 #include "store/linhasFicha.h"
 #include "store/marcadores.h"
 #include "store/mensagens.h"
 #include "store/migracaoFichas.h"
+#include "store/regNova.h"
 
 #include <QStringList>
+
+#include <utility>
 
 namespace zovi {
 
@@ -21,10 +22,6 @@ namespace {
 std::function<void()> montagemIndice;
 
 using C = ComparacaoCaracteristicas;
-
-// Gravar flags of the recalculation: every sheet saved, or only its transported values.
-constexpr int GravaFichas = -1;
-constexpr int GravaSoTransportes = 0;
 
 const QStringList Produtos = {"COMBUSTIVEIS", "FARMACEUTICOS", "PERFUMARIA", "MAQUINAS",
                               "PNEUMATICOS",  "AUTOPECAS",     "BEBIDAS",    "EMBALAGENS",
@@ -156,11 +153,14 @@ void DefineMarcadores(qint32 chave, int operacao, qint32 excluida) {
                    {operacao, excluida, chave});
 }
 
-// After a failure: N goes (its rows with it) and E, if it was marked for N, is listed again.
+// After a failure: N goes with everything of it and E, if it was marked for N, is listed again.
 // What cannot be undone now keeps N's marker, which the next start-up recovery resolves.
 void DesfazAlteracao(qint32 nova) {
     const QString rotina = RotinaCorrente;
-    TentaComando("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {nova});
+    try {
+        ExcluiDeclaracao(nova);
+    } catch (const ErroZovi &) {
+    }
     DesmarcaDeclaracaoExistente(nova);
     RotinaCorrente = rotina;
     LimpaDeclaracaoEEstabelecimento();
@@ -169,8 +169,8 @@ void DesfazAlteracao(qint32 nova) {
 
 } // namespace
 
-void DefineMontagemIndiceFichas(std::function<void()> montagem) {
-    montagemIndice = std::move(montagem);
+std::function<void()> DefineMontagemIndiceFichas(std::function<void()> montagem) {
+    return std::exchange(montagemIndice, std::move(montagem));
 }
 
 void CarregaDeclaracaoPorChave(qint32 In_Declaracao) {
@@ -178,10 +178,9 @@ void CarregaDeclaracaoPorChave(qint32 In_Declaracao) {
     if (!q.next())
         throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual.");
     CarregaDeclaracaoCorrente(q.record());
+    IndiceFichas = {};
     if (montagemIndice)
         montagemIndice();
-    else
-        MontaArvoreFichas();
 }
 
 void AlteraCaracteristicasDeclaracao(int operacao, qint32 existente,
@@ -224,27 +223,13 @@ void AlteraCaracteristicasDeclaracao(int operacao, qint32 existente,
         }
 
         if (substituicao)
-            ExcluiLinhaDeclaracao(existente);
+            ExcluiDeclaracao(existente);
         DefineMarcadores(nova, OperacaoNormal, 0);
         transacao.Confirma();
     } catch (...) {
         // The guard has rolled the transaction back by now.
         DesfazAlteracao(nova);
         throw;
-    }
-}
-
-void ConcluiAlteracaoCaracteristicas(int caso, bool excluiEstabelecimentosIPI) {
-    if (RegDeclaracao.In_Situacao_Declaracao == "0") {
-        // Equal profiles: the sheets are as they were, only the transported values are written.
-        const bool mesmoPerfil = caso == 2 || caso == 4;
-        RecalculandoDeclaracao = mesmoPerfil;
-        int gravar = mesmoPerfil ? GravaSoTransportes : GravaFichas;
-        Recalcula_Declaracao(gravar);
-    } else if (RegDeclaracao.In_Situacao_Declaracao == "1" && RegDeclaracao.In_IPI == "1" &&
-               excluiEstabelecimentosIPI) {
-        ExecutaComando("DELETE FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?",
-                       {RegNova.In_Declaracao});
     }
 }
 
@@ -294,10 +279,6 @@ void ExcluiDadosDirigentes(qint32 In_Declaracao) {
 
 void ExcluiDadosIRFonte(qint32 In_Declaracao) {
     ExcluiTabelas(In_Declaracao, {"PJ_IR_FONTE"});
-}
-
-void ExcluiLinhaDeclaracao(qint32 In_Declaracao) {
-    ExcluiTabelas(In_Declaracao, {"DECLARACAO"});
 }
 
 } // namespace zovi

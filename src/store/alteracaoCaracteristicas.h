@@ -20,16 +20,13 @@ void AlteraCaracteristicasDeclaracao(int operacao, qint32 existente,
 // Loads the declaration as the current one and rebuilds its sheet index.
 void CarregaDeclaracaoPorChave(qint32 In_Declaracao);
 
-// Puts another builder of the current declaration's sheet index in place of the tree of sheets'
-// MontaArvoreFichas (tests); an empty function restores it.
-void DefineMontagemIndiceFichas(std::function<void()> montagem);
+// The builder of the current declaration's sheet index, which the shell installs at start (the
+// tree of sheets' MontaArvoreFichas) and tests replace; returns the one it replaces. Without
+// one the sheet index is left empty.
+std::function<void()> DefineMontagemIndiceFichas(std::function<void()> montagem);
 
-// The end of an include or a replacement, on the new current declaration: a normal declaration
-// is recomputed (with every sheet saved unless the profiles were equal, cases 2 and 4); a
-// special one with IPI loses its establishments when the new-declaration dialog said so.
-void ConcluiAlteracaoCaracteristicas(int caso, bool excluiEstabelecimentosIPI);
-
-// Deletion of a declaration's rows, table by table.
+// Deletion of a declaration's rows, table by table; the declaration itself goes through
+// ExcluiDeclaracao.
 void ExcluiFichasIRPJ(qint32 In_Declaracao);
 void ExcluiFichasCSLL(qint32 In_Declaracao);
 void ExcluiFichasPisPasepCofins(qint32 In_Declaracao);
@@ -38,6 +35,5 @@ void ExcluiBalancoPatrimonial(qint32 In_Declaracao);
 void ExcluiInformacoesGerais(qint32 In_Declaracao);
 void ExcluiDadosDirigentes(qint32 In_Declaracao);
 void ExcluiDadosIRFonte(qint32 In_Declaracao);
-void ExcluiLinhaDeclaracao(qint32 In_Declaracao);
 
 } // namespace zovi

@@ -3,9 +3,9 @@
 #include "platform/caixaMensagem.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 #include "store/marcadores.h"
 

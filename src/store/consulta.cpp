@@ -11,7 +11,14 @@ namespace zovi {
 
 namespace {
 QHash<QString, QHash<QString, QList<ColunaEsquema>>> esquemas; // connection -> table -> columns
-QHash<QString, int> transacoesAbertas;                           // connection -> depth
+
+// The transaction open on a connection: how many guards take part, and whether one of the
+// inner ones ended without being confirmed.
+struct TransacaoAberta {
+    int profundidade = 0;
+    bool falhou = false;
+};
+QHash<QString, TransacaoAberta> transacoesAbertas; // by connection
 
 bool NomeValido(const QString &nome) {
     static const QRegularExpression padrao("^[A-Za-z_][A-Za-z0-9_]*$");
@@ -69,6 +76,10 @@ int ExecutaComando(const QString &sql, const QVariantList &valores, const QSqlDa
     return Executa(sql, valores, db).numRowsAffected();
 }
 
+QString ListaMarcadores(qsizetype quantidade) {
+    return QStringList(quantidade, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
 QString NomeTabela(const QString &tabela, const QSqlDatabase &db) {
     if (!NomeValido(tabela) || EsquemaEmCache(tabela, db).isEmpty())
         throw ErroZovi(Erro::ObjetoNaoEncontrado, "Tabela não encontrada: " + tabela);
@@ -95,24 +106,32 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {
     return nomes;
 }
 
-void EsqueceEsquema(const QSqlDatabase &db) { esquemas.remove(db.connectionName()); }
+void EsqueceEsquema(const QSqlDatabase &db) {
+    esquemas.remove(db.connectionName());
+}
 
 Transacao::Transacao(const QSqlDatabase &banco) : db(banco) {
-    int &profundidade = transacoesAbertas[db.connectionName()];
-    externa = profundidade > 0;
+    TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
+    externa = aberta.profundidade > 0;
     if (!externa) {
         QSqlDatabase conexao = db;
         if (!conexao.transaction())
             LancaErroBanco(conexao.lastError(), "BEGIN");
+        aberta.falhou = false;
     }
-    ++profundidade;
+    ++aberta.profundidade;
 }
 
 Transacao::~Transacao() {
-    if (!encerrada) {
-        --transacoesAbertas[db.connectionName()];
-        if (!externa)
-            db.rollback();
+    if (encerrada)
+        return;
+    TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
+    --aberta.profundidade;
+    if (externa) {
+        aberta.falhou = true; // the outer transaction can no longer be confirmed
+    } else {
+        db.rollback();
+        aberta.falhou = false;
     }
 }
 
@@ -120,8 +139,17 @@ void Transacao::Confirma() {
     if (encerrada)
         return;
     encerrada = true;
-    --transacoesAbertas[db.connectionName()];
-    if (!externa && !db.commit()) {
+    TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
+    --aberta.profundidade;
+    if (externa)
+        return;
+    if (aberta.falhou) {
+        aberta.falhou = false;
+        db.rollback();
+        throw ErroZovi(Erro::ErroBanco,
+                       "Transação desfeita: uma de suas etapas não foi concluída.");
+    }
+    if (!db.commit()) {
         const QSqlError erro = db.lastError();
         db.rollback();
         LancaErroBanco(erro, "COMMIT");

@@ -32,6 +32,9 @@ struct ColunaEsquema {
     bool contador = false;
 };
 
+// "?, ?, ?": the placeholders of a statement's bound values.
+QString ListaMarcadores(qsizetype quantidade);
+
 // Table and column names only ever come from the program's own lists; these check that a
 // name is one of the database's tables or columns before it goes into SQL text, and throw
 // ErroZovi (3078 or 3265) otherwise.
@@ -47,7 +50,8 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db = BaseDad
 void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
 
 // Begins a transaction and rolls it back on destruction unless confirmed. Nested guards on a
-// connection already inside a transaction take part in the outer one.
+// connection already inside a transaction take part in the outer one: an inner guard that ends
+// unconfirmed fails the whole transaction, whose confirmation then rolls back and throws.
 class Transacao {
 public:
     explicit Transacao(const QSqlDatabase &db = BaseDados);

@@ -2,24 +2,13 @@
 
 #include "store/consulta.h"
 #include "store/erros.h"
+#include "store/textos.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
 namespace zovi {
-
-namespace {
-QString SemBrancosNasPontas(const QString &texto) {
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto[inicio] == QLatin1Char(' '))
-        ++inicio;
-    while (fim > inicio && texto[fim - 1] == QLatin1Char(' '))
-        --fim;
-    return texto.mid(inicio, fim - inicio);
-}
-} // namespace
 
 QString FiltroCondicao(const QString &tabela, const CondicaoCampos &condicao,
                        QVariantList &valores) {
@@ -37,7 +26,7 @@ QString BuscaCampoTabela(const QString &tabela, const CondicaoCampos &condicao,
     const QString sql = "SELECT " + NomeColuna(tabela, campo) + " FROM " + NomeTabela(tabela) +
                         FiltroCondicao(tabela, condicao, valores) + " LIMIT 1";
     const QVariant valor = ValorUnico(sql, valores);
-    return valor.isNull() ? QString() : SemBrancosNasPontas(valor.toString());
+    return valor.isNull() ? QString() : AparaBrancos(valor.toString());
 }
 
 qint16 ContaArquivosDiretorio(const QString &caminho, qint16 &quantidade) {

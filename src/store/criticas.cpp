@@ -91,12 +91,12 @@ bool ValidaData(const QString &texto) {
         return false;
     if (ano == QLatin1String("0000"))
         return false;
-    const int dia = texto.left(2).toInt();
-    const int mes = texto.mid(2, 2).toInt();
+    const auto dia = ValorTexto(texto.left(2));
+    const auto mes = ValorTexto(texto.mid(2, 2));
     if (dia < 1 || dia > 31 || mes < 1 || mes > 12)
         return false;
     // The calendar's own leap years: 1900 and 2100 have no 29 February.
-    return dia <= QDate(ano.toInt(), mes, 1).daysInMonth();
+    return dia <= QDate(int(ValorTexto(ano)), int(mes), 1).daysInMonth();
 }
 
 std::optional<int> ComparaDatas(const QString &data1, const QString &data2, int tamanho,

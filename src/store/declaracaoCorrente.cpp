@@ -1,8 +1,8 @@
 #include "store/declaracaoCorrente.h"
 
-#include "shell/estadoPrograma.h"
 #include "store/consultaCampo.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/leituraRegistro.h"
 
 #include <limits>

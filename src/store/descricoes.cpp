@@ -1,9 +1,9 @@
 #include "store/descricoes.h"
 
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 #include "store/textos.h"
 

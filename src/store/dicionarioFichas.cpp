@@ -1,9 +1,9 @@
 #include "store/dicionarioFichas.h"
 
 #include "platform/caixaMensagem.h"
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 #include "store/leituraRegistro.h"
 #include "store/mensagens.h"

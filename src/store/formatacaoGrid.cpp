@@ -1,11 +1,11 @@
 #include "store/formatacaoGrid.h"
 
-#include "shell/estadoPrograma.h"
 #include "store/controleDados.h"
 #include "store/declaracaoCorrente.h"
 #include "store/descricoes.h"
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 #include "store/nomesCodigos.h"
 #include "store/textos.h"

@@ -1,11 +1,13 @@
 #include "store/linhasFicha.h"
 
-#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/indiceFichas.h"
 #include "store/periodosFicha.h"
 
 #include <QStringList>
+
+#include <functional>
 
 namespace zovi {
 
@@ -17,10 +19,23 @@ const QString PrefixoLinha = "Linha_";
 
 void InsereLinhaEmBranco(const QString &tabela, const QStringList &chaves, const QString &ficha,
                          int periodo, int coluna) {
-    const QString marcadores = QStringList(chaves.size(), "?").join(",");
-    ExecutaComando("INSERT INTO " + tabela + " (" + chaves.join(",") + ") VALUES (" + marcadores +
-                       ")",
+    ExecutaComando("INSERT INTO " + tabela + " (" + chaves.join(",") + ") VALUES (" +
+                       ListaMarcadores(chaves.size()) + ")",
                    ValoresChaveGrade(chaves, RegDeclaracao.In_Declaracao, ficha, periodo, coluna));
+}
+
+void CriaLinhasPeriodo(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
+                       const QString &periodicidade) {
+    // The table is looked up only for a sheet that has rows.
+    QString nome;
+    QStringList chaves;
+    PercorrePeriodosFicha(nuMaxColunas, ficha, periodicidade, [&](int periodo, int coluna) {
+        if (nome.isEmpty()) {
+            nome = NomeTabela(tabela);
+            chaves = ColunasChaveGrade(tabela, ColunaPeriodo(periodicidade));
+        }
+        InsereLinhaEmBranco(nome, chaves, ficha, periodo, coluna);
+    });
 }
 
 // The month of a DDMM or DDMMAAAA date, as the two-character text of In_Mes.
@@ -67,47 +82,56 @@ void CriaLinhaEmBranco(const QString &tabela, const QString &colunaPeriodo, cons
                         periodo, coluna);
 }
 
-void CriaLinhasTrimestrais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
-                           const QString &periodicidade) {
-    const int colunas = ColunasDeValor(nuMaxColunas);
-    MascaraTrimestres = TrimestresDaFicha(ficha);
-    if (colunas == 0)
-        return;
-    const QString nome = NomeTabela(tabela);
-    const QStringList chaves = ColunasChaveGrade(tabela, "In_Trimestre");
-    const bool anual =
-        periodicidade == "A" || (RegDeclaracao.In_Forma_Apuracao == "1" && periodicidade != "T");
-    for (int q = 1; q <= Trimestres; ++q) {
-        if (MascaraTrimestres.mid(q - 1, 1) != "1")
-            continue;
-        // An annual sheet has one row per column, under quarter 4.
-        const int trimestre = anual ? Trimestres : q;
-        for (int j = 1; j <= colunas; ++j)
-            InsereLinhaEmBranco(nome, chaves, ficha, trimestre, j);
-        if (anual)
-            break;
-    }
+bool PeriodicidadeTrimestral(const QString &periodicidade) {
+    return periodicidade == "T" || periodicidade == "A" || periodicidade == "TA";
 }
 
-void CriaLinhasMensais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
-                       const QString &periodicidade) {
-    Q_UNUSED(periodicidade)
+QString ColunaPeriodo(const QString &periodicidade) {
+    return PeriodicidadeTrimestral(periodicidade) ? "In_Trimestre" : "In_Mes";
+}
+
+void PercorrePeriodosFicha(const QString &nuMaxColunas, const QString &ficha,
+                           const QString &periodicidade,
+                           const std::function<void(int periodo, int coluna)> &acao) {
     const int colunas = ColunasDeValor(nuMaxColunas);
-    if (colunas == 0)
+    if (PeriodicidadeTrimestral(periodicidade)) {
+        MascaraTrimestres = TrimestresDaFicha(ficha);
+        const bool anual = periodicidade == "A" ||
+                           (RegDeclaracao.In_Forma_Apuracao == "1" && periodicidade != "T");
+        for (int q = 1; q <= Trimestres && colunas > 0; ++q) {
+            if (MascaraTrimestres.mid(q - 1, 1) != "1")
+                continue;
+            // An annual sheet has one row per column, under quarter 4.
+            const int trimestre = anual ? Trimestres : q;
+            for (int j = 1; j <= colunas; ++j)
+                acao(trimestre, j);
+            if (anual)
+                break;
+        }
         return;
+    }
     const QString meses = MesesDaFicha(ficha);
-    const QString nome = NomeTabela(tabela);
-    const QStringList chaves = ColunasChaveGrade(tabela, "In_Mes");
-    for (int m = 1; m <= Meses; ++m) {
+    for (int m = 1; m <= Meses && colunas > 0; ++m) {
         if (meses.mid(m - 1, 1) != "1")
             continue;
         for (int j = 1; j <= colunas; ++j) {
             // Sheet 25 has no row for January's first column.
             if (ficha == "25" && m == 1 && j == 1)
                 continue;
-            InsereLinhaEmBranco(nome, chaves, ficha, m, j);
+            acao(m, j);
         }
     }
+}
+
+void CriaLinhasTrimestrais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
+                           const QString &periodicidade) {
+    CriaLinhasPeriodo(nuMaxColunas, ficha, tabela, periodicidade);
+}
+
+void CriaLinhasMensais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
+                       const QString &periodicidade) {
+    Q_UNUSED(periodicidade)
+    CriaLinhasPeriodo(nuMaxColunas, ficha, tabela, "M");
 }
 
 void InsereGruposDeclaracao(qint32 In_Declaracao) {

@@ -6,7 +6,21 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 namespace zovi {
+
+// Period types "T", "A" and "TA" are quarterly (an annual row is stored under quarter 4), "M"
+// monthly; the period column of their tables.
+bool PeriodicidadeTrimestral(const QString &periodicidade);
+QString ColunaPeriodo(const QString &periodicidade);
+
+// The rows of a grid sheet of the current declaration, period by period and value column by
+// column: the quarters of TrimestresDaFicha (an annual sheet only quarter 4; MascaraTrimestres is
+// left set) or the months of MesesDaFicha (sheet 25 without January's first column).
+void PercorrePeriodosFicha(const QString &nuMaxColunas, const QString &ficha,
+                           const QString &periodicidade,
+                           const std::function<void(int periodo, int coluna)> &acao);
 
 // Blank rows of one grid sheet of the current declaration: only the key columns are given, the
 // value columns take their defaults. The quarterly routine serves the period types "T", "A" and

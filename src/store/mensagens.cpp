@@ -1,9 +1,9 @@
 #include "store/mensagens.h"
 
 #include "platform/caixaMensagem.h"
-#include "shell/ambiente.h"
-#include "shell/estadoPrograma.h"
+#include "store/ambiente.h"
 #include "store/consulta.h"
+#include "store/estadoPrograma.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
 #include "store/migracaoFichas.h"
 
-#include "declarations/regNova.h"
 #include "store/consulta.h"
 #include "store/consultaCampo.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/linhasFicha.h"
 #include "store/periodosFicha.h"
+#include "store/regNova.h"
 #include "store/textos.h"
 
 #include <QMap>
@@ -16,7 +16,6 @@ namespace zovi {
 
 namespace {
 
-constexpr int Trimestres = 4;
 constexpr int Meses = 12;
 constexpr int TrimestreAnual = 4;
 constexpr int ColunasCreditosDebitos = 3;
@@ -70,10 +69,11 @@ QList<qint32> Sequencias(const QString &tabela, const QString &sequencia,
 }
 
 // A parent record copied under a new sequence: field 0 := the new owner, field 1 (the
-// sequence) numbered by the database. Returns the new sequence.
+// sequence) numbered by the database, the fields in `fixos` given. Returns the new sequence.
 qint32 CopiaRegistroPai(const QString &tabela, const QString &sequencia, qint32 seqAntigo,
-                        qint32 dono) {
-    return CopiaLinhas(tabela, {{sequencia, seqAntigo}}, {{0, dono}}, {1}).lastInsertId().toInt();
+                        qint32 dono, QMap<int, QVariant> fixos = {}) {
+    fixos.insert(0, dono);
+    return CopiaLinhas(tabela, {{sequencia, seqAntigo}}, fixos, {1}).lastInsertId().toInt();
 }
 
 // A plain record list of the declaration: field 0 := N, field 1 numbered by the database.
@@ -81,13 +81,15 @@ void CopiaListaDeclaracao(const QString &tabela, qint32 existente, qint32 nova) 
     CopiaLinhas(tabela, {{"In_Declaracao", existente}}, {{0, nova}}, {1});
 }
 
+// The position of a column in its table.
+int IndiceColuna(const QString &tabela, const QString &coluna) {
+    return static_cast<int>(NomesColunas(tabela).indexOf(NomeColuna(tabela, coluna)));
+}
+
 QMap<int, QVariant> Zeros(const QString &tabela, const QStringList &campos) {
     QMap<int, QVariant> zeros;
-    const QStringList nomes = NomesColunas(tabela);
-    for (const QString &campo : campos) {
-        const int posicao = static_cast<int>(nomes.indexOf(NomeColuna(tabela, campo)));
-        zeros.insert(posicao, 0);
-    }
+    for (const QString &campo : campos)
+        zeros.insert(IndiceColuna(tabela, campo), 0);
     return zeros;
 }
 
@@ -169,6 +171,21 @@ QMap<int, QVariant> CamposFixos(const QString &ficha, const QString &tabela, int
     return fixos;
 }
 
+// A grid sheet period by period and column by column, over the walk of its blank rows.
+void MigraFichaPeriodos(const Entrada &entrada, const AlteracaoDeclaracao &alteracao) {
+    const QString &ficha = entrada[IndiceFicha::Ficha];
+    const QString &tipo = entrada[IndiceFicha::Periodicidade];
+    const QString tabela = NomeTabela(entrada[IndiceFicha::Tabela]);
+    const QString colunaPeriodo = ColunaPeriodo(tipo);
+    const bool trimestral = PeriodicidadeTrimestral(tipo);
+    PercorrePeriodosFicha(entrada[IndiceFicha::MaxColunas], ficha, tipo, [&](int periodo, int j) {
+        const QMap<int, QVariant> fixos = trimestral
+                                              ? CamposFixos(ficha, tabela, periodo, alteracao)
+                                              : QMap<int, QVariant>{{0, alteracao.nova}};
+        MigraPeriodo(tabela, colunaPeriodo, ficha, periodo, j, alteracao, fixos);
+    });
+}
+
 // Fits an establishment's period into the new declaration's (DDMM texts of one year).
 struct PeriodoEstabelecimento {
     QString inicio;
@@ -177,7 +194,7 @@ struct PeriodoEstabelecimento {
 
 int DiaDoAno(const QString &ddmm) {
     const QString data = AlinhaNumero(ddmm, 4, 0);
-    return data.mid(2, 2).toInt() * 100 + data.left(2).toInt();
+    return int(ValorTexto(data.mid(2, 2)) * 100 + ValorTexto(data.left(2)));
 }
 
 PeriodoEstabelecimento AjustaPeriodo(const QString &cnpj, const QString &inicio,
@@ -194,10 +211,10 @@ PeriodoEstabelecimento AjustaPeriodo(const QString &cnpj, const QString &inicio,
 }
 
 QString MesesDoPeriodo(const PeriodoEstabelecimento &periodo) {
-    const int primeiro = AlinhaNumero(periodo.inicio, 4, 0).mid(2, 2).toInt();
-    const int ultimo = AlinhaNumero(periodo.fim, 4, 0).mid(2, 2).toInt();
+    const auto primeiro = ValorTexto(AlinhaNumero(periodo.inicio, 4, 0).mid(2, 2));
+    const auto ultimo = ValorTexto(AlinhaNumero(periodo.fim, 4, 0).mid(2, 2));
     QString meses(Meses, QLatin1Char('0'));
-    for (int m = primeiro; m <= ultimo && m <= Meses; ++m)
+    for (int m = int(primeiro); m <= ultimo && m <= Meses; ++m)
         if (m >= 1)
             meses[m - 1] = QLatin1Char('1');
     return meses;
@@ -295,44 +312,14 @@ void MigraDadosFicha(const Entrada &entrada, const AlteracaoDeclaracao &alteraca
 }
 
 void MigraFichaTrimestral(const Entrada &entrada, const AlteracaoDeclaracao &alteracao) {
-    const QString &ficha = entrada[IndiceFicha::Ficha];
-    const QString tabela = NomeTabela(entrada[IndiceFicha::Tabela]);
-    const QString &tipo = entrada[IndiceFicha::Periodicidade];
-    const int colunas = ColunasDeValor(entrada[IndiceFicha::MaxColunas]);
-    MascaraTrimestres = TrimestresDaFicha(ficha);
-    // An annual sheet has one row per column, under quarter 4.
-    const bool anual = tipo == "A" || (RegDeclaracao.In_Forma_Apuracao == "1" && tipo != "T");
-    for (int q = 1; q <= Trimestres && colunas > 0; ++q) {
-        if (MascaraTrimestres.mid(q - 1, 1) != "1")
-            continue;
-        const int trimestre = anual ? TrimestreAnual : q;
-        const QMap<int, QVariant> fixos = CamposFixos(ficha, tabela, trimestre, alteracao);
-        for (int j = 1; j <= colunas; ++j)
-            MigraPeriodo(tabela, "In_Trimestre", ficha, trimestre, j, alteracao, fixos);
-        if (anual)
-            break;
-    }
+    MigraFichaPeriodos(entrada, alteracao);
     // The PAES months outside the new period are cleared.
-    if (ficha == "58")
+    if (entrada[IndiceFicha::Ficha] == "58")
         ZeraMesesForaDoPeriodo("PJ_INFORMACOES_PAES", {{"In_Declaracao", alteracao.nova}});
 }
 
 void MigraFichaMensal(const Entrada &entrada, const AlteracaoDeclaracao &alteracao) {
-    const QString &ficha = entrada[IndiceFicha::Ficha];
-    const QString tabela = NomeTabela(entrada[IndiceFicha::Tabela]);
-    const int colunas = ColunasDeValor(entrada[IndiceFicha::MaxColunas]);
-    const QString meses = MesesDaFicha(ficha);
-    const QMap<int, QVariant> fixos = {{0, alteracao.nova}};
-    for (int m = 1; m <= Meses && colunas > 0; ++m) {
-        if (meses.mid(m - 1, 1) != "1")
-            continue;
-        for (int j = 1; j <= colunas; ++j) {
-            // Sheet 25 has no row for January's first column.
-            if (ficha == "25" && m == 1 && j == 1)
-                continue;
-            MigraPeriodo(tabela, "In_Mes", ficha, m, j, alteracao, fixos);
-        }
-    }
+    MigraFichaPeriodos(entrada, alteracao);
 }
 
 void MigraEstabelecimentosIPI(qint32 existente, qint32 nova) {
@@ -349,26 +336,18 @@ void MigraEstabelecimentosIPI(qint32 existente, qint32 nova) {
         estabelecimentos.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
                                  q.value(3).toString()});
 
-    // E's establishments first take the new declaration's period.
+    // The copies in N take N's period; E's own rows stay as they are.
     for (const Estabelecimento &estabelecimento : estabelecimentos) {
         const PeriodoEstabelecimento periodo =
             AjustaPeriodo(estabelecimento.cnpj, estabelecimento.inicio, estabelecimento.fim);
         RegEstabelecimento.In_Cria_IPI_Meses = MesesDoPeriodo(periodo);
-        ExecutaComando("UPDATE IPI_ESTABELECIMENTOS SET Da_Periodo_Inicial = ?, "
-                       "Da_Periodo_Final = ?, In_Cria_IPI_Meses = ? WHERE In_Declaracao = ? "
-                       "AND In_Seq_Estabelecimento = ?",
-                       {AlinhaNumero(periodo.inicio, 4, 0), AlinhaNumero(periodo.fim, 4, 0),
-                        RegEstabelecimento.In_Cria_IPI_Meses.texto(), existente,
-                        estabelecimento.seq});
-    }
-
-    for (const Estabelecimento &estabelecimento : estabelecimentos) {
-        const qint32 seqNovo = CopiaRegistroPai("IPI_ESTABELECIMENTOS", "In_Seq_Estabelecimento",
-                                                estabelecimento.seq, nova);
-        const QString meses = ValorUnico("SELECT In_Cria_IPI_Meses FROM IPI_ESTABELECIMENTOS "
-                                         "WHERE In_Seq_Estabelecimento = ?",
-                                         {estabelecimento.seq})
-                                  .toString();
+        const QString meses = RegEstabelecimento.In_Cria_IPI_Meses.texto();
+        const QString tabela = "IPI_ESTABELECIMENTOS";
+        const qint32 seqNovo = CopiaRegistroPai(
+            tabela, "In_Seq_Estabelecimento", estabelecimento.seq, nova,
+            {{IndiceColuna(tabela, "Da_Periodo_Inicial"), AlinhaNumero(periodo.inicio, 4, 0)},
+             {IndiceColuna(tabela, "Da_Periodo_Final"), AlinhaNumero(periodo.fim, 4, 0)},
+             {IndiceColuna(tabela, "In_Cria_IPI_Meses"), meses}});
         MigraFichasEstabelecimento(estabelecimento.seq, seqNovo, meses);
     }
 }

@@ -1,5 +1,7 @@
 #include "store/moeda.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -26,38 +28,32 @@ int64_t DivideParEmpate(__int128 a, __int128 b) {
     return int64_t(q);
 }
 
-std::optional<Moeda> LeDecimal(QString texto, QChar separadorDecimal, QChar separadorMilhar) {
-    texto = texto.trimmed();
-    if (!separadorMilhar.isNull())
-        texto.remove(separadorMilhar);
+// The amount of a text already checked to be a sign, ASCII digits and at most one decimal
+// separator (thousands separators removed).
+std::optional<Moeda> LeDecimal(const QString &texto, QChar separadorDecimal) {
+    QStringView resto(texto);
     bool negativo = false;
-    if (texto.startsWith('-') || texto.startsWith('+')) {
-        negativo = texto.startsWith('-');
-        texto = texto.mid(1);
+    if (resto.startsWith(u'-') || resto.startsWith(u'+')) {
+        negativo = resto.startsWith(u'-');
+        resto = resto.mid(1);
     }
-    const int ponto = texto.indexOf(separadorDecimal);
-    const QString inteira = ponto < 0 ? texto : texto.left(ponto);
-    const QString fracao = ponto < 0 ? QString() : texto.mid(ponto + 1);
-    if (inteira.isEmpty() && fracao.isEmpty())
-        return std::nullopt;
+    const qsizetype ponto = resto.indexOf(separadorDecimal);
+    const QStringView inteira = ponto < 0 ? resto : resto.left(ponto);
+    const QStringView fracao = ponto < 0 ? QStringView() : resto.mid(ponto + 1);
     if (inteira.size() > 14)
         return std::nullopt;
     __int128 valor = 0;
-    for (QChar c : inteira) {
-        if (!c.isDigit())
-            return std::nullopt;
-        valor = valor * 10 + c.digitValue();
-    }
+    for (QChar c : inteira)
+        valor = valor * 10 + (c.unicode() - '0');
     // Keep one digit beyond the fourth place and anything after it as a sticky flag.
     int casas = 0;
     bool restoNaoNulo = false;
     for (QChar c : fracao) {
-        if (!c.isDigit())
-            return std::nullopt;
+        const int digito = c.unicode() - '0';
         if (casas < 5) {
-            valor = valor * 10 + c.digitValue();
+            valor = valor * 10 + digito;
             ++casas;
-        } else if (c.digitValue() != 0) {
+        } else if (digito != 0) {
             restoNaoNulo = true;
         }
     }
@@ -71,6 +67,7 @@ std::optional<Moeda> LeDecimal(QString texto, QChar separadorDecimal, QChar sepa
         ++q;
     return Moeda::DeBruto(int64_t(negativo ? -q : q));
 }
+
 } // namespace
 
 Moeda Moeda::DeDouble(double valor) {
@@ -78,11 +75,22 @@ Moeda Moeda::DeDouble(double valor) {
 }
 
 std::optional<Moeda> Moeda::DeTexto(const QString &texto) {
-    return LeDecimal(texto, QLatin1Char(','), QLatin1Char('.'));
+    // An optional sign, the whole part plain or in thousands groups of three, and an optional
+    // decimal part after one comma; ASCII digits only, at least one of them.
+    static const QRegularExpression ptBR(
+        "^[+-]?(?=[0-9]|,[0-9])([0-9]{1,3}(\\.[0-9]{3})+|[0-9]*)(,[0-9]*)?$");
+    const QString aparado = texto.trimmed();
+    if (!ptBR.match(aparado).hasMatch())
+        return std::nullopt;
+    return LeDecimal(QString(aparado).remove(QLatin1Char('.')), QLatin1Char(','));
 }
 
 std::optional<Moeda> Moeda::DeTextoPonto(const QString &texto) {
-    return LeDecimal(texto, QLatin1Char('.'), QChar());
+    static const QRegularExpression ponto("^[+-]?(?=[0-9]|\\.[0-9])[0-9]*(\\.[0-9]*)?$");
+    const QString aparado = texto.trimmed();
+    if (!ponto.match(aparado).hasMatch())
+        return std::nullopt;
+    return LeDecimal(aparado, QLatin1Char('.'));
 }
 
 Moeda Moeda::DeVariant(const QVariant &valor) {

@@ -22,9 +22,11 @@ public:
     static constexpr Moeda DeInteiro(int64_t unidades) { return DeBruto(unidades * Escala); }
     // Rounds half to even at the fourth decimal place.
     static Moeda DeDouble(double valor);
-    // pt-BR text: "1.234.567,89", "-10,5", "12"; thousands separators optional; blanks trimmed.
+    // pt-BR text: "1.234.567,89", "-10,5", "12": an optional sign, the whole part plain or in
+    // thousands groups of three after ".", one "," before the decimals, ASCII digits; blanks
+    // trimmed. Anything else ("1.5", "1,2.5", "12,345.67") is refused.
     static std::optional<Moeda> DeTexto(const QString &texto);
-    // Plain decimal text with a point, as stored in data files: "1234.56".
+    // Plain decimal text with a point, as stored in data files: "1234.56"; anything else refused.
     static std::optional<Moeda> DeTextoPonto(const QString &texto);
     // A stored value: integers are ten-thousandths; Null is zero.
     static Moeda DeVariant(const QVariant &valor);

@@ -145,11 +145,8 @@ void GravaPendencia(const QString &codigo, const QString &ficha, const QVariant 
     grava("No_Descricao", ConsultaDicionarioFicha(ficha, ValorFicha::No_Descricao));
     grava("No_Pasta", ConsultaDicionarioFicha(ficha, ValorFicha::No_Pasta));
 
-    QStringList marcas;
-    for (int i = 0; i < colunas.size(); ++i)
-        marcas.append("?");
     ExecutaComando("INSERT INTO ERRO_PENDENCIA (" + colunas.join(", ") + ") VALUES (" +
-                       marcas.join(", ") + ")",
+                       ListaMarcadores(colunas.size()) + ")",
                    valores);
 }
 

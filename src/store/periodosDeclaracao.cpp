@@ -1,9 +1,10 @@
 #include "store/periodosDeclaracao.h"
 
-#include "declarations/regNova.h"
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/regNova.h"
+#include "store/textos.h"
 
 #include <algorithm>
 
@@ -13,17 +14,6 @@ namespace {
 
 constexpr int Trimestres = 4;
 constexpr int Meses = 12;
-
-// The number at the start of a text, as the original's Val: blanks skipped, 0 when none.
-int NumeroDoTexto(const QString &texto) {
-    int numero = 0;
-    for (const QChar c : texto.trimmed()) {
-        if (!c.isDigit())
-            break;
-        numero = numero * 10 + c.digitValue();
-    }
-    return numero;
-}
 
 int TrimestreDoMes(int mes) {
     return (mes - 1) / 3 + 1;
@@ -75,12 +65,12 @@ void CalculaPeriodosDeclaracao(const QString &periodoInicial, const QString &per
 
     // 1. The months of the period; a month outside 1..12 lies in no period.
     const QString inicio = periodoInicial.trimmed().isEmpty() ? QString("0101") : periodoInicial;
-    const int mesInicial = std::max(NumeroDoTexto(inicio.mid(2, 2)), 1);
-    const int mesFinal = std::min(NumeroDoTexto(periodoFinal.mid(2, 2)), Meses);
+    const int mesInicial = std::max(int(ValorTexto(inicio.mid(2, 2))), 1);
+    const int mesFinal = std::min(int(ValorTexto(periodoFinal.mid(2, 2))), Meses);
 
     // 2.
     r.In_IPI_Muda_Mes = indicadorIPI == "1" && indicadorLimiteIPI == "1"
-                            ? static_cast<qint16>(NumeroDoTexto(r.MesLimiteIPI.texto()))
+                            ? static_cast<qint16>(ValorTexto(r.MesLimiteIPI.texto()))
                             : 0;
 
     // 3-5. Everything derived starts from "0"; forms 3, 4 and 5 keep the dialog's arbitration.

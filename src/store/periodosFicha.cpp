@@ -2,6 +2,7 @@
 
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/textos.h"
 
 #include <QStringList>
 
@@ -116,7 +117,7 @@ QString MesesDaFicha(const QString &ficha) {
 }
 
 int ColunasDeValor(const QString &nuMaxColunas) {
-    switch (nuMaxColunas.trimmed().toInt()) {
+    switch (ValorTexto(nuMaxColunas)) {
     case 2:
     case 5:
     case 13:

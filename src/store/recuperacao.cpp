@@ -2,6 +2,7 @@
 
 #include "store/consulta.h"
 #include "store/erros.h"
+#include "store/exclusaoDeclaracao.h"
 #include "store/marcadores.h"
 
 #include <QList>
@@ -42,12 +43,6 @@ void TrataLinha(const std::function<bool()> &tratamento) {
     }
 }
 
-bool ExcluiDeclaracao(qint32 chave, bool comChavesTxt) {
-    if (comChavesTxt) // the import's keys table; a failure here does not hold the row back
-        TentaComando("DELETE FROM Chaves_TXT WHERE In_Declaracao = ?", {chave});
-    return TentaComando("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
-}
-
 // Existence of a row: true, false, or no answer when the query fails.
 std::optional<bool> Existe(qint32 chave) {
     try {
@@ -65,7 +60,10 @@ void RecuperaOperacoesInterrompidas() {
          Seleciona(QString("In_Operacao = %1").arg(OperacaoSubstituida))) {
         if (Existe(substituta) != false)
             continue; // resolved below through its replacing row, or unreadable
-        TrataLinha([marcada = marcada] { return ExcluiDeclaracao(marcada, true); });
+        TrataLinha([marcada = marcada] {
+            ExcluiDeclaracao(marcada);
+            return true;
+        });
     }
 
     // 2. Unfinished new declarations: deleted, and the declaration each was replacing freed.
@@ -75,16 +73,18 @@ void RecuperaOperacoesInterrompidas() {
                                            .arg(OperacaoAlteracaoCaso7)
                                            .arg(OperacaoAlteracaoCaso9))) {
         const qint32 nova = linha.first;
-        TrataLinha(
-            [nova] { return ExcluiDeclaracao(nova, true) && DesmarcaDeclaracaoExistente(nova); });
+        TrataLinha([nova] {
+            ExcluiDeclaracao(nova);
+            return DesmarcaDeclaracaoExistente(nova);
+        });
     }
 
     // 3. Finished new declarations whose predecessor is still there.
     for (const auto &[nova, substituida] :
          Seleciona(QString("In_Operacao = %1").arg(OperacaoConcluida))) {
         TrataLinha([nova = nova, substituida = substituida] {
-            return ExcluiDeclaracao(substituida, false) &&
-                   TentaComando("UPDATE DECLARACAO SET In_Decla_Excluida = 0, In_Operacao = ? "
+            ExcluiDeclaracao(substituida);
+            return TentaComando("UPDATE DECLARACAO SET In_Decla_Excluida = 0, In_Operacao = ? "
                                 "WHERE In_Declaracao = ?",
                                 {OperacaoNormal, nova});
         });

@@ -1,7 +1,7 @@
 #include "store/textos.h"
 
 #include "platform/caixaMensagem.h"
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
 #include "store/vinculosDados.h"
 
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
 
 namespace zovi {
 
@@ -34,10 +34,8 @@ struct Fonte {
 
 Fonte Lista(const QString &inicio, const QString &coluna, const QStringList &codigos,
             const QString &ordem) {
-    QStringList marcadores;
-    for (qsizetype i = 0; i < codigos.size(); ++i)
-        marcadores.append("?");
-    return {inicio + " where " + coluna + " IN (" + marcadores.join(", ") + ") order by " + ordem,
+    return {inicio + " where " + coluna + " IN (" + ListaMarcadores(codigos.size()) +
+                ") order by " + ordem,
             {codigos.begin(), codigos.end()}};
 }
 

@@ -3,11 +3,11 @@
 #include "support/baseTeste.h"
 #include "support/declaracoesTeste.h"
 
-#include "shell/ambiente.h"
 #include "shell/estadoComandos.h"
-#include "shell/estadoPrograma.h"
+#include "store/ambiente.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
 #include <QApplication>

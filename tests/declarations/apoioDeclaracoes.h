@@ -3,16 +3,16 @@
 #include "apoioNova.h"
 
 #include "declarations/existenciaDeclaracao.h"
-#include "declarations/regNova.h"
 #include "declarations/resumoNova.h"
 #include "shell/estadoComandos.h"
-#include "shell/estadoPrograma.h"
-#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/indiceFichas.h"
 #include "store/periodosDeclaracao.h"
+#include "store/regNova.h"
 
 #include <QStringList>
 

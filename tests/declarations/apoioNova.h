@@ -4,10 +4,10 @@
 
 #include "declarations/existenciaDeclaracao.h"
 #include "declarations/novaDeclaracao.h"
-#include "declarations/regNova.h"
 #include "shell/estadoComandos.h"
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "store/regNova.h"
 
 #include <memory>
 #include <ostream>

@@ -94,7 +94,7 @@ TEST_F(CriacaoDeclaracao, FlagsDePeriodoVemDaCalculadoraNaoDoRegistro) {
     EXPECT_EQ(Coluna(chave, "In_Qtd_Trimestres_Periodo").toInt(), 3);
 }
 
-TEST_F(CriacaoDeclaracao, CopiaDaGravadaSoComSimEChaveEDeixaAUltimaColuna) {
+TEST_F(CriacaoDeclaracao, CopiaDaGravadaSoComSimEChaveSemMarcadoresNemImportacao) {
     const qint32 gravada = GravadaComCadastro();
     Executa("UPDATE DECLARACAO SET In_Decla_Excluida = 77 WHERE In_Declaracao = ?", {gravada});
     struct Caso {
@@ -109,9 +109,9 @@ TEST_F(CriacaoDeclaracao, CopiaDaGravadaSoComSimEChaveEDeixaAUltimaColuna) {
         const qint32 nova = RegNova.In_Declaracao;
         EXPECT_EQ(Coluna(nova, "No_Nome_Empresarial").toString(), c.copia ? "GRAVADA LTDA" : "");
         EXPECT_EQ(Coluna(nova, "In_Metodo").toString(), c.copia ? "2" : "0");
-        EXPECT_EQ(Coluna(nova, "In_Importacao").toString(), c.copia ? "1" : "0");
-        // The characteristics and the key are the new declaration's; the last column keeps
-        // its default.
+        // A declaration made from an imported one is not an imported one; the characteristics,
+        // the key and the markers are the new declaration's.
+        EXPECT_EQ(Coluna(nova, "In_Importacao").toString(), "0");
         EXPECT_EQ(Coluna(nova, "In_Retificadora").toString(), "1");
         EXPECT_EQ(Coluna(nova, "In_Decla_Excluida").toInt(), 0);
         EXPECT_NE(nova, gravada);

@@ -69,9 +69,9 @@ TEST_F(ExclusaoDeclaracoes, ExcluirADeclaracaoAbertaLimpaARegistroCorrente) {
     CriaNovaDeclaracao(0, 0, 7);
     CarregaFields(true);
     const qint32 aberta = RegDeclaracao.In_Declaracao;
-    ExcluiDeclaracao(outra);
+    ExcluiDeclaracaoEscolhida(outra);
     EXPECT_EQ(RegDeclaracao.In_Declaracao, aberta);
-    ExcluiDeclaracao(aberta);
+    ExcluiDeclaracaoEscolhida(aberta);
     EXPECT_EQ(RegDeclaracao, TypeDeclaracao());
 }
 
@@ -79,32 +79,15 @@ TEST_F(ExclusaoDeclaracoes, NenhumaLinhaDaChaveFicaEmTabelaAlguma) {
     CriaNovaDeclaracao(0, 0, 7);
     CarregaFields(true);
     const qint32 chave = RegDeclaracao.In_Declaracao;
-    Executa("INSERT INTO PARAMETROS_FISCAIS (In_Declaracao) VALUES (?)", {chave});
-    Executa("INSERT INTO ERRO_PENDENCIA (In_Declaracao) VALUES (?)", {chave});
-    Executa("INSERT INTO Chaves_TXT (In_Declaracao) VALUES (?)", {chave});
+    teste::InsereLinhasDeTrabalho(chave);
     Executa("INSERT INTO PJ_BENS_EXTERIOR (In_Declaracao) VALUES (?)", {chave});
     const qint32 mantida = teste::InsereDeclaracao();
     Executa("INSERT INTO ERRO_PENDENCIA (In_Declaracao) VALUES (?)", {mantida});
 
     ASSERT_EQ(Linhas("PJ_BALANCO_PATRIMONIAL_ATIVO"), 2);
-    ExcluiDeclaracao(chave);
+    ExcluiDeclaracaoEscolhida(chave);
 
-    QStringList tabelas;
-    ListaTabelasDeclaracao(tabelas);
-    tabelas.removeFirst();
-    tabelas << "PARAMETROS_FISCAIS"
-            << "ERRO_PENDENCIA"
-            << "Chaves_TXT";
-    for (const QString &tabela : tabelas) {
-        if (!NomesColunas(tabela).contains("In_Declaracao", Qt::CaseInsensitive))
-            continue; // child tables go with their parents
-        EXPECT_EQ(
-            ValorUnico("SELECT count(*) FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?",
-                       {chave})
-                .toInt(),
-            0)
-            << qPrintable(tabela);
-    }
+    EXPECT_EQ(teste::TabelasComLinhasDaDeclaracao(chave), QStringList());
     EXPECT_EQ(Linhas("ERRO_PENDENCIA"), 1);
 }
 

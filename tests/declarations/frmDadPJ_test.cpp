@@ -1,4 +1,5 @@
 #include "apoioCadastro.h"
+#include "support/digitacao.h"
 
 #include "declarations/arvoresCodigos.h"
 #include "declarations/frmDadPJ.h"
@@ -12,6 +13,8 @@
 #include <QTreeWidget>
 
 using namespace zovi;
+using teste::Digita;
+using teste::Sai;
 
 namespace {
 
@@ -32,15 +35,6 @@ protected:
     QString Gravado(const QString &coluna) const {
         return Coluna("DECLARACAO", coluna, chave).toString();
     }
-    // Types over the whole text of the input (an empty text deletes it).
-    static void Digita(QLineEdit *campo, const QString &texto) {
-        campo->setFocus();
-        campo->selectAll();
-        if (texto.isEmpty())
-            QTest::keyClick(campo, Qt::Key_Delete);
-        QTest::keyClicks(campo, texto);
-    }
-    static void Sai(QWidget *campo) { QTest::keyClick(campo, Qt::Key_Tab); }
 
     qint32 chave = 0;
 };

@@ -1,4 +1,5 @@
 #include "apoioCadastro.h"
+#include "support/digitacao.h"
 
 #include "declarations/frmDadRepre.h"
 
@@ -7,6 +8,8 @@
 #include <QTest>
 
 using namespace zovi;
+using teste::Digita;
+using teste::Sai;
 
 namespace {
 
@@ -27,14 +30,6 @@ protected:
     QString Gravado(const QString &coluna) const {
         return Coluna("REPRESENTANTE_RESPONSAVEL", coluna, chave).toString();
     }
-    static void Digita(QLineEdit *campo, const QString &texto) {
-        campo->setFocus();
-        campo->selectAll();
-        if (texto.isEmpty())
-            QTest::keyClick(campo, Qt::Key_Delete);
-        QTest::keyClicks(campo, texto);
-    }
-    static void Sai(QWidget *campo) { QTest::keyClick(campo, Qt::Key_Tab); }
 
     qint32 chave = 0;
 };

@@ -1,4 +1,5 @@
 #include "apoioCadastro.h"
+#include "support/digitacao.h"
 
 #include "declarations/frmDadosSucessora.h"
 
@@ -9,11 +10,12 @@
 #include <QTest>
 
 using namespace zovi;
+using teste::Digita;
 
 namespace {
 
 const QStringList CodigosFicha52 = {"520010", "520020", "520025", "520030", "520040", "520050",
-                                    "520060", "520070", "520080", "520090", "001460"};
+                                    "520060", "520070", "520080", "520085", "520090", "001460"};
 const QString Declarante = "11222333000181";
 const QString CNPJ_A = "11444777000161";
 const QString CNPJ_B = "22222222000191";
@@ -27,12 +29,6 @@ protected:
                                 {"In_Situacao_Declaracao", "1"},
                                 {"In_Evento", evento},
                                 {"Da_Evento", "30062005"}});
-    }
-    static void Digita(QLineEdit *campo, const QString &texto) {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClick(campo, Qt::Key_Delete);
-        QTest::keyClicks(campo, texto);
     }
     // Includes a successor through the edit panel; the boxes shown are left in caixa.
     static void Inclui(frmDadosSucessora &janela, const QString &cnpj, const QString &nome,
@@ -174,6 +170,8 @@ TEST_F(FichaSucessoras, ChecagensDoOk) {
         {CNPJ_A, "12345", "10", {"520070"}, janela.TDBTNo_Empresarial},
         {CNPJ_A, "SUCESSORA", "0", {"520080"}, janela.TDBNVa_Percentual_Patrimonio_Liquido},
         {CNPJ_A, "SUCESSORA", "100", {"520090"}, janela.TDBNVa_Percentual_Patrimonio_Liquido},
+        // A malformed amount (the point typed becomes a comma) is refused as such.
+        {CNPJ_A, "SUCESSORA", "12,34.5", {"520085"}, janela.TDBNVa_Percentual_Patrimonio_Liquido},
     };
     QTest::mouseClick(janela.cmdIncluir, Qt::LeftButton);
     for (const auto &c : casos) {

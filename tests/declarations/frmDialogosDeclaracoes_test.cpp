@@ -1,7 +1,7 @@
 // The open, delete, confirmation and comparison windows, driven offscreen.
 #include "apoioDeclaracoes.h"
 
-#include "declarations/exclusaoDeclaracoes.h"
+#include "store/exclusaoDeclaracao.h"
 #include "declarations/frmAbrir_Decla.h"
 #include "declarations/frmConfirmaExclusao.h"
 #include "declarations/frmExcluir_Decla.h"
@@ -198,6 +198,30 @@ TEST_F(DialogosDeclaracoes, TodasNaConfirmacaoDepoisDeUmNao) {
     janela.findChild<QPushButton *>("cmdOk")->click();
     EXPECT_EQ(teste::DespejaTabela("DECLARACAO", {"No_Nome_Empresarial"}), QStringList{"A"});
     EXPECT_TRUE(janela.isVisible());
+}
+
+TEST_F(DialogosDeclaracoes, ExclusaoQueFalhaMostraOErroEGuardaADeclaracao) {
+    for (const char *botao : {"cmdSim_1", "cmdTodas"}) {
+        SCOPED_TRACE(botao);
+        Executa("DELETE FROM DECLARACAO");
+        for (const char *nome : {"A", "B"})
+            Insere(nome, "0", "0");
+        Executa("CREATE TRIGGER trava BEFORE DELETE ON DECLARACAO BEGIN "
+                "SELECT RAISE(ABORT, 'travada'); END");
+        caixa.exibidas.clear();
+        frmExcluir_Decla janela;
+        janela.show();
+        janela.findChild<QPushButton *>("cmdTodas")->click();
+        QuandoModal([&](QWidget *confirmacao) { Aperta(confirmacao, botao); });
+        janela.findChild<QPushButton *>("cmdOk")->click();
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+        EXPECT_TRUE(caixa.exibidas[0].texto.contains("travada"))
+            << caixa.exibidas[0].texto.toStdString();
+        EXPECT_EQ(Linhas("DECLARACAO"), 2);
+        EXPECT_TRUE(janela.isVisible());
+        Executa("DROP TRIGGER trava");
+    }
 }
 
 TEST_F(DialogosDeclaracoes, CancelarNaConfirmacaoGuardaAsRestantes) {

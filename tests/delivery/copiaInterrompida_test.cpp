@@ -1,5 +1,5 @@
 // Restores and backups killed at any point, then the start-up recovery.
-#include "declarations/exclusaoDeclaracoes.h"
+#include "store/exclusaoDeclaracao.h"
 #include "delivery/copiaSeguranca.h"
 #include "delivery/restauracaoCopia.h"
 #include "shell/estadoPrograma.h"

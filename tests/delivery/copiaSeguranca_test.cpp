@@ -1,5 +1,5 @@
 // Backup file, its writer and the restore.
-#include "declarations/exclusaoDeclaracoes.h"
+#include "store/exclusaoDeclaracao.h"
 #include "delivery/campoCopia.h"
 #include "delivery/copiaSeguranca.h"
 #include "delivery/restauracaoCopia.h"

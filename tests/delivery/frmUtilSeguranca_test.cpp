@@ -1,5 +1,5 @@
 // The backup and restore dialogs and their progress window, offscreen.
-#include "declarations/exclusaoDeclaracoes.h"
+#include "store/exclusaoDeclaracao.h"
 #include "delivery/copiaSeguranca.h"
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"

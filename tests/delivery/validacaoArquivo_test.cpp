@@ -1,6 +1,6 @@
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/validacaoArquivo.h"
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoArquivoTeste.h"
 

@@ -128,13 +128,13 @@ public:
 #include "shell/ajuda.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
-#include "shell/estadoPrograma.h"
 #include "shell/frmAjuda.h"
 #include "shell/frmMDIZovi.h"
 #include "shell/qtJanelasFichas.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
 
 #include <QTreeWidget>
 

@@ -2,10 +2,10 @@
 
 #include "platform/pastaPrograma.h"
 #include "shell/ajuda.h"
-#include "shell/estadoPrograma.h"
 #include "shell/inicio.h"
 #include "shell/manutencaoBanco.h"
 #include "store/bancoDados.h"
+#include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "shell/apoioShell.h"
 
 #include "platform/pastaPrograma.h"
-#include "shell/estadoPrograma.h"
 #include "shell/manutencaoBanco.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
+#include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 
 #include <QDir>

@@ -2,17 +2,19 @@
 // on a fresh database whose declarations are built through the store's own routines.
 #include "support/alteracaoTeste.h"
 #include "support/baseTeste.h"
+#include "support/declaracoesTeste.h"
 #include "support/linhasTeste.h"
 
-#include "declarations/regNova.h"
+#include "declarations/existenciaDeclaracao.h"
 #include "sheets/engine/recalculoDeclaracao.h"
-#include "store/indiceFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
 #include "store/erros.h"
+#include "store/indiceFichas.h"
 #include "store/marcadores.h"
+#include "store/regNova.h"
 
 #include <algorithm>
 
@@ -380,6 +382,7 @@ TEST_F(AlteracaoCaracteristicas, ErroNoMeioDesfazTudoEDeixaAConexaoUtilizavel) {
         perfil["In_Retificadora"] = operacao == 3 ? "1" : "0";
         perfil["In_RET"] = "1";
         const qint32 n = CriaDeclaracaoNova(perfil, operacao);
+        InsereLinhasDeTrabalho(n);
         // A failure while the foreign companies are carried over, after the grid sheets.
         ExecutaComando("CREATE TRIGGER Falha BEFORE INSERT ON "
                        "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO BEGIN SELECT RAISE(ABORT, "
@@ -391,6 +394,7 @@ TEST_F(AlteracaoCaracteristicas, ErroNoMeioDesfazTudoEDeixaAConexaoUtilizavel) {
         EXPECT_EQ(Marcadores(e), "0|0");
         EXPECT_EQ(Marcadores(n), "sem linha");
         EXPECT_TRUE(DespejaDeclaracao(n).isEmpty());
+        EXPECT_EQ(TabelasComLinhasDaDeclaracao(n), QStringList());
         EXPECT_EQ(Listadas(), 1);
         EXPECT_EQ(RegDeclaracao.In_Declaracao, 0);
         EXPECT_TRUE(IndiceFichas[0][IndiceFicha::Ficha].isEmpty());
@@ -405,6 +409,20 @@ TEST_F(AlteracaoCaracteristicas, ErroNoMeioDesfazTudoEDeixaAConexaoUtilizavel) {
                 .toString(),
             "Gravada");
     }
+}
+
+TEST_F(AlteracaoCaracteristicas, SubstituicaoLevaTudoDaSubstituidaComElaAteAsTabelasDeTrabalho) {
+    IndicesDeTeste indices(FichasDeTeste());
+    const qint32 e = CriaExistente(PerfilDeclaracao());
+    InsereLinhasDeTrabalho(e);
+    QVariantMap perfil = PerfilDeclaracao();
+    perfil["In_RET"] = "1";
+    const qint32 n = CriaDeclaracaoNova(perfil, 9);
+
+    Altera(9, e, n);
+
+    EXPECT_EQ(TabelasComLinhasDaDeclaracao(e), QStringList());
+    EXPECT_EQ(Marcadores(n), "0|0");
 }
 
 TEST_F(AlteracaoCaracteristicas, CarregaDeclaracaoPorChaveMontaOIndiceDaDeclaracao) {

@@ -2,21 +2,17 @@
 #include "support/alteracaoTeste.h"
 #include "support/baseTeste.h"
 #include "support/declaracoesTeste.h"
+#include "support/processoFilho.h"
 
-#include "declarations/regNova.h"
+#include "declarations/existenciaDeclaracao.h"
 #include "sheets/engine/recalculoDeclaracao.h"
-#include "shell/estadoPrograma.h"
-#include "store/indiceFichas.h"
 #include "store/alteracaoCaracteristicas.h"
-#include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/indiceFichas.h"
 #include "store/recuperacao.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QThread>
+#include "store/regNova.h"
 
 #include <iostream>
 
@@ -25,7 +21,6 @@ using namespace zovi::teste;
 
 namespace {
 
-const char *const VarPasta = "ZOVI_TESTE_ALTERACAO_PASTA";
 const char *const VarParada = "ZOVI_TESTE_ALTERACAO_PARADA";
 const char *const VarOperacao = "ZOVI_TESTE_ALTERACAO_OPERACAO";
 const char *const VarExistente = "ZOVI_TESTE_ALTERACAO_EXISTENTE";
@@ -39,31 +34,23 @@ const QString Meio = "meio";
 const QString Depois = "depois";
 const QString Livre = "livre";
 
-[[noreturn]] void Para() {
-    std::cout << "PARADO" << std::endl;
-    for (;;)
-        QThread::sleep(1);
-}
-
 // Runs in the child process: the change of characteristics up to the stop, then waits.
 TEST(AlteracaoFilho, DISABLED_AlteraAteAParada) {
-    DiretorioPrograma = qEnvironmentVariable(VarPasta);
-    MontaCredenciaisBanco();
-    AbreBancoPrincipal();
+    AbreBancoDoFilho();
     const QString parada = qEnvironmentVariable(VarParada);
     const int operacao = qEnvironmentVariableIntValue(VarOperacao);
     const qint32 e = qEnvironmentVariableIntValue(VarExistente);
     const qint32 n = qEnvironmentVariableIntValue(VarNova);
     if (parada == Antes)
-        Para();
+        ParaEEsperaAMorte();
     DefineMontagemIndiceFichas([&] {
         MontaIndice(FichasDeTeste());
         if (parada == Meio)
-            Para();
+            ParaEEsperaAMorte();
     });
     DefineRecalculoDeclaracao([&](int &) {
         if (parada == Depois)
-            Para();
+            ParaEEsperaAMorte();
     });
     RegNova.In_Declaracao = n;
     RegNova.Da_Periodo_Inicial = "0101";
@@ -72,7 +59,7 @@ TEST(AlteracaoFilho, DISABLED_AlteraAteAParada) {
     AlteraCaracteristicasDeclaracao(operacao, e, CaracteristicasDeclaracao(e), n,
                                     CaracteristicasDeclaracao(n));
     ConcluiAlteracaoCaracteristicas(operacao, false);
-    Para();
+    ParaEEsperaAMorte();
 }
 
 class AlteracaoInterrompida : public TesteComBase {
@@ -111,28 +98,12 @@ protected:
 
     // Starts the child and kills it at its stop, or a while after it began when it has none.
     void MataNaParada(int operacao, const QString &parada, int atrasoMs = 0) {
-        QProcess filho;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(VarPasta, pasta.Caminho());
-        ambiente.insert(VarParada, parada);
-        ambiente.insert(VarOperacao, QString::number(operacao));
-        ambiente.insert(VarExistente, QString::number(e));
-        ambiente.insert(VarNova, QString::number(n));
-        filho.setProcessEnvironment(ambiente);
-        filho.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=AlteracaoFilho.DISABLED_AlteraAteAParada",
-                     "--gtest_also_run_disabled_tests"});
-        ASSERT_TRUE(filho.waitForStarted(10000));
-        const QByteArray sinal = parada == Livre ? "COMECOU" : "PARADO";
-        QByteArray saida;
-        while (!saida.contains(sinal) && filho.waitForReadyRead(30000))
-            saida += filho.readAllStandardOutput();
-        ASSERT_TRUE(saida.contains(sinal))
-            << saida.constData() << filho.readAllStandardError().constData();
-        if (atrasoMs > 0)
-            QThread::msleep(atrasoMs);
-        filho.kill(); // SIGKILL
-        ASSERT_TRUE(filho.waitForFinished(10000));
+        MataFilhoNoSinal("AlteracaoFilho.DISABLED_AlteraAteAParada", pasta.Caminho(),
+                         {{VarParada, parada},
+                          {VarOperacao, QString::number(operacao)},
+                          {VarExistente, QString::number(e)},
+                          {VarNova, QString::number(n)}},
+                         parada == Livre ? "COMECOU" : SinalParado, atrasoMs);
     }
 
     bool Existe(qint32 chave) {

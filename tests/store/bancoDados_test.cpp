@@ -2,10 +2,10 @@
 
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
-#include "shell/estadoPrograma.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 
 #include <QCryptographicHash>
@@ -143,6 +143,33 @@ TEST_F(Banco, TransacaoDesfazSemConfirmar) {
     NovaDeclaracao();
     t.Confirma();
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 2);
+}
+
+TEST_F(Banco, TransacaoInternaNaoConfirmadaFazTodaATransacaoFalhar) {
+    {
+        Transacao externa;
+        NovaDeclaracao();
+        try {
+            Transacao interna;
+            NovaDeclaracao();
+            throw ErroZovi(Erro::ErroBanco, "etapa interna");
+        } catch (const ErroZovi &) {
+        }
+        NovaDeclaracao();
+        EXPECT_THROW(externa.Confirma(), ErroZovi);
+    }
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 0);
+    // Confirmed inner guards take part in the outer commit, and the next transaction is clean.
+    {
+        Transacao externa;
+        {
+            Transacao interna;
+            NovaDeclaracao();
+            interna.Confirma();
+        }
+        externa.Confirma();
+    }
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 1);
 }
 
 TEST_F(Banco, NomesSoDoEsquema) {

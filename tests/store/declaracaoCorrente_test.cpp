@@ -1,11 +1,11 @@
 #include "support/baseTeste.h"
 #include "support/linhasTeste.h"
 
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
 
 #include <QSqlQuery>
 

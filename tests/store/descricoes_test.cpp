@@ -1,9 +1,9 @@
 #include "support/baseTeste.h"
 
-#include "shell/estadoPrograma.h"
 #include "store/declaracaoCorrente.h"
 #include "store/descricoes.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/qtDescricoes.h"
 
 #include <QLabel>

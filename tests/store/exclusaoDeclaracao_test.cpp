@@ -3,9 +3,9 @@
 #include "support/baseTeste.h"
 #include "support/declaracoesTeste.h"
 
-#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/indiceFichas.h"
 #include "store/linhasFicha.h"
 #include "store/periodosFicha.h"
 #include "store/tabelasDeclaracao.h"

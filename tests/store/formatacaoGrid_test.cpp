@@ -1,10 +1,10 @@
 #include "support/baseTeste.h"
 
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/controleDados.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/formatacaoGrid.h"
 #include "store/moeda.h"
 #include "store/qtGradeFormatada.h"

@@ -1,10 +1,10 @@
 #include "support/baseTeste.h"
 #include "support/declaracoesTeste.h"
 
-#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/indiceFichas.h"
 #include "store/linhasFicha.h"
 #include "store/periodosFicha.h"
 

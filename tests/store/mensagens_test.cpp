@@ -1,8 +1,8 @@
 #include "support/baseTeste.h"
 
-#include "shell/ambiente.h"
-#include "shell/estadoPrograma.h"
+#include "store/ambiente.h"
 #include "store/consulta.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
 using namespace zovi;

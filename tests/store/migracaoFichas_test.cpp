@@ -3,10 +3,10 @@
 #include "support/baseTeste.h"
 #include "support/linhasTeste.h"
 
-#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/indiceFichas.h"
 #include "store/migracaoFichas.h"
 
 #include <map>
@@ -253,7 +253,7 @@ TEST_F(MigracaoFichas, SoOsPeriodosDaNovaDeclaracaoEOsQueFaltamNaExistenteFicamE
     EXPECT_EQ(LinhasDeclaracao("PJ_INFORMACOES_PAES", n), QStringList{meses.join('|')});
 }
 
-TEST_F(MigracaoFichas, EstabelecimentosTomamOPeriodoDaNovaDeclaracao) {
+TEST_F(MigracaoFichas, EstabelecimentosCopiadosTomamOPeriodoDaNovaEOsDaExistenteFicamComoEstao) {
     IndicesDeTeste indices({"28"});
     const qint32 e = CriaExistente(PerfilDeclaracao());
     CriaListas(e);
@@ -277,15 +277,19 @@ TEST_F(MigracaoFichas, EstabelecimentosTomamOPeriodoDaNovaDeclaracao) {
                                     ComparacaoCaracteristicas(caracteristicas, caracteristicas)});
     EXPECT_EQ(LinhasDeclaracao("IPI_ESTABELECIMENTOS", outroPeriodo).size(), 0);
 
-    const qint32 n = CriaDeclaracaoNova(PerfilDeclaracao(), 7);
+    // An include: the kept declaration's establishments are not touched.
+    const qint32 n = CriaDeclaracaoNova(ComPerfil({{"In_Retificadora", "1"}}), 3);
     IPIMesesAnterior = "111111111111";
-    MigraDadosFicha(Entrada("28"),
-                    {7, e, n, ComparacaoCaracteristicas(caracteristicas, caracteristicas)});
+    MigraDadosFicha(
+        Entrada("28"),
+        {3, e, n, ComparacaoCaracteristicas(caracteristicas, CaracteristicasDeclaracao(n))});
 
-    const QStringList periodos = {"000191|0101|3112|111111111111", "000272|0104|3009|000111111000"};
+    const std::map<qint32, QStringList> periodos = {
+        {e, {"000191|0103|3110|001111111100", "000272|0104|3009|000111111000"}},
+        {n, {"000191|0101|3112|111111111111", "000272|0104|3009|000111111000"}}};
     const QStringList colunas = {"Nu_CNPJ_Estabelecimento", "Da_Periodo_Inicial",
                                  "Da_Periodo_Final", "In_Cria_IPI_Meses"};
-    for (const qint32 chave : {e, n}) {
+    for (const auto &[chave, esperados] : periodos) {
         QSqlQuery q = Executa("SELECT " + colunas.join(", ") +
                                   " FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? ORDER BY "
                                   "In_Seq_Estabelecimento",
@@ -295,7 +299,7 @@ TEST_F(MigracaoFichas, EstabelecimentosTomamOPeriodoDaNovaDeclaracao) {
             lidos.append(QStringList{q.value(0).toString(), q.value(1).toString(),
                                      q.value(2).toString(), q.value(3).toString()}
                              .join('|'));
-        EXPECT_EQ(lidos, periodos) << chave;
+        EXPECT_EQ(lidos, esperados) << chave;
     }
     EXPECT_EQ(RegEstabelecimento.In_Cria_IPI_Meses, "000111111000");
 

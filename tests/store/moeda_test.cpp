@@ -6,7 +6,9 @@
 using namespace zovi;
 
 namespace {
-Moeda M(const char *texto) { return *Moeda::DeTextoPonto(texto); }
+Moeda M(const char *texto) {
+    return *Moeda::DeTextoPonto(texto);
+}
 } // namespace
 
 TEST(Moeda, FormataArredondandoLongeDoZero) {
@@ -15,11 +17,16 @@ TEST(Moeda, FormataArredondandoLongeDoZero) {
         int casas;
         const char *esperado;
     } casos[] = {
-        {"10.125", 2, "10,13"},          {"-10.125", 2, "-10,13"},
-        {"1234567.89", 2, "1.234.567,89"}, {"0.004", 2, "0,00"},
-        {"-0.004", 2, "0,00"},           {"999999999999.99", 2, "999.999.999.999,99"},
-        {"12.5", 0, "13"},               {"-2.5", 0, "-3"},
-        {"1000", 2, "1.000,00"},         {"-99999999999.99", 2, "-99.999.999.999,99"},
+        {"10.125", 2, "10,13"},
+        {"-10.125", 2, "-10,13"},
+        {"1234567.89", 2, "1.234.567,89"},
+        {"0.004", 2, "0,00"},
+        {"-0.004", 2, "0,00"},
+        {"999999999999.99", 2, "999.999.999.999,99"},
+        {"12.5", 0, "13"},
+        {"-2.5", 0, "-3"},
+        {"1000", 2, "1.000,00"},
+        {"-99999999999.99", 2, "-99.999.999.999,99"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(M(c.valor).Formata(c.casas), c.esperado) << c.valor;
@@ -31,8 +38,17 @@ TEST(Moeda, LeTextoPtBr) {
     EXPECT_EQ(Moeda::DeTexto(" 12 "), M("12"));
     EXPECT_EQ(Moeda::DeTexto("0,00005"), M("0")); // half to even at the fourth place
     EXPECT_EQ(Moeda::DeTexto("0,00015"), M("0.0002"));
-    for (const char *invalido : {"", "abc", "1,2,3", "12a", "-"})
-        EXPECT_FALSE(Moeda::DeTexto(invalido).has_value()) << invalido;
+    EXPECT_EQ(Moeda::DeTexto("1.234.567,89"), M("1234567.89"));
+    EXPECT_EQ(Moeda::DeTexto("+3"), M("3"));
+    EXPECT_EQ(Moeda::DeTexto(",5"), M("0.5"));
+    // Only pt-BR amounts: thousands groups of three after ".", one "," and ASCII digits.
+    for (const QString &invalido :
+         QStringList{"", "abc", "1,2,3", "12a", "-", "1.5", "1,2.5", "12,345.67", "1234.567",
+                     "1.23,4", ".123", "1..234", "1 234", QString::fromUtf8("\u0661\u0662"),
+                     QString::fromUtf8("１２")})
+        EXPECT_FALSE(Moeda::DeTexto(invalido).has_value()) << invalido.toStdString();
+    for (const char *invalido : {"1,5", "1.2.3", "1e5", "."})
+        EXPECT_FALSE(Moeda::DeTextoPonto(invalido).has_value()) << invalido;
 }
 
 TEST(Moeda, DeDoubleArredondaMetadeParaPar) {
@@ -72,8 +88,11 @@ TEST(CampoFixo, CompletaCortaELeNuloComoBrancos) {
 TEST(Moeda, TextoRegionalSemSeparadorDeMilharESoComAsCasasUsadas) {
     struct Caso {
         const char *valor, *texto;
-    } casos[] = {{"1234.5", "1234,5"}, {"-0.0001", "-0,0001"}, {"10", "10"},
-                 {"0", "0"},           {"1234567.89", "1234567,89"}};
+    } casos[] = {{"1234.5", "1234,5"},
+                 {"-0.0001", "-0,0001"},
+                 {"10", "10"},
+                 {"0", "0"},
+                 {"1234567.89", "1234567,89"}};
     for (const auto &c : casos)
         EXPECT_EQ(M(c.valor).TextoRegional(), c.texto) << c.valor;
 }

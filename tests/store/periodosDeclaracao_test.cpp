@@ -1,11 +1,11 @@
 #include "support/baseTeste.h"
 #include "support/declaracoesTeste.h"
 
-#include "declarations/regNova.h"
-#include "shell/estadoPrograma.h"
-#include "store/declaracaoCorrente.h"
 #include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/periodosDeclaracao.h"
+#include "store/regNova.h"
 
 #include <QMap>
 

@@ -1,19 +1,14 @@
 // A process killed in the middle of a marked operation, then the start-up recovery.
 #include "support/baseTeste.h"
 #include "support/declaracoesTeste.h"
+#include "support/processoFilho.h"
 
-#include "shell/estadoPrograma.h"
-#include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/marcadores.h"
 #include "store/recuperacao.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QThread>
-
 #include <functional>
-#include <iostream>
+#include <memory>
 
 using namespace zovi;
 using teste::DespejaTabela;
@@ -25,7 +20,6 @@ constexpr qint32 Nova = 2;
 constexpr int LinhasExistente = 3;
 constexpr int LinhasNova = 5;
 
-const char *const VarPasta = "ZOVI_TESTE_FILHO_PASTA";
 const char *const VarOperacao = "ZOVI_TESTE_FILHO_OPERACAO";
 const char *const VarParada = "ZOVI_TESTE_FILHO_PARADA";
 
@@ -99,9 +93,7 @@ QList<std::function<void()>> PassosAlteracao(std::unique_ptr<Transacao> &transac
 
 // Runs in the child process: the operation up to the stop, then waits to be killed.
 TEST(ProcessoFilho, DISABLED_ExecutaAteAParada) {
-    DiretorioPrograma = qEnvironmentVariable(VarPasta);
-    MontaCredenciaisBanco();
-    AbreBancoPrincipal();
+    teste::AbreBancoDoFilho();
     std::unique_ptr<Transacao> transacao;
     const auto passos = qEnvironmentVariable(VarOperacao) == "alteracao"
                             ? PassosAlteracao(transacao)
@@ -109,9 +101,7 @@ TEST(ProcessoFilho, DISABLED_ExecutaAteAParada) {
     const int parada = qEnvironmentVariableIntValue(VarParada);
     for (int i = 0; i < parada && i < passos.size(); ++i)
         passos[i]();
-    std::cout << "PARADO" << std::endl;
-    for (;;)
-        QThread::sleep(1);
+    teste::ParaEEsperaAMorte();
 }
 
 class ProcessoInterrompido : public teste::TesteComBase {
@@ -137,23 +127,8 @@ protected:
 
     // Starts the child, lets it run `parada` steps and kills it there.
     void MataNoPasso(const QString &operacao, int parada) {
-        QProcess filho;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(VarPasta, pasta.Caminho());
-        ambiente.insert(VarOperacao, operacao);
-        ambiente.insert(VarParada, QString::number(parada));
-        filho.setProcessEnvironment(ambiente);
-        filho.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=ProcessoFilho.DISABLED_ExecutaAteAParada",
-                     "--gtest_also_run_disabled_tests"});
-        ASSERT_TRUE(filho.waitForStarted(10000));
-        QByteArray saida;
-        while (!saida.contains("PARADO") && filho.waitForReadyRead(30000))
-            saida += filho.readAllStandardOutput();
-        ASSERT_TRUE(saida.contains("PARADO"))
-            << saida.constData() << filho.readAllStandardError().constData();
-        filho.kill(); // SIGKILL
-        ASSERT_TRUE(filho.waitForFinished(10000));
+        teste::MataFilhoNoSinal("ProcessoFilho.DISABLED_ExecutaAteAParada", pasta.Caminho(),
+                                {{VarOperacao, operacao}, {VarParada, QString::number(parada)}});
     }
 
     // Only complete listed declarations remain: E with its own rows, or N with all of its.

@@ -27,7 +27,8 @@ protected:
                              "INTEGER, In_Coluna INTEGER, Va_Transporte INTEGER");
     }
 
-    // A declaration row with rows of its own in two per-declaration tables and in Chaves_TXT.
+    // A declaration row with rows of its own in two per-declaration tables and in the work
+    // tables.
     void Insere(const Linha &l) {
         Executa("INSERT INTO DECLARACAO (In_Declaracao, In_Operacao, In_Decla_Excluida, Nu_CNPJ) "
                 "VALUES (?, ?, ?, '11222333000181')",
@@ -37,7 +38,7 @@ protected:
             Executa("INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, In_Periodo, "
                     "In_Coluna) VALUES (?, '09A', ?, 4, 1)",
                     {l.chave, seq});
-        Executa("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, 'R01')", {l.chave});
+        teste::InsereLinhasDeTrabalho(l.chave);
     }
 
     static QStringList Estados() {
@@ -47,7 +48,8 @@ protected:
     // Every table as text, for comparing whole states.
     static QStringList Despejo() {
         QStringList tudo;
-        for (const QString tabela : {"DECLARACAO", "GRUPO_IRPJ", "TRANSPORTE", "Chaves_TXT"})
+        for (const QString tabela : {"DECLARACAO", "GRUPO_IRPJ", "TRANSPORTE", "Chaves_TXT",
+                                     "ERRO_PENDENCIA", "PARAMETROS_FISCAIS"})
             for (const QString &l : DespejaTabela(tabela))
                 tudo.append(tabela + ":" + l);
         return tudo;
@@ -73,7 +75,8 @@ TEST_F(Recuperacao, CadaRestoDeOperacaoViraDeclaracaoListadaOuSome) {
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
-        for (const QString tabela : {"Chaves_TXT", "TRANSPORTE", "GRUPO_IRPJ", "DECLARACAO"})
+        for (const QString tabela : {"Chaves_TXT", "ERRO_PENDENCIA", "PARAMETROS_FISCAIS",
+                                     "TRANSPORTE", "GRUPO_IRPJ", "DECLARACAO"})
             Executa("DELETE FROM " + tabela);
         for (const auto &l : c.antes)
             Insere(l);
@@ -89,12 +92,10 @@ TEST_F(Recuperacao, CadaRestoDeOperacaoViraDeclaracaoListadaOuSome) {
         EXPECT_EQ(Estados(), estados);
         EXPECT_EQ(DespejaTabela("GRUPO_IRPJ"), grupos);
         EXPECT_EQ(DespejaTabela("TRANSPORTE", {"In_Declaracao", "Seq_Campo"}), transportes);
-        // The import's keys go with every row that steps 1 and 2 delete.
-        for (const QString &chave : DespejaTabela("Chaves_TXT", {"In_Declaracao"})) {
-            const bool substituidaNoPasso3 = QString(c.nome) == "concluida com a substituida";
-            EXPECT_TRUE(c.restam.contains(chave.toInt()) || substituidaNoPasso3)
-                << qPrintable(chave);
-        }
+        // Every deleted declaration goes with everything of it, work tables included.
+        for (const auto &l : c.antes)
+            if (!c.restam.contains(l.chave))
+                EXPECT_EQ(teste::TabelasComLinhasDaDeclaracao(l.chave), QStringList()) << l.chave;
 
         const QStringList depois = Despejo();
         RecuperaOperacoesInterrompidas();

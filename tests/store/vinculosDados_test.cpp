@@ -1,9 +1,9 @@
 #include "support/baseTeste.h"
 
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/listaDeclaracoes.h"
 #include "store/vinculosDados.h"
 

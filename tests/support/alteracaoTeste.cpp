@@ -2,13 +2,14 @@
 
 #include "support/linhasTeste.h"
 
-#include "declarations/regNova.h"
-#include "store/indiceFichas.h"
+#include "declarations/perfilDeclaracao.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/indiceFichas.h"
 #include "store/linhasFicha.h"
+#include "store/regNova.h"
 #include "store/tabelasDeclaracao.h"
 
 #include <QSqlQuery>
@@ -19,45 +20,6 @@
 namespace zovi::teste {
 
 namespace {
-
-// Columns of the characteristic string, with their widths, in order.
-struct CampoCaracteristica {
-    const char *coluna;
-    int largura;
-};
-const CampoCaracteristica CamposCaracteristicas[] = {
-    {"In_Forma_Tributacao", 1},
-    {"In_Forma_Apuracao", 1},
-    {"In_Qualificacao_PJ", 1},
-    {"In_Tipo_Entidade_Imunes_Isentas", 2},
-    {"In_AtivRural", 1},
-    {"In_Retificadora", 1},
-    {"In_Oper_Exterior", 1},
-    {"In_Lucro_Inflacionario", 1},
-    {"In_Lucro_Exploracao", 1},
-    {"In_Lucro_Exterior", 1},
-    {"In_Fundos_Clubes", 1},
-    {"In_PisPasepCofinsRegimeCumulativo", 1},
-    {"In_Oper_Exterior_Pessoa", 1},
-    {"In_Isencao_Reducao", 1},
-    {"In_Refis", 1},
-    {"In_Paes", 1},
-    {"In_Trimestres_Apuracao_IR_CSLL", 4},
-    {"In_RET", 1},
-    {"In_Ativo_Exterior", 1},
-    {"In_PisPasepCofinsDiferenciadas", 1},
-    {"In_Combustiveis", 1},
-    {"In_Produtos_Farmaceuticos", 1},
-    {"In_Pneumaticos", 1},
-    {"In_Maquinas_Agricolas", 1},
-    {"In_Perfumaria", 1},
-    {"In_Bebidas", 1},
-    {"In_Embalagens", 1},
-    {"In_AutoPecas", 1},
-    {"In_ZF_Manaus", 1},
-    {"In_Papel", 1},
-    {"In_FinorFinamFunres", 1},
-};
 
 bool ColunaDeValor(const ColunaEsquema &coluna) {
     return coluna.tipo == "Currency" || coluna.nome.startsWith("Linha_", Qt::CaseInsensitive);
@@ -107,10 +69,9 @@ QString CaracteristicasDeclaracao(qint32 chave) {
     QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
     if (!q.next())
         throw ErroZovi(Erro::SemRegistroCorrente, "Declaração de teste inexistente");
-    QString texto;
-    for (const auto &campo : CamposCaracteristicas)
-        texto += q.value(campo.coluna).toString().leftJustified(campo.largura, ' ', true);
-    return texto + q.value("Nu_RecDecRetificada").toString().trimmed();
+    // As the search builds it for a stored declaration.
+    const CodigosDeclaracao codigos = CodigosDeclaracao::DoRegistro(q.record());
+    return zovi::CaracteristicasDeclaracao(codigos, codigos["Nu_RecDecRetificada"]);
 }
 
 void MontaIndice(const QStringList &fichas) {
@@ -134,12 +95,12 @@ void MontaIndice(const QStringList &fichas) {
 }
 
 IndicesDeTeste::IndicesDeTeste(QStringList padrao) : padrao(std::move(padrao)) {
-    DefineMontagemIndiceFichas(
+    anterior = DefineMontagemIndiceFichas(
         [this] { MontaIndice(fichas.value(RegDeclaracao.In_Declaracao, this->padrao)); });
 }
 
 IndicesDeTeste::~IndicesDeTeste() {
-    DefineMontagemIndiceFichas({});
+    DefineMontagemIndiceFichas(std::move(anterior));
 }
 
 qint32 CriaDeclaracaoComLinhas(const QVariantMap &perfil) {

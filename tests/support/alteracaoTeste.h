@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <ostream>
 
 // Readable texts in the failures of the change-of-characteristics tests.
@@ -36,6 +37,7 @@ public:
 private:
     QStringList padrao;
     QMap<qint32, QStringList> fichas;
+    std::function<void()> anterior;
 };
 
 // Stores a declaration and, as a plain creation does, loads it with its sheet index, its group

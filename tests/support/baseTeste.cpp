@@ -1,10 +1,10 @@
 #include "support/baseTeste.h"
 
 #include "montabase/montabase.h"
-#include "platform/pastaPrograma.h"
 #include "platform/grupoTrabalho.h"
-#include "shell/estadoPrograma.h"
+#include "platform/pastaPrograma.h"
 #include "store/bancoDados.h"
+#include "store/estadoPrograma.h"
 
 #include <QDir>
 #include <QFile>

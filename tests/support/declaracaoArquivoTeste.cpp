@@ -1,9 +1,9 @@
 #include "support/declaracaoArquivoTeste.h"
 
-#include "shell/estadoPrograma.h"
-#include "store/indiceFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/indiceFichas.h"
 #include "store/moeda.h"
 #include "support/declaracoesTeste.h"
 #include "support/linhasTeste.h"

@@ -4,11 +4,11 @@
 
 #include "sheets/engine/configuracaoFicha.h"
 #include "shell/cargaPrincipal.h"
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
 
 #include <QSqlQuery>

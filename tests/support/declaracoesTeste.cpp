@@ -1,6 +1,7 @@
 #include "support/declaracoesTeste.h"
 
 #include "store/consulta.h"
+#include "store/tabelasDeclaracao.h"
 
 #include <QSqlRecord>
 
@@ -27,6 +28,32 @@ QStringList DespejaTabela(const QString &tabela, const QStringList &colunas) {
     }
     std::sort(linhas.begin(), linhas.end());
     return linhas;
+}
+
+namespace {
+const QStringList TabelasTrabalho = {"ERRO_PENDENCIA", "PARAMETROS_FISCAIS", "Chaves_TXT"};
+} // namespace
+
+QStringList TabelasComLinhasDaDeclaracao(qint32 chave) {
+    QStringList tabelas;
+    ListaTabelasDeclaracao(tabelas);
+    tabelas.removeFirst();
+    tabelas << "DECLARACAO" << TabelasTrabalho;
+    QStringList comLinhas;
+    for (const QString &tabela : tabelas) {
+        if (!NomesColunas(tabela).contains("In_Declaracao", Qt::CaseInsensitive))
+            continue;
+        if (ValorUnico("SELECT count(*) FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?",
+                       {chave})
+                .toInt() > 0)
+            comLinhas.append(tabela);
+    }
+    return comLinhas;
+}
+
+void InsereLinhasDeTrabalho(qint32 chave) {
+    for (const QString &tabela : TabelasTrabalho)
+        Executa("INSERT INTO " + NomeTabela(tabela) + " (In_Declaracao) VALUES (?)", {chave});
 }
 
 void GaranteTabela(const QString &nome, const QString &definicao) {

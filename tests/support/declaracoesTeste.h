@@ -13,6 +13,13 @@ qint32 InsereDeclaracao(int operacao = 0, qint32 excluida = 0,
 // when there are any. Null is written "NULL".
 QStringList DespejaTabela(const QString &tabela, const QStringList &colunas = {});
 
+// The tables that still hold rows of the declaration: every per-declaration table keyed by
+// In_Declaracao (dependent records go with their parents) and the work tables.
+QStringList TabelasComLinhasDaDeclaracao(qint32 chave);
+
+// One row of the declaration in each work table (pending issues, fiscal flags, import keys).
+void InsereLinhasDeTrabalho(qint32 chave);
+
 // Creates a table in the test database when the shipped schema lacks it.
 void GaranteTabela(const QString &nome, const QString &definicao);
 

@@ -9,13 +9,10 @@ namespace zovi::teste {
 
 qint64 InsereLinha(const QString &tabela, const QVariantMap &valores) {
     QStringList colunas;
-    QStringList marcas;
-    for (auto it = valores.begin(); it != valores.end(); ++it) {
+    for (auto it = valores.begin(); it != valores.end(); ++it)
         colunas.append(NomeColuna(tabela, it.key()));
-        marcas.append("?");
-    }
     QSqlQuery q = Executa("INSERT INTO " + NomeTabela(tabela) + " (" + colunas.join(", ") +
-                              ") VALUES (" + marcas.join(", ") + ")",
+                              ") VALUES (" + ListaMarcadores(colunas.size()) + ")",
                           valores.values());
     return q.lastInsertId().toLongLong();
 }

@@ -1,4 +1,7 @@
 // Test main: an offscreen Qt application with the program's locale.
+#include "shell/arvoreFichas.h"
+#include "store/alteracaoCaracteristicas.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +12,8 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // As the start does: the store rebuilds the sheet index through the tree of sheets.
+    zovi::DefineMontagemIndiceFichas(zovi::MontaArvoreFichas);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

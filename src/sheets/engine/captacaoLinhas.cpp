@@ -3,9 +3,9 @@
 #include "platform/caixaMensagem.h"
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/estadoFicha.h"
-#include "shell/estadoPrograma.h"
 #include "store/erros.h"
 #include "store/estadoMontagem.h"
+#include "store/estadoPrograma.h"
 
 namespace zovi {
 

@@ -2,9 +2,9 @@
 
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gradeFicha.h"
-#include "shell/estadoPrograma.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoMontagem.h"
+#include "store/estadoPrograma.h"
 #include "store/periodosDeclaracao.h"
 #include "store/periodosFicha.h"
 

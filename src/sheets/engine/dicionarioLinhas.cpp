@@ -2,10 +2,10 @@
 
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/estadoFicha.h"
-#include "shell/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/periodosFicha.h"
 
 #include <QHash>

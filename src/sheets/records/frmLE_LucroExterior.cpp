@@ -1,13 +1,13 @@
 #include "sheets/records/frmLE_LucroExterior.h"
 
 #include "declarations/qtVinculoCampos.h"
-#include "shell/estadoPrograma.h"
-#include "sheets/records/participacoesExterior.h"
-#include "store/mensagens.h"
 #include "platform/caixaMensagem.h"
+#include "sheets/records/participacoesExterior.h"
+#include "shell/estadoComandos.h"
+#include "store/estadoPrograma.h"
+#include "store/mensagens.h"
 #include "store/qtComboCodigos.h"
 #include "store/vinculosDados.h"
-#include "shell/estadoComandos.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "sheets/records/listaRegistros.h"
 
 #include "platform/caixaMensagem.h"
-#include "shell/estadoPrograma.h"
-#include "store/coresCampos.h"
 #include "store/consulta.h"
+#include "store/coresCampos.h"
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
 #include <QSqlRecord>
@@ -165,11 +165,9 @@ bool ListaRegistros::Grava() {
 qint32 ListaRegistros::Insere() {
     QStringList colunas = {NomeColuna(tabela, ColunaDeclaracao)};
     QVariantList valores = {RegDeclaracao.In_Declaracao};
-    QStringList marcadores = {"?"};
     const auto acrescenta = [&](const QString &coluna, const QVariant &valor) {
         colunas.append(NomeColuna(tabela, coluna));
         valores.append(valor);
-        marcadores.append("?");
     };
     const QHash<QString, QVariant> ocultos = ValoresDaInclusao();
     for (auto oculto = ocultos.constBegin(); oculto != ocultos.constEnd(); ++oculto)
@@ -177,7 +175,7 @@ qint32 ListaRegistros::Insere() {
     for (const QString &coluna : ColunasGravadas())
         acrescenta(coluna, registro.value(coluna));
     QSqlQuery insercao = Executa("INSERT INTO " + NomeTabela(tabela) + " (" + colunas.join(", ") +
-                                     ") VALUES (" + marcadores.join(", ") + ")",
+                                     ") VALUES (" + ListaMarcadores(colunas.size()) + ")",
                                  valores);
     return insercao.lastInsertId().toInt();
 }

@@ -7,9 +7,9 @@
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gradeFicha.h"
 #include "sheets/engine/registrosFicha.h"
-#include "shell/estadoPrograma.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoMontagem.h"
+#include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "shell/ambiente.h"
+#include "store/ambiente.h"
 
 namespace zovi {
 

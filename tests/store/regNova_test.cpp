@@ -1,4 +1,4 @@
-#include "declarations/regNova.h"
+#include "store/regNova.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "declarations/regNova.h"
+#include "store/regNova.h"
 
 namespace zovi {
 

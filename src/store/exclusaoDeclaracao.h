@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace zovi {
+
+// Deletes a declaration and everything of it: its DECLARACAO row, which takes the rows of every
+// per-declaration table with it, and its rows of the work tables that have no relation to it
+// (pending issues, fiscal flags, import keys). Runs inside the caller's transaction, or in one
+// of its own when there is none; an error is thrown and fails the whole transaction.
+void ExcluiDeclaracao(qint32 In_Declaracao);
+
+} // namespace zovi
