@@ -2,7 +2,7 @@
 #include "delivery/copiaSeguranca.h"
 #include "delivery/restauracaoCopia.h"
 #include "platform/caixaMensagem.h"
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 #include "store/consulta.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/exclusaoDeclaracao.h"
+#include "declarations/exclusaoDeclaracoes.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 #include "platform/bibliotecaVerificacao.h"
 #include "platform/caixaMensagem.h"
 #include "platform/progresso.h"
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 #include "store/descricoes.h"
 #include "store/erros.h"
 #include "store/mensagens.h"

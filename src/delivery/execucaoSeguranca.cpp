@@ -3,7 +3,7 @@
 #include "delivery/copiaSeguranca.h"
 #include "platform/caixaMensagem.h"
 #include "platform/unidades.h"
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
 

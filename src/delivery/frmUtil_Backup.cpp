@@ -3,7 +3,7 @@
 #include "delivery/copiaSeguranca.h"
 #include "delivery/frmUtil_Conf_Backup_Restaura.h"
 #include "platform/caixaMensagem.h"
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 #include "store/controleDados.h"
 #include "store/erros.h"
 #include "store/listaDeclaracoes.h"

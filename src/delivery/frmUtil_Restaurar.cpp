@@ -4,7 +4,7 @@
 #include "delivery/execucaoSeguranca.h"
 #include "delivery/frmUtil_Conf_Backup_Restaura.h"
 #include "platform/caixaMensagem.h"
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 #include "store/erros.h"
 #include "store/listaDeclaracoes.h"
 #include "store/qtListaDeclaracoes.h"

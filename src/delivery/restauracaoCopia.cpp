@@ -5,7 +5,7 @@
 #include "delivery/copiaSeguranca.h"
 #include "platform/caixaMensagem.h"
 #include "platform/progresso.h"
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/descricoes.h"

@@ -1,7 +1,7 @@
 // The open, delete, confirmation and comparison windows, driven offscreen.
 #include "apoioDeclaracoes.h"
 
-#include "store/exclusaoDeclaracao.h"
+#include "declarations/exclusaoDeclaracoes.h"
 #include "declarations/frmAbrir_Decla.h"
 #include "declarations/frmConfirmaExclusao.h"
 #include "declarations/frmExcluir_Decla.h"

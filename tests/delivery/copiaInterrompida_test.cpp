@@ -1,8 +1,9 @@
 // Restores and backups killed at any point, then the start-up recovery.
+#include "declarations/exclusaoDeclaracoes.h"
 #include "store/exclusaoDeclaracao.h"
 #include "delivery/copiaSeguranca.h"
 #include "delivery/restauracaoCopia.h"
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/marcadores.h"

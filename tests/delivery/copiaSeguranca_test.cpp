@@ -1,11 +1,12 @@
 // Backup file, its writer and the restore.
+#include "declarations/exclusaoDeclaracoes.h"
 #include "store/exclusaoDeclaracao.h"
 #include "delivery/campoCopia.h"
 #include "delivery/copiaSeguranca.h"
 #include "delivery/restauracaoCopia.h"
 #include "platform/bibliotecaVerificacao.h"
 #include "platform/progresso.h"
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/marcadores.h"
 #include "support/baseTeste.h"

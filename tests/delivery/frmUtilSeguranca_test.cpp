@@ -1,9 +1,10 @@
 // The backup and restore dialogs and their progress window, offscreen.
+#include "declarations/exclusaoDeclaracoes.h"
 #include "store/exclusaoDeclaracao.h"
 #include "delivery/copiaSeguranca.h"
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
-#include "shell/estadoPrograma.h"
+#include "store/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/marcadores.h"
 #include "support/baseTeste.h"
