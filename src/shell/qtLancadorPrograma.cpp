@@ -7,6 +7,7 @@
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
 #include "shell/frmMDIZovi.h"
+#include "verification/verificacao.h"
 
 namespace zovi {
 
@@ -37,6 +38,10 @@ void LancadorPrograma::frmUtil_Backup() {
 void LancadorPrograma::frmUtil_Restaurar() {
     zovi::frmUtil_Restaurar dialogo(JanelaPrincipal());
     dialogo.exec();
+}
+
+int LancadorPrograma::VerificaPendencias(Progresso &janela) {
+    return zovi::VerificaPendencias(janela);
 }
 
 } // namespace zovi
