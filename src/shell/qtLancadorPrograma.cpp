@@ -7,6 +7,7 @@
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
 #include "shell/frmMDIZovi.h"
+#include "verification/frmVerifica.h"
 #include "verification/verificacao.h"
 
 namespace zovi {
@@ -38,6 +39,11 @@ void LancadorPrograma::frmUtil_Backup() {
 void LancadorPrograma::frmUtil_Restaurar() {
     zovi::frmUtil_Restaurar dialogo(JanelaPrincipal());
     dialogo.exec();
+}
+
+void LancadorPrograma::frmVerifica() {
+    zovi::frmVerifica janela(JanelaPrincipal());
+    janela.exec();
 }
 
 int LancadorPrograma::VerificaPendencias(Progresso &janela) {

@@ -2,6 +2,7 @@
 #include "support/declaracoesTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/linhasTeste.h"
+#include "verification/apoioVerificacao.h"
 
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -17,13 +18,7 @@ using namespace zovi;
 
 namespace {
 
-// Records what the verification shows: values as numbers, captions as texts.
-class ProgressoGravado : public Progresso {
-public:
-    void DefineLegenda(const QString &legenda) override { passos.append(legenda); }
-    void DefineValor(int valor) override { passos.append(QString::number(valor)); }
-    QStringList passos;
-};
+using teste::ProgressoGravado;
 
 const QString Zeros(QtdParametrosFiscais, '0');
 
@@ -44,11 +39,8 @@ protected:
         teste::TesteComBase::TearDown();
     }
 
-    // Puts a routine into the step of that name.
     void Passo(const QString &nome, std::function<void(Progresso &)> rotina) {
-        for (auto &p : PassosVerificacao())
-            if (p.nome == nome)
-                p.verifica = std::move(rotina);
+        teste::DefinePasso(nome, std::move(rotina));
     }
     void Mensagem(const QString &codigo, const QString &tipo, int parametro = 0) {
         ExecutaComando("INSERT OR REPLACE INTO CB_MENSAGENS "
