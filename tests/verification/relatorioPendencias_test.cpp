@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace zovi;
@@ -232,6 +233,77 @@ TEST_F(RelatorioPendencias, CancelarParaAntesDoProximoRegistro) {
     EXPECT_FALSE(texto.contains("Mensagem 002"));
     EXPECT_TRUE(caixa.exibidas.isEmpty());
     *cancela = nullptr;
+}
+
+// Where each word was printed: page (from 0) and top, in lines.
+struct Palavra {
+    int pagina;
+    double linha;
+};
+QHash<QString, Palavra> PosicoesPalavras(const QString &caminho) {
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-bbox", caminho, "-"});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    static const QRegularExpression marca(
+        R"re(<page |<word xMin="[\d.]+" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    constexpr double PontosPorLinha = 12; // 1/6 inch
+    QHash<QString, Palavra> posicoes;
+    int pagina = -1;
+    for (auto it = marca.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith("<page"))
+            ++pagina;
+        else
+            posicoes.insert(m.captured(2), {pagina, m.captured(1).toDouble() / PontosPorLinha});
+    }
+    return posicoes;
+}
+
+// A record opens a new page exactly when the line after the previous record plus the lines that
+// record's message reserved passes 60: 2 after a message of up to 70 characters, 3 after one
+// of 71 to 140.
+TEST_F(RelatorioPendencias, NovaPaginaPelasLinhasReservadas) {
+    constexpr int Quantidade = 40;
+    auto longa = [](int i) { return i % 3 != 0; };
+    QList<QVariantMap> pendencias;
+    for (int i = 0; i < Quantidade; ++i)
+        pendencias.append({{"No_Pasta", QString("P%1").arg(i, 3, 10, QChar('0'))},
+                           {"No_Mensagem", Palavras(longa(i) ? 95 : 20) +
+                                               QString(" F%1").arg(i, 3, 10, QChar('0'))}});
+    Verifica(pendencias);
+    Paginas();
+    const QHash<QString, Palavra> posicoes = PosicoesPalavras(caminho);
+
+    QPdfWriter medida(pasta.filePath("medida.pdf"));
+    double alturaLinha = 0;
+    {
+        PaginaImpressao pagina(medida);
+        pagina.DefineFonte("Courier New", 10);
+        alturaLinha = pagina.AlturaTexto();
+    }
+    auto registro = [](int i) { return QString("P%1").arg(i, 3, 10, QChar('0')); };
+    auto fim = [](int i) { return QString("F%1").arg(i, 3, 10, QChar('0')); };
+    // The first record of page 2 starts one line below 16.5: the offset of the reader's tops.
+    double deslocamento = 0;
+    int quebras = 0;
+    for (int i = 1; i < Quantidade; ++i)
+        if (posicoes[registro(i)].pagina == 1 && posicoes[registro(i - 1)].pagina == 0)
+            deslocamento = posicoes[registro(i)].linha - 17.5;
+    constexpr double Tolerancia = 0.05;
+    for (int i = 1; i < Quantidade; ++i) {
+        ASSERT_TRUE(posicoes.contains(registro(i)) && posicoes.contains(fim(i - 1))) << i;
+        const double depoisAnterior = posicoes[fim(i - 1)].linha - deslocamento + alturaLinha;
+        const int reservadas = longa(i - 1) ? 3 : 2;
+        if (posicoes[registro(i)].pagina != posicoes[fim(i - 1)].pagina) {
+            ++quebras;
+            EXPECT_GT(depoisAnterior + reservadas, 60 - Tolerancia) << i;
+        } else {
+            EXPECT_LE(depoisAnterior + reservadas, 60 + Tolerancia) << i;
+            EXPECT_NEAR(posicoes[registro(i)].linha - deslocamento - 1, depoisAnterior, Tolerancia);
+        }
+    }
+    EXPECT_GE(quebras, 3);
 }
 
 TEST(TextoPendencia, QuebraEContaLinhas) {
