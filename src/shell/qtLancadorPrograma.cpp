@@ -4,6 +4,7 @@
 #include "declarations/frmExcluir_Decla.h"
 #include "declarations/frmNova.h"
 #include "sheets/engine/registrosFicha.h"
+#include "sheets/screens/qtJanelasTelas.h"
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
 #include "shell/frmMDIZovi.h"
@@ -25,6 +26,10 @@ void LancadorPrograma::frmAbrir_Decla() {
 void LancadorPrograma::frmExcluir_Decla() {
     zovi::frmExcluir_Decla dialogo(JanelaPrincipal());
     dialogo.exec();
+}
+
+void LancadorPrograma::Atualiza_Ficha_Corrente() {
+    AtualizaJanelaGradeAberta();
 }
 
 void LancadorPrograma::Grava_Ficha_Corrente() {

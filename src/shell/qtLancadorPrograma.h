@@ -10,6 +10,7 @@ public:
     void frmNova() override;
     void frmAbrir_Decla() override;
     void frmExcluir_Decla() override;
+    void Atualiza_Ficha_Corrente() override;
     void Grava_Ficha_Corrente() override;
     void frmUtil_Backup() override;
     void frmUtil_Restaurar() override;
