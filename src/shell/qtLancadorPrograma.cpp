@@ -4,9 +4,13 @@
 #include "declarations/frmExcluir_Decla.h"
 #include "declarations/frmNova.h"
 #include "sheets/engine/registrosFicha.h"
+#include "delivery/frmMostraDclaGerada.h"
+#include "delivery/frmTolvex.h"
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
+#include "platform/transmissao.h"
 #include "shell/frmMDIZovi.h"
+#include "store/estadoPrograma.h"
 
 namespace zovi {
 
@@ -37,6 +41,22 @@ void LancadorPrograma::frmUtil_Backup() {
 void LancadorPrograma::frmUtil_Restaurar() {
     zovi::frmUtil_Restaurar dialogo(JanelaPrincipal());
     dialogo.exec();
+}
+
+// Until the receipt dialog exists, both of its commands go straight to the list of written
+// declarations.
+void LancadorPrograma::frmImprimirRecibo() {
+    zovi::frmMostraDclaGerada dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+void LancadorPrograma::frmTolvex() {
+    zovi::frmTolvex dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+QString LancadorPrograma::ArquivoConfiguracaoTransmissao() {
+    return zovi::ArquivoConfiguracaoTransmissao(DiretorioPrograma);
 }
 
 } // namespace zovi

@@ -13,6 +13,9 @@ public:
     void Grava_Ficha_Corrente() override;
     void frmUtil_Backup() override;
     void frmUtil_Restaurar() override;
+    void frmImprimirRecibo() override;
+    void frmTolvex() override;
+    QString ArquivoConfiguracaoTransmissao() override;
 };
 
 } // namespace zovi
