@@ -11,6 +11,7 @@
 #include "platform/transmissao.h"
 #include "shell/frmMDIZovi.h"
 #include "store/estadoPrograma.h"
+#include "verification/verificacao.h"
 
 namespace zovi {
 
@@ -57,6 +58,10 @@ void LancadorPrograma::frmTolvex() {
 
 QString LancadorPrograma::ArquivoConfiguracaoTransmissao() {
     return zovi::ArquivoConfiguracaoTransmissao(DiretorioPrograma);
+}
+
+int LancadorPrograma::VerificaPendencias(Progresso &janela) {
+    return zovi::VerificaPendencias(janela);
 }
 
 } // namespace zovi

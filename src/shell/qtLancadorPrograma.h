@@ -16,6 +16,7 @@ public:
     void frmImprimirRecibo() override;
     void frmTolvex() override;
     QString ArquivoConfiguracaoTransmissao() override;
+    int VerificaPendencias(Progresso &janela) override;
 };
 
 } // namespace zovi
