@@ -15,6 +15,9 @@ public:
     void frmUtil_Backup() override;
     void frmUtil_Restaurar() override;
     void frmVerifica() override;
+    void frmImprimirRecibo() override;
+    void frmTolvex() override;
+    QString ArquivoConfiguracaoTransmissao() override;
     int VerificaPendencias(Progresso &janela) override;
 };
 
