@@ -138,6 +138,12 @@ TEST_F(RelatorioPendencias, CabecalhoComTotaisEPaginas) {
                                        "Página %1\\n")
                                    .arg(i + 1))))
             << i + 1;
+    QProcess pdffonts;
+    pdffonts.start("pdffonts", {caminho});
+    ASSERT_TRUE(pdffonts.waitForFinished(30000));
+    const QString fontes = QString::fromUtf8(pdffonts.readAllStandardOutput());
+    EXPECT_TRUE(fontes.contains("LiberationMono-Bold")) << fontes.toStdString();
+    EXPECT_TRUE(fontes.contains(QRegularExpression("LiberationMono +CID"))) << fontes.toStdString();
     // Every finding printed once, in order.
     const QString tudo = paginas.join('\n');
     int anterior = -1;
