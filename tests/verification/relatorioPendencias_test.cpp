@@ -162,6 +162,7 @@ TEST_F(RelatorioPendencias, QuebraMensagensEDescricoesLongas) {
          {"CO_SEQUENCIA", "Linha 07"},
          {"No_Pasta", "IPI"},
          {"CO_ESTABELECIMENTO", " / 0001-91"}},
+        {{"No_Mensagem", "Primeira parte.\r\nSegunda parte."}},
     });
     const QStringList linhas = Linhas(Paginas().value(0));
     auto indice = [&](const QString &inicio) {
@@ -188,6 +189,8 @@ TEST_F(RelatorioPendencias, QuebraMensagensEDescricoesLongas) {
     EXPECT_EQ(linhas[ipi + 3], "Erro - Longa");
     EXPECT_EQ(linhas[ipi + 4], QString(70, 'a'));
     EXPECT_EQ(linhas[ipi + 5], QString(20, 'a'));
+    // A message's line break prints as a blank.
+    EXPECT_GE(indice("Erro - Primeira parte. Segunda parte."), 0);
 }
 
 TEST_F(RelatorioPendencias, SemImpressoraOuSemPendencias) {
