@@ -21,6 +21,8 @@ namespace zovi {
 
 namespace {
 const QSize TamanhoJanela(672, 425); // 10080 x 6375 twips
+constexpr int LarguraIdentificacao = 230;
+constexpr int LarguraDefinicao = 70;
 const QString Legenda =
     "ERRO  -  IMPEDE a gravação da declaração.\n"
     "AVISO  -  NÃO IMPEDE a gravação da declaração. Além disso, não contempla  todas as "
@@ -98,6 +100,8 @@ void frmVerifica::Form_Load() {
     PanErro->setText("Total de Erros - " + QString::number(QtdErros));
     panAviso->setText("Total de Avisos - " + QString::number(QtdAvisos));
     Data1->Atualiza();
+    TDBGrid1->setColumnWidth(0, LarguraIdentificacao);
+    TDBGrid1->setColumnWidth(1, LarguraDefinicao);
     TDBGrid1->resizeRowsToContents();
 }
 

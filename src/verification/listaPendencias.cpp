@@ -29,7 +29,8 @@ std::array<QString, 3> CelulasPendencia(const QSqlRecord &pendencia) {
     identificacao += "\n" + descricao;
 
     const QString sequencia = pendencia.value("CO_SEQUENCIA").toString();
-    QString mensagem = pendencia.value("No_Mensagem").toString();
+    // The line breaks of a message ("##") are CR LF; the grid breaks at LF.
+    QString mensagem = pendencia.value("No_Mensagem").toString().replace("\r\n", "\n");
     if (!sequencia.isEmpty())
         mensagem = sequencia.trimmed() + "\n" + mensagem;
     return {identificacao, Definicao(pendencia.value("In_Mensagem").toString()), mensagem};

@@ -61,6 +61,12 @@ QString TipoPendencia(const QString &tipo) {
     return tipo;
 }
 
+// A message's line breaks ("##", stored as CR LF) print as blanks: the report wraps the text
+// itself.
+QString TextoImpresso(const QVariant &mensagem) {
+    return mensagem.toString().replace("\r\n", " ");
+}
+
 QString AnoDeclaracao() {
     return RegDeclaracao.In_Situacao_Declaracao == "0" ? AnoCalendario : AnoExercicio;
 }
@@ -90,7 +96,7 @@ void ImprimePendencia(PaginaImpressao &pagina, const QSqlQuery &linha) {
     pagina.ImprimeEm(ColunaRegistro, tipo + " - ", false);
     pagina.DefineNegrito(false);
 
-    const QString mensagem = linha.value("No_Mensagem").toString();
+    const QString mensagem = TextoImpresso(linha.value("No_Mensagem"));
     if (mensagem.trimmed().size() > LarguraMensagem)
         ImprimeTextoPendencia(pagina, mensagem, ColunaMensagem, LarguraMensagem);
     else
@@ -126,7 +132,7 @@ void ImprimeRelatorio(QPagedPaintDevice &impressora) {
                 return;
             pagina.Y = InicioCorpo;
         }
-        reservadas = ContaLinhasTexto(linhas.value("No_Mensagem").toString());
+        reservadas = ContaLinhasTexto(TextoImpresso(linhas.value("No_Mensagem")));
         ImprimePendencia(pagina, linhas);
     } while (linhas.next());
     pagina.Termina();

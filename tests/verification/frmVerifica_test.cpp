@@ -56,7 +56,7 @@ protected:
                                            {"Co_Ficha", "53"},
                                            {"No_Pasta", "Informações"},
                                            {"No_Descricao", "Ficha 53"},
-                                           {"No_Mensagem", "Confira."}});
+                                           {"No_Mensagem", "Confira.\r\nDepois grave."}});
         });
         teste::ProgressoGravado progresso;
         ASSERT_EQ(VerificaPendencias(progresso), 3);
@@ -88,6 +88,7 @@ TEST_F(JanelaPendencias, MostraTotaisECelulasDasPendencias) {
     EXPECT_EQ(celula(1, 0), "Sócios\nFicha 49 - Sócios");
     EXPECT_EQ(celula(1, 2), "Linha 03\nCPF inválido.");
     EXPECT_EQ(celula(2, 1), "AVISO");
+    EXPECT_EQ(celula(2, 2), "Confira.\nDepois grave.");
     // Multi-line rows are drawn at their full height.
     EXPECT_GT(janela.TDBGrid1->rowHeight(0), janela.fontMetrics().height() * 3 / 2);
 }

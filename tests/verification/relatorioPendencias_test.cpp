@@ -138,6 +138,12 @@ TEST_F(RelatorioPendencias, CabecalhoComTotaisEPaginas) {
                                        "Página %1\\n")
                                    .arg(i + 1))))
             << i + 1;
+    QProcess pdffonts;
+    pdffonts.start("pdffonts", {caminho});
+    ASSERT_TRUE(pdffonts.waitForFinished(30000));
+    const QString fontes = QString::fromUtf8(pdffonts.readAllStandardOutput());
+    EXPECT_TRUE(fontes.contains("LiberationMono-Bold")) << fontes.toStdString();
+    EXPECT_TRUE(fontes.contains(QRegularExpression("LiberationMono +CID"))) << fontes.toStdString();
     // Every finding printed once, in order.
     const QString tudo = paginas.join('\n');
     int anterior = -1;
@@ -156,6 +162,7 @@ TEST_F(RelatorioPendencias, QuebraMensagensEDescricoesLongas) {
          {"CO_SEQUENCIA", "Linha 07"},
          {"No_Pasta", "IPI"},
          {"CO_ESTABELECIMENTO", " / 0001-91"}},
+        {{"No_Mensagem", "Primeira parte.\r\nSegunda parte."}},
     });
     const QStringList linhas = Linhas(Paginas().value(0));
     auto indice = [&](const QString &inicio) {
@@ -182,6 +189,8 @@ TEST_F(RelatorioPendencias, QuebraMensagensEDescricoesLongas) {
     EXPECT_EQ(linhas[ipi + 3], "Erro - Longa");
     EXPECT_EQ(linhas[ipi + 4], QString(70, 'a'));
     EXPECT_EQ(linhas[ipi + 5], QString(20, 'a'));
+    // A message's line break prints as a blank.
+    EXPECT_GE(indice("Erro - Primeira parte. Segunda parte."), 0);
 }
 
 TEST_F(RelatorioPendencias, SemImpressoraOuSemPendencias) {

@@ -60,7 +60,10 @@ protected:
 TEST_F(Verificacao, SemPendenciasZeraContadoresEGravaParametros) {
     QtdErros = 5;
     QtdAvisos = 5;
+    ExecutaComando("UPDATE DECLARACAO SET Co_UF_Logradouro = 'SP' WHERE In_Declaracao = ?",
+                   {chave});
     EXPECT_EQ(VerificaPendencias(progresso), 0);
+    EXPECT_EQ(RegDeclaracao.Co_UF_Logradouro, "SP");
     EXPECT_EQ(QtdErros, 0);
     EXPECT_EQ(QtdAvisos, 0);
     EXPECT_FALSE(SQLPendencias.sql.isEmpty());
