@@ -3,6 +3,7 @@
 #include "declarations/frmAbrir_Decla.h"
 #include "declarations/frmExcluir_Decla.h"
 #include "declarations/frmNova.h"
+#include "sheets/engine/atualizacaoFicha.h"
 #include "sheets/engine/registrosFicha.h"
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
@@ -27,6 +28,11 @@ void LancadorPrograma::frmExcluir_Decla() {
 
 void LancadorPrograma::Grava_Ficha_Corrente() {
     zovi::Grava_Ficha_Corrente();
+}
+
+// The open sheet window's grid is the engine's grid: off-screen builds never replace it.
+void LancadorPrograma::Atualiza_Ficha_Corrente() {
+    zovi::Atualiza_Ficha_Corrente(GridFicha);
 }
 
 void LancadorPrograma::frmUtil_Backup() {

@@ -11,6 +11,7 @@ public:
     void frmAbrir_Decla() override;
     void frmExcluir_Decla() override;
     void Grava_Ficha_Corrente() override;
+    void Atualiza_Ficha_Corrente() override;
     void frmUtil_Backup() override;
     void frmUtil_Restaurar() override;
 };
