@@ -3,7 +3,6 @@
 #include "declarations/frmAbrir_Decla.h"
 #include "declarations/frmExcluir_Decla.h"
 #include "declarations/frmNova.h"
-#include "sheets/engine/atualizacaoFicha.h"
 #include "sheets/engine/registrosFicha.h"
 #include "sheets/screens/qtJanelasTelas.h"
 #include "delivery/frmMostraDclaGerada.h"
@@ -39,11 +38,6 @@ void LancadorPrograma::Atualiza_Ficha_Corrente() {
 
 void LancadorPrograma::Grava_Ficha_Corrente() {
     zovi::Grava_Ficha_Corrente();
-}
-
-// The open sheet window's grid is the engine's grid: off-screen builds never replace it.
-void LancadorPrograma::Atualiza_Ficha_Corrente() {
-    zovi::Atualiza_Ficha_Corrente(GridFicha);
 }
 
 void LancadorPrograma::frmUtil_Backup() {

@@ -12,7 +12,6 @@ public:
     void frmExcluir_Decla() override;
     void Atualiza_Ficha_Corrente() override;
     void Grava_Ficha_Corrente() override;
-    void Atualiza_Ficha_Corrente() override;
     void frmUtil_Backup() override;
     void frmUtil_Restaurar() override;
     void frmVerifica() override;

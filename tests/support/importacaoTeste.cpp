@@ -55,7 +55,11 @@ void TesteImportacao::SetUp() {
     TesteComBase::SetUp();
     AnoCalendario = "2004";
     AnoExercicio = "2005";
-    CarregaDicionarioFichas(); // the new declaration's sheet index comes from it
+    // The new declaration's sheet index comes from the sheet dictionary; its recalculation
+    // builds the sheets with the symbols and masks.
+    CarregaSimbolos();
+    CarregaMascaras();
+    CarregaDicionarioFichas();
     DefinePainelImportacao(nullptr);
 }
 
