@@ -104,14 +104,12 @@ void CompletaOperacoes(qint32 chave) {
 }
 
 void CompletaEmpresasEBens(qint32 chave) {
-    // Every company has its sheet-44 rows, as the sheet-43 window leaves them.
-    QSqlQuery semResultado =
-        Executa("SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR e WHERE In_Declaracao = ? AND NOT "
-                "EXISTS (SELECT 1 FROM LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO r WHERE "
-                "r.In_Seq_Empresa = e.In_Seq_Empresa)",
-                {chave});
-    while (semResultado.next())
-        InsereResultadoExercicioLE(semResultado.value(0).toInt());
+    // A company included through its window always has its result row.
+    ExecutaComando("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa) "
+                   "SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ? AND "
+                   "In_Seq_Empresa NOT IN (SELECT In_Seq_Empresa FROM "
+                   "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO)",
+                   {chave});
     const int empresas =
         Contagem("SELECT COUNT(*) FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ?", chave);
     for (int n = empresas + 1; n <= Empresas; ++n) {
