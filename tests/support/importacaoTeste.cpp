@@ -55,11 +55,7 @@ void TesteImportacao::SetUp() {
     TesteComBase::SetUp();
     AnoCalendario = "2004";
     AnoExercicio = "2005";
-    // The new declaration's sheet index comes from the sheet dictionary; its recalculation
-    // builds the sheets with the symbols and masks.
-    CarregaSimbolos();
-    CarregaMascaras();
-    CarregaDicionarioFichas();
+    CarregaDicionarioFichas(); // the new declaration's sheet index comes from it
     DefinePainelImportacao(nullptr);
 }
 
