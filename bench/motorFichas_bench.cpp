@@ -7,6 +7,7 @@
 #include "platform/grupoTrabalho.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/recalculoDeclaracao.h"
 #include "shell/arvoreFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/bancoDados.h"
@@ -70,6 +71,33 @@ void BM_MontaCarregaGravaDeclaracao(benchmark::State &state) {
 }
 BENCHMARK(BM_MontaCarregaGravaDeclaracao)
     ->ArgsProduct({benchmark::CreateDenseRange(1, 9, 1), {0, 1}})
+    ->ArgNames({"forma", "disco"})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole recalculation of a filled declaration (every sheet its profile shows, each built,
+// saved twice and its transported values written), as the creation and the import run it.
+// Argument 1: the form of taxation; argument 2 as above.
+void BM_RecalculaDeclaracao(benchmark::State &state) {
+    Ambiente &ambiente = AmbienteUnico();
+    const qint32 chave = ambiente.chaves[state.range(0) - 1];
+    ExecutaComando(state.range(1) ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
+    CarregaDeclaracaoPorChave(chave);
+    teste::DefineRegistrosCorrentes(chave);
+    for (auto _ : state) {
+        int gravar = -1;
+        Recalcula_Declaracao(gravar);
+    }
+    state.counters["fichas"] = double(teste::FichasDeGrade().size());
+    // The fixture's second foreign company has no result rows: its sheet 44 says so.
+    for (const auto &exibida : ambiente.caixa.exibidas)
+        if (!exibida.texto.endsWith("ficha 44")) {
+            state.SkipWithError(exibida.texto.toStdString().c_str());
+            break;
+        }
+    ambiente.caixa.exibidas.clear();
+}
+BENCHMARK(BM_RecalculaDeclaracao)
+    ->ArgsProduct({{1, 2, 9}, {0, 1}})
     ->ArgNames({"forma", "disco"})
     ->Unit(benchmark::kMillisecond);
 

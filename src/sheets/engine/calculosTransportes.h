@@ -2,12 +2,7 @@
 
 #include "platform/progresso.h"
 
-#include <QString>
-
 namespace zovi {
-
-// The caption that the write dialog's pending-issue frame shows during the calculation step.
-inline const QString LegendaCalculosTransportes = "Executando cálculos e transportes";
 
 // The calculation step of the verification: every calculated sheet of the open declaration
 // (04 to 18, 20 to 23, 25 to 27, 36, 38, 44 under each foreign company, 45 to 48, 56) is built

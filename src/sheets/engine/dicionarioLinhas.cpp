@@ -188,9 +188,15 @@ QString MascaraDataFicha07() {
 void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QString &limpa) {
     const bool numerica = !mascara.startsWith('@');
     limpa.clear();
-    for (const QChar c : mascara)
-        if (!SeparadoresMascara.contains(c) || (c == '.' && numerica))
+    // A character after a backslash is a fixed text of the display (the year of a day-and-month
+    // mask): the clean mask, which formats the stored value, leaves it out.
+    for (qsizetype i = 0; i < mascara.size(); ++i) {
+        const QChar c = mascara[i];
+        if (c == '\\')
+            ++i;
+        else if (!SeparadoresMascara.contains(c) || (c == '.' && numerica))
             limpa += c;
+    }
     tamanho = int(limpa.size());
     const qsizetype ponto = limpa.indexOf('.');
     decimais = numerica && ponto >= 0 ? int(limpa.size() - ponto - 1) : 0;

@@ -23,7 +23,8 @@ void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha);
 void Ajusta_Situacao_Especial(int linha);
 
 // The mask without the separators ",. \/%-" (a numeric mask, not starting with "@", keeps its
-// decimal point), its length and its decimal places.
+// decimal point) and without the fixed characters written after "\\", its length and its
+// decimal places.
 void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QString &limpa);
 
 // The DIC_MASCARA text of a mask code; a code without one throws ErroZovi 9.

@@ -23,6 +23,8 @@ TEST_F(DicionarioLinhas, AnalisaMascaraTiraOsSeparadores) {
         {"##0.#000 \\%", "##0.#000", 8, 4},
         {"@@.@@@.@@@/@@@@-@@", QString(14, '@'), 14, 0},
         {"@@.@@", "@@@@", 4, 0},
+        // The year written into a day-and-month mask is not a position of the stored value.
+        {"@@/@@/\\2\\0\\0\\4", "@@@@", 4, 0},
         {"###,##0", "#####0", 6, 0},
         {"", "", 0, 0},
     };

@@ -137,5 +137,18 @@ TEST_F(PercursoFichasTeste, RecalculoGravaAsFichasEAVerificacaoNaoMontaA24) {
     EXPECT_FALSE(RecalculandoDeclaracao);
 }
 
+TEST_F(PercursoFichasTeste, SegundoRecalculoNaoMudaNada) {
+    // Presumed profit shows sheet 56B, whose closing date is a day and month with the year fixed.
+    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(2));
+    int gravar = -1;
+    Recalcula_Declaracao(gravar);
+    const QStringList antes = DespejaDeclaracao(chave);
+    Recalcula_Declaracao(gravar);
+    const QStringList depois = DespejaDeclaracao(chave);
+    for (const QString &linha : antes)
+        EXPECT_TRUE(depois.contains(linha)) << linha.toStdString();
+    EXPECT_EQ(depois.size(), antes.size());
+}
+
 } // namespace
 } // namespace zovi::teste
