@@ -30,6 +30,7 @@ void frmIPIGenericoTresColunas::PrimeiraPintura() {
     // Runs on the first paint only, not again during verification.
     if (!primeiraPintura)
         return;
+    grade->DefineLinhasCabecalho(3);
     DimensionaGrade(MargemTwips + RegConfigFicha.Nu_Max_Linhas * AlturaLinhaTwips, DescricaoTwips);
     Picture1->setFixedHeight(grade->height() + Twips(FichaCorrente == "30" ? -230 : 40));
     setFocus();

@@ -263,8 +263,7 @@ QtGradeValores::QtGradeValores(int colunas, int colunasFixas, int colunasValor, 
         v->setCornerButtonEnabled(false);
         v->installEventFilter(this);
         v->viewport()->installEventFilter(this);
-        // The bars show in both splits so that their rows stay level.
-        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     fixa->setSelectionModel(valores->selectionModel());
     fixa->setFocusPolicy(Qt::NoFocus);
@@ -286,6 +285,13 @@ QtGradeValores::QtGradeValores(int colunas, int colunasFixas, int colunasValor, 
             &QScrollBar::setValue);
     connect(valores->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &QtGradeValores::AoMudarCorrente);
+    // The fixed split shows a bar only while the value split has one, so that rows stay level.
+    connect(valores->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int, int maximo) {
+                const auto politica = maximo > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+                fixa->setHorizontalScrollBarPolicy(politica);
+                valores->setHorizontalScrollBarPolicy(politica);
+            });
     connect(valores->horizontalScrollBar(), &QScrollBar::actionTriggered, this,
             [this] { emit RolagemIniciada(); });
     connect(valores->horizontalScrollBar(), &QScrollBar::valueChanged, this,

@@ -72,7 +72,8 @@ JanelaGradeFicha::JanelaGradeFicha(const QString &nome, int colunas, int colunas
     layoutJanela->setSpacing(4);
     layoutJanela->addWidget(lblCaption);
     if (tituloDiscriminacao) {
-        Picture2 = new QFrame(this);
+        // The title band lies over the fixed split's caption and header.
+        Picture2 = new QFrame(Picture1);
         Picture2->setObjectName("Picture2");
         LblTitulo = new QLabel(QString::fromUtf8("Discriminação"), Picture2);
         LblTitulo->setObjectName("LblTitulo");
@@ -84,8 +85,8 @@ JanelaGradeFicha::JanelaGradeFicha(const QString &nome, int colunas, int colunas
         azul.setColor(QPalette::WindowText, AzulEscuro);
         LblTitulo->setPalette(azul);
         LblTitulo->setAlignment(Qt::AlignCenter);
+        Picture2->setAutoFillBackground(true);
         Picture2->hide();
-        layoutJanela->addWidget(Picture2, 0, Qt::AlignLeft);
     }
     layoutJanela->addWidget(Picture1, 0, Qt::AlignLeft | Qt::AlignTop);
     layoutJanela->addStretch(1);
