@@ -6,6 +6,7 @@
 #include "sheets/screens/qtJanelasTelas.h"
 #include "shell/qtJanelasFichas.h"
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/screens/navegacaoGrade.h"
 #include "store/consulta.h"
 #include "store/moeda.h"
@@ -198,6 +199,39 @@ TEST_F(JanelasTelas, DivisaoFixaFicaEnquantoOsValoresRolam) {
     grade->RolaLinhas(5);
     EXPECT_EQ(grade->Fixa()->verticalScrollBar()->value(),
               grade->Valores()->verticalScrollBar()->value());
+}
+
+TEST_F(JanelasTelas, RolagemManualAlinhaOsParesEALegendaSegueOMes) {
+    Declaracao(PerfilCompleto(1));
+    Abre("20", "frmGenericoDuasColunasMensal");
+    ASSERT_GT(RegConfigFicha.Nu_Max_Colunas, 6);
+    // The user drags the bar one column: the pair of the next month comes whole into view.
+    emit grade->RolagemIniciada();
+    grade->RolaColunas(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grade->ColunaEsquerda(), 4);
+    EXPECT_EQ(grade->LegendaDaDivisao(1), aMeses[Mes_Da_Coluna(4, "20")]);
+    emit grade->RolagemIniciada();
+    grade->RolaColunas(-1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grade->ColunaEsquerda(), 2);
+    EXPECT_EQ(grade->LegendaDaDivisao(1), aMeses[Mes_Da_Coluna(2, "20")]);
+}
+
+TEST_F(JanelasTelas, ReconstroiAFichaAbertaDepoisDeMontagemOculta) {
+    Declaracao(PerfilCompleto(1));
+    Abre("09A", "frmGenericoUmaColuna");
+    const int foco = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
+    const int linhas = ArrayGrid.Linhas();
+    grade->MoveLinhas(5);
+    Monta_Ficha_Oculta("20", ApresentacaoTela);
+    ASSERT_EQ(RegConfigFicha.Nu_Ficha, "20");
+    AtualizaJanelaGradeAberta();
+    EXPECT_EQ(RegConfigFicha.Nu_Ficha, "09A");
+    EXPECT_EQ(ArrayGrid.Linhas(), linhas);
+    EXPECT_EQ(grade->Modelo()->rowCount(), linhas);
+    EXPECT_EQ(grade->LinhaCorrente(), foco);
+    EXPECT_EQ(GridFicha, grade);
 }
 
 } // namespace
