@@ -14,6 +14,11 @@ public:
     void Grava_Ficha_Corrente() override;
     void frmUtil_Backup() override;
     void frmUtil_Restaurar() override;
+    void frmVerifica() override;
+    void frmImprimirRecibo() override;
+    void frmTolvex() override;
+    QString ArquivoConfiguracaoTransmissao() override;
+    int VerificaPendencias(Progresso &janela) override;
 };
 
 } // namespace zovi
