@@ -521,7 +521,11 @@ void QtGradeValores::Atualiza() {
     valores->viewport()->update();
 }
 
-void QtGradeValores::Foca() {
+void QtGradeValores::DefineLinhaCorrente(int linha) {
+    Posiciona(linha, ColunaCorrente());
+}
+
+void QtGradeValores::DaFoco() {
     if (!delegado->Editor())
         valores->setFocus();
 }

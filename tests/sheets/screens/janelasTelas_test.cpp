@@ -5,6 +5,7 @@
 #include "sheets/screens/qtGradeValores.h"
 #include "sheets/screens/qtJanelasTelas.h"
 #include "shell/qtJanelasFichas.h"
+#include "sheets/engine/atualizacaoFicha.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/screens/navegacaoGrade.h"
@@ -226,7 +227,7 @@ TEST_F(JanelasTelas, ReconstroiAFichaAbertaDepoisDeMontagemOculta) {
     grade->MoveLinhas(5);
     Monta_Ficha_Oculta("20", ApresentacaoTela);
     ASSERT_EQ(RegConfigFicha.Nu_Ficha, "20");
-    AtualizaJanelaGradeAberta();
+    Atualiza_Ficha_Corrente(GridFicha);
     EXPECT_EQ(RegConfigFicha.Nu_Ficha, "09A");
     EXPECT_EQ(ArrayGrid.Linhas(), linhas);
     EXPECT_EQ(grade->Modelo()->rowCount(), linhas);
