@@ -1,6 +1,7 @@
 #include "sheets/screens/apoioTelas.h"
 
 #include "sheets/screens/frmGenericoDuasColunasMensal.h"
+#include "sheets/screens/frmGenericoEstimativa.h"
 #include "sheets/screens/frmGenericoUmaColuna.h"
 #include "sheets/screens/qtGradeValores.h"
 #include "sheets/screens/qtJanelasTelas.h"
@@ -11,9 +12,11 @@
 #include "sheets/screens/navegacaoGrade.h"
 #include "store/consulta.h"
 #include "store/moeda.h"
+#include "store/transportes.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -34,6 +37,7 @@ protected:
         RegistraJanelaFicha("frmGenericoUmaColuna", {});
         RegistraJanelaFicha("frmGenericoDuasColunas", {});
         RegistraJanelaFicha("frmGenericoDuasColunasMensal", {});
+        RegistraJanelaFicha("frmGenericoEstimativa", {});
         RegistraJanelaFicha("frmIPIGenericoTresColunas", {});
         TesteTelas::TearDown();
     }
@@ -233,6 +237,38 @@ TEST_F(JanelasTelas, ReconstroiAFichaAbertaDepoisDeMontagemOculta) {
     EXPECT_EQ(grade->Modelo()->rowCount(), linhas);
     EXPECT_EQ(grade->LinhaCorrente(), foco);
     EXPECT_EQ(GridFicha, grade);
+}
+
+TEST_F(JanelasTelas, BaseDaEstimativaDoMes) {
+    Declaracao(PerfilCompleto(1));
+    RegDeclaracao.In_Situacao_Declaracao = "1";
+    Abre("16", "frmGenericoEstimativa");
+    auto *estimativa = qobject_cast<frmGenericoEstimativa *>(janela.get());
+    ASSERT_NE(estimativa, nullptr);
+    const int mes = Mes_Da_Coluna(grade->ColunaEsquerda(), "16");
+    aFormaCalculoMensal[mes] = "0";
+    caixa.exibidas.clear();
+
+    // In a special situation the change to balance sheet asks nothing.
+    estimativa->Optbaserecbruta[1]->click();
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(aFormaCalculoMensal[mes], "1");
+
+    // Back to gross revenue asks, and Cancel keeps the balance sheet.
+    caixa.Responde(Caixa::RespCancela);
+    estimativa->Optbaserecbruta[0]->click();
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, Mensagem("160025"));
+    EXPECT_EQ(aFormaCalculoMensal[mes], "1");
+    EXPECT_TRUE(estimativa->Optbaserecbruta[1]->isChecked());
+
+    caixa.Responde(Caixa::RespOk);
+    estimativa->Optbaserecbruta[0]->click();
+    EXPECT_EQ(aFormaCalculoMensal[mes], "0");
+    EXPECT_EQ(LeTransporteMemoria("16", 4, int16_t(mes),
+                                  int16_t(Coluna_Valor_Da_Coluna(grade->ColunaEsquerda(), "M"))),
+              "0");
+    EXPECT_EQ(grade->LinhaCorrente(), RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 }
 
 } // namespace
