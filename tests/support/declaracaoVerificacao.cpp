@@ -104,6 +104,12 @@ void CompletaOperacoes(qint32 chave) {
 }
 
 void CompletaEmpresasEBens(qint32 chave) {
+    // A company included through its window always has its result row.
+    ExecutaComando("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa) "
+                   "SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ? AND "
+                   "In_Seq_Empresa NOT IN (SELECT In_Seq_Empresa FROM "
+                   "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO)",
+                   {chave});
     const int empresas =
         Contagem("SELECT COUNT(*) FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ?", chave);
     for (int n = empresas + 1; n <= Empresas; ++n) {

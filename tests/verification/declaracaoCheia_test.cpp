@@ -66,7 +66,8 @@ TEST_F(DeclaracaoCheia, TemOsRegistrosDeUmaGrandeEmpresaEVerificaSemPendencias) 
     EXPECT_EQ(QtdErros, 0);
     EXPECT_EQ(QtdAvisos, 0);
     EXPECT_TRUE(teste::PendenciasConferem(chave, Dados + "declaracaoCheia.tsv"));
-    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_TRUE(caixa.exibidas.isEmpty())
+        << (caixa.exibidas.isEmpty() ? "" : caixa.exibidas.first().texto.toStdString());
 }
 
 TEST_F(DeclaracaoCheia, ConferenciaApontaPendenciasQueFaltamOuSobram) {
