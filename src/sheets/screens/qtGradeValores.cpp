@@ -174,6 +174,9 @@ QWidget *DelegadoGradeValores::createEditor(QWidget *pai, const QStyleOptionView
     campo->setObjectName("EditorCelula");
     campo->setFrame(false);
     campo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Only typed characters reach the cell: no paste from a menu, no drop.
+    campo->setContextMenuPolicy(Qt::NoContextMenu);
+    campo->setAcceptDrops(false);
     editor = campo;
     return campo;
 }
@@ -552,6 +555,9 @@ void QtGradeValores::InsereCaractere(QChar caractere) {
 }
 
 bool QtGradeValores::TrataTecla(QKeyEvent *evento) {
+    // A paste would put into the cell what the character filter never saw.
+    if (evento->matches(QKeySequence::Paste))
+        return true;
     int tecla = CodigoTecla(evento);
     if (tecla == TeclaGrade::MenuContexto) {
         QCoreApplication::postEvent(

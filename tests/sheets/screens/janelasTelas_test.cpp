@@ -15,6 +15,7 @@
 #include "store/transportes.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -181,6 +182,9 @@ TEST_F(JanelasTelas, MenosPerguntaETeclasDeFuncaoNaJanela) {
     ASSERT_NE(grade->Editor(), nullptr);
     EXPECT_EQ(grade->Editor()->text(), "0,");
     EXPECT_EQ(grade->Editor()->cursorPosition(), 2);
+    QApplication::clipboard()->setText("abc");
+    Tecla(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grade->Editor()->text(), "0,") << "colar não passa pelo filtro";
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(grade->Editor(), nullptr);
 }
