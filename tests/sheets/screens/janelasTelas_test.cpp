@@ -109,6 +109,23 @@ TEST_F(JanelasTelas, FichasDeGradeAbremSuasJanelas) {
     }
 }
 
+TEST_F(JanelasTelas, FichasDoIPIDoEstabelecimentoCorrente) {
+    CriaDeclaracaoCompleta(PerfilCompleto(1));
+    for (const QString &ficha : {QString("30"), QString("31")}) {
+        Abre(ficha, "frmIPIGenericoTresColunas");
+        EXPECT_EQ(RegConfigFicha.Nu_Ficha, ficha);
+        EXPECT_EQ(QtdColunasValor, 3);
+        EXPECT_EQ(grade->ColunaCorrente(), RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+        const int r = grade->LinhaCorrente();
+        EXPECT_TRUE(aLinDigitaveis_Col1.Contem(r) || aLinCalculadas_Col1.Contem(r)) << r;
+        // Tab walks value columns 1, 2 and 3 of the period.
+        grade->DefineLinhaCorrente(aLinDigitaveis_Col1.Elementos().last());
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(grade->ColunaCorrente(), RegConfigFicha.Nu_Pri_Col_Captacaocol1 + 1);
+        Fecha();
+    }
+}
+
 TEST_F(JanelasTelas, ValorDigitadoAtualizaTotalGravaEVoltaNaReabertura) {
     const qint32 chave = Declaracao(PerfilCompleto(1));
     Abre("09A", "frmGenericoUmaColuna");
