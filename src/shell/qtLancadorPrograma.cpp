@@ -4,7 +4,7 @@
 #include "declarations/frmExcluir_Decla.h"
 #include "declarations/frmNova.h"
 #include "sheets/engine/registrosFicha.h"
-#include "sheets/screens/qtJanelasTelas.h"
+#include "sheets/engine/atualizacaoFicha.h"
 #include "delivery/frmMostraDclaGerada.h"
 #include "delivery/frmTolvex.h"
 #include "delivery/frmUtil_Backup.h"
@@ -33,7 +33,7 @@ void LancadorPrograma::frmExcluir_Decla() {
 }
 
 void LancadorPrograma::Atualiza_Ficha_Corrente() {
-    AtualizaJanelaGradeAberta();
+    zovi::Atualiza_Ficha_Corrente(GridFicha);
 }
 
 void LancadorPrograma::Grava_Ficha_Corrente() {

@@ -195,7 +195,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
     const auto recusa = [&] {
         celula = valorAntigo;
         valorNovo = valorAntigo;
-        grade.Foca();
+        grade.DaFoco();
         cancela = true;
     };
     try {
@@ -230,7 +230,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
             // The notice leaves the date in place; its column is recomputed as any other.
             if (DataForaDoIntervalo(v.trimmed())) {
                 Mostra("370130", Caixa::Informacao);
-                grade.Foca();
+                grade.DaFoco();
             }
             break;
         case FormaMascara::DiaMes:
@@ -239,7 +239,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
             if (NumeroZero(v)) {
                 celula.clear();
                 valorNovo.clear();
-                grade.Foca();
+                grade.DaFoco();
                 return;
             }
             if (!ValidaData(v.trimmed() + AnoDaDeclaracao()) || v.trimmed().size() != 4) {
@@ -254,7 +254,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
             if (NumeroZero(v)) {
                 celula.clear();
                 valorNovo.clear();
-                grade.Foca();
+                grade.DaFoco();
                 return;
             }
             if (v.trimmed().size() != 14 || !ValidaCNPJ(v.trimmed())) {
@@ -293,7 +293,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
             RecalculaColunaGrade(coluna);
             cancela = true;
             grade.Atualiza();
-            grade.Foca();
+            grade.DaFoco();
             return;
         }
 
@@ -343,7 +343,7 @@ bool Critica_Percentual_Ficha36(GradeValores &grade, int linha, int coluna, cons
         if (linha < ArrayGrid.Linhas() && coluna < ArrayGrid.Colunas())
             ArrayGrid(linha, coluna) = ZeroGrade;
         grade.DefineTextoEditor(ZeroGrade, ZeroGrade.size());
-        grade.Foca();
+        grade.DaFoco();
         return true;
     }
     if (linha == 5 && v > Doze) {
@@ -356,7 +356,7 @@ bool Critica_Percentual_Ficha36(GradeValores &grade, int linha, int coluna, cons
         else if (RegDeclaracao.Co_UF_Logradouro.texto() == "ES" && v > LimiteES)
             Mostra("360060", Caixa::Exclamacao);
     }
-    grade.Foca();
+    grade.DaFoco();
     return false;
 }
 

@@ -52,11 +52,11 @@ void frmGenericoDuasColunas::PrimeiraPintura() {
         grade->LegendaDivisao(0, QString());
     TamanhoGrid_DuasCol(faixa);
     setFocus();
-    grade->Foca();
+    grade->DaFoco();
     grade->VinculaArray(ArrayGrid.Linhas());
     grade->PrimeiraLinha();
     grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
-    LinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     const int trimestre =
         f.startsWith("04A") && !Trimestral() ? TrimestreAnual : TrimestreEsquerda();
     RegrasDaFicha(trimestre, 2);

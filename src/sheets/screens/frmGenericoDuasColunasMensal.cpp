@@ -31,7 +31,7 @@ void frmGenericoDuasColunasMensal::LegendaMes() {
 void frmGenericoDuasColunasMensal::PrimeiraPintura() {
     TamanhoGrid_DuasCol(true);
     setFocus();
-    grade->Foca();
+    grade->DaFoco();
     grade->VinculaArray(ArrayGrid.Linhas());
     grade->PrimeiraLinha();
     grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
@@ -42,12 +42,12 @@ void frmGenericoDuasColunasMensal::PrimeiraPintura() {
     const bool forma7 = RegDeclaracao.In_Forma_Tributacao.texto() == "7";
     if (f == "25" && mes == 1) {
         grade->DefineColunaCorrente(3);
-        LinhaCorrente(forma7 ? 13 : 20);
+        grade->DefineLinhaCorrente(forma7 ? 13 : 20);
     } else if (f == "25") {
         grade->DefineColunaCorrente(2);
-        LinhaCorrente(forma7 ? 13 : RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+        grade->DefineLinhaCorrente(forma7 ? 13 : RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     } else {
-        LinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+        grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     }
     LegendaMes();
 }

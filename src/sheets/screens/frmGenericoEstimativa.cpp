@@ -105,11 +105,11 @@ void frmGenericoEstimativa::MostraBaseDoMes() {
 
 void frmGenericoEstimativa::PrimeiraPintura() {
     setFocus();
-    grade->Foca();
+    grade->DaFoco();
     grade->VinculaArray(ArrayGrid.Linhas());
     grade->PrimeiraLinha();
     grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
-    LinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     TamanhoGrid_Estimativa();
     RodaRegras(MesEsquerda(), 2);
     mudandoColuna = true;
@@ -128,7 +128,7 @@ void frmGenericoEstimativa::ColunaEsquerdaMudou() {
     mudandoColuna = false;
     RodaRegras(MesEsquerda(), grade->ColunaEsquerda());
     grade->DefineMarcaCelula(true);
-    grade->Foca();
+    grade->DaFoco();
     grade->Atualiza();
 }
 
@@ -160,7 +160,7 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice) {
             RodaRegras(mes, l);
         }
         aFormaCalculoMensal[mes] = ReceitaBruta;
-        LinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+        grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
         GravaTransporteMemoria(FichaCorrente, int16_t(CampoForma()), int16_t(mes),
                                int16_t(Coluna_Valor_Da_Coluna(l, "M")), ReceitaBruta);
     } else {
@@ -177,7 +177,7 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice) {
             RodaRegras(mes, l);
         }
         aFormaCalculoMensal[mes] = Balanco;
-        LinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+        grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     }
     grade->Atualiza();
 }
@@ -192,9 +192,9 @@ bool frmGenericoEstimativa::FocaOpcao(int indice) {
 }
 
 void frmGenericoEstimativa::FocaGrade() {
-    grade->Foca();
+    grade->DaFoco();
     grade->DefineColunaCorrente(grade->ColunaEsquerda());
-    LinhaCorrente(FichaCorrente == "11" ? 1 : RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    grade->DefineLinhaCorrente(FichaCorrente == "11" ? 1 : RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     grade->DefineMarcaCelula(true);
 }
 

@@ -79,7 +79,7 @@ void frmGenericoUmaColuna::TamanhoGrid_UmaCol() {
 void frmGenericoUmaColuna::PrimeiraPintura() {
     TamanhoGrid_UmaCol();
     setFocus();
-    grade->Foca();
+    grade->DaFoco();
     grade->VinculaArray(ArrayGrid.Linhas());
     grade->PrimeiraLinha();
     grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
@@ -100,7 +100,7 @@ void frmGenericoUmaColuna::PrimeiraPintura() {
     else if ((f == "27B" || f == "27C" || f == "27D" || f == "27E") && mes < 5 &&
              foco < grade->LinhasExibidas())
         linha = foco + 4;
-    LinhaCorrente(linha);
+    grade->DefineLinhaCorrente(linha);
 }
 
 void frmGenericoUmaColuna::ColunaEsquerdaMudou() {

@@ -30,14 +30,15 @@ void frmIPIGenericoTresColunas::PrimeiraPintura() {
     // Runs on the first paint only, not again during verification.
     if (!primeiraPintura)
         return;
+    grade->DefineLinhasCabecalho(3);
     DimensionaGrade(MargemTwips + RegConfigFicha.Nu_Max_Linhas * AlturaLinhaTwips, DescricaoTwips);
     Picture1->setFixedHeight(grade->height() + Twips(FichaCorrente == "30" ? -230 : 40));
     setFocus();
-    grade->Foca();
+    grade->DaFoco();
     grade->VinculaArray(ArrayGrid.Linhas());
     grade->PrimeiraLinha();
     grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
-    LinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 }
 
 void frmIPIGenericoTresColunas::ColunaEsquerdaMudou() {

@@ -21,13 +21,15 @@ public:
     virtual int LinhaCorrente() const = 0;
     virtual int LinhasExibidas() const = 0;
     virtual int ColunaCorrente() const = 0;
-    virtual int ColunaEsquerda() const = 0;
     // The offset of the current row among the displayed rows (O = R - F); negative when it lies
     // above the rows shown, -1 also without a current row.
     int DeslocamentoLinha() const {
         const int r = LinhaCorrente();
         return r < 0 ? -1 : r - std::max(0, PrimeiraLinhaExibida());
     }
+    // LC, DefineColunaEsquerda, DefineColunaCorrente, DefineLinhaCorrente, Atualiza and DaFoco
+    // are those of GradeFicha.
+
     // Height of the horizontal scroll bar, 0 while none is shown (H).
     virtual int AlturaBarraHorizontal() const { return 0; }
 
@@ -37,10 +39,8 @@ public:
     // Scrolls by rows or by value columns; the current cell stays.
     virtual void RolaLinhas(int n) = 0;
     virtual void RolaColunas(int n) = 0;
-    virtual void DefineColunaCorrente(int coluna) = 0;
     // Makes displayed row o current.
     virtual void DefineDeslocamentoLinha(int o) = 0;
-    virtual void DefineColunaEsquerda(int coluna) = 0;
 
     // The cell editor: whether it is active, its text, caret (0 = before the first character)
     // and selection length. Without an active editor the text is the current cell's value and
@@ -56,8 +56,6 @@ public:
     // Leaves the row and enters it again, which commits the cell being edited.
     virtual void ReentraLinha() = 0;
 
-    virtual void Atualiza() = 0;
-    virtual void Foca() = 0;
     // Marks the current cell or marks nothing (while a control outside the grid has the focus).
     virtual void DefineMarcaCelula(bool /*marca*/) {}
     // Gives the focus to a control of the window outside the grid (a header option, the Ok

@@ -174,6 +174,9 @@ QWidget *DelegadoGradeValores::createEditor(QWidget *pai, const QStyleOptionView
     campo->setObjectName("EditorCelula");
     campo->setFrame(false);
     campo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Only typed characters reach the cell: no paste from a menu, no drop.
+    campo->setContextMenuPolicy(Qt::NoContextMenu);
+    campo->setAcceptDrops(false);
     editor = campo;
     return campo;
 }
@@ -263,8 +266,7 @@ QtGradeValores::QtGradeValores(int colunas, int colunasFixas, int colunasValor, 
         v->setCornerButtonEnabled(false);
         v->installEventFilter(this);
         v->viewport()->installEventFilter(this);
-        // The bars show in both splits so that their rows stay level.
-        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     fixa->setSelectionModel(valores->selectionModel());
     fixa->setFocusPolicy(Qt::NoFocus);
@@ -286,6 +288,13 @@ QtGradeValores::QtGradeValores(int colunas, int colunasFixas, int colunasValor, 
             &QScrollBar::setValue);
     connect(valores->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &QtGradeValores::AoMudarCorrente);
+    // The fixed split shows a bar only while the value split has one, so that rows stay level.
+    connect(valores->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int, int maximo) {
+                const auto politica = maximo > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+                fixa->setHorizontalScrollBarPolicy(politica);
+                valores->setHorizontalScrollBarPolicy(politica);
+            });
     connect(valores->horizontalScrollBar(), &QScrollBar::actionTriggered, this,
             [this] { emit RolagemIniciada(); });
     connect(valores->horizontalScrollBar(), &QScrollBar::valueChanged, this,
@@ -515,7 +524,11 @@ void QtGradeValores::Atualiza() {
     valores->viewport()->update();
 }
 
-void QtGradeValores::Foca() {
+void QtGradeValores::DefineLinhaCorrente(int linha) {
+    Posiciona(linha, ColunaCorrente());
+}
+
+void QtGradeValores::DaFoco() {
     if (!delegado->Editor())
         valores->setFocus();
 }
@@ -542,6 +555,9 @@ void QtGradeValores::InsereCaractere(QChar caractere) {
 }
 
 bool QtGradeValores::TrataTecla(QKeyEvent *evento) {
+    // A paste would put into the cell what the character filter never saw.
+    if (evento->matches(QKeySequence::Paste))
+        return true;
     int tecla = CodigoTecla(evento);
     if (tecla == TeclaGrade::MenuContexto) {
         QCoreApplication::postEvent(

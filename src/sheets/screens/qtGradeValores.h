@@ -118,7 +118,9 @@ public:
     void EncerraEdicao() override;
     void ReentraLinha() override;
     void Atualiza() override;
-    void Foca() override;
+    void DaFoco() override;
+    bool Habilitada() const override { return isEnabled(); }
+    void DefineLinhaCorrente(int linha) override;
     void DefineMarcaCelula(bool marca) override;
     bool FocaControle(const QString &nome, int indice) override;
     void ProcessaEventos() override;

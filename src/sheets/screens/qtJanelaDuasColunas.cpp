@@ -16,7 +16,8 @@ namespace {
 
 constexpr int LinhasLimite = 26;
 constexpr int AlturaFaixaTitulo = 400;
-constexpr int TopoTitulo = 100;
+// Room for the captions of the value columns.
+constexpr int LinhasCabecalho = 3;
 
 } // namespace
 
@@ -26,11 +27,7 @@ JanelaDuasColunas::JanelaDuasColunas(const QString &nome, int colunas, QWidget *
 }
 
 void JanelaDuasColunas::TamanhoGrid_DuasCol(bool faixaTitulo) {
-    if (faixaTitulo) {
-        Picture2->setFixedHeight(Twips(AlturaFaixaTitulo));
-        LblTitulo->move(0, Twips(TopoTitulo));
-        Picture2->show();
-    }
+    grade->DefineLinhasCabecalho(LinhasCabecalho);
     const int linhas = RegConfigFicha.Nu_Max_Linhas;
     const double h = std::round(ParaTwips(grade->AlturaBarraHorizontal()));
     const double w =
@@ -47,6 +44,14 @@ void JanelaDuasColunas::TamanhoGrid_DuasCol(bool faixaTitulo) {
     }
     DimensionaGrade(altura, descricao);
     Picture1->setFixedHeight(grade->height() + Twips(60));
+    if (faixaTitulo) {
+        const int altura =
+            std::max(Twips(AlturaFaixaTitulo), grade->AlturaLegenda() + grade->AlturaCabecalho());
+        Picture2->setGeometry(0, 0, grade->Fixa()->width(), altura);
+        LblTitulo->setGeometry(0, 0, grade->Fixa()->width(), altura);
+        Picture2->show();
+        Picture2->raise();
+    }
 }
 
 void JanelaDuasColunas::AlinhaPares() {

@@ -32,11 +32,6 @@ const QColor FundoJanela{0xC0, 0xC0, 0xC0};
 const QColor AzulEscuro{0x00, 0x00, 0x80};
 constexpr double TwipsPorPolegada = 1440.0;
 
-QPointer<JanelaGradeFicha> &JanelaAberta() {
-    static QPointer<JanelaGradeFicha> janela;
-    return janela;
-}
-
 } // namespace
 
 JanelaGradeFicha::JanelaGradeFicha(const QString &nome, int colunas, int colunasValor,
@@ -72,7 +67,8 @@ JanelaGradeFicha::JanelaGradeFicha(const QString &nome, int colunas, int colunas
     layoutJanela->setSpacing(4);
     layoutJanela->addWidget(lblCaption);
     if (tituloDiscriminacao) {
-        Picture2 = new QFrame(this);
+        // The title band lies over the fixed split's caption and header.
+        Picture2 = new QFrame(Picture1);
         Picture2->setObjectName("Picture2");
         LblTitulo = new QLabel(QString::fromUtf8("Discriminação"), Picture2);
         LblTitulo->setObjectName("LblTitulo");
@@ -84,8 +80,8 @@ JanelaGradeFicha::JanelaGradeFicha(const QString &nome, int colunas, int colunas
         azul.setColor(QPalette::WindowText, AzulEscuro);
         LblTitulo->setPalette(azul);
         LblTitulo->setAlignment(Qt::AlignCenter);
+        Picture2->setAutoFillBackground(true);
         Picture2->hide();
-        layoutJanela->addWidget(Picture2, 0, Qt::AlignLeft);
     }
     layoutJanela->addWidget(Picture1, 0, Qt::AlignLeft | Qt::AlignTop);
     layoutJanela->addStretch(1);
@@ -99,16 +95,6 @@ JanelaGradeFicha::JanelaGradeFicha(const QString &nome, int colunas, int colunas
             ColunaEsquerdaMudou();
     });
     connect(qApp, &QApplication::focusChanged, this, &JanelaGradeFicha::AoMudarFoco);
-    JanelaAberta() = this;
-}
-
-JanelaGradeFicha::~JanelaGradeFicha() {
-    if (GridFicha == grade)
-        GridFicha = nullptr;
-}
-
-JanelaGradeFicha *JanelaGradeFicha::Aberta() {
-    return JanelaAberta();
 }
 
 void JanelaGradeFicha::Carrega() {
@@ -155,14 +141,6 @@ int JanelaGradeFicha::MesEsquerda() const {
     return Mes_Da_Coluna(grade->ColunaEsquerda(), FichaCorrente);
 }
 
-void JanelaGradeFicha::LinhaCorrente(int linha) {
-    const int r = grade->LinhaCorrente();
-    if (r < 0)
-        grade->PrimeiraLinha();
-    VaiParaLinha(*grade, linha);
-    grade->Valores()->scrollTo(grade->Modelo()->index(linha, grade->ColunaCorrente()));
-}
-
 void JanelaGradeFicha::paintEvent(QPaintEvent *evento) {
     QWidget::paintEvent(evento);
     if (MontagemOculta || !(primeiraPintura || VerificandoPendencias) || pinturaPendente)
@@ -182,20 +160,6 @@ void JanelaGradeFicha::ExecutaPrimeiraPintura() {
         MostraCaixa(erro.Descricao, 16, TituloAplicacao);
     }
     primeiraPintura = false;
-}
-
-void JanelaGradeFicha::Atualiza_Ficha_Corrente() {
-    try {
-        Configura_Ficha(grade, true);
-        QCoreApplication::processEvents();
-        if (grade->isEnabled())
-            grade->Foca();
-        PrimeiraPintura();
-        grade->Foca();
-        grade->Atualiza();
-    } catch (const ErroZovi &erro) {
-        MostraCaixa("Restaura Grid: \n" + erro.Descricao, 0, TituloAplicacao);
-    }
 }
 
 void JanelaGradeFicha::AoMudarFoco(QWidget *antigo, QWidget *novo) {

@@ -22,16 +22,8 @@ public:
     // tituloDiscriminacao: the two-column windows' title band over the fixed split.
     JanelaGradeFicha(const QString &nome, int colunas, int colunasValor, bool tituloDiscriminacao,
                      QWidget *pai = nullptr);
-    ~JanelaGradeFicha() override;
 
     QtGradeValores *Grade() const { return grade; }
-
-    // Rebuilds the open sheet from the database and places the cursor again, after sheets were
-    // built off-screen (printing, verification).
-    void Atualiza_Ficha_Corrente();
-
-    // The open grid sheet window, if any.
-    static JanelaGradeFicha *Aberta();
 
 protected:
     // Builds the sheet into the grid (load).
@@ -46,8 +38,6 @@ protected:
     // Quarter and month of the leftmost value column.
     int TrimestreEsquerda() const;
     int MesEsquerda() const;
-    // Makes the row current and visible.
-    void LinhaCorrente(int linha);
     int Twips(double twips) const;
     double ParaTwips(int pixels) const;
     // Sizes the description column (and the fixed split) and the grid's box.

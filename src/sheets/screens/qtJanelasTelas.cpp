@@ -18,9 +18,4 @@ void RegistraJanelasTelas() {
     RegistraJanelaFicha("frmIPIGenericoTresColunas", [] { return new frmIPIGenericoTresColunas; });
 }
 
-void AtualizaJanelaGradeAberta() {
-    if (JanelaGradeFicha *janela = JanelaGradeFicha::Aberta(); janela && janela->isVisible())
-        janela->Atualiza_Ficha_Corrente();
-}
-
 } // namespace zovi

@@ -1,17 +1,23 @@
 #include "sheets/screens/apoioTelas.h"
 
 #include "sheets/screens/frmGenericoDuasColunasMensal.h"
+#include "sheets/screens/frmGenericoEstimativa.h"
 #include "sheets/screens/frmGenericoUmaColuna.h"
 #include "sheets/screens/qtGradeValores.h"
 #include "sheets/screens/qtJanelasTelas.h"
 #include "shell/qtJanelasFichas.h"
+#include "sheets/engine/atualizacaoFicha.h"
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/screens/navegacaoGrade.h"
 #include "store/consulta.h"
 #include "store/moeda.h"
+#include "store/transportes.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -32,6 +38,7 @@ protected:
         RegistraJanelaFicha("frmGenericoUmaColuna", {});
         RegistraJanelaFicha("frmGenericoDuasColunas", {});
         RegistraJanelaFicha("frmGenericoDuasColunasMensal", {});
+        RegistraJanelaFicha("frmGenericoEstimativa", {});
         RegistraJanelaFicha("frmIPIGenericoTresColunas", {});
         TesteTelas::TearDown();
     }
@@ -98,6 +105,23 @@ TEST_F(JanelasTelas, FichasDeGradeAbremSuasJanelas) {
         EXPECT_TRUE(aLinDigitaveis_Col1.Contem(grade->LinhaCorrente()) ||
                     aLinCalculadas_Col1.Contem(grade->LinhaCorrente()))
             << c.ficha.toStdString();
+        Fecha();
+    }
+}
+
+TEST_F(JanelasTelas, FichasDoIPIDoEstabelecimentoCorrente) {
+    CriaDeclaracaoCompleta(PerfilCompleto(1));
+    for (const QString &ficha : {QString("30"), QString("31")}) {
+        Abre(ficha, "frmIPIGenericoTresColunas");
+        EXPECT_EQ(RegConfigFicha.Nu_Ficha, ficha);
+        EXPECT_EQ(QtdColunasValor, 3);
+        EXPECT_EQ(grade->ColunaCorrente(), RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+        const int r = grade->LinhaCorrente();
+        EXPECT_TRUE(aLinDigitaveis_Col1.Contem(r) || aLinCalculadas_Col1.Contem(r)) << r;
+        // Tab walks value columns 1, 2 and 3 of the period.
+        grade->DefineLinhaCorrente(aLinDigitaveis_Col1.Elementos().last());
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(grade->ColunaCorrente(), RegConfigFicha.Nu_Pri_Col_Captacaocol1 + 1);
         Fecha();
     }
 }
@@ -175,6 +199,9 @@ TEST_F(JanelasTelas, MenosPerguntaETeclasDeFuncaoNaJanela) {
     ASSERT_NE(grade->Editor(), nullptr);
     EXPECT_EQ(grade->Editor()->text(), "0,");
     EXPECT_EQ(grade->Editor()->cursorPosition(), 2);
+    QApplication::clipboard()->setText("abc");
+    Tecla(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grade->Editor()->text(), "0,") << "colar não passa pelo filtro";
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(grade->Editor(), nullptr);
 }
@@ -198,6 +225,71 @@ TEST_F(JanelasTelas, DivisaoFixaFicaEnquantoOsValoresRolam) {
     grade->RolaLinhas(5);
     EXPECT_EQ(grade->Fixa()->verticalScrollBar()->value(),
               grade->Valores()->verticalScrollBar()->value());
+}
+
+TEST_F(JanelasTelas, RolagemManualAlinhaOsParesEALegendaSegueOMes) {
+    Declaracao(PerfilCompleto(1));
+    Abre("20", "frmGenericoDuasColunasMensal");
+    ASSERT_GT(RegConfigFicha.Nu_Max_Colunas, 6);
+    // The user drags the bar one column: the pair of the next month comes whole into view.
+    emit grade->RolagemIniciada();
+    grade->RolaColunas(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grade->ColunaEsquerda(), 4);
+    EXPECT_EQ(grade->LegendaDaDivisao(1), aMeses[Mes_Da_Coluna(4, "20")]);
+    emit grade->RolagemIniciada();
+    grade->RolaColunas(-1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grade->ColunaEsquerda(), 2);
+    EXPECT_EQ(grade->LegendaDaDivisao(1), aMeses[Mes_Da_Coluna(2, "20")]);
+}
+
+TEST_F(JanelasTelas, ReconstroiAFichaAbertaDepoisDeMontagemOculta) {
+    Declaracao(PerfilCompleto(1));
+    Abre("09A", "frmGenericoUmaColuna");
+    const int foco = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
+    const int linhas = ArrayGrid.Linhas();
+    grade->MoveLinhas(5);
+    Monta_Ficha_Oculta("20", ApresentacaoTela);
+    ASSERT_EQ(RegConfigFicha.Nu_Ficha, "20");
+    Atualiza_Ficha_Corrente(GridFicha);
+    EXPECT_EQ(RegConfigFicha.Nu_Ficha, "09A");
+    EXPECT_EQ(ArrayGrid.Linhas(), linhas);
+    EXPECT_EQ(grade->Modelo()->rowCount(), linhas);
+    EXPECT_EQ(grade->LinhaCorrente(), foco);
+    EXPECT_EQ(GridFicha, grade);
+}
+
+TEST_F(JanelasTelas, BaseDaEstimativaDoMes) {
+    Declaracao(PerfilCompleto(1));
+    RegDeclaracao.In_Situacao_Declaracao = "1";
+    Abre("16", "frmGenericoEstimativa");
+    auto *estimativa = qobject_cast<frmGenericoEstimativa *>(janela.get());
+    ASSERT_NE(estimativa, nullptr);
+    const int mes = Mes_Da_Coluna(grade->ColunaEsquerda(), "16");
+    aFormaCalculoMensal[mes] = "0";
+    caixa.exibidas.clear();
+
+    // In a special situation the change to balance sheet asks nothing.
+    estimativa->Optbaserecbruta[1]->click();
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(aFormaCalculoMensal[mes], "1");
+
+    // Back to gross revenue asks, and Cancel keeps the balance sheet.
+    caixa.Responde(Caixa::RespCancela);
+    estimativa->Optbaserecbruta[0]->click();
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, Mensagem("160025"));
+    EXPECT_EQ(aFormaCalculoMensal[mes], "1");
+    EXPECT_TRUE(estimativa->Optbaserecbruta[1]->isChecked());
+
+    caixa.Responde(Caixa::RespOk);
+    estimativa->Optbaserecbruta[0]->click();
+    EXPECT_EQ(aFormaCalculoMensal[mes], "0");
+    EXPECT_EQ(LeTransporteMemoria("16", 4, int16_t(mes),
+                                  int16_t(Coluna_Valor_Da_Coluna(grade->ColunaEsquerda(), "M"))),
+              "0");
+    EXPECT_EQ(grade->LinhaCorrente(), RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 }
 
 } // namespace

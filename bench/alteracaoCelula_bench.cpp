@@ -1,0 +1,93 @@
+// One edit in a typed line of the largest grid sheet: the edit check, the recomputation of the
+// edited column and the repaint of the grid.
+#include "support/baseTeste.h"
+#include "support/declaracaoCompleta.h"
+
+#include "platform/caixaMensagem.h"
+#include "platform/grupoTrabalho.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/screens/qtGradeValores.h"
+#include "shell/arvoreFichas.h"
+#include "store/alteracaoCaracteristicas.h"
+#include "store/bancoDados.h"
+#include "store/estadoPrograma.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <QTableView>
+
+#include <memory>
+
+using namespace zovi;
+
+namespace {
+
+struct AmbienteGrade {
+    AmbienteGrade() {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char nome[] = "zovi_bench";
+        static char *argv[] = {nome, nullptr};
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            app = std::make_unique<QApplication>(argc, argv);
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        DefineCaixa(&caixa);
+        DefineMontagemIndiceFichas(MontaArvoreFichas);
+        DiretorioPrograma = pasta.Caminho();
+        MontaCredenciaisBanco();
+        AbreBancoPrincipal();
+        teste::PreparaMotorFichas();
+        teste::CriaDeclaracaoCompleta(teste::PerfilCompleto(1));
+        // The sheet with the most cells.
+        GradeFicha nula;
+        int maior = 0;
+        for (const QString &ficha : teste::FichasDeGrade()) {
+            FichaCorrente = ficha;
+            Configura_Ficha(&nula, true);
+            const int celulas = ArrayGrid.Linhas() * (RegConfigFicha.Nu_Max_Colunas - 1);
+            if (celulas > maior && !aLinDigitaveis_Col1.Vazia()) {
+                maior = celulas;
+                fichaMaior = ficha;
+            }
+        }
+    }
+
+    std::unique_ptr<QApplication> app;
+    teste::PastaProgramaTemporaria pasta;
+    CaixaRoteirizada caixa;
+    QString fichaMaior;
+};
+
+void BM_EdicaoCelulaFichaMaior(benchmark::State &state) {
+    static AmbienteGrade ambiente;
+    FichaCorrente = ambiente.fichaMaior;
+    const int colunasValor = QtdColunasValor;
+    QtGradeValores grade(40, 2, colunasValor);
+    grade.resize(1100, 600);
+    grade.show();
+    Configura_Ficha(&grade, true);
+    GridPronto = true;
+    QCoreApplication::processEvents();
+    const int linha = aLinDigitaveis_Col1.Elementos().first();
+    const int coluna = RegConfigFicha.Nu_Pri_Col_Captacaocol1;
+    grade.DefineColunaCorrente(coluna);
+    grade.MoveLinhas(linha - std::max(0, grade.LinhaCorrente()));
+    int n = 0;
+    for (auto _ : state) {
+        grade.DefineTextoEditor(QString::number(++n % 1000) + ",25", 4);
+        grade.ReentraLinha();
+        grade.Valores()->viewport()->repaint();
+        grade.Fixa()->viewport()->repaint();
+    }
+    state.SetLabel(QString("ficha %1, %2 linhas, %3 colunas")
+                       .arg(FichaCorrente)
+                       .arg(ArrayGrid.Linhas())
+                       .arg(RegConfigFicha.Nu_Max_Colunas - 1)
+                       .toStdString());
+}
+BENCHMARK(BM_EdicaoCelulaFichaMaior)->Unit(benchmark::kMillisecond);
+
+} // namespace
