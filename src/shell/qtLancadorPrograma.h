@@ -13,6 +13,7 @@ public:
     void Grava_Ficha_Corrente() override;
     void frmUtil_Backup() override;
     void frmUtil_Restaurar() override;
+    void frmGerar_Decla() override;
     void frmImprimirRecibo() override;
     void frmTolvex() override;
     QString ArquivoConfiguracaoTransmissao() override;
