@@ -248,6 +248,27 @@ TEST_F(PortaoTeste, ListChoosesAllOrNoneAndHandsTheChosenToTheGate) {
     EXPECT_FALSE(ok->isEnabled());
 }
 
+TEST_F(PortaoTeste, FromTheToolbarTheOpenDeclarationGoesStraightToTheGate) {
+    CarregaDeclaracaoCorrente(RegistroDeclaracao(segunda));
+    GravarPelaBarra = true;
+    QString nome;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto *portao = qobject_cast<frmConfirmaGerar *>(QApplication::activeModalWidget());
+        if (!portao || !Filho<QWidget>(*portao, "panBotoes")->isVisible() ||
+            Filho<QComboBox>(*portao, "cboUnidade")->count() == 0)
+            return;
+        vigia.stop();
+        nome = Filho<QLabel>(*portao, "lblNome")->text().trimmed();
+        Filho<QPushButton>(*portao, "cmdCancelar")->click();
+    });
+    vigia.start(20);
+    frmGerar_Decla lista;
+    EXPECT_EQ(lista.exec(), QDialog::Accepted);
+    EXPECT_EQ(nome, "Segunda Empresa Ltda");
+    EXPECT_EQ(QtdSelecionadas, 1);
+}
+
 // A declaration written through the list and the gate, listed by the transmit
 // command and sent.
 TEST_F(PortaoTeste, WrittenListedAndTransmitted) {
