@@ -5,12 +5,14 @@
 #include "declarations/frmNova.h"
 #include "sheets/engine/registrosFicha.h"
 #include "delivery/frmGerar_Decla.h"
+#include "sheets/screens/qtJanelasTelas.h"
 #include "delivery/frmMostraDclaGerada.h"
 #include "delivery/frmTolvex.h"
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
 #include "platform/transmissao.h"
 #include "shell/frmMDIZovi.h"
+#include "verification/frmVerifica.h"
 #include "store/estadoPrograma.h"
 #include "verification/verificacao.h"
 
@@ -31,6 +33,10 @@ void LancadorPrograma::frmExcluir_Decla() {
     dialogo.exec();
 }
 
+void LancadorPrograma::Atualiza_Ficha_Corrente() {
+    AtualizaJanelaGradeAberta();
+}
+
 void LancadorPrograma::Grava_Ficha_Corrente() {
     zovi::Grava_Ficha_Corrente();
 }
@@ -48,6 +54,11 @@ void LancadorPrograma::frmUtil_Restaurar() {
 void LancadorPrograma::frmGerar_Decla() {
     zovi::frmGerar_Decla dialogo(JanelaPrincipal());
     dialogo.exec();
+}
+
+void LancadorPrograma::frmVerifica() {
+    zovi::frmVerifica janela(JanelaPrincipal());
+    janela.exec();
 }
 
 // Until the receipt dialog exists, both of its commands go straight to the list of written
