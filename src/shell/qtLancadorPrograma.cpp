@@ -5,6 +5,7 @@
 #include "declarations/frmNova.h"
 #include "sheets/engine/registrosFicha.h"
 #include "sheets/engine/atualizacaoFicha.h"
+#include "delivery/frmGerar_Decla.h"
 #include "delivery/frmMostraDclaGerada.h"
 #include "delivery/frmTolvex.h"
 #include "delivery/frmUtil_Backup.h"
@@ -47,6 +48,11 @@ void LancadorPrograma::frmUtil_Backup() {
 
 void LancadorPrograma::frmUtil_Restaurar() {
     zovi::frmUtil_Restaurar dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+void LancadorPrograma::frmGerar_Decla() {
+    zovi::frmGerar_Decla dialogo(JanelaPrincipal());
     dialogo.exec();
 }
 

@@ -14,6 +14,7 @@ public:
     void Grava_Ficha_Corrente() override;
     void frmUtil_Backup() override;
     void frmUtil_Restaurar() override;
+    void frmGerar_Decla() override;
     void frmVerifica() override;
     void frmImprimirRecibo() override;
     void frmTolvex() override;

@@ -1,0 +1,332 @@
+// The write dialog, offscreen: the gate's verdicts, stepping through the chosen
+// declarations, the unit list, and a declaration written, listed and
+// transmitted.
+#include "declarations/exclusaoDeclaracoes.h"
+#include "delivery/confirmacaoGravacao.h"
+#include "delivery/declaracoesGravadas.h"
+#include "delivery/frmConfirmaGerar.h"
+#include "delivery/frmGerar_Decla.h"
+#include "delivery/frmMostraDclaGerada.h"
+#include "delivery/validacaoArquivo.h"
+#include "platform/transmissao.h"
+#include "platform/unidades.h"
+#include "shell/estadoComandos.h"
+#include "shell/lancadorDialogos.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/estadoPrograma.h"
+#include "store/mensagens.h"
+#include "support/baseTeste.h"
+#include "support/declaracaoArquivoTeste.h"
+#include "support/declaracaoCompleta.h"
+#include "verification/verificacao.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace zovi {
+namespace {
+
+const QString TextoUnidade =
+    QString::fromUtf8("Selecione a letra correspondente à unidade desejada "
+                      "para gravação da declaração.");
+const QString TextoErros = QString::fromUtf8("A declaração examinada apresenta erros que impedem a "
+                                             "gravação para a entrega à OVN.");
+const QString TextoAvisos =
+    QString::fromUtf8("A declaração examinada apresenta pendências que não impedem sua entrega à "
+                      "OVN. Verificar "
+                      "se tais pendências se aplicam à situação específica do declarante.");
+
+class LancadorTeste : public LancadorVazio {
+public:
+    QString configuracao;
+    int pendencias = 0;
+    void frmVerifica() override { ++pendencias; }
+    QString ArquivoConfiguracaoTransmissao() override { return configuracao; }
+};
+
+template <typename T> T *Filho(QWidget &janela, const char *nome) {
+    T *filho = janela.findChild<T *>(nome);
+    EXPECT_NE(filho, nullptr) << nome;
+    return filho;
+}
+
+class PortaoTeste : public teste::TesteComBase {
+protected:
+    void SetUp() override {
+        TesteComBase::SetUp();
+        DefineBuscaPastasRemoviveis([this] { return removiveis; });
+        teste::PreparaMotorFichas();
+        primeira = teste::MontaDeclaracaoArquivo("Primeira Empresa Ltda");
+        segunda = teste::MontaDeclaracaoArquivo("Segunda Empresa Ltda");
+        DefineLancador(&lancador);
+    }
+    void TearDown() override {
+        DefineLancador(nullptr);
+        DefineBuscaPastasRemoviveis(nullptr);
+        DefinePastaDaUnidade("A:", QString());
+        DefinePastaDaUnidade("B:", QString());
+        GravarPelaBarra = false;
+        TesteComBase::TearDown();
+    }
+
+    // Verification results as a run would leave them.
+    std::function<int(Progresso &)> Resultado(int erros, int avisos) {
+        return [this, erros, avisos](Progresso &) {
+            ++verificacoes;
+            QtdErros = erros;
+            QtdAvisos = avisos;
+            return erros + avisos;
+        };
+    }
+
+    // Shows the gate and waits for its verdict on the declaration in hand.
+    void Inicia(frmConfirmaGerar &portao, int verificacoesEsperadas = 1) {
+        portao.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return verificacoes == verificacoesEsperadas; }));
+        QApplication::processEvents();
+    }
+
+    QStringList removiveis;
+    LancadorTeste lancador;
+    qint32 primeira = 0, segunda = 0;
+    int verificacoes = 0;
+};
+
+TEST_F(PortaoTeste, VerdictDecidesWhatMayBeDone) {
+    const struct {
+        const char *nome;
+        int erros, avisos;
+        bool gravar, pendencias, unidade;
+        QString texto;
+    } casos[] = {
+        {"limpa", 0, 0, true, false, true, TextoUnidade},
+        {"erro", 1, 3, false, true, false, TextoErros},
+        {"avisos", 0, 2, true, true, true, TextoAvisos + " " + TextoUnidade},
+    };
+    for (const auto &c : casos) {
+        verificacoes = 0;
+        frmConfirmaGerar portao({primeira});
+        portao.Regras().verifica = Resultado(c.erros, c.avisos);
+        Inicia(portao);
+        EXPECT_EQ(Filho<QPushButton>(portao, "cmdGravar")->isEnabled(), c.gravar) << c.nome;
+        EXPECT_EQ(Filho<QPushButton>(portao, "cmdExibirpendencias")->isEnabled(), c.pendencias)
+            << c.nome;
+        EXPECT_EQ(Filho<QGroupBox>(portao, "fraDrive")->isEnabled(), c.unidade) << c.nome;
+        EXPECT_EQ(Filho<QLabel>(portao, "lblmensagem")->text(), c.texto) << c.nome;
+        EXPECT_FALSE(Filho<QPushButton>(portao, "cmdEncerrar")->isEnabled()) << c.nome;
+        EXPECT_EQ(Filho<QLabel>(portao, "lblNome")->text().trimmed(), "Primeira Empresa Ltda");
+        EXPECT_EQ(RegDeclaracao.In_Declaracao, primeira);
+        if (c.pendencias) {
+            Filho<QPushButton>(portao, "cmdExibirpendencias")->click();
+            EXPECT_EQ(lancador.pendencias, 1);
+            lancador.pendencias = 0;
+        }
+        // With one declaration, Cancelar ends the gate.
+        Filho<QPushButton>(portao, "cmdCancelar")->click();
+        EXPECT_FALSE(portao.isVisible()) << c.nome;
+    }
+}
+
+TEST_F(PortaoTeste, AFailedVerificationIsNoVerdict) {
+    const struct {
+        const char *nome;
+        std::function<int(Progresso &)> verifica;
+        bool caixa;
+    } casos[] = {
+        {"erro",
+         [this](Progresso &) -> int {
+             ++verificacoes;
+             throw ErroZovi(3021, QString::fromUtf8("Sem registro corrente."));
+         },
+         true},
+        {"sem linha",
+         [this](Progresso &) {
+             ++verificacoes;
+             return -1;
+         },
+         false},
+    };
+    for (const auto &c : casos) {
+        verificacoes = 0;
+        caixa.exibidas.clear();
+        frmConfirmaGerar portao({primeira});
+        portao.Regras().verifica = c.verifica;
+        Inicia(portao);
+        EXPECT_FALSE(Filho<QPushButton>(portao, "cmdGravar")->isEnabled()) << c.nome;
+        EXPECT_FALSE(Filho<QGroupBox>(portao, "fraDrive")->isEnabled()) << c.nome;
+        EXPECT_NE(Filho<QLabel>(portao, "lblmensagem")->text(), TextoUnidade) << c.nome;
+        EXPECT_EQ(caixa.exibidas.size(), c.caixa ? 1 : 0) << c.nome;
+        Filho<QPushButton>(portao, "cmdCancelar")->click();
+    }
+}
+
+TEST_F(PortaoTeste, WritingTheFirstVerifiesTheSecond) {
+    frmConfirmaGerar portao({primeira, segunda});
+    portao.Regras().verifica = Resultado(0, 0);
+    Inicia(portao);
+    EXPECT_TRUE(Filho<QPushButton>(portao, "cmdEncerrar")->isEnabled());
+    auto *unidade = Filho<QComboBox>(portao, "cboUnidade");
+    ASSERT_EQ(unidade->count(), 1);
+    EXPECT_TRUE(unidade->currentText().startsWith("C:"));
+    Filho<QPushButton>(portao, "cmdGravar")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return verificacoes == 2; }));
+    EXPECT_EQ(Filho<QLabel>(portao, "lblNome")->text().trimmed(), "Segunda Empresa Ltda");
+    EXPECT_EQ(RegDeclaracao.In_Declaracao, segunda);
+    EXPECT_TRUE(Filho<QPushButton>(portao, "cmdGravar")->isEnabled());
+    EXPECT_TRUE(portao.isVisible());
+    const QString gravadas = QDir(DiretorioPrograma).filePath(PastaDeclaracoesGravadas);
+    EXPECT_EQ(CarregaDeclaracoesGravadas(gravadas).size(), 1);
+
+    // Encerrar leaves the rest.
+    Filho<QPushButton>(portao, "cmdEncerrar")->click();
+    EXPECT_FALSE(portao.isVisible());
+}
+
+TEST_F(PortaoTeste, CancelAtAnUnreadyUnitKeepsTheDeclaration) {
+    QTemporaryDir midia;
+    const QString pasta = midia.filePath("pendrive");
+    QDir().mkpath(pasta);
+    removiveis = {pasta};
+    frmConfirmaGerar portao({primeira, segunda});
+    portao.Regras().verifica = Resultado(0, 0);
+    Inicia(portao);
+    auto *unidade = Filho<QComboBox>(portao, "cboUnidade");
+    ASSERT_EQ(unidade->count(), 2);
+    EXPECT_EQ(unidade->itemText(0), "A: [" + pasta + "]");
+    EXPECT_EQ(unidade->currentIndex(), 1); // the program's drive
+    unidade->setCurrentIndex(0);
+    QDir(pasta).removeRecursively(); // the medium is taken out
+    caixa.Responde(Caixa::RespCancela);
+    Filho<QPushButton>(portao, "cmdGravar")->click();
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, MontaTextoMensagem(TextoMensagem("001110")));
+    EXPECT_EQ(verificacoes, 1);
+    EXPECT_EQ(portao.Regras().Indice(), 0);
+    EXPECT_FALSE(GravacaoCancelada);
+    EXPECT_TRUE(Filho<QWidget>(portao, "panBotoes")->isVisible());
+    for (const char *nome : {"cmdGravar", "cmdCancelar", "cmdEncerrar"})
+        EXPECT_TRUE(Filho<QPushButton>(portao, nome)->isEnabled()) << nome;
+    Filho<QPushButton>(portao, "cmdEncerrar")->click();
+}
+
+TEST_F(PortaoTeste, TwoRemovableMediaTakeTheFirstReadable) {
+    QTemporaryDir a, b;
+    removiveis = {a.path(), b.path()};
+    const UnidadesGravacao unidades = ConfirmacaoGravacao::PreparaUnidades();
+    ASSERT_EQ(unidades.itens.size(), 3);
+    EXPECT_EQ(unidades.selecionada, 0);
+    EXPECT_EQ(PastaDaUnidade("B:"), b.path());
+    QDir(a.path()).removeRecursively();
+    EXPECT_EQ(ConfirmacaoGravacao::PrimeiraUnidadeLegivel(), "B:");
+    EXPECT_EQ(ConfirmacaoGravacao::PreparaUnidades().selecionada, 1);
+}
+
+TEST_F(PortaoTeste, ListChoosesAllOrNoneAndHandsTheChosenToTheGate) {
+    frmGerar_Decla lista;
+    auto *grade = Filho<QTableView>(lista, "grdOVN");
+    auto *ok = Filho<QPushButton>(lista, "cmdOk");
+    auto *todas = Filho<QPushButton>(lista, "cmdTodas");
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_FALSE(ok->isEnabled());
+    grade->selectRow(1);
+    EXPECT_TRUE(ok->isEnabled());
+    todas->click();
+    EXPECT_EQ(grade->selectionModel()->selectedRows().size(), 2);
+    todas->click();
+    EXPECT_TRUE(grade->selectionModel()->selectedRows().isEmpty());
+    EXPECT_FALSE(ok->isEnabled());
+}
+
+TEST_F(PortaoTeste, FromTheToolbarTheOpenDeclarationGoesStraightToTheGate) {
+    CarregaDeclaracaoCorrente(RegistroDeclaracao(segunda));
+    GravarPelaBarra = true;
+    QString nome;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto *portao = qobject_cast<frmConfirmaGerar *>(QApplication::activeModalWidget());
+        if (!portao || !Filho<QWidget>(*portao, "panBotoes")->isVisible() ||
+            Filho<QComboBox>(*portao, "cboUnidade")->count() == 0)
+            return;
+        vigia.stop();
+        nome = Filho<QLabel>(*portao, "lblNome")->text().trimmed();
+        Filho<QPushButton>(*portao, "cmdCancelar")->click();
+    });
+    vigia.start(20);
+    frmGerar_Decla lista;
+    EXPECT_EQ(lista.exec(), QDialog::Accepted);
+    EXPECT_EQ(nome, "Segunda Empresa Ltda");
+    EXPECT_EQ(QtdSelecionadas, 1);
+}
+
+// A declaration written through the list and the gate, listed by the transmit
+// command and sent.
+TEST_F(PortaoTeste, WrittenListedAndTransmitted) {
+    QTemporaryDir tolvex;
+    lancador.configuracao = tolvex.filePath("tolvex.ini");
+    QFile ini(lancador.configuracao);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Tolvex]\nPath=" + tolvex.path().toUtf8() + "\nVersao=200505\n");
+    ini.close();
+    ExecutaComando("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {segunda});
+
+    frmGerar_Decla lista;
+    Filho<QTableView>(lista, "grdOVN")->selectRow(0);
+    bool gravou = false;
+    QString veredito;
+    QTimer::singleShot(0, [&] {
+        auto *portao = qobject_cast<frmConfirmaGerar *>(QApplication::activeModalWidget());
+        ASSERT_NE(portao, nullptr);
+        auto *gravar = Filho<QPushButton>(*portao, "cmdGravar");
+        auto *unidade = Filho<QComboBox>(*portao, "cboUnidade");
+        auto *botoes = Filho<QWidget>(*portao, "panBotoes");
+        EXPECT_FALSE(gravar->isEnabled()); // nothing is written before the verdict
+        const bool verificada =
+            QTest::qWaitFor([&] { return unidade->count() > 0 && botoes->isVisible(); }, 60000);
+        veredito = Filho<QLabel>(*portao, "lblmensagem")->text();
+        if (!verificada || !gravar->isEnabled()) {
+            portao->done(QDialog::Rejected);
+            return;
+        }
+        gravar->click();
+        gravou = true;
+    });
+    Filho<QPushButton>(lista, "cmdOk")->click();
+    ASSERT_TRUE(gravou) << veredito.toStdString();
+    EXPECT_EQ(QtdSelecionadas, 1);
+
+    const QString pasta =
+        QDir(DiretorioPrograma)
+            .filePath(PastaDeclaracoesGravadas + "/11222333000181-ZOVI-2005-2004-ORIGI");
+    const QString caminho = pasta + "/11222333000181-ZOVI-2005-2004-ORIGI.dec";
+    ASSERT_TRUE(ValidaArquivoDeclaracao(caminho));
+
+    ModoRecibo = ModoReciboTolvex;
+    frmMostraDclaGerada transmissao;
+    ASSERT_EQ(transmissao.Modelo()->rowCount(), 1);
+    EXPECT_EQ(transmissao.Modelo()->Linha(0)[ColunaGravada::Transmitida], TransmitidaNao);
+    Filho<QTableView>(transmissao, "grdDeclaracoes")->selectRow(0);
+    caixa.exibidas.clear();
+    Filho<QPushButton>(transmissao, "cmdOk")->click();
+    EXPECT_EQ(transmissao.Modelo()->Linha(0)[ColunaGravada::Transmitida], TransmitidaSim);
+    const QStringList fila = QDir(tolvex.filePath(PastaFilaEntrega)).entryList(QDir::Files);
+    ASSERT_EQ(fila.size(), 1);
+    QFile copia(tolvex.filePath(PastaFilaEntrega + "/" + fila[0])), original(caminho);
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copia.readAll(), original.readAll());
+    EXPECT_TRUE(DeclaracaoTransmitida(caminho));
+    ModoRecibo.clear();
+}
+
+} // namespace
+} // namespace zovi
