@@ -6,6 +6,7 @@
 #include "sheets/engine/registrosFicha.h"
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
+#include "import/frmImportar.h"
 #include "shell/frmMDIZovi.h"
 
 namespace zovi {
@@ -36,6 +37,11 @@ void LancadorPrograma::frmUtil_Backup() {
 
 void LancadorPrograma::frmUtil_Restaurar() {
     zovi::frmUtil_Restaurar dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+void LancadorPrograma::frmImportar() {
+    zovi::frmImportar dialogo(JanelaPrincipal());
     dialogo.exec();
 }
 

@@ -13,6 +13,7 @@ public:
     void Grava_Ficha_Corrente() override;
     void frmUtil_Backup() override;
     void frmUtil_Restaurar() override;
+    void frmImportar() override;
 };
 
 } // namespace zovi
