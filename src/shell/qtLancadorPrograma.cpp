@@ -10,6 +10,7 @@
 #include "delivery/frmTolvex.h"
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
+#include "import/frmImportar.h"
 #include "platform/transmissao.h"
 #include "shell/frmMDIZovi.h"
 #include "verification/frmVerifica.h"
@@ -53,6 +54,11 @@ void LancadorPrograma::frmUtil_Restaurar() {
 
 void LancadorPrograma::frmGerar_Decla() {
     zovi::frmGerar_Decla dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+void LancadorPrograma::frmImportar() {
+    zovi::frmImportar dialogo(JanelaPrincipal());
     dialogo.exec();
 }
 

@@ -15,6 +15,7 @@ public:
     void frmUtil_Backup() override;
     void frmUtil_Restaurar() override;
     void frmGerar_Decla() override;
+    void frmImportar() override;
     void frmVerifica() override;
     void frmImprimirRecibo() override;
     void frmTolvex() override;

@@ -233,17 +233,16 @@ TEST_F(LeituraRegistros, ObtemRegistro_DuplicateKeyIsRefusedOnlyAfterTheFirstWas
 }
 
 TEST_F(LeituraRegistros, ObtemRegistro_UnknownTypesAndSheetsOutsideTheIndex) {
-    ConteudoImportacao = teste::Arquivo({"R07 0101", "R81 00", "R99 00", "Q01 00"});
+    // Sheet 07 is refused by the profile (no inflationary profit); sheet 50, which every
+    // profile allows, is refused because the declaration lacks it.
+    ConteudoImportacao = teste::Arquivo({"R07 0101", "R81 00", "R99 00", "Q01 00", "R50 0001"});
     PosicaoArquivo = 1;
-    Obtem_Registro_TXT();
-    EXPECT_FALSE(RegistroValido);
-    Obtem_Registro_TXT();
-    EXPECT_TRUE(RegistroValido);
-    Obtem_Registro_TXT();
-    EXPECT_FALSE(RegistroValido);
-    Obtem_Registro_TXT();
-    EXPECT_FALSE(RegistroValido);
-    EXPECT_EQ(ErrosDaDeclaracao(), (QStringList{"00003|R99|01|900010|4", "00004|Q01|01|900010|4"}));
+    for (bool valido : {false, true, false, false, false}) {
+        Obtem_Registro_TXT();
+        EXPECT_EQ(RegistroValido, valido) << TipoRegistro.toStdString();
+    }
+    EXPECT_EQ(ErrosDaDeclaracao(), (QStringList{"00001|R07|01|900020|4", "00003|R99|01|900010|4",
+                                                "00004|Q01|01|900010|4", "00005|R50|01|900020|4"}));
 }
 
 TEST_F(LeituraRegistros, ObtemRegistroPIS_ReadsTheFourCharacterType) {
@@ -297,6 +296,19 @@ TEST_F(CamposRegistro, Amounts_AreExactAndFaultsAreNamedByTheirField) {
     EXPECT_EQ(ErrosDaDeclaracao(),
               QStringList{
                   QString("00000|R11|%1|900240|4").arg(campo->Nu_Ordem_Layout, 2, 10, QChar('0'))});
+}
+
+TEST_F(CamposRegistro, QuoteInAStateCodeIsRefusedAsAValue) {
+    const LeiauteFicha leiaute = *SQLDicFichasDicLinhas("02");
+    int posicao = 0;
+    for (const LinhaLeiaute &l : leiaute.linhas)
+        if (l.Nu_Ordem_Layout == 14)
+            posicao = l.Nu_Pos_Inicial;
+    ASSERT_GT(posicao, 0);
+    Mapeia("R02 ", "DECLARACAO", posicao, "S'");
+    EXPECT_FALSE(RegistroValido);
+    EXPECT_EQ(ErrosDaDeclaracao(), QStringList{"00000|R02|14|900240|4"});
+    EXPECT_EQ(Caixas(), QStringList{});
 }
 
 TEST_F(CamposRegistro, DominioNaoNumerico_IsRefusedNotAnError) {

@@ -4,7 +4,6 @@
 #include "import/importacaoDeclaracao.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
-#include "store/dicionarioFichas.h"
 #include "store/estadoPrograma.h"
 #include "store/pendencias.h"
 
@@ -55,7 +54,6 @@ void TesteImportacao::SetUp() {
     TesteComBase::SetUp();
     AnoCalendario = "2004";
     AnoExercicio = "2005";
-    CarregaDicionarioFichas(); // the new declaration's sheet index comes from it
     DefinePainelImportacao(nullptr);
 }
 

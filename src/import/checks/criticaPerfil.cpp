@@ -59,7 +59,7 @@ public:
 
 // One rule: the sheet numbers it covers and its decision.
 struct RegraPerfil {
-    std::initializer_list<int> fichas;
+    QList<int> fichas;
     std::function<void(Perfil &)> decide;
 };
 
@@ -313,7 +313,7 @@ bool Critica_Perfil(const QString &chave) {
     RotinaCorrente = "(Critica_Perfil)";
     Perfil perfil(chave.trimmed());
     for (const RegraPerfil &regra : RegrasPerfil())
-        if (EmN(perfil.n, regra.fichas)) {
+        if (regra.fichas.contains(perfil.n)) {
             regra.decide(perfil);
             break;
         }

@@ -3,6 +3,7 @@
 #include "delivery/arquivoDeclaracao.h"
 #include "delivery/leiauteFichas.h"
 #include "delivery/valoresControle.h"
+#include "import/checks/criticaPerfil.h"
 #include "import/errosImportacao.h"
 #include "import/estadoLeitura.h"
 #include "import/records/chavesRegistros.h"
@@ -172,8 +173,13 @@ QString Obtem_Registro_TXT() {
     if (indice == IndiceFichaAusente) {
         RegistroValido = false;
         const QString tipo = TipoRegistro.toUpper();
-        if (TipoDeFicha(TipoRegistro))
+        if (TipoDeFicha(TipoRegistro)) {
+            // A sheet that the declaration lacks although its profile allows it is still
+            // refused with a row, not silently.
+            if (Critica_Perfil(registro.left(4).trimmed()))
+                grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, 1, "900020");
             return registro;
+        }
         if (tipo == "R80" || tipo == "R81") {
             RegistroValido = true;
             return registro;

@@ -1,0 +1,283 @@
+#include "delivery/leiauteFichas.h"
+#include "import/checks/criticaPerfil.h"
+#include "import/errosImportacao.h"
+#include "import/estadoLeitura.h"
+#include "import/leituraR01.h"
+#include "import/records/chavesRegistros.h"
+#include "import/records/importacaoRegistro.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estabelecimentoCorrente.h"
+#include "store/mensagens.h"
+#include "support/declaracaoArquivoTeste.h"
+#include "support/declaracoesTeste.h"
+#include "support/importacaoTeste.h"
+#include "support/linhasTeste.h"
+
+namespace zovi {
+namespace {
+
+using teste::Arquivo;
+using teste::HeaderTeste;
+using teste::R01Teste;
+
+const QByteArray Trailer = "T9" + QByteArray(100, '0');
+const QString CNPJ = "11222333000181";
+
+class CriticasR01 : public teste::TesteImportacao {};
+
+TEST_F(CriticasR01, FindingsByCase) {
+    struct Caso {
+        const char *nome;
+        QList<QPair<int, QString>> campos;
+        QStringList erros;
+    };
+    // A special situation ending on 31 March: the period is the first quarter.
+    const QList<QPair<int, QString>> primeiroTrimestre = {{5, "1"},     {8, "3"},  {9, "3103"},
+                                                          {11, "3103"}, {26, "0"}, {28, "4"}};
+    const auto com = [&](QList<QPair<int, QString>> campos, QPair<int, QString> mais) {
+        campos.append(mais);
+        return campos;
+    };
+    const QList<Caso> casos = {
+        {"filial", {{4, "11222333000262"}}, {"00002|R01|04|900240|2"}},
+        {"dois campos", {{8, "7"}, {34, "1"}}, {"00002|R01|08|900240|2", "00002|R01|34|900240|2"}},
+        {"ultimo mes IPI", {{35, "12"}}, {"00002|R01|35|900240|2"}},
+        {"qualificacao 4", {{29, "4"}}, {"00002|R01|26|900342|2"}},
+        {"retificadora sem recibo", {{6, "1"}}, {"00002|R01|07|900900|2"}},
+        {"original com recibo", {{7, "123456789012"}}, {"00002|R01|07|900255|2"}},
+        {"periodo ate junho", {{11, "3006"}}, {"00002|R01|11|900310|2"}},
+        {"arbitrado 1000", com(primeiroTrimestre, {31, "1000"}), {"00002|R01|31|900400|2"}},
+        {"arbitrado 0100",
+         com(primeiroTrimestre, {31, "0100"}),
+         {"00002|R01|31|900380|2", "00002|R01|31|900390|2"}},
+        {"entidade 99", {{46, "99"}}, {"00002|R01|46|900470|2"}},
+        {"evento especial 16 maio",
+         {{5, "1"}, {8, "3"}, {9, "1505"}, {11, "1605"}, {26, "0"}},
+         {"00002|R01|11|900320|2"}},
+        {"desenquadramento em outro ano", {{47, "1"}, {48, "01012003"}}, {"00002|R01|48|900240|2"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixa.exibidas.clear();
+        Importa(Arquivo({HeaderTeste(), R01Teste(c.campos), Trailer}));
+        if (c.erros.isEmpty()) {
+            EXPECT_FALSE(ImportacaoRejeitada);
+            EXPECT_EQ(Caixas(), QStringList{MontaTextoMensagem(TextoMensagem("900005"))});
+            Executa("DELETE FROM DECLARACAO");
+            continue;
+        }
+        EXPECT_TRUE(ImportacaoRejeitada);
+        EXPECT_EQ(Erros(DeclaracaoTemporaria), c.erros);
+        Executa("DELETE FROM DECLARACAO");
+        Executa("DELETE FROM ERRO_PENDENCIA");
+    }
+}
+
+TEST(LeituraR01, ArbitratedQuartersOfForms8And9FollowTheCodes) {
+    EXPECT_EQ(TrimestresArbitramentoR01("9", "0000", "1414"), "0101");
+    EXPECT_EQ(TrimestresArbitramentoR01("8", "1111", "4000"), "1000");
+    EXPECT_EQ(TrimestresArbitramentoR01("1", "1010", "4444"), "1010");
+}
+
+// Records checked against a declaration held in RegDeclaracao.
+class ChavesRegistros : public teste::TesteImportacao {
+protected:
+    void SetUp() override {
+        TesteImportacao::SetUp();
+        RegDeclaracao = TypeDeclaracao();
+        RegDeclaracao.Nu_CNPJ = CNPJ;
+        RegDeclaracao.In_Situacao_Declaracao = "0";
+        RegDeclaracao.In_Retificadora = "0";
+        RegDeclaracao.In_Forma_Tributacao = "1";
+        RegDeclaracao.In_Qualificacao_PJ = "1";
+        RegDeclaracao.In_Forma_Apuracao = "2";
+        RegDeclaracao.In_Trimestres_Periodo = "1111";
+        RegDeclaracao.In_Trimestres_Arbitramento = "0000";
+        RegDeclaracao.Da_Periodo_Inicial = "0101";
+        RegDeclaracao.Da_Periodo_Final = "3112";
+        SequenciaRegistro = 7;
+    }
+
+    static QString Registro(const QString &tipo, const QString &subchave) {
+        return tipo + subchave + CNPJ + "00";
+    }
+};
+
+TEST_F(ChavesRegistros, KeyFieldsByCase) {
+    struct Caso {
+        const char *nome;
+        QString forma;
+        QString apuracao;
+        QString registro;
+        QStringList erros;
+    };
+    const QList<Caso> casos = {
+        {"R06 trimestre 00 trimestral",
+         "1",
+         "2",
+         Registro("R06", " 0003"),
+         {"00007|R06|03|900040|4", "00007|R06|04|900240|4"}},
+        {"R13 trimestre 00 anual", "1", "1", Registro("R13", " 0001"), {}},
+        {"R14 trimestre 00", "2", "1", Registro("R14", " 0001"), {"00007|R14|03|900240|4"}},
+        {"R04 anual trimestre 2", "1", "1", Registro("R04", " 0201"), {"00007|R04|03|900080|4"}},
+        {"R20 mes 13", "1", "2", Registro("R20", " 1301"), {"00007|R20|03|900240|4"}},
+        {"R23 letra K", "1", "2", Registro("R23", "K0501"), {"00007|R23|02|900240|4"}},
+        {"R23 letra G mes 01", "1", "2", Registro("R23", "G0101"), {"00007|R23|03|900085|2"}},
+        {"R06 coluna 2 sem atividade rural",
+         "1",
+         "2",
+         Registro("R06", " 0102"),
+         {"00007|R06|04|900180|2"}},
+        {"R37 sequencia 21", "1", "2", Registro("R37", " 0021"), {"00007|R37|03|900240|4"}},
+        {"R02 outro CNPJ",
+         "1",
+         "2",
+         "R02 0000" + QString("99888777000100") + "00",
+         {"00007|R02|04|900190|2"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        RegDeclaracao.In_Forma_Tributacao = c.forma;
+        RegDeclaracao.In_Forma_Apuracao = c.apuracao;
+        CNPJDivergente = false;
+        EXPECT_EQ(CriticaChaveTXT(c.registro), c.erros.isEmpty() ? 0 : -1);
+        EXPECT_EQ(Erros(0), c.erros);
+        Executa("DELETE FROM ERRO_PENDENCIA");
+    }
+    EXPECT_TRUE(CNPJDivergente);
+}
+
+TEST_F(ChavesRegistros, ColumnTwoOfTheEstimateSheetsNeedsTheQualification) {
+    RegDeclaracao.In_Qualificacao_PJ = "2";
+    EXPECT_EQ(CriticaChaveTXT(Registro("R06", " 0102")), -1);
+    EXPECT_EQ(Erros(0), QStringList{"00007|R06|04|900160|2"});
+}
+
+TEST_F(ChavesRegistros, ExciseTaxPeriodMustFallInTheEstablishmentsPeriod) {
+    RegEstabelecimento.Da_Periodo_Inicial = "2503";
+    RegEstabelecimento.Da_Periodo_Final = "3112";
+    MarcaEstabelecimento = "000181";
+    const auto registro = [&](const char *mesPeriodo) {
+        return Registro("R29", QString(" ") + mesPeriodo) + "000181";
+    };
+    EXPECT_EQ(CriticaChaveTXT(registro("0302")), -1);
+    EXPECT_EQ(CriticaChaveTXT(registro("0303")), 0);
+    EXPECT_EQ(CriticaChaveTXT(registro("0201")), -1);
+    EXPECT_EQ(Erros(0), (QStringList{"00007|R29|04|900120|4", "00007|R29|04|900120|4"}));
+    Executa("DELETE FROM ERRO_PENDENCIA");
+    MarcaEstabelecimento = "000262";
+    EXPECT_EQ(CriticaChaveTXT(registro("0400")), -1);
+    EXPECT_EQ(Erros(0), QStringList{"00007|R29|08|900795|2"});
+}
+
+TEST_F(ChavesRegistros, SecondR28OfTheSameEstablishmentIsRefused) {
+    const qint32 d = teste::InsereDeclaracao();
+    RegDeclaracao.In_Declaracao = d;
+    teste::InsereLinha("IPI_ESTABELECIMENTOS",
+                       {{"In_Declaracao", d}, {"Nu_CNPJ_Estabelecimento", "000181"}});
+    RegistroValido = true;
+    ChaveErro = "R28";
+    RegistraDuplicata(Registro("R28", " 0002") + "000181");
+    EXPECT_FALSE(RegistroValido);
+    EXPECT_EQ(Erros(d), QStringList{"00007|R28|07|900017|4"});
+}
+
+TEST_F(ChavesRegistros, ChildKeysCarryTheParentsSequence) {
+    SequenciaPai = 0;
+    RegistraDuplicata(Registro("R39", " 0003"));
+    EXPECT_EQ(ChaveDuplicataTXT(Registro("R40", " 0001")), Registro("R40", " 0001") + "3  ");
+    RegistraDuplicata(Registro("R39", " 0004"));
+    EXPECT_EQ(ChaveDuplicataTXT(Registro("R40", " 0001")), Registro("R40", " 0001") + "4  ");
+}
+
+class Perfil : public ChavesRegistros {};
+
+TEST_F(Perfil, SheetsByCharacteristics) {
+    struct Caso {
+        const char *chave;
+        QList<QPair<CampoFixo<1> TypeDeclaracao::*, QString>> campos;
+        bool aceito;
+        QString erro;
+    };
+    using D = TypeDeclaracao;
+    const QList<Caso> casos = {
+        {"R04", {{&D::In_Forma_Tributacao, "2"}}, false, "900020"},
+        {"R04", {{&D::In_Forma_Tributacao, "8"}}, false, "900025"},
+        {"R47", {{&D::In_Forma_Tributacao, "8"}}, true, ""},
+        {"R11", {{&D::In_Forma_Apuracao, "2"}}, false, "900020"},
+        {"R11", {{&D::In_Forma_Apuracao, "1"}}, true, ""},
+        {"R13",
+         {{&D::In_Forma_Tributacao, "8"}, {&D::In_Lucro_Exploracao, "1"}, {&D::In_Refis, "1"}},
+         false,
+         "900025"},
+        {"R13", {{&D::In_Forma_Tributacao, "8"}, {&D::In_Lucro_Exploracao, "0"}}, false, "900020"},
+        {"R23C", {{&D::In_Perfumaria, "0"}}, false, "900020"},
+        {"R23A", {{&D::In_Combustiveis, "1"}}, true, ""},
+        {"R29", {{&D::In_IPI, "1"}}, false, "900795"},
+        {"R57", {{&D::In_Refis, "1"}}, true, ""},
+        {"R02", {}, true, ""},
+        {"R50", {}, true, ""},
+    };
+    const TypeDeclaracao base = RegDeclaracao;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.chave);
+        RegDeclaracao = base;
+        for (const auto &[campo, valor] : c.campos)
+            RegDeclaracao.*campo = valor;
+        EXPECT_EQ(Critica_Perfil(c.chave), c.aceito);
+        EXPECT_EQ(Erros(0), c.erro.isEmpty()
+                                ? QStringList{}
+                                : QStringList{QString("00007|%1|01|%2|4").arg(c.chave, c.erro)});
+        Executa("DELETE FROM ERRO_PENDENCIA");
+    }
+}
+
+TEST_F(Perfil, OneSuccessorOnlyForEvent3) {
+    const qint32 d = teste::InsereDeclaracao();
+    RegDeclaracao.In_Declaracao = d;
+    RegDeclaracao.In_Evento = "3";
+    EXPECT_TRUE(Critica_Perfil("R52"));
+    teste::InsereLinha("PJ_DADOS_SUCESSORAS", {{"In_Declaracao", d}});
+    EXPECT_FALSE(Critica_Perfil("R52"));
+    EXPECT_EQ(Erros(d), QStringList{"00007|R52|01|900055|4"});
+}
+
+// Sheet 06C, the only one with signed amounts of format 10.
+class Formato10 : public ChavesRegistros {
+protected:
+    QString Registro06(const char *tipo, const QString &valor) {
+        RsDicLayout = SQLDicFichasDicLinhas("06C");
+        const LinhaLeiaute *campo = nullptr;
+        for (const LinhaLeiaute &l : RsDicLayout->linhas)
+            if (!campo && l.Co_Formato[0] == 10)
+                campo = &l;
+        EXPECT_NE(campo, nullptr);
+        t = RsDicLayout->Nu_Pri_Cpo_Tabela + campo->Nu_Ordem_Layout -
+            RsDicLayout->Nu_Pri_Cpo_Layout;
+        QString registro = Registro(tipo, " 0101");
+        for (const LinhaLeiaute &l : RsDicLayout->linhas)
+            if (l.Nu_Ordem_Layout >= RsDicLayout->Nu_Pri_Cpo_Layout)
+                registro += &l == campo ? "-" + valor.rightJustified(l.Nu_Tamanho - 1, '0')
+                                        : QString(l.Nu_Tamanho, '0');
+        return registro;
+    }
+    int t = 0;
+};
+
+TEST_F(Formato10, NegativeOnlyInR06OfQualification3) {
+    RegDeclaracao.In_Qualificacao_PJ = "3";
+    const QString negativo = "12345"; // written with its minus sign
+    const QString r06 = Registro06("R06", negativo);
+    RegistroTabela linha = NovaLinhaImportada(RsDicLayout->No_Tabela);
+    Importa_Registro("06C", r06, linha, 1);
+    EXPECT_TRUE(RegistroValido);
+    EXPECT_EQ(linha.valores[t].toLongLong(), -teste::Valor("123.45"));
+    Importa_Registro("06C", Registro06("R09", negativo), linha, 1);
+    EXPECT_FALSE(RegistroValido);
+    ASSERT_EQ(Erros(0).size(), 1) << Erros(0).join(",").toStdString();
+    EXPECT_TRUE(Erros(0)[0].endsWith("|900245|4"));
+}
+
+} // namespace
+} // namespace zovi

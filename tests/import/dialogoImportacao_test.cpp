@@ -1,0 +1,176 @@
+#include "import/dialogoImportacao.h"
+#include "import/errosImportacao.h"
+#include "import/estadoLeitura.h"
+#include "import/frmErroImportacao.h"
+#include "import/frmImportar.h"
+#include "import/listaErrosImportacao.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/marcadores.h"
+#include "store/mensagens.h"
+#include "support/declaracoesTeste.h"
+#include "support/importacaoTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace zovi {
+namespace {
+
+using teste::Arquivo;
+using teste::HeaderTeste;
+using teste::R01Teste;
+
+const QByteArray Trailer = "T9" + QByteArray(100, '0');
+
+TEST(ArquivosImportacao, OfferedNames) {
+    AnoExercicio = "2005";
+    struct Caso {
+        const char *nome;
+        bool oferecido;
+    };
+    const QList<Caso> casos = {{"11222333000181-ZOVI-2005-2004-ORIGI.dec", true},
+                               {"DECLARA.DEC", true},
+                               {"antigo.ovn", true},
+                               {"zovi2005.txt", true},
+                               {"zovi2004.txt", false},
+                               {"recibo.rec", false},
+                               {"dec", false}};
+    for (const Caso &c : casos)
+        EXPECT_EQ(ArquivoOferecidoImportacao(c.nome), c.oferecido) << c.nome;
+}
+
+class Dialogo : public teste::TesteImportacao {
+protected:
+    void Escreve(const QString &nome, const QByteArray &bytes) {
+        QFile arquivo(QDir(DiretorioPrograma).filePath(nome));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(bytes);
+    }
+
+    QList<qint32> mostradas;
+    QStringList errosMostrados;
+    DialogoImportacao dialogo{[this](qint32 chave) {
+        mostradas.append(chave);
+        errosMostrados = Erros(chave);
+        ListaErrosImportacao(chave, 0).Fecha();
+    }};
+};
+
+TEST_F(Dialogo, RefusedR01ShowsItsErrorsAndLeavesNoTemporaryRow) {
+    Escreve("r.dec", Arquivo({HeaderTeste(), R01Teste({{4, "11222333000262"}}), Trailer}));
+    dialogo.Importa(DiretorioPrograma, " r.dec ");
+    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_EQ(errosMostrados, QStringList{"00002|R01|04|900240|2"});
+    EXPECT_EQ(ContaDeclaracoes(), 0);
+    EXPECT_EQ(DeclaracaoTemporaria, 0);
+    EXPECT_FALSE(ImportacaoRejeitada);
+}
+
+TEST_F(Dialogo, R01AfterAnEmptyLineLeavesNoTemporaryRow) {
+    QByteArray bytes = Arquivo({HeaderTeste()}) + "\r\n" + Arquivo({R01Teste(), Trailer});
+    Escreve("r.dec", bytes);
+    dialogo.Importa(DiretorioPrograma, "r.dec");
+    EXPECT_TRUE(Caixas().contains(MontaTextoMensagem(TextoMensagem("900002"))));
+    EXPECT_EQ(ContaDeclaracoes(), 0);
+}
+
+TEST_F(Dialogo, CleanImportShowsNoList) {
+    Escreve("r.dec", Arquivo({HeaderTeste(), R01Teste(), Trailer}));
+    dialogo.Importa(DiretorioPrograma, "r.dec");
+    EXPECT_TRUE(mostradas.isEmpty());
+    EXPECT_EQ(ContaDeclaracoes(), 1);
+    EXPECT_EQ(RegDeclaracao.In_Declaracao, 0);
+}
+
+TEST_F(Dialogo, ProfileWarningsAreListedButNotCounted) {
+    const qint32 d = teste::InsereDeclaracao();
+    RegDeclaracao.In_Declaracao = d;
+    grava_erro(AvisoImportacao, 4, "R04", 1, "900025");
+    grava_erro(AvisoImportacao, 5, "R20", 1, "900027");
+    ListaErrosImportacao lista(0, d);
+    EXPECT_EQ(lista.Total(), "Total de Erros - 0");
+    EXPECT_EQ(ContaPendenciasImportacao(d), 2);
+    grava_erro(AvisoImportacao, 6, "R99", 1, "900010");
+    EXPECT_EQ(lista.Total(), "Total de Erros - 1");
+    // A text given in place of a code has no code.
+    grava_erro(ErroImportacao, 7, "R01", 0, "Texto livre");
+    EXPECT_EQ(Erros(d).last(), "00007|R01|||2");
+}
+
+TEST_F(Dialogo, ErrorWindowListsTheRunsRowsAndDeletesThemOnClose) {
+    const qint32 d = teste::InsereDeclaracao();
+    RegDeclaracao.In_Declaracao = d;
+    RegDeclaracao.Nu_CNPJ = "11222333000181";
+    RegDeclaracao.In_Situacao_Declaracao = "0";
+    RegDeclaracao.In_Retificadora = "1";
+    grava_erro(AvisoImportacao, 12, "R04", 1, "900020");
+    grava_erro(AvisoImportacao, 3, "R02", 14, "900240");
+    qint32 outra = teste::InsereDeclaracao();
+    grava_erro(AvisoImportacao, 3, "R02", 14, "900240", outra);
+    frmErroImportacao janela(d);
+    janela.show();
+    EXPECT_EQ(janela.PanCgcPend->text(), "11.222.333/0001-81");
+    EXPECT_EQ(janela.PanAnoPend->text(), "2004");
+    EXPECT_EQ(janela.PanTipopend->text(), "Retificadora");
+    EXPECT_EQ(janela.PanErro->text(), "Total de Erros - 2");
+    const auto *modelo = janela.TDBGrid1->model();
+    ASSERT_EQ(modelo->rowCount(), 2);
+    EXPECT_EQ(modelo->index(0, 0).data().toString(), "00003");
+    EXPECT_EQ(modelo->index(0, 2).data().toString(), "14");
+    EXPECT_EQ(modelo->headerData(3, Qt::Horizontal).toString(), QString::fromUtf8("Descrição "));
+    QTest::mouseClick(janela.ComFechar, Qt::LeftButton);
+    EXPECT_TRUE(Erros(d).isEmpty());
+    EXPECT_EQ(Erros(outra).size(), 1);
+}
+
+TEST_F(Dialogo, WindowOffersTheFilesAndImportsTheChosenOne) {
+    Escreve("b.DEC", Arquivo({HeaderTeste(), R01Teste(), Trailer}));
+    Escreve("a.txt", "x");
+    const QString atual = QDir::currentPath();
+    frmImportar janela;
+    janela.show();
+    janela.MudaPasta(DiretorioPrograma);
+    ASSERT_EQ(janela.lstArquivos->count(), 1);
+    EXPECT_EQ(janela.lstArquivos->item(0)->text(), "b.DEC");
+    EXPECT_FALSE(janela.cmdOk->isEnabled());
+    QTest::keyClicks(janela.Text1, "   ");
+    EXPECT_FALSE(janela.cmdOk->isEnabled());
+    janela.lstArquivos->setCurrentRow(0);
+    EXPECT_EQ(janela.Text1->text(), "b.DEC");
+    ASSERT_TRUE(janela.cmdOk->isEnabled());
+    QTest::mouseClick(janela.cmdOk, Qt::LeftButton);
+    EXPECT_EQ(ContaDeclaracoes(), 1);
+    EXPECT_FALSE(janela.cmdOk->isEnabled());
+    EXPECT_EQ(janela.lblCGC->text(), "11.222.333/0001-81");
+    EXPECT_EQ(janela.ProgressBar1->value(), 100);
+    EXPECT_EQ(QDir::currentPath(), atual);
+}
+
+TEST_F(Dialogo, ClosingTheWindowRemovesUnfinishedImports) {
+    const qint32 antiga = teste::InsereDeclaracao(OperacaoSubstituida, 0);
+    const qint32 nova = teste::InsereDeclaracao(OperacaoImportacao, antiga);
+    Executa("UPDATE DECLARACAO SET In_Decla_Excluida = ? WHERE In_Declaracao = ?", {nova, antiga});
+    {
+        frmImportar janela;
+        janela.show();
+        QTest::mouseClick(janela.cmdCancelar, Qt::LeftButton);
+    }
+    EXPECT_EQ(ContaDeclaracoes(), 1);
+    EXPECT_EQ(ValorUnico("SELECT In_Operacao || '/' || In_Decla_Excluida FROM DECLARACAO WHERE "
+                         "In_Declaracao = ?",
+                         {antiga})
+                  .toString(),
+              "0/0");
+}
+
+} // namespace
+} // namespace zovi
