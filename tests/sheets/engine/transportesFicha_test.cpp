@@ -3,6 +3,7 @@
 
 #include "support/linhasTeste.h"
 
+#include "sheets/engine/regrasCalculo.h"
 #include "sheets/engine/regrasTransporte.h"
 #include "sheets/engine/transportesFicha.h"
 #include "store/consulta.h"
@@ -295,6 +296,79 @@ TEST_F(TransportesFicha, RegrasCodificadas) {
     // 14B without its row of incentivised revenue is a fault for its caller.
     Recomeca();
     EXPECT_THROW(Calcula_Transporte_Codificado("F14B", 1, 1, 1), ErroZovi);
+}
+
+// The two coded rules that read stored rows: the exploitation result of sheet 08 from sheet 06,
+// and the incentive reductions of sheet 14B from sheet 13.
+TEST_F(TransportesFicha, RegrasQueLeemOutrasFichas) {
+    struct Caso {
+        QString nome;
+        QString ficha;
+        int item;
+        QMap<int, QString> celulas; // of the sheet being computed, grid column 2
+        QList<Celula> fontes;
+        const char *esperado;
+        bool rural = false;
+    };
+    const QList<Caso> casos = {
+        {"08 29",
+         "08",
+         29,
+         {},
+         {{"06A", 20, 1, 1, "100"}, {"06A", 21, 1, 1, "50"}, {"06A", 32, 1, 1, "30"}},
+         "120"},
+        {"08 29 com ajustes",
+         "08",
+         29,
+         {{17, "10"}, {28, "5"}},
+         {{"06A", 20, 1, 1, "100"}, {"06A", 21, 1, 1, "50"}, {"06A", 32, 1, 1, "30"}},
+         "55"},
+        {"08 29 rural",
+         "08",
+         29,
+         {},
+         {{"06AR", 20, 1, 1, "100"}, {"06AR", 20, 2, 1, "40"}, {"06AR", 36, 2, 1, "30"}},
+         "110",
+         true},
+        {"08 29 negativo", "08", 29, {}, {{"06A", 32, 1, 1, "30"}}, "0"},
+        {"14B 25", "14B", 25, {{22, "100000"}}, {{"13", 8, 1, 1, "50000"}}, "7500"},
+        {"14B 26", "14B", 26, {{22, "100000"}}, {{"13", 8, 1, 1, "50000"}}, "2000"},
+        {"14B 30", "14B", 30, {{22, "100000"}}, {{"13", 16, 1, 1, "20000"}}, "2250"},
+        {"14B 31", "14B", 31, {{22, "100000"}}, {{"13", 16, 1, 1, "20000"}}, "600"},
+        {"14B 50", "14B", 50, {{22, "100000"}}, {{"13", 48, 1, 1, "100000"}}, "4999,5"},
+        // The share is over the whole presumed profit: the base and the BEFIEX part.
+        {"14B 25 com BEFIEX",
+         "14B",
+         25,
+         {{21, "25000"}, {22, "100000"}},
+         {{"13", 8, 1, 1, "50000"}},
+         "6000"},
+        {"14B 26 com BEFIEX",
+         "14B",
+         26,
+         {{21, "25000"}, {22, "100000"}},
+         {{"13", 8, 1, 1, "50000"}},
+         "1600"},
+        {"14B 26 sem adicional", "14B", 26, {{22, "60000"}}, {{"13", 8, 1, 1, "60000"}}, "0"},
+        {"14B 25 sem base", "14B", 25, {{22, "-1"}}, {}, "0"},
+    };
+    for (const Caso &caso : casos) {
+        Recomeca();
+        RegDeclaracao.In_AtivRural = caso.rural ? "1" : "0";
+        for (const Celula &c : caso.fontes)
+            Poe(c);
+        MontaFichaSintetica(caso.ficha, 60, 5);
+        for (auto it = caso.celulas.begin(); it != caso.celulas.end(); ++it)
+            CelulaSintetica(it.key(), 2) = it.value();
+        EXPECT_EQ(Calcula_Regra_Codificada("F" + caso.ficha, caso.item, 2, caso.ficha),
+                  M(caso.esperado))
+            << caso.nome.toStdString();
+    }
+    // A quarter without its row of sheet 13 is a fault of the rule.
+    Recomeca();
+    MontaFichaSintetica("14B", 60, 5);
+    CelulaSintetica(22, 2) = "1000";
+    EXPECT_THROW(Calcula_Regra_Codificada("F14B", 25, 2, "14B"), ErroZovi);
 }
 
 TEST_F(TransportesFicha, CompensacaoDePrejuizoSomaAsColunasPositivas) {
