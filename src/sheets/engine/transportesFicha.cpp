@@ -18,6 +18,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <optional>
+
 namespace zovi {
 
 namespace {
@@ -52,6 +54,10 @@ const SelecaoCelula &SelecaoDaTabela(const QString &tabela) {
     return *selecoes.insert(tabela, selecao);
 }
 
+// The rows read during one run of Calcula_Transportes_Ficha, by table and key values (an empty
+// record for none): the stored sheets do not change while it runs.
+QHash<QString, QSqlRecord> *registrosLidos = nullptr;
+
 int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
     if (TipoPeriodo == "M" || TipoPeriodo == "D")
         return Mes_Da_Coluna(colunaGrade, ficha);
@@ -81,15 +87,30 @@ Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int per
         else
             valores.append(periodo);
     }
-    QSqlQuery q = Executa(selecao.sql, valores);
-    if (!q.next())
+    std::optional<QSqlRecord> registro;
+    QString chave;
+    if (registrosLidos) {
+        chave = tabela;
+        for (const QVariant &v : valores)
+            chave += '|' + v.toString();
+        const auto lido = registrosLidos->constFind(chave);
+        if (lido != registrosLidos->constEnd())
+            registro = *lido;
+    }
+    if (!registro) {
+        QSqlQuery q = Executa(selecao.sql, valores);
+        registro = q.next() ? q.record() : QSqlRecord();
+        if (registrosLidos)
+            registrosLidos->insert(chave, *registro);
+    }
+    if (registro->isEmpty())
         return Moeda();
     const QString nome = QString("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'));
-    const int posicao = q.record().indexOf(nome);
+    const int posicao = registro->indexOf(nome);
     if (posicao < 0)
         throw ErroZovi(Erro::CampoNaoEncontrado,
                        "Item não encontrado nesta coleção: " + tabela + "." + nome);
-    const QVariant valor = q.value(posicao);
+    const QVariant valor = registro->value(posicao);
     if (valor.isNull() || valor.toString().trimmed().isEmpty())
         return Moeda();
     return Moeda::DeVariant(valor);
@@ -125,6 +146,11 @@ Moeda Valor_Transporte_Linha(int linha, int colunaValor, int periodo, int item, 
 void Calcula_Transportes_Ficha(const QString &ficha) {
     if (RegDeclaracao.In_Situacao_Declaracao == "1" && !ficha.startsWith("06"))
         return;
+    QHash<QString, QSqlRecord> registros;
+    registrosLidos = &registros;
+    struct Esquece {
+        ~Esquece() { registrosLidos = nullptr; }
+    } esquece;
     try {
         for (int n = 1; n <= std::min(QtdColunasValor, MaxColunasValor); ++n) {
             for (const int linha : ListasDaColuna(n).Transportadas.Elementos()) {
