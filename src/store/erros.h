@@ -13,6 +13,7 @@ namespace Erro {
 constexpr long ChamadaInvalida = 5;
 constexpr long Estouro = 6;
 constexpr long IndiceForaDoIntervalo = 9;
+constexpr long DivisaoPorZero = 11;
 constexpr long TiposIncompativeis = 13;
 constexpr long NomeArquivoInvalido = 52;
 constexpr long ArquivoNaoEncontrado = 53;

@@ -7,7 +7,7 @@
 
 #include <QLocale>
 
-#include <set>
+#include <map>
 #include <tuple>
 
 namespace zovi {
@@ -32,13 +32,14 @@ CampoTransportado &SlotDoCodigo(int seqCampo) {
 
 using ChaveTransporte = std::tuple<int, int, int>; // Seq_Campo, In_Periodo, In_Coluna
 
-std::set<ChaveTransporte> LinhasGravadas(const QString &ficha) {
-    std::set<ChaveTransporte> linhas;
-    QSqlQuery q = Executa("SELECT Seq_Campo, In_Periodo, In_Coluna FROM TRANSPORTE "
+// The sheet's stored rows and their values.
+std::map<ChaveTransporte, QVariant> LinhasGravadas(const QString &ficha) {
+    std::map<ChaveTransporte, QVariant> linhas;
+    QSqlQuery q = Executa("SELECT Seq_Campo, In_Periodo, In_Coluna, Va_Transporte FROM TRANSPORTE "
                           "WHERE In_Declaracao = ? AND In_Ficha = ?",
                           {RegDeclaracao.In_Declaracao, ficha});
     while (q.next())
-        linhas.insert({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
+        linhas[{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()}] = q.value(3);
     return linhas;
 }
 
@@ -144,7 +145,7 @@ void GravaTransportes(const QString &ficha) {
         GravaSaldoEstabelecimento();
         return;
     }
-    std::set<ChaveTransporte> gravadas = LinhasGravadas(ficha);
+    std::map<ChaveTransporte, QVariant> gravadas = LinhasGravadas(ficha);
     for (int i = 0; i < aTransportes.size(); ++i) {
         const CampoTransportado &slot = aTransportes[i];
         if (!slot.codigo)
@@ -155,7 +156,11 @@ void GravaTransportes(const QString &ficha) {
                 const auto &valor = slot.valores[periodo][coluna];
                 if (!valor)
                     continue;
-                if (gravadas.contains({seqCampo, periodo, coluna})) {
+                const auto gravada = gravadas.find({seqCampo, periodo, coluna});
+                if (gravada != gravadas.end()) {
+                    // A row that already holds the value is left alone.
+                    if (!gravada->second.isNull() && Moeda::DeVariant(gravada->second) == *valor)
+                        continue;
                     ExecutaComando("UPDATE TRANSPORTE SET Va_Transporte = ? "
                                    "WHERE In_Declaracao = ? AND In_Ficha = ? AND Seq_Campo = ? "
                                    "AND In_Periodo = ? AND In_Coluna = ?",
@@ -166,10 +171,10 @@ void GravaTransportes(const QString &ficha) {
                 // The slot's heading row names its field code; it is written once.
                 if (!gravadas.contains({seqCampo, 0, 0})) {
                     InsereLinha(ficha, seqCampo, 0, 0, *slot.codigo);
-                    gravadas.insert({seqCampo, 0, 0});
+                    gravadas[{seqCampo, 0, 0}] = slot.codigo->ParaVariant();
                 }
                 InsereLinha(ficha, seqCampo, periodo, coluna, *valor);
-                gravadas.insert({seqCampo, periodo, coluna});
+                gravadas[{seqCampo, periodo, coluna}] = valor->ParaVariant();
             }
         }
     }

@@ -145,7 +145,9 @@ struct CampoLinha {
 
 void CarregaRegistros(const QString &ficha) {
     int coluna = PrimeiraColunaValor;
-    if (ficha == "25" && RegDeclaracao.In_Meses_Real.texto().indexOf('1') == 0)
+    // Sheet 25 has no row for January's first column: its first row goes one column on. The
+    // rows are made by the sheet's months, so January is looked for among them.
+    if (ficha == "25" && aMesesFicha[1] == 1)
         coluna = PrimeiraColunaValor + 1;
     const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
     const QList<ColunaEsquema> colunas = ColunasTabela(selecao.tabela);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "store/moeda.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zovi {
+
+// The coded calculation rules ("#F20   I28"): the value of one item of the sheet built last in
+// one grid column, chosen by the rule's sheet code ("F20") and item; 0 for a code or item
+// without a rule. Faults go to the caller (Avalia_Formula).
+Moeda Calcula_Regra_Codificada(const QString &codigo, int item, int colunaGrade,
+                               const QString &ficha);
+
+// The grid column a coded rule computes, and the readings the rules share.
+class ColunaRegra {
+public:
+    ColunaRegra(int colunaGrade, QString ficha) : coluna(colunaGrade), ficha(std::move(ficha)) {}
+
+    // [n]: strictly read, an empty or non-numeric cell is a fault.
+    Moeda operator[](int item) const;
+    // lenient [n]: empty or non-numeric text counts 0.
+    Moeda Brando(int item) const;
+    // [n other]: the other value column of the same period, on sheets with two.
+    Moeda Outra(int item) const;
+    Moeda BrandoOutra(int item) const;
+    // [n previous]: the same value column of the previous period.
+    Moeda Anterior(int item) const;
+    // The item's cell holds no text at all.
+    bool Vazio(int item) const;
+
+    // Value column 1 (even grid columns) or 2, on sheets with two.
+    int ColunaValor() const { return coluna % 2 == 0 ? 1 : 2; }
+    int ColunaOutra() const { return ColunaValor() == 1 ? coluna + 1 : coluna - 1; }
+    int Mes() const;
+    int Trimestre() const;
+    // The month on monthly sheets, otherwise the quarter.
+    int Periodo() const;
+
+    int coluna;
+    QString ficha;
+};
+
+// The rules of the PIS/Pasep and Cofins sheets (codes "F20" to "F27G"); none for other codes.
+std::optional<Moeda> Calcula_Regra_PisCofins(const QString &codigo, int item, const ColunaRegra &c);
+
+} // namespace zovi

@@ -1,0 +1,137 @@
+#include "sheets/engine/totaisFicha.h"
+
+#include "sheets/engine/avaliacaoFormula.h"
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/recalculoDeclaracao.h"
+#include "store/declaracaoCorrente.h"
+#include "store/mascarasExibicao.h"
+#include "store/moeda.h"
+#include "store/transportes.h"
+
+#include <QList>
+
+namespace zovi {
+
+namespace {
+
+constexpr Moeda MinimoValor = Moeda::DeBruto(-999999999999900); // -99.999.999.999,99
+constexpr Moeda MaximoValor = Moeda::DeBruto(9999999999999900); // 999.999.999.999,99
+const QString SemEstouro = "-1";
+
+// The grid columns of value column n to recompute: all periods, or the period of one column.
+QList<int> ColunasDoCalculo(int n, int colunaGrade) {
+    QList<int> colunas;
+    const int q = QtdColunasValor;
+    if (colunaGrade < 0) {
+        for (int g = 1 + n; g <= ArrayGrid.UltimaColuna(); g += q)
+            colunas.append(g);
+        return colunas;
+    }
+    // The first grid column of the period (value column 1), then n - 1 further on.
+    int primeira = colunaGrade;
+    if (q == 2)
+        primeira = colunaGrade % 2 == 0 ? colunaGrade : colunaGrade - 1;
+    else if (q == 3)
+        primeira = colunaGrade - (colunaGrade + 1) % 3;
+    const int g = primeira + n - 1;
+    if (g >= 2 && g <= ArrayGrid.UltimaColuna())
+        colunas.append(g);
+    return colunas;
+}
+
+// The item that the out-of-range report names: the first item of the row.
+QString ItemDaLinha(int linha) {
+    for (int k = 1; k < aItemLinha.size(); ++k)
+        if (aItemLinha[k] == linha)
+            return QString::number(k);
+    return QString::number(aItemLinha.size());
+}
+
+int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
+    if (TipoPeriodo == "M" || TipoPeriodo == "D")
+        return Mes_Da_Coluna(colunaGrade, ficha);
+    return Trimestre_Da_Coluna(colunaGrade);
+}
+
+// A total's text: its display mask, or the clean mask when the display mask shows a
+// percentage (formatting by "%" would multiply by 100).
+QString TextoDoTotal(Moeda valor, const ColunaLinha &coluna) {
+    const QString &mascara =
+        coluna.mascaraExibicao.contains('%') ? coluna.mascaraLimpa : coluna.mascaraExibicao;
+    return FormataMascara(QVariant::fromValue(valor), mascara);
+}
+
+// One cell; false when its value leaves the money range.
+bool CalculaCelula(const QString &ficha, int linha, int n, int g) {
+    const LinhaFicha &l = LinhasFicha[linha];
+    const ColunaLinha &coluna = l.Coluna(n);
+    // In a special situation the formula lines are typed, except on sheet 20.
+    if (RegDeclaracao.In_Situacao_Declaracao == "1" && coluna.captacao == CaptacaoFormula &&
+        ficha != "20")
+        return true;
+    if (coluna.formula.isEmpty())
+        return true;
+    const Moeda valor = Avalia_Formula(coluna.formula, linha, g, ficha);
+    if (!ValorNaFaixa(valor))
+        return false;
+    const int periodo = PeriodoDaColuna(g, ficha);
+    if (periodo == 0)
+        return true;
+    const int colunaValor = Coluna_Valor_Da_Coluna(g, TipoPeriodo);
+    if (Tipo_Captacao_Linha(linha, g) == CaptacaoTotal) {
+        ArrayGrid(linha, g) = TextoDoTotal(valor, coluna);
+        return true;
+    }
+    const QString texto = valor.TextoRegional();
+    if (RecalculandoDeclaracao) {
+        GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, texto);
+        return true;
+    }
+    if (valor == MoedaDoTextoTransporte(LeTransporteMemoria(ficha, l.item, periodo, colunaValor)))
+        return true;
+    ArrayGrid(linha, g) = TextoDoTotal(valor, coluna);
+    GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, texto);
+    return true;
+}
+
+} // namespace
+
+bool ValorNaFaixa(const Moeda &valor) {
+    return valor >= MinimoValor && valor <= MaximoValor;
+}
+
+QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade) {
+    QString resultado = SemEstouro;
+    try {
+        for (int n = 1; n <= std::min(QtdColunasValor, MaxColunasValor); ++n) {
+            const QList<int> linhas = ListasDaColuna(n).Formulas.Elementos();
+            const QList<int> colunas = ColunasDoCalculo(n, colunaGrade);
+            for (const int linha : linhas) {
+                if (linha < 0)
+                    break;
+                for (const int g : colunas) {
+                    if (!CalculaCelula(ficha, linha, n, g)) {
+                        resultado = ItemDaLinha(linha);
+                        return resultado;
+                    }
+                }
+            }
+        }
+    } catch (const std::exception &falha) {
+        ExibeFalhaCalculo(falha);
+    }
+    return resultado;
+}
+
+QString Recalcula_Coluna_Editada(const QString &ficha, int colunaGrade) {
+    QString resultado = Calcula_Totais_Ficha(ficha, colunaGrade);
+    if (ficha == "06AR" || ficha == "09AR" || ficha == "17R") {
+        Calcula_Totais_Ficha(ficha, colunaGrade % 2 == 0 ? colunaGrade + 1 : colunaGrade - 1);
+        resultado = Calcula_Totais_Ficha(ficha, colunaGrade);
+    }
+    return resultado;
+}
+
+} // namespace zovi

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "store/moeda.h"
+
+#include <QString>
+
+namespace zovi {
+
+// The range of a computed amount: -99.999.999.999,99 to 999.999.999.999,99.
+bool ValorNaFaixa(const Moeda &valor);
+
+// Recomputes the total and formula lines of the sheet built last: with a grid column, the
+// value columns of that column's period; without (-1), every period. Line by line in
+// dictionary order, all columns of a line before the next line. Totals are written formatted
+// into the grid; formula lines also go to the transported values, unless they already hold
+// the value (or, while RecalculandoDeclaracao, only there). Returns "-1", or the item of the
+// first line whose value leaves the money range, where the computation stops. A fault shows
+// its description and ends the routine with the result reached.
+QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade = -1);
+
+// The recomputation after an edit of a grid column: the column's period, and on sheets 06AR,
+// 09AR and 17R, whose value columns compensate each other, the paired column and the column
+// once more. The result of the last pass counts.
+QString Recalcula_Coluna_Editada(const QString &ficha, int colunaGrade);
+
+} // namespace zovi

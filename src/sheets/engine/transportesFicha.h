@@ -1,0 +1,34 @@
+#pragma once
+
+#include "store/moeda.h"
+
+#include <QString>
+
+namespace zovi {
+
+// Brings the values transported from other sheets (as last saved) into the transported lines
+// of the sheet built last, in every period. A line drawn as a total is written formatted into
+// the grid only; any other goes to the grid and the transported values, unless these already
+// hold the value (or, while RecalculandoDeclaracao, only to the transported values). In a
+// special-situation declaration only the 06 sheets have transports. A fault shows its
+// description and ends the routine; cells already written stay written.
+void Calcula_Transportes_Ficha(const QString &ficha);
+
+// The value of one transported cell: the source cell of another sheet or the sheet's coded
+// rule for the item; 0 out of the money range; rounded through the line's clean mask of the
+// grid column. Faults go to the caller.
+Moeda Valor_Transporte_Linha(int linha, int colunaValor, int periodo, int item, int colunaGrade);
+
+// One stored cell of another sheet, named "F" + sheet code in five places + "I" + line in two
+// digits + "C" + value column ("F06A  I53C1"), for the declaration and the period; 0 when the
+// sheet has no row for it or the field is empty.
+Moeda Le_Celula_Outra_Ficha(const QString &referencia, int periodo);
+
+// The quarter under which the rows of a period are kept: a sheet built for the year keeps its
+// rows under quarter 4, though its column counts as quarter 1.
+int TrimestreDosRegistros(int trimestre);
+
+// The same cell given by its parts.
+Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int periodo);
+
+} // namespace zovi
