@@ -7,6 +7,7 @@
 #include "shell/frmMDIZovi.h"
 #include "shell/qtLancadorPrograma.h"
 #include "sheets/records/qtJanelasRegistros.h"
+#include "sheets/screens/qtJanelasTelas.h"
 #include "store/bancoDados.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char **argv) {
     zovi::RegistraJanelasCadastro();
     zovi::InstalaMotorFichas();
     zovi::RegistraJanelasRegistros();
+    zovi::RegistraJanelasTelas();
 
     zovi::QtCaixaMensagem caixa;
     zovi::DefineCaixa(&caixa);

@@ -10,11 +10,6 @@ namespace {
 const QString Acentuadas = QString::fromUtf8("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝàáâãäçèéêëìíîïñòóôõöùúûüýÿ");
 const QString SemAcento = QStringLiteral("AAAAACEEEEIIIINOOOOOUUUUYaaaaaceeeeiiiinooooouuuuyy");
 
-QByteArray DezDigitos(int32_t valor) {
-    return QByteArray::number(static_cast<uint32_t>(valor))
-        .rightJustified(TamanhoValorControle, '0');
-}
-
 // 32, 37 to 41, 43 to 90 and 94 to 122.
 bool AceitoNaGravacao(char16_t c) {
     return c == 32 || (c >= 37 && c <= 41) || (c >= 43 && c <= 90) || (c >= 94 && c <= 122);
@@ -23,10 +18,10 @@ bool AceitoNaGravacao(char16_t c) {
 
 QByteArray CalcHash10(const QByteArray &texto, int32_t &acumulado, QByteArray &acumuladoTexto) {
     const int32_t proprio = Crc32(texto, 0);
-    const QByteArray valor = DezDigitos(proprio);
+    const QByteArray valor = Crc32Texto(proprio);
     // The chain runs over the text and its value; the text's own check serves for both.
     acumulado = Crc32(valor, Crc32Junta(acumulado, proprio, texto.size()));
-    acumuladoTexto = DezDigitos(acumulado);
+    acumuladoTexto = Crc32Texto(acumulado);
     return valor;
 }
 

@@ -23,6 +23,10 @@ int32_t Crc32Junta(int32_t primeiro, int32_t segundo, qsizetype tamanhoSegundo) 
         static_cast<uint32_t>(primeiro), static_cast<uint32_t>(segundo), tamanhoSegundo)));
 }
 
+QByteArray Crc32Texto(int32_t valor) {
+    return QByteArray::number(static_cast<uint32_t>(valor)).rightJustified(10, '0');
+}
+
 QByteArray NumeroRecibo(const QByteArray &cnpj, const QByteArray &controle,
                         const MomentoRecepcao &momento) {
     const auto digitos = [](int32_t n, int largura) {
@@ -32,7 +36,7 @@ QByteArray NumeroRecibo(const QByteArray &cnpj, const QByteArray &controle,
                              digitos(momento.mes, 2) + digitos(momento.ano, 4) +
                              digitos(momento.hora, 2) + digitos(momento.minuto, 2) +
                              digitos(momento.segundo, 2);
-    return QByteArray::number(static_cast<uint32_t>(Crc32(dados, 0))).rightJustified(10, '0');
+    return Crc32Texto(Crc32(dados, 0));
 }
 
 int32_t VA5(const QByteArray &numeroRecibo, const QByteArray &cnpj, const QByteArray &controle,

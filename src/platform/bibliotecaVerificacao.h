@@ -17,6 +17,9 @@ inline int32_t Crc32(const QByteArray &texto, int32_t semente) {
 // Crc32Junta(Crc32(a, s), Crc32(b, 0), size of b).
 int32_t Crc32Junta(int32_t primeiro, int32_t segundo, qsizetype tamanhoSegundo);
 
+// A check as the files carry it: the value made unsigned, in 10 digits.
+QByteArray Crc32Texto(int32_t valor);
+
 // The moment a declaration was received, as the transmission receipt carries it.
 struct MomentoRecepcao {
     int32_t dia, mes, ano, hora, minuto, segundo;

@@ -10,6 +10,8 @@ namespace zovi {
 
 namespace {
 QHash<QString, QString> PastasUnidades;
+std::function<QStringList()> BuscaPastasRemoviveis;
+const QStringList LetrasDisquete = {"A:", "B:"};
 
 const QStringList SistemasOpticos = {"iso9660", "udf"};
 const QStringList SistemasRemotos = {"nfs",        "nfs4", "cifs", "smb3", "smbfs",
@@ -48,6 +50,32 @@ QString PastaDaUnidade(const QString &unidade) {
 
 void DefinePastaDaUnidade(const QString &unidade, const QString &pasta) {
     PastasUnidades.insert(unidade.trimmed().toUpper(), pasta);
+}
+
+QStringList PastasRemoviveis() {
+    if (BuscaPastasRemoviveis)
+        return BuscaPastasRemoviveis();
+    QStringList pastas;
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady() &&
+            TipoDaUnidade(volume.rootPath()) == QString::number(TipoUnidade::Removivel))
+            pastas.append(volume.rootPath());
+    return pastas;
+}
+
+void DefineBuscaPastasRemoviveis(std::function<QStringList()> busca) {
+    BuscaPastasRemoviveis = std::move(busca);
+}
+
+QStringList UnidadesDisquete() {
+    const QStringList pastas = PastasRemoviveis();
+    QStringList unidades;
+    for (qsizetype i = 0; i < LetrasDisquete.size(); ++i) {
+        DefinePastaDaUnidade(LetrasDisquete[i], i < pastas.size() ? pastas[i] : QString());
+        if (i < pastas.size())
+            unidades.append(LetrasDisquete[i]);
+    }
+    return unidades;
 }
 
 } // namespace zovi

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace zovi {
 
@@ -23,5 +26,13 @@ inline const QString UnidadePrograma = "C:";
 // none was chosen. Unit names compare without regard to case.
 QString PastaDaUnidade(const QString &unidade);
 void DefinePastaDaUnidade(const QString &unidade, const QString &pasta);
+
+// The removable-media folders mounted now (TipoDaUnidade "2"), in mount order; tests replace
+// the search with their own folders (an empty function restores it).
+QStringList PastasRemoviveis();
+void DefineBuscaPastasRemoviveis(std::function<QStringList()> busca);
+// The diskette units of the unit lists: "A:" and "B:" for the first two removable-media
+// folders mounted now, each made its unit's folder; a unit without a medium has none.
+QStringList UnidadesDisquete();
 
 } // namespace zovi

@@ -4,6 +4,8 @@
 #include "platform/ponteiro.h"
 #include "shell/lancadorDialogos.h"
 #include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/mensagens.h"
 #include "store/estadoPrograma.h"
 #include "store/qtFormularios.h"
 
@@ -12,6 +14,8 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace zovi {
 
@@ -69,19 +73,32 @@ void frmEscala::Form_Load() {
 
 void frmEscala::Timer1_Timer() {
     Timer1->stop();
-    const int pendencias = Lancador().VerificaPendencias(*this);
+    int pendencias = -1;
+    std::optional<ErroZovi> falha;
+    try {
+        pendencias = Lancador().VerificaPendencias(*this);
+    } catch (const ErroZovi &erro) {
+        falha = erro;
+    }
     encerrando = true;
     hide();
     done(QDialog::Accepted);
     PonteiroPadrao();
-    if (pendencias == 0)
+    // A failed run was rolled back: the declaration counts as not verified.
+    if (falha) {
+        if (ExibeErro(falha->Numero, falha->Descricao) == ErroNaoReportado)
+            MostraCaixa(QString::number(falha->Numero) + " - " + falha->Descricao, Caixa::Critico,
+                        TituloAplicacao);
+    } else if (pendencias == 0)
         MostraCaixa("Não existe Pendência.", Caixa::Informacao, TituloAplicacao);
     else if (pendencias > 0)
         Lancador().frmVerifica();
 }
 
+// The run yields to the window system once its caption changes.
 void frmEscala::DefineLegenda(const QString &legenda) {
     FraAvisos->setTitle(legenda);
+    QCoreApplication::processEvents();
 }
 
 void frmEscala::DefineValor(int valor) {

@@ -4,9 +4,16 @@
 #include "declarations/frmExcluir_Decla.h"
 #include "declarations/frmNova.h"
 #include "sheets/engine/registrosFicha.h"
+#include "sheets/screens/qtJanelasTelas.h"
+#include "delivery/frmMostraDclaGerada.h"
+#include "delivery/frmTolvex.h"
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
+#include "platform/transmissao.h"
 #include "shell/frmMDIZovi.h"
+#include "verification/frmVerifica.h"
+#include "store/estadoPrograma.h"
+#include "verification/verificacao.h"
 
 namespace zovi {
 
@@ -25,6 +32,10 @@ void LancadorPrograma::frmExcluir_Decla() {
     dialogo.exec();
 }
 
+void LancadorPrograma::Atualiza_Ficha_Corrente() {
+    AtualizaJanelaGradeAberta();
+}
+
 void LancadorPrograma::Grava_Ficha_Corrente() {
     zovi::Grava_Ficha_Corrente();
 }
@@ -37,6 +48,31 @@ void LancadorPrograma::frmUtil_Backup() {
 void LancadorPrograma::frmUtil_Restaurar() {
     zovi::frmUtil_Restaurar dialogo(JanelaPrincipal());
     dialogo.exec();
+}
+
+void LancadorPrograma::frmVerifica() {
+    zovi::frmVerifica janela(JanelaPrincipal());
+    janela.exec();
+}
+
+// Until the receipt dialog exists, both of its commands go straight to the list of written
+// declarations.
+void LancadorPrograma::frmImprimirRecibo() {
+    zovi::frmMostraDclaGerada dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+void LancadorPrograma::frmTolvex() {
+    zovi::frmTolvex dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+QString LancadorPrograma::ArquivoConfiguracaoTransmissao() {
+    return zovi::ArquivoConfiguracaoTransmissao(DiretorioPrograma);
+}
+
+int LancadorPrograma::VerificaPendencias(Progresso &janela) {
+    return zovi::VerificaPendencias(janela);
 }
 
 } // namespace zovi

@@ -10,9 +10,15 @@ public:
     void frmNova() override;
     void frmAbrir_Decla() override;
     void frmExcluir_Decla() override;
+    void Atualiza_Ficha_Corrente() override;
     void Grava_Ficha_Corrente() override;
     void frmUtil_Backup() override;
     void frmUtil_Restaurar() override;
+    void frmVerifica() override;
+    void frmImprimirRecibo() override;
+    void frmTolvex() override;
+    QString ArquivoConfiguracaoTransmissao() override;
+    int VerificaPendencias(Progresso &janela) override;
 };
 
 } // namespace zovi

@@ -2,6 +2,7 @@
 
 #include "shell/frmEscala.h"
 #include "shell/regrasPastas.h"
+#include "store/erros.h"
 
 #include <QTextBrowser>
 
@@ -299,6 +300,22 @@ TEST_F(Comandos, VerificarPendenciasMostraOResultado) {
         EXPECT_EQ(FichaAberta(), "01");
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+TEST_F(Comandos, VerificacaoComErroDeBancoMostraUmaCaixaENaoListaPendencias) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    caixa.exibidas.clear();
+    lancador.pendencias = 3;
+    lancador.acoes["VerificaPendencias"] = [] {
+        throw ErroZovi(Erro::ErroBanco, "Falha na tabela ERRO_PENDENCIA");
+    };
+    janela->mnuVerif_Pend_Click();
+    lancador.acoes.remove("VerificaPendencias");
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_NE(caixa.exibidas[0].texto, "Não existe Pendência.");
+    EXPECT_FALSE(lancador.chamadas.contains("frmVerifica"));
+    EXPECT_EQ(ModoPrograma, ModoEdicao);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(Comandos, VerificarNaListaEncerraAEdicaoDaGradeSemGravar) {

@@ -4,6 +4,7 @@
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
 #include "store/bancoDados.h"
+#include "store/dicionarioFichas.h"
 #include "store/estadoPrograma.h"
 
 #include <QDir>
@@ -33,6 +34,8 @@ void TesteComBase::SetUp() {
     DiretorioPrograma = pasta.Caminho();
     MontaCredenciaisBanco();
     AbreBancoPrincipal();
+    // As at the program's start: symbols, masks and the sheets' dictionary.
+    CarregaDicionarios();
 }
 
 void TesteComBase::TearDown() {

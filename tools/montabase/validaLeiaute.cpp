@@ -4,6 +4,8 @@
 #include "montabase/fichas.h"
 #include "montabase/linhasFichas.h"
 
+#include "import/records/importacaoRegistro.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -13,8 +15,6 @@ namespace zovi::montagem {
 namespace {
 constexpr int TamanhoChave = 24;
 constexpr int TamanhoEstabelecimento = 6; // establishment code after the key of 29 to 35
-const QSet<int> FormatosConhecidos = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                      14, 15, 16, 17, 20, 21, 22, 23, 30, 31, 32, 33, 34, 40};
 const QSet<int> FormatosValor = {10, 11, 12, 13, 15, 16, 17, 31, 32, 33, 34, 40};
 const QSet<int> FormatosTexto = {2};
 const QSet<int> FormatosSemCampo = {0, 9, 30}; // nothing written
@@ -92,7 +92,8 @@ private:
         for (const LinhaFicha *l : campos)
             for (int n = 0; n < colunas; ++n) {
                 const int f = l->formato[n];
-                if (!FormatosConhecidos.contains(f))
+                // A code that the import cannot read back is refused.
+                if (!FormatoComLeitura(f))
                     throw ErroDados(l->Local() + QString(" coluna %1: formato de arquivo %2 "
                                                          "desconhecido")
                                                      .arg(n + 1)

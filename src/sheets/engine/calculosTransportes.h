@@ -2,12 +2,21 @@
 
 #include "platform/progresso.h"
 
+#include <QString>
+
 namespace zovi {
 
-// The calculation step of the verification: every calculated sheet of the open declaration is
-// built off screen, saved and given its generic checks, whose findings go to the pending issues
-// the verification holds open. Advances the progress bar and leaves it at 100.
-// Not written yet: it only fills the bar.
+// The caption that the write dialog's pending-issue frame shows during the calculation step.
+inline const QString LegendaCalculosTransportes = "Executando cálculos e transportes";
+
+// The calculation step of the verification: every calculated sheet of the open declaration
+// (04 to 18, 20 to 23, 25 to 27, 36, 38, 44 under each foreign company, 45 to 48, 56) is built
+// off screen, saved and given its generic checks, whose findings go to the pending issues.
+// Advances the progress bar by sheet number and always leaves it at 100.
 void Executa_Calculos_Transportes(Progresso &progresso);
+
+// The bar's value after a sheet number, by the table of the calculation step; other numbers
+// leave it as it is.
+void Avanca_Progresso_Calculos(int numeroFicha, Progresso &progresso);
 
 } // namespace zovi

@@ -71,16 +71,6 @@ int MesDaData(const QString &ddmm) {
     return ddmm.mid(2, 2).toInt();
 }
 
-// The period by which the sheet's line rules take grid column c.
-int PeriodoDaColuna(const QString &ficha, int coluna) {
-    if (PeriodoDasRegras(ficha) == PeriodoRegras::Mes)
-        return Mes_Da_Coluna(coluna, ficha);
-    static const QStringList anuaisNaApuracaoAnual = {"04A", "04AR", "12A", "14A", "14B", "15"};
-    if (anuaisNaApuracaoAnual.contains(ficha) && RegDeclaracao.In_Forma_Apuracao == "1")
-        return 4;
-    return Trimestre_Da_Coluna(coluna);
-}
-
 // One sheet that the opened sheet depends on: its mark, its code and whether it is rebuilt
 // only when the declaration has it.
 struct Fonte {
@@ -232,7 +222,7 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
     for (int c = 2; c <= RegConfigFicha.Nu_Max_Colunas; c += passo) {
         if (temRegras) {
             UltimaColunaRegras = RegrasPendentes;
-            ExecutaRegrasLinhas(codigo, PeriodoDaColuna(codigo, c), c, false);
+            ExecutaRegrasLinhas(codigo, PeriodoRegrasDaColuna(codigo, c), c, false);
         }
         Calcula_Totais_Ficha(codigo, c);
     }
@@ -240,7 +230,7 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
         Grava_Ficha(codigo);
     if (temRegras && RegConfigFicha.Nu_Max_Colunas >= 2) {
         UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(codigo, PeriodoDaColuna(codigo, 2), 2, true);
+        ExecutaRegrasLinhas(codigo, PeriodoRegrasDaColuna(codigo, 2), 2, true);
     }
 }
 
@@ -254,6 +244,15 @@ void Carrega_Config_Ficha(int, const QString &ficha) {
     if (config.Nu_Ficha != ficha)
         throw ErroZovi(Erro::IndiceForaDoIntervalo, "Ficha inexistente no dicionário: " + ficha);
     RegConfigFicha = std::move(config);
+}
+
+int PeriodoRegrasDaColuna(const QString &ficha, int coluna) {
+    if (PeriodoDasRegras(ficha) == PeriodoRegras::Mes)
+        return Mes_Da_Coluna(coluna, ficha);
+    static const QStringList anuaisNaApuracaoAnual = {"04A", "04AR", "12A", "14A", "14B", "15"};
+    if (anuaisNaApuracaoAnual.contains(ficha) && RegDeclaracao.In_Forma_Apuracao == "1")
+        return 4;
+    return Trimestre_Da_Coluna(coluna);
 }
 
 int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {

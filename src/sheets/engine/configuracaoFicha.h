@@ -51,6 +51,10 @@ int Mes_Da_Coluna(int colunaGrade, const QString &ficha);
 int Trimestre_Da_Coluna(int colunaGrade);
 int Coluna_Valor_Da_Coluna(int colunaGrade, const QString &tipoPeriodo);
 
+// The period by which the sheet's line rules take a grid column: its month on the monthly
+// sheets, else its quarter (4 on the quarterly-rule sheets under annual assessment).
+int PeriodoRegrasDaColuna(const QString &ficha, int colunaGrade);
+
 // The sheet is among the current declaration's sheets (IndiceFichas).
 bool Ficha_Na_Declaracao(const QString &ficha);
 

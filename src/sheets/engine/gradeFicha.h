@@ -43,6 +43,18 @@ public:
     virtual void DefineEstiloDivisao(int /*valor*/) {}
     // Binds the grid to ArrayGrid with that many rows and repaints it.
     virtual void VinculaArray(int /*linhas*/) {}
+
+    // What the refresh after an off-screen build uses.
+    virtual bool Habilitada() const { return true; }
+    virtual void DaFoco() {}
+    // Repaints the grid from ArrayGrid.
+    virtual void Atualiza() {}
+    // The leftmost value column shown (the column in view), and scrolling another there.
+    virtual int ColunaEsquerda() const { return 2; }
+    virtual void DefineColunaEsquerda(int /*coluna*/) {}
+    virtual void DefineColunaCorrente(int /*coluna*/) {}
+    // Makes a row of ArrayGrid current, scrolled into view.
+    virtual void DefineLinhaCorrente(int /*linha*/) {}
 };
 
 // The grid of the open sheet window, set by Configura_Ficha; null before the first window.

@@ -8,13 +8,14 @@ namespace zovi {
 // values; the recalculation clears it when it ends.
 inline bool RecalculandoDeclaracao = false;
 
-// Recomputes every calculated sheet of the current declaration without showing it: gravar -1
-// saves each sheet, any other value writes only its transported values.
+// Recomputes every calculated sheet of the current declaration without showing it (04 to 18,
+// 20 to 27, 30 and 31 under each IPI establishment, 36, 38, 44 under each foreign company, 45
+// to 48, 56): each sheet is built and saved, then gravar -1 saves it once more and any other
+// value writes its transported values once more. Clears RecalculandoDeclaracao at its end.
 void Recalcula_Declaracao(int &gravar);
 
-// The walk over the declaration's sheets that Recalcula_Declaracao runs. Until the sheet engine
-// installs its own it does nothing; tests put a double in its place. An empty function restores
-// the default.
+// What Recalcula_Declaracao runs in place of its walk: tests put a double there. An empty
+// function restores the walk.
 using RecalculoDeclaracao = std::function<void(int &gravar)>;
 void DefineRecalculoDeclaracao(RecalculoDeclaracao recalculo);
 

@@ -455,7 +455,7 @@ void Grava_Ficha_Corrente() {
     const bool grade =
         numero && ((n >= 4 && n <= 18) || (n >= 20 && n <= 27) || n == 30 || n == 31 || n == 36 ||
                    n == 38 || (n >= 44 && n <= 48) || (n >= 56 && n <= 58));
-    if (!grade || (janelaImpeditivaAberta && janelaImpeditivaAberta()))
+    if (!grade || JanelaImpeditivaAberta())
         return;
     if (FichaCorrente == "44" && atualizaLucroLiquido)
         atualizaLucroLiquido();
@@ -504,6 +504,10 @@ void InstalaMotorFichas() {
 
 void DefineJanelaImpeditivaAberta(std::function<bool()> aberta) {
     janelaImpeditivaAberta = std::move(aberta);
+}
+
+bool JanelaImpeditivaAberta() {
+    return janelaImpeditivaAberta && janelaImpeditivaAberta();
 }
 
 void DefineAtualizaLucroLiquido(std::function<void()> atualiza) {

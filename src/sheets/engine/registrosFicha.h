@@ -71,6 +71,7 @@ void InstalaMotorFichas();
 // Hooks of the sheet windows: whether the blocking notice stands in place of the open sheet,
 // and the update of the net profit of the foreign company shown on sheet 44.
 void DefineJanelaImpeditivaAberta(std::function<bool()> aberta);
+bool JanelaImpeditivaAberta();
 void DefineAtualizaLucroLiquido(std::function<void()> atualiza);
 
 } // namespace zovi

@@ -68,6 +68,13 @@ protected:
 
     // A declaration of the profile with its blank rows, current.
     qint32 Declaracao(const QVariantMap &perfil) { return CriaDeclaracaoComLinhas(perfil); }
+
+    // The sheet's entry of the in-memory dictionary renamed: building the sheet then fails.
+    void EscondeDoDicionario(const QString &ficha) {
+        for (EntradaDicFichas &entrada : aDicFichas)
+            if (entrada[ValorFicha::Nu_Ficha].toString().trimmed() == ficha)
+                entrada[ValorFicha::Nu_Ficha] = "?" + ficha;
+    }
 };
 
 } // namespace zovi::teste

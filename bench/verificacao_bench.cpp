@@ -1,0 +1,121 @@
+// Verifies the large fully filled declaration, and prints the report of a run with many
+// pending issues.
+#include "support/baseTeste.h"
+#include "support/declaracaoCompleta.h"
+#include "support/declaracaoVerificacao.h"
+
+#include "platform/caixaMensagem.h"
+#include "platform/grupoTrabalho.h"
+#include "shell/arvoreFichas.h"
+#include "store/alteracaoCaracteristicas.h"
+#include "store/bancoDados.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/pendencias.h"
+#include "verification/passosVerificacao.h"
+#include "verification/relatorioPendencias.h"
+#include "verification/verificacao.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace zovi;
+
+namespace {
+
+class SemProgresso : public Progresso {
+public:
+    void DefineLegenda(const QString &) override {}
+    void DefineValor(int) override {}
+};
+
+// One program folder with the large declaration, made once.
+struct Ambiente {
+    Ambiente() {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        DefineCaixa(&caixa);
+        DefineMontagemIndiceFichas(MontaArvoreFichas);
+        DiretorioPrograma = pasta.Caminho();
+        MontaCredenciaisBanco();
+        AbreBancoPrincipal();
+        teste::PreparaMotorFichas();
+        chave = teste::CriaDeclaracaoCheia(teste::PerfilCompleto(1));
+    }
+    void TornaCorrente() {
+        CarregaDeclaracaoPorChave(chave);
+        teste::DefineRegistrosCorrentes(chave);
+    }
+
+    // The report's fonts need the GUI application; made first unless another benchmark of the
+    // run has made its own.
+    std::unique_ptr<QGuiApplication> app = [] {
+        static int argc = 1;
+        static char nome[] = "zovi_bench";
+        static char *argv[] = {nome, nullptr};
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return QCoreApplication::instance() ? nullptr
+                                            : std::make_unique<QGuiApplication>(argc, argv);
+    }();
+    teste::PastaProgramaTemporaria pasta;
+    CaixaRoteirizada caixa;
+    qint32 chave = 0;
+};
+
+Ambiente &AmbienteUnico() {
+    static Ambiente ambiente;
+    return ambiente;
+}
+
+void BM_VerificaPendencias(benchmark::State &state) {
+    Ambiente &ambiente = AmbienteUnico();
+    ambiente.TornaCorrente();
+    SemProgresso progresso;
+    int pendencias = 0;
+    for (auto _ : state)
+        pendencias = VerificaPendencias(progresso);
+    state.counters["pendencias"] = pendencias;
+    if (!ambiente.caixa.exibidas.isEmpty())
+        state.SkipWithError(ambiente.caixa.exibidas.first().texto.toStdString().c_str());
+}
+BENCHMARK(BM_VerificaPendencias)->Unit(benchmark::kMillisecond);
+
+// Argument: the number of findings of the run printed.
+void BM_ImprimeRelatorioPendencias(benchmark::State &state) {
+    Ambiente &ambiente = AmbienteUnico();
+    ambiente.TornaCorrente();
+    const int quantidade = int(state.range(0));
+    const QString ficha = CodigoFichaDeclaracao("49");
+    std::vector<PassoVerificacao> originais = PassosVerificacao();
+    for (auto &p : PassosVerificacao())
+        if (p.nome == "VerificaFicha49")
+            p.verifica = [quantidade, ficha](Progresso &) {
+                for (int n = 1; n <= quantidade; ++n)
+                    GravaPendencia(n % 2 ? "001450" : "001430", ficha, "", n);
+            };
+    SemProgresso progresso;
+    VerificaPendencias(progresso);
+    PassosVerificacao() = originais;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        state.SkipWithError("run alone: the report needs the GUI application");
+        return;
+    }
+    QTemporaryDir pasta;
+    for (auto _ : state) {
+        QPdfWriter pdf(pasta.filePath("pendencias.pdf"));
+        ImprimeRelatorioPendencias(&pdf);
+    }
+    state.counters["pendencias"] = quantidade;
+    if (!ambiente.caixa.exibidas.isEmpty())
+        state.SkipWithError(ambiente.caixa.exibidas.first().texto.toStdString().c_str());
+}
+BENCHMARK(BM_ImprimeRelatorioPendencias)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace

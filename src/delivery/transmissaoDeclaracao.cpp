@@ -1,0 +1,74 @@
+#include "delivery/transmissaoDeclaracao.h"
+
+#include "platform/caixaMensagem.h"
+#include "platform/transmissao.h"
+#include "shell/lancadorDialogos.h"
+
+#include <QFileInfo>
+
+namespace zovi {
+
+namespace {
+constexpr int PrimeiraVersaoAceita = 2006;
+constexpr int UltimaVersaoAceita = 2010;
+constexpr int VersaoAtual = 2005;
+constexpr int RevisaoMinima = 5;
+
+const QString RespostaRetificadora = QString::fromUtf8("Grave uma declaração retificadora e faça "
+                                                       "a transmissão");
+const QString RespostaNaoTransmitida =
+    QString::fromUtf8("ERRO! A DECLARAÇÃO NÃO FOI TRANSMITIDA. Já foi entregue declaração "
+                      "original para este CNPJ.");
+
+// The number at the start of the text, as the original's Val reads it: 0 when none.
+int NumeroInicial(const QString &texto) {
+    const QString limpo = texto.trimmed();
+    qsizetype fim = 0;
+    while (fim < limpo.size() && limpo[fim].isDigit() && limpo[fim].unicode() < 128)
+        ++fim;
+    return fim == 0 ? 0 : limpo.left(std::min<qsizetype>(fim, 9)).toInt();
+}
+
+bool AvisoTolvex() {
+    Lancador().frmTolvex();
+    return false;
+}
+} // namespace
+
+bool VersaoTransmissaoAceita(const QString &versao) {
+    const int ano = NumeroInicial(versao.left(4));
+    if (ano > UltimaVersaoAceita)
+        return false;
+    return (ano == VersaoAtual && NumeroInicial(versao.mid(4, 2)) >= RevisaoMinima) ||
+           ano >= PrimeiraVersaoAceita;
+}
+
+bool TransmiteDeclaracao(QString &caminho, const QString &rotulo) {
+    const QString arquivo = Lancador().ArquivoConfiguracaoTransmissao();
+    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
+        return AvisoTolvex();
+    const ConfiguracaoTransmissao configuracao = LeConfiguracaoTransmissao(arquivo);
+    if (!VersaoTransmissaoAceita(configuracao.versao))
+        return AvisoTolvex();
+    // Only our own transmission module runs: the folder must exist, and nothing is loaded
+    // from it nor the current folder changed.
+    const QString pasta = configuracao.path.trimmed();
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
+        return AvisoTolvex();
+
+    QString mensagem;
+    const int32_t resultado = EnviarDeclaracao(pasta, caminho, mensagem);
+    const QString inicio = rotulo + "\r\n\r\n";
+    const int estilo = Caixa::ModalSistema;
+    if (!QString::number(resultado).startsWith("19")) {
+        MostraCaixa(inicio + mensagem, Caixa::Ok | estilo, TituloTransmissao);
+        return resultado == ResultadoEnvio::Enviada;
+    }
+    if (MostraCaixa(inicio + mensagem, Caixa::SimNao | estilo, TituloTransmissao) == Caixa::RespSim)
+        MostraCaixa(inicio + RespostaRetificadora, Caixa::Ok | estilo, TituloTransmissao);
+    else
+        MostraCaixa(inicio + RespostaNaoTransmitida, Caixa::Ok | estilo, TituloTransmissao);
+    return false;
+}
+
+} // namespace zovi

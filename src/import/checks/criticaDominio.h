@@ -1,0 +1,17 @@
+#pragma once
+
+#include "delivery/registrosFichas.h"
+
+#include <QString>
+
+namespace zovi {
+
+// True when the field of the sheet (by its layout order) holds a value of its domain; True for
+// every field that no rule names. A few lookups copy the code's name into the target row.
+bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
+                     RegistroTabela &destino);
+
+// Sets a column of the target row by name (nothing when the table has no such column).
+void DefineValorColuna(RegistroTabela &destino, const QString &coluna, const QVariant &valor);
+
+} // namespace zovi

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace zovi {
+
+// True when a record of the key's sheet ("R04", "R23A") may belong to the imported declaration
+// by its characteristics and the parent rows already imported; each refusal is an error row.
+bool Critica_Perfil(const QString &chave);
+
+} // namespace zovi

@@ -1,0 +1,80 @@
+#include "import/dialogoImportacao.h"
+
+#include "import/errosImportacao.h"
+#include "import/estadoLeitura.h"
+#include "import/importacaoDeclaracao.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/estadoPrograma.h"
+#include "store/exclusaoDeclaracao.h"
+#include "store/marcadores.h"
+#include "store/mensagens.h"
+
+#include <QDir>
+#include <QSqlQuery>
+
+namespace zovi {
+
+bool ArquivoOferecidoImportacao(const QString &nome) {
+    const QString maiusculo = nome.trimmed().toUpper();
+    return maiusculo.endsWith(".DEC") || maiusculo.right(3) == "OVN" ||
+           maiusculo == "ZOVI" + AnoExercicio + ".TXT";
+}
+
+QStringList ArquivosImportacao(const QString &pasta) {
+    QStringList nomes;
+    for (const QString &nome : QDir(pasta).entryList(QDir::Files | QDir::Readable))
+        if (ArquivoOferecidoImportacao(nome))
+            nomes.append(nome);
+    nomes.sort(Qt::CaseInsensitive);
+    return nomes;
+}
+
+void DialogoImportacao::Importa(const QString &pasta, const QString &nome) {
+    try {
+        ExcluiErrosImportacao(RegDeclaracao.In_Declaracao);
+    } catch (const ErroZovi &erro) {
+        ExibeErro(erro.Numero, erro.Descricao);
+    }
+    CaminhoImportacao = QDir(pasta).filePath(nome.trimmed());
+    LerDisquete();
+    const qint32 chave =
+        DeclaracaoTemporaria != 0 ? DeclaracaoTemporaria : RegDeclaracao.In_Declaracao;
+    try {
+        if (ExistemErrosImportacao(chave) && mostraErros)
+            mostraErros(chave);
+        // Any R01 that returned early leaves its temporary row: it goes now.
+        if (DeclaracaoTemporaria != 0 &&
+            ValorUnico("SELECT In_Operacao FROM DECLARACAO WHERE In_Declaracao = ?",
+                       {DeclaracaoTemporaria})
+                    .toInt() == OperacaoTemporaria)
+            ExcluiDeclaracao(DeclaracaoTemporaria);
+    } catch (const ErroZovi &erro) {
+        ExibeErro(erro.Numero, erro.Descricao);
+    }
+    ImportacaoRejeitada = false;
+    DeclaracaoTemporaria = 0;
+    LimpaDeclaracaoCorrente();
+}
+
+void DialogoImportacao::RemoveImportacoesInacabadas() {
+    LimpaDeclaracaoCorrente();
+    try {
+        QSqlQuery q = Executa("SELECT In_Declaracao FROM DECLARACAO WHERE In_Operacao = ?",
+                              {OperacaoImportacao});
+        QList<qint32> inacabadas;
+        while (q.next())
+            inacabadas.append(q.value(0).toInt());
+        for (qint32 chave : inacabadas) {
+            Transacao transacao;
+            DesmarcaDeclaracaoExistente(chave);
+            ExcluiDeclaracao(chave);
+            transacao.Confirma();
+        }
+    } catch (const ErroZovi &erro) {
+        ExibeErro(erro.Numero, erro.Descricao);
+    }
+}
+
+} // namespace zovi

@@ -1,0 +1,385 @@
+#include "import/importacaoDeclaracao.h"
+
+#include "import/errosImportacao.h"
+#include "import/estadoLeitura.h"
+#include "import/leituraR01.h"
+#include "import/records/leituraRegistros.h"
+#include "platform/caixaMensagem.h"
+#include "platform/ponteiro.h"
+#include "sheets/engine/recalculoDeclaracao.h"
+#include "store/consulta.h"
+#include "store/criticas.h"
+#include "store/declaracaoCorrente.h"
+#include "store/descricoes.h"
+#include "store/estadoPrograma.h"
+#include "store/exclusaoDeclaracao.h"
+#include "store/marcadores.h"
+#include "store/mascarasExibicao.h"
+#include "store/mensagens.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <memory>
+
+namespace zovi {
+
+namespace {
+
+PainelImportacao *Painel = nullptr;
+QHash<QString, LeitorRegistro> Leitores;
+
+constexpr int TamanhoRestoHeader = 245; // the header is 248 characters
+constexpr int PosicaoSegundaLinha = 251;
+constexpr int ProgressoFinalizacao = 90;
+constexpr int ProgressoMaximo = 100;
+inline const QString SiglaProduto = "ZOVI";
+inline const QString ChaveHeaderRepetido = "ZOVI2005";
+
+void Progride(int valor) {
+    if (Painel)
+        Painel->DefineValor(valor);
+}
+
+bool Entre(int n, int de, int ate) {
+    return n >= de && n <= ate;
+}
+
+// The code of the parent record that a child record without it is refused with.
+const char *CodigoSemPai(int n) {
+    if (Entre(n, 29, 35))
+        return "900795";
+    if (n == 40)
+        return "900705";
+    if (n == 42)
+        return "900745";
+    return "900747";
+}
+
+// Runs the reader of the type, or skips the record when it has none.
+void Le(const QString &tipo, int indice) {
+    const auto leitor = Leitores.constFind(tipo);
+    if (leitor == Leitores.constEnd() || !*leitor) {
+        LerDummy(indice);
+        return;
+    }
+    (*leitor)(indice);
+}
+
+bool TemLeitor(const QString &tipo) {
+    const auto leitor = Leitores.constFind(tipo);
+    return leitor != Leitores.constEnd() && *leitor;
+}
+
+void SaltaComErro(int indice, const QString &codigo) {
+    LerDummy(indice);
+    grava_erro(AvisoImportacao, SequenciaRegistro, TipoRegistro, 1, codigo);
+}
+
+// What the dispatch of one record asks of the loop.
+enum class Seguimento { Continua, Para, Termina };
+
+Seguimento Despacha() {
+    const QString tipo = TipoRegistro;
+    const int n = tipo.mid(1, 2).toInt();
+    const bool ficha =
+        tipo.startsWith('R') && TipoCaracteres(tipo.mid(1, 2)) == ClasseCaracteres::Digitos;
+    if (tipo == "ZOV") {
+        if (!HeaderLido) {
+            if (!LerHeader()) {
+                ImportacaoRejeitada = false;
+                return Seguimento::Para;
+            }
+            HeaderLido = true;
+        } else {
+            LerDummy(IndiceFichaAusente);
+            grava_erro(AvisoImportacao, SequenciaRegistro, ChaveHeaderRepetido, 1, "900015");
+        }
+        return Seguimento::Continua;
+    }
+    if (tipo == TipoRegistroTrailer) {
+        ++SequenciaRegistro;
+        return Seguimento::Termina;
+    }
+    if (tipo == "R01") {
+        if (R01Lido) {
+            SaltaComErro(IndiceFichaAusente, "900015");
+            return Seguimento::Continua;
+        }
+        LerR01();
+        if (ImportacaoRejeitada) {
+            ExibeMensagem("900006", Caixa::Critico);
+            return Seguimento::Para;
+        }
+        if (ImportacaoValida) {
+            R01Lido = true;
+            return Seguimento::Continua;
+        }
+        ImportacaoValida = true;
+        HeaderLido = true;
+        return Seguimento::Para;
+    }
+    if (tipo == "R23" || tipo == "R27") {
+        TipoRegistroPIS = Obtem_Tipo_PIS_PASEP();
+        int indice = Obtem_IndFicha_PIS_PASEP(TipoRegistroPIS);
+        if (TemLeitor(tipo)) {
+            Le(tipo, indice);
+            // The four-character reader stops one byte short of the next line.
+            if (PosicaoArquivo < PosicaoFimLeitura)
+                ++PosicaoArquivo;
+        } else {
+            LerDummy(indice);
+        }
+        return Seguimento::Continua;
+    }
+    if (ficha && n >= 2 && n <= 58) {
+        int indice = Obtem_IndFicha(tipo);
+        const bool filho = Entre(n, 29, 35) || n == 40 || n == 42 || n == 44;
+        if (filho) {
+            SaltaComErro(indice, indice == IndiceFichaAusente ? QString("900020")
+                                                              : CodigoMensagem(CodigoSemPai(n)));
+            return Seguimento::Continua;
+        }
+        Le(tipo, indice);
+        if (n == 2 && CNPJDivergente) {
+            ExibeMensagem("900006", Caixa::Critico);
+            return Seguimento::Para;
+        }
+        return Seguimento::Continua;
+    }
+    if (tipo == "R80" || tipo == "R81" || tipo == "R88") {
+        LerDummy(IndiceFichaAusente);
+        return Seguimento::Continua;
+    }
+    const QString aparado = tipo.trimmed();
+    const bool malformado = aparado.size() != 3 ||
+                            TipoCaracteres(aparado.mid(1, 2)) != ClasseCaracteres::Digitos ||
+                            (aparado[0] != 'R' && aparado[0] != 'T');
+    SaltaComErro(IndiceFichaAusente, malformado ? QString("900240") : QString("900010"));
+    return Seguimento::Continua;
+}
+
+// Commits the record phase; a failure is reported and the phase's work is lost.
+void ConfirmaFase(std::unique_ptr<Transacao> &transacao) {
+    if (!transacao)
+        return;
+    try {
+        transacao->Confirma();
+    } catch (const ErroZovi &erro) {
+        ExibeErro(erro.Numero, erro.Descricao);
+    }
+    transacao.reset();
+}
+
+void Finaliza() {
+    // Recalculated while the new row is still unlisted; the markers then change together.
+    RecalculandoDeclaracao = true;
+    int gravar = 0;
+    Recalcula_Declaracao(gravar);
+    RecalculandoDeclaracao = false;
+    Transacao transacao;
+    if (IdDeclaracaoSubstituida != 0) {
+        Executa("UPDATE DECLARACAO SET In_Operacao = ? WHERE In_Declaracao = ?",
+                {OperacaoConcluida, IdDeclaracaoImportada});
+        ExcluiDeclaracao(IdDeclaracaoSubstituida);
+    }
+    Executa("UPDATE DECLARACAO SET In_Operacao = ?, In_Decla_Excluida = 0 WHERE In_Declaracao = ?",
+            {OperacaoNormal, IdDeclaracaoImportada});
+    transacao.Confirma();
+}
+
+} // namespace
+
+void DefinePainelImportacao(PainelImportacao *painel) {
+    Painel = painel;
+}
+
+void DefineLeitorRegistro(const QString &tipo, LeitorRegistro leitor) {
+    if (leitor)
+        Leitores.insert(tipo, std::move(leitor));
+    else
+        Leitores.remove(tipo);
+}
+
+void Atualiza_Pic() {
+    RotinaCorrente = "(Atualiza_Pic)";
+    if (!Painel)
+        return;
+    const TypeDeclaracao &d = RegDeclaracao;
+    Painel->MostraDeclaracao(
+        d.No_Nome_Empresarial.texto().trimmed(), FormataMascara(d.Nu_CNPJ.texto(), Mascara::CNPJ),
+        AnoDaSituacao(d.In_Situacao_Declaracao.texto()), TipoDeclaracao(d.In_Retificadora.texto()));
+}
+
+bool AbreArquivoImportacao(const QString &caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return false;
+    ConteudoImportacao = arquivo.readAll();
+    ArquivoImportacaoAberto = true;
+    FimArquivoImportacao = false;
+    return arquivo.error() == QFileDevice::NoError;
+}
+
+bool LerHeader() {
+    const QString resto = LeRestoLinha(PosicaoArquivo + 3);
+    PosicaoArquivo += 250;
+    ++SequenciaRegistro;
+    if (resto.size() != TamanhoRestoHeader) {
+        ExibeMensagem("900003", Caixa::Critico);
+        ImportacaoRejeitada = true;
+    } else if (SequenciaRegistro != 1) {
+        ExibeMensagem("900001", Caixa::Critico);
+        ImportacaoRejeitada = true;
+    } else if (resto.mid(5, 4) != AnoExercicio) {
+        MostraCaixa(QString::fromUtf8("Header - Ano de Lançamento do VRQ Inválido"), Caixa::Critico,
+                    TituloAplicacao);
+        ImportacaoRejeitada = true;
+    }
+    return !ImportacaoRejeitada;
+}
+
+void LerDisquete() {
+    OperacaoCorrente = QString::fromUtf8("Importação");
+    RotinaCorrente = "(LerDisquete)";
+    PosicaoUltimoRegistro = 0;
+    ArquivoImportacaoAberto = false;
+    ConteudoImportacao.clear();
+    const auto fecha = [] {
+        ConteudoImportacao.clear();
+        ArquivoImportacaoAberto = false;
+    };
+
+    if (!RepeteComTratamento([] {
+            Executa("DELETE FROM Chaves_TXT");
+            return true;
+        }))
+        return;
+    LimpaDeclaracaoCorrente();
+    Atualiza_Pic();
+    Progride(0);
+    IdDeclaracaoImportada = 0;
+    DeclaracaoTemporaria = 0;
+    IdDeclaracaoSubstituida = 0;
+    ImportacaoRejeitada = false;
+    CNPJDivergente = false;
+    HeaderLido = false;
+    R01Lido = false;
+    ImportacaoValida = true;
+    SequenciaRegistro = 0;
+    SequenciaPai = 0;
+    MarcaEstabelecimento.clear();
+
+    if (!QFileInfo(CaminhoImportacao).isFile()) {
+        ExibeMensagem("991100", Caixa::Critico);
+        return;
+    }
+    if (!AbreArquivoImportacao(CaminhoImportacao)) {
+        ExibeMensagem("901101", Caixa::Critico);
+        fecha();
+        return;
+    }
+
+    PosicaoArquivo = 1;
+    SiglaArquivo = QString::fromLatin1(LeBytes(1, 8));
+    if (SiglaArquivo.trimmed() != SiglaProduto) {
+        ImportacaoRejeitada = true;
+        ExibeMensagem("900001", Caixa::Critico);
+        fecha();
+        return;
+    }
+    PosicaoArquivo = PosicaoSegundaLinha;
+    if (Obtem_Tipo().trimmed() == "ZOV") {
+        ImportacaoRejeitada = true;
+        ExibeMensagem("900012", Caixa::Critico);
+        fecha();
+        return;
+    }
+    PosicaoArquivo = 1;
+    FimArquivoImportacao = false;
+    TipoRegistro = QString::fromLatin1(LeBytes(1, 3));
+    if (FimArquivoImportacao) {
+        ExibeMensagem("001111", Caixa::Critico);
+        fecha();
+        return;
+    }
+
+    if (!RepeteComTratamento([] {
+            ExcluiErrosImportacao(RegDeclaracao.In_Declaracao);
+            return true;
+        })) {
+        fecha();
+        return;
+    }
+    SequenciaRegistro = 0;
+    // The record phase is one transaction, committed at its end and at every stop.
+    auto transacao = std::make_unique<Transacao>();
+    const auto para = [&] {
+        ConfirmaFase(transacao);
+        fecha();
+        PonteiroPadrao();
+    };
+
+    while (!FimArquivoImportacao) {
+        PonteiroAmpulheta();
+        RegistroValido = true;
+        Progride(std::min(SequenciaRegistro / 4, ProgressoMaximo));
+        TipoRegistroPIS = QString(4, ' ');
+        Seguimento seguimento = Seguimento::Continua;
+        try {
+            seguimento = Despacha();
+        } catch (const ErroZovi &erro) {
+            if (TrataErroImportacao(erro) != 1) {
+                para();
+                return;
+            }
+            TipoRegistro = Obtem_Tipo();
+            continue;
+        }
+        if (seguimento == Seguimento::Para) {
+            para();
+            return;
+        }
+        if (seguimento == Seguimento::Termina)
+            break;
+        PosicaoUltimoRegistro = PosicaoArquivo;
+        if (PosicaoArquivo >= PosicaoFimLeitura) {
+            para();
+            return;
+        }
+        TipoRegistro = Obtem_Tipo();
+        if (SequenciaRegistro == 1 && TipoRegistro != "R01")
+            TipoRegistro = TipoRegistroTrailer;
+        PonteiroPadrao();
+    }
+
+    RotinaCorrente = "(LerDisquete)";
+    PonteiroPadrao();
+    if (!HeaderLido) {
+        ImportacaoRejeitada = true;
+        ExibeMensagem("900001", Caixa::Critico);
+        ImportacaoValida = false;
+    }
+    if (!R01Lido) {
+        ExibeMensagem("900002", Caixa::Critico);
+        ImportacaoValida = false;
+    }
+    Progride(ProgressoFinalizacao);
+    ConfirmaFase(transacao);
+    fecha();
+
+    if (ImportacaoValida) {
+        if (!RepeteComTratamento([] {
+                Finaliza();
+                return true;
+            }))
+            return;
+        Progride(ProgressoMaximo);
+        ExibeMensagem("900005", Caixa::Informacao);
+    } else {
+        ExibeMensagem("900006", Caixa::Critico);
+    }
+}
+
+} // namespace zovi

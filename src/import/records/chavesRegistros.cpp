@@ -1,0 +1,364 @@
+#include "import/records/chavesRegistros.h"
+
+#include "import/errosImportacao.h"
+#include "import/estadoLeitura.h"
+#include "store/consulta.h"
+#include "store/criticas.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estabelecimentoCorrente.h"
+#include "store/mensagens.h"
+
+#include <QSet>
+
+namespace zovi {
+
+namespace {
+
+bool Entre(int n, int de, int ate) {
+    return n >= de && n <= ate;
+}
+
+bool Em(int n, std::initializer_list<int> lista) {
+    return std::find(lista.begin(), lista.end(), n) != lista.end();
+}
+
+bool FichaTrimestral(int n) {
+    return Entre(n, 4, 10) || Entre(n, 12, 15) || n == 17 || n == 18 || n == 36;
+}
+bool FichaMensal(int n) {
+    return n == 11 || n == 16 || Entre(n, 20, 27) || n == 57;
+}
+bool FichaLista(int n) {
+    return n == 2 || n == 3 || n == 19 || n == 28 || Entre(n, 32, 35) || n == 37 ||
+           Entre(n, 39, 43) || Entre(n, 49, 55);
+}
+
+// Character q (from 1) of a flag string; "0" outside it.
+QString Caractere(const QString &flags, int q) {
+    return q >= 1 && q <= flags.size() ? flags.mid(q - 1, 1) : QString("0");
+}
+
+class CriticaChave {
+public:
+    explicit CriticaChave(const QString &registro) : r(registro) {
+        ChaveErro = r.left(3);
+        n = r.mid(1, 2).toInt();
+        letra = r.mid(3, 1).trimmed();
+        p = r.mid(4, 2);
+        pv = p.toInt();
+        c = r.mid(6, 2);
+        cv = c.toInt();
+    }
+
+    int Executa() {
+        if (n == 1)
+            return 0;
+        if (FichaTrimestral(n))
+            SecaoTrimestral();
+        else if (FichaMensal(n))
+            SecaoMensal();
+        else if (n == 29)
+            SecaoEstabelecimento29();
+        SecaoColuna();
+        SecaoSubchave();
+        SecaoIdentidade();
+        SecaoEstabelecimento();
+        return falhou ? -1 : 0;
+    }
+
+private:
+    void Falha(int campo, const char *codigo = "900240", const QString &tipo = AvisoImportacao) {
+        grava_erro(tipo, SequenciaRegistro, ChaveErro, campo, CodigoMensagem(codigo));
+        falhou = true;
+    }
+
+    QString FT() const { return RegDeclaracao.In_Forma_Tributacao.texto(); }
+
+    void SecaoTrimestral() {
+        const TypeDeclaracao &d = RegDeclaracao;
+        if (!letra.isEmpty())
+            Falha(2);
+        const bool semAno =
+            n == 13 || n == 14 || n == 15 || (n == 18 && FT() != "6" && FT() != "7");
+        const QStringList lista = {"00", "01", "02", "03", "04"};
+        int q = pv;
+        if (!lista.contains(p) || (semAno && p == "00" && n != 13 && n != 18)) {
+            Falha(3);
+            return;
+        }
+        // Quarter 00 on sheets 13 and 18, where only quarters are listed, counts as the fourth.
+        if (semAno && p == "00")
+            q = 4;
+        const QString periodo = Caractere(d.In_Trimestres_Periodo.texto(), q);
+        const QString arbitrado = Caractere(d.In_Trimestres_Arbitramento.texto(), q);
+        const bool gerais = Entre(n, 4, 10) || n == 12 || n == 17 || n == 36;
+        const QString fa = d.In_Forma_Apuracao.texto();
+        if (fa == "2") {
+            if (q == 0)
+                Falha(3, "900040");
+            else if (periodo == "0")
+                Falha(3, "900050");
+            else if (FT() == "4" && gerais && arbitrado == "1")
+                Falha(3, "900060");
+            else if (FT() == "5" && (n == 13 || n == 14) && arbitrado == "1")
+                Falha(3, "900060");
+            else if ((FT() == "4" || FT() == "5") && n == 15 && arbitrado == "0")
+                Falha(3, "900070");
+            else if (FT() == "4" && n == 18 && arbitrado == "0")
+                Falha(3, "900070");
+        } else if (fa == "1") {
+            if (gerais && q != 0)
+                Falha(3, "900080");
+            else if (n == 15 && q != 0 && arbitrado == "0")
+                Falha(3, "900070");
+            else if (n == 18 && FT() == "4") {
+                if (q == 0)
+                    Falha(3, "900097");
+                else if (periodo == "0")
+                    Falha(3, "900050");
+                else if (arbitrado == "0")
+                    Falha(3, "900070");
+            } else if (n == 18 && (FT() == "6" || FT() == "7") && q != 0)
+                Falha(3, "900080");
+        }
+    }
+
+    void SecaoMensal() {
+        const TypeDeclaracao &d = RegDeclaracao;
+        const bool comLetra = n == 23 || n == 27;
+        if (comLetra ? !(letra.size() == 1 && letra[0] >= 'A' && letra[0] <= 'J')
+                     : !letra.isEmpty())
+            Falha(2);
+        if (TipoCaracteres(p) != ClasseCaracteres::Digitos || p.size() != 2 || !Entre(pv, 1, 12)) {
+            Falha(3);
+            return;
+        }
+        const int inicio = d.Da_Periodo_Inicial.texto().mid(2, 2).toInt();
+        const int fim = d.Da_Periodo_Final.texto().mid(2, 2).toInt();
+        if (!Entre(pv, inicio, fim)) {
+            Falha(3, "900095");
+            return;
+        }
+        const QString l = letra;
+        if ((n == 11 || n == 16) && d.In_Forma_Apuracao == "1" && FT() == "4" &&
+            Caractere(d.In_Meses_Arbitramento.texto(), pv) == "1")
+            Falha(3, "900100");
+        else if (comLetra &&
+                 ((l == "F" && pv <= 4) || (l == "G" && pv == 1) || (l == "H" && pv <= 3) ||
+                  (l == "I" && pv <= 11) || (l == "J" && pv <= 4)))
+            Falha(3, "900085", ErroImportacao);
+        else if (n == 24 && pv == 1)
+            Falha(3, "900085", ErroImportacao);
+        else if (n == 25 && pv == 1 && cv == 1)
+            Falha(3, "900085", ErroImportacao);
+        else if (n == 26 && d.In_PisPasepCofinsRegimeCumulativo == "2" &&
+                 d.In_Situacao_Declaracao == "1" && pv > 1)
+            Falha(3, "900105", ErroImportacao);
+    }
+
+    void SecaoEstabelecimento29() {
+        if (!letra.isEmpty())
+            Falha(2);
+        if (!Entre(pv, 1, 12) || TipoCaracteres(p) != ClasseCaracteres::Digitos)
+            Falha(3);
+        if (!QStringList{"00", "01", "02", "03", "04", "05"}.contains(c)) {
+            Falha(4);
+            return;
+        }
+        const QString inicio = RegEstabelecimento.Da_Periodo_Inicial.texto();
+        const QString fim = RegEstabelecimento.Da_Periodo_Final.texto();
+        const int diaInicio = inicio.left(2).toInt(), mesInicio = inicio.mid(2, 2).toInt();
+        const int diaFim = fim.left(2).toInt(), mesFim = fim.mid(2, 2).toInt();
+        bool fora = false;
+        if (Entre(cv, 1, 3)) {
+            if (pv == mesInicio)
+                fora = (diaInicio > 10 && cv == 1) || (diaInicio > 20 && cv <= 2);
+            else if (pv == mesFim)
+                fora = (diaFim < 11 && cv >= 2) || (diaFim < 21 && cv == 3);
+            else
+                fora = pv < mesInicio || pv > mesFim;
+        } else if (cv == 4 || cv == 5) {
+            if (pv == mesInicio)
+                fora = diaInicio > 15 && cv == 4;
+            else if (pv == mesFim)
+                fora = diaFim < 16 && cv == 5;
+            else
+                fora = pv < mesInicio || pv > mesFim;
+        }
+        if (fora)
+            Falha(4, "900120");
+    }
+
+    void SecaoColuna() {
+        QStringList permitidas;
+        if (Em(n, {4, 6, 9, 17, 5, 20, 21, 24, 25, 36, 45, 46}))
+            permitidas = {"01", "02"};
+        else if (Em(n,
+                    {7, 8, 10, 11, 12, 13, 14, 15, 16, 18, 22, 23, 26, 27, 38, 44, 47, 48, 57, 58}))
+            permitidas = {"01"};
+        else if (n == 30 || n == 31)
+            permitidas = {"01", "02", "03"};
+        else if (n == 56 && QStringList{"1", "4", "8", "9"}.contains(FT()))
+            permitidas = {"01"};
+        else if (n == 56 && QStringList{"2", "3", "5"}.contains(FT()))
+            permitidas = {"01", "02"};
+        else
+            return;
+        if (!permitidas.contains(c)) {
+            Falha(4);
+            return;
+        }
+        if (c == "02" && Em(n, {4, 6, 9, 17})) {
+            const QString qpj = RegDeclaracao.In_Qualificacao_PJ.texto();
+            if (qpj == "2" || qpj == "3")
+                Falha(4, "900160", ErroImportacao);
+            else if ((qpj == "1" || qpj == "4") && n != 4 && RegDeclaracao.In_AtivRural == "0")
+                Falha(4, "900180", ErroImportacao);
+        }
+    }
+
+    void SecaoSubchave() {
+        if (Em(n, {2, 3, 19, 28}) || Entre(n, 30, 35) || Entre(n, 37, 56) || n == 58)
+            if (!letra.isEmpty())
+                Falha(2);
+        const int seq = r.mid(4, 4).toInt();
+        const bool digitos = TipoCaracteres(r.mid(4, 4)) == ClasseCaracteres::Digitos;
+        const auto faixa = [&](int maximo) {
+            if (!digitos || !Entre(seq, 1, maximo))
+                Falha(3);
+        };
+        if (n == 2 || n == 3) {
+            if (r.mid(4, 4).trimmed() != "0000")
+                Falha(3);
+        } else if (n == 19 || n == 28 || Entre(n, 49, 55))
+            faixa(9999);
+        else if (n == 32 || n == 34)
+            faixa(100);
+        else if (Em(n, {33, 35, 39, 41, 43}))
+            faixa(50);
+        else if (n == 37)
+            faixa(20);
+        else if (n == 40 || n == 42)
+            faixa(30);
+        else if (Em(n, {30, 31, 38, 44, 45, 46, 47, 48, 56, 58})) {
+            if (p != "00")
+                Falha(3);
+        }
+    }
+
+    void SecaoIdentidade() {
+        if (!Entre(n, 2, 58))
+            return;
+        const int k = FichaLista(n) ? 4 : 5;
+        if (r.mid(8, 14) != RegDeclaracao.Nu_CNPJ.texto()) {
+            Falha(k, "900190", ErroImportacao);
+            CNPJDivergente = true;
+        }
+        const QString situacao = r.mid(22, 1);
+        if (TipoCaracteres(situacao) != ClasseCaracteres::Digitos)
+            Falha(k + 1, "900240", ErroImportacao);
+        else if (situacao != RegDeclaracao.In_Situacao_Declaracao.texto())
+            Falha(k + 1, "900200", ErroImportacao);
+        const QString retificadora = r.mid(23, 1);
+        if (TipoCaracteres(retificadora) != ClasseCaracteres::Digitos)
+            Falha(k + 2, "900240", ErroImportacao);
+        else if (retificadora != RegDeclaracao.In_Retificadora.texto())
+            Falha(k + 2, "900210", ErroImportacao);
+    }
+
+    void SecaoEstabelecimento() {
+        if (!Entre(n, 29, 35))
+            return;
+        if (r.mid(24, 6).trimmed() != MarcaEstabelecimento.trimmed())
+            Falha(n <= 31 ? 8 : 7, "900795", ErroImportacao);
+    }
+
+    const QString &r;
+    int n = 0;
+    QString letra, p, c;
+    int pv = 0, cv = 0;
+    bool falhou = false;
+};
+
+} // namespace
+
+int CriticaChaveTXT(const QString &registro) {
+    RotinaCorrente = "(CriticaChaveTXT)";
+    const auto resultado = RepeteComTratamento([&] { return CriticaChave(registro).Executa(); });
+    return resultado.value_or(-1);
+}
+
+int VerificaDuplicataTXT(const QString &chave) {
+    RotinaCorrente = "(VerificaDuplicataTXT)";
+    const auto resposta = RepeteComTratamento([&] {
+        const qint32 declaracao = RegDeclaracao.In_Declaracao;
+        if (ValorUnico("SELECT 1 FROM Chaves_TXT WHERE Co_Chave = ? AND In_Declaracao = ?",
+                       {chave.trimmed(), declaracao})
+                .isValid())
+            return 1;
+        if (!chave.startsWith("R28"))
+            return 0;
+        if (ValorUnico("SELECT 1 FROM Chaves_TXT WHERE In_Declaracao = ? AND substr(Co_Chave, 1, "
+                       "8) = ?",
+                       {declaracao, chave.left(8)})
+                .isValid())
+            return 2;
+        if (ValorUnico("SELECT 1 FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? AND "
+                       "Nu_CNPJ_Estabelecimento = ?",
+                       {declaracao, chave.mid(24, 6)})
+                .isValid())
+            return 3;
+        return 0;
+    });
+    const int r = resposta.value_or(1);
+    ChaveRegistro = r == 0 ? chave.trimmed() : QString();
+    return r;
+}
+
+QString ChaveDuplicataTXT(const QString &registro) {
+    const int n = registro.mid(1, 2).toInt();
+    if (Entre(n, 28, 35))
+        return registro.left(30);
+    if (n == 40 || n == 42 || n == 44)
+        return registro.left(24) + QString::number(SequenciaPai) + QString(2, ' ');
+    if (n == 54)
+        return registro.left(23) + QString::number(SequenciaPai) + QString(4, ' ');
+    if (n == 19)
+        return registro.left(24);
+    return registro.left(24) + QString(6, ' ');
+}
+
+void RegistraDuplicata(const QString &registro) {
+    const int n = registro.mid(1, 2).toInt();
+    if (n == 39 || n == 41 || n == 43)
+        SequenciaPai = registro.mid(4, 4).toInt();
+    else if (n == 54)
+        SequenciaPai = registro.mid(4, 3).toInt();
+    const int resposta = VerificaDuplicataTXT(ChaveDuplicataTXT(registro));
+    if (resposta == 0)
+        return;
+    RegistroValido = false;
+    if (Entre(n, 28, 35)) {
+        if (resposta == 2)
+            grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, 3, "900016");
+        else if (resposta == 3)
+            grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, 7, "900017");
+        else
+            grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, 0, "900015");
+    } else if (n == 19) {
+        grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, 0, "900840");
+    } else {
+        grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, 0, "900015");
+    }
+}
+
+void GravaChaveTXT() {
+    RotinaCorrente = "(GravaChaveTXT)";
+    RepeteComTratamento([] {
+        Executa("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
+                {RegDeclaracao.In_Declaracao, ChaveRegistro.trimmed()});
+        return true;
+    });
+}
+
+} // namespace zovi

@@ -1,0 +1,327 @@
+#include "import/records/importacaoRegistro.h"
+
+#include "import/checks/criticaDominio.h"
+#include "import/errosImportacao.h"
+#include "import/estadoLeitura.h"
+#include "platform/caixaMensagem.h"
+#include "store/consulta.h"
+#include "store/criticas.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/mensagens.h"
+#include "store/moeda.h"
+
+#include <QSet>
+
+namespace zovi {
+
+namespace {
+
+const QSet<int> FormatosLidos = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                 14, 15, 16, 17, 20, 21, 22, 23, 30, 31, 32, 34, 40};
+
+bool Classe(const QString &t, int classe) {
+    return TipoCaracteres(t) == classe;
+}
+bool SoDigitos(const QString &t) {
+    return Classe(t, ClasseCaracteres::Digitos);
+}
+bool SoBrancos(const QString &t) {
+    return Classe(t, ClasseCaracteres::Brancos);
+}
+bool Negativo(const QString &t) {
+    return Classe(t, ClasseCaracteres::NegativoDigitos);
+}
+bool SoZeros(const QString &t) {
+    return !t.isEmpty() && t.count('0') == t.size();
+}
+
+// The field's digits as an exact amount: divisor 100, 1000 or 10000.
+Moeda Quantia(const QString &t, qint64 divisor) {
+    return Moeda::DeBruto(t.trimmed().toLongLong() * (Moeda::Escala / divisor));
+}
+
+// An amount as the column stores it.
+QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
+    const QString &tipo = coluna.tipo;
+    if (tipo == "Currency")
+        return qlonglong(valor.Bruto());
+    if (tipo == "Double" || tipo == "Single")
+        return valor.ParaDouble();
+    if (tipo == "Text" || tipo == "Memo")
+        return QString::number(valor.ParaDouble(), 'f', 4);
+    const qint64 bruto = valor.Bruto();
+    const qint64 metade = Moeda::Escala / 2;
+    return qlonglong((bruto >= 0 ? bruto + metade : bruto - metade) / Moeda::Escala);
+}
+
+// What a field gives after its checks: nothing written, a fault, or the value.
+struct Resultado {
+    bool falha = false;
+    const char *codigo = "900240";
+    bool escreve = true;
+    QVariant valor;
+    std::optional<Moeda> quantia; // an amount, converted by the column's type
+};
+
+struct ContextoCampo {
+    const QString &ficha;
+    const QString &campo;
+    int ordem;
+    int ultimo; // Nu_Ult_Cpo_LayOut
+    RegistroTabela &destino;
+};
+
+bool Dominio(const ContextoCampo &x, const QString &texto) {
+    return Critica_Dominio(x.ficha, texto, x.ordem, x.destino);
+}
+
+bool NegativoPermitido() {
+    return ChaveErro == "R06" && RegDeclaracao.In_Qualificacao_PJ == "3";
+}
+
+Resultado LeCampo(int formato, const ContextoCampo &x) {
+    const QString &t = x.campo;
+    const QString aparado = t.trimmed();
+    Resultado r;
+    const auto falha = [&](const char *codigo = "900240") {
+        r.falha = true;
+        r.codigo = codigo;
+        return r;
+    };
+    const auto digitosOuBrancos = [&] { return SoDigitos(aparado) || SoBrancos(t); };
+    const auto quantia = [&](qint64 divisor) {
+        r.quantia = Quantia(t.startsWith('-') ? t.mid(1) : t, divisor);
+        if (t.startsWith('-'))
+            r.quantia = -*r.quantia;
+        return r;
+    };
+    switch (formato) {
+    case 0:
+        r.valor = QVariant();
+        return r;
+    case 1:
+        if (!SoBrancos(t)) {
+            if (x.ordem == x.ultimo + 1) {
+                r.escreve = false;
+                return r;
+            }
+            return falha();
+        }
+        if (!Dominio(x, t))
+            return falha();
+        r.valor = t;
+        return r;
+    case 2:
+        if (!Dominio(x, t))
+            return falha();
+        r.valor = aparado.toUpper();
+        return r;
+    case 3:
+        if (!digitosOuBrancos() || !Dominio(x, t))
+            return falha();
+        r.valor = aparado;
+        return r;
+    case 4:
+        if (!SoDigitos(t) || !Dominio(x, t))
+            return falha();
+        r.valor = aparado.toUpper();
+        return r;
+    case 5:
+    case 14:
+        if (!(SoDigitos(t) || SoBrancos(t)) || !Dominio(x, t))
+            return falha();
+        r.valor = SoZeros(t) ? QString() : aparado;
+        return r;
+    case 6:
+    case 7:
+    case 8:
+        if (!digitosOuBrancos() || !Dominio(x, aparado))
+            return falha();
+        r.valor = aparado;
+        return r;
+    case 10:
+        if (Negativo(t)) {
+            if (!NegativoPermitido())
+                return falha("900245");
+            return quantia(100);
+        }
+        if (!SoDigitos(t) || !Dominio(x, t))
+            return falha();
+        return quantia(100);
+    case 11:
+        if (!(SoDigitos(t) || Negativo(t)) || !Dominio(x, t))
+            return falha();
+        return quantia(100);
+    case 12:
+    case 31:
+        if (!SoDigitos(t))
+            return falha();
+        r.quantia = Moeda::DeBruto(0);
+        return r;
+    case 13:
+        if (!(SoDigitos(t) || Negativo(t)))
+            return falha();
+        r.quantia = Moeda::DeBruto(0);
+        return r;
+    case 15:
+    case 17:
+    case 32:
+        if (!SoDigitos(t) || !Dominio(x, t))
+            return falha();
+        return quantia(100);
+    case 16:
+        if (!SoDigitos(t) || !Dominio(x, t))
+            return falha();
+        return quantia(10000);
+    case 34:
+    case 40:
+        if (!SoDigitos(t) || !Dominio(x, t))
+            return falha();
+        return quantia(1000);
+    case 20:
+        if (!SoZeros(t))
+            return falha("900230");
+        if (!Dominio(x, t))
+            return falha();
+        r.valor = t;
+        return r;
+    case 21:
+        if (!SoDigitos(t) || !Dominio(x, t))
+            return falha();
+        r.valor = SoZeros(t) ? QString() : t;
+        return r;
+    case 22:
+        if (!SoDigitos(t) || !Dominio(x, t))
+            return falha();
+        r.valor = t.toLongLong() != 0;
+        return r;
+    case 23:
+        if (!SoDigitos(t) || !Dominio(x, t))
+            return falha();
+        r.valor = t;
+        return r;
+    case 30:
+        r.escreve = false;
+        return r;
+    default:
+        return falha();
+    }
+}
+
+void Escreve(RegistroTabela &destino, int indice, const QVariant &valor) {
+    if (indice < 0 || indice >= destino.colunas->size())
+        throw ErroZovi(Erro::CampoNaoEncontrado, "Item não encontrado nesta coleção. [coluna " +
+                                                     QString::number(indice) + "]");
+    while (destino.valores.size() <= indice)
+        destino.valores.append(QVariant());
+    destino.valores[indice] = valor;
+}
+
+// The sheet rules of the code-22 flags.
+bool EscreveRegraFicha(const QString &ficha, int t, const QString &campo, RegistroTabela &destino) {
+    const QString numero = ficha.left(2);
+    if (ficha == "28" && t == 5) {
+        const QString d = campo.trimmed();
+        if (d == "0" || d == "1" || d == "2" || d == "3") {
+            const int n = d.toInt();
+            Escreve(destino, t, (n & 1) != 0);
+            Escreve(destino, t + 1, (n & 2) != 0);
+        }
+        return true;
+    }
+    if (((numero == "32" || numero == "34") && t == 5) ||
+        ((numero == "33" || numero == "35") && t == 7)) {
+        Escreve(destino, t, campo.trimmed() == "1" ? QString("S") : QString("N"));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool FormatoComLeitura(int formato) {
+    return FormatosLidos.contains(formato);
+}
+
+RegistroTabela NovaLinhaImportada(const QString &tabela) {
+    RegistroTabela linha{std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela)), {}};
+    for (qsizetype i = 0; i < linha.colunas->size(); ++i)
+        linha.valores.append(QVariant());
+    return linha;
+}
+
+void Importa_Registro(const QString &ficha, const QString &registro, RegistroTabela &destino,
+                      int colunaValor) {
+    RotinaCorrente = "(Importa_Registro)";
+    ChaveErro = registro.left(3);
+    RegistroValido = true;
+    RepeteComTratamento([&] {
+        if (!RsDicLayout)
+            throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual.");
+        const LeiauteFicha &leiaute = *RsDicLayout;
+        const QList<LinhaLeiaute> &linhas = leiaute.linhas;
+        const QString codigo = ficha.toUpper();
+        qsizetype i = 0;
+        while (i < linhas.size() && linhas[i].Nu_Ordem_Layout != leiaute.Nu_Pri_Cpo_Layout)
+            ++i;
+        if (i == linhas.size())
+            throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual.");
+        int t = leiaute.Nu_Pri_Cpo_Tabela;
+        int p = linhas[i].Nu_Pos_Inicial;
+        const int ultimoGravado = codigo == "56A"  ? 25
+                                  : codigo == "57" ? 24
+                                                   : leiaute.Nu_Ult_Cpo_Layout;
+        const int colunaDestino = destino.Valor("in_coluna").toInt();
+        const int c = codigo == "29" ? 1 : std::clamp(colunaValor, 1, 3);
+        for (; i < linhas.size(); ++i) {
+            const LinhaLeiaute &linha = linhas[i];
+            const int formato = linha.Co_Formato[c - 1];
+            const int ordem = linha.Nu_Ordem_Layout;
+            const QString campo = registro.mid(p - 1, linha.Nu_Tamanho);
+            const ContextoCampo x{codigo, campo, ordem, leiaute.Nu_Ult_Cpo_Layout, destino};
+            const Resultado r = LeCampo(formato, x);
+            if (formato != 9)
+                p += linha.Nu_Tamanho;
+            if (r.falha) {
+                RegistroValido = false;
+                grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, ordem,
+                           CodigoMensagem(r.codigo));
+                if (!FormatoComLeitura(formato))
+                    MostraCaixa(
+                        " Registro: " + ChaveErro + "\n Campo Leiaute: " + QString::number(ordem) +
+                            "\n  Formato: " + QString::number(formato) + "\n  sem tratamento.",
+                        Caixa::Critico, TituloAplicacao);
+            } else if (r.escreve && formato != 9 && ordem >= leiaute.Nu_Pri_Cpo_Layout &&
+                       ordem <= ultimoGravado) {
+                // The sheet-28 rule holds for column 5 whatever its code.
+                const bool regra = (codigo == "28" && t == 5) || formato == 22;
+                if (!regra || !EscreveRegraFicha(codigo, t, campo, destino)) {
+                    if (r.quantia)
+                        Escreve(destino, t, ValorDaColuna(*r.quantia, destino.colunas->at(t)));
+                    else
+                        Escreve(destino, t, r.valor);
+                }
+            }
+            if (codigo == "50A" && t == 7)
+                t += 5;
+            else if (codigo == "50B" && t == 6)
+                t += 8;
+            else if (codigo == "28" && t == 5)
+                t += 2;
+            else
+                ++t;
+            if (codigo == "36" && i + 1 < linhas.size() &&
+                ((colunaDestino == 1 &&
+                  (ordem == 11 || ordem == 13 || ordem == 15 || ordem == 17 || ordem == 19)) ||
+                 (colunaDestino == 2 &&
+                  (ordem == 10 || ordem == 12 || ordem == 14 || ordem == 16 || ordem == 18)))) {
+                ++i;
+                p += colunaDestino == 1 ? 14 : 5;
+            }
+        }
+        return true;
+    });
+}
+
+} // namespace zovi

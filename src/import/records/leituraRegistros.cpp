@@ -1,0 +1,225 @@
+#include "import/records/leituraRegistros.h"
+
+#include "delivery/arquivoDeclaracao.h"
+#include "delivery/leiauteFichas.h"
+#include "delivery/valoresControle.h"
+#include "import/errosImportacao.h"
+#include "import/estadoLeitura.h"
+#include "import/records/chavesRegistros.h"
+#include "store/consulta.h"
+#include "store/criticas.h"
+#include "store/indiceFichas.h"
+#include "store/mensagens.h"
+
+#include <QHash>
+
+namespace zovi {
+
+namespace {
+// The type characters and CR LF around a record's body.
+constexpr int MolduraRegistro = 5;
+
+// The layouts read during this import; the dictionary does not change meanwhile.
+QHash<QString, LeiauteFicha> LeiautesLidos;
+QString BaseDosLeiautes;
+
+bool AbreLeiaute(const QString &ficha) {
+    if (BaseDosLeiautes != BaseDados.databaseName()) {
+        LeiautesLidos.clear();
+        BaseDosLeiautes = BaseDados.databaseName();
+    }
+    auto it = LeiautesLidos.constFind(ficha);
+    if (it == LeiautesLidos.constEnd()) {
+        const std::optional<LeiauteFicha> lido = SQLDicFichasDicLinhas(ficha);
+        if (!lido)
+            return false;
+        it = LeiautesLidos.insert(ficha, *lido);
+    }
+    RsDicLayout = *it;
+    return true;
+}
+
+bool TipoDeFicha(const QString &tipo) {
+    if (tipo.size() < 3 || tipo[0] != 'R')
+        return false;
+    const QString numero = tipo.mid(1, 2);
+    const int n = numero.toInt();
+    return TipoCaracteres(numero) == ClasseCaracteres::Digitos && n >= 1 && n <= 58;
+}
+
+QString CodigoFicha(int indice) {
+    return IndiceFichas[indice][IndiceFicha::Ficha];
+}
+} // namespace
+
+QByteArray LeBytes(int posicao, int quantidade) {
+    if (posicao < 1 || posicao - 1 + quantidade > ConteudoImportacao.size())
+        FimArquivoImportacao = true;
+    if (posicao < 1 || posicao > ConteudoImportacao.size())
+        return QByteArray();
+    return ConteudoImportacao.mid(posicao - 1, quantidade);
+}
+
+QString LeRestoLinha(int posicao) {
+    if (posicao < 1 || posicao > ConteudoImportacao.size()) {
+        FimArquivoImportacao = true;
+        return QString();
+    }
+    qsizetype fim = posicao - 1;
+    while (fim < ConteudoImportacao.size() && ConteudoImportacao[fim] != '\r' &&
+           ConteudoImportacao[fim] != '\n')
+        ++fim;
+    return QString::fromLatin1(ConteudoImportacao.mid(posicao - 1, fim - (posicao - 1)));
+}
+
+int TamanhoRegistroLeiaute(const QString &ficha) {
+    if (RsDicLayout && !RsDicLayout->linhas.isEmpty() && RsDicLayout->Nu_Ficha == ficha)
+        return RsDicLayout->Nu_Tamanho_Registro;
+    return TamanhoRegistro(ficha);
+}
+
+namespace {
+QString TipoNaPosicao(int largura) {
+    while (LeBytes(PosicaoArquivo, 2) == "\r\n") {
+        PosicaoArquivo += 2;
+        ++SequenciaRegistro;
+    }
+    const QByteArray tipo = LeBytes(PosicaoArquivo, largura);
+    if (tipo.startsWith("T9"))
+        return TipoRegistroTrailer;
+    return QString::fromLatin1(tipo);
+}
+} // namespace
+
+QString Obtem_Tipo() {
+    RotinaCorrente = "(Obtem_Tipo)";
+    return TipoNaPosicao(3);
+}
+
+QString Obtem_Tipo_PIS_PASEP() {
+    RotinaCorrente = "(Obtem_Tipo_PIS_PASEP)";
+    const QString tipo = TipoNaPosicao(4);
+    return tipo == TipoRegistroTrailer ? tipo : tipo.trimmed();
+}
+
+int Obtem_IndFicha(const QString &tipo) {
+    RotinaCorrente = "(Obtem_IndFicha)";
+    if (!tipo.startsWith('R'))
+        return IndiceFichaAusente;
+    const QString numero = tipo.mid(1, 2);
+    for (int i = 0; i < LinhasIndiceFichas; ++i) {
+        const QString ficha = CodigoFicha(i);
+        if (!ficha.isEmpty() && ficha.left(2) == numero)
+            return AbreLeiaute(ficha) ? i : IndiceFichaAusente;
+    }
+    return IndiceFichaAusente;
+}
+
+int Obtem_IndFicha_PIS_PASEP(const QString &tipo) {
+    RotinaCorrente = "(Obtem_IndFicha_PIS_PASEP)";
+    if (!tipo.startsWith('R'))
+        return IndiceFichaAusente;
+    const QString codigo = tipo.mid(1, 3);
+    for (int i = 0; i < LinhasIndiceFichas; ++i) {
+        const QString ficha = CodigoFicha(i);
+        if (!ficha.isEmpty() && ficha.left(3) == codigo)
+            return AbreLeiaute(ficha) ? i : IndiceFichaAusente;
+    }
+    return IndiceFichaAusente;
+}
+
+namespace {
+// The steps shared by both readers after the sheet is known: length, key fields, duplicate.
+void CriticaRegistro(const QString &registro, const QString &corpo, int acrescimo,
+                     const QString &ficha, bool pis) {
+    const QString chave = pis ? ChaveErroPIS : ChaveErro;
+    if (corpo.size() + acrescimo != TamanhoRegistroLeiaute(ficha) - MolduraRegistro) {
+        grava_erro(AvisoImportacao, SequenciaRegistro, chave, 0, "900030");
+        RegistroValido = false;
+        return;
+    }
+    if (CriticaChaveTXT(registro) != 0) {
+        RegistroValido = false;
+        return;
+    }
+    if (pis) {
+        if (VerificaDuplicataTXT(registro.left(24) + QString(6, ' ')) != 0) {
+            grava_erro(AvisoImportacao, SequenciaRegistro, chave, 0, "900015");
+            RegistroValido = false;
+        }
+        return;
+    }
+    RegistraDuplicata(registro);
+}
+} // namespace
+
+QString Obtem_Registro_TXT() {
+    RotinaCorrente = "(Obtem_Registro_TXT)";
+    RegistroValido = true;
+    TipoRegistro = Obtem_Tipo();
+    const QString corpo = LeRestoLinha(PosicaoArquivo + 3);
+    const QString registro = QString::fromLatin1(LeBytes(PosicaoArquivo, 3)) + corpo;
+    PosicaoArquivo += int(corpo.size()) + MolduraRegistro;
+    ++SequenciaRegistro;
+    ChaveErro = registro.left(3);
+    QString teste = corpo;
+    if (!TestaCaracterValido(teste, 2)) {
+        grava_erro(ErroImportacao, SequenciaRegistro, ChaveErro, 0, "900007");
+        RegistroValido = false;
+        return QString();
+    }
+    const int indice = Obtem_IndFicha(TipoRegistro);
+    if (indice == IndiceFichaAusente) {
+        RegistroValido = false;
+        const QString tipo = TipoRegistro.toUpper();
+        if (TipoDeFicha(TipoRegistro))
+            return registro;
+        if (tipo == "R80" || tipo == "R81") {
+            RegistroValido = true;
+            return registro;
+        }
+        grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, 1, "900010");
+        return registro;
+    }
+    CriticaRegistro(registro, corpo, 0, CodigoFicha(indice), false);
+    return registro;
+}
+
+QString Obtem_Registro_TXT_PIS_PASEP() {
+    RotinaCorrente = "(Obtem_Registro_TXT_PIS_PASEP)";
+    RegistroValido = true;
+    TipoRegistroPIS = Obtem_Tipo_PIS_PASEP();
+    const QString corpo = LeRestoLinha(PosicaoArquivo + 4);
+    const QString registro = QString::fromLatin1(LeBytes(PosicaoArquivo, 4)) + corpo;
+    // One byte short of the next line; the driver adds it after the reader returns.
+    PosicaoArquivo += int(corpo.size()) + MolduraRegistro;
+    ++SequenciaRegistro;
+    ChaveErro = registro.left(3);
+    ChaveErroPIS = registro.left(4);
+    QString teste = corpo;
+    if (!TestaCaracterValido(teste, 2)) {
+        grava_erro(ErroImportacao, SequenciaRegistro, ChaveErroPIS, 0, "900007");
+        RegistroValido = false;
+        return QString();
+    }
+    const int indice = Obtem_IndFicha_PIS_PASEP(TipoRegistroPIS);
+    if (indice == IndiceFichaAusente) {
+        grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErroPIS,
+                   TipoRegistroPIS.startsWith('R') ? 2 : 1,
+                   TipoRegistroPIS.startsWith('R') ? "900240" : "900010");
+        RegistroValido = false;
+        return registro;
+    }
+    CriticaRegistro(registro, corpo, 1, CodigoFicha(indice), true);
+    return registro;
+}
+
+void LerDummy(int) {
+    RotinaCorrente = "(LerDummy)";
+    TipoRegistro = Obtem_Tipo();
+    const QString resto = LeRestoLinha(PosicaoArquivo + 3);
+    PosicaoArquivo += int(resto.size()) + MolduraRegistro;
+    ++SequenciaRegistro;
+}
+
+} // namespace zovi

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zovi {
+
+// Reading the declaration file by byte position (PosicaoArquivo, from 1) over
+// ConteudoImportacao. Every read that goes past the end sets FimArquivoImportacao.
+
+// The bytes at the position (fewer near the end of the file).
+QByteArray LeBytes(int posicao, int quantidade);
+// The rest of the line from the position up to, not including, its CR or LF.
+QString LeRestoLinha(int posicao);
+
+// Steps over empty lines (each counted in SequenciaRegistro) and gives the type of the record at
+// PosicaoArquivo, "T9 " for the trailer; PosicaoArquivo stays at the record's first byte.
+QString Obtem_Tipo();
+// The same over four characters, trimmed ("R23A").
+QString Obtem_Tipo_PIS_PASEP();
+
+// The index in IndiceFichas of the record type's sheet (IndiceFichaAusente when the declaration
+// has none); on a match RsDicLayout holds the sheet's layout.
+int Obtem_IndFicha(const QString &tipo);
+int Obtem_IndFicha_PIS_PASEP(const QString &tipo);
+
+// Reads the record at PosicaoArquivo, moves to the next line and checks it as a whole
+// (characters, sheet, length, key fields, duplicate key); RegistroValido tells whether it
+// passed. The record line, or an empty text after a character fault.
+QString Obtem_Registro_TXT();
+QString Obtem_Registro_TXT_PIS_PASEP();
+
+// Skips the record at PosicaoArquivo.
+void LerDummy(int indice);
+
+// The record size of the current layout's sheet (the whole line with CR LF).
+int TamanhoRegistroLeiaute(const QString &ficha);
+
+} // namespace zovi

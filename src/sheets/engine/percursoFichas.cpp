@@ -1,0 +1,90 @@
+#include "sheets/engine/percursoFichas.h"
+
+#include "platform/caixaMensagem.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/registrosFicha.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/indiceFichas.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace zovi {
+
+namespace {
+
+constexpr int FichaEstabelecimento1 = 30;
+constexpr int FichaEstabelecimento2 = 31;
+constexpr int FichaEmpresaExterior = 44;
+
+int NumeroFicha(const QString &ficha) {
+    return ficha.left(2).trimmed().toInt();
+}
+
+// Builds one sheet and hands it on; a fault is shown and ends only this sheet.
+void MontaETrata(const QString &ficha, const std::function<void(const QString &)> &trata) {
+    try {
+        Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        if (FichaCarregada == ficha)
+            trata(ficha);
+    } catch (const ErroZovi &erro) {
+        MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao + "\n(" + ficha + ")",
+                    Caixa::Ok, TituloAplicacao);
+    }
+}
+
+} // namespace
+
+bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso) {
+    bool numero = false;
+    const int n = ficha.left(2).trimmed().toInt(&numero);
+    if (!numero)
+        return false;
+    const bool comum = (n >= 4 && n <= 18) || (n >= 20 && n <= 23) || n == 25 || n == 26 ||
+                       n == 27 || n == 36 || n == 38 || (n >= 44 && n <= 48) || n == 56;
+    if (percurso == PercursoFichas::Verificacao)
+        return comum;
+    return comum || n == 24 || n == FichaEstabelecimento1 || n == FichaEstabelecimento2;
+}
+
+void PercorreFichas(PercursoFichas percurso, const std::function<void(const QString &)> &trata,
+                    const std::function<void(int)> &avanca) {
+    const QVariantList declaracao = {RegDeclaracao.In_Declaracao};
+    for (const auto &entrada : IndiceFichas) {
+        const QString ficha = entrada[IndiceFicha::Ficha];
+        if (ficha.isEmpty())
+            break;
+        if (!FichaDoPercurso(ficha, percurso))
+            continue;
+        const int numero = NumeroFicha(ficha);
+        if (numero == FichaEstabelecimento1 || numero == FichaEstabelecimento2) {
+            QSqlQuery q = Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
+                                  "ORDER BY In_Seq_Estabelecimento",
+                                  declaracao);
+            while (q.next()) {
+                CarregaEstabelecimentoCorrente(q.record());
+                MontaETrata(ficha, trata);
+            }
+            LimpaEstabelecimentoCorrente();
+        } else if (numero == FichaEmpresaExterior) {
+            QSqlQuery q = Executa("SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR "
+                                  "WHERE In_Declaracao = ? ORDER BY In_Seq_Empresa",
+                                  declaracao);
+            while (q.next()) {
+                SeqEmpresaCorrente = q.value(0).toInt();
+                MontaETrata(ficha, trata);
+            }
+        } else {
+            MontaETrata(ficha, trata);
+        }
+        if (avanca)
+            avanca(numero);
+    }
+}
+
+} // namespace zovi

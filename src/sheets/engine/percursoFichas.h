@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace zovi {
+
+// The walks over the current declaration's calculated sheets, in the order of IndiceFichas.
+
+// Which sheets a walk builds: the whole recalculation covers every calculated sheet; the
+// verification's leaves out 24, 30 and 31.
+enum class PercursoFichas { Recalculo, Verificacao };
+
+// Whether the two-digit number of a sheet code is one the walk builds.
+bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso);
+
+// Builds each sheet of the walk off screen, with its saved rows, under each IPI establishment
+// (sheets 30, 31) or foreign company (sheet 44) it is kept per, and hands it to `trata` only
+// when the build left that sheet loaded: a sheet that was not built is never saved or checked
+// in place of the previous one. A fault in one sheet is shown and the walk goes on; after each
+// sheet number, `avanca` gets the number. The establishment is cleared after the last one;
+// SeqEmpresaCorrente keeps the last company.
+void PercorreFichas(PercursoFichas percurso, const std::function<void(const QString &)> &trata,
+                    const std::function<void(int)> &avanca = {});
+
+} // namespace zovi

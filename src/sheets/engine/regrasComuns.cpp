@@ -1,0 +1,109 @@
+#include "sheets/engine/regrasComuns.h"
+
+#include "sheets/engine/calculoFicha.h"
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/estadoFicha.h"
+#include "store/erros.h"
+
+namespace zovi::regras {
+
+namespace {
+
+QString TextoColuna(int colunaValor) {
+    return colunaValor == 1 ? "1" : "2";
+}
+
+int ColunaDaGrade(int colunaGrade, int colunaValor) {
+    return colunaValor == 1 ? colunaGrade : colunaGrade + 1;
+}
+
+} // namespace
+
+bool IniciaRegras(int colunaGrade) {
+    if (UltimaColunaRegras == colunaGrade)
+        return false;
+    UltimaColunaRegras = colunaGrade;
+    return true;
+}
+
+void Digitavel(int item, int colunaGrade, int colunaValor, int mascara) {
+    Habilita_Linha_Grid(CaptacaoDigitavel, item, ColunaDaGrade(colunaGrade, colunaValor), {}, {},
+                        TextoColuna(colunaValor), mascara);
+}
+
+void NaoAplicavel(int item, int colunaGrade, int colunaValor) {
+    Desabilita_Linha_Grid(item, ColunaDaGrade(colunaGrade, colunaValor), TextoColuna(colunaValor));
+}
+
+void Formula(int item, int colunaGrade, const QString &formula) {
+    Habilita_Linha_Grid(CaptacaoFormula, item, colunaGrade, formula, {}, "1", MascaraValor);
+}
+
+void Total(int item, int colunaGrade, const QString &formula) {
+    Habilita_Linha_Grid(CaptacaoTotal, item, colunaGrade, formula, {}, "1", MascaraValor);
+}
+
+void Transportado(int item, int colunaGrade, const QString &fonte, int mascara) {
+    Habilita_Linha_Grid(CaptacaoTransporte, item, colunaGrade, {}, fonte, "1", mascara);
+}
+
+void CalculadoColuna2(int item, int colunaGrade, const QString &formula) {
+    Habilita_Linha_Grid(CaptacaoTransporte, item, colunaGrade + 1, formula, {}, "2", MascaraValor);
+}
+
+void CamposDigitavel(int item, int colunaValor, const QString &tipoValor) {
+    ColunaLinha &c = LinhasFicha[LinhaDoItem(item)].Coluna(colunaValor);
+    c.captacao = CaptacaoDigitavel;
+    c.tipoValor = tipoValor;
+    c.mascaraExibicao = c.mascaraEntrada = MascaraDoCodigo(MascaraValor);
+    Analisa_Mascara(c.mascaraExibicao, c.tamanho, c.decimais, c.mascaraLimpa);
+}
+
+void CamposNaoAplicavel(int item, int colunaValor) {
+    ColunaLinha &c = LinhasFicha[LinhaDoItem(item)].Coluna(colunaValor);
+    c.captacao = CaptacaoNaoAplicavel;
+    c.tipoValor = "0";
+    c.mascaraExibicao.clear();
+    c.mascaraEntrada.clear();
+    c.mascaraLimpa.clear();
+    c.tamanho = 0;
+    c.decimais = 0;
+}
+
+void ZeraCelulaVazia(int item, int colunaGrade) {
+    QString &celula = ArrayGrid(LinhaDoItem(item), colunaGrade);
+    if (celula.isEmpty())
+        celula = "0";
+}
+
+void EsvaziaCelula(int item, int colunaGrade) {
+    ArrayGrid(LinhaDoItem(item), colunaGrade).clear();
+}
+
+void DefineFormula(int item, int colunaValor, const QString &formula) {
+    LinhasFicha[LinhaDoItem(item)].Coluna(colunaValor).formula = formula;
+}
+
+void Recalcula(const QString &ficha, int colunaGrade, bool semCalculo) {
+    if (!semCalculo)
+        Calcula_Totais_Ficha(ficha, colunaGrade);
+}
+
+QString Caractere(const QString &flags, int posicao) {
+    if (posicao < 1)
+        throw ErroZovi(Erro::ChamadaInvalida, "Chamada de procedimento ou argumento inválido");
+    return flags.mid(posicao - 1, 1);
+}
+
+void Digitaveis(std::initializer_list<int> itens, int colunaGrade, int mascara) {
+    for (const int item : itens)
+        Digitavel(item, colunaGrade, 1, mascara);
+}
+
+void NaoAplicaveis(std::initializer_list<int> itens, int colunaGrade) {
+    for (const int item : itens)
+        NaoAplicavel(item, colunaGrade);
+}
+
+} // namespace zovi::regras

@@ -1,0 +1,130 @@
+// Line rules of the non-cumulative PIS/Pasep and Cofins sheets (20 to 26A). Sheets 20, 21, 24
+// and 25 have two value columns per month: the rules run for value column 1's grid column.
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/regrasComuns.h"
+#include "sheets/engine/regrasLinhas.h"
+#include "store/declaracaoCorrente.h"
+
+namespace zovi {
+
+using namespace regras;
+
+namespace {
+
+// Month from which the lines of the law of that year apply (August, after July's change).
+constexpr int UltimoMesSemLinhasNovas = 7;
+// Month after which the lines of the non-cumulative regime apply (from May).
+constexpr int UltimoMesAntesDaLei = 4;
+
+void DigitavelNasDuasColunas(int item, int c, bool aplica) {
+    for (const int n : {1, 2})
+        aplica ? Digitavel(item, c, n) : NaoAplicavel(item, c, n);
+}
+
+// Recomputes both value columns of the month.
+void RecalculaMes(const QString &ficha, int c, bool semCalculo) {
+    Recalcula(ficha, c, semCalculo);
+    Recalcula(ficha, c + 1, semCalculo);
+}
+
+// Sheets 20 and 24: line 28 carries the previous month's balance, except in the first month of
+// real profit, where it is typed. Sheet 24 starts its search at February.
+void RegrasCredito(const QString &ficha, int mes, int c, bool semCalculo, int inicioBusca) {
+    if (!IniciaRegras(c) || c % 2 == 1)
+        return;
+    const int primeiro = RegDeclaracao.In_Meses_Real.texto().indexOf('1', inicioBusca - 1) + 1;
+    if (mes != primeiro) {
+        const QString saldo = "#F" + ficha.leftJustified(5) + "I28";
+        Formula(28, c, saldo);
+        CalculadoColuna2(28, c, saldo);
+    } else {
+        DigitavelNasDuasColunas(28, c, true);
+    }
+    for (const int item : {16, 17, 21})
+        DigitavelNasDuasColunas(item, c, mes > UltimoMesAntesDaLei);
+    RecalculaMes(ficha, c, semCalculo);
+}
+
+QString DoisDigitos(int item) {
+    return QString("%1").arg(item, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void Regras_Linhas_Ficha20(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasCredito(ficha, mes, c, semCalculo, 1);
+}
+
+void Regras_Linhas_Ficha24(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasCredito(ficha, mes, c, semCalculo, 2);
+}
+
+void Regras_Linhas_Ficha21(const QString &ficha, int mes, int c, bool semCalculo) {
+    if (!IniciaRegras(c) || c % 2 == 1)
+        return;
+    DigitavelNasDuasColunas(44, c, mes > UltimoMesSemLinhasNovas);
+    RecalculaMes(ficha, c, semCalculo);
+}
+
+void Regras_Linhas_Ficha22A(const QString &ficha, int mes, int c, bool semCalculo) {
+    if (!IniciaRegras(c))
+        return;
+    mes > UltimoMesSemLinhasNovas ? Digitavel(40, c) : NaoAplicavel(40, c);
+    Recalcula(ficha, c, semCalculo);
+}
+
+void Regras_Linhas_Ficha26A(const QString &ficha, int mes, int c, bool semCalculo) {
+    if (!IniciaRegras(c))
+        return;
+    mes > UltimoMesSemLinhasNovas ? Digitavel(38, c) : NaoAplicavel(38, c);
+    Recalcula(ficha, c, semCalculo);
+}
+
+void Regras_Linhas_Ficha25(const QString &ficha, int mes, int c, bool semCalculo) {
+    if (!IniciaRegras(c) || c % 2 == 1)
+        return;
+    const bool forma7 = RegDeclaracao.In_Forma_Tributacao == "7";
+    if (mes == 1) {
+        // January has no value column 1: its lines keep their symbols for value column 2.
+        const int ultimoItem = int(aItemLinha.size()) - 1;
+        for (int item = 1; item <= ultimoItem; ++item) {
+            const int linha = LinhaDoItem(item);
+            const QString simbolo = LinhasFicha[linha].simbolo;
+            NaoAplicavel(item, c);
+            const QString mantido = item == 10 ? " " : simbolo;
+            LinhasFicha[linha].simbolo = mantido;
+            ArrayGrid(linha, 1) = mantido;
+        }
+        if (forma7)
+            Digitavel(12, c, 2);
+        Digitavel(19, c, 2);
+        NaoAplicavel(42, c, 2);
+    } else {
+        const auto doMesmoItem21 = [](int item) { return "F21   I" + DoisDigitos(item) + "C1"; };
+        for (const int item :
+             {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 16, 17, 18, 21, 22, 24, 25})
+            Transportado(item, c, doMesmoItem21(item));
+        const auto comoItem19 = [&](int item) {
+            Transportado(item, c, doMesmoItem21(item));
+            Habilita_Linha_Grid(CaptacaoTransporte, item, c + 1, {}, "#F25   I" + DoisDigitos(item),
+                                "2", MascaraValor);
+        };
+        if (forma7)
+            DigitavelNasDuasColunas(12, c, true);
+        else
+            comoItem19(12);
+        comoItem19(19);
+        Total(26, c,
+              "01+02+03+04+05+06+07+08+09-(10+11+12+13+14+15+16+17+18+19+20+21+22+23+24+25)");
+        Formula(27, c, "#F25   I27");
+        Digitaveis({28, 35, 36, 37, 38, 39, 40, 41, 43, 45, 46, 47}, c);
+        Total(29, c, "27-28");
+        Total(34, c, "#F25   I34");
+        DigitavelNasDuasColunas(42, c, mes > UltimoMesSemLinhasNovas);
+        Total(44, c, "34-(35+36+37+38+39+40+41+42+43)");
+    }
+    RecalculaMes(ficha, c, semCalculo);
+}
+
+} // namespace zovi

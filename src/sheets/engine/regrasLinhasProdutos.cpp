@@ -1,0 +1,231 @@
+// Line rules of the products with differentiated PIS/Pasep (23x) and Cofins (27x) rates: the
+// rates by unit or on revenue changed during the year, so lines apply from a given month and
+// their rates change by month. Sheet 27x takes the revenue and quantity lines that 23x types.
+#include "sheets/engine/regrasComuns.h"
+#include "sheets/engine/regrasLinhas.h"
+
+#include <QList>
+
+namespace zovi {
+
+using namespace regras;
+
+namespace {
+
+// Month after which the lines of the law of that year apply (from May, or August on 23J).
+constexpr int UltimoMesAntesDaLei = 4;
+constexpr int UltimoMesAntesDaLei23J = 7;
+
+QString DoisDigitos(int item) {
+    return QString("%1").arg(item, 2, 10, QLatin1Char('0'));
+}
+
+// The source of a 27x line: the same item of sheet 23x, value column 1.
+QString FonteDe23(const QString &ficha27, int item) {
+    return "F23" + ficha27.mid(2, 1) + "  I" + DoisDigitos(item) + "C1";
+}
+
+// A line that 23x types: typed on 23x, transported from 23x on 27x, with the same mask.
+void LinhaDeEntrada(const QString &ficha, int item, int c, int mascara = MascaraValor) {
+    if (ficha.startsWith("23"))
+        Digitavel(item, c, 1, mascara);
+    else
+        Transportado(item, c, FonteDe23(ficha, item), mascara);
+}
+
+// The formula of a line, on 23x or on 27x.
+void FormulaPor(const QString &ficha, int item, int c, const QString &f23, const QString &f27) {
+    Formula(item, c, ficha.startsWith("23") ? f23 : f27);
+}
+
+// Sheets with three lines: a revenue or base line, its rate line and a deduction line.
+struct TresLinhas {
+    int mesLimite;
+    QList<int> digitaveis;
+    int itemFormula;
+    QString formula;
+    int itemTransportado = 0; // 27x: the base line, transported from 23x
+};
+
+void RegrasTresLinhas(const QString &ficha, int mes, int c, bool semCalculo, const TresLinhas &r) {
+    if (!IniciaRegras(c))
+        return;
+    QList<int> itens = r.digitaveis;
+    itens.append(r.itemFormula);
+    if (r.itemTransportado)
+        itens.append(r.itemTransportado);
+    if (mes > r.mesLimite) {
+        for (const int item : r.digitaveis)
+            Digitavel(item, c);
+        Formula(r.itemFormula, c, r.formula);
+        if (r.itemTransportado)
+            Transportado(r.itemTransportado, c, FonteDe23(ficha, r.itemTransportado));
+    } else {
+        for (const int item : itens)
+            NaoAplicavel(item, c);
+    }
+    Recalcula(ficha, c, semCalculo);
+}
+
+void RegrasA(const QString &ficha, int mes, int c, bool semCalculo) {
+    if (!IniciaRegras(c))
+        return;
+    const bool pis = ficha.startsWith("23");
+    struct Taxa {
+        int item;
+        const char *pis;
+        const char *cofins;
+    };
+    static const Taxa taxas[] = {
+        {6, "03%0.0508", "03%0.2344"}, {7, "04%46.58", "04%215.02"}, {13, "10%0.0421", "10%0.1942"},
+        {14, "11%26.36", "11%121.64"}, {20, "17%0.102", "17%0.474"}, {21, "18%29.85", "18%137.85"},
+        {27, "24%0.05", "24%0.232"},   {28, "25%12.69", "25%58.51"},
+    };
+    if (mes > UltimoMesAntesDaLei) {
+        for (const int item : {3, 10, 17, 24})
+            LinhaDeEntrada(ficha, item, c);
+        for (const int item : {4, 11, 18, 25})
+            LinhaDeEntrada(ficha, item, c, MascaraQuantidade);
+        for (const Taxa &t : taxas)
+            Formula(t.item, c, pis ? t.pis : t.cofins);
+        Digitavel(33, c);
+    } else {
+        for (const int item : {3, 10, 17, 24, 4, 11, 18, 25, 6, 7, 13, 14, 20, 21, 27, 28, 33})
+            NaoAplicavel(item, c);
+    }
+    Recalcula(ficha, c, semCalculo);
+}
+
+void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
+    if (!IniciaRegras(c))
+        return;
+    const bool pis = ficha.startsWith("23");
+    const QString codigo = pis ? "23G" : "27G";
+    const auto codificada = [&](int item) {
+        return "#F" + codigo.leftJustified(5) + "I" + DoisDigitos(item);
+    };
+    if (mes == 2 || mes == 3) {
+        for (const int item : {2,  3,  5,  6,  9,  10, 12, 13, 16, 17, 19, 20, 22, 23,
+                               24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37})
+            NaoAplicavel(item, c);
+    } else if (mes == 4) {
+        for (const int item : {2, 9, 16})
+            LinhaDeEntrada(ficha, item, c);
+        for (const int item : {5, 12, 19})
+            Formula(item, c, codificada(item));
+        for (const int item :
+             {3, 6, 10, 13, 17, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37})
+            NaoAplicavel(item, c);
+    } else {
+        for (const int item : {2, 3, 9, 10, 16, 17, 22, 23, 24})
+            LinhaDeEntrada(ficha, item, c);
+        LinhaDeEntrada(ficha, 25, c, MascaraQuantidade);
+        for (const int item : {5, 12, 19})
+            Formula(item, c, codificada(item));
+        FormulaPor(ficha, 6, c, "03%0.025", "03%0.119");
+        FormulaPor(ficha, 13, c, "10%0.025", "10%0.119");
+        FormulaPor(ficha, 20, c, "17%0.025", "17%0.119");
+        FormulaPor(ficha, 26, c, "23%0.025", "23%0.119");
+        FormulaPor(ficha, 27, c, "24%0.025", "24%0.119");
+        FormulaPor(ficha, 28, c, "25%0.0117", "25%0.0539");
+        Digitavel(37, c);
+        if (mes >= 5 && mes <= 7) {
+            for (const int item : {29, 30, 31, 32, 33, 34, 35})
+                NaoAplicavel(item, c);
+        } else {
+            for (const int item : {29, 30, 31})
+                LinhaDeEntrada(ficha, item, c);
+            LinhaDeEntrada(ficha, 32, c, MascaraQuantidade);
+            FormulaPor(ficha, 33, c, "30%0.025", "30%0.119");
+            FormulaPor(ficha, 34, c, "31%0.025", "31%0.119");
+            FormulaPor(ficha, 35, c, "32%0.0021", "32%0.0098");
+        }
+    }
+    Recalcula(ficha, c, semCalculo);
+}
+
+void RegrasH(const QString &ficha, int mes, int c, bool semCalculo) {
+    if (!IniciaRegras(c))
+        return;
+    if (mes == 4) {
+        for (int item = 10; item <= 27; ++item)
+            NaoAplicavel(item, c);
+        NaoAplicavel(29, c);
+    } else if (mes >= 5 && mes <= 7) {
+        LinhaDeEntrada(ficha, 22, c);
+        LinhaDeEntrada(ficha, 23, c, MascaraQuantidade);
+        FormulaPor(ficha, 24, c, "23%0.0162", "23%0.0748");
+        Digitavel(29, c);
+        for (int item = 10; item <= 21; ++item)
+            NaoAplicavel(item, c);
+        for (const int item : {25, 26, 27})
+            NaoAplicavel(item, c);
+    } else {
+        // Every "Quantidade Vendida" line carries the quantity mask.
+        for (const int item : {10, 13, 16, 19, 22, 25})
+            LinhaDeEntrada(ficha, item, c);
+        for (const int item : {11, 14, 17, 20, 23, 26})
+            LinhaDeEntrada(ficha, item, c, MascaraQuantidade);
+        FormulaPor(ficha, 12, c, "11%0.0046", "11%0.0212");
+        FormulaPor(ficha, 15, c, "14%0.0056", "14%0.0259");
+        FormulaPor(ficha, 18, c, "17%0.014", "17%0.0647");
+        FormulaPor(ficha, 21, c, "20%0.0234", "20%0.1078");
+        FormulaPor(ficha, 24, c, "23%0.0162", "23%0.0748");
+        FormulaPor(ficha, 27, c, "26%0.1617", "26%0.748");
+        Digitavel(29, c);
+    }
+    Recalcula(ficha, c, semCalculo);
+}
+
+} // namespace
+
+void Regras_Linhas_Ficha23A(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasA(ficha, mes, c, semCalculo);
+}
+void Regras_Linhas_Ficha27A(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasA(ficha, mes, c, semCalculo);
+}
+
+void Regras_Linhas_Ficha23B(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {4, 7}, 6, "04%0.021"});
+}
+void Regras_Linhas_Ficha23C(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {3, 6}, 5, "03%0.022"});
+}
+void Regras_Linhas_Ficha23D(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {3, 6}, 5, "03%0.02"});
+}
+void Regras_Linhas_Ficha23E(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {3, 6}, 5, "03%0.02"});
+}
+void Regras_Linhas_Ficha23J(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei23J, {3, 6}, 5, "03%0.008"});
+}
+void Regras_Linhas_Ficha27B(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {7}, 6, "04%0.099", 4});
+}
+void Regras_Linhas_Ficha27C(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {6}, 5, "03%0.103", 3});
+}
+void Regras_Linhas_Ficha27D(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {6}, 5, "03%0.096", 3});
+}
+void Regras_Linhas_Ficha27E(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {6}, 5, "03%0.095", 3});
+}
+
+void Regras_Linhas_Ficha23G(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasG(ficha, mes, c, semCalculo);
+}
+void Regras_Linhas_Ficha27G(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasG(ficha, mes, c, semCalculo);
+}
+
+void Regras_Linhas_Ficha23H(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasH(ficha, mes, c, semCalculo);
+}
+void Regras_Linhas_Ficha27H(const QString &ficha, int mes, int c, bool semCalculo) {
+    RegrasH(ficha, mes, c, semCalculo);
+}
+
+} // namespace zovi

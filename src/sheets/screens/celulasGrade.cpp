@@ -1,0 +1,363 @@
+#include "sheets/screens/celulasGrade.h"
+
+#include "platform/caixaMensagem.h"
+#include "sheets/engine/calculoFicha.h"
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/screens/estadoGrade.h"
+#include "sheets/screens/gradeValores.h"
+#include "store/criticas.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/estadoMontagem.h"
+#include "store/estadoPrograma.h"
+#include "store/mascarasExibicao.h"
+#include "store/mensagens.h"
+#include "store/moeda.h"
+#include "store/periodosDeclaracao.h"
+#include "store/transportes.h"
+
+#include <exception>
+
+namespace zovi {
+
+namespace {
+
+const QString MascaraData = "@@/@@/@@@@";
+const QString InicioDiaMes = "@@/@@/";
+const QString InicioCNPJ = "@@.@@@";
+const QString InicioCNPJExibicao = "@@.@@@.@@@";
+const QString ZeroGrade = "0,00";
+
+// The amounts that a grid sheet accepts.
+constexpr Moeda MenorValorGrade = Moeda::DeBruto(-9999999999999 * 100);
+constexpr Moeda MaiorValorGrade = Moeda::DeBruto(99999999999999 * 100);
+
+constexpr int AnoMinimo = 1960;
+constexpr int AnoMaximo = 2050;
+
+// Sheet 56B, row 20: a percentage below 100.
+constexpr int LinhaPercentual56B = 20;
+constexpr Moeda LimitePercentual56B = Moeda::DeInteiro(100);
+// Sheet 47 stores the lines after row 17 without recomputing.
+constexpr int UltimaLinhaCalculada47 = 17;
+
+enum class FormaMascara { Data, DiaMes, CNPJ, Texto, Numero };
+
+FormaMascara FormaDa(const QString &mascara) {
+    if (mascara == MascaraData)
+        return FormaMascara::Data;
+    if (mascara.startsWith(InicioDiaMes))
+        return FormaMascara::DiaMes;
+    if (mascara.startsWith(InicioCNPJ))
+        return FormaMascara::CNPJ;
+    if (mascara.startsWith('@'))
+        return FormaMascara::Texto;
+    return FormaMascara::Numero;
+}
+
+// The value column that a grid column shows, by a fixed count per period.
+int ColunaValorPorQtd(int qtd, int coluna) {
+    if (qtd == 2)
+        return coluna % 2 == 0 ? 1 : 2;
+    if (qtd == 3)
+        return coluna % 3 == 2 ? 1 : coluna % 3 == 0 ? 2 : 3;
+    return 1;
+}
+
+int UltimaColunaCaptacao(int qtd) {
+    switch (qtd) {
+    case 2:
+        return RegConfigFicha.Nu_Ult_Col_Captacaocol2;
+    case 3:
+        return RegConfigFicha.Nu_Ult_Col_Captacaocol3;
+    default:
+        return RegConfigFicha.Nu_Ult_Col_Captacaocol1;
+    }
+}
+
+// The numeric value of a typed text, as the grid reads it (0 when it is not a number).
+Moeda ValorDe(const QString &texto) {
+    return Moeda::DeTexto(texto.trimmed()).value_or(Moeda());
+}
+
+bool NumeroZero(const QString &texto) {
+    bool ok = false;
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
+    return ok && n == 0;
+}
+
+int Mostra(const QString &codigo, int estilo, const QVariant &p1 = {}) {
+    MensagemHabilitada = true;
+    return ExibeMensagem(codigo, estilo, {}, p1);
+}
+
+// A date DDMMAAAA outside the years the program accepts without notice.
+bool DataForaDoIntervalo(const QString &data) {
+    if (data.endsWith("0000"))
+        return true;
+    const int ano = data.mid(4, 4).toInt();
+    return ano < AnoMinimo || ano > AnoMaximo;
+}
+
+QString AnoDaDeclaracao() {
+    return RegDeclaracao.In_Situacao_Declaracao.texto() == "1" ? AnoExercicio : AnoCalendario;
+}
+
+QString FormataCelula(const QString &valor, const QString &mascara) {
+    return FormataMascara(valor, mascara).trimmed() + ' ';
+}
+
+RecalculoColuna &Recalculo() {
+    static RecalculoColuna recalculo;
+    return recalculo;
+}
+
+} // namespace
+
+void DefineRecalculoColuna(RecalculoColuna recalculo) {
+    Recalculo() = std::move(recalculo);
+}
+
+bool SinalIsolado(const QString &valor) {
+    const QString t = valor.trimmed();
+    return t == "-" || t == "," || t.startsWith('.') || t.startsWith("-.") || t.startsWith("-,");
+}
+
+void Grid_FormatText(int colunasValor, int coluna, QString &valor, int linha) {
+    if (MontagemOculta || linha < 0 || linha >= LinhasFicha.size() || coluna < 2)
+        return;
+    if (coluna > UltimaColunaCaptacao(colunasValor))
+        return;
+    if (colunasValor == 3 && coluna > 37)
+        return;
+    try {
+        const ColunaLinha &col = LinhasFicha[linha].Coluna(ColunaValorPorQtd(colunasValor, coluna));
+        const QString &mascara = col.mascaraExibicao;
+        const FormaMascara forma = FormaDa(mascara);
+        if ((valor.isEmpty() || valor == "-") && col.captacao != CaptacaoProtegida) {
+            if (forma == FormaMascara::Data || forma == FormaMascara::DiaMes)
+                valor = " ";
+            else if (col.captacao == CaptacaoNaoAplicavel)
+                valor.clear();
+            else if (mascara.startsWith('@'))
+                valor = " ";
+            else
+                valor = "0";
+            if (linha < ArrayGrid.Linhas() && coluna < ArrayGrid.Colunas())
+                ArrayGrid(linha, coluna) = valor;
+        }
+        if (col.captacao == CaptacaoProtegida)
+            valor.clear();
+        if (col.captacao == CaptacaoNaoAplicavel) {
+            valor.clear();
+            return;
+        }
+        QString texto = FormataCelula(valor, mascara);
+        if (texto.startsWith('.') || texto.startsWith("-.") || texto.startsWith("-,"))
+            texto =
+                FormataCelula(mascara.left(10) == InicioCNPJExibicao ? QString() : "0", mascara);
+        valor = texto;
+    } catch (const std::exception &) {
+        // Painting shows no box: the value is drawn as it stands.
+    }
+}
+
+QString RecalculaColunaGrade(int coluna) {
+    if (Recalculo())
+        Recalculo()(FichaCorrente, coluna);
+    else
+        Calcula_Totais_Ficha(FichaCorrente, coluna);
+    if (coluna < 0 || coluna >= ArrayGrid.Colunas())
+        return "-1";
+    for (int j = 0; j < LinhasFicha.size() && j < ArrayGrid.Linhas(); ++j) {
+        const ColunaLinha &col = LinhasFicha[j].Coluna(std::max(1, ColunaValorDaGrade(coluna)));
+        if (FormaDa(col.mascaraExibicao) != FormaMascara::Numero ||
+            col.captacao == CaptacaoNaoAplicavel)
+            continue;
+        const auto valor = Moeda::DeTexto(ArrayGrid(j, coluna).trimmed());
+        if (valor && (*valor < MenorValorGrade || *valor > MaiorValorGrade))
+            return QString::number(LinhasFicha[j].item);
+    }
+    return "-1";
+}
+
+void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, QString &valorAntigo,
+                          bool &cancela) {
+    cancela = false;
+    const int r = grade.LinhaCorrente();
+    if (r < 0 || r >= LinhasFicha.size() || coluna < 2 || coluna >= ArrayGrid.Colunas())
+        return;
+    const QString &ficha = FichaCorrente;
+    QString &celula = ArrayGrid(r, coluna);
+    // Refuses the edit: the old value returns to the array cell and the column.
+    const auto recusa = [&] {
+        celula = valorAntigo;
+        valorNovo = valorAntigo;
+        grade.Foca();
+        cancela = true;
+    };
+    try {
+        const ColunaLinha &col = LinhasFicha[r].Coluna(std::max(1, ColunaValorDaGrade(coluna)));
+        const QString &mascara = col.mascaraExibicao;
+        const FormaMascara forma = FormaDa(mascara);
+
+        celula = celula.trimmed();
+        if (SinalIsolado(valorNovo)) {
+            celula = ZeroGrade;
+            valorNovo = "0";
+        }
+        if ((valorNovo.isEmpty() || valorNovo == " ") &&
+            (col.captacao == CaptacaoDigitavel || col.captacao == CaptacaoFormula ||
+             col.captacao == CaptacaoTransporte) &&
+            !mascara.startsWith('@')) {
+            celula = ZeroGrade;
+            valorNovo = "0";
+        }
+        const QString v = valorNovo;
+        celula = v;
+
+        switch (forma) {
+        case FormaMascara::Data:
+            if (v.trimmed().isEmpty())
+                break;
+            if (v.trimmed().size() != 8 || !ValidaData(v.trimmed())) {
+                Mostra("370120", Caixa::Critico);
+                recusa();
+                return;
+            }
+            // The notice leaves the date in place; its column is recomputed as any other.
+            if (DataForaDoIntervalo(v.trimmed())) {
+                Mostra("370130", Caixa::Informacao);
+                grade.Foca();
+            }
+            break;
+        case FormaMascara::DiaMes:
+            if (v.trimmed().isEmpty())
+                break;
+            if (NumeroZero(v)) {
+                celula.clear();
+                valorNovo.clear();
+                grade.Foca();
+                return;
+            }
+            if (!ValidaData(v.trimmed() + AnoDaDeclaracao()) || v.trimmed().size() != 4) {
+                Mostra("000030", Caixa::Informacao);
+                recusa();
+                return;
+            }
+            break;
+        case FormaMascara::CNPJ:
+            if (v.trimmed().isEmpty())
+                break;
+            if (NumeroZero(v)) {
+                celula.clear();
+                valorNovo.clear();
+                grade.Foca();
+                return;
+            }
+            if (v.trimmed().size() != 14 || !ValidaCNPJ(v.trimmed())) {
+                Mostra("000010", Caixa::Informacao);
+                recusa();
+                return;
+            }
+            break;
+        default:
+            if (ficha == "47" && r > UltimaLinhaCalculada47)
+                return;
+        }
+
+        if (ficha == "56B") {
+            MensagemHabilitada = true;
+            RejeicaoFicha56B = false;
+            if (r == LinhaPercentual56B && ValorDe(v) >= LimitePercentual56B) {
+                Mostra("551030", Caixa::Critico);
+                if (ValorDe(valorAntigo) > LimitePercentual56B)
+                    valorAntigo = ZeroGrade;
+                RejeicaoFicha56B = true;
+                recusa();
+                return;
+            }
+        }
+
+        QString resultado = RecalculaColunaGrade(coluna);
+        if (ficha == "06AR" || ficha == "09AR" || ficha == "17R") {
+            RecalculaColunaGrade(coluna % 2 == 0 ? coluna + 1 : coluna - 1);
+            resultado = RecalculaColunaGrade(coluna);
+        }
+        if (resultado != "-1") {
+            Mostra("001450", Caixa::Critico, resultado);
+            celula = valorAntigo;
+            valorNovo = valorAntigo;
+            RecalculaColunaGrade(coluna);
+            cancela = true;
+            grade.Atualiza();
+            grade.Foca();
+            return;
+        }
+
+        grade.Atualiza();
+        const int tipo = Tipo_Captacao_Linha(r, coluna);
+        if (tipo == CaptacaoFormula || tipo == CaptacaoTransporte) {
+            const int periodo = TipoPeriodo == "M" || TipoPeriodo == "D"
+                                    ? Mes_Da_Coluna(coluna, ficha)
+                                    : Trimestre_Da_Coluna(coluna);
+            if (periodo == 0)
+                return;
+            const int colunaValor = Coluna_Valor_Da_Coluna(coluna, TipoPeriodo);
+            if (valorNovo != celula) {
+                celula = valorNovo;
+                GravaTransporteMemoria(ficha, int16_t(LinhasFicha[r].item), int16_t(periodo),
+                                       int16_t(colunaValor), valorNovo);
+            }
+        } else {
+            valorNovo = celula;
+        }
+    } catch (const std::exception &erro) {
+        MostraCaixa(QString::fromUtf8(erro.what()), Caixa::Critico, TituloAplicacao);
+    }
+}
+
+void Titulo_Coluna_Periodo(GradeValores &grade) {
+    const int esquerda = grade.ColunaEsquerda();
+    if (TipoPeriodo == "T") {
+        TrimestreColunaCorrente = Trimestre_Da_Coluna(esquerda);
+        grade.LegendaDivisao(1, TituloColunaPeriodo(TrimestreColunaCorrente));
+    } else if (TipoPeriodo == "M" && QtdColunasValor > 1) {
+        const int mes = Mes_Da_Coluna(esquerda, FichaCorrente);
+        if (mes >= 0 && mes < aMeses.size())
+            grade.LegendaDivisao(1, aMeses[mes]);
+    }
+}
+
+bool Critica_Percentual_Ficha36(GradeValores &grade, int linha, int coluna, const QString &valor) {
+    constexpr Moeda Cem = Moeda::DeInteiro(100);
+    constexpr Moeda Doze = Moeda::DeInteiro(12);
+    constexpr Moeda LimiteES = Moeda::DeInteiro(17);
+    if (linha != 5 && linha != 6 && linha != 8)
+        return false;
+    const Moeda v = ValorDe(valor);
+    if (v > Cem) {
+        Mostra("360020", Caixa::Critico);
+        if (linha < ArrayGrid.Linhas() && coluna < ArrayGrid.Colunas())
+            ArrayGrid(linha, coluna) = ZeroGrade;
+        grade.DefineTextoEditor(ZeroGrade, ZeroGrade.size());
+        grade.Foca();
+        return true;
+    }
+    if (linha == 5 && v > Doze) {
+        Mostra("360030", Caixa::Exclamacao);
+    } else if (linha == 6 && v > Doze) {
+        Mostra("360040", Caixa::Exclamacao);
+    } else if (linha == 8) {
+        if (RegDeclaracao.Co_UF_Logradouro.texto() != "ES" && v > Moeda())
+            Mostra("360050", Caixa::Exclamacao);
+        else if (RegDeclaracao.Co_UF_Logradouro.texto() == "ES" && v > LimiteES)
+            Mostra("360060", Caixa::Exclamacao);
+    }
+    grade.Foca();
+    return false;
+}
+
+} // namespace zovi

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace zovi {
+
+class GradeValores;
+
+// A cell text that stands for 0: "-" or "," alone, or beginning with ".", "-." or "-,".
+bool SinalIsolado(const QString &valor);
+
+// The text a value cell of the open sheet draws: formatted by its display mask, trimmed, with
+// one trailing blank; empty values are normalised in ArrayGrid first. colunasValor is the
+// window's count of value columns per period. Left unchanged while sheets are built off-screen
+// and outside the value columns. Never shows a box: it runs inside painting.
+void Grid_FormatText(int colunasValor, int coluna, QString &valor, int linha);
+
+// Checks the value typed into the current row's cell of grid column `coluna` before the grid
+// takes it: normalises it (valorNovo), stores it in ArrayGrid and recomputes the column. A
+// refused value puts the old one back (valorAntigo may be replaced) and sets cancela; the cell
+// then stays current with the old text.
+void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, QString &valorAntigo,
+                          bool &cancela);
+
+// The caption of the value split: the quarter's title on quarterly sheets, the month's name on
+// monthly sheets with more than one value column; others keep theirs.
+void Titulo_Coluna_Periodo(GradeValores &grade);
+
+// The percentage lines of sheet 36: a value above 100 on rows 5, 6 and 8 resets the cell to
+// "0,00" (true); lower values only warn.
+bool Critica_Percentual_Ficha36(GradeValores &grade, int linha, int coluna, const QString &valor);
+
+// Recomputes the grid column with the engine and checks every amount of the column against
+// the range of the grid sheets: "-1" when all lie inside it, else the item of the first line
+// outside.
+QString RecalculaColunaGrade(int coluna);
+
+// The engine's recomputation of one grid column (Calcula_Totais_Ficha); tests watch it through
+// a double. An empty function restores the engine's.
+using RecalculoColuna = std::function<void(const QString &ficha, int coluna)>;
+void DefineRecalculoColuna(RecalculoColuna recalculo);
+
+} // namespace zovi

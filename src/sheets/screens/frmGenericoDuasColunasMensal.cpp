@@ -1,0 +1,66 @@
+#include "sheets/screens/frmGenericoDuasColunasMensal.h"
+
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/screens/qtGradeValores.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+
+namespace zovi {
+
+namespace {
+
+constexpr int ColunasDesenho = 26;
+
+bool FichaComRegras(const QString &f) {
+    return f == "20" || f == "21" || f == "24" || f == "25";
+}
+
+} // namespace
+
+frmGenericoDuasColunasMensal::frmGenericoDuasColunasMensal(QWidget *pai)
+    : JanelaDuasColunas("frmGenericoDuasColunasMensal", ColunasDesenho, pai) {
+    Carrega();
+}
+
+void frmGenericoDuasColunasMensal::LegendaMes() {
+    const int mes = MesEsquerda();
+    if (mes >= 0 && mes < aMeses.size())
+        grade->LegendaDivisao(1, aMeses[mes]);
+}
+
+void frmGenericoDuasColunasMensal::PrimeiraPintura() {
+    TamanhoGrid_DuasCol(true);
+    setFocus();
+    grade->Foca();
+    grade->VinculaArray(ArrayGrid.Linhas());
+    grade->PrimeiraLinha();
+    grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    const QString &f = FichaCorrente;
+    const int mes = MesEsquerda();
+    if (FichaComRegras(f))
+        RodaRegras(mes, grade->ColunaEsquerda());
+    const bool forma7 = RegDeclaracao.In_Forma_Tributacao.texto() == "7";
+    if (f == "25" && mes == 1) {
+        grade->DefineColunaCorrente(3);
+        LinhaCorrente(forma7 ? 13 : 20);
+    } else if (f == "25") {
+        grade->DefineColunaCorrente(2);
+        LinhaCorrente(forma7 ? 13 : RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    } else {
+        LinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    }
+    LegendaMes();
+}
+
+void frmGenericoDuasColunasMensal::ColunaEsquerdaMudou() {
+    if (FichaComRegras(FichaCorrente))
+        RodaRegras(MesEsquerda(), grade->ColunaEsquerda());
+    grade->Atualiza();
+    if (!rolando)
+        return;
+    AlinhaPares();
+    LegendaMes();
+    rolando = false;
+}
+
+} // namespace zovi

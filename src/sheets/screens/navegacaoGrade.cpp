@@ -1,0 +1,381 @@
+#include "sheets/screens/navegacaoGrade.h"
+
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/screens/celulasGrade.h"
+#include "sheets/screens/estadoGrade.h"
+#include "sheets/screens/gradeValores.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estadoMontagem.h"
+#include "store/estadoPrograma.h"
+
+#include <algorithm>
+
+namespace zovi {
+
+namespace {
+
+constexpr int PrimeiraColunaValor = 2;
+// Beyond every row of a sheet: the search for the last row of a list.
+constexpr int AlemDaUltimaLinha = 99;
+
+int Primeiro(const ListaLinhas &lista) {
+    return lista.Elementos().first();
+}
+int Ultimo(const ListaLinhas &lista) {
+    return lista.Elementos().last();
+}
+
+// The page-scroll rule: with the cursor on one of the two last displayed rows the grid scrolls
+// down by a page, or to the end of the sheet.
+void RolaPagina(GradeValores &grade) {
+    if (VerificandoPendencias)
+        return;
+    const int v = grade.LinhasExibidas();
+    const int r = grade.LinhaCorrente();
+    if (grade.DeslocamentoLinha() + 1 < v - 1)
+        return;
+    const int restantes = RegConfigFicha.Nu_Max_Linhas - (r + 1);
+    const int n = std::min(v - 1, restantes);
+    if (n > 0)
+        grade.RolaLinhas(n);
+}
+
+// Goes to the first row, then down to the row (nothing more when it is -1).
+void VaiDoTopo(GradeValores &grade, int linha) {
+    grade.PrimeiraLinha();
+    if (linha > 0)
+        grade.MoveLinhas(linha);
+}
+
+// The sheet's top lines come into view; the cursor stays on its row.
+void MostraTopo(GradeValores &grade) {
+    const int f = grade.PrimeiraLinhaExibida();
+    if (f > 0)
+        grade.RolaLinhas(-f);
+}
+
+// The header option that Shift+Tab at the top of the first value column reaches.
+void FocaOpcaoCabecalho(GradeValores &grade, int colunaGrade) {
+    const QString &ficha = FichaCorrente;
+    bool focou = false;
+    if (ficha == "11" || ficha == "16") {
+        const int mes = Mes_Da_Coluna(colunaGrade, ficha);
+        focou = grade.FocaControle("Optbaserecbruta", aFormaCalculoMensal[mes].toInt());
+    } else if (ficha == "38A") {
+        focou = grade.FocaControle("optSimNao", PJEnquadrada38A.toInt());
+    } else if (ficha == "56B") {
+        focou = grade.FocaControle("OptLivroContabil", std::max(0, Escrituracao56B.toInt() - 1));
+    } else if (ficha == "19") {
+        if (!grade.FocaControle("TDBMNu_CNPJ_Patrocinador"))
+            grade.FocaControle("chkIn_Pessoa_Imune");
+        grade.DefineDeslocamentoLinha(0);
+        grade.DefineColunaEsquerda(PrimeiraColunaValor);
+        grade.DefineColunaCorrente(PrimeiraColunaValor);
+        grade.DefineMarcaCelula(false);
+        return;
+    }
+    if (focou)
+        grade.DefineMarcaCelula(false);
+}
+
+void FocaEscrituracao56A(GradeValores &grade) {
+    grade.FocaControle("optEscrituracao", Linha16Ficha56A.toInt());
+    grade.DefineMarcaCelula(false);
+}
+
+} // namespace
+
+int Lista_Contem(const ListaLinhas &lista, int valor) {
+    return lista.Elementos().contains(valor) ? -1 : 0;
+}
+
+int Lista_Proximo(const ListaLinhas &lista, int valor) {
+    for (int e : lista.Elementos())
+        if (e > valor)
+            return e;
+    return -1;
+}
+
+int Lista_Anterior(const ListaLinhas &lista, int valor) {
+    const QList<int> elementos = lista.Elementos();
+    for (auto it = elementos.crbegin(); it != elementos.crend(); ++it)
+        if (*it < valor)
+            return *it;
+    return -1;
+}
+
+int Lista_Mais_Proximo(const ListaLinhas &lista, int valor) {
+    if (Lista_Contem(lista, valor))
+        return valor;
+    const int proximo = Lista_Proximo(lista, valor);
+    return proximo != -1 ? proximo : Lista_Anterior(lista, valor);
+}
+
+int Calculada_Mais_Proxima(const ListaLinhas &lista, int valor) {
+    if (Lista_Contem(lista, valor))
+        return valor;
+    const int proximo = Lista_Proximo(aLinCalculadas_Col1, valor);
+    return proximo != -1 ? proximo : Lista_Anterior(aLinCalculadas_Col1, valor);
+}
+
+ListasColuna &ListasDaGrade(int colunaGrade) {
+    return ListasDaColuna(std::max(1, ColunaValorDaGrade(colunaGrade)));
+}
+
+void VaiParaLinha(GradeValores &grade, int linha) {
+    const int r = grade.LinhaCorrente();
+    if (linha < 0 || r < 0 || linha == r)
+        return;
+    grade.MoveLinhas(linha - r);
+}
+
+void Move_Celula_Seguinte(GradeValores &grade, int &tecla) {
+    tecla = TeclaGrade::Nenhuma;
+    const int r = grade.LinhaCorrente();
+    const int c = grade.ColunaCorrente();
+    const ListaLinhas &digitaveis = ListasDaGrade(c).Digitaveis;
+    if (r < Ultimo(digitaveis)) {
+        RolaPagina(grade);
+        VaiParaLinha(grade, Lista_Proximo(digitaveis, r));
+    } else if (c < RegConfigFicha.Nu_Max_Colunas) {
+        int nova = c + 1;
+        if (QtdColunasValor == 2 && ColunaValorDaGrade(c) == 2) {
+            grade.RolaColunas(2);
+            nova = grade.ColunaEsquerda();
+        }
+        grade.DefineColunaCorrente(nova);
+        const ListaLinhas &destino =
+            QtdColunasValor == 3 ? aLinDigitaveis_Col1 : ListasDaGrade(nova).Digitaveis;
+        VaiDoTopo(grade, Primeiro(destino));
+        if (QtdColunasValor == 2)
+            Titulo_Coluna_Periodo(grade);
+    } else {
+        grade.ReentraLinha();
+        if (FichaCorrente == "19") {
+            grade.FocaControle("cmdOk");
+            grade.DefineDeslocamentoLinha(0);
+            grade.DefineColunaEsquerda(PrimeiraColunaValor);
+            grade.DefineColunaCorrente(PrimeiraColunaValor);
+            grade.DefineMarcaCelula(false);
+        }
+    }
+    if (FichaCorrente == "56A") {
+        const int agora = grade.LinhaCorrente();
+        if (agora == 0 || agora == r) {
+            grade.PrimeiraLinha();
+            FocaEscrituracao56A(grade);
+        }
+    }
+}
+
+void Move_Celula_Anterior(GradeValores &grade, int &tecla, int shift) {
+    const bool shiftTab = tecla == TeclaGrade::Tab && (shift & TeclaGrade::Shift);
+    tecla = TeclaGrade::Nenhuma;
+    if (MontagemOculta)
+        return;
+    const int r = grade.LinhaCorrente();
+    const int c = grade.ColunaCorrente();
+    const ListasColuna &listas = ListasDaGrade(c);
+    const int p = Lista_Anterior(listas.Digitaveis, r);
+    const int q = Lista_Anterior(listas.Calculadas, r);
+    if (p != -1 || q != -1) {
+        VaiParaLinha(grade, std::max(p, q));
+    } else if (shiftTab && c != PrimeiraColunaValor) {
+        int nova = c - 1;
+        if (QtdColunasValor == 2 && ColunaValorDaGrade(c) == 1) {
+            grade.RolaColunas(-2);
+            nova = grade.ColunaEsquerda() + 1;
+        }
+        grade.DefineColunaCorrente(nova);
+        const ListasColuna &destino =
+            QtdColunasValor == 3 ? ListasDaColuna(1) : ListasDaGrade(nova);
+        VaiDoTopo(grade, std::max(Lista_Anterior(destino.Digitaveis, AlemDaUltimaLinha),
+                                  Lista_Anterior(destino.Calculadas, AlemDaUltimaLinha)));
+    } else if (shiftTab) {
+        MostraTopo(grade);
+        FocaOpcaoCabecalho(grade, c);
+    } else {
+        if (FichaCorrente == "56B") {
+            grade.FocaControle("OptLivroContabil", std::max(0, Escrituracao56B.toInt() - 1));
+            grade.DefineMarcaCelula(false);
+        }
+        MostraTopo(grade);
+    }
+    if (QtdColunasValor == 2)
+        Titulo_Coluna_Periodo(grade);
+}
+
+void Move_Linha_Abaixo(GradeValores &grade, int &tecla) {
+    tecla = TeclaGrade::Nenhuma;
+    if (MontagemOculta)
+        return;
+    RolaPagina(grade);
+    const int r = grade.LinhaCorrente();
+    const int proxima = Lista_Proximo(ListasDaGrade(grade.ColunaCorrente()).Digitaveis, r);
+    if (proxima != -1) {
+        VaiParaLinha(grade, proxima);
+    } else if (FichaCorrente == "56A") {
+        FocaEscrituracao56A(grade);
+        grade.MoveLinhas(1);
+    }
+}
+
+void Move_Coluna_Direita(GradeValores &grade, int &tecla) {
+    if (grade.Editando()) {
+        if (grade.CursorEditor() >= grade.TextoEditor().size())
+            tecla = TeclaGrade::Nenhuma;
+        return;
+    }
+    tecla = TeclaGrade::Nenhuma;
+    ColunaEsquerdaGrid = grade.ColunaEsquerda();
+    const int c = grade.ColunaCorrente();
+    if (c >= RegConfigFicha.Nu_Max_Colunas)
+        return;
+    switch (QtdColunasValor) {
+    case 1:
+        grade.RolaColunas(1);
+        grade.DefineColunaCorrente(grade.ColunaEsquerda());
+        break;
+    case 2:
+        if (c < ColunaEsquerdaGrid) {
+            grade.DefineColunaCorrente(ColunaEsquerdaGrid);
+        } else if (ColunaValorDaGrade(c) == 2) {
+            grade.RolaColunas(2);
+            grade.DefineColunaCorrente(grade.ColunaEsquerda());
+        } else {
+            grade.DefineColunaCorrente(c + 1);
+        }
+        if (FichaCorrente == "36")
+            grade.PrimeiraLinha();
+        Titulo_Coluna_Periodo(grade);
+        break;
+    default:
+        grade.DefineColunaCorrente(c + 1);
+    }
+}
+
+void Move_Coluna_Esquerda(GradeValores &grade, int &tecla) {
+    if (grade.Editando()) {
+        if (grade.CursorEditor() <= 0)
+            tecla = TeclaGrade::Nenhuma;
+        return;
+    }
+    tecla = TeclaGrade::Nenhuma;
+    ColunaEsquerdaGrid = grade.ColunaEsquerda();
+    if (FichaCorrente == "25" && RegDeclaracao.In_Meses_Real.texto().indexOf('1') == 0)
+        RegConfigFicha.Nu_Pri_Col_Captacaocol1 = 3;
+    const int c = grade.ColunaCorrente();
+    if (c <= RegConfigFicha.Nu_Pri_Col_Captacaocol1)
+        return;
+    switch (QtdColunasValor) {
+    case 1:
+        grade.RolaColunas(-1);
+        grade.DefineColunaCorrente(grade.ColunaEsquerda());
+        break;
+    case 2:
+        if (ColunaValorDaGrade(c) == 2) {
+            const int nova = ColunaEsquerdaGrid + 1;
+            grade.DefineColunaCorrente(nova < c ? nova : c - 1);
+        } else if (ColunaEsquerdaGrid < c) {
+            grade.DefineColunaCorrente(ColunaEsquerdaGrid + 1);
+        } else {
+            grade.RolaColunas(-2);
+            grade.DefineColunaCorrente(grade.ColunaEsquerda() + 1);
+        }
+        if (FichaCorrente == "36")
+            grade.PrimeiraLinha();
+        Titulo_Coluna_Periodo(grade);
+        break;
+    default:
+        grade.DefineColunaCorrente(c - 1);
+    }
+}
+
+void Move_Primeira_Linha(GradeValores &grade, const ListaLinhas &lista) {
+    const int primeira = Primeiro(lista);
+    if (primeira < 0)
+        return;
+    const QString &ficha = FichaCorrente;
+    // Sheet 09 keeps the cursor where it is.
+    if (ficha.startsWith("09"))
+        return;
+    VaiParaLinha(grade, primeira);
+    if (ficha == "25" || ficha == "27A" || ficha == "27G" || ficha == "27H" ||
+        ficha.startsWith("26"))
+        return;
+    // The lines above the first input line come into view.
+    MostraTopo(grade);
+}
+
+void Move_Ultima_Linha(GradeValores &grade, const ListaLinhas &lista) {
+    VaiParaLinha(grade, Ultimo(lista));
+}
+
+void Move_Pagina_Acima(GradeValores &grade, const ListaLinhas &lista) {
+    const int r = grade.LinhaCorrente();
+    const int v = grade.LinhasExibidas();
+    if (r >= v)
+        VaiParaLinha(grade, Lista_Mais_Proximo(lista, r - v));
+    else
+        Move_Primeira_Linha(grade, lista);
+}
+
+void Move_Pagina_Abaixo(GradeValores &grade, const ListaLinhas &lista) {
+    const int r = grade.LinhaCorrente();
+    const int v = grade.LinhasExibidas();
+    if (LimiteSuperiorGrid - r >= v)
+        VaiParaLinha(grade, Lista_Mais_Proximo(lista, r + v));
+    else
+        Move_Ultima_Linha(grade, lista);
+}
+
+void Ajusta_Linha_Digitavel(GradeValores &grade, const ListaLinhas &lista) {
+    if (lista.Vazia())
+        return;
+    const int r = grade.LinhaCorrente();
+    if (r < Primeiro(lista))
+        Move_Primeira_Linha(grade, lista);
+    else if (r > Ultimo(lista))
+        Move_Ultima_Linha(grade, lista);
+    else
+        VaiParaLinha(grade, Lista_Mais_Proximo(lista, r));
+}
+
+void Ajusta_Linha_Calculada(GradeValores &grade, const ListaLinhas &lista) {
+    if (lista.Vazia())
+        return;
+    const int r = grade.LinhaCorrente();
+    if (r < Primeiro(lista))
+        Move_Primeira_Linha(grade, lista);
+    else if (r > Ultimo(lista))
+        Move_Ultima_Linha(grade, lista);
+    else
+        VaiParaLinha(grade, Calculada_Mais_Proxima(lista, r));
+}
+
+void Grid_RowColChange(GradeValores &grade) {
+    if (MontagemOculta || !GridPronto)
+        return;
+    LimiteSuperiorGrid = ArrayGrid.Linhas() - 1;
+    const int r = grade.LinhaCorrente();
+    if (r < 0 || r >= LinhasFicha.size())
+        return;
+    const int c = grade.ColunaCorrente();
+    const int tipo = Tipo_Captacao_Linha(r, c);
+    const bool calculada = tipo == CaptacaoFormula || tipo == CaptacaoTransporte;
+    if (QtdColunasValor == 3) {
+        if (calculada)
+            Ajusta_Linha_Calculada(grade, ListasDaGrade(c).Calculadas);
+        else
+            Ajusta_Linha_Digitavel(grade, ListasDaGrade(c).Digitaveis);
+        return;
+    }
+    if (!calculada)
+        Ajusta_Linha_Digitavel(grade, ListasDaGrade(c).Digitaveis);
+    if (QtdColunasValor == 2 &&
+        (UltimaTeclaGrid == TeclaGrade::Esquerda || UltimaTeclaGrid == TeclaGrade::Direita))
+        Titulo_Coluna_Periodo(grade);
+}
+
+} // namespace zovi

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "sheets/screens/gradeValores.h"
+
+#include <QAbstractTableModel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QWidget>
+
+class QLabel;
+
+namespace zovi {
+
+class QtGradeValores;
+
+// ArrayGrid as a table: descriptions and symbols as they are, value cells through
+// Grid_FormatText, text colours through MudaCor_Total.
+class ModeloGradeValores : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    ModeloGradeValores(int colunas, int colunasValor, QObject *pai);
+    int rowCount(const QModelIndex &pai = {}) const override;
+    int columnCount(const QModelIndex &pai = {}) const override;
+    QVariant data(const QModelIndex &indice, int papel) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override;
+    Qt::ItemFlags flags(const QModelIndex &indice) const override;
+
+    void Vincula(int linhas);
+    void Legenda(int coluna, const QString &texto);
+    void Renova();
+
+private:
+    int colunas;
+    int colunasValor;
+    int linhas = 0;
+    QList<QString> legendas;
+};
+
+// The cell editor: a plain line edit whose keys go to the grid's workers first; commits run the
+// edit check.
+class DelegadoGradeValores : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit DelegadoGradeValores(QtGradeValores &grade);
+    QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &opcao,
+                          const QModelIndex &indice) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &indice) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *modelo,
+                      const QModelIndex &indice) const override;
+    void destroyEditor(QWidget *editor, const QModelIndex &indice) const override;
+
+    QLineEdit *Editor() const { return editor; }
+    void Fecha(bool confirma);
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override;
+
+private:
+    QtGradeValores &grade;
+    mutable QPointer<QLineEdit> editor;
+};
+
+// The value grid of the sheet windows: a fixed split (description, and the symbol in the
+// windows with more than one value column) beside a split of value columns that scrolls
+// horizontally, two views over one model and one selection, scrolling together vertically. Tab
+// belongs to the workers, not to the focus chain.
+class QtGradeValores : public QWidget, public GradeValores {
+    Q_OBJECT
+public:
+    // colunas: the columns of the window's design; colunasFixas: 1 or 2; colunasValor: the
+    // window's value columns per period.
+    QtGradeValores(int colunas, int colunasFixas, int colunasValor, QWidget *pai = nullptr);
+
+    QTableView *Valores() const { return valores; }
+    QTableView *Fixa() const { return fixa; }
+    ModeloGradeValores *Modelo() const { return modelo; }
+    QLineEdit *Editor() const { return delegado->Editor(); }
+
+    // Header height in text lines; width of a column in pixels.
+    void DefineLinhasCabecalho(int linhas);
+    void DefineLarguraColuna(int coluna, int largura);
+    int AlturaLinha() const;
+    int AlturaCabecalho() const;
+    int AlturaLegenda() const;
+    QString LegendaDaDivisao(int divisao) const;
+    bool MarcaCelula() const { return marca; }
+
+    // GradeFicha
+    int QtdColunas() const override;
+    void ConfiguraAparencia(const AparenciaGrade &aparencia) override;
+    void ExibeColuna(int coluna, bool visivel) override;
+    void LegendaColuna(int coluna, const QString &legenda) override;
+    void LegendaDivisao(int divisao, const QString &legenda) override;
+    void VinculaArray(int linhas) override;
+
+    // GradeValores
+    int PrimeiraLinhaExibida() const override;
+    int LinhaCorrente() const override;
+    int LinhasExibidas() const override;
+    int ColunaCorrente() const override;
+    int ColunaEsquerda() const override;
+    int AlturaBarraHorizontal() const override;
+    void MoveLinhas(int n) override;
+    void PrimeiraLinha() override;
+    void RolaLinhas(int n) override;
+    void RolaColunas(int n) override;
+    void DefineColunaCorrente(int coluna) override;
+    void DefineDeslocamentoLinha(int o) override;
+    void DefineColunaEsquerda(int coluna) override;
+    bool Editando() const override;
+    QString TextoEditor() const override;
+    int CursorEditor() const override;
+    int SelecaoEditor() const override;
+    void DefineTextoEditor(const QString &texto, int cursor) override;
+    void EncerraEdicao() override;
+    void ReentraLinha() override;
+    void Atualiza() override;
+    void Foca() override;
+    void DefineMarcaCelula(bool marca) override;
+    bool FocaControle(const QString &nome, int indice) override;
+    void ProcessaEventos() override;
+
+    // Routes a key of the grid or of its editor: true when the workers took it.
+    bool TrataTecla(QKeyEvent *evento);
+    // The edit check of the cell being edited.
+    bool ConfirmaCelula(const QModelIndex &indice, QString &texto);
+
+    // The window's controls outside the grid that the moves may focus.
+    std::function<bool(const QString &, int)> focaControle;
+
+signals:
+    // A horizontal scroll of the value split is about to begin.
+    void RolagemIniciada();
+    // The leftmost displayed column of the value split changed.
+    void ColunaEsquerdaMudou(int divisao);
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void InsereCaractere(QChar caractere) override;
+
+private:
+    void Posiciona(int linha, int coluna);
+    void AoMudarCorrente(const QModelIndex &atual, const QModelIndex &anterior);
+    void AoRolarHorizontal();
+
+    ModeloGradeValores *modelo;
+    QTableView *fixa;
+    QTableView *valores;
+    DelegadoGradeValores *delegado;
+    QLabel *legendaFixa;
+    QLabel *legendaValores;
+    int colunasFixas;
+    int colunasValor;
+    bool marca = true;
+    int esquerdaAnterior = -1;
+    // The cell whose edit is being checked; the workers read it as the current cell.
+    QModelIndex emConfirmacao;
+    // A refused edit brings the cursor back to its cell once the move that committed it ended.
+    QModelIndex retorno;
+};
+
+} // namespace zovi

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace zovi {
+
+class QtGradeValores;
+
+// What the generic grid sheet windows share: the caption, the grid in its box, the build on
+// load, the save on focus loss and close, the first-paint protocol and the refresh after an
+// off-screen build. Each window adds its sizing, its rules and cursor at first paint and its
+// handling of a horizontal scroll.
+class JanelaGradeFicha : public QWidget {
+    Q_OBJECT
+public:
+    // colunas: the grid columns of the window's design; colunasValor: value columns per period;
+    // tituloDiscriminacao: the two-column windows' title band over the fixed split.
+    JanelaGradeFicha(const QString &nome, int colunas, int colunasValor, bool tituloDiscriminacao,
+                     QWidget *pai = nullptr);
+    ~JanelaGradeFicha() override;
+
+    QtGradeValores *Grade() const { return grade; }
+
+    // Rebuilds the open sheet from the database and places the cursor again, after sheets were
+    // built off-screen (printing, verification).
+    void Atualiza_Ficha_Corrente();
+
+    // The open grid sheet window, if any.
+    static JanelaGradeFicha *Aberta();
+
+protected:
+    // Builds the sheet into the grid (load).
+    void Carrega();
+    // The window's own part of the first paint: sizing, rules, cursor.
+    virtual void PrimeiraPintura() = 0;
+    // The leftmost column of the value split changed.
+    virtual void ColunaEsquerdaMudou() {}
+
+    // Runs the sheet's line rules for the period of a grid column, shown in column `coluna`.
+    void RodaRegras(int periodo, int coluna);
+    // Quarter and month of the leftmost value column.
+    int TrimestreEsquerda() const;
+    int MesEsquerda() const;
+    // Makes the row current and visible.
+    void LinhaCorrente(int linha);
+    int Twips(double twips) const;
+    double ParaTwips(int pixels) const;
+    // Sizes the description column (and the fixed split) and the grid's box.
+    void DimensionaGrade(double alturaTwips, double larguraDescricaoTwips);
+
+    void paintEvent(QPaintEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+    void keyReleaseEvent(QKeyEvent *evento) override;
+
+    QtGradeValores *grade;
+    QLabel *lblCaption;
+    QFrame *Picture1;
+    QFrame *Picture2 = nullptr;
+    QLabel *LblTitulo = nullptr;
+    QVBoxLayout *layoutJanela;
+    bool primeiraPintura = true;
+    // A horizontal scroll that the grid announced before it began.
+    bool rolando = false;
+
+private:
+    void ExecutaPrimeiraPintura();
+    void AoMudarFoco(QWidget *antigo, QWidget *novo);
+    bool pinturaPendente = false;
+};
+
+} // namespace zovi

@@ -1,0 +1,26 @@
+#include "sheets/screens/qtJanelasTelas.h"
+
+#include "sheets/screens/frmGenericoDuasColunas.h"
+#include "sheets/screens/frmGenericoDuasColunasMensal.h"
+#include "sheets/screens/frmGenericoEstimativa.h"
+#include "sheets/screens/frmGenericoUmaColuna.h"
+#include "sheets/screens/frmIPIGenericoTresColunas.h"
+#include "shell/qtJanelasFichas.h"
+
+namespace zovi {
+
+void RegistraJanelasTelas() {
+    RegistraJanelaFicha("frmGenericoUmaColuna", [] { return new frmGenericoUmaColuna; });
+    RegistraJanelaFicha("frmGenericoDuasColunas", [] { return new frmGenericoDuasColunas; });
+    RegistraJanelaFicha("frmGenericoDuasColunasMensal",
+                        [] { return new frmGenericoDuasColunasMensal; });
+    RegistraJanelaFicha("frmGenericoEstimativa", [] { return new frmGenericoEstimativa; });
+    RegistraJanelaFicha("frmIPIGenericoTresColunas", [] { return new frmIPIGenericoTresColunas; });
+}
+
+void AtualizaJanelaGradeAberta() {
+    if (JanelaGradeFicha *janela = JanelaGradeFicha::Aberta(); janela && janela->isVisible())
+        janela->Atualiza_Ficha_Corrente();
+}
+
+} // namespace zovi

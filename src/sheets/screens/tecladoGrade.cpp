@@ -1,0 +1,274 @@
+#include "sheets/screens/tecladoGrade.h"
+
+#include "platform/caixaMensagem.h"
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/screens/celulasGrade.h"
+#include "sheets/screens/estadoGrade.h"
+#include "sheets/screens/gradeValores.h"
+#include "sheets/screens/navegacaoGrade.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/mensagens.h"
+#include "store/periodosDeclaracao.h"
+#include "store/textos.h"
+
+#include <exception>
+
+namespace zovi {
+
+namespace {
+
+// Masks that take letters.
+const QString TextoCurto(10, '@');
+const QString TextoLongo(30, '@');
+const QString InicioDataFixa = "@@/@@/\\";
+
+// The value column of the current grid column by the value columns the sheet has.
+int ColunaValorDaFicha(int coluna) {
+    if (RegConfigFicha.Nu_Ult_Lin_Util_col3 != 0)
+        return coluna % 3 == 2 ? 1 : coluna % 3 == 0 ? 2 : 3;
+    if (RegConfigFicha.Nu_Ult_Lin_Util_col2 != 0)
+        return coluna % 2 == 0 ? 1 : 2;
+    return 1;
+}
+
+bool LetraOuSimbolo(int c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' || c == '(' || c == ')' ||
+           c == '/' || c == ':' || c == ';';
+}
+
+// What the editor holds as the rules see it.
+struct Editor {
+    QString texto;
+    int cursor;
+    int selecao;
+    bool editando;
+};
+
+// The length rule against the integer limit.
+bool PassaTamanho(const Editor &e, const QString &valor, int limite) {
+    if (e.cursor > 0 && valor.size() >= limite && e.selecao == 0)
+        return false;
+    if (valor.size() < limite)
+        return true;
+    return !(e.selecao == 0 && e.editando);
+}
+
+// The decimal rule: digits of the integer part up to the limit, of the decimals up to their
+// places; a leading minus counts as an integer digit.
+bool PassaDecimal(const Editor &e, int limite, int decimais) {
+    const bool bloqueia = e.selecao == 0 && e.editando;
+    const QString t = e.texto.trimmed();
+    const int p = e.texto.indexOf(',') + 1;
+    if (p == 0)
+        return !(t.size() >= limite && bloqueia);
+    const int inteiros = p - 1;
+    const bool aposVirgula = e.cursor >= p;
+    if (t.size() - decimais == p) {
+        if (aposVirgula)
+            return !bloqueia;
+        return !(inteiros == limite && bloqueia);
+    }
+    if (!aposVirgula && inteiros == limite)
+        return !bloqueia;
+    return true;
+}
+
+// On a quarterly declaration with several value columns the caption names the period in view
+// before the question about the sign.
+void AtualizaLegendaAntesPergunta(GradeValores &grade) {
+    if (RegDeclaracao.In_Forma_Apuracao.texto() != "2" || QtdColunasValor < 2)
+        return;
+    const int c = grade.ColunaCorrente();
+    const int esquerda = grade.ColunaEsquerda();
+    if (c < esquerda) {
+        TrimestreColunaCorrente = Trimestre_Da_Coluna(c);
+        grade.LegendaDivisao(1, TituloColunaPeriodo(TrimestreColunaCorrente));
+        return;
+    }
+    TrimestreColunaCorrente = Trimestre_Da_Coluna(esquerda);
+    if (TipoPeriodo == "M") {
+        const int mes = Mes_Da_Coluna(esquerda, FichaCorrente);
+        if (mes >= 0 && mes < aMeses.size())
+            grade.LegendaDivisao(1, aMeses[mes]);
+    }
+}
+
+// Asks whether the amount is negative; Yes starts the cell with "-".
+int PerguntaSinal(GradeValores &grade, const QString &codigo) {
+    const int linha = grade.LinhaCorrente();
+    const int coluna = grade.ColunaCorrente();
+    AtualizaLegendaAntesPergunta(grade);
+    MensagemHabilitada = true;
+    const int resposta =
+        ExibeMensagem(codigo, Caixa::SimNao + Caixa::Pergunta + Caixa::SegundoBotao);
+    grade.ProcessaEventos();
+    grade.Foca();
+    grade.DefineColunaCorrente(coluna);
+    VaiParaLinha(grade, linha);
+    if (resposta != Caixa::RespSim)
+        return 0;
+    grade.DefineTextoEditor("-", 1);
+    return 0;
+}
+
+int FiltraCaractere(int c, GradeValores &grade) {
+    const int r = grade.LinhaCorrente();
+    if (r < 0 || grade.PrimeiraLinhaExibida() < 0)
+        return c;
+    if (r >= LinhasFicha.size())
+        return 0;
+    if (c == TeclaGrade::Enter || c == TeclaGrade::Retrocesso || c == TeclaGrade::Esc)
+        return c;
+    if (c < 32 || c > 122)
+        return 0;
+
+    const int colunaValor = ColunaValorDaFicha(grade.ColunaCorrente());
+    const ColunaLinha &col = LinhasFicha[r].Coluna(colunaValor);
+    const int tipo = col.captacao;
+    if (tipo == 0 || tipo == CaptacaoTotal || tipo == CaptacaoProtegida ||
+        tipo == CaptacaoNaoAplicavel) {
+        grade.EncerraEdicao();
+        return 0;
+    }
+    const int kind = col.tipoValor.trimmed().toInt();
+    const int decimais = col.decimais;
+    const int limite = decimais > 0 ? col.tamanho - decimais - 1 : col.tamanho;
+    const bool dataFixa = col.mascaraExibicao.startsWith(InicioDataFixa) &&
+                          (RegConfigFicha.Nu_Ult_Lin_Util_col2 == 0 || colunaValor == 2);
+    const QString &mascaraTeste = dataFixa ? col.mascaraLimpa : col.mascaraExibicao;
+    const bool texto = mascaraTeste == TextoCurto || mascaraTeste == TextoLongo;
+
+    Editor e{grade.TextoEditor(), grade.CursorEditor(), grade.SelecaoEditor(), grade.Editando()};
+    if (e.editando && e.texto.contains('.')) {
+        RemoveCaractere(e.texto, ".");
+        e.texto = e.texto.trimmed();
+        grade.DefineTextoEditor(e.texto, std::min<int>(e.cursor, e.texto.size()));
+        e.cursor = grade.CursorEditor();
+    }
+
+    if (LetraOuSimbolo(c))
+        return texto && PassaTamanho(e, e.texto, limite) ? c : 0;
+    if (c == ',' || c == '.') {
+        if (c == '.' && texto)
+            return PassaTamanho(e, e.texto.trimmed(), limite) ? c : 0;
+        if (decimais == 0)
+            return 0;
+        if (e.cursor == 0) {
+            grade.DefineTextoEditor("0,", 2);
+            return 0;
+        }
+        if (e.texto.contains(','))
+            return 0;
+        if (e.texto == "-") {
+            if (c == '.')
+                return 0;
+            grade.DefineTextoEditor("-0,", 3);
+            return 0;
+        }
+        return ',';
+    }
+    if (c == '-') {
+        if (texto)
+            return PassaTamanho(e, e.texto, limite) ? c : 0;
+        if (kind < 2)
+            return 0;
+        const bool tudoSelecionado = e.selecao > 0 && e.selecao == e.texto.size();
+        if (e.editando && !tudoSelecionado && (e.texto.contains('-') || e.cursor != 0))
+            return 0;
+        if (kind == 2)
+            return PerguntaSinal(grade, "001410");
+        if (kind == 3)
+            return PerguntaSinal(grade, "001390");
+        return c;
+    }
+    if (c >= '0' && c <= '9') {
+        if (kind >= 2 && e.editando && e.cursor == 0 && e.selecao == 0 && e.texto.startsWith('-'))
+            return 0;
+        if (decimais > 0)
+            return PassaDecimal(e, limite, decimais) ? c : 0;
+        return PassaTamanho(e, e.texto.trimmed(), limite) ? c : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+void Grid_KeyDown(int &tecla, int shift, GradeValores &grade) {
+    using namespace TeclaGrade;
+    GridPronto = true;
+    if (tecla == MenosNumerico || tecla == F1 || (tecla == F4 && (shift & Alt)))
+        return;
+    if ((tecla == Insert && (shift & Shift)) || (tecla >= F2 && tecla <= F12)) {
+        tecla = Nenhuma;
+        return;
+    }
+    try {
+        UltimaTeclaGrid = tecla;
+        LimiteSuperiorGrid = ArrayGrid.Linhas() - 1;
+        const ListaLinhas &digitaveis = ListasDaGrade(grade.ColunaCorrente()).Digitaveis;
+        UltimaLinhaDigitavel = digitaveis.Elementos().last();
+        switch (tecla) {
+        case Tab:
+            if (shift == 0)
+                Move_Celula_Seguinte(grade, tecla);
+            else if (shift == Shift)
+                Move_Celula_Anterior(grade, tecla, shift);
+            break;
+        case Enter:
+            if (grade.Editando()) {
+                const QString t = grade.TextoEditor().trimmed();
+                const QString limpo = SinalIsolado(t) ? "0" : t;
+                grade.DefineTextoEditor(limpo, limpo.size());
+            }
+            Move_Celula_Seguinte(grade, tecla);
+            break;
+        case PageUp:
+            Move_Pagina_Acima(grade, digitaveis);
+            tecla = Nenhuma;
+            break;
+        case PageDown:
+            Move_Pagina_Abaixo(grade, digitaveis);
+            tecla = Nenhuma;
+            break;
+        case End:
+            Move_Ultima_Linha(grade, digitaveis);
+            tecla = Nenhuma;
+            break;
+        case Home:
+            Move_Primeira_Linha(grade, digitaveis);
+            tecla = Nenhuma;
+            break;
+        case Esquerda:
+            Move_Coluna_Esquerda(grade, tecla);
+            break;
+        case Acima:
+            Move_Celula_Anterior(grade, tecla, shift);
+            break;
+        case Direita:
+            Move_Coluna_Direita(grade, tecla);
+            break;
+        case Abaixo:
+            Move_Linha_Abaixo(grade, tecla);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &) {
+        tecla = Nenhuma;
+        grade.Foca();
+    }
+}
+
+int Grid_KeyPress(int caractere, GradeValores &grade) {
+    try {
+        return FiltraCaractere(caractere, grade);
+    } catch (const std::exception &erro) {
+        MostraCaixa("Grid_KeyPress " + QString::fromUtf8(erro.what()), Caixa::Ok, TituloAplicacao);
+        return caractere;
+    }
+}
+
+} // namespace zovi

@@ -1,0 +1,88 @@
+#include "verification/verificacao.h"
+
+#include "sheets/engine/calculosTransportes.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/indiceFichas.h"
+#include "store/pendencias.h"
+#include "verification/passosVerificacao.h"
+
+namespace zovi {
+
+namespace {
+const QString LegendaVerificacao = "Verificando pendências da declaração";
+constexpr int ProgressoFim = 100;
+
+const QString SqlErros = "SELECT COUNT(*) FROM ERRO_PENDENCIA WHERE In_Mensagem IN ('2', '3') "
+                         "AND In_Declaracao = ? AND In_Modulo = ?";
+const QString SqlAvisos = "SELECT COUNT(*) FROM ERRO_PENDENCIA WHERE In_Mensagem IN ('4', '5') "
+                          "AND In_Declaracao = ? AND In_Modulo = ?";
+const QString SqlListadas = "SELECT * FROM ERRO_PENDENCIA WHERE In_Mensagem BETWEEN '2' AND '5' "
+                            "AND In_Declaracao = ? AND In_Modulo = ? "
+                            "ORDER BY Co_Ficha, Co_Estabelecimento, Co_Coluna, Co_Sequencia, "
+                            "Co_Linha, Nu_Mensagem";
+
+int Conta(const QString &sql, const QVariantList &valores) {
+    return ValorUnico(sql, valores).toInt();
+}
+} // namespace
+
+int VerificaPendencias(Progresso &progresso) {
+    ParametroValor = QString(QtdParametrosFiscais, QLatin1Char('0'));
+    ParametroFiscal = QString(QtdParametrosFiscais, QLatin1Char('0'));
+    QtdErros = 0;
+    QtdAvisos = 0;
+    progresso.DefineValor(0);
+
+    const QVariantList chave = {RegDeclaracao.In_Declaracao, ModuloVerificacao};
+    Transacao transacao;
+    ExecutaComando("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = ?", chave);
+    QSqlQuery declaracao =
+        Executa("SELECT Co_UF_Logradouro FROM DECLARACAO WHERE In_Declaracao = ?",
+                {RegDeclaracao.In_Declaracao});
+    if (!declaracao.next()) {
+        transacao.Confirma();
+        return -1;
+    }
+    const QVariant uf = declaracao.value(0);
+    declaracao.finish();
+
+    Executa_Calculos_Transportes(progresso);
+    RegDeclaracao.Co_UF_Logradouro = uf;
+    progresso.DefineValor(0);
+    progresso.DefineLegenda(LegendaVerificacao);
+
+    for (const PassoVerificacao &passo : PassosVerificacao()) {
+        if (passo.verifica && PassoAplicavel(passo.condicao))
+            passo.verifica(progresso);
+        if (passo.progressoApos >= 0)
+            progresso.DefineValor(passo.progressoApos);
+    }
+
+    const int erros = Conta(SqlErros, chave);
+    const int avisos = Conta(SqlAvisos, chave);
+    const int listadas = Conta("SELECT COUNT(*) FROM (" + SqlListadas + ")", chave);
+    ExecutaComando("DELETE FROM PARAMETROS_FISCAIS WHERE In_Declaracao = ?",
+                   {RegDeclaracao.In_Declaracao});
+    ExecutaComando("INSERT INTO PARAMETROS_FISCAIS (In_Declaracao, ParametroFiscal, "
+                   "ParametroValor) VALUES (?, ?, ?)",
+                   {RegDeclaracao.In_Declaracao, ParametroFiscal, ParametroValor});
+    transacao.Confirma();
+
+    QtdErros = erros;
+    QtdAvisos = avisos;
+    SQLPendencias = {SqlListadas, chave};
+    progresso.DefineValor(ProgressoFim);
+    return listadas;
+}
+
+QString CodigoFichaDeclaracao(const QString &numero) {
+    for (const auto &linha : IndiceFichas) {
+        const QString &codigo = linha[IndiceFicha::Ficha];
+        if (codigo.left(2) == numero)
+            return codigo;
+    }
+    return {};
+}
+
+} // namespace zovi

@@ -1,0 +1,383 @@
+// The transmission layer, the receipt authentication and the list of written declarations.
+#include "delivery/autenticacaoRecibo.h"
+#include "delivery/declaracoesGravadas.h"
+#include "delivery/frmMostraDclaGerada.h"
+#include "delivery/gravacaoDeclaracao.h"
+#include "delivery/transmissaoDeclaracao.h"
+#include "delivery/valoresControle.h"
+#include "platform/transmissao.h"
+#include "platform/unidades.h"
+#include "printing/leituraRecibo.h"
+#include "shell/estadoComandos.h"
+#include "shell/lancadorDialogos.h"
+#include "store/estadoPrograma.h"
+#include "store/mensagens.h"
+#include "support/baseTeste.h"
+#include "support/declaracaoArquivoTeste.h"
+#include "support/reciboTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace zovi {
+namespace {
+
+const QString NomeArquivo = "11222333000181-ZOVI-2005-2004-ORIGI.dec";
+const QString NomePasta = "11222333000181-ZOVI-2005-2004-ORIGI";
+const QString Rotulo = "CNPJ da declaração";
+
+class GravacaoNoPrograma : public DialogoGravacao, public Progresso {
+public:
+    QString UnidadeEscolhida() const override { return UnidadePrograma; }
+    void MostraDestino(const QString &) override {}
+    Progresso &ProgressoGravacao() override { return *this; }
+    void DefineLegenda(const QString &) override {}
+    void DefineValor(int) override {}
+};
+
+class LancadorTeste : public LancadorVazio {
+public:
+    QString configuracao;
+    int avisosTolvex = 0;
+    void frmTolvex() override { ++avisosTolvex; }
+    QString ArquivoConfiguracaoTransmissao() override { return configuracao; }
+};
+
+QByteArray LeArquivo(const QString &caminho) {
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+void EscreveArquivo(const QString &caminho, const QByteArray &bytes) {
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(bytes);
+}
+
+QList<QByteArray> Linhas(const QByteArray &bytes) {
+    QList<QByteArray> linhas = bytes.split('\n');
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    for (QByteArray &l : linhas)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return linhas;
+}
+
+class TransmissaoTeste : public teste::TesteComBase {
+protected:
+    void SetUp() override {
+        TesteComBase::SetUp();
+        teste::MontaDeclaracaoArquivo();
+        GravacaoNoPrograma dialogo;
+        ASSERT_TRUE(GravarDisqueteOVN(dialogo));
+        caixa.exibidas.clear();
+        lancador.configuracao = programa.filePath("tolvex.ini");
+        EscreveConfiguracao("200601");
+        DefineLancador(&lancador);
+    }
+    void TearDown() override {
+        DefineLancador(nullptr);
+        TesteComBase::TearDown();
+    }
+
+    void EscreveConfiguracao(const QString &versao, const QString &pasta = {}) {
+        EscreveArquivo(lancador.configuracao,
+                       "[Tolvex]\nPath=" + (pasta.isEmpty() ? programa.path() : pasta).toUtf8() +
+                           "\nVersao=" + versao.toUtf8() + "\n");
+    }
+
+    QString Pasta() const {
+        return QDir(DiretorioPrograma).filePath(PastaDeclaracoesGravadas + "/" + NomePasta);
+    }
+    QString Caminho() const { return QDir(Pasta()).filePath(NomeArquivo); }
+    QString Recibo() const { return Caminho().chopped(3) + "rec"; }
+    QStringList Fila() const {
+        return QDir(programa.filePath(PastaFilaEntrega)).entryList(QDir::Files);
+    }
+
+    bool Transmite() {
+        QString caminho = Caminho();
+        return TransmiteDeclaracao(caminho, Rotulo);
+    }
+
+    QTemporaryDir programa;
+    LancadorTeste lancador;
+};
+
+TEST(VersaoTransmissao, AcceptsFromMay2005To2010) {
+    const struct {
+        const char *versao;
+        bool aceita;
+    } casos[] = {{"200505", true},  {"200512", true}, {"2006", true},   {"201099", true},
+                 {"200504", false}, {"2005", false},  {"2011", false},  {"2004", false},
+                 {"", false},       {"abcd", false},  {"2006abc", true}};
+    for (const auto &c : casos)
+        EXPECT_EQ(VersaoTransmissaoAceita(c.versao), c.aceita) << c.versao;
+}
+
+TEST_F(TransmissaoTeste, SendsAByteIdenticalCopyAndLeavesAnAuthenticReceipt) {
+    ASSERT_TRUE(Transmite());
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(Rotulo + "\r\n\r\n" +
+                                                   QString::fromUtf8("Declaração recebida em ")));
+    EXPECT_EQ(caixa.exibidas[0].titulo, "Transmitir via Internet");
+    EXPECT_EQ(lancador.avisosTolvex, 0);
+
+    const QStringList fila = Fila();
+    ASSERT_EQ(fila.size(), 1);
+    EXPECT_EQ(LeArquivo(programa.filePath(PastaFilaEntrega + "/" + fila[0])), LeArquivo(Caminho()));
+
+    const QByteArray bytes = LeArquivo(Recibo());
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    const QList<QByteArray> linhas = Linhas(bytes);
+    ASSERT_EQ(linhas.size(), 3);
+    const int tamanhos[] = {26, 131, 58};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(linhas[i].size(), tamanhos[i]) << i;
+        int32_t acumulado = 0;
+        QByteArray texto;
+        EXPECT_EQ(CalcHash10(linhas[i].chopped(10), acumulado, texto), linhas[i].right(10)) << i;
+    }
+    const QByteArray header = Linhas(LeArquivo(Caminho()))[0];
+    const QByteArray &l2 = linhas[1];
+    QString numero = QString::fromLatin1(l2.mid(59, 10));
+    EXPECT_TRUE(fila[0].startsWith(numero));
+    QString cnpj = QString::fromLatin1(header.mid(21, 14));
+    QString controle = QString::fromLatin1(header.mid(101, 10));
+    EXPECT_EQ(l2.left(14), header.mid(21, 14));
+    EXPECT_EQ(l2.mid(71, 1), "1"); // received, no complement
+    const auto n = [&](int inicio, int tamanho) { return l2.mid(inicio, tamanho).toInt(); };
+    EXPECT_TRUE(ValidaReciboTransmissao(numero, cnpj, controle, n(16, 2), n(18, 2), n(20, 4),
+                                        n(24, 2), n(26, 2), n(28, 2)));
+    EXPECT_EQ(numero, QString::fromLatin1(l2.mid(59, 10))); // copied back unchanged
+    EXPECT_TRUE(DeclaracaoTransmitida(Caminho()));
+}
+
+TEST_F(TransmissaoTeste, ReceiptAuthenticationFailsWhenAnyValueChanges) {
+    ASSERT_TRUE(Transmite());
+    const QByteArray l2 = Linhas(LeArquivo(Recibo()))[1];
+    const QByteArray header = Linhas(LeArquivo(Caminho()))[0];
+    struct Valores {
+        QString numero, cnpj, controle;
+        int segundo;
+    };
+    const Valores certo{QString::fromLatin1(l2.mid(59, 10)),
+                        QString::fromLatin1(header.mid(21, 14)),
+                        QString::fromLatin1(header.mid(101, 10)), l2.mid(28, 2).toInt()};
+    const auto troca = [](QString texto) {
+        texto[3] = texto[3] == '1' ? '2' : '1';
+        return texto;
+    };
+    const struct {
+        const char *nome;
+        Valores valores;
+        bool aceito;
+    } casos[] = {
+        {"certo", certo, true},
+        {"numero", {troca(certo.numero), certo.cnpj, certo.controle, certo.segundo}, false},
+        {"cnpj", {certo.numero, troca(certo.cnpj), certo.controle, certo.segundo}, false},
+        {"controle", {certo.numero, certo.cnpj, troca(certo.controle), certo.segundo}, false},
+        {"segundo", {certo.numero, certo.cnpj, certo.controle, (certo.segundo + 1) % 60}, false},
+    };
+    for (auto c : casos)
+        EXPECT_EQ(ValidaReciboTransmissao(c.valores.numero, c.valores.cnpj, c.valores.controle,
+                                          l2.mid(16, 2).toInt(), l2.mid(18, 2).toInt(),
+                                          l2.mid(20, 4).toInt(), l2.mid(24, 2).toInt(),
+                                          l2.mid(26, 2).toInt(), c.valores.segundo),
+                  c.aceito)
+            << c.nome;
+}
+
+TEST_F(TransmissaoTeste, ASecondOriginalIsRefusedWithEitherAnswer) {
+    ASSERT_TRUE(Transmite());
+    QFile::remove(Recibo());
+    const struct {
+        int resposta;
+        QString texto;
+    } casos[] = {
+        {Caixa::RespSim, QString::fromUtf8("Grave uma declaração retificadora e faça a "
+                                           "transmissão")},
+        {Caixa::RespNao, QString::fromUtf8("ERRO! A DECLARAÇÃO NÃO FOI TRANSMITIDA. Já foi "
+                                           "entregue declaração original para este CNPJ.")},
+    };
+    for (const auto &c : casos) {
+        caixa.exibidas.clear();
+        caixa.Responde(c.resposta);
+        EXPECT_FALSE(Transmite());
+        ASSERT_EQ(caixa.exibidas.size(), 2);
+        EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::SimNao | Caixa::ModalSistema);
+        EXPECT_EQ(caixa.exibidas[1].texto, Rotulo + "\r\n\r\n" + c.texto);
+        EXPECT_EQ(Fila().size(), 1);
+        EXPECT_FALSE(QFile::exists(Recibo()));
+    }
+}
+
+TEST_F(TransmissaoTeste, MissingOrOldTransmissionProgramShowsTheNotice) {
+    const struct {
+        const char *nome;
+        QString versao;
+        QString pasta;
+        bool semArquivo;
+    } casos[] = {
+        {"sem arquivo", "2006", {}, true},
+        {"200504", "200504", {}, false},
+        {"2011", "2011", {}, false},
+        {"pasta inexistente", "2006", "/nao/existe/tolvex", false},
+    };
+    for (const auto &c : casos) {
+        if (c.semArquivo)
+            QFile::remove(lancador.configuracao);
+        else
+            EscreveConfiguracao(c.versao, c.pasta);
+        lancador.avisosTolvex = 0;
+        EXPECT_FALSE(Transmite()) << c.nome;
+        EXPECT_EQ(lancador.avisosTolvex, 1) << c.nome;
+        EXPECT_TRUE(caixa.exibidas.isEmpty()) << c.nome;
+        EXPECT_TRUE(Fila().isEmpty()) << c.nome;
+    }
+    EscreveConfiguracao("200505");
+    EXPECT_TRUE(Transmite());
+}
+
+TEST_F(TransmissaoTeste, AnUnwritableQueueSendsNothing) {
+    // A file where the queue folder should be: the queue cannot be made.
+    EscreveArquivo(programa.filePath(PastaFilaEntrega), "x");
+    EXPECT_FALSE(Transmite());
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains(QString::fromUtf8("fila de entrega")));
+    EXPECT_FALSE(QFile::exists(Recibo()));
+    EXPECT_TRUE(QFileInfo(programa.filePath(PastaFilaEntrega)).isFile());
+}
+
+TEST(ConverteTrechoRecibo, ReadsBackWhatTheAgentCoded) {
+    const QString linha = QString("QUIVRA  ") + "LOTE000000000000000000000001" + "15/03/2005" +
+                          "10:20:30" + "0123456789";
+    ASSERT_EQ(linha.size(), 64);
+    QString codificado = teste::CodificaTrechoRecibo(linha);
+    EXPECT_NE(codificado, linha);
+    EXPECT_EQ(codificado.size(), 64);
+    EXPECT_EQ(ConverteTrechoRecibo(codificado), linha);
+    QString fora = QString::fromLatin1("\x01\xe7~");
+    EXPECT_EQ(ConverteTrechoRecibo(fora).left(2), fora.left(2));
+}
+
+TEST_F(TransmissaoTeste, ListsWrittenFilesWithTheirTransmission) {
+    const QString raiz = QDir(DiretorioPrograma).filePath(PastaDeclaracoesGravadas);
+    QList<QStringList> linhas = CarregaDeclaracoesGravadas(raiz);
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_TRUE(HaDeclaracoesGravadas);
+    const QStringList &l = linhas[0];
+    EXPECT_EQ(l[ColunaGravada::CNPJ], "11222333000181");
+    EXPECT_EQ(l[ColunaGravada::Tipo], "Original");
+    EXPECT_EQ(l[ColunaGravada::Ano], "2004");
+    EXPECT_EQ(l[ColunaGravada::ArquivoTexto], Caminho());
+    EXPECT_EQ(l[ColunaGravada::Transmitida], TransmitidaNao);
+
+    // The receiving agent's short name marks it too, in any case.
+    EscreveArquivo(QDir(Pasta()).filePath("11222333.rec"), "");
+    EXPECT_EQ(CarregaDeclaracoesGravadas(raiz)[0][ColunaGravada::Transmitida], TransmitidaSim);
+    QFile::remove(QDir(Pasta()).filePath("11222333.rec"));
+
+    // A changed copy elsewhere is left out; an empty declaration folder goes.
+    const QString outra = raiz + "/11222333000181-ZOVI-2005-2004-RETIF";
+    QDir().mkpath(outra);
+    QByteArray bytes = LeArquivo(Caminho());
+    bytes[400] = bytes[400] == 'A' ? 'B' : 'A';
+    EscreveArquivo(outra + "/11222333000181-ZOVI-2005-2004-RETIF.dec", bytes);
+    const QString vazia = raiz + "/99888777000166-ZOVI-2005-2004-ORIGI";
+    QDir().mkpath(vazia);
+    linhas = CarregaDeclaracoesGravadas(raiz);
+    EXPECT_EQ(linhas.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(vazia));
+    EXPECT_TRUE(QFileInfo::exists(outra));
+
+    QFile::remove(Caminho());
+    EXPECT_TRUE(CarregaDeclaracoesGravadas(raiz).isEmpty());
+    EXPECT_FALSE(HaDeclaracoesGravadas);
+}
+
+class ListaGravadasTeste : public TransmissaoTeste {
+protected:
+    void SetUp() override {
+        TransmissaoTeste::SetUp();
+        anterior =
+            DefineLeitorRecibo([this](const QString &pasta, OrigemRecibo) { lidas.append(pasta); });
+    }
+    void TearDown() override {
+        DefineLeitorRecibo(anterior);
+        ModoRecibo.clear();
+        TransmissaoTeste::TearDown();
+    }
+
+    // Chooses the first row and presses Ok.
+    void EscolheEOk(frmMostraDclaGerada &janela) {
+        auto *grade = janela.findChild<QTableView *>("grdDeclaracoes");
+        grade->selectRow(0);
+        auto *ok = janela.findChild<QPushButton *>("cmdOk");
+        ASSERT_TRUE(ok->isEnabled());
+        ok->click();
+    }
+
+    QStringList lidas;
+    LeitorRecibo anterior;
+};
+
+TEST_F(ListaGravadasTeste, TransmitModeMarksTheRowSent) {
+    ModoRecibo = ModoReciboTolvex;
+    frmMostraDclaGerada janela;
+    EXPECT_EQ(janela.windowTitle(), QString::fromUtf8("Transmitir via Internet - Declarações "
+                                                      "gravadas para entrega à OVN"));
+    ASSERT_EQ(janela.Modelo()->rowCount(), 1);
+    EXPECT_EQ(janela.Modelo()->data(janela.Modelo()->index(0, 0)).toString(), "11.222.333/0001-81");
+    EscolheEOk(janela);
+    EXPECT_EQ(janela.Modelo()->Linha(0)[ColunaGravada::Transmitida], TransmitidaSim);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith("CNPJ" + QString(27, ' ') +
+                                                   "Nome Empresarial\r\n11.222.333/0001-81   "));
+    EXPECT_EQ(Fila().size(), 1);
+
+    // A refused transmission leaves the row as it was.
+    QFile::remove(Recibo());
+    frmMostraDclaGerada outra;
+    caixa.Responde(Caixa::RespNao);
+    EscolheEOk(outra);
+    EXPECT_EQ(outra.Modelo()->Linha(0)[ColunaGravada::Transmitida], TransmitidaNao);
+}
+
+TEST_F(ListaGravadasTeste, ReceiptModeReadsOnlyTransmittedDeclarations) {
+    ModoRecibo = ModoReciboRecibo;
+    {
+        frmMostraDclaGerada janela;
+        EscolheEOk(janela);
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_EQ(caixa.exibidas[0].texto,
+                  "CNPJ: 11.222.333/0001-81\r\n\r\n\r\n\r\n" +
+                      QString::fromUtf8("O Recibo será impresso somente após a transmissão da "
+                                        "declaração."));
+        EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+        EXPECT_TRUE(lidas.isEmpty());
+    }
+    ASSERT_TRUE(Transmite());
+    caixa.exibidas.clear();
+    frmMostraDclaGerada janela;
+    EscolheEOk(janela);
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(lidas, QStringList{Pasta()});
+}
+
+TEST_F(ListaGravadasTeste, NoValidFileShowsTheMessageAndCloses) {
+    QFile::remove(Caminho());
+    ModoRecibo = ModoReciboTolvex;
+    frmMostraDclaGerada janela;
+    EXPECT_EQ(janela.exec(), QDialog::Rejected);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, MontaTextoMensagem(TextoMensagem("001205")));
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+}
+
+} // namespace
+} // namespace zovi

@@ -1,0 +1,134 @@
+#include "apoioMotor.h"
+
+#include "sheets/engine/atualizacaoFicha.h"
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/dicionarioLinhas.h"
+#include "store/consulta.h"
+
+namespace zovi::teste {
+namespace {
+
+// The open window's grid, recording the refresh's moves in order.
+class GradeRestaurada : public GradeGravada {
+public:
+    bool Habilitada() const override { return habilitada; }
+    void DaFoco() override { passos.append("foco"); }
+    void Atualiza() override { passos.append("atualiza"); }
+    int ColunaEsquerda() const override { return esquerda; }
+    void DefineColunaEsquerda(int coluna) override {
+        esquerda = coluna;
+        passos.append(QString("esquerda %1").arg(coluna));
+    }
+    void DefineColunaCorrente(int coluna) override {
+        colunaCorrente = coluna;
+        passos.append(QString("coluna %1").arg(coluna));
+    }
+    void DefineLinhaCorrente(int linha) override {
+        linhaCorrente = linha;
+        passos.append(QString("linha %1").arg(linha));
+    }
+
+    bool habilitada = true;
+    int esquerda = 2;
+    int colunaCorrente = -1;
+    int linhaCorrente = -1;
+    QStringList passos;
+};
+
+class AtualizacaoFicha : public TesteMotor {
+protected:
+    void TearDown() override {
+        DefineJanelaImpeditivaAberta({});
+        TesteMotor::TearDown();
+    }
+    // The sheet is open, then another sheet is built off screen in the working set.
+    void AbreEConstroiOutra(const QString &ficha) {
+        FichaCorrente = ficha;
+        Configura_Ficha(&grade, true);
+        Monta_Ficha_Oculta("04A", ApresentacaoTela);
+        ASSERT_EQ(FichaCarregada, "04A");
+        grade.passos.clear();
+    }
+
+    GradeRestaurada grade;
+};
+
+TEST_F(AtualizacaoFicha, ReconstroiAFichaAbertaComAsRegrasDaColunaEmVista) {
+    Declaracao(PerfilCompleto(1));
+    AbreEConstroiOutra("22A");
+    grade.esquerda = 9; // August in view
+    Atualiza_Ficha_Corrente(&grade);
+    EXPECT_EQ(FichaCarregada, "22A");
+    EXPECT_EQ(GridFicha, &grade);
+    EXPECT_EQ(LinhasFicha[LinhaDoItem(40)].Coluna(1).captacao, CaptacaoDigitavel);
+    EXPECT_EQ(grade.colunaCorrente, RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    EXPECT_EQ(grade.linhaCorrente, RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    EXPECT_EQ(grade.esquerda, 9);
+    EXPECT_EQ(grade.passos.last(), "atualiza");
+}
+
+TEST_F(AtualizacaoFicha, Ficha25EmJaneiroVaiParaALinha20ColunaTres) {
+    Declaracao(PerfilCompleto(1));
+    AbreEConstroiOutra("25");
+    Atualiza_Ficha_Corrente(&grade);
+    EXPECT_EQ(FichaCarregada, "25");
+    EXPECT_EQ(grade.linhaCorrente, 20);
+    EXPECT_EQ(grade.colunaCorrente, 3);
+}
+
+TEST_F(AtualizacaoFicha, OutrasFichasVoltamAColunaEALinhaDeEntrada) {
+    Declaracao(PerfilDeclaracao());
+    AbreEConstroiOutra("05A");
+    grade.esquerda = 6;
+    Atualiza_Ficha_Corrente(&grade);
+    EXPECT_EQ(FichaCarregada, "05A");
+    EXPECT_EQ(grade.esquerda, RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    EXPECT_EQ(grade.linhaCorrente, RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+}
+
+TEST_F(AtualizacaoFicha, GradeDesabilitadaSoRecebeOFocoNoFim) {
+    Declaracao(PerfilDeclaracao());
+    AbreEConstroiOutra("05A");
+    grade.habilitada = false;
+    Atualiza_Ficha_Corrente(&grade);
+    const qsizetype foco = grade.passos.indexOf("foco");
+    ASSERT_GE(foco, 0);
+    EXPECT_GT(foco, grade.passos.indexOf(QString("linha %1").arg(grade.linhaCorrente)));
+}
+
+TEST_F(AtualizacaoFicha, NadaSemJanelaDeFichaDeGrade) {
+    Declaracao(PerfilDeclaracao());
+    struct Caso {
+        const char *nome;
+        QString ficha;
+        bool comGrade;
+        bool impeditiva;
+    };
+    const QList<Caso> casos = {{"sem janela", "05A", false, false},
+                               {"ficha cadastral", "02", true, false},
+                               {"ficha de lista", "32", true, false},
+                               {"janela impeditiva", "05A", true, true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Monta_Ficha_Oculta("04A", ApresentacaoTela);
+        FichaCorrente = c.ficha;
+        DefineJanelaImpeditivaAberta([&c] { return c.impeditiva; });
+        grade.passos.clear();
+        Atualiza_Ficha_Corrente(c.comGrade ? &grade : nullptr);
+        EXPECT_EQ(FichaCarregada, "04A");
+        EXPECT_TRUE(grade.passos.isEmpty());
+    }
+}
+
+TEST_F(AtualizacaoFicha, FalhaMostraRestauraGrid) {
+    Declaracao(PerfilDeclaracao());
+    AbreEConstroiOutra("05A");
+    EscondeDoDicionario("05A");
+    Atualiza_Ficha_Corrente(&grade);
+    ASSERT_FALSE(caixa.exibidas.isEmpty());
+    EXPECT_TRUE(caixa.exibidas.last().texto.startsWith("Restaura Grid: \n"));
+}
+
+} // namespace
+} // namespace zovi::teste

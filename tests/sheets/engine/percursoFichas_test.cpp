@@ -1,0 +1,141 @@
+#include "apoioMotor.h"
+
+#include "sheets/engine/calculosTransportes.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/percursoFichas.h"
+#include "sheets/engine/recalculoDeclaracao.h"
+#include "store/consulta.h"
+#include "store/estabelecimentoCorrente.h"
+#include "store/indiceFichas.h"
+
+namespace zovi::teste {
+namespace {
+
+class ProgressoGravado : public Progresso {
+public:
+    void DefineLegenda(const QString &legenda) override { legendas.append(legenda); }
+    void DefineValor(int valor) override { valores.append(valor); }
+    QStringList legendas;
+    QList<int> valores;
+};
+
+class PercursoFichasTeste : public TesteMotor {
+protected:
+    // The sheets a walk hands on, with the establishment or company each was built under.
+    QStringList Percorre(PercursoFichas percurso) {
+        QStringList fichas;
+        PercorreFichas(percurso, [&fichas](const QString &ficha) {
+            QString texto = ficha;
+            if (ficha == "30" || ficha == "31")
+                texto += "/" + QString::number(RegEstabelecimento.In_Seq_Estabelecimento);
+            if (ficha == "44")
+                texto += "/" + QString::number(SeqEmpresaCorrente);
+            fichas.append(texto);
+        });
+        return fichas;
+    }
+    QList<int> Sequencias(const QString &sql, qint32 chave) {
+        QList<int> seqs;
+        QSqlQuery q = Executa(sql, {chave});
+        while (q.next())
+            seqs.append(q.value(0).toInt());
+        return seqs;
+    }
+};
+
+TEST_F(PercursoFichasTeste, CadaPercursoComSuasFichas) {
+    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const QList<int> estabelecimentos = Sequencias(
+        "SELECT In_Seq_Estabelecimento FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
+        "ORDER BY 1",
+        chave);
+    const QList<int> empresas = Sequencias(
+        "SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ? ORDER BY 1", chave);
+    ASSERT_EQ(estabelecimentos.size(), 2);
+    ASSERT_EQ(empresas.size(), 2);
+    MontaIndice({"01", "02", "04A", "19", "20", "24", "28", "30", "31", "37", "44", "47", "52"});
+
+    const QStringList verificacao = Percorre(PercursoFichas::Verificacao);
+    EXPECT_EQ(verificacao, QStringList({"04A", "20", QString("44/%1").arg(empresas[0]),
+                                        QString("44/%1").arg(empresas[1]), "47"}));
+
+    const QStringList recalculo = Percorre(PercursoFichas::Recalculo);
+    QStringList esperado = {"04A", "20", "24"};
+    for (const QString ficha : {"30", "31"})
+        for (const int seq : estabelecimentos)
+            esperado.append(ficha + "/" + QString::number(seq));
+    esperado << QString("44/%1").arg(empresas[0]) << QString("44/%1").arg(empresas[1]) << "47";
+    EXPECT_EQ(recalculo, esperado);
+    // The establishment is cleared after its sheets; the last company stays current.
+    EXPECT_EQ(RegEstabelecimento.In_Seq_Estabelecimento, 0);
+    EXPECT_EQ(SeqEmpresaCorrente, empresas[1]);
+    // The company without a result has no rows of sheet 44: its build says so.
+    for (const auto &exibida : caixa.exibidas)
+        EXPECT_EQ(exibida.texto, "Erro na rotina de criação de registros da ficha 44");
+}
+
+TEST_F(PercursoFichasTeste, FichaNaoMontadaNaoEGravadaNemCriticada) {
+    Declaracao(PerfilDeclaracao());
+    MontaIndice({"04A", "05A"});
+    // A code that the off-screen build does not know, after a sheet that was built.
+    IndiceFichas[1][IndiceFicha::Ficha] = "05X";
+    EXPECT_EQ(Percorre(PercursoFichas::Recalculo), QStringList({"04A"}));
+}
+
+TEST_F(PercursoFichasTeste, FalhaNumaFichaEMostradaEOPercursoSegue) {
+    Declaracao(PerfilDeclaracao());
+    MontaIndice({"04A", "05A", "06A"});
+    EscondeDoDicionario("05A");
+    ProgressoGravado progresso;
+    QStringList fichas;
+    PercorreFichas(
+        PercursoFichas::Verificacao, [&fichas](const QString &ficha) { fichas.append(ficha); },
+        [&progresso](int numero) { Avanca_Progresso_Calculos(numero, progresso); });
+    EXPECT_EQ(fichas, QStringList({"04A", "06A"}));
+    QStringList falhas;
+    for (const auto &exibida : caixa.exibidas)
+        if (exibida.texto.startsWith("9 - "))
+            falhas.append(exibida.texto);
+    ASSERT_EQ(falhas.size(), 1);
+    EXPECT_TRUE(falhas[0].endsWith("(05A)")) << falhas[0].toStdString();
+    EXPECT_EQ(progresso.valores, QList<int>({10, 10, 10}));
+}
+
+TEST_F(PercursoFichasTeste, SoFichasCadastraisNadaMontaEOProgressoVaiA100) {
+    Declaracao(PerfilDeclaracao());
+    MontaIndice({"01", "02", "03", "52"});
+    FichaCarregada.clear();
+    ProgressoGravado progresso;
+    Executa_Calculos_Transportes(progresso);
+    EXPECT_EQ(progresso.valores, QList<int>{100});
+    EXPECT_TRUE(FichaCarregada.isEmpty());
+    int gravar = -1;
+    Recalcula_Declaracao(gravar);
+    EXPECT_TRUE(FichaCarregada.isEmpty());
+}
+
+TEST_F(PercursoFichasTeste, ProgressoDoCalculoPorFicha) {
+    Declaracao(PerfilDeclaracao());
+    MontaIndice({"04A", "09A", "13", "16", "17", "18A", "20", "22A", "26A", "48"});
+    ProgressoGravado progresso;
+    Executa_Calculos_Transportes(progresso);
+    EXPECT_EQ(progresso.valores, QList<int>({10, 20, 40, 50, 60, 70, 80, 90, 100}));
+}
+
+TEST_F(PercursoFichasTeste, RecalculoGravaAsFichasEAVerificacaoNaoMontaA24) {
+    Declaracao(PerfilCompleto(1));
+    MontaIndice({"02", "24"});
+    ProgressoGravado progresso;
+    Executa_Calculos_Transportes(progresso);
+    EXPECT_EQ(aFichaAlterada[24], 0);
+    EXPECT_NE(FichaCarregada, "24");
+    int gravar = -1;
+    RecalculandoDeclaracao = true;
+    Recalcula_Declaracao(gravar);
+    EXPECT_EQ(FichaCarregada, "24");
+    EXPECT_EQ(aFichaAlterada[24], 1);
+    EXPECT_FALSE(RecalculandoDeclaracao);
+}
+
+} // namespace
+} // namespace zovi::teste

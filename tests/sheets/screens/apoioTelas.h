@@ -1,0 +1,72 @@
+#pragma once
+
+#include "sheets/engine/apoioMotor.h"
+#include "sheets/screens/gradeFalsa.h"
+
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/screens/celulasGrade.h"
+#include "sheets/screens/estadoGrade.h"
+
+namespace zovi::teste {
+
+// One line of a sheet made up by a test: its capture type, value kind and display mask in
+// value column 1.
+struct LinhaSintetica {
+    int captacao;
+    QString tipoValor;
+    QString mascara;
+    QString simbolo = {};
+};
+
+const QString MascaraMoeda = "###,###,###,##0.#0";
+
+// Puts a one-column, one-period sheet of those lines into the working set, as a build would.
+inline void MontaFichaSintetica(const QList<LinhaSintetica> &linhas, const QString &ficha = "09A") {
+    FichaCorrente = ficha;
+    LinhasFicha.clear();
+    for (auto &l : aListasLinhas)
+        l = ListasColuna();
+    QtdColunasValor = 1;
+    TipoPeriodo = "A";
+    RegConfigFicha = TypeConfigFicha();
+    RegConfigFicha.Nu_Ficha = ficha;
+    RegConfigFicha.Nu_Max_Colunas = 2;
+    RegConfigFicha.Nu_Max_Linhas = linhas.size();
+    RegConfigFicha.Nu_Pri_Col_Captacaocol1 = 2;
+    RegConfigFicha.Nu_Ult_Col_Captacaocol1 = 2;
+    ArrayGrid.Limpa();
+    ArrayGrid.Redimensiona(linhas.size(), 3);
+    for (int i = 0; i < linhas.size(); ++i) {
+        LinhaFicha linha;
+        linha.linhaCorrida = i + 1;
+        linha.item = i + 1;
+        linha.descricao = "Linha " + QString::number(i + 1);
+        linha.simbolo = linhas[i].simbolo;
+        ColunaLinha &col = linha.Coluna(1);
+        col.captacao = linhas[i].captacao;
+        col.tipoValor = linhas[i].tipoValor;
+        col.mascaraExibicao = col.mascaraEntrada = linhas[i].mascara;
+        Analisa_Mascara(col.mascaraExibicao, col.tamanho, col.decimais, col.mascaraLimpa);
+        LinhasFicha.append(linha);
+        IncluiNasListas(i, 1, col.captacao);
+        ArrayGrid(i, 0) = linha.descricao;
+        ArrayGrid(i, 1) = linha.simbolo;
+    }
+    GridPronto = true;
+}
+
+// The text of a coded message as the box shows it.
+inline QString Mensagem(const QString &codigo, const QVariant &p1 = {}) {
+    return MontaTextoMensagem(TextoMensagem(codigo), p1);
+}
+
+class TesteTelas : public TesteMotor {
+protected:
+    void TearDown() override {
+        DefineRecalculoColuna({});
+        TesteMotor::TearDown();
+    }
+};
+
+} // namespace zovi::teste

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace zovi::teste {
+
+// The fully filled declaration of the profile (CriaDeclaracaoCompleta) grown to the sizes a
+// large company declares: 10 IPI establishments with their sheets, 50 operations on each of
+// sheets 39 and 41 with their counterparties, 50 companies abroad with their results, 50 assets
+// abroad and 100 partners and managers, every registration number valid. The verification
+// recomputes it through the sheet engine; it is built to verify without findings.
+qint32 CriaDeclaracaoCheia(const QVariantMap &perfil);
+
+// The ERRO_PENDENCIA rows of the declaration's last verification, one tab-separated line each
+// in the list's order: Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna, In_Mensagem
+// (Null written as empty).
+QStringList PendenciasVerificadas(qint32 chave);
+
+// Compares the declaration's findings with the expected TSV file: a header line, "#" comments
+// and one line per finding as PendenciasVerificadas writes them.
+::testing::AssertionResult PendenciasConferem(qint32 chave, const QString &arquivoEsperado);
+
+// A valid CPF: the number filled to nine digits, then both check digits.
+QString CPFValido(int numero);
+// The establishment part (branch and check digits) of the head office's CNPJ for the branch.
+QString FilialValida(const QString &raizCNPJ, int filial);
+
+} // namespace zovi::teste

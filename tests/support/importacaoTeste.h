@@ -1,0 +1,39 @@
+#pragma once
+
+#include "support/alteracaoTeste.h"
+#include "support/baseTeste.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace zovi::teste {
+
+// The header of a declaration file of exercise 2005 (248 characters).
+QByteArray HeaderTeste();
+
+// An R01 that passes every R01 check: a real-profit declaration of 11.222.333/0001-81 for the
+// whole of 2004; the fields of the given layout orders replaced.
+QByteArray R01Teste(const QList<QPair<int, QString>> &campos = {});
+
+// Lines joined with CR LF, each ended by one.
+QByteArray Arquivo(const QList<QByteArray> &linhas);
+
+// A test of the import over a fresh database: the years 2004 and 2005 set and no panel.
+class TesteImportacao : public TesteComBase {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the bytes to a file of the program folder and imports it.
+    void Importa(const QByteArray &bytes, const QString &nome = "teste.dec");
+
+    // The texts of the boxes shown since the test began.
+    QStringList Caixas() const;
+    // "CO_SEQUENCIA|Co_Chave|No_Descricao|Nu_Mensagem|In_Mensagem" of every import error row of
+    // the declaration, in the window's order.
+    QStringList Erros(qint32 declaracao) const;
+    int ContaDeclaracoes() const;
+};
+
+} // namespace zovi::teste
