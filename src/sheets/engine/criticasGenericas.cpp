@@ -1,6 +1,7 @@
 #include "sheets/engine/criticasGenericas.h"
 
 #include "platform/caixaMensagem.h"
+#include "sheets/engine/avaliacaoFormula.h"
 #include "sheets/engine/calculoFicha.h"
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/configuracaoFicha.h"
@@ -41,14 +42,10 @@ QString RotuloPeriodo(const QString &ficha, int g) {
     return TituloColunaPeriodo(Trimestre_Da_Coluna(g));
 }
 
-// The value a formula line takes. Until the formula evaluator is in, the value the build left.
-QString ValorCalculado(const QString &, int linha, int g, const QString &) {
-    return ArrayGrid(linha, g);
-}
-
 void Critica(const QString &ficha) {
     int primeira = 2;
-    if (ficha == "25" && RegDeclaracao.In_Meses_Real.texto().indexOf('1') == 0)
+    // Sheet 25 has no January first column when January is among its months (as its load).
+    if (ficha == "25" && aMesesFicha[1] == 1)
         primeira = 3;
     const bool comRegras = PeriodoDasRegras(ficha) != PeriodoRegras::Nenhum;
     for (int g = primeira; g <= ArrayGrid.UltimaColuna(); ++g) {
@@ -65,8 +62,7 @@ void Critica(const QString &ficha) {
             const QString &formula = LinhasFicha[linha].Coluna(n).formula;
             if (formula.isEmpty())
                 continue;
-            const Moeda valor = Moeda::DeTexto(ValorCalculado(formula, linha, g, ficha).trimmed())
-                                    .value_or(Moeda());
+            const Moeda valor = Avalia_Formula(formula, linha, g, ficha);
             if (valor < MenorValor || valor > MaiorValor)
                 GravaPendencia(MensagemForaDoIntervalo, ficha, rotulo, LinhasFicha[linha].item);
         }
