@@ -73,6 +73,11 @@ void frmTolvex::lblLink_Click() {
                     TituloAplicacao);
 }
 
+void frmTolvex::showEvent(QShowEvent *evento) {
+    QDialog::showEvent(evento);
+    CentralizaFormulario(this);
+}
+
 void frmTolvex::keyPressEvent(QKeyEvent *evento) {
     switch (evento->key()) {
     case Qt::Key_Escape:

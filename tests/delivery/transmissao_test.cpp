@@ -2,12 +2,14 @@
 #include "delivery/autenticacaoRecibo.h"
 #include "delivery/declaracoesGravadas.h"
 #include "delivery/frmMostraDclaGerada.h"
+#include "delivery/frmTolvex.h"
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/transmissaoDeclaracao.h"
 #include "delivery/valoresControle.h"
 #include "platform/transmissao.h"
 #include "platform/unidades.h"
 #include "printing/leituraRecibo.h"
+#include "shell/ajuda.h"
 #include "shell/estadoComandos.h"
 #include "shell/lancadorDialogos.h"
 #include "store/estadoPrograma.h"
@@ -17,6 +19,8 @@
 #include "support/reciboTeste.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QTest>
 #include <QFile>
 #include <QPushButton>
 #include <QTableView>
@@ -377,6 +381,20 @@ TEST_F(ListaGravadasTeste, NoValidFileShowsTheMessageAndCloses) {
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_EQ(caixa.exibidas[0].texto, MontaTextoMensagem(TextoMensagem("001205")));
     EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+}
+
+TEST(frmTolvex, OkByItsLetterOrEscAndTheLinkToTheOrvenaPage) {
+    for (int tecla : {Qt::Key_O, Qt::Key_Escape}) {
+        frmTolvex aviso;
+        aviso.show();
+        QTest::keyClick(&aviso, Qt::Key(tecla));
+        EXPECT_FALSE(aviso.isVisible()) << tecla;
+        EXPECT_EQ(aviso.result(), QDialog::Accepted) << tecla;
+    }
+    frmTolvex aviso;
+    EXPECT_EQ(aviso.windowTitle(), "Transmitir via Internet");
+    EXPECT_TRUE(aviso.findChild<QLabel *>("lblLink")->text().contains(EnderecoPaginaOVN));
+    EXPECT_TRUE(aviso.findChild<QLabel *>("lblTexto")->text().contains("Declaracoes Gravadas"));
 }
 
 } // namespace
