@@ -342,6 +342,21 @@ TEST_F(CamposRegistro, Dominio_Table) {
     EXPECT_EQ(Caixas(), QStringList{});
 }
 
+TEST_F(CamposRegistro, Dominio_EveryRuleRunsWithoutARunTimeError) {
+    // Each rule's lookups reach existing tables and columns: no error box for any field.
+    const QStringList fichas = {"02",  "03",  "11",  "16", "19", "28", "32",  "33", "34", "35",
+                                "37",  "38A", "38B", "39", "40", "41", "42",  "43", "49", "50A",
+                                "50B", "51",  "52",  "53", "54", "55", "56A", "56B"};
+    RegistroTabela linha = NovaLinhaImportada("TC_ENTRADAS_SAIDAS_EXTERIOR");
+    for (int i = 0; i < 20; ++i)
+        caixa.Responde(Caixa::RespCancela); // an error box gives up instead of retrying
+    for (const QString &ficha : fichas)
+        for (int ordem = 1; ordem <= 30; ++ordem)
+            for (const char *texto : {"1", "00000000", "ABC", "  "})
+                Critica_Dominio(ficha, texto, ordem, linha);
+    EXPECT_EQ(Caixas(), QStringList{});
+}
+
 TEST_F(CamposRegistro, Dominio_CountryFoundCopiesItsNumber) {
     RegistroTabela linha = NovaLinhaImportada("TC_REMETENTES_DESTINATARIO_DIVISAS");
     const QString pais = ValorUnico("SELECT Co_Pais FROM CB_PAIS WHERE Co_Pais_N IS NOT NULL "
