@@ -10,16 +10,12 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
-#include "store/moeda.h"
 #include "store/pendencias.h"
 #include "store/periodosDeclaracao.h"
 
 namespace zovi {
 
 namespace {
-
-constexpr Moeda MenorValor = Moeda::DeBruto(-999'999'999'999'900LL);
-constexpr Moeda MaiorValor = Moeda::DeBruto(9'999'999'999'999'900LL);
 
 // The value column of a grid column, by the last useful lines of value columns 2 and 3.
 int ColunaValorCritica(int g) {
@@ -62,8 +58,7 @@ void Critica(const QString &ficha) {
             const QString &formula = LinhasFicha[linha].Coluna(n).formula;
             if (formula.isEmpty())
                 continue;
-            const Moeda valor = Avalia_Formula(formula, linha, g, ficha);
-            if (valor < MenorValor || valor > MaiorValor)
+            if (!ValorNaFaixa(Avalia_Formula(formula, linha, g, ficha)))
                 GravaPendencia(MensagemForaDoIntervalo, ficha, rotulo, LinhasFicha[linha].item);
         }
     }

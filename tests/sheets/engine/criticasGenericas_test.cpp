@@ -3,6 +3,9 @@
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/criticasGenericas.h"
 #include "sheets/engine/dicionarioLinhas.h"
+#include "store/consulta.h"
+
+#include <QSqlQuery>
 
 namespace zovi::teste {
 namespace {
@@ -51,6 +54,30 @@ TEST_F(CriticasGenericas, RotuloDaColunaPorFichaEApuracao) {
         Monta(c.ficha, c.perfil);
         EXPECT_EQ(RotuloColunaCritica(c.ficha, c.coluna), c.rotulo);
     }
+}
+
+TEST_F(CriticasGenericas, ValorForaDoIntervaloViraPendencia) {
+    Monta("22A", {{"In_PisPasepCofinsRegimeCumulativo", "1"}});
+    const int marco = 4;
+    // Line 24 adds lines 1 to 9, line 32 lines 25 to 31: the check evaluates them again.
+    ArrayGrid(LinhaDoItem(1), marco) = "999.999.999.999,99";
+    ArrayGrid(LinhaDoItem(2), marco) = "0,00";
+    Criticas_Genericas("22A");
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM ERRO_PENDENCIA").toInt(), 0);
+
+    ArrayGrid(LinhaDoItem(2), marco) = "0,01";
+    ArrayGrid(LinhaDoItem(27), marco) = "999.999.999.999,99";
+    ArrayGrid(LinhaDoItem(29), marco) = "1,00";
+    Criticas_Genericas("22A");
+    QSqlQuery q = Executa("SELECT Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha FROM "
+                          "ERRO_PENDENCIA ORDER BY Co_Linha");
+    QStringList pendencias;
+    while (q.next())
+        pendencias.append(QStringList{q.value(0).toString(), q.value(1).toString(),
+                                      q.value(2).toString(), q.value(3).toString()}
+                              .join('|'));
+    EXPECT_EQ(pendencias,
+              QStringList({"001450|22A|Março - Linha 24|24", "001450|22A|Março - Linha 32|32"}));
 }
 
 } // namespace
