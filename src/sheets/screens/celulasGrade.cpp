@@ -30,10 +30,6 @@ const QString InicioCNPJ = "@@.@@@";
 const QString InicioCNPJExibicao = "@@.@@@.@@@";
 const QString ZeroGrade = "0,00";
 
-// The amounts that a grid sheet accepts.
-constexpr Moeda MenorValorGrade = Moeda::DeBruto(-9999999999999 * 100);
-constexpr Moeda MaiorValorGrade = Moeda::DeBruto(99999999999999 * 100);
-
 constexpr int AnoMinimo = 1960;
 constexpr int AnoMaximo = 2050;
 
@@ -164,25 +160,6 @@ void Grid_FormatText(int colunasValor, int coluna, QString &valor, int linha) {
     }
 }
 
-QString RecalculaColunaGrade(int coluna) {
-    if (Recalculo())
-        Recalculo()(FichaCorrente, coluna);
-    else
-        Calcula_Totais_Ficha(FichaCorrente, coluna);
-    if (coluna < 0 || coluna >= ArrayGrid.Colunas())
-        return "-1";
-    for (int j = 0; j < LinhasFicha.size() && j < ArrayGrid.Linhas(); ++j) {
-        const ColunaLinha &col = LinhasFicha[j].Coluna(std::max(1, ColunaValorDaGrade(coluna)));
-        if (FormaDa(col.mascaraExibicao) != FormaMascara::Numero ||
-            col.captacao == CaptacaoNaoAplicavel)
-            continue;
-        const auto valor = Moeda::DeTexto(ArrayGrid(j, coluna).trimmed());
-        if (valor && (*valor < MenorValorGrade || *valor > MaiorValorGrade))
-            return QString::number(LinhasFicha[j].item);
-    }
-    return "-1";
-}
-
 void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, QString &valorAntigo,
                           bool &cancela) {
     cancela = false;
@@ -195,7 +172,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
     const auto recusa = [&] {
         celula = valorAntigo;
         valorNovo = valorAntigo;
-        grade.DaFoco();
+        grade.Foca();
         cancela = true;
     };
     try {
@@ -230,7 +207,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
             // The notice leaves the date in place; its column is recomputed as any other.
             if (DataForaDoIntervalo(v.trimmed())) {
                 Mostra("370130", Caixa::Informacao);
-                grade.DaFoco();
+                grade.Foca();
             }
             break;
         case FormaMascara::DiaMes:
@@ -239,7 +216,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
             if (NumeroZero(v)) {
                 celula.clear();
                 valorNovo.clear();
-                grade.DaFoco();
+                grade.Foca();
                 return;
             }
             if (!ValidaData(v.trimmed() + AnoDaDeclaracao()) || v.trimmed().size() != 4) {
@@ -254,7 +231,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
             if (NumeroZero(v)) {
                 celula.clear();
                 valorNovo.clear();
-                grade.DaFoco();
+                grade.Foca();
                 return;
             }
             if (v.trimmed().size() != 14 || !ValidaCNPJ(v.trimmed())) {
@@ -281,19 +258,19 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
             }
         }
 
-        QString resultado = RecalculaColunaGrade(coluna);
-        if (ficha == "06AR" || ficha == "09AR" || ficha == "17R") {
-            RecalculaColunaGrade(coluna % 2 == 0 ? coluna + 1 : coluna - 1);
-            resultado = RecalculaColunaGrade(coluna);
-        }
+        const QString resultado =
+            Recalculo() ? Recalculo()(ficha, coluna) : Recalcula_Coluna_Editada(ficha, coluna);
         if (resultado != "-1") {
             Mostra("001450", Caixa::Critico, resultado);
             celula = valorAntigo;
             valorNovo = valorAntigo;
-            RecalculaColunaGrade(coluna);
+            if (Recalculo())
+                Recalculo()(ficha, coluna);
+            else
+                Calcula_Totais_Ficha(ficha, coluna);
             cancela = true;
             grade.Atualiza();
-            grade.DaFoco();
+            grade.Foca();
             return;
         }
 
@@ -343,7 +320,7 @@ bool Critica_Percentual_Ficha36(GradeValores &grade, int linha, int coluna, cons
         if (linha < ArrayGrid.Linhas() && coluna < ArrayGrid.Colunas())
             ArrayGrid(linha, coluna) = ZeroGrade;
         grade.DefineTextoEditor(ZeroGrade, ZeroGrade.size());
-        grade.DaFoco();
+        grade.Foca();
         return true;
     }
     if (linha == 5 && v > Doze) {
@@ -356,7 +333,7 @@ bool Critica_Percentual_Ficha36(GradeValores &grade, int linha, int coluna, cons
         else if (RegDeclaracao.Co_UF_Logradouro.texto() == "ES" && v > LimiteES)
             Mostra("360060", Caixa::Exclamacao);
     }
-    grade.DaFoco();
+    grade.Foca();
     return false;
 }
 

@@ -32,14 +32,10 @@ void Titulo_Coluna_Periodo(GradeValores &grade);
 // "0,00" (true); lower values only warn.
 bool Critica_Percentual_Ficha36(GradeValores &grade, int linha, int coluna, const QString &valor);
 
-// Recomputes the grid column with the engine and checks every amount of the column against
-// the range of the grid sheets: "-1" when all lie inside it, else the item of the first line
-// outside.
-QString RecalculaColunaGrade(int coluna);
-
-// The engine's recomputation of one grid column (Calcula_Totais_Ficha); tests watch it through
-// a double. An empty function restores the engine's.
-using RecalculoColuna = std::function<void(const QString &ficha, int coluna)>;
+// The engine's recomputation of a grid column (Recalcula_Coluna_Editada after an edit,
+// Calcula_Totais_Ficha after a refusal): "-1", or the item of the first line out of range.
+// Tests watch it through a double; an empty function restores the engine's.
+using RecalculoColuna = std::function<QString(const QString &ficha, int coluna)>;
 void DefineRecalculoColuna(RecalculoColuna recalculo);
 
 } // namespace zovi

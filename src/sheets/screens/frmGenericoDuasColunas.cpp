@@ -52,7 +52,7 @@ void frmGenericoDuasColunas::PrimeiraPintura() {
         grade->LegendaDivisao(0, QString());
     TamanhoGrid_DuasCol(faixa);
     setFocus();
-    grade->DaFoco();
+    grade->Foca();
     grade->VinculaArray(ArrayGrid.Linhas());
     grade->PrimeiraLinha();
     grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);

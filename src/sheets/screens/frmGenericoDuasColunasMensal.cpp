@@ -31,7 +31,7 @@ void frmGenericoDuasColunasMensal::LegendaMes() {
 void frmGenericoDuasColunasMensal::PrimeiraPintura() {
     TamanhoGrid_DuasCol(true);
     setFocus();
-    grade->DaFoco();
+    grade->Foca();
     grade->VinculaArray(ArrayGrid.Linhas());
     grade->PrimeiraLinha();
     grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);

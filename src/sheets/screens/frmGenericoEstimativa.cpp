@@ -105,7 +105,7 @@ void frmGenericoEstimativa::MostraBaseDoMes() {
 
 void frmGenericoEstimativa::PrimeiraPintura() {
     setFocus();
-    grade->DaFoco();
+    grade->Foca();
     grade->VinculaArray(ArrayGrid.Linhas());
     grade->PrimeiraLinha();
     grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
@@ -128,7 +128,7 @@ void frmGenericoEstimativa::ColunaEsquerdaMudou() {
     mudandoColuna = false;
     RodaRegras(MesEsquerda(), grade->ColunaEsquerda());
     grade->DefineMarcaCelula(true);
-    grade->DaFoco();
+    grade->Foca();
     grade->Atualiza();
 }
 
@@ -192,7 +192,7 @@ bool frmGenericoEstimativa::FocaOpcao(int indice) {
 }
 
 void frmGenericoEstimativa::FocaGrade() {
-    grade->DaFoco();
+    grade->Foca();
     grade->DefineColunaCorrente(grade->ColunaEsquerda());
     grade->DefineLinhaCorrente(FichaCorrente == "11" ? 1 : RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     grade->DefineMarcaCelula(true);

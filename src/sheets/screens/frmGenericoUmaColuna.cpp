@@ -79,7 +79,7 @@ void frmGenericoUmaColuna::TamanhoGrid_UmaCol() {
 void frmGenericoUmaColuna::PrimeiraPintura() {
     TamanhoGrid_UmaCol();
     setFocus();
-    grade->DaFoco();
+    grade->Foca();
     grade->VinculaArray(ArrayGrid.Linhas());
     grade->PrimeiraLinha();
     grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);

@@ -34,7 +34,7 @@ void frmIPIGenericoTresColunas::PrimeiraPintura() {
     DimensionaGrade(MargemTwips + RegConfigFicha.Nu_Max_Linhas * AlturaLinhaTwips, DescricaoTwips);
     Picture1->setFixedHeight(grade->height() + Twips(FichaCorrente == "30" ? -230 : 40));
     setFocus();
-    grade->DaFoco();
+    grade->Foca();
     grade->VinculaArray(ArrayGrid.Linhas());
     grade->PrimeiraLinha();
     grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);

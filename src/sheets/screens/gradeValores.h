@@ -27,7 +27,7 @@ public:
         const int r = LinhaCorrente();
         return r < 0 ? -1 : r - std::max(0, PrimeiraLinhaExibida());
     }
-    // LC, DefineColunaEsquerda, DefineColunaCorrente, DefineLinhaCorrente, Atualiza and DaFoco
+    // LC, DefineColunaEsquerda, DefineColunaCorrente, DefineLinhaCorrente, Atualiza and Foca
     // are those of GradeFicha.
 
     // Height of the horizontal scroll bar, 0 while none is shown (H).

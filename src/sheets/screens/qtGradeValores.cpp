@@ -528,7 +528,7 @@ void QtGradeValores::DefineLinhaCorrente(int linha) {
     Posiciona(linha, ColunaCorrente());
 }
 
-void QtGradeValores::DaFoco() {
+void QtGradeValores::Foca() {
     if (!delegado->Editor())
         valores->setFocus();
 }

@@ -118,7 +118,7 @@ public:
     void EncerraEdicao() override;
     void ReentraLinha() override;
     void Atualiza() override;
-    void DaFoco() override;
+    void Foca() override;
     bool Habilitada() const override { return isEnabled(); }
     void DefineLinhaCorrente(int linha) override;
     void DefineMarcaCelula(bool marca) override;

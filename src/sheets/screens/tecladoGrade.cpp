@@ -105,7 +105,7 @@ int PerguntaSinal(GradeValores &grade, const QString &codigo) {
     const int resposta =
         ExibeMensagem(codigo, Caixa::SimNao + Caixa::Pergunta + Caixa::SegundoBotao);
     grade.ProcessaEventos();
-    grade.DaFoco();
+    grade.Foca();
     grade.DefineColunaCorrente(coluna);
     VaiParaLinha(grade, linha);
     if (resposta != Caixa::RespSim)
@@ -258,7 +258,7 @@ void Grid_KeyDown(int &tecla, int shift, GradeValores &grade) {
         }
     } catch (const std::exception &) {
         tecla = Nenhuma;
-        grade.DaFoco();
+        grade.Foca();
     }
 }
 

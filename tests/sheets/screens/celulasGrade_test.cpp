@@ -13,7 +13,10 @@ class CelulasGrade : public TesteTelas {
 protected:
     void SetUp() override {
         TesteTelas::SetUp();
-        DefineRecalculoColuna([this](const QString &, int coluna) { recalculos << coluna; });
+        DefineRecalculoColuna([this](const QString &, int coluna) {
+            recalculos << coluna;
+            return QString("-1");
+        });
         AnoCalendario = "2004";
         RegDeclaracao.In_Situacao_Declaracao = "0";
         // 0 money, 1 date, 2 day and month, 3 CNPJ, 4 text, 5 total
@@ -94,15 +97,14 @@ TEST_F(CelulasGrade, DiaEMesDaSituacaoEspecialUsaOAnoDoExercicio) {
     EXPECT_TRUE(Confirma(2, "2802").aceito);
 }
 
-TEST_F(CelulasGrade, FichasDePeriodoPareadoRecalculamAsDuasColunas) {
+TEST_F(CelulasGrade, EdicaoRecalculaAColunaEditada) {
     struct Caso {
         QString ficha;
         int coluna;
         QList<int> esperado;
     } casos[] = {
-        {"06AR", 4, {4, 5, 4}},
-        {"09AR", 5, {5, 4, 5}},
-        {"17R", 2, {2, 3, 2}},
+        {"06AR", 4, {4}},
+        {"09AR", 5, {5}},
         {"06A", 4, {4}},
     };
     for (const Caso &c : casos) {
@@ -117,13 +119,26 @@ TEST_F(CelulasGrade, FichasDePeriodoPareadoRecalculamAsDuasColunas) {
         EXPECT_TRUE(grade.Confirma());
         EXPECT_EQ(recalculos, c.esperado) << c.ficha.toStdString();
     }
+    // With the engine's own recomputation (the paired columns of 06AR included).
+    DefineRecalculoColuna({});
+    MontaFichaSintetica({{CaptacaoDigitavel, "1", MascaraMoeda}}, "06AR");
+    QtdColunasValor = 2;
+    ArrayGrid.Redimensiona(1, 8);
+    RegConfigFicha.Nu_Max_Colunas = 7;
+    LinhasFicha[0].Coluna(2) = LinhasFicha[0].Coluna(1);
+    grade.c = 4;
+    grade.DefineTextoEditor("10", 2);
+    EXPECT_TRUE(grade.Confirma());
+    EXPECT_EQ(ArrayGrid(0, 4), "10");
 }
 
 TEST_F(CelulasGrade, TotalForaDaFaixaDesfazAEdicao) {
     ArrayGrid(5, 2) = "10";
     DefineRecalculoColuna([this](const QString &, int coluna) {
         recalculos << coluna;
-        ArrayGrid(5, 2) = ArrayGrid(0, 2) == "999999999999" ? "1000000000000" : ArrayGrid(0, 2);
+        const bool fora = ArrayGrid(0, 2) == "999999999999";
+        ArrayGrid(5, 2) = fora ? "1000000000000" : ArrayGrid(0, 2);
+        return fora ? QString("6") : QString("-1");
     });
     const Resultado r = Confirma(0, "999999999999", "7");
     EXPECT_FALSE(r.aceito);

@@ -72,7 +72,7 @@ public:
     void EncerraEdicao() override { editando = false; }
     void ReentraLinha() override { Confirma(); }
     void Atualiza() override { ++atualizacoes; }
-    void DaFoco() override {}
+    void Foca() override {}
     void DefineLinhaCorrente(int linha) override { VaiPara(linha); }
     void DefineMarcaCelula(bool m) override { marca = m; }
     bool FocaControle(const QString &nome, int indice) override {

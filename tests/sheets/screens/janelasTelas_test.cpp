@@ -140,6 +140,7 @@ TEST_F(JanelasTelas, ValorDigitadoAtualizaTotalGravaEVoltaNaReabertura) {
         for (int j : aLinDigitaveis_Col1)
             soma += Moeda::DeTexto(ArrayGrid(j, coluna).trimmed()).value_or(Moeda());
         ArrayGrid(aLinTotais_Col1.Elementos().last(), coluna) = soma.TextoRegional();
+        return QString("-1");
     });
     for (int j : aLinDigitaveis_Col1)
         ArrayGrid(j, 2) = "0";
@@ -176,6 +177,7 @@ TEST_F(JanelasTelas, ValorRecusadoVoltaEACelulaFicaCorrente) {
     ArrayGrid(linha, 2) = "7";
     DefineRecalculoColuna([](const QString &, int coluna) {
         ArrayGrid(aLinTotais_Col1.Elementos().last(), coluna) = "9999999999999";
+        return QString::number(LinhasFicha[aLinTotais_Col1.Elementos().last()].item);
     });
     Digita("5");
     Tecla(Qt::Key_Tab);
