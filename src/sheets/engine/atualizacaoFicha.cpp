@@ -70,7 +70,7 @@ void Atualiza(GradeFicha &grade) {
     Configura_Ficha(&grade, true);
     grade.Atualiza();
     if (grade.Habilitada())
-        grade.DaFoco();
+        grade.Foca();
     if (ficha == "19") {
         if (carregaLinhasPlano)
             carregaLinhasPlano();
@@ -85,7 +85,7 @@ void Atualiza(GradeFicha &grade) {
         ExecutaRegrasLinhas(ficha, mes, emVista, false);
     }
     PosicionaCursor(grade, ficha, mes);
-    grade.DaFoco();
+    grade.Foca();
     grade.Atualiza();
 }
 

@@ -46,7 +46,7 @@ public:
 
     // What the refresh after an off-screen build uses.
     virtual bool Habilitada() const { return true; }
-    virtual void DaFoco() {}
+    virtual void Foca() {}
     // Repaints the grid from ArrayGrid.
     virtual void Atualiza() {}
     // The leftmost value column shown (the column in view), and scrolling another there.

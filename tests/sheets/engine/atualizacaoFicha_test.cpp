@@ -13,7 +13,7 @@ namespace {
 class GradeRestaurada : public GradeGravada {
 public:
     bool Habilitada() const override { return habilitada; }
-    void DaFoco() override { passos.append("foco"); }
+    void Foca() override { passos.append("foco"); }
     void Atualiza() override { passos.append("atualiza"); }
     int ColunaEsquerda() const override { return esquerda; }
     void DefineColunaEsquerda(int coluna) override {
