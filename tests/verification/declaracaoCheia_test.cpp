@@ -4,6 +4,7 @@
 #include "verification/apoioVerificacao.h"
 
 #include "shell/arvoreFichas.h"
+#include "store/tabelasDeclaracao.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -24,6 +25,7 @@ protected:
         teste::TesteComBase::SetUp();
         montagemAnterior = DefineMontagemIndiceFichas(MontaArvoreFichas);
         teste::PreparaMotorFichas();
+        CarregaTabelasFichas();
         chave = teste::CriaDeclaracaoCheia(teste::PerfilCompleto(1));
         CarregaDeclaracaoPorChave(chave);
         teste::DefineRegistrosCorrentes(chave);

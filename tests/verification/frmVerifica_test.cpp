@@ -35,6 +35,9 @@ protected:
         AnoCalendario = "2004";
         AnoExercicio = "2005";
         originais = PassosVerificacao();
+        // Only the findings the test plugs in.
+        for (auto &p : PassosVerificacao())
+            p.verifica = {};
         const qint32 chave = RegDeclaracao.In_Declaracao;
         teste::DefinePasso("VerificaFicha01", [chave](Progresso &) {
             teste::InserePendencia(chave, {{"Nu_Mensagem", "280010"},

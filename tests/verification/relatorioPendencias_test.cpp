@@ -54,6 +54,9 @@ protected:
         AnoCalendario = "2004";
         AnoExercicio = "2005";
         originais = PassosVerificacao();
+        // Only the findings the test plugs in.
+        for (auto &p : PassosVerificacao())
+            p.verifica = {};
         caminho = pasta.filePath("relatorio.pdf");
     }
     void TearDown() override {

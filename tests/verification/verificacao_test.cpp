@@ -32,6 +32,9 @@ protected:
         RegDeclaracao.In_Declaracao = chave;
         RegDeclaracao.In_Situacao_Declaracao = "0";
         originais = PassosVerificacao();
+        // The driver is tested on its own: each test plugs in the checks it needs.
+        for (auto &p : PassosVerificacao())
+            p.verifica = {};
     }
     void TearDown() override {
         PassosVerificacao() = originais;

@@ -1,0 +1,136 @@
+#include "support/baseTeste.h"
+#include "support/declaracaoCompleta.h"
+#include "support/declaracoesTeste.h"
+#include "support/linhasTeste.h"
+
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/indiceFichas.h"
+#include "store/moeda.h"
+#include "store/tabelasDeclaracao.h"
+#include "verification/comercioExterior.h"
+
+#include <QSqlQuery>
+
+using namespace zovi;
+
+namespace {
+
+class ComercioExterior : public teste::TesteComBase {
+protected:
+    void SetUp() override {
+        teste::TesteComBase::SetUp();
+        teste::PreparaMotorFichas();
+        CarregaTabelasFichas();
+        LimpaDeclaracaoCorrente();
+        chave = teste::InsereDeclaracao();
+        RegDeclaracao.In_Declaracao = chave;
+        RegDeclaracao.In_Situacao_Declaracao = "0";
+        IndiceFichas = {};
+        int i = 0;
+        for (const char *ficha : {"39", "40", "41", "42"}) {
+            IndiceFichas[size_t(i)][IndiceFicha::Ficha] = ficha;
+            IndiceFichas[size_t(i)][IndiceFicha::Descricao] = QString("Ficha %1 - X").arg(ficha);
+            ++i;
+        }
+    }
+    void TearDown() override {
+        IndiceFichas = {};
+        LimpaDeclaracaoCorrente();
+        teste::TesteComBase::TearDown();
+    }
+    // A complete service operation of the given total and interest.
+    void Operacao(int ordem, const QString &tipo, Moeda total, Moeda juros = {},
+                  const QString &ficha = "39") {
+        teste::InsereLinha(aTabelasFichas[39], {{"In_Declaracao", chave},
+                                                {"In_Seq_Ent_Sai", ordem},
+                                                {"In_Ficha", ficha},
+                                                {"Nu_Ordem", ordem},
+                                                {"Co_Tipo_Operacao", tipo},
+                                                {"No_Descricao", "Consultoria"},
+                                                {"Va_Total", total.ParaVariant()},
+                                                {"Va_Juros", juros.ParaVariant()},
+                                                {"In_Op_Sujeita_Ajuste", 0},
+                                                {"Qt_Remetentes_Destinatarios", 1}});
+    }
+    void Contraparte(int operacao, int n, const QString &nome, Moeda valor,
+                     const QString &ficha = "40") {
+        teste::InsereLinha(aTabelasFichas[40], {{"In_Seq_Ent_Sai", operacao},
+                                                {"In_Ficha", ficha},
+                                                {"In_Seq_Rem_Dest", operacao * 100 + n},
+                                                {"N", n},
+                                                {"No_Empresa", nome},
+                                                {"Co_Pais", "249"},
+                                                {"In_Condicao_Pessoa", "1"},
+                                                {"Va_Operacao", valor.ParaVariant()}});
+    }
+    QStringList Pendencias() {
+        QSqlQuery q = Executa("SELECT Nu_Mensagem, CO_SEQUENCIA, Co_Linha FROM ERRO_PENDENCIA "
+                              "WHERE In_Declaracao = ? ORDER BY rowid",
+                              {chave});
+        QStringList linhas;
+        while (q.next())
+            linhas.append(q.value(0).toString() + "|" + q.value(1).toString() + "|" +
+                          q.value(2).toString());
+        ExecutaComando("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = ?", {chave});
+        ExecutaComando("DELETE FROM " + aTabelasFichas[39]);
+        ExecutaComando("DELETE FROM " + aTabelasFichas[40]);
+        return linhas;
+    }
+    qint32 chave = 0;
+};
+
+TEST_F(ComercioExterior, OperacoesNaoEspecificadas) {
+    const auto r = [](int v) { return Moeda::DeInteiro(v); };
+    Operacao(1, "2", r(700));
+    Operacao(2, "5", r(300));
+    VerificaFicha39_41("39");
+    EXPECT_EQ(Pendencias(), QStringList{"390160||0"});
+
+    Operacao(1, "2", r(800));
+    Operacao(2, "5", r(200));
+    VerificaFicha39_41("39");
+    EXPECT_EQ(Pendencias(), QStringList{});
+
+    Operacao(1, "5", r(1));
+    Operacao(2, "5", r(1));
+    Operacao(3, "2", r(1000));
+    VerificaFicha39_41("39");
+    EXPECT_EQ(Pendencias(), QStringList{"390010||0"});
+
+    Operacao(1, "5", r(300), {}, "41");
+    Operacao(2, "2", r(700), {}, "41");
+    VerificaFicha39_41("41");
+    EXPECT_EQ(Pendencias(), QStringList{"410160||0"});
+
+    RegDeclaracao.In_Situacao_Declaracao = "1";
+    Operacao(1, "5", r(1));
+    Operacao(2, "5", r(1));
+    VerificaFicha39_41("39");
+    EXPECT_EQ(Pendencias(), QStringList{});
+}
+
+TEST_F(ComercioExterior, TotalDasContrapartes) {
+    Operacao(1, "2", Moeda::DeInteiro(1000), Moeda::DeInteiro(10));
+    Contraparte(1, 1, "Empresa A", Moeda::DeInteiro(600));
+    Contraparte(1, 2, "Empresa B", Moeda::DeInteiro(400));
+    VerificaFicha39_41("39");
+    EXPECT_EQ(Pendencias(), QStringList{"390230|Linha 01|1"});
+
+    Operacao(1, "2", Moeda::DeInteiro(1000), Moeda::DeInteiro(10));
+    Contraparte(1, 1, "Empresa A", Moeda::DeInteiro(1010));
+    VerificaFicha39_41("39");
+    EXPECT_EQ(Pendencias(), QStringList{});
+}
+
+TEST_F(ComercioExterior, NomesDasContrapartes) {
+    Operacao(4, "2", Moeda::DeInteiro(30));
+    Contraparte(4, 1, "AB", Moeda::DeInteiro(10));
+    Contraparte(4, 2, "12345", Moeda::DeInteiro(10));
+    Contraparte(4, 3, "A1B", Moeda::DeInteiro(10));
+    VerificaFicha40_42("40");
+    EXPECT_EQ(Pendencias(), QStringList({"400030|Número de Ordem: 4 - Serviços - Linha 01|1",
+                                         "400040|Número de Ordem: 4 - Serviços - Linha 02|2"}));
+}
+
+} // namespace
