@@ -566,6 +566,37 @@ TEST_F(LeituraFichas, NcmOfZerosIsStoredEmptyAndACompanyWithoutResultGetsABlankR
               0);
 }
 
+TEST_F(LeituraFichas, FiveChildrenOfWhichOneFailsAreNumberedOneToFour) {
+    ConteudoImportacao = gravado;
+    const int p = Posicao("R40 ");
+    const QByteArray linha = gravado.mid(p - 1, gravado.indexOf("\r\n", p - 1) - (p - 1) + 2);
+    const int nome = int(linha.indexOf("IMPORTADORA ALFA")) + 1;
+    ASSERT_GT(nome, 0);
+    QByteArray filhos;
+    // Each child its own sequence in columns 5 to 8, the third with a character the file refuses.
+    int sequencia = 0;
+    for (const char *n : {"A", "B", "*", "D", "E"}) {
+        QByteArray l = linha;
+        l.replace(nome - 1 + 16, 1, n);
+        l.replace(4, 4, QByteArray::number(++sequencia).rightJustified(4, '0'));
+        filhos += l;
+    }
+    QByteArray bytes = gravado;
+    bytes.replace(p - 1, linha.size(), filhos);
+    gravado = bytes;
+    ImportaGravado();
+    const QVariant operacao = Valor("TC_ENTRADAS_SAIDAS_EXTERIOR", "In_Seq_Ent_Sai", "1 = 1", {});
+    EXPECT_EQ(ValorUnico("SELECT group_concat(N || substr(No_Empresa, 17, 1), ' ') FROM "
+                         "TC_REMETENTES_DESTINATARIO_DIVISAS WHERE In_Seq_Ent_Sai = ?",
+                         {operacao})
+                  .toString(),
+              "1A 2B 3D 4E");
+    EXPECT_EQ(
+        Valor("TC_ENTRADAS_SAIDAS_EXTERIOR", "Qt_Remetentes_Destinatarios", "1 = 1", {}).toInt(),
+        4);
+    EXPECT_EQ(Erros(nova).filter("|R40|").size(), 1) << Erros(nova).join("\n").toStdString();
+}
+
 TEST_F(LeituraFichas, ChildrenOfARefusedEstablishmentAreEachRefused) {
     ConteudoImportacao = gravado;
     const int primeiro = Posicao("R28 ");
