@@ -3,6 +3,7 @@
 #include "delivery/leiauteFichas.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -48,6 +49,9 @@ inline QString ChaveErroPIS;         // the same for the four-character types
 inline QString ChaveRegistro;        // the accepted record's duplicate key
 inline int SequenciaPai = 0;         // sequence of the last R39, R41, R43 or R54
 inline QString MarcaEstabelecimento; // characters 25-30 of the last R28
+
+// The order counters of the list sheets by sheet code ("19", "49", "50A"), for the whole import.
+inline QHash<QString, int> OrdensFichas;
 
 // The sheet index value of a record type that no sheet of the declaration has.
 constexpr int IndiceFichaAusente = 100;

@@ -3,6 +3,9 @@
 #include "import/errosImportacao.h"
 #include "import/estadoLeitura.h"
 #include "import/leituraR01.h"
+#include "import/records/leituraFichaIPI.h"
+#include "import/records/leituraFichasLista.h"
+#include "import/records/leituraFichasPeriodo.h"
 #include "import/records/leituraRegistros.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
@@ -29,6 +32,21 @@ namespace {
 
 PainelImportacao *Painel = nullptr;
 QHash<QString, LeitorRegistro> Leitores;
+// The program's own readers, which an empty function given to DefineLeitorRegistro restores.
+QHash<QString, LeitorRegistro> LeitoresPadrao;
+bool InstalandoPadrao = false;
+
+void GaranteLeitores() {
+    static bool instalados = false;
+    if (instalados)
+        return;
+    instalados = true;
+    InstalandoPadrao = true;
+    InstalaLeitoresPeriodo();
+    InstalaLeitoresLista();
+    DefineLeitorRegistro("R28", LerFichaIPI);
+    InstalandoPadrao = false;
+}
 
 constexpr int TamanhoRestoHeader = 245; // the header is 248 characters
 constexpr int PosicaoSegundaLinha = 251;
@@ -59,6 +77,7 @@ const char *CodigoSemPai(int n) {
 
 // Runs the reader of the type, or skips the record when it has none.
 void Le(const QString &tipo, int indice) {
+    GaranteLeitores();
     const auto leitor = Leitores.constFind(tipo);
     if (leitor == Leitores.constEnd() || !*leitor) {
         LerDummy(indice);
@@ -68,6 +87,7 @@ void Le(const QString &tipo, int indice) {
 }
 
 bool TemLeitor(const QString &tipo) {
+    GaranteLeitores();
     const auto leitor = Leitores.constFind(tipo);
     return leitor != Leitores.constEnd() && *leitor;
 }
@@ -196,8 +216,16 @@ void DefinePainelImportacao(PainelImportacao *painel) {
 }
 
 void DefineLeitorRegistro(const QString &tipo, LeitorRegistro leitor) {
+    if (InstalandoPadrao) {
+        LeitoresPadrao.insert(tipo, leitor);
+        Leitores.insert(tipo, std::move(leitor));
+        return;
+    }
+    GaranteLeitores();
     if (leitor)
         Leitores.insert(tipo, std::move(leitor));
+    else if (LeitoresPadrao.contains(tipo))
+        Leitores.insert(tipo, LeitoresPadrao.value(tipo));
     else
         Leitores.remove(tipo);
 }
@@ -270,6 +298,7 @@ void LerDisquete() {
     SequenciaRegistro = 0;
     SequenciaPai = 0;
     MarcaEstabelecimento.clear();
+    OrdensFichas.clear();
 
     if (!QFileInfo(CaminhoImportacao).isFile()) {
         ExibeMensagem("991100", Caixa::Critico);

@@ -25,7 +25,8 @@ void Atualiza_Pic();
 // consumes its record (a parent's reader also its children), leaves PosicaoArquivo at the next
 // line and SequenciaRegistro counted. Types without a reader are skipped (LerDummy).
 using LeitorRegistro = std::function<void(int &indice)>;
-// Installs (or, with an empty function, removes) the reader of a record type.
+// Installs the reader of a record type; an empty function restores the program's own reader
+// (or removes the reader of a type that has none).
 void DefineLeitorRegistro(const QString &tipo, LeitorRegistro leitor);
 
 // Reads the header at byte 1; True when accepted.

@@ -3,10 +3,13 @@
 #include "delivery/registrosFichas.h"
 #include "delivery/valoresControle.h"
 #include "import/checks/criticaDominio.h"
+#include "import/checks/criticasCruzadas.h"
+#include "import/checks/regrasCruzadas.h"
 #include "import/errosImportacao.h"
 #include "import/estadoLeitura.h"
 #include "import/records/chavesRegistros.h"
 #include "import/records/importacaoRegistro.h"
+#include "import/records/leituraFichaIPI.h"
 #include "import/records/leituraRegistros.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace zovi {
 namespace {
@@ -51,6 +55,15 @@ protected:
         // only sheet 06C has negative amounts of format 17.
         Executa("UPDATE PJ_ATIVIDADES_INCENTIVADAS SET Co_Projeto = '1'");
         Executa("UPDATE PJ_IR_LUCRO_REAL SET Linha_21 = ?", {teste::Valor("45.6")});
+        GravaArquivo();
+        caixa.exibidas.clear();
+        RegDeclaracao.In_Trimestres_Periodo = "1111";
+        RegDeclaracao.In_Meses_Periodo = "111111111111";
+        Recarrega();
+    }
+
+    // Writes the current declaration's file and keeps its bytes.
+    void GravaArquivo() {
         DialogoTeste dialogo;
         ASSERT_TRUE(GravarDisqueteOVN(dialogo));
         QFile arquivo(QDir(DiretorioPrograma)
@@ -59,10 +72,6 @@ protected:
                                     NomeArquivoDeclaracao()));
         ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << arquivo.fileName().toStdString();
         gravado = arquivo.readAll();
-        caixa.exibidas.clear();
-        RegDeclaracao.In_Trimestres_Periodo = "1111";
-        RegDeclaracao.In_Meses_Periodo = "111111111111";
-        Recarrega();
     }
 
     void Recarrega() {
@@ -375,6 +384,367 @@ TEST(ErrosImportacao, MessageWrapsFrom75Characters) {
     EXPECT_EQ(QuebraMensagemImportacao(de74).size(), 1);
     EXPECT_EQ(QuebraMensagemImportacao(de75).size(), 2);
     EXPECT_EQ(QuebraMensagemImportacao(QString(90, 'x')), QStringList{PalavraExcedeLinha});
+}
+
+} // namespace
+} // namespace zovi
+
+namespace zovi {
+namespace {
+
+// The fixture's file imported back in place of the fixture declaration, after edits of its
+// lines (each edit: the line's beginning, the column from 1, the new text).
+class LeituraFichas : public LeituraRegistros {
+protected:
+    void SetUp() override {
+        LeituraRegistros::SetUp();
+        // An identification that the R01 checks accept.
+        Executa("UPDATE DECLARACAO SET In_IPI_Mensal = '0', In_IPI_Muda_Mes = 0, "
+                "Da_Desenquadramento = '00000000', In_PisPasepCofinsRegimeCumulativo = '1', "
+                "In_Isencao_Reducao = '0', In_Oper_Exterior_Pessoa = '1' WHERE In_Declaracao = ?",
+                {declaracao});
+        QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {declaracao});
+        q.next();
+        CarregaDeclaracaoCorrente(q.record());
+        GravaArquivo();
+        caixa.exibidas.clear();
+    }
+
+    // Column 0 removes the line.
+    struct Edicao {
+        QByteArray inicio;
+        int coluna;
+        QByteArray texto;
+    };
+
+    void ImportaGravado(const QList<Edicao> &edicoes = {}) {
+        QByteArray bytes = gravado;
+        for (const Edicao &e : edicoes) {
+            ConteudoImportacao = bytes;
+            const int p = Posicao(e.inicio);
+            ASSERT_GT(p, 0) << e.inicio.toStdString();
+            if (e.coluna == 0)
+                bytes.remove(p - 1, bytes.indexOf("\r\n", p - 1) - (p - 1) + 2);
+            else
+                bytes.replace(p - 1 + e.coluna - 1, e.texto.size(), e.texto);
+        }
+        caixa.Responde(Caixa::RespSim);
+        Importa(bytes);
+        nova = IdDeclaracaoImportada;
+        ASSERT_FALSE(caixa.exibidas.isEmpty());
+        EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(QString::fromUtf8("Já existe")))
+            << Caixas().join("\n").toStdString() << " " << DeclaracaoTemporaria << " "
+            << Erros(DeclaracaoTemporaria).join("\n").toStdString();
+        caixa.exibidas.removeFirst(); // the replacement question
+        ASSERT_NE(nova, 0);
+        ASSERT_NE(nova, declaracao);
+    }
+
+    QVariant Valor(const char *tabela, const char *coluna, const char *chave,
+                   const QVariantList &valores) const {
+        QVariantList v{nova};
+        v.append(valores);
+        return ValorUnico(
+            QString("SELECT %1 FROM %2 WHERE In_Declaracao = ? AND %3").arg(coluna, tabela, chave),
+            v);
+    }
+
+    qint32 nova = 0;
+};
+
+TEST_F(LeituraFichas, WrittenDeclarationImportsBackWithItsSheetValues) {
+    ImportaGravado();
+    // Sheets that the imported identification leaves out of the declaration (11, 23C, 37),
+    // and the substitution flag "S" of sheets 32 and 34, which the reader refuses.
+    const QStringList erros = Erros(nova);
+    EXPECT_EQ(erros.filter("|900020|").size() + erros.filter("|900240|").size(), erros.size())
+        << erros.join("\n").toStdString();
+    EXPECT_EQ(Caixas(), QStringList{MontaTextoMensagem(TextoMensagem("900005"))});
+    const char *trimestre = "In_Trimestre = ? AND In_Coluna = 1";
+    for (int t : {1, 2})
+        EXPECT_EQ(Valor("PJ_IR_LUCRO_REAL", "Linha_01", trimestre, {t}).toLongLong(),
+                  teste::Valor("1234.5"));
+    EXPECT_EQ(Valor("PJ_IR_LUCRO_REAL", "Linha_01", trimestre, {3}).toLongLong(), 0);
+    EXPECT_EQ(Valor("DECLARACAO", "No_Logradouro", "1 = 1", {}).toString().trimmed(),
+              "RUA DAS FLORES");
+    EXPECT_EQ(Valor("REPRESENTANTE_RESPONSAVEL", "Nu_CPF_Representante", "1 = 1", {}).toString(),
+              "12345678909");
+    EXPECT_EQ(RegDeclaracao.In_Declaracao, nova);
+    // List sheets: new rows, numbered, children linked to the sequence their parent got.
+    EXPECT_EQ(Valor("PJ_DIRIGENTES_SOCIOS_TITULAR", "N", "In_Ficha = '49'", {}).toInt(), 1);
+    const QVariant operacao = Valor("TC_ENTRADAS_SAIDAS_EXTERIOR", "In_Seq_Ent_Sai", "1 = 1", {});
+    EXPECT_EQ(
+        Valor("TC_ENTRADAS_SAIDAS_EXTERIOR", "Qt_Remetentes_Destinatarios", "1 = 1", {}).toInt(),
+        1);
+    EXPECT_EQ(Valor("TC_ENTRADAS_SAIDAS_EXTERIOR", "Co_Produto_NCM", "1 = 1", {}).toString(),
+              "09011110");
+    EXPECT_EQ(ValorUnico("SELECT N || '/' || No_Empresa FROM TC_REMETENTES_DESTINATARIO_DIVISAS "
+                         "WHERE In_Seq_Ent_Sai = ?",
+                         {operacao})
+                  .toString(),
+              "1/IMPORTADORA ALFA");
+    const QVariant empresa = Valor("LE_LUCROS_EXTERIOR", "In_Seq_Empresa", "1 = 1", {});
+    EXPECT_EQ(ValorUnico("SELECT Linha_01 FROM LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO WHERE "
+                         "In_Seq_Empresa = ?",
+                         {empresa})
+                  .toLongLong(),
+              teste::Valor("800"));
+    // Excise tax: each establishment with its children, numbered from 1 per establishment.
+    QSqlQuery q = Executa("SELECT In_Seq_Estabelecimento, Nu_CNPJ_Estabelecimento, "
+                          "In_Cria_IPI_Meses FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
+                          "ORDER BY In_Seq_Estabelecimento",
+                          {nova});
+    QStringList estabelecimentos;
+    while (q.next()) {
+        const QVariant seq = q.value(0);
+        estabelecimentos.append(q.value(1).toString() + " " + q.value(2).toString());
+        const QString base = q.value(1).toString() == "000262" ? "700" : "500";
+        SCOPED_TRACE(base.toStdString());
+        EXPECT_EQ(ValorUnico("SELECT group_concat(In_Periodo || ':' || Linha_04 || ':' || "
+                             "In_Credor_Devedor, ' ') FROM IPI_APURACAO_SALDO WHERE "
+                             "In_Seq_Estabelecimento = ?",
+                             {seq})
+                      .toString(),
+                  QString("01:%1:1 02:%1:1").arg(teste::Valor(base.toLatin1())));
+        EXPECT_EQ(ValorUnico("SELECT group_concat(In_Ficha || '/' || In_Trimestre || '/' || "
+                             "In_Coluna, ' ') FROM IPI_CREDITOS_DEBITOS WHERE "
+                             "In_Seq_Estabelecimento = ? AND Linha_01 = ?",
+                             {seq, teste::Valor(base.toLatin1())})
+                      .toString(),
+                  "30/4/2 31/4/2");
+        EXPECT_EQ(ValorUnico("SELECT group_concat(In_Ficha || ':' || N, ' ') FROM "
+                             "IPI_ENTRADAS_SAIDAS_MERC_INS WHERE "
+                             "In_Seq_Estabelecimento = ?",
+                             {seq})
+                      .toString(),
+                  "33:1 35:1");
+    }
+    EXPECT_EQ(estabelecimentos.size(), 2) << estabelecimentos.join(",").toStdString();
+    for (const QString &e : estabelecimentos)
+        EXPECT_TRUE(e.endsWith(" 111111111111")) << e.toStdString();
+    // Every stored record keeps its key; the rows are updated, never added.
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM PJ_IR_LUCRO_REAL WHERE In_Declaracao = ? AND "
+                         "In_Trimestre = 1 AND In_Coluna = 1",
+                         {nova})
+                  .toInt(),
+              1);
+}
+
+TEST_F(LeituraFichas, RefusedPeriodRecordLeavesItsRowAndTheNextAreRead) {
+    // An amount with a letter refuses the R12 of quarter 1, whose row keeps its blank values;
+    // the records after it are read.
+    const LeiauteFicha leiaute = *SQLDicFichasDicLinhas("12A");
+    const LinhaLeiaute &campo = leiaute.linhas[1];
+    ImportaGravado({{"R12 01", campo.Nu_Pos_Inicial, QByteArray(campo.Nu_Tamanho, 'A')}});
+    const char *trimestre = "In_Trimestre = ? AND In_Coluna = 1";
+    EXPECT_EQ(Valor("PJ_IR_LUCRO_REAL", "Linha_01", trimestre, {1}).toLongLong(), 0);
+    EXPECT_EQ(Valor("PJ_IR_LUCRO_REAL", "Linha_01", trimestre, {2}).toLongLong(),
+              teste::Valor("1234.5"));
+    const QStringList erros = Erros(nova).filter("|R12|");
+    ASSERT_EQ(erros.size(), 1) << Erros(nova).join("\n").toStdString();
+    EXPECT_TRUE(erros[0].endsWith("|900240|4")) << erros[0].toStdString();
+    EXPECT_EQ(
+        ValorUnico("SELECT count(*) FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?", {nova})
+            .toInt(),
+        2);
+}
+
+TEST_F(LeituraFichas, NcmOfZerosIsStoredEmptyAndACompanyWithoutResultGetsABlankRow) {
+    ConteudoImportacao = gravado;
+    const int linha39 = Posicao("R39 ");
+    const int ncm = int(gravado.indexOf("09011110", linha39 - 1)) - (linha39 - 1) + 1;
+    ImportaGravado({{"R39 ", ncm, "00000000"}, {"R44 ", 0, {}}});
+    EXPECT_TRUE(
+        Valor("TC_ENTRADAS_SAIDAS_EXTERIOR", "Co_Produto_NCM", "1 = 1", {}).toString().isEmpty());
+    const QVariant empresa = Valor("LE_LUCROS_EXTERIOR", "In_Seq_Empresa", "1 = 1", {});
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO WHERE "
+                         "In_Seq_Empresa = ?",
+                         {empresa})
+                  .toInt(),
+              1);
+    EXPECT_EQ(Valor("LE_LUCROS_EXTERIOR", "Va_Lucro_Liquido_Per_Base", "1 = 1", {}).toLongLong(),
+              0);
+}
+
+TEST_F(LeituraFichas, FiveChildrenOfWhichOneFailsAreNumberedOneToFour) {
+    ConteudoImportacao = gravado;
+    const int p = Posicao("R40 ");
+    const QByteArray linha = gravado.mid(p - 1, gravado.indexOf("\r\n", p - 1) - (p - 1) + 2);
+    const int nome = int(linha.indexOf("IMPORTADORA ALFA")) + 1;
+    ASSERT_GT(nome, 0);
+    QByteArray filhos;
+    // Each child its own sequence in columns 5 to 8, the third with a character the file refuses.
+    int sequencia = 0;
+    for (const char *n : {"A", "B", "*", "D", "E"}) {
+        QByteArray l = linha;
+        l.replace(nome - 1 + 16, 1, n);
+        l.replace(4, 4, QByteArray::number(++sequencia).rightJustified(4, '0'));
+        filhos += l;
+    }
+    QByteArray bytes = gravado;
+    bytes.replace(p - 1, linha.size(), filhos);
+    gravado = bytes;
+    ImportaGravado();
+    const QVariant operacao = Valor("TC_ENTRADAS_SAIDAS_EXTERIOR", "In_Seq_Ent_Sai", "1 = 1", {});
+    EXPECT_EQ(ValorUnico("SELECT group_concat(N || substr(No_Empresa, 17, 1), ' ') FROM "
+                         "TC_REMETENTES_DESTINATARIO_DIVISAS WHERE In_Seq_Ent_Sai = ?",
+                         {operacao})
+                  .toString(),
+              "1A 2B 3D 4E");
+    EXPECT_EQ(
+        Valor("TC_ENTRADAS_SAIDAS_EXTERIOR", "Qt_Remetentes_Destinatarios", "1 = 1", {}).toInt(),
+        4);
+    EXPECT_EQ(Erros(nova).filter("|R40|").size(), 1) << Erros(nova).join("\n").toStdString();
+}
+
+TEST_F(LeituraFichas, ChildrenOfARefusedEstablishmentAreEachRefused) {
+    ConteudoImportacao = gravado;
+    const int primeiro = Posicao("R28 ");
+    const int segundo = Posicao("R28 ", 2);
+    const int filhos = int(gravado.mid(primeiro - 1, segundo - primeiro).count("\r\n")) - 1;
+    const int atividade = int(gravado.indexOf("0111202", primeiro - 1)) - (primeiro - 1) + 1;
+    ImportaGravado({{"R28 ", atividade, "ABCDEFG"}});
+    const QStringList erros = Erros(nova);
+    EXPECT_EQ(erros.filter("|900795|").size(), filhos) << erros.join("\n").toStdString();
+    EXPECT_EQ(erros.filter("|R28|").size(), 1) << erros.join("\n").toStdString();
+    EXPECT_EQ(
+        ValorUnico("SELECT count(*) FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?", {nova})
+            .toInt(),
+        1);
+}
+
+TEST(LeituraFichaIPI, MonthsOfTheEstablishmentsPeriod) {
+    EXPECT_EQ(MesesEstabelecimentoIPI("0104", "3009"), "000111111000");
+    EXPECT_EQ(MesesEstabelecimentoIPI("0101", "3112"), "111111111111");
+    EXPECT_EQ(MesesEstabelecimentoIPI("1512", "3112"), "000000000001");
+}
+
+TEST_F(LeituraFichas, R02WhoseMappingFailsIsNotStoredAndReloadsTheDeclaration) {
+    const LeiauteFicha leiaute = *SQLDicFichasDicLinhas("02");
+    int posicao = 0;
+    for (const LinhaLeiaute &l : leiaute.linhas)
+        if (l.Nu_Ordem_Layout == 14)
+            posicao = l.Nu_Pos_Inicial;
+    ImportaGravado({{"R02 ", posicao, "S'"}});
+    EXPECT_EQ(Erros(nova).filter("|R02|"), QStringList{"00003|R02|14|900240|4"});
+    EXPECT_EQ(Caixas().filter("R02"), QStringList{});
+    EXPECT_TRUE(Valor("DECLARACAO", "No_Logradouro", "1 = 1", {}).toString().trimmed().isEmpty());
+    EXPECT_EQ(RegDeclaracao.In_Declaracao, nova);
+    EXPECT_EQ(Valor("REPRESENTANTE_RESPONSAVEL", "Nu_CPF_Representante", "1 = 1", {}).toString(),
+              "12345678909");
+}
+
+} // namespace
+} // namespace zovi
+
+namespace zovi {
+namespace {
+
+// A row of a sheet given column by column, through the cross checks of the sheet.
+class RegrasCruzadas : public LeituraRegistros {
+protected:
+    QStringList Critica(const QString &ficha, const QList<QPair<QString, QVariant>> &colunas) {
+        Executa("DELETE FROM ERRO_PENDENCIA");
+        RsDicLayout = SQLDicFichasDicLinhas(ficha);
+        EXPECT_TRUE(RsDicLayout.has_value());
+        RegistroTabela linha = NovaLinhaImportada(RsDicLayout->No_Tabela);
+        for (const auto &[coluna, valor] : colunas)
+            DefineValorColuna(linha, coluna, valor);
+        RegistroValido = true;
+        SequenciaRegistro = 7;
+        Criticas_Cruzadas(ficha, linha);
+        QStringList erros = ErrosDaDeclaracao();
+        EXPECT_EQ(RegistroValido, erros.isEmpty());
+        return erros;
+    }
+};
+
+struct CasoRegra {
+    const char *nome;
+    const char *situacao;
+    const char *ficha;
+    QList<QPair<QString, QVariant>> colunas;
+    QStringList erros;
+};
+
+TEST_F(RegrasCruzadas, ResultAndIncomeTaxSheets) {
+    const qint64 um = teste::Valor("1");
+    const QList<CasoRegra> casos = {
+        {"12 quarterly, lines 17 and 18: one finding",
+         "0",
+         "12A",
+         {{"In_Trimestre", 1}, {"In_Coluna", 1}, {"Linha_17", um}, {"Linha_18", um}},
+         {"00007|R12|24|900650|2"}},
+        {"12 line 18 alone",
+         "0",
+         "12A",
+         {{"In_Trimestre", 4}, {"In_Coluna", 1}, {"Linha_17", 0}, {"Linha_18", um}},
+         {"00007|R12|25|900650|2"}},
+        {"two broken rules, two rows",
+         "0",
+         "12A",
+         {{"In_Trimestre", 2}, {"In_Coluna", 1}, {"Linha_17", um}, {"Linha_19", um}},
+         {"00007|R12|24|900650|2", "00007|R12|26|900655|2"}},
+        {"16 line 04 in month 9",
+         "0",
+         "16",
+         {{"In_Mes", 9}, {"Linha_04", um}},
+         {"00007|R16|12|900635|2"}},
+        {"16 line 04 in month 10", "0", "16", {{"In_Mes", 10}, {"Linha_04", um}}, {}},
+        {"special situation: no period findings",
+         "1",
+         "16",
+         {{"In_Mes", 3}, {"Linha_04", um}, {"Linha_11", um}},
+         {}},
+        {"special situation on 17",
+         "1",
+         "17",
+         {{"In_Trimestre", 1}, {"In_Coluna", 3}, {"Linha_38", um}, {"Linha_50", um}},
+         {}},
+        {"17 normal, column 3: no walk finding",
+         "0",
+         "17",
+         {{"In_Trimestre", 1}, {"In_Coluna", 3}, {"Linha_38", um}},
+         {"00007|R17|45|900620|2"}},
+        {"17 column 1: the walk finds order 38",
+         "0",
+         "17",
+         {{"In_Trimestre", 4}, {"In_Coluna", 1}, {"Linha_31", um}},
+         {"00007|R17|38|900230|2"}},
+        {"Null passes every test", "0", "12A", {{"In_Trimestre", 1}, {"In_Coluna", 1}}, {}},
+        {"sheet without rules", "0", "05A", {{"In_Trimestre", 1}, {"Linha_01", um}}, {}},
+    };
+    for (const CasoRegra &c : casos) {
+        SCOPED_TRACE(c.nome);
+        RegDeclaracao.In_Situacao_Declaracao = c.situacao;
+        RegDeclaracao.In_Forma_Apuracao = "2";
+        RegDeclaracao.In_Qualificacao_PJ = "1";
+        EXPECT_EQ(Critica(c.ficha, c.colunas), c.erros);
+    }
+}
+
+// The walks pair field j of the row with the layout line at their position: the table's
+// columns must follow the layout's lines.
+TEST_F(RegrasCruzadas, WalkedColumnsFollowTheLayout) {
+    for (const char *ficha : {"06A", "07", "17"}) {
+        SCOPED_TRACE(ficha);
+        RsDicLayout = SQLDicFichasDicLinhas(ficha);
+        ASSERT_TRUE(RsDicLayout.has_value());
+        const RegistroTabela linha = NovaLinhaImportada(RsDicLayout->No_Tabela);
+        const QString codigo = ficha;
+        const LinhaCritica x{codigo, linha};
+        int j = RsDicLayout->Nu_Pri_Cpo_Tabela;
+        int passos = 0;
+        x.Caminha([&](const QVariant &, int ordem) {
+            EXPECT_EQ(linha.colunas->at(j).nome.toLower(),
+                      QString("linha_%1")
+                          .arg(ordem - RsDicLayout->Nu_Pri_Cpo_Layout + 1, 2, 10, QChar('0')))
+                << ordem;
+            ++j;
+            ++passos;
+        });
+        EXPECT_GT(passos, 0);
+    }
 }
 
 } // namespace

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "delivery/registrosFichas.h"
+
+#include <QString>
+
+namespace zovi {
+
+// The cross-field rules of a sheet ("02", "04A", "23C") over the row just mapped from its
+// record: every rule of the sheet runs; each broken rule records an import error row naming its
+// field and refuses the record (RegistroValido False).
+void Criticas_Cruzadas(const QString &ficha, RegistroTabela &linha);
+
+} // namespace zovi

@@ -1,0 +1,97 @@
+#include "import/checks/regrasCruzadas.h"
+
+#include "import/estadoLeitura.h"
+#include "store/erros.h"
+
+namespace zovi {
+
+namespace {
+
+QVariant ValorLinha(const RegistroTabela &linha, int nn) {
+    return linha.Valor(QString("Linha_%1").arg(nn, 2, 10, QChar('0')));
+}
+
+RegrasFichas MontaRegras() {
+    RegrasFichas regras;
+    RegrasResultados(regras);
+    return regras;
+}
+
+} // namespace
+
+bool NaoZero(const QVariant &valor) {
+    return !valor.isNull() && valor.toDouble() != 0;
+}
+
+bool LinhaCritica::NaoZero(int nn) const {
+    return zovi::NaoZero(ValorLinha(linha, nn));
+}
+
+bool LinhaCritica::Zero(int nn) const {
+    const QVariant v = ValorLinha(linha, nn);
+    return !v.isNull() && v.toDouble() == 0;
+}
+
+int LinhaCritica::Numero(const QString &coluna) const {
+    const QVariant v = Valor(coluna);
+    return v.isNull() ? -1 : v.toInt();
+}
+
+void LinhaCritica::Caminha(const std::function<void(const QVariant &, int)> &passo) const {
+    if (!RsDicLayout)
+        throw ErroZovi(Erro::SemRegistroCorrente, "Leiaute da ficha " + ficha);
+    const LeiauteFicha &l = *RsDicLayout;
+    qsizetype k = 0;
+    while (k < l.linhas.size() && l.linhas[k].Nu_Ordem_Layout != l.Nu_Pri_Cpo_Layout)
+        ++k;
+    if (k == l.linhas.size())
+        throw ErroZovi(Erro::SemRegistroCorrente, "Leiaute da ficha " + ficha);
+    for (int j = l.Nu_Pri_Cpo_Tabela; j <= l.Nu_Ult_Cpo_Tabela; ++j) {
+        passo(linha.Valor(j), l.linhas[k].Nu_Ordem_Layout);
+        if (k + 1 < l.linhas.size())
+            ++k;
+    }
+}
+
+bool NaLista(const QString &valor, const char *lista) {
+    return QString::fromLatin1(lista).contains(valor.trimmed());
+}
+
+bool NaLista(const QVariant &valor, const char *lista) {
+    return !valor.isNull() && NaLista(valor.toString(), lista);
+}
+
+bool OrdemNaLista(int ordem, const char *lista) {
+    return ordem >= 0 && ordem < 100 && NaLista(QString("%1").arg(ordem, 2, 10, QChar('0')), lista);
+}
+
+RegraCruzada Regra(const char *codigo, int campo, std::function<bool(const LinhaCritica &)> quebra,
+                   const char *tipo) {
+    return {codigo, tipo, [campo, quebra](const LinhaCritica &x) {
+                return quebra(x) ? QList<int>{campo} : QList<int>{};
+            }};
+}
+
+RegraCruzada Caminho(const char *codigo,
+                     std::function<bool(const LinhaCritica &, const QVariant &, int)> quebra,
+                     const char *tipo) {
+    return {codigo, tipo, [quebra](const LinhaCritica &x) {
+                QList<int> achados;
+                x.Caminha([&](const QVariant &valor, int ordem) {
+                    if (quebra(x, valor, ordem))
+                        achados.append(ordem);
+                });
+                return achados;
+            }};
+}
+
+const QList<RegraCruzada> &RegrasDaFicha(const QString &ficha) {
+    static const RegrasFichas regras = MontaRegras();
+    static const QList<RegraCruzada> nenhuma;
+    auto r = regras.constFind(ficha);
+    if (r == regras.constEnd())
+        r = regras.constFind(ficha.left(2));
+    return r == regras.constEnd() ? nenhuma : *r;
+}
+
+} // namespace zovi

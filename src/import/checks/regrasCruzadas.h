@@ -1,0 +1,63 @@
+#pragma once
+
+#include "delivery/registrosFichas.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace zovi {
+
+// What a rule sees: the sheet code and the row mapped from the record.
+struct LinhaCritica {
+    const QString &ficha;
+    const RegistroTabela &linha;
+
+    // Column Linha_NN; Null passes neither test.
+    bool NaoZero(int nn) const;
+    bool Zero(int nn) const;
+    // A column by name, without regard to case.
+    QVariant Valor(const QString &coluna) const { return linha.Valor(coluna); }
+    // A column as a whole number (Null as -1, which no rule compares with).
+    int Numero(const QString &coluna) const;
+    // The walk over the row's fields by the layout: each field with the layout order of the
+    // layout line at its position.
+    void Caminha(const std::function<void(const QVariant &valor, int ordem)> &passo) const;
+};
+
+// The value occurs in the space-separated list ("1 2 3"); an empty value occurs in every list,
+// Null in none.
+bool NaLista(const QVariant &valor, const char *lista);
+bool NaLista(const QString &valor, const char *lista);
+// A layout order in a list of two-digit orders ("23 24 25"); orders of 100 or more match none.
+bool OrdemNaLista(int ordem, const char *lista);
+// A value not Null and other than 0.
+bool NaoZero(const QVariant &valor);
+
+// One cross-field rule: the fields (layout orders) it finds at fault in the row, each an import
+// error row of its kind ("2" or "4") with its code; any finding refuses the record.
+struct RegraCruzada {
+    const char *codigo;
+    const char *tipo;
+    std::function<QList<int>(const LinhaCritica &)> achados;
+};
+using RegrasFichas = QHash<QString, QList<RegraCruzada>>;
+
+// A rule of one fixed field: the field when the condition holds.
+RegraCruzada Regra(const char *codigo, int campo, std::function<bool(const LinhaCritica &)> quebra,
+                   const char *tipo = "2");
+// A walk rule: every field whose value and order the test finds at fault.
+RegraCruzada Caminho(const char *codigo,
+                     std::function<bool(const LinhaCritica &, const QVariant &, int)> quebra,
+                     const char *tipo = "2");
+
+// The rule families, each adding the rules of its sheets (by the sheet code's first two
+// characters; "56B" by the whole code).
+void RegrasResultados(RegrasFichas &regras);
+
+// The rules of a sheet; an empty list for a sheet without rules.
+const QList<RegraCruzada> &RegrasDaFicha(const QString &ficha);
+
+} // namespace zovi

@@ -1,0 +1,170 @@
+#include "import/records/leituraFichaIPI.h"
+
+#include "import/checks/criticaDominio.h"
+#include "import/checks/criticaPerfil.h"
+#include "import/errosImportacao.h"
+#include "import/estadoLeitura.h"
+#include "import/records/leituraRegistros.h"
+#include "import/records/linhasImportadas.h"
+#include "store/consulta.h"
+#include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/indiceFichas.h"
+#include "store/linhasFicha.h"
+#include "store/mensagens.h"
+#include "store/moeda.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace zovi {
+
+namespace {
+
+QString Ficha(int idx) {
+    return idx >= 0 && idx < LinhasIndiceFichas ? IndiceFichas[idx][IndiceFicha::Ficha] : QString();
+}
+QString Tabela(int idx) {
+    return idx >= 0 && idx < LinhasIndiceFichas ? IndiceFichas[idx][IndiceFicha::Tabela]
+                                                : QString();
+}
+int NumeroFicha(int idx) {
+    const QString f = Ficha(idx);
+    return f.isEmpty() ? -1 : f.left(2).toInt();
+}
+
+void Espia(int &idx) {
+    TipoRegistro = Obtem_Tipo();
+    idx = Obtem_IndFicha(TipoRegistro);
+}
+
+// Sheet 29: the balance of the month, its absolute value and whether it is a credit.
+void CalculaSaldo(RegistroTabela &linha) {
+    const auto quantia = [&](const char *c) { return Moeda::DeBruto(linha.Valor(c).toLongLong()); };
+    const Moeda saldo = quantia("Linha_02") - quantia("Linha_03") - quantia("Linha_01");
+    const qint64 bruto = saldo.Bruto();
+    DefineValorColuna(linha, "In_Credor_Devedor", bruto > 0 ? "2" : bruto < 0 ? "1" : "0");
+    DefineValorColuna(linha, "Linha_04", qlonglong(bruto < 0 ? -bruto : bruto));
+}
+
+void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
+                 QHash<QString, int> &ordens) {
+    const QString ficha = Ficha(idx);
+    const QString tabela = Tabela(idx);
+    const int n = ficha.left(2).toInt();
+    if (n == 29) {
+        const int periodo = registro.mid(6, 2).toInt();
+        InsereRegistroImportado(
+            ficha, tabela, registro,
+            [&](RegistroTabela &linha) {
+                DefineValorColuna(linha, "In_Seq_Estabelecimento", estabelecimento);
+                DefineValorColuna(linha, "In_Mes", registro.mid(4, 2));
+                DefineValorColuna(linha, "In_Periodo", registro.mid(6, 2));
+                CalculaSaldo(linha);
+            },
+            [](RegistroTabela &) {}, periodo);
+    } else if (n == 30 || n == 31) {
+        int coluna = registro.mid(6, 2).toInt();
+        const CondicaoCampos chave{{"In_Seq_Estabelecimento", estabelecimento},
+                                   {"In_Ficha", ficha.left(2)},
+                                   {"In_Trimestre", 4},
+                                   {"In_Coluna", coluna}};
+        auto linha = PassoLeitura([&] { return AbreLinhaImportada(tabela, chave); });
+        if (!linha)
+            return;
+        Importa_Registro(ficha, registro, *linha, coluna);
+        DefineValorColuna(*linha, "In_Ficha", ficha.left(2));
+        if (!RegistroValido)
+            return;
+        Criticas_Cruzadas(ficha, *linha);
+        if (!RegistroValido)
+            return;
+        PassoLeitura([&] {
+            GravaLinhaImportada(tabela, chave, *linha);
+            GravaChaveTXT();
+            return true;
+        });
+    } else if (n >= 32 && n <= 35) {
+        InsereRegistroImportado(
+            ficha, tabela, registro,
+            [&](RegistroTabela &linha) {
+                DefineValorColuna(linha, "In_Seq_Estabelecimento", estabelecimento);
+                DefineValorColuna(linha, "In_Ficha", ficha.left(2));
+            },
+            [&](RegistroTabela &linha) { DefineValorColuna(linha, "N", ++ordens[ficha]); });
+    }
+}
+
+} // namespace
+
+QString MesesEstabelecimentoIPI(const QString &inicio, const QString &fim) {
+    const int de = inicio.mid(2, 2).toInt();
+    const int ate = fim.mid(2, 2).toInt();
+    QString meses;
+    for (int m = 1; m <= 12; ++m)
+        meses += m >= de && m <= ate ? '1' : '0';
+    return meses;
+}
+
+void LerFichaIPI(int &idx) {
+    RotinaCorrente = "(LerFichaIPI)";
+    const QString registro = Obtem_Registro_TXT();
+    // After a character fault there is no record to check.
+    if (registro.isEmpty() || !Critica_Perfil(registro.left(4).trimmed()) || Ficha(idx) != "28")
+        return;
+    std::optional<qint64> estabelecimento;
+    if (RegistroValido) {
+        MarcaEstabelecimento = registro.mid(24, 6);
+        const QString ficha = Ficha(idx);
+        estabelecimento = InsereRegistroImportado(
+            ficha, Tabela(idx), registro,
+            [](RegistroTabela &linha) {
+                DefineValorColuna(linha, "In_Declaracao", IdDeclaracaoImportada);
+            },
+            [](RegistroTabela &linha) {
+                DefineValorColuna(
+                    linha, "In_Cria_IPI_Meses",
+                    MesesEstabelecimentoIPI(linha.Valor("Da_Periodo_Inicial").toString(),
+                                            linha.Valor("Da_Periodo_Final").toString()));
+            });
+        if (estabelecimento && !PassoLeitura([&] {
+                QSqlQuery q = Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
+                                      "AND In_Seq_Estabelecimento = ?",
+                                      {IdDeclaracaoImportada, *estabelecimento});
+                if (!q.next())
+                    throw ErroZovi(Erro::SemRegistroCorrente, "IPI_ESTABELECIMENTOS");
+                CarregaEstabelecimentoCorrente(q.record());
+                CriaCreditosDebitosIPI(qint32(*estabelecimento));
+                return true;
+            }))
+            return;
+    }
+    Espia(idx);
+    if (estabelecimento) {
+        QHash<QString, int> ordens;
+        while (TipoRegistro != TipoRegistroTrailer && PosicaoArquivo < PosicaoFimLeitura &&
+               ((NumeroFicha(idx) >= 29 && NumeroFicha(idx) <= 35) || idx == IndiceFichaAusente)) {
+            const QString filho = Obtem_Registro_TXT();
+            if (!filho.isEmpty() && idx != IndiceFichaAusente)
+                Critica_Perfil(filho.left(4).trimmed());
+            if (RegistroValido && idx != IndiceFichaAusente)
+                GuardaFilho(idx, filho, *estabelecimento, ordens);
+            Espia(idx);
+        }
+        return;
+    }
+    if (TipoRegistro.startsWith("R8") || TipoRegistro.startsWith("T9"))
+        return;
+    while (PosicaoArquivo < PosicaoFimLeitura &&
+           ((NumeroFicha(idx) >= 29 && NumeroFicha(idx) <= 35 && !TipoRegistro.startsWith("R8") &&
+             !TipoRegistro.startsWith("T9")) ||
+            (idx == IndiceFichaAusente && TipoRegistro != TipoRegistroTrailer))) {
+        // The line of the record about to be skipped (LerDummy counts it).
+        const QString chave = idx == IndiceFichaAusente ? QString("R0") : "R" + Ficha(idx).left(2);
+        grava_erro(AvisoImportacao, SequenciaRegistro + 1, chave, 1, "900795");
+        LerDummy(idx);
+        Espia(idx);
+    }
+}
+
+} // namespace zovi

@@ -1,0 +1,268 @@
+#include "import/records/leituraFichasLista.h"
+
+#include "import/checks/criticaDominio.h"
+#include "import/checks/criticaPerfil.h"
+#include "import/checks/criticasCruzadas.h"
+#include "import/errosImportacao.h"
+#include "import/estadoLeitura.h"
+#include "import/importacaoDeclaracao.h"
+#include "import/records/chavesRegistros.h"
+#include "import/records/importacaoRegistro.h"
+#include "import/records/leituraRegistros.h"
+#include "import/records/linhasImportadas.h"
+#include "store/estadoPrograma.h"
+#include "store/mensagens.h"
+#include "store/indiceFichas.h"
+#include "store/moeda.h"
+#include "store/nomesCodigos.h"
+
+namespace zovi {
+
+namespace {
+
+QString Ficha(int idx) {
+    return idx >= 0 && idx < LinhasIndiceFichas ? IndiceFichas[idx][IndiceFicha::Ficha] : QString();
+}
+QString Tabela(int idx) {
+    return idx >= 0 && idx < LinhasIndiceFichas ? IndiceFichas[idx][IndiceFicha::Tabela]
+                                                : QString();
+}
+
+// Reads the record at the position and checks it against the profile; True when it may be
+// stored. perfil tells whether the profile check passed.
+bool LeEChecaRegistro(QString &registro, bool &perfil) {
+    registro = Obtem_Registro_TXT();
+    // A record of a sheet that the declaration lacks has had its profile check in the reading.
+    perfil = registro.isEmpty() || Obtem_IndFicha(TipoRegistro) == IndiceFichaAusente ||
+             Critica_Perfil(registro.left(4).trimmed());
+    return perfil && RegistroValido;
+}
+
+// Peeks at the next record's type and sheet.
+void Espia(int &idx, QString &tipo) {
+    tipo = Obtem_Tipo();
+    idx = Obtem_IndFicha(tipo);
+}
+
+// The next order number of a sheet's rows (the counter lives for the whole import).
+int ProximaOrdem(const QString &ficha) {
+    return ++OrdensFichas[ficha];
+}
+
+// The order number of the sheets that number their rows: 19, 49, 51 and 55, and also 37, 50A,
+// 50B, 52 and 53, whose N would otherwise stay empty.
+bool NumeraLinhas(const QString &ficha) {
+    static const QStringList fichas = {"19", "37", "49", "50", "51", "52", "53", "55"};
+    return fichas.contains(ficha.left(2));
+}
+
+void DefineDeclaracao(RegistroTabela &linha) {
+    DefineValorColuna(linha, "In_Declaracao", IdDeclaracaoImportada);
+}
+
+// The operations of sheets 39 and 41 with their children 40 and 42.
+void LerOperacao(int &idx, const QString &pai, const QString &filho, const char *semPai) {
+    QString registro;
+    bool perfil = true;
+    const bool valido = LeEChecaRegistro(registro, perfil);
+    if (!perfil || Ficha(idx) != pai || !valido)
+        return;
+    int filhos = 0;
+    const auto operacao = InsereRegistroImportado(
+        pai, Tabela(idx), registro,
+        [&](RegistroTabela &linha) {
+            DefineDeclaracao(linha);
+            DefineValorColuna(linha, "In_Ficha", pai);
+            DefineValorColuna(linha, "Qt_Remetentes_Destinatarios", 0);
+        },
+        [](RegistroTabela &linha) {
+            if (linha.Valor("Co_Produto_NCM").toString() == "00000000")
+                DefineValorColuna(linha, "Co_Produto_NCM", QString());
+            if (linha.Valor("Co_Natureza_CNC").toString() == "00000")
+                DefineValorColuna(linha, "Co_Natureza_CNC", QString());
+        });
+    QString tipo;
+    Espia(idx, tipo);
+    while (tipo != TipoRegistroTrailer && (tipo.endsWith(filho) || idx == IndiceFichaAusente)) {
+        if (PosicaoArquivo >= PosicaoFimLeitura)
+            return;
+        const bool doFilho = tipo.endsWith(filho);
+        const bool filhoValido = LeEChecaRegistro(registro, perfil);
+        if (!perfil)
+            return;
+        if (!operacao) {
+            grava_erro(AvisoImportacao, SequenciaRegistro, "R" + filho, 1, semPai);
+        } else if (filhoValido && doFilho) {
+            const QString ficha = Ficha(idx);
+            InsereRegistroImportado(
+                ficha, Tabela(idx), registro,
+                [&](RegistroTabela &linha) {
+                    DefineValorColuna(linha, "In_Ficha", ficha);
+                    DefineValorColuna(linha, "In_Seq_Ent_Sai", *operacao);
+                },
+                [&](RegistroTabela &linha) { DefineValorColuna(linha, "N", ++filhos); });
+        }
+        Espia(idx, tipo);
+    }
+    if (operacao && filhos > 0)
+        PassoLeitura([&] {
+            ExecutaComando("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Qt_Remetentes_Destinatarios = ? "
+                           "WHERE In_Declaracao = ? AND In_Ficha = ? AND In_Seq_Ent_Sai = ?",
+                           {filhos, IdDeclaracaoImportada, pai, *operacao});
+            return true;
+        });
+}
+
+} // namespace
+
+void LerFicha19(int &idx) {
+    RotinaCorrente = "(LerFicha19)";
+    QString registro;
+    bool perfil = true;
+    const bool valido = LeEChecaRegistro(registro, perfil);
+    if (!perfil || Ficha(idx) != "19" || !valido)
+        return;
+    InsereRegistroImportado(
+        "19", Tabela(idx), registro, DefineDeclaracao,
+        [](RegistroTabela &linha) { DefineValorColuna(linha, "N", ProximaOrdem("19")); });
+    QString tipo;
+    Espia(idx, tipo);
+}
+
+void LerFicha54(int &idx) {
+    RotinaCorrente = "(LerFicha54)";
+    QString registro;
+    bool perfil = true;
+    const bool valido = LeEChecaRegistro(registro, perfil);
+    if (!perfil || Ficha(idx) != "54" || !valido)
+        return;
+    InsereRegistroImportado(
+        "54", Tabela(idx), registro, DefineDeclaracao, [](RegistroTabela &linha) {
+            DefineValorColuna(linha, "No_Tipo_Bem",
+                              NomeTipoBem(linha.Valor("Co_Tipo_Bem").toString()));
+            DefineValorColuna(linha, "No_PAIS", NomePais(linha.Valor("Co_pais").toString()));
+        });
+    QString tipo;
+    Espia(idx, tipo);
+}
+
+void LerFichaRegistros(int &idx, QString &tipo) {
+    RotinaCorrente = "(LerFichaRegistros)";
+    if (!Critica_Perfil(tipo.trimmed())) {
+        LerDummy(idx);
+        return;
+    }
+    const QString ficha = Ficha(idx);
+    const QString tabela = Tabela(idx);
+    while (Ficha(idx) == ficha && tipo != TipoRegistroTrailer) {
+        if (PosicaoArquivo >= PosicaoFimLeitura)
+            return;
+        QString registro;
+        bool perfil = true;
+        if (!LeEChecaRegistro(registro, perfil))
+            return;
+        InsereRegistroImportado(
+            ficha, tabela, registro,
+            [&](RegistroTabela &linha) {
+                DefineDeclaracao(linha);
+                if (ficha.startsWith("49") || ficha.startsWith("50"))
+                    DefineValorColuna(linha, "In_Ficha", ficha);
+            },
+            [&](RegistroTabela &linha) {
+                if (NumeraLinhas(ficha))
+                    DefineValorColuna(linha, "N", ProximaOrdem(ficha));
+            });
+        Espia(idx, tipo);
+    }
+}
+
+void LerFicha39_40(int &idx) {
+    RotinaCorrente = "(LerFicha39_40)";
+    LerOperacao(idx, "39", "40", "900705");
+}
+
+void LerFicha41_42(int &idx) {
+    RotinaCorrente = "(LerFicha41_42)";
+    LerOperacao(idx, "41", "42", "900745");
+}
+
+void LerFicha43_44(int &idx) {
+    RotinaCorrente = "(LerFicha43_44)";
+    QString registro;
+    bool perfil = true;
+    const bool valido = LeEChecaRegistro(registro, perfil);
+    if (!perfil || Ficha(idx) != "43")
+        return;
+    std::optional<qint64> empresa;
+    const QString tabela44 = Tabela(idx + 1);
+    if (valido) {
+        empresa = InsereRegistroImportado(
+            "43", Tabela(idx), registro,
+            [](RegistroTabela &linha) {
+                DefineDeclaracao(linha);
+                DefineValorColuna(linha, "Va_Lucro_Liquido_Per_Base", 0);
+            },
+            [](RegistroTabela &) {});
+        if (empresa && !PassoLeitura([&] {
+                ExecutaComando("INSERT INTO " + NomeTabela(tabela44) +
+                                   " (In_Seq_Empresa) VALUES (?)",
+                               {*empresa});
+                return true;
+            }))
+            return;
+    }
+    QString tipo;
+    Espia(idx, tipo);
+    while (tipo != TipoRegistroTrailer && (tipo.endsWith("44") || idx == IndiceFichaAusente) &&
+           PosicaoArquivo < PosicaoFimLeitura) {
+        const bool doFilho = tipo.endsWith("44");
+        const bool filhoValido = LeEChecaRegistro(registro, perfil);
+        if (!perfil)
+            return;
+        std::optional<Moeda> lucro;
+        if (empresa && filhoValido && doFilho) {
+            const CondicaoCampos chave{{"In_Seq_Empresa", *empresa}};
+            auto linha = PassoLeitura([&] { return AbreLinhaImportada(tabela44, chave); });
+            if (!linha)
+                return;
+            Importa_Registro(Ficha(idx), registro, *linha, 1);
+            DefineValorColuna(*linha, "In_Seq_Empresa", *empresa);
+            if (RegistroValido) {
+                Criticas_Cruzadas(Ficha(idx), *linha);
+                if (!RegistroValido) {
+                    empresa.reset();
+                } else if (PassoLeitura([&] {
+                               GravaLinhaImportada(tabela44, chave, *linha);
+                               GravaChaveTXT();
+                               return true;
+                           })) {
+                    lucro = Moeda::DeBruto(linha->Valor("Linha_11").toLongLong()) +
+                            Moeda::DeBruto(linha->Valor("Linha_14").toLongLong());
+                }
+            }
+        }
+        Espia(idx, tipo);
+        if (empresa && lucro)
+            PassoLeitura([&] {
+                ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = ? "
+                               "WHERE In_Declaracao = ? AND In_Seq_Empresa = ?",
+                               {qlonglong(lucro->Bruto()), IdDeclaracaoImportada, *empresa});
+                return true;
+            });
+    }
+}
+
+void InstalaLeitoresLista() {
+    DefineLeitorRegistro("R19", LerFicha19);
+    DefineLeitorRegistro("R39", LerFicha39_40);
+    DefineLeitorRegistro("R41", LerFicha41_42);
+    DefineLeitorRegistro("R43", LerFicha43_44);
+    DefineLeitorRegistro("R54", LerFicha54);
+    for (const char *t : {"R37", "R49", "R50", "R51", "R52", "R53", "R55"})
+        DefineLeitorRegistro(t, [](int &idx) {
+            QString tipo = TipoRegistro;
+            LerFichaRegistros(idx, tipo);
+        });
+}
+
+} // namespace zovi

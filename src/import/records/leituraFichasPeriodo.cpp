@@ -1,0 +1,194 @@
+#include "import/records/leituraFichasPeriodo.h"
+
+#include "delivery/leiauteFichas.h"
+#include "import/checks/criticaPerfil.h"
+#include "import/checks/criticasCruzadas.h"
+#include "import/estadoLeitura.h"
+#include "import/importacaoDeclaracao.h"
+#include "import/records/chavesRegistros.h"
+#include "import/records/importacaoRegistro.h"
+#include "import/records/leituraRegistros.h"
+#include "import/records/linhasImportadas.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/estadoPrograma.h"
+#include "store/mensagens.h"
+#include "store/indiceFichas.h"
+#include "store/linhasFicha.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+
+namespace zovi {
+
+namespace {
+
+// The full key of a row: declaration, then period and column when the sheet has them.
+struct ChaveLinha {
+    QString tabela;
+    CondicaoCampos campos;
+};
+
+std::optional<RegistroTabela> AbreLinha(const ChaveLinha &chave) {
+    return PassoLeitura([&] { return AbreLinhaImportada(chave.tabela, chave.campos); });
+}
+
+bool GravaLinha(const ChaveLinha &chave, const RegistroTabela &linha) {
+    return PassoLeitura([&] {
+               GravaLinhaImportada(chave.tabela, chave.campos, linha);
+               return true;
+           })
+        .has_value();
+}
+
+bool GuardaChave() {
+    return PassoLeitura([] {
+               GravaChaveTXT();
+               return true;
+           })
+        .has_value();
+}
+
+enum class Periodo { Trimestre, Mes, Ficha56 };
+
+// The steps shared by the value-sheet readers, after the record has been read.
+void LeValores(int idx, const QString &registro, Periodo periodo, bool guardaChave) {
+    if (!RegistroValido || !Critica_Perfil(registro.left(4).trimmed()) || !RegistroValido)
+        return;
+    const QString ficha = IndiceFichas[idx][IndiceFicha::Ficha];
+    ChaveLinha chave{IndiceFichas[idx][IndiceFicha::Tabela], {}};
+    chave.campos.append({"In_Declaracao", IdDeclaracaoImportada});
+    int coluna = 1;
+    if (periodo == Periodo::Ficha56) {
+        chave.campos.append({"In_Trimestre", 4});
+    } else {
+        const int numero = registro.mid(4, 2).toInt();
+        coluna = registro.mid(6, 2).toInt();
+        if (coluna == 0)
+            coluna = 1;
+        if (periodo == Periodo::Mes)
+            chave.campos.append({"In_Mes", numero});
+        else
+            chave.campos.append({"In_Trimestre", numero == 0 ? 4 : numero});
+    }
+    chave.campos.append({"In_Coluna", coluna});
+
+    auto linha = AbreLinha(chave);
+    if (!linha)
+        return;
+    Importa_Registro(ficha, registro, *linha, coluna);
+    if (!RegistroValido)
+        return;
+    Criticas_Cruzadas(ficha, *linha);
+    if (!RegistroValido)
+        return;
+    if (!GravaLinha(chave, *linha))
+        return;
+    if (periodo == Periodo::Trimestre && ficha.startsWith("58") && !PassoLeitura([&] {
+            ZeraMesesForaDoPeriodo(chave.tabela, chave.campos);
+            return true;
+        }))
+        return;
+    if (guardaChave)
+        GuardaChave();
+}
+
+} // namespace
+
+void LerTrimestreColuna(int &idx) {
+    RotinaCorrente = "(LerTrimestreColuna)";
+    const QString registro = Obtem_Registro_TXT();
+    LeValores(idx, registro, Periodo::Trimestre, true);
+}
+
+void LerMesColuna(int &idx) {
+    const QString registro = Obtem_Registro_TXT();
+    LeValores(idx, registro, Periodo::Mes, true);
+}
+
+void LerMesColuna_PIS_PASEP(int &idx) {
+    const QString registro = Obtem_Registro_TXT_PIS_PASEP();
+    LeValores(idx, registro, Periodo::Mes, true);
+}
+
+void LerFicha56(int &idx) {
+    RotinaCorrente = "(LerFicha56)";
+    const QString ficha =
+        idx >= 0 && idx < LinhasIndiceFichas ? IndiceFichas[idx][IndiceFicha::Ficha] : QString();
+    if (!ficha.isEmpty() && ficha != "56A") {
+        LerTrimestreColuna(idx);
+        return;
+    }
+    const QString registro = Obtem_Registro_TXT();
+    // Without a sheet 56 the record reading has refused the record already.
+    if (ficha.isEmpty())
+        return;
+    LeValores(idx, registro, Periodo::Ficha56, false);
+}
+
+void LerR02() {
+    RotinaCorrente = "(LerR02)";
+    const QString registro = Obtem_Registro_TXT();
+    if (!RegistroValido)
+        return;
+    const ChaveLinha chave{"DECLARACAO", {{"In_Declaracao", IdDeclaracaoImportada}}};
+    auto linha = AbreLinha(chave);
+    if (!linha)
+        return;
+    Importa_Registro("02", registro, *linha, 1);
+    // The cross checks run even after a failed mapping.
+    Criticas_Cruzadas("02", *linha);
+    if (RegistroValido) {
+        if (!GravaLinha(chave, *linha))
+            return;
+        if (!GuardaChave())
+            return;
+    }
+    const bool carregada = PassoLeitura([] {
+                               QSqlQuery q =
+                                   Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?",
+                                           {IdDeclaracaoImportada});
+                               if (!q.next())
+                                   throw ErroZovi(Erro::SemRegistroCorrente, "DECLARACAO");
+                               CarregaDeclaracaoCorrente(q.record());
+                               return true;
+                           }).has_value();
+    if (!carregada)
+        return;
+    Atualiza_Pic();
+    QCoreApplication::processEvents();
+}
+
+void LerR03() {
+    RotinaCorrente = "(LerR03)";
+    const QString registro = Obtem_Registro_TXT();
+    if (!RegistroValido)
+        return;
+    const ChaveLinha chave{"REPRESENTANTE_RESPONSAVEL", {{"In_Declaracao", IdDeclaracaoImportada}}};
+    auto linha = AbreLinha(chave);
+    if (!linha)
+        return;
+    Importa_Registro("03", registro, *linha, 1);
+    if (!RegistroValido)
+        return;
+    if (GravaLinha(chave, *linha))
+        GuardaChave();
+}
+
+void InstalaLeitoresPeriodo() {
+    const auto instala = [](const QStringList &tipos, const LeitorRegistro &leitor) {
+        for (const QString &t : tipos)
+            DefineLeitorRegistro(t, leitor);
+    };
+    instala({"R04", "R05", "R06", "R07", "R08", "R09", "R10", "R12", "R13", "R14",
+             "R15", "R17", "R18", "R36", "R38", "R45", "R46", "R47", "R48", "R58"},
+            LerTrimestreColuna);
+    instala({"R11", "R16", "R20", "R21", "R22", "R24", "R25", "R26", "R57"}, LerMesColuna);
+    instala({"R23", "R27"}, LerMesColuna_PIS_PASEP);
+    instala({"R56"}, LerFicha56);
+    instala({"R02"}, [](int &) { LerR02(); });
+    instala({"R03"}, [](int &) { LerR03(); });
+}
+
+} // namespace zovi

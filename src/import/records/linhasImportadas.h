@@ -1,0 +1,68 @@
+#pragma once
+
+#include "delivery/leiauteFichas.h"
+#include "delivery/registrosFichas.h"
+#include "import/checks/criticasCruzadas.h"
+#include "import/estadoLeitura.h"
+#include "import/records/chavesRegistros.h"
+#include "import/records/importacaoRegistro.h"
+#include "store/consultaCampo.h"
+
+#include <QString>
+
+namespace zovi {
+
+// The readers' access to the rows they fill. Every value is bound; table and column names are
+// checked against the database.
+
+// The one row of the table that matches the whole key; no row (or more than one) is a run-time
+// error of the import.
+RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &chave);
+// Updates that row in place (every column but the counters).
+void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
+                         const RegistroTabela &linha);
+// Adds the row (its Null values and counters left out); the sequence the store gave it.
+qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha);
+
+// Runs a store step under the import's error handler, repeating it on Yes or Retry; the reading
+// position stays past the record that the reader has already consumed. nullopt when the user
+// gave up (the import then ends).
+template <class Passo> auto PassoLeitura(Passo passo) {
+    const int32_t posicao = PosicaoArquivo;
+    auto resultado = RepeteComTratamento([&] {
+        PosicaoArquivo = posicao;
+        return passo();
+    });
+    if (resultado)
+        PosicaoArquivo = posicao;
+    return resultado;
+}
+
+// The store step of a new row: map, the reader's own fields, cross checks, then what follows
+// a passed check (the order number, names), the insert and the key. The new row's sequence, or
+// nullopt when the record is not stored.
+template <class Campos, class Depois>
+std::optional<qint64> InsereRegistroImportado(const QString &ficha, const QString &tabela,
+                                              const QString &registro, Campos campos, Depois depois,
+                                              int coluna = 1) {
+    RegistroTabela linha = NovaLinhaImportada(tabela);
+    Importa_Registro(ficha, registro, linha, coluna);
+    if (!RegistroValido)
+        return std::nullopt;
+    campos(linha);
+    Criticas_Cruzadas(ficha, linha);
+    if (!RegistroValido)
+        return std::nullopt;
+    depois(linha);
+    auto sequencia = PassoLeitura([&] { return InsereLinhaImportada(tabela, linha); });
+    if (!sequencia)
+        return std::nullopt;
+    if (!PassoLeitura([] {
+            GravaChaveTXT();
+            return true;
+        }))
+        return std::nullopt;
+    return sequencia;
+}
+
+} // namespace zovi
