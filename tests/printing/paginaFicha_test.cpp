@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QTemporaryDir>
 
@@ -122,6 +124,21 @@ TEST_F(PaginaFicha, PrimeiroCabecalhoSemNovaPagina) {
         }
     EXPECT_EQ(paginas, QList<int>({1, 2}));
     EXPECT_EQ(textos, QStringList({"Pag. 1", "Pag. 2"}));
+
+    // The ended PDF holds both pages, each with its header.
+    impressora->Termina();
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pasta.filePath("doc1.pdf"), "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QStringList paginasPdf =
+        QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(paginasPdf.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(paginasPdf[i].contains("CNPJ 12.345.678/0001-95")) << paginasPdf[i].toStdString();
+        EXPECT_TRUE(paginasPdf[i].contains(
+            QRegularExpression(QString("ZOVI 2005 +Ano-Calendário 2004 +Pag\\. %1").arg(i + 1))))
+            << paginasPdf[i].toStdString();
+    }
 }
 
 // After the cover the first header stays on page 1.
