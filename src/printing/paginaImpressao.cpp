@@ -2,30 +2,63 @@
 
 #include "store/erros.h"
 
+#include <QFile>
 #include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPdfWriter>
 #include <QPen>
+
+#include <cmath>
 
 namespace zovi {
 
 namespace {
 constexpr double ColunasPorPolegada = 12; // 120 twips
 constexpr double LinhasPorPolegada = 6;   // 240 twips
-constexpr double PontosImpressora = 600;  // the unit of a rule's pen width
+constexpr double PontosImpressora = 600;  // the unit of a pen width
+constexpr double LarguraZona = 14;        // average character widths of a print zone
+
+std::unique_ptr<QPdfWriter> CriaPdf(const QString &arquivo) {
+    auto pdf = std::make_unique<QPdfWriter>(arquivo);
+    pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch));
+    return pdf;
+}
 } // namespace
 
 PaginaImpressao::PaginaImpressao(QPagedPaintDevice &dispositivoImpressao)
     : dispositivo(dispositivoImpressao) {
-    if (!pintor.begin(&dispositivo))
+    Inicia();
+}
+
+PaginaImpressao::PaginaImpressao(const QString &arquivo)
+    : pdf(CriaPdf(arquivo + ".tmp")), arquivoPdf(arquivo), temporarioPdf(arquivo + ".tmp"),
+      dispositivo(*pdf) {
+    Inicia();
+}
+
+void PaginaImpressao::Inicia() {
+    if (!pintor.begin(&dispositivo)) {
+        if (pdf)
+            QFile::remove(temporarioPdf);
         Falha("início do documento");
+    }
     pixelsColuna = dispositivo.logicalDpiX() / ColunasPorPolegada;
     pixelsLinha = dispositivo.logicalDpiY() / LinhasPorPolegada;
     DefineFonte("Courier New", 10);
 }
 
 PaginaImpressao::~PaginaImpressao() {
-    if (pintor.isActive())
-        pintor.end();
+    if (encerrado)
+        return;
+    try {
+        Termina();
+    } catch (const ErroZovi &) {
+        // A destructor reports nothing: the document is lost.
+        QFile::remove(temporarioPdf);
+    }
 }
 
 void PaginaImpressao::Falha(const QString &operacao) const {
@@ -67,18 +100,35 @@ QPointF PaginaImpressao::Ponto(double coluna, double linha) const {
     return {coluna * pixelsColuna, linha * pixelsLinha};
 }
 
-void PaginaImpressao::Imprime(const QString &texto, bool terminaLinha) {
+void PaginaImpressao::Imprime(const QString &texto, FimImpressao fim) {
     if (encerrado)
         Falha("documento encerrado");
-    pintor.setFont(fonte);
     const QFontMetricsF metricas(fonte, &dispositivo);
-    if (!texto.isEmpty())
+    const double altura = metricas.height() / pixelsLinha;
+    if (Y > 0 && Y + altura > AlturaEscala()) {
+        const double coluna = X;
+        NovaPagina();
+        X = coluna;
+    }
+    if (!texto.isEmpty()) {
+        pintor.setFont(fonte);
         pintor.drawText(Ponto(X, Y) + QPointF(0, metricas.ascent()), texto);
-    if (terminaLinha) {
+        AoImprimir(X, Y, texto);
+    }
+    switch (fim) {
+    case FimImpressao::Linha:
         X = 0;
-        Y += metricas.height() / pixelsLinha;
-    } else {
+        Y += altura;
+        break;
+    case FimImpressao::Atras:
         X += metricas.horizontalAdvance(texto) / pixelsColuna;
+        break;
+    case FimImpressao::Zona: {
+        const double zona = LarguraZona * metricas.averageCharWidth() / pixelsColuna;
+        const double fimTexto = X + metricas.horizontalAdvance(texto) / pixelsColuna;
+        X = (std::floor(fimTexto / zona) + 1) * zona;
+        break;
+    }
     }
 }
 
@@ -88,19 +138,50 @@ void PaginaImpressao::ImprimeEm(double coluna, const QString &texto, bool termin
 }
 
 void PaginaImpressao::NovaLinha() {
-    Imprime({}, true);
+    Imprime({}, FimImpressao::Linha);
 }
 
-void PaginaImpressao::Linha(double x1, double x2, double y, int espessura) {
+void PaginaImpressao::Desenha(double x1, double y1, double x2, double y2, bool caixa,
+                              double espessura) {
     if (encerrado)
         Falha("documento encerrado");
     pintor.setPen(QPen(Qt::black, espessura * dispositivo.logicalDpiX() / PontosImpressora));
-    pintor.drawLine(Ponto(x1, y), Ponto(x2, y));
+    pintor.setBrush(Qt::NoBrush);
+    if (caixa)
+        pintor.drawRect(QRectF(Ponto(x1, y1), Ponto(x2, y2)).normalized());
+    else
+        pintor.drawLine(Ponto(x1, y1), Ponto(x2, y2));
+    AoTracar(x1, y1, x2, y2, caixa);
+}
+
+void PaginaImpressao::Linha(double x1, double x2, double y, int espessura) {
+    Desenha(x1, y, x2, y, false, espessura);
+}
+
+void PaginaImpressao::Traco(double x1, double y1, double x2, double y2) {
+    Desenha(x1, y1, x2, y2, false, LarguraTraco);
+    X = x2;
+    Y = y2;
+}
+
+void PaginaImpressao::Caixa(double x1, double y1, double x2, double y2) {
+    Desenha(x1, y1, x2, y2, true, LarguraTraco);
+    X = x2;
+    Y = y2;
+}
+
+void PaginaImpressao::TracoRelativo(double dx, double dy) {
+    Traco(X, Y, X + dx, Y + dy);
+}
+
+void PaginaImpressao::CaixaRelativa(double dx, double dy) {
+    Caixa(X, Y, X + dx, Y + dy);
 }
 
 void PaginaImpressao::NovaPagina() {
     if (encerrado || !dispositivo.newPage())
         Falha("nova página");
+    ++pagina;
     X = 0;
     Y = 0;
 }
@@ -109,14 +190,29 @@ void PaginaImpressao::Termina() {
     if (encerrado)
         return;
     encerrado = true;
-    if (!pintor.end())
+    if (!pintor.end()) {
+        if (pdf)
+            QFile::remove(temporarioPdf);
         Falha("fim do documento");
+    }
+    if (!pdf)
+        return;
+    if (QFile::exists(arquivoPdf) && !QFile::remove(arquivoPdf)) {
+        QFile::remove(temporarioPdf);
+        Falha("gravação de " + arquivoPdf);
+    }
+    if (!QFile::rename(temporarioPdf, arquivoPdf)) {
+        QFile::remove(temporarioPdf);
+        Falha("gravação de " + arquivoPdf);
+    }
 }
 
 void PaginaImpressao::Aborta() {
     encerrado = true;
     if (pintor.isActive())
         pintor.end();
+    if (pdf)
+        QFile::remove(temporarioPdf);
 }
 
 } // namespace zovi

@@ -4,24 +4,36 @@
 #include <QPainter>
 #include <QString>
 
+#include <memory>
+
 class QPagedPaintDevice;
+class QPdfWriter;
 
 namespace zovi {
 
 // Run-time error of a printer fault.
 constexpr long ErroImpressora = 482;
 
+// How a printed text leaves the position.
+enum class FimImpressao {
+    Linha, // column 0, one line height of the current font further down
+    Atras, // right behind the text
+    Zona,  // start of the next print zone (14 average character widths)
+};
+
 // A print document addressed in character cells, as the printer's character scale mode: a
 // column is 1/12 inch (120 twips), a line 1/6 inch (240 twips), the origin the top-left corner
-// of the printable area; positions are fractional. Printing a text that ends its line moves to
-// column 0 one line height of the current font further down; one that does not end it leaves
-// the position right after the text. Every fault throws ErroZovi with ErroImpressora.
+// of the printable area; positions are fractional. A text whose line would pass the bottom of
+// the page goes to the top of a new one. Every fault throws ErroZovi with ErroImpressora.
 class PaginaImpressao {
 public:
     // Begins the document on the device.
     explicit PaginaImpressao(QPagedPaintDevice &dispositivo);
+    // Begins a PDF document (A4, 0.25-inch margins) written under a temporary name beside
+    // the file: ending the document renames it to the file, aborting removes it.
+    explicit PaginaImpressao(const QString &arquivoPdf);
     // A document neither ended nor aborted is ended.
-    ~PaginaImpressao();
+    virtual ~PaginaImpressao();
     PaginaImpressao(const PaginaImpressao &) = delete;
     PaginaImpressao &operator=(const PaginaImpressao &) = delete;
 
@@ -31,6 +43,11 @@ public:
 
     double X = 0; // current column
     double Y = 0; // current line
+    // Pen width of lines and boxes, in printer dots (1/600 inch).
+    int LarguraTraco = 1;
+
+    // Page of the document being printed, from 1.
+    int Pagina() const { return pagina; }
 
     // "Courier New" resolves to Liberation Mono through fontconfig.
     void DefineFonte(const QString &nome, double tamanho, bool negrito = false);
@@ -42,32 +59,56 @@ public:
     double LarguraTexto(const QString &texto) const;
     double AlturaTexto() const;
 
-    void Imprime(const QString &texto, bool terminaLinha = true);
+    void Imprime(const QString &texto, FimImpressao fim);
+    void Imprime(const QString &texto, bool terminaLinha = true) {
+        Imprime(texto, terminaLinha ? FimImpressao::Linha : FimImpressao::Atras);
+    }
     // Prints at the column on the current line.
     void ImprimeEm(double coluna, const QString &texto, bool terminaLinha = true);
     // Ends the current line without printing.
     void NovaLinha();
-    // A horizontal rule from column x1 to x2 at line y; the pen width in printer dots
-    // (1/600 inch).
+    // A horizontal rule from column x1 to x2 at line y; the pen width in printer dots.
     void Linha(double x1, double x2, double y, int espessura = 2);
+    // A line from (x1, y1) to (x2, y2), or the box with those corners, in the current pen
+    // width; the position moves to (x2, y2).
+    void Traco(double x1, double y1, double x2, double y2);
+    void Caixa(double x1, double y1, double x2, double y2);
+    // The same, from the current position to dx columns right and dy lines down of it.
+    void TracoRelativo(double dx, double dy);
+    void CaixaRelativa(double dx, double dy);
 
     void NovaPagina();
-    // Ends the document: the printer prints it.
+    // Ends the document: the printer prints it, the PDF takes its name.
     void Termina();
-    // Stops the document where it is, without ending a page; the print box aborts the
-    // printer's job itself.
+    // Stops the document where it is, without ending a page; a PDF is removed, the print
+    // box aborts the printer's job itself.
     void Aborta();
     bool Encerrado() const { return encerrado; }
 
+protected:
+    // Told of every text printed and every line drawn, at its position in cells.
+    virtual void AoImprimir(double coluna, double linha, const QString &texto) {
+        (void)coluna, (void)linha, (void)texto;
+    }
+    virtual void AoTracar(double x1, double y1, double x2, double y2, bool caixa) {
+        (void)x1, (void)y1, (void)x2, (void)y2, (void)caixa;
+    }
+
 private:
     QPointF Ponto(double coluna, double linha) const;
-    void Falha(const QString &operacao) const;
+    [[noreturn]] void Falha(const QString &operacao) const;
+    void Inicia();
+    void Desenha(double x1, double y1, double x2, double y2, bool caixa, double espessura);
 
+    std::unique_ptr<QPdfWriter> pdf;
+    QString arquivoPdf;
+    QString temporarioPdf;
     QPagedPaintDevice &dispositivo;
     QPainter pintor;
     QFont fonte;
     double pixelsColuna = 1;
     double pixelsLinha = 1;
+    int pagina = 1;
     bool encerrado = false;
 };
 
