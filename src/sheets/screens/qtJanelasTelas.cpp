@@ -5,6 +5,9 @@
 #include "sheets/screens/frmGenericoEstimativa.h"
 #include "sheets/screens/frmGenericoUmaColuna.h"
 #include "sheets/screens/frmIPIGenericoTresColunas.h"
+#include "sheets/screens/frmInformacoesPresuArbit.h"
+#include "sheets/screens/frmInformacoesReal.h"
+#include "sheets/screens/frmResumoEntradaSaida.h"
 #include "shell/qtJanelasFichas.h"
 
 namespace zovi {
@@ -16,6 +19,9 @@ void RegistraJanelasTelas() {
                         [] { return new frmGenericoDuasColunasMensal; });
     RegistraJanelaFicha("frmGenericoEstimativa", [] { return new frmGenericoEstimativa; });
     RegistraJanelaFicha("frmIPIGenericoTresColunas", [] { return new frmIPIGenericoTresColunas; });
+    RegistraJanelaFicha("frmInformacoesPresuArbit", [] { return new frmInformacoesPresuArbit; });
+    RegistraJanelaFicha("frmInformacoesReal", [] { return new frmInformacoesReal; });
+    RegistraJanelaFicha("frmResumoEntradaSaida", [] { return new frmResumoEntradaSaida; });
 }
 
 } // namespace zovi

@@ -3,6 +3,9 @@
 #include "sheets/screens/frmGenericoDuasColunasMensal.h"
 #include "sheets/screens/frmGenericoEstimativa.h"
 #include "sheets/screens/frmGenericoUmaColuna.h"
+#include "sheets/screens/frmInformacoesPresuArbit.h"
+#include "sheets/screens/frmInformacoesReal.h"
+#include "sheets/screens/frmResumoEntradaSaida.h"
 #include "sheets/screens/qtGradeValores.h"
 #include "sheets/screens/qtJanelasTelas.h"
 #include "shell/qtJanelasFichas.h"
@@ -15,6 +18,7 @@
 #include "store/transportes.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QLabel>
 #include <QRadioButton>
@@ -40,6 +44,9 @@ protected:
         RegistraJanelaFicha("frmGenericoDuasColunasMensal", {});
         RegistraJanelaFicha("frmGenericoEstimativa", {});
         RegistraJanelaFicha("frmIPIGenericoTresColunas", {});
+        RegistraJanelaFicha("frmInformacoesPresuArbit", {});
+        RegistraJanelaFicha("frmInformacoesReal", {});
+        RegistraJanelaFicha("frmResumoEntradaSaida", {});
         TesteTelas::TearDown();
     }
 
@@ -292,6 +299,130 @@ TEST_F(JanelasTelas, BaseDaEstimativaDoMes) {
                                   int16_t(Coluna_Valor_Da_Coluna(grade->ColunaEsquerda(), "M"))),
               "0");
     EXPECT_EQ(grade->LinhaCorrente(), RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+}
+
+// The stored one-character choice of a sheet's row.
+QString Escolha(const QString &campo, qint32 chave) {
+    return ValorUnico("SELECT " + campo + " FROM " + RegConfigFicha.No_Tabela +
+                          " WHERE In_Declaracao = ?",
+                      {chave})
+        .toString();
+}
+
+TEST_F(JanelasTelas, EscrituracaoDa56BEscolhidaGravadaERelida) {
+    const qint32 chave = Declaracao(PerfilCompleto(2));
+    Abre("56B", "frmInformacoesPresuArbit");
+    auto *f = qobject_cast<frmInformacoesPresuArbit *>(janela.get());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(QtdColunasValor, 2);
+    EXPECT_TRUE(f->PicEscrituracao->isVisible());
+    // Every activation shows the stored choice again.
+    Escrituracao56B = "2";
+    QEvent ativacao(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(f, &ativacao);
+    EXPECT_TRUE(f->OptLivroContabil->button(1)->isChecked()) << "Contábil para o dígito 2";
+
+    f->OptLivroContabil->button(0)->click();
+    EXPECT_EQ(Escrituracao56B, "1");
+    // Enter on an option hands the focus to the grid, first row, first value column.
+    f->OptLivroContabil->button(0)->setFocus();
+    QTest::keyClick(f->OptLivroContabil->button(0), Qt::Key_Return);
+    EXPECT_EQ(grade->LinhaCorrente(), 0);
+    EXPECT_EQ(grade->ColunaCorrente(), 2);
+    EXPECT_TRUE(grade->MarcaCelula());
+    Fecha();
+    EXPECT_EQ(Escolha("In_Escrituracao", chave), "1");
+
+    Escrituracao56B = "2";
+    Abre("56B", "frmInformacoesPresuArbit");
+    f = qobject_cast<frmInformacoesPresuArbit *>(janela.get());
+    EXPECT_EQ(Escrituracao56B, "1") << "a escolha volta com as linhas";
+    EXPECT_TRUE(f->OptLivroContabil->button(0)->isChecked());
+}
+
+TEST_F(JanelasTelas, LucroArbitradoNaoMostraAEscrituracao) {
+    Declaracao(PerfilCompleto(3));
+    Escrituracao56B = "1";
+    Abre("56B", "frmInformacoesPresuArbit");
+    auto *f = qobject_cast<frmInformacoesPresuArbit *>(janela.get());
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->PicEscrituracao->isVisible());
+    EXPECT_FALSE(f->PicEscrituracao->isEnabled());
+    EXPECT_EQ(f->OptLivroContabil->checkedButton(), nullptr);
+    // Shift+Tab at the top of the grid finds no option to reach.
+    EXPECT_FALSE(grade->FocaControle("OptLivroContabil", 0));
+}
+
+TEST_F(JanelasTelas, RespostasDa56AEOCaminhoDoEnter) {
+    const qint32 chave = Declaracao(PerfilCompleto(1));
+    Abre("56A", "frmInformacoesReal");
+    auto *f = qobject_cast<frmInformacoesReal *>(janela.get());
+    ASSERT_NE(f, nullptr);
+    Linha16Ficha56A = "";
+    Linha17Ficha56A = "1";
+    Linha18Ficha56A = "0";
+    QEvent ativacao(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(f, &ativacao);
+    EXPECT_TRUE(f->optEscrituracao->button(0)->isChecked()) << "sem resposta mostra Não";
+    EXPECT_TRUE(f->optAlteracao->button(1)->isChecked());
+    EXPECT_TRUE(f->OptOpcao->button(0)->isChecked());
+    EXPECT_EQ(f->property("HelpContextID").toInt(), 7228);
+
+    f->optEscrituracao->button(1)->click();
+    EXPECT_EQ(Linha16Ficha56A, "1");
+    f->OptOpcao->button(1)->click();
+    EXPECT_EQ(Linha18Ficha56A, "1");
+
+    // Enter walks item 16, 17, 18 and then the grid; an option with the focus has no marquee.
+    f->optEscrituracao->button(1)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grade->MarcaCelula());
+    QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->optAlteracao->button(1));
+    QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->OptOpcao->button(1));
+    // Keys that would leave the options are swallowed.
+    QTest::keyClick(f->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(f->focusWidget(), f->OptOpcao->button(1));
+    QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), grade->Valores());
+    EXPECT_EQ(grade->ColunaCorrente(), RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    EXPECT_EQ(grade->LinhaCorrente(), RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    EXPECT_TRUE(grade->MarcaCelula());
+    Fecha();
+    EXPECT_EQ(Escolha("linha_16", chave), "1");
+    EXPECT_EQ(Escolha("linha_17", chave), "1");
+    EXPECT_EQ(Escolha("Linha_18", chave), "1");
+}
+
+TEST_F(JanelasTelas, EnquadramentoDa38AEVoltaAoPrimeiroCampo) {
+    const qint32 chave = Declaracao(PerfilCompleto(1));
+    PJEnquadrada38A = "";
+    Abre("38A", "frmResumoEntradaSaida");
+    auto *f = qobject_cast<frmResumoEntradaSaida *>(janela.get());
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->optSimNao->button(0)->isChecked()) << "sem escolha mostra NÃO";
+    EXPECT_EQ(grade->ColunaCorrente(), 2);
+    EXPECT_EQ(grade->LinhaCorrente(), RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+
+    f->optSimNao->button(1)->click();
+    EXPECT_EQ(PJEnquadrada38A, "1");
+    // Leaving the grid for the options and coming back puts the cursor on the first input cell.
+    const int foco = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
+    grade->DefineLinhaCorrente(aLinDigitaveis_Col1.Elementos().last());
+    f->optSimNao->button(1)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grade->MarcaCelula());
+    grade->Valores()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grade->LinhaCorrente(), foco);
+    EXPECT_EQ(grade->ColunaCorrente(), RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    EXPECT_TRUE(grade->MarcaCelula());
+    // Shift+Tab at the grid's top reaches the choice.
+    EXPECT_TRUE(grade->FocaControle("optSimNao", 1));
+    EXPECT_EQ(f->focusWidget(), f->optSimNao->button(1));
+    Fecha();
+    EXPECT_EQ(Escolha("In_PJ_Enquadrada", chave), "1");
 }
 
 } // namespace
