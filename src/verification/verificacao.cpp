@@ -5,6 +5,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/indiceFichas.h"
 #include "store/pendencias.h"
+#include "store/tabelasDeclaracao.h"
 #include "verification/passosVerificacao.h"
 
 namespace zovi {
@@ -33,6 +34,9 @@ int VerificaPendencias(Progresso &progresso) {
     QtdErros = 0;
     QtdAvisos = 0;
     progresso.DefineValor(0);
+    // The checks read the sheet tables by number.
+    if (aTabelasFichas[PrimeiraFichaTabela].isEmpty())
+        CarregaTabelasFichas();
 
     const QVariantList chave = {RegDeclaracao.In_Declaracao, ModuloVerificacao};
     Transacao transacao;
