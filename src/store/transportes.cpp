@@ -6,6 +6,8 @@
 #include "store/estabelecimentoCorrente.h"
 
 #include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <map>
 #include <tuple>
@@ -43,12 +45,33 @@ std::map<ChaveTransporte, QVariant> LinhasGravadas(const QString &ficha) {
     return linhas;
 }
 
-void InsereLinha(const QString &ficha, int seqCampo, int periodo, int coluna, Moeda valor) {
-    ExecutaComando(
-        "INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, In_Periodo, "
-        "In_Coluna, Va_Transporte) VALUES (?, ?, ?, ?, ?, ?)",
-        {RegDeclaracao.In_Declaracao, ficha, seqCampo, periodo, coluna, valor.ParaVariant()});
-}
+// The insert of a sheet's transported rows, prepared once per save.
+class InsercoesTransporte {
+public:
+    explicit InsercoesTransporte(const QString &ficha) : ficha(ficha) {}
+
+    void Insere(int seqCampo, int periodo, int coluna, Moeda valor) {
+        static const QString sql =
+            "INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, In_Periodo, "
+            "In_Coluna, Va_Transporte) VALUES (?, ?, ?, ?, ?, ?)";
+        if (!preparada) {
+            if (!q.prepare(sql))
+                LancaErroBanco(q.lastError(), sql);
+            preparada = true;
+        }
+        const QVariantList valores = {RegDeclaracao.In_Declaracao, ficha, seqCampo,
+                                      periodo, coluna, valor.ParaVariant()};
+        for (int i = 0; i < valores.size(); ++i)
+            q.bindValue(i, valores[i]);
+        if (!q.exec())
+            LancaErroBanco(q.lastError(), sql);
+    }
+
+private:
+    QString ficha;
+    QSqlQuery q{BaseDados};
+    bool preparada = false;
+};
 
 void GravaSaldoEstabelecimento() {
     QStringList atribuicoes;
@@ -146,6 +169,7 @@ void GravaTransportes(const QString &ficha) {
         return;
     }
     std::map<ChaveTransporte, QVariant> gravadas = LinhasGravadas(ficha);
+    InsercoesTransporte insercoes(ficha);
     for (int i = 0; i < aTransportes.size(); ++i) {
         const CampoTransportado &slot = aTransportes[i];
         if (!slot.codigo)
@@ -170,10 +194,10 @@ void GravaTransportes(const QString &ficha) {
                 }
                 // The slot's heading row names its field code; it is written once.
                 if (!gravadas.contains({seqCampo, 0, 0})) {
-                    InsereLinha(ficha, seqCampo, 0, 0, *slot.codigo);
+                    insercoes.Insere(seqCampo, 0, 0, *slot.codigo);
                     gravadas[{seqCampo, 0, 0}] = slot.codigo->ParaVariant();
                 }
-                InsereLinha(ficha, seqCampo, periodo, coluna, *valor);
+                insercoes.Insere(seqCampo, periodo, coluna, *valor);
                 gravadas[{seqCampo, periodo, coluna}] = valor->ParaVariant();
             }
         }
