@@ -723,10 +723,43 @@ TEST_F(RegrasCruzadas, ResultAndIncomeTaxSheets) {
     }
 }
 
+TEST_F(RegrasCruzadas, PisPasepAndCofinsSheets) {
+    const qint64 um = teste::Valor("1");
+    const QList<QPair<QString, QVariant>> bebidas = {
+        {"Linha_02", um}, {"Linha_03", um}, {"Linha_29", um}};
+    const auto mes = [&](int m) {
+        auto colunas = bebidas;
+        colunas.append({"In_Mes", m});
+        return colunas;
+    };
+    const QList<CasoRegra> casos = {
+        {"23G month 3: all three walks",
+         "1",
+         "23G",
+         mes(3),
+         {"00007|R23|09|900610|2", "00007|R23|10|900615|2", "00007|R23|36|900645|2"}},
+        {"23G month 4", "1", "23G", mes(4), {"00007|R23|10|900615|2", "00007|R23|36|900645|2"}},
+        {"23G month 8", "1", "23G", mes(8), {}},
+        {"qualification 4: not 23", "4", "23G", mes(3), {}},
+        {"qualification 4: 22 applies",
+         "4",
+         "22A",
+         {{"In_Mes", 7}, {"Linha_40", um}},
+         {"00007|R22|47|900645|2"}},
+    };
+    for (const CasoRegra &c : casos) {
+        SCOPED_TRACE(c.nome);
+        RegDeclaracao.In_Qualificacao_PJ = c.situacao; // here the qualification
+        RegDeclaracao.In_Forma_Tributacao = "1";
+        RegDeclaracao.In_Bebidas = "1";
+        EXPECT_EQ(Critica(c.ficha, c.colunas), c.erros);
+    }
+}
+
 // The walks pair field j of the row with the layout line at their position: the table's
 // columns must follow the layout's lines.
 TEST_F(RegrasCruzadas, WalkedColumnsFollowTheLayout) {
-    for (const char *ficha : {"06A", "07", "17"}) {
+    for (const char *ficha : {"06A", "07", "17", "20", "23G", "24"}) {
         SCOPED_TRACE(ficha);
         RsDicLayout = SQLDicFichasDicLinhas(ficha);
         ASSERT_TRUE(RsDicLayout.has_value());

@@ -14,6 +14,7 @@ QVariant ValorLinha(const RegistroTabela &linha, int nn) {
 RegrasFichas MontaRegras() {
     RegrasFichas regras;
     RegrasResultados(regras);
+    RegrasPisCofins(regras);
     return regras;
 }
 

@@ -56,6 +56,7 @@ RegraCruzada Caminho(const char *codigo,
 // The rule families, each adding the rules of its sheets (by the sheet code's first two
 // characters; "56B" by the whole code).
 void RegrasResultados(RegrasFichas &regras);
+void RegrasPisCofins(RegrasFichas &regras);
 
 // The rules of a sheet; an empty list for a sheet without rules.
 const QList<RegraCruzada> &RegrasDaFicha(const QString &ficha);

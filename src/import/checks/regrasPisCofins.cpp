@@ -1,0 +1,82 @@
+// Cross checks of the monthly PIS/Pasep and Cofins sheets.
+#include "import/checks/regrasCruzadas.h"
+
+#include "store/declaracaoCorrente.h"
+
+namespace zovi {
+
+namespace {
+
+const TypeDeclaracao &D() {
+    return RegDeclaracao;
+}
+bool MesAbaixo(const LinhaCritica &x, int mes) {
+    const int m = x.Numero("In_Mes");
+    return m >= 0 && m < mes;
+}
+// Taxation "7" and one of the listed types of immune or exempt entity.
+bool IsentaListada() {
+    static const QStringList tipos = {"04", "05", "07", "08", "09", "10", "99"};
+    return D().In_Forma_Tributacao == "7" &&
+           tipos.contains(D().In_Tipo_Entidade_Imunes_Isentas.texto());
+}
+bool Aplica22e26() {
+    return NaLista(D().In_Qualificacao_PJ.texto(), "1 4") || D().In_Forma_Tributacao == "6" ||
+           IsentaListada();
+}
+bool Aplica23e27() {
+    return D().In_Qualificacao_PJ == "1" || D().In_Forma_Tributacao == "6" || IsentaListada();
+}
+
+using X = const LinhaCritica &;
+
+// A walk of a product part: the listed orders must be zero before the month.
+RegraCruzada Produto(const char *codigo, const CampoFixo<1> TypeDeclaracao::*flag, int mes,
+                     const char *ordens) {
+    return Caminho(codigo, [=](X x, const QVariant &v, int ordem) {
+        return Aplica23e27() && D().*flag == "1" && MesAbaixo(x, mes) &&
+               OrdemNaLista(ordem, ordens) && NaoZero(v);
+    });
+}
+
+} // namespace
+
+void RegrasPisCofins(RegrasFichas &regras) {
+    const auto inicioAno = Caminho("900615", [](X x, const QVariant &v, int ordem) {
+        return MesAbaixo(x, 5) && OrdemNaLista(ordem, "23 24 28") && NaoZero(v);
+    });
+    regras["20"] = {inicioAno};
+    regras["24"] = {inicioAno};
+    regras["21"] = {Regra("900645", 51, [](X x) { return MesAbaixo(x, 8) && x.NaoZero(44); })};
+    regras["22"] = {
+        Regra("900645", 47, [](X x) { return Aplica22e26() && MesAbaixo(x, 8) && x.NaoZero(40); })};
+    regras["25"] = {Regra("900645", 49, [](X x) { return MesAbaixo(x, 8) && x.NaoZero(42); })};
+    regras["26"] = {
+        Regra("900645", 45, [](X x) { return Aplica22e26() && MesAbaixo(x, 8) && x.NaoZero(38); })};
+    using T = TypeDeclaracao;
+    for (const char *folha : {"23", "27"}) {
+        const QString f = folha;
+        regras[f + "A"] = {Produto("900615", &T::In_Combustiveis, 5,
+                                   "10 11 13 14 17 18 20 21 24 25 27 28 31 32 34 35 40")};
+        regras[f + "B"] = {Produto("900615", &T::In_Produtos_Farmaceuticos, 5, "11 13 14")};
+        regras[f + "C"] = {Produto("900615", &T::In_Perfumaria, 5, "10 12 13")};
+        regras[f + "D"] = {Produto("900615", &T::In_Maquinas_Agricolas, 5, "10 12 13")};
+        regras[f + "E"] = {Produto("900615", &T::In_Pneumaticos, 5, "10 12 13")};
+        regras[f + "G"] = {
+            Produto("900610", &T::In_Bebidas, 4, "09 12 16 19 23 26"),
+            Produto("900615", &T::In_Bebidas, 5, "10 13 17 20 24 27 29 30 31 32 33 34 35 44"),
+            Produto("900645", &T::In_Bebidas, 8, "36 37 38 39 40 41 42"),
+        };
+        regras[f + "H"] = {
+            Produto("900615", &T::In_Embalagens, 5, "29 30 31 36"),
+            Produto("900645", &T::In_Embalagens, 8, "17 18 19 20 21 22 23 24 25 26 27 28 32 33 34"),
+        };
+        // Parts F and I have no rules; they must not fall back on the sheet's number.
+        regras[f + "F"] = {};
+        regras[f + "I"] = {};
+    }
+    regras["23J"] = {Produto("900645", &T::In_Papel, 8, "10 12 13")};
+    regras["27J"] = {};
+}
+
+} // namespace zovi
