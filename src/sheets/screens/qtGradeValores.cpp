@@ -113,6 +113,10 @@ QVariant ModeloGradeValores::data(const QModelIndex &indice, int papel) const {
         return c >= 2 ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                       : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole: {
+        if (corCelula) {
+            QColor cor;
+            return corCelula(r, c, cor) ? QVariant(cor) : QVariant();
+        }
         EstiloCelula estilo;
         if (MudaCor_Total(r, estilo))
             return estilo.corTexto;
@@ -120,7 +124,7 @@ QVariant ModeloGradeValores::data(const QModelIndex &indice, int papel) const {
     }
     case Qt::FontRole: {
         EstiloCelula estilo;
-        if (MudaCor_Total(r, estilo) && estilo.destaque == DestaqueNegrito) {
+        if (!corCelula && MudaCor_Total(r, estilo) && estilo.destaque == DestaqueNegrito) {
             QFont fonte;
             fonte.setBold(true);
             return fonte;

@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 
 namespace zovi {
@@ -30,6 +32,9 @@ public:
     void Vincula(int linhas);
     void Legenda(int coluna, const QString &texto);
     void Renova();
+
+    // A window's own text colour of a cell, instead of MudaCor_Total: true when it sets one.
+    std::function<bool(int linha, int coluna, QColor &cor)> corCelula;
 
 private:
     int colunas;

@@ -167,16 +167,20 @@ void JanelaGradeFicha::AoMudarFoco(QWidget *antigo, QWidget *novo) {
         return;
     // The focus left the window for another part of the program: the sheet is saved.
     try {
-        Grava_Ficha(FichaCorrente);
+        Grava();
     } catch (const ErroZovi &erro) {
         ExibeErro(erro.Numero, erro.Descricao);
     }
 }
 
+void JanelaGradeFicha::Grava() {
+    Grava_Ficha(FichaCorrente);
+}
+
 void JanelaGradeFicha::closeEvent(QCloseEvent *evento) {
     grade->ReentraLinha();
     try {
-        Grava_Ficha(FichaCorrente);
+        Grava();
     } catch (const ErroZovi &erro) {
         ExibeErro(erro.Numero, erro.Descricao);
     }

@@ -32,6 +32,8 @@ protected:
     virtual void PrimeiraPintura() = 0;
     // The leftmost column of the value split changed.
     virtual void ColunaEsquerdaMudou() {}
+    // Saves the sheet (focus lost, close).
+    virtual void Grava();
 
     // Runs the sheet's line rules for the period of a grid column, shown in column `coluna`.
     void RodaRegras(int periodo, int coluna);

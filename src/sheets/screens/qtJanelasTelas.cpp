@@ -5,6 +5,8 @@
 #include "sheets/screens/frmGenericoEstimativa.h"
 #include "sheets/screens/frmGenericoUmaColuna.h"
 #include "sheets/screens/frmIPIGenericoTresColunas.h"
+#include "sheets/screens/frmIncentivosFiscais.h"
+#include "sheets/screens/frmLE_Resultado.h"
 #include "sheets/screens/frmInformacoesPresuArbit.h"
 #include "sheets/screens/frmInformacoesReal.h"
 #include "sheets/screens/frmResumoEntradaSaida.h"
@@ -22,6 +24,8 @@ void RegistraJanelasTelas() {
     RegistraJanelaFicha("frmInformacoesPresuArbit", [] { return new frmInformacoesPresuArbit; });
     RegistraJanelaFicha("frmInformacoesReal", [] { return new frmInformacoesReal; });
     RegistraJanelaFicha("frmResumoEntradaSaida", [] { return new frmResumoEntradaSaida; });
+    RegistraJanelaFicha("frmIncentivosFiscais", [] { return new frmIncentivosFiscais; });
+    RegistraJanelaFicha("frmLE_Resultado", [] { return new frmLE_Resultado; });
 }
 
 } // namespace zovi

@@ -3,6 +3,9 @@
 #include "sheets/screens/frmGenericoDuasColunasMensal.h"
 #include "sheets/screens/frmGenericoEstimativa.h"
 #include "sheets/screens/frmGenericoUmaColuna.h"
+#include "sheets/screens/frmIncentivosFiscais.h"
+#include "sheets/screens/frmLE_Resultado.h"
+#include "sheets/screens/lucroExterior.h"
 #include "sheets/screens/frmInformacoesPresuArbit.h"
 #include "sheets/screens/frmInformacoesReal.h"
 #include "sheets/screens/frmResumoEntradaSaida.h"
@@ -47,6 +50,8 @@ protected:
         RegistraJanelaFicha("frmInformacoesPresuArbit", {});
         RegistraJanelaFicha("frmInformacoesReal", {});
         RegistraJanelaFicha("frmResumoEntradaSaida", {});
+        RegistraJanelaFicha("frmIncentivosFiscais", {});
+        RegistraJanelaFicha("frmLE_Resultado", {});
         TesteTelas::TearDown();
     }
 
@@ -423,6 +428,70 @@ TEST_F(JanelasTelas, EnquadramentoDa38AEVoltaAoPrimeiroCampo) {
     EXPECT_EQ(f->focusWidget(), f->optSimNao->button(1));
     Fecha();
     EXPECT_EQ(Escolha("In_PJ_Enquadrada", chave), "1");
+}
+
+TEST_F(JanelasTelas, Ficha44NomeiaAEmpresaEGravaOLucroLiquido) {
+    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    ASSERT_GT(SeqEmpresaCorrente, 0);
+    ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET In_Tipo_Empresa = '3' WHERE In_Declaracao = ? "
+                   "AND In_Seq_Empresa = ?",
+                   {chave, SeqEmpresaCorrente});
+    Abre("44", "frmLE_Resultado");
+    auto *f = qobject_cast<frmLE_Resultado *>(janela.get());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lblEmpresa[1]->text(), "Tipo de Empresa:  Controlada");
+    EXPECT_TRUE(f->lblEmpresa[0]->text().startsWith("Nome da Empresa:  "));
+
+    ArrayGrid(LinhaDoItem(11), 2) = "1000";
+    ArrayGrid(LinhaDoItem(14), 2) = "-250";
+    Fecha();
+    const auto lucro = [&] {
+        return Moeda::DeVariant(ValorUnico("SELECT Va_Lucro_Liquido_Per_Base FROM "
+                                           "LE_LUCROS_EXTERIOR WHERE In_Declaracao = ? AND "
+                                           "In_Seq_Empresa = ?",
+                                           {chave, SeqEmpresaCorrente}));
+    };
+    EXPECT_EQ(lucro(), Moeda::DeInteiro(750));
+
+    // An empty cell counts as 0.
+    Abre("44", "frmLE_Resultado");
+    ArrayGrid(LinhaDoItem(11), 2) = "";
+    ArrayGrid(LinhaDoItem(14), 2) = "12,34";
+    Fecha();
+    EXPECT_EQ(lucro(), Moeda::DeTexto("12,34").value());
+}
+
+TEST(LucroExterior, NomeDoTipoDeEmpresa) {
+    const std::pair<QString, QString> casos[] = {
+        {"0", ""}, {"1", "Filial"}, {"2", "Sucursal"}, {"3", "Controlada"},
+        {"4", "Coligada"}, {"5", ""}, {"", ""}, {"x", ""}};
+    for (const auto &[tipo, nome] : casos)
+        EXPECT_EQ(NomeTipoEmpresa(tipo), nome) << tipo.toStdString();
+}
+
+TEST(IncentivosFiscais, CoresDasCelulasFixas) {
+    const QColor azul{0, 0, 255};
+    const QColor preto{0, 0, 0};
+    struct Caso {
+        int linha;
+        int coluna;
+        QColor cor;
+    } casos[] = {{2, 3, azul}, {9, 5, azul}, {1, 3, preto}, {10, 3, preto},
+                 {7, 2, azul}, {9, 4, azul}, {2, 2, preto}, {8, 4, preto}};
+    for (const Caso &c : casos) {
+        QColor cor;
+        ASSERT_TRUE(CorCelulaFicha36(c.linha, c.coluna, cor));
+        EXPECT_EQ(cor, c.cor) << c.linha << " " << c.coluna;
+    }
+}
+
+TEST_F(JanelasTelas, Ficha36AbreComOParDoPrimeiroPeriodo) {
+    Declaracao(PerfilCompleto(1));
+    Abre("36", "frmIncentivosFiscais");
+    EXPECT_EQ(QtdColunasValor, 2);
+    EXPECT_EQ(grade->ColunaCorrente(), RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    EXPECT_EQ(grade->Modelo()->index(7, 2).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(0, 0, 255));
 }
 
 } // namespace

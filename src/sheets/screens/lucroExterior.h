@@ -1,0 +1,30 @@
+#pragma once
+
+#include "store/moeda.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zovi {
+
+// A company abroad as sheet 44 names it.
+struct EmpresaExterior {
+    QString nome;
+    QString tipo;
+    QString pais;
+};
+
+EmpresaExterior LeEmpresaExterior(qint32 declaracao, int32_t empresa);
+
+// "Filial", "Sucursal", "Controlada", "Coligada" for types 1 to 4; empty for any other.
+QString NomeTipoEmpresa(const QString &tipo);
+
+// Items 11 plus 14 of the open sheet 44, value column of grid column 2; a cell that is not a
+// number (an empty one) counts as 0.
+Moeda LucroLiquidoDaGrade();
+
+// Writes the company's Va_Lucro_Liquido_Per_Base.
+void GravaLucroLiquido(qint32 declaracao, int32_t empresa, Moeda lucro);
+
+} // namespace zovi
