@@ -1,3 +1,4 @@
+#include "apoioVerificacao.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracoesTeste.h"
@@ -16,28 +17,11 @@ using namespace zovi;
 
 namespace {
 
-class ComercioExterior : public teste::TesteComBase {
+class ComercioExterior : public teste::TesteFichasVerificacao {
 protected:
     void SetUp() override {
-        teste::TesteComBase::SetUp();
-        teste::PreparaMotorFichas();
-        CarregaTabelasFichas();
-        LimpaDeclaracaoCorrente();
-        chave = teste::InsereDeclaracao();
-        RegDeclaracao.In_Declaracao = chave;
-        RegDeclaracao.In_Situacao_Declaracao = "0";
-        IndiceFichas = {};
-        int i = 0;
-        for (const char *ficha : {"39", "40", "41", "42"}) {
-            IndiceFichas[size_t(i)][IndiceFicha::Ficha] = ficha;
-            IndiceFichas[size_t(i)][IndiceFicha::Descricao] = QString("Ficha %1 - X").arg(ficha);
-            ++i;
-        }
-    }
-    void TearDown() override {
-        IndiceFichas = {};
-        LimpaDeclaracaoCorrente();
-        teste::TesteComBase::TearDown();
+        TesteFichasVerificacao::SetUp();
+        Indice({"39", "40", "41", "42"});
     }
     // A complete service operation of the given total and interest.
     void Operacao(int ordem, const QString &tipo, Moeda total, Moeda juros = {},
@@ -77,7 +61,6 @@ protected:
         ExecutaComando("DELETE FROM " + aTabelasFichas[40]);
         return linhas;
     }
-    qint32 chave = 0;
 };
 
 TEST_F(ComercioExterior, OperacoesNaoEspecificadas) {

@@ -1,3 +1,4 @@
+#include "apoioVerificacao.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
@@ -17,19 +18,12 @@ using namespace zovi;
 
 namespace {
 
-class FichasCadastrais : public teste::TesteComBase {
+class FichasCadastrais : public teste::TesteFichasVerificacao {
 protected:
     void SetUp() override {
-        teste::TesteComBase::SetUp();
-        teste::PreparaMotorFichas();
-        CarregaTabelasFichas();
-        LimpaDeclaracaoCorrente();
-        chave = teste::InsereDeclaracao();
-        RegDeclaracao.In_Declaracao = chave;
+        TesteFichasVerificacao::SetUp();
         RegDeclaracao.Nu_CNPJ = "11222333000181";
-        RegDeclaracao.In_Situacao_Declaracao = "0";
         Base();
-        IndiceFichas = {};
     }
     // A declaration whose sheet 01 is sound.
     void Base() {
@@ -42,11 +36,6 @@ protected:
                     {"In_Situacao_Declaracao", "0"},
                     {"In_Forma_Tributacao", "1"},
                     {"In_Trimestres_Arbitramento", "0000"}});
-    }
-    void TearDown() override {
-        IndiceFichas = {};
-        LimpaDeclaracaoCorrente();
-        teste::TesteComBase::TearDown();
     }
     void Declaracao(const QVariantMap &valores) {
         for (auto it = valores.begin(); it != valores.end(); ++it)
@@ -65,7 +54,6 @@ protected:
         ExecutaComando("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = ?", {chave});
         return codigos;
     }
-    qint32 chave = 0;
 };
 
 TEST_F(FichasCadastrais, Ficha01DatasDoPeriodoEDoEvento) {

@@ -1,3 +1,4 @@
+#include "apoioVerificacao.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
@@ -18,33 +19,16 @@ using namespace zovi;
 
 namespace {
 
-class FichasIPI : public teste::TesteComBase {
+class FichasIPI : public teste::TesteFichasVerificacao {
 protected:
     void SetUp() override {
-        teste::TesteComBase::SetUp();
-        teste::PreparaMotorFichas();
-        CarregaTabelasFichas();
-        LimpaDeclaracaoCorrente();
-        chave = teste::InsereDeclaracao();
-        RegDeclaracao.In_Declaracao = chave;
+        TesteFichasVerificacao::SetUp();
         RegDeclaracao.Nu_CNPJ = "11222333000181";
-        RegDeclaracao.In_Situacao_Declaracao = "0";
         RegDeclaracao.In_IPI = "1";
         ExecutaComando("UPDATE DECLARACAO SET Da_Periodo_Inicial = '0101', "
                        "Da_Periodo_Final = '3112' WHERE In_Declaracao = ?",
                        {chave});
-        IndiceFichas = {};
-        int i = 0;
-        for (const char *ficha : {"28", "29", "32"}) {
-            IndiceFichas[size_t(i)][IndiceFicha::Ficha] = ficha;
-            IndiceFichas[size_t(i)][IndiceFicha::Descricao] = QString("Ficha %1 - X").arg(ficha);
-            ++i;
-        }
-    }
-    void TearDown() override {
-        IndiceFichas = {};
-        LimpaDeclaracaoCorrente();
-        teste::TesteComBase::TearDown();
+        Indice({"28", "29", "32"});
     }
     // Code, sheet, sequence text, line and establishment of each finding, in recording order.
     QStringList Pendencias(const QString &ficha = {}) {
@@ -84,7 +68,6 @@ protected:
                             {"Linha_02", 0},
                             {"Linha_03", 0}});
     }
-    qint32 chave = 0;
 };
 
 TEST_F(FichasIPI, SemEstabelecimentos) {

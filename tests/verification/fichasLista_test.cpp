@@ -1,3 +1,4 @@
+#include "apoioVerificacao.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracoesTeste.h"
@@ -16,28 +17,11 @@ using namespace zovi;
 
 namespace {
 
-class FichasLista : public teste::TesteComBase {
+class FichasLista : public teste::TesteFichasVerificacao {
 protected:
     void SetUp() override {
-        teste::TesteComBase::SetUp();
-        teste::PreparaMotorFichas();
-        CarregaTabelasFichas();
-        LimpaDeclaracaoCorrente();
-        chave = teste::InsereDeclaracao();
-        RegDeclaracao.In_Declaracao = chave;
-        RegDeclaracao.In_Situacao_Declaracao = "0";
-        IndiceFichas = {};
-        int i = 0;
-        for (const char *ficha : {"19", "37", "54"}) {
-            IndiceFichas[size_t(i)][IndiceFicha::Ficha] = ficha;
-            IndiceFichas[size_t(i)][IndiceFicha::Descricao] = QString("Ficha %1 - X").arg(ficha);
-            ++i;
-        }
-    }
-    void TearDown() override {
-        IndiceFichas = {};
-        LimpaDeclaracaoCorrente();
-        teste::TesteComBase::TearDown();
+        TesteFichasVerificacao::SetUp();
+        Indice({"19", "37", "54"});
     }
     void Registro(int ficha, QVariantMap valores) {
         valores["In_Declaracao"] = chave;
@@ -61,7 +45,6 @@ protected:
             codigos.append(l.section('|', 0, 0));
         return codigos;
     }
-    qint32 chave = 0;
 };
 
 TEST_F(FichasLista, Ficha19PlanosEPlanoZerado) {

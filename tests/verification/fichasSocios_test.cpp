@@ -1,3 +1,4 @@
+#include "apoioVerificacao.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
@@ -17,26 +18,16 @@ using namespace zovi;
 
 namespace {
 
-class FichasSocios : public teste::TesteComBase {
+class FichasSocios : public teste::TesteFichasVerificacao {
 protected:
     void SetUp() override {
-        teste::TesteComBase::SetUp();
-        teste::PreparaMotorFichas();
-        CarregaTabelasFichas();
-        LimpaDeclaracaoCorrente();
-        chave = teste::InsereDeclaracao();
-        RegDeclaracao.In_Declaracao = chave;
+        TesteFichasVerificacao::SetUp();
         RegDeclaracao.Nu_CNPJ = "11222333000181";
         IndiceFichas = {};
         IndiceFichas[0][IndiceFicha::Ficha] = "49";
         IndiceFichas[0][IndiceFicha::Descricao] = "Ficha 49 - Sócios";
         IndiceFichas[1][IndiceFicha::Ficha] = "50A";
         IndiceFichas[1][IndiceFicha::Descricao] = "Ficha 50A - Rendimentos";
-    }
-    void TearDown() override {
-        IndiceFichas = {};
-        LimpaDeclaracaoCorrente();
-        teste::TesteComBase::TearDown();
     }
     // A partner in Brazil, with a valid CPF, qualified, at the given shares.
     void Socio(int n, const QString &ficha, const QVariantMap &outros = {}) {
@@ -68,7 +59,6 @@ protected:
         ExecutaComando("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = ?", {chave});
         return codigos;
     }
-    qint32 chave = 0;
 };
 
 TEST_F(FichasSocios, SemSocioSoUmaPendencia) {
