@@ -114,6 +114,22 @@ bool SituacaoEspecial() {
     return RegDeclaracao.In_Situacao_Declaracao == "1";
 }
 
+// The exchange-operation nature and the currency of an operation of sheets 39 and 41.
+bool RecusaNaturezaOperacao(const Campo &c) {
+    if (Vazio(c.t))
+        return true;
+    if (c.t.trimmed() == "00000" || SituacaoEspecial())
+        return false;
+    return !Procura(NaturezaOperacao, c.t);
+}
+bool RecusaMoeda(const Campo &c) {
+    if (Vazio(c.t))
+        return true;
+    if (c.t.trimmed() == "000")
+        return false;
+    return !Procura(MoedaConsulta, c.t, &c.destino);
+}
+
 const QList<RegraDominio> &RegrasDominio() {
     static const QList<RegraDominio> regras = {
         {"02", 7, 7, [](const Campo &c) { return Tamanho(c.t) < 3 || Digitos(c.t); }},
@@ -206,22 +222,8 @@ const QList<RegraDominio> &RegrasDominio() {
          [](const Campo &c) { return !Vazio(c.t) && !Procura(Unidade, c.t, &c.destino); }},
         {"39", 13, 13, [](const Campo &c) { return !Vazio(c.t) && c.t != "0" && c.t != "1"; }},
         {"39", 14, 14, [](const Campo &c) { return !NaLista(c.t, "0 1 2 3 4"); }},
-        {"39", 21, 21,
-         [](const Campo &c) {
-             if (Vazio(c.t))
-                 return true;
-             if (c.t.trimmed() == "00000" || SituacaoEspecial())
-                 return false;
-             return !Procura(NaturezaOperacao, c.t);
-         }},
-        {"39", 22, 22,
-         [](const Campo &c) {
-             if (Vazio(c.t))
-                 return true;
-             if (c.t.trimmed() == "000")
-                 return false;
-             return !Procura(MoedaConsulta, c.t, &c.destino);
-         }},
+        {"39", 21, 21, RecusaNaturezaOperacao},
+        {"39", 22, 22, RecusaMoeda},
         {"40", 8, 8,
          [](const Campo &c) { return !Vazio(c.t) && !Procura(PaisNumero, c.t, &c.destino); }},
         {"42", 8, 8,
@@ -240,22 +242,8 @@ const QList<RegraDominio> &RegrasDominio() {
         {"41", 12, 12,
          [](const Campo &c) { return !Vazio(c.t) && !Procura(Unidade, c.t, &c.destino); }},
         {"41", 14, 14, [](const Campo &c) { return !NaLista(c.t, "0 1 2 3 4"); }},
-        {"41", 21, 21,
-         [](const Campo &c) {
-             if (Vazio(c.t))
-                 return true;
-             if (c.t.trimmed() == "00000" || SituacaoEspecial())
-                 return false;
-             return !Procura(NaturezaOperacao, c.t);
-         }},
-        {"41", 22, 22,
-         [](const Campo &c) {
-             if (Vazio(c.t))
-                 return true;
-             if (c.t.trimmed() == "000")
-                 return false;
-             return !Procura(MoedaConsulta, c.t, &c.destino);
-         }},
+        {"41", 21, 21, RecusaNaturezaOperacao},
+        {"41", 22, 22, RecusaMoeda},
         {"43", 7, 7, [](const Campo &c) { return Vazio(c.t); }},
         {"43", 8, 8, [](const Campo &c) { return !NaLista(c.t, "1 2 3 4"); }},
         {"43", 9, 9,
