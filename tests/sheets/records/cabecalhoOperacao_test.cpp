@@ -57,7 +57,7 @@ TEST_F(CabecalhoOperacaoTest, TC_MontaCabecalhoOperacao_FillsTheTextsByKindOfOpe
          {"", "Exportações: ", "Total da Operação: 1.234.567,00", "", "Número de Ordem: 3"}},
     };
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.ficha + "/" + c.tipo);
+        SCOPED_TRACE((c.ficha + "/" + c.tipo).toStdString());
         FichaCorrente = c.ficha;
         const QString operacao = QString::number(c.ficha.toInt() - 1);
         const qint32 seq = Operacao(operacao, {{"Co_Tipo_Operacao", c.tipo},
