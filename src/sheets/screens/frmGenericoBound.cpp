@@ -298,6 +298,9 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai) {
     Grid_Picture->setObjectName("Grid_Picture");
     Grid1 = new QTableView(Grid_Picture);
     Grid1->setObjectName("Grid1");
+    QFont letra("Arial");
+    letra.setPointSizeF(8.25);
+    Grid1->setFont(letra);
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     Grid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
