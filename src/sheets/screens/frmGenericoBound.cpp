@@ -634,6 +634,13 @@ bool frmGenericoBound::Bound_Trata_Tecla(QKeyEvent *k) {
             Grid1->setCurrentIndex(modelo->index(std::max(modelo->Registros() - 1, 0), 0));
         return true;
     }
+    if (k->key() == Qt::Key_Escape) {
+        // Esc outside a cell edit drops the row's pending changes (a new row disappears).
+        EdicaoGridBound = false;
+        CelulaInvalida = false;
+        modelo->CancelaEdicao();
+        return false;
+    }
     if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
         return false;
     const int f = cfg.Formato(atual.column());

@@ -6,6 +6,7 @@
 #include "sheets/screens/frmGenericoBound.h"
 #include "sheets/screens/modeloBound.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/erros.h"
 #include "store/moeda.h"
 
 #include <QComboBox>
@@ -395,6 +396,38 @@ TEST_F(TesteBound, LinhaNovaEmBrancoSomeSemMensagem) {
     EXPECT_EQ(Conta("PJ_IR_FONTE"), 1);
     EXPECT_EQ(ValorUnico("SELECT In_Declaracao FROM PJ_IR_FONTE").toInt(), declaracao);
     EXPECT_EQ(Ordens("PJ_IR_FONTE"), QStringList({"1"}));
+}
+
+TEST_F(TesteBound, ErroAoGravarNaSaidaDaGradeEAvisadoELinhaRelida) {
+    Executa("CREATE TRIGGER recusa BEFORE INSERT ON PJ_IR_FONTE BEGIN "
+            "SELECT RAISE(ABORT, 'disco cheio'); END");
+    Abre("53");
+    ASSERT_TRUE(Edita(0, Coluna("No_Fonte_Pagadora"), "Banco"));
+    janela->Bound_Perde_Foco();
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains("disco cheio")) << caixa.exibidas[0].texto.toStdString();
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+    EXPECT_FALSE(modelo->Alterada());
+    EXPECT_EQ(Conta("PJ_IR_FONTE"), 0);
+
+    // Esc drops a pending row.
+    ASSERT_TRUE(Edita(0, Coluna("No_Fonte_Pagadora"), "Outro"));
+    QTest::keyClick(grade, Qt::Key_Escape);
+    EXPECT_FALSE(modelo->Alterada());
+    EXPECT_EQ(modelo->Texto(0, Coluna("No_Fonte_Pagadora")), "");
+}
+
+TEST_F(TesteBound, RenumeracaoTodaOuNada) {
+    for (int i = 1; i <= 3; ++i)
+        Atividade("Ato " + QString::number(i), "0101200" + QString::number(i));
+    FichaCorrente = "37";
+    Configura_Ficha_Bound();
+    Bound_Renumera_Ordem(ConfigBoundAtual);
+    ExecutaComando("UPDATE PJ_ATIVIDADES_INCENTIVADAS SET N = N + 10");
+    Executa("CREATE TRIGGER recusa BEFORE UPDATE OF N ON PJ_ATIVIDADES_INCENTIVADAS "
+            "WHEN NEW.N = 3 BEGIN SELECT RAISE(ABORT, 'falha'); END");
+    EXPECT_THROW(Bound_Renumera_Ordem(ConfigBoundAtual), ErroZovi);
+    EXPECT_EQ(Ordens("PJ_ATIVIDADES_INCENTIVADAS"), QStringList({"11", "12", "13"}));
 }
 
 TEST_F(TesteBound, LimiteDeLinhas) {
