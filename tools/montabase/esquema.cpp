@@ -271,6 +271,11 @@ QStringList ComandosCriacao(const Tabela &t) {
     QStringList comandos = {"CREATE TABLE " + t.nome + " (\n  " + definicoes.join(",\n  ") + "\n)"};
     if (temContador && !chaves.isEmpty())
         comandos.append(QString("CREATE INDEX IX_%1 ON %1 (%2)").arg(t.nome, chaves.join(", ")));
+    // A table without a key is searched by its two leading columns (a carried value by its
+    // declaration and sheet, an IPI balance by its establishment and month): they are indexed.
+    if (!temContador && chaves.isEmpty() && t.colunas.size() >= 2)
+        comandos.append(QString("CREATE INDEX IX_%1 ON %1 (%2, %3)")
+                            .arg(t.nome, t.colunas[0].nome, t.colunas[1].nome));
     // Foreign-key columns are indexed so that deleting a parent does not scan the child table.
     for (const auto &c : t.colunas)
         if (!c.referencia.isEmpty() && chaves.value(0) != c.nome)
