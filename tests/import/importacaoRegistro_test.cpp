@@ -403,6 +403,17 @@ protected:
                 "Da_Desenquadramento = '00000000', In_PisPasepCofinsRegimeCumulativo = '1', "
                 "In_Isencao_Reducao = '0', In_Oper_Exterior_Pessoa = '1' WHERE In_Declaracao = ?",
                 {declaracao});
+        // Rows that the cross checks accept: the municipality of its state, establishments
+        // without movement, an export without adjustment faults nor financial fields, a partner
+        // who is a physical person.
+        Executa("UPDATE DECLARACAO SET Co_UF_Logradouro = 'RO'");
+        Executa("UPDATE IPI_APURACAO_SALDO SET In_Movimento = '0'");
+        Executa("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Va_Preco_Medio_Praticado = ?, "
+                "Va_Preco_Medio_Apurado = ?, Va_Taxa_Juros_Minimo = 0, Co_Natureza_CNC = '', "
+                "Co_Moeda = '000'",
+                {teste::Valor("40"), teste::Valor("41")});
+        Executa("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET In_PF_PJ = '02', "
+                "In_Qualificacao_Socio = '01'");
         QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {declaracao});
         q.next();
         CarregaDeclaracaoCorrente(q.record());
@@ -595,6 +606,46 @@ TEST_F(LeituraFichas, FiveChildrenOfWhichOneFailsAreNumberedOneToFour) {
         Valor("TC_ENTRADAS_SAIDAS_EXTERIOR", "Qt_Remetentes_Destinatarios", "1 = 1", {}).toInt(),
         4);
     EXPECT_EQ(Erros(nova).filter("|R40|").size(), 1) << Erros(nova).join("\n").toStdString();
+}
+
+// Partners numbered by the stored rows only; a CPF stored earlier is a repetition.
+TEST_F(LeituraFichas, PartnersAreNumberedByTheStoredRowsAndARepeatedCpfIsRefused) {
+    ConteudoImportacao = gravado;
+    const int p = Posicao("R49 ");
+    const QByteArray linha = gravado.mid(p - 1, gravado.indexOf("\r\n", p - 1) - (p - 1) + 2);
+    const int cpf = int(linha.indexOf("12345678909")) + 1;
+    ASSERT_GT(cpf, 0);
+    const LeiauteFicha leiaute = *SQLDicFichasDicLinhas("49");
+    int qualificacao = 0;
+    for (const LinhaLeiaute &l : leiaute.linhas)
+        if (l.Nu_Ordem_Layout == 11)
+            qualificacao = l.Nu_Pos_Inicial;
+    QByteArray socios;
+    int sequencia = 0;
+    // The second is a company's qualification, the third repeats the first.
+    for (const auto &[numero, qualif] : QList<QPair<QByteArray, QByteArray>>{
+             {"12345678909", "01"}, {"98765432100", "03"}, {"12345678909", "01"},
+             {"11144477735", "01"}}) {
+        QByteArray l = linha;
+        l.replace(cpf - 1, 11, numero);
+        l.replace(qualificacao - 1, 2, qualif);
+        l.replace(4, 4, QByteArray::number(++sequencia).rightJustified(4, '0'));
+        socios += l;
+    }
+    QByteArray bytes = gravado;
+    bytes.replace(p - 1, linha.size(), socios);
+    gravado = bytes;
+    ImportaGravado();
+    EXPECT_EQ(ValorUnico("SELECT group_concat(N || '/' || Nu_CPF_CNPJ, ' ') FROM "
+                         "PJ_DIRIGENTES_SOCIOS_TITULAR WHERE In_Declaracao = ? AND "
+                         "In_Ficha = '49' ORDER BY N",
+                         {nova})
+                  .toString(),
+              "1/12345678909 2/11144477735");
+    const QStringList erros = Erros(nova).filter("|R49|");
+    ASSERT_EQ(erros.size(), 2) << Erros(nova).join("\n").toStdString();
+    EXPECT_TRUE(erros[0].endsWith("|11|900965|4")) << erros[0].toStdString();
+    EXPECT_TRUE(erros[1].endsWith("|09|900990|4")) << erros[1].toStdString();
 }
 
 TEST_F(LeituraFichas, ChildrenOfARefusedEstablishmentAreEachRefused) {
