@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -407,7 +408,7 @@ protected:
         // without movement, an export without adjustment faults nor financial fields, a partner
         // who is a physical person.
         Executa("UPDATE DECLARACAO SET Co_UF_Logradouro = 'RO'");
-        Executa("UPDATE IPI_APURACAO_SALDO SET In_Movimento = '0'");
+        Executa("UPDATE IPI_APURACAO_SALDO SET In_Movimento = '2'");
         Executa("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Va_Preco_Medio_Praticado = ?, "
                 "Va_Preco_Medio_Apurado = ?, Va_Taxa_Juros_Minimo = 0, Co_Natureza_CNC = '', "
                 "Co_Moeda = '000'",
@@ -662,6 +663,47 @@ TEST_F(LeituraFichas, ChildrenOfARefusedEstablishmentAreEachRefused) {
         ValorUnico("SELECT count(*) FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?", {nova})
             .toInt(),
         1);
+}
+
+// The balance of sheet 29 is debits less credits less the previous credit: its size, and "2"
+// when due, "1" when a credit, "0" when none.
+TEST_F(LeituraFichas, ExciseTaxBalanceByCase) {
+    const LeiauteFicha leiaute = *SQLDicFichasDicLinhas("29");
+    QHash<int, int> posicao;
+    for (const LinhaLeiaute &l : leiaute.linhas)
+        posicao[l.Nu_Ordem_Layout] = l.Nu_Pos_Inicial;
+    const auto quantia = [](int reais) {
+        return QByteArray::number(reais * 100).rightJustified(14, '0');
+    };
+    QByteArray bytes = gravado;
+    ConteudoImportacao = bytes;
+    int ocorrencia = 0;
+    // Lines 01 to 03, with movement: the first establishment's two periods, then the second's
+    // first; its second period keeps the file's values.
+    for (const int debitos : {500, 200, 350}) {
+        const int p = Posicao("R29 ", ++ocorrencia) - 1;
+        ASSERT_GE(p, 0);
+        bytes.replace(p + posicao[9] - 1, 1, "1");
+        bytes.replace(p + posicao[10] - 1, 14, quantia(100));
+        bytes.replace(p + posicao[11] - 1, 14, quantia(debitos));
+        bytes.replace(p + posicao[12] - 1, 14, quantia(250));
+    }
+    gravado = bytes;
+    ImportaGravado();
+    EXPECT_EQ(Erros(nova).filter("|R29|"), QStringList{});
+    QStringList saldos = ValorUnico("SELECT group_concat(s.Linha_04 || ':' || "
+                                    "s.In_Credor_Devedor, ' ') FROM IPI_APURACAO_SALDO s JOIN "
+                                    "IPI_ESTABELECIMENTOS e ON e.In_Seq_Estabelecimento = "
+                                    "s.In_Seq_Estabelecimento WHERE e.In_Declaracao = ?",
+                                    {nova})
+                             .toString()
+                             .split(' ');
+    ASSERT_EQ(saldos.size(), 4);
+    EXPECT_TRUE(saldos.removeOne(QString("%1:1").arg(teste::Valor("150"))));
+    EXPECT_TRUE(saldos.removeOne(QString("%1:2").arg(teste::Valor("150"))));
+    EXPECT_TRUE(saldos.removeOne("0:0"));
+    // The untouched record: a previous credit alone.
+    EXPECT_TRUE(saldos.value(0).endsWith(":1")) << saldos.join(" ").toStdString();
 }
 
 TEST(LeituraFichaIPI, MonthsOfTheEstablishmentsPeriod) {
