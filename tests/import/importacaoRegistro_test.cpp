@@ -852,7 +852,9 @@ TEST_F(RegrasCruzadas, PisPasepAndCofinsSheets) {
 // The walks pair field j of the row with the layout line at their position: the table's
 // columns must follow the layout's lines.
 TEST_F(RegrasCruzadas, WalkedColumnsFollowTheLayout) {
-    for (const char *ficha : {"06A", "07", "17", "20", "23G", "24"}) {
+    for (const char *ficha :
+         {"06A", "06AR", "06B", "06C", "07", "07R", "17", "17R", "20", "24", "23A", "23B", "23C",
+          "23D", "23E", "23G", "23H", "23J", "27A", "27B", "27C", "27D", "27E", "27G", "27H"}) {
         SCOPED_TRACE(ficha);
         RsDicLayout = SQLDicFichasDicLinhas(ficha);
         ASSERT_TRUE(RsDicLayout.has_value());
