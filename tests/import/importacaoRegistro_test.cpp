@@ -665,6 +665,36 @@ TEST_F(LeituraFichas, ChildrenOfARefusedEstablishmentAreEachRefused) {
         1);
 }
 
+// Two records of sheet 56A fill its one row, the second overwriting the first, with no
+// duplicate-key error.
+TEST_F(LeituraFichas, TwoRecordsOfSheet56AFillItsOneRow) {
+    const LeiauteFicha leiaute = *SQLDicFichasDicLinhas("56A");
+    const auto registro = [&](qint64 linha01, qint64 linha02) {
+        RegistroTabela linha = NovaLinhaImportada(leiaute.No_Tabela);
+        DefineValorColuna(linha, "In_Declaracao", declaracao);
+        DefineValorColuna(linha, "In_Trimestre", 4);
+        DefineValorColuna(linha, "In_Coluna", 1);
+        for (int nn = 1; nn <= 18; ++nn)
+            DefineValorColuna(linha, QString("Linha_%1").arg(nn, 2, 10, QChar('0')), 0);
+        DefineValorColuna(linha, "Linha_01", linha01);
+        DefineValorColuna(linha, "Linha_02", linha02);
+        const QString texto = Monta_REG_OVN("56A", linha, QString(), 1);
+        EXPECT_FALSE(texto.isEmpty());
+        return texto.leftJustified(leiaute.Nu_Tamanho_Registro - 2, '0').toLatin1() + "\r\n";
+    };
+    const QByteArray registros = registro(teste::Valor("100"), teste::Valor("5")) +
+                                 registro(teste::Valor("200"), 0);
+    const qsizetype trailer = gravado.indexOf("\r\nT9") + 2;
+    ASSERT_GT(trailer, 2);
+    gravado.insert(trailer, registros);
+    ImportaGravado();
+    EXPECT_EQ(Erros(nova).filter("|R56|"), QStringList{});
+    EXPECT_EQ(Valor(leiaute.No_Tabela.toLatin1().constData(), "Linha_01 || '/' || Linha_02",
+                    "In_Trimestre = 4 AND In_Coluna = 1", {})
+                  .toString(),
+              QString("%1/0").arg(teste::Valor("200")));
+}
+
 // The balance of sheet 29 is debits less credits less the previous credit: its size, and "2"
 // when due, "1" when a credit, "0" when none.
 TEST_F(LeituraFichas, ExciseTaxBalanceByCase) {
