@@ -1,5 +1,7 @@
 #include "verification/limitesLegais.h"
 
+#include "verification/limitesFichas20a58.h"
+
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
@@ -245,6 +247,7 @@ std::vector<PassoLimite> MontaPassosLimites() {
     PassoLimite paes = ficha("58", P::SemPeriodo, S::Ambas);
     paes.condicao = [] { return RegDeclaracao.In_Paes == "1"; };
     passos.push_back(paes);
+    DefineLimitesFichas20a58(passos);
     return passos;
 }
 
