@@ -2,7 +2,6 @@
 
 #include "store/declaracaoCorrente.h"
 #include "store/pendencias.h"
-#include "store/tabelasDeclaracao.h"
 
 namespace zovi {
 
@@ -37,13 +36,11 @@ void CompararTransporte(const QString &ficha, int linha, int coluna, const QStri
 
 // Σ of the lines over sheet 21's rows of the month and column.
 Moeda Soma21(const std::vector<int> &linhas, int coluna) {
-    return SomaCampoDeclaracao(aTabelasFichas[21], ExpressaoLinhas(linhas),
-                               "In_Mes = ? AND In_Coluna = ?", {MesVerificado, coluna});
+    return SomaLinhasPeriodo(TabelaFichaLimites("21"), linhas, coluna);
 }
 // Σ of the lines over sheet 22's rows of the month, every column.
 Moeda Soma22(const std::vector<int> &linhas) {
-    return SomaCampoDeclaracao(aTabelasFichas[22], ExpressaoLinhas(linhas), "In_Mes = ?",
-                               {MesVerificado});
+    return SomaLinhasPeriodo(TabelaFichaLimites("22"), linhas);
 }
 
 bool Zero(Moeda valor) {

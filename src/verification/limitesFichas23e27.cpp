@@ -3,15 +3,10 @@
 #include "store/declaracaoCorrente.h"
 #include "store/pendencias.h"
 
-#include <QStringList>
-
 namespace zovi {
 
 namespace {
 const QString Letras = "ABCDEFGHIJ";
-const QStringList Produtos = {"COMBUSTIVEIS", "FARMACEUTICOS", "PERFUMARIA", "MAQUINAS",
-                              "PNEUMATICOS",  "AUTOPECAS",     "BEBIDAS",    "EMBALAGENS",
-                              "ZF_MANAUS",    "PAPEL"};
 
 // A side of a rule: one line of value column 1 (L) or the month's sum of lines over the table (S).
 struct Termo {
@@ -141,11 +136,6 @@ std::vector<int> LinhasTransportadas(QChar letra, const QString &familia) {
     }
 }
 
-QString TabelaProduto(const QString &familia, QChar letra) {
-    return (familia == "23" ? "PJ_CALCULO_PIS_PASEP_" : "PJ_CALCULO_COFINS_") +
-           Produtos.value(Letras.indexOf(letra));
-}
-
 // The letter of the sheet under examination when it belongs to the family; a null char else.
 QChar LetraVerificada(const QString &familia) {
     if (NumeroFichaVerificada.size() == 3 && NumeroFichaVerificada.startsWith(familia) &&
@@ -157,8 +147,7 @@ QChar LetraVerificada(const QString &familia) {
 Moeda ValorTermo(const Termo &termo, const TabelaLimites &tabela) {
     if (!termo.soma)
         return LeValorLinha(tabela, termo.linhas.front(), 1);
-    return SomaCampoDeclaracao(tabela.tabela, ExpressaoLinhas(termo.linhas), "In_Mes = ?",
-                               {MesVerificado});
+    return SomaLinhasPeriodo(tabela, termo.linhas);
 }
 
 bool FormaPresumida() {
@@ -286,8 +275,7 @@ void TransportesMesFicha27() {
 
 Moeda ReceitaProdutosMes(const QString &familia) {
     return SomaProdutos([&](const ProdutoTotal &p) {
-        return SomaCampoDeclaracao(TabelaProduto(familia, p.letra), ExpressaoLinhas(p.receita),
-                                   "In_Mes = ?", {MesVerificado});
+        return SomaLinhasPeriodo(TabelaFichaLimites(familia + p.letra), p.receita);
     });
 }
 

@@ -2,7 +2,6 @@
 
 #include "store/declaracaoCorrente.h"
 #include "store/pendencias.h"
-#include "store/tabelasDeclaracao.h"
 
 namespace zovi {
 
@@ -36,13 +35,11 @@ Moeda D(int linha) {
 
 // Sheet 25's lines summed over its rows of the month and column.
 Moeda T(int coluna, const std::vector<int> &linhas) {
-    return SomaCampoDeclaracao(aTabelasFichas[25], ExpressaoLinhas(linhas),
-                               "In_Mes = ? AND In_Coluna = ?", {MesVerificado, coluna});
+    return SomaLinhasPeriodo(TabelaFichaLimites("25"), linhas, coluna);
 }
 // Sheet 26's lines summed over its rows of the month, every column.
 Moeda U(const std::vector<int> &linhas) {
-    return SomaCampoDeclaracao(aTabelasFichas[26], ExpressaoLinhas(linhas), "In_Mes = ?",
-                               {MesVerificado});
+    return SomaLinhasPeriodo(TabelaFichaLimites("26"), linhas);
 }
 
 void GravaPendenciaMes(const QString &codigo, const QString &sufixo, int linha = 0) {

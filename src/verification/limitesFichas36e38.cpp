@@ -27,9 +27,7 @@ void GravaPendenciaTrimestre(const QString &codigo, int linha) {
 }
 
 void LimiteFicha36Base() {
-    const Moeda aplicado =
-        SomaCampoDeclaracao(aTabelasFichas[36], ExpressaoLinhas({4, 5, 7}),
-                            "In_Trimestre = ? AND In_Coluna = 1", {TrimestreVerificado});
+    const Moeda aplicado = SomaLinhasPeriodo(TabelaFichaLimites("36"), {4, 5, 7}, 1);
     if (aplicado.ParaDouble() > 0 && Q(3, 2).ParaDouble() == 0)
         GravaPendenciaTrimestre("360010", 3);
 }

@@ -355,6 +355,77 @@ TEST_F(LimitesFichas20a58, Fichas47e48) {
     EXPECT_EQ(Verifica(), QStringList({"480010|48|Linha 07|7|0|4"}));
 }
 
+TEST_F(LimitesFichas20a58, Ficha47TransporteSoNoLucroRealAnual) {
+    Indice({"47"});
+    RegDeclaracao.In_Forma_Apuracao = "1";
+    Trimestre(aTabelasFichas[47], 4, 1,
+              {{L(5), V("3")},
+               {L(8), V("2")},
+               {L(9), V("1")},
+               {L(16), V("1")},
+               {L(17), V("1")},
+               {L(18), V("1")}});
+    Transporte("47", 5, 1, 1, "3");
+    EXPECT_EQ(Verifica(), QStringList({"001430|47|Linha 08|8|0|4"}));
+    RegDeclaracao.In_Forma_Tributacao = "2";
+    EXPECT_EQ(Verifica(), QStringList());
+}
+
+TEST_F(LimitesFichas20a58, Fichas22Be22C) {
+    Indice({"22B"});
+    Mes(aTabelasFichas[22], 2, 1, {{L(4), V("1")}, {L(28), V("1")}});
+    Transporte("22B", 28, 2, 1, "1");
+    EXPECT_EQ(Verifica(),
+              QStringList({"221010|22B|Fevereiro - Linha 01|1|2|4", "221030|22B|Fevereiro|0|2|4"}));
+    Indice({"22C"});
+    Esvazia(aTabelasFichas[22]);
+    Mes(aTabelasFichas[22], 2, 1, {{L(4), V("1")}, {L(17), V("1")}, {L(22), V("2")}});
+    EXPECT_EQ(Verifica(), QStringList({"222020|22C|Fevereiro - Linha 16|16|2|4",
+                                       "222040|22C|Fevereiro - Linha 17|17|2|4",
+                                       "001430|22C|Fevereiro - Linha 17|17|2|4"}));
+}
+
+TEST_F(LimitesFichas20a58, Ficha26BSoComSeusCodigos) {
+    Indice({"26B"});
+    Mes(aTabelasFichas[26], 1, 1, {{L(4), V("1")}});
+    Transporte("26B", 4, 1, 1, "1");
+    EXPECT_EQ(Verifica(),
+              QStringList({"261010|26B|Janeiro - Linha 01|1|1|4", "261030|26B|Janeiro|0|1|4"}));
+}
+
+TEST_F(LimitesFichas20a58, Ficha38AConfereComOsRegistros) {
+    Indice({"38A"});
+    Trimestre(aTabelasFichas[38], 4, 1, {{L(1), V("60")}, {L(15), V("5")}});
+    Trimestre(aTabelasFichas[38], 4, 2, {{L(2), V("40")}});
+    const auto operacao = [this](int ordem, const char *ficha, const char *total,
+                                 const char *juros) {
+        teste::InsereLinha(aTabelasFichas[39], {{"In_Declaracao", chave},
+                                                {"In_Seq_Ent_Sai", ordem},
+                                                {"In_Ficha", ficha},
+                                                {"Nu_Ordem", ordem},
+                                                {"Co_Tipo_Operacao", "2"},
+                                                {"No_Descricao", "Consultoria"},
+                                                {"Va_Total", V(total)},
+                                                {"Va_Juros", V(juros)},
+                                                {"In_Op_Sujeita_Ajuste", 0},
+                                                {"Qt_Remetentes_Destinatarios", 1}});
+    };
+    operacao(1, "39", "90", "10");
+    operacao(2, "41", "5", "0");
+    EXPECT_EQ(Verifica(), QStringList());
+    ExecutaComando("UPDATE " + aTabelasFichas[39] + " SET Va_Juros = ? WHERE In_Ficha = '41'",
+                   {V("0.01")});
+    EXPECT_EQ(Verifica(), QStringList({"380020|38A||0|0|4"}));
+}
+
+TEST_F(LimitesFichas20a58, Ficha58DoPaes) {
+    Indice({"58"});
+    Trimestre(aTabelasFichas[58], 4, 1, {{L(1), V("0")}});
+    EXPECT_EQ(Verifica(), QStringList());
+    RegDeclaracao.In_Paes = "1";
+    EXPECT_EQ(Verifica(), QStringList({"580010|58||0|0|4"}));
+}
+
 TEST_F(LimitesFichas20a58, Ficha57EmBrancoOuMesVazio) {
     Indice({"57"});
     RegDeclaracao.In_Refis = "1";
