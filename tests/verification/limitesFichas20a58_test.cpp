@@ -213,6 +213,17 @@ TEST_F(LimitesFichas20a58, Ficha23LinhaMenorQueOutraSemFolga) {
     EXPECT_EQ(Verifica(), QStringList());
 }
 
+TEST_F(LimitesFichas20a58, Ficha23SomaTodasAsColunasSemLinhaNula) {
+    Indice({"23D"});
+    const QString tabela = "PJ_CALCULO_PIS_PASEP_MAQUINAS";
+    Mes(tabela, 1, 1,
+        {{L(1), V("1")}, {L(2), V("1")}, {L(7), V("4")}, {L(8), V("5")}, {L(9), QVariant()}});
+    Mes(tabela, 1, 2, {{L(8), V("1")}});
+    EXPECT_EQ(Codigos(), QStringList());
+    ExecutaComando("UPDATE " + tabela + " SET Linha_09 = 0");
+    EXPECT_EQ(Codigos(), QStringList({"233040"}));
+}
+
 TEST_F(LimitesFichas20a58, Ficha23ASemReceitaSoRegistraARegra010) {
     Indice({"23A"});
     Mes("PJ_CALCULO_PIS_PASEP_COMBUSTIVEIS", 1, 1,
