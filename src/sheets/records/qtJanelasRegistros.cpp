@@ -1,6 +1,9 @@
 #include "sheets/records/qtJanelasRegistros.h"
 
+#include "sheets/records/estabelecimentosIPI.h"
+#include "sheets/records/frmApuracaoIPI.h"
 #include "sheets/records/frmBE_RelBensExterior.h"
+#include "sheets/records/frmIPIEstabelecimento.h"
 #include "sheets/records/frmIdentificacaoSocios.h"
 #include "sheets/records/frmLE_LucroExterior.h"
 #include "sheets/records/frmRendimentosDirigentes.h"
@@ -15,6 +18,9 @@ void RegistraJanelasRegistros() {
     RegistraJanelaFicha("frmIdentificacaoSocios", [] { return new frmIdentificacaoSocios; });
     RegistraJanelaFicha("frmRendimentosSocios", [] { return new frmRendimentosSocios; });
     RegistraJanelaFicha("frmRendimentosDirigentes", [] { return new frmRendimentosDirigentes; });
+    RegistraJanelaFicha("frmIPIEstabelecimento", [] { return new frmIPIEstabelecimento; });
+    RegistraJanelaFicha("frmApuracaoIPI", [] { return new frmApuracaoIPI; });
+    InstalaArvoreEstabelecimentos();
 }
 
 } // namespace zovi

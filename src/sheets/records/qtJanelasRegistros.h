@@ -2,8 +2,8 @@
 
 namespace zovi {
 
-// Registers the windows of the record-list sheets 43, 49, 50A, 50B and 54 among the sheet
-// windows.
+// Registers the windows of the record-list sheets 28, 29, 43, 49, 50A, 50B and 54 among the sheet windows, and the tree of
+// sheets under the establishment refresh.
 void RegistraJanelasRegistros();
 
 } // namespace zovi
