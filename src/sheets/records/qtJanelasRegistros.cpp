@@ -8,6 +8,7 @@
 #include "sheets/records/frmLE_LucroExterior.h"
 #include "sheets/records/frmRendimentosDirigentes.h"
 #include "sheets/records/frmRendimentosSocios.h"
+#include "sheets/records/frmTC_ExpImp.h"
 #include "shell/qtJanelasFichas.h"
 
 namespace zovi {
@@ -20,6 +21,7 @@ void RegistraJanelasRegistros() {
     RegistraJanelaFicha("frmRendimentosDirigentes", [] { return new frmRendimentosDirigentes; });
     RegistraJanelaFicha("frmIPIEstabelecimento", [] { return new frmIPIEstabelecimento; });
     RegistraJanelaFicha("frmApuracaoIPI", [] { return new frmApuracaoIPI; });
+    RegistraJanelaFicha("frmTC_ExpImp", [] { return new frmTC_ExpImp; });
     InstalaArvoreEstabelecimentos();
 }
 

@@ -53,7 +53,7 @@ protected:
 TEST_F(JanelasRegistros, TheTreeOpensEachSheetInItsWindow) {
     RegistraJanelasRegistros();
     QStringList nomes;
-    for (const QString ficha : {"43", "54", "49", "50A", "50B", "28", "29"}) {
+    for (const QString ficha : {"43", "54", "49", "50A", "50B", "28", "29", "39", "41"}) {
         FichaCorrente = ficha;
         const QString nome = JanelaDaFicha(ficha).janela;
         std::unique_ptr<QWidget> janela(CriaJanelaFicha(nome));
