@@ -82,9 +82,10 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget *parent)
     picPJEnquadrada->setObjectName("picPJEnquadrada");
     chkAjuste = new QCheckBox(picPJEnquadrada);
     chkAjuste->setObjectName("chkAjuste");
-    auto *lblchkAjuste = new QLabel(
-        "Operação  Sujeita  a Arbitramento (Art.14 da IN OVN nº 243/2002)", picPJEnquadrada);
+    lblchkAjuste = new QLabel("Operação  Sujeita  a Arbitramento (Art.14 da IN OVN nº 243/2002)",
+                              picPJEnquadrada);
     lblchkAjuste->setObjectName("lblchkAjuste");
+    lblchkAjuste->installEventFilter(this);
     auto *linhaAjuste = new QHBoxLayout(picPJEnquadrada);
     linhaAjuste->setContentsMargins(0, 0, 0, 0);
     linhaAjuste->addWidget(chkAjuste);
@@ -211,6 +212,17 @@ void frmTC_ExpImp::AbreCampos() {
     const QSignalBlocker bloqueio(chkAjuste);
     chkAjuste->setChecked(familia.Editando() ? familia.Valor("In_Op_Sujeita_Ajuste").toBool()
                                              : false);
+}
+
+// A click on the box's caption acts as a click on the box.
+bool frmTC_ExpImp::eventFilter(QObject *objeto, QEvent *evento) {
+    if (objeto == lblchkAjuste && evento->type() == QEvent::MouseButtonPress &&
+        chkAjuste->isEnabled()) {
+        chkAjuste->click();
+        chkAjuste->setFocus();
+        return true;
+    }
+    return JanelaRegistros::eventFilter(objeto, evento);
 }
 
 void frmTC_ExpImp::chkAjuste_Click() {

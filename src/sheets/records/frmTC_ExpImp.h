@@ -38,6 +38,7 @@ public:
     QLineEdit *TDBNVa_Ajuste = nullptr;
     QWidget *picPJEnquadrada = nullptr;
     QCheckBox *chkAjuste = nullptr;
+    QLabel *lblchkAjuste = nullptr;
 
     ControleDados daTipoOperacao, daUnidade, daMoeda, daMetodo;
 
@@ -52,6 +53,7 @@ protected:
     void AoIniciarEdicao() override;
     void AoTerminarEdicao() override;
     void AoMudarLinha() override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void AbreCampos();

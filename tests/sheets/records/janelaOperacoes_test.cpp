@@ -80,7 +80,8 @@ TEST_F(JanelaOperacoes, ExportsAskTheMethodOnlyWhenTheBoxIsChecked) {
     EXPECT_FALSE(janela.cmbMetodo->isEnabled());
     QTest::mouseClick(janela.chkAjuste, Qt::LeftButton);
     EXPECT_TRUE(janela.cmbMetodo->isEnabled());
-    QTest::mouseClick(janela.chkAjuste, Qt::LeftButton);
+    QTest::mouseClick(janela.lblchkAjuste, Qt::LeftButton); // the caption clicks the box
+    EXPECT_FALSE(janela.chkAjuste->isChecked());
     EXPECT_FALSE(janela.cmbMetodo->isEnabled());
     Digita(janela.TDBTDescricao, "CONSULTORIA");
     Digita(janela.TDBNVa_Total, "250");
