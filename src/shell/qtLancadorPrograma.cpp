@@ -12,6 +12,7 @@
 #include "delivery/frmUtil_Restaurar.h"
 #include "import/frmImportar.h"
 #include "platform/transmissao.h"
+#include "printing/jobs/frmMsgImpressao.h"
 #include "shell/frmMDIZovi.h"
 #include "verification/frmVerifica.h"
 #include "store/estadoPrograma.h"
@@ -72,6 +73,11 @@ void LancadorPrograma::frmVerifica() {
 void LancadorPrograma::frmImprimirRecibo() {
     zovi::frmMostraDclaGerada dialogo(JanelaPrincipal());
     dialogo.exec();
+}
+
+void LancadorPrograma::frmMsgImpressao() {
+    zovi::frmMsgImpressao janela(JanelaPrincipal());
+    janela.exec();
 }
 
 void LancadorPrograma::frmTolvex() {

@@ -1,0 +1,32 @@
+#include "printing/trabalhosImpressao.h"
+
+#include "verification/relatorioPendencias.h"
+
+#include <QHash>
+
+#include <utility>
+
+namespace zovi {
+
+namespace {
+QHash<int, TrabalhoImpressao> &Trabalhos() {
+    static QHash<int, TrabalhoImpressao> trabalhos{
+        {Impressao::Pendencias, [](QPagedPaintDevice *d) { ImprimeRelatorioPendencias(d); }}};
+    return trabalhos;
+}
+} // namespace
+
+TrabalhoImpressao RegistraTrabalhoImpressao(int tipo, TrabalhoImpressao trabalho) {
+    TrabalhoImpressao anterior = Trabalhos().take(tipo);
+    if (trabalho)
+        Trabalhos().insert(tipo, std::move(trabalho));
+    return anterior;
+}
+
+void ExecutaTrabalhoImpressao(int tipo, QPagedPaintDevice *dispositivo) {
+    const auto trabalho = Trabalhos().constFind(tipo);
+    if (trabalho != Trabalhos().cend())
+        (*trabalho)(dispositivo);
+}
+
+} // namespace zovi
