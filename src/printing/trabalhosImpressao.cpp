@@ -1,5 +1,6 @@
 #include "printing/trabalhosImpressao.h"
 
+#include "printing/receipt/impressaoRecibo.h"
 #include "verification/relatorioPendencias.h"
 
 #include <QHash>
@@ -11,7 +12,8 @@ namespace zovi {
 namespace {
 QHash<int, TrabalhoImpressao> &Trabalhos() {
     static QHash<int, TrabalhoImpressao> trabalhos{
-        {Impressao::Pendencias, [](QPagedPaintDevice *d) { ImprimeRelatorioPendencias(d); }}};
+        {Impressao::Pendencias, [](QPagedPaintDevice *d) { ImprimeRelatorioPendencias(d); }},
+        {Impressao::Recibo, [](QPagedPaintDevice *d) { Impressao_Recibo(d); }}};
     return trabalhos;
 }
 } // namespace
