@@ -20,6 +20,7 @@ public:
     void frmVerifica() override;
     void frmImprimirRecibo() override;
     void frmTolvex() override;
+    void frmMsgImpressao() override;
     QString ArquivoConfiguracaoTransmissao() override;
     int VerificaPendencias(Progresso &janela) override;
 };
