@@ -11,6 +11,7 @@
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
 #include "import/frmImportar.h"
+#include "printing/frmImprimir_Decla.h"
 #include "platform/transmissao.h"
 #include "shell/frmMDIZovi.h"
 #include "verification/frmVerifica.h"
@@ -71,6 +72,11 @@ void LancadorPrograma::frmVerifica() {
 // declarations.
 void LancadorPrograma::frmImprimirRecibo() {
     zovi::frmMostraDclaGerada dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+void LancadorPrograma::frmImprimir_Decla() {
+    zovi::frmImprimir_Decla dialogo(JanelaPrincipal());
     dialogo.exec();
 }
 

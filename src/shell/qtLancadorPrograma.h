@@ -19,6 +19,7 @@ public:
     void frmVerifica() override;
     void frmImprimirRecibo() override;
     void frmTolvex() override;
+    void frmImprimir_Decla() override;
     QString ArquivoConfiguracaoTransmissao() override;
     int VerificaPendencias(Progresso &janela) override;
 };
