@@ -1,4 +1,5 @@
 #include "support/fichasImpressaoTeste.h"
+#include "printing/sheets/fichaRet.h"
 #include "printing/sheets/fichaSocios.h"
 #include "printing/sheets/fichasCadastrais.h"
 #include "printing/sheets/fichasEstabelecimento.h"
@@ -99,6 +100,18 @@ QVariantMap Linha(const QString &ficha, int n) {
                 {"Va_Lucros_Disponibilizados", Reais(1)},
                 {"Va_IR_Fonte", Reais(1)},
                 {"In_Seq_Empresa", n}};
+    if (ficha == "19") {
+        QVariantMap plano = {{"N", n},
+                             {"No_Identificacao_Plano", "Plano"},
+                             {"Nu_Planos", 1},
+                             {"In_Pessoa_Fisica", false},
+                             {"In_Pessoa_Juridica", true},
+                             {"In_Pessoa_Imune", false},
+                             {"Nu_CNPJ_Patrocinador", "11222333000181"}};
+        for (int linha = 1; linha <= 28; ++linha)
+            plano[QString("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'))] = Reais(linha);
+        return plano;
+    }
     if (ficha == "54")
         return {
             {"Nu_Ordem", n},          {"Co_Tipo_Bem", "0101"},      {"No_PAIS", "ALBANIA"},
@@ -126,6 +139,7 @@ TEST_F(PaginacaoFichas, LimitesDePagina) {
         {"43", 7, "^Nome da Empresa:", ImprimeFicha43},
         {"29", 6, "^CNPJ do Estabelecimento:", ImprimeFicha29},
         {"54", 8, "^\\d{4}\\.Tipo de Ativo:", ImprimeFicha54},
+        {"19", 4, "^\\d{2}\\.Identificação do Plano", ImprimeFicha19},
     };
     RegEstabelecimento.Nu_CNPJ_Estabelecimento = "000191";
     for (const Caso &caso : casos) {
@@ -174,6 +188,17 @@ TEST_F(PaginacaoFichas, Ficha32RepeteCabecalhosESomaUmTotal) {
     EXPECT_EQ(PorPagina(QRegularExpression("^123\\.456\\.789-01$")), QList<int>({54, 1}));
     EXPECT_EQ(PorPagina(QRegularExpression("^NÃO$")), QList<int>({1}));
     EXPECT_EQ(Achado("SIM").coluna, 82);
+}
+
+// Cancel during sheet 32: the rows stop and the total of the rows printed is laid out.
+TEST_F(PaginacaoFichas, Ficha32CanceladaImprimeOTotal) {
+    RegEstabelecimento.Nu_CNPJ_Estabelecimento = "000191";
+    form.RsFicha = Registros({Linha("32", 1), Linha("32", 2)});
+    form.CancelaImpressao = true;
+    ImprimeFichas32a35(form, "32");
+    EXPECT_TRUE(FoiImpresso("T O T A L"));
+    EXPECT_TRUE(FoiImpresso("0,00"));
+    EXPECT_FALSE(FoiImpresso("001"));
 }
 
 // Sheet 33: each value ends 8 columns short of the width and is followed by three blanks; the
