@@ -46,7 +46,8 @@ QList<PassoLeiaute> Linha(const QString &texto, bool aberto = false) {
 // The block of one operation, from column 3 of the line in progress.
 void BlocoOperacao(FormImpressao &form, const QString &ficha, const QSqlRecord &operacao) {
     const QString tipo = TextoCampo(operacao, "Co_Tipo_Operacao").trimmed();
-    const QString ordem = TextoCampo(operacao, "Nu_Ordem") + "." + NomeTipoOperacao(ficha, tipo);
+    const QString ordem = TextoCampo(operacao, "Nu_Ordem") + "." +
+                          NomeDoCodigo([&ficha, &tipo] { return NomeTipoOperacao(ficha, tipo); });
     if (tipo == "4") {
         ExecutaLeiaute(form, {Em(3, ordem)});
     } else {

@@ -154,7 +154,8 @@ void ImprimeFicha54(FormImpressao &form) {
             const QString tipo = TextoCampo(ativo, "Co_Tipo_Bem");
             ExecutaLeiaute(form, {Negrito(false), Tamanho(9), Desce(0.4),
                                   Em(3, FormataMascara(Campo(ativo, "Nu_Ordem"), "0000") +
-                                            ".Tipo de Ativo: " + tipo + " - " + NomeTipoBem(tipo)),
+                                            ".Tipo de Ativo: " + tipo + " - " +
+                                            NomeDoCodigo([&tipo] { return NomeTipoBem(tipo); })),
                                   Avanca(), Texto("     País: " + TextoCampo(ativo, "No_PAIS")),
                                   Avanca(), Texto("     Discriminação: ", true)});
             const int linhasDescricao =

@@ -151,6 +151,16 @@ QString Mascarado(const QString &texto, const QString &mascara) {
     return FormataMascara(QVariant(texto.trimmed()), mascara);
 }
 
+QString NomeDoCodigo(const std::function<QString()> &busca) {
+    try {
+        return busca();
+    } catch (const ErroZovi &erro) {
+        if (erro.Numero != Erro::SemRegistroCorrente)
+            throw;
+        return {};
+    }
+}
+
 QString NumeroPessoa(const QString &numero) {
     const qsizetype tamanho = numero.trimmed().size();
     return tamanho == 11 || tamanho == 14 ? FormataCpfCnpj(numero) : QString();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace zovi {
 
 struct FormImpressao;
@@ -78,6 +80,9 @@ QString NumeroCampo(const QSqlRecord &registro, const QString &coluna, const QSt
 bool MarcaCampo(const QSqlRecord &registro, const QString &coluna);
 // The trimmed text through an "@" pattern: an empty text prints the separators with blanks.
 QString Mascarado(const QString &texto, const QString &mascara);
+// The name a lookup gives, or an empty name when the code has no row in its table, as every code
+// of a printed sheet.
+QString NomeDoCodigo(const std::function<QString()> &busca);
 // A person number by its trimmed length: 11 as CPF, 14 as CNPJ, any other length nothing.
 QString NumeroPessoa(const QString &numero);
 

@@ -132,3 +132,15 @@ TEST_F(FichasComercioExterior, PessoasDaOperacaoCorrente) {
 }
 
 } // namespace
+
+namespace {
+
+// A kind without its row in the code table prints an empty name, as every code of the sheets.
+TEST_F(FichasComercioExterior, TipoSemNome) {
+    form.RsFicha = Registros({Operacao("", 9)});
+    ImprimeOperacoesTC(form, "41");
+    EXPECT_TRUE(Textos().contains("9."));
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+}
+
+} // namespace
