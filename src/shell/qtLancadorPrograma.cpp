@@ -10,6 +10,7 @@
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
 #include "import/frmImportar.h"
+#include "printing/frmImprimir_Decla.h"
 #include "platform/transmissao.h"
 #include "printing/jobs/frmMsgImpressao.h"
 #include "printing/receipt/frmImprimirRecibo.h"
@@ -82,6 +83,11 @@ void LancadorPrograma::frmImprimirRecibo() {
 void LancadorPrograma::frmMsgImpressao() {
     zovi::frmMsgImpressao janela(JanelaPrincipal());
     janela.exec();
+}
+
+void LancadorPrograma::frmImprimir_Decla() {
+    zovi::frmImprimir_Decla dialogo(JanelaPrincipal());
+    dialogo.exec();
 }
 
 void LancadorPrograma::frmTolvex() {

@@ -21,6 +21,7 @@ public:
     void frmImprimirRecibo() override;
     void frmTolvex() override;
     void frmMsgImpressao() override;
+    void frmImprimir_Decla() override;
     QString ArquivoConfiguracaoTransmissao() override;
     int VerificaPendencias(Progresso &janela) override;
 };
