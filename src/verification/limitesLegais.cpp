@@ -1,5 +1,7 @@
 #include "verification/limitesLegais.h"
 
+#include "verification/limitesFichas05a18.h"
+
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
@@ -131,6 +133,8 @@ void ExecutaPasso(const PassoLimite &passo) {
     PosicionaFicha(passo.ficha);
     if (FichaVerificada.isEmpty())
         return;
+    if (passo.inicio)
+        passo.inicio();
     const auto examina = [&](bool mensal) {
         RotulosDoPeriodo(passo, mensal);
         if (passo.verifica)
@@ -245,6 +249,8 @@ std::vector<PassoLimite> MontaPassosLimites() {
     PassoLimite paes = ficha("58", P::SemPeriodo, S::Ambas);
     paes.condicao = [] { return RegDeclaracao.In_Paes == "1"; };
     passos.push_back(paes);
+    for (PassoLimite &passo : passos)
+        DefineLimitesFichas05a18(passo);
     return passos;
 }
 

@@ -6,9 +6,12 @@
 #include "store/consulta.h"
 #include "store/linhasFicha.h"
 #include "store/pendencias.h"
+#include "store/tabelasDeclaracao.h"
 
 #include <QFile>
 #include <QSqlQuery>
+
+#include <vector>
 
 namespace zovi::teste {
 
@@ -154,6 +157,40 @@ void CompletaSocios(qint32 chave) {
                 {"Va_Rendimentos", 250000}});
     }
 }
+// Keeps the typed values of the income-tax and social-contribution sheets within the legal
+// limits that the verification checks: deductions, compensations and values that the
+// declaration's characteristics exclude are left at zero, and the additions of sheet 17 reach
+// the expenses of sheets 04 and 05 that they must at least add back.
+void AjustaLimitesLegais(qint32 chave) {
+    struct Ajuste {
+        int ficha;
+        std::vector<int> linhas;
+        qint64 valor;
+    };
+    const Ajuste ajustes[] = {
+        {7, {12}, 1000000000000},
+        {8, {3, 16, 17, 27, 28}, 0},
+        {9, {8, 9, 27, 28, 29, 30, 31, 32, 35, 44, 46, 47}, 0},
+        {9, {11, 15, 19}, 1000000000000},
+        {11, {4, 5, 7, 8, 9, 10, 11, 12, 14, 16}, 0},
+        {12, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 19}, 0},
+        {16, {6, 7, 8, 9, 10, 11, 13, 15}, 0},
+        {17, {24, 34, 35, 40, 41, 42, 45, 50}, 0},
+        {17, {2, 3}, 1000000000000},
+    };
+    for (const Ajuste &a : ajustes) {
+        QStringList atribuicoes;
+        for (const int linha : a.linhas)
+            atribuicoes << QString("Linha_%1 = ?").arg(linha, 2, 10, QLatin1Char('0'));
+        QVariantList valores;
+        for (size_t i = 0; i < a.linhas.size(); ++i)
+            valores << a.valor;
+        valores << chave;
+        ExecutaComando("UPDATE " + aTabelasFichas[size_t(a.ficha)] + " SET " +
+                           atribuicoes.join(", ") + " WHERE In_Declaracao = ?",
+                       valores);
+    }
+}
 } // namespace
 
 QString CPFValido(int numero) {
@@ -177,6 +214,7 @@ qint32 CriaDeclaracaoCheia(const QVariantMap &perfil) {
     CompletaOperacoes(chave);
     CompletaEmpresasEBens(chave);
     CompletaSocios(chave);
+    AjustaLimitesLegais(chave);
     transacao.Confirma();
     DefineRegistrosCorrentes(chave);
     return chave;
