@@ -1,7 +1,10 @@
 #include "support/declaracaoVerificacao.h"
+#include "support/declaracaoCompleta.h"
 #include "support/linhasTeste.h"
 #include "verification/apoioVerificacao.h"
 
+#include "shell/arvoreFichas.h"
+#include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
@@ -10,6 +13,7 @@
 #include "store/tabelasDeclaracao.h"
 #include "verification/limitesFichas05a18.h"
 #include "verification/limitesLegais.h"
+#include "verification/verificacao.h"
 
 #include <set>
 
@@ -378,6 +382,56 @@ TEST_F(LimitesFichas, Ficha18DeducoesSemOTotalAPagar) {
     Muda(aTabelasFichas[18], "Linha_23", Moeda::DeDouble(20.01).ParaVariant());
     EXPECT_EQ(Roda(),
               Lista(QStringList{Achado("180050", "18A", "1° Trimestre - Linha 16", 16, "1")}));
+}
+
+} // namespace
+
+namespace {
+
+// Findings of the checks of sheets 05 to 18 and 56 (and the sheet-53 rules they record).
+QStringList AchadosDasFichas05a18(const QStringList &achados) {
+    static const QStringList fichas = {"05", "06", "07", "08", "09", "10", "11", "12",
+                                       "13", "14", "15", "16", "17", "18", "56"};
+    QStringList meus;
+    for (const QString &a : achados) {
+        const QStringList campos = a.split('\t');
+        if (fichas.contains(campos.value(1).left(2)) ||
+            (campos.value(1) == "53" && campos.value(0).startsWith("5300")))
+            meus << a;
+    }
+    return meus;
+}
+
+// A fully filled declaration of presumed and arbitrated quarters with rural activity, verified
+// whole: the checks of these sheets find nothing in it.
+class DeclaracoesLimpas : public teste::TesteComBase {
+protected:
+    void SetUp() override {
+        teste::TesteComBase::SetUp();
+        montagemAnterior = DefineMontagemIndiceFichas(MontaArvoreFichas);
+        teste::PreparaMotorFichas();
+        CarregaTabelasFichas();
+    }
+    void TearDown() override {
+        DefineMontagemIndiceFichas(montagemAnterior);
+        LimpaDeclaracaoCorrente();
+        teste::TesteComBase::TearDown();
+    }
+    std::function<void()> montagemAnterior;
+};
+
+TEST_F(DeclaracoesLimpas, PresumidoEArbitradoComAtividadeRural) {
+    const qint32 chave = teste::CriaDeclaracaoCheia(teste::PerfilCompleto(9, "1", true));
+    CarregaDeclaracaoPorChave(chave);
+    teste::DefineRegistrosCorrentes(chave);
+    for (const char *ficha : {"14", "15", "17", "18"})
+        EXPECT_FALSE(CodigoFichaDeclaracao(ficha).isEmpty()) << ficha;
+    teste::ProgressoGravado progresso;
+    // The revenue of 18A follows that of the presumed-profit sheet, computed by the first run.
+    VerificaPendencias(progresso);
+    teste::IgualaReceitasFicha18A(chave);
+    VerificaPendencias(progresso);
+    EXPECT_EQ(Lista(AchadosDasFichas05a18(teste::PendenciasVerificadas(chave))), "");
 }
 
 } // namespace
