@@ -162,6 +162,8 @@ void CompletaSocios(qint32 chave) {
 // declaration's characteristics exclude are left at zero, and the additions of sheet 17 reach
 // the expenses of sheets 04 and 05 that they must at least add back.
 void AjustaLimitesLegais(qint32 chave) {
+    if (aTabelasFichas[18].isEmpty())
+        CarregaTabelasFichas();
     constexpr qint64 Grande = 1000000000000; // 100,000,000.00
     struct Ajuste {
         int ficha;
