@@ -1,5 +1,7 @@
 #include "import/frmErroImportacao.h"
 
+#include "printing/frmImprimir.h"
+#include "printing/trabalhosImpressao.h"
 #include "store/consulta.h"
 #include "store/pendencias.h"
 
@@ -57,12 +59,12 @@ frmErroImportacao::frmErroImportacao(qint32 chave, QWidget *parent)
 
     CmdImprimir = new QPushButton("&Imprimir", this);
     CmdImprimir->setObjectName("CmdImprimir");
-    CmdImprimir->setEnabled(bool(ImpressaoErrosImportacaoInstalada()));
     ComFechar = new QPushButton("&Fechar", this);
     ComFechar->setObjectName("ComFechar");
-    connect(CmdImprimir, &QPushButton::clicked, this, [] {
-        if (const auto &impressao = ImpressaoErrosImportacaoInstalada())
-            impressao();
+    connect(CmdImprimir, &QPushButton::clicked, this, [this] {
+        TipoImpressao = Impressao::ErrosImportacao;
+        frmImprimir caixa(this);
+        caixa.exec();
     });
     connect(ComFechar, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -197,6 +197,7 @@ void Finaliza() {
     RecalculandoDeclaracao = true;
     int gravar = 0;
     Recalcula_Declaracao(gravar);
+    Atualiza_Lucro_Liquido_LE(IdDeclaracaoImportada);
     RecalculandoDeclaracao = false;
     Transacao transacao;
     if (IdDeclaracaoSubstituida != 0) {

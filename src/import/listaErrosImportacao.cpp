@@ -11,10 +11,6 @@
 
 namespace zovi {
 
-namespace {
-ImpressaoErrosImportacao Impressao;
-}
-
 ListaErrosImportacao::ListaErrosImportacao(qint32 temporaria, qint32 corrente)
     : chave(temporaria != 0 ? temporaria : corrente) {}
 
@@ -50,14 +46,6 @@ void ListaErrosImportacao::Fecha() {
     } catch (const ErroZovi &erro) {
         ExibeErro(erro.Numero, erro.Descricao);
     }
-}
-
-void DefineImpressaoErrosImportacao(ImpressaoErrosImportacao impressao) {
-    Impressao = std::move(impressao);
-}
-
-const ImpressaoErrosImportacao &ImpressaoErrosImportacaoInstalada() {
-    return Impressao;
 }
 
 } // namespace zovi

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 
 namespace zovi {
 
@@ -31,11 +30,5 @@ public:
 private:
     qint32 chave;
 };
-
-// The print job of the list (job 3 of the printing progress box), which Printing installs; the
-// window's Imprimir is disabled without it.
-using ImpressaoErrosImportacao = std::function<void()>;
-void DefineImpressaoErrosImportacao(ImpressaoErrosImportacao impressao);
-const ImpressaoErrosImportacao &ImpressaoErrosImportacaoInstalada();
 
 } // namespace zovi

@@ -4,6 +4,7 @@
 #include "platform/pastaPrograma.h"
 #include "platform/ponteiro.h"
 #include "store/bancoDados.h"
+#include "store/consulta.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
@@ -32,6 +33,7 @@ public:
     ~ConexaoAvulsa() {
         {
             QSqlDatabase db = QSqlDatabase::database(ConexaoManutencao, false);
+            EsqueceEsquema(db);
             db.close();
         }
         QSqlDatabase::removeDatabase(ConexaoManutencao);

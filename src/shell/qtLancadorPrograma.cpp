@@ -13,6 +13,7 @@
 #include "import/frmImportar.h"
 #include "platform/transmissao.h"
 #include "shell/frmMDIZovi.h"
+#include "sheets/screens/frmGenericoBound.h"
 #include "verification/frmVerifica.h"
 #include "store/estadoPrograma.h"
 #include "verification/verificacao.h"
@@ -40,6 +41,11 @@ void LancadorPrograma::Atualiza_Ficha_Corrente() {
 
 void LancadorPrograma::Grava_Ficha_Corrente() {
     zovi::Grava_Ficha_Corrente();
+}
+
+void LancadorPrograma::EncerraEdicaoLista(QWidget *janela) {
+    if (auto *lista = qobject_cast<frmGenericoBound *>(janela))
+        lista->EncerraEdicao();
 }
 
 void LancadorPrograma::frmUtil_Backup() {

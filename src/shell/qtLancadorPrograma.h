@@ -12,6 +12,7 @@ public:
     void frmExcluir_Decla() override;
     void Atualiza_Ficha_Corrente() override;
     void Grava_Ficha_Corrente() override;
+    void EncerraEdicaoLista(QWidget *janela) override;
     void frmUtil_Backup() override;
     void frmUtil_Restaurar() override;
     void frmGerar_Decla() override;

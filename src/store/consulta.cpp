@@ -3,6 +3,8 @@
 #include "store/erros.h"
 
 #include <QHash>
+#include <QPointer>
+#include <QSqlDriver>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -53,6 +55,68 @@ const QList<ColunaEsquema> &EsquemaEmCache(const QString &tabela, const QSqlData
         it = porTabela.insert(chave, LeEsquema(tabela, db));
     return *it;
 }
+// Statements that are run to their end at once (single values, commands) stay prepared, by
+// connection and text. An entry whose connection closed or went away fails or is dropped, and
+// the statement then runs unprepared, as any other.
+struct Preparada {
+    QPointer<QSqlDriver> driver;
+    QSqlQuery consulta;
+    qsizetype marcadores = 0;
+};
+QHash<QString, QHash<QString, Preparada>> preparadas; // connection -> text -> statement
+constexpr qsizetype MaximoPreparadas = 512;
+
+// The "?" of a statement outside its quoted texts and names.
+qsizetype ContaMarcadores(const QString &sql) {
+    qsizetype n = 0;
+    QChar aspa;
+    for (const QChar c : sql) {
+        if (!aspa.isNull()) {
+            if (c == aspa)
+                aspa = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            aspa = c;
+        } else if (c == u'?') {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// The kept statement of the text, run with the values; nullptr when it cannot be used.
+QSqlQuery *ExecutaPreparada(const QString &sql, const QVariantList &valores,
+                            const QSqlDatabase &db) {
+    if (!db.isOpen())
+        return nullptr;
+    auto &porTexto = preparadas[db.connectionName()];
+    auto it = porTexto.find(sql);
+    if (it != porTexto.end() && it->driver != db.driver()) {
+        porTexto.erase(it);
+        it = porTexto.end();
+    }
+    if (it == porTexto.end()) {
+        const qsizetype marcadores = ContaMarcadores(sql);
+        if (marcadores != valores.size())
+            return nullptr;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            return nullptr;
+        if (porTexto.size() >= MaximoPreparadas)
+            porTexto.clear();
+        it = porTexto.insert(sql, Preparada{db.driver(), q, marcadores});
+    }
+    if (it->marcadores != valores.size())
+        return nullptr;
+    QSqlQuery &q = it->consulta;
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        q.bindValue(int(i), valores[i]);
+    if (!q.exec()) {
+        porTexto.erase(it);
+        return nullptr;
+    }
+    return &q;
+}
 } // namespace
 
 QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
@@ -68,11 +132,21 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDat
 }
 
 QVariant ValorUnico(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
+    if (QSqlQuery *q = ExecutaPreparada(sql, valores, db)) {
+        const QVariant valor = q->next() ? q->value(0) : QVariant();
+        q->finish();
+        return valor;
+    }
     QSqlQuery q = Executa(sql, valores, db);
     return q.next() ? q.value(0) : QVariant();
 }
 
 int ExecutaComando(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
+    if (QSqlQuery *q = ExecutaPreparada(sql, valores, db)) {
+        const int linhas = q->numRowsAffected();
+        q->finish();
+        return linhas;
+    }
     return Executa(sql, valores, db).numRowsAffected();
 }
 
@@ -108,6 +182,7 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {
 
 void EsqueceEsquema(const QSqlDatabase &db) {
     esquemas.remove(db.connectionName());
+    preparadas.remove(db.connectionName());
 }
 
 Transacao::Transacao(const QSqlDatabase &banco) : db(banco) {

@@ -46,7 +46,7 @@ QString NomeColuna(const QString &tabela, const QString &coluna,
 QList<ColunaEsquema> ColunasTabela(const QString &tabela, const QSqlDatabase &db = BaseDados);
 QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db = BaseDados);
 
-// Forgets the cached schema of a connection (when it closes).
+// Forgets the cached schema and kept statements of a connection (when it closes).
 void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
 
 // Begins a transaction and rolls it back on destruction unless confirmed. Nested guards on a

@@ -1,7 +1,5 @@
 #include "store/moeda.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +24,45 @@ int64_t DivideParEmpate(__int128 a, __int128 b) {
     if (2 * r > b || (2 * r == b && (q & 1)))
         ++q;
     return int64_t(q);
+}
+
+bool Digito(QChar c) {
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// An optional sign, the whole part plain or (with a thousands separator) in groups of three
+// after one to three digits, and an optional decimal part after one separator; ASCII digits
+// only, at least one of them.
+bool FormatoNumero(QStringView texto, QChar decimal, QChar milhares) {
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    if (i < n && (texto[i] == u'+' || texto[i] == u'-'))
+        ++i;
+    if (i >= n || !(Digito(texto[i]) || (texto[i] == decimal && i + 1 < n && Digito(texto[i + 1]))))
+        return false;
+    const qsizetype inicio = i;
+    while (i < n && Digito(texto[i]))
+        ++i;
+    if (!milhares.isNull() && i < n && texto[i] == milhares) {
+        if (i - inicio < 1 || i - inicio > 3)
+            return false;
+        while (i < n && texto[i] == milhares) {
+            for (qsizetype k = 1; k <= 3; ++k)
+                if (i + k >= n || !Digito(texto[i + k]))
+                    return false;
+            i += 4;
+        }
+        if (i < n && Digito(texto[i]))
+            return false;
+    }
+    if (i < n) {
+        if (texto[i] != decimal)
+            return false;
+        for (++i; i < n; ++i)
+            if (!Digito(texto[i]))
+                return false;
+    }
+    return true;
 }
 
 // The amount of a text already checked to be a sign, ASCII digits and at most one decimal
@@ -75,20 +112,17 @@ Moeda Moeda::DeDouble(double valor) {
 }
 
 std::optional<Moeda> Moeda::DeTexto(const QString &texto) {
-    // An optional sign, the whole part plain or in thousands groups of three, and an optional
-    // decimal part after one comma; ASCII digits only, at least one of them.
-    static const QRegularExpression ptBR(
-        "^[+-]?(?=[0-9]|,[0-9])([0-9]{1,3}(\\.[0-9]{3})+|[0-9]*)(,[0-9]*)?$");
     const QString aparado = texto.trimmed();
-    if (!ptBR.match(aparado).hasMatch())
+    if (!FormatoNumero(aparado, QLatin1Char(','), QLatin1Char('.')))
         return std::nullopt;
+    if (!aparado.contains(QLatin1Char('.')))
+        return LeDecimal(aparado, QLatin1Char(','));
     return LeDecimal(QString(aparado).remove(QLatin1Char('.')), QLatin1Char(','));
 }
 
 std::optional<Moeda> Moeda::DeTextoPonto(const QString &texto) {
-    static const QRegularExpression ponto("^[+-]?(?=[0-9]|\\.[0-9])[0-9]*(\\.[0-9]*)?$");
     const QString aparado = texto.trimmed();
-    if (!ponto.match(aparado).hasMatch())
+    if (!FormatoNumero(aparado, QLatin1Char('.'), QChar()))
         return std::nullopt;
     return LeDecimal(aparado, QLatin1Char('.'));
 }

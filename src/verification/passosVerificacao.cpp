@@ -1,8 +1,11 @@
 #include "verification/passosVerificacao.h"
 
 #include "store/declaracaoCorrente.h"
+#include "verification/comercioExterior.h"
 #include "verification/fichasCadastrais.h"
+#include "verification/fichasIPI.h"
 #include "verification/fichasLista.h"
+#include "verification/fichasSocios.h"
 #include "verification/limitesLegais.h"
 
 namespace zovi {
@@ -17,26 +20,34 @@ std::function<void(Progresso &)> Sem(void (*rotina)()) {
 
 std::vector<PassoVerificacao> MontaPassos() {
     using C = CondicaoPasso;
-    // Each check is plugged in here once the fully filled test declaration passes it; a step
-    // without a routine is skipped.
     return {
-        {"VerificaFicha01", {}, C::Sempre, SemProgresso},
-        {"VerificaFicha02", {}, C::Sempre, SemProgresso},
-        {"VerificaFicha03", {}, C::Sempre, 5},
+        {"VerificaFicha01", Sem(VerificaFicha01), C::Sempre, SemProgresso},
+        {"VerificaFicha02", Sem(VerificaFicha02), C::Sempre, SemProgresso},
+        {"VerificaFicha03", Sem(VerificaFicha03), C::Sempre, 5},
         {"VerificaLimitesLegais", VerificaLimitesLegais, C::Sempre, 80},
-        {"VerificaFicha37", {}, C::SituacaoNormal, SemProgresso},
-        {"VerificaComercioExterior 39/41", {}, C::Sempre, SemProgresso},
-        {"VerificaComercioExterior 40/42", {}, C::Sempre, SemProgresso},
-        {"VerificaFicha43", {}, C::Sempre, 85},
-        {"VerificaFicha49", {}, C::Sempre, SemProgresso},
-        {"VerificaFicha50", {}, C::Sempre, SemProgresso},
+        {"VerificaFicha37", Sem(VerificaFicha37), C::SituacaoNormal, SemProgresso},
+        {"VerificaFicha39_41",
+         [](Progresso &) {
+             VerificaFicha39_41("39");
+             VerificaFicha39_41("41");
+         },
+         C::Sempre, SemProgresso},
+        {"VerificaFicha40_42",
+         [](Progresso &) {
+             VerificaFicha40_42("40");
+             VerificaFicha40_42("42");
+         },
+         C::Sempre, SemProgresso},
+        {"VerificaFicha43", Sem(VerificaFicha43), C::Sempre, 85},
+        {"VerificaFicha49", Sem(VerificaFicha49), C::Sempre, SemProgresso},
+        {"VerificaFicha50", Sem(VerificaFicha50), C::Sempre, SemProgresso},
         {"VerificaFicha52", Sem(VerificaFicha52), C::SituacaoEspecial, SemProgresso},
         {"VerificaFicha53", Sem(VerificaFicha53), C::SituacaoNormal, SemProgresso},
         {"VerificaFicha51", Sem(VerificaFicha51), C::SituacaoNormalTributada, SemProgresso},
-        {"VerificaFicha54", {}, C::Sempre, SemProgresso},
-        {"VerificaFicha55", {}, C::Sempre, SemProgresso},
-        {"VerificaFicha19", {}, C::Sempre, 90},
-        {"VerificaIPI", {}, C::Sempre, 95},
+        {"VerificaFicha54", Sem(VerificaFicha54), C::Sempre, SemProgresso},
+        {"VerificaFicha55", Sem(VerificaFicha55), C::Sempre, SemProgresso},
+        {"VerificaFicha19", Sem(VerificaFicha19), C::Sempre, 90},
+        {"VerificaFichasIPI", Sem(VerificaFichasIPI), C::Sempre, 95},
     };
 }
 } // namespace

@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -403,6 +404,17 @@ protected:
                 "Da_Desenquadramento = '00000000', In_PisPasepCofinsRegimeCumulativo = '1', "
                 "In_Isencao_Reducao = '0', In_Oper_Exterior_Pessoa = '1' WHERE In_Declaracao = ?",
                 {declaracao});
+        // Rows that the cross checks accept: the municipality of its state, establishments
+        // without movement, an export without adjustment faults nor financial fields, a partner
+        // who is a physical person.
+        Executa("UPDATE DECLARACAO SET Co_UF_Logradouro = 'RO'");
+        Executa("UPDATE IPI_APURACAO_SALDO SET In_Movimento = '2'");
+        Executa("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Va_Preco_Medio_Praticado = ?, "
+                "Va_Preco_Medio_Apurado = ?, Va_Taxa_Juros_Minimo = 0, Co_Natureza_CNC = '', "
+                "Co_Moeda = '000'",
+                {teste::Valor("40"), teste::Valor("41")});
+        Executa("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET In_PF_PJ = '02', "
+                "In_Qualificacao_Socio = '01'");
         QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {declaracao});
         q.next();
         CarregaDeclaracaoCorrente(q.record());
@@ -597,6 +609,46 @@ TEST_F(LeituraFichas, FiveChildrenOfWhichOneFailsAreNumberedOneToFour) {
     EXPECT_EQ(Erros(nova).filter("|R40|").size(), 1) << Erros(nova).join("\n").toStdString();
 }
 
+// Partners numbered by the stored rows only; a CPF stored earlier is a repetition.
+TEST_F(LeituraFichas, PartnersAreNumberedByTheStoredRowsAndARepeatedCpfIsRefused) {
+    ConteudoImportacao = gravado;
+    const int p = Posicao("R49 ");
+    const QByteArray linha = gravado.mid(p - 1, gravado.indexOf("\r\n", p - 1) - (p - 1) + 2);
+    const int cpf = int(linha.indexOf("12345678909")) + 1;
+    ASSERT_GT(cpf, 0);
+    const LeiauteFicha leiaute = *SQLDicFichasDicLinhas("49");
+    int qualificacao = 0;
+    for (const LinhaLeiaute &l : leiaute.linhas)
+        if (l.Nu_Ordem_Layout == 11)
+            qualificacao = l.Nu_Pos_Inicial;
+    QByteArray socios;
+    int sequencia = 0;
+    // The second is a company's qualification, the third repeats the first.
+    for (const auto &[numero, qualif] : QList<QPair<QByteArray, QByteArray>>{
+             {"12345678909", "01"}, {"98765432100", "03"}, {"12345678909", "01"},
+             {"11144477735", "01"}}) {
+        QByteArray l = linha;
+        l.replace(cpf - 1, 11, numero);
+        l.replace(qualificacao - 1, 2, qualif);
+        l.replace(4, 4, QByteArray::number(++sequencia).rightJustified(4, '0'));
+        socios += l;
+    }
+    QByteArray bytes = gravado;
+    bytes.replace(p - 1, linha.size(), socios);
+    gravado = bytes;
+    ImportaGravado();
+    EXPECT_EQ(ValorUnico("SELECT group_concat(N || '/' || Nu_CPF_CNPJ, ' ') FROM "
+                         "PJ_DIRIGENTES_SOCIOS_TITULAR WHERE In_Declaracao = ? AND "
+                         "In_Ficha = '49' ORDER BY N",
+                         {nova})
+                  .toString(),
+              "1/12345678909 2/11144477735");
+    const QStringList erros = Erros(nova).filter("|R49|");
+    ASSERT_EQ(erros.size(), 2) << Erros(nova).join("\n").toStdString();
+    EXPECT_TRUE(erros[0].endsWith("|11|900965|4")) << erros[0].toStdString();
+    EXPECT_TRUE(erros[1].endsWith("|09|900990|4")) << erros[1].toStdString();
+}
+
 TEST_F(LeituraFichas, ChildrenOfARefusedEstablishmentAreEachRefused) {
     ConteudoImportacao = gravado;
     const int primeiro = Posicao("R28 ");
@@ -611,6 +663,77 @@ TEST_F(LeituraFichas, ChildrenOfARefusedEstablishmentAreEachRefused) {
         ValorUnico("SELECT count(*) FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?", {nova})
             .toInt(),
         1);
+}
+
+// Two records of sheet 56A fill its one row, the second overwriting the first, with no
+// duplicate-key error.
+TEST_F(LeituraFichas, TwoRecordsOfSheet56AFillItsOneRow) {
+    const LeiauteFicha leiaute = *SQLDicFichasDicLinhas("56A");
+    const auto registro = [&](qint64 linha01, qint64 linha02) {
+        RegistroTabela linha = NovaLinhaImportada(leiaute.No_Tabela);
+        DefineValorColuna(linha, "In_Declaracao", declaracao);
+        DefineValorColuna(linha, "In_Trimestre", 4);
+        DefineValorColuna(linha, "In_Coluna", 1);
+        for (int nn = 1; nn <= 18; ++nn)
+            DefineValorColuna(linha, QString("Linha_%1").arg(nn, 2, 10, QChar('0')), 0);
+        DefineValorColuna(linha, "Linha_01", linha01);
+        DefineValorColuna(linha, "Linha_02", linha02);
+        const QString texto = Monta_REG_OVN("56A", linha, QString(), 1);
+        EXPECT_FALSE(texto.isEmpty());
+        return texto.leftJustified(leiaute.Nu_Tamanho_Registro - 2, '0').toLatin1() + "\r\n";
+    };
+    const QByteArray registros = registro(teste::Valor("100"), teste::Valor("5")) +
+                                 registro(teste::Valor("200"), 0);
+    const qsizetype trailer = gravado.indexOf("\r\nT9") + 2;
+    ASSERT_GT(trailer, 2);
+    gravado.insert(trailer, registros);
+    ImportaGravado();
+    EXPECT_EQ(Erros(nova).filter("|R56|"), QStringList{});
+    EXPECT_EQ(Valor(leiaute.No_Tabela.toLatin1().constData(), "Linha_01 || '/' || Linha_02",
+                    "In_Trimestre = 4 AND In_Coluna = 1", {})
+                  .toString(),
+              QString("%1/0").arg(teste::Valor("200")));
+}
+
+// The balance of sheet 29 is debits less credits less the previous credit: its size, and "2"
+// when due, "1" when a credit, "0" when none.
+TEST_F(LeituraFichas, ExciseTaxBalanceByCase) {
+    const LeiauteFicha leiaute = *SQLDicFichasDicLinhas("29");
+    QHash<int, int> posicao;
+    for (const LinhaLeiaute &l : leiaute.linhas)
+        posicao[l.Nu_Ordem_Layout] = l.Nu_Pos_Inicial;
+    const auto quantia = [](int reais) {
+        return QByteArray::number(reais * 100).rightJustified(14, '0');
+    };
+    QByteArray bytes = gravado;
+    ConteudoImportacao = bytes;
+    int ocorrencia = 0;
+    // Lines 01 to 03, with movement: the first establishment's two periods, then the second's
+    // first; its second period keeps the file's values.
+    for (const int debitos : {500, 200, 350}) {
+        const int p = Posicao("R29 ", ++ocorrencia) - 1;
+        ASSERT_GE(p, 0);
+        bytes.replace(p + posicao[9] - 1, 1, "1");
+        bytes.replace(p + posicao[10] - 1, 14, quantia(100));
+        bytes.replace(p + posicao[11] - 1, 14, quantia(debitos));
+        bytes.replace(p + posicao[12] - 1, 14, quantia(250));
+    }
+    gravado = bytes;
+    ImportaGravado();
+    EXPECT_EQ(Erros(nova).filter("|R29|"), QStringList{});
+    QStringList saldos = ValorUnico("SELECT group_concat(s.Linha_04 || ':' || "
+                                    "s.In_Credor_Devedor, ' ') FROM IPI_APURACAO_SALDO s JOIN "
+                                    "IPI_ESTABELECIMENTOS e ON e.In_Seq_Estabelecimento = "
+                                    "s.In_Seq_Estabelecimento WHERE e.In_Declaracao = ?",
+                                    {nova})
+                             .toString()
+                             .split(' ');
+    ASSERT_EQ(saldos.size(), 4);
+    EXPECT_TRUE(saldos.removeOne(QString("%1:1").arg(teste::Valor("150"))));
+    EXPECT_TRUE(saldos.removeOne(QString("%1:2").arg(teste::Valor("150"))));
+    EXPECT_TRUE(saldos.removeOne("0:0"));
+    // The untouched record: a previous credit alone.
+    EXPECT_TRUE(saldos.value(0).endsWith(":1")) << saldos.join(" ").toStdString();
 }
 
 TEST(LeituraFichaIPI, MonthsOfTheEstablishmentsPeriod) {
@@ -759,7 +882,9 @@ TEST_F(RegrasCruzadas, PisPasepAndCofinsSheets) {
 // The walks pair field j of the row with the layout line at their position: the table's
 // columns must follow the layout's lines.
 TEST_F(RegrasCruzadas, WalkedColumnsFollowTheLayout) {
-    for (const char *ficha : {"06A", "07", "17", "20", "23G", "24"}) {
+    for (const char *ficha :
+         {"06A", "06AR", "06B", "06C", "07", "07R", "17", "17R", "20", "24", "23A", "23B", "23C",
+          "23D", "23E", "23G", "23H", "23J", "27A", "27B", "27C", "27D", "27E", "27G", "27H"}) {
         SCOPED_TRACE(ficha);
         RsDicLayout = SQLDicFichasDicLinhas(ficha);
         ASSERT_TRUE(RsDicLayout.has_value());

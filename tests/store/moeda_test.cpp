@@ -1,6 +1,9 @@
 #include "store/campoFixo.h"
 #include "store/moeda.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using namespace zovi;
@@ -95,4 +98,30 @@ TEST(Moeda, TextoRegionalSemSeparadorDeMilharESoComAsCasasUsadas) {
                  {"1234567.89", "1234567,89"}};
     for (const auto &c : casos)
         EXPECT_EQ(M(c.valor).TextoRegional(), c.texto) << c.valor;
+}
+
+// Every text of up to six characters over digits, signs and separators is accepted exactly
+// when it has the written forms' shape.
+TEST(Moeda, AceitaSoOsFormatosEscritos) {
+    const QRegularExpression ptBR(
+        "^[+-]?(?=[0-9]|,[0-9])([0-9]{1,3}(\\.[0-9]{3})+|[0-9]*)(,[0-9]*)?$");
+    const QRegularExpression ponto("^[+-]?(?=[0-9]|\\.[0-9])[0-9]*(\\.[0-9]*)?$");
+    const QString alfabeto = "01.,-+a";
+    QStringList textos{""};
+    QStringList nivel{""};
+    for (int tamanho = 1; tamanho <= 6; ++tamanho) {
+        QStringList proximo;
+        for (const QString &base : nivel)
+            for (QChar c : alfabeto)
+                proximo.append(base + c);
+        textos += proximo;
+        nivel = proximo;
+    }
+    for (const QString &texto : textos) {
+        ASSERT_EQ(Moeda::DeTexto(texto).has_value(), ptBR.match(texto).hasMatch())
+            << texto.toStdString();
+        ASSERT_EQ(Moeda::DeTextoPonto(texto).has_value(), ponto.match(texto).hasMatch())
+            << texto.toStdString();
+    }
+    EXPECT_EQ(Moeda::DeTexto("1.234.567,89")->TextoPonto(), "1234567.8900");
 }

@@ -157,11 +157,12 @@ void CompletaSocios(qint32 chave) {
                 {"Va_Rendimentos", 250000}});
     }
 }
+
 // Keeps the typed values of the income-tax and social-contribution sheets within the legal
 // limits that the verification checks: deductions, compensations and values that the
 // declaration's characteristics exclude are left at zero, and the additions of sheet 17 reach
 // the expenses of sheets 04 and 05 that they must at least add back.
-void AjustaLimitesLegais(qint32 chave) {
+void AjustaLimitesFichas05a18(qint32 chave) {
     if (aTabelasFichas[18].isEmpty())
         CarregaTabelasFichas();
     constexpr qint64 Grande = 1000000000000; // 100,000,000.00
@@ -210,6 +211,281 @@ void AjustaLimitesLegais(qint32 chave) {
     }
     IgualaReceitasFicha18A(chave);
 }
+
+// Registration data that the window of each sheet requires: the declaration's address and
+// contacts, its representative and accountant.
+void CompletaCadastro(qint32 chave) {
+    ExecutaComando("UPDATE DECLARACAO SET Da_Evento = '00000000', In_Desenquadramento = '0', "
+                   "Da_Desenquadramento = '00000000', In_Metodo = '1', "
+                   "Co_Natureza_Juridica = '2062', Co_Atividade_Economica = '0111201', "
+                   "No_Logradouro = 'Rua das Flores, 100', Co_Municipio = '0001', "
+                   "Co_UF_Logradouro = 'RO', Nu_CEP_UF_Logradouro = '76900000', "
+                   "Nu_DDD_Logradouro = '69', Nu_Telefone = '32221234', "
+                   "No_Email = 'fiscal@empresa.com.br' WHERE In_Declaracao = ?",
+                   {chave});
+    ExecutaComando("DELETE FROM REPRESENTANTE_RESPONSAVEL WHERE In_Declaracao = ?", {chave});
+    Insere("REPRESENTANTE_RESPONSAVEL", {{"In_Declaracao", chave},
+                                         {"No_Representante", "Ana Souza"},
+                                         {"Nu_CPF_Representante", CPFValido(123456)},
+                                         {"Nu_DDD_Telefone_Representante", "69"},
+                                         {"Nu_Telefone_Representante", "32225678"},
+                                         {"No_Email_Representante", "ana@empresa.com.br"},
+                                         {"No_Responsavel", "Carlos Lima"},
+                                         {"Nu_CPF_Responsavel", CPFValido(654321)},
+                                         {"Nu_CRC_Responsavel", "RO012345"},
+                                         {"Co_UF_CRC_Responsavel", "RO"},
+                                         {"Nu_DDD_Telefone_Responsavel", "69"},
+                                         {"Nu_Telefone_Responsavel", "32229876"},
+                                         {"No_Email_Responsavel", "carlos@contab.com.br"}});
+}
+
+// The records of the list sheets with every field their windows require.
+void CompletaRegistrosLista(qint32 chave) {
+    Insere("PJ_CALCULO_RET", {{"In_Declaracao", chave},
+                              {"N", 1},
+                              {"No_Identificacao_Plano", "Plano Empresarial"},
+                              {"Nu_Planos", 1},
+                              {"In_Pessoa_Fisica", true},
+                              {"In_Pessoa_Juridica", false},
+                              {"In_Pessoa_Imune", false},
+                              {"Linha_01", 1000000}});
+
+    // One incentivised activity of each benefit, with a project the benefit allows.
+    ExecutaComando("DELETE FROM PJ_ATIVIDADES_INCENTIVADAS WHERE In_Declaracao = ?", {chave});
+    const char *projetos = "11115368";
+    for (int beneficio = 1; beneficio <= 8; ++beneficio)
+        Insere("PJ_ATIVIDADES_INCENTIVADAS",
+               {{"In_Declaracao", chave},
+                {"N", beneficio},
+                {"Co_Beneficio_Fiscal", QString::number(beneficio)},
+                {"Co_Projeto", QString(QChar(projetos[beneficio - 1]))},
+                {"NO_NATUREZA_ATO", QString("Portaria %1").arg(beneficio)},
+                {"DA_INICIO_VIGENCIA", "01012000"},
+                {"DA_FIM_VIGENCIA", "31122015"}});
+
+    ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET In_Tipo_Empresa = '3', Co_Pais = '063', "
+                   "No_PAIS = 'ARGENTINA', Va_Participacao = 1000000, "
+                   "Va_Lucro_Liquido_Per_Base = 5000000 WHERE In_Declaracao = ?",
+                   {chave});
+
+    ExecutaComando("UPDATE PJ_BENS_EXTERIOR SET No_Tipo_Bem = 'Imóvel', Co_Pais = '607', "
+                   "No_PAIS = 'PORTUGAL', No_Descricao = 'Bem ' || In_Seq_Bens, "
+                   "Nu_Ordem = (SELECT COUNT(*) FROM PJ_BENS_EXTERIOR b WHERE "
+                   "b.In_Declaracao = PJ_BENS_EXTERIOR.In_Declaracao AND "
+                   "b.In_Seq_Bens <= PJ_BENS_EXTERIOR.In_Seq_Bens) WHERE In_Declaracao = ?",
+                   {chave});
+
+    Insere("PJ_FUNDOS_CLUBES_INVESTIMENTO",
+           {{"In_Declaracao", chave},
+            {"N", 1},
+            {"Nu_CNPJ_Fundo", "44555666" + FilialValida("44555666", 1)},
+            {"Nu_Quotista", 120},
+            {"Nu_Quotas", 50000000},
+            {"Va_Patrimonio", 900000000},
+            {"Da_Abertura", "01022001"}});
+}
+
+// Partners in Brazil with their CPF, name, qualification and a small share each; the order
+// numbers counted per sheet.
+void CompletaSociosVerificaveis(qint32 chave) {
+    QSqlQuery q = Executa("SELECT In_Seq_Dirigentes FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE "
+                          "In_Declaracao = ? AND (Nu_CPF_CNPJ IS NULL OR Nu_CPF_CNPJ = '')",
+                          {chave});
+    QList<qint32> semNumero;
+    while (q.next())
+        semNumero.append(q.value(0).toInt());
+    for (const qint32 seq : semNumero)
+        ExecutaComando("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Nu_CPF_CNPJ = ? WHERE "
+                       "In_Seq_Dirigentes = ?",
+                       {CPFValido(900000 + seq), seq});
+    ExecutaComando("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Co_Pais = '105', In_PF_PJ = '02', "
+                   "In_Qualificacao_Socio = '05', Va_Percentual_Total = 10000, "
+                   "Va_Percentual_Votante = 10000, Va_Rendimentos = 250000, "
+                   "N = (SELECT COUNT(*) FROM PJ_DIRIGENTES_SOCIOS_TITULAR s WHERE "
+                   "s.In_Declaracao = PJ_DIRIGENTES_SOCIOS_TITULAR.In_Declaracao AND "
+                   "s.In_Ficha = PJ_DIRIGENTES_SOCIOS_TITULAR.In_Ficha AND "
+                   "s.In_Seq_Dirigentes <= PJ_DIRIGENTES_SOCIOS_TITULAR.In_Seq_Dirigentes) "
+                   "WHERE In_Declaracao = ?",
+                   {chave});
+}
+
+// Service operations whose total is what their counterparties add up to.
+void CompletaOperacoesVerificaveis(qint32 chave) {
+    const QString operacoes = "SELECT In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE "
+                              "In_Declaracao = ?";
+    ExecutaComando("UPDATE TC_REMETENTES_DESTINATARIO_DIVISAS SET Co_Pais = '249', "
+                   "In_Condicao_Pessoa = '1', N = (SELECT COUNT(*) FROM "
+                   "TC_REMETENTES_DESTINATARIO_DIVISAS r WHERE r.In_Seq_Ent_Sai = "
+                   "TC_REMETENTES_DESTINATARIO_DIVISAS.In_Seq_Ent_Sai AND r.In_Seq_Rem_Dest <= "
+                   "TC_REMETENTES_DESTINATARIO_DIVISAS.In_Seq_Rem_Dest) WHERE In_Seq_Ent_Sai IN (" +
+                       operacoes + ")",
+                   {chave});
+    ExecutaComando("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '2', Va_Juros = 0, "
+                   "No_Descricao = 'Serviço ' || In_Seq_Ent_Sai, "
+                   "Va_Total = (SELECT SUM(Va_Operacao) FROM TC_REMETENTES_DESTINATARIO_DIVISAS r "
+                   "WHERE r.In_Seq_Ent_Sai = TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai), "
+                   "Qt_Remetentes_Destinatarios = (SELECT COUNT(*) FROM "
+                   "TC_REMETENTES_DESTINATARIO_DIVISAS r WHERE r.In_Seq_Ent_Sai = "
+                   "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai), "
+                   "Nu_Ordem = (SELECT COUNT(*) FROM TC_ENTRADAS_SAIDAS_EXTERIOR o WHERE "
+                   "o.In_Declaracao = TC_ENTRADAS_SAIDAS_EXTERIOR.In_Declaracao AND o.In_Ficha = "
+                   "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Ficha AND o.In_Seq_Ent_Sai <= "
+                   "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai) WHERE In_Declaracao = ?",
+                   {chave});
+}
+
+// Each establishment with a valid number, whole-month balances, credits and debits above
+// their IPI column, and the senders, recipients and goods behind them.
+void CompletaIPIVerificavel(qint32 chave) {
+    QSqlQuery q = Executa("SELECT In_Seq_Estabelecimento, Da_Periodo_Inicial FROM "
+                          "IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? ORDER BY "
+                          "In_Seq_Estabelecimento",
+                          {chave});
+    QList<std::pair<qint32, QString>> estabelecimentos;
+    while (q.next())
+        estabelecimentos.append({q.value(0).toInt(), q.value(1).toString()});
+    const QString ncm = ValorUnico("SELECT min(CO_NBM) FROM CB_PRODUTOS_NCM WHERE "
+                                   "length(CO_NBM) = 8")
+                            .toString();
+    int filial = 0;
+    for (const auto &[seq, inicio] : estabelecimentos) {
+        ++filial;
+        ExecutaComando("UPDATE IPI_ESTABELECIMENTOS SET Nu_CNPJ_Estabelecimento = ?, "
+                       "In_Escrit_Eletronico = '1' WHERE In_Seq_Estabelecimento = ?",
+                       {FilialValida(RaizCNPJ, filial), seq});
+        ExecutaComando("UPDATE IPI_APURACAO_SALDO SET In_Periodo = '00' WHERE "
+                       "In_Seq_Estabelecimento = ?",
+                       {seq});
+        // An establishment opened during the year starts without a balance.
+        if (inicio != "0101")
+            ExecutaComando("UPDATE IPI_APURACAO_SALDO SET Linha_01 = 0 WHERE "
+                           "In_Seq_Estabelecimento = ?",
+                           {seq});
+        // Column 1 above the IPI column on every line, and no balance carried to sheet 29.
+        ExecutaComando("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = (4 - In_Coluna) * 10000 + ? "
+                       "WHERE In_Seq_Estabelecimento = ?",
+                       {filial, seq});
+        ExecutaComando("UPDATE IPI_CREDITOS_DEBITOS SET Linha_02 = 0, Linha_03 = 0, "
+                       "Linha_04 = 0, Linha_05 = 0, Linha_07 = 0, Linha_08 = 0, Linha_10 = 0, "
+                       "Linha_18 = 0, Linha_19 = 0 WHERE In_Seq_Estabelecimento = ? AND "
+                       "In_Coluna = 3",
+                       {seq});
+        ExecutaComando("UPDATE IPI_APURACAO_SALDO SET Linha_02 = 0, Linha_03 = 0 WHERE "
+                       "In_Seq_Estabelecimento = ?",
+                       {seq});
+        ExecutaComando("DELETE FROM IPI_REMETENTE_DESTINATARIO_MERC_INS WHERE "
+                       "In_Seq_Estabelecimento = ?",
+                       {seq});
+        ExecutaComando("DELETE FROM IPI_ENTRADAS_SAIDAS_MERC_INS WHERE In_Seq_Estabelecimento = ?",
+                       {seq});
+        for (const char *ficha : {"32", "34"})
+            for (int n = 1; n <= 2; ++n)
+                Insere("IPI_REMETENTE_DESTINATARIO_MERC_INS",
+                       {{"In_Seq_Estabelecimento", seq},
+                        {"In_Ficha", ficha},
+                        {"N", n},
+                        {"Nu_CNPJ_CPF", CPFValido(700000 + n)},
+                        {"Va_Remet_Desti_Mercad_Insumos", 990000 * n},
+                        {"IN_SUBSTITUICAO_TRIBUTARIA", "N"}});
+        for (const char *ficha : {"33", "35"})
+            for (int n = 1; n <= 2; ++n)
+                Insere("IPI_ENTRADAS_SAIDAS_MERC_INS", {{"In_Seq_Estabelecimento", seq},
+                                                        {"In_Ficha", ficha},
+                                                        {"N", n},
+                                                        {"CO_CLASSIFICACAO_FISCAL", ncm},
+                                                        {"NO_MERCADORIA_INSUMO", "Insumo"},
+                                                        {"Va_Mercadoria_Insumo", 150000 * n},
+                                                        {"IN_SUBSTITUICAO_TRIBUTARIA", "N"}});
+    }
+}
+
+// The formula values of the typed lines (growing with the line number) make each deduction
+// exceed its total; the lines that the legal limits of the PIS/Pasep, Cofins and product-regime
+// sheets compare are zeroed, a column of 0 meaning every column.
+struct LinhasZeradas {
+    QString tabela;
+    int coluna;
+    std::vector<int> linhas;
+};
+
+std::vector<int> De(int primeira, int ultima, std::vector<int> outras = {}) {
+    for (int l = primeira; l <= ultima; ++l)
+        outras.push_back(l);
+    return outras;
+}
+
+void ZeraLinhas(qint32 chave, const LinhasZeradas &z) {
+    QStringList atribuicoes;
+    for (const int linha : z.linhas)
+        atribuicoes << QString("Linha_%1 = 0").arg(linha, 2, 10, QLatin1Char('0'));
+    QString sql =
+        "UPDATE " + z.tabela + " SET " + atribuicoes.join(", ") + " WHERE In_Declaracao = ?";
+    QVariantList valores = {chave};
+    if (z.coluna > 0) {
+        sql += " AND In_Coluna = ?";
+        valores << z.coluna;
+    }
+    ExecutaComando(sql, valores);
+}
+
+// Every line of the table in the column zeroed but the one given, which takes the value.
+void SoUmaLinha(qint32 chave, const QString &tabela, int coluna, int linha, const QVariant &valor) {
+    std::vector<int> linhas;
+    for (const QString &nome : NomesColunas(tabela))
+        if (nome.startsWith("Linha_", Qt::CaseInsensitive))
+            linhas.push_back(nome.mid(6).toInt());
+    ZeraLinhas(chave, {tabela, coluna, linhas});
+    ExecutaComando(QString("UPDATE %1 SET Linha_%2 = ? WHERE In_Declaracao = ? AND In_Coluna = ?")
+                       .arg(tabela)
+                       .arg(linha, 2, 10, QLatin1Char('0')),
+                   {valor, chave, coluna});
+}
+
+void AjustaLimitesLegais(qint32 chave) {
+    const QString pis = "PJ_CALCULO_PIS_PASEP_", cofins = "PJ_CALCULO_COFINS_";
+    const std::vector<int> deducoes = De(10, 13, De(15, 19, {21, 22, 24, 25, 28}));
+    std::vector<LinhasZeradas> zeradas = {
+        {"PJ_APURACAO_PIS_PASEP", 2, {30, 31, 32}},
+        {"PJ_CALCULO_PIS_PASEP_NAO_CUMULATIVO", 1, deducoes},
+        {"PJ_CALCULO_PIS_PASEP_NAO_CUMULATIVO", 2, De(11, 25)},
+        {"PJ_CALCULO_PIS_PASEP_NAO_CUMULATIVO", 0, De(37, 45)},
+        {"PJ_APURACAO_COFINS", 1, {30}},
+        {"PJ_APURACAO_COFINS", 2, {30, 31, 32}},
+        {"PJ_CALCULO_COFINS_NAO_CUMULATIVO", 1, deducoes},
+        {"PJ_CALCULO_COFINS_NAO_CUMULATIVO", 2, De(11, 25)},
+        {"PJ_CALCULO_COFINS_NAO_CUMULATIVO", 0, De(35, 43)},
+    };
+    const std::vector<std::pair<QString, std::vector<int>>> produtos = {
+        {"COMBUSTIVEIS", De(35, 39, {33})}, {"FARMACEUTICOS", De(9, 14, {7})},
+        {"PERFUMARIA", De(8, 12, {6})},     {"MAQUINAS", De(8, 12, {6})},
+        {"PNEUMATICOS", De(8, 12, {6})},    {"PAPEL", De(8, 12, {6})},
+        {"AUTOPECAS", De(14, 19, {12})},    {"BEBIDAS", De(39, 44, {37})},
+        {"EMBALAGENS", De(31, 36, {29})},   {"ZF_MANAUS", De(14, 18, {12})}};
+    for (const auto &[produto, linhas] : produtos)
+        for (const QString &familia : {pis, cofins})
+            zeradas.push_back({familia + produto, 0, linhas});
+    for (const LinhasZeradas &z : zeradas)
+        ZeraLinhas(chave, z);
+
+    // Incentive percentages within the legal limit of 12 %, none for the Espírito Santo rate.
+    ExecutaComando("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_04 = ?, Linha_05 = ?, "
+                   "Linha_07 = 0 WHERE In_Declaracao = ? AND In_Coluna = 1",
+                   {50000, 50000, chave});
+    // The summary of operations abroad totals the records of sheets 39 and 41.
+    const QString resumo = "TC_RESUMO_ENTRADA_SAIDA_EXTERIOR";
+    SoUmaLinha(chave, resumo, 2, 1, 0);
+    for (const auto &[linha, ficha] : {std::pair{1, "39"}, std::pair{15, "41"}})
+        ExecutaComando(QString("UPDATE %1 SET Linha_%2 = (SELECT SUM(Va_Total + Va_Juros) FROM "
+                               "TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Declaracao = ? AND "
+                               "In_Ficha = ?) WHERE In_Declaracao = ? AND In_Coluna = 1")
+                           .arg(resumo)
+                           .arg(linha, 2, 10, QLatin1Char('0')),
+                       {chave, ficha, chave});
+    ZeraLinhas(chave, {resumo, 1, De(2, 14, De(16, 31))});
+    // Assets and liabilities balance.
+    SoUmaLinha(chave, "PJ_BALANCO_PATRIMONIAL_ATIVO", 2, 1, 10000000);
+    SoUmaLinha(chave, "PJ_BALANCO_PATRIMONIAL_PASSIVO", 2, 1, 10000000);
+}
 } // namespace
 
 QString CPFValido(int numero) {
@@ -246,7 +522,13 @@ qint32 CriaDeclaracaoCheia(const QVariantMap &perfil) {
     CompletaOperacoes(chave);
     CompletaEmpresasEBens(chave);
     CompletaSocios(chave);
+    CompletaCadastro(chave);
+    CompletaRegistrosLista(chave);
+    CompletaSociosVerificaveis(chave);
+    CompletaOperacoesVerificaveis(chave);
+    CompletaIPIVerificavel(chave);
     AjustaLimitesLegais(chave);
+    AjustaLimitesFichas05a18(chave);
     transacao.Confirma();
     DefineRegistrosCorrentes(chave);
     return chave;

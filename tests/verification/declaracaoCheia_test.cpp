@@ -95,4 +95,72 @@ TEST_F(DeclaracaoCheia, ConferenciaApontaPendenciasQueFaltamOuSobram) {
     EXPECT_TRUE(teste::PendenciasConferem(chave, esperado.fileName()));
 }
 
+// Every check of the run reaches the records of the large declaration: one fault planted in
+// each sheet is found by its check.
+TEST_F(DeclaracaoCheia, CadaVerificacaoExaminaSuaFicha) {
+    const QString rendimentos = CodigoFichaDeclaracao("50");
+    const QString estabelecimento = "(SELECT min(In_Seq_Estabelecimento) FROM "
+                                    "IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?)";
+    struct Falha {
+        QString sql;
+        QString codigo;
+    } falhas[] = {
+        {"UPDATE DECLARACAO SET In_Metodo = '0' WHERE In_Declaracao = ?", "000300"},
+        {"UPDATE DECLARACAO SET No_Email = 'x@y' WHERE In_Declaracao = ?", "020260"},
+        {"UPDATE REPRESENTANTE_RESPONSAVEL SET No_Representante = 'AB' WHERE In_Declaracao = ?",
+         "030020"},
+        {"UPDATE PJ_CALCULO_RET SET Nu_Planos = 0 WHERE In_Declaracao = ?", "190060"},
+        {"UPDATE PJ_ATIVIDADES_INCENTIVADAS SET Co_Projeto = '5' WHERE In_Declaracao = ? AND "
+         "Co_Beneficio_Fiscal = '1'",
+         "370110"},
+        {"UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET No_Descricao = '' WHERE In_Declaracao = ? AND "
+         "In_Ficha = '41' AND Nu_Ordem = 3",
+         "410050"},
+        {"UPDATE TC_REMETENTES_DESTINATARIO_DIVISAS SET No_Empresa = 'AB' WHERE In_Seq_Ent_Sai = "
+         "(SELECT max(In_Seq_Ent_Sai) FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Declaracao = ? "
+         "AND In_Ficha = '39')",
+         "400030"},
+        {"UPDATE LE_LUCROS_EXTERIOR SET No_PAIS = 'BRASIL' WHERE In_Seq_Empresa = (SELECT "
+         "max(In_Seq_Empresa) FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ?)",
+         "430045"},
+        {"UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET In_Qualificacao_Socio = NULL WHERE "
+         "In_Declaracao = ? AND In_Ficha = '49' AND N = 2",
+         "490140"},
+        {"UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Va_Rendimentos = 0, Va_Juros_Capital = 0, "
+         "Va_Lucro = 0 WHERE In_Declaracao = ? AND In_Ficha = '" +
+             rendimentos + "' AND N = 1",
+         rendimentos == "50A" ? "500150" : "501150"},
+        {"UPDATE PJ_BENS_EXTERIOR SET No_Descricao = 'AB' WHERE In_Declaracao = ? AND "
+         "Nu_Ordem = 5",
+         "540040"},
+        {"UPDATE PJ_FUNDOS_CLUBES_INVESTIMENTO SET Nu_Quotas = 0 WHERE In_Declaracao = ?",
+         "550050"},
+        {"UPDATE IPI_ESTABELECIMENTOS SET In_Escrit_Eletronico = '0' WHERE "
+         "In_Seq_Estabelecimento = " +
+             estabelecimento,
+         "280095"},
+        {"UPDATE IPI_REMETENTE_DESTINATARIO_MERC_INS SET IN_SUBSTITUICAO_TRIBUTARIA = NULL "
+         "WHERE In_Ficha = '32' AND N = 1 AND In_Seq_Estabelecimento = " +
+             estabelecimento,
+         "320040"},
+        {"UPDATE IPI_ENTRADAS_SAIDAS_MERC_INS SET CO_CLASSIFICACAO_FISCAL = '00000000' WHERE "
+         "In_Ficha = '35' AND N = 2 AND In_Seq_Estabelecimento = " +
+             estabelecimento,
+         "350020"},
+    };
+    for (const auto &f : falhas)
+        EXPECT_GT(ExecutaComando(f.sql, {chave}), 0) << f.codigo.toStdString();
+    VerificaPendencias(progresso);
+    const QStringList pendencias = teste::PendenciasVerificadas(chave);
+    QStringList codigos;
+    for (const QString &p : pendencias)
+        codigos.append(p.section('\t', 0, 0));
+    for (const auto &f : falhas)
+        EXPECT_TRUE(codigos.contains(f.codigo))
+            << f.codigo.toStdString() << " not in " << codigos.join(" ").toStdString();
+    codigos.removeDuplicates();
+    EXPECT_EQ(codigos.size(), std::size(falhas)) << pendencias.join("\n").toStdString();
+}
+
 } // namespace
+

@@ -123,4 +123,51 @@ TEST_F(FichasIPI, CNPJRepetidoNaFicha32) {
               QStringList({"320030|32|Linha 02|2| / 0001-81", "320030|32|Linha 03|3| / 0001-81"}));
 }
 
+TEST_F(FichasIPI, ClassificacaoProcuradaPeloPrefixoLiteral) {
+    Indice({"28", "29", "33"});
+    Estabelecimento(3, "0101", "3112");
+    struct Caso {
+        QVariant classificacao;
+        bool erro;
+    } casos[] = {
+        {"01012100", false},
+        {"010121", false}, // six characters and any two more
+        {"0101", true},    // four characters and "??" match no code of eight
+        {"0_0121", true},  // the wildcards of LIKE are plain characters here
+        {"01%", true},
+    };
+    int n = 0;
+    for (const auto &c : casos)
+        teste::InsereLinha(aTabelasFichas[33],
+                           {{"In_Seq_Estabelecimento", 3},
+                            {"In_Ficha", "33"},
+                            {"N", ++n},
+                            {"CO_CLASSIFICACAO_FISCAL", c.classificacao},
+                            {"NO_MERCADORIA_INSUMO", "Insumo"},
+                            {"Va_Mercadoria_Insumo", Moeda::DeInteiro(10).ParaVariant()},
+                            {"IN_SUBSTITUICAO_TRIBUTARIA", "N"}});
+    VerificaFichasIPI();
+    QStringList esperadas;
+    for (int i = 0; i < n; ++i)
+        if (casos[i].erro)
+            esperadas.append(QString("330020|33|Linha %1|%2| / 0001-81")
+                                 .arg(i + 1, 2, 10, QLatin1Char('0'))
+                                 .arg(i + 1));
+    EXPECT_EQ(Pendencias("33"), esperadas);
+}
+
+TEST_F(FichasIPI, ListasComColunasNulas) {
+    Indice({"28", "29", "32", "33"});
+    Estabelecimento(3, "0101", "3112");
+    teste::InsereLinha(aTabelasFichas[32],
+                       {{"In_Seq_Estabelecimento", 3}, {"In_Ficha", "32"}, {"N", 1}});
+    teste::InsereLinha(aTabelasFichas[33],
+                       {{"In_Seq_Estabelecimento", 3}, {"In_Ficha", "33"}, {"N", 1}});
+    VerificaFichasIPI();
+    EXPECT_EQ(Pendencias("32"), QStringList{"320040|32|Linha 01|1| / 0001-81"});
+    VerificaFichasIPI();
+    EXPECT_EQ(Pendencias("33"), QStringList{"330030|33|Linha 01|1| / 0001-81"});
+}
+
 } // namespace
+

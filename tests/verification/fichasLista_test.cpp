@@ -142,4 +142,38 @@ TEST_F(FichasLista, Ficha54TotalMinimo) {
     EXPECT_EQ(Codigos(), QStringList{});
 }
 
+TEST_F(FichasLista, ColunasNulasLidasComoVaziasOuZero) {
+    // A record stored with nothing but its keys: every text reads empty, every number 0.
+    struct Caso {
+        int ficha;
+        QStringList codigos;
+    } casos[] = {
+        {19, {"190050", "190060", "190070", "190090"}},
+        {51, {"510020", "510050", "510060"}},
+        {53, {"530010", "530030"}},
+        {54, {"540010", "540020", "540030", "540050"}},
+        {55, {"550008", "550050"}},
+    };
+    for (const auto &c : casos) {
+        const QByteArray numero = QByteArray::number(c.ficha);
+        Indice({numero.constData()});
+        Registro(c.ficha, {{c.ficha == 54 ? "Nu_Ordem" : "N", 1}});
+        // Columns with a default of their own are set to Null too.
+        if (c.ficha == 19)
+            ExecutaComando("UPDATE " + aTabelasFichas[19] +
+                           " SET Linha_01 = NULL, Nu_Planos = NULL, In_Pessoa_Fisica = NULL");
+        if (c.ficha == 54)
+            ExecutaComando("UPDATE " + aTabelasFichas[54] +
+                           " SET Va_AnoCalendario = NULL, Va_AnoAnterior = NULL");
+        switch (c.ficha) {
+        case 19: VerificaFicha19(); break;
+        case 51: VerificaFicha51(); break;
+        case 53: VerificaFicha53(); break;
+        case 54: VerificaFicha54(); break;
+        case 55: VerificaFicha55(); break;
+        }
+        EXPECT_EQ(Codigos(), c.codigos) << "sheet " << c.ficha;
+    }
+}
+
 } // namespace

@@ -106,8 +106,9 @@ TEST_F(FichasSocios, RendimentosDosSocios) {
     Socio(1, "50A", {{"Va_Rendimentos", 0}});
     Socio(2, "50A", {{"Va_Rendimentos", 0}, {"Va_Lucro", Moeda::DeInteiro(5).ParaVariant()}});
     Socio(3, "50A", {{"Va_Rendimentos", QVariant()}, {"Nu_CPF_CNPJ", ""}});
+    Socio(4, "50A", {{"Nu_CPF_CNPJ", QVariant()}, {"In_PF_PJ", "01"}}); // a company
     VerificaFicha50();
-    EXPECT_EQ(Codigos(), QStringList({"500150@1", "500010@3", "500150@3"}));
+    EXPECT_EQ(Codigos(), QStringList({"500150@1", "500010@3", "500150@3", "500020@4"}));
 
     IndiceFichas[1][IndiceFicha::Ficha] = "50B";
     IndiceFichas[1][IndiceFicha::Descricao] = "Ficha 50B - Dirigentes";

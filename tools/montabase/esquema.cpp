@@ -271,6 +271,12 @@ QStringList ComandosCriacao(const Tabela &t) {
     QStringList comandos = {"CREATE TABLE " + t.nome + " (\n  " + definicoes.join(",\n  ") + "\n)"};
     if (temContador && !chaves.isEmpty())
         comandos.append(QString("CREATE INDEX IX_%1 ON %1 (%2)").arg(t.nome, chaves.join(", ")));
+    // A declaration's table without a key is searched by the declaration and its second column
+    // (the carried values by sheet): both are indexed.
+    if (!temContador && chaves.isEmpty() && t.colunas.size() >= 2 &&
+        t.colunas[0].nome.compare("In_Declaracao", Qt::CaseInsensitive) == 0)
+        comandos.append(QString("CREATE INDEX IX_%1 ON %1 (%2, %3)")
+                            .arg(t.nome, t.colunas[0].nome, t.colunas[1].nome));
     // Foreign-key columns are indexed so that deleting a parent does not scan the child table.
     for (const auto &c : t.colunas)
         if (!c.referencia.isEmpty() && chaves.value(0) != c.nome)

@@ -27,7 +27,8 @@ void Criticas_Cruzadas(const QString &ficha, RegistroTabela &linha) {
         }
         for (int campo : achados) {
             grava_erro(regra.tipo, SequenciaRegistro, chave, campo, regra.codigo);
-            RegistroValido = false;
+            if (regra.recusa)
+                RegistroValido = false;
         }
     }
 }

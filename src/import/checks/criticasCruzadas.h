@@ -8,7 +8,7 @@ namespace zovi {
 
 // The cross-field rules of a sheet ("02", "04A", "23C") over the row just mapped from its
 // record: every rule of the sheet runs; each broken rule records an import error row naming its
-// field and refuses the record (RegistroValido False).
+// field and, unless the rule only records, refuses the record (RegistroValido False).
 void Criticas_Cruzadas(const QString &ficha, RegistroTabela &linha);
 
 } // namespace zovi

@@ -1,6 +1,7 @@
 #include "import/checks/regrasCruzadas.h"
 
 #include "import/estadoLeitura.h"
+#include "store/consulta.h"
 #include "store/erros.h"
 
 namespace zovi {
@@ -15,6 +16,9 @@ RegrasFichas MontaRegras() {
     RegrasFichas regras;
     RegrasResultados(regras);
     RegrasPisCofins(regras);
+    RegrasIPI(regras);
+    RegrasExterior(regras);
+    RegrasCadastro(regras);
     return regras;
 }
 
@@ -38,16 +42,47 @@ int LinhaCritica::Numero(const QString &coluna) const {
     return v.isNull() ? -1 : v.toInt();
 }
 
+bool LinhaCritica::Vazio(const QString &coluna) const {
+    const QVariant v = Valor(coluna);
+    return !v.isNull() && v.toString().trimmed().isEmpty();
+}
+
+bool LinhaCritica::Preenchido(const QString &coluna) const {
+    const QVariant v = Valor(coluna);
+    return !v.isNull() && !v.toString().trimmed().isEmpty();
+}
+
+bool LinhaCritica::Igual(const QString &coluna, const char *codigo) const {
+    const QVariant v = Valor(coluna);
+    return !v.isNull() && v.toString().trimmed() == QLatin1String(codigo);
+}
+
+bool LinhaCritica::ColunaZero(const QString &coluna) const {
+    const QVariant v = Valor(coluna);
+    return !v.isNull() && v.toDouble() == 0;
+}
+
+bool LinhaCritica::ColunaNaoZero(const QString &coluna) const {
+    return zovi::NaoZero(Valor(coluna));
+}
+
 void LinhaCritica::Caminha(const std::function<void(const QVariant &, int)> &passo) const {
+    if (!RsDicLayout)
+        throw ErroZovi(Erro::SemRegistroCorrente, "Leiaute da ficha " + ficha);
+    CaminhaDesde(RsDicLayout->Nu_Pri_Cpo_Layout, RsDicLayout->Nu_Pri_Cpo_Tabela, passo);
+}
+
+void LinhaCritica::CaminhaDesde(int ordem, int campo,
+                                const std::function<void(const QVariant &, int)> &passo) const {
     if (!RsDicLayout)
         throw ErroZovi(Erro::SemRegistroCorrente, "Leiaute da ficha " + ficha);
     const LeiauteFicha &l = *RsDicLayout;
     qsizetype k = 0;
-    while (k < l.linhas.size() && l.linhas[k].Nu_Ordem_Layout != l.Nu_Pri_Cpo_Layout)
+    while (k < l.linhas.size() && l.linhas[k].Nu_Ordem_Layout != ordem)
         ++k;
     if (k == l.linhas.size())
         throw ErroZovi(Erro::SemRegistroCorrente, "Leiaute da ficha " + ficha);
-    for (int j = l.Nu_Pri_Cpo_Tabela; j <= l.Nu_Ult_Cpo_Tabela; ++j) {
+    for (int j = campo; j <= l.Nu_Ult_Cpo_Tabela; ++j) {
         passo(linha.Valor(j), l.linhas[k].Nu_Ordem_Layout);
         if (k + 1 < l.linhas.size())
             ++k;
@@ -84,6 +119,36 @@ RegraCruzada Caminho(const char *codigo,
                 });
                 return achados;
             }};
+}
+
+RegraCruzada CaminhoDesde(const char *codigo, int ordem, int campo,
+                          std::function<bool(const LinhaCritica &, const QVariant &, int)> quebra,
+                          const char *tipo) {
+    return {codigo, tipo, [ordem, campo, quebra](const LinhaCritica &x) {
+                QList<int> achados;
+                x.CaminhaDesde(ordem, campo, [&](const QVariant &valor, int o) {
+                    if (quebra(x, valor, o))
+                        achados.append(o);
+                });
+                return achados;
+            }};
+}
+
+RegraCruzada Linhas(const char *codigo, QList<int> linhas, int deslocamento,
+                    std::function<bool(const LinhaCritica &)> condicao, const char *tipo) {
+    return {codigo, tipo, [=](const LinhaCritica &x) {
+                QList<int> achados;
+                if (!condicao(x))
+                    return achados;
+                for (int nn : linhas)
+                    if (x.NaoZero(nn))
+                        achados.append(nn + deslocamento);
+                return achados;
+            }};
+}
+
+bool Existe(const QString &sql, const QVariantList &valores) {
+    return Executa(sql, valores).next();
 }
 
 const QList<RegraCruzada> &RegrasDaFicha(const QString &ficha) {

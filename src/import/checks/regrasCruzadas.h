@@ -22,10 +22,24 @@ struct LinhaCritica {
     QVariant Valor(const QString &coluna) const { return linha.Valor(coluna); }
     // A column as a whole number (Null as -1, which no rule compares with).
     int Numero(const QString &coluna) const;
+    // The trimmed text of a column; Null passes none of these tests.
+    bool Vazio(const QString &coluna) const;
+    bool Preenchido(const QString &coluna) const;
+    bool Igual(const QString &coluna, const char *codigo) const;
+    QString Texto(const QString &coluna) const { return Valor(coluna).toString().trimmed(); }
+    // A column of money or quantity, by the same tests as the lines.
+    bool ColunaZero(const QString &coluna) const;
+    bool ColunaNaoZero(const QString &coluna) const;
     // The walk over the row's fields by the layout: each field with the layout order of the
     // layout line at its position.
     void Caminha(const std::function<void(const QVariant &valor, int ordem)> &passo) const;
+    // A walk from field campo of the row, paired with the first layout line of the order.
+    void CaminhaDesde(int ordem, int campo,
+                      const std::function<void(const QVariant &valor, int ordem)> &passo) const;
 };
+
+// A lookup on the database with bound values: the query has a row.
+bool Existe(const QString &sql, const QVariantList &valores);
 
 // The value occurs in the space-separated list ("1 2 3"); an empty value occurs in every list,
 // Null in none.
@@ -37,11 +51,13 @@ bool OrdemNaLista(int ordem, const char *lista);
 bool NaoZero(const QVariant &valor);
 
 // One cross-field rule: the fields (layout orders) it finds at fault in the row, each an import
-// error row of its kind ("2" or "4") with its code; any finding refuses the record.
+// error row of its kind ("2" or "4") with its code; a finding refuses the record unless the
+// rule only records (recusa false).
 struct RegraCruzada {
     const char *codigo;
     const char *tipo;
     std::function<QList<int>(const LinhaCritica &)> achados;
+    bool recusa = true;
 };
 using RegrasFichas = QHash<QString, QList<RegraCruzada>>;
 
@@ -52,11 +68,22 @@ RegraCruzada Regra(const char *codigo, int campo, std::function<bool(const Linha
 RegraCruzada Caminho(const char *codigo,
                      std::function<bool(const LinhaCritica &, const QVariant &, int)> quebra,
                      const char *tipo = "2");
+// A walk of sheet 19's values: from field campo, paired with the layout line of the order.
+RegraCruzada CaminhoDesde(const char *codigo, int ordem, int campo,
+                          std::function<bool(const LinhaCritica &, const QVariant &, int)> quebra,
+                          const char *tipo);
+// Lines of the row (Linha_NN): each listed line that is not zero, at its number plus deslocamento,
+// while the condition holds.
+RegraCruzada Linhas(const char *codigo, QList<int> linhas, int deslocamento,
+                    std::function<bool(const LinhaCritica &)> condicao, const char *tipo);
 
 // The rule families, each adding the rules of its sheets (by the sheet code's first two
 // characters; "56B" by the whole code).
 void RegrasResultados(RegrasFichas &regras);
 void RegrasPisCofins(RegrasFichas &regras);
+void RegrasIPI(RegrasFichas &regras);
+void RegrasExterior(RegrasFichas &regras);
+void RegrasCadastro(RegrasFichas &regras);
 
 // The rules of a sheet; an empty list for a sheet without rules.
 const QList<RegraCruzada> &RegrasDaFicha(const QString &ficha);

@@ -1,4 +1,4 @@
-// Cross checks of the monthly PIS/Pasep and Cofins sheets.
+// Cross checks of the special-regime sheet 19 and the monthly PIS/Pasep and Cofins sheets.
 #include "import/checks/regrasCruzadas.h"
 
 #include "store/declaracaoCorrente.h"
@@ -39,9 +39,76 @@ RegraCruzada Produto(const char *codigo, const CampoFixo<1> TypeDeclaracao::*fla
     });
 }
 
+// Sheet 19: the kinds of sponsor and the quarter of a value's layout order (13 to 40, seven
+// orders a quarter).
+bool Fisica(X x) {
+    return x.Valor("In_Pessoa_Fisica").toBool();
+}
+bool Juridica(X x) {
+    return x.Valor("In_Pessoa_Juridica").toBool();
+}
+bool Imune(X x) {
+    return x.Valor("In_Pessoa_Imune").toBool();
+}
+bool SemPatrocinador(X x) {
+    return !Fisica(x) && !Juridica(x) && !Imune(x);
+}
+bool SemJuridica(X x) {
+    return !Juridica(x) && (Fisica(x) || Imune(x));
+}
+bool ForaDoPeriodo(int trimestre) {
+    return D().In_Trimestres_Periodo.texto().mid(trimestre - 1, 1) == "0";
+}
+int TrimestreDaOrdem(int ordem) {
+    return (ordem - 13) / 7 + 1;
+}
+// The values of sheet 19 are walked from Linha_01 (field 8), paired with layout order 13.
+constexpr int OrdemValores19 = 13;
+constexpr int CampoValores19 = 8;
+
+RegraCruzada Valores19(const char *codigo, std::function<bool(X, int ordem)> quebra) {
+    return CaminhoDesde(
+        codigo, OrdemValores19, CampoValores19,
+        [quebra](X x, const QVariant &v, int ordem) { return NaoZero(v) && quebra(x, ordem); },
+        "4");
+}
+
+// The first line of a quarter (01, 08, 15, 22) outside the period, when no legal entity sponsors.
+RegraCruzada InicioTrimestre19(int trimestre) {
+    const int linha = 1 + 7 * (trimestre - 1);
+    return Regra(
+        "900050", OrdemValores19 + linha - 1,
+        [=](X x) { return SemJuridica(x) && x.NaoZero(linha) && ForaDoPeriodo(trimestre); }, "4");
+}
+
 } // namespace
 
 void RegrasPisCofins(RegrasFichas &regras) {
+    regras["19"] = {
+        Regra("900850", 12,
+              [](X x) { return x.Preenchido("Nu_CNPJ_Patrocinador") && SemPatrocinador(x); }, "4"),
+        Regra("900860", 12,
+              [](X x) {
+                  return x.Preenchido("Nu_CNPJ_Patrocinador") && Fisica(x) && !Juridica(x) &&
+                         !Imune(x);
+              },
+              "4"),
+        Valores19("900850", [](X x, int ordem) { return SemPatrocinador(x) && ordem <= 40; }),
+        Valores19("900870",
+                  [](X x, int ordem) {
+                      return SemJuridica(x) &&
+                             OrdemNaLista(ordem, "14 15 16 17 18 19 21 22 23 24 25 26 28 29 30 31 "
+                                                 "32 33 35 36 37 38 39 40");
+                  }),
+        InicioTrimestre19(1),
+        InicioTrimestre19(2),
+        InicioTrimestre19(3),
+        InicioTrimestre19(4),
+        Valores19("900050",
+                  [](X x, int ordem) {
+                      return Juridica(x) && ordem <= 40 && ForaDoPeriodo(TrimestreDaOrdem(ordem));
+                  }),
+    };
     const auto inicioAno = Caminho("900615", [](X x, const QVariant &v, int ordem) {
         return MesAbaixo(x, 5) && OrdemNaLista(ordem, "23 24 28") && NaoZero(v);
     });

@@ -219,7 +219,6 @@ void LerFicha43_44(int &idx) {
         const bool filhoValido = LeEChecaRegistro(registro, perfil);
         if (!perfil)
             return;
-        std::optional<Moeda> lucro;
         if (empresa && filhoValido && doFilho) {
             const CondicaoCampos chave{{"In_Seq_Empresa", *empresa}};
             auto linha = PassoLeitura([&] { return AbreLinhaImportada(tabela44, chave); });
@@ -229,26 +228,18 @@ void LerFicha43_44(int &idx) {
             DefineValorColuna(*linha, "In_Seq_Empresa", *empresa);
             if (RegistroValido) {
                 Criticas_Cruzadas(Ficha(idx), *linha);
-                if (!RegistroValido) {
+                // The company's net profit is set from this row when the import ends.
+                if (!RegistroValido)
                     empresa.reset();
-                } else if (PassoLeitura([&] {
-                               GravaLinhaImportada(tabela44, chave, *linha);
-                               GravaChaveTXT();
-                               return true;
-                           })) {
-                    lucro = Moeda::DeBruto(linha->Valor("Linha_11").toLongLong()) +
-                            Moeda::DeBruto(linha->Valor("Linha_14").toLongLong());
-                }
+                else if (!PassoLeitura([&] {
+                             GravaLinhaImportada(tabela44, chave, *linha);
+                             GravaChaveTXT();
+                             return true;
+                         }))
+                    return;
             }
         }
         Espia(idx, tipo);
-        if (empresa && lucro)
-            PassoLeitura([&] {
-                ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = ? "
-                               "WHERE In_Declaracao = ? AND In_Seq_Empresa = ?",
-                               {qlonglong(lucro->Bruto()), IdDeclaracaoImportada, *empresa});
-                return true;
-            });
     }
 }
 

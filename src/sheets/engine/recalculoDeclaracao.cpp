@@ -2,6 +2,7 @@
 
 #include "sheets/engine/percursoFichas.h"
 #include "sheets/engine/registrosFicha.h"
+#include "store/consulta.h"
 #include "store/transportes.h"
 
 namespace zovi {
@@ -34,6 +35,17 @@ void Recalcula_Declaracao(int &gravar) {
         recalculoInstalado(gravar);
     else
         RecalculaFichas(gravar);
+}
+
+void Atualiza_Lucro_Liquido_LE(qint32 declaracao) {
+    ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = "
+                   "(SELECT coalesce(r.Linha_11, 0) + coalesce(r.Linha_14, 0) "
+                   "FROM LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO r "
+                   "WHERE r.In_Seq_Empresa = LE_LUCROS_EXTERIOR.In_Seq_Empresa LIMIT 1) "
+                   "WHERE In_Declaracao = ? AND EXISTS (SELECT 1 FROM "
+                   "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO r "
+                   "WHERE r.In_Seq_Empresa = LE_LUCROS_EXTERIOR.In_Seq_Empresa)",
+                   {declaracao});
 }
 
 void DefineRecalculoDeclaracao(RecalculoDeclaracao recalculo) {

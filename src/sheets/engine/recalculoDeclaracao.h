@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 namespace zovi {
@@ -13,6 +15,10 @@ inline bool RecalculandoDeclaracao = false;
 // to 48, 56): each sheet is built and saved, then gravar -1 saves it once more and any other
 // value writes its transported values once more. Clears RecalculandoDeclaracao at its end.
 void Recalcula_Declaracao(int &gravar);
+
+// Sets Va_Lucro_Liquido_Per_Base of every foreign company of the declaration to items 11 plus 14
+// of its sheet-44 result row; a company without a result row keeps its value.
+void Atualiza_Lucro_Liquido_LE(qint32 declaracao);
 
 // What Recalcula_Declaracao runs in place of its walk: tests put a double there. An empty
 // function restores the walk.

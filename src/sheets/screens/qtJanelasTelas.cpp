@@ -1,5 +1,6 @@
 #include "sheets/screens/qtJanelasTelas.h"
 
+#include "sheets/screens/frmGenericoBound.h"
 #include "sheets/screens/frmGenericoDuasColunas.h"
 #include "sheets/screens/frmGenericoDuasColunasMensal.h"
 #include "sheets/screens/frmGenericoEstimativa.h"
@@ -26,6 +27,7 @@ void RegistraJanelasTelas() {
     RegistraJanelaFicha("frmResumoEntradaSaida", [] { return new frmResumoEntradaSaida; });
     RegistraJanelaFicha("frmIncentivosFiscais", [] { return new frmIncentivosFiscais; });
     RegistraJanelaFicha("frmLE_Resultado", [] { return new frmLE_Resultado; });
+    RegistraJanelaFicha("frmGenericoBound", [] { return new frmGenericoBound; });
 }
 
 } // namespace zovi

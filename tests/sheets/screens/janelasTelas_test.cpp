@@ -15,6 +15,7 @@
 #include "sheets/engine/atualizacaoFicha.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/recalculoDeclaracao.h"
 #include "sheets/screens/navegacaoGrade.h"
 #include "store/consulta.h"
 #include "store/moeda.h"
@@ -52,6 +53,7 @@ protected:
         RegistraJanelaFicha("frmResumoEntradaSaida", {});
         RegistraJanelaFicha("frmIncentivosFiscais", {});
         RegistraJanelaFicha("frmLE_Resultado", {});
+        RegistraJanelaFicha("frmGenericoBound", {});
         TesteTelas::TearDown();
     }
 
@@ -304,6 +306,31 @@ TEST_F(JanelasTelas, BaseDaEstimativaDoMes) {
                                   int16_t(Coluna_Valor_Da_Coluna(grade->ColunaEsquerda(), "M"))),
               "0");
     EXPECT_EQ(grade->LinhaCorrente(), RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+
+    // Gross revenue chosen again asks nothing and stores 0 once more.
+    caixa.exibidas.clear();
+    GravaTransporteMemoria("16", 4, int16_t(mes),
+                           int16_t(Coluna_Valor_Da_Coluna(grade->ColunaEsquerda(), "M")), "5");
+    estimativa->Optbaserecbruta[0]->click();
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(LeTransporteMemoria("16", 4, int16_t(mes),
+                                  int16_t(Coluna_Valor_Da_Coluna(grade->ColunaEsquerda(), "M"))),
+              "0");
+}
+
+TEST_F(JanelasTelas, ReceitaBrutaDa11GravaOItem6) {
+    Declaracao(PerfilCompleto(1));
+    Abre("11", "frmGenericoEstimativa");
+    auto *estimativa = qobject_cast<frmGenericoEstimativa *>(janela.get());
+    ASSERT_NE(estimativa, nullptr);
+    const int mes = Mes_Da_Coluna(grade->ColunaEsquerda(), "11");
+    const auto coluna = int16_t(Coluna_Valor_Da_Coluna(grade->ColunaEsquerda(), "M"));
+    aFormaCalculoMensal[mes] = "0";
+    GravaTransporteMemoria("11", 6, int16_t(mes), coluna, "5");
+    caixa.exibidas.clear();
+    estimativa->Optbaserecbruta[0]->click();
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(LeTransporteMemoria("11", 6, int16_t(mes), coluna), "0");
 }
 
 // The stored one-character choice of a sheet's row.
@@ -459,6 +486,37 @@ TEST_F(JanelasTelas, Ficha44NomeiaAEmpresaEGravaOLucroLiquido) {
     ArrayGrid(LinhaDoItem(14), 2) = "12,34";
     Fecha();
     EXPECT_EQ(lucro(), Moeda::DeTexto("12,34").value());
+}
+
+TEST_F(JanelasTelas, LucroLiquidoDeTodasAsEmpresasPeloResultadoGravado) {
+    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    ASSERT_GT(SeqEmpresaCorrente, 0);
+    const auto lucro = [&](qint32 empresa) {
+        return Moeda::DeVariant(ValorUnico("SELECT Va_Lucro_Liquido_Per_Base FROM "
+                                           "LE_LUCROS_EXTERIOR WHERE In_Seq_Empresa = ?",
+                                           {empresa}));
+    };
+    const auto resultado = [&](const QVariant &l11, const QVariant &l14) {
+        ExecutaComando("DELETE FROM LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO WHERE "
+                       "In_Seq_Empresa = ?",
+                       {SeqEmpresaCorrente});
+        ExecutaComando("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa, "
+                       "Linha_11, Linha_14) VALUES (?, ?, ?)",
+                       {SeqEmpresaCorrente, l11, l14});
+    };
+    resultado(Moeda::DeInteiro(1000).ParaVariant(), Moeda::DeInteiro(-250).ParaVariant());
+    Atualiza_Lucro_Liquido_LE(chave);
+    EXPECT_EQ(lucro(SeqEmpresaCorrente), Moeda::DeInteiro(750));
+
+    resultado(QVariant(), Moeda::DeInteiro(-250).ParaVariant());
+    Atualiza_Lucro_Liquido_LE(chave);
+    EXPECT_EQ(lucro(SeqEmpresaCorrente), Moeda::DeInteiro(-250)) << "vazio conta 0";
+
+    // A company without its result row keeps its value.
+    ExecutaComando("DELETE FROM LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO WHERE In_Seq_Empresa = ?",
+                   {SeqEmpresaCorrente});
+    Atualiza_Lucro_Liquido_LE(chave);
+    EXPECT_EQ(lucro(SeqEmpresaCorrente), Moeda::DeInteiro(-250));
 }
 
 TEST(LucroExterior, NomeDoTipoDeEmpresa) {
