@@ -1,5 +1,6 @@
 #include "verification/limitesLegais.h"
 
+#include "verification/limitesFichas05a18.h"
 #include "verification/limitesFichas20a58.h"
 
 #include "store/consulta.h"
@@ -135,6 +136,8 @@ void ExecutaPasso(const PassoLimite &passo) {
     PosicionaFicha(passo.ficha);
     if (FichaVerificada.isEmpty())
         return;
+    if (passo.inicio)
+        passo.inicio();
     const auto examina = [&](bool mensal) {
         RotulosDoPeriodo(passo, mensal);
         if (passo.verifica)
@@ -249,6 +252,8 @@ std::vector<PassoLimite> MontaPassosLimites() {
     PassoLimite paes = ficha("58", P::SemPeriodo, S::Ambas);
     paes.condicao = [] { return RegDeclaracao.In_Paes == "1"; };
     passos.push_back(paes);
+    for (PassoLimite &passo : passos)
+        DefineLimitesFichas05a18(passo);
     DefineLimitesFichas20a58(passos);
     return passos;
 }

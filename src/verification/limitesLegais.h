@@ -66,6 +66,7 @@ struct PassoLimite {
     bool atividades = false;        // sheets with a general and a rural part
     std::function<bool()> condicao; // a further condition, when there is one
     std::function<void()> verifica; // the sheet's checks, empty until they exist
+    std::function<void()> inicio;   // run once after positioning, before the walk
     int progresso = -1;             // a progress row's value
 };
 

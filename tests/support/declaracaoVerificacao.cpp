@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <vector>
+
 namespace zovi::teste {
 
 namespace {
@@ -156,6 +158,60 @@ void CompletaSocios(qint32 chave) {
     }
 }
 
+// Keeps the typed values of the income-tax and social-contribution sheets within the legal
+// limits that the verification checks: deductions, compensations and values that the
+// declaration's characteristics exclude are left at zero, and the additions of sheet 17 reach
+// the expenses of sheets 04 and 05 that they must at least add back.
+void AjustaLimitesFichas05a18(qint32 chave) {
+    if (aTabelasFichas[18].isEmpty())
+        CarregaTabelasFichas();
+    constexpr qint64 Grande = 1000000000000; // 100,000,000.00
+    struct Ajuste {
+        int ficha;
+        std::vector<int> linhas;
+        qint64 valor;
+        int coluna = 0; // 0: every column
+    };
+    const Ajuste ajustes[] = {
+        {7, {12, 13, 15, 16, 17}, 0},
+        {8, {3, 16, 17, 27, 28}, 0},
+        {9, {8, 9, 25, 27, 28, 29, 30, 31, 32, 35, 44, 45, 46, 47}, 0},
+        {9, {15}, Grande},
+        {9, {11, 18, 19}, Grande, 1},
+        {9, {5, 6, 11, 18, 19}, 0, 2}, // not filled by the rural activity
+        {11, {4, 5, 7, 8, 9, 10, 11, 12, 14, 16}, 0},
+        {12, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 19}, 0},
+        {13, {25, 26, 27, 28}, 0},
+        {14, {18, 19, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65}, 0},
+        {14, {11}, Grande},
+        {15, {19, 22, 27, 28, 29, 30, 31, 32}, 0},
+        {16, {6, 7, 8, 9, 10, 11, 13, 15}, 0},
+        {17, {24, 34, 35, 40, 41, 42, 45, 50}, 0},
+        {17, {2, 3}, Grande},
+        {17, {5, 6, 11}, 0, 2}, // not filled by the rural activity
+        {18, {17, 18, 19, 20, 22, 23}, 0},
+        {18, {10}, Grande},
+    };
+    for (const Ajuste &a : ajustes) {
+        QStringList atribuicoes;
+        QVariantList valores;
+        for (const int linha : a.linhas) {
+            atribuicoes << QString("Linha_%1 = ?").arg(linha, 2, 10, QLatin1Char('0'));
+            valores << a.valor;
+        }
+        QString onde = " WHERE In_Declaracao = ?";
+        valores << chave;
+        if (a.coluna > 0) {
+            onde += " AND In_Coluna = ?";
+            valores << a.coluna;
+        }
+        ExecutaComando("UPDATE " + aTabelasFichas[size_t(a.ficha)] + " SET " +
+                           atribuicoes.join(", ") + onde,
+                       valores);
+    }
+    IgualaReceitasFicha18A(chave);
+}
+
 // Registration data that the window of each sheet requires: the declaration's address and
 // contacts, its representative and accountant.
 void CompletaCadastro(qint32 chave) {
@@ -219,13 +275,14 @@ void CompletaRegistrosLista(qint32 chave) {
                    "b.In_Seq_Bens <= PJ_BENS_EXTERIOR.In_Seq_Bens) WHERE In_Declaracao = ?",
                    {chave});
 
-    Insere("PJ_FUNDOS_CLUBES_INVESTIMENTO", {{"In_Declaracao", chave},
-                                             {"N", 1},
-                                             {"Nu_CNPJ_Fundo", "44555666" + FilialValida("44555666", 1)},
-                                             {"Nu_Quotista", 120},
-                                             {"Nu_Quotas", 50000000},
-                                             {"Va_Patrimonio", 900000000},
-                                             {"Da_Abertura", "01022001"}});
+    Insere("PJ_FUNDOS_CLUBES_INVESTIMENTO",
+           {{"In_Declaracao", chave},
+            {"N", 1},
+            {"Nu_CNPJ_Fundo", "44555666" + FilialValida("44555666", 1)},
+            {"Nu_Quotista", 120},
+            {"Nu_Quotas", 50000000},
+            {"Va_Patrimonio", 900000000},
+            {"Da_Abertura", "01022001"}});
 }
 
 // Partners in Brazil with their CPF, name, qualification and a small share each; the order
@@ -445,6 +502,19 @@ QString FilialValida(const QString &raizCNPJ, int filial) {
     return cnpj.right(6);
 }
 
+void IgualaReceitasFicha18A(qint32 chave) {
+    const QString f18 = aTabelasFichas[18], f14 = aTabelasFichas[14], f15 = aTabelasFichas[15];
+    ExecutaComando("UPDATE " + f18 + " SET Linha_02 = 0, Linha_01 = coalesce((SELECT " +
+                       "sum(Linha_01 + Linha_02 + Linha_03 + Linha_04) FROM " + f14 +
+                       " p WHERE p.In_Declaracao = " + f18 +
+                       ".In_Declaracao AND p.In_Trimestre = " + f18 +
+                       ".In_Trimestre), (SELECT sum(Linha_01 + Linha_02 + Linha_03 + " +
+                       "Linha_04 + Linha_05) FROM " + f15 + " a WHERE a.In_Declaracao = " + f18 +
+                       ".In_Declaracao AND a.In_Trimestre = " + f18 + ".In_Trimestre), 0) " +
+                       "WHERE In_Declaracao = ? AND In_Ficha = '18A'",
+                   {chave});
+}
+
 qint32 CriaDeclaracaoCheia(const QVariantMap &perfil) {
     const qint32 chave = CriaDeclaracaoCompleta(perfil);
     Transacao transacao;
@@ -458,6 +528,7 @@ qint32 CriaDeclaracaoCheia(const QVariantMap &perfil) {
     CompletaOperacoesVerificaveis(chave);
     CompletaIPIVerificavel(chave);
     AjustaLimitesLegais(chave);
+    AjustaLimitesFichas05a18(chave);
     transacao.Confirma();
     DefineRegistrosCorrentes(chave);
     return chave;

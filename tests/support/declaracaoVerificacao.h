@@ -15,6 +15,11 @@ namespace zovi::teste {
 // recomputes it through the sheet engine; it is built to verify without findings.
 qint32 CriaDeclaracaoCheia(const QVariantMap &perfil);
 
+// Sets line 1 of each quarter of sheet 18A to the revenue of that quarter on sheet 14 (presumed)
+// or 15 (arbitrated), line 2 to zero; the carried revenue of sheet 14 is known after a
+// recalculation.
+void IgualaReceitasFicha18A(qint32 chave);
+
 // The ERRO_PENDENCIA rows of the declaration's last verification, one tab-separated line each
 // in the list's order: Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna, In_Mensagem
 // (Null written as empty).
