@@ -47,15 +47,4 @@ void GravaLucroLiquido(qint32 declaracao, int32_t empresa, Moeda lucro) {
                    {lucro.ParaVariant(), declaracao, empresa});
 }
 
-void Atualiza_Lucro_Liquido_LE(qint32 declaracao) {
-    ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = "
-                   "(SELECT coalesce(r.Linha_11, 0) + coalesce(r.Linha_14, 0) "
-                   " FROM LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO r "
-                   " WHERE r.In_Seq_Empresa = LE_LUCROS_EXTERIOR.In_Seq_Empresa) "
-                   "WHERE In_Declaracao = ? AND EXISTS (SELECT 1 FROM "
-                   "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO r "
-                   " WHERE r.In_Seq_Empresa = LE_LUCROS_EXTERIOR.In_Seq_Empresa)",
-                   {declaracao});
-}
-
 } // namespace zovi

@@ -27,8 +27,4 @@ Moeda LucroLiquidoDaGrade();
 // Writes the company's Va_Lucro_Liquido_Per_Base.
 void GravaLucroLiquido(qint32 declaracao, int32_t empresa, Moeda lucro);
 
-// The same rule for every company of the declaration from its stored sheet-44 result row
-// (items 11 plus 14, an empty one counting as 0); a company without that row keeps its value.
-void Atualiza_Lucro_Liquido_LE(qint32 declaracao);
-
 } // namespace zovi
