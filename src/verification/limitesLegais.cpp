@@ -1,5 +1,7 @@
 #include "verification/limitesLegais.h"
 
+#include "verification/limitesFichas20a58.h"
+
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
@@ -53,8 +55,8 @@ TabelaLimites CarregaTabela(const QString &tabela) {
         const QSqlRecord registro = q.record();
         const int periodo =
             resultado.campoPeriodo.isEmpty() ? 0 : registro.value(resultado.campoPeriodo).toInt();
-        const int coluna = registro.indexOf("In_Coluna") >= 0 ? registro.value("In_Coluna").toInt()
-                                                               : 0;
+        const int coluna =
+            registro.indexOf("In_Coluna") >= 0 ? registro.value("In_Coluna").toInt() : 0;
         // The first row of a period and column is the one a search finds.
         resultado.linhas.emplace(std::make_pair(periodo, coluna), registro);
     }
@@ -102,7 +104,9 @@ Moeda Soma(const QString &sql, const QVariantList &valores) {
     return total.isNull() ? Moeda() : Moeda::DeVariant(total);
 }
 
-bool SituacaoNormal() { return RegDeclaracao.In_Situacao_Declaracao == "0"; }
+bool SituacaoNormal() {
+    return RegDeclaracao.In_Situacao_Declaracao == "0";
+}
 
 void RotulosDoPeriodo(const PassoLimite &passo, bool mensal) {
     if (passo.percurso == PercursoLimite::Trimestre4Ano)
@@ -245,14 +249,14 @@ std::vector<PassoLimite> MontaPassosLimites() {
     PassoLimite paes = ficha("58", P::SemPeriodo, S::Ambas);
     paes.condicao = [] { return RegDeclaracao.In_Paes == "1"; };
     passos.push_back(paes);
+    DefineLimitesFichas20a58(passos);
     return passos;
 }
 
 QString TabelaDaFicha(const QString &ficha) {
     if (ficha.size() == 3 && (ficha.startsWith("23") || ficha.startsWith("27"))) {
         const QString produto = Produtos.value(Letras.indexOf(ficha[2]));
-        return (ficha.startsWith("23") ? "PJ_CALCULO_PIS_PASEP_" : "PJ_CALCULO_COFINS_") +
-               produto;
+        return (ficha.startsWith("23") ? "PJ_CALCULO_PIS_PASEP_" : "PJ_CALCULO_COFINS_") + produto;
     }
     if (ficha == "56") {
         PosicionaFicha("56");
@@ -266,13 +270,28 @@ QStringList FichasCarregadas() {
     QStringList fichas;
     for (int f = 4; f <= 18; ++f)
         fichas << QString("%1").arg(f, 2, 10, QLatin1Char('0'));
-    fichas << "50" << "22" << "20" << "21";
+    fichas << "50"
+           << "22"
+           << "20"
+           << "21";
     for (const QChar letra : Letras)
         fichas << QString("23") + letra;
-    fichas << "24" << "25" << "26";
+    fichas << "24"
+           << "25"
+           << "26";
     for (const QChar letra : Letras)
         fichas << QString("27") + letra;
-    fichas << "34" << "36" << "38" << "45" << "46" << "47" << "48" << "53" << "55" << "56" << "57"
+    fichas << "34"
+           << "36"
+           << "38"
+           << "45"
+           << "46"
+           << "47"
+           << "48"
+           << "53"
+           << "55"
+           << "56"
+           << "57"
            << "58";
     return fichas;
 }
@@ -329,7 +348,9 @@ void AbreTabelasLimites() {
     CarregaTransporte();
 }
 
-void FechaTabelasLimites() { Run = EstadoRun(); }
+void FechaTabelasLimites() {
+    Run = EstadoRun();
+}
 
 ConsultaChaves MontaSQLChavesDeclaracao(const QString &tabela) {
     ConsultaChaves consulta{"SELECT * FROM " + NomeTabela(tabela) + " WHERE", {}};
@@ -397,8 +418,7 @@ bool PosicionaMes(const TabelaLimites &tabela) {
 
 Moeda LeValorLinha(const TabelaLimites &tabela, int linha, int coluna,
                    std::optional<int> trimestre) {
-    const QSqlRecord *registro =
-        LinhaPeriodo(tabela, PeriodoExaminado(tabela, trimestre), coluna);
+    const QSqlRecord *registro = LinhaPeriodo(tabela, PeriodoExaminado(tabela, trimestre), coluna);
     if (!registro)
         return {};
     const QVariant valor = registro->value(QString("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
@@ -415,8 +435,8 @@ QVariant LeCampoPeriodo(const TabelaLimites &tabela, const QString &campo, int c
     return registro->value(campo);
 }
 
-Moeda SomaCampoDeclaracao(const QString &tabela, const QString &expressao,
-                          const QString &condicao, const QVariantList &valores) {
+Moeda SomaCampoDeclaracao(const QString &tabela, const QString &expressao, const QString &condicao,
+                          const QVariantList &valores) {
     QString sql = "SELECT SUM(" + expressao + ") AS Total FROM " + NomeTabela(tabela) +
                   " WHERE In_Declaracao = ?";
     QVariantList todos = {RegDeclaracao.In_Declaracao};
@@ -433,6 +453,27 @@ Moeda SomaCamposTabela(const QString &tabela, const QString &expressao, const QS
     if (!condicao.isEmpty())
         sql += " WHERE " + condicao;
     return Soma(sql, condicao.isEmpty() ? QVariantList() : valores);
+}
+
+Moeda SomaLinhasPeriodo(const TabelaLimites &tabela, const std::vector<int> &linhas,
+                        std::optional<int> coluna) {
+    const int periodo = PeriodoExaminado(tabela, {});
+    Moeda total;
+    for (const auto &[chave, registro] : tabela.linhas) {
+        if (chave.first != periodo || (coluna && chave.second != *coluna))
+            continue;
+        Moeda soma;
+        bool nula = false;
+        for (const int linha : linhas) {
+            const QVariant valor =
+                registro.value(QString("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
+            nula = nula || valor.isNull();
+            soma += Moeda::DeVariant(valor);
+        }
+        if (!nula)
+            total += soma;
+    }
+    return total;
 }
 
 Moeda LeValorTransporte(int linha, int coluna, int periodo) {
@@ -476,14 +517,24 @@ void Marca(QString &parametros, int posicao) {
     if (posicao > 0 && posicao <= parametros.size())
         parametros[posicao - 1] = QLatin1Char('1');
 }
-QDate Data(const QString &texto) { return QDate::fromString(texto, "ddMMyyyy"); }
+QDate Data(const QString &texto) {
+    return QDate::fromString(texto, "ddMMyyyy");
+}
 } // namespace
 
-QString MontaRotuloAtividadeGeral() { return RotuloAtividade("Atividade Geral"); }
-QString MontaRotuloAtividadeRural() { return RotuloAtividade("Atividade Rural"); }
+QString MontaRotuloAtividadeGeral() {
+    return RotuloAtividade("Atividade Geral");
+}
+QString MontaRotuloAtividadeRural() {
+    return RotuloAtividade("Atividade Rural");
+}
 
-void MarcaParametroFiscal(int posicao) { Marca(ParametroFiscal, posicao); }
-void MarcaParametroValor(int posicao) { Marca(ParametroValor, posicao); }
+void MarcaParametroFiscal(int posicao) {
+    Marca(ParametroFiscal, posicao);
+}
+void MarcaParametroValor(int posicao) {
+    Marca(ParametroValor, posicao);
+}
 
 bool ArbitramentoAnterior() {
     const int posicao = RegDeclaracao.In_Trimestres_Arbitramento.texto().indexOf('1');
@@ -502,9 +553,15 @@ bool ComparaDatasOperador(const QString &data1, const QString &data2, const QStr
     return false;
 }
 
-Moeda LimitePercentual(Moeda base, double taxa) { return Moeda::DeDouble(base.ParaDouble() * taxa); }
+Moeda LimitePercentual(Moeda base, double taxa) {
+    return Moeda::DeDouble(base.ParaDouble() * taxa);
+}
 
-bool AcimaDoLimite(Moeda valor, Moeda limite) { return valor > limite + Moeda::DeInteiro(1); }
-bool AbaixoDoLimite(Moeda valor, Moeda limite) { return valor < limite - Moeda::DeInteiro(1); }
+bool AcimaDoLimite(Moeda valor, Moeda limite) {
+    return valor > limite + Moeda::DeInteiro(1);
+}
+bool AbaixoDoLimite(Moeda valor, Moeda limite) {
+    return valor < limite - Moeda::DeInteiro(1);
+}
 
 } // namespace zovi

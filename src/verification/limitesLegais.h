@@ -34,7 +34,7 @@ struct ConsultaChaves {
 // The rows of one sheet table of the open declaration, in memory by period and column.
 struct TabelaLimites {
     QString tabela;
-    QString campoPeriodo; // "In_Trimestre", "In_Mes" or empty
+    QString campoPeriodo;                             // "In_Trimestre", "In_Mes" or empty
     std::map<std::pair<int, int>, QSqlRecord> linhas; // (period, column) -> row
     bool Vazia() const { return linhas.empty(); }
 };
@@ -63,10 +63,10 @@ struct PassoLimite {
     QString ficha;
     PercursoLimite percurso = PercursoLimite::SemPeriodo;
     SituacaoLimite situacao = SituacaoLimite::Ambas;
-    bool atividades = false;                // sheets with a general and a rural part
-    std::function<bool()> condicao;         // a further condition, when there is one
-    std::function<void()> verifica;         // the sheet's checks, empty until they exist
-    int progresso = -1;                     // a progress row's value
+    bool atividades = false;        // sheets with a general and a rural part
+    std::function<bool()> condicao; // a further condition, when there is one
+    std::function<void()> verifica; // the sheet's checks, empty until they exist
+    int progresso = -1;             // a progress row's value
 };
 
 // The run in order; the program's table, whose check slots tests may replace and put back.
@@ -105,6 +105,11 @@ Moeda SomaCampoDeclaracao(const QString &tabela, const QString &expressao,
 // The same over the whole table.
 Moeda SomaCamposTabela(const QString &tabela, const QString &expressao,
                        const QString &condicao = {}, const QVariantList &valores = {});
+
+// The lines summed over the run's rows of the period under examination, every column or the
+// one given; a row with one of the lines Null adds nothing, as in a summing query.
+Moeda SomaLinhasPeriodo(const TabelaLimites &tabela, const std::vector<int> &linhas,
+                        std::optional<int> coluna = std::nullopt);
 
 // The value carried into the line and column of FichaVerificada for the period; 0 when none.
 Moeda LeValorTransporte(int linha, int coluna, int periodo);

@@ -6,6 +6,7 @@
 #include "store/consulta.h"
 #include "store/linhasFicha.h"
 #include "store/pendencias.h"
+#include "store/tabelasDeclaracao.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -340,6 +341,94 @@ void CompletaIPIVerificavel(qint32 chave) {
                                                         {"IN_SUBSTITUICAO_TRIBUTARIA", "N"}});
     }
 }
+
+// The formula values of the typed lines (growing with the line number) make each deduction
+// exceed its total; the lines that the legal limits of the PIS/Pasep, Cofins and product-regime
+// sheets compare are zeroed, a column of 0 meaning every column.
+struct LinhasZeradas {
+    QString tabela;
+    int coluna;
+    std::vector<int> linhas;
+};
+
+std::vector<int> De(int primeira, int ultima, std::vector<int> outras = {}) {
+    for (int l = primeira; l <= ultima; ++l)
+        outras.push_back(l);
+    return outras;
+}
+
+void ZeraLinhas(qint32 chave, const LinhasZeradas &z) {
+    QStringList atribuicoes;
+    for (const int linha : z.linhas)
+        atribuicoes << QString("Linha_%1 = 0").arg(linha, 2, 10, QLatin1Char('0'));
+    QString sql =
+        "UPDATE " + z.tabela + " SET " + atribuicoes.join(", ") + " WHERE In_Declaracao = ?";
+    QVariantList valores = {chave};
+    if (z.coluna > 0) {
+        sql += " AND In_Coluna = ?";
+        valores << z.coluna;
+    }
+    ExecutaComando(sql, valores);
+}
+
+// Every line of the table in the column zeroed but the one given, which takes the value.
+void SoUmaLinha(qint32 chave, const QString &tabela, int coluna, int linha, const QVariant &valor) {
+    std::vector<int> linhas;
+    for (const QString &nome : NomesColunas(tabela))
+        if (nome.startsWith("Linha_", Qt::CaseInsensitive))
+            linhas.push_back(nome.mid(6).toInt());
+    ZeraLinhas(chave, {tabela, coluna, linhas});
+    ExecutaComando(QString("UPDATE %1 SET Linha_%2 = ? WHERE In_Declaracao = ? AND In_Coluna = ?")
+                       .arg(tabela)
+                       .arg(linha, 2, 10, QLatin1Char('0')),
+                   {valor, chave, coluna});
+}
+
+void AjustaLimitesLegais(qint32 chave) {
+    const QString pis = "PJ_CALCULO_PIS_PASEP_", cofins = "PJ_CALCULO_COFINS_";
+    const std::vector<int> deducoes = De(10, 13, De(15, 19, {21, 22, 24, 25, 28}));
+    std::vector<LinhasZeradas> zeradas = {
+        {"PJ_APURACAO_PIS_PASEP", 2, {30, 31, 32}},
+        {"PJ_CALCULO_PIS_PASEP_NAO_CUMULATIVO", 1, deducoes},
+        {"PJ_CALCULO_PIS_PASEP_NAO_CUMULATIVO", 2, De(11, 25)},
+        {"PJ_CALCULO_PIS_PASEP_NAO_CUMULATIVO", 0, De(37, 45)},
+        {"PJ_APURACAO_COFINS", 1, {30}},
+        {"PJ_APURACAO_COFINS", 2, {30, 31, 32}},
+        {"PJ_CALCULO_COFINS_NAO_CUMULATIVO", 1, deducoes},
+        {"PJ_CALCULO_COFINS_NAO_CUMULATIVO", 2, De(11, 25)},
+        {"PJ_CALCULO_COFINS_NAO_CUMULATIVO", 0, De(35, 43)},
+    };
+    const std::vector<std::pair<QString, std::vector<int>>> produtos = {
+        {"COMBUSTIVEIS", De(35, 39, {33})}, {"FARMACEUTICOS", De(9, 14, {7})},
+        {"PERFUMARIA", De(8, 12, {6})},     {"MAQUINAS", De(8, 12, {6})},
+        {"PNEUMATICOS", De(8, 12, {6})},    {"PAPEL", De(8, 12, {6})},
+        {"AUTOPECAS", De(14, 19, {12})},    {"BEBIDAS", De(39, 44, {37})},
+        {"EMBALAGENS", De(31, 36, {29})},   {"ZF_MANAUS", De(14, 18, {12})}};
+    for (const auto &[produto, linhas] : produtos)
+        for (const QString &familia : {pis, cofins})
+            zeradas.push_back({familia + produto, 0, linhas});
+    for (const LinhasZeradas &z : zeradas)
+        ZeraLinhas(chave, z);
+
+    // Incentive percentages within the legal limit of 12 %, none for the Espírito Santo rate.
+    ExecutaComando("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_04 = ?, Linha_05 = ?, "
+                   "Linha_07 = 0 WHERE In_Declaracao = ? AND In_Coluna = 1",
+                   {50000, 50000, chave});
+    // The summary of operations abroad totals the records of sheets 39 and 41.
+    const QString resumo = "TC_RESUMO_ENTRADA_SAIDA_EXTERIOR";
+    SoUmaLinha(chave, resumo, 2, 1, 0);
+    for (const auto &[linha, ficha] : {std::pair{1, "39"}, std::pair{15, "41"}})
+        ExecutaComando(QString("UPDATE %1 SET Linha_%2 = (SELECT SUM(Va_Total + Va_Juros) FROM "
+                               "TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Declaracao = ? AND "
+                               "In_Ficha = ?) WHERE In_Declaracao = ? AND In_Coluna = 1")
+                           .arg(resumo)
+                           .arg(linha, 2, 10, QLatin1Char('0')),
+                       {chave, ficha, chave});
+    ZeraLinhas(chave, {resumo, 1, De(2, 14, De(16, 31))});
+    // Assets and liabilities balance.
+    SoUmaLinha(chave, "PJ_BALANCO_PATRIMONIAL_ATIVO", 2, 1, 10000000);
+    SoUmaLinha(chave, "PJ_BALANCO_PATRIMONIAL_PASSIVO", 2, 1, 10000000);
+}
 } // namespace
 
 QString CPFValido(int numero) {
@@ -368,6 +457,7 @@ qint32 CriaDeclaracaoCheia(const QVariantMap &perfil) {
     CompletaSociosVerificaveis(chave);
     CompletaOperacoesVerificaveis(chave);
     CompletaIPIVerificavel(chave);
+    AjustaLimitesLegais(chave);
     transacao.Confirma();
     DefineRegistrosCorrentes(chave);
     return chave;

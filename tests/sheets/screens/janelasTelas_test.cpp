@@ -16,6 +16,7 @@
 #include "sheets/engine/atualizacaoFicha.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/recalculoDeclaracao.h"
 #include "sheets/screens/navegacaoGrade.h"
 #include "store/consulta.h"
 #include "store/moeda.h"
