@@ -5,7 +5,6 @@
 #include "sheets/screens/frmGenericoUmaColuna.h"
 #include "sheets/screens/frmIncentivosFiscais.h"
 #include "sheets/screens/frmLE_Resultado.h"
-#include "sheets/engine/recalculoDeclaracao.h"
 #include "sheets/screens/lucroExterior.h"
 #include "sheets/screens/frmInformacoesPresuArbit.h"
 #include "sheets/screens/frmInformacoesReal.h"
