@@ -212,8 +212,12 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
     Carrega_Dic_Linhas(tipoApresentacao, codigo);
     if (!oculta)
         grade.VinculaArray(ArrayGrid.Linhas());
+    // Sheet 19's window fills the grid from its plan; until then its cells are zero, not what
+    // the sheet built before left there.
     if (codigo != "19")
         Carrega_Registros_Ficha(codigo);
+    else
+        Zera_Grid_Ficha();
     if (codigo.startsWith("06") || RegDeclaracao.In_Situacao_Declaracao == "0")
         Calcula_Transportes_Ficha(codigo);
 

@@ -17,9 +17,13 @@ namespace zovi {
 
 namespace {
 
-const QString ColunaDeclaracao = "In_Declaracao";
-
 // Runs a step; a database failure is reported and answers false.
+// The key column in SQL: a table without a counter is keyed by its rowid.
+QString ColunaChave(const QString &tabela, const QString &chave) {
+    return chave.compare("rowid", Qt::CaseInsensitive) == 0 ? QString("rowid")
+                                                            : NomeColuna(tabela, chave);
+}
+
 bool RelatandoErro(const std::function<void()> &passo) {
     try {
         passo();
@@ -74,7 +78,7 @@ bool ListaRegistros::Carrega() {
     modo = EstadoEdicao::Grid;
     registro.clear();
     seqEditado = 0;
-    return RelatandoErro([this] {
+    const bool carregou = RelatandoErro([this] {
         VinculaLista(lista);
         if (ColunaOrdem().isEmpty())
             return;
@@ -83,6 +87,8 @@ bool ListaRegistros::Carrega() {
         transacao.Confirma();
         lista.Atualiza();
     });
+    AposCarregar();
+    return carregou;
 }
 
 bool ListaRegistros::AtualizaLista() {
@@ -163,12 +169,14 @@ bool ListaRegistros::Grava() {
 }
 
 qint32 ListaRegistros::Insere() {
-    QStringList colunas = {NomeColuna(tabela, ColunaDeclaracao)};
-    QVariantList valores = {RegDeclaracao.In_Declaracao};
+    QStringList colunas;
+    QVariantList valores;
     const auto acrescenta = [&](const QString &coluna, const QVariant &valor) {
         colunas.append(NomeColuna(tabela, coluna));
         valores.append(valor);
     };
+    if (const QString declaracao = ColunaDeclaracao(); !declaracao.isEmpty())
+        acrescenta(declaracao, RegDeclaracao.In_Declaracao);
     const QHash<QString, QVariant> ocultos = ValoresDaInclusao();
     for (auto oculto = ocultos.constBegin(); oculto != ocultos.constEnd(); ++oculto)
         acrescenta(oculto.key(), *oculto);
@@ -189,7 +197,7 @@ void ListaRegistros::Atualiza() {
     }
     valores.append(seqEditado);
     ExecutaComando("UPDATE " + NomeTabela(tabela) + " SET " + atribuicoes.join(", ") + " WHERE " +
-                       NomeColuna(tabela, chave) + " = ?",
+                       ColunaChave(tabela, chave) + " = ?",
                    valores);
 }
 
@@ -203,7 +211,7 @@ void ListaRegistros::Renumera() {
         chaves.append(linhas.value(chave).toInt());
     const QString atualizacao = "UPDATE " + NomeTabela(tabela) + " SET " +
                                 NomeColuna(tabela, ordem) + " = ? WHERE " +
-                                NomeColuna(tabela, chave) + " = ?";
+                                ColunaChave(tabela, chave) + " = ?";
     for (int i = 0; i < chaves.size(); ++i)
         ExecutaComando(atualizacao, {i + 1, chaves[i]});
 }
@@ -218,21 +226,23 @@ void ListaRegistros::Cancela() {
 bool ListaRegistros::Exclui(int linha) {
     modo = EstadoEdicao::Grid;
     MensagemHabilitada = true;
-    if (ExibeMensagem("001460", Caixa::SimNao | Caixa::Pergunta) != Caixa::RespSim)
+    if (ExibeMensagem(CodigoExclusao(), Caixa::SimNao | Caixa::Pergunta) != Caixa::RespSim)
         return false;
     const qint32 seq = SeqDaLinha(linha);
     if (seq == 0)
         return false;
     const bool excluiu = RelatandoErro([this, seq] {
         Transacao transacao;
-        ExecutaComando("DELETE FROM " + NomeTabela(tabela) + " WHERE " + NomeColuna(tabela, chave) +
-                           " = ?",
+        ExecutaComando("DELETE FROM " + NomeTabela(tabela) + " WHERE " +
+                           ColunaChave(tabela, chave) + " = ?",
                        {seq});
         Renumera();
         transacao.Confirma();
     });
-    if (excluiu)
+    if (excluiu) {
         AtualizaLista();
+        AposExcluir();
+    }
     return excluiu;
 }
 

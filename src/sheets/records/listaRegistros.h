@@ -32,7 +32,8 @@ void RelataErroRegistros(const ErroZovi &erro);
 // and reads its key back; Cancelar drops it.
 class ListaRegistros {
 public:
-    // modo: the family's global mode string; chave: the counter column of the table.
+    // modo: the family's global mode string; chave: the counter column of the table ("rowid"
+    // for a table without one).
     ListaRegistros(QString &modo, QString ficha, QString tabela, QString chave);
     virtual ~ListaRegistros() = default;
     ListaRegistros(const ListaRegistros &) = delete;
@@ -49,8 +50,8 @@ public:
     ControleDados &Lista() { return lista; }
     const ControleDados &Lista() const { return lista; }
     int Quantidade() const { return lista.rowCount(); }
-    // The sheet's row limit (its Nu_Max_Linhas in the sheet dictionary; 0 for none).
-    int Limite() const;
+    // The sheet's row limit (by default its Nu_Max_Linhas in the sheet dictionary; 0 for none).
+    virtual int Limite() const;
     bool PodeIncluir() const;
     qint32 SeqDaLinha(int linha) const;
     int LinhaDoSeq(qint32 seq) const;
@@ -106,6 +107,14 @@ protected:
     virtual void AposGravar(qint32 /*seq*/, bool /*inclusao*/) {}
     // The order number rewritten 1, 2, 3 ... in the list's order; "" when the family has none.
     virtual QString ColunaOrdem() const { return {}; }
+    // The declaration key an inclusion writes; "" for a table whose rows belong to the
+    // declaration through a parent row.
+    virtual QString ColunaDeclaracao() const { return "In_Declaracao"; }
+    // The confirmation of Excluir.
+    virtual QString CodigoExclusao() const { return "001460"; }
+    // After the list was loaded, and after a row was deleted (the list read again).
+    virtual void AposCarregar() {}
+    virtual void AposExcluir() {}
 
     // Shows a check's message (critical, Ok) with the mode string.
     void MostraMensagem(const QString &codigo, int estilo) const;

@@ -147,6 +147,7 @@ void JanelaRegistros::Conclui() {
             campos.append({entrada, TipoCampo::Numerico});
             break;
         case Entrada::Valor:
+        case Entrada::Numero:
             campos.append({entrada, TipoCampo::Numerico, true});
             break;
         case Entrada::ValorComSinal:
@@ -318,10 +319,10 @@ void JanelaRegistros::cmdOk_Click() {
     if (!familia.Editando() || !saida->LiberaFoco())
         return;
     Coleta();
+    ColetaPropria();
     if (!familia.Grava()) {
         if (const auto &falha = familia.UltimaFalha())
-            if (QWidget *campo = CampoDaColuna(falha->campo))
-                campo->setFocus();
+            AoRecusar(*falha);
         return;
     }
     VoltaAGrade();
@@ -330,6 +331,13 @@ void JanelaRegistros::cmdOk_Click() {
     AoTerminarEdicao();
     HabilitaAmbiente(true);
     FocoNaGrade();
+}
+
+void JanelaRegistros::AoRecusar(const FalhaRegistro &falha) {
+    if (QWidget *campo = CampoDaColuna(falha.campo)) {
+        MostraCampo(campo);
+        campo->setFocus();
+    }
 }
 
 void JanelaRegistros::cmdCancelar_Click() {

@@ -19,6 +19,7 @@ class QTableView;
 namespace zovi {
 
 class ListaRegistros;
+struct FalhaRegistro;
 class SaidaCampos;
 
 // The window of a record-list sheet, over its family: the title, the entry panel (Picture3)
@@ -48,8 +49,9 @@ public:
 
 protected:
     // How an input holds its column: free text, digits, an amount (two decimals, with or
-    // without a sign) or a code chosen in a list.
-    enum class Entrada { Texto, Digitos, Valor, ValorComSinal };
+    // without a sign), a number typed with separators and kept as typed, or a code chosen in a
+    // list.
+    enum class Entrada { Texto, Digitos, Valor, ValorComSinal, Numero };
 
     // The window's construction, in this order: the inputs put on the panel's layout and bound,
     // the grid's columns, then Conclui (key rules, load, first row shown).
@@ -69,6 +71,10 @@ protected:
     virtual void AoTerminarEdicao() {}
     // The current row changed while browsing.
     virtual void AoMudarLinha() {}
+    // At Ok, after the inputs were collected: what the window holds beyond its bound inputs.
+    virtual void ColetaPropria() {}
+    // A check refused the Ok: by default its input shows the record's value and takes the focus.
+    virtual void AoRecusar(const FalhaRegistro &falha);
 
     // Every input shows the record being edited, else the current row, else nothing.
     void MostraRegistro();

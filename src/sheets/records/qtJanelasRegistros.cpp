@@ -1,10 +1,18 @@
 #include "sheets/records/qtJanelasRegistros.h"
 
+#include "sheets/engine/atualizacaoFicha.h"
+#include "sheets/engine/gradeFicha.h"
+#include "sheets/records/estabelecimentosIPI.h"
+#include "sheets/records/frmApuracaoIPI.h"
 #include "sheets/records/frmBE_RelBensExterior.h"
+#include "sheets/records/frmIPIEstabelecimento.h"
 #include "sheets/records/frmIdentificacaoSocios.h"
 #include "sheets/records/frmLE_LucroExterior.h"
 #include "sheets/records/frmRendimentosDirigentes.h"
+#include "sheets/records/frmRET_CalculoImposto.h"
 #include "sheets/records/frmRendimentosSocios.h"
+#include "sheets/records/frmTC_ExpImp.h"
+#include "sheets/records/planosRET.h"
 #include "shell/qtJanelasFichas.h"
 
 namespace zovi {
@@ -15,6 +23,17 @@ void RegistraJanelasRegistros() {
     RegistraJanelaFicha("frmIdentificacaoSocios", [] { return new frmIdentificacaoSocios; });
     RegistraJanelaFicha("frmRendimentosSocios", [] { return new frmRendimentosSocios; });
     RegistraJanelaFicha("frmRendimentosDirigentes", [] { return new frmRendimentosDirigentes; });
+    RegistraJanelaFicha("frmIPIEstabelecimento", [] { return new frmIPIEstabelecimento; });
+    RegistraJanelaFicha("frmApuracaoIPI", [] { return new frmApuracaoIPI; });
+    RegistraJanelaFicha("frmTC_ExpImp", [] { return new frmTC_ExpImp; });
+    RegistraJanelaFicha("frmRET_CalculoImposto", [] { return new frmRET_CalculoImposto; });
+    InstalaArvoreEstabelecimentos();
+    // The engine rebuilds the open sheet 19 before it is printed or verified: the plan goes
+    // back into the grid.
+    DefineCarregaLinhasPlano([] {
+        if (PlanosRET::RET_CarregaLinhasPlano() && GridFicha)
+            GridFicha->Atualiza();
+    });
 }
 
 } // namespace zovi

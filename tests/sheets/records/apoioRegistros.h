@@ -3,6 +3,7 @@
 #include "declarations/apoioCadastro.h"
 
 #include "store/dicionarioFichas.h"
+#include "store/estabelecimentoCorrente.h"
 #include "store/tabelasDeclaracao.h"
 
 namespace zovi::teste {
@@ -28,12 +29,18 @@ protected:
         LimpaModos();
         FichaCorrente.clear();
         SeqEmpresaCorrente = 0;
+        SeqEntSai39 = SeqEntSai41 = 0;
+        LimpaEstabelecimentoCorrente();
         TesteCadastro::TearDown();
     }
     static void LimpaModos() {
         ModoLE.clear();
         ModoBE.clear();
         ModoSO.clear();
+        ModoIPI28.clear();
+        ModoIPI29.clear();
+        ModoRET.clear();
+        ModoTC.clear();
     }
     static int Conta(const QString &tabela) {
         return ValorUnico("SELECT count(*) FROM " + NomeTabela(tabela)).toInt();
@@ -47,6 +54,20 @@ protected:
             codigos.append(codigo.isValid() ? codigo.toString() : QString());
         }
         return codigos;
+    }
+
+    // The texts of the boxes shown and of the codes expected: sheets 39 and 41 share texts.
+    QStringList Textos() const {
+        QStringList textos;
+        for (const auto &exibida : caixa.exibidas)
+            textos.append(exibida.texto);
+        return textos;
+    }
+    static QStringList TextosDe(const QStringList &codigos) {
+        QStringList textos;
+        for (const QString &codigo : codigos)
+            textos.append(TextoMensagem(codigo));
+        return textos;
     }
 
     qint32 declaracao = 0;

@@ -52,14 +52,17 @@ protected:
 
 TEST_F(JanelasRegistros, TheTreeOpensEachSheetInItsWindow) {
     RegistraJanelasRegistros();
-    for (const QString ficha : {"43", "54", "49", "50A", "50B"}) {
+    QStringList nomes;
+    for (const QString ficha : {"43", "54", "49", "50A", "50B", "28", "29", "39", "41"}) {
         FichaCorrente = ficha;
         const QString nome = JanelaDaFicha(ficha).janela;
         std::unique_ptr<QWidget> janela(CriaJanelaFicha(nome));
         EXPECT_EQ(janela->objectName(), nome);
-        EXPECT_FALSE(qobject_cast<JanelaFichaProvisoria *>(janela.get())) << nome.toStdString();
-        RegistraJanelaFicha(nome, {});
+        EXPECT_FALSE(qobject_cast<JanelaFichaProvisoria *>(janela.get())) << ficha.toStdString();
+        nomes.append(nome);
     }
+    for (const QString &nome : nomes)
+        RegistraJanelaFicha(nome, {});
 }
 
 TEST_F(JanelasRegistros, WhileAnAssetIsIncludedTheMainWindowStaysOpen) {

@@ -1,0 +1,238 @@
+#include "sheets/records/planosRET.h"
+
+#include "platform/caixaMensagem.h"
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/totaisFicha.h"
+#include "shell/estadoComandos.h"
+#include "store/consulta.h"
+#include "store/criticas.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/mascarasExibicao.h"
+#include "store/estadoPrograma.h"
+#include "store/mensagens.h"
+#include "store/textos.h"
+
+namespace zovi {
+
+namespace {
+
+const QString FichaRET = "19";
+const QString TabelaPlanos = "PJ_CALCULO_RET";
+constexpr int LimiteNaAbertura = 200;
+constexpr int LimiteAposGravar = 50;
+constexpr int LinhasPlano = 7;
+constexpr int PrimeiraColunaValor = 2;
+constexpr int MascaraValor = 1;
+
+QString ColunaLinhaPlano(int linha, int trimestre) {
+    return QString("Linha_%1").arg(linha + LinhasPlano * (trimestre - 1), 2, 10, QLatin1Char('0'));
+}
+
+QString Formula(int linha) {
+    return QString("#F19   I%1").arg(linha, 2, 10, QLatin1Char('0'));
+}
+
+bool Marcado(const QVariant &valor) {
+    return valor.toBool();
+}
+
+} // namespace
+
+PlanosRET::PlanosRET()
+    : ListaRegistros(ModoRET, FichaRET, TabelaPlanos, "In_Seq"), limite(LimiteNaAbertura) {}
+
+void PlanosRET::AposCarregar() {
+    limite = LimiteNaAbertura;
+}
+
+void PlanosRET::AposExcluir() {
+    limite = LimiteAposGravar;
+}
+
+void PlanosRET::Habilita_Linha_Grid19(int tipo, int linha, const QString &formula,
+                                      const QString &transporte) {
+    const int l = LinhaDoItem(linha);
+    if (LinhasFicha[l].Coluna(1).captacao != CaptacaoNaoAplicavel)
+        return;
+    if (tipo < CaptacaoDigitavel || tipo > CaptacaoTransporte) {
+        MostraCaixa("Habilita Tipo " + QString::number(tipo).rightJustified(2), Caixa::Ok,
+                    TituloAplicacao);
+        return;
+    }
+    // The engine's switch of a line, in every value column of the grid.
+    for (int c = PrimeiraColunaValor; c <= ArrayGrid.UltimaColuna(); ++c) {
+        Habilita_Linha_Grid(tipo, linha, c, formula, transporte, "1", MascaraValor);
+        ArrayGrid(l, c) = "0";
+    }
+    LinhasFicha[l].Coluna(1).tipoValor = linha == 1 ? "4" : "1";
+}
+
+void PlanosRET::Desabilita_Linha_Grid19(int linha) {
+    const int l = LinhaDoItem(linha);
+    if (LinhasFicha[l].Coluna(1).captacao == CaptacaoNaoAplicavel)
+        return;
+    Desabilita_Linha_Grid(linha, PrimeiraColunaValor, "1");
+    for (int c = PrimeiraColunaValor; c <= ArrayGrid.UltimaColuna(); ++c)
+        ArrayGrid(l, c).clear();
+}
+
+PlanosRET::Recursos PlanosRET::VerificaCampo19(bool fisica, bool juridica, bool imune,
+                                               bool obterDados) {
+    Recursos recursos;
+    if (juridica && RegDeclaracao.In_Situacao_Declaracao.texto() == "0") {
+        for (int linha = 1; linha <= LinhasPlano; ++linha) {
+            const bool calculada = linha == 3 || linha == 4 || linha == 6 || linha == 7;
+            Habilita_Linha_Grid19(calculada ? CaptacaoFormula : CaptacaoDigitavel, linha,
+                                  calculada ? Formula(linha) : QString(), {});
+        }
+    } else if (juridica) {
+        for (int linha = 1; linha <= LinhasPlano; ++linha)
+            Habilita_Linha_Grid19(CaptacaoDigitavel, linha, {}, {});
+    } else {
+        if (fisica || imune)
+            Habilita_Linha_Grid19(CaptacaoDigitavel, 1, {}, {});
+        else
+            Desabilita_Linha_Grid19(1);
+        for (int linha = 2; linha <= LinhasPlano; ++linha)
+            Desabilita_Linha_Grid19(linha);
+    }
+    recursos.grade = fisica || juridica || imune;
+    recursos.patrocinador = juridica || imune;
+    if (obterDados)
+        for (int c = PrimeiraColunaValor; c <= ArrayGrid.UltimaColuna(); ++c)
+            Calcula_Totais_Ficha(FichaRET, c);
+    return recursos;
+}
+
+PlanosRET::Recursos PlanosRET::VerificaCampo19(bool obterDados) {
+    const Recursos recursos =
+        VerificaCampo19(Marcado(Valor("In_Pessoa_Fisica")), Marcado(Valor("In_Pessoa_Juridica")),
+                        Marcado(Valor("In_Pessoa_Imune")), obterDados);
+    if (!recursos.patrocinador)
+        DefineValor("Nu_CNPJ_Patrocinador", QString(""));
+    return recursos;
+}
+
+bool PlanosRET::RET_CarregaLinhasPlano() {
+    try {
+        QSqlQuery q = Executa("SELECT * FROM PJ_CALCULO_RET WHERE In_Declaracao = ? AND In_Seq = ?",
+                              {RegDeclaracao.In_Declaracao, SeqPlanoCorrente});
+        if (!q.next())
+            return false;
+        VerificaCampo19(Marcado(q.value("In_Pessoa_Fisica")),
+                        Marcado(q.value("In_Pessoa_Juridica")), Marcado(q.value("In_Pessoa_Imune")),
+                        true);
+        int c = PrimeiraColunaValor;
+        for (int t = RegDeclaracao.Pri_Trimestre_Periodo;
+             t <= RegDeclaracao.Ult_Trimestre_Periodo && c <= ArrayGrid.UltimaColuna(); ++t, ++c)
+            for (int j = 0; j < LinhasFicha.size(); ++j) {
+                const LinhaFicha &linha = LinhasFicha[j];
+                if (linha.item == 0 || linha.item > LinhasPlano ||
+                    (Linha_E_Protegida(j, c) && !Linha_E_Total(j, c))) {
+                    ArrayGrid(j, c).clear();
+                    continue;
+                }
+                ArrayGrid(j, c) = FormataMascara(
+                    QVariant::fromValue(Moeda::DeVariant(q.value(ColunaLinhaPlano(linha.item, t)))),
+                    linha.Coluna(1).mascaraExibicao);
+            }
+        return true;
+    } catch (const ErroZovi &erro) {
+        MostraCaixa(erro.Descricao + " - " + QString::number(erro.Numero), Caixa::Ok,
+                    TituloAplicacao);
+        return false;
+    }
+}
+
+void PlanosRET::RET_GravaLinhasPlano() {
+    if (MensagemAberta)
+        return;
+    const QList<ColunaEsquema> colunas = ColunasTabela(TabelaPlanos);
+    const auto campo = [&](const QString &nome) {
+        for (const ColunaEsquema &c : colunas)
+            if (c.nome.compare(nome, Qt::CaseInsensitive) == 0)
+                return c;
+        throw ErroZovi(Erro::CampoNaoEncontrado,
+                       "Campo não encontrado: " + TabelaPlanos + "." + nome);
+    };
+    UltimaColunaRegras = RegrasPendentes;
+    for (int c = PrimeiraColunaValor; c <= ArrayGrid.UltimaColuna(); ++c) {
+        const int trimestre = Trimestre_Da_Coluna(c);
+        if (trimestre < 1)
+            continue;
+        for (int j = 0; j < LinhasFicha.size(); ++j) {
+            const int item = LinhasFicha[j].item;
+            if (item < 1 || item > LinhasPlano)
+                continue;
+            const QString nome = ColunaLinhaPlano(item, trimestre);
+            // An empty cell, or one that holds no number, is 0.
+            DefineValor(nome, Grava_Valor_Linha(campo(nome), ArrayGrid(j, c)));
+        }
+    }
+}
+
+void PlanosRET::VinculaLista(ControleDados &lista) {
+    lista.DefineFonte("SELECT * FROM PJ_CALCULO_RET WHERE In_Declaracao = ? "
+                      "ORDER BY Nu_CNPJ_Patrocinador",
+                      {RegDeclaracao.In_Declaracao}, TabelaPlanos);
+    lista.Atualiza();
+}
+
+QStringList PlanosRET::ColunasGravadas() const {
+    QStringList colunas = {"No_Identificacao_Plano", "Nu_Planos",       "In_Pessoa_Fisica",
+                           "In_Pessoa_Juridica",     "In_Pessoa_Imune", "Nu_CNPJ_Patrocinador"};
+    for (int t = 1; t <= 4; ++t)
+        for (int l = 1; l <= LinhasPlano; ++l)
+            colunas.append(ColunaLinhaPlano(l, t));
+    return colunas;
+}
+
+QHash<QString, QVariant> PlanosRET::ValoresIniciais() const {
+    QHash<QString, QVariant> valores = {{"Nu_Planos", 0},
+                                        {"In_Pessoa_Fisica", 0},
+                                        {"In_Pessoa_Juridica", 0},
+                                        {"In_Pessoa_Imune", 0},
+                                        {"Nu_CNPJ_Patrocinador", QString("")}};
+    for (int t = 1; t <= 4; ++t)
+        for (int l = 1; l <= LinhasPlano; ++l)
+            valores.insert(ColunaLinhaPlano(l, t), Moeda().ParaVariant());
+    return valores;
+}
+
+std::optional<FalhaRegistro> PlanosRET::Critica() {
+    const bool fisica = Marcado(Valor("In_Pessoa_Fisica"));
+    const bool juridica = Marcado(Valor("In_Pessoa_Juridica"));
+    const bool imune = Marcado(Valor("In_Pessoa_Imune"));
+    if ((juridica || imune) && !ValidaCNPJ(AparaBrancos(Texto("Nu_CNPJ_Patrocinador"))))
+        return FalhaRegistro{"190040", "Nu_CNPJ_Patrocinador"};
+    if (Texto("Nu_Planos").trimmed().toLongLong() == 0)
+        return FalhaRegistro{"190060", "Nu_Planos"};
+    if (!fisica && !juridica && !imune)
+        return FalhaRegistro{"190070", "In_Pessoa_Fisica"};
+    return std::nullopt;
+}
+
+void PlanosRET::AntesDeGravar() {
+    for (int t = 1; t <= 4; ++t)
+        if (!ValorMoeda(ColunaLinhaPlano(1, t)).EhZero())
+            return;
+    // A warning: the plan is stored all the same.
+    MostraMensagem("190080", Caixa::Exclamacao);
+}
+
+void PlanosRET::CompletaRegistro() {
+    if (!Marcado(Valor("In_Pessoa_Juridica")) && !Marcado(Valor("In_Pessoa_Imune")))
+        DefineValor("Nu_CNPJ_Patrocinador", QString(""));
+    for (const QString coluna : {"In_Pessoa_Fisica", "In_Pessoa_Juridica", "In_Pessoa_Imune"})
+        DefineValor(coluna, Marcado(Valor(coluna)) ? 1 : 0);
+}
+
+void PlanosRET::AposGravar(qint32, bool) {
+    limite = LimiteAposGravar;
+}
+
+} // namespace zovi

@@ -1,0 +1,99 @@
+// The window of the foreign-trade operations of sheets 39 and 41.
+#include "apoioRegistros.h"
+
+#include "sheets/records/frmTC_ExpImp.h"
+#include "store/qtComboCodigos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace zovi;
+
+namespace {
+
+class JanelaOperacoes : public teste::TesteRegistros {
+protected:
+    static void Digita(QLineEdit *campo, const QString &texto) {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClick(campo, Qt::Key_Delete);
+        QTest::keyClicks(campo, texto);
+    }
+    static void Clica(QPushButton *botao) { QTest::mouseClick(botao, Qt::LeftButton); }
+};
+
+TEST_F(JanelaOperacoes, ImportsOfGoodsAskTheMethodWithoutTheBox) {
+    FichaCorrente = "41";
+    frmTC_ExpImp janela;
+    Ativa(janela);
+    EXPECT_EQ(janela.lblTituloForm->text(),
+              "Ficha 41 - Operações com Exterior - Importações (Saídas de Divisas)");
+    EXPECT_FALSE(janela.picPJEnquadrada->isVisible());
+    EXPECT_TRUE(janela.grade->isColumnHidden(6));
+    Clica(janela.cmdIncluir);
+    EXPECT_EQ(ModoTC, "INCLUIR");
+    EXPECT_FALSE(janela.TDBTDescricao->isEnabled()); // no type yet
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbTipoOperacao, "1"));
+    EXPECT_TRUE(janela.TDBMCo_Produto_NCM->isEnabled());
+    EXPECT_TRUE(janela.cmbMetodo->isEnabled());
+    EXPECT_FALSE(janela.TDBNVa_Juros->isEnabled());
+    Digita(janela.TDBTDescricao, "PARAFUSOS");
+    Digita(janela.TDBNVa_Total, "100");
+    Digita(janela.TDBMCo_Produto_NCM, "01012199");
+    QTest::keyClick(janela.TDBMCo_Produto_NCM, Qt::Key_Tab);
+    EXPECT_EQ(Textos(), TextosDe({"410185"}));
+    EXPECT_EQ(janela.TDBMCo_Produto_NCM->text(), "01012199");
+    Digita(janela.TDBMQt_produto_NCM, "3");
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbUnidadeMedida, "10"));
+    caixa.exibidas.clear();
+    Clica(janela.cmdOk);
+    EXPECT_EQ(Textos(), TextosDe({"410120"}));
+    EXPECT_TRUE(janela.cmbMetodo->hasFocus());
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbMetodo, "1"));
+    Digita(janela.TDBNVa_Preco_Medio_Praticado, "5");
+    Digita(janela.TDBNVa_Preco_Medio_Apurado, "4");
+    caixa.exibidas.clear();
+    Clica(janela.cmdOk);
+    EXPECT_EQ(Textos(), TextosDe({"410170"}));
+    EXPECT_EQ(teste::DespejaTabela("TC_ENTRADAS_SAIDAS_EXTERIOR",
+                                   {"In_Ficha", "Nu_Ordem", "Co_Produto_NCM", "Qt_produto_NCM",
+                                    "No_Unidade_Medida"}),
+              QStringList{"41|1|01012199|3|QUILOGRAMA LIQUIDO"});
+    EXPECT_EQ(janela.grade->model()->index(0, 0).data().toString(), "Bens");
+    EXPECT_EQ(janela.grade->model()->index(0, 4).data().toString(), "0101.21.99");
+    EXPECT_EQ(SeqEntSai41, ValorUnico("SELECT In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR"));
+}
+
+TEST_F(JanelaOperacoes, ExportsAskTheMethodOnlyWhenTheBoxIsChecked) {
+    FichaCorrente = "39";
+    frmTC_ExpImp janela;
+    Ativa(janela);
+    EXPECT_TRUE(janela.picPJEnquadrada->isVisible());
+    Clica(janela.cmdIncluir);
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbTipoOperacao, "2"));
+    EXPECT_TRUE(janela.chkAjuste->isEnabled());
+    EXPECT_FALSE(janela.cmbMetodo->isEnabled());
+    QTest::mouseClick(janela.chkAjuste, Qt::LeftButton);
+    EXPECT_TRUE(janela.cmbMetodo->isEnabled());
+    QTest::mouseClick(janela.lblchkAjuste, Qt::LeftButton); // the caption clicks the box
+    EXPECT_FALSE(janela.chkAjuste->isChecked());
+    EXPECT_FALSE(janela.cmbMetodo->isEnabled());
+    Digita(janela.TDBTDescricao, "CONSULTORIA");
+    Digita(janela.TDBNVa_Total, "250");
+    // A new type clears the panel.
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbTipoOperacao, "3"));
+    EXPECT_EQ(janela.TDBTDescricao->text(), "");
+    Digita(janela.TDBTDescricao, "MARCA");
+    Digita(janela.TDBNVa_Total, "250");
+    Clica(janela.cmdOk);
+    EXPECT_EQ(Caixas(), QStringList{"390170"});
+    EXPECT_EQ(Conta("TC_ENTRADAS_SAIDAS_EXTERIOR"), 1);
+    EXPECT_EQ(janela.grade->model()->index(0, 6).data().toString(), "NÃO");
+}
+
+} // namespace
