@@ -2,6 +2,7 @@
 #include "declarations/qtJanelasCadastro.h"
 #include "platform/ambienteMaquina.h"
 #include "platform/qtCaixaMensagem.h"
+#include "printing/receipt/qtImpressaoRecibo.h"
 #include "sheets/engine/registrosFicha.h"
 #include "shell/frmAbertura.h"
 #include "shell/frmMDIZovi.h"
@@ -22,6 +23,7 @@ int main(int argc, char **argv) {
     zovi::InstalaMotorFichas();
     zovi::RegistraJanelasRegistros();
     zovi::RegistraJanelasTelas();
+    zovi::InstalaImpressaoRecibo();
 
     zovi::QtCaixaMensagem caixa;
     zovi::DefineCaixa(&caixa);

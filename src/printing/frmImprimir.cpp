@@ -4,11 +4,9 @@
 #include "printing/trabalhosImpressao.h"
 #include "shell/qtImpressora.h"
 #include "store/qtFormularios.h"
-#include "verification/relatorioPendencias.h"
 
 #include <QLabel>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,8 +19,7 @@ const QSize TamanhoJanela(250, 124); // 3750 x 1860 twips
 } // namespace
 
 frmImprimir::frmImprimir(QWidget *parent)
-    : frmImprimir(QPrinterInfo::availablePrinterNames().isEmpty() ? nullptr : &ImpressoraPrograma(),
-                  parent) {
+    : frmImprimir(ImpressoraInstalada() ? &ImpressoraPrograma() : nullptr, parent) {
     impressoraPrograma = dispositivo != nullptr;
 }
 
@@ -71,8 +68,7 @@ void frmImprimir::Form_Load() {
 
 void frmImprimir::TmrImpressao_Timer() {
     TmrImpressao->stop();
-    if (TipoImpressao == Impressao::Pendencias)
-        ImprimeRelatorioPendencias(dispositivo);
+    ExecutaTrabalhoImpressao(TipoImpressao, dispositivo);
     PonteiroPadrao();
     encerrando = true;
     accept();

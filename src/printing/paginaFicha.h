@@ -1,11 +1,28 @@
 #pragma once
 
+#include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariant>
 
 namespace zovi {
 
 class PaginaImpressao;
+
+// Rows of a query read once (a read-only snapshot), walked from the first.
+struct RegistrosImpressao {
+    QList<QSqlRecord> registros;
+    int posicao = 0;
+
+    bool Vazio() const { return registros.isEmpty(); }
+    // Past the last row.
+    bool Fim() const { return posicao >= registros.size(); }
+    const QSqlRecord &Atual() const { return registros.at(posicao); }
+    QVariant Campo(const QString &nome) const { return Atual().value(nome); }
+    void Primeiro() { posicao = 0; }
+    void Proximo() { ++posicao; }
+    void Fecha() { *this = {}; }
+};
 
 // The print form's state that the declaration's sheet printers share, fresh for each request.
 struct FormImpressao {
@@ -17,6 +34,17 @@ struct FormImpressao {
     int PaginaImpressao = 0;
     // The DECLARACAO row of the declaration being printed.
     QSqlRecord RsDeclaracao;
+    // The rows of the record-list sheet being printed and their query (values bound).
+    RegistrosImpressao RsFicha;
+    QString SQLFicha;
+    // The parent list of a folder walk: establishments of 28, operations of 39 or 41.
+    RegistrosImpressao RsFichaPai;
+    // Lines counted on the page by the list-sheet printers for their own page breaks.
+    int LinhasPagina = 0;
+    // Operations of 39/41 printed, from 1; the operation printers add 1 after each.
+    int SeqOperacaoImpressa = 0;
+    // The operation walk's count of operations, from 1, for the operation printer.
+    int ContadorOperacoes = 0;
 };
 
 // Text starts at column 3; right-aligned text ends at ScaleWidth - 1.

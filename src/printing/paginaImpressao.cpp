@@ -101,6 +101,8 @@ QPointF PaginaImpressao::Ponto(double coluna, double linha) const {
 }
 
 void PaginaImpressao::Imprime(const QString &texto, FimImpressao fim) {
+    if (abortado)
+        return;
     if (encerrado)
         Falha("documento encerrado");
     const QFontMetricsF metricas(fonte, &dispositivo);
@@ -143,6 +145,8 @@ void PaginaImpressao::NovaLinha() {
 
 void PaginaImpressao::Desenha(double x1, double y1, double x2, double y2, bool caixa,
                               double espessura) {
+    if (abortado)
+        return;
     if (encerrado)
         Falha("documento encerrado");
     pintor.setPen(QPen(Qt::black, espessura * dispositivo.logicalDpiX() / PontosImpressora));
@@ -179,6 +183,8 @@ void PaginaImpressao::CaixaRelativa(double dx, double dy) {
 }
 
 void PaginaImpressao::NovaPagina() {
+    if (abortado)
+        return;
     if (encerrado || !dispositivo.newPage())
         Falha("nova página");
     ++pagina;
@@ -209,6 +215,7 @@ void PaginaImpressao::Termina() {
 
 void PaginaImpressao::Aborta() {
     encerrado = true;
+    abortado = true;
     if (pintor.isActive())
         pintor.end();
     if (pdf)

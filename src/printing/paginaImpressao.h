@@ -81,7 +81,8 @@ public:
     // Ends the document: the printer prints it, the PDF takes its name.
     void Termina();
     // Stops the document where it is, without ending a page; a PDF is removed, the print
-    // box aborts the printer's job itself.
+    // box aborts the printer's job itself. What is printed afterwards, until the printing
+    // routines see their cancel flag, is dropped.
     void Aborta();
     bool Encerrado() const { return encerrado; }
 
@@ -110,6 +111,7 @@ private:
     double pixelsLinha = 1;
     int pagina = 1;
     bool encerrado = false;
+    bool abortado = false;
 };
 
 } // namespace zovi

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+class QPagedPaintDevice;
+
 namespace zovi {
 
 // The jobs of the printing progress box.
@@ -14,5 +18,16 @@ inline int TipoImpressao = 0;
 // Cleared when the box loads, set by its Cancel button (or by the first printing error); every
 // list printout stops at its next test of it.
 inline bool ImpressaoCancelada = false;
+
+// A list printout of the progress box: prints one document on the device, or reports that no
+// printer is installed when it is null; stops when ImpressaoCancelada is set.
+using TrabalhoImpressao = std::function<void(QPagedPaintDevice *dispositivo)>;
+
+// Installs the printout of a job (1 and 2 are installed from the start) and returns the one it
+// replaces; an empty function removes it.
+TrabalhoImpressao RegistraTrabalhoImpressao(int tipo, TrabalhoImpressao trabalho);
+
+// Runs the printout of the job; a job without one prints nothing.
+void ExecutaTrabalhoImpressao(int tipo, QPagedPaintDevice *dispositivo);
 
 } // namespace zovi

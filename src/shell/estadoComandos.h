@@ -3,6 +3,7 @@
 #include "store/estadoMontagem.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 namespace zovi {
@@ -16,7 +17,10 @@ inline QString ModoRecibo;            // "Tolvex" or "Recibo" for the receipt di
 inline bool ImpressaoFichaCorrente = false;
 inline bool ImpressaoDeclaracaoCompleta = false;
 inline bool ImpressaoConfirmada = false;
+// Keys of the declarations to print, the last element not used.
 inline QList<long> aDeclaracoesImpressao;
+// Folder names (No_Pasta) to print in folder order; empty when whole declarations print.
+inline QStringList aPastasImpressao;
 
 inline const QString ModoReciboTolvex = "Tolvex";
 inline const QString ModoReciboRecibo = "Recibo";

@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPrintDialog>
-#include <QPrinterInfo>
 
 #include <functional>
 
@@ -169,14 +168,12 @@ void MDIZovi::mnuSobre_Click() {
 void MDIZovi::mnuConfig_Impr_Click() {
     ModoPrograma = ModoMenu;
     ConfirmaEdicaoCelula();
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        MostraCaixa("Não há impressora instalada.", Caixa::Critico, TituloAplicacao);
-    } else {
-        QPrintDialog dialogo(&ImpressoraPrograma(), this);
-        dialogo.setWindowTitle(TituloConfiguracaoImpressora);
-        dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
-        dialogo.exec();
-    }
+    // A PDF file is offered beside the system's printers and counts as an installed printer,
+    // so the set-up opens even on a machine without printers.
+    QPrintDialog dialogo(&ImpressoraPrograma(), this);
+    dialogo.setWindowTitle(TituloConfiguracaoImpressora);
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialogo.exec();
     ModoPrograma = ModoEdicao;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/qtImpressora.h"
 
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace zovi {
 
@@ -8,6 +9,16 @@ QPrinter &ImpressoraPrograma() {
     // Kept for the whole run and never destroyed after the application object.
     static QPrinter *impressora = new QPrinter(QPrinter::HighResolution);
     return *impressora;
+}
+
+QString ArquivoPdfImpressora() {
+    const QPrinter &impressora = ImpressoraPrograma();
+    return impressora.outputFormat() == QPrinter::PdfFormat ? impressora.outputFileName()
+                                                            : QString();
+}
+
+bool ImpressoraInstalada() {
+    return !ArquivoPdfImpressora().isEmpty() || !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 } // namespace zovi

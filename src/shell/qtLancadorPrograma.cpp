@@ -6,12 +6,14 @@
 #include "sheets/engine/registrosFicha.h"
 #include "sheets/engine/atualizacaoFicha.h"
 #include "delivery/frmGerar_Decla.h"
-#include "delivery/frmMostraDclaGerada.h"
 #include "delivery/frmTolvex.h"
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
 #include "import/frmImportar.h"
+#include "printing/frmImprimir_Decla.h"
 #include "platform/transmissao.h"
+#include "printing/jobs/frmMsgImpressao.h"
+#include "printing/receipt/frmImprimirRecibo.h"
 #include "shell/frmMDIZovi.h"
 #include "sheets/screens/frmGenericoBound.h"
 #include "verification/frmVerifica.h"
@@ -73,10 +75,18 @@ void LancadorPrograma::frmVerifica() {
     janela.exec();
 }
 
-// Until the receipt dialog exists, both of its commands go straight to the list of written
-// declarations.
 void LancadorPrograma::frmImprimirRecibo() {
-    zovi::frmMostraDclaGerada dialogo(JanelaPrincipal());
+    zovi::frmImprimirRecibo dialogo(JanelaPrincipal());
+    dialogo.exec();
+}
+
+void LancadorPrograma::frmMsgImpressao() {
+    zovi::frmMsgImpressao janela(JanelaPrincipal());
+    janela.exec();
+}
+
+void LancadorPrograma::frmImprimir_Decla() {
+    zovi::frmImprimir_Decla dialogo(JanelaPrincipal());
     dialogo.exec();
 }
 

@@ -20,6 +20,8 @@ public:
     void frmVerifica() override;
     void frmImprimirRecibo() override;
     void frmTolvex() override;
+    void frmMsgImpressao() override;
+    void frmImprimir_Decla() override;
     QString ArquivoConfiguracaoTransmissao() override;
     int VerificaPendencias(Progresso &janela) override;
 };

@@ -20,10 +20,6 @@ const QString FimDoAno = "3112";
 const QString Sim = "SIM";
 const QString Nao = "NÃO";
 
-QString SimNao(const QString &indicador) {
-    return indicador == "1" ? Sim : Nao;
-}
-
 QString LeCampo(const QString &sql, const QVariantList &valores) {
     QSqlQuery consulta = Executa(sql, valores);
     if (!consulta.next())
@@ -58,6 +54,10 @@ bool Entre(const QString &valor, const QStringList &lista) {
 }
 
 } // namespace
+
+QString SimNao(const QString &indicador) {
+    return indicador == "1" ? Sim : Nao;
+}
 
 QString AnoDaSituacao(const QString &situacao) {
     switch (ValorTexto(situacao.trimmed())) {

@@ -12,6 +12,9 @@ QString AnoDaSituacao(const QString &situacao);
 // "Original" or "Retificadora" by In_Retificadora "0" or "1"; "" for another value.
 QString TipoDeclaracao(const QString &retificadora);
 
+// "SIM" when the flag holds "1", "NÃO" otherwise.
+QString SimNao(const QString &indicador);
+
 // The current declaration's year: the calendar year when normal, the exercise year in a
 // special situation.
 QString AnoDaDeclaracao();

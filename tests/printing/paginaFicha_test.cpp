@@ -28,7 +28,8 @@ protected:
         AnoExercicio = "2005";
         RegConfigFicha.No_Descricao_Impressao = "FICHA DE TESTE";
         impressora.reset();
-        impressora = std::make_unique<PaginaGravada>(pasta.filePath(QString("doc%1.pdf").arg(++documentos)));
+        impressora =
+            std::make_unique<PaginaGravada>(pasta.filePath(QString("doc%1.pdf").arg(++documentos)));
         impressora->DefineFonte("Courier New", 12);
         form.impressora = impressora.get();
         Declaracao("0");
@@ -71,7 +72,7 @@ TEST_F(PaginaFicha, CabecalhoDaTerceiraPagina) {
     form.PaginaImpressao = 2;
     Ident_Ficha(form, "07");
     EXPECT_EQ(form.PaginaImpressao, 3);
-    EXPECT_EQ(impressora->Pagina(), 2); // a page fed
+    EXPECT_EQ(impressora->Pagina(), 2);      // a page fed
     EXPECT_TRUE(impressora->Fonte().bold()); // 11 bold left behind
     EXPECT_EQ(impressora->Fonte().pointSizeF(), 11);
     const Impresso &linha = Achado("ZOVI");
@@ -134,7 +135,8 @@ TEST_F(PaginaFicha, PrimeiroCabecalhoSemNovaPagina) {
         QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
     ASSERT_EQ(paginasPdf.size(), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(paginasPdf[i].contains("CNPJ 12.345.678/0001-95")) << paginasPdf[i].toStdString();
+        EXPECT_TRUE(paginasPdf[i].contains("CNPJ 12.345.678/0001-95"))
+            << paginasPdf[i].toStdString();
         EXPECT_TRUE(paginasPdf[i].contains(
             QRegularExpression(QString("ZOVI 2005 +Ano-Calendário 2004 +Pag\\. %1").arg(i + 1))))
             << paginasPdf[i].toStdString();
@@ -185,10 +187,14 @@ TEST_F(PaginaFicha, TitulosLongos) {
     } casos[] = {
         {"07", oitentaUm, {oitentaUm}},
         {"07", oitentaUm + " ", {QString(12, ' ') + oitentaUm}},
-        {"07", oitentaUm + "C", {QString(40, 'A') + " ", QString(12, ' ') + QString(40, 'B') + "C"}},
-        {"07", palavras,
+        {"07",
+         oitentaUm + "C",
+         {QString(40, 'A') + " ", QString(12, ' ') + QString(40, 'B') + "C"}},
+        {"07",
+         palavras,
          {QString(50, 'A') + " " + QString(20, 'B') + " ", QString(12, ' ') + QString(20, 'C')}},
-        {"19", palavras,
+        {"19",
+         palavras,
          {QString(50, 'A') + " " + QString(20, 'B') + " ", QString(11, ' ') + QString(20, 'C')}},
         {"07", semBranco, {QString(81, 'X'), QString(12, ' ') + QString(9, 'X')}},
     };

@@ -11,7 +11,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrinterInfo>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryFile>
@@ -386,14 +386,27 @@ TEST_F(Comandos, GravarPelaBarraVaiDiretoADeclaracaoCorrente) {
     EXPECT_TRUE(janela->Botao(6)->isEnabled());
 }
 
-TEST_F(Comandos, ConfigurarImpressaoSemImpressoraAvisaEMantemAFicha) {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty())
-        GTEST_SKIP() << "há impressoras instaladas nesta máquina";
+// A PDF file counts as a printer: the set-up opens on a machine without printers too, offering
+// one, and the open sheet stays.
+TEST_F(Comandos, ConfigurarImpressaoOfereceArquivoPdf) {
     AbreDeclaracao(teste::DeclaracaoSete);
+    bool ofereceArquivo = false;
+    QString titulo;
+    QTimer fecha;
+    QObject::connect(&fecha, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialogo = qobject_cast<QPrintDialog *>(w); dialogo && dialogo->isVisible()) {
+                ofereceArquivo = dialogo->testOption(QAbstractPrintDialog::PrintToFile);
+                titulo = dialogo->windowTitle();
+                dialogo->reject();
+            }
+    });
+    fecha.start(20);
     janela->mnuConfig_Impr_Click();
-    ASSERT_EQ(caixa.exibidas.size(), 1);
-    EXPECT_EQ(caixa.exibidas[0].texto, "Não há impressora instalada.");
-    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+    fecha.stop();
+    EXPECT_TRUE(ofereceArquivo);
+    EXPECT_EQ(titulo, "Configurar Impressora");
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
     EXPECT_EQ(FichaAberta(), "01");
     EXPECT_EQ(ModoPrograma, ModoEdicao);
 }

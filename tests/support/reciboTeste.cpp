@@ -1,5 +1,15 @@
 #include "support/reciboTeste.h"
 
+#include "delivery/gravacaoDeclaracao.h"
+#include "delivery/valoresControle.h"
+#include "platform/bibliotecaVerificacao.h"
+#include "platform/progresso.h"
+#include "store/estadoPrograma.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace zovi::teste {
 
 QString CodificaTrechoRecibo(const QString &texto) {
@@ -12,6 +22,82 @@ QString CodificaTrechoRecibo(const QString &texto) {
                 QChar(primeiro + (c - primeiro + int((7 * i + 13) % quantidade)) % quantidade);
     }
     return resultado;
+}
+
+namespace {
+class GravacaoPrograma : public DialogoGravacao, public Progresso {
+public:
+    QString UnidadeEscolhida() const override { return "C:"; }
+    void MostraDestino(const QString &) override {}
+    Progresso &ProgressoGravacao() override { return *this; }
+    void DefineLegenda(const QString &) override {}
+    void DefineValor(int) override {}
+};
+
+QByteArray Digitos(int valor, int largura) {
+    return QByteArray::number(valor).rightJustified(largura, '0');
+}
+
+MomentoRecepcao Momento(const QDateTime &momento) {
+    const QDate d = momento.date();
+    const QTime t = momento.time();
+    return {d.day(), d.month(), d.year(), t.hour(), t.minute(), t.second()};
+}
+} // namespace
+
+QString GravaDeclaracaoRecibo() {
+    GravacaoPrograma dialogo;
+    if (!GravarDisqueteOVN(dialogo))
+        return {};
+    const QString nome = NomeArquivoDeclaracao();
+    return QDir(DiretorioPrograma)
+        .filePath(PastaDeclaracoesGravadas + "/" + nome.section('.', 0, 0) + "/" + nome);
+}
+
+QByteArray LinhaRecibo(const QByteArray &texto, int tamanho) {
+    const QByteArray corpo = texto.leftJustified(tamanho, ' ', true);
+    int32_t acumulado = 0;
+    QByteArray acumuladoTexto;
+    return corpo + CalcHash10(corpo, acumulado, acumuladoTexto) + "\r\n";
+}
+
+QByteArray HeaderDeclaracao(const QString &arquivoDeclaracao) {
+    QFile arquivo(arquivoDeclaracao);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray linha = arquivo.readLine();
+    while (linha.endsWith('\n') || linha.endsWith('\r'))
+        linha.chop(1);
+    return linha;
+}
+
+QByteArray ReciboTransmissao(const QString &arquivoDeclaracao, const QDateTime &momento,
+                             const QByteArray &situacao, const QByteArray &ni) {
+    const QByteArray header = HeaderDeclaracao(arquivoDeclaracao);
+    const QByteArray cnpj = header.mid(21, 14);
+    const QByteArray controle = header.mid(101, 10);
+    const QDate d = momento.date();
+    const QTime t = momento.time();
+    const QByteArray numero = NumeroRecibo(cnpj, controle, Momento(momento));
+    const QByteArray linha2 =
+        cnpj + "01" + Digitos(d.day(), 2) + Digitos(d.month(), 2) + Digitos(d.year(), 4) +
+        Digitos(t.hour(), 2) + Digitos(t.minute(), 2) + Digitos(t.second(), 2) + header.mid(8, 4) +
+        "0" + controle + QByteArray(14, ' ') + numero + "  " +
+        situacao.leftJustified(6, ' ', true) + ni.leftJustified(14, ' ', true);
+    return LinhaRecibo("RECIBO ZOVI 2005", 16) + LinhaRecibo(linha2, 121) +
+           LinhaRecibo(QFileInfo(arquivoDeclaracao).fileName().toLatin1(), 48);
+}
+
+QByteArray ComplementoRecibo(const QString &arquivoDeclaracao, const QDateTime &momento,
+                             const QByteArray &controle) {
+    const QByteArray header = HeaderDeclaracao(arquivoDeclaracao);
+    const QByteArray valorControle = controle.isEmpty() ? header.mid(101, 10) : controle;
+    const QByteArray claro = "AGENTE01" + QByteArray("2005031510203000012345678901").left(28) +
+                             momento.toString("dd/MM/yyyy").toLatin1() +
+                             momento.toString("HH:mm:ss").toLatin1() + valorControle;
+    const QByteArray codificado = CodificaTrechoRecibo(QString::fromLatin1(claro)).toLatin1();
+    // The line's check value is the receipt number.
+    return LinhaRecibo(codificado, 64);
 }
 
 } // namespace zovi::teste

@@ -1,0 +1,100 @@
+#include "printing/jobs/execucaoImpressao.h"
+
+#include "platform/caixaMensagem.h"
+#include "platform/ponteiro.h"
+#include "printing/jobs/impressaoPastas.h"
+#include "printing/paginaFicha.h"
+#include "printing/paginaImpressao.h"
+#include "shell/arvoreFichas.h"
+#include "shell/estadoComandos.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/estadoPrograma.h"
+
+#include <QSqlQuery>
+
+namespace zovi {
+
+namespace {
+const QString Todas = "TODAS";
+
+QSqlRecord LinhaDeclaracao(long chave) {
+    QSqlQuery consulta =
+        Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {qlonglong(chave)});
+    if (!consulta.next())
+        throw ErroZovi(Erro::SemRegistroCorrente, "Declaração inexistente.");
+    return consulta.record();
+}
+
+// Runs one document: begun on the printer in Courier New 12, printed, ended; on an error
+// reported and aborted.
+void ImprimeDocumento(FormImpressao &form, const NovoDocumento &novoDocumento,
+                      const std::function<void()> &imprime) {
+    std::unique_ptr<PaginaImpressao> documento;
+    try {
+        documento = novoDocumento();
+        documento->DefineFonte("Courier New", 12);
+        form.impressora = documento.get();
+        imprime();
+        documento->Termina();
+    } catch (...) {
+        TrataErroImpressao();
+        if (documento)
+            documento->Aborta();
+    }
+    form.impressora = nullptr;
+    PonteiroPadrao();
+}
+} // namespace
+
+void ExecutaImpressao(FormImpressao &form, const NovoDocumento &novoDocumento) {
+    if (!novoDocumento) {
+        MostraCaixa("Não existe impressora instalada.", Caixa::Critico, TituloAplicacao);
+        return;
+    }
+    if (ImpressaoFichaCorrente) {
+        if (form.CancelaImpressao)
+            return;
+        PonteiroAmpulheta();
+        ImprimeDocumento(form, novoDocumento, [&form] {
+            form.RsDeclaracao = LinhaDeclaracao(RegDeclaracao.In_Declaracao);
+            Imprime_Ficha_Corrente(form);
+        });
+        return;
+    }
+    // The request's last element is not used.
+    for (qsizetype k = 0; k + 1 < aDeclaracoesImpressao.size(); ++k) {
+        form.PaginaImpressao = 0;
+        if (form.CancelaImpressao)
+            break;
+        PonteiroAmpulheta();
+        bool interrompida = false;
+        ImprimeDocumento(form, novoDocumento, [&form, &interrompida, k] {
+            form.RsDeclaracao = LinhaDeclaracao(aDeclaracoesImpressao[k]);
+            CarregaDeclaracaoCorrente(form.RsDeclaracao);
+            MontaArvoreFichas();
+            if (ImpressaoDeclaracaoCompleta) {
+                Imprime_Pastas(form, Todas);
+                return;
+            }
+            for (const QString &pasta : aPastasImpressao) {
+                if (form.CancelaImpressao) {
+                    interrompida = true;
+                    return;
+                }
+                Imprime_Pastas(form, pasta);
+            }
+        });
+        if (interrompida)
+            return;
+    }
+}
+
+void CancelaDocumento(FormImpressao &form) {
+    form.CancelaImpressao = true;
+    if (form.impressora)
+        form.impressora->Aborta();
+}
+
+} // namespace zovi

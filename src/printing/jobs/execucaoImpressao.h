@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace zovi {
+
+struct FormImpressao;
+class PaginaImpressao;
+
+// Begins one print document (one declaration) on the program's printer.
+using NovoDocumento = std::function<std::unique_ptr<PaginaImpressao>()>;
+
+// The job of the print form: prints the request (ImpressaoFichaCorrente,
+// ImpressaoDeclaracaoCompleta, aDeclaracoesImpressao, aPastasImpressao), one document per
+// declaration, each loaded as the current declaration with its sheet index. Without a document
+// source no printer is installed: a message and nothing printed. An error is reported through
+// TrataErroImpressao; a document is always ended or aborted.
+void ExecutaImpressao(FormImpressao &form, const NovoDocumento &novoDocumento);
+
+// Cancel of the print form: the flag for every printing routine, and the document being printed
+// aborted (a PDF removed).
+void CancelaDocumento(FormImpressao &form);
+
+} // namespace zovi

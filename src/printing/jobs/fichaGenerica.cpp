@@ -1,0 +1,642 @@
+#include "printing/jobs/fichaGenerica.h"
+
+#include "printing/paginaFicha.h"
+#include "printing/paginaImpressao.h"
+#include "shell/estadoComandos.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
+#include "store/declaracaoCorrente.h"
+#include "store/descricoes.h"
+#include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/mascarasExibicao.h"
+#include "store/moeda.h"
+#include "store/periodosDeclaracao.h"
+#include "store/periodosFicha.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace zovi {
+
+int ColunasFichaGenerica(const QString &ficha) {
+    bool ok = false;
+    const int cabeca = ficha.left(2).toInt(&ok);
+    if (!ok)
+        return 0;
+    switch (cabeca) {
+    case 4:
+        return ficha == "04A" || ficha == "04AR" ? 2 : 1;
+    case 5:
+        return 2;
+    case 6:
+        return ficha == "06AR" ? 2 : 1;
+    case 9:
+        return ficha == "09AR" ? 2 : 1;
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 38:
+    case 47:
+    case 48:
+    case 57:
+    case 58:
+        return 1;
+    case 16:
+    case 17:
+    case 18:
+        return ficha == "17R" ? 2 : 1;
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+        return ficha == "20" || ficha == "21" ? 2 : 1;
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+        return ficha == "24" || ficha == "25" ? 2 : 1;
+    case 30:
+    case 31:
+        return 3;
+    case 36:
+    case 45:
+    case 46:
+        return 2;
+    case 56:
+        return ficha == "56A" ? 1 : 2;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+constexpr int PrimeiraColunaValor = 2;
+constexpr int LarguraCampoValor = 18;
+constexpr double ColunaReguaParcial = 59;
+constexpr double ColunaReguaParcial56B = 62;
+const QString Discriminacao = "Discriminação";
+
+// Rows of sheet 07 (lines of the shipped dictionary) printed with a format of their own.
+constexpr int LinhaPercentual07 = 11;
+constexpr int LinhaData07A = 22;
+constexpr int LinhaData07B = 33;
+
+// Forced page breaks after these rows.
+constexpr int QuebraFicha13 = 59;
+constexpr int QuebraFicha14B = 62;
+constexpr int QuebraFichas23A27A = 64;
+
+enum class Apresentacao { Mensal, Anual, Trimestral };
+
+PaginaImpressao &Impressora(FormImpressao &form) {
+    return *form.impressora;
+}
+
+QString Brancos(int n) {
+    return QString(n, ' ');
+}
+
+// Characters from the 1-based position, as many as asked.
+QString Trecho(const QString &texto, int inicio, int quantidade) {
+    return texto.mid(inicio - 1, quantidade);
+}
+
+void QuartoLinha(FormImpressao &form) {
+    Impressora(form).Y += 0.25;
+}
+
+void LinhaVazia(FormImpressao &form) {
+    Impressora(form).NovaLinha();
+}
+
+// The sheet rule from the left edge of the line.
+void Regua(FormImpressao &form) {
+    Impressora(form).X = 0;
+    ReguaFicha(form);
+    Impressora(form).X = 0;
+}
+
+// A rule from the column to the right margin.
+void ReguaParcial(FormImpressao &form, double coluna) {
+    PaginaImpressao &impressora = Impressora(form);
+    const double y = impressora.Y;
+    impressora.LarguraTraco = 2;
+    impressora.Traco(coluna, y, impressora.LarguraEscala() - 1, y);
+    impressora.X = 0;
+}
+
+// "Discriminação" at the margin; the line continues.
+void Discrimina(FormImpressao &form) {
+    Impressora(form).ImprimeEm(MargemImpressao, Discriminacao, false);
+}
+
+QString Celula(int linha, int coluna) {
+    if (linha < 0 || linha >= ArrayGrid.Linhas() || coluna < 0 || coluna >= ArrayGrid.Colunas())
+        return {};
+    return ArrayGrid(linha, coluna);
+}
+
+QString Campo(const QString &texto) {
+    return texto.rightJustified(LarguraCampoValor, ' ');
+}
+
+// The cells of `quantidade` value columns from `coluna`, each right-aligned in its field.
+QString Campos(int linha, int coluna, int quantidade, const QString &separador = " ") {
+    QStringList campos;
+    for (int i = 0; i < quantidade; ++i)
+        campos.append(Campo(Celula(linha, coluna + i)));
+    return campos.join(separador);
+}
+
+int LinhaDicionario(int linha) {
+    return linha < LinhasFicha.size() ? LinhasFicha[linha].linhaCorrida : 0;
+}
+
+// Cells hold display texts: they are read back as pt-BR numbers before the format.
+QString FormatoMoeda(const QString &celula) {
+    const auto valor = Moeda::DeTexto(celula);
+    return valor ? valor->Formata(2, true) : celula;
+}
+
+QString FormatoPercentual(const QString &celula) {
+    QString numero = celula;
+    numero.remove('%');
+    const auto valor = Moeda::DeTexto(numero);
+    return valor ? valor->Formata(4, false) + " %" : celula;
+}
+
+// A day and month ("1503" or its display "15/03/...") with the declaration's year.
+QString FormatoDiaMes(const QString &celula) {
+    QString digitos;
+    for (const QChar c : celula)
+        if (c.isDigit())
+            digitos += c;
+    if (digitos.size() < 4)
+        return {};
+    return digitos.left(2) + "/" + digitos.mid(2, 2) + "/" +
+           AnoDaSituacao(RegDeclaracao.In_Situacao_Declaracao);
+}
+
+// The cell of a one-column row, with the rows some sheets format themselves.
+QString ValorUmaColuna(const QString &ficha, int linha, int coluna, Apresentacao apresentacao) {
+    const QString celula = Celula(linha, coluna);
+    if (ficha == "17" && linha >= 2 && linha <= 4)
+        return FormatoMoeda(celula.trimmed());
+    if (ficha == "18A" && linha == 1 && apresentacao == Apresentacao::Trimestral)
+        return FormatoMoeda(celula.trimmed());
+    if (ficha == "07") {
+        const int linhaDicionario = LinhaDicionario(linha);
+        if (linhaDicionario == LinhaPercentual07)
+            return FormatoPercentual(celula.trimmed());
+        if (linhaDicionario == LinhaData07A || linhaDicionario == LinhaData07B)
+            return FormatoDiaMes(celula);
+    }
+    return celula;
+}
+
+QString Descricao(int linha) {
+    return linha < LinhasFicha.size() ? LinhasFicha[linha].descricao : QString();
+}
+
+// The description at the margin and the values right-aligned on the same line.
+void ImprimeLinha(FormImpressao &form, int linha, const QString &valores) {
+    Impressora(form).ImprimeEm(MargemImpressao, Descricao(linha), false);
+    ImprimeADireitaFicha(form, valores);
+}
+
+int QtdLinhas() {
+    return std::min<int>(RegConfigFicha.Nu_Max_Linhas, int(LinhasFicha.size()));
+}
+
+void ImprimeCabecalhoIncentivo36(FormImpressao &form) {
+    ImprimeADireitaFicha(form, "Percentual" + Brancos(4) + "Valor Líquido do");
+    ImprimeADireitaFicha(form, "(%)           Incentivo   ");
+    LinhaVazia(form);
+}
+
+// The heading of a page that continues a period: the page header and the period's title.
+void ContinuaPagina(FormImpressao &form, const QString &ficha, const QString &titulo) {
+    Ident_Ficha(form, ficha);
+    Impressora(form).DefineNegrito(false);
+    AvancaLinhaImpressao(form);
+    Discrimina(form);
+    ImprimeADireitaFicha(form, titulo);
+    QuartoLinha(form);
+    Regua(form);
+    QuartoLinha(form);
+    Impressora(form).DefineTamanho(9);
+}
+
+void ImprimeMensal(FormImpressao &form, const QString &ficha, int colunas) {
+    static const QStringList tresPorPagina = {"11",  "16",  "57",  "23B", "23C", "23D", "23E",
+                                              "23J", "27B", "27C", "27D", "27E", "27J"};
+    static const QStringList doisPorPagina = {"22C", "26C", "23F", "27F"};
+    PaginaImpressao &impressora = Impressora(form);
+    const QString meses = MesesDaFicha(ficha);
+    const QString col1 = RegConfigFicha.Ds_Cabec_Col1;
+    const QString col2 = RegConfigFicha.Ds_Cabec_Col2;
+    int coluna = PrimeiraColunaValor;
+    int naPagina = 0;
+    for (int mes = 1; mes <= 12; ++mes) {
+        if (meses.mid(mes - 1, 1) != "1")
+            continue;
+        if (form.CancelaImpressao)
+            return;
+        const int porPagina = tresPorPagina.contains(ficha)   ? 3
+                              : doisPorPagina.contains(ficha) ? 2
+                                                              : 1;
+        if (naPagina == 0) {
+            Ident_Ficha(form, ficha);
+            impressora.DefineTamanho(9);
+        } else {
+            LinhaVazia(form);
+            Regua(form);
+        }
+        naPagina = (naPagina + 1) % porPagina;
+
+        const QString nomeMes = aMeses.value(mes);
+        impressora.DefineNegrito(false);
+        impressora.DefineTamanho(10);
+        AvancaLinhaImpressao(form);
+        Discrimina(form);
+        if (ficha == "20" || ficha == "24" || ficha == "21" || ficha == "25") {
+            ImprimeADireitaFicha(form, nomeMes + Brancos(12));
+            QuartoLinha(form);
+            ReguaParcial(form, ColunaReguaParcial);
+            QuartoLinha(form);
+            if (ficha == "20" || ficha == "24") {
+                ImprimeADireitaFicha(form, Trecho(col1, 1, 10) + Brancos(8) + Trecho(col2, 1, 10) +
+                                               Brancos(1));
+                ImprimeADireitaFicha(form, Trecho(col1, 12, 20) + Brancos(6) +
+                                               Trecho(col2, 12, 16) + Brancos(1));
+            } else {
+                ImprimeADireitaFicha(form, Trecho(col1, 1, 6) + Brancos(13) + Trecho(col2, 1, 6) +
+                                               Brancos(3));
+                ImprimeADireitaFicha(form, Trecho(col1, 8, 20) + Brancos(7) + Trecho(col2, 8, 16) +
+                                               Brancos(1));
+            }
+        } else {
+            ImprimeADireitaFicha(form, nomeMes + " ");
+        }
+        QuartoLinha(form);
+        Regua(form);
+        impressora.DefineNegrito(false);
+        impressora.Y += 0.5;
+        impressora.DefineTamanho(9);
+
+        if (ficha == "11" || ficha == "16") {
+            impressora.ImprimeEm(
+                MargemImpressao,
+                ficha == "11" ? "FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DO IMPOSTO DE RENDA"
+                              : "FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DA CSLL");
+            const QString forma = aFormaCalculoMensal.at(size_t(mes));
+            impressora.ImprimeEm(5, forma == "0"   ? "Com Base na Receita Bruta e Acréscimos"
+                                    : forma == "1" ? "Com Base em Balanço ou Balancete de "
+                                                     "Suspensão ou Redução"
+                                                   : QString());
+            LinhaVazia(form);
+        }
+
+        for (int linha = 0; linha < QtdLinhas(); ++linha) {
+            if (form.CancelaImpressao)
+                return;
+            ImprimeLinha(form, linha,
+                         colunas == 1 ? ValorUmaColuna(ficha, linha, coluna, Apresentacao::Mensal)
+                                      : Campos(linha, coluna, colunas));
+            if ((ficha == "23A" || ficha == "27A") && linha == QuebraFichas23A27A)
+                ContinuaPagina(form, ficha, nomeMes);
+        }
+        coluna += colunas;
+    }
+}
+
+void ImprimeLinhasAnuais(FormImpressao &form, const QString &ficha, int colunas) {
+    PaginaImpressao &impressora = Impressora(form);
+    const int coluna = PrimeiraColunaValor;
+    if (ficha == "56A") {
+        constexpr int LinhaOpcoes = 14;
+        const auto simNao = [](const QString &opcao) { return opcao == "0" ? "Não" : "Sim"; };
+        for (int linha = 0; linha <= RegConfigFicha.Nu_Max_Linhas - 4; ++linha) {
+            ImprimeLinha(form, linha, Celula(linha, coluna));
+            if (linha == LinhaOpcoes) {
+                impressora.ImprimeEm(MargemImpressao,
+                                     QString("16.Escrituração em Meio Magnético:  ") +
+                                         simNao(Linha16Ficha56A));
+                impressora.ImprimeEm(MargemImpressao,
+                                     QString("17.Alteração de Capital na Forma dos arts. 22 e 23 "
+                                             "da Lei nº 9.249/95:  ") +
+                                         simNao(Linha17Ficha56A));
+                impressora.ImprimeEm(MargemImpressao, "18.Opção pela Escrituração, no Ativo, da "
+                                                      "Base de Cálculo Negativa da");
+                impressora.ImprimeEm(6, QString("CSLL (MP 1.807/1999, Art. 8º):  ") +
+                                            simNao(Linha18Ficha56A));
+            }
+        }
+        return;
+    }
+    for (int linha = 0; linha < QtdLinhas(); ++linha) {
+        if (form.CancelaImpressao)
+            return;
+        impressora.DefineTamanho(9);
+        if (colunas == 1) {
+            ImprimeLinha(form, linha, ValorUmaColuna(ficha, linha, coluna, Apresentacao::Anual));
+        } else if (colunas == 2 && ficha == "36") {
+            if (linha <= 2) {
+                ImprimeLinha(form, linha, Celula(linha, coluna + 1));
+                if (linha == 2) {
+                    LinhaVazia(form);
+                    ImprimeCabecalhoIncentivo36(form);
+                }
+            } else if (linha >= 5 && linha <= 9) {
+                ImprimeLinha(form, linha, Campos(linha, coluna, 2, Brancos(4)));
+            }
+        } else if (colunas == 2 && ficha == "56B" && linha > 5) {
+            ImprimeLinha(form, linha, Campo(Celula(linha, coluna + 1)));
+        } else {
+            ImprimeLinha(form, linha, Campos(linha, coluna, colunas));
+        }
+    }
+}
+
+void ImprimeAnual(FormImpressao &form, const QString &ficha, int colunas) {
+    PaginaImpressao &impressora = Impressora(form);
+    if (ficha == "31" && !ImpressaoFichaCorrente) {
+        // In folder mode sheet 31 follows sheet 30 of the establishment on its page.
+        LinhaVazia(form);
+        LinhaVazia(form);
+        Regua(form);
+        QuartoLinha(form);
+        impressora.DefineTamanho(11);
+        impressora.DefineNegrito(true);
+        impressora.ImprimeEm(MargemImpressao, RegConfigFicha.No_Descricao_Impressao);
+        QuartoLinha(form);
+        Regua(form);
+        impressora.DefineNegrito(false);
+    } else if (ficha != "44") {
+        Ident_Ficha(form, ficha);
+        impressora.DefineTamanho(9);
+        impressora.DefineNegrito(false);
+    }
+    if (form.CancelaImpressao)
+        return;
+    ImprimeCabecalhoColunas(form, ficha, colunas, {});
+    if (ficha == "38A") {
+        impressora.ImprimeEm(MargemImpressao,
+                             QString("PJ ENQUADRADA NOS ARTIGOS 35 OU 36 DA IN OVN N° 243/2002: ") +
+                                 (PJEnquadrada38A == "1" ? "Sim" : "Não"));
+        LinhaVazia(form);
+    }
+    if (ficha == "56B") {
+        if (RegDeclaracao.In_Forma_Tributacao != "3") {
+            AvancaLinhaImpressao(form);
+            impressora.Imprime(
+                Escrituracao56B == "1"   ? "   Escrituração: (x)Livro-Caixa  ( )Contábil"
+                : Escrituracao56B == "2" ? "   Escrituração: ( )Livro-Caixa  (x)Contábil"
+                                         : "   Escrituração: ( )Livro-Caixa  ( )Contábil");
+        }
+        QuartoLinha(form);
+    }
+    ImprimeLinhasAnuais(form, ficha, colunas);
+}
+
+bool UmTrimestrePorPagina(const QString &ficha) {
+    static const QStringList fichas = {"04A", "04AR", "05A", "05AR", "05B", "08",  "09A",
+                                       "09C", "10",   "13",  "14B",  "15",  "09AR"};
+    return ficha.startsWith("17") || ficha.startsWith("06") || fichas.contains(ficha);
+}
+
+void ImprimeLinhasTrimestre(FormImpressao &form, const QString &ficha, int colunas, int coluna,
+                            const QString &titulo) {
+    PaginaImpressao &impressora = Impressora(form);
+    for (int linha = 0; linha < QtdLinhas(); ++linha) {
+        if (form.CancelaImpressao)
+            return;
+        impressora.DefineTamanho(9);
+        if (colunas == 1) {
+            ImprimeLinha(form, linha,
+                         ValorUmaColuna(ficha, linha, coluna, Apresentacao::Trimestral));
+        } else if (colunas == 2 && ficha == "36") {
+            if (linha == 4) {
+                ImprimeCabecalhoIncentivo36(form);
+            } else if (linha == 10) {
+                impressora.Y += 0.5;
+            } else if (linha <= 2 || linha == 11 || linha == 12) {
+                ImprimeLinha(form, linha, Campo(Celula(linha, coluna + 1)));
+            } else {
+                ImprimeLinha(form, linha, Campos(linha, coluna, 2, Brancos(4)));
+            }
+        } else {
+            ImprimeLinha(form, linha, Campos(linha, coluna, colunas));
+        }
+        if ((ficha == "13" && linha == QuebraFicha13) ||
+            (ficha == "14B" && linha == QuebraFicha14B))
+            ContinuaPagina(form, ficha, titulo + " Valor ");
+    }
+}
+
+void ImprimeTrimestral(FormImpressao &form, const QString &ficha, int colunas) {
+    PaginaImpressao &impressora = Impressora(form);
+    const QString trimestres = TrimestresDaFicha(ficha);
+    const bool umPorPagina = UmTrimestrePorPagina(ficha);
+    const bool todosNaPrimeira = ficha == "18B" || ficha == "36";
+    int coluna = PrimeiraColunaValor;
+    int naPagina = 0;
+    for (int trimestre = 1; trimestre <= 4; ++trimestre) {
+        if (trimestres.mid(trimestre - 1, 1) != "1")
+            continue;
+        if (form.CancelaImpressao)
+            return;
+        if (umPorPagina || naPagina != 1) {
+            Ident_Ficha(form, ficha);
+            impressora.DefineTamanho(9);
+            naPagina = 1;
+        } else {
+            if (ficha == "14A")
+                QuartoLinha(form);
+            else
+                LinhaVazia(form);
+            Regua(form);
+            QuartoLinha(form);
+            naPagina = todosNaPrimeira ? 1 : 2;
+        }
+        const QString titulo = TituloColunaPeriodo(trimestre);
+        impressora.DefineNegrito(false);
+        int colunasPeriodo = colunas;
+        ImprimeCabecalhoColunas(form, ficha, colunasPeriodo, titulo);
+        ImprimeLinhasTrimestre(form, ficha, colunasPeriodo, coluna, titulo);
+        coluna += colunasPeriodo;
+    }
+}
+} // namespace
+
+void ImprimeFichaGenerica(FormImpressao &form, const QString &ficha, int colunas) {
+    if (form.CancelaImpressao)
+        return;
+    try {
+        Impressora(form).DefineTamanho(9);
+        Monta_Ficha_Oculta(ficha, 2);
+        const QString tipo = RegConfigFicha.In_Mensal_Trimestral_Anual;
+        if (tipo == "M" || tipo == "DM")
+            ImprimeMensal(form, ficha, colunas);
+        else if (tipo == "A" || tipo == "G" ||
+                 (RegDeclaracao.In_Forma_Apuracao == "1" && tipo != "T"))
+            ImprimeAnual(form, ficha, colunas);
+        else
+            ImprimeTrimestral(form, ficha, colunas);
+    } catch (...) {
+        TrataErroImpressao();
+    }
+}
+
+void ImprimeCabecalhoColunas(FormImpressao &form, const QString &ficha, int &colunas,
+                             const QString &tituloPeriodo) {
+    if (form.CancelaImpressao)
+        return;
+    try {
+        PaginaImpressao &impressora = Impressora(form);
+        impressora.DefineTamanho(10);
+        impressora.DefineNegrito(false);
+        const bool anual = RegDeclaracao.In_Forma_Apuracao != "2";
+        const QString col1 = RegConfigFicha.Ds_Cabec_Col1;
+        const QString col2 = RegConfigFicha.Ds_Cabec_Col2;
+        const QString col3 = RegConfigFicha.Ds_Cabec_Col3;
+        const auto direita = [&form](const QString &texto) { ImprimeADireitaFicha(form, texto); };
+        // The usual end of a heading: a quarter line, the sheet rule, a quarter line.
+        const auto fim = [&form] {
+            QuartoLinha(form);
+            Regua(form);
+            QuartoLinha(form);
+        };
+        if (ficha == "06AR" || ficha == "09AR") {
+            colunas = 2;
+            AvancaLinhaImpressao(form);
+            Discrimina(form);
+            if (anual) {
+                direita(Trecho(col1, 1, 11) + Brancos(3) + Trecho(col2, 1, 13));
+            } else {
+                direita(tituloPeriodo + Brancos(12));
+                QuartoLinha(form);
+                ReguaParcial(form, ColunaReguaParcial);
+                QuartoLinha(form);
+                direita(Trecho(col1, 1, 10) + Brancos(4) + Trecho(col2, 1, 13));
+            }
+            direita(Trecho(col1, 11, 9) + Brancos(7) + Trecho(col2, 15, 8) + Brancos(3));
+            QuartoLinha(form);
+            Regua(form);
+            LinhaVazia(form);
+            return;
+        }
+        if (colunas == 1) {
+            if (anual) {
+                AvancaLinhaImpressao(form);
+                Discrimina(form);
+                const bool comTitulo = QStringList{"14A", "14B", "15", "18A"}.contains(ficha);
+                direita(comTitulo ? tituloPeriodo + " Valor " : QString("Valor "));
+            } else if (ficha == "17") {
+                Discrimina(form);
+                direita(tituloPeriodo + Brancos(2));
+            } else if (ficha == "58") {
+                AvancaLinhaImpressao(form);
+                Discrimina(form);
+                direita(AnoDaSituacao(RegDeclaracao.In_Situacao_Declaracao) + Brancos(4));
+            } else {
+                AvancaLinhaImpressao(form);
+                Discrimina(form);
+                direita(tituloPeriodo + " Valor ");
+            }
+            fim();
+            return;
+        }
+        if (colunas == 3) {
+            AvancaLinhaImpressao(form);
+            impressora.ImprimeEm(
+                MargemImpressao,
+                "CNPJ do Estabelecimento: " +
+                    FormataMascara(RegDeclaracao.Nu_CNPJ.texto().left(8) +
+                                       RegEstabelecimento.Nu_CNPJ_Estabelecimento.semBrancos(),
+                                   Mascara::CNPJ));
+            QuartoLinha(form);
+            Regua(form);
+            AvancaLinhaImpressao(form);
+            Discrimina(form);
+            direita(ficha == "30" ? col1 + Brancos(5) + col2 + Brancos(4) + col3
+                                  : col1 + Brancos(6) + col2 + Brancos(5) + col3);
+            QuartoLinha(form);
+            Regua(form);
+            LinhaVazia(form);
+            return;
+        }
+        // Two value columns.
+        if (ficha.startsWith("45") || ficha.startsWith("46")) {
+            Discrimina(form);
+            direita("Último Balanço do Ano      ");
+            QuartoLinha(form);
+            ReguaParcial(form, ColunaReguaParcial);
+            QuartoLinha(form);
+            direita("Imediatamente                 ");
+            direita("  Anterior       da Declaração");
+            fim();
+        } else if (ficha == "36") {
+            Discrimina(form);
+            direita(tituloPeriodo + Brancos(4));
+            QuartoLinha(form);
+            Regua(form);
+            impressora.Y += 0.5;
+        } else if (anual && ficha == "17R") {
+            Discrimina(form);
+            direita(Trecho(col1, 1, 10) + Brancos(5) + Trecho(col2, 1, 12) + Brancos(1));
+            direita(Trecho(col1, 11, 9) + Brancos(8) + Trecho(col2, 15, 9) + Brancos(3));
+            fim();
+        } else if (anual) {
+            Discrimina(form);
+            direita(Trecho(col1, 1, 6) + Brancos(4) + Trecho(col2, 1, 12) + Brancos(2));
+            direita(Trecho(col1, 6, 10) + Brancos(6) + Trecho(col2, 14, 11) + Brancos(3));
+            fim();
+        } else if (ficha == "56B") {
+            AvancaLinhaImpressao(form);
+            direita("               Ano             ");
+            QuartoLinha(form);
+            ReguaParcial(form, ColunaReguaParcial56B);
+            AvancaLinhaImpressao(form);
+            Discrimina(form);
+            direita("Imediatamente                ");
+            direita("Anterior      da Declaração");
+            QuartoLinha(form);
+            Regua(form);
+        } else if (ficha == "17R") {
+            Discrimina(form);
+            direita(tituloPeriodo + Brancos(8));
+            QuartoLinha(form);
+            ReguaParcial(form, ColunaReguaParcial);
+            QuartoLinha(form);
+            direita(Trecho(col1, 1, 10) + Brancos(6) + Trecho(col2, 1, 12) + Brancos(1));
+            direita(Trecho(col1, 11, 9) + Brancos(12) + Trecho(col2, 18, 8) + Brancos(3));
+            QuartoLinha(form);
+            Regua(form);
+            impressora.Y += 0.2;
+        } else {
+            Discrimina(form);
+            QuartoLinha(form);
+            direita(tituloPeriodo + Brancos(12));
+            QuartoLinha(form);
+            ReguaParcial(form, ColunaReguaParcial);
+            QuartoLinha(form);
+            direita(Trecho(col1, 1, 10) + Brancos(5) + Trecho(col2, 1, 12));
+            direita(Trecho(col1, 11, 18) + Brancos(6) + Trecho(col2, 14, 26) + Brancos(1));
+            QuartoLinha(form);
+            Regua(form);
+            impressora.Y += 0.2;
+        }
+    } catch (...) {
+        TrataErroImpressao();
+    }
+}
+
+} // namespace zovi

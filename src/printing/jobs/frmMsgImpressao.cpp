@@ -1,0 +1,132 @@
+#include "printing/jobs/frmMsgImpressao.h"
+
+#include "platform/ponteiro.h"
+#include "printing/paginaImpressao.h"
+#include "shell/arvoreFichas.h"
+#include "shell/estadoComandos.h"
+#include "shell/qtImpressora.h"
+#include "store/qtFormularios.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zovi {
+
+namespace {
+constexpr int IntervaloImpressao = 100;
+const QSize TamanhoJanela(253, 115); // 3795 x 1725 twips
+
+// The n-th PDF of a request: the chosen name, then "-2", "-3"... before the suffix.
+QString ArquivoDocumento(const QString &arquivo, int n) {
+    if (n == 1)
+        return arquivo;
+    const QFileInfo info(arquivo);
+    const QString sufixo = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+    return info.path() + "/" + info.completeBaseName() + "-" + QString::number(n) + sufixo;
+}
+} // namespace
+
+NovoDocumento DocumentosImpressoraPrograma() {
+    if (const QString arquivo = ArquivoPdfImpressora(); !arquivo.isEmpty()) {
+        auto documentos = std::make_shared<int>(0);
+        return [arquivo, documentos] {
+            return std::make_unique<PaginaImpressao>(ArquivoDocumento(arquivo, ++*documentos));
+        };
+    }
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return {};
+    return [] { return std::make_unique<PaginaImpressao>(ImpressoraPrograma()); };
+}
+
+frmMsgImpressao::frmMsgImpressao(QWidget *parent)
+    : frmMsgImpressao(DocumentosImpressoraPrograma(), parent) {
+    impressoraPrograma = ArquivoPdfImpressora().isEmpty();
+}
+
+frmMsgImpressao::frmMsgImpressao(NovoDocumento fonte, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      documentos(std::move(fonte)) {
+    setObjectName("frmMsgImpressao");
+    setWindowTitle("Imprimir Declaração");
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(paleta);
+
+    Label1 = new QLabel("Imprimindo...", this);
+    Label1->setObjectName("Label1");
+    Label1->setFont(QFont("Arial", 11.25, QFont::Bold));
+    Label1->setStyleSheet("color: #000080;");
+    Label1->setAlignment(Qt::AlignCenter);
+    CmdCancela = new QPushButton("&Cancelar", this);
+    CmdCancela->setObjectName("CmdCancela");
+    CmdCancela->setFont(QFont("Arial", 9, QFont::Bold));
+    CmdCancela->setDefault(true);
+    CmdCancela->setCursor(Qt::ArrowCursor);
+    connect(CmdCancela, &QPushButton::clicked, this, &frmMsgImpressao::CmdCancela_Click);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(CmdCancela, 0, Qt::AlignHCenter);
+
+    TmrImpressao = new QTimer(this);
+    TmrImpressao->setSingleShot(true);
+    connect(TmrImpressao, &QTimer::timeout, this, &frmMsgImpressao::TmrImpressao_Timer);
+    Form_Load();
+}
+
+void frmMsgImpressao::Form_Load() {
+    setFixedSize(TamanhoJanela);
+    CentralizaFormulario(this);
+    if (ImpressaoFichaCorrente)
+        setWindowTitle("Imprimir Ficha");
+    else if (!ImpressaoDeclaracaoCompleta)
+        setWindowTitle("Imprimir Pasta");
+    form.CancelaImpressao = false;
+    setCursor(Qt::WaitCursor);
+    MontaArvoreFichas();
+    form.PaginaImpressao = 0;
+    TmrImpressao->start(IntervaloImpressao);
+}
+
+void frmMsgImpressao::TmrImpressao_Timer() {
+    TmrImpressao->stop();
+    // The events run below may deliver the timer again: the job starts once.
+    if (iniciada)
+        return;
+    iniciada = true;
+    QCoreApplication::processEvents();
+    form.CancelaImpressao = false;
+    ExecutaImpressao(form, documentos);
+    encerrando = true;
+    accept();
+}
+
+// Esc presses Cancelar; the form itself closes only when its job ends.
+void frmMsgImpressao::reject() {
+    if (encerrando)
+        QDialog::reject();
+    else
+        CmdCancela_Click();
+}
+
+void frmMsgImpressao::done(int resultado) {
+    ImpressaoFichaCorrente = false;
+    ImpressaoDeclaracaoCompleta = false;
+    PonteiroPadrao();
+    QDialog::done(resultado);
+}
+
+void frmMsgImpressao::CmdCancela_Click() {
+    if (impressoraPrograma && form.impressora)
+        ImpressoraPrograma().abort();
+    CancelaDocumento(form);
+}
+
+} // namespace zovi

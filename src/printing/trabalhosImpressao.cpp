@@ -1,0 +1,34 @@
+#include "printing/trabalhosImpressao.h"
+
+#include "printing/receipt/impressaoRecibo.h"
+#include "verification/relatorioPendencias.h"
+
+#include <QHash>
+
+#include <utility>
+
+namespace zovi {
+
+namespace {
+QHash<int, TrabalhoImpressao> &Trabalhos() {
+    static QHash<int, TrabalhoImpressao> trabalhos{
+        {Impressao::Pendencias, [](QPagedPaintDevice *d) { ImprimeRelatorioPendencias(d); }},
+        {Impressao::Recibo, [](QPagedPaintDevice *d) { Impressao_Recibo(d); }}};
+    return trabalhos;
+}
+} // namespace
+
+TrabalhoImpressao RegistraTrabalhoImpressao(int tipo, TrabalhoImpressao trabalho) {
+    TrabalhoImpressao anterior = Trabalhos().take(tipo);
+    if (trabalho)
+        Trabalhos().insert(tipo, std::move(trabalho));
+    return anterior;
+}
+
+void ExecutaTrabalhoImpressao(int tipo, QPagedPaintDevice *dispositivo) {
+    const auto trabalho = Trabalhos().constFind(tipo);
+    if (trabalho != Trabalhos().cend())
+        (*trabalho)(dispositivo);
+}
+
+} // namespace zovi

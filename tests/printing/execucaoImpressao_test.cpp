@@ -1,0 +1,171 @@
+#include "support/baseTeste.h"
+#include "support/declaracaoCompleta.h"
+#include "printing/jobs/execucaoImpressao.h"
+#include "printing/jobs/frmMsgImpressao.h"
+#include "printing/jobs/impressorasFichas.h"
+#include "printing/paginaFicha.h"
+#include "printing/paginaImpressao.h"
+#include "shell/arvoreFichas.h"
+#include "shell/estadoComandos.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/estadoPrograma.h"
+#include "store/indiceFichas.h"
+#include "store/tabelasDeclaracao.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+using namespace zovi;
+using namespace zovi::teste;
+
+namespace {
+
+QString TextoPdf(const QString &arquivo) {
+    QProcess processo;
+    processo.start("pdftotext", {"-layout", arquivo, "-"});
+    processo.waitForFinished();
+    return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+// Print requests over declarations of real profit, the first folder of each printed to PDF
+// files doc1.pdf, doc2.pdf... .
+class ExecucaoImpressao : public TesteComBase {
+protected:
+    void SetUp() override {
+        TesteComBase::SetUp();
+        PreparaMotorFichas();
+        CarregaTabelasFichas();
+        const QStringList cnpjs = {"11222333000181", "44555666000172", "77888999000163"};
+        for (const QString &cnpj : cnpjs) {
+            const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+            ExecutaComando("UPDATE DECLARACAO SET Nu_CNPJ = ? WHERE In_Declaracao = ?",
+                           {cnpj, chave});
+            chaves.append(chave);
+        }
+        MontaArvoreFichas();
+        pastaInicial = IndiceFichas[0][IndiceFicha::NomePasta];
+        ImpressaoFichaCorrente = false;
+        ImpressaoDeclaracaoCompleta = false;
+        aPastasImpressao = {pastaInicial};
+    }
+    void TearDown() override {
+        DefineImpressoraFicha("01", {});
+        ImpressaoFichaCorrente = ImpressaoDeclaracaoCompleta = false;
+        aDeclaracoesImpressao.clear();
+        aPastasImpressao.clear();
+        IndiceFichas = {};
+        LimpaDeclaracaoCorrente();
+        TesteComBase::TearDown();
+    }
+    QString Documento(int n) const { return pdfs.filePath(QString("doc%1.pdf").arg(n)); }
+    NovoDocumento Documentos() {
+        return [this] { return std::make_unique<PaginaImpressao>(Documento(++iniciados)); };
+    }
+
+    QList<long> chaves;
+    QString pastaInicial;
+    QTemporaryDir pdfs;
+    int iniciados = 0;
+    FormImpressao form;
+};
+
+// Each declaration is a document of its own, from page 1, with its own CNPJ.
+TEST_F(ExecucaoImpressao, DuasDeclaracoesDoisDocumentos) {
+    aDeclaracoesImpressao = {chaves[0], chaves[1], 0};
+    ExecutaImpressao(form, Documentos());
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    ASSERT_EQ(iniciados, 2);
+    const QString primeiro = TextoPdf(Documento(1));
+    const QString segundo = TextoPdf(Documento(2));
+    EXPECT_TRUE(primeiro.contains("CNPJ 11.222.333/0001-81"));
+    EXPECT_FALSE(primeiro.contains("44.555.666/0001-72"));
+    EXPECT_TRUE(segundo.contains("CNPJ 44.555.666/0001-72"));
+    EXPECT_TRUE(primeiro.contains("Pag. 1"));
+    EXPECT_TRUE(segundo.contains("Pag. 1"));
+    EXPECT_EQ(RegDeclaracao.In_Declaracao, chaves[1]); // the last one printed stays current
+}
+
+// Cancel while the second of three prints: the first complete, the second's document gone, the
+// third not begun.
+TEST_F(ExecucaoImpressao, CancelamentoNaSegundaDeTres) {
+    aDeclaracoesImpressao = {chaves[0], chaves[1], chaves[2], 0};
+    DefineImpressoraFicha("01", [this](FormImpressao &f, const QString &ficha) {
+        ImprimeSoCabecalhoFicha(f, ficha);
+        if (iniciados == 2)
+            CancelaDocumento(f);
+    });
+    ExecutaImpressao(form, Documentos());
+    EXPECT_TRUE(caixa.exibidas.isEmpty()); // nothing printed after the cancel is an error
+    EXPECT_EQ(iniciados, 2);
+    EXPECT_TRUE(QFile::exists(Documento(1)));
+    EXPECT_FALSE(QFile::exists(Documento(2)));
+    EXPECT_FALSE(QFile::exists(Documento(2) + ".tmp"));
+}
+
+// The current sheet alone, from page 1; the flag is cleared.
+TEST_F(ExecucaoImpressao, FichaCorrente) {
+    QSqlQuery declaracao =
+        Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {qlonglong(chaves[2])});
+    ASSERT_TRUE(declaracao.next());
+    CarregaDeclaracaoCorrente(declaracao.record());
+    MontaArvoreFichas();
+    ImpressaoFichaCorrente = true;
+    FichaCorrente = "02";
+    ExecutaImpressao(form, Documentos());
+    EXPECT_FALSE(ImpressaoFichaCorrente);
+    ASSERT_EQ(iniciados, 1);
+    const QString texto = TextoPdf(Documento(1));
+    EXPECT_TRUE(texto.contains("CNPJ 77.888.999/0001-63"));
+    EXPECT_TRUE(texto.contains("Ficha 02"));
+    EXPECT_FALSE(texto.contains("Ficha 01"));
+}
+
+// No printer: the message, no document; the form leaves both request flags cleared. A printer
+// that fails as the document begins: the printer message, and the job goes on.
+TEST_F(ExecucaoImpressao, SemImpressoraEFalhaDaImpressora) {
+    ImpressaoFichaCorrente = true;
+    {
+        frmMsgImpressao janela(NovoDocumento{}, nullptr);
+        EXPECT_EQ(janela.windowTitle(), "Imprimir Ficha");
+        janela.exec();
+    }
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, "Não existe impressora instalada.");
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+    EXPECT_EQ(caixa.exibidas[0].titulo, TituloAplicacao);
+    EXPECT_FALSE(ImpressaoFichaCorrente);
+    EXPECT_FALSE(ImpressaoDeclaracaoCompleta);
+
+    caixa.exibidas.clear();
+    aDeclaracoesImpressao = {chaves[0], chaves[1], 0};
+    int tentativas = 0;
+    ExecutaImpressao(form, [&tentativas]() -> std::unique_ptr<PaginaImpressao> {
+        ++tentativas;
+        throw ErroZovi(ErroImpressora, "Erro da impressora");
+    });
+    EXPECT_EQ(tentativas, 2);
+    ASSERT_EQ(caixa.exibidas.size(), 2);
+    EXPECT_EQ(caixa.exibidas[0].texto, "Não foi possível imprimir, verifique a impressora.");
+    EXPECT_EQ(caixa.exibidas[0].titulo, "Atenção!");
+}
+
+// The form's timer starts the job once, and Cancel before it keeps nothing from starting it.
+TEST_F(ExecucaoImpressao, FormularioImprimeUmaVez) {
+    aDeclaracoesImpressao = {chaves[0], 0};
+    ImpressaoDeclaracaoCompleta = false;
+    frmMsgImpressao janela(Documentos(), nullptr);
+    EXPECT_EQ(janela.windowTitle(), "Imprimir Pasta");
+    janela.exec();
+    janela.TmrImpressao_Timer(); // a second delivery does nothing
+    EXPECT_EQ(iniciados, 1);
+    EXPECT_TRUE(QFile::exists(Documento(1)));
+}
+
+} // namespace
