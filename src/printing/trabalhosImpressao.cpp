@@ -1,5 +1,6 @@
 #include "printing/trabalhosImpressao.h"
 
+#include "import/impressaoErrosImportacao.h"
 #include "printing/receipt/impressaoRecibo.h"
 #include "verification/relatorioPendencias.h"
 
@@ -13,7 +14,8 @@ namespace {
 QHash<int, TrabalhoImpressao> &Trabalhos() {
     static QHash<int, TrabalhoImpressao> trabalhos{
         {Impressao::Pendencias, [](QPagedPaintDevice *d) { ImprimeRelatorioPendencias(d); }},
-        {Impressao::Recibo, [](QPagedPaintDevice *d) { Impressao_Recibo(d); }}};
+        {Impressao::Recibo, [](QPagedPaintDevice *d) { Impressao_Recibo(d); }},
+        {Impressao::ErrosImportacao, [](QPagedPaintDevice *d) { Impr_VerifImportacao(d); }}};
     return trabalhos;
 }
 } // namespace

@@ -23,7 +23,7 @@ inline bool ImpressaoCancelada = false;
 // printer is installed when it is null; stops when ImpressaoCancelada is set.
 using TrabalhoImpressao = std::function<void(QPagedPaintDevice *dispositivo)>;
 
-// Installs the printout of a job (1 and 2 are installed from the start) and returns the one it
+// Installs the printout of a job (1 to 3 are installed from the start) and returns the one it
 // replaces; an empty function removes it.
 TrabalhoImpressao RegistraTrabalhoImpressao(int tipo, TrabalhoImpressao trabalho);
 

@@ -4,6 +4,8 @@
 #include "import/frmErroImportacao.h"
 #include "import/frmImportar.h"
 #include "import/listaErrosImportacao.h"
+#include "printing/frmImprimir.h"
+#include "printing/trabalhosImpressao.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
@@ -14,6 +16,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,6 +136,31 @@ TEST_F(Dialogo, ErrorWindowListsTheRunsRowsAndDeletesThemOnClose) {
     QTest::mouseClick(janela.ComFechar, Qt::LeftButton);
     EXPECT_TRUE(Erros(d).isEmpty());
     EXPECT_EQ(Erros(outra).size(), 1);
+}
+
+TEST_F(Dialogo, ImprimirRunsJob3InTheProgressBox) {
+    const qint32 d = teste::InsereDeclaracao();
+    RegDeclaracao.In_Declaracao = d;
+    RegDeclaracao.Nu_CNPJ = "11222333000181";
+    grava_erro(AvisoImportacao, 3, "R02", 14, "900240");
+    {
+        // On a PDF the job prints the list.
+        QTemporaryDir pasta;
+        QPdfWriter pdf(pasta.filePath("erros.pdf"));
+        TipoImpressao = Impressao::ErrosImportacao;
+        frmImprimir caixaImpressao(&pdf, nullptr);
+        EXPECT_EQ(caixaImpressao.exec(), QDialog::Accepted);
+        EXPECT_TRUE(caixa.exibidas.isEmpty()) << Caixas().join("\n").toStdString();
+        EXPECT_GT(QFileInfo(pasta.filePath("erros.pdf")).size(), 0);
+    }
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed";
+    frmErroImportacao janela(d);
+    janela.show();
+    TipoImpressao = 0;
+    QTest::mouseClick(janela.CmdImprimir, Qt::LeftButton);
+    EXPECT_EQ(TipoImpressao, Impressao::ErrosImportacao);
+    EXPECT_EQ(Caixas(), QStringList{QString::fromUtf8("Não há impressora instalada.")});
 }
 
 TEST_F(Dialogo, WindowOffersTheFilesAndImportsTheChosenOne) {
