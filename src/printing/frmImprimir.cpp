@@ -1,6 +1,7 @@
 #include "printing/frmImprimir.h"
 
 #include "platform/ponteiro.h"
+#include "printing/qtCaixaImpressao.h"
 #include "printing/trabalhosImpressao.h"
 #include "shell/qtImpressora.h"
 #include "store/qtFormularios.h"
@@ -26,28 +27,10 @@ frmImprimir::frmImprimir(QWidget *parent)
 frmImprimir::frmImprimir(QPagedPaintDevice *dispositivoImpressao, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       dispositivo(dispositivoImpressao) {
-    setObjectName("frmImprimir");
-    setWindowTitle("Impressão");
-    setModal(true);
-    setAutoFillBackground(true);
-    QPalette paleta = palette();
-    paleta.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(paleta);
-
-    Label1 = new QLabel("Imprimindo...", this);
-    Label1->setObjectName("Label1");
-    Label1->setFont(QFont("Arial", 9.75, QFont::Bold));
-    Label1->setStyleSheet("color: #000080;");
-    Label1->setAlignment(Qt::AlignCenter);
-    CmdCancela = new QPushButton("&Cancelar", this);
-    CmdCancela->setObjectName("CmdCancela");
-    CmdCancela->setFont(QFont("Arial", 9, QFont::Bold));
-    CmdCancela->setDefault(true);
-    CmdCancela->setCursor(Qt::ArrowCursor);
+    const CaixaImpressao caixa = MontaCaixaImpressao(this, "frmImprimir", "Impressão", 9.75);
+    Label1 = caixa.rotulo;
+    CmdCancela = caixa.cancela;
     connect(CmdCancela, &QPushButton::clicked, this, &frmImprimir::CmdCancela_Click);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(CmdCancela, 0, Qt::AlignHCenter);
 
     TmrImpressao = new QTimer(this);
     TmrImpressao->setSingleShot(true);

@@ -2,6 +2,7 @@
 
 #include "platform/ponteiro.h"
 #include "printing/paginaImpressao.h"
+#include "printing/qtCaixaImpressao.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
 #include "shell/qtImpressora.h"
@@ -52,28 +53,10 @@ frmMsgImpressao::frmMsgImpressao(QWidget *parent)
 frmMsgImpressao::frmMsgImpressao(NovoDocumento fonte, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       documentos(std::move(fonte)) {
-    setObjectName("frmMsgImpressao");
-    setWindowTitle("Imprimir Declaração");
-    setModal(true);
-    setAutoFillBackground(true);
-    QPalette paleta = palette();
-    paleta.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(paleta);
-
-    Label1 = new QLabel("Imprimindo...", this);
-    Label1->setObjectName("Label1");
-    Label1->setFont(QFont("Arial", 11.25, QFont::Bold));
-    Label1->setStyleSheet("color: #000080;");
-    Label1->setAlignment(Qt::AlignCenter);
-    CmdCancela = new QPushButton("&Cancelar", this);
-    CmdCancela->setObjectName("CmdCancela");
-    CmdCancela->setFont(QFont("Arial", 9, QFont::Bold));
-    CmdCancela->setDefault(true);
-    CmdCancela->setCursor(Qt::ArrowCursor);
+    const CaixaImpressao caixa = MontaCaixaImpressao(this, "frmMsgImpressao", "Imprimir Declaração", 11.25);
+    Label1 = caixa.rotulo;
+    CmdCancela = caixa.cancela;
     connect(CmdCancela, &QPushButton::clicked, this, &frmMsgImpressao::CmdCancela_Click);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(CmdCancela, 0, Qt::AlignHCenter);
 
     TmrImpressao = new QTimer(this);
     TmrImpressao->setSingleShot(true);
