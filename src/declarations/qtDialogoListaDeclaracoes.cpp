@@ -30,9 +30,6 @@ QRect Twips(int esquerda, int topo, int largura, int altura) {
             altura / TwipsPorPixel};
 }
 
-bool Enter(int tecla) {
-    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-}
 } // namespace
 
 DialogoListaDeclaracoes::DialogoListaDeclaracoes(QWidget *parent, const QString &nome,
@@ -115,20 +112,8 @@ void DialogoListaDeclaracoes::reject() {
 }
 
 bool DialogoListaDeclaracoes::eventFilter(QObject *objeto, QEvent *evento) {
-    if (evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(evento)->key();
-        if (tecla == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        if (Enter(tecla)) {
-            if (cmdOk->isEnabled()) {
-                cmdOk->setFocus();
-                cmdOk->click();
-            }
-            return true;
-        }
-    }
+    if (TeclaDialogo(this, evento, cmdOk))
+        return true;
     return QDialog::eventFilter(objeto, evento);
 }
 

@@ -38,9 +38,6 @@ const char *const Titulos[ColunaGravada::QtdColunas] = {
 const QString AvisoNaoTransmitida =
     QString::fromUtf8("O Recibo será impresso somente após a transmissão da declaração.");
 
-bool Enter(int tecla) {
-    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-}
 } // namespace
 
 void ModeloDeclaracoesGravadas::DefineLinhas(const QList<QStringList> &novas) {
@@ -237,7 +234,7 @@ bool frmMostraDclaGerada::eventFilter(QObject *objeto, QEvent *evento) {
             reject();
             return true;
         }
-        if (Enter(tecla) && objeto == grdDeclaracoes) {
+        if (TeclaEnter(tecla) && objeto == grdDeclaracoes) {
             if (cmdOk->isEnabled())
                 cmdOk->click();
             return true;

@@ -16,12 +16,6 @@
 
 namespace zovi {
 
-namespace {
-bool Enter(int tecla) {
-    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-}
-} // namespace
-
 DialogoSeguranca::DialogoSeguranca(QWidget *parent, const QString &nome, const QString &titulo,
                                    const QString &informativo, const QString &rotuloPasta,
                                    int contextoAjuda)
@@ -168,11 +162,11 @@ bool DialogoSeguranca::eventFilter(QObject *objeto, QEvent *evento) {
             reject();
             return true;
         }
-        if (Enter(tecla) && objeto == Dir1) { // opens the highlighted folder
+        if (TeclaEnter(tecla) && objeto == Dir1) { // opens the highlighted folder
             Dir1->expand(Dir1->currentIndex());
             return true;
         }
-        if (Enter(tecla)) {
+        if (TeclaEnter(tecla)) {
             if (cmdOk->isEnabled()) {
                 cmdOk->setFocus();
                 cmdOk->click();

@@ -34,9 +34,6 @@ QRect Twips(int esquerda, int topo, int largura, int altura) {
             altura / TwipsPorPixel};
 }
 
-bool Enter(int tecla) {
-    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-}
 } // namespace
 
 frmImprimir_Decla::frmImprimir_Decla(QWidget *parent) : QDialog(parent) {
@@ -276,20 +273,8 @@ void frmImprimir_Decla::reject() {
 }
 
 bool frmImprimir_Decla::eventFilter(QObject *objeto, QEvent *evento) {
-    if (evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(evento)->key();
-        if (tecla == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        if (Enter(tecla)) {
-            if (cmdOk->isEnabled()) {
-                cmdOk->setFocus();
-                cmdOk->click();
-            }
-            return true;
-        }
-    }
+    if (TeclaDialogo(this, evento, cmdOk))
+        return true;
     return QDialog::eventFilter(objeto, evento);
 }
 

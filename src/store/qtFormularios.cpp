@@ -6,6 +6,9 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QGridLayout>
@@ -141,6 +144,28 @@ void NomeiaEntradas(QWidget *janela) {
 
 QString NomeEntrada(const QWidget *entrada) {
     return entrada->accessibleName().trimmed();
+}
+
+bool TeclaEnter(int tecla) {
+    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+}
+
+bool TeclaDialogo(QDialog *janela, QEvent *evento, QPushButton *ok) {
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    const int tecla = static_cast<QKeyEvent *>(evento)->key();
+    if (tecla == Qt::Key_Escape) {
+        janela->reject();
+        return true;
+    }
+    if (TeclaEnter(tecla)) {
+        if (ok->isEnabled()) {
+            ok->setFocus();
+            ok->click();
+        }
+        return true;
+    }
+    return false;
 }
 
 } // namespace zovi

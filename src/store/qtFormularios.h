@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class QDialog;
+class QEvent;
+class QPushButton;
 class QWidget;
 
 namespace zovi {
@@ -16,5 +19,12 @@ void NomeiaEntradas(QWidget *janela);
 
 // An input's accessible name as NomeiaEntradas leaves it, "" when it has none.
 QString NomeEntrada(const QWidget *entrada);
+
+// Return or the keypad's Enter.
+bool TeclaEnter(int tecla);
+
+// The keys of a list dialog: Esc rejects it; Enter moves the focus to Ok and presses it when
+// enabled. True when the event was one of those keys.
+bool TeclaDialogo(QDialog *janela, QEvent *evento, QPushButton *ok);
 
 } // namespace zovi
