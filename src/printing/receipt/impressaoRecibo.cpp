@@ -37,10 +37,6 @@ const TypeReciboIdentificacao &Id() {
     return RegReciboIdentificacao;
 }
 
-QString SimNao(const QString &flag) {
-    return flag == "1" ? "SIM" : "NÃO";
-}
-
 // A receipt amount: 15 characters with a decimal comma, read as pt-BR.
 Moeda ValorDe(const ValorRecibo &valor) {
     return Moeda::DeTexto(valor.texto()).value_or(Moeda());
