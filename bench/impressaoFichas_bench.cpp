@@ -19,6 +19,7 @@
 #include "printing/sheets/fichasLista.h"
 #include "printing/sheets/impressorasInstaladas.h"
 #include "shell/arvoreFichas.h"
+#include "shell/estadoComandos.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
