@@ -1,11 +1,12 @@
-// Prints the sheets of the large fully filled declaration that have printers of their own, and
-// the blank templates, to one PDF.
+// Prints every folder of the large fully filled declaration through the driver to one PDF; and
+// the sheets that have printers of their own with the blank templates.
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
 
 #include "platform/caixaMensagem.h"
 #include "platform/grupoTrabalho.h"
+#include "printing/jobs/impressaoPastas.h"
 #include "printing/paginaFicha.h"
 #include "printing/paginaImpressao.h"
 #include "printing/sheets/fichaEmBranco.h"
@@ -16,7 +17,9 @@
 #include "printing/sheets/fichasEstabelecimento.h"
 #include "printing/sheets/fichasExterior.h"
 #include "printing/sheets/fichasLista.h"
+#include "printing/sheets/impressorasInstaladas.h"
 #include "shell/arvoreFichas.h"
+#include "shell/estadoComandos.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
@@ -41,6 +44,7 @@ struct Ambiente {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         DefineCaixa(&caixa);
         DefineMontagemIndiceFichas(MontaArvoreFichas);
+        InstalaImpressorasFichas();
         DiretorioPrograma = pasta.Caminho();
         MontaCredenciaisBanco();
         AbreBancoPrincipal();
@@ -61,6 +65,12 @@ struct Ambiente {
     qint32 chave = 0;
 };
 
+// One database for both benchmarks.
+Ambiente &AmbienteComum() {
+    static Ambiente ambiente;
+    return ambiente;
+}
+
 // The rows of a sheet's table of the declaration, in the sheet's order.
 RegistrosImpressao Linhas(const QString &tabela, const QString &ordem, qint32 chave,
                           const QString &filtro = {}) {
@@ -74,7 +84,7 @@ RegistrosImpressao Linhas(const QString &tabela, const QString &ordem, qint32 ch
 }
 
 void BM_ImprimeFichasProprias(benchmark::State &state) {
-    static Ambiente ambiente;
+    Ambiente &ambiente = AmbienteComum();
     CarregaDeclaracaoPorChave(ambiente.chave);
     teste::DefineRegistrosCorrentes(ambiente.chave);
     QSqlQuery declaracao =
@@ -139,5 +149,31 @@ void BM_ImprimeFichasProprias(benchmark::State &state) {
         state.SkipWithError(ambiente.caixa.exibidas.first().texto.toStdString().c_str());
 }
 BENCHMARK(BM_ImprimeFichasProprias)->Unit(benchmark::kMillisecond);
+
+void BM_ImprimeTodasAsPastas(benchmark::State &state) {
+    Ambiente &ambiente = AmbienteComum();
+    CarregaDeclaracaoPorChave(ambiente.chave);
+    teste::DefineRegistrosCorrentes(ambiente.chave);
+    ImpressaoFichaCorrente = false;
+    QSqlQuery declaracao =
+        Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {ambiente.chave});
+    declaracao.next();
+    QTemporaryDir pasta;
+    int paginas = 0;
+    for (auto _ : state) {
+        PaginaImpressao impressora(pasta.filePath("declaracao.pdf"));
+        impressora.DefineFonte("Courier New", 11);
+        FormImpressao form;
+        form.impressora = &impressora;
+        form.RsDeclaracao = declaracao.record();
+        Imprime_Pastas(form, "TODAS");
+        impressora.Termina();
+        paginas = impressora.Pagina();
+    }
+    state.counters["paginas"] = paginas;
+    if (!ambiente.caixa.exibidas.isEmpty())
+        state.SkipWithError(ambiente.caixa.exibidas.first().texto.toStdString().c_str());
+}
+BENCHMARK(BM_ImprimeTodasAsPastas)->Unit(benchmark::kMillisecond);
 
 } // namespace

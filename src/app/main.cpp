@@ -3,6 +3,7 @@
 #include "platform/ambienteMaquina.h"
 #include "platform/qtCaixaMensagem.h"
 #include "printing/receipt/qtImpressaoRecibo.h"
+#include "printing/sheets/impressorasInstaladas.h"
 #include "sheets/engine/registrosFicha.h"
 #include "shell/frmAbertura.h"
 #include "shell/frmMDIZovi.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv) {
     zovi::RegistraJanelasRegistros();
     zovi::RegistraJanelasTelas();
     zovi::InstalaImpressaoRecibo();
+    zovi::InstalaImpressorasFichas();
 
     zovi::QtCaixaMensagem caixa;
     zovi::DefineCaixa(&caixa);

@@ -47,6 +47,9 @@ protected:
             const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
             ExecutaComando("UPDATE DECLARACAO SET Nu_CNPJ = ? WHERE In_Declaracao = ?",
                            {cnpj, chave});
+            // Sheet 03 reports a missing row as an error.
+            ExecutaComando("INSERT INTO REPRESENTANTE_RESPONSAVEL (In_Declaracao) VALUES (?)",
+                           {chave});
             chaves.append(chave);
         }
         MontaArvoreFichas();
@@ -56,7 +59,7 @@ protected:
         aPastasImpressao = {pastaInicial};
     }
     void TearDown() override {
-        DefineImpressoraFicha("01", {});
+        DefineImpressoraFicha("01", instalada01);
         ImpressaoFichaCorrente = ImpressaoDeclaracaoCompleta = false;
         aDeclaracoesImpressao.clear();
         aPastasImpressao.clear();
@@ -74,6 +77,7 @@ protected:
     QTemporaryDir pdfs;
     int iniciados = 0;
     FormImpressao form;
+    ImpressoraFicha instalada01 = DefineImpressoraFicha("01", {});
 };
 
 // Each declaration is a document of its own, from page 1, with its own CNPJ.

@@ -75,7 +75,7 @@ protected:
         form.impressora = impressora.get();
         form.RsDeclaracao = LinhaDeclaracao(chave);
         for (const QString &k : Chaves)
-            DefineImpressoraFicha(k, [this, k](FormImpressao &f, const QString &ficha) {
+            instaladas[k] = DefineImpressoraFicha(k, [this, k](FormImpressao &f, const QString &ficha) {
                 chamadas.append(k + ":" + ficha + ":" +
                                 QString::number(f.RsFicha.registros.size()));
                 ImprimeSoCabecalhoFicha(f, ficha);
@@ -83,7 +83,7 @@ protected:
     }
     void TearDown() override {
         for (const QString &k : Chaves)
-            DefineImpressoraFicha(k, {});
+            DefineImpressoraFicha(k, instaladas.value(k));
         impressora->Aborta();
         ImpressaoFichaCorrente = false;
         IndiceFichas = {};
@@ -113,6 +113,7 @@ protected:
     std::unique_ptr<PaginaGravada> impressora;
     FormImpressao form;
     QStringList chamadas;
+    QHash<QString, ImpressoraFicha> instaladas;
 };
 
 // Every folder, asked for in lower case: the establishment sheets under each establishment,

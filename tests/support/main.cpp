@@ -1,4 +1,5 @@
 // Test main: an offscreen Qt application with the program's locale.
+#include "printing/sheets/impressorasInstaladas.h"
 #include "shell/arvoreFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char **argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // As the start does: the store rebuilds the sheet index through the tree of sheets.
     zovi::DefineMontagemIndiceFichas(zovi::MontaArvoreFichas);
+    // As the start does: the sheet printers in the dispatch of the declaration print.
+    zovi::InstalaImpressorasFichas();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

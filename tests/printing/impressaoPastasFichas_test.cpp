@@ -1,0 +1,181 @@
+// The declaration print with the installed sheet printers, on the recording canvas.
+#include "support/baseTeste.h"
+#include "support/declaracaoCompleta.h"
+#include "support/paginaGravada.h"
+#include "printing/jobs/impressaoPastas.h"
+#include "printing/paginaFicha.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/records/cabecalhoOperacao.h"
+#include "shell/estadoComandos.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+#include "store/indiceFichas.h"
+#include "store/tabelasDeclaracao.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+using namespace zovi;
+using namespace zovi::teste;
+
+namespace {
+
+class ImpressaoPastasFichas : public TesteComBase {
+protected:
+    void SetUp() override {
+        TesteComBase::SetUp();
+        PreparaMotorFichas();
+        CarregaTabelasFichas();
+        chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+        impressora = std::make_unique<PaginaGravada>(pastaPdf.filePath("doc.pdf"));
+        form.impressora = impressora.get();
+        QSqlQuery consulta = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
+        consulta.next();
+        form.RsDeclaracao = consulta.record();
+        ImpressaoFichaCorrente = false;
+        // Sheet 03 reports a missing row as an error: the fixture gets its representative.
+        if (Contagem("SELECT count(*) FROM REPRESENTANTE_RESPONSAVEL WHERE In_Declaracao = ?") == 0)
+            ExecutaComando("INSERT INTO REPRESENTANTE_RESPONSAVEL (In_Declaracao) VALUES (?)",
+                           {chave});
+    }
+    void TearDown() override {
+        impressora->Aborta();
+        ImpressaoFichaCorrente = false;
+        IndiceFichas = {};
+        LimpaDeclaracaoCorrente();
+        TesteComBase::TearDown();
+    }
+    // The sheets whose page header was printed, in order, a sheet continued on a new page once.
+    QStringList Titulos() const {
+        static const QRegularExpression titulo("^Ficha (\\w+) ");
+        QStringList fichas;
+        for (const Impresso &impresso : impressora->impressos)
+            if (impresso.tamanho == 11 && impresso.negrito)
+                if (const auto achado = titulo.match(impresso.texto); achado.hasMatch())
+                    if (fichas.isEmpty() || fichas.last() != achado.captured(1))
+                        fichas.append(achado.captured(1));
+        return fichas;
+    }
+    QString TabelaDaFicha(const QString &ficha) const {
+        for (const auto &linha : IndiceFichas)
+            if (linha[IndiceFicha::Ficha] == ficha)
+                return linha[IndiceFicha::Tabela].trimmed();
+        return {};
+    }
+    int Contagem(const QString &sql) const { return ValorUnico(sql, {chave}).toInt(); }
+
+    qint32 chave = 0;
+    QTemporaryDir pastaPdf;
+    std::unique_ptr<PaginaGravada> impressora;
+    FormImpressao form;
+};
+
+// Folder mode: the cover, 01 and 02 open the document without a page number (the full 02 runs
+// onto a second sheet of paper); the next header is "Pag. 2".
+TEST_F(ImpressaoPastasFichas, PrimeiraPaginaSemNumero) {
+    Imprime_Pastas(form, "TODAS");
+    const auto naPagina = [this](const QString &inicio) {
+        for (const Impresso &impresso : impressora->impressos)
+            if (impresso.texto.startsWith(inicio))
+                return impresso.pagina;
+        return 0;
+    };
+    EXPECT_EQ(naPagina("MINISTÉRIO"), 1);
+    ASSERT_GT(naPagina("Correio Eletrônico: "), 0);
+    const Impresso *numerado = nullptr;
+    for (const Impresso &impresso : impressora->impressos)
+        if (impresso.texto.contains("Pag. ")) {
+            numerado = &impresso;
+            break;
+        }
+    ASSERT_NE(numerado, nullptr);
+    EXPECT_TRUE(numerado->texto.endsWith("Pag. 2")) << numerado->texto.toStdString();
+    EXPECT_EQ(numerado->pagina, naPagina("Correio Eletrônico: ") + 1);
+    EXPECT_GT(form.PaginaImpressao, 10);
+}
+
+// Two establishments: 28 and its sheets 29 to 35, then 28 and 29 to 35 again.
+TEST_F(ImpressaoPastasFichas, DoisEstabelecimentos) {
+    ASSERT_EQ(Contagem("SELECT count(*) FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?"), 2);
+    Imprime_Pastas(form, "TODAS");
+    QStringList filhas;
+    for (const auto &linha : IndiceFichas) {
+        const int cabeca = linha[IndiceFicha::Ficha].left(2).toInt();
+        if (cabeca >= 29 && cabeca <= 35)
+            filhas.append(linha[IndiceFicha::Ficha]);
+    }
+    ASSERT_FALSE(filhas.isEmpty());
+    QStringList estabelecimentos;
+    for (const QString &ficha : Titulos())
+        if (ficha.left(2).toInt() >= 28 && ficha.left(2).toInt() <= 35)
+            estabelecimentos.append(ficha);
+    EXPECT_EQ(estabelecimentos, QStringList{"28"} + filhas + QStringList{"28"} + filhas);
+}
+
+// Folder mode: an operation of 39 without persons prints no title of sheet 40.
+TEST_F(ImpressaoPastasFichas, OperacaoSemPessoasSemTitulo40) {
+    const QString pessoas = TabelaDaFicha("40");
+    ASSERT_FALSE(pessoas.isEmpty());
+    const QString operacoes = "SELECT In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE "
+                              "In_Declaracao = ? AND In_Ficha = '39'";
+    const int total = Contagem("SELECT count(*) FROM (" + operacoes + ")");
+    ASSERT_GE(total, 1);
+    ExecutaComando("DELETE FROM " + pessoas + " WHERE In_Ficha = '40' AND In_Seq_Ent_Sai = (" +
+                       operacoes + " ORDER BY Nu_Ordem LIMIT 1)",
+                   {chave});
+    const int comPessoas =
+        Contagem("SELECT count(DISTINCT In_Seq_Ent_Sai) FROM " + pessoas +
+                 " WHERE In_Ficha = '40' AND In_Seq_Ent_Sai IN (" + operacoes + ")");
+    ASSERT_EQ(comPessoas, total - 1);
+    Imprime_Pastas(form, "TODAS");
+    Carrega_Config_Ficha(2, "40");
+    const QString titulo40 = RegConfigFicha.No_Descricao_Impressao;
+    ASSERT_FALSE(titulo40.isEmpty());
+    EXPECT_EQ(impressora->Textos().count(titulo40), comPessoas);
+    int cabecalhos39 = 0;
+    for (const Impresso &impresso : impressora->impressos)
+        cabecalhos39 += impresso.tamanho == 11 && impresso.texto.startsWith("Ficha 39 ");
+    EXPECT_EQ(cabecalhos39, total);
+}
+
+// Sheet 43 without companies: the blank templates of 43 and 44, one after the other.
+TEST_F(ImpressaoPastasFichas, SemEmpresasModelosDe43E44) {
+    ExecutaComando("DELETE FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ?", {chave});
+    Imprime_Pastas(form, "TODAS");
+    const QStringList titulos = Titulos();
+    const qsizetype de43 = titulos.indexOf("43");
+    ASSERT_GE(de43, 0);
+    ASSERT_LT(de43 + 1, titulos.size());
+    EXPECT_EQ(titulos[de43 + 1], "44");
+    EXPECT_TRUE(caixa.exibidas.isEmpty())
+        << (caixa.exibidas.isEmpty() ? "" : caixa.exibidas[0].texto.toStdString());
+}
+
+// Sheet 40 as the current sheet: the heading of the operation chosen on screen, read afresh.
+TEST_F(ImpressaoPastasFichas, Ficha40CorrenteComCabecalhoDaOperacao) {
+    SeqEntSai39 = Contagem("SELECT min(In_Seq_Ent_Sai) FROM " + TabelaDaFicha("40") +
+                           " WHERE In_Ficha = '40' AND In_Seq_Ent_Sai IN (SELECT In_Seq_Ent_Sai "
+                           "FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Declaracao = ?)");
+    ASSERT_GT(SeqEntSai39, 0);
+    aCabecalhoOperacao = {};
+    FichaCorrente = "40";
+    ImpressaoFichaCorrente = true;
+    Imprime_Ficha_Corrente(form);
+    EXPECT_TRUE(caixa.exibidas.isEmpty())
+        << (caixa.exibidas.isEmpty() ? "" : caixa.exibidas[0].texto.toStdString());
+    ASSERT_FALSE(aCabecalhoOperacao[4].isEmpty());
+    EXPECT_TRUE(impressora->Textos().contains(aCabecalhoOperacao[4]));
+    EXPECT_EQ(impressora->Textos().filter("Nome da Pessoa Jurídica/Física: ").size(),
+              ValorUnico("SELECT count(*) FROM " + TabelaDaFicha("40") +
+                             " WHERE In_Ficha = '40' AND In_Seq_Ent_Sai = ?",
+                         {SeqEntSai39})
+                  .toInt());
+}
+
+} // namespace
