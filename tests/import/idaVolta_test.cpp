@@ -164,13 +164,7 @@ TEST_F(IdaVolta, DeclaracaoCheiaDaFormaUmVoltaIgual) {
     for (const ColunaForaDoArquivo &c : ForaDoArquivo)
         semColunas.insert(c.coluna);
 
-    // The R01 checks refuse RET for a general company ("900327") and exemption or reduction
-    // under real profit ("900443"): the fixture leaves both out.
-    QVariantMap perfil = teste::PerfilCompleto(1);
-    perfil["In_RET"] = "0";
-    perfil["In_Isencao_Reducao"] = "0";
-    const qint32 chave = teste::CriaDeclaracaoCheia(perfil);
-    Executa("DELETE FROM PJ_CALCULO_RET WHERE In_Declaracao = ?", {chave});
+    const qint32 chave = teste::CriaDeclaracaoCheiaImportavel();
     CarregaDeclaracaoPorChave(chave);
     teste::DefineRegistrosCorrentes(chave);
     Recalcula(chave);

@@ -219,13 +219,14 @@ void CompletaRegistrosLista(qint32 chave) {
                    "b.In_Seq_Bens <= PJ_BENS_EXTERIOR.In_Seq_Bens) WHERE In_Declaracao = ?",
                    {chave});
 
-    Insere("PJ_FUNDOS_CLUBES_INVESTIMENTO", {{"In_Declaracao", chave},
-                                             {"N", 1},
-                                             {"Nu_CNPJ_Fundo", "44555666" + FilialValida("44555666", 1)},
-                                             {"Nu_Quotista", 120},
-                                             {"Nu_Quotas", 50000000},
-                                             {"Va_Patrimonio", 900000000},
-                                             {"Da_Abertura", "01022001"}});
+    Insere("PJ_FUNDOS_CLUBES_INVESTIMENTO",
+           {{"In_Declaracao", chave},
+            {"N", 1},
+            {"Nu_CNPJ_Fundo", "44555666" + FilialValida("44555666", 1)},
+            {"Nu_Quotista", 120},
+            {"Nu_Quotas", 50000000},
+            {"Va_Patrimonio", 900000000},
+            {"Da_Abertura", "01022001"}});
 }
 
 // Partners in Brazil with their CPF, name, qualification and a small share each; the order
@@ -460,6 +461,15 @@ qint32 CriaDeclaracaoCheia(const QVariantMap &perfil) {
     AjustaLimitesLegais(chave);
     transacao.Confirma();
     DefineRegistrosCorrentes(chave);
+    return chave;
+}
+
+qint32 CriaDeclaracaoCheiaImportavel() {
+    QVariantMap perfil = PerfilCompleto(1);
+    perfil["In_RET"] = "0";
+    perfil["In_Isencao_Reducao"] = "0";
+    const qint32 chave = CriaDeclaracaoCheia(perfil);
+    ExecutaComando("DELETE FROM PJ_CALCULO_RET WHERE In_Declaracao = ?", {chave});
     return chave;
 }
 
