@@ -534,6 +534,15 @@ qint32 CriaDeclaracaoCheia(const QVariantMap &perfil) {
     return chave;
 }
 
+qint32 CriaDeclaracaoCheiaImportavel() {
+    QVariantMap perfil = PerfilCompleto(1);
+    perfil["In_RET"] = "0";
+    perfil["In_Isencao_Reducao"] = "0";
+    const qint32 chave = CriaDeclaracaoCheia(perfil);
+    ExecutaComando("DELETE FROM PJ_CALCULO_RET WHERE In_Declaracao = ?", {chave});
+    return chave;
+}
+
 QStringList PendenciasVerificadas(qint32 chave) {
     QSqlQuery q = Executa("SELECT Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna, "
                           "In_Mensagem FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND "

@@ -20,6 +20,11 @@ qint32 CriaDeclaracaoCheia(const QVariantMap &perfil);
 // recalculation.
 void IgualaReceitasFicha18A(qint32 chave);
 
+// The fully filled form-1 declaration that its file's R01 lets in: without RET (refused for a
+// general company, "900327") and without exemption or reduction (refused under real profit,
+// "900443"), and without the RET row the sheet index then leaves out.
+qint32 CriaDeclaracaoCheiaImportavel();
+
 // The ERRO_PENDENCIA rows of the declaration's last verification, one tab-separated line each
 // in the list's order: Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna, In_Mensagem
 // (Null written as empty).

@@ -1,0 +1,113 @@
+// Writes the large fully filled form-1 declaration to its file and imports it back over itself
+// (the listed declaration replaced), the import's recalculation included.
+#include "support/baseTeste.h"
+#include "support/declaracaoCompleta.h"
+#include "support/declaracaoVerificacao.h"
+
+#include "delivery/gravacaoDeclaracao.h"
+#include "import/estadoLeitura.h"
+#include "import/importacaoDeclaracao.h"
+#include "platform/caixaMensagem.h"
+#include "sheets/engine/recalculoDeclaracao.h"
+#include "shell/arvoreFichas.h"
+#include "store/alteracaoCaracteristicas.h"
+#include "store/bancoDados.h"
+#include "store/declaracaoCorrente.h"
+#include "store/dicionarioFichas.h"
+#include "store/estadoPrograma.h"
+#include "store/tabelasDeclaracao.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <memory>
+
+using namespace zovi;
+
+namespace {
+
+class SemDialogo : public DialogoGravacao, public Progresso {
+public:
+    QString UnidadeEscolhida() const override { return "C: [Disco local]"; }
+    void MostraDestino(const QString &) override {}
+    Progresso &ProgressoGravacao() override { return *this; }
+    void DefineLegenda(const QString &) override {}
+    void DefineValor(int) override {}
+};
+
+qint64 nanossegundosRecalculo = 0;
+
+// The import's recalculation, timed: the hook steps aside and runs the program's own walk.
+void RecalculoCronometrado(int &gravar) {
+    DefineRecalculoDeclaracao({});
+    QElapsedTimer relogio;
+    relogio.start();
+    Recalcula_Declaracao(gravar);
+    nanossegundosRecalculo += relogio.nsecsElapsed();
+}
+
+void BM_GravaEImportaDeclaracaoCheia(benchmark::State &state) {
+    static int argc = 1;
+    static char nome[] = "zovi_bench";
+    static char *argv[] = {nome, nullptr};
+    static std::unique_ptr<QCoreApplication> app =
+        QCoreApplication::instance() ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
+    teste::PastaProgramaTemporaria pasta;
+    CaixaRoteirizada caixa;
+    DefineCaixa(&caixa);
+    auto montagemAnterior = DefineMontagemIndiceFichas(MontaArvoreFichas);
+    DiretorioPrograma = pasta.Caminho();
+    MontaCredenciaisBanco();
+    AbreBancoPrincipal();
+    CarregaDicionarios();
+    teste::PreparaMotorFichas();
+    CarregaTabelasFichas();
+    AnoCalendario = "2004";
+    AnoExercicio = "2005";
+    DefinePainelImportacao(nullptr);
+    qint32 chave = teste::CriaDeclaracaoCheiaImportavel();
+
+    SemDialogo dialogo;
+    nanossegundosRecalculo = 0;
+    qint64 nanossegundosTotal = 0;
+    for (auto _ : state) {
+        CarregaDeclaracaoPorChave(chave);
+        teste::DefineRegistrosCorrentes(chave);
+        caixa.exibidas.clear();
+        caixa.respostas = {Caixa::RespSim};
+        DefineRecalculoDeclaracao(RecalculoCronometrado);
+        QElapsedTimer relogio;
+        relogio.start();
+        const bool gravado = GravarDisqueteOVN(dialogo);
+        const QString arquivo = NomeArquivoDeclaracao();
+        CaminhoImportacao = QDir(DiretorioPrograma)
+                                .filePath(PastaDeclaracoesGravadas + "/" +
+                                          arquivo.section('.', 0, 0) + "/" + arquivo);
+        if (gravado)
+            LerDisquete();
+        nanossegundosTotal += relogio.nsecsElapsed();
+        if (!gravado || ImportacaoRejeitada || IdDeclaracaoImportada == 0) {
+            const QString texto =
+                caixa.exibidas.isEmpty() ? QString("no message") : caixa.exibidas.last().texto;
+            state.SkipWithError(("the round trip failed: " + texto.toStdString()).c_str());
+            break;
+        }
+        chave = IdDeclaracaoImportada;
+    }
+    DefineRecalculoDeclaracao({});
+    if (nanossegundosTotal > 0) {
+        state.counters["recalculo_ms"] =
+            benchmark::Counter(nanossegundosRecalculo / 1e6, benchmark::Counter::kAvgIterations);
+        state.counters["parte_recalculo"] = double(nanossegundosRecalculo) / nanossegundosTotal;
+    }
+    LimpaDeclaracaoCorrente();
+    DefineMontagemIndiceFichas(montagemAnterior);
+    FechaBancoPrincipal();
+    DefineCaixa(nullptr);
+}
+BENCHMARK(BM_GravaEImportaDeclaracaoCheia)->Unit(benchmark::kMillisecond);
+
+} // namespace
