@@ -5,20 +5,11 @@
 
 namespace zovi {
 
+using namespace pisCofins;
+
 namespace {
 // PIS/Pasep rate on the credits of sheet 20, in ten-thousandths (1.65 %).
 constexpr int AliquotaCreditoPis = 165;
-
-const QString MercadoInterno = " - Receita no Mercado Interno";
-const QString Exportacao = " - Receita de Exportação";
-const QString NaoCumulativo = " - Regime Não Cumulativo";
-const QString NaoCumulativoTransporte = " - Regime Não-Cumulativo";
-const QString Cumulativo = " - Regime Cumulativo";
-const QString Ambos = " - Regime Não Cumulativo / Regime Cumulativo";
-
-bool Diferenciadas() {
-    return RegDeclaracao.In_PisPasepCofinsDiferenciadas == "1";
-}
 
 Moeda Linha(const QString &ficha, int linha, int coluna = 1) {
     return LeValorLinha(TabelaFichaLimites(ficha), linha, coluna);
@@ -43,9 +34,6 @@ Moeda Soma22(const std::vector<int> &linhas) {
     return SomaLinhasPeriodo(TabelaFichaLimites("22"), linhas);
 }
 
-bool Zero(Moeda valor) {
-    return valor.ParaDouble() == 0;
-}
 } // namespace
 
 void LimitesFicha20() {

@@ -1,5 +1,7 @@
 #include "verification/limitesFichas20a58.h"
 
+#include "store/declaracaoCorrente.h"
+
 #include <QStringList>
 
 namespace zovi {
@@ -79,5 +81,15 @@ Moeda CentavosDaTaxa(Moeda base, int taxaDecimilesimos) {
     const __int128 centavos = (produto + metade) / Centavo;
     return Moeda::DeBruto(int64_t(centavos * 100));
 }
+
+namespace pisCofins {
+bool Diferenciadas() {
+    return RegDeclaracao.In_PisPasepCofinsDiferenciadas == "1";
+}
+
+bool Zero(Moeda valor) {
+    return valor.ParaDouble() == 0;
+}
+} // namespace pisCofins
 
 } // namespace zovi

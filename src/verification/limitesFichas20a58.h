@@ -57,6 +57,21 @@ QString ExpressaoLinhas(const std::vector<int> &linhas);
 std::vector<int> LinhasDe(int primeira, int ultima);
 std::vector<int> Juntas(std::initializer_list<std::vector<int>> partes);
 
+// What the PIS/Pasep (20 to 22) and Cofins (24 to 26) checks share.
+namespace pisCofins {
+// Endings of the findings' sequence texts; the hyphenated one only on carried values.
+inline const QString MercadoInterno = " - Receita no Mercado Interno";
+inline const QString Exportacao = " - Receita de Exportação";
+inline const QString NaoCumulativo = " - Regime Não Cumulativo";
+inline const QString NaoCumulativoTransporte = " - Regime Não-Cumulativo";
+inline const QString Cumulativo = " - Regime Cumulativo";
+inline const QString Ambos = " - Regime Não Cumulativo / Regime Cumulativo";
+
+// The declaration uses differentiated rates.
+bool Diferenciadas();
+bool Zero(Moeda valor);
+} // namespace pisCofins
+
 // base × rate rounded half away from zero to cents in one step, as the "0.00" format shows it.
 Moeda CentavosDaTaxa(Moeda base, int taxaDecimilesimos);
 

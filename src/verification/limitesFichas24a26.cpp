@@ -5,23 +5,11 @@
 
 namespace zovi {
 
+using namespace pisCofins;
+
 namespace {
 // Cofins rate on the credits of sheet 24, in ten-thousandths (7.6 %).
 constexpr int AliquotaCreditoCofins = 760;
-
-const QString MercadoInterno = " - Receita no Mercado Interno";
-const QString Exportacao = " - Receita de Exportação";
-const QString NaoCumulativo = " - Regime Não Cumulativo";
-const QString NaoCumulativoTransporte = " - Regime Não-Cumulativo";
-const QString Cumulativo = " - Regime Cumulativo";
-const QString Ambos = " - Regime Não Cumulativo / Regime Cumulativo";
-
-bool Diferenciadas() {
-    return RegDeclaracao.In_PisPasepCofinsDiferenciadas == "1";
-}
-bool Zero(Moeda valor) {
-    return valor.ParaDouble() == 0;
-}
 
 Moeda A(int linha, int coluna) {
     return LeValorLinha(TabelaFichaLimites("24"), linha, coluna);
