@@ -308,6 +308,28 @@ TEST_F(CamposRegistro, Amounts_AreExactAndFaultsAreNamedByTheirField) {
                   QString("00000|R11|%1|900240|4").arg(campo->Nu_Ordem_Layout, 2, 10, QChar('0'))});
 }
 
+// The counts of sheet 56B (employees, establishments) are digits in the file and money in
+// their columns: the digits are whole units.
+TEST_F(CamposRegistro, DigitsIntoAMoneyColumnAreWholeUnits) {
+    RsDicLayout = SQLDicFichasDicLinhas("56B");
+    ASSERT_TRUE(RsDicLayout);
+    RegistroTabela linha = NovaLinhaImportada(RsDicLayout->No_Tabela);
+    DefineValorColuna(linha, "In_Declaracao", declaracao);
+    DefineValorColuna(linha, "In_Coluna", 2);
+    for (int nn = 1; nn <= 21; ++nn)
+        DefineValorColuna(linha, QString("Linha_%1").arg(nn, 2, 10, QChar('0')), 0);
+    DefineValorColuna(linha, "Linha_18", teste::Valor("18204"));
+    DefineValorColuna(linha, "Linha_20", teste::Valor("7"));
+    const QString registro = Monta_REG_OVN("56B", linha, QString(), 1);
+    ASSERT_FALSE(registro.isEmpty());
+    RegistroTabela lida = NovaLinhaImportada(RsDicLayout->No_Tabela);
+    DefineValorColuna(lida, "In_Coluna", 2);
+    Importa_Registro("56B", registro, lida, 2);
+    EXPECT_TRUE(RegistroValido) << ErrosDaDeclaracao().join("\n").toStdString();
+    EXPECT_EQ(lida.Valor("Linha_18").toLongLong(), teste::Valor("18204"));
+    EXPECT_EQ(lida.Valor("Linha_20").toLongLong(), teste::Valor("7"));
+}
+
 TEST_F(CamposRegistro, QuoteInAStateCodeIsRefusedAsAValue) {
     const LeiauteFicha leiaute = *SQLDicFichasDicLinhas("02");
     int posicao = 0;

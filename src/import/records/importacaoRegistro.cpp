@@ -55,6 +55,15 @@ QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
     return qlonglong((bruto >= 0 ? bruto + metade : bruto - metade) / Moeda::Escala);
 }
 
+// A text written into a money column takes the column's type, its digits as whole units (a
+// count typed in a money column); other types convert on their own.
+QVariant ValorTextoDaColuna(const QVariant &valor, const ColunaEsquema &coluna) {
+    if (coluna.tipo != "Currency" || valor.typeId() != QMetaType::QString)
+        return valor;
+    const std::optional<Moeda> quantia = Moeda::DeTextoPonto(valor.toString());
+    return quantia ? ValorDaColuna(*quantia, coluna) : valor;
+}
+
 // What a field gives after its checks: nothing written, a fault, or the value.
 struct Resultado {
     bool falha = false;
@@ -300,7 +309,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
                     if (r.quantia)
                         Escreve(destino, t, ValorDaColuna(*r.quantia, destino.colunas->at(t)));
                     else
-                        Escreve(destino, t, r.valor);
+                        Escreve(destino, t, ValorTextoDaColuna(r.valor, destino.colunas->at(t)));
                 }
             }
             if (codigo == "50A" && t == 7)

@@ -1,0 +1,234 @@
+// Every form of taxation written to its file and imported back into a fresh database.
+#include "support/declaracoesFormas.h"
+#include "support/despejoDeclaracao.h"
+#include "support/idaVoltaTeste.h"
+
+#include "store/consulta.h"
+#include "store/moeda.h"
+#include "store/tabelasDeclaracao.h"
+
+#include <QFile>
+#include <QMap>
+#include <QSqlQuery>
+
+namespace zovi {
+namespace {
+
+using teste::DeclaracaoForma;
+
+// The code with which the import refuses a sheet by design for the declaration's form of
+// taxation and regime ("R04A", ...), empty when it takes the sheet: the real and presumed
+// profit sheets of forms 8 and 9, the PIS/Pasep and Cofins sheets of the non-cumulative regime
+// of forms 4, 8 and 9.
+QString RecusaPorDesenho(const QString &chave, const QVariantMap &perfil) {
+    const int n = chave.mid(1, 2).toInt();
+    const QString ft = perfil.value("In_Forma_Tributacao").toString();
+    const bool mista = ft == "8" || ft == "9";
+    const auto marcada = [&](const char *marca) { return perfil.value(marca).toString() == "1"; };
+    if (perfil.value("In_Situacao_Declaracao").toString() == "0" && (ft == "4" || mista) &&
+        perfil.value("In_Qualificacao_PJ").toString() == "1" &&
+        perfil.value("In_PisPasepCofinsRegimeCumulativo").toString() == "2" &&
+        QList<int>{20, 21, 22, 24, 25, 26}.contains(n))
+        return "900027";
+    if (!mista)
+        return {};
+    if ((n >= 4 && n <= 12) || n == 14 || n == 16 || n == 17 || n == 18 || (n == 15 && ft == "9") ||
+        (n == 36 && marcada("In_FinorFinamFunres")) ||
+        ((n == 13 || n == 37) && marcada("In_Lucro_Exploracao")))
+        return "900025";
+    return {};
+}
+
+// Import errors that the fixture's data draws in form 1 as well ("record|field|code"), each
+// refusing its record and with it the tables given; those tables are left out of the
+// comparison while the error shows.
+struct ErroConhecido {
+    const char *erro;
+    QStringList tabelas;
+};
+const QStringList TabelasIPI = {"IPI_ESTABELECIMENTOS", "IPI_APURACAO_SALDO",
+                                "IPI_CREDITOS_DEBITOS", "IPI_REMETENTE_DESTINATARIO_MERC_INS",
+                                "IPI_ENTRADAS_SAIDAS_MERC_INS"};
+const QStringList TabelasOperacoes = {"TC_ENTRADAS_SAIDAS_EXTERIOR",
+                                      "TC_REMETENTES_DESTINATARIO_DIVISAS"};
+const QStringList TabelasEmpresas = {"LE_LUCROS_EXTERIOR",
+                                     "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO"};
+const ErroConhecido ErrosConhecidos[] = {
+    // the head office written without an activity code, and its children
+    {"R28|09|900805", TabelasIPI},
+    {"R29|01|900795", TabelasIPI},
+    {"R30|01|900795", TabelasIPI},
+    {"R31|01|900795", TabelasIPI},
+    {"R32|01|900795", TabelasIPI},
+    {"R33|01|900795", TabelasIPI},
+    {"R34|01|900795", TabelasIPI},
+    {"R35|01|900795", TabelasIPI},
+    // a month with movement written as "S" where the file takes a digit
+    {"R29|09|900240", {"IPI_APURACAO_SALDO"}},
+    // operations abroad written with a blank field 10, and their counterparties
+    {"R39|10|900240", TabelasOperacoes},
+    {"R41|10|900240", TabelasOperacoes},
+    {"R40|01|900705", TabelasOperacoes},
+    {"R42|01|900745", TabelasOperacoes},
+    // companies abroad refused on field 9, and their results
+    {"R43|09|900240", TabelasEmpresas},
+    {"R44|01|900747", TabelasEmpresas},
+    // partners refused on field 11
+    {"R49|11|900965", {"PJ_DIRIGENTES_SOCIOS_TITULAR"}},
+    {"R50|11|900965", {"PJ_DIRIGENTES_SOCIOS_TITULAR"}},
+    // assets abroad refused on fields 7 and 8
+    {"R54|07|900240", {"PJ_BENS_EXTERIOR"}},
+    {"R54|08|900240", {"PJ_BENS_EXTERIOR"}},
+};
+
+// A dump line taken apart: its table, its parent's line and its fields.
+struct LinhaDespejo {
+    QString tabela, pai;
+    QStringList campos;
+};
+
+LinhaDespejo Separa(const QString &linha, const QStringList &tabelas) {
+    LinhaDespejo l;
+    for (const QString &t : tabelas)
+        if (linha.startsWith(t) && t.size() > l.tabela.size() &&
+            (linha.size() == t.size() || linha[t.size()] != '_'))
+            l.tabela = t;
+    QString resto = linha.mid(l.tabela.size());
+    if (resto.startsWith('{')) {
+        int nivel = 0, i = 0;
+        for (; i < resto.size(); ++i) {
+            nivel += resto[i] == '{' ? 1 : resto[i] == '}' ? -1 : 0;
+            if (nivel == 0)
+                break;
+        }
+        l.pai = resto.mid(1, i - 1);
+        resto = resto.mid(i + 1);
+    }
+    l.campos = resto.split('|');
+    return l;
+}
+
+bool Zero(const QString &valor) {
+    if (valor.isEmpty() || valor == "~")
+        return true;
+    const auto moeda = Moeda::DeTextoPonto(valor);
+    return moeda && moeda->Bruto() == 0;
+}
+
+// A sheet whose records the import refused: the table of its rows and its sheet code. Its
+// transported values go with it.
+struct FichaRecusada {
+    QString tabela, ficha;
+    bool Contem(const LinhaDespejo &l) const {
+        if (l.tabela == "TRANSPORTE")
+            return l.campos.contains("In_Ficha=" + ficha);
+        return l.tabela.compare(tabela, Qt::CaseInsensitive) == 0 &&
+               (!NomesColunas(tabela).contains("In_Ficha") ||
+                l.campos.contains("In_Ficha=" + ficha));
+    }
+};
+
+// A line of a blank sheet: every value zero.
+bool EmBranco(const LinhaDespejo &l) {
+    for (const QString &campo : l.campos)
+        if ((campo.startsWith("Linha_", Qt::CaseInsensitive) ||
+             campo.startsWith("Va_", Qt::CaseInsensitive)) &&
+            !Zero(campo.section('=', 1)))
+            return false;
+    return true;
+}
+
+} // namespace
+} // namespace zovi
+
+namespace zovi::teste {
+void PrintTo(const DeclaracaoForma &d, std::ostream *saida) {
+    *saida << d.nome.toStdString();
+}
+} // namespace zovi::teste
+
+namespace zovi {
+namespace {
+
+class IdaVoltaFormas : public teste::TesteIdaVolta,
+                       public ::testing::WithParamInterface<DeclaracaoForma> {};
+
+TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
+    const DeclaracaoForma &caso = GetParam();
+    const QVariantMap perfil = teste::PerfilForma(caso);
+    const qint32 chave = teste::CriaDeclaracaoForma(caso);
+    const teste::ResultadoIdaVolta r = IdaEVolta(chave);
+    ASSERT_GT(r.antes.size(), 100);
+    ASSERT_TRUE(r.gravada) << r.falha.toStdString();
+    EXPECT_TRUE(r.valida) << r.falha.toStdString();
+    ASSERT_FALSE(r.rejeitada) << r.erros.join('\n').toStdString();
+    ASSERT_EQ(r.caixas.size(), 1) << r.caixas.join('\n').toStdString();
+    EXPECT_TRUE(r.caixas[0].startsWith(QString::fromUtf8("Importação concluída")));
+
+    // Every record of a sheet refused by design draws its warning; nothing else is refused
+    // but what form 1 shows too.
+    QFile arquivo(r.arquivo);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QMap<QString, int> esperados;
+    QList<FichaRecusada> recusadas;
+    for (const QByteArray &registro : arquivo.readAll().split('\n')) {
+        const QString tipo = QString::fromLatin1(registro.left(4)).trimmed();
+        const QString codigo = RecusaPorDesenho(tipo, perfil);
+        if (codigo.isEmpty())
+            continue;
+        if (!esperados.contains(tipo + "|01|" + codigo)) {
+            const QString ficha = tipo.mid(1);
+            recusadas.append(
+                {ValorUnico("SELECT No_Tabela FROM DIC_FICHAS WHERE Nu_Ficha = ?", {ficha})
+                     .toString(),
+                 ficha});
+        }
+        ++esperados[tipo + "|01|" + codigo];
+    }
+    QMap<QString, int> erros;
+    QSet<QString> semTabelas;
+    for (const QString &erro : r.erros) {
+        const QString chaveErro = erro.section('|', 1, 3);
+        bool conhecido = false;
+        for (const ErroConhecido &e : ErrosConhecidos)
+            if (chaveErro == e.erro) {
+                conhecido = true;
+                for (const QString &t : e.tabelas)
+                    semTabelas.insert(t);
+            }
+        if (!conhecido)
+            ++erros[chaveErro];
+    }
+    EXPECT_EQ(erros, esperados);
+
+    // The refused sheets come back blank; the rest as it went.
+    QStringList tabelas;
+    ListaTabelasDeclaracao(tabelas);
+    const auto comparavel = [&](const QStringList &despejo, bool importado) {
+        QStringList linhas;
+        for (const QString &linha : despejo) {
+            const LinhaDespejo l = Separa(linha, tabelas);
+            if (semTabelas.contains(l.tabela))
+                continue;
+            bool recusada = false;
+            for (const FichaRecusada &f : recusadas)
+                recusada = recusada || f.Contem(l);
+            if (!recusada) {
+                linhas.append(linha.toUpper());
+            } else if (importado) {
+                EXPECT_TRUE(EmBranco(l)) << "refused sheet not blank: " << linha.toStdString();
+            }
+        }
+        std::sort(linhas.begin(), linhas.end());
+        return linhas;
+    };
+    const QStringList diferencas =
+        teste::DiferencasDespejo(comparavel(r.antes, false), comparavel(r.depois, true));
+    EXPECT_TRUE(diferencas.isEmpty()) << diferencas.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formas, IdaVoltaFormas, ::testing::ValuesIn(teste::DeclaracoesFormas()),
+                         [](const auto &info) { return info.param.nome.toStdString(); });
+
+} // namespace
+} // namespace zovi
