@@ -115,6 +115,14 @@ bool Zero(const QString &valor) {
     return moeda && moeda->Bruto() == 0;
 }
 
+// "error x count" lines of a count of errors.
+QStringList Contagens(const QMap<QString, int> &erros) {
+    QStringList linhas;
+    for (auto i = erros.cbegin(); i != erros.cend(); ++i)
+        linhas.append(i.key() + " x" + QString::number(i.value()));
+    return linhas;
+}
+
 // A sheet whose records the import refused: the table of its rows and its sheet code. Its
 // transported values go with it.
 struct FichaRecusada {
@@ -199,7 +207,7 @@ TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
         if (!conhecido)
             ++erros[chaveErro];
     }
-    EXPECT_EQ(erros, esperados);
+    EXPECT_EQ(Contagens(erros), Contagens(esperados));
 
     // The refused sheets come back blank; the rest as it went.
     QStringList tabelas;

@@ -365,6 +365,9 @@ TEST_F(CamposRegistro, Dominio_Table) {
         {"43", 10, "10001", false},    {"43", 10, "00000", false},  {"39", 21, "00000", true},
         {"02", 14, "S'", false},       {"02", 14, "SP", true},      {"19", 9, "1", true},
         {"19", 9, "2", false},         {"99", 1, "qualquer", true},
+        // A plan without a sponsor is written with a CNPJ of zeros.
+        {"19", 12, "00000000000000", true}, {"19", 12, "11222333000180", false},
+        {"19", 12, "11222333000181", true},
     };
     RegistroTabela linha = NovaLinhaImportada("DECLARACAO");
     for (const Caso &c : casos) {

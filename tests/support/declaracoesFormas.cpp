@@ -41,8 +41,9 @@ void DeixaMarcasAdmitidas(QVariantMap &p) {
     const bool imuneIsenta = Em(ft, {"6", "7"});
     const bool entidadeRET = Em(te, {"06", "12"});
     const bool entidadeSemPis = Em(te, {"06", "11", "12"});
-    // The exempt entity of type 06 is outside Refis.
-    if (ft == "7" && Em(te, {"00", "01", "02", "03", "06", "11", "12"}))
+    // Refis admits neither financial nor insurance companies, nor the pension funds and their
+    // kin among the exempt entities.
+    if (Em(qpj, {"2", "3"}) || (ft == "7" && Em(te, {"00", "01", "02", "03", "06", "11", "12"})))
         p["In_Refis"] = "0";
     const bool refis = Texto(p, "In_Refis") == "1";
 
@@ -168,6 +169,9 @@ QList<DeclaracaoForma> DeclaracoesFormas() {
         return d.last();
     };
     caso("Real_Trimestral", 1).apuracao = "2";
+    caso("Real_InstituicaoFinanceira", 1).qualificacao = "2";
+    caso("Real_Seguradora_Trimestral", 1).qualificacao = "3";
+    d.last().apuracao = "2";
     caso("Presumido", 2);
     caso("Presumido_Retificadora", 2).retificadora = true;
     caso("PresumidoArbitrado", 5);
