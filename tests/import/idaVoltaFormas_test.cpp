@@ -70,6 +70,13 @@ const ErroConhecido ErrosConhecidos[] = {
     {"R41|10|900240", TabelasOperacoes},
     {"R40|01|900705", TabelasOperacoes},
     {"R42|01|900745", TabelasOperacoes},
+    // where field 10 passes (special situation): counterparties in a country code that the
+    // code table lacks, and services of sheet 41 without their method and prices
+    {"R40|08|900240", TabelasOperacoes},
+    {"R42|08|900240", TabelasOperacoes},
+    {"R41|14|900740", TabelasOperacoes},
+    {"R41|15|900706", TabelasOperacoes},
+    {"R41|16|900706", TabelasOperacoes},
     // companies abroad refused on field 9, and their results
     {"R43|09|900240", TabelasEmpresas},
     {"R44|01|900747", TabelasEmpresas},

@@ -174,6 +174,9 @@ QList<DeclaracaoForma> DeclaracoesFormas() {
     d.last().apuracao = "2";
     caso("Presumido", 2);
     caso("Presumido_Retificadora", 2).retificadora = true;
+    caso("Presumido_SituacaoEspecial", 2).especial = true;
+    caso("Arbitrado", 3);
+    caso("Arbitrado_InstituicaoFinanceira", 3).qualificacao = "2";
     caso("PresumidoArbitrado", 5);
     return d;
 }
@@ -185,8 +188,7 @@ QVariantMap PerfilForma(const DeclaracaoForma &d) {
     if (d.especial) {
         p["In_Situacao_Declaracao"] = "1";
         p["In_Evento"] = "3";
-        p["Da_Evento"] = "30062005";
-        p["Da_Periodo_Final"] = "3006";
+        p["Da_Evento"] = "31122005";
     }
     if (d.retificadora) {
         p["In_Retificadora"] = "1";
@@ -206,6 +208,11 @@ qint32 CriaDeclaracaoForma(const DeclaracaoForma &d) {
     if (d.especial)
         ExecutaComando("UPDATE DECLARACAO SET Da_Evento = ? WHERE In_Declaracao = ?",
                        {perfil.value("Da_Evento"), chave});
+    // The bookkeeping option of sheet 56B belongs to presumed profit alone.
+    if (!QStringList{"2", "5"}.contains(perfil.value("In_Forma_Tributacao").toString()))
+        ExecutaComando("UPDATE PJ_INFORMACOES_GERAIS_PRESUMIDO SET In_Escrituracao = '0' "
+                       "WHERE In_Declaracao = ?",
+                       {chave});
     RemoveFichasForaDoIndice(chave);
     return chave;
 }

@@ -14,7 +14,7 @@ struct DeclaracaoForma {
     QString apuracao; // In_Forma_Apuracao; empty: the form's own
     QString qualificacao = "1";
     bool rural = false;
-    bool especial = false; // special situation: incorporated on 30 June of the exercise year
+    bool especial = false; // special situation: incorporated at the end of the exercise year
     bool retificadora = false;
 };
 

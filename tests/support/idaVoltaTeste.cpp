@@ -3,6 +3,7 @@
 #include "support/declaracaoCompleta.h"
 #include "support/despejoDeclaracao.h"
 
+#include "delivery/arquivoDeclaracao.h"
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/validacaoArquivo.h"
 #include "import/estadoLeitura.h"
@@ -18,7 +19,7 @@
 #include "store/pendencias.h"
 #include "store/tabelasDeclaracao.h"
 
-#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 
 namespace zovi::teste {
@@ -99,10 +100,7 @@ ResultadoIdaVolta TesteIdaVolta::IdaEVolta(qint32 chave, const QSet<QString> &se
         r.falha = ultimaCaixa();
         return r;
     }
-    const QString nome = NomeArquivoDeclaracao();
-    r.arquivo =
-        QDir(DiretorioPrograma)
-            .filePath(PastaDeclaracoesGravadas + "/" + nome.section('.', 0, 0) + "/" + nome);
+    r.arquivo = ArquivoDeclaracao;
     caixa.exibidas.clear();
     r.valida = ValidaArquivoDeclaracao(r.arquivo);
     if (!r.valida)
