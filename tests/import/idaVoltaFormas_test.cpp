@@ -4,11 +4,13 @@
 #include "support/idaVoltaTeste.h"
 
 #include "store/consulta.h"
+#include "store/indiceFichas.h"
 #include "store/moeda.h"
 #include "store/tabelasDeclaracao.h"
 
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace zovi {
@@ -131,20 +133,37 @@ QStringList Contagens(const QMap<QString, int> &erros) {
 }
 
 // A sheet whose records the import refused: the table of its rows and its sheet code. Its
-// transported values go with it.
+// transported values go with it. The dump leaves key columns out: a table whose sheet code is a
+// key holds one sheet's rows.
 struct FichaRecusada {
     QString tabela, ficha;
     bool Contem(const LinhaDespejo &l) const {
+        const QStringList codigo = l.campos.filter(QRegularExpression("^In_Ficha="));
         if (l.tabela == "TRANSPORTE")
-            return l.campos.contains("In_Ficha=" + ficha);
+            return codigo.contains("In_Ficha=" + ficha);
         return l.tabela.compare(tabela, Qt::CaseInsensitive) == 0 &&
-               (!NomesColunas(tabela).contains("In_Ficha") ||
-                l.campos.contains("In_Ficha=" + ficha));
+               (codigo.isEmpty() || codigo.contains("In_Ficha=" + ficha));
     }
 };
 
-// A line of a blank sheet: every value zero.
+// The declaration's sheet whose records have the type given: "R23A" is sheet 23A, "R22" the
+// variant of sheet 22 in the sheet index.
+FichaRecusada FichaDoRegistro(const QString &tipo) {
+    const QString codigo = tipo.mid(1);
+    for (const bool exato : {true, false})
+        for (const auto &entrada : IndiceFichas) {
+            const QString &ficha = entrada[IndiceFicha::Ficha];
+            if (exato ? ficha == codigo : ficha.left(2) == codigo.left(2))
+                return {entrada[IndiceFicha::Tabela], ficha};
+        }
+    return {};
+}
+
+// A line of a blank sheet: every value zero. A transported value's heading row (period 0)
+// names its field.
 bool EmBranco(const LinhaDespejo &l) {
+    if (l.tabela == "TRANSPORTE" && l.campos.contains("In_Periodo=0"))
+        return true;
     for (const QString &campo : l.campos)
         if ((campo.startsWith("Linha_", Qt::CaseInsensitive) ||
              campo.startsWith("Va_", Qt::CaseInsensitive)) &&
@@ -191,13 +210,8 @@ TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
         const QString codigo = RecusaPorDesenho(tipo, perfil);
         if (codigo.isEmpty())
             continue;
-        if (!esperados.contains(tipo + "|01|" + codigo)) {
-            const QString ficha = tipo.mid(1);
-            recusadas.append(
-                {ValorUnico("SELECT No_Tabela FROM DIC_FICHAS WHERE Nu_Ficha = ?", {ficha})
-                     .toString(),
-                 ficha});
-        }
+        if (!esperados.contains(tipo + "|01|" + codigo))
+            recusadas.append(FichaDoRegistro(tipo));
         ++esperados[tipo + "|01|" + codigo];
     }
     QMap<QString, int> erros;

@@ -177,6 +177,10 @@ QList<DeclaracaoForma> DeclaracoesFormas() {
     caso("Presumido_SituacaoEspecial", 2).especial = true;
     caso("Arbitrado", 3);
     caso("Arbitrado_InstituicaoFinanceira", 3).qualificacao = "2";
+    caso("RealArbitrado_Trimestral", 4);
+    caso("RealArbitrado_Anual", 4).apuracao = "1";
+    caso("RealArbitrado_Seguradora", 4).qualificacao = "3";
+    caso("RealArbitrado_Rural", 4).rural = true;
     caso("PresumidoArbitrado", 5);
     return d;
 }
