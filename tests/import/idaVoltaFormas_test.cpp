@@ -3,6 +3,7 @@
 #include "support/despejoDeclaracao.h"
 #include "support/idaVoltaTeste.h"
 
+#include "delivery/valoresControle.h"
 #include "store/consulta.h"
 #include "store/indiceFichas.h"
 #include "store/moeda.h"
@@ -243,7 +244,10 @@ TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
             for (const FichaRecusada &f : recusadas)
                 recusada = recusada || f.Contem(l);
             if (!recusada) {
-                linhas.append(linha.toUpper());
+                // The file carries texts in upper case and without accents.
+                QString texto = linha;
+                TestaCaracterValido(texto, 1);
+                linhas.append(texto.toUpper());
             } else if (importado) {
                 EXPECT_TRUE(EmBranco(l)) << "refused sheet not blank: " << linha.toStdString();
             }

@@ -182,6 +182,11 @@ QList<DeclaracaoForma> DeclaracoesFormas() {
     caso("RealArbitrado_Seguradora", 4).qualificacao = "3";
     caso("RealArbitrado_Rural", 4).rural = true;
     caso("PresumidoArbitrado", 5);
+    caso("Imune_Anual", 6);
+    caso("Imune_Trimestral", 6).apuracao = "2";
+    caso("Isenta_Anual", 7).apuracao = "1";
+    caso("Isenta_Trimestral", 7).apuracao = "2";
+    caso("Isenta_Desobrigada", 7);
     return d;
 }
 
@@ -217,6 +222,12 @@ qint32 CriaDeclaracaoForma(const DeclaracaoForma &d) {
         ExecutaComando("UPDATE PJ_INFORMACOES_GERAIS_PRESUMIDO SET In_Escrituracao = '0' "
                        "WHERE In_Declaracao = ?",
                        {chave});
+    // Sheet 50B lists managers and their pay, without the partners' country, kind,
+    // qualification and shares.
+    ExecutaComando("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Co_Pais = NULL, In_PF_PJ = NULL, "
+                   "In_Qualificacao_Socio = NULL, Va_Percentual_Total = 0, "
+                   "Va_Percentual_Votante = 0 WHERE In_Declaracao = ? AND In_Ficha = '50B'",
+                   {chave});
     RemoveFichasForaDoIndice(chave);
     return chave;
 }
