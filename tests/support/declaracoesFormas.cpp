@@ -187,6 +187,10 @@ QList<DeclaracaoForma> DeclaracoesFormas() {
     caso("Isenta_Anual", 7).apuracao = "1";
     caso("Isenta_Trimestral", 7).apuracao = "2";
     caso("Isenta_Desobrigada", 7);
+    caso("RealPresumido", 8);
+    caso("RealPresumido_SituacaoEspecial", 8).especial = true;
+    caso("RealPresumidoArbitrado", 9);
+    caso("RealPresumidoArbitrado_Retificadora", 9).retificadora = true;
     return d;
 }
 
