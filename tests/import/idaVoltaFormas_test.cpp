@@ -196,6 +196,7 @@ TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
     ASSERT_GT(r.antes.size(), 100);
     ASSERT_TRUE(r.gravada) << r.falha.toStdString();
     EXPECT_TRUE(r.valida) << r.falha.toStdString();
+    EXPECT_TRUE(r.recibo) << r.falha.toStdString();
     ASSERT_FALSE(r.rejeitada) << r.erros.join('\n').toStdString();
     ASSERT_EQ(r.caixas.size(), 1) << r.caixas.join('\n').toStdString();
     EXPECT_TRUE(r.caixas[0].startsWith(QString::fromUtf8("Importação concluída")));

@@ -2,12 +2,14 @@
 
 #include "support/declaracaoCompleta.h"
 #include "support/despejoDeclaracao.h"
+#include "support/reciboTeste.h"
 
 #include "delivery/arquivoDeclaracao.h"
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/validacaoArquivo.h"
 #include "import/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
+#include "printing/receipt/leitorRecibo.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "shell/arvoreFichas.h"
 #include "store/bancoDados.h"
@@ -20,11 +22,14 @@
 #include "store/tabelasDeclaracao.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace zovi::teste {
 
 namespace {
+const QDateTime MomentoRecibo(QDate(2005, 3, 15), QTime(10, 20, 30));
+
 class DialogoTeste : public DialogoGravacao, public Progresso {
 public:
     QString UnidadeEscolhida() const override { return "C: [Disco local]"; }
@@ -105,6 +110,16 @@ ResultadoIdaVolta TesteIdaVolta::IdaEVolta(qint32 chave, const QSet<QString> &se
     r.valida = ValidaArquivoDeclaracao(r.arquivo);
     if (!r.valida)
         r.falha = ultimaCaixa();
+    // The receipt printout reads the file back, with a transmission receipt beside it.
+    QFile recibo(r.arquivo.chopped(3) + "rec");
+    if (recibo.open(QIODevice::WriteOnly) &&
+        recibo.write(ReciboTransmissao(r.arquivo, MomentoRecibo)) > 0) {
+        recibo.close();
+        caixa.exibidas.clear();
+        r.recibo = LeRecibo(QFileInfo(r.arquivo).path(), OrigemRecibo::PastaDeclaracao);
+        if (!r.recibo && r.falha.isEmpty())
+            r.falha = ultimaCaixa();
+    }
 
     AbreBaseNova();
     AnoCalendario = "2004";

@@ -10,13 +10,14 @@
 
 namespace zovi::teste {
 
-// What a declaration's trip through its file left: the file, whether it was written and
-// validated, what the import said and the dumps on either side.
+// What a declaration's trip through its file left: the file, whether it was written, validated
+// and read back for its receipt, what the import said and the dumps on either side.
 struct ResultadoIdaVolta {
     QString arquivo;
     bool gravada = false;
-    bool valida = false;
-    QString falha; // the last box of a failed write or validation
+    bool valida = false; // ValidaArquivoDeclaracao
+    bool recibo = false; // LeRecibo, with a transmission receipt beside the file
+    QString falha;       // the last box of a failed write, validation or receipt reading
     bool rejeitada = false;
     QStringList caixas;   // the boxes the import showed
     QStringList erros;    // "line|record|field|code|kind" of each import error row
@@ -34,7 +35,8 @@ protected:
     // Recomputes the current declaration as the import does at its end.
     static void Recalcula(qint32 chave);
 
-    // Makes the declaration current and recomputes it, dumps it, writes and validates its file,
+    // Makes the declaration current and recomputes it, dumps it, writes and validates its file
+    // and reads it back with a transmission receipt beside it as the receipt printout does,
     // then imports the file into a fresh database (years 2004 and 2005) and dumps the imported
     // declaration; the columns given are left out of both dumps.
     ResultadoIdaVolta IdaEVolta(qint32 chave, const QSet<QString> &semColunas = {});
