@@ -99,7 +99,14 @@ void DerivaPeriodos(QVariantMap &p) {
     n.In_Situacao_Declaracao = Texto(p, "In_Situacao_Declaracao");
     n.In_Refis = Texto(p, "In_Refis");
     n.In_Paes = Texto(p, "In_Paes");
-    n.In_Trimestres_Apuracao_IR_CSLL = Texto(p, "In_Trimestres_Apuracao_IR_CSLL");
+    // The dialog offers a regime for the period's quarters alone.
+    QString codigos = Texto(p, "In_Trimestres_Apuracao_IR_CSLL");
+    const int primeiro = (Texto(p, "Da_Periodo_Inicial").mid(2, 2).toInt() + 2) / 3;
+    const int ultimo = (Texto(p, "Da_Periodo_Final").mid(2, 2).toInt() + 2) / 3;
+    for (int q = 1; q <= codigos.size(); ++q)
+        if (q < primeiro || q > ultimo)
+            codigos[q - 1] = '0';
+    n.In_Trimestres_Apuracao_IR_CSLL = codigos;
     n.In_Trimestres_Arbitramento = Texto(p, "In_Trimestres_Arbitramento");
     n.In_IPI = Texto(p, "In_IPI");
     n.In_IPI_Mensal = "0";
@@ -175,6 +182,8 @@ QList<DeclaracaoForma> DeclaracoesFormas() {
     caso("Presumido", 2);
     caso("Presumido_Retificadora", 2).retificadora = true;
     caso("Presumido_SituacaoEspecial", 2).especial = true;
+    caso("Presumido_SituacaoEspecial_MeioDoAno", 2).especial = true;
+    d.last().evento = "3006";
     caso("Arbitrado", 3);
     caso("Arbitrado_InstituicaoFinanceira", 3).qualificacao = "2";
     caso("RealArbitrado_Trimestral", 4);
@@ -189,6 +198,9 @@ QList<DeclaracaoForma> DeclaracoesFormas() {
     caso("Isenta_Desobrigada", 7);
     caso("RealPresumido", 8);
     caso("RealPresumido_SituacaoEspecial", 8).especial = true;
+    caso("RealPresumido_SituacaoEspecial_MeioDoAno", 8).especial = true;
+    d.last().evento = "3006";
+    d.last().regimes = "3200";
     caso("RealPresumidoArbitrado", 9);
     caso("RealPresumidoArbitrado_Retificadora", 9).retificadora = true;
     return d;
@@ -198,10 +210,13 @@ QVariantMap PerfilForma(const DeclaracaoForma &d) {
     QVariantMap p = PerfilCompleto(d.forma, d.qualificacao, d.rural);
     if (!d.apuracao.isEmpty())
         p["In_Forma_Apuracao"] = d.apuracao;
+    if (!d.regimes.isEmpty())
+        p["In_Trimestres_Apuracao_IR_CSLL"] = d.regimes;
     if (d.especial) {
         p["In_Situacao_Declaracao"] = "1";
         p["In_Evento"] = "3";
-        p["Da_Evento"] = "31122005";
+        p["Da_Evento"] = d.evento + "2005";
+        p["Da_Periodo_Final"] = d.evento;
     }
     if (d.retificadora) {
         p["In_Retificadora"] = "1";
@@ -232,6 +247,26 @@ qint32 CriaDeclaracaoForma(const DeclaracaoForma &d) {
                    "In_Qualificacao_Socio = NULL, Va_Percentual_Total = 0, "
                    "Va_Percentual_Votante = 0 WHERE In_Declaracao = ? AND In_Ficha = '50B'",
                    {chave});
+    if (d.especial) {
+        // Nothing after the event: the establishments end by then and the Paes months after it
+        // are closed to typing.
+        const QString fim = d.evento.mid(2, 2) + d.evento.left(2);
+        ExecutaComando("UPDATE IPI_ESTABELECIMENTOS SET Da_Periodo_Final = ? WHERE "
+                       "In_Declaracao = ? AND (substr(Da_Periodo_Final, 3, 2) || "
+                       "substr(Da_Periodo_Final, 1, 2) > ? OR In_Seq_Estabelecimento = (SELECT "
+                       "min(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS WHERE "
+                       "In_Declaracao = ?))",
+                       {d.evento, chave, fim, chave});
+        const QString meses = perfil.value("In_Meses_Periodo").toString();
+        QStringList zerados;
+        for (int m = 1; m <= meses.size(); ++m)
+            if (meses[m - 1] == '0')
+                zerados.append(QString("Linha_%1 = 0").arg(m, 2, 10, QChar('0')));
+        if (!zerados.isEmpty())
+            ExecutaComando("UPDATE PJ_INFORMACOES_PAES SET " + zerados.join(", ") +
+                               " WHERE In_Declaracao = ?",
+                           {chave});
+    }
     RemoveFichasForaDoIndice(chave);
     return chave;
 }

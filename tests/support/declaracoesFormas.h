@@ -14,7 +14,9 @@ struct DeclaracaoForma {
     QString apuracao; // In_Forma_Apuracao; empty: the form's own
     QString qualificacao = "1";
     bool rural = false;
-    bool especial = false; // special situation: incorporated at the end of the exercise year
+    bool especial = false; // special situation: incorporated on the day below of 2005
+    QString evento = "3112";
+    QString regimes; // In_Trimestres_Apuracao_IR_CSLL of forms 8 and 9; empty: the form's own
     bool retificadora = false;
 };
 
