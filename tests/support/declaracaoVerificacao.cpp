@@ -350,9 +350,13 @@ void CompletaIPIVerificavel(qint32 chave) {
     int filial = 0;
     for (const auto &[seq, inicio] : estabelecimentos) {
         ++filial;
+        // The head office takes the declaration's activity, as its window fills it in.
         ExecutaComando("UPDATE IPI_ESTABELECIMENTOS SET Nu_CNPJ_Estabelecimento = ?, "
-                       "In_Escrit_Eletronico = '1' WHERE In_Seq_Estabelecimento = ?",
-                       {FilialValida(RaizCNPJ, filial), seq});
+                       "In_Escrit_Eletronico = '1', Co_Atividade_Economica = CASE WHEN ? = 1 "
+                       "THEN (SELECT Co_Atividade_Economica FROM DECLARACAO WHERE "
+                       "In_Declaracao = IPI_ESTABELECIMENTOS.In_Declaracao) ELSE '0111202' END "
+                       "WHERE In_Seq_Estabelecimento = ?",
+                       {FilialValida(RaizCNPJ, filial), filial, seq});
         ExecutaComando("UPDATE IPI_APURACAO_SALDO SET In_Periodo = '00' WHERE "
                        "In_Seq_Estabelecimento = ?",
                        {seq});
