@@ -56,8 +56,7 @@ void CompletaEstabelecimentos(qint32 chave) {
                                             {"In_Substituido", true},
                                             {"Da_Periodo_Inicial", "0101"},
                                             {"Da_Periodo_Final", "3112"},
-                                            {"In_Cria_IPI_Meses", "111111111111"},
-                                            {"VaTransp_011", n * 10000}});
+                                            {"In_Cria_IPI_Meses", "111111111111"}});
         CriaCreditosDebitosIPI(seq);
         ExecutaComando("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = In_Coluna * 10000 + ?, "
                        "Linha_19 = 70000 WHERE In_Seq_Estabelecimento = ?",
@@ -374,7 +373,14 @@ void CompletaIPIVerificavel(qint32 chave) {
                        "Linha_18 = 0, Linha_19 = 0 WHERE In_Seq_Estabelecimento = ? AND "
                        "In_Coluna = 3",
                        {seq});
-        ExecutaComando("UPDATE IPI_APURACAO_SALDO SET Linha_02 = 0, Linha_03 = 0 WHERE "
+        // The balance found as the sheet computes it: debits less credits less the balance
+        // carried, its sign in the creditor or debtor flag.
+        ExecutaComando("UPDATE IPI_APURACAO_SALDO SET Linha_02 = 0, Linha_03 = 0, "
+                       "Linha_04 = abs(Linha_01), In_Credor_Devedor = CASE WHEN Linha_01 > 0 "
+                       "THEN '1' ELSE '0' END WHERE In_Seq_Estabelecimento = ?",
+                       {seq});
+        // Nothing is carried into sheet 29 from the sheets of the establishment.
+        ExecutaComando("UPDATE IPI_ESTABELECIMENTOS SET VaTransp_011 = 0 WHERE "
                        "In_Seq_Estabelecimento = ?",
                        {seq});
         ExecutaComando("DELETE FROM IPI_REMETENTE_DESTINATARIO_MERC_INS WHERE "
