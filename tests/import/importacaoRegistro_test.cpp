@@ -343,6 +343,8 @@ TEST_F(CamposRegistro, Dominio_Table) {
         {"43", 10, "10001", false},    {"43", 10, "00000", false},  {"39", 21, "00000", true},
         {"02", 14, "S'", false},       {"02", 14, "SP", true},      {"19", 9, "1", true},
         {"19", 9, "2", false},         {"99", 1, "qualquer", true},
+        // An operation without goods, as the writer writes it, in a normal declaration.
+        {"39", 10, "00000000", true},  {"41", 10, "00000000", true}, {"39", 10, "00000001", false},
     };
     RegistroTabela linha = NovaLinhaImportada("DECLARACAO");
     for (const Caso &c : casos) {
