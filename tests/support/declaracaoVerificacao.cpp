@@ -262,13 +262,14 @@ void CompletaRegistrosLista(qint32 chave) {
                 {"DA_INICIO_VIGENCIA", "01012000"},
                 {"DA_FIM_VIGENCIA", "31122015"}});
 
-    ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET In_Tipo_Empresa = '3', Co_Pais = '063', "
+    ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET In_Tipo_Empresa = '3', Co_Pais = '032', "
                    "No_PAIS = 'ARGENTINA', Va_Participacao = 1000000, "
                    "Va_Lucro_Liquido_Per_Base = 5000000 WHERE In_Declaracao = ?",
                    {chave});
 
-    ExecutaComando("UPDATE PJ_BENS_EXTERIOR SET No_Tipo_Bem = 'Imóvel', Co_Pais = '607', "
-                   "No_PAIS = 'PORTUGAL', No_Descricao = 'Bem ' || In_Seq_Bens, "
+    ExecutaComando("UPDATE PJ_BENS_EXTERIOR SET Co_Tipo_Bem = '0101', "
+                   "No_Tipo_Bem = 'Prédio residencial', Co_Pais = '620', No_PAIS = 'PORTUGAL', "
+                   "No_Descricao = 'Bem ' || In_Seq_Bens, "
                    "Nu_Ordem = (SELECT COUNT(*) FROM PJ_BENS_EXTERIOR b WHERE "
                    "b.In_Declaracao = PJ_BENS_EXTERIOR.In_Declaracao AND "
                    "b.In_Seq_Bens <= PJ_BENS_EXTERIOR.In_Seq_Bens) WHERE In_Declaracao = ?",
