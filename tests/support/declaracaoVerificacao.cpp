@@ -313,13 +313,14 @@ void CompletaSociosVerificaveis(qint32 chave) {
 void CompletaOperacoesVerificaveis(qint32 chave) {
     const QString operacoes = "SELECT In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE "
                               "In_Declaracao = ?";
-    ExecutaComando("UPDATE TC_REMETENTES_DESTINATARIO_DIVISAS SET Co_Pais = '249', "
-                   "In_Condicao_Pessoa = '1', N = (SELECT COUNT(*) FROM "
-                   "TC_REMETENTES_DESTINATARIO_DIVISAS r WHERE r.In_Seq_Ent_Sai = "
-                   "TC_REMETENTES_DESTINATARIO_DIVISAS.In_Seq_Ent_Sai AND r.In_Seq_Rem_Dest <= "
-                   "TC_REMETENTES_DESTINATARIO_DIVISAS.In_Seq_Rem_Dest) WHERE In_Seq_Ent_Sai IN (" +
-                       operacoes + ")",
-                   {chave});
+    ExecutaComando(
+        "UPDATE TC_REMETENTES_DESTINATARIO_DIVISAS SET Co_Pais = '840', Co_Pais_N = 840, "
+        "In_Condicao_Pessoa = '1', N = (SELECT COUNT(*) FROM "
+        "TC_REMETENTES_DESTINATARIO_DIVISAS r WHERE r.In_Seq_Ent_Sai = "
+        "TC_REMETENTES_DESTINATARIO_DIVISAS.In_Seq_Ent_Sai AND r.In_Seq_Rem_Dest <= "
+        "TC_REMETENTES_DESTINATARIO_DIVISAS.In_Seq_Rem_Dest) WHERE In_Seq_Ent_Sai IN (" +
+            operacoes + ")",
+        {chave});
     ExecutaComando("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '2', Va_Juros = 0, "
                    "No_Descricao = 'Serviço ' || In_Seq_Ent_Sai, "
                    "Va_Total = (SELECT SUM(Va_Operacao) FROM TC_REMETENTES_DESTINATARIO_DIVISAS r "
@@ -331,6 +332,11 @@ void CompletaOperacoesVerificaveis(qint32 chave) {
                    "o.In_Declaracao = TC_ENTRADAS_SAIDAS_EXTERIOR.In_Declaracao AND o.In_Ficha = "
                    "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Ficha AND o.In_Seq_Ent_Sai <= "
                    "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai) WHERE In_Declaracao = ?",
+                   {chave});
+    // An import of services names its method of adjustment and both average prices.
+    ExecutaComando("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET In_Metodo_Ajuste = '1', "
+                   "Va_Preco_Medio_Praticado = 1000000, Va_Preco_Medio_Apurado = 900000 "
+                   "WHERE In_Declaracao = ? AND In_Ficha = '41'",
                    {chave});
 }
 
