@@ -7,6 +7,7 @@
 #include "store/linhasFicha.h"
 #include "store/pendencias.h"
 #include "store/tabelasDeclaracao.h"
+#include "verification/verificacao.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -136,11 +137,16 @@ void CompletaEmpresasEBens(qint32 chave) {
 }
 
 void CompletaSocios(qint32 chave) {
-    const char *fichas[] = {"49", "50A", "50B"};
+    // Sheet 50 is 50A or 50B by the form of taxation; the other variant has no rows.
+    const QString cinquenta = CodigoFichaDeclaracao("50");
+    ExecutaComando("DELETE FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE In_Declaracao = ? AND "
+                   "In_Ficha IN ('50A', '50B') AND In_Ficha <> ?",
+                   {chave, cinquenta});
+    const QStringList fichas = {"49", cinquenta.isEmpty() ? QString("49") : cinquenta};
     int n = Contagem("SELECT COUNT(*) FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE In_Declaracao = ?",
                      chave);
     for (; n < Socios; ++n) {
-        const QString ficha = fichas[n % 3];
+        const QString ficha = fichas[n % 2];
         const int ordem = ValorUnico("SELECT COUNT(*) FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE "
                                      "In_Declaracao = ? AND In_Ficha = ?",
                                      {chave, ficha})
@@ -299,13 +305,17 @@ void CompletaSociosVerificaveis(qint32 chave) {
                        "In_Seq_Dirigentes = ?",
                        {CPFValido(900000 + seq), seq});
     ExecutaComando("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Co_Pais = '105', In_PF_PJ = '02', "
-                   "In_Qualificacao_Socio = '05', Va_Percentual_Total = 10000, "
-                   "Va_Percentual_Votante = 10000, Va_Rendimentos = 250000, "
+                   "In_Qualificacao_Socio = '01', "
+                   "Va_Rendimentos = CASE In_Ficha WHEN '49' THEN 0 ELSE 250000 END, "
                    "N = (SELECT COUNT(*) FROM PJ_DIRIGENTES_SOCIOS_TITULAR s WHERE "
                    "s.In_Declaracao = PJ_DIRIGENTES_SOCIOS_TITULAR.In_Declaracao AND "
                    "s.In_Ficha = PJ_DIRIGENTES_SOCIOS_TITULAR.In_Ficha AND "
                    "s.In_Seq_Dirigentes <= PJ_DIRIGENTES_SOCIOS_TITULAR.In_Seq_Dirigentes) "
                    "WHERE In_Declaracao = ?",
+                   {chave});
+    // The shares of the capital are fields of sheet 49 alone, the earnings of sheet 50.
+    ExecutaComando("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Va_Percentual_Total = 10000, "
+                   "Va_Percentual_Votante = 10000 WHERE In_Declaracao = ? AND In_Ficha = '49'",
                    {chave});
 }
 
