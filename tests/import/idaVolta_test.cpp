@@ -62,6 +62,23 @@ QStringList Comparavel(QStringList despejo) {
     return despejo;
 }
 
+// The records of a written file after its header, but R9, sorted: each without its check value
+// and without its period or sequence (columns 5-8), which follows the order of the writer's sort.
+QStringList Registros(const QString &caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    QStringList registros;
+    const QStringList linhas = QString::fromLatin1(arquivo.readAll()).split("\r\n");
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        const QString &l = linhas[i];
+        if (l.size() > 18 && !(l.startsWith("R9") && !l.startsWith("R9 ")))
+            registros.append(l.left(4) + "    " + l.mid(8, l.size() - 18));
+    }
+    std::sort(registros.begin(), registros.end());
+    return registros;
+}
+
 class IdaVolta : public teste::TesteComBase {
 protected:
     void SetUp() override {
@@ -174,6 +191,19 @@ TEST_F(IdaVolta, DeclaracaoCheiaDaFormaUmVoltaIgual) {
     const QStringList depois = teste::DespejoDeclaracao(IdDeclaracaoImportada, semColunas);
     const QStringList diferencas = teste::DiferencasDespejo(Comparavel(antes), Comparavel(depois));
     EXPECT_TRUE(diferencas.isEmpty()) << diferencas.join('\n').toStdString();
+
+    // Written again, the imported declaration gives the same records: as a set, since the writer
+    // sorts some lists by texts that the file carries without accents, and without the header,
+    // which says that it was imported, and R9, which holds the running check value.
+    CarregaDeclaracaoPorChave(IdDeclaracaoImportada);
+    teste::DefineRegistrosCorrentes(IdDeclaracaoImportada);
+    ASSERT_TRUE(GravarDisqueteOVN(dialogo));
+    const QString deNovo =
+        QDir(DiretorioPrograma)
+            .filePath(PastaDeclaracoesGravadas + "/" + nome.section('.', 0, 0) + "/" + nome);
+    const QStringList registrosDiferentes =
+        teste::DiferencasDespejo(Registros(caminho), Registros(deNovo));
+    EXPECT_TRUE(registrosDiferentes.isEmpty()) << registrosDiferentes.join('\n').toStdString();
 }
 
 } // namespace
