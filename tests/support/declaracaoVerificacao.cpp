@@ -222,7 +222,7 @@ void AjustaLimitesFichas05a18(qint32 chave) {
 void CompletaCadastro(qint32 chave) {
     ExecutaComando("UPDATE DECLARACAO SET Da_Evento = '00000000', In_Desenquadramento = '0', "
                    "Da_Desenquadramento = '00000000', In_Metodo = '1', "
-                   "Co_Natureza_Juridica = '2062', Co_Atividade_Economica = '0111201', "
+                   "Co_Natureza_Juridica = '2062', Co_Atividade_Economica = '1511300', "
                    "No_Logradouro = 'Rua das Flores, 100', Co_Municipio = '0001', "
                    "Co_UF_Logradouro = 'RO', Nu_CEP_UF_Logradouro = '76900000', "
                    "Nu_DDD_Logradouro = '69', Nu_Telefone = '32221234', "
@@ -370,7 +370,7 @@ void CompletaIPIVerificavel(qint32 chave) {
         ExecutaComando("UPDATE IPI_ESTABELECIMENTOS SET Nu_CNPJ_Estabelecimento = ?, "
                        "In_Escrit_Eletronico = '1', Co_Atividade_Economica = CASE WHEN ? = 1 "
                        "THEN (SELECT Co_Atividade_Economica FROM DECLARACAO WHERE "
-                       "In_Declaracao = IPI_ESTABELECIMENTOS.In_Declaracao) ELSE '0111202' END "
+                       "In_Declaracao = IPI_ESTABELECIMENTOS.In_Declaracao) ELSE '1512100' END "
                        "WHERE In_Seq_Estabelecimento = ?",
                        {FilialValida(RaizCNPJ, filial), filial, seq});
         ExecutaComando("UPDATE IPI_APURACAO_SALDO SET In_Periodo = '00' WHERE "
