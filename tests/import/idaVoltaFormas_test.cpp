@@ -4,7 +4,6 @@
 #include "support/idaVoltaTeste.h"
 
 #include "delivery/valoresControle.h"
-#include "store/consulta.h"
 #include "store/indiceFichas.h"
 #include "store/moeda.h"
 #include "store/tabelasDeclaracao.h"
@@ -12,7 +11,6 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSqlQuery>
 
 namespace zovi {
 namespace {
@@ -41,55 +39,6 @@ QString RecusaPorDesenho(const QString &chave, const QVariantMap &perfil) {
         return "900025";
     return {};
 }
-
-// Import errors that the fixture's data draws in form 1 as well ("record|field|code"), each
-// refusing its record and with it the tables given; those tables are left out of the
-// comparison while the error shows.
-struct ErroConhecido {
-    const char *erro;
-    QStringList tabelas;
-};
-const QStringList TabelasIPI = {"IPI_ESTABELECIMENTOS", "IPI_APURACAO_SALDO",
-                                "IPI_CREDITOS_DEBITOS", "IPI_REMETENTE_DESTINATARIO_MERC_INS",
-                                "IPI_ENTRADAS_SAIDAS_MERC_INS"};
-const QStringList TabelasOperacoes = {"TC_ENTRADAS_SAIDAS_EXTERIOR",
-                                      "TC_REMETENTES_DESTINATARIO_DIVISAS"};
-const QStringList TabelasEmpresas = {"LE_LUCROS_EXTERIOR",
-                                     "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO"};
-const ErroConhecido ErrosConhecidos[] = {
-    // the head office written without an activity code, and its children
-    {"R28|09|900805", TabelasIPI},
-    {"R29|01|900795", TabelasIPI},
-    {"R30|01|900795", TabelasIPI},
-    {"R31|01|900795", TabelasIPI},
-    {"R32|01|900795", TabelasIPI},
-    {"R33|01|900795", TabelasIPI},
-    {"R34|01|900795", TabelasIPI},
-    {"R35|01|900795", TabelasIPI},
-    // a month with movement written as "S" where the file takes a digit
-    {"R29|09|900240", {"IPI_APURACAO_SALDO"}},
-    // operations abroad written with a blank field 10, and their counterparties
-    {"R39|10|900240", TabelasOperacoes},
-    {"R41|10|900240", TabelasOperacoes},
-    {"R40|01|900705", TabelasOperacoes},
-    {"R42|01|900745", TabelasOperacoes},
-    // where field 10 passes (special situation): counterparties in a country code that the
-    // code table lacks, and services of sheet 41 without their method and prices
-    {"R40|08|900240", TabelasOperacoes},
-    {"R42|08|900240", TabelasOperacoes},
-    {"R41|14|900740", TabelasOperacoes},
-    {"R41|15|900706", TabelasOperacoes},
-    {"R41|16|900706", TabelasOperacoes},
-    // companies abroad refused on field 9, and their results
-    {"R43|09|900240", TabelasEmpresas},
-    {"R44|01|900747", TabelasEmpresas},
-    // partners refused on field 11
-    {"R49|11|900965", {"PJ_DIRIGENTES_SOCIOS_TITULAR"}},
-    {"R50|11|900965", {"PJ_DIRIGENTES_SOCIOS_TITULAR"}},
-    // assets abroad refused on fields 7 and 8
-    {"R54|07|900240", {"PJ_BENS_EXTERIOR"}},
-    {"R54|08|900240", {"PJ_BENS_EXTERIOR"}},
-};
 
 // A dump line taken apart: its table, its parent's line and its fields.
 struct LinhaDespejo {
@@ -192,7 +141,7 @@ TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
     const DeclaracaoForma &caso = GetParam();
     const QVariantMap perfil = teste::PerfilForma(caso);
     const qint32 chave = teste::CriaDeclaracaoForma(caso);
-    const teste::ResultadoIdaVolta r = IdaEVolta(chave);
+    const teste::ResultadoIdaVolta r = IdaEVolta(chave, teste::ColunasForaDoArquivo());
     ASSERT_GT(r.antes.size(), 100);
     ASSERT_TRUE(r.gravada) << r.falha.toStdString();
     EXPECT_TRUE(r.valida) << r.falha.toStdString();
@@ -201,8 +150,7 @@ TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
     ASSERT_EQ(r.caixas.size(), 1) << r.caixas.join('\n').toStdString();
     EXPECT_TRUE(r.caixas[0].startsWith(QString::fromUtf8("Importação concluída")));
 
-    // Every record of a sheet refused by design draws its warning; nothing else is refused
-    // but what form 1 shows too.
+    // Every record of a sheet refused by design draws its warning, and nothing else is refused.
     QFile arquivo(r.arquivo);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     QMap<QString, int> esperados;
@@ -217,19 +165,8 @@ TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
         ++esperados[tipo + "|01|" + codigo];
     }
     QMap<QString, int> erros;
-    QSet<QString> semTabelas;
-    for (const QString &erro : r.erros) {
-        const QString chaveErro = erro.section('|', 1, 3);
-        bool conhecido = false;
-        for (const ErroConhecido &e : ErrosConhecidos)
-            if (chaveErro == e.erro) {
-                conhecido = true;
-                for (const QString &t : e.tabelas)
-                    semTabelas.insert(t);
-            }
-        if (!conhecido)
-            ++erros[chaveErro];
-    }
+    for (const QString &erro : r.erros)
+        ++erros[erro.section('|', 1, 3)];
     EXPECT_EQ(Contagens(erros), Contagens(esperados));
 
     // The refused sheets come back blank; the rest as it went.
@@ -239,8 +176,6 @@ TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
         QStringList linhas;
         for (const QString &linha : despejo) {
             const LinhaDespejo l = Separa(linha, tabelas);
-            if (semTabelas.contains(l.tabela))
-                continue;
             bool recusada = false;
             for (const FichaRecusada &f : recusadas)
                 recusada = recusada || f.Contem(l);

@@ -7,13 +7,15 @@
 #include "store/consulta.h"
 #include "store/criticas.h"
 #include "store/indiceFichas.h"
-#include "store/tabelasDeclaracao.h"
 #include "store/periodosDeclaracao.h"
 #include "store/regNova.h"
+#include "store/tabelasDeclaracao.h"
 #include "store/textos.h"
 
 #include <QSet>
 #include <QSqlQuery>
+
+#include <tuple>
 
 namespace zovi::teste {
 
@@ -257,6 +259,25 @@ qint32 CriaDeclaracaoForma(const DeclaracaoForma &d) {
                        "min(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS WHERE "
                        "In_Declaracao = ?))",
                        {d.evento, chave, fim, chave});
+        // Their months as the establishment window derives them, no balance after the end.
+        QSqlQuery q = Executa("SELECT In_Seq_Estabelecimento, Da_Periodo_Inicial, "
+                              "Da_Periodo_Final FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?",
+                              {chave});
+        QList<std::tuple<qint32, int, int>> estabelecimentos;
+        while (q.next())
+            estabelecimentos.append({q.value(0).toInt(), q.value(1).toString().mid(2, 2).toInt(),
+                                     q.value(2).toString().mid(2, 2).toInt()});
+        for (const auto &[seq, inicio, final] : estabelecimentos) {
+            QString mesesIPI(12, '0');
+            for (int m = inicio; m <= final; ++m)
+                mesesIPI[m - 1] = '1';
+            ExecutaComando("UPDATE IPI_ESTABELECIMENTOS SET In_Cria_IPI_Meses = ? WHERE "
+                           "In_Seq_Estabelecimento = ?",
+                           {mesesIPI, seq});
+            ExecutaComando("DELETE FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ? AND "
+                           "CAST(In_Mes AS INTEGER) > ?",
+                           {seq, final});
+        }
         const QString meses = perfil.value("In_Meses_Periodo").toString();
         QStringList zerados;
         for (int m = 1; m <= meses.size(); ++m)

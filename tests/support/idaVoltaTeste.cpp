@@ -12,9 +12,9 @@
 #include "printing/receipt/leitorRecibo.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "shell/arvoreFichas.h"
+#include "store/alteracaoCaracteristicas.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
-#include "store/alteracaoCaracteristicas.h"
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
 #include "store/estadoPrograma.h"
@@ -39,6 +39,10 @@ public:
     void DefineValor(int) override {}
 };
 } // namespace
+
+QSet<QString> ColunasForaDoArquivo() {
+    return {"TC_ENTRADAS_SAIDAS_EXTERIOR.Nu_Ordem", "PJ_BENS_EXTERIOR.Nu_Ordem"};
+}
 
 void TesteIdaVolta::SetUp() {
     TesteComBase::SetUp();

@@ -25,6 +25,11 @@ struct ResultadoIdaVolta {
     QStringList antes, depois;
 };
 
+// The "TABLE.column" names whose value the file does not carry: the order numbers of the
+// operations and of the assets abroad, whose records follow the writer's sort and which the
+// sheet's window numbers again when it opens.
+QSet<QString> ColunasForaDoArquivo();
+
 // A round trip over a fresh database: the declaration written to its file, the file validated,
 // imported into another fresh database and both sides dumped (DespejoDeclaracao).
 class TesteIdaVolta : public TesteComBase {
