@@ -14,15 +14,16 @@ struct DeclaracaoForma {
     QString apuracao; // In_Forma_Apuracao; empty: the form's own
     QString qualificacao = "1";
     bool rural = false;
-    bool especial = false; // special situation: incorporated on the day below of 2005
-    QString evento = "3112";
+    bool especial = false;   // special situation: incorporated (event 3) in 2005
+    QString evento = "3112"; // day and month of the event, the last day of the period
     QString regimes; // In_Trimestres_Apuracao_IR_CSLL of forms 8 and 9; empty: the form's own
     bool retificadora = false;
 };
 
 // Forms of taxation 2 to 9, annual and quarterly where the form has both, normal and special
-// situation, original and rectifying, qualifications 1 to 3, the immune and the exempt entity;
-// form 1 beside them quarterly and as financial and insurance company.
+// situation (at the end and in the middle of the year), original and rectifying, qualifications
+// 1 to 3, the immune and the exempt entity; form 1 beside them quarterly and as financial and
+// insurance company.
 QList<DeclaracaoForma> DeclaracoesFormas();
 
 // PerfilCompleto of the form with the case's characteristics and every optional sheet that the
