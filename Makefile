@@ -42,10 +42,10 @@ fuzz: deps
 	ASAN_OPTIONS=detect_leaks=0 $(FUZZ_DIR)/fuzz/copiaSeguranca_fuzz -max_total_time=$(FUZZ_SECONDS) \
 	  -max_len=200000 -timeout=30 $(FUZZ_DIR)/corpus fuzz/sementes
 
-# The kill -9 campaign in full: CAMPANHA_ENSAIOS seeded kills per operation from seed
-# CAMPANHA_SEMENTE (CTest runs the first 25 of each).
-CAMPANHA_ENSAIOS ?= 75
-CAMPANHA_SEMENTE ?= 26
+# The kill -9 campaign alone (CTest runs it too): CAMPANHA_ENSAIOS seeded kills per operation
+# from seed CAMPANHA_SEMENTE; other seeds search further.
+CAMPANHA_ENSAIOS ?= 100
+CAMPANHA_SEMENTE ?= 1
 campanha: build
 	cd $(BUILD_DIR) && ZOVI_CAMPANHA_ENSAIOS=$(CAMPANHA_ENSAIOS) ZOVI_CAMPANHA_SEMENTE=$(CAMPANHA_SEMENTE) \
 	  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j 2 -R '^CampanhaMorte\.'

@@ -7,6 +7,7 @@
 #include "delivery/copiaSeguranca.h"
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/restauracaoCopia.h"
+#include "platform/ambienteMaquina.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
 #include "import/estadoLeitura.h"
@@ -77,7 +78,7 @@ const char *const VarExistente = "ZOVI_CAMPANHA_EXISTENTE";
 // The campaign's size: trials per operation and the first seed.
 const char *const VarEnsaios = "ZOVI_CAMPANHA_ENSAIOS";
 const char *const VarSemente = "ZOVI_CAMPANHA_SEMENTE";
-constexpr int EnsaiosPadrao = 25;
+constexpr int EnsaiosPadrao = 100;
 constexpr int EsperaFilhoMs = 120000;
 constexpr int CasoSubstituicao = 9;
 
@@ -125,6 +126,9 @@ TEST(CampanhaFilho, DISABLED_ExecutaOperacao) {
     DefineCaixa(&caixa);
     const auto op = Operacao(qEnvironmentVariableIntValue(VarOperacao));
     const QString entrada = qEnvironmentVariable(VarEntrada);
+    // The running program holds its folder's lock until it dies.
+    AmbienteSistema ambiente;
+    ASSERT_TRUE(ambiente.ReservaInstancia(qEnvironmentVariable(VarPasta)));
     std::function<void()> executa;
     if (op == Operacao::Compactacao) {
         // At start-up the compaction runs before the database is opened.
@@ -292,6 +296,9 @@ protected:
         EXPECT_TRUE(morto || (filho.exitCode() == 0 && saida.contains("FIM")))
             << saida.constData() << filho.readAllStandardError().constData();
 
+        // The next start: the dead run's lock is taken over, then the database is checked.
+        AmbienteSistema ambienteInicio;
+        EXPECT_TRUE(ambienteInicio.ReservaInstancia(ensaio));
         DiretorioPrograma = ensaio;
         MontaCredenciaisBanco();
         try {
@@ -435,8 +442,10 @@ protected:
                 << falhas.join('\n').toStdString();
         }
         std::cout << NomeOperacao(op) << ":";
-        for (auto it = desfechos.begin(); it != desfechos.end(); ++it)
+        for (auto it = desfechos.begin(); it != desfechos.end(); ++it) {
             std::cout << " " << it.key().toStdString() << " " << it.value();
+            RecordProperty(it.key().toStdString(), it.value());
+        }
         std::cout << std::endl;
     }
 
@@ -447,7 +456,7 @@ protected:
         return std::uniform_int_distribution<qint64>(0, duracao)(gerador);
     }
 
-    // The seeds of the campaign: ZOVI_CAMPANHA_ENSAIOS of them (25 unless set) from
+    // The seeds of the campaign: ZOVI_CAMPANHA_ENSAIOS of them (100 unless set) from
     // ZOVI_CAMPANHA_SEMENTE (1 unless set).
     static QList<int> Sementes() {
         const int ensaios = qEnvironmentVariableIsSet(VarEnsaios)
