@@ -7,24 +7,21 @@
 #include "delivery/copiaSeguranca.h"
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/restauracaoCopia.h"
+#include "import/estadoLeitura.h"
+#include "import/importacaoDeclaracao.h"
 #include "platform/ambienteMaquina.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
-#include "import/estadoLeitura.h"
-#include "import/importacaoDeclaracao.h"
 #include "shell/arvoreFichas.h"
 #include "shell/manutencaoBanco.h"
-#include "sheets/engine/recalculoDeclaracao.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
-#include "store/dicionarioFichas.h"
 #include "store/estadoPrograma.h"
 #include "store/exclusaoDeclaracao.h"
 #include "store/fimPrograma.h"
 #include "store/recuperacao.h"
-#include "store/regNova.h"
 #include "store/tabelasDeclaracao.h"
 #include "support/alteracaoTeste.h"
 #include "support/baseTeste.h"
@@ -98,15 +95,6 @@ void PreparaMotor() {
     CarregaTabelasFichas();
     AnoCalendario = "2004";
     AnoExercicio = "2005";
-}
-
-// Recomputes the current declaration as the import does at its end.
-void Recalcula(qint32 chave) {
-    RecalculandoDeclaracao = true;
-    int gravar = 0;
-    Recalcula_Declaracao(gravar);
-    Atualiza_Lucro_Liquido_LE(chave);
-    RecalculandoDeclaracao = false;
 }
 
 // In the child: SIGKILL after the delay, from a thread of its own, so that the moment counts
@@ -229,7 +217,6 @@ protected:
         const qint32 e = p->existente;
         CarregaDeclaracaoPorChave(e);
         teste::DefineRegistrosCorrentes(e);
-        Recalcula(e);
 
         DialogoSemTela dialogo;
         ASSERT_TRUE(GravarDisqueteOVN(dialogo));
