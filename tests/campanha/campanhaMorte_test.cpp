@@ -390,19 +390,26 @@ protected:
         return falhas;
     }
 
-    // The seeded trials of one operation: its span measured by a run without a kill, whose
+    // The seeded trials of one operation: its span measured by runs without a kill, whose
     // outcome is the complete new declaration; then kills spread over the span.
     void Campanha(Operacao op, QList<int> sementes) {
         Prepara();
         ASSERT_TRUE(preparo);
+        // Two whole runs: the second, warm, gives the span; both end in the same declaration.
         QByteArray saida;
-        ASSERT_TRUE(Ensaia(op, -1, saida)) << caixa.exibidas.size();
-        const qint64 duracao =
-            saida.mid(saida.indexOf("DURACAO ") + 8).split('\n').first().toLongLong();
-        ASSERT_GT(duracao, 0) << saida.constData();
-        const QList<qint32> chaves = ChavesIdentidade();
-        ASSERT_EQ(chaves.size(), 1);
-        const QStringList despejoNovo = teste::DespejoDeclaracao(chaves[0]);
+        qint64 duracao = 0;
+        QStringList despejoNovo;
+        for (int vez = 0; vez < 2; ++vez) {
+            ASSERT_TRUE(Ensaia(op, -1, saida)) << caixa.exibidas.size();
+            duracao = saida.mid(saida.indexOf("DURACAO ") + 8).split('\n').first().toLongLong();
+            ASSERT_GT(duracao, 0) << saida.constData();
+            const QList<qint32> chaves = ChavesIdentidade();
+            ASSERT_EQ(chaves.size(), 1);
+            const QStringList despejo = teste::DespejoDeclaracao(chaves[0]);
+            if (vez > 0)
+                ASSERT_EQ(despejo, despejoNovo);
+            despejoNovo = despejo;
+        }
         QString desfecho;
         const QStringList falhasInteira = Falhas(op, despejoNovo, desfecho);
         ASSERT_TRUE(falhasInteira.isEmpty()) << falhasInteira.join('\n').toStdString();
