@@ -7,7 +7,7 @@ PACKAGES = cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins 
            libgmock-dev libbenchmark-dev zlib1g-dev fonts-liberation poppler-utils xvfb xauth \
            clang-14 libclang-rt-14-dev
 
-.PHONY: run test build deps configure bench fuzz clean
+.PHONY: run test build deps configure bench fuzz campanha clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -41,6 +41,14 @@ fuzz: deps
 	mkdir -p $(FUZZ_DIR)/corpus
 	ASAN_OPTIONS=detect_leaks=0 $(FUZZ_DIR)/fuzz/copiaSeguranca_fuzz -max_total_time=$(FUZZ_SECONDS) \
 	  -max_len=200000 -timeout=30 $(FUZZ_DIR)/corpus fuzz/sementes
+
+# The kill -9 campaign alone (CTest runs it too): CAMPANHA_ENSAIOS seeded kills per operation
+# from seed CAMPANHA_SEMENTE; other seeds search further.
+CAMPANHA_ENSAIOS ?= 100
+CAMPANHA_SEMENTE ?= 1
+campanha: build
+	cd $(BUILD_DIR) && ZOVI_CAMPANHA_ENSAIOS=$(CAMPANHA_ENSAIOS) ZOVI_CAMPANHA_SEMENTE=$(CAMPANHA_SEMENTE) \
+	  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j 2 -R '^CampanhaMorte\.'
 
 bench: build
 	$(BUILD_DIR)/bench/zovi_bench
