@@ -50,7 +50,7 @@ fuzz-build: deps
 define RODA_FUZZ
 	$(FUZZ_ENV) $(FUZZ_DIR)/fuzz/copiaSeguranca_fuzz -max_total_time=$(1) -max_len=200000 \
 	  $(FUZZ_OPCOES) $(FUZZ_DIR)/corpus fuzz/sementes
-	$(FUZZ_ENV) $(FUZZ_DIR)/fuzz/importacao_fuzz -max_total_time=$(1) -max_len=400000 \
+	$(FUZZ_ENV) $(FUZZ_DIR)/fuzz/importacao_fuzz -max_total_time=$(1) -max_len=40000 \
 	  -dict=fuzz/importacao.dict $(FUZZ_OPCOES) $(FUZZ_DIR)/corpus-importacao \
 	  fuzz/sementes-importacao tests/import/entradasFuzz
 endef

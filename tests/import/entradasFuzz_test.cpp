@@ -1,11 +1,15 @@
 // The inputs that once broke the import under the fuzzer, and its seeds, imported again as the
 // fuzz target does; and the writer of those seeds.
 #include "delivery/gravacaoDeclaracao.h"
+#include "import/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/declaracaoCorrente.h"
+#include "store/consulta.h"
 #include "store/estadoPrograma.h"
+#include "store/exclusaoDeclaracao.h"
+#include "store/mensagens.h"
 #include "store/tabelasDeclaracao.h"
 #include "support/declaracaoArquivoTeste.h"
 #include "support/declaracaoCompleta.h"
@@ -57,6 +61,33 @@ TEST_F(EntradasFuzz, AsSementesDeixamABaseSa) {
     ImportaPasta(ZOVI_FUZZ_DIR "/sementes-importacao");
     DefineRecalculoDeclaracao({});
     EXPECT_GT(QDir(ZOVI_FUZZ_DIR "/sementes-importacao").entryList({"*.dec"}).size(), 50);
+}
+
+// A file that ends among an establishment's child records, without its trailer, is read to its
+// end and finalised, whatever the last line holds.
+TEST_F(EntradasFuzz, ArquivoQueAcabaNosFilhosDeUmEstabelecimentoEConcluido) {
+    QFile semente(ZOVI_FUZZ_DIR "/sementes-importacao/forma1-R28.dec");
+    ASSERT_TRUE(semente.open(QIODevice::ReadOnly));
+    const QByteArray inteiro = semente.readAll();
+    const QByteArray ateR29 = inteiro.left(inteiro.indexOf("\r\n", inteiro.indexOf("\nR29 ")));
+    struct Caso {
+        const char *nome;
+        QByteArray arquivo;
+    };
+    const QList<Caso> casos = {{"linha sem CR LF", ateR29},
+                               {"tipo cortado", ateR29 + "\r\nR2"},
+                               {"linha em branco", ateR29 + "\r\n\r\n"}};
+    DefineRecalculoDeclaracao([](int &) {});
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixa.exibidas.clear();
+        Importa(c.arquivo);
+        EXPECT_EQ(Caixas(), QStringList{MontaTextoMensagem(TextoMensagem("900005"))});
+        EXPECT_EQ(ContaDeclaracoes(), 1);
+        ExcluiDeclaracao(IdDeclaracaoImportada);
+        EXPECT_EQ(teste::ImportaEntradaFuzz(c.arquivo, DiretorioPrograma).toStdString(), "");
+    }
+    DefineRecalculoDeclaracao({});
 }
 
 class DialogoSementes : public DialogoGravacao, public Progresso {
