@@ -214,7 +214,8 @@ const QList<RegraDominio> &RegrasDominio() {
          [](const Campo &c) {
              if (Tamanho(c.t) != 8)
                  return true;
-             if (c.t.trimmed() == "00000000" && SituacaoEspecial())
+             // Zeros: an operation without goods, whose type the cross checks judge.
+             if (c.t.trimmed() == "00000000")
                  return false;
              return !ProcuraProduto(c.t);
          }},
@@ -235,7 +236,8 @@ const QList<RegraDominio> &RegrasDominio() {
          [](const Campo &c) {
              if (Tamanho(c.t) < 8)
                  return true;
-             if (c.t.trimmed() == "00000000" && SituacaoEspecial())
+             // Zeros: an operation without goods, whose type the cross checks judge.
+             if (c.t.trimmed() == "00000000")
                  return false;
              return !ProcuraProduto(c.t);
          }},
