@@ -52,7 +52,10 @@ QString ConfereImportacao(bool concluida) {
         return QString("%1 declaração(ões) com a importação %2")
             .arg(declaracoes)
             .arg(concluida ? "concluída" : "não concluída");
-    if (ValorUnico("SELECT count(*) FROM ERRO_PENDENCIA WHERE In_Modulo = ?", {ModuloImportacao})
+    // Rows of records read before any declaration row exists stay under key 0, which the next
+    // import deletes before it reads.
+    if (ValorUnico("SELECT count(*) FROM ERRO_PENDENCIA WHERE In_Modulo = ? AND In_Declaracao <> 0",
+                   {ModuloImportacao})
             .toInt() != 0)
         return "erros de importação deixados depois da lista";
     return {};
