@@ -7,7 +7,7 @@ PACKAGES = cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins 
            libgmock-dev libbenchmark-dev zlib1g-dev fonts-liberation poppler-utils xvfb xauth \
            clang-14 libclang-rt-14-dev
 
-.PHONY: run test build deps configure bench fuzz campanha clean
+.PHONY: run test build deps configure bench fuzz fuzz-build fuzz-longo campanha clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -33,14 +33,33 @@ test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz
 
-# The restore's fuzz target: its seeds (real backups), then FUZZ_SECONDS of new inputs.
-fuzz: deps
+# The fuzz targets, each on its seeds and its corpus: the restore (real backups) and the import
+# (real declaration files, with a dictionary of record types). `make fuzz` gives each half of
+# FUZZ_SECONDS; `make fuzz-longo` gives each FUZZ_LONGO_SECONDS. Findings land in $(FUZZ_DIR).
+FUZZ_LONGO_SECONDS ?= 3600
+FUZZ_ENV = ASAN_OPTIONS=detect_leaks=0
+FUZZ_OPCOES = -timeout=30 -artifact_prefix=$(FUZZ_DIR)/
+
+fuzz-build: deps
 	@[ -f $(FUZZ_DIR)/build.ninja ] || CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOVI_FUZZ=ON
-	ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_DIR) -j $(JOBS) --target copiaSeguranca_fuzz
-	mkdir -p $(FUZZ_DIR)/corpus
-	ASAN_OPTIONS=detect_leaks=0 $(FUZZ_DIR)/fuzz/copiaSeguranca_fuzz -max_total_time=$(FUZZ_SECONDS) \
-	  -max_len=200000 -timeout=30 $(FUZZ_DIR)/corpus fuzz/sementes
+	$(FUZZ_ENV) cmake --build $(FUZZ_DIR) -j $(JOBS) --target copiaSeguranca_fuzz importacao_fuzz
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/corpus-importacao
+
+# $(1): seconds for each target.
+define RODA_FUZZ
+	$(FUZZ_ENV) $(FUZZ_DIR)/fuzz/copiaSeguranca_fuzz -max_total_time=$(1) -max_len=200000 \
+	  $(FUZZ_OPCOES) $(FUZZ_DIR)/corpus fuzz/sementes
+	$(FUZZ_ENV) $(FUZZ_DIR)/fuzz/importacao_fuzz -max_total_time=$(1) -max_len=40000 \
+	  -dict=fuzz/importacao.dict $(FUZZ_OPCOES) $(FUZZ_DIR)/corpus-importacao \
+	  fuzz/sementes-importacao tests/import/entradasFuzz
+endef
+
+fuzz: fuzz-build
+	$(call RODA_FUZZ,$(shell expr $(FUZZ_SECONDS) / 2))
+
+fuzz-longo: fuzz-build
+	$(call RODA_FUZZ,$(FUZZ_LONGO_SECONDS))
 
 # The kill -9 campaign alone (CTest runs it too): CAMPANHA_ENSAIOS seeded kills per operation
 # from seed CAMPANHA_SEMENTE; other seeds search further.

@@ -86,7 +86,9 @@ QString TipoNaPosicao(int largura) {
         ++SequenciaRegistro;
     }
     const QByteArray tipo = LeBytes(PosicaoArquivo, largura);
-    if (tipo.startsWith("T9"))
+    // Past the end of the file there is no record: the readers' loops over child records,
+    // which end at the trailer, end there too.
+    if (tipo.startsWith("T9") || tipo.size() < largura)
         return TipoRegistroTrailer;
     return QString::fromLatin1(tipo);
 }

@@ -14,7 +14,8 @@ QByteArray LeBytes(int posicao, int quantidade);
 QString LeRestoLinha(int posicao);
 
 // Steps over empty lines (each counted in SequenciaRegistro) and gives the type of the record at
-// PosicaoArquivo, "T9 " for the trailer; PosicaoArquivo stays at the record's first byte.
+// PosicaoArquivo, "T9 " for the trailer and past the end of the file; PosicaoArquivo stays at
+// the record's first byte.
 QString Obtem_Tipo();
 // The same over four characters, trimmed ("R23A").
 QString Obtem_Tipo_PIS_PASEP();
