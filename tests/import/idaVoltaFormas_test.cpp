@@ -180,10 +180,7 @@ TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
             for (const FichaRecusada &f : recusadas)
                 recusada = recusada || f.Contem(l);
             if (!recusada) {
-                // The file carries texts in upper case and without accents.
-                QString texto = linha;
-                TestaCaracterValido(texto, 1);
-                linhas.append(texto.toUpper());
+                linhas.append(teste::ComoNoArquivo(linha));
             } else if (importado) {
                 EXPECT_TRUE(EmBranco(l)) << "refused sheet not blank: " << linha.toStdString();
             }

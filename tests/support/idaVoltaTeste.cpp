@@ -7,6 +7,7 @@
 #include "delivery/arquivoDeclaracao.h"
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/validacaoArquivo.h"
+#include "delivery/valoresControle.h"
 #include "import/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
 #include "printing/receipt/leitorRecibo.h"
@@ -42,6 +43,26 @@ public:
 
 QSet<QString> ColunasForaDoArquivo() {
     return {"TC_ENTRADAS_SAIDAS_EXTERIOR.Nu_Ordem", "PJ_BENS_EXTERIOR.Nu_Ordem"};
+}
+
+QString ComoNoArquivo(QString linha) {
+    TestaCaracterValido(linha, 1);
+    return linha.toUpper();
+}
+
+QStringList RegistrosDoArquivo(const QString &caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    QStringList registros;
+    const QStringList linhas = QString::fromLatin1(arquivo.readAll()).split("\r\n");
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        const QString &l = linhas[i];
+        if (l.size() > 18 && !(l.startsWith("R9") && !l.startsWith("R9 ")))
+            registros.append(l.left(4) + "    " + l.mid(8, l.size() - 18));
+    }
+    std::sort(registros.begin(), registros.end());
+    return registros;
 }
 
 void TesteIdaVolta::SetUp() {

@@ -30,6 +30,13 @@ struct ResultadoIdaVolta {
 // sheet's window numbers again when it opens.
 QSet<QString> ColunasForaDoArquivo();
 
+// A dump line as the file carries its texts: in upper case and without accents.
+QString ComoNoArquivo(QString linha);
+
+// The records of a written file after its header, but R9, sorted: each without its check value
+// and its period or sequence (columns 5-8), which follows the order of the writer's sort.
+QStringList RegistrosDoArquivo(const QString &caminho);
+
 // A round trip over a fresh database: the declaration written to its file, the file validated,
 // imported into another fresh database and both sides dumped (DespejoDeclaracao).
 class TesteIdaVolta : public TesteComBase {
