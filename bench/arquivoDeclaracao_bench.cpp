@@ -7,6 +7,7 @@
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
 #include "store/moeda.h"
+#include "support/gravacaoSemTela.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,16 +23,6 @@
 
 namespace zovi {
 namespace {
-
-class SemDialogo : public DialogoGravacao, public Progresso {
-public:
-    QString UnidadeEscolhida() const override { return UnidadePrograma(); }
-    void MostraDestino(const QString &) override {}
-    Progresso &ProgressoGravacao() override { return *this; }
-    void DefineLegenda(const QString &) override {}
-    void DefineValor(int) override {}
-    static QString UnidadePrograma() { return "C:"; }
-};
 
 // One row with every column filled: amounts that differ by column and fit the narrowest field
 // (a percentage of five digits), texts as long as their columns.
@@ -203,7 +194,7 @@ void BM_GravaEValidaDeclaracaoCompleta(benchmark::State &state) {
             MontaDeclaracaoCompleta();
             t.Confirma();
         }
-        SemDialogo dialogo;
+        teste::GravacaoSemTela dialogo("C:");
         const QString nome = NomeArquivoDeclaracao();
         const QString caminho =
             QDir(pasta.path())

@@ -3,6 +3,7 @@
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
+#include "support/gravacaoSemTela.h"
 
 #include "delivery/gravacaoDeclaracao.h"
 #include "import/estadoLeitura.h"
@@ -28,15 +29,6 @@
 using namespace zovi;
 
 namespace {
-
-class SemDialogo : public DialogoGravacao, public Progresso {
-public:
-    QString UnidadeEscolhida() const override { return "C: [Disco local]"; }
-    void MostraDestino(const QString &) override {}
-    Progresso &ProgressoGravacao() override { return *this; }
-    void DefineLegenda(const QString &) override {}
-    void DefineValor(int) override {}
-};
 
 qint64 nanossegundosRecalculo = 0;
 
@@ -70,7 +62,7 @@ void BM_GravaEImportaDeclaracaoCheia(benchmark::State &state) {
     DefinePainelImportacao(nullptr);
     qint32 chave = teste::CriaDeclaracaoCheiaImportavel();
 
-    SemDialogo dialogo;
+    teste::GravacaoSemTela dialogo;
     nanossegundosRecalculo = 0;
     qint64 nanossegundosTotal = 0;
     for (auto _ : state) {

@@ -17,6 +17,7 @@
 #include "support/baseTeste.h"
 #include "support/declaracaoArquivoTeste.h"
 #include "support/reciboTeste.h"
+#include "support/gravacaoSemTela.h"
 
 #include <QDir>
 #include <QLabel>
@@ -32,15 +33,6 @@ namespace {
 const QString NomeArquivo = "11222333000181-ZOVI-2005-2004-ORIGI.dec";
 const QString NomePasta = "11222333000181-ZOVI-2005-2004-ORIGI";
 const QString Rotulo = "CNPJ da declaração";
-
-class GravacaoNoPrograma : public DialogoGravacao, public Progresso {
-public:
-    QString UnidadeEscolhida() const override { return UnidadePrograma; }
-    void MostraDestino(const QString &) override {}
-    Progresso &ProgressoGravacao() override { return *this; }
-    void DefineLegenda(const QString &) override {}
-    void DefineValor(int) override {}
-};
 
 class LancadorTeste : public LancadorVazio {
 public:
@@ -76,7 +68,7 @@ protected:
     void SetUp() override {
         TesteComBase::SetUp();
         teste::MontaDeclaracaoArquivo();
-        GravacaoNoPrograma dialogo;
+        teste::GravacaoSemTela dialogo(UnidadePrograma);
         ASSERT_TRUE(GravarDisqueteOVN(dialogo));
         caixa.exibidas.clear();
         lancador.configuracao = programa.filePath("tolvex.ini");

@@ -3,6 +3,7 @@
 #include "store/estadoPrograma.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoArquivoTeste.h"
+#include "support/gravacaoSemTela.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,21 +12,12 @@
 namespace zovi {
 namespace {
 
-class SemDialogo : public DialogoGravacao, public Progresso {
-public:
-    QString UnidadeEscolhida() const override { return "C:"; }
-    void MostraDestino(const QString &) override {}
-    Progresso &ProgressoGravacao() override { return *this; }
-    void DefineLegenda(const QString &) override {}
-    void DefineValor(int) override {}
-};
-
 class ValidacaoTeste : public teste::TesteComBase {
 protected:
     void SetUp() override {
         TesteComBase::SetUp();
         teste::MontaDeclaracaoArquivo();
-        SemDialogo dialogo;
+        teste::GravacaoSemTela dialogo("C:");
         ASSERT_TRUE(GravarDisqueteOVN(dialogo));
         const QString nome = NomeArquivoDeclaracao();
         QFile arquivo(

@@ -16,6 +16,7 @@
 #include "support/declaracaoVerificacao.h"
 #include "support/entradaFuzzImportacao.h"
 #include "support/importacaoTeste.h"
+#include "support/gravacaoSemTela.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,15 +90,6 @@ TEST_F(EntradasFuzz, ArquivoQueAcabaNosFilhosDeUmEstabelecimentoEConcluido) {
     }
     DefineRecalculoDeclaracao({});
 }
-
-class DialogoSementes : public DialogoGravacao, public Progresso {
-public:
-    QString UnidadeEscolhida() const override { return "C: [Disco local]"; }
-    void MostraDestino(const QString &) override {}
-    Progresso &ProgressoGravacao() override { return *this; }
-    void DefineLegenda(const QString &) override {}
-    void DefineValor(int) override {}
-};
 
 // The record type that names a sheet's records: four characters for R23 and R27.
 QByteArray TipoSemente(const QByteArray &linha) {
@@ -186,7 +178,7 @@ TEST_F(EntradasFuzz, GravaSementes) {
         Recalcula_Declaracao(gravar);
         Atualiza_Lucro_Liquido_LE(chave);
         RecalculandoDeclaracao = false;
-        DialogoSementes dialogo;
+        teste::GravacaoSemTela dialogo;
         ASSERT_TRUE(GravarDisqueteOVN(dialogo));
         const QString nome = NomeArquivoDeclaracao();
         QFile escrito(

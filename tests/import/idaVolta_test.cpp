@@ -13,6 +13,7 @@
 #include "support/despejoDeclaracao.h"
 #include "support/idaVoltaTeste.h"
 #include "support/reciboTeste.h"
+#include "support/gravacaoSemTela.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,15 +22,6 @@
 
 namespace zovi {
 namespace {
-
-class DialogoTeste : public DialogoGravacao, public Progresso {
-public:
-    QString UnidadeEscolhida() const override { return "C: [Disco local]"; }
-    void MostraDestino(const QString &) override {}
-    Progresso &ProgressoGravacao() override { return *this; }
-    void DefineLegenda(const QString &) override {}
-    void DefineValor(int) override {}
-};
 
 QStringList Comparavel(const QStringList &despejo) {
     QStringList linhas;
@@ -71,7 +63,7 @@ TEST_F(IdaVolta, DeclaracaoCheiaDaFormaUmVoltaIgual) {
     CarregaDeclaracaoPorChave(r.importada);
     teste::DefineRegistrosCorrentes(r.importada);
     EXPECT_EQ(RegReciboIdentificacao.Nu_CNPJ.texto(), RegDeclaracao.Nu_CNPJ.texto());
-    DialogoTeste dialogo;
+    teste::GravacaoSemTela dialogo;
     ASSERT_TRUE(GravarDisqueteOVN(dialogo));
     const QStringList registrosDiferentes = teste::DiferencasDespejo(
         teste::RegistrosDoArquivo(r.arquivo), teste::RegistrosDoArquivo(ArquivoDeclaracao));

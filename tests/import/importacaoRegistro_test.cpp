@@ -19,6 +19,7 @@
 #include "store/pendencias.h"
 #include "support/declaracaoArquivoTeste.h"
 #include "support/importacaoTeste.h"
+#include "support/gravacaoSemTela.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,15 +30,6 @@
 
 namespace zovi {
 namespace {
-
-class DialogoTeste : public DialogoGravacao, public Progresso {
-public:
-    QString UnidadeEscolhida() const override { return "C: [Disco local]"; }
-    void MostraDestino(const QString &) override {}
-    Progresso &ProgressoGravacao() override { return *this; }
-    void DefineLegenda(const QString &) override {}
-    void DefineValor(int) override {}
-};
 
 // The fixture declaration of the file writer, its file loaded for reading.
 class LeituraRegistros : public teste::TesteImportacao {
@@ -65,7 +57,7 @@ protected:
 
     // Writes the current declaration's file and keeps its bytes.
     void GravaArquivo() {
-        DialogoTeste dialogo;
+        teste::GravacaoSemTela dialogo;
         ASSERT_TRUE(GravarDisqueteOVN(dialogo));
         QFile arquivo(QDir(DiretorioPrograma)
                           .filePath(QString(PastaDeclaracoesGravadas) + "/" +

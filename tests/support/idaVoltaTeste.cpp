@@ -3,6 +3,7 @@
 #include "support/declaracaoCompleta.h"
 #include "support/despejoDeclaracao.h"
 #include "support/reciboTeste.h"
+#include "support/gravacaoSemTela.h"
 
 #include "delivery/arquivoDeclaracao.h"
 #include "delivery/gravacaoDeclaracao.h"
@@ -31,14 +32,6 @@ namespace zovi::teste {
 namespace {
 const QDateTime MomentoRecibo(QDate(2005, 3, 15), QTime(10, 20, 30));
 
-class DialogoTeste : public DialogoGravacao, public Progresso {
-public:
-    QString UnidadeEscolhida() const override { return "C: [Disco local]"; }
-    void MostraDestino(const QString &) override {}
-    Progresso &ProgressoGravacao() override { return *this; }
-    void DefineLegenda(const QString &) override {}
-    void DefineValor(int) override {}
-};
 } // namespace
 
 QSet<QString> ColunasForaDoArquivo() {
@@ -123,7 +116,7 @@ ResultadoIdaVolta TesteIdaVolta::IdaEVolta(qint32 chave, const QSet<QString> &se
     Recalcula(chave);
     r.antes = DespejoDeclaracao(chave, semColunas);
 
-    DialogoTeste dialogo;
+    GravacaoSemTela dialogo;
     caixa.exibidas.clear();
     r.gravada = GravarDisqueteOVN(dialogo);
     if (!r.gravada) {

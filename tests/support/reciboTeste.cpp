@@ -1,4 +1,5 @@
 #include "support/reciboTeste.h"
+#include "support/gravacaoSemTela.h"
 
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/valoresControle.h"
@@ -25,14 +26,6 @@ QString CodificaTrechoRecibo(const QString &texto) {
 }
 
 namespace {
-class GravacaoPrograma : public DialogoGravacao, public Progresso {
-public:
-    QString UnidadeEscolhida() const override { return "C:"; }
-    void MostraDestino(const QString &) override {}
-    Progresso &ProgressoGravacao() override { return *this; }
-    void DefineLegenda(const QString &) override {}
-    void DefineValor(int) override {}
-};
 
 QByteArray Digitos(int valor, int largura) {
     return QByteArray::number(valor).rightJustified(largura, '0');
@@ -46,7 +39,7 @@ MomentoRecepcao Momento(const QDateTime &momento) {
 } // namespace
 
 QString GravaDeclaracaoRecibo() {
-    GravacaoPrograma dialogo;
+    GravacaoSemTela dialogo("C:");
     if (!GravarDisqueteOVN(dialogo))
         return {};
     const QString nome = NomeArquivoDeclaracao();
