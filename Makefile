@@ -61,7 +61,7 @@ fuzz: fuzz-build
 fuzz-longo: fuzz-build
 	$(call RODA_FUZZ,$(FUZZ_LONGO_SECONDS))
 
-# The kill -9 campaign alone (CTest runs it too): CAMPANHA_ENSAIOS seeded kills per operation
+# The kill -9 campaign (CTest runs its first 25 seeds): CAMPANHA_ENSAIOS seeded kills per operation
 # from seed CAMPANHA_SEMENTE; other seeds search further.
 CAMPANHA_ENSAIOS ?= 100
 CAMPANHA_SEMENTE ?= 1

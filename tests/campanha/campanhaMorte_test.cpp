@@ -29,6 +29,7 @@
 #include "support/declaracaoVerificacao.h"
 #include "support/despejoDeclaracao.h"
 #include "support/processoFilho.h"
+#include "support/gravacaoSemTela.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,18 +76,11 @@ const char *const VarExistente = "ZOVI_CAMPANHA_EXISTENTE";
 // The campaign's size: trials per operation and the first seed.
 const char *const VarEnsaios = "ZOVI_CAMPANHA_ENSAIOS";
 const char *const VarSemente = "ZOVI_CAMPANHA_SEMENTE";
-constexpr int EnsaiosPadrao = 100;
+// CTest's run: 25 fixed seeds per operation; `make campanha` runs 100.
+constexpr int EnsaiosPadrao = 25;
 constexpr int EsperaFilhoMs = 120000;
 constexpr int CasoSubstituicao = 9;
 
-class DialogoSemTela : public DialogoGravacao, public Progresso {
-public:
-    QString UnidadeEscolhida() const override { return "C: [Disco local]"; }
-    void MostraDestino(const QString &) override {}
-    Progresso &ProgressoGravacao() override { return *this; }
-    void DefineLegenda(const QString &) override {}
-    void DefineValor(int) override {}
-};
 
 // The engine's loads as the main window makes them, with the tree of sheets building the index.
 void PreparaMotor() {
@@ -218,7 +212,7 @@ protected:
         CarregaDeclaracaoPorChave(e);
         teste::DefineRegistrosCorrentes(e);
 
-        DialogoSemTela dialogo;
+        teste::GravacaoSemTela dialogo;
         ASSERT_TRUE(GravarDisqueteOVN(dialogo));
         const QString nome = NomeArquivoDeclaracao();
         p->arquivoDeclaracao = p->raiz.filePath(nome);
@@ -450,7 +444,7 @@ protected:
         return std::uniform_int_distribution<qint64>(0, duracao)(gerador);
     }
 
-    // The seeds of the campaign: ZOVI_CAMPANHA_ENSAIOS of them (100 unless set) from
+    // The seeds of the campaign: ZOVI_CAMPANHA_ENSAIOS of them (25 unless set) from
     // ZOVI_CAMPANHA_SEMENTE (1 unless set).
     static QList<int> Sementes() {
         const int ensaios = qEnvironmentVariableIsSet(VarEnsaios)
