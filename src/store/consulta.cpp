@@ -19,7 +19,14 @@ QHash<QString, QHash<QString, QList<ColunaEsquema>>> esquemas; // connection -> 
 struct TransacaoAberta {
     int profundidade = 0;
     bool falhou = false;
+    bool isoladas = false;
 };
+
+// Runs a savepoint statement; false when it failed (the transaction may be gone with it).
+bool ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql) {
+    QSqlQuery q(db);
+    return q.exec(sql);
+}
 QHash<QString, TransacaoAberta> transacoesAbertas; // by connection
 
 bool NomeValido(const QString &nome) {
@@ -185,7 +192,7 @@ void EsqueceEsquema(const QSqlDatabase &db) {
     preparadas.remove(db.connectionName());
 }
 
-Transacao::Transacao(const QSqlDatabase &banco) : db(banco) {
+Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
     TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
     externa = aberta.profundidade > 0;
     if (!externa) {
@@ -193,6 +200,13 @@ Transacao::Transacao(const QSqlDatabase &banco) : db(banco) {
         if (!conexao.transaction())
             LancaErroBanco(conexao.lastError(), "BEGIN");
         aberta.falhou = false;
+        aberta.isoladas = etapas == Etapas::Isoladas;
+    } else if (aberta.isoladas) {
+        const QString ponto = "etapa" + QString::number(aberta.profundidade);
+        QSqlQuery q(db);
+        if (!q.exec("SAVEPOINT " + ponto))
+            LancaErroBanco(q.lastError(), "SAVEPOINT");
+        pontoSalvamento = ponto;
     }
     ++aberta.profundidade;
 }
@@ -203,7 +217,13 @@ Transacao::~Transacao() {
     TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
     --aberta.profundidade;
     if (externa) {
-        aberta.falhou = true; // the outer transaction can no longer be confirmed
+        // Only this step is undone; when even that fails, so does the outer transaction.
+        const bool desfeita =
+            !pontoSalvamento.isEmpty() &&
+            ExecutaPontoSalvamento(db, "ROLLBACK TO " + pontoSalvamento) &&
+            ExecutaPontoSalvamento(db, "RELEASE " + pontoSalvamento);
+        if (!desfeita)
+            aberta.falhou = true; // the outer transaction can no longer be confirmed
     } else {
         db.rollback();
         aberta.falhou = false;
@@ -216,8 +236,12 @@ void Transacao::Confirma() {
     encerrada = true;
     TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
     --aberta.profundidade;
-    if (externa)
+    if (externa) {
+        if (!pontoSalvamento.isEmpty() &&
+            !ExecutaPontoSalvamento(db, "RELEASE " + pontoSalvamento))
+            aberta.falhou = true;
         return;
+    }
     if (aberta.falhou) {
         aberta.falhou = false;
         db.rollback();

@@ -52,9 +52,13 @@ void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
 // Begins a transaction and rolls it back on destruction unless confirmed. Nested guards on a
 // connection already inside a transaction take part in the outer one: an inner guard that ends
 // unconfirmed fails the whole transaction, whose confirmation then rolls back and throws.
+// An outer guard opened with Etapas::Isoladas gives each inner guard a savepoint instead: one
+// that ends unconfirmed undoes only its own work, and the outer transaction goes on.
 class Transacao {
 public:
-    explicit Transacao(const QSqlDatabase &db = BaseDados);
+    enum class Etapas { Solidarias, Isoladas };
+
+    explicit Transacao(const QSqlDatabase &db = BaseDados, Etapas etapas = Etapas::Solidarias);
     ~Transacao();
     Transacao(const Transacao &) = delete;
     Transacao &operator=(const Transacao &) = delete;
@@ -63,6 +67,7 @@ public:
 
 private:
     QSqlDatabase db;
+    QString pontoSalvamento; // the savepoint of an inner guard of an isolated transaction
     bool externa = false;
     bool encerrada = false;
 };

@@ -172,6 +172,49 @@ TEST_F(Banco, TransacaoInternaNaoConfirmadaFazTodaATransacaoFalhar) {
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 1);
 }
 
+TEST_F(Banco, TransacaoDeEtapasIsoladasDesfazSoAEtapaNaoConfirmada) {
+    {
+        Transacao externa(BaseDados, Transacao::Etapas::Isoladas);
+        NovaDeclaracao();
+        try {
+            Transacao interna;
+            NovaDeclaracao();
+            {
+                Transacao aninhada;
+                NovaDeclaracao();
+                aninhada.Confirma();
+            }
+            throw ErroZovi(Erro::ErroBanco, "etapa interna");
+        } catch (const ErroZovi &) {
+        }
+        {
+            Transacao interna;
+            NovaDeclaracao();
+            interna.Confirma();
+        }
+        EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 2);
+        externa.Confirma();
+    }
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 2);
+    // The outer guard unconfirmed still undoes everything, and the next transaction is plain.
+    {
+        Transacao externa(BaseDados, Transacao::Etapas::Isoladas);
+        Transacao interna;
+        NovaDeclaracao();
+        interna.Confirma();
+    }
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 2);
+    {
+        Transacao externa;
+        try {
+            Transacao interna;
+            throw ErroZovi(Erro::ErroBanco, "etapa interna");
+        } catch (const ErroZovi &) {
+        }
+        EXPECT_THROW(externa.Confirma(), ErroZovi);
+    }
+}
+
 TEST_F(Banco, NomesSoDoEsquema) {
     EXPECT_EQ(NomeTabela("declaracao"), "declaracao");
     EXPECT_EQ(NomeColuna("DECLARACAO", "nu_cnpj"), "Nu_CNPJ");
