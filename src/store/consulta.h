@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace zovi {
 
 // The database of the run, opened when the main window loads (one SQLite connection).
@@ -18,6 +20,12 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores = {},
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant ValorUnico(const QString &sql, const QVariantList &valores = {},
                     const QSqlDatabase &db = BaseDados);
+
+// Runs a query to its end at once, handing trata each row in turn. Like ValorUnico's, the
+// statement stays prepared; while trata runs, the same text runs unprepared.
+void PercorreConsulta(const QString &sql, const QVariantList &valores,
+                      const std::function<void(const QSqlQuery &)> &trata,
+                      const QSqlDatabase &db = BaseDados);
 
 // Rows changed by an INSERT, UPDATE or DELETE.
 int ExecutaComando(const QString &sql, const QVariantList &valores = {},

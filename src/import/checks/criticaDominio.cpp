@@ -7,6 +7,7 @@
 #include "store/descricoes.h"
 #include "store/mensagens.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <functional>
@@ -64,14 +65,15 @@ bool Procura(const Consulta &c, const QString &valor, RegistroTabela *destino = 
              const QString &expressao = {}) {
     const QString campo = expressao.isEmpty() ? NomeColuna(c.tabela, c.coluna) : expressao;
     const QString selecao = c.copia ? NomeColuna(c.tabela, c.copia) : QString("1");
-    QSqlQuery q = Executa("SELECT " + selecao + " FROM " + NomeTabela(c.tabela) + " WHERE " +
-                              campo + " = ? COLLATE NOCASE LIMIT 1",
-                          {valor});
-    if (!q.next())
-        return false;
-    if (c.copia && destino)
-        DefineValorColuna(*destino, c.copia, q.value(0));
-    return true;
+    bool achado = false;
+    PercorreConsulta("SELECT " + selecao + " FROM " + NomeTabela(c.tabela) + " WHERE " + campo +
+                         " = ? COLLATE NOCASE LIMIT 1",
+                     {valor}, [&](const QSqlQuery &q) {
+                         achado = true;
+                         if (c.copia && destino)
+                             DefineValorColuna(*destino, c.copia, q.value(0));
+                     });
+    return achado;
 }
 
 const Consulta NaturezaJuridica{"CB_NATUREZA_JURIDICA", "Co_Natureza_Juridica"};
