@@ -94,7 +94,17 @@ const Consulta TipoBem{"CB_TIPO_BEM", "Co_TIPO_BEM"};
 const Consulta Receita{"CB_RECEITA_IRRF", "Co_Receita"};
 
 bool ProcuraProduto(const QString &t) {
-    return Procura(Produto, t.left(6), nullptr, "substr(CO_NBM, 1, 6)");
+    const QString prefixo = t.left(6);
+    // A prefix without letters can only match codes that begin with it byte for byte: those are
+    // found through the key's index instead of reading the whole table. Glob's own characters
+    // would change the pattern, so a prefix holding one is looked for the long way.
+    static const QRegularExpression semLetras("^[^A-Za-z*?\\[\\]]*$");
+    if (!semLetras.match(prefixo).hasMatch())
+        return Procura(Produto, prefixo, nullptr, "substr(CO_NBM, 1, 6)");
+    return ValorUnico("SELECT 1 FROM CB_PRODUTOS_NCM WHERE CO_NBM GLOB ? AND "
+                      "substr(CO_NBM, 1, 6) = ? COLLATE NOCASE LIMIT 1",
+                      {prefixo + "*", prefixo})
+        .isValid();
 }
 
 struct Campo {
