@@ -41,11 +41,10 @@ const QString SqlTransportesFicha =
 // The sheet's stored rows and their values.
 std::map<ChaveTransporte, QVariant> LinhasGravadas(const QString &ficha) {
     std::map<ChaveTransporte, QVariant> linhas;
-    PercorreConsulta(SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha},
-                     [&](const QSqlQuery &q) {
-                         linhas[{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()}] =
-                             q.value(3);
-                     });
+    PercorreConsulta(
+        SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha}, [&](const QSqlQuery &q) {
+            linhas[{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()}] = q.value(3);
+        });
     return linhas;
 }
 
@@ -58,15 +57,18 @@ public:
         static const QString sql =
             "INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, In_Periodo, "
             "In_Coluna, Va_Transporte) VALUES (?, ?, ?, ?, ?, ?)";
+        // The declaration and the sheet stay bound from one row to the next.
         if (!preparada) {
             if (!q.prepare(sql))
                 LancaErroBanco(q.lastError(), sql);
+            q.bindValue(0, RegDeclaracao.In_Declaracao);
+            q.bindValue(1, ficha);
             preparada = true;
         }
-        const QVariantList valores = {RegDeclaracao.In_Declaracao, ficha, seqCampo,
-                                      periodo, coluna, valor.ParaVariant()};
-        for (int i = 0; i < valores.size(); ++i)
-            q.bindValue(i, valores[i]);
+        q.bindValue(2, seqCampo);
+        q.bindValue(3, periodo);
+        q.bindValue(4, coluna);
+        q.bindValue(5, valor.ParaVariant());
         if (!q.exec())
             LancaErroBanco(q.lastError(), sql);
     }
@@ -121,8 +123,7 @@ void CarregaTransportes(const QString &ficha) {
                          }
                          ConfereIndice(periodo, coluna, UltimaColunaTransporte);
                          slot.valores[periodo][coluna] =
-                             valor.isNull() ? std::nullopt
-                                            : std::optional(Moeda::DeVariant(valor));
+                             valor.isNull() ? std::nullopt : std::optional(Moeda::DeVariant(valor));
                      });
 }
 
