@@ -216,6 +216,9 @@ TEST_F(Perfil, SheetsByCharacteristics) {
         {"R23A", {{&D::In_Combustiveis, "1"}}, true, ""},
         {"R29", {{&D::In_IPI, "1"}}, false, "900795"},
         {"R57", {{&D::In_Refis, "1"}}, true, ""},
+        {"R18", {{&D::In_Forma_Tributacao, "7"}, {&D::In_Forma_Apuracao, "3"}}, true, ""},
+        {"R18", {{&D::In_Forma_Tributacao, "7"}, {&D::In_Forma_Apuracao, "1"}}, false, "900020"},
+        {"R18", {{&D::In_Forma_Tributacao, "6"}, {&D::In_Forma_Apuracao, "2"}}, false, "900020"},
         {"R02", {}, true, ""},
         {"R50", {}, true, ""},
     };

@@ -1,8 +1,11 @@
 // The fully filled declaration written to its file and imported back into a fresh database.
 #include "delivery/gravacaoDeclaracao.h"
+#include "delivery/registrosRecibo.h"
 #include "delivery/validacaoArquivo.h"
+#include "delivery/valoresControle.h"
 #include "import/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
+#include "printing/receipt/leitorRecibo.h"
 #include "shell/arvoreFichas.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "store/alteracaoCaracteristicas.h"
@@ -17,10 +20,11 @@
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
 #include "support/despejoDeclaracao.h"
+#include "support/reciboTeste.h"
 
 #include <QDir>
-#include <QMap>
-#include <QRegularExpression>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace zovi {
@@ -41,67 +45,38 @@ struct ColunaForaDoArquivo {
     const char *motivo;
 };
 const ColunaForaDoArquivo ForaDoArquivo[] = {
-    {"DECLARACAO.In_IPI_Meses", "R01 carries no months of the excise tax; the import leaves zeros"},
-    {"DECLARACAO.In_Trimestres_Real", "annual real profit: R01 carries the fourth quarter only"},
-    {"PJ_INFORMACOES_GERAIS_LUCRO_REAL.Linha_14", "a flag line the fixture fills with an amount"},
-    {"PJ_INFORMACOES_GERAIS_LUCRO_REAL.Linha_15", "a flag line the fixture fills with an amount"},
+    {"TC_ENTRADAS_SAIDAS_EXTERIOR.Nu_Ordem",
+     "the operations' order numbers: the records follow the writer's sort, and the sheet's "
+     "window numbers them again when it opens"},
+    {"PJ_BENS_EXTERIOR.Nu_Ordem",
+     "the assets' order numbers: the records follow the writer's sort, and the sheet's window "
+     "numbers them again when it opens"},
 };
 
-// Import errors the fixture's data draws ("record|field|code" and how many), each refusing its
-// record and with it the record's children; their tables are left out of the comparison.
-struct ErroEsperado {
-    const char *erro;
-    int vezes;
-    const char *motivo;
-};
-const ErroEsperado ErrosEsperados[] = {
-    {"R28|09|900805", 1,
-     "the head office has no activity code: written as zeros, it differs from the declaration's"},
-    {"R29|01|900795", 12, "children of the refused head office"},
-    {"R29|09|900240", 102, "In_Movimento \"S\" where the file takes a digit"},
-    {"R30|01|900795", 3, "children of the refused head office"},
-    {"R31|01|900795", 3, "children of the refused head office"},
-    {"R32|01|900795", 2, "children of the refused head office"},
-    {"R33|01|900795", 2, "children of the refused head office"},
-    {"R34|01|900795", 2, "children of the refused head office"},
-    {"R35|01|900795", 2, "children of the refused head office"},
-    {"R39|10|900240", 50, "operations written with a blank field 10"},
-    {"R40|01|900705", 100, "children of the refused operations"},
-    {"R41|10|900240", 50, "operations written with a blank field 10"},
-    {"R42|01|900745", 99, "children of the refused operations"},
-    {"R43|09|900240", 50, "companies abroad refused on field 9"},
-    {"R44|01|900747", 50, "children of the refused companies"},
-    {"R49|11|900965", 33, "partners refused on field 11"},
-    {"R50|11|900965", 33, "partners refused on field 11"},
-    {"R54|07|900240", 50, "assets abroad refused on fields 7 and 8"},
-    {"R54|08|900240", 50, "assets abroad refused on fields 7 and 8"},
-};
-const char *const TabelasRecusadas[] = {"IPI_ESTABELECIMENTOS",
-                                        "IPI_APURACAO_SALDO",
-                                        "IPI_CREDITOS_DEBITOS",
-                                        "IPI_REMETENTE_DESTINATARIO_MERC_INS",
-                                        "IPI_ENTRADAS_SAIDAS_MERC_INS",
-                                        "TC_ENTRADAS_SAIDAS_EXTERIOR",
-                                        "TC_REMETENTES_DESTINATARIO_DIVISAS",
-                                        "LE_LUCROS_EXTERIOR",
-                                        "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO",
-                                        "PJ_DIRIGENTES_SOCIOS_TITULAR",
-                                        "PJ_BENS_EXTERIOR"};
+// The dump as the file carries its texts, its rows sorted: the writer writes letters without
+// accents and in upper case.
+QStringList Comparavel(QStringList despejo) {
+    for (QString &linha : despejo)
+        TestaCaracterValido(linha, 1);
+    std::sort(despejo.begin(), despejo.end());
+    return despejo;
+}
 
-// The dump without the refused tables' rows, in upper case: the import reads texts in upper
-// case.
-QStringList Comparavel(const QStringList &despejo) {
-    QStringList linhas;
-    for (const QString &linha : despejo) {
-        bool recusada = false;
-        for (const char *t : TabelasRecusadas)
-            recusada = recusada || linha.startsWith(QString(t) + "{") ||
-                       (linha.startsWith(t) && !linha.mid(qstrlen(t), 1).contains('_'));
-        if (!recusada)
-            linhas.append(linha.toUpper());
+// The records of a written file after its header, but R9, sorted: each without its check value
+// and without its period or sequence (columns 5-8), which follows the order of the writer's sort.
+QStringList Registros(const QString &caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    QStringList registros;
+    const QStringList linhas = QString::fromLatin1(arquivo.readAll()).split("\r\n");
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        const QString &l = linhas[i];
+        if (l.size() > 18 && !(l.startsWith("R9") && !l.startsWith("R9 ")))
+            registros.append(l.left(4) + "    " + l.mid(8, l.size() - 18));
     }
-    std::sort(linhas.begin(), linhas.end());
-    return linhas;
+    std::sort(registros.begin(), registros.end());
+    return registros;
 }
 
 class IdaVolta : public teste::TesteComBase {
@@ -183,6 +158,24 @@ TEST_F(IdaVolta, DeclaracaoCheiaDaFormaUmVoltaIgual) {
     EXPECT_TRUE(ValidaArquivoDeclaracao(caminho))
         << (caixa.exibidas.isEmpty() ? "" : caixa.exibidas.last().texto.toStdString());
 
+    // The receipt reader takes the file, alone and with the transmission's receipt beside it.
+    const QString pasta = QFileInfo(caminho).path();
+    EXPECT_TRUE(LeRecibo(pasta, OrigemRecibo::PastaDeclaracao))
+        << (caixa.exibidas.isEmpty() ? "" : caixa.exibidas.last().texto.toStdString());
+    EXPECT_EQ(ValorControleHeader,
+              QString::fromLatin1(teste::HeaderDeclaracao(caminho).mid(101, 10)));
+    EXPECT_EQ(RegReciboIdentificacao.Nu_CNPJ.texto(), RegDeclaracao.Nu_CNPJ.texto());
+    {
+        QFile recibo(caminho.chopped(3) + "rec");
+        ASSERT_TRUE(recibo.open(QIODevice::WriteOnly));
+        recibo.write(
+            teste::ReciboTransmissao(caminho, QDateTime(QDate(2005, 3, 15), QTime(10, 20, 30))));
+    }
+    EXPECT_TRUE(LeRecibo(pasta, OrigemRecibo::PastaDeclaracao))
+        << (caixa.exibidas.isEmpty() ? "" : caixa.exibidas.last().texto.toStdString());
+    EXPECT_TRUE(NumeroReciboTransmissao.endsWith("REC"));
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+
     AbreBaseNova();
     AnoCalendario = "2004";
     AnoExercicio = "2005";
@@ -193,16 +186,24 @@ TEST_F(IdaVolta, DeclaracaoCheiaDaFormaUmVoltaIgual) {
     ASSERT_FALSE(ImportacaoRejeitada);
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(QString::fromUtf8("Importação concluída")));
-    QMap<QString, int> erros, esperados;
-    for (const QString &erro : ErrosImportacao())
-        ++erros[erro.section('|', 1, 3)];
-    for (const ErroEsperado &e : ErrosEsperados)
-        esperados[e.erro] = e.vezes;
-    EXPECT_EQ(erros, esperados);
+    EXPECT_EQ(ErrosImportacao(), QStringList{});
 
     const QStringList depois = teste::DespejoDeclaracao(IdDeclaracaoImportada, semColunas);
     const QStringList diferencas = teste::DiferencasDespejo(Comparavel(antes), Comparavel(depois));
     EXPECT_TRUE(diferencas.isEmpty()) << diferencas.join('\n').toStdString();
+
+    // Written again, the imported declaration gives the same records: as a set, since the writer
+    // sorts some lists by texts that the file carries without accents, and without the header,
+    // which says that it was imported, and R9, which holds the running check value.
+    CarregaDeclaracaoPorChave(IdDeclaracaoImportada);
+    teste::DefineRegistrosCorrentes(IdDeclaracaoImportada);
+    ASSERT_TRUE(GravarDisqueteOVN(dialogo));
+    const QString deNovo =
+        QDir(DiretorioPrograma)
+            .filePath(PastaDeclaracoesGravadas + "/" + nome.section('.', 0, 0) + "/" + nome);
+    const QStringList registrosDiferentes =
+        teste::DiferencasDespejo(Registros(caminho), Registros(deNovo));
+    EXPECT_TRUE(registrosDiferentes.isEmpty()) << registrosDiferentes.join('\n').toStdString();
 }
 
 } // namespace

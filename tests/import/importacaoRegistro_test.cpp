@@ -343,6 +343,11 @@ TEST_F(CamposRegistro, Dominio_Table) {
         {"43", 10, "10001", false},    {"43", 10, "00000", false},  {"39", 21, "00000", true},
         {"02", 14, "S'", false},       {"02", 14, "SP", true},      {"19", 9, "1", true},
         {"19", 9, "2", false},         {"99", 1, "qualquer", true},
+        // A plan without a sponsor is written with a CNPJ of zeros.
+        {"19", 12, "00000000000000", true}, {"19", 12, "11222333000180", false},
+        {"19", 12, "11222333000181", true},
+        // An operation without goods, as the writer writes it, in a normal declaration.
+        {"39", 10, "00000000", true},  {"41", 10, "00000000", true}, {"39", 10, "00000001", false},
     };
     RegistroTabela linha = NovaLinhaImportada("DECLARACAO");
     for (const Caso &c : casos) {
@@ -707,6 +712,32 @@ TEST_F(LeituraFichas, TwoRecordsOfSheet56AFillItsOneRow) {
                     "In_Trimestre = 4 AND In_Coluna = 1", {})
                   .toString(),
               QString("%1/0").arg(teste::Valor("200")));
+}
+
+// A whole number of a digits field (the employees of sheet 56A) is stored in its money column
+// as that many units, not as ten-thousandths.
+TEST_F(LeituraFichas, DigitsFieldInAMoneyColumnKeepsItsUnits) {
+    const LeiauteFicha leiaute = *SQLDicFichasDicLinhas("56A");
+    RegistroTabela linha = NovaLinhaImportada(leiaute.No_Tabela);
+    DefineValorColuna(linha, "In_Declaracao", declaracao);
+    DefineValorColuna(linha, "In_Trimestre", 4);
+    DefineValorColuna(linha, "In_Coluna", 1);
+    for (int nn = 1; nn <= 15; ++nn)
+        DefineValorColuna(linha, QString("Linha_%1").arg(nn, 2, 10, QChar('0')), 0);
+    DefineValorColuna(linha, "Linha_14", teste::Valor("14104"));
+    DefineValorColuna(linha, "Linha_15", teste::Valor("37"));
+    const QString texto = Monta_REG_OVN("56A", linha, QString(), 1);
+    ASSERT_FALSE(texto.isEmpty());
+    const qsizetype trailer = gravado.indexOf("\r\nT9") + 2;
+    ASSERT_GT(trailer, 2);
+    gravado.insert(trailer,
+                   texto.leftJustified(leiaute.Nu_Tamanho_Registro - 2, '0').toLatin1() + "\r\n");
+    ImportaGravado();
+    EXPECT_EQ(Erros(nova).filter("|R56|"), QStringList{});
+    EXPECT_EQ(Valor(leiaute.No_Tabela.toLatin1().constData(), "Linha_14 || '/' || Linha_15",
+                    "In_Trimestre = 4 AND In_Coluna = 1", {})
+                  .toString(),
+              QString("%1/%2").arg(teste::Valor("14104")).arg(teste::Valor("37")));
 }
 
 // The balance of sheet 29 is debits less credits less the previous credit: its size, and "2"

@@ -344,8 +344,8 @@ TEST_F(MigracaoFichas, SaldoIPISegueOsMesesDeIPIDasDuasDeclaracoes) {
             valores.append(q.value(i).toString());
         saldos.append(valores.join('|'));
     }
-    EXPECT_EQ(saldos, QStringList({"01|1|S|10000|10000|1", "02|1|0|0|0|0", "03|1|0|0|0|0",
-                                   "04|1|S|40000|10000|1"}));
+    EXPECT_EQ(saldos, QStringList({"01|1|2|10000|10000|1", "02|1|0|0|0|0", "03|1|0|0|0|0",
+                                   "04|1|2|40000|10000|1"}));
 }
 
 } // namespace

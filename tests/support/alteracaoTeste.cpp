@@ -223,7 +223,7 @@ void CriaListas(qint32 chave) {
             insere("IPI_APURACAO_SALDO", {{"In_Seq_Estabelecimento", seq},
                                           {"In_Mes", QString("%1").arg(m, 2, 10, QChar('0'))},
                                           {"In_Periodo", "1"},
-                                          {"In_Movimento", "S"},
+                                          {"In_Movimento", "2"},
                                           {"Linha_01", m * 10000},
                                           {"Linha_04", n * 10000},
                                           {"In_Credor_Devedor", "1"}});

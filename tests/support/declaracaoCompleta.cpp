@@ -17,7 +17,8 @@ namespace zovi::teste {
 
 namespace {
 
-// Per form of taxation: assessment, regime of each quarter and the quarter flags of each regime.
+// Per form of taxation: assessment, regime of each quarter and the quarter flags of each regime,
+// as the new-declaration dialog derives them (the annual real profit under quarter 4 alone).
 struct Tributacao {
     int forma;
     const char *apuracao;
@@ -25,7 +26,7 @@ struct Tributacao {
     const char *real, *presumido, *arbitramento;
 };
 const Tributacao Tributacoes[] = {
-    {1, "1", "1111", "1111", "0000", "0000"}, {2, "2", "3333", "0000", "1111", "0000"},
+    {1, "1", "1111", "0001", "0000", "0000"}, {2, "2", "3333", "0000", "1111", "0000"},
     {3, "2", "4444", "0000", "0000", "1111"}, {4, "2", "2242", "1101", "0000", "0010"},
     {5, "2", "3343", "0000", "1101", "0010"}, {6, "1", "0000", "0000", "0000", "0000"},
     {7, "3", "0000", "0000", "0000", "0000"}, {8, "2", "3322", "0011", "1100", "0000"},
@@ -157,6 +158,9 @@ QVariantMap PerfilCompleto(int formaTributacao, const QString &qualificacao, boo
     p["In_Meses_Presumido"] = MesesDosTrimestres(t.presumido);
     p["In_Meses_Arbitramento"] = MesesDosTrimestres(t.arbitramento);
     p["Pri_Trimestre_Arbitramento"] = int(QString(t.arbitramento).indexOf('1')) + 1;
+    // The excise tax assessed by period, not monthly: no limit month, so no months.
+    p["In_IPI_Mensal"] = "0";
+    p["In_IPI_Meses"] = "000000000000";
     // Immune and exempt entities have no qualification; the exempt closed pension entity keeps
     // the balance sheets of variant D.
     if (t.forma == 6 || t.forma == 7) {

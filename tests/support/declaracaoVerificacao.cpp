@@ -7,6 +7,7 @@
 #include "store/linhasFicha.h"
 #include "store/pendencias.h"
 #include "store/tabelasDeclaracao.h"
+#include "verification/verificacao.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -56,8 +57,7 @@ void CompletaEstabelecimentos(qint32 chave) {
                                             {"In_Substituido", true},
                                             {"Da_Periodo_Inicial", "0101"},
                                             {"Da_Periodo_Final", "3112"},
-                                            {"In_Cria_IPI_Meses", "111111111111"},
-                                            {"VaTransp_011", n * 10000}});
+                                            {"In_Cria_IPI_Meses", "111111111111"}});
         CriaCreditosDebitosIPI(seq);
         ExecutaComando("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = In_Coluna * 10000 + ?, "
                        "Linha_19 = 70000 WHERE In_Seq_Estabelecimento = ?",
@@ -66,7 +66,7 @@ void CompletaEstabelecimentos(qint32 chave) {
             Insere("IPI_APURACAO_SALDO", {{"In_Seq_Estabelecimento", seq},
                                           {"In_Mes", QString("%1").arg(m, 2, 10, QChar('0'))},
                                           {"In_Periodo", "1"},
-                                          {"In_Movimento", "S"},
+                                          {"In_Movimento", "2"},
                                           {"Linha_01", m * 10000},
                                           {"Linha_04", n * 10000},
                                           {"In_Credor_Devedor", "1"}});
@@ -137,11 +137,16 @@ void CompletaEmpresasEBens(qint32 chave) {
 }
 
 void CompletaSocios(qint32 chave) {
-    const char *fichas[] = {"49", "50A", "50B"};
+    // Sheet 50 is 50A or 50B by the form of taxation; the other variant has no rows.
+    const QString cinquenta = CodigoFichaDeclaracao("50");
+    ExecutaComando("DELETE FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE In_Declaracao = ? AND "
+                   "In_Ficha IN ('50A', '50B') AND In_Ficha <> ?",
+                   {chave, cinquenta});
+    const QStringList fichas = {"49", cinquenta.isEmpty() ? QString("49") : cinquenta};
     int n = Contagem("SELECT COUNT(*) FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE In_Declaracao = ?",
                      chave);
     for (; n < Socios; ++n) {
-        const QString ficha = fichas[n % 3];
+        const QString ficha = fichas[n % 2];
         const int ordem = ValorUnico("SELECT COUNT(*) FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE "
                                      "In_Declaracao = ? AND In_Ficha = ?",
                                      {chave, ficha})
@@ -217,7 +222,7 @@ void AjustaLimitesFichas05a18(qint32 chave) {
 void CompletaCadastro(qint32 chave) {
     ExecutaComando("UPDATE DECLARACAO SET Da_Evento = '00000000', In_Desenquadramento = '0', "
                    "Da_Desenquadramento = '00000000', In_Metodo = '1', "
-                   "Co_Natureza_Juridica = '2062', Co_Atividade_Economica = '0111201', "
+                   "Co_Natureza_Juridica = '2062', Co_Atividade_Economica = '1511300', "
                    "No_Logradouro = 'Rua das Flores, 100', Co_Municipio = '0001', "
                    "Co_UF_Logradouro = 'RO', Nu_CEP_UF_Logradouro = '76900000', "
                    "Nu_DDD_Logradouro = '69', Nu_Telefone = '32221234', "
@@ -263,13 +268,14 @@ void CompletaRegistrosLista(qint32 chave) {
                 {"DA_INICIO_VIGENCIA", "01012000"},
                 {"DA_FIM_VIGENCIA", "31122015"}});
 
-    ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET In_Tipo_Empresa = '3', Co_Pais = '063', "
+    ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET In_Tipo_Empresa = '3', Co_Pais = '032', "
                    "No_PAIS = 'ARGENTINA', Va_Participacao = 1000000, "
                    "Va_Lucro_Liquido_Per_Base = 5000000 WHERE In_Declaracao = ?",
                    {chave});
 
-    ExecutaComando("UPDATE PJ_BENS_EXTERIOR SET No_Tipo_Bem = 'Imóvel', Co_Pais = '607', "
-                   "No_PAIS = 'PORTUGAL', No_Descricao = 'Bem ' || In_Seq_Bens, "
+    ExecutaComando("UPDATE PJ_BENS_EXTERIOR SET Co_Tipo_Bem = '0101', "
+                   "No_Tipo_Bem = 'Prédio residencial', Co_Pais = '620', No_PAIS = 'PORTUGAL', "
+                   "No_Descricao = 'Bem ' || In_Seq_Bens, "
                    "Nu_Ordem = (SELECT COUNT(*) FROM PJ_BENS_EXTERIOR b WHERE "
                    "b.In_Declaracao = PJ_BENS_EXTERIOR.In_Declaracao AND "
                    "b.In_Seq_Bens <= PJ_BENS_EXTERIOR.In_Seq_Bens) WHERE In_Declaracao = ?",
@@ -299,13 +305,17 @@ void CompletaSociosVerificaveis(qint32 chave) {
                        "In_Seq_Dirigentes = ?",
                        {CPFValido(900000 + seq), seq});
     ExecutaComando("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Co_Pais = '105', In_PF_PJ = '02', "
-                   "In_Qualificacao_Socio = '05', Va_Percentual_Total = 10000, "
-                   "Va_Percentual_Votante = 10000, Va_Rendimentos = 250000, "
+                   "In_Qualificacao_Socio = '01', "
+                   "Va_Rendimentos = CASE In_Ficha WHEN '49' THEN 0 ELSE 250000 END, "
                    "N = (SELECT COUNT(*) FROM PJ_DIRIGENTES_SOCIOS_TITULAR s WHERE "
                    "s.In_Declaracao = PJ_DIRIGENTES_SOCIOS_TITULAR.In_Declaracao AND "
                    "s.In_Ficha = PJ_DIRIGENTES_SOCIOS_TITULAR.In_Ficha AND "
                    "s.In_Seq_Dirigentes <= PJ_DIRIGENTES_SOCIOS_TITULAR.In_Seq_Dirigentes) "
                    "WHERE In_Declaracao = ?",
+                   {chave});
+    // The shares of the capital are fields of sheet 49 alone, the earnings of sheet 50.
+    ExecutaComando("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Va_Percentual_Total = 10000, "
+                   "Va_Percentual_Votante = 10000 WHERE In_Declaracao = ? AND In_Ficha = '49'",
                    {chave});
 }
 
@@ -313,13 +323,14 @@ void CompletaSociosVerificaveis(qint32 chave) {
 void CompletaOperacoesVerificaveis(qint32 chave) {
     const QString operacoes = "SELECT In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE "
                               "In_Declaracao = ?";
-    ExecutaComando("UPDATE TC_REMETENTES_DESTINATARIO_DIVISAS SET Co_Pais = '249', "
-                   "In_Condicao_Pessoa = '1', N = (SELECT COUNT(*) FROM "
-                   "TC_REMETENTES_DESTINATARIO_DIVISAS r WHERE r.In_Seq_Ent_Sai = "
-                   "TC_REMETENTES_DESTINATARIO_DIVISAS.In_Seq_Ent_Sai AND r.In_Seq_Rem_Dest <= "
-                   "TC_REMETENTES_DESTINATARIO_DIVISAS.In_Seq_Rem_Dest) WHERE In_Seq_Ent_Sai IN (" +
-                       operacoes + ")",
-                   {chave});
+    ExecutaComando(
+        "UPDATE TC_REMETENTES_DESTINATARIO_DIVISAS SET Co_Pais = '840', Co_Pais_N = 840, "
+        "In_Condicao_Pessoa = '1', N = (SELECT COUNT(*) FROM "
+        "TC_REMETENTES_DESTINATARIO_DIVISAS r WHERE r.In_Seq_Ent_Sai = "
+        "TC_REMETENTES_DESTINATARIO_DIVISAS.In_Seq_Ent_Sai AND r.In_Seq_Rem_Dest <= "
+        "TC_REMETENTES_DESTINATARIO_DIVISAS.In_Seq_Rem_Dest) WHERE In_Seq_Ent_Sai IN (" +
+            operacoes + ")",
+        {chave});
     ExecutaComando("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '2', Va_Juros = 0, "
                    "No_Descricao = 'Serviço ' || In_Seq_Ent_Sai, "
                    "Va_Total = (SELECT SUM(Va_Operacao) FROM TC_REMETENTES_DESTINATARIO_DIVISAS r "
@@ -331,6 +342,11 @@ void CompletaOperacoesVerificaveis(qint32 chave) {
                    "o.In_Declaracao = TC_ENTRADAS_SAIDAS_EXTERIOR.In_Declaracao AND o.In_Ficha = "
                    "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Ficha AND o.In_Seq_Ent_Sai <= "
                    "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai) WHERE In_Declaracao = ?",
+                   {chave});
+    // An import of services names its method of adjustment and both average prices.
+    ExecutaComando("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET In_Metodo_Ajuste = '1', "
+                   "Va_Preco_Medio_Praticado = 1000000, Va_Preco_Medio_Apurado = 900000 "
+                   "WHERE In_Declaracao = ? AND In_Ficha = '41'",
                    {chave});
 }
 
@@ -350,9 +366,13 @@ void CompletaIPIVerificavel(qint32 chave) {
     int filial = 0;
     for (const auto &[seq, inicio] : estabelecimentos) {
         ++filial;
+        // The head office takes the declaration's activity, as its window fills it in.
         ExecutaComando("UPDATE IPI_ESTABELECIMENTOS SET Nu_CNPJ_Estabelecimento = ?, "
-                       "In_Escrit_Eletronico = '1' WHERE In_Seq_Estabelecimento = ?",
-                       {FilialValida(RaizCNPJ, filial), seq});
+                       "In_Escrit_Eletronico = '1', Co_Atividade_Economica = CASE WHEN ? = 1 "
+                       "THEN (SELECT Co_Atividade_Economica FROM DECLARACAO WHERE "
+                       "In_Declaracao = IPI_ESTABELECIMENTOS.In_Declaracao) ELSE '1512100' END "
+                       "WHERE In_Seq_Estabelecimento = ?",
+                       {FilialValida(RaizCNPJ, filial), filial, seq});
         ExecutaComando("UPDATE IPI_APURACAO_SALDO SET In_Periodo = '00' WHERE "
                        "In_Seq_Estabelecimento = ?",
                        {seq});
@@ -370,7 +390,14 @@ void CompletaIPIVerificavel(qint32 chave) {
                        "Linha_18 = 0, Linha_19 = 0 WHERE In_Seq_Estabelecimento = ? AND "
                        "In_Coluna = 3",
                        {seq});
-        ExecutaComando("UPDATE IPI_APURACAO_SALDO SET Linha_02 = 0, Linha_03 = 0 WHERE "
+        // The balance found as the sheet computes it: debits less credits less the balance
+        // carried, its sign in the creditor or debtor flag.
+        ExecutaComando("UPDATE IPI_APURACAO_SALDO SET Linha_02 = 0, Linha_03 = 0, "
+                       "Linha_04 = abs(Linha_01), In_Credor_Devedor = CASE WHEN Linha_01 > 0 "
+                       "THEN '1' ELSE '0' END WHERE In_Seq_Estabelecimento = ?",
+                       {seq});
+        // Nothing is carried into sheet 29 from the sheets of the establishment.
+        ExecutaComando("UPDATE IPI_ESTABELECIMENTOS SET VaTransp_011 = 0 WHERE "
                        "In_Seq_Estabelecimento = ?",
                        {seq});
         ExecutaComando("DELETE FROM IPI_REMETENTE_DESTINATARIO_MERC_INS WHERE "

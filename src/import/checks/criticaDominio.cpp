@@ -171,7 +171,9 @@ const QList<RegraDominio> &RegrasDominio() {
         {"16", 8, 8, [](const Campo &c) { return c.t != "0" && c.t != "1"; }},
         {"19", 8, 8, [](const Campo &c) { return Numero(c.t).value_or(0) == 0; }},
         {"19", 9, 11, [](const Campo &c) { return !NaLista(c.t, "10"); }},
-        {"19", 12, 12, [](const Campo &c) { return !Vazio(c.t) && !ValidaCNPJ(c.t); }},
+        // A plan without a sponsor has its CNPJ written as zeros.
+        {"19", 12, 12,
+         [](const Campo &c) { return !Vazio(c.t) && !Zeros(c.t) && !ValidaCNPJ(c.t); }},
         {"28", 7, 7,
          [](const Campo &c) { return !ValidaCNPJ(RegDeclaracao.Nu_CNPJ.texto().left(8) + c.t); }},
         {"28", 8, 8, [](const Campo &c) { return !Procura(TipoEstabelecimento, c.t); }},
@@ -226,7 +228,8 @@ const QList<RegraDominio> &RegrasDominio() {
          [](const Campo &c) {
              if (Tamanho(c.t) != 8)
                  return true;
-             if (c.t.trimmed() == "00000000" && SituacaoEspecial())
+             // Zeros: an operation without goods, whose type the cross checks judge.
+             if (c.t.trimmed() == "00000000")
                  return false;
              return !ProcuraProduto(c.t);
          }},
@@ -247,7 +250,8 @@ const QList<RegraDominio> &RegrasDominio() {
          [](const Campo &c) {
              if (Tamanho(c.t) < 8)
                  return true;
-             if (c.t.trimmed() == "00000000" && SituacaoEspecial())
+             // Zeros: an operation without goods, whose type the cross checks judge.
+             if (c.t.trimmed() == "00000000")
                  return false;
              return !ProcuraProduto(c.t);
          }},

@@ -212,7 +212,9 @@ const QList<RegraPerfil> &RegrasPerfil() {
          }},
         {{18},
          [](Perfil &p) {
-             if (FT() == "1" || (Em(FT(), {"6", "7"}) && FA() == "3"))
+             // An immune or exempt entity has sheet 18 (18B) only when free of the
+             // assessment ("3"), as its tree of sheets shows.
+             if (FT() == "1" || (Em(FT(), {"6", "7"}) && FA() != "3"))
                  p.Recusa("900020");
              else if (Em(FT(), {"8", "9"}))
                  p.Recusa("900025");

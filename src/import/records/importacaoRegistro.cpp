@@ -55,6 +55,16 @@ QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
     return qlonglong((bruto >= 0 ? bruto + metade : bruto - metade) / Moeda::Escala);
 }
 
+// A text written into a money column: its number in whole units, as a currency column takes a
+// text; the column itself keeps ten-thousandths.
+QVariant TextoNaColuna(const QVariant &valor, const ColunaEsquema &coluna) {
+    if (coluna.tipo != "Currency" || valor.typeId() != QMetaType::QString)
+        return valor;
+    bool ok = false;
+    const qlonglong n = valor.toString().trimmed().toLongLong(&ok);
+    return ok ? ValorDaColuna(Moeda::DeBruto(n * Moeda::Escala), coluna) : valor;
+}
+
 // What a field gives after its checks: nothing written, a fault, or the value.
 struct Resultado {
     bool falha = false;
@@ -300,7 +310,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
                     if (r.quantia)
                         Escreve(destino, t, ValorDaColuna(*r.quantia, destino.colunas->at(t)));
                     else
-                        Escreve(destino, t, r.valor);
+                        Escreve(destino, t, TextoNaColuna(r.valor, destino.colunas->at(t)));
                 }
             }
             if (codigo == "50A" && t == 7)

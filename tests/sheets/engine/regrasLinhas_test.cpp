@@ -366,7 +366,10 @@ TEST_F(RegrasLinhas, Ficha11Linha6NoBalanco) {
 }
 
 TEST_F(RegrasLinhas, Ficha17PorTrimestre) {
-    Monta("17", {{"In_Forma_Apuracao", "2"}, {"In_Trimestres_Apuracao_IR_CSLL", "2222"}});
+    // Real profit assessed by quarter: every quarter under the real profit.
+    Monta("17", {{"In_Forma_Apuracao", "2"},
+                 {"In_Trimestres_Apuracao_IR_CSLL", "2222"},
+                 {"In_Trimestres_Real", "1111"}});
     const QList<QList<int>> esperados = {{N, N, N}, {N, N, N}, {N, N, D}, {D, D, D}};
     for (int q = 1; q <= 4; ++q) {
         Regras("17", q, q + 1);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+namespace zovi::teste {
+
+// A declaration of the round trip through the declaration file: its form of taxation and the
+// characteristics that choose its sheets.
+struct DeclaracaoForma {
+    QString nome;     // letters, digits and "_"
+    int forma = 1;    // In_Forma_Tributacao
+    QString apuracao; // In_Forma_Apuracao; empty: the form's own
+    QString qualificacao = "1";
+    bool rural = false;
+    bool especial = false; // special situation: incorporated on the day below of 2005
+    QString evento = "3112";
+    QString regimes; // In_Trimestres_Apuracao_IR_CSLL of forms 8 and 9; empty: the form's own
+    bool retificadora = false;
+};
+
+// Forms of taxation 2 to 9, annual and quarterly where the form has both, normal and special
+// situation, original and rectifying, qualifications 1 to 3, the immune and the exempt entity;
+// form 1 beside them quarterly and as financial and insurance company.
+QList<DeclaracaoForma> DeclaracoesFormas();
+
+// PerfilCompleto of the form with the case's characteristics and every optional sheet that the
+// file's R01 lets such a declaration have (RET for the financial, insurance and exempt
+// entities), its periods derived as the new-declaration dialog derives them.
+QVariantMap PerfilForma(const DeclaracaoForma &d);
+
+// CriaDeclaracaoCheia over PerfilForma, left current: every typed line of its sheets filled,
+// every list with several rows, codes from the code tables.
+qint32 CriaDeclaracaoForma(const DeclaracaoForma &d);
+
+} // namespace zovi::teste

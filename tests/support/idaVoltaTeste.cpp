@@ -1,0 +1,145 @@
+#include "support/idaVoltaTeste.h"
+
+#include "support/declaracaoCompleta.h"
+#include "support/despejoDeclaracao.h"
+#include "support/reciboTeste.h"
+
+#include "delivery/arquivoDeclaracao.h"
+#include "delivery/gravacaoDeclaracao.h"
+#include "delivery/validacaoArquivo.h"
+#include "import/estadoLeitura.h"
+#include "import/importacaoDeclaracao.h"
+#include "printing/receipt/leitorRecibo.h"
+#include "sheets/engine/recalculoDeclaracao.h"
+#include "shell/arvoreFichas.h"
+#include "store/alteracaoCaracteristicas.h"
+#include "store/bancoDados.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/dicionarioFichas.h"
+#include "store/estadoPrograma.h"
+#include "store/pendencias.h"
+#include "store/tabelasDeclaracao.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace zovi::teste {
+
+namespace {
+const QDateTime MomentoRecibo(QDate(2005, 3, 15), QTime(10, 20, 30));
+
+class DialogoTeste : public DialogoGravacao, public Progresso {
+public:
+    QString UnidadeEscolhida() const override { return "C: [Disco local]"; }
+    void MostraDestino(const QString &) override {}
+    Progresso &ProgressoGravacao() override { return *this; }
+    void DefineLegenda(const QString &) override {}
+    void DefineValor(int) override {}
+};
+} // namespace
+
+QSet<QString> ColunasForaDoArquivo() {
+    return {"TC_ENTRADAS_SAIDAS_EXTERIOR.Nu_Ordem", "PJ_BENS_EXTERIOR.Nu_Ordem"};
+}
+
+void TesteIdaVolta::SetUp() {
+    TesteComBase::SetUp();
+    montagemAnterior = DefineMontagemIndiceFichas(MontaArvoreFichas);
+    PreparaMotorFichas();
+    CarregaTabelasFichas();
+}
+
+void TesteIdaVolta::TearDown() {
+    DefineMontagemIndiceFichas(montagemAnterior);
+    DefinePainelImportacao(nullptr);
+    LimpaDeclaracaoCorrente();
+    TesteComBase::TearDown();
+}
+
+void TesteIdaVolta::Recalcula(qint32 chave) {
+    RecalculandoDeclaracao = true;
+    int gravar = 0;
+    Recalcula_Declaracao(gravar);
+    Atualiza_Lucro_Liquido_LE(chave);
+    RecalculandoDeclaracao = false;
+}
+
+void TesteIdaVolta::AbreBaseNova() {
+    LimpaDeclaracaoCorrente();
+    FechaBancoPrincipal();
+    DiretorioPrograma = outraPasta.Caminho();
+    MontaCredenciaisBanco();
+    AbreBancoPrincipal();
+    CarregaDicionarios();
+    PreparaMotorFichas();
+    CarregaTabelasFichas();
+}
+
+QStringList TesteIdaVolta::ErrosImportacao() {
+    QSqlQuery q = Executa("SELECT CO_SEQUENCIA, Co_Chave, No_Descricao, Nu_Mensagem, "
+                          "In_Mensagem FROM ERRO_PENDENCIA WHERE In_Modulo = ? ORDER BY "
+                          "CO_SEQUENCIA, Co_Chave, No_Descricao",
+                          {ModuloImportacao});
+    QStringList linhas;
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < 5; ++i)
+            campos.append(q.value(i).toString());
+        linhas.append(campos.join('|'));
+    }
+    return linhas;
+}
+
+ResultadoIdaVolta TesteIdaVolta::IdaEVolta(qint32 chave, const QSet<QString> &semColunas) {
+    ResultadoIdaVolta r;
+    const auto ultimaCaixa = [&] {
+        return caixa.exibidas.isEmpty() ? QString() : caixa.exibidas.last().texto;
+    };
+    CarregaDeclaracaoPorChave(chave);
+    DefineRegistrosCorrentes(chave);
+    Recalcula(chave);
+    r.antes = DespejoDeclaracao(chave, semColunas);
+
+    DialogoTeste dialogo;
+    caixa.exibidas.clear();
+    r.gravada = GravarDisqueteOVN(dialogo);
+    if (!r.gravada) {
+        r.falha = ultimaCaixa();
+        return r;
+    }
+    r.arquivo = ArquivoDeclaracao;
+    caixa.exibidas.clear();
+    r.valida = ValidaArquivoDeclaracao(r.arquivo);
+    if (!r.valida)
+        r.falha = ultimaCaixa();
+    // The receipt printout reads the file back, with a transmission receipt beside it.
+    QFile recibo(r.arquivo.chopped(3) + "rec");
+    if (recibo.open(QIODevice::WriteOnly) &&
+        recibo.write(ReciboTransmissao(r.arquivo, MomentoRecibo)) > 0) {
+        recibo.close();
+        caixa.exibidas.clear();
+        r.recibo = LeRecibo(QFileInfo(r.arquivo).path(), OrigemRecibo::PastaDeclaracao);
+        if (!r.recibo && r.falha.isEmpty())
+            r.falha = ultimaCaixa();
+    }
+
+    AbreBaseNova();
+    AnoCalendario = "2004";
+    AnoExercicio = "2005";
+    DefinePainelImportacao(nullptr);
+    caixa.exibidas.clear();
+    CaminhoImportacao = r.arquivo;
+    LerDisquete();
+    r.rejeitada = ImportacaoRejeitada;
+    for (const auto &exibida : caixa.exibidas)
+        r.caixas.append(exibida.texto);
+    r.erros = ErrosImportacao();
+    r.importada = IdDeclaracaoImportada;
+    if (!r.rejeitada && r.importada != 0)
+        r.depois = DespejoDeclaracao(r.importada, semColunas);
+    return r;
+}
+
+} // namespace zovi::teste

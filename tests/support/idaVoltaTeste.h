@@ -1,0 +1,60 @@
+#pragma once
+
+#include "support/baseTeste.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace zovi::teste {
+
+// What a declaration's trip through its file left: the file, whether it was written, validated
+// and read back for its receipt, what the import said and the dumps on either side.
+struct ResultadoIdaVolta {
+    QString arquivo;
+    bool gravada = false;
+    bool valida = false; // ValidaArquivoDeclaracao
+    bool recibo = false; // LeRecibo, with a transmission receipt beside the file
+    QString falha;       // the last box of a failed write, validation or receipt reading
+    bool rejeitada = false;
+    QStringList caixas;   // the boxes the import showed
+    QStringList erros;    // "line|record|field|code|kind" of each import error row
+    qint32 importada = 0; // the imported declaration's key
+    QStringList antes, depois;
+};
+
+// The "TABLE.column" names whose value the file does not carry: the order numbers of the
+// operations and of the assets abroad, whose records follow the writer's sort and which the
+// sheet's window numbers again when it opens.
+QSet<QString> ColunasForaDoArquivo();
+
+// A round trip over a fresh database: the declaration written to its file, the file validated,
+// imported into another fresh database and both sides dumped (DespejoDeclaracao).
+class TesteIdaVolta : public TesteComBase {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Recomputes the current declaration as the import does at its end.
+    static void Recalcula(qint32 chave);
+
+    // Makes the declaration current and recomputes it, dumps it, writes and validates its file
+    // and reads it back with a transmission receipt beside it as the receipt printout does,
+    // then imports the file into a fresh database (years 2004 and 2005) and dumps the imported
+    // declaration; the columns given are left out of both dumps.
+    ResultadoIdaVolta IdaEVolta(qint32 chave, const QSet<QString> &semColunas = {});
+
+    // "line|record|field|code|kind" of every import error row of the database.
+    static QStringList ErrosImportacao();
+
+private:
+    // Closes the database and opens a fresh copy in another program folder.
+    void AbreBaseNova();
+
+    std::function<void()> montagemAnterior;
+    PastaProgramaTemporaria outraPasta;
+};
+
+} // namespace zovi::teste
