@@ -286,17 +286,16 @@ QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao
     QStringList nomes;
     for (const ColunaEsquema &c : *colunas)
         nomes.append(c.nome);
-    QSqlQuery q = Executa("SELECT " + nomes.join(", ") + " FROM " + NomeTabela(tabela) + " WHERE " +
-                              condicao + ordem,
-                          valores);
     QList<RegistroTabela> registros;
-    while (q.next()) {
-        RegistroTabela r{colunas, {}};
-        r.valores.reserve(nomes.size());
-        for (qsizetype i = 0; i < nomes.size(); ++i)
-            r.valores.append(q.value(int(i)));
-        registros.append(std::move(r));
-    }
+    PercorreConsulta("SELECT " + nomes.join(", ") + " FROM " + NomeTabela(tabela) + " WHERE " +
+                         condicao + ordem,
+                     valores, [&](const QSqlQuery &q) {
+                         RegistroTabela r{colunas, {}};
+                         r.valores.reserve(nomes.size());
+                         for (qsizetype i = 0; i < nomes.size(); ++i)
+                             r.valores.append(q.value(int(i)));
+                         registros.append(std::move(r));
+                     });
     return registros;
 }
 

@@ -24,13 +24,14 @@ void grava_erro(const QString &tipo, int sequencia, const QString &chave, int or
         declaracao = RegDeclaracao.In_Declaracao;
     const bool codigo = TipoCaracteres(codigoOuTexto) == ClasseCaracteres::Digitos;
     const QString texto = codigo ? TextoMensagem(codigoOuTexto) : codigoOuTexto;
-    Executa("INSERT INTO ERRO_PENDENCIA (In_Declaracao, In_Modulo, In_Mensagem, Nu_Mensagem, "
-            "No_Mensagem, No_Pasta, No_Descricao, Co_Chave, CO_SEQUENCIA) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {declaracao, ModuloImportacao, tipo,
-             CodigoMensagemValido(codigoOuTexto) ? QVariant(codigoOuTexto) : QVariant(), texto,
-             QString(), ordem == 0 ? QString() : QString::number(ordem).rightJustified(2, '0'),
-             chave, QString::number(sequencia).rightJustified(5, '0')});
+    ExecutaComando(
+        "INSERT INTO ERRO_PENDENCIA (In_Declaracao, In_Modulo, In_Mensagem, Nu_Mensagem, "
+        "No_Mensagem, No_Pasta, No_Descricao, Co_Chave, CO_SEQUENCIA) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {declaracao, ModuloImportacao, tipo,
+         CodigoMensagemValido(codigoOuTexto) ? QVariant(codigoOuTexto) : QVariant(), texto,
+         QString(), ordem == 0 ? QString() : QString::number(ordem).rightJustified(2, '0'), chave,
+         QString::number(sequencia).rightJustified(5, '0')});
 }
 
 void grava_erro(const QString &tipo, int sequencia, const QString &chave, int ordem,

@@ -194,11 +194,16 @@ void ConfirmaFase(std::unique_ptr<Transacao> &transacao) {
 
 void Finaliza() {
     // Recalculated while the new row is still unlisted; the markers then change together.
-    RecalculandoDeclaracao = true;
-    int gravar = 0;
-    Recalcula_Declaracao(gravar);
-    Atualiza_Lucro_Liquido_LE(IdDeclaracaoImportada);
-    RecalculandoDeclaracao = false;
+    {
+        // One commit for the whole walk; a sheet whose save fails loses only that save.
+        Transacao recalculo(BaseDados, Transacao::Etapas::Isoladas);
+        RecalculandoDeclaracao = true;
+        int gravar = 0;
+        Recalcula_Declaracao(gravar);
+        Atualiza_Lucro_Liquido_LE(IdDeclaracaoImportada);
+        RecalculandoDeclaracao = false;
+        recalculo.Confirma();
+    }
     Transacao transacao;
     if (IdDeclaracaoSubstituida != 0) {
         Executa("UPDATE DECLARACAO SET In_Operacao = ? WHERE In_Declaracao = ?",

@@ -5,26 +5,48 @@
 #include <QHash>
 #include <QPointer>
 #include <QSqlDriver>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSet>
+
+#include <memory>
 
 namespace zovi {
 
 namespace {
-QHash<QString, QHash<QString, QList<ColunaEsquema>>> esquemas; // connection -> table -> columns
+// A table's columns, and their positions by upper-case name.
+struct EsquemaTabela {
+    QList<ColunaEsquema> colunas;
+    QHash<QString, qsizetype> porNome;
+};
+QHash<QString, QHash<QString, EsquemaTabela>> esquemas; // connection -> table -> columns
 
 // The transaction open on a connection: how many guards take part, and whether one of the
 // inner ones ended without being confirmed.
 struct TransacaoAberta {
     int profundidade = 0;
     bool falhou = false;
+    bool isoladas = false;
 };
+
+// Runs a savepoint statement; false when it failed (the transaction may be gone with it).
+bool ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql) {
+    QSqlQuery q(db);
+    return q.exec(sql);
+}
 QHash<QString, TransacaoAberta> transacoesAbertas; // by connection
 
+// An identifier: a letter or "_", then letters, digits or "_" (ASCII only).
 bool NomeValido(const QString &nome) {
-    static const QRegularExpression padrao("^[A-Za-z_][A-Za-z0-9_]*$");
-    return padrao.match(nome).hasMatch();
+    if (nome.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < nome.size(); ++i) {
+        const char16_t c = nome[i].unicode();
+        const bool letra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!letra && (i == 0 || c < u'0' || c > u'9'))
+            return false;
+    }
+    return true;
 }
 
 QList<ColunaEsquema> LeEsquema(const QString &tabela, const QSqlDatabase &db) {
@@ -47,12 +69,16 @@ QList<ColunaEsquema> LeEsquema(const QString &tabela, const QSqlDatabase &db) {
     return colunas;
 }
 
-const QList<ColunaEsquema> &EsquemaEmCache(const QString &tabela, const QSqlDatabase &db) {
+const EsquemaTabela &EsquemaEmCache(const QString &tabela, const QSqlDatabase &db) {
     auto &porTabela = esquemas[db.connectionName()];
     const QString chave = tabela.toUpper();
     auto it = porTabela.find(chave);
-    if (it == porTabela.end())
-        it = porTabela.insert(chave, LeEsquema(tabela, db));
+    if (it == porTabela.end()) {
+        EsquemaTabela esquema{LeEsquema(tabela, db), {}};
+        for (qsizetype i = esquema.colunas.size() - 1; i >= 0; --i)
+            esquema.porNome.insert(esquema.colunas[i].nome.toUpper(), i);
+        it = porTabela.insert(chave, std::move(esquema));
+    }
     return *it;
 }
 // Statements that are run to their end at once (single values, commands) stay prepared, by
@@ -60,11 +86,13 @@ const QList<ColunaEsquema> &EsquemaEmCache(const QString &tabela, const QSqlData
 // the statement then runs unprepared, as any other.
 struct Preparada {
     QPointer<QSqlDriver> driver;
-    QSqlQuery consulta;
+    std::shared_ptr<QSqlQuery> consulta;
     qsizetype marcadores = 0;
 };
 QHash<QString, QHash<QString, Preparada>> preparadas; // connection -> text -> statement
 constexpr qsizetype MaximoPreparadas = 512;
+// The kept statements whose rows PercorreConsulta is handing out: not to be run again meanwhile.
+QHash<QString, QSet<QString>> emPercurso; // connection -> text
 
 // The "?" of a statement outside its quoted texts and names.
 qsizetype ContaMarcadores(const QString &sql) {
@@ -84,9 +112,9 @@ qsizetype ContaMarcadores(const QString &sql) {
 }
 
 // The kept statement of the text, run with the values; nullptr when it cannot be used.
-QSqlQuery *ExecutaPreparada(const QString &sql, const QVariantList &valores,
-                            const QSqlDatabase &db) {
-    if (!db.isOpen())
+std::shared_ptr<QSqlQuery> ExecutaPreparada(const QString &sql, const QVariantList &valores,
+                                            const QSqlDatabase &db) {
+    if (!db.isOpen() || emPercurso.value(db.connectionName()).contains(sql))
         return nullptr;
     auto &porTexto = preparadas[db.connectionName()];
     auto it = porTexto.find(sql);
@@ -98,24 +126,24 @@ QSqlQuery *ExecutaPreparada(const QString &sql, const QVariantList &valores,
         const qsizetype marcadores = ContaMarcadores(sql);
         if (marcadores != valores.size())
             return nullptr;
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
+        auto q = std::make_shared<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
             return nullptr;
         if (porTexto.size() >= MaximoPreparadas)
             porTexto.clear();
-        it = porTexto.insert(sql, Preparada{db.driver(), q, marcadores});
+        it = porTexto.insert(sql, Preparada{db.driver(), std::move(q), marcadores});
     }
     if (it->marcadores != valores.size())
         return nullptr;
-    QSqlQuery &q = it->consulta;
+    std::shared_ptr<QSqlQuery> q = it->consulta;
     for (qsizetype i = 0; i < valores.size(); ++i)
-        q.bindValue(int(i), valores[i]);
-    if (!q.exec()) {
+        q->bindValue(int(i), valores[i]);
+    if (!q->exec()) {
         porTexto.erase(it);
         return nullptr;
     }
-    return &q;
+    return q;
 }
 } // namespace
 
@@ -132,7 +160,7 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDat
 }
 
 QVariant ValorUnico(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
-    if (QSqlQuery *q = ExecutaPreparada(sql, valores, db)) {
+    if (const auto q = ExecutaPreparada(sql, valores, db)) {
         const QVariant valor = q->next() ? q->value(0) : QVariant();
         q->finish();
         return valor;
@@ -141,8 +169,33 @@ QVariant ValorUnico(const QString &sql, const QVariantList &valores, const QSqlD
     return q.next() ? q.value(0) : QVariant();
 }
 
+void PercorreConsulta(const QString &sql, const QVariantList &valores,
+                      const std::function<void(const QSqlQuery &)> &trata, const QSqlDatabase &db) {
+    // The kept statement is held here: it lives on even if the cache drops its entry meanwhile.
+    const QString conexao = db.connectionName();
+    std::shared_ptr<QSqlQuery> preparada = ExecutaPreparada(sql, valores, db);
+    const bool mantida = preparada != nullptr;
+    if (mantida)
+        emPercurso[conexao].insert(sql);
+    else
+        preparada = std::make_shared<QSqlQuery>(Executa(sql, valores, db));
+    QSqlQuery &q = *preparada;
+    struct Encerra {
+        QSqlQuery &q;
+        const QString &conexao;
+        const QString *sql;
+        ~Encerra() {
+            q.finish();
+            if (sql)
+                emPercurso[conexao].remove(*sql);
+        }
+    } encerra{q, conexao, mantida ? &sql : nullptr};
+    while (q.next())
+        trata(q);
+}
+
 int ExecutaComando(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
-    if (QSqlQuery *q = ExecutaPreparada(sql, valores, db)) {
+    if (const auto q = ExecutaPreparada(sql, valores, db)) {
         const int linhas = q->numRowsAffected();
         q->finish();
         return linhas;
@@ -155,14 +208,18 @@ QString ListaMarcadores(qsizetype quantidade) {
 }
 
 QString NomeTabela(const QString &tabela, const QSqlDatabase &db) {
-    if (!NomeValido(tabela) || EsquemaEmCache(tabela, db).isEmpty())
+    if (!NomeValido(tabela) || EsquemaEmCache(tabela, db).colunas.isEmpty())
         throw ErroZovi(Erro::ObjetoNaoEncontrado, "Tabela não encontrada: " + tabela);
     return tabela;
 }
 
 QString NomeColuna(const QString &tabela, const QString &coluna, const QSqlDatabase &db) {
     NomeTabela(tabela, db);
-    for (const auto &c : EsquemaEmCache(tabela, db))
+    const EsquemaTabela &esquema = EsquemaEmCache(tabela, db);
+    const auto posicao = esquema.porNome.constFind(coluna.toUpper());
+    if (posicao != esquema.porNome.constEnd())
+        return esquema.colunas[*posicao].nome;
+    for (const auto &c : esquema.colunas)
         if (c.nome.compare(coluna, Qt::CaseInsensitive) == 0)
             return c.nome;
     throw ErroZovi(Erro::CampoNaoEncontrado, "Campo não encontrado: " + tabela + "." + coluna);
@@ -170,7 +227,7 @@ QString NomeColuna(const QString &tabela, const QString &coluna, const QSqlDatab
 
 QList<ColunaEsquema> ColunasTabela(const QString &tabela, const QSqlDatabase &db) {
     NomeTabela(tabela, db);
-    return EsquemaEmCache(tabela, db);
+    return EsquemaEmCache(tabela, db).colunas;
 }
 
 QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {
@@ -183,9 +240,10 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {
 void EsqueceEsquema(const QSqlDatabase &db) {
     esquemas.remove(db.connectionName());
     preparadas.remove(db.connectionName());
+    emPercurso.remove(db.connectionName());
 }
 
-Transacao::Transacao(const QSqlDatabase &banco) : db(banco) {
+Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
     TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
     externa = aberta.profundidade > 0;
     if (!externa) {
@@ -193,6 +251,13 @@ Transacao::Transacao(const QSqlDatabase &banco) : db(banco) {
         if (!conexao.transaction())
             LancaErroBanco(conexao.lastError(), "BEGIN");
         aberta.falhou = false;
+        aberta.isoladas = etapas == Etapas::Isoladas;
+    } else if (aberta.isoladas) {
+        const QString ponto = "etapa" + QString::number(aberta.profundidade);
+        QSqlQuery q(db);
+        if (!q.exec("SAVEPOINT " + ponto))
+            LancaErroBanco(q.lastError(), "SAVEPOINT");
+        pontoSalvamento = ponto;
     }
     ++aberta.profundidade;
 }
@@ -203,7 +268,12 @@ Transacao::~Transacao() {
     TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
     --aberta.profundidade;
     if (externa) {
-        aberta.falhou = true; // the outer transaction can no longer be confirmed
+        // Only this step is undone; when even that fails, so does the outer transaction.
+        const bool desfeita = !pontoSalvamento.isEmpty() &&
+                              ExecutaPontoSalvamento(db, "ROLLBACK TO " + pontoSalvamento) &&
+                              ExecutaPontoSalvamento(db, "RELEASE " + pontoSalvamento);
+        if (!desfeita)
+            aberta.falhou = true; // the outer transaction can no longer be confirmed
     } else {
         db.rollback();
         aberta.falhou = false;
@@ -216,8 +286,11 @@ void Transacao::Confirma() {
     encerrada = true;
     TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
     --aberta.profundidade;
-    if (externa)
+    if (externa) {
+        if (!pontoSalvamento.isEmpty() && !ExecutaPontoSalvamento(db, "RELEASE " + pontoSalvamento))
+            aberta.falhou = true;
         return;
+    }
     if (aberta.falhou) {
         aberta.falhou = false;
         db.rollback();

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace zovi {
 
 // The database of the run, opened when the main window loads (one SQLite connection).
@@ -18,6 +20,12 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores = {},
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant ValorUnico(const QString &sql, const QVariantList &valores = {},
                     const QSqlDatabase &db = BaseDados);
+
+// Runs a query to its end at once, handing trata each row in turn. Like ValorUnico's, the
+// statement stays prepared; while trata runs, the same text runs unprepared.
+void PercorreConsulta(const QString &sql, const QVariantList &valores,
+                      const std::function<void(const QSqlQuery &)> &trata,
+                      const QSqlDatabase &db = BaseDados);
 
 // Rows changed by an INSERT, UPDATE or DELETE.
 int ExecutaComando(const QString &sql, const QVariantList &valores = {},
@@ -52,9 +60,13 @@ void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
 // Begins a transaction and rolls it back on destruction unless confirmed. Nested guards on a
 // connection already inside a transaction take part in the outer one: an inner guard that ends
 // unconfirmed fails the whole transaction, whose confirmation then rolls back and throws.
+// An outer guard opened with Etapas::Isoladas gives each inner guard a savepoint instead: one
+// that ends unconfirmed undoes only its own work, and the outer transaction goes on.
 class Transacao {
 public:
-    explicit Transacao(const QSqlDatabase &db = BaseDados);
+    enum class Etapas { Solidarias, Isoladas };
+
+    explicit Transacao(const QSqlDatabase &db = BaseDados, Etapas etapas = Etapas::Solidarias);
     ~Transacao();
     Transacao(const Transacao &) = delete;
     Transacao &operator=(const Transacao &) = delete;
@@ -63,6 +75,7 @@ public:
 
 private:
     QSqlDatabase db;
+    QString pontoSalvamento; // the savepoint of an inner guard of an isolated transaction
     bool externa = false;
     bool encerrada = false;
 };

@@ -34,14 +34,17 @@ CampoTransportado &SlotDoCodigo(int seqCampo) {
 
 using ChaveTransporte = std::tuple<int, int, int>; // Seq_Campo, In_Periodo, In_Coluna
 
+const QString SqlTransportesFicha =
+    "SELECT Seq_Campo, In_Periodo, In_Coluna, Va_Transporte FROM TRANSPORTE "
+    "WHERE In_Declaracao = ? AND In_Ficha = ?";
+
 // The sheet's stored rows and their values.
 std::map<ChaveTransporte, QVariant> LinhasGravadas(const QString &ficha) {
     std::map<ChaveTransporte, QVariant> linhas;
-    QSqlQuery q = Executa("SELECT Seq_Campo, In_Periodo, In_Coluna, Va_Transporte FROM TRANSPORTE "
-                          "WHERE In_Declaracao = ? AND In_Ficha = ?",
-                          {RegDeclaracao.In_Declaracao, ficha});
-    while (q.next())
-        linhas[{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()}] = q.value(3);
+    PercorreConsulta(
+        SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha}, [&](const QSqlQuery &q) {
+            linhas[{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()}] = q.value(3);
+        });
     return linhas;
 }
 
@@ -54,15 +57,18 @@ public:
         static const QString sql =
             "INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, In_Periodo, "
             "In_Coluna, Va_Transporte) VALUES (?, ?, ?, ?, ?, ?)";
+        // The declaration and the sheet stay bound from one row to the next.
         if (!preparada) {
             if (!q.prepare(sql))
                 LancaErroBanco(q.lastError(), sql);
+            q.bindValue(0, RegDeclaracao.In_Declaracao);
+            q.bindValue(1, ficha);
             preparada = true;
         }
-        const QVariantList valores = {RegDeclaracao.In_Declaracao, ficha, seqCampo,
-                                      periodo, coluna, valor.ParaVariant()};
-        for (int i = 0; i < valores.size(); ++i)
-            q.bindValue(i, valores[i]);
+        q.bindValue(2, seqCampo);
+        q.bindValue(3, periodo);
+        q.bindValue(4, coluna);
+        q.bindValue(5, valor.ParaVariant());
         if (!q.exec())
             LancaErroBanco(q.lastError(), sql);
     }
@@ -105,22 +111,20 @@ void CarregaTransportes(const QString &ficha) {
     if (ficha == FichaSaldoIPI)
         return;
     aTransportes.clear();
-    QSqlQuery q = Executa("SELECT Seq_Campo, In_Periodo, In_Coluna, Va_Transporte FROM TRANSPORTE "
-                          "WHERE In_Declaracao = ? AND In_Ficha = ?",
-                          {RegDeclaracao.In_Declaracao, ficha});
-    while (q.next()) {
-        CampoTransportado &slot = SlotDoCodigo(q.value(0).toInt());
-        const int periodo = q.value(1).toInt();
-        const int coluna = q.value(2).toInt();
-        const QVariant valor = q.value(3);
-        if (periodo == 0) {
-            slot.codigo = Moeda::DeVariant(valor);
-            continue;
-        }
-        ConfereIndice(periodo, coluna, UltimaColunaTransporte);
-        slot.valores[periodo][coluna] =
-            valor.isNull() ? std::nullopt : std::optional(Moeda::DeVariant(valor));
-    }
+    PercorreConsulta(SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha},
+                     [](const QSqlQuery &q) {
+                         CampoTransportado &slot = SlotDoCodigo(q.value(0).toInt());
+                         const int periodo = q.value(1).toInt();
+                         const int coluna = q.value(2).toInt();
+                         const QVariant valor = q.value(3);
+                         if (periodo == 0) {
+                             slot.codigo = Moeda::DeVariant(valor);
+                             return;
+                         }
+                         ConfereIndice(periodo, coluna, UltimaColunaTransporte);
+                         slot.valores[periodo][coluna] =
+                             valor.isNull() ? std::nullopt : std::optional(Moeda::DeVariant(valor));
+                     });
 }
 
 QString LeTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna) {

@@ -349,6 +349,20 @@ TEST_F(CamposRegistro, Dominio_Table) {
     EXPECT_EQ(Caixas(), QStringList{});
 }
 
+TEST_F(CamposRegistro, Dominio_NcmIsKnownByItsFirstSixCharacters) {
+    // Pattern characters are plain text, never a wildcard.
+    const QList<QPair<QString, bool>> casos = {
+        {"09011110", true},  {"09011155", true},  {"99999999", false}, {"0901*110", false},
+        {"0901?110", false}, {"090[1110", false}, {"0901111", false},
+    };
+    RegistroTabela linha = NovaLinhaImportada("DECLARACAO");
+    for (const auto &[codigo, aceito] : casos) {
+        SCOPED_TRACE(codigo.toStdString());
+        EXPECT_EQ(Critica_Dominio("33", codigo, 8, linha), aceito);
+    }
+    EXPECT_EQ(Caixas(), QStringList{});
+}
+
 TEST_F(CamposRegistro, Dominio_EveryRuleRunsWithoutARunTimeError) {
     // Each rule's lookups reach existing tables and columns: no error box for any field.
     const QStringList fichas = {"02",  "03",  "11",  "16", "19", "28", "32",  "33", "34", "35",

@@ -172,6 +172,76 @@ TEST_F(Banco, TransacaoInternaNaoConfirmadaFazTodaATransacaoFalhar) {
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 1);
 }
 
+TEST_F(Banco, TransacaoDeEtapasIsoladasDesfazSoAEtapaNaoConfirmada) {
+    {
+        Transacao externa(BaseDados, Transacao::Etapas::Isoladas);
+        NovaDeclaracao();
+        try {
+            Transacao interna;
+            NovaDeclaracao();
+            {
+                Transacao aninhada;
+                NovaDeclaracao();
+                aninhada.Confirma();
+            }
+            throw ErroZovi(Erro::ErroBanco, "etapa interna");
+        } catch (const ErroZovi &) {
+        }
+        {
+            Transacao interna;
+            NovaDeclaracao();
+            interna.Confirma();
+        }
+        EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 2);
+        externa.Confirma();
+    }
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 2);
+    // The outer guard unconfirmed still undoes everything, and the next transaction is plain.
+    {
+        Transacao externa(BaseDados, Transacao::Etapas::Isoladas);
+        Transacao interna;
+        NovaDeclaracao();
+        interna.Confirma();
+    }
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 2);
+    {
+        Transacao externa;
+        try {
+            Transacao interna;
+            throw ErroZovi(Erro::ErroBanco, "etapa interna");
+        } catch (const ErroZovi &) {
+        }
+        EXPECT_THROW(externa.Confirma(), ErroZovi);
+    }
+}
+
+TEST_F(Banco, PercorreConsultaEntregaAsLinhasMesmoComAMesmaConsultaDentro) {
+    const int primeira = NovaDeclaracao();
+    const int segunda = NovaDeclaracao();
+    const QString sql = "SELECT In_Declaracao FROM DECLARACAO WHERE In_Declaracao >= ? "
+                        "ORDER BY In_Declaracao";
+    // The same text run again while its rows are handed out: each run sees its own rows.
+    QStringList pares;
+    PercorreConsulta(sql, {primeira}, [&](const QSqlQuery &externa) {
+        PercorreConsulta(sql, {externa.value(0).toInt()}, [&](const QSqlQuery &interna) {
+            pares.append(externa.value(0).toString() + "-" + interna.value(0).toString());
+        });
+    });
+    const auto par = [](int a, int b) { return QString("%1-%2").arg(a).arg(b); };
+    EXPECT_EQ(pares, QStringList(
+                         {par(primeira, primeira), par(primeira, segunda), par(segunda, segunda)}));
+    // A walk that an error ends leaves the statement ready for the next one.
+    EXPECT_THROW(PercorreConsulta(
+                     sql, {primeira},
+                     [](const QSqlQuery &) { throw ErroZovi(Erro::ErroBanco, "interrompida"); }),
+                 ErroZovi);
+    int linhas = 0;
+    PercorreConsulta(sql, {segunda}, [&](const QSqlQuery &) { ++linhas; });
+    EXPECT_EQ(linhas, 1);
+    EXPECT_THROW(PercorreConsulta("SELECT * FROM TABELA_INEXISTENTE", {}, [](const QSqlQuery &) {}),
+                 ErroZovi);
+}
+
 TEST_F(Banco, NomesSoDoEsquema) {
     EXPECT_EQ(NomeTabela("declaracao"), "declaracao");
     EXPECT_EQ(NomeColuna("DECLARACAO", "nu_cnpj"), "Nu_CNPJ");

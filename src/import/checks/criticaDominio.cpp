@@ -7,6 +7,7 @@
 #include "store/descricoes.h"
 #include "store/mensagens.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <functional>
@@ -64,14 +65,15 @@ bool Procura(const Consulta &c, const QString &valor, RegistroTabela *destino = 
              const QString &expressao = {}) {
     const QString campo = expressao.isEmpty() ? NomeColuna(c.tabela, c.coluna) : expressao;
     const QString selecao = c.copia ? NomeColuna(c.tabela, c.copia) : QString("1");
-    QSqlQuery q = Executa("SELECT " + selecao + " FROM " + NomeTabela(c.tabela) + " WHERE " +
-                              campo + " = ? COLLATE NOCASE LIMIT 1",
-                          {valor});
-    if (!q.next())
-        return false;
-    if (c.copia && destino)
-        DefineValorColuna(*destino, c.copia, q.value(0));
-    return true;
+    bool achado = false;
+    PercorreConsulta("SELECT " + selecao + " FROM " + NomeTabela(c.tabela) + " WHERE " + campo +
+                         " = ? COLLATE NOCASE LIMIT 1",
+                     {valor}, [&](const QSqlQuery &q) {
+                         achado = true;
+                         if (c.copia && destino)
+                             DefineValorColuna(*destino, c.copia, q.value(0));
+                     });
+    return achado;
 }
 
 const Consulta NaturezaJuridica{"CB_NATUREZA_JURIDICA", "Co_Natureza_Juridica"};
@@ -92,7 +94,17 @@ const Consulta TipoBem{"CB_TIPO_BEM", "Co_TIPO_BEM"};
 const Consulta Receita{"CB_RECEITA_IRRF", "Co_Receita"};
 
 bool ProcuraProduto(const QString &t) {
-    return Procura(Produto, t.left(6), nullptr, "substr(CO_NBM, 1, 6)");
+    const QString prefixo = t.left(6);
+    // A prefix without letters can only match codes that begin with it byte for byte: those are
+    // found through the key's index instead of reading the whole table. Glob's own characters
+    // would change the pattern, so a prefix holding one is looked for the long way.
+    static const QRegularExpression semLetras("^[^A-Za-z*?\\[\\]]*$");
+    if (!semLetras.match(prefixo).hasMatch())
+        return Procura(Produto, prefixo, nullptr, "substr(CO_NBM, 1, 6)");
+    return ValorUnico("SELECT 1 FROM CB_PRODUTOS_NCM WHERE CO_NBM GLOB ? AND "
+                      "substr(CO_NBM, 1, 6) = ? COLLATE NOCASE LIMIT 1",
+                      {prefixo + "*", prefixo})
+        .isValid();
 }
 
 struct Campo {

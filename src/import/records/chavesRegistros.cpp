@@ -355,8 +355,8 @@ void RegistraDuplicata(const QString &registro) {
 void GravaChaveTXT() {
     RotinaCorrente = "(GravaChaveTXT)";
     RepeteComTratamento([] {
-        Executa("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
-                {RegDeclaracao.In_Declaracao, ChaveRegistro.trimmed()});
+        ExecutaComando("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
+                       {RegDeclaracao.In_Declaracao, ChaveRegistro.trimmed()});
         return true;
     });
 }

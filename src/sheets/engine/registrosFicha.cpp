@@ -151,57 +151,59 @@ void CarregaRegistros(const QString &ficha) {
         coluna = PrimeiraColunaValor + 1;
     const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
     const QList<ColunaEsquema> colunas = ColunasTabela(selecao.tabela);
-    QSqlQuery q =
-        Executa("SELECT * FROM " + selecao.tabela + selecao.filtro + OrdemDasLinhas(colunas),
-                selecao.valores);
-    if (!q.next()) {
+    const bool ficha47 = ficha == FichaLucrosAcumulados && QtdColunasValor == 1;
+    bool primeira = true;
+    QList<CampoLinha> camposLinhas;
+    PercorreConsulta("SELECT * FROM " + selecao.tabela + selecao.filtro + OrdemDasLinhas(colunas),
+                     selecao.valores, [&](const QSqlQuery &q) {
+                         if (primeira) {
+                             primeira = false;
+                             if (ficha == "11" || ficha == "16")
+                                 aFormaCalculoMensal.fill("0");
+                             const QHash<QString, ColunaEsquema> campos = CamposPorNome(colunas);
+                             const QSqlRecord registro = q.record();
+                             camposLinhas.resize(LinhasFicha.size());
+                             for (int j = 0; j < LinhasFicha.size(); ++j) {
+                                 if (LinhasFicha[j].item == 0)
+                                     continue;
+                                 const QString nome = CampoDoItem(LinhasFicha[j].item);
+                                 camposLinhas[j] = {registro.indexOf(nome),
+                                                    CampoDaTabela(campos, selecao.tabela, nome)};
+                             }
+                         }
+                         if (coluna > ArrayGrid.UltimaColuna())
+                             throw ErroZovi(Erro::IndiceForaDoIntervalo,
+                                            "A ficha " + ficha +
+                                                " tem mais registros que períodos");
+                         EstadoDoRegistro(ficha, q, coluna);
+                         for (int j = 0; j < LinhasFicha.size(); ++j) {
+                             const LinhaFicha &linha = LinhasFicha[j];
+                             QString &celula = ArrayGrid(j, coluna);
+                             if (linha.item == 0 ||
+                                 (Linha_E_Protegida(j, coluna) && !Linha_E_Total(j, coluna))) {
+                                 celula.clear();
+                                 continue;
+                             }
+                             const CampoLinha &origem = camposLinhas[j];
+                             const QVariant valor = q.value(origem.posicao);
+                             const QString &mascara = ColunaDaGrade(linha, coluna).mascaraExibicao;
+                             if (QtdColunasValor < 3 && Especial(mascara))
+                                 celula = ValorZero(valor, origem.campo) && mascara.startsWith('@')
+                                              ? " "
+                                              : TextoArmazenado(valor, origem.campo);
+                             else if (ficha47 && j > UltimaLinhaNumerica47)
+                                 celula = TextoArmazenado(valor, origem.campo);
+                             else
+                                 celula = TextoFormatado(valor, origem.campo, mascara);
+                         }
+                         ++coluna;
+                     });
+    if (primeira) {
         if (ArrayGrid.UltimaColuna() >= PrimeiraColunaValor)
             MostraCaixa("Erro na rotina de criação de registros da ficha " + ficha, Caixa::Ok,
                         TituloAplicacao);
         Zera_Grid_Ficha();
-        CarregaTransportes(ficha);
-        FichaCarregada = ficha;
-        return;
     }
-    if (ficha == "11" || ficha == "16")
-        aFormaCalculoMensal.fill("0");
-
-    const QHash<QString, ColunaEsquema> campos = CamposPorNome(colunas);
-    const QSqlRecord registro = q.record();
-    QList<CampoLinha> camposLinhas(LinhasFicha.size());
-    for (int j = 0; j < LinhasFicha.size(); ++j) {
-        if (LinhasFicha[j].item == 0)
-            continue;
-        const QString nome = CampoDoItem(LinhasFicha[j].item);
-        camposLinhas[j] = {registro.indexOf(nome), CampoDaTabela(campos, selecao.tabela, nome)};
-    }
-    const bool ficha47 = ficha == FichaLucrosAcumulados && QtdColunasValor == 1;
-    do {
-        if (coluna > ArrayGrid.UltimaColuna())
-            throw ErroZovi(Erro::IndiceForaDoIntervalo,
-                           "A ficha " + ficha + " tem mais registros que períodos");
-        EstadoDoRegistro(ficha, q, coluna);
-        for (int j = 0; j < LinhasFicha.size(); ++j) {
-            const LinhaFicha &linha = LinhasFicha[j];
-            QString &celula = ArrayGrid(j, coluna);
-            if (linha.item == 0 || (Linha_E_Protegida(j, coluna) && !Linha_E_Total(j, coluna))) {
-                celula.clear();
-                continue;
-            }
-            const CampoLinha &origem = camposLinhas[j];
-            const QVariant valor = q.value(origem.posicao);
-            const QString &mascara = ColunaDaGrade(linha, coluna).mascaraExibicao;
-            if (QtdColunasValor < 3 && Especial(mascara))
-                celula = ValorZero(valor, origem.campo) && mascara.startsWith('@')
-                             ? " "
-                             : TextoArmazenado(valor, origem.campo);
-            else if (ficha47 && j > UltimaLinhaNumerica47)
-                celula = TextoArmazenado(valor, origem.campo);
-            else
-                celula = TextoFormatado(valor, origem.campo, mascara);
-        }
-        ++coluna;
-    } while (q.next());
     CarregaTransportes(ficha);
     FichaCarregada = ficha;
 }

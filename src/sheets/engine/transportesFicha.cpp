@@ -98,8 +98,11 @@ Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int per
             registro = *lido;
     }
     if (!registro) {
-        QSqlQuery q = Executa(selecao.sql, valores);
-        registro = q.next() ? q.record() : QSqlRecord();
+        registro = QSqlRecord();
+        PercorreConsulta(selecao.sql, valores, [&](const QSqlQuery &q) {
+            if (registro->isEmpty())
+                registro = q.record();
+        });
         if (registrosLidos)
             registrosLidos->insert(chave, *registro);
     }
