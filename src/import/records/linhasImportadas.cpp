@@ -3,11 +3,39 @@
 #include "store/consulta.h"
 #include "store/erros.h"
 
-#include <QSqlQuery>
+#include <QHash>
 
 namespace zovi {
 
 namespace {
+
+// The checked names of a table and of its columns in table order, kept while the same
+// database is open: the import's tables do not change meanwhile.
+struct NomesTabela {
+    QString tabela;
+    QStringList colunas;
+};
+QHash<QString, NomesTabela> NomesLidos;
+QString BaseDosNomes;
+
+const NomesTabela &Nomes(const QString &tabela) {
+    if (BaseDosNomes != BaseDados.databaseName()) {
+        NomesLidos.clear();
+        BaseDosNomes = BaseDados.databaseName();
+    }
+    auto it = NomesLidos.constFind(tabela);
+    if (it == NomesLidos.constEnd())
+        it = NomesLidos.insert(tabela, {NomeTabela(tabela), NomesColunas(tabela)});
+    return *it;
+}
+
+// The column's checked name; the row's columns are the table's, in its order.
+QString Coluna(const NomesTabela &nomes, const QString &tabela, qsizetype posicao,
+               const QString &nome) {
+    if (posicao < nomes.colunas.size() && nomes.colunas[posicao] == nome)
+        return nomes.colunas[posicao];
+    return NomeColuna(tabela, nome);
+}
 
 QString Condicao(const QString &tabela, const CondicaoCampos &chave, QVariantList &valores) {
     QStringList partes;
@@ -33,32 +61,34 @@ RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &c
 
 void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
                          const RegistroTabela &linha) {
+    const NomesTabela &nomes = Nomes(tabela);
     QStringList atribuicoes;
     QVariantList valores;
     for (qsizetype i = 0; i < linha.colunas->size(); ++i) {
         const ColunaEsquema &c = linha.colunas->at(i);
         if (c.contador)
             continue;
-        atribuicoes.append(NomeColuna(tabela, c.nome) + " = ?");
+        atribuicoes.append(Coluna(nomes, tabela, i, c.nome) + " = ?");
         valores.append(linha.valores.value(i));
     }
     const QString condicao = Condicao(tabela, chave, valores);
-    ExecutaComando("UPDATE " + NomeTabela(tabela) + " SET " + atribuicoes.join(", ") + " WHERE " +
+    ExecutaComando("UPDATE " + nomes.tabela + " SET " + atribuicoes.join(", ") + " WHERE " +
                        condicao,
                    valores);
 }
 
 qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
+    const NomesTabela &nomes = Nomes(tabela);
     QStringList colunas;
     QVariantList valores;
     for (qsizetype i = 0; i < linha.colunas->size(); ++i) {
         const ColunaEsquema &c = linha.colunas->at(i);
         if (c.contador || linha.valores.value(i).isNull())
             continue;
-        colunas.append(NomeColuna(tabela, c.nome));
+        colunas.append(Coluna(nomes, tabela, i, c.nome));
         valores.append(linha.valores.value(i));
     }
-    QSqlQuery q = Executa("INSERT INTO " + NomeTabela(tabela) + " (" + colunas.join(", ") +
+    QSqlQuery q = Executa("INSERT INTO " + nomes.tabela + " (" + colunas.join(", ") +
                               ") VALUES (" + ListaMarcadores(valores.size()) + ")",
                           valores);
     return q.lastInsertId().toLongLong();
