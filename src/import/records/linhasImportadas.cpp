@@ -88,10 +88,11 @@ qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) 
         colunas.append(Coluna(nomes, tabela, i, c.nome));
         valores.append(linha.valores.value(i));
     }
-    QSqlQuery q = Executa("INSERT INTO " + nomes.tabela + " (" + colunas.join(", ") +
-                              ") VALUES (" + ListaMarcadores(valores.size()) + ")",
-                          valores);
-    return q.lastInsertId().toLongLong();
+    // Both statements stay prepared: the readers insert rows of the same few shapes.
+    ExecutaComando("INSERT INTO " + nomes.tabela + " (" + colunas.join(", ") + ") VALUES (" +
+                       ListaMarcadores(valores.size()) + ")",
+                   valores);
+    return ValorUnico("SELECT last_insert_rowid()").toLongLong();
 }
 
 } // namespace zovi
