@@ -72,6 +72,7 @@ void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
         auto linha = PassoLeitura([&] { return AbreLinhaImportada(tabela, chave); });
         if (!linha)
             return;
+        const RegistroTabela lida = *linha;
         Importa_Registro(ficha, registro, *linha, coluna);
         DefineValorColuna(*linha, "In_Ficha", ficha.left(2));
         if (!RegistroValido)
@@ -80,7 +81,7 @@ void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
         if (!RegistroValido)
             return;
         PassoLeitura([&] {
-            GravaLinhaImportada(tabela, chave, *linha);
+            GravaLinhaImportada(tabela, chave, lida, *linha);
             GravaChaveTXT();
             return true;
         });

@@ -224,6 +224,7 @@ void LerFicha43_44(int &idx) {
             auto linha = PassoLeitura([&] { return AbreLinhaImportada(tabela44, chave); });
             if (!linha)
                 return;
+            const RegistroTabela lida = *linha;
             Importa_Registro(Ficha(idx), registro, *linha, 1);
             DefineValorColuna(*linha, "In_Seq_Empresa", *empresa);
             if (RegistroValido) {
@@ -232,7 +233,7 @@ void LerFicha43_44(int &idx) {
                 if (!RegistroValido)
                     empresa.reset();
                 else if (!PassoLeitura([&] {
-                             GravaLinhaImportada(tabela44, chave, *linha);
+                             GravaLinhaImportada(tabela44, chave, lida, *linha);
                              GravaChaveTXT();
                              return true;
                          }))

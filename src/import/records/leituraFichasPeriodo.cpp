@@ -34,9 +34,10 @@ std::optional<RegistroTabela> AbreLinha(const ChaveLinha &chave) {
     return PassoLeitura([&] { return AbreLinhaImportada(chave.tabela, chave.campos); });
 }
 
-bool GravaLinha(const ChaveLinha &chave, const RegistroTabela &linha) {
+bool GravaLinha(const ChaveLinha &chave, const RegistroTabela &lida,
+                const RegistroTabela &linha) {
     return PassoLeitura([&] {
-               GravaLinhaImportada(chave.tabela, chave.campos, linha);
+               GravaLinhaImportada(chave.tabela, chave.campos, lida, linha);
                return true;
            })
         .has_value();
@@ -77,13 +78,14 @@ void LeValores(int idx, const QString &registro, Periodo periodo, bool guardaCha
     auto linha = AbreLinha(chave);
     if (!linha)
         return;
+    const RegistroTabela lida = *linha;
     Importa_Registro(ficha, registro, *linha, coluna);
     if (!RegistroValido)
         return;
     Criticas_Cruzadas(ficha, *linha);
     if (!RegistroValido)
         return;
-    if (!GravaLinha(chave, *linha))
+    if (!GravaLinha(chave, lida, *linha))
         return;
     if (periodo == Periodo::Trimestre && ficha.startsWith("58") && !PassoLeitura([&] {
             ZeraMesesForaDoPeriodo(chave.tabela, chave.campos);
@@ -136,11 +138,12 @@ void LerR02() {
     auto linha = AbreLinha(chave);
     if (!linha)
         return;
+    const RegistroTabela lida = *linha;
     Importa_Registro("02", registro, *linha, 1);
     // The cross checks run even after a failed mapping.
     Criticas_Cruzadas("02", *linha);
     if (RegistroValido) {
-        if (!GravaLinha(chave, *linha))
+        if (!GravaLinha(chave, lida, *linha))
             return;
         if (!GuardaChave())
             return;
@@ -169,10 +172,11 @@ void LerR03() {
     auto linha = AbreLinha(chave);
     if (!linha)
         return;
+    const RegistroTabela lida = *linha;
     Importa_Registro("03", registro, *linha, 1);
     if (!RegistroValido)
         return;
-    if (GravaLinha(chave, *linha))
+    if (GravaLinha(chave, lida, *linha))
         GuardaChave();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 namespace zovi {
 
 namespace {
@@ -37,6 +39,27 @@ QString Coluna(const NomesTabela &nomes, const QString &tabela, qsizetype posica
     return NomeColuna(tabela, nome);
 }
 
+// Whether writing b over a stored a leaves the row as it is: same type, and the same value or
+// both Null (a Null text binds as Null, an empty one does not).
+bool MesmoValor(const QVariant &a, const QVariant &b) {
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return false;
+    if (a.isNull())
+        return true;
+    if (a.typeId() == QMetaType::QString) {
+        const QString &x = *static_cast<const QString *>(a.constData());
+        const QString &y = *static_cast<const QString *>(b.constData());
+        return x.isNull() == y.isNull() && x == y;
+    }
+    if (a.typeId() == QMetaType::Double) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x == y && std::signbit(x) == std::signbit(y);
+    }
+    const int tipo = a.typeId();
+    return (tipo == QMetaType::LongLong || tipo == QMetaType::Int || tipo == QMetaType::Bool) &&
+           a == b;
+}
+
 QString Condicao(const QString &tabela, const CondicaoCampos &chave, QVariantList &valores) {
     QStringList partes;
     for (const CondicaoCampo &c : chave) {
@@ -60,17 +83,19 @@ RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &c
 }
 
 void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
-                         const RegistroTabela &linha) {
+                         const RegistroTabela &lida, const RegistroTabela &linha) {
     const NomesTabela &nomes = Nomes(tabela);
     QStringList atribuicoes;
     QVariantList valores;
     for (qsizetype i = 0; i < linha.colunas->size(); ++i) {
         const ColunaEsquema &c = linha.colunas->at(i);
-        if (c.contador)
+        if (c.contador || MesmoValor(lida.valores.value(i), linha.valores.value(i)))
             continue;
         atribuicoes.append(Coluna(nomes, tabela, i, c.nome) + " = ?");
         valores.append(linha.valores.value(i));
     }
+    if (atribuicoes.isEmpty())
+        return;
     const QString condicao = Condicao(tabela, chave, valores);
     ExecutaComando("UPDATE " + nomes.tabela + " SET " + atribuicoes.join(", ") + " WHERE " +
                        condicao,

@@ -18,9 +18,10 @@ namespace zovi {
 // The one row of the table that matches the whole key; no row (or more than one) is a run-time
 // error of the import.
 RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &chave);
-// Updates that row in place (every column but the counters).
+// Updates that row in place: the columns (but the counters) whose value differs from the one
+// read, lida, which nothing else changes meanwhile.
 void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
-                         const RegistroTabela &linha);
+                         const RegistroTabela &lida, const RegistroTabela &linha);
 // Adds the row (its Null values and counters left out); the sequence the store gave it.
 qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha);
 
