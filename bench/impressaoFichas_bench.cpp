@@ -1,5 +1,6 @@
 // Prints every folder of the large fully filled declaration through the driver to one PDF; and
 // the sheets that have printers of their own with the blank templates.
+#include "support/aplicacaoGrafica.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
@@ -51,15 +52,7 @@ struct Ambiente {
         teste::PreparaMotorFichas();
         chave = teste::CriaDeclaracaoCheia(teste::PerfilCompleto(1));
     }
-    std::unique_ptr<QGuiApplication> app = [] {
-        static int argc = 1;
-        static char nome[] = "zovi_bench";
-        static char *argv[] = {nome, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return QCoreApplication::instance() ? nullptr
-                                            : std::make_unique<QGuiApplication>(argc, argv);
-    }();
+    std::unique_ptr<QGuiApplication> app = teste::AplicacaoGraficaSeFaltar();
     teste::PastaProgramaTemporaria pasta;
     CaixaRoteirizada caixa;
     qint32 chave = 0;

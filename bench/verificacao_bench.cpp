@@ -1,5 +1,6 @@
 // Verifies the large fully filled declaration, and prints the report of a run with many
 // pending issues.
+#include "support/aplicacaoGrafica.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
@@ -55,15 +56,7 @@ struct Ambiente {
 
     // The report's fonts need the GUI application; made first unless another benchmark of the
     // run has made its own.
-    std::unique_ptr<QGuiApplication> app = [] {
-        static int argc = 1;
-        static char nome[] = "zovi_bench";
-        static char *argv[] = {nome, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return QCoreApplication::instance() ? nullptr
-                                            : std::make_unique<QGuiApplication>(argc, argv);
-    }();
+    std::unique_ptr<QGuiApplication> app = teste::AplicacaoGraficaSeFaltar();
     teste::PastaProgramaTemporaria pasta;
     CaixaRoteirizada caixa;
     qint32 chave = 0;
