@@ -3,41 +3,11 @@
 #include "store/consulta.h"
 #include "store/erros.h"
 
-#include <QHash>
-
 #include <cmath>
 
 namespace zovi {
 
 namespace {
-
-// The checked names of a table and of its columns in table order, kept while the same
-// database is open: the import's tables do not change meanwhile.
-struct NomesTabela {
-    QString tabela;
-    QStringList colunas;
-};
-QHash<QString, NomesTabela> NomesLidos;
-QString BaseDosNomes;
-
-const NomesTabela &Nomes(const QString &tabela) {
-    if (BaseDosNomes != BaseDados.databaseName()) {
-        NomesLidos.clear();
-        BaseDosNomes = BaseDados.databaseName();
-    }
-    auto it = NomesLidos.constFind(tabela);
-    if (it == NomesLidos.constEnd())
-        it = NomesLidos.insert(tabela, {NomeTabela(tabela), NomesColunas(tabela)});
-    return *it;
-}
-
-// The column's checked name; the row's columns are the table's, in its order.
-QString Coluna(const NomesTabela &nomes, const QString &tabela, qsizetype posicao,
-               const QString &nome) {
-    if (posicao < nomes.colunas.size() && nomes.colunas[posicao] == nome)
-        return nomes.colunas[posicao];
-    return NomeColuna(tabela, nome);
-}
 
 // Whether writing b over a stored a leaves the row as it is: same type, and the same value or
 // both Null (a Null text binds as Null, an empty one does not).
@@ -84,37 +54,35 @@ RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &c
 
 void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
                          const RegistroTabela &lida, const RegistroTabela &linha) {
-    const NomesTabela &nomes = Nomes(tabela);
     QStringList atribuicoes;
     QVariantList valores;
     for (qsizetype i = 0; i < linha.colunas->size(); ++i) {
         const ColunaEsquema &c = linha.colunas->at(i);
         if (c.contador || MesmoValor(lida.valores.value(i), linha.valores.value(i)))
             continue;
-        atribuicoes.append(Coluna(nomes, tabela, i, c.nome) + " = ?");
+        atribuicoes.append(NomeColuna(tabela, c.nome) + " = ?");
         valores.append(linha.valores.value(i));
     }
     if (atribuicoes.isEmpty())
         return;
     const QString condicao = Condicao(tabela, chave, valores);
-    ExecutaComando("UPDATE " + nomes.tabela + " SET " + atribuicoes.join(", ") + " WHERE " +
+    ExecutaComando("UPDATE " + NomeTabela(tabela) + " SET " + atribuicoes.join(", ") + " WHERE " +
                        condicao,
                    valores);
 }
 
 qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
-    const NomesTabela &nomes = Nomes(tabela);
     QStringList colunas;
     QVariantList valores;
     for (qsizetype i = 0; i < linha.colunas->size(); ++i) {
         const ColunaEsquema &c = linha.colunas->at(i);
         if (c.contador || linha.valores.value(i).isNull())
             continue;
-        colunas.append(Coluna(nomes, tabela, i, c.nome));
+        colunas.append(NomeColuna(tabela, c.nome));
         valores.append(linha.valores.value(i));
     }
     // Both statements stay prepared: the readers insert rows of the same few shapes.
-    ExecutaComando("INSERT INTO " + nomes.tabela + " (" + colunas.join(", ") + ") VALUES (" +
+    ExecutaComando("INSERT INTO " + NomeTabela(tabela) + " (" + colunas.join(", ") + ") VALUES (" +
                        ListaMarcadores(valores.size()) + ")",
                    valores);
     return ValorUnico("SELECT last_insert_rowid()").toLongLong();
