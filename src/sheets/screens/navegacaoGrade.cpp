@@ -292,6 +292,98 @@ void Move_Coluna_Esquerda(GradeValores &grade, int &tecla) {
     }
 }
 
+namespace {
+
+// The percentage check of sheet 36 on the cell being left. Only the percentage column holds
+// percentages: the value column's lines of the same rows are amounts and are not checked. A
+// reset value is committed by leaving and re-entering the row.
+bool PercentualZerado(GradeValores &grade) {
+    const int r = grade.LinhaCorrente();
+    const int c = grade.ColunaCorrente();
+    if (ColunaValorDaGrade(c) != 1 || !Critica_Percentual_Ficha36(grade, r, c, grade.TextoEditor()))
+        return false;
+    grade.ReentraLinha();
+    return true;
+}
+
+} // namespace
+
+void Avanca_Ficha36(GradeValores &grade, int &tecla) {
+    tecla = TeclaGrade::Nenhuma;
+    if (PercentualZerado(grade))
+        return;
+    const int r = grade.LinhaCorrente();
+    const int c = grade.ColunaCorrente();
+    const ListaLinhas &digitaveis = ListasDaGrade(c).Digitaveis;
+    const int ultima = Ultimo(digitaveis);
+    if (r < ultima) {
+        grade.MoveLinhas(1);
+    } else if (ColunaValorDaGrade(c) == 2) {
+        grade.DefineColunaCorrente(c - 1);
+        VaiDoTopo(grade, Primeiro(aLinDigitaveis_Col1));
+    } else if (r == ultima && c + 1 == RegConfigFicha.Nu_Max_Colunas) {
+        grade.ReentraLinha();
+        return;
+    } else {
+        // The next period's value column, also when the grid shows more than one period.
+        grade.RolaColunas(2);
+        const int nova = c + 3;
+        grade.DefineColunaCorrente(nova);
+        grade.DefineDeslocamentoLinha(RegConfigFicha.Nu_Pri_Lin_Foco_col2);
+        VaiDoTopo(grade, Primeiro(ListasDaGrade(nova).Digitaveis));
+    }
+    Titulo_Coluna_Periodo(grade);
+}
+
+void Sobe_Ficha36(GradeValores &grade, int &tecla, int shift) {
+    const bool shiftTab = tecla == TeclaGrade::Tab && (shift & TeclaGrade::Shift);
+    tecla = TeclaGrade::Nenhuma;
+    if (PercentualZerado(grade))
+        return;
+    const int r = grade.LinhaCorrente();
+    const int c = grade.ColunaCorrente();
+    if (ColunaValorDaGrade(c) == 1) {
+        const int anterior = Lista_Anterior(aLinDigitaveis_Col1, r);
+        if (anterior != -1) {
+            VaiParaLinha(grade, anterior);
+        } else {
+            grade.DefineColunaCorrente(c + 1);
+            const int valor = Lista_Anterior(aLinDigitaveis_Col2, r);
+            grade.RolaLinhas(valor != -1 ? valor : -1);
+        }
+    } else if (r != 0) {
+        VaiParaLinha(grade, 0);
+    } else if (shiftTab && c != PrimeiraColunaValor + 1) {
+        // The previous period's percentage column.
+        grade.RolaColunas(-2);
+        grade.DefineColunaCorrente(c - 3);
+        grade.MoveLinhas(Lista_Anterior(aLinDigitaveis_Col1, AlemDaUltimaLinha));
+    } else {
+        grade.RolaLinhas(-1);
+    }
+}
+
+void Desce_Ficha36(GradeValores &grade, int &tecla) {
+    tecla = TeclaGrade::Nenhuma;
+    if (PercentualZerado(grade))
+        return;
+    const int r = grade.LinhaCorrente();
+    const int c = grade.ColunaCorrente();
+    if (r >= UltimaLinhaDigitavel)
+        grade.ReentraLinha();
+    if (ColunaValorDaGrade(c) == 1) {
+        VaiParaLinha(grade, Lista_Proximo(aLinDigitaveis_Col1, r));
+    } else if (r == 1) {
+        grade.DefineDeslocamentoLinha(5);
+        grade.DefineColunaCorrente(c - 1);
+        const int proxima = Lista_Proximo(aLinDigitaveis_Col2, 1);
+        if (proxima != -1)
+            grade.MoveLinhas(proxima - 1);
+    } else {
+        VaiParaLinha(grade, 1);
+    }
+}
+
 void Move_Primeira_Linha(GradeValores &grade, const ListaLinhas &lista) {
     const int primeira = Primeiro(lista);
     if (primeira < 0)

@@ -30,6 +30,13 @@ void Move_Linha_Abaixo(GradeValores &grade, int &tecla);
 void Move_Coluna_Direita(GradeValores &grade, int &tecla);
 void Move_Coluna_Esquerda(GradeValores &grade, int &tecla);
 
+// Sheet 36's own moves over its pairs of percentage (value column 1) and value (value column 2)
+// columns: Tab and Enter, Up and Shift+Tab, Down. Each first checks a percentage being left; a
+// value that check reset is committed and the key does nothing more.
+void Avanca_Ficha36(GradeValores &grade, int &tecla);
+void Sobe_Ficha36(GradeValores &grade, int &tecla, int shift);
+void Desce_Ficha36(GradeValores &grade, int &tecla);
+
 // Moves to rows of a list.
 void Move_Primeira_Linha(GradeValores &grade, const ListaLinhas &lista);
 void Move_Ultima_Linha(GradeValores &grade, const ListaLinhas &lista);

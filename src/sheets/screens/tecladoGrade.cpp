@@ -194,6 +194,21 @@ int FiltraCaractere(int c, GradeValores &grade) {
     return 0;
 }
 
+// Tab, Enter, Up and Shift+Tab: sheet 36 has moves of its own.
+void Avanca(GradeValores &grade, int &tecla) {
+    if (FichaCorrente == "36")
+        Avanca_Ficha36(grade, tecla);
+    else
+        Move_Celula_Seguinte(grade, tecla);
+}
+
+void Sobe(GradeValores &grade, int &tecla, int shift) {
+    if (FichaCorrente == "36")
+        Sobe_Ficha36(grade, tecla, shift);
+    else
+        Move_Celula_Anterior(grade, tecla, shift);
+}
+
 } // namespace
 
 void Grid_KeyDown(int &tecla, int shift, GradeValores &grade) {
@@ -213,9 +228,9 @@ void Grid_KeyDown(int &tecla, int shift, GradeValores &grade) {
         switch (tecla) {
         case Tab:
             if (shift == 0)
-                Move_Celula_Seguinte(grade, tecla);
+                Avanca(grade, tecla);
             else if (shift == Shift)
-                Move_Celula_Anterior(grade, tecla, shift);
+                Sobe(grade, tecla, shift);
             break;
         case Enter:
             if (grade.Editando()) {
@@ -223,7 +238,7 @@ void Grid_KeyDown(int &tecla, int shift, GradeValores &grade) {
                 const QString limpo = SinalIsolado(t) ? "0" : t;
                 grade.DefineTextoEditor(limpo, limpo.size());
             }
-            Move_Celula_Seguinte(grade, tecla);
+            Avanca(grade, tecla);
             break;
         case PageUp:
             Move_Pagina_Acima(grade, digitaveis);
@@ -245,13 +260,16 @@ void Grid_KeyDown(int &tecla, int shift, GradeValores &grade) {
             Move_Coluna_Esquerda(grade, tecla);
             break;
         case Acima:
-            Move_Celula_Anterior(grade, tecla, shift);
+            Sobe(grade, tecla, shift);
             break;
         case Direita:
             Move_Coluna_Direita(grade, tecla);
             break;
         case Abaixo:
-            Move_Linha_Abaixo(grade, tecla);
+            if (FichaCorrente == "36")
+                Desce_Ficha36(grade, tecla);
+            else
+                Move_Linha_Abaixo(grade, tecla);
             break;
         default:
             break;
