@@ -33,36 +33,47 @@ bool RegrasNaAtualizacao(const QString &ficha) {
     return fichas.contains(ficha);
 }
 
-// The row and column the cursor goes back to: the sheet's first input line, or the line where
-// the input of the month in view begins.
+// The page rule with the displayed rows of a window without (semBarra) and with a horizontal
+// scroll bar.
+void PorPagina(GradeFicha &grade, int semBarra, int comBarra) {
+    const int f = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
+    const int v = grade.LinhasExibidas();
+    if (v < f) {
+        grade.RolaLinhas(v - 1);
+        grade.DefineDeslocamentoLinha(grade.AlturaBarraHorizontal() == 0 ? semBarra : comBarra);
+    } else {
+        grade.DefineLinhaCorrente(f);
+    }
+}
+
+// Sheets 27A, 27G and 27H: two pages down when the focus line is not shown, then the displayed
+// row of the month's first input line.
+void PorDuasPaginas(GradeFicha &grade, int ateAbril, int depois, int mes) {
+    const int f = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
+    const int v = grade.LinhasExibidas();
+    if (v >= f) {
+        grade.DefineLinhaCorrente(f);
+        return;
+    }
+    grade.RolaLinhas(v - 1);
+    grade.RolaLinhas(v - 1);
+    grade.DefineDeslocamentoLinha((mes < 5 ? ateAbril : depois) +
+                                  (grade.AlturaBarraHorizontal() == 0 ? 1 : 0));
+}
+
+// The column in view and the row the refresh puts the cursor on; the sheets with a rule of
+// their own keep the column in view.
 void PosicionaCursor(GradeFicha &grade, const QString &ficha, int mes) {
     const TypeConfigFicha &config = RegConfigFicha;
-    const QString forma = RegDeclaracao.In_Forma_Tributacao;
-    int linha = config.Nu_Pri_Lin_Foco_col1;
-    if (ficha == "26A" && (forma == "6" || forma == "7")) {
-        linha = 12;
-    } else if (ficha == "27B" || ficha == "27C" || ficha == "27D" || ficha == "27E") {
-        // Before May the first lines of these sheets do not apply.
-        if (mes <= 4)
-            linha += 4;
-    } else if (ficha == "25") {
-        if (mes == 1) {
-            linha = forma == "7" ? 13 : 20;
-            grade.DefineColunaCorrente(3);
-        } else {
-            if (forma == "7")
-                linha = 13;
-            grade.DefineColunaCorrente(2);
-        }
-    } else if (ficha == "36") {
+    if (ficha == "36") {
         grade.DefineColunaEsquerda(config.Nu_Pri_Col_Captacaocol1 - 1);
-        linha = config.Nu_Pri_Lin_Foco_col2;
-    } else if (!RegrasNaAtualizacao(ficha) &&
-               !QStringList{"10", "22B", "22C", "23F", "23I", "26B", "26C", "27F", "27I", "27J"}
-                    .contains(ficha)) {
+        grade.DefineLinhaCorrente(config.Nu_Pri_Lin_Foco_col2);
+    } else if (PosicaoPorLinhasExibidas(ficha)) {
+        Posiciona_Linha_Foco(grade, ficha, mes);
+    } else {
         grade.DefineColunaEsquerda(config.Nu_Pri_Col_Captacaocol1);
+        grade.DefineLinhaCorrente(config.Nu_Pri_Lin_Foco_col1);
     }
-    grade.DefineLinhaCorrente(linha);
 }
 
 void Atualiza(GradeFicha &grade) {
@@ -90,6 +101,57 @@ void Atualiza(GradeFicha &grade) {
 }
 
 } // namespace
+
+bool PosicaoPorLinhasExibidas(const QString &ficha) {
+    static const QStringList semRegras = {"10",  "22B", "22C", "23F", "23I",
+                                          "26B", "26C", "27F", "27I", "27J"};
+    return RegrasNaAtualizacao(ficha) || semRegras.contains(ficha);
+}
+
+void Posiciona_Linha_Foco(GradeFicha &grade, const QString &ficha, int mes) {
+    const int f = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
+    const QString forma = RegDeclaracao.In_Forma_Tributacao;
+    const bool semBarra = grade.AlturaBarraHorizontal() == 0;
+    if (ficha == "25") {
+        if (mes == 1) {
+            grade.DefineColunaCorrente(3);
+            grade.DefineLinhaCorrente(forma == "7" ? 13 : 20);
+            return;
+        }
+        grade.DefineColunaCorrente(2);
+        if (forma == "7") {
+            grade.DefineLinhaCorrente(13);
+        } else {
+            grade.RolaLinhas(grade.LinhasExibidas() - 1);
+            grade.DefineDeslocamentoLinha(semBarra ? 5 : 6);
+        }
+    } else if (ficha == "26A") {
+        if (forma == "6" || forma == "7") {
+            grade.DefineLinhaCorrente(12);
+        } else if (f < grade.LinhasExibidas()) {
+            grade.DefineLinhaCorrente(f);
+        } else {
+            grade.RolaLinhas(grade.LinhasExibidas() - 1);
+            grade.DefineDeslocamentoLinha(semBarra ? 4 : 3);
+        }
+    } else if (ficha == "26B") {
+        PorPagina(grade, 19, 18);
+    } else if (ficha == "27A" || ficha == "27H") {
+        PorDuasPaginas(grade, 19, 15, mes);
+    } else if (ficha == "27G") {
+        PorDuasPaginas(grade, 18, 14, mes);
+    } else if (ficha == "27B" || ficha == "27C" || ficha == "27D" || ficha == "27E") {
+        // Before May the first lines of these sheets do not apply.
+        if (grade.LinhasExibidas() < f)
+            PorPagina(grade, 25, 24);
+        else
+            grade.DefineLinhaCorrente(mes < 5 ? f + 4 : f);
+    } else if (PosicaoPorLinhasExibidas(ficha)) {
+        PorPagina(grade, 25, 24);
+    } else {
+        grade.DefineLinhaCorrente(f);
+    }
+}
 
 void Atualiza_Ficha_Corrente(GradeFicha *grade) {
     if (!grade || !FichaAtualizavel(FichaCorrente) || JanelaImpeditivaAberta())

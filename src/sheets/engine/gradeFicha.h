@@ -55,6 +55,12 @@ public:
     virtual void DefineColunaCorrente(int /*coluna*/) {}
     // Makes a row of ArrayGrid current, scrolled into view.
     virtual void DefineLinhaCorrente(int /*linha*/) {}
+    // Rows displayed (V), the height of the horizontal scroll bar (H, 0 while none is shown),
+    // scrolling by rows (the current cell stays) and making displayed row o current.
+    virtual int LinhasExibidas() const { return 1; }
+    virtual int AlturaBarraHorizontal() const { return 0; }
+    virtual void RolaLinhas(int /*n*/) {}
+    virtual void DefineDeslocamentoLinha(int /*o*/) {}
 };
 
 // The grid of the open sheet window, set by Configura_Ficha; null before the first window.

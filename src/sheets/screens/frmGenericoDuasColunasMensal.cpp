@@ -1,5 +1,6 @@
 #include "sheets/screens/frmGenericoDuasColunasMensal.h"
 
+#include "sheets/engine/atualizacaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/qtGradeValores.h"
 #include "store/declaracaoCorrente.h"
@@ -39,16 +40,7 @@ void frmGenericoDuasColunasMensal::PrimeiraPintura() {
     const int mes = MesEsquerda();
     if (FichaComRegras(f))
         RodaRegras(mes, grade->ColunaEsquerda());
-    const bool forma7 = RegDeclaracao.In_Forma_Tributacao.texto() == "7";
-    if (f == "25" && mes == 1) {
-        grade->DefineColunaCorrente(3);
-        grade->DefineLinhaCorrente(forma7 ? 13 : 20);
-    } else if (f == "25") {
-        grade->DefineColunaCorrente(2);
-        grade->DefineLinhaCorrente(forma7 ? 13 : RegConfigFicha.Nu_Pri_Lin_Foco_col1);
-    } else {
-        grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
-    }
+    Posiciona_Linha_Foco(*grade, f, mes);
     LegendaMes();
 }
 

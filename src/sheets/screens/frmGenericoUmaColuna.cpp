@@ -1,5 +1,6 @@
 #include "sheets/screens/frmGenericoUmaColuna.h"
 
+#include "sheets/engine/atualizacaoFicha.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/qtGradeValores.h"
@@ -84,7 +85,6 @@ void frmGenericoUmaColuna::PrimeiraPintura() {
     grade->PrimeiraLinha();
     grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
     const QString &f = FichaCorrente;
-    const int foco = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
     const int l = grade->ColunaEsquerda();
     const int mes = MesEsquerda();
     if (RegrasPorTrimestre(f))
@@ -93,14 +93,7 @@ void frmGenericoUmaColuna::PrimeiraPintura() {
         RodaRegras(mes, l);
     else if (f == "26C")
         UltimaColunaRegras = RegrasPendentes;
-    int linha = foco;
-    if (f == "26A" && (RegDeclaracao.In_Forma_Tributacao.texto() == "6" ||
-                       RegDeclaracao.In_Forma_Tributacao.texto() == "7"))
-        linha = 12;
-    else if ((f == "27B" || f == "27C" || f == "27D" || f == "27E") && mes < 5 &&
-             foco < grade->LinhasExibidas())
-        linha = foco + 4;
-    grade->DefineLinhaCorrente(linha);
+    Posiciona_Linha_Foco(*grade, f, mes);
 }
 
 void frmGenericoUmaColuna::ColunaEsquerdaMudou() {

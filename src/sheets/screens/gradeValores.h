@@ -14,12 +14,10 @@ namespace zovi {
 // it; tests drive the workers through a fake.
 class GradeValores : public GradeFicha {
 public:
-    // First displayed row (F, -1 without rows), current row (R, -1 without one), rows
-    // displayed (V), current grid column (C) and the leftmost column displayed in the value split
-    // (LC).
+    // First displayed row (F, -1 without rows), current row (R, -1 without one), current grid
+    // column (C) and the leftmost column displayed in the value split (LC).
     virtual int PrimeiraLinhaExibida() const = 0;
     virtual int LinhaCorrente() const = 0;
-    virtual int LinhasExibidas() const = 0;
     virtual int ColunaCorrente() const = 0;
     // The offset of the current row among the displayed rows (O = R - F); negative when it lies
     // above the rows shown, -1 also without a current row.
@@ -27,20 +25,15 @@ public:
         const int r = LinhaCorrente();
         return r < 0 ? -1 : r - std::max(0, PrimeiraLinhaExibida());
     }
-    // LC, DefineColunaEsquerda, DefineColunaCorrente, DefineLinhaCorrente, Atualiza and Foca
-    // are those of GradeFicha.
-
-    // Height of the horizontal scroll bar, 0 while none is shown (H).
-    virtual int AlturaBarraHorizontal() const { return 0; }
+    // LC, the rows displayed (V), the scroll bar's height (H), DefineColunaEsquerda,
+    // DefineColunaCorrente, DefineLinhaCorrente, DefineDeslocamentoLinha, RolaLinhas, Atualiza
+    // and Foca are those of GradeFicha.
 
     // Moves the current row by n rows (scrolling it into view); goes to row 0 at the top.
     virtual void MoveLinhas(int n) = 0;
     virtual void PrimeiraLinha() = 0;
-    // Scrolls by rows or by value columns; the current cell stays.
-    virtual void RolaLinhas(int n) = 0;
+    // Scrolls by value columns; the current cell stays.
     virtual void RolaColunas(int n) = 0;
-    // Makes displayed row o current.
-    virtual void DefineDeslocamentoLinha(int o) = 0;
 
     // The cell editor: whether it is active, its text, caret (0 = before the first character)
     // and selection length. Without an active editor the text is the current cell's value and

@@ -29,7 +29,14 @@ public:
         passos.append(QString("linha %1").arg(linha));
     }
 
+    int LinhasExibidas() const override { return exibidas; }
+    int AlturaBarraHorizontal() const override { return barra; }
+    void RolaLinhas(int n) override { passos.append(QString("rola %1").arg(n)); }
+    void DefineDeslocamentoLinha(int o) override { passos.append(QString("exibida %1").arg(o)); }
+
     bool habilitada = true;
+    int exibidas = 40;
+    int barra = 0;
     int esquerda = 2;
     int colunaCorrente = -1;
     int linhaCorrente = -1;
@@ -128,6 +135,58 @@ TEST_F(AtualizacaoFicha, FalhaMostraRestauraGrid) {
     Atualiza_Ficha_Corrente(&grade);
     ASSERT_FALSE(caixa.exibidas.isEmpty());
     EXPECT_TRUE(caixa.exibidas.last().texto.startsWith("Restaura Grid: \n"));
+}
+
+// Sheets whose focus line is placed by displayed rows: with the focus line out of view the grid
+// scrolls a page (or two) and a displayed row is made current, by the window's scroll bar.
+TEST_F(AtualizacaoFicha, CursorPorLinhasExibidas) {
+    Declaracao(PerfilCompleto(1));
+    struct Caso {
+        QString ficha;
+        int exibidas;
+        int barra;
+        int esquerda;
+        QStringList passos; // the cursor's moves after the column
+    } casos[] = {
+        {"10", 20, 0, 2, {"rola 19", "exibida 25"}},
+        {"10", 20, 17, 2, {"rola 19", "exibida 24"}},
+        {"10", 40, 0, 2, {"linha 31"}},
+        {"26A", 20, 0, 2, {"rola 19", "exibida 4"}},
+        {"26A", 28, 17, 2, {"rola 27", "exibida 3"}},
+        {"26A", 29, 0, 2, {"linha 28"}},
+        {"26B", 20, 0, 2, {"rola 19", "exibida 19"}},
+        {"26B", 20, 17, 2, {"rola 19", "exibida 18"}},
+        {"27A", 20, 0, 2, {"rola 19", "rola 19", "exibida 20"}},
+        {"27A", 20, 17, 8, {"rola 19", "rola 19", "exibida 15"}},
+        {"27H", 20, 17, 2, {"rola 19", "rola 19", "exibida 19"}},
+        {"27G", 20, 0, 8, {"rola 19", "rola 19", "exibida 15"}},
+        {"27G", 20, 17, 2, {"rola 19", "rola 19", "exibida 18"}},
+        {"27B", 20, 0, 2, {"linha 10"}},
+        {"27B", 20, 0, 8, {"linha 6"}},
+        {"27B", 5, 17, 2, {"rola 4", "exibida 24"}},
+        {"25", 20, 0, 4, {"coluna 2", "rola 19", "exibida 5"}},
+        {"25", 20, 17, 4, {"coluna 2", "rola 19", "exibida 6"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE((c.ficha + " " + QString::number(c.exibidas) + " " + QString::number(c.barra) +
+                      " " + QString::number(c.esquerda))
+                         .toStdString());
+        AbreEConstroiOutra(c.ficha);
+        grade.exibidas = c.exibidas;
+        grade.barra = c.barra;
+        grade.esquerda = c.esquerda;
+        Atualiza_Ficha_Corrente(&grade);
+        QStringList cursor;
+        for (const QString &p : grade.passos.mid(
+                 grade.passos.indexOf(
+                     QString("coluna %1").arg(RegConfigFicha.Nu_Pri_Col_Captacaocol1)) +
+                 1))
+            if (p.startsWith("rola") || p.startsWith("exibida") || p.startsWith("linha") ||
+                p.startsWith("coluna"))
+                cursor << p;
+        EXPECT_EQ(cursor, c.passos);
+        EXPECT_EQ(grade.esquerda, c.esquerda) << "a coluna em vista fica";
+    }
 }
 
 } // namespace
