@@ -111,6 +111,7 @@ public:
     void ExpandeGrupoPasta(const QString &texto, int pasta);
     void AtualizaNosFilhos(int pasta, int ultima, int modo) override;
     void AtualizaTextoNoFilho(const QString &entrada, const QString &texto) override;
+    void SelecionaNoPasta(int pasta, int no) override;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;

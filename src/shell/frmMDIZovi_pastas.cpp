@@ -333,4 +333,11 @@ void MDIZovi::AtualizaTextoNoFilho(const QString &entrada, const QString &texto)
         SincronizaArvore(PastaVisivel());
 }
 
+void MDIZovi::SelecionaNoPasta(int pasta, int no) {
+    if (pasta < 0 || pasta >= QtdPastas || !navegacao.No(pasta, no))
+        return;
+    navegacao.Seleciona(pasta, no);
+    SincronizaArvore(pasta);
+}
+
 } // namespace zovi

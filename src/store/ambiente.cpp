@@ -30,4 +30,9 @@ void AtualizaTextoNoFilho(const QString &entrada, const QString &texto) {
         ambienteInstalado->AtualizaTextoNoFilho(entrada, texto);
 }
 
+void SelecionaNoPasta(int pasta, int no) {
+    if (ambienteInstalado)
+        ambienteInstalado->SelecionaNoPasta(pasta, no);
+}
+
 } // namespace zovi

@@ -17,6 +17,8 @@ public:
     virtual void AtualizaNosFilhos(int /*pasta*/, int /*ultima*/, int /*modo*/) {}
     // Shows a text on the first sub-entry of a group of the open tree.
     virtual void AtualizaTextoNoFilho(const QString & /*entrada*/, const QString & /*texto*/) {}
+    // Selects a node of a folder's tree again, without opening its sheet.
+    virtual void SelecionaNoPasta(int /*pasta*/, int /*no*/) {}
 };
 
 void DefineAmbienteShell(AmbienteShell *ambiente);
@@ -24,5 +26,6 @@ void HabilitaAmbiente(bool habilita);
 void DevolveFocoPasta();
 void AtualizaNosFilhos(int pasta, int ultima, int modo);
 void AtualizaTextoNoFilho(const QString &entrada, const QString &texto);
+void SelecionaNoPasta(int pasta, int no);
 
 } // namespace zovi

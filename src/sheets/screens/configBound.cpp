@@ -236,6 +236,8 @@ QString Bound_Formata_Celula(const ConfigBound &cfg, int coluna, const QString &
 void Configura_Ficha_Bound() {
     ConfigBound cfg;
     cfg.FichaBound = FichaCorrente;
+    cfg.PastaBound = PastaCorrente;
+    cfg.NoBound = NoPastaCorrente;
     cfg.AnoDeclaracaoBound =
         RegDeclaracao.In_Situacao_Declaracao == "1" ? AnoExercicio : AnoCalendario;
     Carrega_Config_Ficha(ApresentacaoTela, cfg.FichaBound);

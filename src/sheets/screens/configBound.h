@@ -88,6 +88,9 @@ struct ConfigBound {
     bool Rodape = false;       // the total line of sheets 32 to 35
     int ColunaRotuloTotal = -1;
     QString AnoDeclaracaoBound;
+    // The folder and node of the sheet in the tree of sheets when it was built.
+    int PastaBound = 0;
+    int NoBound = 0;
 
     // The key fields of the selection and their values, and the order of the rows.
     QStringList CamposChave;

@@ -4,6 +4,7 @@
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/records/cabecalhoOperacao.h"
 #include "shell/estadoComandos.h"
+#include "store/ambiente.h"
 #include "store/erros.h"
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
@@ -372,6 +373,13 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai) {
         largura += Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         Grid_Picture->setFixedWidth(largura);
         faixas->setVisible(faixas->Tem());
+        // Under a band, a heading longer than its width gets a second line.
+        if (faixas->Tem() && cfg.TituloExcede) {
+            QHeaderView *cabecalho = Grid1->horizontalHeader();
+            cabecalho->setDefaultAlignment(
+                Qt::Alignment::fromInt(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
+            cabecalho->setFixedHeight(2 * cabecalho->fontMetrics().height() + Twips(120));
+        }
         rodape->setVisible(cfg.Rodape);
         connect(Grid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 &frmGenericoBound::LinhaMudou);
@@ -489,6 +497,7 @@ void frmGenericoBound::Bound_Atualiza_Titulos() {
             modelo->DefinePermiteNovas(false);
         }
     }
+    SelecionaNoPasta(cfg.PastaBound, cfg.NoBound);
 }
 
 void frmGenericoBound::LinhaMudou(const QModelIndex &atual, const QModelIndex &anterior) {

@@ -5,6 +5,7 @@
 #include "sheets/screens/configBound.h"
 #include "sheets/screens/frmGenericoBound.h"
 #include "sheets/screens/modeloBound.h"
+#include "store/ambiente.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/erros.h"
 #include "store/moeda.h"
@@ -405,7 +406,8 @@ TEST_F(TesteBound, ErroAoGravarNaSaidaDaGradeEAvisadoELinhaRelida) {
     ASSERT_TRUE(Edita(0, Coluna("No_Fonte_Pagadora"), "Banco"));
     janela->Bound_Perde_Foco();
     ASSERT_EQ(caixa.exibidas.size(), 1);
-    EXPECT_TRUE(caixa.exibidas[0].texto.contains("disco cheio")) << caixa.exibidas[0].texto.toStdString();
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains("disco cheio"))
+        << caixa.exibidas[0].texto.toStdString();
     EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
     EXPECT_FALSE(modelo->Alterada());
     EXPECT_EQ(Conta("PJ_IR_FONTE"), 0);
@@ -441,6 +443,49 @@ TEST_F(TesteBound, LimiteDeLinhas) {
     EXPECT_EQ(modelo->rowCount(), 3);
     EXPECT_FALSE(modelo->setData(modelo->index(3, natureza), "Ato 4"));
     EXPECT_EQ(Conta("PJ_ATIVIDADES_INCENTIVADAS"), 3);
+}
+
+// Records the nodes the sheet selects again in the tree of sheets.
+class ArvoreGravada : public AmbienteShell {
+public:
+    void HabilitaAmbiente(bool) override {}
+    void DevolveFocoPasta() override {}
+    void SelecionaNoPasta(int pasta, int no) override { selecoes.append({pasta, no}); }
+    QList<QPair<int, int>> selecoes;
+};
+
+TEST_F(TesteBound, MudancaDeLinhaVoltaAoNoDaFichaNaArvore) {
+    Atividade("Ato 1", "01012001");
+    Atividade("Ato 2", "01012002");
+    ArvoreGravada arvore;
+    DefineAmbienteShell(&arvore);
+    PastaCorrente = 3;
+    NoPastaCorrente = 7;
+    Abre("37");
+    // The tree moved on since the sheet was built.
+    PastaCorrente = 1;
+    NoPastaCorrente = 2;
+    arvore.selecoes.clear();
+    Vai(0, Coluna("NO_NATUREZA_ATO"));
+    Vai(1, Coluna("NO_NATUREZA_ATO"));
+    DefineAmbienteShell(nullptr);
+    ASSERT_FALSE(arvore.selecoes.isEmpty());
+    EXPECT_EQ(arvore.selecoes.last(), qMakePair(3, 7));
+}
+
+TEST_F(TesteBound, TituloMaiorQueALarguraGanhaUmaLinhaSobAFaixa) {
+    // Sheet 51 has a band and "Capital Total" over 8 characters; sheet 37 a band only.
+    const auto alturaCabecalho = [this](const QString &ficha) {
+        Abre(ficha);
+        const int linhas =
+            grade->horizontalHeader()->height() / grade->horizontalHeader()->fontMetrics().height();
+        janela.reset();
+        return linhas;
+    };
+    EXPECT_EQ(alturaCabecalho("37"), 1);
+    EXPECT_FALSE(ConfigBoundAtual.TituloExcede);
+    EXPECT_EQ(alturaCabecalho("51"), 2);
+    EXPECT_TRUE(ConfigBoundAtual.TituloExcede);
 }
 
 TEST_F(TesteBound, ExcluirALinhaDoMeioRenumeraEFicaNaAnterior) {
