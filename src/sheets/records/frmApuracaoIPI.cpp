@@ -7,10 +7,12 @@
 #include "store/vinculosDados.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 namespace zovi {
@@ -106,7 +108,19 @@ frmApuracaoIPI::frmApuracaoIPI(QWidget *parent)
     connect(cmbMovimento, &QComboBox::currentIndexChanged, this, [this] { cmbMovimento_Change(); });
     for (QWidget *campo : {TDBNVa_SaldoPAnterior, TDBNVa_Debito, TDBNVa_Credito})
         saida->AoSair(campo, [this] { return IPI_CalculaSaldoApurado(); });
+    Picture3->installEventFilter(this);
     Conclui();
+}
+
+// A click on the entry panel itself, while a record is edited, goes to the month (or to Ok).
+bool frmApuracaoIPI::eventFilter(QObject *objeto, QEvent *evento) {
+    if (objeto == Picture3 && evento->type() == QEvent::MouseButtonRelease && familia.Editando()) {
+        if (cmbMes->isEnabled())
+            cmbMes->setFocus(Qt::MouseFocusReason);
+        else if (cmdOk->isEnabled())
+            cmdOk->setFocus(Qt::MouseFocusReason);
+    }
+    return JanelaRegistros::eventFilter(objeto, evento);
 }
 
 void frmApuracaoIPI::VinculaMeses() {

@@ -37,6 +37,7 @@ protected:
     void AoIniciarEdicao() override;
     void AoTerminarEdicao() override;
     void AoMudarLinha() override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void VinculaMeses();

@@ -314,6 +314,20 @@ void frmIPIEstabelecimento::AoTerminarEdicao() {
     AoMudarLinha();
 }
 
+// An activity code the table does not know (a row written by an import) is reported after a
+// cancelled edit, with the current establishment's activity shown again.
+void frmIPIEstabelecimento::AoCancelar() {
+    const QString codigo = TDBMAtEcon->text().trimmed();
+    if (codigo.isEmpty() || EstabelecimentosIPI::IPI_BuscaAtividadeEconomica(codigo))
+        return;
+    Exibe("280080", Caixa::Critico);
+    TDBMAtEcon->setText(RegEstabelecimento.Co_Atividade_Economica.texto());
+    const QString nome = RegEstabelecimento.No_Atividade.semBrancos();
+    lblAtEcon->setText(EstabelecimentosIPI::Abreviado(nome, LarguraAtividade));
+    lblAtEcon->setToolTip(nome);
+    TDBMAtEcon->setFocus();
+}
+
 void frmIPIEstabelecimento::AoMudarLinha() {
     if (familia.Editando())
         return;

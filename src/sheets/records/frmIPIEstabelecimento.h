@@ -47,6 +47,7 @@ protected:
     QWidget *PrimeiroCampo() const override;
     void AoIniciarEdicao() override;
     void AoTerminarEdicao() override;
+    void AoCancelar() override;
     void AoMudarLinha() override;
     void AoRecusar(const FalhaRegistro &falha) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;

@@ -2,10 +2,12 @@
 
 #include "declarations/qtVinculoCampos.h"
 #include "sheets/records/socios.h"
+#include "store/mensagens.h"
 #include "store/textos.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,26 +56,52 @@ frmIdentificacaoSocios::frmIdentificacaoSocios(QWidget *parent)
                         {"Nu_CPF_Representante", "CPF do Representante Legal"},
                         {"In_Qualificacao_Repre", "Qualificação do Representante Legal"}});
 
-    saida->AoSair(TDBMNu_CPF_Representante, [this] {
-        if (!familia.Editando() || QApplication::focusWidget() == cmdCancelar)
-            return true;
-        return RecusaCampo(TDBMNu_CPF_Representante,
-                           SO_Rotinas::CriticaCPFRepresentante(TDBMNu_CPF_Representante->text()),
-                           representanteMantido);
-    });
-    for (auto [campo, coluna, mantido] :
-         {std::tuple{TDBNVa_Percentual_Total, "Va_Percentual_Total", &totalMantido},
-          std::tuple{TDBNVa_Percentual_Votante, "Va_Percentual_Votante", &votanteMantido}}) {
-        saida->AoSair(campo, [this, campo, coluna, mantido] {
-            if (!familia.Editando() || QApplication::focusWidget() == cmdCancelar)
-                return true;
-            const Moeda valor = Moeda::DeTexto(campo->text()).value_or(Moeda()).Arredonda(2);
-            return RecusaCampo(campo, SO_Rotinas::CriticaPercentualDigitado(coluna, valor),
-                               *mantido);
-        });
-    }
+    saida->AoSair(TDBMNu_CPF_Representante, [this] { return CriticaRepresentante(); });
+    for (QLineEdit *campo : {TDBNVa_Percentual_Total, TDBNVa_Percentual_Votante})
+        saida->AoSair(campo, [this, campo] { return CriticaPercentual(campo); });
+    // A click on the entry panel itself gives it the focus (its rule below).
+    Picture3->setFocusPolicy(Qt::ClickFocus);
+    Picture3->installEventFilter(this);
     Conclui();
     AoTerminarEdicao();
+}
+
+bool frmIdentificacaoSocios::CriticaRepresentante() {
+    if (!familia.Editando() || QApplication::focusWidget() == cmdCancelar)
+        return true;
+    return RecusaCampo(TDBMNu_CPF_Representante,
+                       SO_Rotinas::CriticaCPFRepresentante(TDBMNu_CPF_Representante->text()),
+                       representanteMantido);
+}
+
+bool frmIdentificacaoSocios::CriticaPercentual(QLineEdit *campo) {
+    if (!familia.Editando() || QApplication::focusWidget() == cmdCancelar)
+        return true;
+    const bool total = campo == TDBNVa_Percentual_Total;
+    const Moeda valor = Moeda::DeTexto(campo->text()).value_or(Moeda()).Arredonda(2);
+    return RecusaCampo(campo,
+                       SO_Rotinas::CriticaPercentualDigitado(
+                           total ? "Va_Percentual_Total" : "Va_Percentual_Votante", valor),
+                       total ? totalMantido : votanteMantido);
+}
+
+// The entry panel that takes the focus checks the representative's CPF and the shares, then
+// hands the focus to the person type; a refused field keeps it.
+bool frmIdentificacaoSocios::eventFilter(QObject *objeto, QEvent *evento) {
+    if (objeto == Picture3 && evento->type() == QEvent::FocusIn && familia.Editando() &&
+        !MensagemAberta) {
+        for (QLineEdit *campo :
+             {TDBMNu_CPF_Representante, TDBNVa_Percentual_Total, TDBNVa_Percentual_Votante}) {
+            const bool aceito = campo == TDBMNu_CPF_Representante ? CriticaRepresentante()
+                                                                  : CriticaPercentual(campo);
+            if (!aceito) {
+                campo->setFocus(Qt::OtherFocusReason);
+                return false;
+            }
+        }
+        cmbIn_PF_PJ->setFocus(Qt::OtherFocusReason);
+    }
+    return JanelaSocios::eventFilter(objeto, evento);
 }
 
 void frmIdentificacaoSocios::AoIniciarEdicao() {

@@ -17,8 +17,13 @@ public:
 
 protected:
     void AoIniciarEdicao() override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    // The field checks made when the representative's CPF or a share is left.
+    bool CriticaRepresentante();
+    bool CriticaPercentual(QLineEdit *campo);
+
     QString representanteMantido, totalMantido, votanteMantido;
 };
 

@@ -348,6 +348,7 @@ void JanelaRegistros::cmdCancelar_Click() {
     HabilitaAmbiente(true);
     if (familia.Quantidade() > 0)
         FocoNaGrade();
+    AoCancelar();
 }
 
 void JanelaRegistros::cmdExcluir_Click() {

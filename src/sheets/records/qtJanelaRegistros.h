@@ -69,6 +69,8 @@ protected:
     // After an edit began (the buffer holds its values) and after it ended (stored or not).
     virtual void AoIniciarEdicao() {}
     virtual void AoTerminarEdicao() {}
+    // Last step of Cancelar, once the window is back to browsing.
+    virtual void AoCancelar() {}
     // The current row changed while browsing.
     virtual void AoMudarLinha() {}
     // At Ok, after the inputs were collected: what the window holds beyond its bound inputs.

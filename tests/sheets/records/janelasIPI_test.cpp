@@ -121,6 +121,33 @@ TEST_F(JanelasIPI, AStartBeforeTheDeclarationsIsRefusedWhileTyped) {
     EXPECT_TRUE(janela.tdbmDaPeriodoInicial->hasFocus());
 }
 
+TEST_F(JanelasIPI, CancelarLooksTheActivityUpAgain) {
+    Executa("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento, "
+            "Co_Tipo_Estabelecimento, Co_Atividade_Economica, In_Escrit_Eletronico, "
+            "Da_Periodo_Inicial, Da_Periodo_Final, In_Cria_IPI_Meses) "
+            "VALUES (?, '000262', '01', '9999999', '1', '0101', '3112', '111111111111')",
+            {declaracao});
+    FichaCorrente = "28";
+    frmIPIEstabelecimento janela;
+    Ativa(janela);
+    Clica(janela.cmdAlterar);
+    caixa.exibidas.clear();
+    Clica(janela.cmdCancelar);
+    EXPECT_EQ(Caixas(), QStringList{"280080"});
+    EXPECT_EQ(ModoIPI28, "GRID");
+    EXPECT_EQ(janela.TDBMAtEcon->text(), "9999999");
+    EXPECT_TRUE(janela.lblAtEcon->text().isEmpty());
+
+    // A known activity says nothing.
+    Executa("UPDATE IPI_ESTABELECIMENTOS SET Co_Atividade_Economica = '0111202'");
+    Clica(janela.cmdIncluir);
+    Clica(janela.cmdCancelar);
+    caixa.exibidas.clear();
+    Clica(janela.cmdAlterar);
+    Clica(janela.cmdCancelar);
+    EXPECT_EQ(Caixas(), QStringList());
+}
+
 class JanelaSaldos : public JanelasIPI {
 protected:
     void SetUp() override {
@@ -181,6 +208,24 @@ TEST_F(JanelaSaldos, OctoberOffersNoHalfMonthAndNoMovementZeroesDebitAndCredit) 
     EXPECT_EQ(janela.TDBNVa_Debito->text(), "0,00");
     EXPECT_FALSE(janela.fraDebitoCredito->isEnabled());
     EXPECT_TRUE(janela.TDBNVa_SaldoPAnterior->isEnabled());
+}
+
+TEST_F(JanelaSaldos, AClickOnTheEntryPanelGoesToTheMonthOrToOk) {
+    frmApuracaoIPI janela;
+    Ativa(janela);
+    // Browsing: the panel is no way to the month.
+    QTest::mouseClick(janela.Picture3, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(janela.cmbMes->hasFocus());
+    Clica(janela.cmdIncluir);
+    Digita(janela.TDBNVa_Debito, "10");
+    QTest::mouseClick(janela.Picture3, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(janela.cmbMes->hasFocus());
+    Clica(janela.cmdOk);
+    ASSERT_EQ(Caixas(), QStringList());
+    // A change keeps month and period: the click goes to Ok.
+    Clica(janela.cmdAlterar);
+    QTest::mouseClick(janela.Picture3, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(janela.cmdOk->hasFocus());
 }
 
 } // namespace

@@ -219,6 +219,25 @@ TEST_F(JanelasRegistros, LeavingTheNumberForCancelarChecksNothing) {
     EXPECT_EQ(janela.TDBMNu_CPF_CNPJ->maxLength(), 14);
 }
 
+TEST_F(JanelasRegistros, TheEntryPanelChecksTheSharesThenGoesToThePersonType) {
+    FichaCorrente = "49";
+    frmIdentificacaoSocios janela;
+    Ativa(janela);
+    Clica(janela.cmdIncluir);
+    Digita(janela.TDBTNo_PF_PJ, "Maria");
+    QTest::mouseClick(janela.Picture3, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_TRUE(janela.cmbIn_PF_PJ->hasFocus());
+
+    // A share that was never left is checked by the panel, and keeps the focus.
+    janela.TDBNVa_Percentual_Votante->setText("150");
+    Digita(janela.TDBTNo_PF_PJ, "Maria");
+    QTest::mouseClick(janela.Picture3, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(Caixas(), QStringList{"490170"});
+    EXPECT_TRUE(janela.TDBNVa_Percentual_Votante->hasFocus());
+    EXPECT_EQ(janela.TDBNVa_Percentual_Votante->text(), "0,00");
+}
+
 TEST_F(JanelasRegistros, ManagersWindowStoresAndShowsTheCPF) {
     FichaCorrente = "50B";
     frmRendimentosDirigentes janela;
