@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -152,6 +153,28 @@ frmImportar::frmImportar(QWidget *parent)
     PosicaoArquivo = 0;
     DefinePainelImportacao(this);
     resize(640, 330);
+    // The window sees Enter and Esc before its controls.
+    for (QWidget *controle : findChildren<QWidget *>())
+        controle->installEventFilter(this);
+}
+
+// Enter goes to Ok once Ok is enabled, Esc to Cancelar: the button takes the focus and is
+// pressed.
+bool frmImportar::eventFilter(QObject *objeto, QEvent *evento) {
+    if (evento->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(objeto, evento);
+    const int tecla = static_cast<QKeyEvent *>(evento)->key();
+    QPushButton *botao = nullptr;
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+        botao = cmdOk;
+    else if (tecla == Qt::Key_Escape)
+        botao = cmdCancelar;
+    if (!botao || !botao->isEnabled())
+        return QDialog::eventFilter(objeto, evento);
+    // The buttons are no default buttons: the Enter that the button is sent presses it.
+    botao->setFocus(Qt::OtherFocusReason);
+    botao->click();
+    return true;
 }
 
 frmImportar::~frmImportar() {

@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTreeView>
 #include <QTest>
 
 namespace zovi {
@@ -184,6 +185,27 @@ TEST_F(Dialogo, WindowOffersTheFilesAndImportsTheChosenOne) {
     EXPECT_EQ(janela.lblCGC->text(), "11.222.333/0001-81");
     EXPECT_EQ(janela.ProgressBar1->value(), 100);
     EXPECT_EQ(QDir::currentPath(), atual);
+}
+
+TEST_F(Dialogo, EnterAnywhereRunsOkOnceOkIsEnabled) {
+    Escreve("b.DEC", Arquivo({HeaderTeste(), R01Teste(), Trailer}));
+    frmImportar janela;
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.MudaPasta(DiretorioPrograma);
+    // Without a name Enter does nothing.
+    janela.DirDiretorio->setFocus();
+    QTest::keyClick(janela.DirDiretorio, Qt::Key_Return);
+    EXPECT_EQ(ContaDeclaracoes(), 0);
+    EXPECT_TRUE(janela.isVisible());
+    janela.Text1->setText("b.DEC");
+    janela.cmdAjuda->setFocus();
+    QTest::keyClick(janela.cmdAjuda, Qt::Key_Return);
+    EXPECT_EQ(ContaDeclaracoes(), 1);
+    EXPECT_FALSE(janela.cmdOk->isEnabled());
+    // Esc goes to Cancelar.
+    QTest::keyClick(janela.DirDiretorio, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
 }
 
 TEST_F(Dialogo, ClosingTheWindowRemovesUnfinishedImports) {

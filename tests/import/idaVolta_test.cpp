@@ -6,6 +6,7 @@
 #include "import/estadoLeitura.h"
 #include "printing/receipt/leitorRecibo.h"
 #include "store/alteracaoCaracteristicas.h"
+#include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "support/declaracaoCompleta.h"
@@ -48,6 +49,19 @@ TEST_F(IdaVolta, DeclaracaoCheiaDaFormaUmVoltaIgual) {
     const QStringList diferencas =
         teste::DiferencasDespejo(Comparavel(r.antes), Comparavel(r.depois));
     EXPECT_TRUE(diferencas.isEmpty()) << diferencas.join('\n').toStdString();
+    // The import numbers no rows of 37 and 50A or 50B (nor of 52 and 53, which this declaration
+    // has none of).
+    const std::pair<const char *, const char *> semOrdem[] = {
+        {"PJ_ATIVIDADES_INCENTIVADAS", "1 = 1"},
+        {"PJ_DIRIGENTES_SOCIOS_TITULAR", "In_Ficha LIKE '50%'"}};
+    for (const auto &[tabela, filtro] : semOrdem)
+        EXPECT_EQ(ValorUnico(QString("SELECT count(*) > 0 AND count(N) = 0 FROM %1 WHERE "
+                                     "In_Declaracao = ? AND %2")
+                                 .arg(tabela, filtro),
+                             {r.importada})
+                      .toInt(),
+                  1)
+            << tabela;
 
     // The receipt reader also takes the file alone, without the transmission's receipt.
     QFile::remove(r.arquivo.chopped(3) + "rec");

@@ -49,10 +49,10 @@ int ProximaOrdem(const QString &ficha) {
     return ++OrdensFichas[ficha];
 }
 
-// The order number of the sheets that number their rows: 19, 49, 51 and 55, and also 37, 50A,
-// 50B, 52 and 53, whose N would otherwise stay empty.
+// The sheets whose rows the import numbers: 19, 49, 51 and 55. The others (37, 50A, 50B, 52 and
+// 53) are numbered by their windows when they are shown.
 bool NumeraLinhas(const QString &ficha) {
-    static const QStringList fichas = {"19", "37", "49", "50", "51", "52", "53", "55"};
+    static const QStringList fichas = {"19", "49", "51", "55"};
     return fichas.contains(ficha.left(2));
 }
 
