@@ -49,12 +49,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStorageInfo>
 #include <QSqlQuery>
 
 #include <cerrno>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <unistd.h>
 
 namespace zovi {
 namespace {
@@ -535,6 +538,76 @@ TEST_F(DiscoCheio, CadaGravacaoFalhaPorInteiroComOMotivo) {
         tabela << QString::fromUtf8(op.nome) + " | " + colunas.join(" | ");
     }
     std::cout << tabela.join('\n').toStdString() << std::endl;
+}
+
+// A file system really full, as the user meets it: a small tmpfs (mounted by root only) holding
+// the program folder, with less free space than the new files need. The declaration file and the
+// backup fail with the system's reason and the old files stay whole.
+TEST_F(DiscoCheio, SistemaDeArquivosCheioMantemArquivoECopia) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    PreparaModelo();
+    ASSERT_TRUE(modelo);
+    FechaBancoPrincipal();
+    const QString montagem = QDir(pasta.Caminho()).filePath("pequeno");
+    QDir().mkpath(montagem);
+    qint64 total = 0;
+    for (const QByteArray &bytes : Arquivos(modelo->Pasta()))
+        total += bytes.size() + 4096;
+    const QString tamanho = QString::number(total / 1024 + 1024) + "k";
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=" + tamanho, "tmpfs", montagem}) !=
+        0)
+        GTEST_SKIP() << "no tmpfs could be mounted";
+    struct Desmonta {
+        QString montagem;
+        ~Desmonta() {
+            FechaBancoPrincipal();
+            QProcess::execute("umount", {montagem});
+        }
+    } desmonta{montagem};
+
+    const QString programa = QDir(montagem).filePath("programa");
+    CopiaPasta(modelo->Pasta(), programa);
+    AbreNaPasta(programa);
+    PreparaMotor();
+    CarregaDeclaracaoPorChave(modelo->e);
+    teste::DefineRegistrosCorrentes(modelo->e);
+    const QMap<QString, QByteArray> antes = Arquivos(programa);
+    {
+        // What is left free is less than half of the declaration file.
+        QFile enchimento(QDir(montagem).filePath("enchimento"));
+        ASSERT_TRUE(enchimento.open(QIODevice::WriteOnly));
+        QDirIterator dec(programa, {"*.dec"}, QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(dec.hasNext());
+        const qint64 deixa = QFileInfo(dec.next()).size() / 2;
+        const QByteArray bloco(64 * 1024, 'x');
+        while (QStorageInfo(montagem).bytesAvailable() > deixa + bloco.size())
+            ASSERT_EQ(enchimento.write(bloco), bloco.size());
+        enchimento.write(QByteArray(QStorageInfo(montagem).bytesAvailable() - deixa, 'x'));
+        ASSERT_TRUE(enchimento.flush());
+    }
+
+    CaixaDoFilho caixaCheio;
+    DefineCaixa(&caixaCheio);
+    teste::GravacaoSemTela dialogo(UnidadePrograma);
+    EXPECT_FALSE(GravarDisqueteOVN(dialogo));
+    double livre = 1e12;
+    QtdDeclaracoesSeguranca = 0;
+    GravaCopiaSeguranca(QDir(programa).filePath("copias"), RegistroDeclaracao(modelo->e), livre, 0,
+                        1);
+    EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
+    DefineCaixa(&caixa);
+
+    QStringList textos;
+    for (const auto &exibida : caixaCheio.exibidas)
+        textos << exibida.texto;
+    EXPECT_EQ(textos.filter(TextoErroSistema(ENOSPC)).size(), 2) << textos.join('\n').toStdString();
+    EXPECT_TRUE(textos.filter("com sucesso").isEmpty());
+    const QMap<QString, QByteArray> depois = Arquivos(programa);
+    EXPECT_EQ(depois.keys(), antes.keys());
+    for (auto it = antes.begin(); it != antes.end(); ++it)
+        if (it.key() != ArquivoBanco)
+            EXPECT_EQ(depois.value(it.key()), it.value()) << it.key().toStdString();
 }
 
 } // namespace
