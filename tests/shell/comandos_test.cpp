@@ -490,9 +490,16 @@ TEST_F(Comandos, GravacaoFalhaMostraOErroEFecharPerguntaSeSai) {
     EXPECT_TRUE(ultima().contains("Deseja sair do programa assim mesmo?"));
     EXPECT_EQ(FichaAberta(), "01");
 
+    // The same from the menu: the program stays in editing.
+    caixa.Responde(Caixa::RespNao);
+    janela->mnuSair_Click();
+    EXPECT_EQ(caixa.exibidas.size(), 3);
+    EXPECT_EQ(ModoPrograma, ModoEdicao);
+    EXPECT_EQ(FichaAberta(), "01");
+
     caixa.Responde(Caixa::RespSim);
     EXPECT_TRUE(janela->close());
-    EXPECT_EQ(caixa.exibidas.size(), 3);
+    EXPECT_EQ(caixa.exibidas.size(), 4);
     EXPECT_EQ(janela->JanelaFicha(), nullptr);
 }
 
