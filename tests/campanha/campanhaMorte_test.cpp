@@ -81,7 +81,6 @@ constexpr int EnsaiosPadrao = 25;
 constexpr int EsperaFilhoMs = 120000;
 constexpr int CasoSubstituicao = 9;
 
-
 // The engine's loads as the main window makes them, with the tree of sheets building the index.
 void PreparaMotor() {
     DefineMontagemIndiceFichas(MontaArvoreFichas);
@@ -307,17 +306,7 @@ protected:
     // Every fault of the database after the start-up, one text each.
     QStringList Falhas(Operacao op, const QStringList &despejoNovo, QString &desfecho) {
         QStringList falhas;
-        const auto linhas = [](const QString &sql) {
-            QStringList resultado;
-            QSqlQuery q = Executa(sql);
-            while (q.next()) {
-                QStringList campos;
-                for (int i = 0; i < q.record().count(); ++i)
-                    campos.append(q.value(i).toString());
-                resultado.append(campos.join('|'));
-            }
-            return resultado;
-        };
+        const auto linhas = teste::LinhasConsulta;
         const QStringList integridade = linhas("PRAGMA integrity_check");
         if (integridade != QStringList{"ok"})
             falhas << "integrity_check: " + integridade.mid(0, 3).join("; ");

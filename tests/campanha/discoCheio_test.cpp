@@ -44,6 +44,7 @@
 #include "support/despejoDeclaracao.h"
 #include "support/espacoLimitado.h"
 #include "support/gravacaoSemTela.h"
+#include "support/novaDeclaracaoTeste.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -133,21 +134,10 @@ QMap<QString, QByteArray> Arquivos(const QString &pasta) {
     return arquivos;
 }
 
-QStringList Consulta(const QString &sql) {
-    QStringList linhas;
-    QSqlQuery q = Executa(sql);
-    while (q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i)
-            campos.append(q.value(i).toString());
-        linhas.append(campos.join('|'));
-    }
-    return linhas;
-}
-
 QStringList Listadas() {
-    return Consulta("SELECT In_Declaracao, Nu_CNPJ, No_Nome_Empresarial FROM DECLARACAO WHERE "
-                    "In_Operacao = 0 AND In_Decla_Excluida = 0 ORDER BY In_Declaracao");
+    return teste::LinhasConsulta(
+        "SELECT In_Declaracao, Nu_CNPJ, No_Nome_Empresarial FROM DECLARACAO WHERE "
+        "In_Operacao = 0 AND In_Decla_Excluida = 0 ORDER BY In_Declaracao");
 }
 
 QMap<qint32, QStringList> Declaracoes() {
@@ -186,26 +176,6 @@ void AbreNaPasta(const QString &pasta) {
     DiretorioPrograma = pasta;
     MontaCredenciaisBanco();
     AbreBancoPrincipal();
-}
-
-// The new-declaration dialog's record for a CNPJ the database does not hold.
-void PreencheNovaDeclaracao() {
-    RegNova = TypeNova();
-    for (int grupo = 1; grupo <= 11; ++grupo)
-        LimpaTypeNova(grupo);
-    RegNova.Nu_CNPJ = CnpjNova;
-    RegNova.In_Situacao_Declaracao = "0";
-    RegNova.In_Retificadora = "0";
-    RegNova.Da_Periodo_Inicial = "0101";
-    RegNova.Da_Periodo_Final = "3112";
-    RegNova.In_Forma_Tributacao = "1";
-    RegNova.In_Forma_Apuracao = "1";
-    RegNova.In_Qualificacao_PJ = "1";
-    RegNova.In_PisPasepCofinsRegimeCumulativo = "1";
-    RegNova.In_IPI = "0";
-    RegNova.In_IPI_Mensal = "0";
-    CalculaPeriodosDeclaracao(RegNova.Da_Periodo_Inicial, RegNova.Da_Periodo_Final, RegNova.In_IPI,
-                              RegNova.In_IPI_Mensal);
 }
 
 // Sheet 01 of the declaration printed by the print job into a PDF file (a printing that only
@@ -254,6 +224,7 @@ protected:
         teste::GravacaoSemTela dialogo(UnidadePrograma);
         ASSERT_TRUE(GravarDisqueteOVN(dialogo));
         double livre = 1e12;
+        QtdDeclaracoesSeguranca = 0;
         GravaCopiaSeguranca(QDir(DiretorioPrograma).filePath("copias"), RegistroDeclaracao(m->e),
                             livre, 0, 1);
         ASSERT_EQ(QtdDeclaracoesSeguranca, 1);
@@ -349,7 +320,7 @@ protected:
             falhas << "listed declarations changed: " + Listadas().join("; ");
         // The next start finishes or undoes what an interrupted operation left marked.
         RecuperaOperacoesInterrompidas();
-        const QStringList integridade = Consulta("PRAGMA integrity_check");
+        const QStringList integridade = teste::LinhasConsulta("PRAGMA integrity_check");
         if (integridade != QStringList{"ok"})
             falhas << "integrity_check: " + integridade.mid(0, 3).join("; ");
         const Retrato depois = Fotografa();
@@ -424,7 +395,7 @@ QList<Operacao> DiscoCheio::Operacoes() {
         {"criação de declaração",
          {PrimeiroByte, diario},
          false,
-         [] { PreencheNovaDeclaracao(); },
+         [] { teste::PreencheNova(CnpjNova); },
          [] {
              DeclaracaoCriada = false;
              return TestaExistenciaDeclaracao() && DeclaracaoCriada;
