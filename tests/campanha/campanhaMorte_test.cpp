@@ -81,15 +81,6 @@ constexpr int EnsaiosPadrao = 25;
 constexpr int EsperaFilhoMs = 120000;
 constexpr int CasoSubstituicao = 9;
 
-// The engine's loads as the main window makes them, with the tree of sheets building the index.
-void PreparaMotor() {
-    DefineMontagemIndiceFichas(MontaArvoreFichas);
-    teste::PreparaMotorFichas();
-    CarregaTabelasFichas();
-    AnoCalendario = "2004";
-    AnoExercicio = "2005";
-}
-
 // In the child: SIGKILL after the delay, from a thread of its own, so that the moment counts
 // from the operation's start and not from a pipe and the parent's wake-up.
 void MataDepoisDe(qint64 atrasoUs) {
@@ -118,7 +109,7 @@ TEST(CampanhaFilho, DISABLED_ExecutaOperacao) {
         executa = [] { CompactaBanco(); };
     } else {
         teste::AbreBancoDoFilho();
-        PreparaMotor();
+        teste::PreparaMotorPrograma();
     }
     if (op == Operacao::ImportacaoNova || op == Operacao::ImportacaoSubstituta) {
         DefinePainelImportacao(nullptr);
@@ -202,7 +193,7 @@ protected:
         if (preparo)
             return;
         auto p = std::make_unique<Preparo>();
-        PreparaMotor();
+        teste::PreparaMotorPrograma();
         QVariantMap perfilOutra = teste::PerfilCompleto(2);
         perfilOutra["In_Retificadora"] = "1";
         p->outra = teste::CriaDeclaracaoCompleta(perfilOutra);

@@ -162,15 +162,6 @@ void CopiaPasta(const QString &origem, const QString &destino) {
     }
 }
 
-// The engine's loads as the main window makes them, with the tree of sheets building the index.
-void PreparaMotor() {
-    DefineMontagemIndiceFichas(MontaArvoreFichas);
-    teste::PreparaMotorFichas();
-    CarregaTabelasFichas();
-    AnoCalendario = "2004";
-    AnoExercicio = "2005";
-}
-
 void AbreNaPasta(const QString &pasta) {
     FechaBancoPrincipal();
     DiretorioPrograma = pasta;
@@ -195,7 +186,7 @@ protected:
 
     void SetUp() override {
         TesteComBase::SetUp();
-        PreparaMotor();
+        teste::PreparaMotorPrograma();
         DefineLancador(&lancador);
     }
     void TearDown() override {
@@ -272,7 +263,7 @@ protected:
         FechaBancoPrincipal();
         CopiaPasta(modelo->Pasta(), Ensaio());
         AbreNaPasta(Ensaio());
-        PreparaMotor();
+        teste::PreparaMotorPrograma();
         CarregaDeclaracaoPorChave(modelo->e);
         teste::DefineRegistrosCorrentes(modelo->e);
         QDir().mkpath(QDir(Ensaio()).filePath("tolvex"));
@@ -540,7 +531,7 @@ TEST_F(DiscoCheio, SistemaDeArquivosCheioMantemArquivoECopia) {
     const QString programa = QDir(montagem).filePath("programa");
     CopiaPasta(modelo->Pasta(), programa);
     AbreNaPasta(programa);
-    PreparaMotor();
+    teste::PreparaMotorPrograma();
     CarregaDeclaracaoPorChave(modelo->e);
     teste::DefineRegistrosCorrentes(modelo->e);
     const QMap<QString, QByteArray> antes = Arquivos(programa);

@@ -22,8 +22,8 @@ namespace {
 // Glyph advances are rounded to device pixels.
 constexpr double Tolerancia = 0.1;
 
-class PaginaImpressaoTeste : public ::testing::Test {
-protected:
+// A folder for the document "doc.pdf": its files and the document's bytes.
+struct PastaDocumento {
     QTemporaryDir pasta;
     QString Arquivo() const { return pasta.filePath("doc.pdf"); }
     QStringList Arquivos() const {
@@ -34,6 +34,8 @@ protected:
         return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
     }
 };
+
+class PaginaImpressaoTeste : public ::testing::Test, public PastaDocumento {};
 
 TEST_F(PaginaImpressaoTeste, A4ComMargensTem93Colunas) {
     PaginaGravada pagina(Arquivo());
@@ -159,22 +161,11 @@ TEST_F(PaginaImpressaoTeste, DocumentoSemFimETerminado) {
 }
 
 // The failures name the file and the system's reason through the program's messages.
-class PdfEmDisco : public TesteComBase {
-protected:
-    QTemporaryDir saida;
-    QString Arquivo() const { return saida.filePath("doc.pdf"); }
-    QStringList Arquivos() const {
-        return QDir(saida.path()).entryList(QDir::Files | QDir::Hidden);
-    }
-    QByteArray Conteudo() const {
-        QFile arquivo(Arquivo());
-        return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
-    }
-};
+class PdfEmDisco : public TesteComBase, public PastaDocumento {};
 
 TEST_F(PdfEmDisco, PastaInexistenteFalhaComOMotivoDoSistema) {
     try {
-        PaginaGravada pagina(saida.filePath("nao/existe.pdf"));
+        PaginaGravada pagina(PastaDocumento::pasta.filePath("nao/existe.pdf"));
         FAIL();
     } catch (const ErroZovi &erro) {
         EXPECT_EQ(erro.Numero, Erro::ErroEntradaSaida);
@@ -194,12 +185,12 @@ TEST_F(PdfEmDisco, DiscoCheioMantemOPdfAnterior) {
     const QByteArray antigo = Conteudo();
     qint64 tamanhoNovo = 0;
     {
-        PaginaGravada pagina(saida.filePath("medida.pdf"));
+        PaginaGravada pagina(PastaDocumento::pasta.filePath("medida.pdf"));
         for (int i = 0; i < 300; ++i)
             pagina.Imprime(QString("linha %1 do documento novo").arg(i));
         pagina.Termina();
-        tamanhoNovo = QFileInfo(saida.filePath("medida.pdf")).size();
-        QFile::remove(saida.filePath("medida.pdf"));
+        tamanhoNovo = QFileInfo(PastaDocumento::pasta.filePath("medida.pdf")).size();
+        QFile::remove(PastaDocumento::pasta.filePath("medida.pdf"));
     }
     for (const qint64 limite : {qint64(0), tamanhoNovo / 3, tamanhoNovo - 1}) {
         SCOPED_TRACE(limite);
