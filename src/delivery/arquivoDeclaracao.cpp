@@ -2,6 +2,7 @@
 
 #include "delivery/valoresControle.h"
 #include "platform/caixaMensagem.h"
+#include "platform/escritaSegura.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/descricoes.h"
@@ -9,8 +10,8 @@
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -90,16 +91,13 @@ const QByteArray &ConteudoArquivoOVN() {
 
 bool Fecha_Arquivo_OVN() {
     for (;;) {
-        QSaveFile arquivo(ArquivoDeclaracao);
-        if (arquivo.open(QIODevice::WriteOnly) && arquivo.write(Conteudo) == Conteudo.size() &&
-            arquivo.commit()) {
+        QString motivo;
+        if (GravaArquivoSeguro(ArquivoDeclaracao, Conteudo, &motivo)) {
             Conteudo.clear();
             return true;
         }
-        const long numero = arquivo.error() == QFileDevice::PermissionsError
-                                ? Erro::PermissaoNegada
-                                : Erro::ErroEntradaSaida;
-        const int resposta = ExibeErro(numero, arquivo.errorString());
+        const int resposta = ExibeMensagem("001240", Caixa::RepeteCancela | Caixa::Critico, {},
+                                           QDir::toNativeSeparators(ArquivoDeclaracao), motivo);
         if (resposta != Caixa::RespRepete && resposta != Caixa::RespSim &&
             resposta != Caixa::RespOk) {
             DescartaArquivoOVN();

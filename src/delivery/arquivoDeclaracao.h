@@ -27,8 +27,8 @@ inline const QString TituloGravacao = QString::fromUtf8("Gravar Declaração");
 // Starts a file in memory: the chain at 0, the header's bytes reserved.
 void AbreArquivoOVN();
 // Writes the file built in memory to ArquivoDeclaracao, replacing the old one only when the
-// new one is complete; a failure is reported through ExibeErro and retried on Retry, Yes or
-// OK. False when given up (the old file stays as it was).
+// new one is complete on the disk; a failure is shown with the system's reason and retried on
+// Retry. False when given up (the old file stays as it was).
 bool Fecha_Arquivo_OVN();
 // Drops the file being built (a writing that ends early leaves no file).
 void DescartaArquivoOVN();

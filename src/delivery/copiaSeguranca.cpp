@@ -3,6 +3,7 @@
 #include "delivery/campoCopia.h"
 #include "platform/bibliotecaVerificacao.h"
 #include "platform/caixaMensagem.h"
+#include "platform/escritaSegura.h"
 #include "platform/progresso.h"
 #include "store/estadoPrograma.h"
 #include "store/descricoes.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QStorageInfo>
 
@@ -112,22 +112,20 @@ QByteArray SegundaLinha(const QString &caminho) {
     return linhas.size() > 1 ? linhas[1] : QByteArray();
 }
 
-long NumeroErroArquivo(const QFileDevice &arquivo) {
-    switch (arquivo.error()) {
-    case QFileDevice::ResourceError:
-        return Erro::DiscoCheio;
-    case QFileDevice::PermissionsError:
-        return Erro::PermissaoNegada;
-    case QFileDevice::OpenError:
-        return Erro::ErroAcessoCaminho;
-    default:
-        return Erro::ErroEntradaSaida;
+// An error that leaves the declaration out: with more declarations chosen the user says
+// whether the run goes on.
+void InformaFalhaCopia(const QString &texto, int qtdEscolhidas) {
+    if (qtdEscolhidas <= 1) {
+        MostraCaixa(texto, Caixa::Critico, TituloAplicacao);
+        return;
     }
+    if (MostraCaixa(texto + "\n\nDeseja continuar com a gravação da cópia de segurança?",
+                    Caixa::SimNao + Caixa::Informacao, TituloAplicacao) != Caixa::RespSim)
+        SegurancaInterrompida = true;
 }
 
 // A failed copy, by error: retry, leave the declaration out, or stop the run.
 void TrataErroGravacao(const ErroZovi &erro, const QString &pasta, int qtdEscolhidas) {
-    const QString texto = TextoErroCopia(erro.Numero, erro.Descricao);
     if (erro.Numero == Erro::NomeArquivoInvalido) {
         if (ExibeMensagem("001110", Caixa::RepeteCancela + Caixa::Pergunta) == Caixa::RespRepete)
             ErroSegurancaRepetir = erro.Numero;
@@ -137,12 +135,8 @@ void TrataErroGravacao(const ErroZovi &erro, const QString &pasta, int qtdEscolh
             ErroSegurancaRepetir = 0;
         else
             GravacaoCopiaCancelada = true;
-    } else if (qtdEscolhidas > 1) {
-        if (MostraCaixa(texto + "\n\nDeseja continuar com a gravação da cópia de segurança?",
-                        Caixa::SimNao + Caixa::Informacao, TituloAplicacao) != Caixa::RespSim)
-            SegurancaInterrompida = true;
     } else {
-        MostraCaixa(texto, Caixa::Critico, TituloAplicacao);
+        InformaFalhaCopia(TextoErroCopia(erro.Numero, erro.Descricao), qtdEscolhidas);
     }
 }
 } // namespace
@@ -406,11 +400,16 @@ void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, dou
         if (livre < double(texto.size()))
             throw ErroZovi(Erro::DiscoCheio, "Disco cheio");
 
-        destino.mkpath("."); // a failure shows when the file is opened
-        QSaveFile arquivo(destino.filePath(nome));
-        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(texto) != texto.size() ||
-            !arquivo.commit())
-            throw ErroZovi(NumeroErroArquivo(arquivo), arquivo.errorString());
+        destino.mkpath("."); // a failure shows when the file is written
+        const QString caminho = destino.filePath(nome);
+        QString motivo;
+        if (!GravaArquivoSeguro(caminho, texto, &motivo)) {
+            // The old copy stays; the user is told the system's reason.
+            InformaFalhaCopia(MontaTextoMensagem(TextoMensagem("001240"),
+                                                 QDir::toNativeSeparators(caminho), motivo),
+                              qtdEscolhidas);
+            return;
+        }
         espacoLivre = livre - double(texto.size());
 
         ++QtdDeclaracoesSeguranca;

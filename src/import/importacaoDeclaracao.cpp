@@ -180,13 +180,15 @@ Seguimento Despacha() {
     return Seguimento::Continua;
 }
 
-// Commits the record phase; a failure is reported and the phase's work is lost.
+// Commits the record phase; a failure is reported and the phase's work is lost, so that
+// nothing is finished on it (a replaced declaration stays).
 void ConfirmaFase(std::unique_ptr<Transacao> &transacao) {
     if (!transacao)
         return;
     try {
         transacao->Confirma();
     } catch (const ErroZovi &erro) {
+        ImportacaoValida = false;
         ExibeErro(erro.Numero, erro.Descricao);
     }
     transacao.reset();

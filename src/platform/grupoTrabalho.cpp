@@ -1,10 +1,11 @@
 #include "platform/grupoTrabalho.h"
 
+#include "platform/escritaSegura.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSettings>
 
 namespace zovi {
@@ -39,28 +40,24 @@ bool ComparaConstante(const QByteArray &a, const QByteArray &b) {
 }
 } // namespace
 
-bool GravaArquivoGrupoTrabalho(const QString &caminho, const ContaGrupoTrabalho &conta) {
+bool GravaArquivoGrupoTrabalho(const QString &caminho, const ContaGrupoTrabalho &conta,
+                               QString *motivo) {
     QByteArray sal(16, '\0');
     for (auto &c : sal)
         c = char(QRandomGenerator::system()->bounded(256));
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        return false;
     QByteArray texto = QByteArray(Cabecalho) + "\n";
     texto += "usuario=" + conta.usuario.toUtf8() + "\n";
     texto += "sal=" + sal.toHex() + "\n";
     texto += "chave=" + DerivaChave(conta.senha.toUtf8(), sal).toHex() + "\n";
-    arquivo.write(texto);
-    return arquivo.commit();
+    return GravaArquivoSeguro(caminho, texto, motivo);
 }
 
-bool GravaConfiguracaoConta(const QString &caminho, const ContaGrupoTrabalho &conta) {
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        return false;
-    arquivo.write("[GrupoTrabalho]\nUsuario=" + conta.usuario.toUtf8() +
-                  "\nSenha=" + conta.senha.toUtf8() + "\n");
-    return arquivo.commit();
+bool GravaConfiguracaoConta(const QString &caminho, const ContaGrupoTrabalho &conta,
+                            QString *motivo) {
+    return GravaArquivoSeguro(caminho,
+                              "[GrupoTrabalho]\nUsuario=" + conta.usuario.toUtf8() +
+                                  "\nSenha=" + conta.senha.toUtf8() + "\n",
+                              motivo);
 }
 
 ContaGrupoTrabalho LeConfiguracaoConta(const QString &pasta) {

@@ -13,11 +13,14 @@ struct ContaGrupoTrabalho {
 
 constexpr const char *ArquivoConfiguracao = "ZOVI2005.ini";
 
-// Writes the workgroup file for the account (a fresh salt each time).
-bool GravaArquivoGrupoTrabalho(const QString &caminho, const ContaGrupoTrabalho &conta);
+// Writes the workgroup file for the account (a fresh salt each time); false with the system's
+// reason in motivo (when given), the old file untouched.
+bool GravaArquivoGrupoTrabalho(const QString &caminho, const ContaGrupoTrabalho &conta,
+                               QString *motivo = nullptr);
 
-// Writes the program's setting with the account's values.
-bool GravaConfiguracaoConta(const QString &caminho, const ContaGrupoTrabalho &conta);
+// Writes the program's setting with the account's values, in the same way.
+bool GravaConfiguracaoConta(const QString &caminho, const ContaGrupoTrabalho &conta,
+                            QString *motivo = nullptr);
 
 // Reads the account from the setting file of the program folder (empty when absent).
 ContaGrupoTrabalho LeConfiguracaoConta(const QString &pasta);

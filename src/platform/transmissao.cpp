@@ -1,13 +1,13 @@
 #include "platform/transmissao.h"
 
 #include "platform/bibliotecaVerificacao.h"
+#include "platform/escritaSegura.h"
 #include "platform/grupoTrabalho.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 
 namespace zovi {
@@ -148,24 +148,26 @@ int32_t EnviarDeclaracao(const QString &pastaTransmissao, const QString &arquivo
     const QByteArray numero = NumeroRecibo(cabecalho.cnpj, cabecalho.controle, recepcao);
     const QFileInfo info(arquivo);
 
-    // Both files are complete before either takes its name; a receipt that cannot be put in
-    // place takes the queued copy back out.
-    QSaveFile copia(fila.filePath(QString::fromLatin1(numero) + "-" + info.fileName()));
+    // Both files are whole on the disk before either takes its name; a receipt that cannot be
+    // put in place takes the queued copy back out. A failure names the system's reason.
     const QString caminhoRecibo = info.filePath().chopped(3) + "rec";
-    QSaveFile recibo(caminhoRecibo);
-    if (!copia.open(QIODevice::WriteOnly) || copia.write(conteudo) != conteudo.size())
-        return Responde(ResultadoEnvio::FilaIndisponivel, semFila, mensagem);
-    const QByteArray textoRecibo = MontaRecibo(cabecalho, momento, numero, info.fileName());
     const QString semRecibo =
         QString::fromUtf8("Não foi possível gravar o recibo %1; a declaração não foi entregue.")
             .arg(QDir::toNativeSeparators(caminhoRecibo));
-    if (!recibo.open(QIODevice::WriteOnly) || recibo.write(textoRecibo) != textoRecibo.size())
-        return Responde(ResultadoEnvio::ReciboNaoGravado, semRecibo, mensagem);
-    if (!copia.commit())
-        return Responde(ResultadoEnvio::FilaIndisponivel, semFila, mensagem);
-    if (!recibo.commit()) {
-        QFile::remove(copia.fileName());
-        return Responde(ResultadoEnvio::ReciboNaoGravado, semRecibo, mensagem);
+    const auto falha = [&](int32_t codigo, const QString &texto, const EscritaSegura &escrita) {
+        return Responde(codigo, texto + "\r\n" + escrita.Motivo(), mensagem);
+    };
+    EscritaSegura recibo(caminhoRecibo);
+    EscritaSegura copia(fila.filePath(QString::fromLatin1(numero) + "-" + info.fileName()));
+    if (!recibo.Abre() || !recibo.Grava(MontaRecibo(cabecalho, momento, numero, info.fileName())) ||
+        !recibo.Sincroniza())
+        return falha(ResultadoEnvio::ReciboNaoGravado, semRecibo, recibo);
+    if (!copia.Abre() || !copia.Grava(conteudo) || !copia.Conclui())
+        return falha(ResultadoEnvio::FilaIndisponivel, semFila, copia);
+    if (!recibo.Conclui()) {
+        QFile::remove(copia.Caminho());
+        SincronizaPasta(fila.path());
+        return falha(ResultadoEnvio::ReciboNaoGravado, semRecibo, recibo);
     }
     return Responde(ResultadoEnvio::Enviada,
                     QString::fromUtf8("Declaração recebida em %1 às %2.\r\nNúmero do recibo: %3.")

@@ -1,12 +1,17 @@
 #include "printing/frmImprimir.h"
 
+#include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
+#include "printing/paginaImpressao.h"
 #include "printing/qtCaixaImpressao.h"
 #include "printing/trabalhosImpressao.h"
 #include "shell/qtImpressora.h"
+#include "store/erros.h"
+#include "store/estadoPrograma.h"
 #include "store/qtFormularios.h"
 
 #include <QLabel>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
@@ -17,6 +22,22 @@ namespace zovi {
 namespace {
 constexpr int IntervaloImpressao = 200;
 const QSize TamanhoJanela(250, 124); // 3750 x 1860 twips
+
+// A printer that prints to a file: the job draws into a PDF that takes the file's name only
+// when it is whole and the job was neither cancelled nor failed.
+void ImprimeEmArquivo(const QString &arquivo) {
+    try {
+        SaidaPdf saida(arquivo, ImpressoraPrograma().pageLayout());
+        ExecutaTrabalhoImpressao(TipoImpressao, &saida.Dispositivo());
+        if (ImpressaoCancelada)
+            saida.Descarta();
+        else
+            saida.Conclui();
+    } catch (const ErroZovi &erro) {
+        ImpressaoCancelada = true;
+        MostraCaixa(erro.Descricao, Caixa::Critico, TituloAplicacao);
+    }
+}
 } // namespace
 
 frmImprimir::frmImprimir(QWidget *parent)
@@ -51,7 +72,11 @@ void frmImprimir::Form_Load() {
 
 void frmImprimir::TmrImpressao_Timer() {
     TmrImpressao->stop();
-    ExecutaTrabalhoImpressao(TipoImpressao, dispositivo);
+    if (const QString arquivo = impressoraPrograma ? ArquivoPdfImpressora() : QString();
+        !arquivo.isEmpty())
+        ImprimeEmArquivo(arquivo);
+    else
+        ExecutaTrabalhoImpressao(TipoImpressao, dispositivo);
     PonteiroPadrao();
     encerrando = true;
     accept();

@@ -1,8 +1,10 @@
 #include "printing/paginaImpressao.h"
 
+#include "platform/escritaSegura.h"
 #include "store/erros.h"
+#include "store/mensagens.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPen>
 
+#include <cerrno>
 #include <cmath>
 
 namespace zovi {
@@ -20,13 +23,45 @@ constexpr double LinhasPorPolegada = 6;   // 240 twips
 constexpr double PontosImpressora = 600;  // the unit of a pen width
 constexpr double LarguraZona = 14;        // average character widths of a print zone
 
-std::unique_ptr<QPdfWriter> CriaPdf(const QString &arquivo) {
-    auto pdf = std::make_unique<QPdfWriter>(arquivo);
-    pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                   QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch));
-    return pdf;
+QPageLayout LeiautePdf() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
 }
 } // namespace
+
+SaidaPdf::SaidaPdf(const QString &arquivo) : SaidaPdf(arquivo, LeiautePdf()) {}
+
+SaidaPdf::SaidaPdf(const QString &arquivo, const QPageLayout &leiaute)
+    : escrita(std::make_unique<EscritaSegura>(arquivo)) {
+    if (!escrita->Abre())
+        Falha();
+    pdf = std::make_unique<QPdfWriter>(escrita.get());
+    pdf->setPageLayout(leiaute);
+}
+
+SaidaPdf::~SaidaPdf() = default;
+
+bool SaidaPdf::Falhou() const {
+    return escrita->Falhou();
+}
+
+void SaidaPdf::Falha() const {
+    const int codigo = escrita->CodigoFalha();
+    throw ErroZovi(codigo == ENOSPC || codigo == EFBIG || codigo == EDQUOT ? Erro::DiscoCheio
+                                                                           : Erro::ErroEntradaSaida,
+                   MontaTextoMensagem(TextoMensagem("001240"),
+                                      QDir::toNativeSeparators(escrita->Caminho()),
+                                      escrita->Motivo()));
+}
+
+void SaidaPdf::Conclui() {
+    if (!escrita->Conclui())
+        Falha();
+}
+
+void SaidaPdf::Descarta() {
+    escrita->Descarta();
+}
 
 PaginaImpressao::PaginaImpressao(QPagedPaintDevice &dispositivoImpressao)
     : dispositivo(dispositivoImpressao) {
@@ -34,15 +69,14 @@ PaginaImpressao::PaginaImpressao(QPagedPaintDevice &dispositivoImpressao)
 }
 
 PaginaImpressao::PaginaImpressao(const QString &arquivo)
-    : pdf(CriaPdf(arquivo + ".tmp")), arquivoPdf(arquivo), temporarioPdf(arquivo + ".tmp"),
-      dispositivo(*pdf) {
+    : saida(std::make_unique<SaidaPdf>(arquivo)), dispositivo(saida->Dispositivo()) {
     Inicia();
 }
 
 void PaginaImpressao::Inicia() {
     if (!pintor.begin(&dispositivo)) {
-        if (pdf)
-            QFile::remove(temporarioPdf);
+        if (saida && saida->Falhou())
+            saida->Falha();
         Falha("início do documento");
     }
     pixelsColuna = dispositivo.logicalDpiX() / ColunasPorPolegada;
@@ -56,8 +90,7 @@ PaginaImpressao::~PaginaImpressao() {
     try {
         Termina();
     } catch (const ErroZovi &) {
-        // A destructor reports nothing: the document is lost.
-        QFile::remove(temporarioPdf);
+        // A destructor reports nothing: the document is lost, the old file kept.
     }
 }
 
@@ -185,6 +218,8 @@ void PaginaImpressao::CaixaRelativa(double dx, double dy) {
 void PaginaImpressao::NovaPagina() {
     if (abortado)
         return;
+    if (saida && saida->Falhou())
+        saida->Falha();
     if (encerrado || !dispositivo.newPage())
         Falha("nova página");
     ++pagina;
@@ -197,20 +232,12 @@ void PaginaImpressao::Termina() {
         return;
     encerrado = true;
     if (!pintor.end()) {
-        if (pdf)
-            QFile::remove(temporarioPdf);
+        if (saida)
+            saida->Descarta();
         Falha("fim do documento");
     }
-    if (!pdf)
-        return;
-    if (QFile::exists(arquivoPdf) && !QFile::remove(arquivoPdf)) {
-        QFile::remove(temporarioPdf);
-        Falha("gravação de " + arquivoPdf);
-    }
-    if (!QFile::rename(temporarioPdf, arquivoPdf)) {
-        QFile::remove(temporarioPdf);
-        Falha("gravação de " + arquivoPdf);
-    }
+    if (saida)
+        saida->Conclui();
 }
 
 void PaginaImpressao::Aborta() {
@@ -218,8 +245,8 @@ void PaginaImpressao::Aborta() {
     abortado = true;
     if (pintor.isActive())
         pintor.end();
-    if (pdf)
-        QFile::remove(temporarioPdf);
+    if (saida)
+        saida->Descarta();
 }
 
 } // namespace zovi

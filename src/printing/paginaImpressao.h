@@ -6,13 +6,42 @@
 
 #include <memory>
 
+class QPageLayout;
 class QPagedPaintDevice;
 class QPdfWriter;
 
 namespace zovi {
 
+class EscritaSegura;
+
 // Run-time error of a printer fault.
 constexpr long ErroImpressora = 482;
+
+// A PDF document written through the safe-write routine: the file takes its name only when the
+// whole document reached the disk; otherwise the old file stays as it was. Failures throw
+// ErroZovi whose description names the file and the system's reason.
+class SaidaPdf {
+public:
+    // A4 with 0.25-inch margins, or the layout given.
+    explicit SaidaPdf(const QString &arquivo);
+    SaidaPdf(const QString &arquivo, const QPageLayout &leiaute);
+    ~SaidaPdf();
+    SaidaPdf(const SaidaPdf &) = delete;
+    SaidaPdf &operator=(const SaidaPdf &) = delete;
+
+    QPdfWriter &Dispositivo() { return *pdf; }
+    // True once a write failed: the document can no longer be put in place.
+    bool Falhou() const;
+    [[noreturn]] void Falha() const;
+    // Puts the document, already ended, in place.
+    void Conclui();
+    // Drops the document.
+    void Descarta();
+
+private:
+    std::unique_ptr<EscritaSegura> escrita;
+    std::unique_ptr<QPdfWriter> pdf;
+};
 
 // How a printed text leaves the position.
 enum class FimImpressao {
@@ -29,8 +58,8 @@ class PaginaImpressao {
 public:
     // Begins the document on the device.
     explicit PaginaImpressao(QPagedPaintDevice &dispositivo);
-    // Begins a PDF document (A4, 0.25-inch margins) written under a temporary name beside
-    // the file: ending the document renames it to the file, aborting removes it.
+    // Begins a PDF document (A4, 0.25-inch margins) written through SaidaPdf: ending the
+    // document puts it in place, aborting or a failed write drops it.
     explicit PaginaImpressao(const QString &arquivoPdf);
     // A document neither ended nor aborted is ended.
     virtual ~PaginaImpressao();
@@ -101,9 +130,7 @@ private:
     void Inicia();
     void Desenha(double x1, double y1, double x2, double y2, bool caixa, double espessura);
 
-    std::unique_ptr<QPdfWriter> pdf;
-    QString arquivoPdf;
-    QString temporarioPdf;
+    std::unique_ptr<SaidaPdf> saida;
     QPagedPaintDevice &dispositivo;
     QPainter pintor;
     QFont fonte;

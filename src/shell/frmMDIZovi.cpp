@@ -13,6 +13,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/mensagens.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -439,6 +440,13 @@ void MDIZovi::Form_Load(QWidget *abertura) {
         abertura->close();
 }
 
+namespace {
+// The error of a failed save, as the messages show it.
+QString TextoErroGravacaoFicha(const ErroZovi &erro) {
+    return QString::number(erro.Numero) + " - " + erro.Descricao;
+}
+} // namespace
+
 void MDIZovi::Timer1_Timer() {
     Timer1->stop();
     PonteiroAmpulheta();
@@ -450,11 +458,16 @@ void MDIZovi::closeEvent(QCloseEvent *evento) {
         evento->ignore();
         return;
     }
-    // Errors while closing do not keep the program open.
-    try {
-        Atualiza_Campos();
-    } catch (const ErroZovi &) {
+    // A sheet that cannot be saved: the user stays with the edit in the grid, or leaves it.
+    if (const std::optional<ErroZovi> erro = GravaEdicaoEmCurso()) {
+        MensagemHabilitada = true;
+        if (ExibeMensagem("001260", Caixa::SimNao | Caixa::Exclamacao, {}, FichaCorrente,
+                          TextoErroGravacaoFicha(*erro)) != Caixa::RespSim) {
+            evento->ignore();
+            return;
+        }
     }
+    // Errors while closing the windows do not keep the program open.
     try {
         FechaAmbienteDeclaracao();
     } catch (const ErroZovi &) {
@@ -543,11 +556,20 @@ void MDIZovi::FechaFichasAbertas() {
     }
 }
 
-void MDIZovi::Atualiza_Campos() {
+bool MDIZovi::Atualiza_Campos() {
+    const std::optional<ErroZovi> erro = GravaEdicaoEmCurso();
+    if (erro) {
+        MensagemHabilitada = true;
+        ExibeMensagem("001250", Caixa::Critico, {}, FichaCorrente, TextoErroGravacaoFicha(*erro));
+    }
+    return !erro;
+}
+
+std::optional<ErroZovi> MDIZovi::GravaEdicaoEmCurso() {
     QWidget *janela = JanelaFicha();
     if (!janela || janela->objectName() == "frmGenericoBound" ||
         janela->objectName() == "frmImprimirRecibo")
-        return;
+        return std::nullopt;
     QWidget *ativo = janela->focusWidget();
     try {
         if (QAbstractItemView *grade = GradeDe(ativo, janela)) {
@@ -557,7 +579,7 @@ void MDIZovi::Atualiza_Campos() {
             QCoreApplication::processEvents();
             if (grade->objectName().toUpper() == "TDBGRID1")
                 Lancador().Grava_Ficha_Corrente();
-            return;
+            return std::nullopt;
         }
         if (EntradaDeDados(ativo))
             EnviaTecla(ativo, Qt::Key_Tab); // leaving the control validates and stores it
@@ -565,13 +587,16 @@ void MDIZovi::Atualiza_Campos() {
             Lancador().Grava_Ficha_Corrente();
         QCoreApplication::processEvents();
     } catch (const ErroZovi &) {
+        // Once more from the cell: its value accepted, then the sheet saved.
         try {
             EnviaTecla(ativo, Qt::Key_Return);
             QCoreApplication::processEvents();
             Lancador().Grava_Ficha_Corrente();
-        } catch (const ErroZovi &) {
+        } catch (const ErroZovi &erro) {
+            return erro;
         }
     }
+    return std::nullopt;
 }
 
 void MDIZovi::ConfirmaEdicaoCelula() {

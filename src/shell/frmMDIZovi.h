@@ -3,6 +3,7 @@
 #include "shell/arvoreFichas.h"
 #include "shell/navegacaoArvore.h"
 #include "store/ambiente.h"
+#include "store/erros.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QPointer>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -52,8 +54,9 @@ public:
     void MostraJanelaFicha(QWidget *janela);
     void FechaFichasAbertas();
 
-    // Commits the edit in progress on the sheet window.
-    void Atualiza_Campos();
+    // Commits the edit in progress on the sheet window. A failed save is shown (the edit stays
+    // in the grid) and gives false.
+    bool Atualiza_Campos();
     void FechaAmbienteDeclaracao();
     void AbreAmbienteDeclaracao(int reabre);
 
@@ -127,6 +130,8 @@ private:
     void IniciaComando();
     void EncerraComando(bool restauraCopia, bool reabre);
     void ConfirmaEdicaoCelula();
+    // Atualiza_Campos without its message: the error of a failed save, if any.
+    std::optional<ErroZovi> GravaEdicaoEmCurso();
     static void EnviaTecla(QWidget *destino, int tecla);
     void ImprimeFichaCorrente(bool declaracaoCompleta, bool pelaBarra);
 

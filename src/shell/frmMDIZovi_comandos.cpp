@@ -178,8 +178,10 @@ void MDIZovi::mnuConfig_Impr_Click() {
 }
 
 void MDIZovi::mnuSair_Click() {
+    const QString modo = ModoPrograma;
     ModoPrograma = ModoMenu;
-    close();
+    if (!close())
+        ModoPrograma = modo; // the user stays, with the sheet that could not be saved
 }
 
 void MDIZovi::mnuVerif_Pend_Click() {

@@ -81,16 +81,6 @@ constexpr int EnsaiosPadrao = 25;
 constexpr int EsperaFilhoMs = 120000;
 constexpr int CasoSubstituicao = 9;
 
-
-// The engine's loads as the main window makes them, with the tree of sheets building the index.
-void PreparaMotor() {
-    DefineMontagemIndiceFichas(MontaArvoreFichas);
-    teste::PreparaMotorFichas();
-    CarregaTabelasFichas();
-    AnoCalendario = "2004";
-    AnoExercicio = "2005";
-}
-
 // In the child: SIGKILL after the delay, from a thread of its own, so that the moment counts
 // from the operation's start and not from a pipe and the parent's wake-up.
 void MataDepoisDe(qint64 atrasoUs) {
@@ -119,7 +109,7 @@ TEST(CampanhaFilho, DISABLED_ExecutaOperacao) {
         executa = [] { CompactaBanco(); };
     } else {
         teste::AbreBancoDoFilho();
-        PreparaMotor();
+        teste::PreparaMotorPrograma();
     }
     if (op == Operacao::ImportacaoNova || op == Operacao::ImportacaoSubstituta) {
         DefinePainelImportacao(nullptr);
@@ -203,7 +193,7 @@ protected:
         if (preparo)
             return;
         auto p = std::make_unique<Preparo>();
-        PreparaMotor();
+        teste::PreparaMotorPrograma();
         QVariantMap perfilOutra = teste::PerfilCompleto(2);
         perfilOutra["In_Retificadora"] = "1";
         p->outra = teste::CriaDeclaracaoCompleta(perfilOutra);
@@ -307,17 +297,7 @@ protected:
     // Every fault of the database after the start-up, one text each.
     QStringList Falhas(Operacao op, const QStringList &despejoNovo, QString &desfecho) {
         QStringList falhas;
-        const auto linhas = [](const QString &sql) {
-            QStringList resultado;
-            QSqlQuery q = Executa(sql);
-            while (q.next()) {
-                QStringList campos;
-                for (int i = 0; i < q.record().count(); ++i)
-                    campos.append(q.value(i).toString());
-                resultado.append(campos.join('|'));
-            }
-            return resultado;
-        };
+        const auto linhas = teste::LinhasConsulta;
         const QStringList integridade = linhas("PRAGMA integrity_check");
         if (integridade != QStringList{"ok"})
             falhas << "integrity_check: " + integridade.mid(0, 3).join("; ");

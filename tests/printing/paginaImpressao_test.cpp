@@ -1,11 +1,18 @@
 #include "support/paginaGravada.h"
+#include "platform/escritaSegura.h"
 #include "store/erros.h"
+#include "support/baseTeste.h"
+#include "support/espacoLimitado.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 using namespace zovi;
 using namespace zovi::teste;
@@ -15,11 +22,20 @@ namespace {
 // Glyph advances are rounded to device pixels.
 constexpr double Tolerancia = 0.1;
 
-class PaginaImpressaoTeste : public ::testing::Test {
-protected:
+// A folder for the document "doc.pdf": its files and the document's bytes.
+struct PastaDocumento {
     QTemporaryDir pasta;
     QString Arquivo() const { return pasta.filePath("doc.pdf"); }
+    QStringList Arquivos() const {
+        return QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+    }
+    QByteArray Conteudo() const {
+        QFile arquivo(Arquivo());
+        return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+    }
 };
+
+class PaginaImpressaoTeste : public ::testing::Test, public PastaDocumento {};
 
 TEST_F(PaginaImpressaoTeste, A4ComMargensTem93Colunas) {
     PaginaGravada pagina(Arquivo());
@@ -113,12 +129,13 @@ TEST_F(PaginaImpressaoTeste, PdfRenomeadoAoTerminarRemovidoAoAbortar) {
         pagina.Imprime("primeira");
         pagina.NovaPagina();
         pagina.Imprime("segunda");
-        EXPECT_TRUE(QFile::exists(Arquivo() + ".tmp"));
+        // Until the end the old file stays, the new one is written beside it.
+        EXPECT_EQ(Arquivos().size(), 2);
         pagina.Termina();
         EXPECT_TRUE(pagina.Encerrado());
         EXPECT_THROW(pagina.Imprime("depois"), ErroZovi);
     }
-    EXPECT_FALSE(QFile::exists(Arquivo() + ".tmp"));
+    EXPECT_EQ(Arquivos(), QStringList{"doc.pdf"});
     QFile feito(Arquivo());
     ASSERT_TRUE(feito.open(QIODevice::ReadOnly));
     EXPECT_TRUE(feito.readAll().startsWith("%PDF"));
@@ -130,8 +147,7 @@ TEST_F(PaginaImpressaoTeste, PdfRenomeadoAoTerminarRemovidoAoAbortar) {
         pagina.Imprime("cancelado");
         pagina.Aborta();
     }
-    EXPECT_FALSE(QFile::exists(outro));
-    EXPECT_FALSE(QFile::exists(outro + ".tmp"));
+    EXPECT_EQ(Arquivos(), QStringList{"doc.pdf"});
 }
 
 // A document left neither ended nor aborted is ended.
@@ -144,12 +160,56 @@ TEST_F(PaginaImpressaoTeste, DocumentoSemFimETerminado) {
     EXPECT_FALSE(QFile::exists(Arquivo() + ".tmp"));
 }
 
-TEST_F(PaginaImpressaoTeste, PastaInexistenteFalhaComErroDaImpressora) {
+// The failures name the file and the system's reason through the program's messages.
+class PdfEmDisco : public TesteComBase, public PastaDocumento {};
+
+TEST_F(PdfEmDisco, PastaInexistenteFalhaComOMotivoDoSistema) {
     try {
-        PaginaGravada pagina(pasta.filePath("nao/existe.pdf"));
+        PaginaGravada pagina(PastaDocumento::pasta.filePath("nao/existe.pdf"));
         FAIL();
     } catch (const ErroZovi &erro) {
-        EXPECT_EQ(erro.Numero, ErroImpressora);
+        EXPECT_EQ(erro.Numero, Erro::ErroEntradaSaida);
+        EXPECT_TRUE(erro.Descricao.contains(TextoErroSistema(ENOENT)))
+            << erro.Descricao.toStdString();
+    }
+    EXPECT_TRUE(Arquivos().isEmpty());
+}
+
+// A full disk met at the file's first byte, inside a page or at its end: the printing fails
+// with the system's reason and the old PDF stays whole, with nothing left beside it.
+TEST_F(PdfEmDisco, DiscoCheioMantemOPdfAnterior) {
+    {
+        PaginaGravada anterior(Arquivo());
+        anterior.Imprime("anterior");
+    }
+    const QByteArray antigo = Conteudo();
+    qint64 tamanhoNovo = 0;
+    {
+        PaginaGravada pagina(PastaDocumento::pasta.filePath("medida.pdf"));
+        for (int i = 0; i < 300; ++i)
+            pagina.Imprime(QString("linha %1 do documento novo").arg(i));
+        pagina.Termina();
+        tamanhoNovo = QFileInfo(PastaDocumento::pasta.filePath("medida.pdf")).size();
+        QFile::remove(PastaDocumento::pasta.filePath("medida.pdf"));
+    }
+    for (const qint64 limite : {qint64(0), tamanhoNovo / 3, tamanhoNovo - 1}) {
+        SCOPED_TRACE(limite);
+        const ResultadoFilho filho = ExecutaComEspacoLimitado(limite, [&] {
+            try {
+                PaginaGravada pagina(Arquivo());
+                for (int i = 0; i < 300; ++i)
+                    pagina.Imprime(QString("linha %1 do documento novo").arg(i));
+                pagina.Termina();
+            } catch (const ErroZovi &erro) {
+                return erro.Descricao.toUtf8();
+            }
+            return QByteArray("impresso");
+        });
+        ASSERT_TRUE(filho.terminou);
+        EXPECT_TRUE(filho.relato.contains(TextoErroSistema(EFBIG).toUtf8()))
+            << filho.relato.constData();
+        EXPECT_EQ(Conteudo(), antigo);
+        EXPECT_EQ(Arquivos(), QStringList{"doc.pdf"});
     }
 }
 

@@ -460,6 +460,49 @@ TEST_F(Comandos, AtualizaCamposConformeOControleAtivo) {
     }
 }
 
+// A sheet that cannot be saved (a full disk): the error is shown, and closing the program asks
+// whether to leave; No keeps the program open with the sheet and its edit.
+TEST_F(Comandos, GravacaoFalhaMostraOErroEFecharPerguntaSeSai) {
+    RegistraJanela("frmDadContr", [] {
+        auto *janelaFicha = new QWidget;
+        janelaFicha->setProperty("ficha", FichaCorrente);
+        (new QPushButton("x", janelaFicha))->setFocus();
+        return janelaFicha;
+    });
+    AbreDeclaracao(teste::DeclaracaoSete);
+    janela->JanelaFicha()->findChild<QPushButton *>()->setFocus();
+    lancador.acoes["Grava_Ficha_Corrente"] = [] {
+        throw ErroZovi(Erro::ErroBanco, "database or disk is full");
+    };
+    const auto ultima = [this] {
+        return caixa.exibidas.isEmpty() ? QString() : caixa.exibidas.last().texto;
+    };
+
+    EXPECT_FALSE(janela->Atualiza_Campos());
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(ultima().contains("Não foi possível gravar a ficha " + FichaCorrente));
+    EXPECT_TRUE(ultima().contains("database or disk is full"));
+
+    caixa.Responde(Caixa::RespNao);
+    EXPECT_FALSE(janela->close());
+    ASSERT_EQ(caixa.exibidas.size(), 2);
+    EXPECT_TRUE(ultima().contains("database or disk is full"));
+    EXPECT_TRUE(ultima().contains("Deseja sair do programa assim mesmo?"));
+    EXPECT_EQ(FichaAberta(), "01");
+
+    // The same from the menu: the program stays in editing.
+    caixa.Responde(Caixa::RespNao);
+    janela->mnuSair_Click();
+    EXPECT_EQ(caixa.exibidas.size(), 3);
+    EXPECT_EQ(ModoPrograma, ModoEdicao);
+    EXPECT_EQ(FichaAberta(), "01");
+
+    caixa.Responde(Caixa::RespSim);
+    EXPECT_TRUE(janela->close());
+    EXPECT_EQ(caixa.exibidas.size(), 4);
+    EXPECT_EQ(janela->JanelaFicha(), nullptr);
+}
+
 TEST_F(Comandos, ConteudoAbreOTopicoDaFichaAberta) {
     janela->mnuConteudo_Click();
     ASSERT_TRUE(JanelaAjuda());

@@ -3,13 +3,16 @@
 #include "support/alteracaoTeste.h"
 
 #include "sheets/engine/configuracaoFicha.h"
+#include "shell/arvoreFichas.h"
 #include "shell/cargaPrincipal.h"
+#include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
+#include "store/tabelasDeclaracao.h"
 
 #include <QSqlQuery>
 
@@ -251,6 +254,14 @@ void PreparaMotorFichas() {
     PreencheMeses();
     DefineVersaoPrograma();
     VerificaVersaoBanco();
+}
+
+void PreparaMotorPrograma() {
+    DefineMontagemIndiceFichas(MontaArvoreFichas);
+    PreparaMotorFichas();
+    CarregaTabelasFichas();
+    AnoCalendario = "2004";
+    AnoExercicio = "2005";
 }
 
 } // namespace zovi::teste

@@ -40,4 +40,8 @@ QStringList FichasDeGrade();
 // The loads the sheet engine needs at start: dictionaries, months, years.
 void PreparaMotorFichas();
 
+// The same as the main window makes them, with the tree of sheets building the sheet index and
+// the sheet tables loaded (calendar year 2004).
+void PreparaMotorPrograma();
+
 } // namespace zovi::teste

@@ -122,4 +122,16 @@ QStringList DiferencasDespejo(const QStringList &antes, const QStringList &depoi
     return diferencas;
 }
 
+QStringList LinhasConsulta(const QString &sql) {
+    QStringList linhas;
+    QSqlQuery q = Executa(sql);
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < q.record().count(); ++i)
+            campos.append(q.value(i).toString());
+        linhas.append(campos.join('|'));
+    }
+    return linhas;
+}
+
 } // namespace zovi::teste

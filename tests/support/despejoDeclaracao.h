@@ -12,6 +12,9 @@ namespace zovi::teste {
 // amounts as Moeda text, texts trimmed (Null as empty), any other Null as "~".
 QStringList DespejoDeclaracao(qint32 declaracao, const QSet<QString> &semColunas = {});
 
+// The rows of a query, each its values joined by "|".
+QStringList LinhasConsulta(const QString &sql);
+
 // The lines of one dump missing in the other ("- ") and extra in it ("+ ").
 QStringList DiferencasDespejo(const QStringList &antes, const QStringList &depois);
 

@@ -194,9 +194,12 @@ void MontaBase(const OpcoesMontagem &opcoes) {
     if (erro)
         throw ErroDados(destino + ": não foi possível substituir o arquivo");
     const ContaGrupoTrabalho conta{opcoes.usuario, opcoes.senha};
-    if (!GravaArquivoGrupoTrabalho(QDir(opcoes.pastaSaida).filePath(ArquivoGrupoTrabalho), conta) ||
-        !GravaConfiguracaoConta(QDir(opcoes.pastaSaida).filePath(ArquivoConfiguracao), conta))
-        throw ErroDados(opcoes.pastaSaida + ": não foi possível gravar a conta");
+    QString motivo;
+    if (!GravaArquivoGrupoTrabalho(QDir(opcoes.pastaSaida).filePath(ArquivoGrupoTrabalho), conta,
+                                   &motivo) ||
+        !GravaConfiguracaoConta(QDir(opcoes.pastaSaida).filePath(ArquivoConfiguracao), conta,
+                                &motivo))
+        throw ErroDados(opcoes.pastaSaida + ": não foi possível gravar a conta: " + motivo);
 }
 
 } // namespace zovi::montagem

@@ -1,0 +1,74 @@
+// The printing progress box on a printer set to print to a file.
+#include "platform/escritaSegura.h"
+#include "printing/frmImprimir.h"
+#include "printing/paginaImpressao.h"
+#include "printing/trabalhosImpressao.h"
+#include "shell/qtImpressora.h"
+#include "support/baseTeste.h"
+#include "support/espacoLimitado.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+
+#include <cerrno>
+
+namespace zovi {
+namespace {
+
+class ImpressoraEmArquivo : public teste::TesteComBase {
+protected:
+    void SetUp() override {
+        TesteComBase::SetUp();
+        ImpressoraPrograma().setOutputFormat(QPrinter::PdfFormat);
+        ImpressoraPrograma().setOutputFileName(Arquivo());
+        QFile antigo(Arquivo());
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo");
+        anterior = RegistraTrabalhoImpressao(Impressao::Recibo, [](QPagedPaintDevice *d) {
+            PaginaImpressao pagina(*d);
+            for (int i = 0; i < 200; ++i)
+                pagina.Imprime(QString("linha %1 do recibo").arg(i));
+            pagina.Termina();
+        });
+        TipoImpressao = Impressao::Recibo;
+    }
+    void TearDown() override {
+        RegistraTrabalhoImpressao(Impressao::Recibo, anterior);
+        ImpressoraPrograma().setOutputFileName({});
+        ImpressoraPrograma().setOutputFormat(QPrinter::NativeFormat);
+        TesteComBase::TearDown();
+    }
+    QString Arquivo() const { return saida.filePath("recibo.pdf"); }
+    QByteArray Conteudo() const {
+        QFile arquivo(Arquivo());
+        return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+    }
+
+    QTemporaryDir saida;
+    TrabalhoImpressao anterior;
+};
+
+// The document takes the file's name only when it is whole: on a full disk the old file stays,
+// nothing is left beside it and the box names the system's reason.
+TEST_F(ImpressoraEmArquivo, OPdfSoSubstituiOAnteriorQuandoInteiro) {
+    const teste::ResultadoFilho filho = teste::ExecutaComEspacoLimitado(2000, [] {
+        frmImprimir caixaImpressao;
+        caixaImpressao.TmrImpressao_Timer();
+        const auto &exibidas = static_cast<CaixaRoteirizada &>(CaixaAtual()).exibidas;
+        return exibidas.isEmpty() ? QByteArray() : exibidas.last().texto.toUtf8();
+    });
+    ASSERT_TRUE(filho.terminou);
+    EXPECT_TRUE(filho.relato.contains(TextoErroSistema(EFBIG).toUtf8())) << filho.relato.data();
+    EXPECT_EQ(Conteudo(), "antigo");
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"recibo.pdf"});
+
+    frmImprimir caixaImpressao;
+    caixaImpressao.TmrImpressao_Timer();
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_TRUE(Conteudo().startsWith("%PDF"));
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"recibo.pdf"});
+}
+
+} // namespace
+} // namespace zovi
