@@ -81,7 +81,6 @@ constexpr int EnsaiosPadrao = 25;
 constexpr int EsperaFilhoMs = 120000;
 constexpr int CasoSubstituicao = 9;
 
-
 // The engine's loads as the main window makes them, with the tree of sheets building the index.
 void PreparaMotor() {
     DefineMontagemIndiceFichas(MontaArvoreFichas);
@@ -110,13 +109,13 @@ TEST(CampanhaFilho, DISABLED_ExecutaOperacao) {
     const QString entrada = qEnvironmentVariable(VarEntrada);
     // The running program holds its folder's lock until it dies.
     AmbienteSistema ambiente;
-    ASSERT_TRUE(ambiente.ReservaInstancia(qEnvironmentVariable(VarPasta)));
+    ASSERT_NE(ambiente.ReservaInstancia(qEnvironmentVariable(VarPasta)), Reserva::OutraInstancia);
     std::function<void()> executa;
     if (op == Operacao::Compactacao) {
         // At start-up the compaction runs before the database is opened.
         DiretorioPrograma = qEnvironmentVariable(VarPasta);
         MontaCredenciaisBanco();
-        executa = [] { CompactaBanco(); };
+        executa = [] { CompactaBanco(Compactacao::Sempre); };
     } else {
         teste::AbreBancoDoFilho();
         PreparaMotor();
@@ -279,7 +278,7 @@ protected:
 
         // The next start: the dead run's lock is taken over, then the database is checked.
         AmbienteSistema ambienteInicio;
-        EXPECT_TRUE(ambienteInicio.ReservaInstancia(ensaio));
+        EXPECT_NE(ambienteInicio.ReservaInstancia(ensaio), Reserva::OutraInstancia);
         DiretorioPrograma = ensaio;
         MontaCredenciaisBanco();
         try {
