@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <functional>
+
+namespace zovi::teste {
+
+// How a child process ended and what its operation told the parent.
+struct ResultadoFilho {
+    bool terminou = false; // ended by its own exit, not by a signal
+    int codigo = -1;       // exit code: 0 when the operation returned, 1 when it threw
+    QByteArray relato;     // the operation's text, or what() of what it threw
+};
+
+// Runs the operation in a child process (fork) in which no file can grow past `limite` bytes:
+// RLIMIT_FSIZE with SIGXFSZ ignored, so that every write past the limit fails with EFBIG as it
+// would on a full disk. The child shares the parent's state as it stood at the fork (the open
+// database included: no transaction may be open) and ends without running the parent's exit
+// code; the parent waits for it. Files and database rows are what the parent then checks.
+ResultadoFilho ExecutaComEspacoLimitado(qint64 limite, const std::function<QByteArray()> &operacao);
+
+} // namespace zovi::teste
