@@ -1,0 +1,102 @@
+#include "platform/escritaSegura.h"
+#include "support/espacoLimitado.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+
+namespace zovi {
+namespace {
+
+QByteArray Le(const QString &caminho) {
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray("<ausente>");
+}
+
+void Escreve(const QString &caminho, const QByteArray &bytes) {
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    ASSERT_EQ(arquivo.write(bytes), bytes.size());
+}
+
+QStringList Arquivos(const QTemporaryDir &pasta) {
+    return QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+TEST(EscritaSegura, ReplacesTheFileWholeAndLeavesNoTemporary) {
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("arquivo.dec");
+    Escreve(caminho, "antigo");
+    QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
+    QString motivo = "nada";
+    ASSERT_TRUE(GravaArquivoSeguro(caminho, QByteArray(100000, 'n'), &motivo));
+    EXPECT_EQ(Le(caminho), QByteArray(100000, 'n'));
+    EXPECT_EQ(motivo, "nada");
+    EXPECT_EQ(Arquivos(pasta), QStringList{"arquivo.dec"});
+    // The new file keeps the old one's permissions.
+    EXPECT_EQ(QFile::permissions(caminho) & ~QFileDevice::Permissions(0x0f00),
+              QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A full disk met at the first byte, in the middle, at the last byte of the new file: the old
+// file stays as it was, nothing else is left in the folder and the reason is the system's.
+TEST(EscritaSegura, FullDiskKeepsTheOldFileAndGivesTheSystemReason) {
+    const QByteArray antigo(5000, 'a');
+    const QByteArray novo(20000, 'n');
+    for (const qint64 limite : {qint64(0), qint64(1), qint64(10000), qint64(19999)}) {
+        for (const bool fluxo : {false, true}) {
+            SCOPED_TRACE(QString("limite %1, fluxo %2").arg(limite).arg(fluxo).toStdString());
+            QTemporaryDir pasta;
+            const QString caminho = pasta.filePath("copia");
+            Escreve(caminho, antigo);
+            const teste::ResultadoFilho filho = teste::ExecutaComEspacoLimitado(limite, [&] {
+                QString motivo;
+                if (!fluxo)
+                    return GravaArquivoSeguro(caminho, novo, &motivo) ? QByteArray("gravado")
+                                                                      : motivo.toUtf8();
+                // A streaming writer that ignores what write() returns, as the PDF writer.
+                EscritaSegura escrita(caminho);
+                if (!escrita.Abre())
+                    return escrita.Motivo().toUtf8();
+                for (int i = 0; i < novo.size(); i += 1000)
+                    escrita.write(novo.constData() + i, 1000);
+                return escrita.Conclui() ? QByteArray("gravado") : escrita.Motivo().toUtf8();
+            });
+            ASSERT_TRUE(filho.terminou);
+            EXPECT_EQ(filho.relato, TextoErroSistema(EFBIG).toUtf8());
+            EXPECT_EQ(Le(caminho), antigo);
+            EXPECT_EQ(Arquivos(pasta), QStringList{"copia"});
+        }
+    }
+}
+
+TEST(EscritaSegura, AMissingFolderIsReportedAndNothingIsWritten) {
+    QTemporaryDir pasta;
+    QString motivo;
+    EXPECT_FALSE(GravaArquivoSeguro(pasta.filePath("nao/existe.pdf"), "x", &motivo));
+    EXPECT_EQ(motivo, TextoErroSistema(ENOENT));
+    EXPECT_TRUE(Arquivos(pasta).isEmpty());
+}
+
+TEST(EscritaSegura, DiscardedOrDestroyedBeforeConcludingLeavesTheOldFile) {
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("recibo.rec");
+    Escreve(caminho, "antigo");
+    {
+        EscritaSegura escrita(caminho);
+        ASSERT_TRUE(escrita.Abre());
+        ASSERT_TRUE(escrita.Grava("novo"));
+        ASSERT_TRUE(escrita.Sincroniza());
+        EXPECT_TRUE(QFile::exists(escrita.CaminhoTemporario()));
+    }
+    EXPECT_EQ(Le(caminho), "antigo");
+    EXPECT_EQ(Arquivos(pasta), QStringList{"recibo.rec"});
+    EXPECT_TRUE(SincronizaPasta(pasta.path()));
+}
+
+} // namespace
+} // namespace zovi
