@@ -1,6 +1,7 @@
 #include "shell/manutencaoBanco.h"
 
 #include "platform/caixaMensagem.h"
+#include "platform/escritaSegura.h"
 #include "platform/pastaPrograma.h"
 #include "platform/ponteiro.h"
 #include "shell/cargaPrincipal.h"
@@ -119,8 +120,8 @@ Exame Examina(const QString &arquivo, Verificacao verificacao) {
 }
 
 // The copy must be on disk before it replaces the database.
-bool GravaNoDisco(const QString &caminho, int flags) {
-    const int fd = ::open(QFile::encodeName(caminho).constData(), flags);
+bool GravaNoDisco(const QString &caminho) {
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -135,7 +136,7 @@ void RecuperaDaCopia(const QString &banco, const QString &copia) {
         return;
     QString erro;
     if (RenomeiaSobre(copia, banco, erro))
-        GravaNoDisco(DiretorioPrograma, O_RDONLY | O_DIRECTORY);
+        SincronizaPasta(DiretorioPrograma);
 }
 
 void AvisaSemCompactacao(const QString &banco, const QString &motivo) {
@@ -222,7 +223,7 @@ void CompactaBanco(Compactacao quando, const Renomeador &renomeia) {
             }
         }
     }
-    if (numero == 0 && !GravaNoDisco(copia, O_RDONLY)) {
+    if (numero == 0 && !GravaNoDisco(copia)) {
         numero = Erro::ErroEntradaSaida;
         descricao = "Não foi possível gravar " + copia + ".";
     }
@@ -241,7 +242,7 @@ void CompactaBanco(Compactacao quando, const Renomeador &renomeia) {
         RemoveCopia(copia);
         FalhaManutencao(numero, descricao);
     }
-    GravaNoDisco(DiretorioPrograma, O_RDONLY | O_DIRECTORY);
+    SincronizaPasta(DiretorioPrograma);
 }
 
 } // namespace zovi

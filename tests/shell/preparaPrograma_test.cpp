@@ -11,13 +11,8 @@
 #include "store/consulta.h"
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
+#include "support/espacoLimitado.h"
 #include "support/pastaSomenteLeitura.h"
-
-#include <QProcess>
-
-#include <csignal>
-#include <iostream>
-#include <sys/resource.h>
 
 using namespace zovi;
 
@@ -240,50 +235,28 @@ TEST_F(Partida, PastaSemGravacaoNaoEOutraInstancia) {
 }
 
 // A full disk: the compaction's copy cannot be written. The start goes on without it, with a
-// notice, and leaves neither the copy nor its journal. The child's writes past the limit fail
-// (EFBIG) as they would on a full disk.
+// notice, and leaves neither the copy nor its journal.
 TEST_F(Partida, DiscoCheioIniciaSemCompactarENaoDeixaRestos) {
     const ino_t inode = teste::Inode(banco);
-    const qint64 limite = 512 * 1024;
-    QProcess filho;
-    QProcessEnvironment variaveis = QProcessEnvironment::systemEnvironment();
-    variaveis.insert("ZOVI2005_DIR", pasta.Caminho());
-    filho.setProcessEnvironment(variaveis);
-    filho.setChildProcessModifier([limite] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit r{rlim_t(limite), rlim_t(limite)};
-        ::setrlimit(RLIMIT_FSIZE, &r);
+    const teste::ResultadoFilho filho = teste::ExecutaComEspacoLimitado(512 * 1024, [this] {
+        QByteArray relato;
+        if (Inicia())
+            relato += "INICIOU " + QByteArray::number(ContaDeclaracoes()) + "\n";
+        for (const auto &c : caixa.exibidas)
+            relato += "CAIXA " + QByteArray::number(c.estilo) + " " + c.texto.toUtf8() + "\n";
+        FechaBancoPrincipal();
+        return relato;
     });
-    filho.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=PartidaFilho.DISABLED_IniciaComPoucoEspaco",
-                 "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(filho.waitForFinished(60000));
-    const QString saida = QString::fromUtf8(filho.readAllStandardOutput());
-    ASSERT_EQ(filho.exitCode(), 0) << saida.toStdString() << filho.readAllStandardError().data();
-    ASSERT_TRUE(saida.contains("INICIOU " + QString::number(Declaracoes))) << saida.toStdString();
+    const QString relato = QString::fromUtf8(filho.relato);
+    ASSERT_TRUE(filho.terminou && filho.codigo == 0) << relato.toStdString();
+    EXPECT_TRUE(relato.contains("INICIOU " + QString::number(Declaracoes))) << relato.toStdString();
     EXPECT_TRUE(
-        saida.contains("CAIXA 48 Não foi possível compactar o Banco de Dados " + banco + " ("))
-        << saida.toStdString();
-    EXPECT_FALSE(saida.contains(FalhaReparo));
+        relato.contains("CAIXA 48 Não foi possível compactar o Banco de Dados " + banco + " ("))
+        << relato.toStdString();
+    EXPECT_FALSE(relato.contains(FalhaReparo));
     EXPECT_FALSE(QFileInfo::exists(copia));
     EXPECT_FALSE(QFileInfo::exists(copia + "-journal"));
     EXPECT_EQ(teste::Inode(banco), inode);
-}
-
-// The child of the test above: the start-up under the parent's limit on file size.
-TEST(PartidaFilho, DISABLED_IniciaComPoucoEspaco) {
-    CaixaRoteirizada caixa;
-    DefineCaixa(&caixa);
-    AmbienteComTrava ambiente;
-    DefineAmbienteMaquina(&ambiente);
-    const QString pasta = qEnvironmentVariable("ZOVI2005_DIR");
-    if (Inicia(pasta))
-        std::cout << "INICIOU " << ContaDeclaracoes() << std::endl;
-    for (const auto &c : caixa.exibidas)
-        std::cout << "CAIXA " << c.estilo << " " << c.texto.toStdString() << std::endl;
-    FechaBancoPrincipal();
-    DefineAmbienteMaquina(nullptr);
-    DefineCaixa(nullptr);
 }
 
 } // namespace
