@@ -9,6 +9,7 @@
 
 #include "delivery/copiaSeguranca.h"
 #include "platform/caixaMensagem.h"
+#include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
 #include "shell/apoioShell.h"
 #include "shell/arvoreFichas.h"
@@ -58,6 +59,14 @@ struct Escritorio {
         FechaBancoPrincipal();
         CompactaBanco(Compactacao::Sempre);
         megabytes = double(QFileInfo(QDir(pasta.Caminho()).filePath(ArquivoBanco)).size()) / 1e6;
+        // The folder kept for a measured launch of the program (bench/medePartida.sh).
+        if (const QString guarda = qEnvironmentVariable("ZOVI_BENCH_GUARDA_PASTA");
+            !guarda.isEmpty()) {
+            const QString destino = guarda + "/" + QString::number(declaracoes);
+            QDir().mkpath(destino);
+            for (const char *nome : {ArquivoBanco, ArquivoGrupoTrabalho, ArquivoConfiguracao})
+                QFile::copy(QDir(pasta.Caminho()).filePath(nome), destino + "/" + nome);
+        }
     }
     void Abre() {
         DiretorioPrograma = pasta.Caminho();

@@ -50,12 +50,7 @@ protected:
         QDir::setCurrent(QDir::tempPath());
         teste::TesteComCaixa::TearDown();
     }
-    QStringList Textos() const {
-        QStringList textos;
-        for (const auto &c : caixa.exibidas)
-            textos.append(c.texto);
-        return textos;
-    }
+    QStringList Textos() const { return teste::TextosExibidos(caixa); }
 
     teste::PastaProgramaTemporaria pasta;
     teste::AmbienteFalso ambiente;

@@ -75,12 +75,7 @@ protected:
     }
     QString Caminho(const QString &nome) const { return QDir(pasta.Caminho()).filePath(nome); }
     bool Inicia() { return ::Inicia(teste::PastaBaseMontada()); }
-    QStringList Textos() const {
-        QStringList textos;
-        for (const auto &c : caixa.exibidas)
-            textos.append(c.texto);
-        return textos;
-    }
+    QStringList Textos() const { return teste::TextosExibidos(caixa); }
 
     teste::PastaProgramaTemporaria pasta;
     AmbienteComTrava ambiente;
