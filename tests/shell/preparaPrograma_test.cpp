@@ -14,6 +14,11 @@
 #include "support/espacoLimitado.h"
 #include "support/pastaSomenteLeitura.h"
 
+#include <QLockFile>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace zovi;
 
 namespace {
@@ -227,6 +232,42 @@ TEST_F(Partida, PastaSemGravacaoNaoEOutraInstancia) {
               QStringList{"Não é possível gravar na pasta do programa, " + pasta.Caminho() +
                           " .\nVerifique se a pasta permite gravação e se há espaço livre no "
                           "disco."});
+}
+
+// After a clean end the start checks the structure of every page; after a run that died (its
+// lock left behind) it runs every check, which also finds an index out of step with its table.
+TEST_F(Partida, SoAposUmaQuedaAVerificacaoCompleta) {
+    DiretorioPrograma = pasta.Caminho();
+    CompactaBanco(Compactacao::Sempre);
+    {
+        ASSERT_TRUE(AbreConexao("dano", banco));
+        QSqlQuery q(QSqlDatabase::database("dano", false));
+        for (const char *sql :
+             {"CREATE TABLE Danificada (a, b)", "CREATE INDEX DanificadaA ON Danificada (a)",
+              "INSERT INTO Danificada VALUES (1, 2), (3, 4)", "PRAGMA writable_schema = ON",
+              "UPDATE sqlite_master SET sql = 'CREATE INDEX DanificadaA ON Danificada (b)' "
+              "WHERE name = 'DanificadaA'",
+              "PRAGMA writable_schema = OFF"})
+            ASSERT_TRUE(q.exec(sql)) << sql;
+        QSqlDatabase::database("dano", false).close();
+    }
+    QSqlDatabase::removeDatabase("dano");
+
+    ASSERT_TRUE(Inicia()) << Textos().join('\n').toStdString();
+    FechaBancoPrincipal();
+    ambiente.sistema.reset(); // the run ends cleanly
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        QLockFile trava(Caminho(ArquivoTrava));
+        ::_exit(trava.tryLock(0) ? 0 : 1); // dies holding the lock
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_EQ(WEXITSTATUS(estado), 0);
+    EXPECT_FALSE(Inicia());
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(FalhaReparo + "3343\r"))
+        << caixa.exibidas[0].texto.toStdString();
 }
 
 // A full disk: the compaction's copy cannot be written. The start goes on without it, with a
