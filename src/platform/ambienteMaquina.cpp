@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -95,14 +96,18 @@ double AmbienteSistema::LarguraTela() {
     return tela ? tela->size().width() : 0;
 }
 
-bool AmbienteSistema::ReservaInstancia(const QString &pasta) {
-    auto arquivo = std::make_unique<QLockFile>(QDir(pasta).filePath(ArquivoTrava));
-    // A lock left by a run that no longer exists is taken over.
+Reserva AmbienteSistema::ReservaInstancia(const QString &pasta) {
+    const QString caminho = QDir(pasta).filePath(ArquivoTrava);
+    // A lock left behind is a run that did not end cleanly; once its process is gone the lock
+    // is taken over.
+    const bool deixada = QFileInfo::exists(caminho);
+    auto arquivo = std::make_unique<QLockFile>(caminho);
     arquivo->setStaleLockTime(0);
     if (!arquivo->tryLock(0))
-        return false;
+        return arquivo->error() == QLockFile::LockFailedError ? Reserva::OutraInstancia
+                                                              : Reserva::PastaSemGravacao;
     trava->arquivo = std::move(arquivo);
-    return true;
+    return deixada ? Reserva::ReservadaAposQueda : Reserva::Reservada;
 }
 
 bool AmbienteSistema::PastaEmRede(const QString &pasta) {

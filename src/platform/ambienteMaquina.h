@@ -18,6 +18,14 @@ constexpr int SeparadorData = 29;
 constexpr int FormatoDataCurta = 31;
 } // namespace ItemLocal
 
+// What reserving the program folder for a run found.
+enum class Reserva {
+    Reservada,          // the folder is this run's
+    ReservadaAposQueda, // taken over from a run that ended without releasing it
+    OutraInstancia,     // another run holds it
+    PastaSemGravacao,   // the lock cannot be written in the folder
+};
+
 // What the program asks of the machine it runs on. The program installs the system's answers;
 // tests install their own to exercise every refusal.
 class AmbienteMaquina {
@@ -29,8 +37,8 @@ public:
     virtual bool FonteInstalada(const QString &nome) = 0;
     // Width of the primary screen in pixels.
     virtual double LarguraTela() = 0;
-    // Reserves the program folder for this run; false when another run holds it.
-    virtual bool ReservaInstancia(const QString &pasta) = 0;
+    // Reserves the program folder for this run.
+    virtual Reserva ReservaInstancia(const QString &pasta) = 0;
     // True when the folder lies on a network file system.
     virtual bool PastaEmRede(const QString &pasta) = 0;
     // Hands a path or web address to the desktop; true when it was accepted.
@@ -51,7 +59,7 @@ public:
     QString InfoLocal(int item) override;
     bool FonteInstalada(const QString &nome) override;
     double LarguraTela() override;
-    bool ReservaInstancia(const QString &pasta) override;
+    Reserva ReservaInstancia(const QString &pasta) override;
     bool PastaEmRede(const QString &pasta) override;
     bool AbreNoSistema(const QString &texto) override;
 

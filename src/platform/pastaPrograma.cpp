@@ -9,7 +9,13 @@
 namespace zovi {
 
 namespace {
-bool TemBanco(const QString &pasta) { return QFile::exists(pasta + "/" + ArquivoBanco); }
+bool TemBanco(const QString &pasta) {
+    return QFile::exists(pasta + "/" + ArquivoBanco);
+}
+
+bool TemBancoOuCopia(const QString &pasta) {
+    return TemBanco(pasta) || QFile::exists(pasta + "/" + ArquivoBancoCompactado);
+}
 
 // Copies the shipped files into an empty program folder; existing files are left alone.
 void PreencheDeCopiasInstaladas(const QString &pasta, const QString &pastaExecutavel) {
@@ -38,14 +44,14 @@ void PreencheDeCopiasInstaladas(const QString &pasta, const QString &pastaExecut
 QString ResolvePastaPrograma(const QString &pastaExecutavel) {
     QString pasta = qEnvironmentVariable("ZOVI2005_DIR");
     if (pasta.isEmpty()) {
-        if (TemBanco(pastaExecutavel))
+        if (TemBancoOuCopia(pastaExecutavel))
             return QDir::cleanPath(pastaExecutavel);
         pasta = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         if (pasta.isEmpty())
             pasta = QDir::homePath() + "/.local/share/zovi2005";
     }
     pasta = QDir::cleanPath(pasta);
-    if (!TemBanco(pasta))
+    if (!TemBancoOuCopia(pasta))
         PreencheDeCopiasInstaladas(pasta, pastaExecutavel);
     return pasta;
 }

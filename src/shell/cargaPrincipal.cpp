@@ -26,13 +26,17 @@ void LeAno(const QVariant &valor, QString &ano) {
 }
 } // namespace
 
+QString VersaoBaseDoPrograma() {
+    return QString("ZOVI2005") + "100";
+}
+
 void DefineVersaoPrograma() {
     VersaoPrograma = (QString::number(VersaoMaior) + QString::number(VersaoMenor) +
                       QString::number(VersaoRevisao))
                          .right(3);
     ReservaHeader = "   ";
     DataVersaoPrograma = DataDestaVersao;
-    VersaoBase = QString("ZOVI2005") + "100";
+    VersaoBase = VersaoBaseDoPrograma();
 }
 
 void VerificaVersaoBanco() {

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QString>
+
 namespace zovi {
 
 // The headless steps of the main window's load.
+
+// The database version this program requires (VersaoBase once the load has set it).
+QString VersaoBaseDoPrograma();
 
 // VersaoPrograma, DataVersaoPrograma, ReservaHeader and VersaoBase of this edition.
 void DefineVersaoPrograma();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -14,8 +15,8 @@ namespace zovi {
 
 namespace {
 constexpr int IntervaloTimer1 = 1000;
-constexpr int PassoAnimacao = 2;     // pixels per step
-constexpr int PausaAnimacao = 4;     // milliseconds per step
+constexpr int DuracaoAnimacao = 90;  // milliseconds for the whole shrink
+constexpr int PausaAnimacao = 10;    // milliseconds per frame
 const QSize TamanhoJanela(536, 348); // 8040 x 5220 twips
 const QColor Cinza(0xC0, 0xC0, 0xC0);
 const QColor AzulEscuro(0x00, 0x00, 0x80);
@@ -87,11 +88,18 @@ void frmAbertura::Timer1_Timer() {
     ExecutaProtegido([this] { IniciaPrograma(this); });
 }
 
+// The shrink follows the clock, not a count of steps: it takes the same short time on any
+// machine.
 void frmAbertura::AnimaAbertura() {
-    QRect r = Image1->geometry();
-    while (r.width() > 1) {
+    const QRect inicial = Image1->geometry();
+    QElapsedTimer relogio;
+    relogio.start();
+    for (qint64 decorrido = 0; decorrido < DuracaoAnimacao; decorrido = relogio.elapsed()) {
         QCoreApplication::processEvents();
-        r.adjust(PassoAnimacao / 2, PassoAnimacao / 2, -PassoAnimacao / 2, -PassoAnimacao / 2);
+        const double resta = 1.0 - double(decorrido) / DuracaoAnimacao;
+        const QSize tamanho(qRound(inicial.width() * resta), qRound(inicial.height() * resta));
+        QRect r(QPoint(), tamanho);
+        r.moveCenter(inicial.center());
         Image1->setGeometry(r);
         QThread::msleep(PausaAnimacao);
     }

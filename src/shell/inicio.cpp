@@ -2,6 +2,8 @@
 
 #include "platform/ambienteMaquina.h"
 #include "platform/caixaMensagem.h"
+#include "platform/grupoTrabalho.h"
+#include "platform/pastaPrograma.h"
 #include "platform/ponteiro.h"
 #include "shell/ajuda.h"
 #include "shell/manutencaoBanco.h"
@@ -95,10 +97,25 @@ void VerificaFontes() {
                    QString(fonte) + "', a partir da opção 'Fontes' do 'Painel de Controle'.");
 }
 
+[[noreturn]] void RecusaArquivoSistema(const QString &arquivo, const QString &falta) {
+    Recusa("Arquivo do sistema, " + arquivo + " " + falta + ". Sistema corrompido.\n" +
+           "Reinstale o Programa ZOVI 2005");
+}
+
 void VerificaArquivoAjuda() {
     if (!QFileInfo(ArquivoAjuda).isFile())
-        Recusa("Arquivo do sistema, " + ArquivoAjuda + " não encontrado. Sistema corrompido.\n" +
-               "Reinstale o Programa ZOVI 2005");
+        RecusaArquivoSistema(ArquivoAjuda, "não encontrado");
+}
+
+// The setting holds the database account: without it the database cannot be opened, which is
+// not the database's fault.
+void VerificaArquivoConfiguracao() {
+    const QString arquivo = DiretorioComBarra(DiretorioPrograma) + ArquivoConfiguracao;
+    if (!QFileInfo(arquivo).isFile())
+        RecusaArquivoSistema(arquivo, "não encontrado");
+    const ContaGrupoTrabalho conta = LeConfiguracaoConta(DiretorioPrograma);
+    if (conta.usuario.isEmpty() || conta.senha.isEmpty())
+        RecusaArquivoSistema(arquivo, "sem a conta do banco de dados");
 }
 
 void VerificaTela() {
@@ -118,20 +135,41 @@ void DefinePastaPrograma(const QString &pasta) {
     QDir::setCurrent(DiretorioPrograma);
 }
 
-void VerificaInstanciaUnica() {
-    if (!AmbienteAtual().ReservaInstancia(DiretorioPrograma))
+bool VerificaInstanciaUnica() {
+    switch (AmbienteAtual().ReservaInstancia(DiretorioPrograma)) {
+    case Reserva::OutraInstancia:
         Recusa("Já existe uma seção aberta para o aplicativo. ",
                Caixa::ModalSistema | Caixa::Informacao, TituloInstancia);
+    case Reserva::PastaSemGravacao:
+        Recusa("Não é possível gravar na pasta do programa, " + DiretorioPrograma +
+               " .\nVerifique se a pasta permite gravação e se há espaço livre no disco.");
+    case Reserva::ReservadaAposQueda:
+        return true;
+    case Reserva::Reservada:
+        break;
+    }
+    return false;
 }
 
-void VerificaAmbiente() {
+void VerificaAmbiente(Verificacao verificacao) {
     VerificaConfiguracoesRegionais();
     VerificaFontes();
     VerificaArquivoAjuda();
     VerificaTela();
-    ReparaBanco();
+    ReparaBanco(verificacao);
     CompactaBanco();
     PonteiroPadrao();
+}
+
+void PreparaPrograma(const QString &pastaExecutavel) {
+    DefinePastaPrograma(ResolvePastaPrograma(pastaExecutavel));
+    const bool aposQueda = VerificaInstanciaUnica();
+    ArquivoAjuda = CaminhoAjuda(DiretorioPrograma);
+    VerificaArquivoConfiguracao();
+    MontaCredenciaisBanco();
+    // A run that ended cleanly left a sound file: the full check is for the start after one
+    // that did not.
+    VerificaAmbiente(aposQueda ? Verificacao::Completa : Verificacao::Rapida);
 }
 
 int LarguraTelaPixels() {

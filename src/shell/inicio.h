@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/manutencaoBanco.h"
+
 #include <QString>
 
 namespace zovi {
@@ -11,12 +13,17 @@ namespace zovi {
 // system is refused.
 void DefinePastaPrograma(const QString &pasta);
 
-// Refuses a second run of the program on the same folder.
-void VerificaInstanciaUnica();
+// Refuses a second run of the program on the same folder, and a folder the program cannot
+// write in. True when the run before did not end cleanly.
+bool VerificaInstanciaUnica();
 
 // The machine checks (regional settings, fonts, help, screen), then the repair and the
 // compaction of the database.
-void VerificaAmbiente();
+void VerificaAmbiente(Verificacao verificacao = Verificacao::Completa);
+
+// The start-up before the main window: program folder, single instance, help, the setting and
+// its credentials, machine checks, repair and compaction.
+void PreparaPrograma(const QString &pastaExecutavel);
 
 // Screen width in whole pixels.
 int LarguraTelaPixels();

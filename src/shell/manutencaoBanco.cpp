@@ -1,8 +1,10 @@
 #include "shell/manutencaoBanco.h"
 
 #include "platform/caixaMensagem.h"
+#include "platform/escritaSegura.h"
 #include "platform/pastaPrograma.h"
 #include "platform/ponteiro.h"
+#include "shell/cargaPrincipal.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/erros.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,6 +27,10 @@ namespace zovi {
 
 namespace {
 constexpr const char *ConexaoManutencao = "ZOVI-manutencao";
+// The compaction runs when the free pages reach this share of the file.
+constexpr double FracaoLivreParaCompactar = 0.10;
+// Room the copy needs beyond the pages it keeps: its journal and the file system's own.
+constexpr qint64 FolgaCopia = 1 << 20;
 
 // A connection of its own to one file, closed and forgotten when it goes out of scope.
 class ConexaoAvulsa {
@@ -43,11 +50,16 @@ public:
     const bool aberta;
 };
 
-[[noreturn]] void FalhaManutencao(long numero, const QString &descricao) {
+void Avisa(const QString &texto, int estilo) {
     PonteiroPadrao();
-    MostraCaixa("Não foi possível reparar o Banco de Dados!\rErro numero: " +
-                    QString::number(numero) + "\r" + descricao,
-                Caixa::Critico, TituloAplicacao);
+    MostraCaixa(texto, estilo, TituloAplicacao);
+    PonteiroAmpulheta();
+}
+
+[[noreturn]] void FalhaManutencao(long numero, const QString &descricao) {
+    Avisa("Não foi possível reparar o Banco de Dados!\rErro numero: " + QString::number(numero) +
+              "\r" + descricao,
+          Caixa::Critico);
     throw FimDoPrograma();
 }
 
@@ -55,14 +67,39 @@ QString NaPasta(const char *nome) {
     return DiretorioComBarra(DiretorioPrograma) + nome;
 }
 
-// The problems integrity_check finds; empty for a sound file. Throws nothing: a file that
-// cannot be opened is one problem.
-struct ResultadoVerificacao {
+QString Diario(const QString &arquivo) {
+    return arquivo + "-journal";
+}
+
+// A file whose owner took away the right to write: the program would fail at its first save.
+bool SomenteLeitura(const QString &arquivo) {
+    const QFileInfo info(arquivo);
+    return info.isFile() &&
+           (!info.isWritable() ||
+            !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)));
+}
+
+// The copy and the journal a failed compaction may leave.
+void RemoveCopia(const QString &copia) {
+    QFile::remove(copia);
+    QFile::remove(Diario(copia));
+}
+
+bool DestaVersao(const QSqlDatabase &db) {
+    QSqlQuery q(db);
+    return q.exec("SELECT Versao FROM HEADER") && q.next() &&
+           q.value(0).toString() == VersaoBaseDoPrograma();
+}
+
+// What the check found: no error number for a sound file, and whether it is this program's
+// database of this version. A file that cannot be opened is one problem.
+struct Exame {
     long numero = 0;
     QString descricao;
+    bool destaVersao = false;
 };
 
-ResultadoVerificacao VerificaIntegridade(const QString &arquivo) {
+Exame Examina(const QString &arquivo, Verificacao verificacao) {
     if (!QFileInfo(arquivo).isFile())
         return {Erro::ArquivoNaoEncontrado, "Arquivo " + arquivo + " não encontrado."};
     ConexaoAvulsa conexao(arquivo);
@@ -70,25 +107,55 @@ ResultadoVerificacao VerificaIntegridade(const QString &arquivo) {
         return {Erro::BancoIrreconhecivel,
                 "Formato de banco de dados não reconhecido: " + arquivo + "."};
     QSqlQuery q(conexao.Banco());
-    if (!q.exec("PRAGMA integrity_check"))
+    if (!q.exec(verificacao == Verificacao::Completa ? "PRAGMA integrity_check"
+                                                     : "PRAGMA quick_check"))
         return {NumeroErroBanco(q.lastError()), q.lastError().text()};
     QStringList problemas;
     while (q.next())
         if (q.value(0).toString() != "ok")
             problemas.append(q.value(0).toString());
-    if (problemas.isEmpty())
-        return {};
-    return {Erro::BancoIrreconhecivel, problemas.mid(0, 3).join("\r")};
+    if (!problemas.isEmpty())
+        return {Erro::BancoIrreconhecivel, problemas.mid(0, 3).join("\r")};
+    return {0, {}, DestaVersao(conexao.Banco())};
 }
 
 // The copy must be on disk before it replaces the database.
-bool GravaNoDisco(const QString &caminho, int flags) {
-    const int fd = ::open(QFile::encodeName(caminho).constData(), flags);
+bool GravaNoDisco(const QString &caminho) {
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+// A complete copy of this version takes the missing database's place; otherwise both stay as
+// they are for the check of the database to stop the start.
+void RecuperaDaCopia(const QString &banco, const QString &copia) {
+    if (QFileInfo::exists(Diario(copia)) || !Examina(copia, Verificacao::Completa).destaVersao)
+        return;
+    QString erro;
+    if (RenomeiaSobre(copia, banco, erro))
+        SincronizaPasta(DiretorioPrograma);
+}
+
+void AvisaSemCompactacao(const QString &banco, const QString &motivo) {
+    Avisa("Não foi possível compactar o Banco de Dados " + banco + " (" + motivo +
+              ").\nO programa continuará sem compactá-lo. Libere espaço no disco.",
+          Caixa::Exclamacao);
+}
+
+// The pages of the database: all of them, the free ones and their size.
+struct Paginas {
+    qint64 total = 0;
+    qint64 livres = 0;
+    qint64 tamanho = 0;
+};
+
+Paginas LePaginas(const QSqlDatabase &db) {
+    return {ValorUnico("PRAGMA page_count", {}, db).toLongLong(),
+            ValorUnico("PRAGMA freelist_count", {}, db).toLongLong(),
+            ValorUnico("PRAGMA page_size", {}, db).toLongLong()};
 }
 } // namespace
 
@@ -101,26 +168,31 @@ bool RenomeiaSobre(const QString &origem, const QString &destino, QString &erro)
     return !codigo;
 }
 
-void ReparaBanco() {
+void ReparaBanco(Verificacao verificacao) {
     const QString banco = NaPasta(ArquivoBanco);
     const QString copia = NaPasta(ArquivoBancoCompactado);
-    QString erro;
-    if (!QFileInfo::exists(banco) && QFileInfo(copia).isFile() &&
-        VerificaIntegridade(copia).numero == 0 && RenomeiaSobre(copia, banco, erro))
-        GravaNoDisco(DiretorioPrograma, O_RDONLY | O_DIRECTORY);
-    const ResultadoVerificacao resultado = VerificaIntegridade(banco);
-    if (resultado.numero != 0)
-        FalhaManutencao(resultado.numero, resultado.descricao);
+    if (!QFileInfo::exists(banco) && QFileInfo(copia).isFile())
+        RecuperaDaCopia(banco, copia);
+    if (SomenteLeitura(banco)) {
+        Avisa("O Banco de Dados " + banco + " está protegido contra gravação.\n" +
+                  "Retire a proteção do arquivo e execute o programa novamente.",
+              Caixa::Critico);
+        throw FimDoPrograma();
+    }
+    const Exame exame = Examina(banco, verificacao);
+    if (exame.numero != 0)
+        FalhaManutencao(exame.numero, exame.descricao);
 }
 
-void CompactaBanco(const Renomeador &renomeia) {
+void CompactaBanco(Compactacao quando, const Renomeador &renomeia) {
     Workspace espaco;
     CriaWorkspace(DiretorioPrograma, QString("/") + ArquivoGrupoTrabalho, UsuarioGrupoTrabalho,
                   SenhaGrupoTrabalho, espaco);
     const QString banco = NaPasta(ArquivoBanco);
     const QString copia = NaPasta(ArquivoBancoCompactado);
-    if (QFileInfo::exists(copia))
-        QFile::remove(copia);
+    RemoveCopia(copia);
+    if (SomenteLeitura(banco))
+        return;
 
     long numero = 0;
     QString descricao;
@@ -130,6 +202,18 @@ void CompactaBanco(const Renomeador &renomeia) {
             numero = Erro::BancoIrreconhecivel;
             descricao = "Formato de banco de dados não reconhecido: " + banco + ".";
         } else {
+            // Another program's file, or another version's, is refused by the opening as it is.
+            if (!DestaVersao(conexao.Banco()))
+                return;
+            const Paginas paginas = LePaginas(conexao.Banco());
+            if (quando == Compactacao::SeHouverEspacoLivre &&
+                paginas.livres < paginas.total * FracaoLivreParaCompactar)
+                return;
+            const qint64 necessario = (paginas.total - paginas.livres) * paginas.tamanho;
+            if (QStorageInfo(DiretorioPrograma).bytesAvailable() < necessario + FolgaCopia) {
+                AvisaSemCompactacao(banco, "espaço livre insuficiente no disco");
+                return;
+            }
             QSqlQuery q(conexao.Banco());
             q.prepare("VACUUM INTO ?");
             q.addBindValue(copia);
@@ -139,17 +223,26 @@ void CompactaBanco(const Renomeador &renomeia) {
             }
         }
     }
-    if (numero == 0 && !GravaNoDisco(copia, O_RDONLY)) {
+    if (numero == 0 && !GravaNoDisco(copia)) {
         numero = Erro::ErroEntradaSaida;
         descricao = "Não foi possível gravar " + copia + ".";
     }
-    if (numero == 0 && !renomeia(copia, banco, descricao))
-        numero = Erro::ErroAcessoCaminho;
+    // The copy could not be written: the database is untouched and the start goes on.
+    if (numero == Erro::DiscoCheio || numero == Erro::ErroEntradaSaida) {
+        RemoveCopia(copia);
+        AvisaSemCompactacao(banco, descricao);
+        return;
+    }
+    if (numero == 0) {
+        QFile::setPermissions(copia, QFileInfo(banco).permissions());
+        if (!renomeia(copia, banco, descricao))
+            numero = Erro::ErroAcessoCaminho;
+    }
     if (numero != 0) {
-        QFile::remove(copia);
+        RemoveCopia(copia);
         FalhaManutencao(numero, descricao);
     }
-    GravaNoDisco(DiretorioPrograma, O_RDONLY | O_DIRECTORY);
+    SincronizaPasta(DiretorioPrograma);
 }
 
 } // namespace zovi

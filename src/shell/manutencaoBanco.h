@@ -6,22 +6,31 @@
 
 namespace zovi {
 
-// The compacted copy of the database while the compaction runs.
-constexpr const char *ArquivoBancoCompactado = "NwZOVI2005.mdb";
+// How far the repair reads the database: every check (integrity_check), or the structure of
+// every page without comparing indexes to their tables (quick_check).
+enum class Verificacao { Completa, Rapida };
 
-// Checks the database file of the program folder; a file that is missing or damaged is
-// reported and ends the program. A database missing beside a complete compacted copy is
-// first put back from that copy.
-void ReparaBanco();
+// Checks the database file of the program folder; a file that is missing, damaged or
+// read-only is reported and ends the program. A database missing beside a complete compacted
+// copy of this program's version is first put back from that copy; any other copy is left as
+// it is, and the start stops.
+void ReparaBanco(Verificacao verificacao = Verificacao::Completa);
 
 // Replaces a file by another in one step; false with a description when it could not.
 using Renomeador =
     std::function<bool(const QString &origem, const QString &destino, QString &erro)>;
 bool RenomeiaSobre(const QString &origem, const QString &destino, QString &erro);
 
-// Rewrites the database compactly into the copy and puts the copy in its place. The database
-// is never removed before the copy is complete: a failure leaves it as it was, reported, and
-// ends the program.
-void CompactaBanco(const Renomeador &renomeia = RenomeiaSobre);
+// When the compaction rewrites the database: only when its free pages are a share of the file
+// worth reclaiming, or at every call.
+enum class Compactacao { SeHouverEspacoLivre, Sempre };
+
+// Rewrites the database compactly into the copy and puts the copy in its place. Only this
+// program's database of this version, writable, is rewritten: any other file is left for the
+// opening to refuse. The database is never removed before the copy is complete. Without room
+// on the disk for the copy the start goes on uncompacted, with a notice; any other failure
+// leaves the database as it was, reported, and ends the program. No copy is left behind.
+void CompactaBanco(Compactacao quando = Compactacao::SeHouverEspacoLivre,
+                   const Renomeador &renomeia = RenomeiaSobre);
 
 } // namespace zovi

@@ -1,15 +1,12 @@
 #include "shell/qtInicio.h"
 
 #include "platform/caixaMensagem.h"
-#include "platform/pastaPrograma.h"
 #include "platform/ponteiro.h"
-#include "shell/ajuda.h"
 #include "shell/arvoreFichas.h"
 #include "shell/frmAbertura.h"
 #include "shell/frmMDIZovi.h"
 #include "shell/inicio.h"
 #include "store/alteracaoCaracteristicas.h"
-#include "store/bancoDados.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
@@ -24,11 +21,7 @@ namespace zovi {
 void IniciaPrograma(frmAbertura *abertura) {
     PonteiroAmpulheta();
     DefineMontagemIndiceFichas(MontaArvoreFichas);
-    DefinePastaPrograma(ResolvePastaPrograma(QCoreApplication::applicationDirPath()));
-    VerificaInstanciaUnica();
-    ArquivoAjuda = CaminhoAjuda(DiretorioPrograma);
-    MontaCredenciaisBanco();
-    VerificaAmbiente();
+    PreparaPrograma(QCoreApplication::applicationDirPath());
     QCoreApplication::processEvents();
     if (abertura)
         abertura->AnimaAbertura();

@@ -100,13 +100,13 @@ TEST(CampanhaFilho, DISABLED_ExecutaOperacao) {
     const QString entrada = qEnvironmentVariable(VarEntrada);
     // The running program holds its folder's lock until it dies.
     AmbienteSistema ambiente;
-    ASSERT_TRUE(ambiente.ReservaInstancia(qEnvironmentVariable(VarPasta)));
+    ASSERT_NE(ambiente.ReservaInstancia(qEnvironmentVariable(VarPasta)), Reserva::OutraInstancia);
     std::function<void()> executa;
     if (op == Operacao::Compactacao) {
         // At start-up the compaction runs before the database is opened.
         DiretorioPrograma = qEnvironmentVariable(VarPasta);
         MontaCredenciaisBanco();
-        executa = [] { CompactaBanco(); };
+        executa = [] { CompactaBanco(Compactacao::Sempre); };
     } else {
         teste::AbreBancoDoFilho();
         teste::PreparaMotorPrograma();
@@ -269,7 +269,7 @@ protected:
 
         // The next start: the dead run's lock is taken over, then the database is checked.
         AmbienteSistema ambienteInicio;
-        EXPECT_TRUE(ambienteInicio.ReservaInstancia(ensaio));
+        EXPECT_NE(ambienteInicio.ReservaInstancia(ensaio), Reserva::OutraInstancia);
         DiretorioPrograma = ensaio;
         MontaCredenciaisBanco();
         try {

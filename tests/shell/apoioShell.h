@@ -17,6 +17,8 @@
 #include <QWidget>
 
 #include <functional>
+
+#include <sys/stat.h>
 #include <ostream>
 
 // Readable texts in the failures of the shell's tests.
@@ -38,7 +40,7 @@ public:
     QStringList fontes = {"Arial", "MS Sans Serif"};
     QStringList fontesConsultadas;
     double largura = 1024;
-    bool outraInstancia = false;
+    Reserva reserva = Reserva::Reservada;
     bool emRede = false;
     QStringList documentosAbertos;
     bool semNavegador = false;
@@ -49,7 +51,7 @@ public:
         return fontes.contains(nome);
     }
     double LarguraTela() override { return largura; }
-    bool ReservaInstancia(const QString &) override { return !outraInstancia; }
+    Reserva ReservaInstancia(const QString &) override { return reserva; }
     bool PastaEmRede(const QString &) override { return emRede; }
     bool AbreNoSistema(const QString &texto) override {
         documentosAbertos.append(texto);
@@ -136,6 +138,7 @@ public:
 #include "store/estabelecimentoCorrente.h"
 #include "store/estadoPrograma.h"
 
+#include <QSqlQuery>
 #include <QTreeWidget>
 
 #include <QApplication>
@@ -301,5 +304,30 @@ inline const TypeDeclaracao DeclaracaoNove = [] {
     d.No_Nome_Empresarial = "EMPRESA NOVE S/A";
     return d;
 }();
+
+// A file's bytes; its inode, which a file put in its place by a rename does not keep.
+inline QByteArray Conteudo(const QString &arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+inline ino_t Inode(const QString &arquivo) {
+    struct stat dados {};
+    return ::stat(QFile::encodeName(arquivo).constData(), &dados) == 0 ? dados.st_ino : 0;
+}
+
+// Leaves free pages in a database file (a table filled and dropped), as deleted declarations
+// do: about 3 MB, a share of the file that the start-up compaction takes out.
+inline void DeixaPaginasLivres(const QString &arquivo, const QString &conexao = "sobra") {
+    {
+        ASSERT_TRUE(AbreConexao(conexao, arquivo));
+        QSqlQuery q(QSqlDatabase::database(conexao, false));
+        ASSERT_TRUE(q.exec("CREATE TABLE Sobra (x)"));
+        ASSERT_TRUE(q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 3000) INSERT INTO Sobra SELECT randomblob(1000) FROM n"));
+        ASSERT_TRUE(q.exec("DROP TABLE Sobra"));
+        QSqlDatabase::database(conexao, false).close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+}
 
 } // namespace zovi::teste

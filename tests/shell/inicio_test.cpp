@@ -50,12 +50,7 @@ protected:
         QDir::setCurrent(QDir::tempPath());
         teste::TesteComCaixa::TearDown();
     }
-    QStringList Textos() const {
-        QStringList textos;
-        for (const auto &c : caixa.exibidas)
-            textos.append(c.texto);
-        return textos;
-    }
+    QStringList Textos() const { return teste::TextosExibidos(caixa); }
 
     teste::PastaProgramaTemporaria pasta;
     teste::AmbienteFalso ambiente;
@@ -176,13 +171,39 @@ TEST_F(Inicio, LarguraDaTelaArredondadaAoPixel) {
     EXPECT_EQ(LarguraTelaPixels(), 799);
 }
 
-TEST_F(Inicio, SegundaInstanciaRecusada) {
-    ambiente.outraInstancia = true;
-    EXPECT_THROW(VerificaInstanciaUnica(), FimDoPrograma);
-    ASSERT_EQ(caixa.exibidas.size(), 1);
-    EXPECT_EQ(caixa.exibidas[0].texto, "Já existe uma seção aberta para o aplicativo. ");
-    EXPECT_EQ(caixa.exibidas[0].estilo, 4160);
-    EXPECT_EQ(caixa.exibidas[0].titulo, "ZOVI 2005 - Quintarel.");
+TEST_F(Inicio, CadaFalhaDaReservaDaPastaTemSuaCaixa) {
+    struct Caso {
+        Reserva reserva;
+        QString texto; // empty: no box, the start goes on
+        int estilo;
+        QString titulo;
+        bool aposQueda;
+    };
+    const Caso casos[] = {
+        {Reserva::OutraInstancia, "Já existe uma seção aberta para o aplicativo. ", 4160,
+         "ZOVI 2005 - Quintarel.", false},
+        {Reserva::PastaSemGravacao,
+         "Não é possível gravar na pasta do programa, " + pasta.Caminho() +
+             " .\nVerifique se a pasta permite gravação e se há espaço livre no disco.",
+         Caixa::Critico, TituloAplicacao, false},
+        {Reserva::Reservada, {}, 0, {}, false},
+        {Reserva::ReservadaAposQueda, {}, 0, {}, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        caixa.exibidas.clear();
+        ambiente.reserva = c.reserva;
+        if (c.texto.isEmpty()) {
+            EXPECT_EQ(VerificaInstanciaUnica(), c.aposQueda);
+            EXPECT_TRUE(caixa.exibidas.isEmpty());
+            continue;
+        }
+        EXPECT_THROW(VerificaInstanciaUnica(), FimDoPrograma);
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_EQ(caixa.exibidas[0].texto, c.texto);
+        EXPECT_EQ(caixa.exibidas[0].estilo, c.estilo);
+        EXPECT_EQ(caixa.exibidas[0].titulo, c.titulo);
+    }
 }
 
 TEST_F(Inicio, PastaEmRedeRecusadaAntesDeTudo) {

@@ -31,9 +31,9 @@ protected:
             Executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Operacao, In_Decla_Excluida) "
                     "VALUES (?, 0, 0)",
                     {QString::number(11222333000100LL + i)});
-        // Freed pages that the compaction takes out.
         Executa("DELETE FROM DECLARACAO WHERE In_Declaracao > 40");
         FechaBancoPrincipal();
+        teste::DeixaPaginasLivres(banco);
     }
     void TearDown() override {
         FechaBancoPrincipal();
@@ -96,7 +96,7 @@ TEST_F(Manutencao, CompactacaoQueFalhaDeixaOBancoIntacto) {
         SCOPED_TRACE(c.nome);
         caixa.exibidas.clear();
         c.prepara();
-        EXPECT_THROW(CompactaBanco(c.renomeia), FimDoPrograma);
+        EXPECT_THROW(CompactaBanco(Compactacao::Sempre, c.renomeia), FimDoPrograma);
         ASSERT_EQ(caixa.exibidas.size(), 1);
         EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(InicioFalha));
         if (c.numero)
@@ -109,14 +109,39 @@ TEST_F(Manutencao, CompactacaoQueFalhaDeixaOBancoIntacto) {
     }
 }
 
+TEST_F(Manutencao, CompactaSoQuandoAsPaginasLivresValemAPena) {
+    const qint64 antes = QFileInfo(banco).size();
+    CompactaBanco();
+    const qint64 compactado = QFileInfo(banco).size();
+    EXPECT_LT(compactado, antes - 2'000'000);
+    const ino_t inode = teste::Inode(banco);
+    CompactaBanco();
+    EXPECT_EQ(teste::Inode(banco), inode); // nothing to reclaim: the file is not rewritten
+    CompactaBanco(Compactacao::Sempre);
+    EXPECT_NE(teste::Inode(banco), inode);
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(Declaracoes(), 40);
+}
+
+// Damage is caught by either check: the whole file overwritten, or one page in its middle.
 TEST_F(Manutencao, BancoDanificadoEncerraNoReparo) {
-    QFile arquivo(banco);
-    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-    arquivo.write(QByteArray(8192, 'x'));
-    arquivo.close();
-    EXPECT_THROW(ReparaBanco(), FimDoPrograma);
-    ASSERT_EQ(caixa.exibidas.size(), 1);
-    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(InicioFalha + "3343\r"));
+    CompactaBanco();
+    const QByteArray sao = teste::Conteudo(banco);
+    for (const auto verificacao : {Verificacao::Completa, Verificacao::Rapida}) {
+        for (const qint64 inicio : {qint64(0), sao.size() / 2 / 4096 * 4096}) {
+            SCOPED_TRACE(inicio);
+            caixa.exibidas.clear();
+            QFile arquivo(banco);
+            ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+            QByteArray danificado = sao;
+            danificado.replace(inicio, 8192, QByteArray(8192, 'x'));
+            arquivo.write(danificado);
+            arquivo.close();
+            EXPECT_THROW(ReparaBanco(verificacao), FimDoPrograma);
+            ASSERT_EQ(caixa.exibidas.size(), 1);
+            EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(InicioFalha + "3343\r"));
+        }
+    }
 }
 
 TEST_F(Manutencao, BancoAusenteVoltaDaCopiaCompleta) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace zovi::teste {
@@ -32,6 +33,14 @@ protected:
     PastaProgramaTemporaria pasta;
     CaixaRoteirizada caixa;
 };
+
+// The texts of the boxes shown, in order.
+inline QStringList TextosExibidos(const CaixaRoteirizada &caixa) {
+    QStringList textos;
+    for (const auto &c : caixa.exibidas)
+        textos.append(c.texto);
+    return textos;
+}
 
 // A test with only the scripted box installed.
 class TesteComCaixa : public ::testing::Test {

@@ -12,8 +12,11 @@
 #include "store/estabelecimentoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
+#include "store/erros.h"
 #include "store/tabelasDeclaracao.h"
 
+#include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace zovi::teste {
@@ -262,6 +265,93 @@ void PreparaMotorPrograma() {
     CarregaTabelasFichas();
     AnoCalendario = "2004";
     AnoExercicio = "2005";
+}
+
+namespace {
+// Sequences of a copied declaration's rows are shifted by this much per copy; the original's
+// must stay below it.
+constexpr qint64 DeslocamentoCopia = 1'000'000;
+
+// A CNPJ of the root with branch 0001 and its two check digits.
+QString CnpjDaRaiz(int raiz) {
+    QString numero = QString("%1").arg(raiz, 8, 10, QChar('0')) + "0001";
+    for (const int tamanho : {12, 13}) {
+        int soma = 0;
+        for (int i = 0; i < tamanho; ++i)
+            soma += numero[tamanho - 1 - i].digitValue() * (2 + i % 8);
+        const int resto = soma % 11;
+        numero += QString::number(resto < 2 ? 0 : 11 - resto);
+    }
+    return numero;
+}
+} // namespace
+
+QList<qint32> CopiasDeclaracao(qint32 chave, int quantidade) {
+    QStringList tabelas;
+    ListaTabelasDeclaracao(tabelas);
+    // Each table's columns as the copy writes them: the declaration's key, the sequences shifted
+    // (its own counter and the parent's it refers to), the rest as it is; and the filter on the
+    // original's rows.
+    struct Copia {
+        QString sql;
+        bool pelaChave;
+    };
+    QList<Copia> copias;
+    for (int n = PrimeiraTabelaDeclaracao; n <= UltimaTabelaDeclaracao; ++n) {
+        const QString tabela = NomeTabela(tabelas[n]);
+        QHash<QString, QString> referencias; // column -> parent column
+        QSqlQuery fk = Executa("PRAGMA foreign_key_list(" + tabela + ")");
+        while (fk.next())
+            referencias.insert(fk.value("from").toString(), fk.value("to").toString());
+        QStringList colunas, valores;
+        QString filtro;
+        bool pelaChave = false;
+        for (const ColunaEsquema &c : ColunasTabela(tabela)) {
+            colunas.append(c.nome);
+            const bool chaveDeclaracao =
+                c.nome.compare("In_Declaracao", Qt::CaseInsensitive) == 0 &&
+                (n == PrimeiraTabelaDeclaracao || referencias.contains(c.nome));
+            if (chaveDeclaracao) {
+                valores.append(":nova");
+                filtro = c.nome + " = :original";
+                pelaChave = true;
+            } else if (n == PrimeiraTabelaDeclaracao && c.nome == "Nu_CNPJ") {
+                valores.append(":cnpj");
+            } else if (c.contador || referencias.contains(c.nome)) {
+                valores.append(c.nome + " + :deslocamento");
+                if (referencias.contains(c.nome) && filtro.isEmpty())
+                    filtro = c.nome + " < " + QString::number(DeslocamentoCopia);
+            } else {
+                valores.append(c.nome);
+            }
+        }
+        copias.append({"INSERT INTO " + tabela + " (" + colunas.join(", ") + ") SELECT " +
+                           valores.join(", ") + " FROM " + tabela + " WHERE " + filtro,
+                       pelaChave});
+    }
+    QList<qint32> chaves;
+    Transacao transacao;
+    const qint32 proxima = ValorUnico("SELECT max(In_Declaracao) FROM DECLARACAO").toInt() + 1;
+    for (int i = 0; i < quantidade; ++i) {
+        const qint32 nova = proxima + i;
+        for (const Copia &c : copias) {
+            QSqlQuery q(BaseDados);
+            q.prepare(c.sql);
+            if (c.sql.contains(":nova"))
+                q.bindValue(":nova", nova);
+            if (c.pelaChave)
+                q.bindValue(":original", chave);
+            if (c.sql.contains(":cnpj"))
+                q.bindValue(":cnpj", CnpjDaRaiz(10000000 + 7 * (i + 1)));
+            if (c.sql.contains(":deslocamento"))
+                q.bindValue(":deslocamento", DeslocamentoCopia * (i + 1));
+            if (!q.exec())
+                throw ErroZovi(NumeroErroBanco(q.lastError()), q.lastError().text() + "\n" + c.sql);
+        }
+        chaves.append(nova);
+    }
+    transacao.Confirma();
+    return chaves;
 }
 
 } // namespace zovi::teste

@@ -31,6 +31,11 @@ QList<PerfilTeste> PerfisCompletos();
 // company current.
 qint32 CriaDeclaracaoCompleta(const QVariantMap &perfil);
 
+// Stores copies of a declaration, each under a company of its own (a valid CNPJ of another
+// root), every row of every table of the declaration copied; their keys. An office's database
+// of many fully filled declarations, made in seconds.
+QList<qint32> CopiasDeclaracao(qint32 chave, int quantidade);
+
 // Makes the declaration's first IPI establishment and first foreign company current.
 void DefineRegistrosCorrentes(qint32 chave);
 

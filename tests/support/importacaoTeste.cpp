@@ -73,10 +73,7 @@ void TesteImportacao::Importa(const QByteArray &bytes, const QString &nome) {
 }
 
 QStringList TesteImportacao::Caixas() const {
-    QStringList textos;
-    for (const auto &c : caixa.exibidas)
-        textos.append(c.texto);
-    return textos;
+    return TextosExibidos(caixa);
 }
 
 QStringList TesteImportacao::Erros(qint32 declaracao) const {

@@ -1,0 +1,192 @@
+// Start-up and everyday work over an office's database: one fully filled declaration, or 500
+// (its copies under 499 other companies, about 90 MB). The start-up is the work between the
+// splash window's one-second delay and the main window: the steps before the main window and
+// the headless steps of its load (the widgets are left out).
+#include "support/aplicacaoGrafica.h"
+#include "support/baseTeste.h"
+#include "support/declaracaoCompleta.h"
+#include "support/declaracaoVerificacao.h"
+
+#include "delivery/copiaSeguranca.h"
+#include "platform/caixaMensagem.h"
+#include "platform/grupoTrabalho.h"
+#include "platform/pastaPrograma.h"
+#include "shell/apoioShell.h"
+#include "shell/arvoreFichas.h"
+#include "shell/cargaPrincipal.h"
+#include "shell/inicio.h"
+#include "shell/manutencaoBanco.h"
+#include "store/alteracaoCaracteristicas.h"
+#include "store/bancoDados.h"
+#include "store/consulta.h"
+#include "store/controleDados.h"
+#include "store/declaracaoCorrente.h"
+#include "store/dicionarioFichas.h"
+#include "store/estadoPrograma.h"
+#include "store/listaDeclaracoes.h"
+#include "store/recuperacao.h"
+#include "store/tabelasDeclaracao.h"
+#include "store/vinculosDados.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+using namespace zovi;
+
+namespace {
+
+// A program folder holding the declarations, made once per size.
+struct Escritorio {
+    explicit Escritorio(int declaracoes) {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        DefineCaixa(&caixa);
+        DefineAmbienteMaquina(&ambiente);
+        DefineMontagemIndiceFichas(MontaArvoreFichas);
+        teste::CopiaAjuda(pasta.Caminho());
+        DiretorioPrograma = pasta.Caminho();
+        MontaCredenciaisBanco();
+        AbreBancoPrincipal();
+        teste::PreparaMotorFichas();
+        chave = teste::CriaDeclaracaoCheia(teste::PerfilCompleto(1));
+        teste::CopiasDeclaracao(chave, declaracoes - 1);
+        FechaBancoPrincipal();
+        CompactaBanco(Compactacao::Sempre);
+        megabytes = double(QFileInfo(QDir(pasta.Caminho()).filePath(ArquivoBanco)).size()) / 1e6;
+        // The folder kept for a measured launch of the program (bench/medePartida.sh).
+        if (const QString guarda = qEnvironmentVariable("ZOVI_BENCH_GUARDA_PASTA");
+            !guarda.isEmpty()) {
+            const QString destino = guarda + "/" + QString::number(declaracoes);
+            QDir().mkpath(destino);
+            for (const char *nome : {ArquivoBanco, ArquivoGrupoTrabalho, ArquivoConfiguracao})
+                QFile::copy(QDir(pasta.Caminho()).filePath(nome), destino + "/" + nome);
+        }
+    }
+    void Abre() {
+        DiretorioPrograma = pasta.Caminho();
+        MontaCredenciaisBanco();
+        AbreBancoPrincipal();
+        CarregaDicionarios();
+        CarregaTabelasFichas();
+    }
+
+    std::unique_ptr<QGuiApplication> app = teste::AplicacaoGraficaSeFaltar();
+    teste::PastaProgramaTemporaria pasta;
+    CaixaRoteirizada caixa;
+    teste::AmbienteFalso ambiente;
+    qint32 chave = 0;
+    double megabytes = 0;
+};
+
+Escritorio &EscritorioDe(int declaracoes) {
+    static std::map<int, std::unique_ptr<Escritorio>> escritorios;
+    auto &escritorio = escritorios[declaracoes];
+    if (!escritorio)
+        escritorio = std::make_unique<Escritorio>(declaracoes);
+    DefineCaixa(&escritorio->caixa);
+    DefineAmbienteMaquina(&escritorio->ambiente);
+    return *escritorio;
+}
+
+void Conta(benchmark::State &state, const Escritorio &escritorio) {
+    state.counters["MB"] = escritorio.megabytes;
+    if (!escritorio.caixa.exibidas.isEmpty())
+        state.SkipWithError(escritorio.caixa.exibidas.first().texto.toStdString().c_str());
+}
+
+// Arguments: declarations; how the run before ended (0 cleanly, 1 killed: the full check);
+// 2 adds the compaction that every start used to run (the full check and VACUUM INTO).
+void BM_Partida(benchmark::State &state) {
+    Escritorio &escritorio = EscritorioDe(int(state.range(0)));
+    escritorio.ambiente.reserva =
+        state.range(1) == 0 ? Reserva::Reservada : Reserva::ReservadaAposQueda;
+    qputenv("ZOVI2005_DIR", escritorio.pasta.Caminho().toUtf8());
+    for (auto _ : state) {
+        PreparaPrograma(escritorio.pasta.Caminho());
+        if (state.range(1) == 2)
+            CompactaBanco(Compactacao::Sempre);
+        DefineVersaoPrograma();
+        AbreBancoPrincipal();
+        VerificaVersaoBanco();
+        RecuperaOperacoesInterrompidas();
+        benchmark::DoNotOptimize(ContaDeclaracoes());
+        PreencheMeses();
+        CarregaDicionarios();
+        CarregaTabelasFichas();
+        CriaPastaDeclaracoesGravadas();
+        state.PauseTiming();
+        FechaBancoPrincipal();
+        state.ResumeTiming();
+    }
+    qunsetenv("ZOVI2005_DIR");
+    QDir::setCurrent(QDir::tempPath());
+    Conta(state, escritorio);
+}
+BENCHMARK(BM_Partida)
+    ->ArgsProduct({{1, 500}, {0, 1, 2}})
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The list of the open dialog: the rows and every cell's text.
+void BM_ListaDeclaracoes(benchmark::State &state) {
+    Escritorio &escritorio = EscritorioDe(int(state.range(0)));
+    escritorio.Abre();
+    for (auto _ : state) {
+        ControleDados dados;
+        VinculaDataDeclaracoesListadas(dados);
+        ModeloListaDeclaracoes modelo(&dados);
+        for (int linha = 0; linha < modelo.rowCount(); ++linha)
+            for (int coluna = 0; coluna < modelo.columnCount(); ++coluna)
+                benchmark::DoNotOptimize(modelo.data(modelo.index(linha, coluna)));
+    }
+    FechaBancoPrincipal();
+    Conta(state, escritorio);
+}
+BENCHMARK(BM_ListaDeclaracoes)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// Opening one declaration: its record, its current records and the tree's index of sheets.
+void BM_AbreDeclaracao(benchmark::State &state) {
+    Escritorio &escritorio = EscritorioDe(int(state.range(0)));
+    escritorio.Abre();
+    for (auto _ : state) {
+        CarregaDeclaracaoPorChave(escritorio.chave);
+        teste::DefineRegistrosCorrentes(escritorio.chave);
+        MontaArvoreFichas();
+    }
+    LimpaDeclaracaoEEstabelecimento();
+    FechaBancoPrincipal();
+    Conta(state, escritorio);
+}
+BENCHMARK(BM_AbreDeclaracao)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The backup of every declaration into one folder.
+void BM_CopiaTodas(benchmark::State &state) {
+    Escritorio &escritorio = EscritorioDe(int(state.range(0)));
+    escritorio.Abre();
+    QList<QSqlRecord> registros;
+    QSqlQuery q = Executa("SELECT * FROM DECLARACAO ORDER BY In_Declaracao");
+    while (q.next())
+        registros.append(q.record());
+    for (auto _ : state) {
+        QTemporaryDir destino;
+        double livre = 1e12;
+        for (int i = 0; i < registros.size(); ++i)
+            GravaCopiaSeguranca(destino.path(), registros[i], livre, i, int(registros.size()));
+    }
+    state.counters["declaracoes"] = double(registros.size());
+    escritorio.caixa.exibidas.removeIf(
+        [](const auto &c) { return c.texto.startsWith("Declara") && c.texto.contains("sucesso"); });
+    FechaBancoPrincipal();
+    Conta(state, escritorio);
+}
+BENCHMARK(BM_CopiaTodas)->Arg(1)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,298 @@
+// The start-up as the program runs it, from the files of the program folder to the main
+// window's opening of the database: what each odd state of the folder becomes.
+#include "shell/apoioShell.h"
+
+#include "platform/grupoTrabalho.h"
+#include "platform/pastaPrograma.h"
+#include "shell/cargaPrincipal.h"
+#include "shell/inicio.h"
+#include "shell/manutencaoBanco.h"
+#include "store/bancoDados.h"
+#include "store/consulta.h"
+#include "store/estadoPrograma.h"
+#include "store/fimPrograma.h"
+#include "support/espacoLimitado.h"
+#include "support/pastaSomenteLeitura.h"
+
+#include <QLockFile>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace zovi;
+
+namespace {
+
+const QString FalhaReparo = "Não foi possível reparar o Banco de Dados!\rErro numero: ";
+const QString TextoVersao = "Versão do banco de dados incorreta. Reinstale o aplicativo.";
+constexpr int Declaracoes = 40;
+
+// A machine whose checks pass, with the real lock of the program folder; each start releases
+// the lock of the one before, as the end of a run does.
+class AmbienteComTrava : public teste::AmbienteFalso {
+public:
+    Reserva ReservaInstancia(const QString &pasta) override {
+        sistema = std::make_unique<AmbienteSistema>();
+        return sistema->ReservaInstancia(pasta);
+    }
+    std::unique_ptr<AmbienteSistema> sistema;
+};
+
+// Runs the start-up and the opening of the main window's load; false when it ended the program.
+bool Inicia(const QString &pastaExecutavel) {
+    try {
+        PreparaPrograma(pastaExecutavel);
+        DefineVersaoPrograma();
+        AbreBancoPrincipal();
+        VerificaVersaoBanco();
+    } catch (const FimDoPrograma &) {
+        return false;
+    }
+    return true;
+}
+
+class Partida : public teste::TesteComCaixa {
+protected:
+    void SetUp() override {
+        teste::TesteComCaixa::SetUp();
+        qputenv("ZOVI2005_DIR", pasta.Caminho().toUtf8());
+        teste::CopiaAjuda(pasta.Caminho());
+        banco = Caminho(ArquivoBanco);
+        copia = Caminho(ArquivoBancoCompactado);
+        DiretorioPrograma = pasta.Caminho();
+        MontaCredenciaisBanco();
+        AbreBancoPrincipal();
+        for (int i = 0; i < Declaracoes; ++i)
+            Executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Operacao, In_Decla_Excluida) "
+                    "VALUES (?, 0, 0)",
+                    {QString::number(11222333000100LL + i)});
+        FechaBancoPrincipal();
+        teste::DeixaPaginasLivres(banco);
+        AnoExercicio.clear(); // not read yet at start-up
+        DefineAmbienteMaquina(&ambiente);
+    }
+    void TearDown() override {
+        FechaBancoPrincipal();
+        DefineAmbienteMaquina(nullptr);
+        qunsetenv("ZOVI2005_DIR");
+        QDir::setCurrent(QDir::tempPath());
+        teste::TesteComCaixa::TearDown();
+    }
+    QString Caminho(const QString &nome) const { return QDir(pasta.Caminho()).filePath(nome); }
+    bool Inicia() { return ::Inicia(teste::PastaBaseMontada()); }
+    QStringList Textos() const { return teste::TextosExibidos(caixa); }
+
+    teste::PastaProgramaTemporaria pasta;
+    AmbienteComTrava ambiente;
+    QString banco;
+    QString copia;
+};
+
+TEST_F(Partida, CopiaCompactadaSozinhaVoltaAoLugarDoBanco) {
+    ASSERT_TRUE(QFile::rename(banco, copia));
+    ASSERT_TRUE(Inicia()) << Textos().join('\n').toStdString();
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(ContaDeclaracoes(), Declaracoes);
+    EXPECT_FALSE(QFileInfo::exists(copia));
+}
+
+// A lone copy that is not complete is the user's only data: the start stops at the repair and
+// leaves it, and puts no empty database beside it.
+TEST_F(Partida, CopiaSozinhaIncompletaParaOInicioEFicaComoEsta) {
+    struct Caso {
+        const char *nome;
+        std::function<void()> prepara;
+    };
+    const Caso casos[] = {
+        {"truncated", [this] { QFile(copia).resize(QFileInfo(copia).size() / 2); }},
+        {"journal beside it",
+         [this] {
+             QFile diario(copia + "-journal");
+             ASSERT_TRUE(diario.open(QIODevice::WriteOnly));
+             diario.write(QByteArray(4096, '\0'));
+         }},
+    };
+    const QByteArray original = teste::Conteudo(banco);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixa.exibidas.clear();
+        QFile::remove(banco);
+        QFile::remove(copia + "-journal");
+        QFile arquivo(copia);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(original);
+        arquivo.close();
+        c.prepara();
+        const QByteArray antes = teste::Conteudo(copia);
+        EXPECT_FALSE(Inicia());
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_EQ(caixa.exibidas[0].texto,
+                  FalhaReparo + "53\rArquivo " + banco + " não encontrado.");
+        EXPECT_FALSE(QFileInfo::exists(banco));
+        EXPECT_TRUE(teste::Conteudo(copia) == antes);
+        QDir::setCurrent(QDir::tempPath());
+    }
+}
+
+TEST_F(Partida, SoAPastaSemBancoNemCopiaRecebeOBancoDistribuido) {
+    for (const char *nome : {ArquivoBanco, ArquivoGrupoTrabalho, ArquivoConfiguracao})
+        ASSERT_TRUE(QFile::remove(Caminho(nome)));
+    ASSERT_TRUE(Inicia()) << Textos().join('\n').toStdString();
+    EXPECT_EQ(ContaDeclaracoes(), 0);
+    EXPECT_TRUE(QFileInfo::exists(Caminho(ArquivoConfiguracao)));
+}
+
+// A file the opening refuses is never rewritten first, and a read-only one stays read-only.
+TEST_F(Partida, ArquivoQueOProgramaRecusaNaoEReescrito) {
+    const auto outroPrograma = [this] {
+        QFile::remove(banco);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "outro");
+            db.setDatabaseName(banco);
+            ASSERT_TRUE(db.open());
+            QSqlQuery(db).exec("CREATE TABLE Agenda (nome TEXT)");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("outro");
+        teste::DeixaPaginasLivres(banco);
+    };
+    const QFile::Permissions leitura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    struct Caso {
+        const char *nome;
+        std::function<void()> prepara;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"empty file", [this] { QFile(banco).resize(0); }, TextoVersao},
+        {"another program's database", outroPrograma, TextoVersao},
+        {"read-only", [&] { QFile::setPermissions(banco, leitura); },
+         "O Banco de Dados " + banco +
+             " está protegido contra gravação.\nRetire a proteção do arquivo e execute o "
+             "programa novamente."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        const QByteArray antes = teste::Conteudo(banco);
+        const ino_t inode = teste::Inode(banco);
+        const QFile::Permissions permissoes = QFileInfo(banco).permissions();
+        EXPECT_FALSE(Inicia());
+        EXPECT_EQ(Textos(), QStringList{c.texto});
+        EXPECT_EQ(teste::Inode(banco), inode);
+        EXPECT_TRUE(teste::Conteudo(banco) == antes);
+        EXPECT_EQ(QFileInfo(banco).permissions(), permissoes);
+        EXPECT_FALSE(QFileInfo::exists(copia));
+        FechaBancoPrincipal();
+        QDir::setCurrent(QDir::tempPath());
+        caixa.exibidas.clear();
+    }
+}
+
+// Each cause has its own box naming its file or folder, not a second instance nor a damaged
+// database; the database is not touched.
+TEST_F(Partida, ConfiguracaoAusenteOuSemContaTemSuaCaixa) {
+    const QString ini = Caminho(ArquivoConfiguracao);
+    const auto texto = [&ini](const QString &falta) {
+        return "Arquivo do sistema, " + ini + " " + falta +
+               ". Sistema corrompido.\nReinstale o Programa ZOVI 2005";
+    };
+    struct Caso {
+        QByteArray conteudo; // empty: no file
+        QString texto;
+    };
+    const Caso casos[] = {
+        {{}, texto("não encontrado")},
+        {"[Transmissao]\nConfiguracao=x\n", texto("sem a conta do banco de dados")},
+    };
+    const ino_t inode = teste::Inode(banco);
+    for (const auto &c : casos) {
+        caixa.exibidas.clear();
+        QFile::remove(ini);
+        if (!c.conteudo.isEmpty()) {
+            QFile arquivo(ini);
+            ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+            arquivo.write(c.conteudo);
+        }
+        EXPECT_FALSE(Inicia());
+        EXPECT_EQ(Textos(), QStringList{c.texto});
+        EXPECT_EQ(teste::Inode(banco), inode);
+        QDir::setCurrent(QDir::tempPath());
+    }
+}
+
+TEST_F(Partida, PastaSemGravacaoNaoEOutraInstancia) {
+    {
+        teste::PastaSomenteLeitura somenteLeitura(pasta.Caminho());
+        if (!somenteLeitura.Valida())
+            GTEST_SKIP() << "no way to make a folder read-only here";
+        EXPECT_FALSE(Inicia());
+        QDir::setCurrent(QDir::tempPath());
+    }
+    EXPECT_EQ(Textos(),
+              QStringList{"Não é possível gravar na pasta do programa, " + pasta.Caminho() +
+                          " .\nVerifique se a pasta permite gravação e se há espaço livre no "
+                          "disco."});
+}
+
+// After a clean end the start checks the structure of every page; after a run that died (its
+// lock left behind) it runs every check, which also finds an index out of step with its table.
+TEST_F(Partida, SoAposUmaQuedaAVerificacaoCompleta) {
+    DiretorioPrograma = pasta.Caminho();
+    CompactaBanco(Compactacao::Sempre);
+    {
+        ASSERT_TRUE(AbreConexao("dano", banco));
+        QSqlQuery q(QSqlDatabase::database("dano", false));
+        for (const char *sql :
+             {"CREATE TABLE Danificada (a, b)", "CREATE INDEX DanificadaA ON Danificada (a)",
+              "INSERT INTO Danificada VALUES (1, 2), (3, 4)", "PRAGMA writable_schema = ON",
+              "UPDATE sqlite_master SET sql = 'CREATE INDEX DanificadaA ON Danificada (b)' "
+              "WHERE name = 'DanificadaA'",
+              "PRAGMA writable_schema = OFF"})
+            ASSERT_TRUE(q.exec(sql)) << sql;
+        QSqlDatabase::database("dano", false).close();
+    }
+    QSqlDatabase::removeDatabase("dano");
+
+    ASSERT_TRUE(Inicia()) << Textos().join('\n').toStdString();
+    FechaBancoPrincipal();
+    ambiente.sistema.reset(); // the run ends cleanly
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        QLockFile trava(Caminho(ArquivoTrava));
+        ::_exit(trava.tryLock(0) ? 0 : 1); // dies holding the lock
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_EQ(WEXITSTATUS(estado), 0);
+    EXPECT_FALSE(Inicia());
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(FalhaReparo + "3343\r"))
+        << caixa.exibidas[0].texto.toStdString();
+}
+
+// A full disk: the compaction's copy cannot be written. The start goes on without it, with a
+// notice, and leaves neither the copy nor its journal.
+TEST_F(Partida, DiscoCheioIniciaSemCompactarENaoDeixaRestos) {
+    const ino_t inode = teste::Inode(banco);
+    const teste::ResultadoFilho filho = teste::ExecutaComEspacoLimitado(512 * 1024, [this] {
+        QByteArray relato;
+        if (Inicia())
+            relato += "INICIOU " + QByteArray::number(ContaDeclaracoes()) + "\n";
+        for (const auto &c : caixa.exibidas)
+            relato += "CAIXA " + QByteArray::number(c.estilo) + " " + c.texto.toUtf8() + "\n";
+        FechaBancoPrincipal();
+        return relato;
+    });
+    const QString relato = QString::fromUtf8(filho.relato);
+    ASSERT_TRUE(filho.terminou && filho.codigo == 0) << relato.toStdString();
+    EXPECT_TRUE(relato.contains("INICIOU " + QString::number(Declaracoes))) << relato.toStdString();
+    EXPECT_TRUE(
+        relato.contains("CAIXA 48 Não foi possível compactar o Banco de Dados " + banco + " ("))
+        << relato.toStdString();
+    EXPECT_FALSE(relato.contains(FalhaReparo));
+    EXPECT_FALSE(QFileInfo::exists(copia));
+    EXPECT_FALSE(QFileInfo::exists(copia + "-journal"));
+    EXPECT_EQ(teste::Inode(banco), inode);
+}
+
+} // namespace
