@@ -131,10 +131,10 @@ void TrataErroGravacao(const ErroZovi &erro, const QString &pasta, int qtdEscolh
             ErroSegurancaRepetir = erro.Numero;
     } else if (erro.Numero == Erro::DiscoCheio) {
         const QString unidade = QStorageInfo(pasta).rootPath();
-        if (ExibeMensagem("001230", Caixa::SimNao + Caixa::Critico, {}, unidade) == Caixa::RespSim)
-            ErroSegurancaRepetir = 0;
-        else
-            GravacaoCopiaCancelada = true;
+        // "Continue with the other declarations?": No stops the run.
+        ErroSegurancaRepetir = 0;
+        if (ExibeMensagem("001230", Caixa::SimNao + Caixa::Critico, {}, unidade) != Caixa::RespSim)
+            SegurancaInterrompida = true;
     } else {
         InformaFalhaCopia(TextoErroCopia(erro.Numero, erro.Descricao), qtdEscolhidas);
     }

@@ -1,5 +1,6 @@
 #include "delivery/declaracoesGravadas.h"
 
+#include "delivery/reciboTransmissao.h"
 #include "delivery/validacaoArquivo.h"
 #include "store/descricoes.h"
 
@@ -18,7 +19,7 @@ struct CampoHeader {
     int inicio, tamanho;
 };
 constexpr CampoHeader HeaderCNPJ{21, 14}, HeaderNome{39, 60}, HeaderRetificadora{20, 1},
-    HeaderAno{12, 4}, HeaderEvento{112, 2}, HeaderDataEvento{141, 8};
+    HeaderAno{12, 4}, HeaderEvento{112, 2}, HeaderDataEvento{141, 8}, HeaderControle{101, 10};
 
 QString Campo(const QByteArray &header, CampoHeader campo) {
     return QString::fromLatin1(header.mid(campo.inicio, campo.tamanho));
@@ -64,10 +65,18 @@ bool DeclaracaoTransmitida(const QString &caminho) {
     const QString nome = info.fileName();
     const QString completo = nome.chopped(std::min<qsizetype>(3, nome.size())) + "REC";
     const QString curto = nome.left(8) + ".REC";
+    const QList<QByteArray> inicio = DuasPrimeirasLinhas(caminho);
+    if (inicio.isEmpty())
+        return false;
+    // A receipt counts only for the file it was given for: a file written again after its
+    // transmission has another control value.
+    const QString cnpj = Campo(inicio[0], HeaderCNPJ);
+    const QString controle = Campo(inicio[0], HeaderControle);
     const QStringList entradas = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
     return std::any_of(entradas.begin(), entradas.end(), [&](const QString &entrada) {
-        return entrada.compare(completo, Qt::CaseInsensitive) == 0 ||
-               entrada.compare(curto, Qt::CaseInsensitive) == 0;
+        return (entrada.compare(completo, Qt::CaseInsensitive) == 0 ||
+                entrada.compare(curto, Qt::CaseInsensitive) == 0) &&
+               ReciboConfere(LeReciboTransmissao(info.dir().filePath(entrada)), cnpj, controle);
     });
 }
 

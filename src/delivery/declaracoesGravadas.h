@@ -29,8 +29,9 @@ inline const QString TransmitidaNao = QString::fromUtf8("Não");
 // True when the last filling of the list found at least one written declaration.
 inline bool HaDeclaracoesGravadas = false;
 
-// True when a receipt lies beside the declaration file: its name with "REC" for the last
-// three characters, or its first eight characters and ".REC", in any case.
+// True when a transmission receipt for this very file lies beside it: named as the file with
+// "REC" for the last three characters, or its first eight characters and ".REC", in any case,
+// and authentic for the file's CNPJ and control value.
 bool DeclaracaoTransmitida(const QString &caminho);
 
 // One row from a header line (Latin-1) and the file's path.

@@ -75,4 +75,12 @@ int TrataErroImportacao(const ErroZovi &erro) {
     return 0;
 }
 
+int TrataErroDoPasso(const ErroZovi &erro) {
+    const int32_t posicao = PosicaoArquivo;
+    const int resposta = TrataErroImportacao(erro);
+    if (resposta == 1)
+        PosicaoArquivo = posicao;
+    return resposta;
+}
+
 } // namespace zovi

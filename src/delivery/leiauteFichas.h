@@ -45,13 +45,17 @@ std::optional<LeiauteFicha> SQLDicFichasDicLinhas(const QString &ficha);
 // Retry; otherwise stops an import in progress and gives 0.
 int TrataErroImportacao(const ErroZovi &erro);
 
-// Runs a step, repeating it while TrataErroImportacao asks for it; nullopt when given up.
+// TrataErroImportacao for a step that is run again where it stands: on a repeat the import's
+// reading position stays where the step found it, so the rest of the record is not read twice.
+int TrataErroDoPasso(const ErroZovi &erro);
+
+// Runs a step, repeating it while TrataErroDoPasso asks for it; nullopt when given up.
 template <class Passo> auto RepeteComTratamento(Passo passo) -> std::optional<decltype(passo())> {
     for (;;) {
         try {
             return passo();
         } catch (const ErroZovi &erro) {
-            if (TrataErroImportacao(erro) != 1)
+            if (TrataErroDoPasso(erro) != 1)
                 return std::nullopt;
         }
     }

@@ -477,8 +477,14 @@ bool Grava_FICHA_OVN(const QString &ficha, const QString &tabela) {
     const QVariant tamanhoLido = ValorUnico(
         "SELECT DIC_FICHAS.Nu_Tamanho_Registro FROM DIC_FICHAS WHERE DIC_FICHAS.Nu_Ficha = ?",
         {codigo});
-    if (!tamanhoLido.isValid())
+    if (!tamanhoLido.isValid()) {
+        // The writing ends here; the user must know the file was not written, and why.
+        MostraCaixa(QString::fromUtf8("A ficha < %1 > não consta do dicionário de fichas.\n\n"
+                                      "A declaração não foi gravada.")
+                        .arg(codigo),
+                    Caixa::Critico, TituloGravacao);
         return false;
+    }
     const int tamanho = tamanhoLido.toInt();
     const int n = codigo.left(2).toInt();
     if (Entre(n, 29, 35) || n == 40 || n == 42 || n == 44)

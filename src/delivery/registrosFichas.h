@@ -36,7 +36,8 @@ QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, co
 // R01, the identity of the declaration.
 bool Grava_R01(int tamanho);
 
-// The records of one sheet of the sheet list, through its builder; False ends the file.
+// The records of one sheet of the sheet list, through its builder; False ends the file. A
+// sheet without its dictionary row says so in a box.
 bool Grava_FICHA_OVN(const QString &ficha, const QString &tabela);
 
 // One record per row, keys numbered from sequencia; False at the first record not written.

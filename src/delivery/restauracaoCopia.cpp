@@ -283,12 +283,17 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
     }
 
     QFile arquivo(item.caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        ErroSegurancaRepetir = 0;
-        TrataErroRecuperacao(TextoErroCopia(Erro::ArquivoNaoEncontrado), indice, qtdEscolhidas);
+    QByteArray conteudo;
+    if (arquivo.open(QIODevice::ReadOnly))
+        conteudo = arquivo.readAll();
+    if (!arquivo.isOpen() || arquivo.error() != QFileDevice::NoError) {
+        // The medium is not ready (error 71): Retry has the run restore this file again.
+        ErroSegurancaRepetir =
+            ExibeMensagem("001110", Caixa::RepeteCancela + Caixa::Pergunta) == Caixa::RespRepete
+                ? Erro::DiscoNaoPronto
+                : 0;
         return;
     }
-    const QByteArray conteudo = arquivo.readAll();
     arquivo.close();
 
     qint32 nova = -1;

@@ -14,6 +14,7 @@
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
 #include "store/descricoes.h"
+#include "store/estabelecimentoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/exclusaoDeclaracao.h"
 #include "store/marcadores.h"
@@ -179,6 +180,42 @@ Seguimento Despacha() {
     SaltaComErro(IndiceFichaAusente, malformado ? QString("900240") : QString("900010"));
     return Seguimento::Continua;
 }
+
+// The reading state that the dispatch of one record changes, kept before it: a record that
+// failed is read again from its start, as if it had never been read.
+struct EstadoRegistro {
+    int32_t posicao = PosicaoArquivo;
+    QString tipo = TipoRegistro;
+    int sequencia = SequenciaRegistro;
+    int sequenciaPai = SequenciaPai;
+    QString marcaEstabelecimento = MarcaEstabelecimento;
+    QHash<QString, int> ordens = OrdensFichas;
+    bool headerLido = HeaderLido, r01Lido = R01Lido, valida = ImportacaoValida,
+         rejeitada = ImportacaoRejeitada, cnpjDivergente = CNPJDivergente;
+    qint32 temporaria = DeclaracaoTemporaria, importada = IdDeclaracaoImportada,
+           substituida = IdDeclaracaoSubstituida;
+    TypeDeclaracao declaracao = RegDeclaracao;
+    TypeEstabelecimento estabelecimento = RegEstabelecimento;
+
+    void Restaura() const {
+        PosicaoArquivo = posicao;
+        TipoRegistro = tipo;
+        SequenciaRegistro = sequencia;
+        SequenciaPai = sequenciaPai;
+        MarcaEstabelecimento = marcaEstabelecimento;
+        OrdensFichas = ordens;
+        HeaderLido = headerLido;
+        R01Lido = r01Lido;
+        ImportacaoValida = valida;
+        ImportacaoRejeitada = rejeitada;
+        CNPJDivergente = cnpjDivergente;
+        DeclaracaoTemporaria = temporaria;
+        IdDeclaracaoImportada = importada;
+        IdDeclaracaoSubstituida = substituida;
+        RegDeclaracao = declaracao;
+        RegEstabelecimento = estabelecimento;
+    }
+};
 
 // Commits the record phase; a failure is reported and the phase's work is lost, so that
 // nothing is finished on it (a replaced declaration stays).
@@ -350,8 +387,9 @@ void LerDisquete() {
         return;
     }
     SequenciaRegistro = 0;
-    // The record phase is one transaction, committed at its end and at every stop.
-    auto transacao = std::make_unique<Transacao>();
+    // The record phase is one transaction, committed at its end and at every stop; each
+    // record is a step of it that a failure undoes alone.
+    auto transacao = std::make_unique<Transacao>(BaseDados, Transacao::Etapas::Isoladas);
     const auto para = [&] {
         ConfirmaFase(transacao);
         fecha();
@@ -364,14 +402,18 @@ void LerDisquete() {
         Progride(std::min(SequenciaRegistro / 4, ProgressoMaximo));
         TipoRegistroPIS = QString(4, ' ');
         Seguimento seguimento = Seguimento::Continua;
+        const EstadoRegistro antes;
         try {
+            Transacao registro;
             seguimento = Despacha();
+            registro.Confirma();
         } catch (const ErroZovi &erro) {
+            // The record's rows are undone with its step; Retry reads it again once.
             if (TrataErroImportacao(erro) != 1) {
                 para();
                 return;
             }
-            TipoRegistro = Obtem_Tipo();
+            antes.Restaura();
             continue;
         }
         if (seguimento == Seguimento::Para) {

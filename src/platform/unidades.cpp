@@ -44,6 +44,10 @@ QString TipoDaUnidade(const QString &pasta) {
     return QString::number(TipoUnidade::Fixa);
 }
 
+bool EntradaDoSistema(const QString &nome) {
+    return nome.startsWith('.') || nome == "lost+found" || nome == "System Volume Information";
+}
+
 QString PastaDaUnidade(const QString &unidade) {
     return PastasUnidades.value(unidade.trimmed().toUpper());
 }

@@ -27,6 +27,11 @@ inline const QString UnidadePrograma = "C:";
 QString PastaDaUnidade(const QString &unidade);
 void DefinePastaDaUnidade(const QString &unidade, const QString &pasta);
 
+// True for an entry that the system keeps on a volume and the user did not put there: hidden
+// names (".Trash-1000"), "lost+found" and "System Volume Information". Checks of what a medium
+// holds pass over them.
+bool EntradaDoSistema(const QString &nome);
+
 // The removable-media folders mounted now (TipoDaUnidade "2"), in mount order; tests replace
 // the search with their own folders (an empty function restores it).
 QStringList PastasRemoviveis();

@@ -1,5 +1,6 @@
 #include "store/consultaCampo.h"
 
+#include "platform/unidades.h"
 #include "store/consulta.h"
 #include "store/erros.h"
 #include "store/textos.h"
@@ -35,10 +36,10 @@ qint16 ContaArquivosDiretorio(const QString &caminho, qint16 &quantidade) {
         return static_cast<qint16>(Erro::CaminhoNaoEncontrado);
     if (!pasta.isReadable() || !pasta.isExecutable())
         return static_cast<qint16>(Erro::PermissaoNegada);
-    const qsizetype entradas =
-        QDir(caminho)
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-            .size();
+    QStringList nomes = QDir(caminho).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                QDir::NoDotAndDotDot);
+    nomes.removeIf(EntradaDoSistema);
+    const qsizetype entradas = nomes.size();
     quantidade = static_cast<qint16>(entradas);
     return entradas > 0 ? 1 : 0;
 }

@@ -24,9 +24,10 @@ QString FiltroCondicao(const QString &tabela, const CondicaoCampos &condicao,
 QString BuscaCampoTabela(const QString &tabela, const CondicaoCampos &condicao,
                          const QString &campo);
 
-// Counts the entries (files and folders, hidden ones too) of a folder: 1 when there are some,
-// 0 when there are none, with the number in quantidade; otherwise the error number of a
-// folder that cannot be read, quantidade unchanged. Never throws.
+// Counts the entries of a folder (files and folders, but not those the system keeps on a
+// volume, EntradaDoSistema): 1 when there are some, 0 when there are none, with the number in
+// quantidade; otherwise the error number of a folder that cannot be read, quantidade
+// unchanged. Never throws.
 qint16 ContaArquivosDiretorio(const QString &caminho, qint16 &quantidade);
 
 } // namespace zovi

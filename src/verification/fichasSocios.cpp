@@ -157,7 +157,8 @@ void VerificaFicha50() {
         }
         const QString c = Texto(r, "Nu_CPF_CNPJ");
         const QString m = Texto(r, "No_Nome_Empresarial");
-        if (c.isEmpty() && Texto(r, "Co_pais") == Brasil)
+        // Managers are people in Brazil: the sheet keeps no country, and a CPF is required.
+        if (c.isEmpty())
             grava("501010");
         if (c.size() == 11 && !ValidaCPF(c))
             grava("501030");

@@ -8,7 +8,9 @@
 #include "platform/progresso.h"
 #include "store/estadoPrograma.h"
 #include "store/consulta.h"
+#include "store/erros.h"
 #include "store/marcadores.h"
+#include "store/mensagens.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoArquivoTeste.h"
 #include "support/declaracaoCopiaTeste.h"
@@ -279,14 +281,52 @@ TEST_F(CopiaSeguranca, CemNomesOcupadosNaoSobrescreveNada) {
     EXPECT_EQ(LeArquivo(destino.filePath("11222333/ZOVI2005COPSEG42")), "outro");
 }
 
+// "Continue with the other declarations?": Yes goes on with the run, No stops it; neither
+// copies this declaration or asks for it again.
 TEST_F(CopiaSeguranca, DiscoCheioPergunta001230) {
     const qint32 d = teste::MontaDeclaracaoCopia();
-    double livre = 100;
-    caixa.Responde(Caixa::RespNao);
-    GravaCopiaSeguranca(destino.path(), Declaracao(d), livre, 0, 1);
-    EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
-    EXPECT_TRUE(caixa.exibidas.last().texto.startsWith(QString::fromUtf8("Não há espaço")));
-    EXPECT_TRUE(GravacaoCopiaCancelada);
+    for (const auto &[resposta, interrompida] :
+         {std::pair{Caixa::RespSim, false}, std::pair{Caixa::RespNao, true}}) {
+        SegurancaInterrompida = false;
+        double livre = 100;
+        caixa.Responde(resposta);
+        GravaCopiaSeguranca(destino.path(), Declaracao(d), livre, 0, 2);
+        EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
+        EXPECT_TRUE(caixa.exibidas.last().texto.startsWith(QString::fromUtf8("Não há espaço")));
+        EXPECT_EQ(caixa.exibidas.last().estilo, Caixa::SimNao + Caixa::Critico);
+        EXPECT_EQ(SegurancaInterrompida, interrompida) << resposta;
+        EXPECT_EQ(ErroSegurancaRepetir, 0);
+    }
+}
+
+// A file that cannot be read when its turn comes (the medium taken out): "001110" with Retry,
+// which has the run restore it again, or Cancel, which leaves it out.
+TEST_F(CopiaSeguranca, CopiaIlegivelPerguntaRepetirOuCancelar) {
+    const qint32 d = teste::MontaDeclaracaoCopia();
+    const QString caminho = Grava(d);
+    const ItemListaCopia item = Item(caminho);
+    ExcluiDeclaracao(d);
+    const QString guardada = caminho + ".fora";
+    ASSERT_TRUE(QFile::rename(caminho, guardada));
+
+    caixa.exibidas.clear();
+    caixa.Responde(Caixa::RespRepete);
+    RecuperaCopiaSeguranca(item, 0, 1);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, MontaTextoMensagem(TextoMensagem("001110")));
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::RepeteCancela + Caixa::Pergunta);
+    EXPECT_EQ(ErroSegurancaRepetir, Erro::DiscoNaoPronto);
+
+    caixa.Responde(Caixa::RespCancela);
+    RecuperaCopiaSeguranca(item, 0, 1);
+    EXPECT_EQ(ErroSegurancaRepetir, 0);
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO"), 0);
+
+    // The medium back, the retry restores the file.
+    ASSERT_TRUE(QFile::rename(guardada, caminho));
+    RecuperaCopiaSeguranca(item, 0, 1);
+    EXPECT_EQ(ErroSegurancaRepetir, 0);
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO"), 1);
 }
 
 TEST_F(CopiaSeguranca, RestaurarDeNovoPergunta001330ESimDeixaUmaDeclaracao) {

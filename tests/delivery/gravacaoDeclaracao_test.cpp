@@ -6,6 +6,7 @@
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
+#include "store/indiceFichas.h"
 #include "store/mensagens.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoArquivoTeste.h"
@@ -167,6 +168,47 @@ TEST_F(GravacaoTeste, WithoutFiscalFlagsR88FollowsTheLastSheet) {
     EXPECT_EQ(linhas[r88].mid(24, 12), "01  02  03  ");
 }
 
+// R88 holds 70 codes: a sheet list longer than that is cut.
+TEST_F(GravacaoTeste, R88KeepsTheFirst70SheetsOfALongerList) {
+    QStringList codigos;
+    qsizetype livre = 0;
+    while (!IndiceFichas[livre][IndiceFicha::Ficha].trimmed().isEmpty())
+        codigos.append(IndiceFichas[livre++][IndiceFicha::Ficha].trimmed());
+    QSqlQuery q = Executa("SELECT Nu_Ficha, No_Tabela FROM DIC_FICHAS ORDER BY Nu_Ficha");
+    while (codigos.size() < 75 && q.next()) {
+        const QString codigo = q.value(0).toString().trimmed();
+        if (codigos.contains(codigo))
+            continue;
+        codigos.append(codigo);
+        IndiceFichas[livre][IndiceFicha::Ficha] = codigo;
+        IndiceFichas[livre++][IndiceFicha::Tabela] = q.value(1).toString();
+    }
+    ASSERT_EQ(codigos.size(), 75);
+    QString esperado;
+    for (const QString &codigo : codigos.mid(0, 70))
+        esperado += codigo.leftJustified(4, ' ');
+    for (const QByteArray &linha : Linhas(Grava()))
+        if (linha.startsWith("R88"))
+            EXPECT_EQ(QString::fromLatin1(linha.mid(24, 280)), esperado);
+}
+
+// A sheet of the index that the dictionary does not know: the user is told the file was not
+// written, and why.
+TEST_F(GravacaoTeste, ASheetWithoutItsDictionaryRowStopsWithAMessage) {
+    qsizetype livre = 0;
+    while (!IndiceFichas[livre][IndiceFicha::Ficha].trimmed().isEmpty())
+        ++livre;
+    IndiceFichas[livre][IndiceFicha::Ficha] = "98";
+    IndiceFichas[livre][IndiceFicha::Tabela] = "DECLARACAO";
+    EXPECT_FALSE(GravarDisqueteOVN(dialogo));
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, QString::fromUtf8("A ficha < 98 > não consta do "
+                                                         "dicionário de fichas.\n\nA "
+                                                         "declaração não foi gravada."));
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+    EXPECT_FALSE(QFile::exists(Caminho()));
+}
+
 TEST_F(GravacaoTeste, FoldsAccentsAndStopsAtARejectedCharacterInTheHeader) {
     Executa("UPDATE DECLARACAO SET No_Nome_Empresarial = ?", {QString::fromUtf8("Açúcar é Doce")});
     const QList<QByteArray> linhas = Linhas(Grava());
@@ -257,9 +299,22 @@ TEST_F(GravacaoTeste, DisketteUnitMustBeReadyAndEmpty) {
     EXPECT_FALSE(GravarDisqueteOVN(dialogo));
     EXPECT_EQ(caixa.exibidas.first().texto, Texto("001120"));
 
+    // What the system keeps on a medium (an ext4 or a Windows-formatted stick) does not count.
     QFile::remove(QDir(disquete.path()).filePath("foto.jpg"));
+    for (const char *pasta : {"lost+found", "System Volume Information", ".Trash-1000"})
+        ASSERT_TRUE(QDir(disquete.path()).mkdir(pasta));
+    caixa.exibidas.clear();
+    caixa.Responde(Caixa::RespCancela); // were they counted, "001120" would be cancelled
     EXPECT_TRUE(GravarDisqueteOVN(dialogo));
     EXPECT_TRUE(ValidaArquivoDeclaracao(QDir(disquete.path()).filePath(NomeArquivo)));
+    EXPECT_EQ(Mensagens(), QStringList{QString::fromUtf8("O Recibo será impresso somente após a "
+                                                         "transmissão da declaração.")});
+    // Written again, the file is the one entry: the question before replacing it.
+    caixa.exibidas.clear();
+    caixa.Responde(Caixa::RespNao);
+    EXPECT_FALSE(GravarDisqueteOVN(dialogo));
+    EXPECT_EQ(Mensagens(), QStringList{Texto("001130")});
+    EXPECT_TRUE(QDir(disquete.path()).exists("lost+found"));
     DefinePastaDaUnidade("A:", QString());
 }
 

@@ -9,9 +9,11 @@
 #include "platform/transmissao.h"
 #include "platform/unidades.h"
 #include "printing/leituraRecibo.h"
+#include "printing/receipt/unidadesRecibo.h"
 #include "shell/ajuda.h"
 #include "shell/estadoComandos.h"
 #include "shell/lancadorDialogos.h"
+#include "store/consulta.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 #include "support/baseTeste.h"
@@ -273,9 +275,13 @@ TEST_F(TransmissaoTeste, ListsWrittenFilesWithTheirTransmission) {
     EXPECT_EQ(l[ColunaGravada::ArquivoTexto], Caminho());
     EXPECT_EQ(l[ColunaGravada::Transmitida], TransmitidaNao);
 
-    // The receiving agent's short name marks it too, in any case.
-    EscreveArquivo(QDir(Pasta()).filePath("11222333.rec"), "");
+    // The receiving agent's short name marks it too, in any case; an empty one proves nothing.
+    ASSERT_TRUE(Transmite());
     EXPECT_EQ(CarregaDeclaracoesGravadas(raiz)[0][ColunaGravada::Transmitida], TransmitidaSim);
+    ASSERT_TRUE(QFile::rename(Recibo(), QDir(Pasta()).filePath("11222333.rec")));
+    EXPECT_EQ(CarregaDeclaracoesGravadas(raiz)[0][ColunaGravada::Transmitida], TransmitidaSim);
+    EscreveArquivo(QDir(Pasta()).filePath("11222333.rec"), "");
+    EXPECT_EQ(CarregaDeclaracoesGravadas(raiz)[0][ColunaGravada::Transmitida], TransmitidaNao);
     QFile::remove(QDir(Pasta()).filePath("11222333.rec"));
 
     // A changed copy elsewhere is left out; an empty declaration folder goes.
@@ -294,6 +300,58 @@ TEST_F(TransmissaoTeste, ListsWrittenFilesWithTheirTransmission) {
     QFile::remove(Caminho());
     EXPECT_TRUE(CarregaDeclaracoesGravadas(raiz).isEmpty());
     EXPECT_FALSE(HaDeclaracoesGravadas);
+}
+
+// A declaration written again after its transmission (answering "001160" Yes) stands beside
+// the old receipt: the receipt is not this file's, so the row is not transmitted.
+TEST_F(TransmissaoTeste, AReceiptOfAnEarlierWritingDoesNotMarkTheFileWrittenAgain) {
+    ASSERT_TRUE(Transmite());
+    ASSERT_TRUE(DeclaracaoTransmitida(Caminho()));
+    const QByteArray recibo = LeArquivo(Recibo());
+    Executa("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET No_Nome_Empresarial = 'OUTRO SOCIO'");
+    caixa.exibidas.clear();
+    caixa.Responde(Caixa::RespSim);
+    teste::GravacaoSemTela dialogo(UnidadePrograma);
+    ASSERT_TRUE(GravarDisqueteOVN(dialogo));
+    EXPECT_EQ(caixa.exibidas.first().texto, MontaTextoMensagem(TextoMensagem("001160")));
+    EXPECT_EQ(LeArquivo(Recibo()), recibo); // the old receipt stays
+    EXPECT_FALSE(DeclaracaoTransmitida(Caminho()));
+    const QString raiz = QDir(DiretorioPrograma).filePath(PastaDeclaracoesGravadas);
+    EXPECT_EQ(CarregaDeclaracoesGravadas(raiz)[0][ColunaGravada::Transmitida], TransmitidaNao);
+
+    // A damaged receipt of the very file does not count either.
+    for (const QString &entregue : Fila())
+        QFile::remove(programa.filePath(PastaFilaEntrega + "/" + entregue));
+    ASSERT_TRUE(Transmite());
+    EXPECT_TRUE(DeclaracaoTransmitida(Caminho()));
+    QByteArray alterado = LeArquivo(Recibo());
+    alterado[30] = alterado[30] == '1' ? '2' : '1';
+    EscreveArquivo(Recibo(), alterado);
+    EXPECT_FALSE(DeclaracaoTransmitida(Caminho()));
+}
+
+// In transmit mode a diskette unit hands its first declaration file (by name) to the
+// transmission, which leaves the receipt on the unit.
+TEST_F(TransmissaoTeste, TransmitModeOnADisketteSendsItsFirstDeclarationFile) {
+    QTemporaryDir unidade;
+    DefinePastaDaUnidade("A:", unidade.path());
+    const QString primeiro = QDir(unidade.path()).filePath(NomeArquivo);
+    ASSERT_TRUE(QFile::copy(Caminho(), primeiro));
+    EscreveArquivo(QDir(unidade.path()).filePath("99888777000166-ZOVI-2005-2004-ORIGI.dec"), "x");
+    ModoRecibo = ModoReciboTolvex;
+    ExecutaReciboDisquete("A:");
+    ModoRecibo.clear();
+    DefinePastaDaUnidade("A:", QString());
+
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith("\r\n\r\n" +
+                                                   QString::fromUtf8("Declaração recebida em ")))
+        << caixa.exibidas[0].texto.toStdString();
+    const QStringList fila = Fila();
+    ASSERT_EQ(fila.size(), 1);
+    EXPECT_TRUE(fila[0].endsWith("-" + NomeArquivo));
+    EXPECT_TRUE(QFile::exists(primeiro.chopped(3) + "rec"));
+    EXPECT_TRUE(DeclaracaoTransmitida(primeiro));
 }
 
 class ListaGravadasTeste : public TransmissaoTeste {

@@ -56,6 +56,10 @@ TEST_F(CriticasR01, FindingsByCase) {
          {{5, "1"}, {8, "3"}, {9, "1505"}, {11, "1605"}, {26, "0"}},
          {"00002|R01|11|900320|2"}},
         {"desenquadramento em outro ano", {{47, "1"}, {48, "01012003"}}, {"00002|R01|48|900240|2"}},
+        {"produtos sem alíquotas diferenciadas",
+         {{15, "0"}, {16, "1"}, {19, "1"}, {25, "1"}},
+         {"00002|R01|16|900257|2", "00002|R01|19|900257|2", "00002|R01|25|900257|2"}},
+        {"produtos com alíquotas diferenciadas", {{15, "1"}, {16, "1"}, {25, "1"}}, {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

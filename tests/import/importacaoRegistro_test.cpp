@@ -9,7 +9,9 @@
 #include "import/estadoLeitura.h"
 #include "import/records/chavesRegistros.h"
 #include "import/records/importacaoRegistro.h"
+#include "import/importacaoDeclaracao.h"
 #include "import/records/leituraFichaIPI.h"
+#include "import/records/leituraFichasLista.h"
 #include "import/records/leituraRegistros.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -300,6 +302,57 @@ TEST_F(CamposRegistro, Amounts_AreExactAndFaultsAreNamedByTheirField) {
                   QString("00000|R11|%1|900240|4").arg(campo->Nu_Ordem_Layout, 2, 10, QChar('0'))});
 }
 
+// A statement that fails in the middle of a record's fields (the store turned read-only after
+// a field's box): Retry runs that field again, and the fields before it are not recorded
+// again.
+TEST_F(CamposRegistro, RetryAfterAFailedFieldRunsThatFieldOnly) {
+    class CaixaSoLeitura : public CaixaRoteirizada {
+    public:
+        int Mostra(const QString &texto, int estilo, const QString &titulo) override {
+            if (texto.endsWith("sem tratamento.") && !falhou) {
+                falhou = true;
+                Executa("PRAGMA query_only = 1");
+            } else if ((estilo & 0xF) == Caixa::RepeteCancela) {
+                Executa("PRAGMA query_only = 0");
+            }
+            return CaixaRoteirizada::Mostra(texto, estilo, titulo);
+        }
+        bool falhou = false;
+    } caixaSoLeitura;
+
+    const int posicao = Posicao("R11 01");
+    QString registro = QString::fromLatin1(ConteudoImportacao.mid(posicao - 1, 400));
+    registro = registro.left(registro.indexOf('\r'));
+    Obtem_IndFicha("R11");
+    ASSERT_TRUE(RsDicLayout.has_value());
+    QList<LinhaLeiaute *> campos;
+    for (LinhaLeiaute &l : RsDicLayout->linhas)
+        if (l.Co_Formato[0] == 17 && l.Nu_Ordem_Layout > RsDicLayout->Nu_Pri_Cpo_Layout)
+            campos.append(&l);
+    ASSERT_GE(campos.size(), 2);
+    campos[0]->Co_Formato[0] = 99; // a format without a rule: its box follows its error row
+    registro.replace(campos[1]->Nu_Pos_Inicial - 1, 1, "A");
+
+    // The record has been read: a repeat must not send the reading back to its start.
+    PosicaoUltimoRegistro = posicao;
+    const int32_t seguinte = posicao + int32_t(registro.size()) + 2;
+    PosicaoArquivo = seguinte;
+    DefineCaixa(&caixaSoLeitura);
+    RegistroTabela linha = NovaLinhaImportada("PJ_IR_MENSAL_ESTIMATIVA");
+    Importa_Registro("11", registro, linha, 1);
+    DefineCaixa(&caixa);
+    Executa("PRAGMA query_only = 0");
+
+    EXPECT_TRUE(caixaSoLeitura.falhou);
+    EXPECT_FALSE(RegistroValido);
+    const auto erro = [](const LinhaLeiaute *l) {
+        return QString("00000|R11|%1|900240|4").arg(l->Nu_Ordem_Layout, 2, 10, QChar('0'));
+    };
+    EXPECT_EQ(ErrosDaDeclaracao(), QStringList({erro(campos[0]), erro(campos[1])}));
+    EXPECT_EQ(caixaSoLeitura.exibidas.size(), 2); // the format's box, the failure's box
+    EXPECT_EQ(PosicaoArquivo, seguinte);
+}
+
 TEST_F(CamposRegistro, QuoteInAStateCodeIsRefusedAsAValue) {
     const LeiauteFicha leiaute = *SQLDicFichasDicLinhas("02");
     int posicao = 0;
@@ -551,6 +604,43 @@ TEST_F(LeituraFichas, WrittenDeclarationImportsBackWithItsSheetValues) {
                          {nova})
                   .toInt(),
               1);
+}
+
+// A record whose reading fails after it stored its rows (an operation and its counterparty,
+// then the store not ready): Retry undoes those rows and reads the record once more, and the
+// records after it keep their numbers.
+TEST_F(LeituraFichas, RetryAfterAFailedRecordReadsItAgainWithoutItsFirstRows) {
+    const auto linhas = [this](const char *tabela) {
+        return ValorUnico(QString("SELECT count(*) FROM %1 WHERE In_Seq_Ent_Sai IN (SELECT "
+                                  "In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE "
+                                  "In_Declaracao = ?)")
+                              .arg(tabela),
+                          {nova})
+            .toInt();
+    };
+    ImportaGravado();
+    const QStringList erros = Erros(nova);
+    const int operacoes = linhas("TC_ENTRADAS_SAIDAS_EXTERIOR");
+    const int contrapartes = linhas("TC_REMETENTES_DESTINATARIO_DIVISAS");
+    ASSERT_EQ(operacoes, 1);
+    ASSERT_EQ(contrapartes, 1);
+
+    int leituras = 0;
+    DefineLeitorRegistro("R39", [&](int &indice) {
+        LerFicha39_40(indice);
+        if (++leituras == 1)
+            throw ErroZovi(Erro::DiscoNaoPronto, QString::fromUtf8("Disco não pronto"));
+    });
+    caixa.exibidas.clear();
+    ImportaGravado();
+    DefineLeitorRegistro("R39", {});
+    EXPECT_EQ(leituras, 2);
+    ASSERT_EQ(caixa.exibidas.size(), 2); // the failure's box (Retry), then the import's end
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::RepeteCancela | Caixa::Pergunta);
+    EXPECT_EQ(Caixas().last(), MontaTextoMensagem(TextoMensagem("900005")));
+    EXPECT_EQ(linhas("TC_ENTRADAS_SAIDAS_EXTERIOR"), operacoes);
+    EXPECT_EQ(linhas("TC_REMETENTES_DESTINATARIO_DIVISAS"), contrapartes);
+    EXPECT_EQ(Erros(nova), erros);
 }
 
 TEST_F(LeituraFichas, RefusedPeriodRecordLeavesItsRowAndTheNextAreRead) {

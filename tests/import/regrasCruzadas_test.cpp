@@ -6,6 +6,7 @@
 #include "import/records/importacaoRegistro.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/erros.h"
 #include "support/declaracoesTeste.h"
 #include "support/importacaoTeste.h"
 #include "support/linhasTeste.h"
@@ -556,6 +557,24 @@ TEST_F(CriticasFichas, MunicipalityOfAnotherStateWithBoundValues) {
         {"no municipality", Nada, "02", {{"Co_Municipio", ""}, {"Co_UF_Logradouro", "SP"}}, {}},
     };
     Roda(casos);
+}
+
+// A rule that fails (a lookup on a store not ready) is run again on Retry, and its finding
+// recorded once.
+TEST_F(CriticasFichas, ARuleThatFailsRunsAgainOnRetry) {
+    int execucoes = 0;
+    QList<RegraCruzada> &regras = RegrasCruzadas()["02"];
+    regras.prepend(Regra("900555", 14, [&](const LinhaCritica &) {
+        if (++execucoes == 1)
+            throw ErroZovi(Erro::DiscoNaoPronto, "Disco não pronto");
+        return true;
+    }));
+    caixa.Responde(Caixa::RespRepete);
+    const QStringList erros = Critica("02", {{"Co_Municipio", "0001"}, {"Co_UF_Logradouro", "RO"}});
+    regras.removeFirst();
+    EXPECT_EQ(execucoes, 2);
+    EXPECT_EQ(erros, QStringList{"00007|R02|14|900555|2"});
+    EXPECT_EQ(caixa.exibidas.size(), 1);
 }
 
 // Sheet 19 walks its values from Linha_01, paired with layout order 13.

@@ -3,6 +3,7 @@
 #include "support/paginaGravada.h"
 #include "support/reciboTeste.h"
 #include "delivery/registrosRecibo.h"
+#include "delivery/valoresControle.h"
 #include "printing/receipt/impressaoRecibo.h"
 #include "printing/receipt/leitorRecibo.h"
 #include "printing/trabalhosImpressao.h"
@@ -188,12 +189,29 @@ TEST_F(Recibo, EntradasDoVolume) {
     EXPECT_EQ(Mensagem(), MontaTextoMensagem(TextoMensagem("001115")));
 }
 
-// Receipt records out of place: a second REC001, or REC003 missing, fail the count of five;
-// a REC004 is passed over.
+// The lines after the header with every check value and R9's running value made again by the
+// writer's own routine, as the writer would have chained them.
+QByteArray Encadeia(QList<QByteArray> linhas) {
+    int32_t acumulado = 0;
+    QByteArray texto;
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        QByteArray corpo = linhas[i].chopped(TamanhoValorControle);
+        if (corpo.startsWith("R9"))
+            corpo.replace(122, TamanhoValorControle, texto);
+        linhas[i] = corpo + CalcHash10(corpo, acumulado, texto);
+    }
+    return linhas.join("\r\n") + "\r\n";
+}
+
+// Receipt records out of place, with a sound chain: a second REC001, or REC003 missing, fail
+// the count of five; a REC004 is passed over.
 TEST_F(Recibo, RegistrosDoRecibo) {
     const QByteArray original = Le(declaracao);
     QList<QByteArray> linhas = original.split('\n');
     linhas.removeLast();
+    for (QByteArray &linha : linhas)
+        linha.chop(1);
+    ASSERT_EQ(Encadeia(linhas), original);
     qsizetype rec001 = -1, rec003 = -1;
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         if (linhas[i].startsWith("REC001"))
@@ -207,11 +225,21 @@ TEST_F(Recibo, RegistrosDoRecibo) {
     duplicado.insert(rec001, linhas[rec001]);
     QList<QByteArray> semRec003 = linhas;
     semRec003.removeAt(rec003);
-    for (const auto &conteudo : {duplicado, semRec003}) {
+    QList<QByteArray> comRec004 = linhas;
+    comRec004.insert(rec003 + 1, "REC004" + QByteArray(40, '0') + QByteArray(10, '0'));
+    const struct {
+        const char *nome;
+        QList<QByteArray> linhas;
+        bool aceito;
+    } casos[] = {{"REC001 repetido", duplicado, false},
+                 {"sem REC003", semRec003, false},
+                 {"REC004", comRec004, true}};
+    for (const auto &c : casos) {
         caixa.exibidas.clear();
-        Escreve(declaracao, conteudo.join('\n') + '\n');
-        EXPECT_FALSE(LeRecibo(pasta, OrigemRecibo::PastaDeclaracao));
-        EXPECT_EQ(Mensagem(), MontaTextoMensagem(TextoMensagem("001115")));
+        Escreve(declaracao, Encadeia(c.linhas));
+        EXPECT_EQ(LeRecibo(pasta, OrigemRecibo::PastaDeclaracao), c.aceito) << c.nome;
+        EXPECT_EQ(Mensagem(), c.aceito ? QString() : MontaTextoMensagem(TextoMensagem("001115")))
+            << c.nome;
     }
     Escreve(declaracao, original);
     ASSERT_TRUE(LeRecibo(pasta, OrigemRecibo::PastaDeclaracao));

@@ -61,13 +61,19 @@ TEST(ContaArquivos, ContaArquivosEPastas) {
     EXPECT_EQ(ContaArquivosDiretorio(pasta.path(), quantidade), 0);
     EXPECT_EQ(quantidade, 0);
 
-    for (const char *nome : {"a.dec", ".oculto"}) {
-        QFile f(QDir(pasta.path()).filePath(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    // What the system keeps on a medium does not count.
+    for (const char *nome : {".Trash-1000", "lost+found", "System Volume Information"})
+        ASSERT_TRUE(QDir(pasta.path()).mkdir(nome));
+    QFile oculto(QDir(pasta.path()).filePath(".oculto"));
+    ASSERT_TRUE(oculto.open(QIODevice::WriteOnly));
+    EXPECT_EQ(ContaArquivosDiretorio(pasta.path(), quantidade), 0);
+    EXPECT_EQ(quantidade, 0);
+
+    QFile f(QDir(pasta.path()).filePath("a.dec"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_TRUE(QDir(pasta.path()).mkdir("sub"));
     EXPECT_EQ(ContaArquivosDiretorio(pasta.path(), quantidade), 1);
-    EXPECT_EQ(quantidade, 3);
+    EXPECT_EQ(quantidade, 2);
 }
 
 TEST(ContaArquivos, PastaIlegivelDaONumeroDoErroEMantemAContagem) {

@@ -304,8 +304,11 @@ void CompletaSociosVerificaveis(qint32 chave) {
         ExecutaComando("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Nu_CPF_CNPJ = ? WHERE "
                        "In_Seq_Dirigentes = ?",
                        {CPFValido(900000 + seq), seq});
-    ExecutaComando("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Co_Pais = '105', In_PF_PJ = '02', "
-                   "In_Qualificacao_Socio = '01', "
+    // Sheet 50B keeps no country, kind or qualification of its managers.
+    ExecutaComando("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET "
+                   "Co_Pais = CASE In_Ficha WHEN '50B' THEN NULL ELSE '105' END, "
+                   "In_PF_PJ = CASE In_Ficha WHEN '50B' THEN NULL ELSE '02' END, "
+                   "In_Qualificacao_Socio = CASE In_Ficha WHEN '50B' THEN NULL ELSE '01' END, "
                    "Va_Rendimentos = CASE In_Ficha WHEN '49' THEN 0 ELSE 250000 END, "
                    "N = (SELECT COUNT(*) FROM PJ_DIRIGENTES_SOCIOS_TITULAR s WHERE "
                    "s.In_Declaracao = PJ_DIRIGENTES_SOCIOS_TITULAR.In_Declaracao AND "

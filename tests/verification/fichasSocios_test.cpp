@@ -114,9 +114,24 @@ TEST_F(FichasSocios, RendimentosDosSocios) {
     IndiceFichas[1][IndiceFicha::Descricao] = "Ficha 50B - Dirigentes";
     VerificaFicha50();
     EXPECT_EQ(Codigos(), QStringList{"501160"});
-    Socio(11, "50B", {{"Nu_CPF_CNPJ", ""}, {"Va_Rendimentos", 0}, {"N", 1}});
+    // As the sheet's window stores a manager: no country, kind or qualification.
+    const QVariantMap gerente = {{"Co_Pais", QVariant()},
+                                 {"In_PF_PJ", QVariant()},
+                                 {"In_Qualificacao_Socio", QVariant()},
+                                 {"Va_Percentual_Total", 0},
+                                 {"Va_Percentual_Votante", 0},
+                                 {"Nu_CPF_Representante", ""},
+                                 {"In_Qualificacao_Repre", "0"}};
+    const auto com = [&](QVariantMap outros) {
+        for (auto it = gerente.begin(); it != gerente.end(); ++it)
+            outros.insert(it.key(), it.value());
+        return outros;
+    };
+    Socio(11, "50B", com({{"Nu_CPF_CNPJ", ""}, {"Va_Rendimentos", 0}, {"N", 1}}));
+    Socio(12, "50B", com({{"Nu_CPF_CNPJ", QVariant()}, {"N", 2}}));
+    Socio(13, "50B", com({{"N", 3}}));
     VerificaFicha50();
-    EXPECT_EQ(Codigos(), QStringList({"501010@1", "501150@1"}));
+    EXPECT_EQ(Codigos(), QStringList({"501010@1", "501150@1", "501010@2"}));
 }
 
 } // namespace

@@ -231,6 +231,13 @@ QString PCRC() {
     return RegDeclaracao.In_PisPasepCofinsRegimeCumulativo.texto();
 }
 
+// A product of the differentiated PIS/Pasep and Cofins rates (orders 16 to 25) marked while
+// the declaration says it has none (order 15).
+RegraConsistencia SubIndicadorSemIndicador(int ordem) {
+    return {"900257", ordem,
+            [ordem](const Campos &) { return CampoR01(15) == "0" && CampoR01(ordem) == "1"; }};
+}
+
 const QList<RegraConsistencia> &RegrasConsistencia() {
     static const QString doze = QString(12, '0');
     static const QList<RegraConsistencia> regras = {
@@ -279,6 +286,16 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
              return CampoR01(15) == "1" && c.sit == "0" && c.qpj == "0" &&
                     Em(c.te, {"06", "11", "12"});
          }},
+        SubIndicadorSemIndicador(16),
+        SubIndicadorSemIndicador(17),
+        SubIndicadorSemIndicador(18),
+        SubIndicadorSemIndicador(19),
+        SubIndicadorSemIndicador(20),
+        SubIndicadorSemIndicador(21),
+        SubIndicadorSemIndicador(22),
+        SubIndicadorSemIndicador(23),
+        SubIndicadorSemIndicador(24),
+        SubIndicadorSemIndicador(25),
         {"900235", 26, [](const Campos &c) { return c.sit == "1" && PCRC() != "0"; }},
         {"900338", 26,
          [](const Campos &c) {

@@ -13,20 +13,18 @@ void Criticas_Cruzadas(const QString &ficha, RegistroTabela &linha) {
     RotinaCorrente = "(Criticas_Cruzadas)";
     const QString chave = "R" + ficha.left(2);
     const LinhaCritica x{ficha, linha};
+    // Each rule, and each finding's row, is a step: a repeat after an error runs that step
+    // again; giving up ends the call (and the import).
     for (const RegraCruzada &regra : RegrasDaFicha(ficha)) {
-        QList<int> achados;
-        try {
-            achados = regra.achados(x);
-        } catch (const ErroZovi &erro) {
-            // Yes or Retry goes on with the next rule; otherwise the import ends.
-            const int32_t posicao = PosicaoArquivo;
-            if (TrataErroImportacao(erro) != 1)
+        const auto achados = RepeteComTratamento([&] { return regra.achados(x); });
+        if (!achados)
+            return;
+        for (int campo : *achados) {
+            if (!RepeteComTratamento([&] {
+                    grava_erro(regra.tipo, SequenciaRegistro, chave, campo, regra.codigo);
+                    return true;
+                }))
                 return;
-            PosicaoArquivo = posicao;
-            continue;
-        }
-        for (int campo : achados) {
-            grava_erro(regra.tipo, SequenciaRegistro, chave, campo, regra.codigo);
             if (regra.recusa)
                 RegistroValido = false;
         }

@@ -151,8 +151,13 @@ bool Existe(const QString &sql, const QVariantList &valores) {
     return Executa(sql, valores).next();
 }
 
+RegrasFichas &RegrasCruzadas() {
+    static RegrasFichas regras = MontaRegras();
+    return regras;
+}
+
 const QList<RegraCruzada> &RegrasDaFicha(const QString &ficha) {
-    static const RegrasFichas regras = MontaRegras();
+    const RegrasFichas &regras = RegrasCruzadas();
     static const QList<RegraCruzada> nenhuma;
     auto r = regras.constFind(ficha);
     if (r == regras.constEnd())

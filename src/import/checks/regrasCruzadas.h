@@ -85,6 +85,10 @@ void RegrasIPI(RegrasFichas &regras);
 void RegrasExterior(RegrasFichas &regras);
 void RegrasCadastro(RegrasFichas &regras);
 
+// The rules of every sheet, built once; tests put a rule of their own among them and take it
+// out again.
+RegrasFichas &RegrasCruzadas();
+
 // The rules of a sheet; an empty list for a sheet without rules.
 const QList<RegraCruzada> &RegrasDaFicha(const QString &ficha);
 

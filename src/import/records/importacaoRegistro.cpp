@@ -266,37 +266,47 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
     RotinaCorrente = "(Importa_Registro)";
     ChaveErro = registro.left(3);
     RegistroValido = true;
-    RepeteComTratamento([&] {
+    // The layout's first mapped field, then each field as a step of its own: a repeat after an
+    // error runs only the field that failed, so the fields before it are not recorded twice.
+    const auto inicio = RepeteComTratamento([&] {
         if (!RsDicLayout)
             throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual.");
-        const LeiauteFicha &leiaute = *RsDicLayout;
-        const QList<LinhaLeiaute> &linhas = leiaute.linhas;
-        const QString codigo = ficha.toUpper();
+        const QList<LinhaLeiaute> &linhas = RsDicLayout->linhas;
         qsizetype i = 0;
-        while (i < linhas.size() && linhas[i].Nu_Ordem_Layout != leiaute.Nu_Pri_Cpo_Layout)
+        while (i < linhas.size() && linhas[i].Nu_Ordem_Layout != RsDicLayout->Nu_Pri_Cpo_Layout)
             ++i;
         if (i == linhas.size())
             throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual.");
-        int t = leiaute.Nu_Pri_Cpo_Tabela;
-        int p = linhas[i].Nu_Pos_Inicial;
-        const int ultimoGravado = codigo == "56A"  ? 25
-                                  : codigo == "57" ? 24
-                                                   : leiaute.Nu_Ult_Cpo_Layout;
-        const int colunaDestino = destino.Valor("in_coluna").toInt();
-        const int c = codigo == "29" ? 1 : std::clamp(colunaValor, 1, 3);
-        for (; i < linhas.size(); ++i) {
-            const LinhaLeiaute &linha = linhas[i];
-            const int formato = linha.Co_Formato[c - 1];
-            const int ordem = linha.Nu_Ordem_Layout;
-            const QString campo = registro.mid(p - 1, linha.Nu_Tamanho);
+        return i;
+    });
+    // Given up, the import ends; a half-mapped row must not be stored.
+    if (!inicio) {
+        RegistroValido = false;
+        return;
+    }
+    const LeiauteFicha &leiaute = *RsDicLayout;
+    const QList<LinhaLeiaute> &linhas = leiaute.linhas;
+    const QString codigo = ficha.toUpper();
+    qsizetype i = *inicio;
+    int t = leiaute.Nu_Pri_Cpo_Tabela;
+    int p = linhas[i].Nu_Pos_Inicial;
+    const int ultimoGravado = codigo == "56A"  ? 25
+                              : codigo == "57" ? 24
+                                               : leiaute.Nu_Ult_Cpo_Layout;
+    const int colunaDestino = destino.Valor("in_coluna").toInt();
+    const int c = codigo == "29" ? 1 : std::clamp(colunaValor, 1, 3);
+    for (; i < linhas.size(); ++i) {
+        const LinhaLeiaute &linha = linhas[i];
+        const int formato = linha.Co_Formato[c - 1];
+        const int ordem = linha.Nu_Ordem_Layout;
+        const QString campo = registro.mid(p - 1, linha.Nu_Tamanho);
+        const auto feito = RepeteComTratamento([&] {
             const ContextoCampo x{codigo, campo, ordem, leiaute.Nu_Ult_Cpo_Layout, destino};
             const Resultado r = LeCampo(formato, x);
-            if (formato != 9)
-                p += linha.Nu_Tamanho;
             if (r.falha) {
-                RegistroValido = false;
                 grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, ordem,
                            CodigoMensagem(r.codigo));
+                RegistroValido = false;
                 if (!FormatoComLeitura(formato))
                     MostraCaixa(
                         " Registro: " + ChaveErro + "\n Campo Leiaute: " + QString::number(ordem) +
@@ -313,25 +323,31 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
                         Escreve(destino, t, TextoNaColuna(r.valor, destino.colunas->at(t)));
                 }
             }
-            if (codigo == "50A" && t == 7)
-                t += 5;
-            else if (codigo == "50B" && t == 6)
-                t += 8;
-            else if (codigo == "28" && t == 5)
-                t += 2;
-            else
-                ++t;
-            if (codigo == "36" && i + 1 < linhas.size() &&
-                ((colunaDestino == 1 &&
-                  (ordem == 11 || ordem == 13 || ordem == 15 || ordem == 17 || ordem == 19)) ||
-                 (colunaDestino == 2 &&
-                  (ordem == 10 || ordem == 12 || ordem == 14 || ordem == 16 || ordem == 18)))) {
-                ++i;
-                p += colunaDestino == 1 ? 14 : 5;
-            }
+            return true;
+        });
+        if (!feito) {
+            RegistroValido = false;
+            return;
         }
-        return true;
-    });
+        if (formato != 9)
+            p += linha.Nu_Tamanho;
+        if (codigo == "50A" && t == 7)
+            t += 5;
+        else if (codigo == "50B" && t == 6)
+            t += 8;
+        else if (codigo == "28" && t == 5)
+            t += 2;
+        else
+            ++t;
+        if (codigo == "36" && i + 1 < linhas.size() &&
+            ((colunaDestino == 1 &&
+              (ordem == 11 || ordem == 13 || ordem == 15 || ordem == 17 || ordem == 19)) ||
+             (colunaDestino == 2 &&
+              (ordem == 10 || ordem == 12 || ordem == 14 || ordem == 16 || ordem == 18)))) {
+            ++i;
+            p += colunaDestino == 1 ? 14 : 5;
+        }
+    }
 }
 
 } // namespace zovi

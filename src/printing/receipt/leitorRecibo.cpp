@@ -1,10 +1,12 @@
 #include "printing/receipt/leitorRecibo.h"
 
 #include "delivery/autenticacaoRecibo.h"
+#include "delivery/reciboTransmissao.h"
 #include "delivery/registrosRecibo.h"
 #include "delivery/valoresControle.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
+#include "platform/unidades.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
@@ -26,38 +28,11 @@ constexpr int InicioR9 = 122;
 constexpr int LarguraValor = 15;
 const QByteArray PrefixoProduto = "ZOV";
 
-// Entries the system keeps on a volume, which the user did not put there.
-bool EntradaDoSistema(const QString &nome) {
-    return nome.startsWith('.') || nome == "lost+found" || nome == "System Volume Information";
-}
-
-// Lines of a file ending in CR LF, as Latin-1 bytes.
-QList<QByteArray> LinhasArquivo(const QString &caminho, bool &lido) {
-    QFile arquivo(caminho);
-    lido = arquivo.open(QIODevice::ReadOnly);
-    if (!lido)
-        return {};
-    QList<QByteArray> linhas = arquivo.readAll().split('\n');
-    if (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();
-    for (QByteArray &linha : linhas)
-        if (linha.endsWith('\r'))
-            linha.chop(1);
-    return linhas;
-}
-
 // The line's last 10 characters are the check value of the rest.
 bool ConfereLinha(const QByteArray &linha, int32_t &acumulado, QByteArray &acumuladoTexto) {
     const qsizetype corpo = linha.size() - TamanhoValorControle;
     return corpo >= 0 &&
            CalcHash10(linha.left(corpo), acumulado, acumuladoTexto) == linha.mid(corpo);
-}
-
-// A line checked on its own (the receipt file's lines).
-bool ConfereLinhaSolta(const QByteArray &linha, int tamanho) {
-    int32_t acumulado = 0;
-    QByteArray texto;
-    return linha.size() == tamanho && ConfereLinha(linha, acumulado, texto);
 }
 
 template <int N> void Corta(CampoFixo<N> &campo, const QString &texto, int &posicao) {
@@ -163,7 +138,7 @@ bool ArquivoDanificado() {
 // Re-checks the declaration file and loads its receipt records.
 bool LeDeclaracao(const QString &caminho) {
     bool lido = false;
-    const QList<QByteArray> linhas = LinhasArquivo(caminho, lido);
+    const QList<QByteArray> linhas = LinhasArquivoRecibo(caminho, lido);
     if (!lido || linhas.size() < 2)
         return ArquivoDanificado();
     const QByteArray &header = linhas.first();
@@ -219,50 +194,34 @@ bool LeDeclaracao(const QString &caminho) {
 
 // The transmission library's receipt: three checked lines, authenticated.
 bool LeArquivoRec(const QString &caminho) {
-    bool lido = false;
-    const QList<QByteArray> linhas = LinhasArquivo(caminho, lido);
-    if (lido && (linhas.isEmpty() || linhas[0].isEmpty()))
+    const ArquivoReciboTransmissao recibo = LeReciboTransmissao(caminho);
+    if (recibo.estado == ArquivoReciboTransmissao::Estado::SemDados)
         return true;
-    if (!lido || linhas.size() < 3 || !ConfereLinhaSolta(linhas[0], 26) ||
-        !ConfereLinhaSolta(linhas[1], 131) || !ConfereLinhaSolta(linhas[2], 58))
+    if (recibo.estado != ArquivoReciboTransmissao::Estado::Lido)
         return Danificado();
-    const QString l2 = QString::fromLatin1(linhas[1]);
-    DataRecepcao = l2.mid(16, 8);
-    HoraRecepcao = l2.mid(24, 6);
-    QString numero = l2.mid(59, 10);
-    const QString indicador = l2.mid(71, 1);
-    const QString codigo = l2.mid(72, 2);
-    const QString subcodigo = l2.mid(74, 3);
-    NIAssinante = l2.mid(77, 14);
+    DataRecepcao = recibo.dataRecepcao;
+    HoraRecepcao = recibo.horaRecepcao;
+    NIAssinante = recibo.niAssinante;
     AgenteReceptor = "QUIVRA";
     LoteRecepcao.clear();
-    if (indicador == "1" || codigo == "  ")
-        ComplementoRecepcao.clear();
-    else if (indicador == "2")
-        ComplementoRecepcao = subcodigo == "999" ? codigo : codigo + subcodigo;
+    if (recibo.indicador == "2" && recibo.codigo != "  ")
+        ComplementoRecepcao =
+            recibo.subcodigo == "999" ? recibo.codigo : recibo.codigo + recibo.subcodigo;
     else
         ComplementoRecepcao.clear();
-    QString cnpj = RegReciboIdentificacao.Nu_CNPJ.texto();
-    QString controle = ValorControleHeader;
-    const auto n = [](const QString &texto, int inicio, int tamanho) {
-        return texto.mid(inicio, tamanho).toInt();
-    };
-    if (!ValidaReciboTransmissao(numero, cnpj, controle, n(DataRecepcao, 0, 2),
-                                 n(DataRecepcao, 2, 2), n(DataRecepcao, 4, 4),
-                                 n(HoraRecepcao, 0, 2), n(HoraRecepcao, 2, 2),
-                                 n(HoraRecepcao, 4, 2)))
+    if (!ReciboConfere(recibo, RegReciboIdentificacao.Nu_CNPJ.texto(), ValorControleHeader))
         return Danificado();
-    NumeroReciboTransmissao = l2.mid(59, 10) + "REC";
+    NumeroReciboTransmissao = recibo.numero + "REC";
     return true;
 }
 
 // The receiving agent's complement: one coded line.
 bool LeArquivoBin(const QString &caminho) {
     bool lido = false;
-    const QList<QByteArray> linhas = LinhasArquivo(caminho, lido);
+    const QList<QByteArray> linhas = LinhasArquivoRecibo(caminho, lido);
     if (lido && (linhas.isEmpty() || linhas[0].isEmpty()))
         return true;
-    if (!lido || !ConfereLinhaSolta(linhas[0], 74))
+    if (!lido || !ConfereLinhaRecibo(linhas[0], 74))
         return Danificado();
     QString trecho = QString::fromLatin1(linhas[0].left(64));
     const QString linha = ConverteTrechoRecibo(trecho) + QString::fromLatin1(linhas[0].mid(64));
