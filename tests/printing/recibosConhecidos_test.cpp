@@ -247,6 +247,16 @@ std::vector<std::string> Perfis() {
     return nomes;
 }
 
+// One file for each profile of the round-trip table, and no file left over.
+TEST(RecibosConhecidosArquivos, UmPorPerfil) {
+    QStringList arquivos = QDir(PastaRecibos()).entryList({"*.txt"}, QDir::Files, QDir::Name);
+    QStringList perfis;
+    for (const std::string &nome : Perfis())
+        perfis.append(QString::fromStdString(nome) + ".txt");
+    perfis.sort();
+    EXPECT_EQ(arquivos, perfis);
+}
+
 INSTANTIATE_TEST_SUITE_P(FormasDeTributacao, RecibosConhecidos, ::testing::ValuesIn(Perfis()),
                          [](const auto &info) { return info.param; });
 
