@@ -5,6 +5,7 @@
 #include "delivery/valoresControle.h"
 #include "platform/bibliotecaVerificacao.h"
 #include "platform/progresso.h"
+#include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
 
 #include <QDir>
@@ -43,8 +44,12 @@ QString GravaDeclaracaoRecibo() {
     if (!GravarDisqueteOVN(dialogo))
         return {};
     const QString nome = NomeArquivoDeclaracao();
-    return QDir(DiretorioPrograma)
-        .filePath(PastaDeclaracoesGravadas + "/" + nome.section('.', 0, 0) + "/" + nome);
+    // A declaration of a special situation has its event date after the folder's name.
+    QString pasta = nome.section('.', 0, 0);
+    const QString evento = RegDeclaracao.Da_Evento.semBrancos();
+    if (!evento.isEmpty() && evento != "00000000")
+        pasta += "-" + evento;
+    return QDir(DiretorioPrograma).filePath(PastaDeclaracoesGravadas + "/" + pasta + "/" + nome);
 }
 
 QByteArray LinhaRecibo(const QByteArray &texto, int tamanho) {

@@ -61,7 +61,7 @@ QVariantMap Linha(const QString &ficha, int n) {
                 {"In_Qualificacao_Socio", "01"},
                 {"Co_pais", "004"},
                 {"Va_Percentual_Total", Reais(50)},
-                {"Va_Percentual_Votante", Reais(50)},
+                {"Va_Percentual_Votante", Reais(40)},
                 {"Nu_CPF_Representante", ""},
                 {"In_Qualificacao_Repre", ""}};
     if (ficha == "50B")
@@ -96,9 +96,9 @@ QVariantMap Linha(const QString &ficha, int n) {
                 {"No_PAIS", "ALBANIA"},
                 {"Va_Participacao", Reais(10)},
                 {"Va_Ativo_Total", Reais(1)},
-                {"Va_Patrimonio_Liquido", Reais(1)},
-                {"Va_Lucros_Disponibilizados", Reais(1)},
-                {"Va_IR_Fonte", Reais(1)},
+                {"Va_Patrimonio_Liquido", Reais(2)},
+                {"Va_Lucros_Disponibilizados", Reais(3)},
+                {"Va_IR_Fonte", Reais(4)},
                 {"In_Seq_Empresa", n}};
     if (ficha == "19") {
         QVariantMap plano = {{"N", n},
@@ -161,6 +161,88 @@ TEST_F(PaginacaoFichas, LimitesDePagina) {
         ASSERT_EQ(paginasCabecalho.size(), 2) << caso.ficha.toStdString();
         EXPECT_EQ(paginasLinhas.last(), paginasCabecalho[1]) << caso.ficha.toStdString();
         EXPECT_LT(paginasLinhas[caso.linhas - 2], paginasCabecalho[1]) << caso.ficha.toStdString();
+        EXPECT_TRUE(caixa.exibidas.isEmpty()) << caso.ficha.toStdString();
+    }
+}
+
+// One filled row of each list sheet: every amount, percentage, count and date printed after its
+// label, as the row holds it.
+TEST_F(PaginacaoFichas, ValoresImpressos) {
+    struct Caso {
+        QString ficha;
+        std::function<void(FormImpressao &)> imprime;
+        QList<QPair<QString, QString>> seguintes; // a text that starts so, and the next one
+    } casos[] = {
+        {"32",
+         [](FormImpressao &f) { ImprimeFichas32a35(f, "32"); },
+         {{"001", "123.456.789-01"},
+          {"123.456.789-01", "1,00"},
+          {"1,00", "SIM"},
+          {"T O T A L", "1,00"}}},
+        {"51",
+         ImprimeFicha51,
+         {{"0001.CNPJ:", "11.222.333/0001-81"},
+          {"Valor:", "1.000,00"},
+          {"Percentual sobre o Capital Total:", "10,00%"},
+          {"Percentual sobre o Capital Votante:", "20,00%"},
+          {"Resultado de Equivalência Patrimonial:", "5,00"}}},
+        {"53",
+         ImprimeFicha53,
+         {{"0001.CNPJ da Fonte Pagadora:", "11.222.333/0001-81"},
+          {"Rendimento Bruto", "100,00"},
+          {"Imposto de Renda Retido na Fonte", "1,00"}}},
+        {"55",
+         ImprimeFicha55,
+         {{"0001.CNPJ:", "11.222.333/0001-81"},
+          {"Quantidade de Quotistas:", "1.500"},
+          {"Quantidade de Quotas:", "2.000"},
+          {"Patrimônio:", "3,00"},
+          {"Data de Abertura:", "01/01/2004"},
+          {"Data de Encerramento:", "31/12/2004"}}},
+        {"49",
+         [](FormImpressao &f) { ImprimeFichaSocios(f, "49"); },
+         {{"001.CPF/CNPJ:", "123.456.789-01"},
+          {"Percentual S/Capital Total", "50,00"},
+          {"Percentual S/Capital Votante", "40,00"}}},
+        {"50B",
+         [](FormImpressao &f) { ImprimeFichaSocios(f, "50B"); },
+         {{"001.CPF:", "123.456.789-01"},
+          {"Rendimentos:", "10,00"},
+          {"Imposto de Renda Retido na Fonte:", "1,00"}}},
+        {"29",
+         ImprimeFicha29,
+         {{"Saldo Credor de Período Anterior", "1,00"},
+          {"Débito", "2,00"},
+          {"Crédito", "3,00"},
+          {"Saldo Apurado", "4,00"}}},
+        {"43",
+         ImprimeFicha43,
+         {{"Participação", "10,00%"},
+          {"Ativo Total", "1,00"},
+          {"Patrimônio Líquido", "2,00"},
+          {"Lucros Disponibilizados", "3,00"},
+          {"Imposto de Renda Retido na Fonte", "4,00"}}},
+        {"54",
+         ImprimeFicha54,
+         {{"Valor em 31/12/2003 (R$):", "1,00"}, {"Valor em 31/12/2004 (R$):", "2,00"}}},
+    };
+    RegEstabelecimento.Nu_CNPJ_Estabelecimento = "000191";
+    for (const Caso &caso : casos) {
+        NovoDocumento();
+        form.RsFicha = Registros({Linha(caso.ficha, 1)});
+        caso.imprime(form);
+        QStringList textos;
+        for (const QString &t : Textos())
+            textos.append(t.trimmed());
+        for (const auto &[rotulo, valor] : caso.seguintes) {
+            qsizetype i = 0;
+            while (i < textos.size() && !textos[i].startsWith(rotulo))
+                ++i;
+            ASSERT_LT(i + 1, textos.size())
+                << caso.ficha.toStdString() << " " << rotulo.toStdString();
+            EXPECT_EQ(textos[i + 1], valor)
+                << caso.ficha.toStdString() << " " << rotulo.toStdString();
+        }
         EXPECT_TRUE(caixa.exibidas.isEmpty()) << caso.ficha.toStdString();
     }
 }

@@ -1,0 +1,263 @@
+#include "support/baseTeste.h"
+#include "support/declaracaoArquivoTeste.h"
+#include "support/declaracoesFormas.h"
+#include "support/linhasTeste.h"
+#include "support/paginaGravada.h"
+#include "support/reciboTeste.h"
+#include "delivery/registrosRecibo.h"
+#include "printing/receipt/impressaoRecibo.h"
+#include "printing/receipt/leitorRecibo.h"
+#include "shell/cargaPrincipal.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/moeda.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace zovi;
+using namespace zovi::teste;
+
+namespace {
+
+// A receipt known by hand: a profile of the round-trip table, a few lines of the tables that the
+// receipt reads, and the elements and printed texts they must give. Elements not named are
+// "0,00".
+struct ReciboConhecido {
+    struct Linha {
+        QString tabela;
+        int periodo = 0; // In_Trimestre, In_Mes, or N for a table without periods
+        int coluna = 1;
+        QString campo;
+        QString valor;
+    };
+    struct Esperado {
+        QString elemento; // "trimestre 6 4", "mes 1 12", "ret 2", "ipi", "multa"
+        QString valor;
+        QString conta;
+        int linhaArquivo = 0;
+    };
+    struct Impressao {
+        QStringList textos; // the first, then those printed right after it
+        bool ausente = false;
+        int linhaArquivo = 0;
+    };
+    QVariantMap perfil;
+    QList<Linha> linhas;
+    QList<Esperado> esperados;
+    QList<Impressao> impressos;
+};
+
+QString PastaRecibos() {
+    return QString(ZOVI_TESTS_DIR) + "/printing/recibosConhecidos";
+}
+
+ReciboConhecido LeReciboConhecido(const QString &nome) {
+    ReciboConhecido r;
+    QFile arquivo(PastaRecibos() + "/" + nome + ".txt");
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ADD_FAILURE() << "sem o arquivo " << arquivo.fileName().toStdString();
+        return r;
+    }
+    QTextStream entrada(&arquivo);
+    int numero = 0;
+    while (!entrada.atEnd()) {
+        const QString texto = entrada.readLine();
+        ++numero;
+        const qsizetype comentario = texto.indexOf('#');
+        const QString conta = comentario >= 0 ? texto.mid(comentario + 1).trimmed() : QString();
+        const QString corpo = texto.left(comentario).trimmed();
+        if (corpo.isEmpty())
+            continue;
+        const QString chave = corpo.section(' ', 0, 0);
+        const QString resto = corpo.section(' ', 1).trimmed();
+        const QStringList partes = resto.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        if (chave == "impresso" || chave == "ausente") {
+            QStringList textos;
+            for (const QString &t : resto.split('|'))
+                textos.append(t.trimmed());
+            r.impressos.append({textos, chave == "ausente", numero});
+        } else if (chave == "perfil" && partes.size() == 2) {
+            r.perfil[partes[0]] = partes[1];
+        } else if (chave == "linha" && partes.size() == 4) {
+            const QStringList periodo = partes[1].split('/');
+            r.linhas.append({partes[0], periodo[0].toInt(),
+                             periodo.size() > 1 ? periodo[1].toInt() : 1, partes[2], partes[3]});
+        } else if ((chave == "trimestre" || chave == "mes") && partes.size() == 3) {
+            r.esperados.append(
+                {chave + " " + partes[0] + " " + partes[1], partes[2], conta, numero});
+        } else if (chave == "ret" && partes.size() == 2) {
+            r.esperados.append({chave + " " + partes[0], partes[1], conta, numero});
+        } else if ((chave == "ipi" || chave == "multa") && partes.size() == 1) {
+            r.esperados.append({chave, partes[0], conta, numero});
+        } else {
+            ADD_FAILURE() << nome.toStdString() << ":" << numero << ": linha sem sentido";
+        }
+    }
+    return r;
+}
+
+// Every element of the receipt's amounts by its name in the files.
+QMap<QString, QString> ElementosRecibo() {
+    QMap<QString, QString> e;
+    const TypeReciboValores &v = RegReciboValores;
+    for (int g = 1; g <= 10; ++g)
+        for (int q = 1; q <= 4; ++q)
+            e[QString("trimestre %1 %2").arg(g).arg(q)] =
+                v.Trimestres[size_t(g - 1)][size_t(q - 1)].texto().trimmed();
+    for (int g = 1; g <= 4; ++g)
+        for (int m = 1; m <= 12; ++m)
+            e[QString("mes %1 %2").arg(g).arg(m)] =
+                v.Meses[size_t(g - 1)][size_t(m - 1)].texto().trimmed();
+    for (int i = 1; i <= 4; ++i)
+        e[QString("ret %1").arg(i)] = v.RET[size_t(i - 1)].texto().trimmed();
+    e["ipi"] = v.TotalIPI.texto().trimmed();
+    e["multa"] = v.BaseMulta.texto().trimmed();
+    return e;
+}
+
+class RecibosConhecidos : public TesteComBase, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        TesteComBase::SetUp();
+        PreencheMeses();
+        declaracao = MontaDeclaracaoArquivo();
+    }
+
+    // The profile's characteristics on the small declaration, then the file's own.
+    void AplicaPerfil(const ReciboConhecido &r) {
+        QVariantMap perfil;
+        for (const DeclaracaoForma &forma : DeclaracoesFormas())
+            if (forma.nome.toStdString() == GetParam())
+                perfil = PerfilForma(forma);
+        ASSERT_FALSE(perfil.isEmpty()) << "perfil fora da tabela";
+        for (auto it = r.perfil.begin(); it != r.perfil.end(); ++it)
+            perfil[it.key()] = it.value();
+        const QStringList colunas = NomesColunas("DECLARACAO");
+        for (auto it = perfil.begin(); it != perfil.end(); ++it)
+            if (colunas.contains(it.key()) && it.key() != "In_Declaracao")
+                ExecutaComando("UPDATE DECLARACAO SET " + it.key() + " = ? WHERE In_Declaracao = ?",
+                               {it.value(), declaracao});
+        QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {declaracao});
+        ASSERT_TRUE(q.next());
+        CarregaDeclaracaoCorrente(q.record());
+    }
+
+    // The small declaration's own rows of the receipt's tables give way to the file's.
+    void GravaLinhas(const ReciboConhecido &r) {
+        for (const char *tabela :
+             {"PJ_IR_MENSAL_ESTIMATIVA", "PJ_IR_LUCRO_REAL", "PJ_CALCULO_PIS_PASEP_PERFUMARIA"})
+            ExecutaComando(QString("DELETE FROM ") + tabela + " WHERE In_Declaracao = ?",
+                           {declaracao});
+        QMap<std::tuple<QString, int, int>, QVariantMap> linhas;
+        QList<std::tuple<QString, int, int>> ordem;
+        for (const auto &l : r.linhas) {
+            const auto chave = std::make_tuple(l.tabela, l.periodo, l.coluna);
+            if (!linhas.contains(chave))
+                ordem.append(chave);
+            linhas[chave][l.campo] = Moeda::DeTexto(l.valor).value_or(Moeda()).ParaVariant();
+        }
+        for (const auto &chave : ordem) {
+            const auto &[tabela, periodo, coluna] = chave;
+            const QStringList colunas = NomesColunas(tabela);
+            QVariantMap valores = linhas[chave];
+            valores["In_Declaracao"] = declaracao;
+            for (const char *campo : {"In_Trimestre", "In_Mes", "N"})
+                if (colunas.contains(campo)) {
+                    valores[campo] = periodo;
+                    break;
+                }
+            if (colunas.contains("In_Coluna"))
+                valores["In_Coluna"] = coluna;
+            InsereLinha(tabela, valores);
+        }
+    }
+
+    QStringList Imprime() {
+        PaginaGravada impressora(pdfs.filePath("recibo.pdf"));
+        ImprimeRecibo(impressora);
+        QStringList textos;
+        for (const QString &t : impressora.Textos())
+            textos.append(t.trimmed());
+        impressora.Aborta();
+        return textos;
+    }
+
+    qint32 declaracao = 0;
+    QTemporaryDir pdfs;
+};
+
+// The file written by the real writer, its receipt read back: every amount element as worked
+// by hand; then the printout's amounts and texts.
+TEST_P(RecibosConhecidos, GravaLeEImprime) {
+    const ReciboConhecido r = LeReciboConhecido(QString::fromStdString(GetParam()));
+    ASSERT_FALSE(r.esperados.isEmpty());
+    AplicaPerfil(r);
+    GravaLinhas(r);
+    const QString arquivo = GravaDeclaracaoRecibo();
+    ASSERT_FALSE(arquivo.isEmpty());
+    caixa.exibidas.clear();
+    ASSERT_TRUE(LeRecibo(QFileInfo(arquivo).path(), OrigemRecibo::PastaDeclaracao))
+        << (caixa.exibidas.isEmpty() ? "" : caixa.exibidas[0].texto.toStdString());
+
+    QMap<QString, QString> esperados;
+    for (const QString &elemento : ElementosRecibo().keys())
+        esperados[elemento] = "0,00";
+    for (const auto &e : r.esperados) {
+        EXPECT_TRUE(esperados.contains(e.elemento)) << "linha " << e.linhaArquivo;
+        esperados[e.elemento] = e.valor;
+    }
+    const QMap<QString, QString> lidos = ElementosRecibo();
+    for (auto it = esperados.begin(); it != esperados.end(); ++it) {
+        QString conta;
+        for (const auto &e : r.esperados)
+            if (e.elemento == it.key())
+                conta = QString(" (linha %1: %2)").arg(e.linhaArquivo).arg(e.conta);
+        EXPECT_EQ(lidos.value(it.key()), it.value())
+            << GetParam() << " " << it.key().toStdString() << conta.toStdString();
+    }
+
+    const QStringList textos = Imprime();
+    for (const auto &impresso : r.impressos) {
+        const qsizetype i = textos.indexOf(impresso.textos[0]);
+        if (impresso.ausente) {
+            EXPECT_EQ(i, -1) << "linha " << impresso.linhaArquivo;
+            continue;
+        }
+        ASSERT_GE(i, 0) << "linha " << impresso.linhaArquivo << ": "
+                        << impresso.textos[0].toStdString() << " não impresso";
+        EXPECT_EQ(textos.mid(i, impresso.textos.size()), impresso.textos)
+            << "linha " << impresso.linhaArquivo;
+    }
+}
+
+std::vector<std::string> Perfis() {
+    std::vector<std::string> nomes;
+    for (const DeclaracaoForma &d : DeclaracoesFormas())
+        nomes.push_back(d.nome.toStdString());
+    return nomes;
+}
+
+// One file for each profile of the round-trip table, and no file left over.
+TEST(RecibosConhecidosArquivos, UmPorPerfil) {
+    QStringList arquivos = QDir(PastaRecibos()).entryList({"*.txt"}, QDir::Files, QDir::Name);
+    QStringList perfis;
+    for (const std::string &nome : Perfis())
+        perfis.append(QString::fromStdString(nome) + ".txt");
+    perfis.sort();
+    EXPECT_EQ(arquivos, perfis);
+}
+
+INSTANTIATE_TEST_SUITE_P(FormasDeTributacao, RecibosConhecidos, ::testing::ValuesIn(Perfis()),
+                         [](const auto &info) { return info.param; });
+
+} // namespace
