@@ -105,6 +105,7 @@ private:
             {"trib", [](const QString &v) { RegDeclaracao.In_Forma_Tributacao = v; }},
             {"qual", [](const QString &v) { RegDeclaracao.In_Qualificacao_PJ = v; }},
             {"rural", [](const QString &v) { RegDeclaracao.In_AtivRural = v; }},
+            {"imune", [](const QString &v) { RegDeclaracao.In_Tipo_Entidade_Imunes_Isentas = v; }},
             {"explo", [](const QString &v) { RegDeclaracao.In_Lucro_Exploracao = v; }},
             {"nat", [](const QString &v) { RegDeclaracao.Co_Natureza_Juridica = v; }},
             {"ativ", [](const QString &v) { RegDeclaracao.Co_Atividade_Economica = v; }},
