@@ -6,31 +6,6 @@ namespace {
 
 using Casos = teste::CasosLimites;
 
-// Carried-value cases: for each line, the flag the sheet value below (or above) its carried
-// value sets.
-struct Transportada {
-    int linha, coluna;
-    const char *marca;
-    bool acima; // the value is above its carried value
-};
-void AcrescentaTransportadas(std::vector<teste::CasoLimite> &casos, QList<QByteArray> &textos,
-                             const char *ficha, const char *base,
-                             const QList<QByteArray> &sequencia,
-                             std::initializer_list<Transportada> linhas) {
-    for (const Transportada &t : linhas) {
-        const QByteArray l = QByteArray::number(t.linha);
-        const QByteArray c = QByteArray::number(t.coluna);
-        const QByteArray ll = QByteArray::number(t.linha).rightJustified(2, '0');
-        textos << base + QByteArray(" 09/2/") + c + ":" + l + (t.acima ? "=5" : "=4") +
-                      " T:" + ficha + "/" + l + "/2/" + c + "=" + (t.acima ? "4" : "5")
-               << "001430|" + QByteArray(ficha) + "|" + sequencia[t.coluna - 1] + " - Linha " + ll +
-                      "|" + l + "|2|4"
-               << "T:" + QByteArray(ficha) + "/" + l + "/2/" + c + (t.acima ? "=5" : "=4");
-        casos.push_back({ficha, textos[textos.size() - 3], textos[textos.size() - 2], t.marca,
-                         textos[textos.size() - 1]});
-    }
-}
-
 TEST_F(Casos, Ficha09Geral) {
     std::vector<teste::CasoLimite> casos = {
         // Profits made available abroad above those of the sheet.
@@ -139,30 +114,18 @@ TEST_F(Casos, Ficha09Geral) {
          "090035|09A|2° Trimestre - Linha 31|31|2|4", "", "08/2/1:27=5"},
     };
     // G16, G17: carried values.
-    QList<QByteArray> textos;
-    textos.reserve(64);
-    AcrescentaTransportadas(casos, textos, "09A", "", {"2° Trimestre"},
-                            {{10, 1, "V9", false},
-                             {10, 1, "", true},
-                             {1, 1, "V1", false},
-                             {2, 1, "V3", false},
-                             {3, 1, "V5", false},
-                             {4, 1, "V7", false},
-                             {16, 1, "", false},
-                             {25, 1, "V11", true},
-                             {25, 1, "", false}});
-    AcrescentaTransportadas(casos, textos, "09B", "", {"2° Trimestre"},
-                            {{1, 1, "V1", false},
-                             {2, 1, "V5", false},
-                             {3, 1, "V7", false},
-                             {9, 1, "V9", false},
-                             {14, 1, "", false}});
-    AcrescentaTransportadas(casos, textos, "09C", "", {"2° Trimestre"},
-                            {{1, 1, "V1", false},
-                             {2, 1, "V5", false},
-                             {3, 1, "V7", false},
-                             {9, 1, "V9", false},
-                             {15, 1, "", false}});
+    Transportadas(casos, "09A", "",
+                  {{10, "V9"},
+                   {10, "", true},
+                   {1, "V1"},
+                   {2, "V3"},
+                   {3, "V5"},
+                   {4, "V7"},
+                   {16},
+                   {25, "V11", true},
+                   {25}});
+    Transportadas(casos, "09B", "", {{1, "V1"}, {2, "V5"}, {3, "V7"}, {9, "V9"}, {14}});
+    Transportadas(casos, "09C", "", {{1, "V1"}, {2, "V5"}, {3, "V7"}, {9, "V9"}, {15}});
     // Line 4 is not compared for that legal nature.
     casos.push_back({"09A", "09/2/1:4=4 T:09A/4/2/1=5", "001430|09A|2° Trimestre - Linha 04|4|2|4",
                      "V7", "nat=2143"});
@@ -279,23 +242,22 @@ TEST_F(Casos, Ficha09Rural) {
     const QList<QByteArray> rotulos = {"2° Trimestre - Atividade Geral",
                                        "2° Trimestre - Atividade Rural"};
     // The adjusted profit of each activity covers its compensation.
-    AcrescentaTransportadas(casos, textos, "09A", "rural=1 09/2/1:40=5", rotulos,
-                            {{42, 1, "V13", true}});
-    AcrescentaTransportadas(casos, textos, "09A", "rural=1 09/2/2:40=5", rotulos,
-                            {{41, 2, "V12", true}});
-    AcrescentaTransportadas(casos, textos, "09A", "rural=1", rotulos,
-                            {{10, 1, "V9", false},
-                             {10, 2, "V10", false},
-                             {1, 1, "V1", false},
-                             {2, 1, "V3", false},
-                             {3, 1, "V5", false},
-                             {4, 1, "V7", false},
-                             {16, 1, "", false},
-                             {1, 2, "V2", false},
-                             {2, 2, "V4", false},
-                             {3, 2, "V6", false},
-                             {4, 2, "V8", false},
-                             {16, 2, "", false}});
+    Transportadas(casos, "09A", "rural=1 09/2/1:40=5", {{42, "V13", true}}, rotulos);
+    Transportadas(casos, "09A", "rural=1 09/2/2:40=5", {{41, "V12", true, 2}}, rotulos);
+    Transportadas(casos, "09A", "rural=1",
+                  {{10, "V9"},
+                   {10, "V10", false, 2},
+                   {1, "V1"},
+                   {2, "V3"},
+                   {3, "V5"},
+                   {4, "V7"},
+                   {16},
+                   {1, "V2", false, 2},
+                   {2, "V4", false, 2},
+                   {3, "V6", false, 2},
+                   {4, "V8", false, 2},
+                   {16, "", false, 2}},
+                  rotulos);
     Confere(casos);
 }
 

@@ -122,16 +122,8 @@ TEST_F(Casos, Ficha08LucroDaExploracao) {
          "", "06/2/2:20=2"},
     };
     // Carried values, one finding per line that differs.
-    QList<QByteArray> textos;
-    for (int linha :
-         {32, 33, 34, 35, 36, 37, 38, 39, 40, 12, 15, 23, 25, 29, 11, 13, 14, 18, 24, 26}) {
-        const QByteArray l = QByteArray::number(linha);
-        textos << "08/2/1:" + l + "=5 T:08/" + l + "/2/1=4"
-               << "001430|08|2° Trimestre - Linha " + l + "|" + l + "|2|4"
-               << "T:08/" + l + "/2/1=5";
-    }
-    for (qsizetype i = 0; i < textos.size(); i += 3)
-        casos.push_back({"08", textos[i], textos[i + 1], "", textos[i + 2]});
+    Transportadas(casos, "08", "", {{32}, {33}, {34}, {35}, {36}, {37}, {38}, {39}, {40}, {12},
+                                    {15}, {23}, {25}, {29}, {11}, {13}, {14}, {18}, {24}, {26}});
     Confere(casos);
 }
 

@@ -13,17 +13,9 @@ TEST_F(Casos, Ficha10IsencaoEReducao) {
         {"10", "12/2/1:11=5 10/2/1:1=0", "100020|10|2° Trimestre - Linha 32|32|2|4", "",
          "10/2/1:32=1"},
     };
-    QList<QByteArray> textos;
-    textos.reserve(80);
-    for (int linha : {2,  3,  5,  7,  8,  10, 12, 13, 15, 17, 18, 20,
-                      22, 23, 25, 27, 28, 30, 1,  6,  11, 16, 21, 26}) {
-        const QByteArray l = QByteArray::number(linha);
-        textos << "10/2/1:" + l + "=5 T:10/" + l + "/2/1=4"
-               << "001430|10|2° Trimestre - Linha " + l.rightJustified(2, '0') + "|" + l + "|2|4"
-               << "T:10/" + l + "/2/1=5";
-        casos.push_back({"10", textos[textos.size() - 3], textos[textos.size() - 2], "",
-                         textos[textos.size() - 1]});
-    }
+    Transportadas(casos, "10", "",
+                  {{2},  {3},  {5},  {7},  {8},  {10}, {12}, {13}, {15}, {17}, {18}, {20},
+                   {22}, {23}, {25}, {27}, {28}, {30}, {1},  {6},  {11}, {16}, {21}, {26}});
     Confere(casos);
 }
 

@@ -115,17 +115,11 @@ TEST_F(Casos, Ficha13) {
         {"13", "13/2/1:29=5 T:13/29/2/1=5", "130010|13|2° Trimestre - Linha 29|29|2|4", "",
          "13/2/1:29=0 T:13/29/2/1=0"},
     };
-    QList<QByteArray> textos;
-    textos.reserve(32);
-    for (int linha = 5; linha <= 69; linha += 8) {
-        const QByteArray l = QByteArray::number(linha);
-        textos << "13/2/1:" + l + "=5 T:13/" + l + "/2/1=4"
-               << "001430|13|2° Trimestre - Linha " + l.rightJustified(2, '0') + "|" + l + "|2|4" +
-                      (linha == 29 ? ";130010|13|2° Trimestre - Linha 29|29|2|4" : "")
-               << "T:13/" + l + "/2/1=5";
-        casos.push_back({"13", textos[textos.size() - 3], textos[textos.size() - 2], "",
-                         textos[textos.size() - 1]});
-    }
+    casos.push_back({"13", "13/2/1:29=5 T:13/29/2/1=4",
+                     "001430|13|2° Trimestre - Linha 29|29|2|4;130010|13|2° Trimestre - Linha "
+                     "29|29|2|4",
+                     "", "T:13/29/2/1=5"});
+    Transportadas(casos, "13", "", {{5}, {13}, {21}, {37}, {45}, {53}, {61}, {69}});
     Confere(casos);
 }
 

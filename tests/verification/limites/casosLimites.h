@@ -13,6 +13,7 @@
 
 #include <QSqlQuery>
 
+#include <deque>
 #include <functional>
 #include <map>
 
@@ -39,6 +40,15 @@ struct CasoLimite {
     const char *gemeo;
 };
 
+// A carried-value case: the line of the column below its carried value (or above it) and the
+// flags that sets.
+struct Transportada {
+    int linha;
+    const char *marcas = "";
+    bool acima = false;
+    int coluna = 1;
+};
+
 class CasosLimites : public TesteFichasVerificacao {
 protected:
     void SetUp() override { TesteFichasVerificacao::SetUp(); }
@@ -62,7 +72,30 @@ protected:
         }
     }
 
+    // Adds a case per carried line of the sheet in quarter 2 over the items of `base`; `rotulos`
+    // are the sequence texts of columns 1 and 2.
+    void Transportadas(std::vector<CasoLimite> &casos, const char *ficha, const char *base,
+                       std::initializer_list<Transportada> linhas,
+                       const QList<QByteArray> &rotulos = {"2° Trimestre"}) {
+        const QByteArray tabela = QByteArray(ficha).left(2);
+        for (const Transportada &t : linhas) {
+            const QByteArray l = QByteArray::number(t.linha);
+            const QByteArray c = QByteArray::number(t.coluna);
+            const QByteArray transporte = "T:" + QByteArray(ficha) + "/" + l + "/2/" + c + "=";
+            textos.push_back(base + (" " + tabela + "/2/" + c + ":") + l +
+                             (t.acima ? "=5 " : "=4 ") + transporte + (t.acima ? "4" : "5"));
+            textos.push_back("001430|" + QByteArray(ficha) + "|" + rotulos[t.coluna - 1] +
+                             " - Linha " + l.rightJustified(2, '0') + "|" + l + "|2|4");
+            textos.push_back(transporte + (t.acima ? "5" : "4"));
+            casos.push_back({ficha, textos[textos.size() - 3].constData(),
+                             textos[textos.size() - 2].constData(), t.marcas,
+                             textos.back().constData()});
+        }
+    }
+
 private:
+    std::deque<QByteArray> textos; // texts of the cases built here
+
     using Campos = std::map<QString, QString>;
     struct Montagem {
         std::map<QString, QString> declaracao;
@@ -117,6 +150,8 @@ private:
              }},
             {"apir", [](const QString &v) { RegDeclaracao.In_Trimestres_Apuracao_IR_CSLL = v; }},
             {"pres", [](const QString &v) { RegDeclaracao.In_Trimestres_Presumido = v; }},
+            {"trim_periodo", [](const QString &v) { RegDeclaracao.In_Trimestres_Periodo = v; }},
+            {"isencao", [](const QString &v) { RegDeclaracao.In_Isencao_Reducao = v; }},
             {"meses_periodo", [](const QString &v) { RegDeclaracao.In_Meses_Periodo = v; }},
             {"meses_real", [](const QString &v) { RegDeclaracao.In_Meses_Real = v; }},
             {"situacao", [](const QString &v) { RegDeclaracao.In_Situacao_Declaracao = v; }},
