@@ -31,13 +31,15 @@ namespace zovi::teste {
 // `achados` lists the findings in the order recorded, ';' between them, each
 // "code|sheet|sequence text|line|column|kind"; `marcas` the flags set ("F19 V11").
 // `gemeo` holds items in the same form applied over `montagem`: then only the findings after
-// the first are made and, when there are none, no flag is set.
+// the first (or `achadosGemeo`, when given) are made and, when there are none, no flag is set.
 struct CasoLimite {
     const char *fichas;
     const char *montagem;
     const char *achados;
     const char *marcas;
     const char *gemeo;
+    const char *achadosGemeo =
+        nullptr; // when the twin makes other findings than those after the first
 };
 
 // A carried-value case: the line of the column below its carried value (or above it) and the
@@ -65,7 +67,9 @@ protected:
             SCOPED_TRACE(esperados.value(0).toStdString());
             EXPECT_EQ(Texto(Roda(c, "")), Texto(esperados));
             EXPECT_EQ(Marcas(), c.marcas);
-            const QStringList resto = esperados.mid(1);
+            const QStringList resto =
+                c.achadosGemeo ? QString::fromUtf8(c.achadosGemeo).split(';', Qt::SkipEmptyParts)
+                               : esperados.mid(1);
             EXPECT_EQ(Texto(Roda(c, c.gemeo)), Texto(resto)) << "twin: " << c.gemeo;
             if (resto.isEmpty())
                 EXPECT_EQ(Marcas(), "") << "twin: " << c.gemeo;
@@ -76,7 +80,8 @@ protected:
     // are the sequence texts of columns 1 and 2.
     void Transportadas(std::vector<CasoLimite> &casos, const char *ficha, const char *base,
                        std::initializer_list<Transportada> linhas,
-                       const QList<QByteArray> &rotulos = {"2° Trimestre"}) {
+                       const QList<QByteArray> &rotulos = {"2° Trimestre"},
+                       const QByteArray &colunaAchado = "2") {
         const QByteArray tabela = QByteArray(ficha).left(2);
         for (const Transportada &t : linhas) {
             const QByteArray l = QByteArray::number(t.linha);
@@ -85,7 +90,8 @@ protected:
             textos.push_back(base + (" " + tabela + "/2/" + c + ":") + l +
                              (t.acima ? "=5 " : "=4 ") + transporte + (t.acima ? "4" : "5"));
             textos.push_back("001430|" + QByteArray(ficha) + "|" + rotulos[t.coluna - 1] +
-                             " - Linha " + l.rightJustified(2, '0') + "|" + l + "|2|4");
+                             " - Linha " + l.rightJustified(2, '0') + "|" + l + "|" + colunaAchado +
+                             "|4");
             textos.push_back(transporte + (t.acima ? "5" : "4"));
             casos.push_back({ficha, textos[textos.size() - 3].constData(),
                              textos[textos.size() - 2].constData(), t.marcas,
