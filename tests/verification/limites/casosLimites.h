@@ -23,8 +23,8 @@ namespace zovi::teste {
 //   name=value         a field of the declaration (aliases below), e.g. rural=1 apur=1
 //   SS/p/c:k=v,k=v     a row of sheet SS ("05", "23A", "56R" real-profit, "56P" presumed), period
 //                      p (quarter or month, as the table has it), column c; k is a line number
-//                      (amount written "12.34") or a field name (text as written; an amount
-//                      when the name begins with "Va_")
+//                      (amount written "12.34"), lines a to b written "a-b", or a field name
+//                      (text as written; an amount when the name begins with "Va_")
 //   SS:k=v,...         a row of sheet SS without period or column
 //   T:FF/l/p/c=v       the value carried into line l of sheet FF for period p and column c
 // `fichas` lists the index: "09A" or "09AR:09A" (code:printed number), space-separated.
@@ -76,18 +76,20 @@ protected:
         }
     }
 
-    // Adds a case per carried line of the sheet in quarter 2 over the items of `base`; `rotulos`
-    // are the sequence texts of columns 1 and 2.
+    // Adds a case per carried line of the sheet in the period (quarter 2 unless given) over the
+    // items of `base`; `rotulos` are the sequence texts of columns 1 and 2.
     void Transportadas(std::vector<CasoLimite> &casos, const char *ficha, const char *base,
                        std::initializer_list<Transportada> linhas,
                        const QList<QByteArray> &rotulos = {"2° Trimestre"},
-                       const QByteArray &colunaAchado = "2") {
+                       const QByteArray &colunaAchado = "2", int periodo = 2) {
         const QByteArray tabela = QByteArray(ficha).left(2);
+        const QByteArray p = QByteArray::number(periodo);
         for (const Transportada &t : linhas) {
             const QByteArray l = QByteArray::number(t.linha);
             const QByteArray c = QByteArray::number(t.coluna);
-            const QByteArray transporte = "T:" + QByteArray(ficha) + "/" + l + "/2/" + c + "=";
-            textos.push_back(base + (" " + tabela + "/2/" + c + ":") + l +
+            const QByteArray transporte =
+                "T:" + QByteArray(ficha) + "/" + l + "/" + p + "/" + c + "=";
+            textos.push_back(base + (" " + tabela + "/" + p + "/" + c + ":") + l +
                              (t.acima ? "=5 " : "=4 ") + transporte + (t.acima ? "4" : "5"));
             textos.push_back("001430|" + QByteArray(ficha) + "|" + rotulos[t.coluna - 1] +
                              " - Linha " + l.rightJustified(2, '0') + "|" + l + "|" + colunaAchado +
@@ -116,8 +118,17 @@ private:
                 m.transportes[item.mid(2, igual - 2)] = item.mid(igual + 1);
             } else if (const int doisPontos = item.indexOf(':'); doisPontos > 0) {
                 Campos &campos = m.linhas[item.left(doisPontos)];
-                for (const QString &par : item.mid(doisPontos + 1).split(',', Qt::SkipEmptyParts))
-                    campos[par.section('=', 0, 0)] = par.section('=', 1);
+                for (const QString &par : item.mid(doisPontos + 1).split(',', Qt::SkipEmptyParts)) {
+                    const QString campo = par.section('=', 0, 0);
+                    const QString valor = par.section('=', 1);
+                    bool faixa = false;
+                    const int ultima = campo.section('-', 1).toInt(&faixa);
+                    for (int n = faixa ? campo.section('-', 0, 0).toInt() : 0; faixa && n <= ultima;
+                         ++n)
+                        campos[QString::number(n)] = valor;
+                    if (!faixa)
+                        campos[campo] = valor;
+                }
             } else {
                 m.declaracao[item.section('=', 0, 0)] = item.section('=', 1);
             }
