@@ -27,6 +27,7 @@ namespace zovi::teste {
 //                      (text as written; an amount when the name begins with "Va_")
 //   SS:k=v,...         a row of sheet SS without period or column
 //   T:FF/l/p/c=v       the value carried into line l of sheet FF for period p and column c
+//   TT:FF/p/c          each line of that row of sheet FF carried as it stands, unless given
 // `fichas` lists the index: "09A" or "09AR:09A" (code:printed number), space-separated.
 // `achados` lists the findings in the order recorded, ';' between them, each
 // "code|sheet|sequence text|line|column|kind"; `marcas` the flags set ("F19 V11").
@@ -53,7 +54,11 @@ struct Transportada {
 
 class CasosLimites : public TesteFichasVerificacao {
 protected:
-    void SetUp() override { TesteFichasVerificacao::SetUp(); }
+    void SetUp() override {
+        TesteFichasVerificacao::SetUp();
+        // Hundreds of small declarations: the test database need not reach the disk each time.
+        ExecutaComando("PRAGMA synchronous = OFF");
+    }
     void TearDown() override {
         FechaTabelasLimites();
         TesteFichasVerificacao::TearDown();
@@ -82,38 +87,42 @@ protected:
                        std::initializer_list<Transportada> linhas,
                        const QList<QByteArray> &rotulos = {"2° Trimestre"},
                        const QByteArray &colunaAchado = "2", int periodo = 2) {
-        const QByteArray tabela = QByteArray(ficha).left(2);
+        const QByteArray f = ficha;
+        const QByteArray tabela = f.startsWith("23") || f.startsWith("27") ? f : f.left(2);
         const QByteArray p = QByteArray::number(periodo);
         for (const Transportada &t : linhas) {
             const QByteArray l = QByteArray::number(t.linha);
             const QByteArray c = QByteArray::number(t.coluna);
             const QByteArray transporte =
                 "T:" + QByteArray(ficha) + "/" + l + "/" + p + "/" + c + "=";
-            textos.push_back(base + (" " + tabela + "/" + p + "/" + c + ":") + l +
-                             (t.acima ? "=5 " : "=4 ") + transporte + (t.acima ? "4" : "5"));
-            textos.push_back("001430|" + QByteArray(ficha) + "|" + rotulos[t.coluna - 1] +
-                             " - Linha " + l.rightJustified(2, '0') + "|" + l + "|" + colunaAchado +
-                             "|4");
-            textos.push_back(transporte + (t.acima ? "5" : "4"));
-            casos.push_back({ficha, textos[textos.size() - 3].constData(),
-                             textos[textos.size() - 2].constData(), t.marcas,
-                             textos.back().constData()});
+            casos.push_back({ficha,
+                             Guarda(base + (" " + tabela + "/" + p + "/" + c + ":") + l +
+                                    (t.acima ? "=5 " : "=4 ") + transporte + (t.acima ? "4" : "5")),
+                             Guarda("001430|" + f + "|" + rotulos[t.coluna - 1] + " - Linha " +
+                                    l.rightJustified(2, '0') + "|" + l + "|" + colunaAchado + "|4"),
+                             t.marcas, Guarda(transporte + (t.acima ? "5" : "4"))});
         }
     }
 
+    // Keeps a text built for a case for the life of the test.
+    const char *Guarda(const QByteArray &texto) { return textos.emplace_back(texto).constData(); }
+
 private:
-    std::deque<QByteArray> textos; // texts of the cases built here
+    std::deque<QByteArray> textos;
 
     using Campos = std::map<QString, QString>;
     struct Montagem {
         std::map<QString, QString> declaracao;
         std::map<QString, Campos> linhas;       // "SS/p/c" or "SS" -> fields
         std::map<QString, QString> transportes; // "FF/l/p/c" -> value
+        QStringList carregadas; // "FF/p/c": rows whose every line is carried as it stands
     };
 
     static void Le(Montagem &m, const QString &texto) {
         for (const QString &item : texto.split(' ', Qt::SkipEmptyParts)) {
-            if (item.startsWith("T:")) {
+            if (item.startsWith("TT:")) {
+                m.carregadas << item.mid(3);
+            } else if (item.startsWith("T:")) {
                 const int igual = item.indexOf('=');
                 m.transportes[item.mid(2, igual - 2)] = item.mid(igual + 1);
             } else if (const int doisPontos = item.indexOf(':'); doisPontos > 0) {
@@ -169,6 +178,7 @@ private:
             {"pres", [](const QString &v) { RegDeclaracao.In_Trimestres_Presumido = v; }},
             {"trim_periodo", [](const QString &v) { RegDeclaracao.In_Trimestres_Periodo = v; }},
             {"isencao", [](const QString &v) { RegDeclaracao.In_Isencao_Reducao = v; }},
+            {"trim_real", [](const QString &v) { RegDeclaracao.In_Trimestres_Real = v; }},
             {"meses_periodo", [](const QString &v) { RegDeclaracao.In_Meses_Periodo = v; }},
             {"meses_real", [](const QString &v) { RegDeclaracao.In_Meses_Real = v; }},
             {"situacao", [](const QString &v) { RegDeclaracao.In_Situacao_Declaracao = v; }},
@@ -227,8 +237,19 @@ private:
             }
             InsereLinha(tabela, linha);
         }
+        std::map<QString, QString> transportes = m.transportes;
+        for (const QString &carregada : m.carregadas) {
+            const auto linha = m.linhas.find(carregada);
+            if (linha == m.linhas.end())
+                continue;
+            const QString ficha = carregada.section('/', 0, 0);
+            const QString periodo = carregada.section('/', 1);
+            for (const auto &[campo, valor] : linha->second)
+                if (bool numero = false; campo.toInt(&numero), numero)
+                    transportes.emplace(ficha + "/" + campo + "/" + periodo, valor);
+        }
         std::map<QString, int> mapas; // "FF/l" -> Seq_Campo
-        for (const auto &[chaveTransporte, valor] : m.transportes) {
+        for (const auto &[chaveTransporte, valor] : transportes) {
             const QStringList p = chaveTransporte.split('/');
             const QString ficha = p[0];
             const int linha = p[1].toInt();
@@ -259,7 +280,9 @@ private:
         Montagem m;
         Le(m, QString::fromUtf8(c.montagem));
         Le(m, QString::fromUtf8(gemeo));
+        BaseDados.transaction(); // one write to disk for the rows of the case
         Grava(m);
+        BaseDados.commit();
         ParametroFiscal = QString(QtdParametrosFiscais, '0');
         ParametroValor = ParametroFiscal;
         ProgressoGravado progresso;
