@@ -27,7 +27,8 @@ namespace zovi::teste {
 //                      (text as written; an amount when the name begins with "Va_")
 //   SS:k=v,...         a row of sheet SS without period or column
 //   T:FF/l/p/c=v       the value carried into line l of sheet FF for period p and column c
-//   TT:FF/p/c          each line of that row of sheet FF carried as it stands, unless given
+//   TT:FF/p/c[=GG]     each line of that row of sheet FF carried as it stands (into sheet GG
+//                      when given), unless given
 // `fichas` lists the index: "09A" or "09AR:09A" (code:printed number), space-separated.
 // `achados` lists the findings in the order recorded, ';' between them, each
 // "code|sheet|sequence text|line|column|kind"; `marcas` the flags set ("F19 V11").
@@ -238,11 +239,13 @@ private:
             InsereLinha(tabela, linha);
         }
         std::map<QString, QString> transportes = m.transportes;
-        for (const QString &carregada : m.carregadas) {
+        for (const QString &item : m.carregadas) {
+            const QString carregada = item.section('=', 0, 0);
             const auto linha = m.linhas.find(carregada);
             if (linha == m.linhas.end())
                 continue;
-            const QString ficha = carregada.section('/', 0, 0);
+            const QString ficha =
+                item.contains('=') ? item.section('=', 1) : carregada.section('/', 0, 0);
             const QString periodo = carregada.section('/', 1);
             for (const auto &[campo, valor] : linha->second)
                 if (bool numero = false; campo.toInt(&numero), numero)
