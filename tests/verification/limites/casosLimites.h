@@ -180,6 +180,7 @@ private:
             {"trim_periodo", [](const QString &v) { RegDeclaracao.In_Trimestres_Periodo = v; }},
             {"isencao", [](const QString &v) { RegDeclaracao.In_Isencao_Reducao = v; }},
             {"trim_real", [](const QString &v) { RegDeclaracao.In_Trimestres_Real = v; }},
+            {"uf", [](const QString &v) { RegDeclaracao.Co_UF_Logradouro = v; }},
             {"meses_periodo", [](const QString &v) { RegDeclaracao.In_Meses_Periodo = v; }},
             {"meses_real", [](const QString &v) { RegDeclaracao.In_Meses_Real = v; }},
             {"situacao", [](const QString &v) { RegDeclaracao.In_Situacao_Declaracao = v; }},
