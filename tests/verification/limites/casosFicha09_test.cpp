@@ -225,18 +225,15 @@ TEST_F(Casos, Ficha09Rural) {
          "09/2/1:31=5 06/2/1:20=5"},
     };
     // R17: lines without a rural part.
-    QList<QByteArray> textos;
-    textos.reserve(64);
     const std::pair<int, const char *> semRural[] = {
         {5, "150"}, {6, "160"}, {11, "170"}, {18, "180"}, {19, "190"}, {30, "200"}, {35, "210"}};
     for (const auto &[linha, codigo] : semRural) {
         const QByteArray l = QByteArray::number(linha);
-        textos << "rural=1 09/2/2:" + l + "=0.01"
-               << "093" + QByteArray(codigo) + "|09A|2° Trimestre - Atividade Rural - Linha " +
-                      l.rightJustified(2, '0') + "|" + l + "|2|4"
-               << "09/2/2:" + l + "=0";
-        casos.push_back({"09A", textos[textos.size() - 3], textos[textos.size() - 2], "",
-                         textos[textos.size() - 1]});
+        casos.push_back(
+            {"09A", Guarda("rural=1 09/2/2:" + l + "=0.01"),
+             Guarda("093" + QByteArray(codigo) + "|09A|2° Trimestre - Atividade Rural - Linha " +
+                    l.rightJustified(2, '0') + "|" + l + "|2|4"),
+             "", Guarda("09/2/2:" + l + "=0")});
     }
     // R21, R22: carried values of both activities.
     const QList<QByteArray> rotulos = {"2° Trimestre - Atividade Geral",
