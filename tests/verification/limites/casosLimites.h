@@ -3,6 +3,7 @@
 // Cases of the legal-limit checks written one per line: a small declaration, the findings it
 // must make and the change (its twin) after which the check finds nothing.
 
+#include "support/declaracaoVerificacao.h"
 #include "verification/apoioVerificacao.h"
 
 #include "store/consulta.h"
@@ -11,7 +12,6 @@
 #include "store/pendencias.h"
 #include "verification/limitesLegais.h"
 
-#include <QSqlQuery>
 
 #include <deque>
 #include <functional>
@@ -291,18 +291,7 @@ private:
         ParametroValor = ParametroFiscal;
         ProgressoGravado progresso;
         VerificaLimitesLegais(progresso);
-        QSqlQuery q = Executa("SELECT Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna, "
-                              "In_Mensagem FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
-                              "ORDER BY rowid",
-                              {chave});
-        QStringList achados;
-        while (q.next()) {
-            QStringList campos;
-            for (int j = 0; j < 6; ++j)
-                campos << q.value(j).toString();
-            achados << campos.join('|');
-        }
-        return achados;
+        return PendenciasNaOrdem(chave);
     }
 
     static std::string Texto(const QStringList &achados) {
