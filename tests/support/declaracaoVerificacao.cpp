@@ -573,20 +573,33 @@ qint32 CriaDeclaracaoCheiaImportavel() {
     return chave;
 }
 
-QStringList PendenciasVerificadas(qint32 chave) {
+namespace {
+QStringList Pendencias(qint32 chave, const QString &ordem, QChar separador) {
     QSqlQuery q = Executa("SELECT Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna, "
                           "In_Mensagem FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND "
-                          "In_Modulo = ? ORDER BY Co_Ficha, Co_Estabelecimento, Co_Coluna, "
-                          "Co_Sequencia, Co_Linha, Nu_Mensagem, rowid",
+                          "In_Modulo = ? ORDER BY " +
+                              ordem,
                           {chave, ModuloVerificacao});
     QStringList linhas;
     while (q.next()) {
         QStringList campos;
         for (int i = 0; i < 6; ++i)
             campos.append(q.value(i).isNull() ? QString() : q.value(i).toString());
-        linhas.append(campos.join('\t'));
+        linhas.append(campos.join(separador));
     }
     return linhas;
+}
+} // namespace
+
+QStringList PendenciasVerificadas(qint32 chave) {
+    return Pendencias(chave,
+                      "Co_Ficha, Co_Estabelecimento, Co_Coluna, Co_Sequencia, Co_Linha, "
+                      "Nu_Mensagem, rowid",
+                      '\t');
+}
+
+QStringList PendenciasNaOrdem(qint32 chave) {
+    return Pendencias(chave, "rowid", '|');
 }
 
 ::testing::AssertionResult PendenciasConferem(qint32 chave, const QString &arquivoEsperado) {

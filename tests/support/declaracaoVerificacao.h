@@ -29,6 +29,8 @@ qint32 CriaDeclaracaoCheiaImportavel();
 // in the list's order: Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna, In_Mensagem
 // (Null written as empty).
 QStringList PendenciasVerificadas(qint32 chave);
+// The same rows in the order they were recorded, the fields joined by '|'.
+QStringList PendenciasNaOrdem(qint32 chave);
 
 // Compares the declaration's findings with the expected TSV file: a header line, "#" comments
 // and one line per finding as PendenciasVerificadas writes them.

@@ -1,4 +1,5 @@
 #include "apoioVerificacao.h"
+#include "support/declaracaoVerificacao.h"
 #include "support/linhasTeste.h"
 
 #include "store/consulta.h"
@@ -86,17 +87,7 @@ protected:
     QStringList Verifica() {
         teste::ProgressoGravado progresso;
         VerificaLimitesLegais(progresso);
-        QSqlQuery q = Executa("SELECT Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna, "
-                              "In_Mensagem FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
-                              "ORDER BY rowid",
-                              {chave});
-        QStringList pendencias;
-        while (q.next()) {
-            QStringList campos;
-            for (int i = 0; i < 6; ++i)
-                campos << q.value(i).toString();
-            pendencias << campos.join('|');
-        }
+        const QStringList pendencias = teste::PendenciasNaOrdem(chave);
         EXPECT_EQ(ParametroFiscal, QString(QtdParametrosFiscais, QLatin1Char('0')));
         ExecutaComando("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = ?", {chave});
         return pendencias;
