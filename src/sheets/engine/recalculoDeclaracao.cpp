@@ -31,10 +31,12 @@ void Recalcula_Declaracao(int &gravar) {
     struct Limpa {
         ~Limpa() { RecalculandoDeclaracao = false; }
     } limpa;
-    if (recalculoInstalado)
+    if (recalculoInstalado) {
         recalculoInstalado(gravar);
-    else
-        RecalculaFichas(gravar);
+        return;
+    }
+    // One commit for the whole walk, not one per sheet.
+    ExecutaEmEtapasIsoladas([&gravar] { RecalculaFichas(gravar); });
 }
 
 void Atualiza_Lucro_Liquido_LE(qint32 declaracao) {
