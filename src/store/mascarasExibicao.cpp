@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace zovi {
@@ -107,6 +108,7 @@ std::optional<Moeda> ValorNumerico(const QVariant &valor) {
 
 QString Agrupa(const QString &digitos) {
     QString texto;
+    texto.reserve(digitos.size() + digitos.size() / DigitosPorGrupo);
     for (qsizetype i = 0; i < digitos.size(); ++i) {
         if (i > 0 && (digitos.size() - i) % DigitosPorGrupo == 0)
             texto += SeparadorMilhar;
@@ -194,12 +196,18 @@ QString FormataNumero(Moeda valor, const MascaraNumero &m) {
     if (digitosInteiros == QLatin1String("0"))
         digitosInteiros.clear();
     digitosInteiros = digitosInteiros.rightJustified(m.minimoInteiro, QLatin1Char('0'));
-    QString decimais = QString::number(absoluto % Moeda::Escala)
-                           .rightJustified(CasasMoeda, QLatin1Char('0'))
-                           .leftJustified(casas, QLatin1Char('0'))
-                           .left(casas);
-    while (decimais.size() > m.casasMinimas && decimais.endsWith(QLatin1Char('0')))
-        decimais.chop(1);
+    // The four decimal places of the amount, then zeros; written in place, without the
+    // intermediate texts of a padded number.
+    std::array<char16_t, CasasMoeda> quatro{};
+    int64_t fracao = absoluto % Moeda::Escala;
+    for (int i = CasasMoeda - 1; i >= 0; --i, fracao /= 10)
+        quatro[i] = char16_t(u'0' + fracao % 10);
+    int mostradas = casas;
+    while (mostradas > m.casasMinimas && (mostradas > CasasMoeda || quatro[mostradas - 1] == u'0'))
+        --mostradas;
+    QString decimais(mostradas, QLatin1Char('0'));
+    for (int i = 0; i < std::min(mostradas, CasasMoeda); ++i)
+        decimais[i] = QChar(quatro[i]);
 
     QString parteInteira;
     if (!m.literaisInternos) {

@@ -32,14 +32,14 @@ std::function<bool()> janelaImpeditivaAberta;
 std::function<void()> atualizaLucroLiquido;
 
 bool Especial(const QString &mascara) {
-    const QString inicio = mascara.left(6);
-    return mascara.contains('%') || inicio == "@@.@@@" || inicio == "@@/@@/" ||
+    const QStringView inicio = QStringView(mascara).left(6);
+    return mascara.contains('%') || inicio == u"@@.@@@" || inicio == u"@@/@@/" ||
            mascara == "@@/@@/@@@@";
 }
 
 bool EspecialAoZerar(const QString &mascara) {
-    const QString inicio = mascara.left(6);
-    return inicio == "@@/@@/" || inicio == "@@@.@@" || inicio == "@@.@@@" ||
+    const QStringView inicio = QStringView(mascara).left(6);
+    return inicio == u"@@/@@/" || inicio == u"@@@.@@" || inicio == u"@@.@@@" ||
            mascara == "@@/@@/@@@@";
 }
 
