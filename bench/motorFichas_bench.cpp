@@ -57,9 +57,12 @@ void BM_MontaCarregaGravaDeclaracao(benchmark::State &state) {
     CarregaDeclaracaoPorChave(chave);
     teste::DefineRegistrosCorrentes(chave);
     const QStringList fichas = teste::FichasDeGrade();
+    // In one transaction with a savepoint per save, as the recalculation runs them.
     bench::MedeEmDiscoESemDescarga(state, [&fichas] {
-        for (const QString &ficha : fichas)
-            Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        ExecutaEmEtapasIsoladas([&fichas] {
+            for (const QString &ficha : fichas)
+                Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        });
         return true;
     });
     state.counters["fichas"] = double(fichas.size());
