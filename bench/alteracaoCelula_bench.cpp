@@ -15,11 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QTableView>
 
-#include <memory>
+#include <algorithm>
 
 using namespace zovi;
 
@@ -27,12 +27,6 @@ namespace {
 
 struct AmbienteGrade {
     AmbienteGrade() {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nome[] = "zovi_bench";
-        static char *argv[] = {nome, nullptr};
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            app = std::make_unique<QApplication>(argc, argv);
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         DefineCaixa(&caixa);
         DefineMontagemIndiceFichas(MontaArvoreFichas);
@@ -55,7 +49,6 @@ struct AmbienteGrade {
         }
     }
 
-    std::unique_ptr<QApplication> app;
     teste::PastaProgramaTemporaria pasta;
     CaixaRoteirizada caixa;
     QString fichaMaior;

@@ -11,15 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-
-#include <memory>
 
 namespace zovi {
 namespace {
@@ -176,10 +173,6 @@ qint32 MontaDeclaracaoCompleta() {
 }
 
 void BM_GravaEValidaDeclaracaoCompleta(benchmark::State &state) {
-    static int argc = 1;
-    static char nome[] = "zovi_bench";
-    static char *argv[] = {nome, nullptr};
-    static auto app = std::make_unique<QCoreApplication>(argc, argv);
     QTemporaryDir pasta;
     QFile::copy(ZOVI_BASE_MONTADA, QDir(pasta.path()).filePath("ZOVI2005.mdb"));
     DiretorioPrograma = pasta.path();

@@ -7,13 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-
-#include <memory>
 
 namespace zovi {
 namespace {
@@ -74,10 +71,6 @@ struct Ambiente {
     qint32 declaracao = 0;
 
     Ambiente() {
-        static int argc = 1;
-        static char nome[] = "zovi_bench";
-        static char *argv[] = {nome, nullptr};
-        static auto app = std::make_unique<QCoreApplication>(argc, argv);
         QFile::copy(ZOVI_BASE_MONTADA, QDir(pasta.path()).filePath("ZOVI2005.mdb"));
         DiretorioPrograma = pasta.path();
         AnoExercicio = "2005";

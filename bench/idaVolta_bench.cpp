@@ -1,5 +1,6 @@
 // Writes the large fully filled form-1 declaration to its file and imports it back over itself
 // (the listed declaration replaced), the import's recalculation included.
+#include "medidaDisco.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
@@ -20,11 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-
-#include <memory>
 
 using namespace zovi;
 
@@ -42,11 +40,6 @@ void RecalculoCronometrado(int &gravar) {
 }
 
 void BM_GravaEImportaDeclaracaoCheia(benchmark::State &state) {
-    static int argc = 1;
-    static char nome[] = "zovi_bench";
-    static char *argv[] = {nome, nullptr};
-    static std::unique_ptr<QCoreApplication> app =
-        QCoreApplication::instance() ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
     teste::PastaProgramaTemporaria pasta;
     CaixaRoteirizada caixa;
     DefineCaixa(&caixa);
@@ -65,7 +58,9 @@ void BM_GravaEImportaDeclaracaoCheia(benchmark::State &state) {
     teste::GravacaoSemTela dialogo;
     nanossegundosRecalculo = 0;
     qint64 nanossegundosTotal = 0;
-    for (auto _ : state) {
+    // The counters cover the timed runs on disk only.
+    qint64 recalculoEmDisco = 0, totalEmDisco = 0;
+    const auto executa = [&] {
         CarregaDeclaracaoPorChave(chave);
         teste::DefineRegistrosCorrentes(chave);
         caixa.exibidas.clear();
@@ -85,15 +80,20 @@ void BM_GravaEImportaDeclaracaoCheia(benchmark::State &state) {
             const QString texto =
                 caixa.exibidas.isEmpty() ? QString("no message") : caixa.exibidas.last().texto;
             state.SkipWithError(("the round trip failed: " + texto.toStdString()).c_str());
-            break;
+            return false;
         }
         chave = IdDeclaracaoImportada;
-    }
+        return true;
+    };
+    bench::MedeEmDiscoESemDescarga(state, executa, [&] {
+        recalculoEmDisco = nanossegundosRecalculo;
+        totalEmDisco = nanossegundosTotal;
+    });
     DefineRecalculoDeclaracao({});
-    if (nanossegundosTotal > 0) {
+    if (totalEmDisco > 0) {
         state.counters["recalculo_ms"] =
-            benchmark::Counter(nanossegundosRecalculo / 1e6, benchmark::Counter::kAvgIterations);
-        state.counters["parte_recalculo"] = double(nanossegundosRecalculo) / nanossegundosTotal;
+            benchmark::Counter(recalculoEmDisco / 1e6, benchmark::Counter::kAvgIterations);
+        state.counters["parte_recalculo"] = double(recalculoEmDisco) / totalEmDisco;
     }
     LimpaDeclaracaoCorrente();
     DefineMontagemIndiceFichas(montagemAnterior);

@@ -1,6 +1,5 @@
 // Prints every folder of the large fully filled declaration through the driver to one PDF; and
 // the sheets that have printers of their own with the blank templates.
-#include "support/aplicacaoGrafica.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
@@ -29,12 +28,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include <functional>
-#include <memory>
 
 using namespace zovi;
 
@@ -52,7 +49,6 @@ struct Ambiente {
         teste::PreparaMotorFichas();
         chave = teste::CriaDeclaracaoCheia(teste::PerfilCompleto(1));
     }
-    std::unique_ptr<QGuiApplication> app = teste::AplicacaoGraficaSeFaltar();
     teste::PastaProgramaTemporaria pasta;
     CaixaRoteirizada caixa;
     qint32 chave = 0;

@@ -1,5 +1,6 @@
 // Builds, loads and saves every grid sheet of a filled declaration, as the whole-declaration
 // recalculation does, for each form of taxation.
+#include "medidaDisco.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 
@@ -16,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QLocale>
 
 #include <array>
@@ -39,10 +39,6 @@ struct Ambiente {
             chaves[forma - 1] = teste::CriaDeclaracaoCompleta(teste::PerfilCompleto(forma));
     }
 
-    int argc = 1;
-    char nome[6] = "bench";
-    char *argv[1] = {nome};
-    QCoreApplication app{argc, argv};
     teste::PastaProgramaTemporaria pasta;
     CaixaRoteirizada caixa;
     std::array<qint32, 9> chaves{};
@@ -53,40 +49,44 @@ Ambiente &AmbienteUnico() {
     return ambiente;
 }
 
-// Argument 1: the form of taxation. Argument 2: 1 keeps the program's setting, which flushes
-// every save to disk; 0 measures the engine alone, without the flush.
+// Argument: the form of taxation. On disk with the program's settings; the figure without the
+// flushes beside it.
 void BM_MontaCarregaGravaDeclaracao(benchmark::State &state) {
     Ambiente &ambiente = AmbienteUnico();
     const qint32 chave = ambiente.chaves[state.range(0) - 1];
-    ExecutaComando(state.range(1) ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
     CarregaDeclaracaoPorChave(chave);
     teste::DefineRegistrosCorrentes(chave);
     const QStringList fichas = teste::FichasDeGrade();
-    for (auto _ : state)
-        for (const QString &ficha : fichas)
-            Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+    // In one transaction with a savepoint per save, as the recalculation runs them.
+    bench::MedeEmDiscoESemDescarga(state, [&fichas] {
+        ExecutaEmEtapasIsoladas([&fichas] {
+            for (const QString &ficha : fichas)
+                Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        });
+        return true;
+    });
     state.counters["fichas"] = double(fichas.size());
     if (!ambiente.caixa.exibidas.isEmpty())
         state.SkipWithError(ambiente.caixa.exibidas.first().texto.toStdString().c_str());
 }
 BENCHMARK(BM_MontaCarregaGravaDeclaracao)
-    ->ArgsProduct({benchmark::CreateDenseRange(1, 9, 1), {0, 1}})
-    ->ArgNames({"forma", "disco"})
+    ->DenseRange(1, 9, 1)
+    ->ArgName("forma")
     ->Unit(benchmark::kMillisecond);
 
 // The whole recalculation of a filled declaration (every sheet its profile shows, each built,
-// saved twice and its transported values written), as the creation and the import run it.
-// Argument 1: the form of taxation; argument 2 as above.
+// saved and its transported values written), as the creation and the import run it.
+// Argument: the form of taxation; on disk, the figure without the flushes beside it.
 void BM_RecalculaDeclaracao(benchmark::State &state) {
     Ambiente &ambiente = AmbienteUnico();
     const qint32 chave = ambiente.chaves[state.range(0) - 1];
-    ExecutaComando(state.range(1) ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
     CarregaDeclaracaoPorChave(chave);
     teste::DefineRegistrosCorrentes(chave);
-    for (auto _ : state) {
+    bench::MedeEmDiscoESemDescarga(state, [] {
         int gravar = -1;
         Recalcula_Declaracao(gravar);
-    }
+        return true;
+    });
     state.counters["fichas"] = double(teste::FichasDeGrade().size());
     // The fixture's second foreign company has no result rows: its sheet 44 says so.
     for (const auto &exibida : ambiente.caixa.exibidas)
@@ -97,8 +97,10 @@ void BM_RecalculaDeclaracao(benchmark::State &state) {
     ambiente.caixa.exibidas.clear();
 }
 BENCHMARK(BM_RecalculaDeclaracao)
-    ->ArgsProduct({{1, 2, 9}, {0, 1}})
-    ->ArgNames({"forma", "disco"})
+    ->Args({1})
+    ->Args({2})
+    ->Args({9})
+    ->ArgName("forma")
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

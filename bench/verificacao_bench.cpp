@@ -1,6 +1,5 @@
 // Verifies the large fully filled declaration, and prints the report of a run with many
 // pending issues.
-#include "support/aplicacaoGrafica.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
@@ -20,12 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QLocale>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-
-#include <memory>
 
 using namespace zovi;
 
@@ -54,9 +50,6 @@ struct Ambiente {
         teste::DefineRegistrosCorrentes(chave);
     }
 
-    // The report's fonts need the GUI application; made first unless another benchmark of the
-    // run has made its own.
-    std::unique_ptr<QGuiApplication> app = teste::AplicacaoGraficaSeFaltar();
     teste::PastaProgramaTemporaria pasta;
     CaixaRoteirizada caixa;
     qint32 chave = 0;
@@ -96,10 +89,6 @@ void BM_ImprimeRelatorioPendencias(benchmark::State &state) {
     SemProgresso progresso;
     VerificaPendencias(progresso);
     PassosVerificacao() = originais;
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        state.SkipWithError("run alone: the report needs the GUI application");
-        return;
-    }
     QTemporaryDir pasta;
     for (auto _ : state) {
         QPdfWriter pdf(pasta.filePath("pendencias.pdf"));

@@ -252,12 +252,14 @@ Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
             LancaErroBanco(conexao.lastError(), "BEGIN");
         aberta.falhou = false;
         aberta.isoladas = etapas == Etapas::Isoladas;
-    } else if (aberta.isoladas) {
+    } else if (aberta.isoladas || etapas == Etapas::Isoladas) {
         const QString ponto = "etapa" + QString::number(aberta.profundidade);
         QSqlQuery q(db);
         if (!q.exec("SAVEPOINT " + ponto))
             LancaErroBanco(q.lastError(), "SAVEPOINT");
         pontoSalvamento = ponto;
+        isolaInternas = !aberta.isoladas;
+        aberta.isoladas = true;
     }
     ++aberta.profundidade;
 }
@@ -268,11 +270,14 @@ Transacao::~Transacao() {
     TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
     --aberta.profundidade;
     if (externa) {
-        // Only this step is undone; when even that fails, so does the outer transaction.
+        // Only this step is undone; when even that fails, so does the outer transaction, and
+        // one whose steps stand together fails with any of them.
         const bool desfeita = !pontoSalvamento.isEmpty() &&
                               ExecutaPontoSalvamento(db, "ROLLBACK TO " + pontoSalvamento) &&
                               ExecutaPontoSalvamento(db, "RELEASE " + pontoSalvamento);
-        if (!desfeita)
+        if (isolaInternas)
+            aberta.isoladas = false;
+        if (!desfeita || isolaInternas)
             aberta.falhou = true; // the outer transaction can no longer be confirmed
     } else {
         db.rollback();
@@ -287,6 +292,8 @@ void Transacao::Confirma() {
     TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
     --aberta.profundidade;
     if (externa) {
+        if (isolaInternas)
+            aberta.isoladas = false;
         if (!pontoSalvamento.isEmpty() && !ExecutaPontoSalvamento(db, "RELEASE " + pontoSalvamento))
             aberta.falhou = true;
         return;
@@ -302,6 +309,17 @@ void Transacao::Confirma() {
         db.rollback();
         LancaErroBanco(erro, "COMMIT");
     }
+}
+
+void ExecutaEmEtapasIsoladas(const std::function<void()> &passos) {
+    Transacao transacao(BaseDados, Transacao::Etapas::Isoladas);
+    try {
+        passos();
+    } catch (...) {
+        transacao.Confirma();
+        throw;
+    }
+    transacao.Confirma();
 }
 
 } // namespace zovi

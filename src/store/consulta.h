@@ -61,7 +61,9 @@ void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
 // connection already inside a transaction take part in the outer one: an inner guard that ends
 // unconfirmed fails the whole transaction, whose confirmation then rolls back and throws.
 // An outer guard opened with Etapas::Isoladas gives each inner guard a savepoint instead: one
-// that ends unconfirmed undoes only its own work, and the outer transaction goes on.
+// that ends unconfirmed undoes only its own work, and the outer transaction goes on. A guard
+// opened with Etapas::Isoladas inside a transaction of the other kind does the same for its own
+// inner guards, in a savepoint of its own that takes part in the outer transaction as above.
 class Transacao {
 public:
     enum class Etapas { Solidarias, Isoladas };
@@ -78,6 +80,12 @@ private:
     QString pontoSalvamento; // the savepoint of an inner guard of an isolated transaction
     bool externa = false;
     bool encerrada = false;
+    bool isolaInternas = false; // opened Isoladas inside a transaction of the other kind
 };
+
+// Runs passos in one transaction opened with Etapas::Isoladas: each inner guard (a sheet's save)
+// that fails loses only its own work, and an error that ends passos keeps, committed, what was
+// done before it and then goes on to the caller.
+void ExecutaEmEtapasIsoladas(const std::function<void()> &passos);
 
 } // namespace zovi

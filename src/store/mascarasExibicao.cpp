@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace zovi {
@@ -107,6 +108,7 @@ std::optional<Moeda> ValorNumerico(const QVariant &valor) {
 
 QString Agrupa(const QString &digitos) {
     QString texto;
+    texto.reserve(digitos.size() + digitos.size() / DigitosPorGrupo);
     for (qsizetype i = 0; i < digitos.size(); ++i) {
         if (i > 0 && (digitos.size() - i) % DigitosPorGrupo == 0)
             texto += SeparadorMilhar;
@@ -115,9 +117,24 @@ QString Agrupa(const QString &digitos) {
     return texto;
 }
 
-QString FormataNumero(Moeda valor, const QList<Elemento> &elementos) {
-    qsizetype primeiro = -1, ultimo = -1, ponto = -1;
+// What a number pattern says, read once per pattern: where its digits are, its places and the
+// literals around them.
+struct MascaraNumero {
+    bool temDigitos = false;
     bool porcento = false;
+    bool agrupa = false;
+    bool literaisInternos = false;
+    bool temPonto = false;
+    int casas = 0;
+    int casasMinimas = 0;
+    qsizetype minimoInteiro = 0;
+    QList<Elemento> inteiros; // the integer places and the literals among them
+    QString prefixo, sufixo;  // the literals before the first digit and after the body
+};
+
+MascaraNumero AnalisaNumero(const QList<Elemento> &elementos) {
+    MascaraNumero m;
+    qsizetype primeiro = -1, ultimo = -1, ponto = -1;
     for (qsizetype i = 0; i < elementos.size(); ++i) {
         if (EhDigito(elementos[i])) {
             if (primeiro < 0)
@@ -126,62 +143,75 @@ QString FormataNumero(Moeda valor, const QList<Elemento> &elementos) {
         } else if (elementos[i].tipo == Tipo::Ponto && ponto < 0) {
             ponto = i;
         } else if (elementos[i].tipo == Tipo::Porcento) {
-            porcento = true;
+            m.porcento = true;
         }
     }
-    if (primeiro < 0)
-        return Literais(elementos, 0, elementos.size());
+    if (primeiro < 0) {
+        m.prefixo = Literais(elementos, 0, elementos.size());
+        return m;
+    }
+    m.temDigitos = true;
     if (ponto >= 0 && ponto < primeiro)
         ponto = -1;
     if (ponto > ultimo + 1)
         ponto = -1;
+    m.temPonto = ponto >= 0;
     const qsizetype fimCorpo = ponto == ultimo + 1 ? ponto + 1 : ultimo + 1;
     const qsizetype fimInteiro = ponto >= 0 ? ponto : fimCorpo;
-
-    // Integer places, the literals among them, and the decimal places.
-    QList<Elemento> inteiros;
-    bool agrupa = false, literaisInternos = false;
     for (qsizetype i = primeiro; i < fimInteiro; ++i) {
         if (elementos[i].tipo == Tipo::Virgula)
-            agrupa = true;
+            m.agrupa = true;
         else if (!EhDigito(elementos[i]))
-            literaisInternos = true;
+            m.literaisInternos = true;
         if (EhDigito(elementos[i]) || elementos[i].tipo != Tipo::Virgula)
-            inteiros.append(elementos[i]);
+            m.inteiros.append(elementos[i]);
     }
-    int casas = 0, casasMinimas = 0;
     for (qsizetype i = fimInteiro; i < fimCorpo; ++i) {
         if (EhDigito(elementos[i])) {
-            ++casas;
+            ++m.casas;
             if (elementos[i].tipo == Tipo::DigitoObrigatorio)
-                casasMinimas = casas;
+                m.casasMinimas = m.casas;
         }
     }
-    qsizetype minimoInteiro = 0;
     bool contando = false;
-    for (const auto &e : inteiros) {
+    for (const auto &e : m.inteiros) {
         contando = contando || e.tipo == Tipo::DigitoObrigatorio;
-        minimoInteiro += contando && EhDigito(e);
+        m.minimoInteiro += contando && EhDigito(e);
     }
+    m.prefixo = Literais(elementos, 0, primeiro);
+    m.sufixo = Literais(elementos, fimCorpo, elementos.size());
+    return m;
+}
 
-    if (porcento)
+QString FormataNumero(Moeda valor, const MascaraNumero &m) {
+    if (!m.temDigitos)
+        return m.prefixo;
+    const int casas = m.casas;
+    const QList<Elemento> &inteiros = m.inteiros;
+    if (m.porcento)
         valor = valor * Moeda::DeInteiro(100);
     const Moeda arredondado = valor.Arredonda(std::min(casas, CasasMoeda));
     const int64_t absoluto = std::llabs(arredondado.Bruto());
     QString digitosInteiros = QString::number(absoluto / Moeda::Escala);
     if (digitosInteiros == QLatin1String("0"))
         digitosInteiros.clear();
-    digitosInteiros = digitosInteiros.rightJustified(minimoInteiro, QLatin1Char('0'));
-    QString decimais = QString::number(absoluto % Moeda::Escala)
-                           .rightJustified(CasasMoeda, QLatin1Char('0'))
-                           .leftJustified(casas, QLatin1Char('0'))
-                           .left(casas);
-    while (decimais.size() > casasMinimas && decimais.endsWith(QLatin1Char('0')))
-        decimais.chop(1);
+    digitosInteiros = digitosInteiros.rightJustified(m.minimoInteiro, QLatin1Char('0'));
+    // The four decimal places of the amount, then zeros; written in place, without the
+    // intermediate texts of a padded number.
+    std::array<char16_t, CasasMoeda> quatro{};
+    int64_t fracao = absoluto % Moeda::Escala;
+    for (int i = CasasMoeda - 1; i >= 0; --i, fracao /= 10)
+        quatro[i] = char16_t(u'0' + fracao % 10);
+    int mostradas = casas;
+    while (mostradas > m.casasMinimas && (mostradas > CasasMoeda || quatro[mostradas - 1] == u'0'))
+        --mostradas;
+    QString decimais(mostradas, QLatin1Char('0'));
+    for (int i = 0; i < std::min(mostradas, CasasMoeda); ++i)
+        decimais[i] = QChar(quatro[i]);
 
     QString parteInteira;
-    if (!literaisInternos) {
-        parteInteira = agrupa ? Agrupa(digitosInteiros) : digitosInteiros;
+    if (!m.literaisInternos) {
+        parteInteira = m.agrupa ? Agrupa(digitosInteiros) : digitosInteiros;
     } else {
         qsizetype proximo = digitosInteiros.size() - 1;
         for (qsizetype i = inteiros.size() - 1; i >= 0; --i) {
@@ -195,10 +225,10 @@ QString FormataNumero(Moeda valor, const QList<Elemento> &elementos) {
 
     const bool negativo = absoluto != 0 && arredondado.Bruto() < 0;
     QString texto = negativo ? QStringLiteral("-") : QString();
-    texto += Literais(elementos, 0, primeiro) + parteInteira;
-    if (ponto >= 0)
+    texto += m.prefixo + parteInteira;
+    if (m.temPonto)
         texto += SeparadorDecimal + decimais;
-    return texto + Literais(elementos, fimCorpo, elementos.size());
+    return texto + m.sufixo;
 }
 
 } // namespace
@@ -206,22 +236,31 @@ QString FormataNumero(Moeda valor, const QList<Elemento> &elementos) {
 QString FormataMascara(const QVariant &valor, const QString &mascara) {
     if (!valor.isValid() || valor.isNull())
         return {};
-    // The grids format every cell through a handful of masks: each is read once.
-    static QHash<QString, QList<Elemento>> lidas;
+    // The grids format every cell through a handful of masks: each is read and analysed once.
+    struct Lida {
+        QList<Elemento> elementos;
+        bool ehTexto = false;
+        MascaraNumero numero;
+    };
+    static QHash<QString, Lida> lidas;
     auto lida = lidas.constFind(mascara);
-    if (lida == lidas.constEnd())
-        lida = lidas.insert(mascara, LeMascara(mascara));
-    const QList<Elemento> &elementos = *lida;
-    const bool ehTexto = std::any_of(elementos.begin(), elementos.end(),
-                                     [](const Elemento &e) { return e.tipo == Tipo::Arroba; });
-    if (ehTexto)
-        return FormataTexto(valor.toString(), elementos);
+    if (lida == lidas.constEnd()) {
+        Lida nova;
+        nova.elementos = LeMascara(mascara);
+        nova.ehTexto = std::any_of(nova.elementos.begin(), nova.elementos.end(),
+                                   [](const Elemento &e) { return e.tipo == Tipo::Arroba; });
+        if (!nova.ehTexto)
+            nova.numero = AnalisaNumero(nova.elementos);
+        lida = lidas.insert(mascara, std::move(nova));
+    }
+    if (lida->ehTexto)
+        return FormataTexto(valor.toString(), lida->elementos);
     if (valor.typeId() == QMetaType::QString && valor.toString().trimmed().isEmpty())
         return {};
     const std::optional<Moeda> numero = ValorNumerico(valor);
     if (!numero)
         return valor.toString();
-    return FormataNumero(*numero, elementos);
+    return FormataNumero(*numero, lida->numero);
 }
 
 QString FormataCpfCnpj(const QString &numero) {

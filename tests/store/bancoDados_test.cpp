@@ -215,6 +215,58 @@ TEST_F(Banco, TransacaoDeEtapasIsoladasDesfazSoAEtapaNaoConfirmada) {
     }
 }
 
+TEST_F(Banco, EtapasIsoladasGuardamOQueVeioAntesDoErroMesmoDentroDeOutraTransacao) {
+    const auto etapaQueFalha = [] {
+        Transacao etapa;
+        NovaDeclaracao();
+        throw ErroZovi(Erro::ErroBanco, "etapa");
+    };
+    const auto etapa = [] {
+        Transacao etapa;
+        NovaDeclaracao();
+        etapa.Confirma();
+    };
+    // A failed step loses only itself; an error that ends the steps keeps what came before.
+    ExecutaEmEtapasIsoladas([&] {
+        etapa();
+        try {
+            etapaQueFalha();
+        } catch (const ErroZovi &) {
+        }
+        etapa();
+    });
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 2);
+    EXPECT_THROW(ExecutaEmEtapasIsoladas([&] {
+                     etapa();
+                     throw ErroZovi(Erro::ErroBanco, "fim");
+                 }),
+                 ErroZovi);
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 3);
+    // Inside a transaction whose steps stand together: the failed step is still alone, and the
+    // outer transaction is plain again afterwards.
+    {
+        Transacao externa;
+        ExecutaEmEtapasIsoladas([&] {
+            etapa();
+            try {
+                etapaQueFalha();
+            } catch (const ErroZovi &) {
+            }
+        });
+        externa.Confirma();
+    }
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 4);
+    {
+        Transacao externa;
+        try {
+            etapaQueFalha();
+        } catch (const ErroZovi &) {
+        }
+        EXPECT_THROW(externa.Confirma(), ErroZovi);
+    }
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 4);
+}
+
 TEST_F(Banco, PercorreConsultaEntregaAsLinhasMesmoComAMesmaConsultaDentro) {
     const int primeira = NovaDeclaracao();
     const int segunda = NovaDeclaracao();

@@ -8,6 +8,7 @@
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/registrosFicha.h"
 #include "sheets/engine/regrasLinhas.h"
+#include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoMontagem.h"
@@ -179,15 +180,18 @@ void Configura_Ficha(GradeFicha *grade, bool semCascata) {
 }
 
 void ReconstroiFichasMarcadas(const QString &fichaAberta) {
-    for (const Fonte &fonte : FontesDaFicha(fichaAberta)) {
-        if (aFichaAlterada.at(fonte.marca) != 1)
-            continue;
-        if (fonte.seExistir && !Ficha_Na_Declaracao(fonte.ficha))
-            continue;
-        Monta_Ficha_Oculta(fonte.ficha, ApresentacaoTela);
-        Grava_Ficha(fonte.ficha);
-        aFichaAlterada[fonte.marca] = 0;
-    }
+    // One commit for the cascade, not one per sheet.
+    ExecutaEmEtapasIsoladas([&fichaAberta] {
+        for (const Fonte &fonte : FontesDaFicha(fichaAberta)) {
+            if (aFichaAlterada.at(fonte.marca) != 1)
+                continue;
+            if (fonte.seExistir && !Ficha_Na_Declaracao(fonte.ficha))
+                continue;
+            Monta_Ficha_Oculta(fonte.ficha, ApresentacaoTela);
+            Grava_Ficha(fonte.ficha);
+            aFichaAlterada[fonte.marca] = 0;
+        }
+    });
 }
 
 void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colunasValor,

@@ -1,9 +1,7 @@
 #include "sheets/engine/recalculoDeclaracao.h"
 
 #include "sheets/engine/percursoFichas.h"
-#include "sheets/engine/registrosFicha.h"
 #include "store/consulta.h"
-#include "store/transportes.h"
 
 namespace zovi {
 
@@ -11,17 +9,10 @@ namespace {
 
 RecalculoDeclaracao recalculoInstalado;
 
-constexpr int GravaFichas = -1;
-
-// Every calculated sheet rebuilt (each build saves it), then saved again or its transported
-// values written again.
-void RecalculaFichas(int &gravar) {
-    PercorreFichas(PercursoFichas::Recalculo, [&gravar](const QString &ficha) {
-        if (gravar == GravaFichas)
-            Grava_Ficha(ficha);
-        else
-            GravaTransportes(ficha);
-    });
+// Every calculated sheet rebuilt; each build saves the sheet with its transported values, which
+// the walk leaves as the build saved them.
+void RecalculaFichas() {
+    PercorreFichas(PercursoFichas::Recalculo, [](const QString &) {});
 }
 
 } // namespace
@@ -31,10 +22,12 @@ void Recalcula_Declaracao(int &gravar) {
     struct Limpa {
         ~Limpa() { RecalculandoDeclaracao = false; }
     } limpa;
-    if (recalculoInstalado)
+    if (recalculoInstalado) {
         recalculoInstalado(gravar);
-    else
-        RecalculaFichas(gravar);
+        return;
+    }
+    // One commit for the whole walk, not one per sheet.
+    ExecutaEmEtapasIsoladas(RecalculaFichas);
 }
 
 void Atualiza_Lucro_Liquido_LE(qint32 declaracao) {

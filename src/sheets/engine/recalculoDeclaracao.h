@@ -12,8 +12,10 @@ inline bool RecalculandoDeclaracao = false;
 
 // Recomputes every calculated sheet of the current declaration without showing it (04 to 18,
 // 20 to 27, 30 and 31 under each IPI establishment, 36, 38, 44 under each foreign company, 45
-// to 48, 56): each sheet is built and saved, then gravar -1 saves it once more and any other
-// value writes its transported values once more. Clears RecalculandoDeclaracao at its end.
+// to 48, 56), in one transaction: each sheet is built and its build saves it with its
+// transported values; the walk leaves that data as the build saved it, whatever gravar says
+// (-1 for a walk that saves the sheets, another value for one that writes their transported
+// values: the build already did both). Clears RecalculandoDeclaracao at its end.
 void Recalcula_Declaracao(int &gravar);
 
 // Sets Va_Lucro_Liquido_Per_Base of every foreign company of the declaration to items 11 plus 14

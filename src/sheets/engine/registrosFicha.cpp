@@ -15,7 +15,6 @@
 #include "store/transportes.h"
 
 #include <QHash>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -33,14 +32,14 @@ std::function<bool()> janelaImpeditivaAberta;
 std::function<void()> atualizaLucroLiquido;
 
 bool Especial(const QString &mascara) {
-    const QString inicio = mascara.left(6);
-    return mascara.contains('%') || inicio == "@@.@@@" || inicio == "@@/@@/" ||
+    const QStringView inicio = QStringView(mascara).left(6);
+    return mascara.contains('%') || inicio == u"@@.@@@" || inicio == u"@@/@@/" ||
            mascara == "@@/@@/@@@@";
 }
 
 bool EspecialAoZerar(const QString &mascara) {
-    const QString inicio = mascara.left(6);
-    return inicio == "@@/@@/" || inicio == "@@@.@@" || inicio == "@@.@@@" ||
+    const QStringView inicio = QStringView(mascara).left(6);
+    return inicio == u"@@/@@/" || inicio == u"@@@.@@" || inicio == u"@@.@@@" ||
            mascara == "@@/@@/@@@@";
 }
 
@@ -234,34 +233,32 @@ void DefineCampo(QList<QPair<QString, QVariant>> &campos, const QString &nome,
     campos.append({nome, valor});
 }
 
-// The insert of one set of fields, prepared once per save.
+// The insert of one set of fields: its text made once per save, its statement kept prepared by
+// the store from one save to the next.
 class Insercoes {
 public:
     explicit Insercoes(const QString &tabela) : tabela(tabela) {}
 
     void Insere(const QList<QPair<QString, QVariant>> &campos) {
         QStringList nomes;
-        for (const auto &campo : campos)
-            nomes.append(campo.first);
-        const QString chave = nomes.join(',');
-        auto it = preparadas.find(chave);
-        if (it == preparadas.end()) {
-            QSqlQuery q(BaseDados);
-            const QString sql = "INSERT INTO " + tabela + " (" + chave + ") VALUES (" +
-                                QStringList(nomes.size(), "?").join(',') + ")";
-            if (!q.prepare(sql))
-                LancaErroBanco(q.lastError(), sql);
-            it = preparadas.insert(chave, q);
+        QVariantList valores;
+        nomes.reserve(campos.size());
+        valores.reserve(campos.size());
+        for (const auto &[nome, valor] : campos) {
+            nomes.append(nome);
+            valores.append(valor);
         }
-        for (int i = 0; i < campos.size(); ++i)
-            it->bindValue(i, campos[i].second);
-        if (!it->exec())
-            LancaErroBanco(it->lastError(), tabela);
+        const QString chave = nomes.join(',');
+        auto it = textos.constFind(chave);
+        if (it == textos.constEnd())
+            it = textos.insert(chave, "INSERT INTO " + tabela + " (" + chave + ") VALUES (" +
+                                          QStringList(nomes.size(), "?").join(',') + ")");
+        ExecutaComando(*it, valores);
     }
 
 private:
     QString tabela;
-    QHash<QString, QSqlQuery> preparadas;
+    QHash<QString, QString> textos;
 };
 
 // The key and header fields of a table: its fields before the first value field.

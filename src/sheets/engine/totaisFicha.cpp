@@ -64,7 +64,7 @@ QString TextoDoTotal(Moeda valor, const ColunaLinha &coluna) {
 }
 
 // One cell; false when its value leaves the money range.
-bool CalculaCelula(const QString &ficha, int linha, int n, int g) {
+bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo) {
     const LinhaFicha &l = LinhasFicha[linha];
     const ColunaLinha &coluna = l.Coluna(n);
     // In a special situation the formula lines are typed, except on sheet 20.
@@ -76,7 +76,6 @@ bool CalculaCelula(const QString &ficha, int linha, int n, int g) {
     const Moeda valor = Avalia_Formula(coluna.formula, linha, g, ficha);
     if (!ValorNaFaixa(valor))
         return false;
-    const int periodo = PeriodoDaColuna(g, ficha);
     if (periodo == 0)
         return true;
     const int colunaValor = Coluna_Valor_Da_Coluna(g, TipoPeriodo);
@@ -108,11 +107,16 @@ QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade) {
         for (int n = 1; n <= std::min(QtdColunasValor, MaxColunasValor); ++n) {
             const QList<int> linhas = ListasDaColuna(n).Formulas.Elementos();
             const QList<int> colunas = ColunasDoCalculo(n, colunaGrade);
+            // A column's period is the same for every line: found once per column.
+            QList<int> periodos;
+            periodos.reserve(colunas.size());
+            for (const int g : colunas)
+                periodos.append(PeriodoDaColuna(g, ficha));
             for (const int linha : linhas) {
                 if (linha < 0)
                     break;
-                for (const int g : colunas) {
-                    if (!CalculaCelula(ficha, linha, n, g)) {
+                for (qsizetype k = 0; k < colunas.size(); ++k) {
+                    if (!CalculaCelula(ficha, linha, n, colunas[k], periodos[k])) {
                         resultado = ItemDaLinha(linha);
                         return resultado;
                     }

@@ -4,9 +4,12 @@
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/percursoFichas.h"
 #include "sheets/engine/recalculoDeclaracao.h"
+#include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/transportes.h"
 #include "store/indiceFichas.h"
+#include "support/despejoDeclaracao.h"
 
 namespace zovi::teste {
 namespace {
@@ -148,6 +151,35 @@ TEST_F(PercursoFichasTeste, SegundoRecalculoNaoMudaNada) {
     for (const QString &linha : antes)
         EXPECT_TRUE(depois.contains(linha)) << linha.toStdString();
     EXPECT_EQ(depois.size(), antes.size());
+}
+
+TEST_F(PercursoFichasTeste, RecalculoSemSegundaGravacaoDeixaTodasAsTabelasIguais) {
+    // Two copies of the same declaration: one recalculated by the walk, the other by the walk
+    // that saved each built sheet (or wrote its transported values) once more after its build.
+    for (const int forma : {1, 2, 9})
+        for (const int gravar : {-1, 0}) {
+            const qint32 atual = CriaDeclaracaoCompleta(PerfilCompleto(forma));
+            const qint32 anterior = CriaDeclaracaoCompleta(PerfilCompleto(forma));
+            CarregaDeclaracaoPorChave(atual);
+            DefineRegistrosCorrentes(atual);
+            RecalculandoDeclaracao = gravar == 0;
+            int flag = gravar;
+            Recalcula_Declaracao(flag);
+            CarregaDeclaracaoPorChave(anterior);
+            DefineRegistrosCorrentes(anterior);
+            RecalculandoDeclaracao = gravar == 0;
+            PercorreFichas(PercursoFichas::Recalculo, [gravar](const QString &ficha) {
+                if (gravar == -1)
+                    Grava_Ficha(ficha);
+                else
+                    GravaTransportes(ficha);
+            });
+            RecalculandoDeclaracao = false;
+            const QStringList diferencas =
+                DiferencasDespejo(DespejoDeclaracao(anterior), DespejoDeclaracao(atual));
+            EXPECT_TRUE(diferencas.isEmpty()) << "forma " << forma << ", gravar " << gravar << ":\n"
+                                              << diferencas.join('\n').toStdString();
+        }
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "store/consulta.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace zovi::bench {
+
+constexpr int RodadasSemDescarga = 5;
+
+// Times `executa` with the program's own durability (synchronous FULL over the rollback journal
+// of a real file) as the benchmark's figure, then reports beside it, as the counter
+// "sem_descarga_ms", the median of five runs with the flushes off: the engine's own share.
+// `executa` returns false to stop the run (it has reported its error); `emDisco` runs between
+// the two measures.
+template <typename Executa>
+void MedeEmDiscoESemDescarga(benchmark::State &state, Executa &&executa,
+                             const std::function<void()> &emDisco = {}) {
+    ExecutaComando("PRAGMA synchronous = FULL");
+    for (auto _ : state)
+        if (!executa())
+            return;
+    if (emDisco)
+        emDisco();
+    ExecutaComando("PRAGMA synchronous = OFF");
+    std::vector<double> tempos;
+    for (int i = 0; i < RodadasSemDescarga; ++i) {
+        QElapsedTimer relogio;
+        relogio.start();
+        const bool concluida = executa();
+        tempos.push_back(relogio.nsecsElapsed() / 1e6);
+        if (!concluida)
+            break;
+    }
+    ExecutaComando("PRAGMA synchronous = FULL");
+    std::sort(tempos.begin(), tempos.end());
+    state.counters["sem_descarga_ms"] = tempos[tempos.size() / 2];
+}
+
+} // namespace zovi::bench
