@@ -2,6 +2,7 @@
 #include "declarations/qtJanelasCadastro.h"
 #include "platform/ambienteMaquina.h"
 #include "platform/qtCaixaMensagem.h"
+#include "printing/qtCaixaImpressao.h"
 #include "printing/receipt/qtImpressaoRecibo.h"
 #include "printing/sheets/impressorasInstaladas.h"
 #include "sheets/engine/registrosFicha.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv) {
     zovi::RegistraJanelasTelas();
     zovi::InstalaImpressaoRecibo();
     zovi::InstalaImpressorasFichas();
+    zovi::InstalaEscolhaArquivoPdf();
 
     zovi::QtCaixaMensagem caixa;
     zovi::DefineCaixa(&caixa);

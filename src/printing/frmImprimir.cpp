@@ -1,9 +1,12 @@
 #include "printing/frmImprimir.h"
 
+#include "delivery/registrosRecibo.h"
 #include "platform/ponteiro.h"
+#include "printing/arquivosPdf.h"
 #include "printing/qtCaixaImpressao.h"
 #include "printing/trabalhosImpressao.h"
 #include "shell/qtImpressora.h"
+#include "store/declaracaoCorrente.h"
 #include "store/qtFormularios.h"
 
 #include <QLabel>
@@ -49,9 +52,36 @@ void frmImprimir::Form_Load() {
     TmrImpressao->start(IntervaloImpressao);
 }
 
+// The program's printer set to a PDF file: the document goes to a file of its own, named after
+// it and its CNPJ; "" when the user declines it.
+QString frmImprimir::ArquivoPdfTrabalho() const {
+    const QString recibo = RegReciboIdentificacao.Nu_CNPJ.texto();
+    switch (TipoImpressao) {
+    case Impressao::Recibo:
+        return ConfirmaArquivoPdf(ArquivoPdfImpressora(), DocumentoPdf::Recibo, recibo);
+    case Impressao::ErrosImportacao:
+        return ConfirmaArquivoPdf(ArquivoPdfImpressora(), DocumentoPdf::ErrosImportacao,
+                                  RegDeclaracao.Nu_CNPJ.texto());
+    default:
+        return ConfirmaArquivoPdf(ArquivoPdfImpressora(), DocumentoPdf::Pendencias,
+                                  RegDeclaracao.Nu_CNPJ.texto());
+    }
+}
+
 void frmImprimir::TmrImpressao_Timer() {
     TmrImpressao->stop();
-    ExecutaTrabalhoImpressao(TipoImpressao, dispositivo);
+    if (impressoraPrograma && !ArquivoPdfImpressora().isEmpty()) {
+        QPrinter &impressora = ImpressoraPrograma();
+        const QString configurado = impressora.outputFileName();
+        const QString arquivo = ArquivoPdfTrabalho();
+        if (!arquivo.isEmpty()) {
+            impressora.setOutputFileName(arquivo);
+            ExecutaTrabalhoImpressao(TipoImpressao, dispositivo);
+            impressora.setOutputFileName(configurado);
+        }
+    } else {
+        ExecutaTrabalhoImpressao(TipoImpressao, dispositivo);
+    }
     PonteiroPadrao();
     encerrando = true;
     accept();

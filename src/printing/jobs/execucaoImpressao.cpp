@@ -27,13 +27,20 @@ QSqlRecord LinhaDeclaracao(long chave) {
     return consulta.record();
 }
 
-// Runs one document: begun on the printer in Courier New 12, printed, ended; on an error
-// reported and aborted.
+// Runs one document: its declaration loaded, begun on the printer in Courier New 12, printed,
+// ended; on an error reported and aborted. A document the user declines (a PDF file not to be
+// replaced) ends the request.
 void ImprimeDocumento(FormImpressao &form, const NovoDocumento &novoDocumento,
-                      const std::function<void()> &imprime) {
+                      const std::function<void()> &carrega, const std::function<void()> &imprime) {
     std::unique_ptr<PaginaImpressao> documento;
     try {
+        carrega();
         documento = novoDocumento();
+        if (!documento) {
+            form.CancelaImpressao = true;
+            PonteiroPadrao();
+            return;
+        }
         documento->DefineFonte("Courier New", 12);
         form.impressora = documento.get();
         imprime();
@@ -57,10 +64,10 @@ void ExecutaImpressao(FormImpressao &form, const NovoDocumento &novoDocumento) {
         if (form.CancelaImpressao)
             return;
         PonteiroAmpulheta();
-        ImprimeDocumento(form, novoDocumento, [&form] {
-            form.RsDeclaracao = LinhaDeclaracao(RegDeclaracao.In_Declaracao);
-            Imprime_Ficha_Corrente(form);
-        });
+        ImprimeDocumento(
+            form, novoDocumento,
+            [&form] { form.RsDeclaracao = LinhaDeclaracao(RegDeclaracao.In_Declaracao); },
+            [&form] { Imprime_Ficha_Corrente(form); });
         return;
     }
     // The request's last element is not used.
@@ -70,10 +77,12 @@ void ExecutaImpressao(FormImpressao &form, const NovoDocumento &novoDocumento) {
             break;
         PonteiroAmpulheta();
         bool interrompida = false;
-        ImprimeDocumento(form, novoDocumento, [&form, &interrompida, k] {
+        const auto carrega = [&form, k] {
             form.RsDeclaracao = LinhaDeclaracao(aDeclaracoesImpressao[k]);
             CarregaDeclaracaoCorrente(form.RsDeclaracao);
             MontaArvoreFichas();
+        };
+        ImprimeDocumento(form, novoDocumento, carrega, [&form, &interrompida] {
             if (ImpressaoDeclaracaoCompleta) {
                 Imprime_Pastas(form, Todas);
                 return;
@@ -86,7 +95,7 @@ void ExecutaImpressao(FormImpressao &form, const NovoDocumento &novoDocumento) {
                 Imprime_Pastas(form, pasta);
             }
         });
-        if (interrompida)
+        if (interrompida || form.CancelaImpressao)
             return;
     }
 }

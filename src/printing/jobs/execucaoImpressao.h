@@ -8,7 +8,8 @@ namespace zovi {
 struct FormImpressao;
 class PaginaImpressao;
 
-// Begins one print document (one declaration) on the program's printer.
+// Begins one print document (one declaration, already loaded as the current one) on the
+// program's printer; null when the user declines it, which ends the request.
 using NovoDocumento = std::function<std::unique_ptr<PaginaImpressao>()>;
 
 // The job of the print form: prints the request (ImpressaoFichaCorrente,

@@ -1,15 +1,16 @@
 #include "printing/jobs/frmMsgImpressao.h"
 
 #include "platform/ponteiro.h"
+#include "printing/arquivosPdf.h"
 #include "printing/paginaImpressao.h"
 #include "printing/qtCaixaImpressao.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
 #include "shell/qtImpressora.h"
+#include "store/declaracaoCorrente.h"
 #include "store/qtFormularios.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -22,22 +23,20 @@ namespace zovi {
 namespace {
 constexpr int IntervaloImpressao = 100;
 const QSize TamanhoJanela(253, 115); // 3795 x 1725 twips
-
-// The n-th PDF of a request: the chosen name, then "-2", "-3"... before the suffix.
-QString ArquivoDocumento(const QString &arquivo, int n) {
-    if (n == 1)
-        return arquivo;
-    const QFileInfo info(arquivo);
-    const QString sufixo = info.suffix().isEmpty() ? QString() : "." + info.suffix();
-    return info.path() + "/" + info.completeBaseName() + "-" + QString::number(n) + sufixo;
-}
 } // namespace
 
 NovoDocumento DocumentosImpressoraPrograma() {
     if (const QString arquivo = ArquivoPdfImpressora(); !arquivo.isEmpty()) {
-        auto documentos = std::make_shared<int>(0);
-        return [arquivo, documentos] {
-            return std::make_unique<PaginaImpressao>(ArquivoDocumento(arquivo, ++*documentos));
+        // One file per declaration, named after what is printed and its CNPJ.
+        return [arquivo]() -> std::unique_ptr<PaginaImpressao> {
+            const QString documento = ImpressaoFichaCorrente
+                                          ? DocumentoPdf::Ficha + FichaCorrente.trimmed()
+                                          : DocumentoPdf::Declaracao;
+            const QString destino =
+                ConfirmaArquivoPdf(arquivo, documento, RegDeclaracao.Nu_CNPJ.texto());
+            if (destino.isEmpty())
+                return nullptr;
+            return std::make_unique<PaginaImpressao>(destino);
         };
     }
     if (QPrinterInfo::availablePrinterNames().isEmpty())
@@ -53,7 +52,8 @@ frmMsgImpressao::frmMsgImpressao(QWidget *parent)
 frmMsgImpressao::frmMsgImpressao(NovoDocumento fonte, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       documentos(std::move(fonte)) {
-    const CaixaImpressao caixa = MontaCaixaImpressao(this, "frmMsgImpressao", "Imprimir Declaração", 11.25);
+    const CaixaImpressao caixa =
+        MontaCaixaImpressao(this, "frmMsgImpressao", "Imprimir Declaração", 11.25);
     Label1 = caixa.rotulo;
     CmdCancela = caixa.cancela;
     connect(CmdCancela, &QPushButton::clicked, this, &frmMsgImpressao::CmdCancela_Click);

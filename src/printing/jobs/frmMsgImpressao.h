@@ -45,8 +45,9 @@ private:
     bool encerrando = false;
 };
 
-// The program's document source: the set-up's PDF file (the second and later documents of a
-// request named "-2", "-3"... before ".pdf"), else the system's printer, else none.
+// The program's document source: a PDF file per declaration in the folder of the set-up's PDF
+// file, named after the document and its CNPJ and confirmed by the user, else the system's
+// printer, else none.
 NovoDocumento DocumentosImpressoraPrograma();
 
 } // namespace zovi
