@@ -47,13 +47,8 @@ void frmUtil_Restaurar::PastaMudou(const QString &nova) {
         const QVariant valores[] = {item.cnpj,     item.nome,   item.retificadora,
                                     item.situacao, item.evento, item.dataEvento};
         QList<QStandardItem *> linha;
-        for (int c = 0; c < ColunasVisiveis; ++c) {
-            const QString texto = valores[c].toString();
-            linha.append(new QStandardItem(
-                c == ModeloListaDeclaracoes::Tipo
-                    ? (texto == "1" ? "Retificadora" : "Original")
-                    : (texto.isEmpty() ? texto : FormataCelulaLista(c, valores[c]))));
-        }
+        for (int c = 0; c < ColunasVisiveis; ++c)
+            linha.append(new QStandardItem(FormataCelulaLista(c, valores[c])));
         for (const QString &texto : {item.caminho, item.retificadora, item.versao})
             linha.append(new QStandardItem(texto));
         modelo->appendRow(linha);

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -81,6 +82,17 @@ TEST_F(DialogosSeguranca, ListaDeRestauracaoETomaALinhaCorrenteSemSelecao) {
     ASSERT_EQ(grade->model()->rowCount(), 2);
     EXPECT_EQ(grade->model()->index(0, 0).data().toString(), "11.222.333/0001-81");
     EXPECT_EQ(grade->model()->index(1, 2).data().toString(), "Retificadora");
+    EXPECT_EQ(grade->model()->index(0, 3).data().toString(), "2004");
+    // Every column but the name shows its heading and values whole.
+    dialogo.show();
+    QApplication::processEvents();
+    for (int c : {0, 2, 3, 4, 5}) {
+        int largura = grade->horizontalHeader()->sectionSizeHint(c);
+        for (int l = 0; l < grade->model()->rowCount(); ++l)
+            largura = std::max(largura, grade->fontMetrics().horizontalAdvance(
+                                            grade->model()->index(l, c).data().toString()));
+        EXPECT_GE(grade->columnWidth(c), largura) << c;
+    }
     auto *ok = dialogo.findChild<QPushButton *>("cmdOk");
     ASSERT_TRUE(ok->isEnabled());
     grade->selectionModel()->setCurrentIndex(grade->model()->index(1, 0),
