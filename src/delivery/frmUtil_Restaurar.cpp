@@ -3,6 +3,7 @@
 #include "delivery/copiaSeguranca.h"
 #include "delivery/execucaoSeguranca.h"
 #include "delivery/frmUtil_Conf_Backup_Restaura.h"
+#include "delivery/pastasUsadas.h"
 #include "platform/caixaMensagem.h"
 #include "store/estadoPrograma.h"
 #include "store/erros.h"
@@ -36,7 +37,7 @@ frmUtil_Restaurar::frmUtil_Restaurar(QWidget *parent)
         grade->hideColumn(c);
     LarguraColunasListaDeclaracoes(grade);
     lblEspaco->hide();
-    MudaPasta(RaizPastaPrograma());
+    MudaPasta(PastaInicial(UsoPasta::Recuperacao));
 }
 
 void frmUtil_Restaurar::PastaMudou(const QString &nova) {
@@ -72,6 +73,7 @@ void frmUtil_Restaurar::cmdOk_Click() {
                 escolhidas.append(lista[linha]);
         if (escolhidas.isEmpty())
             return;
+        GuardaUltimaPasta(UsoPasta::Recuperacao, pasta);
         OperacaoSeguranca = OperacaoRecuperacao;
         SegurancaInterrompida = false;
         frmUtil_Conf_Backup_Restaura progresso(this, OperacaoRecuperacao,

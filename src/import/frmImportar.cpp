@@ -1,5 +1,7 @@
 #include "import/frmImportar.h"
 
+#include "delivery/pastasUsadas.h"
+#include "delivery/qtCaixaPastas.h"
 #include "import/estadoLeitura.h"
 #include "import/frmErroImportacao.h"
 #include "shell/frmAjuda.h"
@@ -19,7 +21,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -52,9 +53,8 @@ frmImportar::frmImportar(QWidget *parent)
     Frame1->setFrameStyle(QFrame::Box);
     DrvDrive = new QComboBox(Frame1);
     DrvDrive->setObjectName("DrvDrive");
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady())
-            DrvDrive->addItem(volume.rootPath());
+    // Removable media first; a folder may be typed or pasted there too.
+    PreparaCaixaPastas(DrvDrive, [this](const QString &nova) { MudaPasta(nova); });
     pastas = new QFileSystemModel(this);
     pastas->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     DirDiretorio = new QTreeView(Frame1);
@@ -125,10 +125,6 @@ frmImportar::frmImportar(QWidget *parent)
     layout->addWidget(Label1);
     layout->addLayout(corpo);
 
-    connect(DrvDrive, &QComboBox::currentTextChanged, this, [this](const QString &unidade) {
-        if (!pasta.startsWith(unidade))
-            MudaPasta(unidade);
-    });
     connect(DirDiretorio->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &atual) {
                 if (atual.isValid() && pastas->filePath(atual) != pasta)
@@ -145,10 +141,8 @@ frmImportar::frmImportar(QWidget *parent)
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdAjuda, &QPushButton::clicked, this, [this] { ExibeAjuda(this, AjudaImportacao); });
 
-    // The folder list starts at the root of the program folder's volume.
-    const QString raiz = QStorageInfo(DiretorioPrograma).rootPath();
-    DrvDrive->setCurrentText(raiz.isEmpty() ? QDir::rootPath() : raiz);
-    MudaPasta(raiz.isEmpty() ? QDir::rootPath() : raiz);
+    // The folder list starts at the folder of the last import, else at home.
+    MudaPasta(PastaInicial(UsoPasta::Importacao));
     PosicaoArquivo = 0;
     DefinePainelImportacao(this);
     resize(640, 330);
@@ -162,8 +156,11 @@ void frmImportar::MudaPasta(const QString &nova) {
     pasta = nova;
     pastas->setRootPath(nova);
     const QModelIndex indice = pastas->index(nova);
-    if (indice.isValid() && DirDiretorio->currentIndex() != indice)
+    if (indice.isValid() && DirDiretorio->currentIndex() != indice) {
         DirDiretorio->setCurrentIndex(indice);
+        DirDiretorio->scrollTo(indice);
+    }
+    MostraPastaCaixa(DrvDrive, nova);
     PreencheArquivos();
     Text1->clear();
 }
@@ -174,6 +171,7 @@ void frmImportar::PreencheArquivos() {
 }
 
 void frmImportar::cmdOk_Click() {
+    GuardaUltimaPasta(UsoPasta::Importacao, pasta);
     Frame1->hide();
     fraDeclaracao->show();
     Label1->setText(QString::fromUtf8("Importando declaração"));
