@@ -2,6 +2,7 @@
 #include "declarations/qtJanelasCadastro.h"
 #include "platform/ambienteMaquina.h"
 #include "platform/qtCaixaMensagem.h"
+#include "platform/traducoesQt.h"
 #include "printing/qtCaixaImpressao.h"
 #include "printing/receipt/qtImpressaoRecibo.h"
 #include "printing/sheets/impressorasInstaladas.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app.setApplicationName("zovi2005");
+    zovi::InstalaTraducoesQt();
     zovi::RegistraSubstitutosFontes();
     zovi::RegistraJanelasCadastro();
     zovi::InstalaMotorFichas();
