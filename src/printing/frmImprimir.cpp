@@ -5,6 +5,7 @@
 #include "printing/arquivosPdf.h"
 #include "printing/qtCaixaImpressao.h"
 #include "printing/trabalhosImpressao.h"
+#include "shell/frmMDIZovi.h"
 #include "shell/qtImpressora.h"
 #include "store/declaracaoCorrente.h"
 #include "store/qtFormularios.h"
@@ -20,6 +21,17 @@ namespace zovi {
 namespace {
 constexpr int IntervaloImpressao = 200;
 const QSize TamanhoJanela(250, 124); // 3750 x 1860 twips
+// What the job prints, for the notice at its end.
+QString NomeTrabalho() {
+    switch (TipoImpressao) {
+    case Impressao::Recibo:
+        return "Recibo de entrega";
+    case Impressao::ErrosImportacao:
+        return QString::fromUtf8("Erros da importação");
+    default:
+        return QString::fromUtf8("Relatório de pendências");
+    }
+}
 } // namespace
 
 frmImprimir::frmImprimir(QWidget *parent)
@@ -70,18 +82,26 @@ QString frmImprimir::ArquivoPdfTrabalho() const {
 
 void frmImprimir::TmrImpressao_Timer() {
     TmrImpressao->stop();
+    QString destino;
     if (impressoraPrograma && !ArquivoPdfImpressora().isEmpty()) {
         QPrinter &impressora = ImpressoraPrograma();
         const QString configurado = impressora.outputFileName();
-        const QString arquivo = ArquivoPdfTrabalho();
-        if (!arquivo.isEmpty()) {
-            impressora.setOutputFileName(arquivo);
+        destino = ArquivoPdfTrabalho();
+        if (!destino.isEmpty()) {
+            impressora.setOutputFileName(destino);
             ExecutaTrabalhoImpressao(TipoImpressao, dispositivo);
             impressora.setOutputFileName(configurado);
+        } else {
+            ImpressaoCancelada = true;
         }
     } else {
+        if (impressoraPrograma)
+            destino = ImpressoraPrograma().printerName();
         ExecutaTrabalhoImpressao(TipoImpressao, dispositivo);
     }
+    if (dispositivo && !ImpressaoCancelada)
+        AvisoBarraStatus(AvisoImpressao(NomeTrabalho(),
+                                        destino.isEmpty() ? QStringList() : QStringList{destino}));
     PonteiroPadrao();
     encerrando = true;
     accept();

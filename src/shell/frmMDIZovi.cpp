@@ -200,6 +200,11 @@ MDIZovi *JanelaPrincipal() {
     return janelaPrincipal;
 }
 
+void AvisoBarraStatus(const QString &texto) {
+    if (MDIZovi *principal = JanelaPrincipal())
+        principal->MostraAviso(texto);
+}
+
 MDIZovi::MDIZovi(QWidget *parent) : QMainWindow(parent) {
     setObjectName("MDIZovi");
     setWindowTitle(TituloAplicacao);
@@ -388,6 +393,9 @@ void MDIZovi::MontaPaineis() {
     statusBar()->addWidget(panCnpj);
     statusBar()->addWidget(panSituacao);
     statusBar()->addWidget(panRazao, 1);
+    lblAviso = new QLabel(this);
+    lblAviso->setObjectName("lblAviso");
+    statusBar()->addPermanentWidget(lblAviso);
 
     // The folder panel and the sheet area share the width through a splitter, so that long
     // sheet names can be read; a sheet taller than the screen scrolls instead of growing the
@@ -610,6 +618,15 @@ void MDIZovi::AbreAmbienteDeclaracao(int reabre) {
     EstadoMenusComDeclaracao();
     EstadoBotoesComDeclaracao();
     SelecionaFichaInicial(reabre);
+}
+
+void MDIZovi::MostraAviso(const QString &texto) {
+    constexpr int DuracaoAviso = 20000; // ms
+    lblAviso->setText(texto);
+    QTimer::singleShot(DuracaoAviso, lblAviso, [rotulo = lblAviso, texto] {
+        if (rotulo->text() == texto)
+            rotulo->clear();
+    });
 }
 
 } // namespace zovi

@@ -46,6 +46,9 @@ public:
     void MostraPaineisStatus();
     void LimpaPaineisStatus();
     void MostraDadosBarraStatus();
+    // A passing notice at the right of the status bar (what was printed and where), cleared
+    // after a while.
+    void MostraAviso(const QString &texto);
 
     // The sheet window: at most one, shown in the central area.
     QWidget *JanelaFicha() const;
@@ -158,6 +161,7 @@ private:
     QLabel *lblCnpj = nullptr;
     QLabel *lblSituacao = nullptr;
     QLabel *lblRazao = nullptr;
+    QLabel *lblAviso = nullptr;
     QFrame *picTreeView = nullptr;
     QWidget *areaFichas = nullptr;
     QVBoxLayout *layoutFichas = nullptr;
@@ -174,5 +178,7 @@ private:
 
 // The program's main window once the start-up has shown it.
 MDIZovi *JanelaPrincipal();
+// The notice on the main window's status bar; nothing without a main window.
+void AvisoBarraStatus(const QString &texto);
 
 } // namespace zovi

@@ -9,6 +9,7 @@
 #include "printing/trabalhosImpressao.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
+#include "shell/frmMDIZovi.h"
 #include "shell/qtImpressora.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QSqlQuery>

@@ -16,8 +16,9 @@ using NovoDocumento = std::function<std::unique_ptr<PaginaImpressao>()>;
 // ImpressaoDeclaracaoCompleta, aDeclaracoesImpressao, aPastasImpressao), one document per
 // declaration, each loaded as the current declaration with its sheet index. Without a document
 // source no printer is installed: a message and nothing printed. An error is reported through
-// TrataErroImpressao; a document is always ended or aborted.
-void ExecutaImpressao(FormImpressao &form, const NovoDocumento &novoDocumento);
+// TrataErroImpressao; a document is always ended or aborted. Returns the documents printed
+// whole.
+int ExecutaImpressao(FormImpressao &form, const NovoDocumento &novoDocumento);
 
 // Cancel of the print form: the flag for every printing routine, and the document being printed
 // aborted (a PDF removed).

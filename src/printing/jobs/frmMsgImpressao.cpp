@@ -4,8 +4,10 @@
 #include "printing/arquivosPdf.h"
 #include "printing/paginaImpressao.h"
 #include "printing/qtCaixaImpressao.h"
+#include "printing/trabalhosImpressao.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
+#include "shell/frmMDIZovi.h"
 #include "shell/qtImpressora.h"
 #include "store/declaracaoCorrente.h"
 #include "store/qtFormularios.h"
@@ -25,10 +27,10 @@ constexpr int IntervaloImpressao = 100;
 const QSize TamanhoJanela(253, 115); // 3795 x 1725 twips
 } // namespace
 
-NovoDocumento DocumentosImpressoraPrograma() {
+NovoDocumento DocumentosImpressoraPrograma(QStringList *destinos) {
     if (const QString arquivo = ArquivoPdfImpressora(); !arquivo.isEmpty()) {
         // One file per declaration, named after what is printed and its CNPJ.
-        return [arquivo]() -> std::unique_ptr<PaginaImpressao> {
+        return [arquivo, destinos]() -> std::unique_ptr<PaginaImpressao> {
             const QString documento = ImpressaoFichaCorrente
                                           ? DocumentoPdf::Ficha + FichaCorrente.trimmed()
                                           : DocumentoPdf::Declaracao;
@@ -36,16 +38,23 @@ NovoDocumento DocumentosImpressoraPrograma() {
                 ConfirmaArquivoPdf(arquivo, documento, RegDeclaracao.Nu_CNPJ.texto());
             if (destino.isEmpty())
                 return nullptr;
+            if (destinos && !destinos->contains(destino))
+                destinos->append(destino);
             return std::make_unique<PaginaImpressao>(destino);
         };
     }
     if (QPrinterInfo::availablePrinterNames().isEmpty())
         return {};
-    return [] { return std::make_unique<PaginaImpressao>(ImpressoraPrograma()); };
+    return [destinos] {
+        const QString impressora = ImpressoraPrograma().printerName();
+        if (destinos && !destinos->contains(impressora))
+            destinos->append(impressora);
+        return std::make_unique<PaginaImpressao>(ImpressoraPrograma());
+    };
 }
 
 frmMsgImpressao::frmMsgImpressao(QWidget *parent)
-    : frmMsgImpressao(DocumentosImpressoraPrograma(), parent) {
+    : frmMsgImpressao(DocumentosImpressoraPrograma(&destinos), parent) {
     impressoraPrograma = ArquivoPdfImpressora().isEmpty();
 }
 
@@ -86,7 +95,12 @@ void frmMsgImpressao::TmrImpressao_Timer() {
     iniciada = true;
     QCoreApplication::processEvents();
     form.CancelaImpressao = false;
-    ExecutaImpressao(form, documentos);
+    const QString documento = ImpressaoFichaCorrente ? "Ficha " + FichaCorrente.trimmed()
+                              : ImpressaoDeclaracaoCompleta
+                                  ? QString::fromUtf8("Declaração")
+                                  : QString::fromUtf8("Pastas da declaração");
+    if (ExecutaImpressao(form, documentos) > 0 && !form.CancelaImpressao)
+        AvisoBarraStatus(AvisoImpressao(documento, destinos));
     encerrando = true;
     accept();
 }
