@@ -3,13 +3,17 @@
 #include "platform/grupoTrabalho.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace zovi {
 
 namespace {
-bool TemBanco(const QString &pasta) { return QFile::exists(pasta + "/" + ArquivoBanco); }
+bool TemBanco(const QString &pasta) {
+    return QFile::exists(pasta + "/" + ArquivoBanco);
+}
 
 // Copies the shipped files into an empty program folder; existing files are left alone.
 void PreencheDeCopiasInstaladas(const QString &pasta, const QString &pastaExecutavel) {
@@ -24,11 +28,14 @@ void PreencheDeCopiasInstaladas(const QString &pasta, const QString &pastaExecut
             if (!QFile::exists(destino))
                 QFile::copy(origem + "/" + nome, destino);
         }
+        // The help folder whole, with its folder of sheet pages.
         const QDir ajuda(origem + "/ajuda");
-        if (ajuda.exists()) {
-            QDir().mkpath(pasta + "/ajuda");
-            for (const auto &arquivo : ajuda.entryList(QDir::Files))
-                QFile::copy(ajuda.filePath(arquivo), pasta + "/ajuda/" + arquivo);
+        QDirIterator arquivos(ajuda.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (arquivos.hasNext()) {
+            const QString arquivo = arquivos.next();
+            const QString destino = pasta + "/ajuda/" + ajuda.relativeFilePath(arquivo);
+            QDir().mkpath(QFileInfo(destino).path());
+            QFile::copy(arquivo, destino);
         }
         return;
     }
