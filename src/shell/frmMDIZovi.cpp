@@ -455,6 +455,7 @@ void MDIZovi::Timer1_Timer() {
 
 void MDIZovi::closeEvent(QCloseEvent *evento) {
     if (ModoPrograma != ModoMenu && RegistroEmEdicao()) {
+        MostraAviso(AvisoRegistroEmEdicao);
         evento->ignore();
         return;
     }

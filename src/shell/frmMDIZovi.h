@@ -177,6 +177,12 @@ private:
 };
 
 // The program's main window once the start-up has shown it.
+// Why the main window stays open while a record of a record-list sheet is being included or
+// changed.
+inline const QString AvisoRegistroEmEdicao =
+    QString::fromUtf8("Um registro está sendo incluído ou alterado: grave-o ou cancele-o antes "
+                      "de fechar o programa.");
+
 MDIZovi *JanelaPrincipal();
 // The notice on the main window's status bar; nothing without a main window.
 void AvisoBarraStatus(const QString &texto);

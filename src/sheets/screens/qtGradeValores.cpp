@@ -4,6 +4,7 @@
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/celulasGrade.h"
 #include "sheets/screens/estadoGrade.h"
+#include "shell/frmMDIZovi.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
@@ -548,6 +549,11 @@ bool QtGradeValores::FocaControle(const QString &nome, int indice) {
 
 void QtGradeValores::ProcessaEventos() {
     QCoreApplication::processEvents();
+}
+
+void QtGradeValores::AvisaRecusa(const QString &motivo) {
+    QApplication::beep();
+    AvisoBarraStatus(motivo);
 }
 
 void QtGradeValores::InsereCaractere(QChar caractere) {

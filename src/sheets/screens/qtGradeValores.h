@@ -129,6 +129,7 @@ public:
     void DefineMarcaCelula(bool marca) override;
     bool FocaControle(const QString &nome, int indice) override;
     void ProcessaEventos() override;
+    void AvisaRecusa(const QString &motivo) override;
 
     // Routes a key of the grid or of its editor: true when the workers took it.
     bool TrataTecla(QKeyEvent *evento);

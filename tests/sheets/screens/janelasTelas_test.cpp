@@ -1,4 +1,5 @@
 #include "sheets/screens/apoioTelas.h"
+#include "shell/frmMDIZovi.h"
 
 #include "sheets/screens/frmGenericoDuasColunasMensal.h"
 #include "sheets/screens/frmGenericoEstimativa.h"
@@ -22,6 +23,7 @@
 #include "store/transportes.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QLabel>
@@ -220,6 +222,28 @@ TEST_F(JanelasTelas, MenosPerguntaETeclasDeFuncaoNaJanela) {
     EXPECT_EQ(grade->Editor()->text(), "0,") << "colar não passa pelo filtro";
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(grade->Editor(), nullptr);
+}
+
+// A minus on a line that takes no negatives is refused with the reason on the status bar.
+TEST_F(JanelasTelas, MenosRecusadoDizPorQue) {
+    Declaracao(PerfilCompleto(1));
+    QPointer<MDIZovi> principal = new MDIZovi;
+    Abre("09A", "frmGenericoUmaColuna");
+    int semNegativo = -1;
+    for (int j : aLinDigitaveis_Col1)
+        if (LinhasFicha[j].Coluna(2).tipoValor.trimmed().toInt() < 2) {
+            semNegativo = j;
+            break;
+        }
+    ASSERT_GE(semNegativo, 0);
+    grade->DefineLinhaCorrente(semNegativo);
+    Digita("-500");
+    ASSERT_NE(grade->Editor(), nullptr);
+    EXPECT_EQ(grade->Editor()->text(), "500");
+    EXPECT_EQ(principal->findChild<QLabel *>("lblAviso")->text(),
+              QString::fromUtf8("Esta linha não admite valor negativo."));
+    Tecla(Qt::Key_Escape);
+    delete principal;
 }
 
 TEST_F(JanelasTelas, DivisaoFixaFicaEnquantoOsValoresRolam) {
@@ -521,8 +545,8 @@ TEST_F(JanelasTelas, LucroLiquidoDeTodasAsEmpresasPeloResultadoGravado) {
 
 TEST(LucroExterior, NomeDoTipoDeEmpresa) {
     const std::pair<QString, QString> casos[] = {
-        {"0", ""}, {"1", "Filial"}, {"2", "Sucursal"}, {"3", "Controlada"},
-        {"4", "Coligada"}, {"5", ""}, {"", ""}, {"x", ""}};
+        {"0", ""},         {"1", "Filial"}, {"2", "Sucursal"}, {"3", "Controlada"},
+        {"4", "Coligada"}, {"5", ""},       {"", ""},          {"x", ""}};
     for (const auto &[tipo, nome] : casos)
         EXPECT_EQ(NomeTipoEmpresa(tipo), nome) << tipo.toStdString();
 }
