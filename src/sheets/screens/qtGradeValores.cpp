@@ -9,6 +9,7 @@
 #include "store/mensagens.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -556,6 +557,18 @@ void QtGradeValores::AvisaRecusa(const QString &motivo) {
     AvisoBarraStatus(motivo);
 }
 
+void QtGradeValores::ColaTexto(const QString &texto) {
+    // An amount copied as shown ("1.234,56") loses its thousands separators first.
+    QString limpo = texto.trimmed();
+    if (limpo.contains(','))
+        limpo.remove('.');
+    for (const QChar ch : limpo) {
+        if (ch.unicode() < 32)
+            break;
+        CaractereDigitado(ch);
+    }
+}
+
 void QtGradeValores::InsereCaractere(QChar caractere) {
     if (QLineEdit *campo = delegado->Editor()) {
         campo->insert(QString(caractere));
@@ -565,9 +578,12 @@ void QtGradeValores::InsereCaractere(QChar caractere) {
 }
 
 bool QtGradeValores::TrataTecla(QKeyEvent *evento) {
-    // A paste would put into the cell what the character filter never saw.
-    if (evento->matches(QKeySequence::Paste))
+    // A paste goes through the character filter as typing does; Shift+Insert stays swallowed.
+    if (evento->matches(QKeySequence::Paste)) {
+        if (evento->key() != Qt::Key_Insert)
+            ColaTexto(QApplication::clipboard()->text());
         return true;
+    }
     int tecla = CodigoTecla(evento);
     if (tecla == TeclaGrade::MenuContexto) {
         QCoreApplication::postEvent(

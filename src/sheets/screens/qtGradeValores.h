@@ -130,6 +130,8 @@ public:
     bool FocaControle(const QString &nome, int indice) override;
     void ProcessaEventos() override;
     void AvisaRecusa(const QString &motivo) override;
+    // Puts the text into the cell character by character through the typing filter.
+    void ColaTexto(const QString &texto);
 
     // Routes a key of the grid or of its editor: true when the workers took it.
     bool TrataTecla(QKeyEvent *evento);

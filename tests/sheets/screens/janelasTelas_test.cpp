@@ -219,9 +219,33 @@ TEST_F(JanelasTelas, MenosPerguntaETeclasDeFuncaoNaJanela) {
     EXPECT_EQ(grade->Editor()->cursorPosition(), 2);
     QApplication::clipboard()->setText("abc");
     Tecla(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(grade->Editor()->text(), "0,") << "colar não passa pelo filtro";
+    EXPECT_EQ(grade->Editor()->text(), "0,") << "o colado passa pelo filtro";
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(grade->Editor(), nullptr);
+}
+
+// A paste goes through the typing filter and the cell's check: a clean amount is taken, an
+// amount as shown loses its thousands separators, letters are refused.
+TEST_F(JanelasTelas, ColarValorPassaPeloFiltroEPelaCritica) {
+    Declaracao(PerfilCompleto(1));
+    Abre("09A", "frmGenericoUmaColuna");
+    const int linha = grade->LinhaCorrente();
+    struct Caso {
+        QString colado;
+        QString editado;
+    } casos[] = {{"1234,56", "1234,56"}, {"1.234,56", "1234,56"}, {" 77 ", "77"}, {"x9y", "9"}};
+    for (const Caso &c : casos) {
+        QApplication::clipboard()->setText(c.colado);
+        Tecla(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_NE(grade->Editor(), nullptr) << c.colado.toStdString();
+        EXPECT_EQ(grade->Editor()->text(), c.editado) << c.colado.toStdString();
+        Tecla(Qt::Key_Escape);
+    }
+    QApplication::clipboard()->setText("1234,56");
+    Tecla(Qt::Key_V, Qt::ControlModifier);
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(ArrayGrid(linha, 2), "1234,56");
+    EXPECT_EQ(Mostrado(linha, 2), "1.234,56 ");
 }
 
 // A minus on a line that takes no negatives is refused with the reason on the status bar.
