@@ -91,6 +91,15 @@ public:
     int AlturaCabecalho() const;
     int AlturaLegenda() const;
     QString LegendaDaDivisao(int divisao) const;
+    // The period captions over the value split when each period has several value columns:
+    // one per period in view, spanning that period's visible columns (x from the split's left
+    // edge); empty when the split has one caption.
+    struct FaixaLegenda {
+        int x = 0;
+        int largura = 0;
+        QString titulo;
+    };
+    QList<FaixaLegenda> FaixasLegenda() const;
     bool MarcaCelula() const { return marca; }
 
     // GradeFicha

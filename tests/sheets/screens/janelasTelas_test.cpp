@@ -20,6 +20,7 @@
 #include "sheets/screens/navegacaoGrade.h"
 #include "store/consulta.h"
 #include "store/moeda.h"
+#include "store/periodosDeclaracao.h"
 #include "store/transportes.h"
 
 #include <QApplication>
@@ -268,6 +269,35 @@ TEST_F(JanelasTelas, MenosRecusadoDizPorQue) {
               QString::fromUtf8("Esta linha não admite valor negativo."));
     Tecla(Qt::Key_Escape);
     delete principal;
+}
+
+// A quarterly sheet with two value columns a quarter: each quarter's caption spans its own
+// columns, wherever the split is scrolled.
+TEST_F(JanelasTelas, LegendaDeCadaTrimestreSobreSuasColunas) {
+    Declaracao(PerfilCompleto(5));
+    Abre("04A", "frmGenericoDuasColunas");
+    ASSERT_EQ(TipoPeriodo, "T");
+    for (int rolagem : {0, 1}) {
+        grade->Valores()->horizontalScrollBar()->setValue(rolagem);
+        QCoreApplication::processEvents();
+        const auto faixas = grade->FaixasLegenda();
+        ASSERT_GE(faixas.size(), 2);
+        QTableView *v = grade->Valores();
+        int conferidas = 0;
+        for (int c = 2; c < grade->QtdColunas(); ++c) {
+            const int meio = v->columnViewportPosition(c) + v->columnWidth(c) / 2;
+            if (v->isColumnHidden(c) || meio < 0 || meio >= v->viewport()->width())
+                continue;
+            const int x = meio + v->frameWidth();
+            QString titulo;
+            for (const auto &f : faixas)
+                if (x >= f.x && x < f.x + f.largura)
+                    titulo = f.titulo;
+            EXPECT_EQ(titulo, TituloColunaPeriodo(Trimestre_Da_Coluna(c))) << c;
+            ++conferidas;
+        }
+        EXPECT_GE(conferidas, 3);
+    }
 }
 
 TEST_F(JanelasTelas, DivisaoFixaFicaEnquantoOsValoresRolam) {
