@@ -70,9 +70,14 @@ frmImportar::frmImportar(QWidget *parent)
     lstArquivos->setSortingEnabled(true);
 
     auto *grade = new QGridLayout(Frame1);
-    grade->addWidget(new QLabel("&Unidade Origem:", Frame1), 0, 0);
+    // Each caption's letter takes the focus to its control.
+    auto *rotuloUnidade = new QLabel("&Unidade Origem:", Frame1);
+    rotuloUnidade->setBuddy(DrvDrive);
+    auto *rotuloPasta = new QLabel("&Pasta Origem:", Frame1);
+    rotuloPasta->setBuddy(DirDiretorio);
+    grade->addWidget(rotuloUnidade, 0, 0);
     grade->addWidget(DrvDrive, 1, 0);
-    grade->addWidget(new QLabel("&Pasta Origem:", Frame1), 2, 0);
+    grade->addWidget(rotuloPasta, 2, 0);
     grade->addWidget(DirDiretorio, 3, 0);
     grade->addWidget(new QLabel("Nome do Arquivo:", Frame1), 0, 1);
     grade->addWidget(Text1, 1, 1);

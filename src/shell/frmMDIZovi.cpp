@@ -23,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -51,6 +53,26 @@ constexpr int AlturaTelaPequena = 900;
 constexpr int LarguraRazaoVisivel = 45;
 const QColor CinzaPaineis(0xC0, 0xC0, 0xC0);
 const QString MascaraCnpj = "@@.@@@.@@@/@@@@-@@";
+constexpr int BotaoAjuda = 12;
+
+// The help button's own icon, a question mark on a blue disc: the style's stand-in without an
+// icon theme looks like an error sign.
+QIcon IconeAjuda() {
+    QPixmap figura(32, 32);
+    figura.fill(Qt::transparent);
+    QPainter pintor(&figura);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(Qt::NoPen);
+    pintor.setBrush(QColor(0x1f, 0x5f, 0xbf));
+    pintor.drawEllipse(QRectF(1, 1, 30, 30));
+    QFont fonte("Liberation Sans");
+    fonte.setPixelSize(24);
+    fonte.setBold(true);
+    pintor.setFont(fonte);
+    pintor.setPen(Qt::white);
+    pintor.drawText(figura.rect(), Qt::AlignCenter, "?");
+    return QIcon(figura);
+}
 
 // A text laid into an "@" pattern: right-aligned, blanks where characters are missing.
 QString FormataArroba(const QString &texto, const QString &padrao) {
@@ -341,7 +363,9 @@ void MDIZovi::MontaBarra() {
         if (b.numero - anterior > 1)
             Toolbar1->addSeparator(); // buttons 7, 9, 11 and 13
         anterior = b.numero;
-        const QIcon icone = QIcon::fromTheme(b.tema, style()->standardIcon(b.icone));
+        const QIcon icone = b.numero == BotaoAjuda
+                                ? QIcon::fromTheme(b.tema, IconeAjuda())
+                                : QIcon::fromTheme(b.tema, style()->standardIcon(b.icone));
         QAction *acao = new QAction(icone, QString::fromUtf8(b.dica), this);
         acao->setObjectName(QString("Toolbar1_%1").arg(b.numero));
         acao->setToolTip(QString::fromUtf8(b.dica));

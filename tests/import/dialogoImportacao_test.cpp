@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeView>
 
 namespace zovi {
 namespace {
@@ -215,6 +216,12 @@ TEST_F(Dialogo, WindowStartsAtTheLastFolderAndTakesATypedOne) {
         frmImportar janela;
         janela.show();
         EXPECT_EQ(janela.Pasta(), casa.path());
+        // The captions' letters are mnemonics of their controls.
+        for (QLabel *rotulo : janela.findChildren<QLabel *>())
+            if (rotulo->text() == "&Unidade Origem:" || rotulo->text() == "&Pasta Origem:")
+                EXPECT_TRUE(rotulo->buddy() == static_cast<QWidget *>(janela.DrvDrive) ||
+                            rotulo->buddy() == static_cast<QWidget *>(janela.DirDiretorio))
+                    << rotulo->text().toStdString();
         janela.DrvDrive->lineEdit()->clear();
         QTest::keyClicks(janela.DrvDrive->lineEdit(), DiretorioPrograma);
         QTest::keyClick(janela.DrvDrive->lineEdit(), Qt::Key_Return);
