@@ -110,12 +110,19 @@ TEST_F(JanelasTelas, FichasDeGradeAbremSuasJanelas) {
         int colunasValor;
     } casos[] = {
         {"09A", "frmGenericoUmaColuna", 1},
+        {"47", "frmGenericoUmaColuna", 1},
         {"04A", "frmGenericoDuasColunas", 2},
         {"20", "frmGenericoDuasColunasMensal", 2},
     };
     for (const Caso &c : casos) {
         Abre(c.ficha, c.janela);
         EXPECT_EQ(RegConfigFicha.Nu_Ficha, c.ficha);
+        EXPECT_FALSE(grade->Modelo()
+                         ->headerData(2, Qt::Horizontal, Qt::DisplayRole)
+                         .toString()
+                         .trimmed()
+                         .isEmpty())
+            << c.ficha.toStdString() << ": the value column has a heading";
         EXPECT_EQ(GridFicha, grade);
         EXPECT_EQ(janela->findChild<QLabel *>("lblCaption")->text(), RegConfigFicha.No_Descricao);
         EXPECT_FALSE(grade->Valores()->accessibleName().isEmpty());
