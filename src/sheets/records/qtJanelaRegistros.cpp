@@ -283,6 +283,13 @@ void JanelaRegistros::IniciaEdicao() {
 
 void JanelaRegistros::VoltaAGrade() {
     Picture3->setEnabled(false);
+    // The captions stay readable while the fields wait for Incluir or Alterar.
+    for (QLabel *rotulo : Picture3->findChildren<QLabel *>()) {
+        QPalette paleta = rotulo->palette();
+        paleta.setColor(QPalette::Disabled, QPalette::WindowText,
+                        paleta.color(QPalette::Active, QPalette::WindowText));
+        rotulo->setPalette(paleta);
+    }
     pancmdOkCancel->setVisible(false);
     panInclAltExc->setVisible(true);
     ColoreCamposFicha(this, EstadoEdicao::Grid, CasoTodosOsCampos, EscolhaCinza);

@@ -196,6 +196,11 @@ TEST_F(JanelasRegistros, LeavingTheNumberForCancelarChecksNothing) {
     FichaCorrente = "49";
     frmIdentificacaoSocios janela;
     Ativa(janela);
+    // Before Incluir the captions read as text, not greyed out like the fields.
+    for (QLabel *rotulo : janela.findChild<QWidget *>("Picture3")->findChildren<QLabel *>())
+        EXPECT_EQ(rotulo->palette().color(QPalette::Disabled, QPalette::WindowText),
+                  rotulo->palette().color(QPalette::Active, QPalette::WindowText))
+            << rotulo->text().toStdString();
     Clica(janela.cmdIncluir);
     EXPECT_EQ(CodigoCombo(janela.cmbPais), "105");
     EXPECT_EQ(CodigoCombo(janela.cmbIn_PF_PJ), "02");
