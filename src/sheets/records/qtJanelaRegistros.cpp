@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,8 @@
 #include <QTableView>
 
 #include <functional>
+
+#include <algorithm>
 
 namespace zovi {
 
@@ -119,6 +122,10 @@ void JanelaRegistros::DefineColunasGrade(const QList<ModeloGradeLista::Coluna> &
     grade->setModel(new ModeloGradeLista(
         &familia.Lista(), colunas,
         [this](int coluna, const QVariant &valor) { return TextoCelula(coluna, valor); }, this));
+    // Every heading shows whole; the list scrolls sideways when the headings need the room.
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        grade->setColumnWidth(
+            c, std::max(grade->columnWidth(c), grade->horizontalHeader()->sectionSizeHint(c)));
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (familia.Editando())
             return;
