@@ -2,6 +2,8 @@
 #include "declarations/qtJanelasCadastro.h"
 #include "platform/ambienteMaquina.h"
 #include "platform/qtCaixaMensagem.h"
+#include "platform/traducoesQt.h"
+#include "printing/qtCaixaImpressao.h"
 #include "printing/receipt/qtImpressaoRecibo.h"
 #include "printing/sheets/impressorasInstaladas.h"
 #include "sheets/engine/registrosFicha.h"
@@ -19,6 +21,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app.setApplicationName("zovi2005");
+    zovi::InstalaTraducoesQt();
     zovi::RegistraSubstitutosFontes();
     zovi::RegistraJanelasCadastro();
     zovi::InstalaMotorFichas();
@@ -26,6 +29,7 @@ int main(int argc, char **argv) {
     zovi::RegistraJanelasTelas();
     zovi::InstalaImpressaoRecibo();
     zovi::InstalaImpressorasFichas();
+    zovi::InstalaEscolhaArquivoPdf();
 
     zovi::QtCaixaMensagem caixa;
     zovi::DefineCaixa(&caixa);

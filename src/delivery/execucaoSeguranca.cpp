@@ -1,6 +1,7 @@
 #include "delivery/execucaoSeguranca.h"
 
 #include "delivery/copiaSeguranca.h"
+#include "delivery/pastasUsadas.h"
 #include "platform/caixaMensagem.h"
 #include "platform/unidades.h"
 #include "store/estadoPrograma.h"
@@ -34,7 +35,8 @@ bool PastaListavel(const QString &pasta) {
     return QFileInfo(pasta).isExecutable();
 }
 
-DestinoCopia::DestinoCopia() : tipoUnidade(TipoDaUnidade), pasta(RaizPastaPrograma()) {
+DestinoCopia::DestinoCopia()
+    : tipoUnidade(TipoDaUnidade), pasta(PastaInicial(UsoPasta::CopiaSeguranca)) {
     EspacoLivreUnidade(pasta, EspacoLivreDestino, EspacoTotalDestino);
 }
 

@@ -2,6 +2,7 @@
 
 #include "delivery/copiaSeguranca.h"
 #include "delivery/frmUtil_Conf_Backup_Restaura.h"
+#include "delivery/pastasUsadas.h"
 #include "platform/caixaMensagem.h"
 #include "store/estadoPrograma.h"
 #include "store/controleDados.h"
@@ -41,9 +42,11 @@ void frmUtil_Backup::MostraEspaco() {
 }
 
 void frmUtil_Backup::PastaMudou(const QString &nova) {
-    if (!destino.MudaUnidadeCopia(nova))
-        MudaPasta(destino.Pasta());
+    // A refused folder sends the chooser back to the destination's, without choosing it again.
+    const bool aceita = destino.MudaUnidadeCopia(nova);
     pasta = destino.Pasta();
+    if (!aceita)
+        MudaPasta(pasta);
     MostraEspaco();
 }
 
@@ -54,6 +57,7 @@ void frmUtil_Backup::cmdOk_Click() {
             escolhidas.append(modelo->Registro(linha));
         if (escolhidas.isEmpty())
             return;
+        GuardaUltimaPasta(UsoPasta::CopiaSeguranca, pasta);
         OperacaoSeguranca = OperacaoGravacao;
         SegurancaInterrompida = false;
         const QString destinoRun = pasta;

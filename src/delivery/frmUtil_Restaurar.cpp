@@ -3,6 +3,7 @@
 #include "delivery/copiaSeguranca.h"
 #include "delivery/execucaoSeguranca.h"
 #include "delivery/frmUtil_Conf_Backup_Restaura.h"
+#include "delivery/pastasUsadas.h"
 #include "platform/caixaMensagem.h"
 #include "store/estadoPrograma.h"
 #include "store/erros.h"
@@ -36,7 +37,7 @@ frmUtil_Restaurar::frmUtil_Restaurar(QWidget *parent)
         grade->hideColumn(c);
     LarguraColunasListaDeclaracoes(grade);
     lblEspaco->hide();
-    MudaPasta(RaizPastaPrograma());
+    MudaPasta(PastaInicial(UsoPasta::Recuperacao));
 }
 
 void frmUtil_Restaurar::PastaMudou(const QString &nova) {
@@ -47,13 +48,8 @@ void frmUtil_Restaurar::PastaMudou(const QString &nova) {
         const QVariant valores[] = {item.cnpj,     item.nome,   item.retificadora,
                                     item.situacao, item.evento, item.dataEvento};
         QList<QStandardItem *> linha;
-        for (int c = 0; c < ColunasVisiveis; ++c) {
-            const QString texto = valores[c].toString();
-            linha.append(new QStandardItem(
-                c == ModeloListaDeclaracoes::Tipo
-                    ? (texto == "1" ? "Retificadora" : "Original")
-                    : (texto.isEmpty() ? texto : FormataCelulaLista(c, valores[c]))));
-        }
+        for (int c = 0; c < ColunasVisiveis; ++c)
+            linha.append(new QStandardItem(FormataCelulaLista(c, valores[c])));
         for (const QString &texto : {item.caminho, item.retificadora, item.versao})
             linha.append(new QStandardItem(texto));
         modelo->appendRow(linha);
@@ -77,6 +73,7 @@ void frmUtil_Restaurar::cmdOk_Click() {
                 escolhidas.append(lista[linha]);
         if (escolhidas.isEmpty())
             return;
+        GuardaUltimaPasta(UsoPasta::Recuperacao, pasta);
         OperacaoSeguranca = OperacaoRecuperacao;
         SegurancaInterrompida = false;
         frmUtil_Conf_Backup_Restaura progresso(this, OperacaoRecuperacao,

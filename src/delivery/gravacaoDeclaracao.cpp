@@ -68,13 +68,11 @@ std::optional<Destino> MontaDestino(DialogoGravacao &dialogo) {
         const QDir gravadas(QDir(DiretorioPrograma).filePath(PastaDeclaracoesGravadas));
         destino.pasta = gravadas.filePath(destino.nomePasta);
         QDir().mkpath(destino.pasta);
-        dialogo.MostraDestino(TextoDestino + "\r\n" + gravadas.path().toUpper() + "\r\n/" +
-                              destino.nomePasta.toUpper() + "\r\n/" + destino.nome.toUpper() +
-                              "\r\n");
+        dialogo.MostraDestino(TextoDestino + "\r\n" + gravadas.path() + "\r\n/" +
+                              destino.nomePasta + "\r\n/" + destino.nome + "\r\n");
     } else {
         destino.pasta = PastaDaUnidade(unidade);
-        dialogo.MostraDestino(TextoDestino + "\r\n" +
-                              QDir(destino.pasta).filePath(destino.nome).toUpper());
+        dialogo.MostraDestino(TextoDestino + "\r\n" + QDir(destino.pasta).filePath(destino.nome));
     }
     return destino;
 }

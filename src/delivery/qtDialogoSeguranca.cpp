@@ -1,8 +1,10 @@
 #include "delivery/qtDialogoSeguranca.h"
 
+#include "delivery/qtCaixaPastas.h"
 #include "shell/frmAjuda.h"
 #include "store/qtFormularios.h"
 
+#include <QComboBox>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -53,9 +55,15 @@ DialogoSeguranca::DialogoSeguranca(QWidget *parent, const QString &nome, const Q
     rotulo->setBuddy(Dir1);
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &atual) {
-                if (atual.isValid() && pastas->filePath(atual) != pasta)
+                if (atual.isValid() && pastas->filePath(atual) != pasta) {
                     PastaMudou(pastas->filePath(atual));
+                    MostraPastaCaixa(cboPasta, pasta);
+                }
             });
+    // The folder can also be typed or pasted, or picked among removable media and recent ones.
+    cboPasta = new QComboBox(this);
+    cboPasta->setObjectName("cboPasta");
+    PreparaCaixaPastas(cboPasta, [this](const QString &nova) { MudaPasta(nova); });
     lblEspaco = new QLabel(this);
     lblEspaco->setObjectName("lblEspaco");
 
@@ -78,14 +86,15 @@ DialogoSeguranca::DialogoSeguranca(QWidget *parent, const QString &nome, const Q
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(LblInformativo, 0, 0, 1, 2);
-    layout->addWidget(grade, 1, 0, 3, 1);
+    layout->addWidget(grade, 1, 0, 4, 1);
     layout->addWidget(rotulo, 1, 1);
-    layout->addWidget(Dir1, 2, 1);
-    layout->addWidget(lblEspaco, 3, 1);
+    layout->addWidget(cboPasta, 2, 1);
+    layout->addWidget(Dir1, 3, 1);
+    layout->addWidget(lblEspaco, 4, 1);
     auto *botoes = new QHBoxLayout;
     for (QPushButton *b : {cmdOk, cmdTodas, cmdCancelar, cmdAjuda})
         botoes->addWidget(b);
-    layout->addLayout(botoes, 4, 0, 1, 2, Qt::AlignCenter);
+    layout->addLayout(botoes, 5, 0, 1, 2, Qt::AlignCenter);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 1);
     resize(900, 420);
@@ -109,6 +118,7 @@ void DialogoSeguranca::MudaPasta(const QString &nova) {
     }
     if (pasta != nova)
         PastaMudou(nova);
+    MostraPastaCaixa(cboPasta, pasta);
 }
 
 void DialogoSeguranca::SelecaoMudou(const QItemSelection &, const QItemSelection &) {

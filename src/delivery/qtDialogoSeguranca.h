@@ -4,6 +4,7 @@
 #include <QList>
 
 class QAbstractItemModel;
+class QComboBox;
 class QFileSystemModel;
 class QItemSelection;
 class QLabel;
@@ -14,8 +15,9 @@ class QTreeView;
 namespace zovi {
 
 // What the backup and restore dialogs share: a grid of declarations of which several can be
-// selected, one folder chooser, the buttons Ok, Todas, Cancelar and Ajuda, Enter for Ok and
-// Esc for Cancel. The program's current folder never changes.
+// selected, one folder chooser (a tree, and a field where a folder is typed or picked), the
+// buttons Ok, Todas, Cancelar and Ajuda, Enter for Ok and Esc for Cancel. The program's current
+// folder never changes.
 class DialogoSeguranca : public QDialog {
     Q_OBJECT
 
@@ -45,6 +47,7 @@ protected:
 
     QLabel *LblInformativo;
     QTableView *grade;
+    QComboBox *cboPasta;
     QTreeView *Dir1;
     QFileSystemModel *pastas;
     QLabel *lblEspaco;

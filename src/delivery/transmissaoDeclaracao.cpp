@@ -1,9 +1,12 @@
 #include "delivery/transmissaoDeclaracao.h"
 
+#include "delivery/valoresControle.h"
 #include "platform/caixaMensagem.h"
 #include "platform/transmissao.h"
 #include "shell/lancadorDialogos.h"
+#include "store/mascarasExibicao.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace zovi {
@@ -33,6 +36,21 @@ bool AvisoTolvex() {
     Lancador().frmTolvex();
     return false;
 }
+
+// Beside the reception number, the receipt number that a rectifying declaration will ask for,
+// labelled so that the two are not taken for each other.
+QString NumeroReciboParaRetificar(const QString &caminho) {
+    constexpr int InicioControle = 101; // header columns 102-111
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    const QString controle = QString::fromLatin1(
+        arquivo.read(InicioControle + TamanhoValorControle).mid(InicioControle));
+    if (controle.size() != TamanhoValorControle)
+        return {};
+    return QString::fromUtf8("\r\nNúmero do recibo, exigido para retificar esta declaração: ") +
+           FormataMascara(NumeroReciboDeclaracao(controle), Mascara::ReciboRetificada) + ".";
+}
 } // namespace
 
 bool VersaoTransmissaoAceita(const QString &versao) {
@@ -58,6 +76,8 @@ bool TransmiteDeclaracao(QString &caminho, const QString &rotulo) {
 
     QString mensagem;
     const int32_t resultado = EnviarDeclaracao(pasta, caminho, mensagem);
+    if (resultado == ResultadoEnvio::Enviada)
+        mensagem += NumeroReciboParaRetificar(caminho);
     const QString inicio = rotulo + "\r\n\r\n";
     const int estilo = Caixa::ModalSistema;
     if (!QString::number(resultado).startsWith("19")) {

@@ -1,6 +1,7 @@
 #include "delivery/valoresControle.h"
 
 #include "platform/bibliotecaVerificacao.h"
+#include "store/criticas.h"
 
 #include <array>
 
@@ -58,6 +59,12 @@ bool TestaCaracterValido(QString &texto, int modo) {
         return true;
     }
     return false;
+}
+
+QString NumeroReciboDeclaracao(const QString &valorControle) {
+    const QString d1 = CalculaDigitoModulo11(valorControle, 11, 9).trimmed();
+    const QString d2 = CalculaDigitoModulo11(valorControle + d1, 12, 9).trimmed();
+    return valorControle + d1 + d2;
 }
 
 } // namespace zovi

@@ -24,6 +24,10 @@ QByteArray CalcHash10(const QByteArray &texto, int32_t &acumulado, QByteArray &a
 // 8 characters of the file's name, so that a renamed file fails.
 QByteArray CalcHash10Header(const QByteArray &prefixo, const QByteArray &header);
 
+// The receipt number of a written declaration (the one a rectifying declaration asks for): the
+// header's control value and its two check digits.
+QString NumeroReciboDeclaracao(const QString &valorControle);
+
 // The character check of the declaration file. Mode 1 (writing) folds accented letters,
 // stops at the first rejected character and upper-cases the whole text; mode 2 (the import's
 // reading) changes nothing and also accepts the accented letters. Any other mode fails.

@@ -1,5 +1,7 @@
 #include "import/frmImportar.h"
 
+#include "delivery/pastasUsadas.h"
+#include "delivery/qtCaixaPastas.h"
 #include "import/estadoLeitura.h"
 #include "import/frmErroImportacao.h"
 #include "shell/frmAjuda.h"
@@ -20,7 +22,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -53,9 +54,8 @@ frmImportar::frmImportar(QWidget *parent)
     Frame1->setFrameStyle(QFrame::Box);
     DrvDrive = new QComboBox(Frame1);
     DrvDrive->setObjectName("DrvDrive");
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady())
-            DrvDrive->addItem(volume.rootPath());
+    // Removable media first; a folder may be typed or pasted there too.
+    PreparaCaixaPastas(DrvDrive, [this](const QString &nova) { MudaPasta(nova); });
     pastas = new QFileSystemModel(this);
     pastas->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     DirDiretorio = new QTreeView(Frame1);
@@ -71,9 +71,14 @@ frmImportar::frmImportar(QWidget *parent)
     lstArquivos->setSortingEnabled(true);
 
     auto *grade = new QGridLayout(Frame1);
-    grade->addWidget(new QLabel("&Unidade Origem:", Frame1), 0, 0);
+    // Each caption's letter takes the focus to its control.
+    auto *rotuloUnidade = new QLabel("&Unidade Origem:", Frame1);
+    rotuloUnidade->setBuddy(DrvDrive);
+    auto *rotuloPasta = new QLabel("&Pasta Origem:", Frame1);
+    rotuloPasta->setBuddy(DirDiretorio);
+    grade->addWidget(rotuloUnidade, 0, 0);
     grade->addWidget(DrvDrive, 1, 0);
-    grade->addWidget(new QLabel("&Pasta Origem:", Frame1), 2, 0);
+    grade->addWidget(rotuloPasta, 2, 0);
     grade->addWidget(DirDiretorio, 3, 0);
     grade->addWidget(new QLabel("Nome do Arquivo:", Frame1), 0, 1);
     grade->addWidget(Text1, 1, 1);
@@ -126,10 +131,6 @@ frmImportar::frmImportar(QWidget *parent)
     layout->addWidget(Label1);
     layout->addLayout(corpo);
 
-    connect(DrvDrive, &QComboBox::currentTextChanged, this, [this](const QString &unidade) {
-        if (!pasta.startsWith(unidade))
-            MudaPasta(unidade);
-    });
     connect(DirDiretorio->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &atual) {
                 if (atual.isValid() && pastas->filePath(atual) != pasta)
@@ -146,10 +147,8 @@ frmImportar::frmImportar(QWidget *parent)
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdAjuda, &QPushButton::clicked, this, [this] { ExibeAjuda(this, AjudaImportacao); });
 
-    // The folder list starts at the root of the program folder's volume.
-    const QString raiz = QStorageInfo(DiretorioPrograma).rootPath();
-    DrvDrive->setCurrentText(raiz.isEmpty() ? QDir::rootPath() : raiz);
-    MudaPasta(raiz.isEmpty() ? QDir::rootPath() : raiz);
+    // The folder list starts at the folder of the last import, else at home.
+    MudaPasta(PastaInicial(UsoPasta::Importacao));
     PosicaoArquivo = 0;
     DefinePainelImportacao(this);
     resize(640, 330);
@@ -185,8 +184,11 @@ void frmImportar::MudaPasta(const QString &nova) {
     pasta = nova;
     pastas->setRootPath(nova);
     const QModelIndex indice = pastas->index(nova);
-    if (indice.isValid() && DirDiretorio->currentIndex() != indice)
+    if (indice.isValid() && DirDiretorio->currentIndex() != indice) {
         DirDiretorio->setCurrentIndex(indice);
+        DirDiretorio->scrollTo(indice);
+    }
+    MostraPastaCaixa(DrvDrive, nova);
     PreencheArquivos();
     Text1->clear();
 }
@@ -197,6 +199,7 @@ void frmImportar::PreencheArquivos() {
 }
 
 void frmImportar::cmdOk_Click() {
+    GuardaUltimaPasta(UsoPasta::Importacao, pasta);
     Frame1->hide();
     fraDeclaracao->show();
     Label1->setText(QString::fromUtf8("Importando declaração"));

@@ -3,7 +3,9 @@
 #include "platform/grupoTrabalho.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace zovi {
@@ -30,11 +32,14 @@ void PreencheDeCopiasInstaladas(const QString &pasta, const QString &pastaExecut
             if (!QFile::exists(destino))
                 QFile::copy(origem + "/" + nome, destino);
         }
+        // The help folder whole, with its folder of sheet pages.
         const QDir ajuda(origem + "/ajuda");
-        if (ajuda.exists()) {
-            QDir().mkpath(pasta + "/ajuda");
-            for (const auto &arquivo : ajuda.entryList(QDir::Files))
-                QFile::copy(ajuda.filePath(arquivo), pasta + "/ajuda/" + arquivo);
+        QDirIterator arquivos(ajuda.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (arquivos.hasNext()) {
+            const QString arquivo = arquivos.next();
+            const QString destino = pasta + "/ajuda/" + ajuda.relativeFilePath(arquivo);
+            QDir().mkpath(QFileInfo(destino).path());
+            QFile::copy(arquivo, destino);
         }
         return;
     }

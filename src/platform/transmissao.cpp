@@ -170,7 +170,7 @@ int32_t EnviarDeclaracao(const QString &pastaTransmissao, const QString &arquivo
         return falha(ResultadoEnvio::ReciboNaoGravado, semRecibo, recibo);
     }
     return Responde(ResultadoEnvio::Enviada,
-                    QString::fromUtf8("Declaração recebida em %1 às %2.\r\nNúmero do recibo: %3.")
+                    QString::fromUtf8("Declaração recebida em %1 às %2.\r\nNúmero de recepção: %3.")
                         .arg(momento.toString("dd/MM/yyyy"), momento.toString("HH:mm:ss"),
                              NumeroFormatado(numero)),
                     mensagem);

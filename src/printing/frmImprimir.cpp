@@ -1,11 +1,15 @@
 #include "printing/frmImprimir.h"
 
+#include "delivery/registrosRecibo.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
+#include "printing/arquivosPdf.h"
 #include "printing/paginaImpressao.h"
 #include "printing/qtCaixaImpressao.h"
 #include "printing/trabalhosImpressao.h"
+#include "shell/frmMDIZovi.h"
 #include "shell/qtImpressora.h"
+#include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/qtFormularios.h"
@@ -36,6 +40,18 @@ void ImprimeEmArquivo(const QString &arquivo) {
     } catch (const ErroZovi &erro) {
         ImpressaoCancelada = true;
         MostraCaixa(erro.Descricao, Caixa::Critico, TituloAplicacao);
+    }
+}
+
+// What the job prints, for the notice at its end.
+QString NomeTrabalho() {
+    switch (TipoImpressao) {
+    case Impressao::Recibo:
+        return "Recibo de entrega";
+    case Impressao::ErrosImportacao:
+        return QString::fromUtf8("Erros da importação");
+    default:
+        return QString::fromUtf8("Relatório de pendências");
     }
 }
 } // namespace
@@ -70,13 +86,39 @@ void frmImprimir::Form_Load() {
     TmrImpressao->start(IntervaloImpressao);
 }
 
+// The program's printer set to a PDF file: the document goes to a file of its own, named after
+// it and its CNPJ; "" when the user declines it.
+QString frmImprimir::ArquivoPdfTrabalho() const {
+    const QString recibo = RegReciboIdentificacao.Nu_CNPJ.texto();
+    switch (TipoImpressao) {
+    case Impressao::Recibo:
+        return ConfirmaArquivoPdf(ArquivoPdfImpressora(), DocumentoPdf::Recibo, recibo);
+    case Impressao::ErrosImportacao:
+        return ConfirmaArquivoPdf(ArquivoPdfImpressora(), DocumentoPdf::ErrosImportacao,
+                                  RegDeclaracao.Nu_CNPJ.texto());
+    default:
+        return ConfirmaArquivoPdf(ArquivoPdfImpressora(), DocumentoPdf::Pendencias,
+                                  RegDeclaracao.Nu_CNPJ.texto());
+    }
+}
+
 void frmImprimir::TmrImpressao_Timer() {
     TmrImpressao->stop();
-    if (const QString arquivo = impressoraPrograma ? ArquivoPdfImpressora() : QString();
-        !arquivo.isEmpty())
-        ImprimeEmArquivo(arquivo);
-    else
+    QString destino;
+    if (impressoraPrograma && !ArquivoPdfImpressora().isEmpty()) {
+        destino = ArquivoPdfTrabalho();
+        if (!destino.isEmpty())
+            ImprimeEmArquivo(destino);
+        else
+            ImpressaoCancelada = true;
+    } else {
+        if (impressoraPrograma)
+            destino = ImpressoraPrograma().printerName();
         ExecutaTrabalhoImpressao(TipoImpressao, dispositivo);
+    }
+    if (dispositivo && !ImpressaoCancelada)
+        AvisoBarraStatus(AvisoImpressao(NomeTrabalho(),
+                                        destino.isEmpty() ? QStringList() : QStringList{destino}));
     PonteiroPadrao();
     encerrando = true;
     accept();

@@ -30,6 +30,7 @@ public slots:
 
 private:
     void Form_Load();
+    QString ArquivoPdfTrabalho() const;
 
     QTimer *TmrImpressao = nullptr;
     QPagedPaintDevice *dispositivo = nullptr;

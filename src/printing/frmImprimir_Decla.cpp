@@ -67,7 +67,9 @@ frmImprimir_Decla::frmImprimir_Decla(QWidget *parent) : QDialog(parent) {
                           this);
     lblAviso->setObjectName("lblAviso");
     lblAviso->setWordWrap(true);
-    lblAviso->setGeometry(Twips(120, 2400, 6000, 450));
+    lblAviso->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Left of the buttons and down to the folder list, so that every line of it shows.
+    lblAviso->setGeometry(Twips(120, 2400, 4260, 1250));
 
     chkdeclaracaoCompleta = new QCheckBox("Declaração completa", this);
     chkdeclaracaoCompleta->setObjectName("chkdeclaracaoCompleta");

@@ -1,7 +1,11 @@
 #include "printing/qtCaixaImpressao.h"
 
+#include "printing/arquivosPdf.h"
+
 #include <QColor>
+#include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
@@ -35,6 +39,15 @@ CaixaImpressao MontaCaixaImpressao(QDialog *janela, const QString &nome, const Q
     layout->addWidget(caixa.rotulo);
     layout->addWidget(caixa.cancela, 0, Qt::AlignHCenter);
     return caixa;
+}
+
+void InstalaEscolhaArquivoPdf() {
+    DefineEscolhaArquivoPdf([](const QString &sugerido) {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(),
+                                            QString::fromUtf8("Salvar impressão em PDF"), sugerido,
+                                            QString::fromUtf8("Documentos PDF (*.pdf)"), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    });
 }
 
 } // namespace zovi

@@ -18,4 +18,8 @@ struct CaixaImpressao {
 CaixaImpressao MontaCaixaImpressao(QDialog *janela, const QString &nome, const QString &titulo,
                                    double tamanhoRotulo);
 
+// Installs the save dialog in which the user confirms or changes the name of a PDF printout
+// (the replace question is the program's own, asked after it).
+void InstalaEscolhaArquivoPdf();
+
 } // namespace zovi

@@ -33,4 +33,9 @@ void ExecutaTrabalhoImpressao(int tipo, QPagedPaintDevice *dispositivo) {
         (*trabalho)(dispositivo);
 }
 
+QString AvisoImpressao(const QString &documento, const QStringList &destinos) {
+    return QString::fromUtf8("Impressão concluída: ") + documento +
+           (destinos.isEmpty() ? QString() : " em " + destinos.join(", "));
+}
+
 } // namespace zovi

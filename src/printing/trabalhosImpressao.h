@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
 
 class QPagedPaintDevice;
@@ -29,5 +31,8 @@ TrabalhoImpressao RegistraTrabalhoImpressao(int tipo, TrabalhoImpressao trabalho
 
 // Runs the printout of the job; a job without one prints nothing.
 void ExecutaTrabalhoImpressao(int tipo, QPagedPaintDevice *dispositivo);
+
+// The notice of a finished print: "Impressão concluída: " what was printed, " em " where.
+QString AvisoImpressao(const QString &documento, const QStringList &destinos);
 
 } // namespace zovi

@@ -24,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -52,6 +54,26 @@ constexpr int AlturaTelaPequena = 900;
 constexpr int LarguraRazaoVisivel = 45;
 const QColor CinzaPaineis(0xC0, 0xC0, 0xC0);
 const QString MascaraCnpj = "@@.@@@.@@@/@@@@-@@";
+constexpr int BotaoAjuda = 12;
+
+// The help button's own icon, a question mark on a blue disc: the style's stand-in without an
+// icon theme looks like an error sign.
+QIcon IconeAjuda() {
+    QPixmap figura(32, 32);
+    figura.fill(Qt::transparent);
+    QPainter pintor(&figura);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(Qt::NoPen);
+    pintor.setBrush(QColor(0x1f, 0x5f, 0xbf));
+    pintor.drawEllipse(QRectF(1, 1, 30, 30));
+    QFont fonte("Liberation Sans");
+    fonte.setPixelSize(24);
+    fonte.setBold(true);
+    pintor.setFont(fonte);
+    pintor.setPen(Qt::white);
+    pintor.drawText(figura.rect(), Qt::AlignCenter, "?");
+    return QIcon(figura);
+}
 
 // A text laid into an "@" pattern: right-aligned, blanks where characters are missing.
 QString FormataArroba(const QString &texto, const QString &padrao) {
@@ -201,6 +223,11 @@ MDIZovi *JanelaPrincipal() {
     return janelaPrincipal;
 }
 
+void AvisoBarraStatus(const QString &texto) {
+    if (MDIZovi *principal = JanelaPrincipal())
+        principal->MostraAviso(texto);
+}
+
 MDIZovi::MDIZovi(QWidget *parent) : QMainWindow(parent) {
     setObjectName("MDIZovi");
     setWindowTitle(TituloAplicacao);
@@ -337,7 +364,9 @@ void MDIZovi::MontaBarra() {
         if (b.numero - anterior > 1)
             Toolbar1->addSeparator(); // buttons 7, 9, 11 and 13
         anterior = b.numero;
-        const QIcon icone = QIcon::fromTheme(b.tema, style()->standardIcon(b.icone));
+        const QIcon icone = b.numero == BotaoAjuda
+                                ? QIcon::fromTheme(b.tema, IconeAjuda())
+                                : QIcon::fromTheme(b.tema, style()->standardIcon(b.icone));
         QAction *acao = new QAction(icone, QString::fromUtf8(b.dica), this);
         acao->setObjectName(QString("Toolbar1_%1").arg(b.numero));
         acao->setToolTip(QString::fromUtf8(b.dica));
@@ -389,6 +418,9 @@ void MDIZovi::MontaPaineis() {
     statusBar()->addWidget(panCnpj);
     statusBar()->addWidget(panSituacao);
     statusBar()->addWidget(panRazao, 1);
+    lblAviso = new QLabel(this);
+    lblAviso->setObjectName("lblAviso");
+    statusBar()->addPermanentWidget(lblAviso);
 
     // The folder panel and the sheet area share the width through a splitter, so that long
     // sheet names can be read; a sheet taller than the screen scrolls instead of growing the
@@ -455,6 +487,7 @@ void MDIZovi::Timer1_Timer() {
 
 void MDIZovi::closeEvent(QCloseEvent *evento) {
     if (ModoPrograma != ModoMenu && RegistroEmEdicao()) {
+        MostraAviso(AvisoRegistroEmEdicao);
         evento->ignore();
         return;
     }
@@ -635,6 +668,15 @@ void MDIZovi::AbreAmbienteDeclaracao(int reabre) {
     EstadoMenusComDeclaracao();
     EstadoBotoesComDeclaracao();
     SelecionaFichaInicial(reabre);
+}
+
+void MDIZovi::MostraAviso(const QString &texto) {
+    constexpr int DuracaoAviso = 20000; // ms
+    lblAviso->setText(texto);
+    QTimer::singleShot(DuracaoAviso, lblAviso, [rotulo = lblAviso, texto] {
+        if (rotulo->text() == texto)
+            rotulo->clear();
+    });
 }
 
 } // namespace zovi

@@ -48,6 +48,9 @@ public:
     void MostraPaineisStatus();
     void LimpaPaineisStatus();
     void MostraDadosBarraStatus();
+    // A passing notice at the right of the status bar (what was printed and where), cleared
+    // after a while.
+    void MostraAviso(const QString &texto);
 
     // The sheet window: at most one, shown in the central area.
     QWidget *JanelaFicha() const;
@@ -164,6 +167,7 @@ private:
     QLabel *lblCnpj = nullptr;
     QLabel *lblSituacao = nullptr;
     QLabel *lblRazao = nullptr;
+    QLabel *lblAviso = nullptr;
     QFrame *picTreeView = nullptr;
     QWidget *areaFichas = nullptr;
     QVBoxLayout *layoutFichas = nullptr;
@@ -179,6 +183,14 @@ private:
 };
 
 // The program's main window once the start-up has shown it.
+// Why the main window stays open while a record of a record-list sheet is being included or
+// changed.
+inline const QString AvisoRegistroEmEdicao =
+    QString::fromUtf8("Um registro está sendo incluído ou alterado: grave-o ou cancele-o antes "
+                      "de fechar o programa.");
+
 MDIZovi *JanelaPrincipal();
+// The notice on the main window's status bar; nothing without a main window.
+void AvisoBarraStatus(const QString &texto);
 
 } // namespace zovi

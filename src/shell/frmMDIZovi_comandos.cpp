@@ -23,10 +23,6 @@
 
 namespace zovi {
 
-namespace {
-const QString TituloConfiguracaoImpressora = "Configurar Impressora";
-}
-
 void MDIZovi::IniciaComando() {
     ModoPrograma = ModoMenu;
     ConfirmaEdicaoCelula();
@@ -168,12 +164,7 @@ void MDIZovi::mnuSobre_Click() {
 void MDIZovi::mnuConfig_Impr_Click() {
     ModoPrograma = ModoMenu;
     ConfirmaEdicaoCelula();
-    // A PDF file is offered beside the system's printers and counts as an installed printer,
-    // so the set-up opens even on a machine without printers.
-    QPrintDialog dialogo(&ImpressoraPrograma(), this);
-    dialogo.setWindowTitle(TituloConfiguracaoImpressora);
-    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialogo.exec();
+    DialogoConfiguracaoImpressora(this)->exec();
     ModoPrograma = ModoEdicao;
 }
 

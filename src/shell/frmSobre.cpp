@@ -3,9 +3,13 @@
 #include "store/estadoPrograma.h"
 #include "store/qtFormularios.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zovi {
 
@@ -55,7 +59,13 @@ void frmSobre::Form_Load() {
     lbltr2000->setText("ZOVI " + AnoExercicio);
     lblFrame[2]->setText("Versão " + VersaoComPonto(VersaoPrograma) + " de " + DataVersaoPrograma);
     adjustSize();
-    setFixedSize(size());
+    // Wide enough for the whole title beside the title bar's buttons.
+    constexpr int BotoesTitulo = 120;
+    const int largura = std::max(
+        width(),
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) +
+            BotoesTitulo);
+    setFixedSize(largura, height());
 }
 
 void frmSobre::showEvent(QShowEvent *evento) {

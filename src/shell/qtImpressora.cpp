@@ -1,7 +1,10 @@
 #include "shell/qtImpressora.h"
 
+#include <QDialogButtonBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 namespace zovi {
 
@@ -19,6 +22,16 @@ QString ArquivoPdfImpressora() {
 
 bool ImpressoraInstalada() {
     return !ArquivoPdfImpressora().isEmpty() || !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+std::unique_ptr<QPrintDialog> DialogoConfiguracaoImpressora(QWidget *pai) {
+    auto dialogo = std::make_unique<QPrintDialog>(&ImpressoraPrograma(), pai);
+    dialogo->setWindowTitle("Configurar Impressora");
+    dialogo->setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (auto *botoes = dialogo->findChild<QDialogButtonBox *>())
+        if (QPushButton *ok = botoes->button(QDialogButtonBox::Ok))
+            ok->setText("&OK");
+    return dialogo;
 }
 
 } // namespace zovi

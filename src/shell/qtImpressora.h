@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <memory>
+
+class QPrintDialog;
 class QPrinter;
+class QWidget;
 
 namespace zovi {
 
@@ -15,5 +19,10 @@ QString ArquivoPdfImpressora();
 
 // A printer is installed, or the set-up chose a PDF file, which counts as one.
 bool ImpressoraInstalada();
+
+// The printer set-up over the program's printer: a PDF file offered beside the system's printers
+// (it counts as an installed printer, so the set-up opens on a machine without one), and the
+// button that keeps the choice says so instead of "Print".
+std::unique_ptr<QPrintDialog> DialogoConfiguracaoImpressora(QWidget *pai);
 
 } // namespace zovi

@@ -32,6 +32,10 @@ QString FormataCelulaLista(int coluna, const QVariant &valor) {
     switch (coluna) {
     case ModeloListaDeclaracoes::CNPJ:
         return FormataMascara(texto, Mascara::CNPJ);
+    case ModeloListaDeclaracoes::Tipo:
+        return TipoDeclaracao(texto);
+    case ModeloListaDeclaracoes::Ano:
+        return AnoDaSituacao(texto);
     case ModeloListaDeclaracoes::Situacao:
         return NomeSituacaoEspecial(texto.trimmed());
     case ModeloListaDeclaracoes::Data: {
@@ -70,14 +74,7 @@ QVariant ModeloListaDeclaracoes::data(const QModelIndex &indice, int papel) cons
     if (papel != Qt::DisplayRole || !indice.isValid() || !fonte)
         return {};
     const QVariant valor = fonte->record(indice.row()).value(Colunas[indice.column()].campo);
-    switch (indice.column()) {
-    case Tipo:
-        return TipoDeclaracao(valor.toString());
-    case Ano:
-        return AnoDaSituacao(valor.toString());
-    default:
-        return FormataCelulaLista(indice.column(), valor);
-    }
+    return FormataCelulaLista(indice.column(), valor);
 }
 
 QVariant ModeloListaDeclaracoes::headerData(int secao, Qt::Orientation orientacao,

@@ -9,8 +9,9 @@
 
 namespace zovi {
 
-// The shown text of a declaration-list cell: column 0 the CNPJ pattern, 4 the event's name,
-// 5 the date pattern (empty when the date is zero); other columns as they are.
+// The shown text of a declaration-list cell: column 0 the CNPJ pattern, 2 the type's name, 3 the
+// year of the situation code, 4 the event's name, 5 the date pattern (empty when the date is
+// zero); other columns as they are.
 QString FormataCelulaLista(int coluna, const QVariant &valor);
 
 // The six columns of the declaration lists of the open, delete, write, print, backup and

@@ -294,7 +294,7 @@ TEST_F(PortaoTeste, WrittenListedAndTransmitted) {
     frmGerar_Decla lista;
     Filho<QTableView>(lista, "grdOVN")->selectRow(0);
     bool gravou = false;
-    QString veredito;
+    QString veredito, destinoMostrado;
     QTimer::singleShot(0, [&] {
         auto *portao = qobject_cast<frmConfirmaGerar *>(QApplication::activeModalWidget());
         ASSERT_NE(portao, nullptr);
@@ -309,7 +309,21 @@ TEST_F(PortaoTeste, WrittenListedAndTransmitted) {
             portao->done(QDialog::Rejected);
             return;
         }
+        // What the dialog shows while it writes, read when the closing notice comes up.
+        struct CaixaLeDestino : CaixaMensagem {
+            CaixaRoteirizada &base;
+            QLabel *rotulo;
+            QString lido;
+            CaixaLeDestino(CaixaRoteirizada &b, QLabel *r) : base(b), rotulo(r) {}
+            int Mostra(const QString &texto, int estilo, const QString &titulo) override {
+                lido = rotulo->text();
+                return base.Mostra(texto, estilo, titulo);
+            }
+        } leitora(caixa, Filho<QLabel>(*portao, "Label1"));
+        DefineCaixa(&leitora);
         gravar->click();
+        DefineCaixa(&caixa);
+        destinoMostrado = leitora.lido.remove("\r\n");
         gravou = true;
     });
     Filho<QPushButton>(lista, "cmdOk")->click();
@@ -321,6 +335,7 @@ TEST_F(PortaoTeste, WrittenListedAndTransmitted) {
             .filePath(PastaDeclaracoesGravadas + "/11222333000181-ZOVI-2005-2004-ORIGI");
     const QString caminho = pasta + "/11222333000181-ZOVI-2005-2004-ORIGI.dec";
     ASSERT_TRUE(ValidaArquivoDeclaracao(caminho));
+    EXPECT_TRUE(destinoMostrado.endsWith(caminho)) << destinoMostrado.toStdString();
 
     ModoRecibo = ModoReciboTolvex;
     frmMostraDclaGerada transmissao;

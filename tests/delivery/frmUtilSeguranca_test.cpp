@@ -4,6 +4,7 @@
 #include "delivery/copiaSeguranca.h"
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
+#include "platform/unidades.h"
 #include "store/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/marcadores.h"
@@ -12,10 +13,14 @@
 #include "support/declaracoesTeste.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace zovi {
 namespace {
@@ -81,6 +86,17 @@ TEST_F(DialogosSeguranca, ListaDeRestauracaoETomaALinhaCorrenteSemSelecao) {
     ASSERT_EQ(grade->model()->rowCount(), 2);
     EXPECT_EQ(grade->model()->index(0, 0).data().toString(), "11.222.333/0001-81");
     EXPECT_EQ(grade->model()->index(1, 2).data().toString(), "Retificadora");
+    EXPECT_EQ(grade->model()->index(0, 3).data().toString(), "2004");
+    // Every column but the name shows its heading and values whole.
+    dialogo.show();
+    QApplication::processEvents();
+    for (int c : {0, 2, 3, 4, 5}) {
+        int largura = grade->horizontalHeader()->sectionSizeHint(c);
+        for (int l = 0; l < grade->model()->rowCount(); ++l)
+            largura = std::max(largura, grade->fontMetrics().horizontalAdvance(
+                                            grade->model()->index(l, c).data().toString()));
+        EXPECT_GE(grade->columnWidth(c), largura) << c;
+    }
     auto *ok = dialogo.findChild<QPushButton *>("cmdOk");
     ASSERT_TRUE(ok->isEnabled());
     grade->selectionModel()->setCurrentIndex(grade->model()->index(1, 0),
@@ -138,6 +154,42 @@ TEST_F(DialogosSeguranca, GravacaoPeloDialogoERecusaDeCdrom) {
     EXPECT_EQ(QDir(outro.filePath("11222333")).entryList(QDir::Files),
               QStringList({"ZOVI2005COPSEG00", "ZOVI2005COPSEG01"}));
     EXPECT_EQ(caixa.exibidas.last().texto, QString::fromUtf8("Declarações copiadas com sucesso."));
+}
+
+// The pickers start at the folder last used for the purpose, else at home; a folder typed in the
+// field opens with Enter; removable media head the field's list.
+TEST_F(DialogosSeguranca, PastaComecaNaUltimaUsadaEPodeSerDigitada) {
+    QTemporaryDir casa, removivel, outro;
+    const QByteArray homeAntes = qgetenv("HOME");
+    qputenv("HOME", casa.path().toUtf8());
+    DefineBuscaPastasRemoviveis([&] { return QStringList{removivel.path()}; });
+    {
+        frmUtil_Restaurar restauracao;
+        EXPECT_EQ(restauracao.PastaAtual(), casa.path());
+        auto *campo = restauracao.findChild<QComboBox *>("cboPasta");
+        ASSERT_NE(campo, nullptr);
+        EXPECT_EQ(campo->itemText(0), removivel.path());
+        campo->lineEdit()->clear();
+        QTest::keyClicks(campo->lineEdit(), destino.path());
+        QTest::keyClick(campo->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(restauracao.PastaAtual(), destino.path());
+        EXPECT_EQ(restauracao.findChild<QTableView *>()->model()->rowCount(), 2);
+        EXPECT_TRUE(caixa.exibidas.isEmpty()); // Enter there restored nothing
+
+        frmUtil_Backup copia;
+        EXPECT_EQ(copia.PastaAtual(), casa.path());
+        auto *campoCopia = copia.findChild<QComboBox *>("cboPasta");
+        campoCopia->lineEdit()->clear();
+        QTest::keyClicks(campoCopia->lineEdit(), outro.path());
+        QTest::keyClick(campoCopia->lineEdit(), Qt::Key_Return);
+        EXPECT_TRUE(caixa.exibidas.isEmpty());
+        copia.findChild<QPushButton *>("cmdTodas")->click();
+        copia.findChild<QPushButton *>("cmdOk")->click();
+    }
+    EXPECT_EQ(frmUtil_Backup().PastaAtual(), outro.path());
+    EXPECT_EQ(frmUtil_Restaurar().PastaAtual(), casa.path()); // each purpose keeps its own
+    DefineBuscaPastasRemoviveis(nullptr);
+    qputenv("HOME", homeAntes);
 }
 
 } // namespace

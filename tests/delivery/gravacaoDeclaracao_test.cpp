@@ -151,7 +151,8 @@ TEST_F(GravacaoTeste, FramesHeaderRecordsTrailerAndReceipt) {
     EXPECT_EQ(recibo[3].size(), 156);
     EXPECT_EQ(recibo[4].size(), 142);
 
-    EXPECT_TRUE(dialogo.destino.contains(NomeArquivo.toUpper()));
+    // The path shown is the real one, with its case (Linux paths are case-sensitive).
+    EXPECT_TRUE(QString(dialogo.destino).remove("\r\n").contains(Caminho()));
     EXPECT_EQ(dialogo.valores.last(), 100);
     EXPECT_EQ(dialogo.legenda, QString::fromUtf8("Verificando pendências da declaração"));
     EXPECT_TRUE(Mensagens().contains(

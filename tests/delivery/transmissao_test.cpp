@@ -16,6 +16,7 @@
 #include "store/consulta.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "store/mascarasExibicao.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoArquivoTeste.h"
 #include "support/reciboTeste.h"
@@ -153,6 +154,14 @@ TEST_F(TransmissaoTeste, SendsAByteIdenticalCopyAndLeavesAnAuthenticReceipt) {
                                         n(24, 2), n(26, 2), n(28, 2)));
     EXPECT_EQ(numero, QString::fromLatin1(l2.mid(59, 10))); // copied back unchanged
     EXPECT_TRUE(DeclaracaoTransmitida(Caminho()));
+
+    // The two numbers are labelled for what they are: the reception's, and the receipt number
+    // that a rectifying declaration asks for.
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains(QString::fromUtf8("Número de recepção: ") +
+                                                 FormataMascara(numero, "@@.@@.@@.@@.@@")));
+    EXPECT_TRUE(caixa.exibidas[0].texto.endsWith(
+        QString::fromUtf8("Número do recibo, exigido para retificar esta declaração: ") +
+        FormataMascara(NumeroReciboDeclaracao(controle), Mascara::ReciboRetificada) + "."));
 }
 
 TEST_F(TransmissaoTeste, ReceiptAuthenticationFailsWhenAnyValueChanges) {

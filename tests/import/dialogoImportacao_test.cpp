@@ -14,6 +14,7 @@
 #include "support/declaracoesTeste.h"
 #include "support/importacaoTeste.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QTest>
+#include <QTreeView>
 
 namespace zovi {
 namespace {
@@ -223,6 +225,34 @@ TEST_F(Dialogo, ClosingTheWindowRemovesUnfinishedImports) {
                          {antiga})
                   .toString(),
               "0/0");
+}
+
+// The window starts at the folder of the last import, else at home; a folder typed in the unit
+// field opens with Enter.
+TEST_F(Dialogo, WindowStartsAtTheLastFolderAndTakesATypedOne) {
+    Escreve("b.DEC", Arquivo({HeaderTeste(), R01Teste(), Trailer}));
+    QTemporaryDir casa;
+    const QByteArray homeAntes = qgetenv("HOME");
+    qputenv("HOME", casa.path().toUtf8());
+    {
+        frmImportar janela;
+        janela.show();
+        EXPECT_EQ(janela.Pasta(), casa.path());
+        // The captions' letters are mnemonics of their controls.
+        for (QLabel *rotulo : janela.findChildren<QLabel *>())
+            if (rotulo->text() == "&Unidade Origem:" || rotulo->text() == "&Pasta Origem:")
+                EXPECT_TRUE(rotulo->buddy() == static_cast<QWidget *>(janela.DrvDrive) ||
+                            rotulo->buddy() == static_cast<QWidget *>(janela.DirDiretorio))
+                    << rotulo->text().toStdString();
+        janela.DrvDrive->lineEdit()->clear();
+        QTest::keyClicks(janela.DrvDrive->lineEdit(), DiretorioPrograma);
+        QTest::keyClick(janela.DrvDrive->lineEdit(), Qt::Key_Return);
+        ASSERT_EQ(janela.lstArquivos->count(), 1);
+        janela.lstArquivos->setCurrentRow(0);
+        QTest::mouseClick(janela.cmdOk, Qt::LeftButton);
+    }
+    EXPECT_EQ(frmImportar().Pasta(), QDir::cleanPath(DiretorioPrograma));
+    qputenv("HOME", homeAntes);
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
+#include "printing/frmImprimir.h"
 #include "printing/jobs/execucaoImpressao.h"
 #include "printing/jobs/frmMsgImpressao.h"
 #include "printing/jobs/impressorasFichas.h"
 #include "printing/paginaFicha.h"
 #include "printing/paginaImpressao.h"
+#include "printing/trabalhosImpressao.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
+#include "shell/frmMDIZovi.h"
+#include "shell/qtImpressora.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
@@ -17,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPrinter>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -170,6 +177,71 @@ TEST_F(ExecucaoImpressao, FormularioImprimeUmaVez) {
     janela.TmrImpressao_Timer(); // a second delivery does nothing
     EXPECT_EQ(iniciados, 1);
     EXPECT_TRUE(QFile::exists(Documento(1)));
+}
+
+// Printed to PDF, each declaration and each list printout goes to a file of its own, named after
+// the document and its CNPJ in the set-up's folder; an existing file is replaced only when the
+// user agrees.
+TEST_F(ExecucaoImpressao, PdfPorDocumentoSubstituiSoComConsentimento) {
+    QPrinter &impressora = ImpressoraPrograma();
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(pdfs.filePath("escolhido.pdf"));
+    const TrabalhoImpressao pendencias =
+        RegistraTrabalhoImpressao(Impressao::Pendencias, [](QPagedPaintDevice *d) {
+            PaginaImpressao pagina(*d);
+            pagina.Imprime("Lista de pendencias");
+            pagina.Termina();
+        });
+    struct Restaura {
+        QPrinter &impressora;
+        TrabalhoImpressao pendencias;
+        ~Restaura() {
+            RegistraTrabalhoImpressao(Impressao::Pendencias, pendencias);
+            impressora.setOutputFileName(QString());
+            impressora.setOutputFormat(QPrinter::NativeFormat);
+        }
+    } restaura{impressora, pendencias};
+
+    aDeclaracoesImpressao = {chaves[0], chaves[1], 0};
+    ExecutaImpressao(form, DocumentosImpressoraPrograma());
+    const QString primeira = pdfs.filePath("Declaracao-11222333000181.pdf");
+    EXPECT_TRUE(TextoPdf(primeira).contains("CNPJ 11.222.333/0001-81"));
+    EXPECT_TRUE(TextoPdf(pdfs.filePath("Declaracao-44555666000172.pdf"))
+                    .contains("CNPJ 44.555.666/0001-72"));
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+
+    TipoImpressao = Impressao::Pendencias;
+    {
+        frmImprimir lista(nullptr);
+        lista.exec();
+    }
+    EXPECT_TRUE(
+        TextoPdf(pdfs.filePath("Pendencias-44555666000172.pdf")).contains("Lista de pendencias"));
+    EXPECT_TRUE(TextoPdf(primeira).contains("CNPJ 11.222.333/0001-81"));
+    EXPECT_FALSE(QFile::exists(pdfs.filePath("escolhido.pdf")));
+
+    // The same declaration again: asked, and "Não" keeps the file as it was.
+    QFile arquivo(primeira);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray antes = arquivo.readAll();
+    arquivo.close();
+    aDeclaracoesImpressao = {chaves[0], chaves[1], 0};
+    caixa.Responde(Caixa::RespNao);
+    ExecutaImpressao(form, DocumentosImpressoraPrograma());
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains(QString::fromUtf8("já existe")));
+    EXPECT_EQ(caixa.exibidas[0].estilo & 7, Caixa::SimNao);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), antes);
+    arquivo.close();
+
+    // "Sim" replaces it.
+    form.CancelaImpressao = false;
+    aDeclaracoesImpressao = {chaves[0], 0};
+    caixa.Responde(Caixa::RespSim);
+    ExecutaImpressao(form, DocumentosImpressoraPrograma());
+    EXPECT_EQ(caixa.exibidas.size(), 2);
+    EXPECT_TRUE(TextoPdf(primeira).contains("CNPJ 11.222.333/0001-81"));
 }
 
 } // namespace

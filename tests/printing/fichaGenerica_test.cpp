@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -313,7 +315,8 @@ TEST_F(FichaGenerica, LucroRealAnual) {
                                              "IMPOSTO DE RENDA$"))
                   .size(),
               12);
-    EXPECT_EQ(impressora->Pagina(), 4);
+    // Long descriptions wrap, so three months may need more than their page.
+    EXPECT_GE(impressora->Pagina(), 4);
 
     ASSERT_TRUE(NoIndice("07"));
     Imprime("07");
@@ -427,6 +430,68 @@ TEST_F(FichaGenerica, PaginasEValoresDeCadaPeriodo) {
         LimpaDeclaracaoCorrente();
     }
     EXPECT_TRUE(pendentes.isEmpty()) << "sem perfil: " << pendentes.keys().join(" ").toStdString();
+}
+
+struct PalavraPdf {
+    int pagina;
+    QRectF caixa;
+    QString texto;
+};
+
+// The words of a PDF with their boxes in points, through pdftotext -bbox; the page width too.
+QList<PalavraPdf> PalavrasPdf(const QString &arquivo, double &largura) {
+    QProcess processo;
+    processo.start("pdftotext", {"-bbox", arquivo, "-"});
+    processo.waitForFinished();
+    const QString html = QString::fromUtf8(processo.readAllStandardOutput());
+    static const QRegularExpression marca(
+        "<page width=\"([\\d.]+)\"|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+        "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    QList<PalavraPdf> palavras;
+    int pagina = 0;
+    for (const QRegularExpressionMatch &m : marca.globalMatch(html)) {
+        if (!m.captured(1).isEmpty()) {
+            ++pagina;
+            largura = m.captured(1).toDouble();
+            continue;
+        }
+        palavras.append({pagina,
+                         QRectF(QPointF(m.captured(2).toDouble(), m.captured(3).toDouble()),
+                                QPointF(m.captured(4).toDouble(), m.captured(5).toDouble())),
+                         m.captured(6)});
+    }
+    return palavras;
+}
+
+// No word of a printed value-grid sheet overlaps another or runs past the page: a long
+// description wraps before the value column.
+TEST_F(FichaGenerica, DescricoesNaoInvademValores) {
+    int conferidas = 0;
+    for (int forma : {1, 5}) {
+        Declaracao(forma);
+        for (const QString &ficha : {"12A", "04A", "05A", "09A", "13"}) {
+            if (!NoIndice(ficha))
+                continue;
+            Imprime(ficha);
+            impressora->Termina();
+            double largura = 0;
+            const QList<PalavraPdf> palavras = PalavrasPdf(pasta.filePath(ficha + ".pdf"), largura);
+            ASSERT_FALSE(palavras.isEmpty()) << ficha.toStdString();
+            ++conferidas;
+            for (qsizetype i = 0; i < palavras.size(); ++i) {
+                const PalavraPdf &a = palavras[i];
+                EXPECT_LE(a.caixa.right(), largura)
+                    << ficha.toStdString() << " " << a.texto.toStdString();
+                const QRectF dentro = a.caixa.adjusted(0.3, 0.3, -0.3, -0.3);
+                for (qsizetype j = i + 1; j < palavras.size(); ++j)
+                    if (palavras[j].pagina == a.pagina && dentro.intersects(palavras[j].caixa))
+                        ADD_FAILURE() << ficha.toStdString() << " forma " << forma << ": \""
+                                      << a.texto.toStdString() << "\" over \""
+                                      << palavras[j].texto.toStdString() << "\"";
+            }
+        }
+    }
+    EXPECT_GE(conferidas, 4);
 }
 
 } // namespace

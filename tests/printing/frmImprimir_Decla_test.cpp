@@ -14,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
+#include <QLabel>
 #include <QTest>
 
 using namespace zovi;
@@ -86,6 +87,11 @@ TEST_F(ImprimirDecla, SemDeclaracoes) {
     EXPECT_FALSE(ok->isEnabled());
     QTest::keyClick(grade, Qt::Key_Return);
     EXPECT_EQ(lancador.chamadas, 0);
+    // The hint above the folder list shows whole, clear of the buttons.
+    auto *aviso = dialogo->findChild<QLabel *>("lblAviso");
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_LE(aviso->heightForWidth(aviso->width()), aviso->height());
+    EXPECT_LE(aviso->geometry().right(), ok->geometry().left());
 }
 
 // Folders chosen 4 then 2 print in folder order; after the print none is marked; listing the

@@ -1,3 +1,4 @@
+#include "delivery/valoresControle.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoArquivoTeste.h"
 #include "support/paginaGravada.h"
@@ -94,7 +95,8 @@ TEST_F(Recibo, DeclaracaoSemRecibo) {
     const QStringList textos = Imprime();
     EXPECT_TRUE(textos.contains("Atenção! Para retificar esta declaração será"));
     EXPECT_TRUE(textos.filter("Declaração recebida").isEmpty());
-    EXPECT_TRUE(textos.contains(FormataMascara(ValorControleHeader, "@@.@@.@@.@@.@@")));
+    EXPECT_TRUE(
+        textos.contains("Controle: " + FormataMascara(ValorControleHeader, "@@.@@.@@.@@.@@")));
     EXPECT_TRUE(textos.contains(
         QString(9, ' ') +
         FormataMascara(NumeroReciboDeclaracao(ValorControleHeader), Mascara::ReciboRetificada)));
@@ -110,7 +112,10 @@ TEST_F(Recibo, ReciboAutentico) {
     EXPECT_TRUE(textos.contains("Declaração recebida via Internet"));
     EXPECT_TRUE(textos.contains("pelo Agente Receptor QUIVRA"));
     EXPECT_TRUE(textos.contains("em 15/03/2005 às 10:20:30"));
-    EXPECT_TRUE(textos.contains(NumeroReciboTransmissao.left(10)));
+    // Labelled so that it is not taken for the number a rectifying declaration asks for.
+    EXPECT_TRUE(
+        textos.contains(QString::fromUtf8("Nº de recepção: ") +
+                        FormataMascara(NumeroReciboTransmissao.left(10), "@@.@@.@@.@@.@@")));
 
     Escreve(Rec(), ReciboTransmissao(declaracao, Momento, "2AB999"));
     ASSERT_TRUE(LeRecibo(pasta, OrigemRecibo::PastaDeclaracao));

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -391,13 +393,15 @@ TEST_F(Comandos, GravarPelaBarraVaiDiretoADeclaracaoCorrente) {
 TEST_F(Comandos, ConfigurarImpressaoOfereceArquivoPdf) {
     AbreDeclaracao(teste::DeclaracaoSete);
     bool ofereceArquivo = false;
-    QString titulo;
+    QString titulo, botaoOk;
     QTimer fecha;
     QObject::connect(&fecha, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *dialogo = qobject_cast<QPrintDialog *>(w); dialogo && dialogo->isVisible()) {
                 ofereceArquivo = dialogo->testOption(QAbstractPrintDialog::PrintToFile);
                 titulo = dialogo->windowTitle();
+                if (auto *botoes = dialogo->findChild<QDialogButtonBox *>())
+                    botaoOk = botoes->button(QDialogButtonBox::Ok)->text();
                 dialogo->reject();
             }
     });
@@ -406,6 +410,7 @@ TEST_F(Comandos, ConfigurarImpressaoOfereceArquivoPdf) {
     fecha.stop();
     EXPECT_TRUE(ofereceArquivo);
     EXPECT_EQ(titulo, "Configurar Impressora");
+    EXPECT_EQ(botaoOk, "&OK"); // the set-up keeps the choice; it prints nothing
     EXPECT_TRUE(caixa.exibidas.isEmpty());
     EXPECT_EQ(FichaAberta(), "01");
     EXPECT_EQ(ModoPrograma, ModoEdicao);

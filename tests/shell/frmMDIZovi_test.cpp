@@ -252,6 +252,8 @@ TEST_F(Principal, FechamentoRecusadoEnquantoUmRegistroEIncluido) {
     ASSERT_FALSE(janela.isNull());
     EXPECT_EQ(FichaAberta(), "01");
     EXPECT_TRUE(caixa.exibidas.isEmpty());
+    // No box, but the status bar says why.
+    EXPECT_EQ(janela->findChild<QLabel *>("lblAviso")->text(), AvisoRegistroEmEdicao);
     ModoIPI28 = "GRID";
     EXPECT_TRUE(janela->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -29,6 +29,8 @@ TEST_F(Janelas, SobreMostraEdicaoEVersao) {
         EXPECT_EQ(sobre.lbltr2000->text(), "ZOVI 2005");
         EXPECT_EQ(sobre.lblFrame[2]->text(), "Versão 1.1 de 24/05/2006");
         EXPECT_EQ(sobre.cmdOk->text(), "&Ok");
+        // The title fits beside the title bar's buttons.
+        EXPECT_GE(sobre.width(), sobre.fontMetrics().horizontalAdvance(sobre.windowTitle()) + 100);
         sobre.show();
         QTest::keyClick(&sobre, static_cast<Qt::Key>(tecla));
         EXPECT_FALSE(sobre.isVisible());

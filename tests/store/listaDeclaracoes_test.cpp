@@ -21,6 +21,8 @@ TEST(ListaDeclaracoes, FormataCelulas) {
     } casos[] = {
         {0, "11222333000181", "11.222.333/0001-81"},
         {1, "EMPRESA X", "EMPRESA X"},
+        {2, "1", "Retificadora"},
+        {2, "0", "Original"},
         {4, "7", "Desenquadramento"},
         {4, 3, "Incorporação/Incorporada"},
         {4, "8", ""},

@@ -27,17 +27,26 @@ QSqlRecord LinhaDeclaracao(long chave) {
     return consulta.record();
 }
 
-// Runs one document: begun on the printer in Courier New 12, printed, ended; on an error
-// reported and aborted.
-void ImprimeDocumento(FormImpressao &form, const NovoDocumento &novoDocumento,
-                      const std::function<void()> &imprime) {
+// Runs one document: its declaration loaded, begun on the printer in Courier New 12, printed,
+// ended; on an error reported and aborted. A document the user declines (a PDF file not to be
+// replaced) ends the request.
+bool ImprimeDocumento(FormImpressao &form, const NovoDocumento &novoDocumento,
+                      const std::function<void()> &carrega, const std::function<void()> &imprime) {
     std::unique_ptr<PaginaImpressao> documento;
+    bool impresso = false;
     try {
+        carrega();
         documento = novoDocumento();
+        if (!documento) {
+            form.CancelaImpressao = true;
+            PonteiroPadrao();
+            return false;
+        }
         documento->DefineFonte("Courier New", 12);
         form.impressora = documento.get();
         imprime();
         documento->Termina();
+        impresso = !form.CancelaImpressao;
     } catch (...) {
         TrataErroImpressao();
         if (documento)
@@ -45,24 +54,27 @@ void ImprimeDocumento(FormImpressao &form, const NovoDocumento &novoDocumento,
     }
     form.impressora = nullptr;
     PonteiroPadrao();
+    return impresso;
 }
 } // namespace
 
-void ExecutaImpressao(FormImpressao &form, const NovoDocumento &novoDocumento) {
+int ExecutaImpressao(FormImpressao &form, const NovoDocumento &novoDocumento) {
     if (!novoDocumento) {
         MostraCaixa("Não existe impressora instalada.", Caixa::Critico, TituloAplicacao);
-        return;
+        return 0;
     }
     if (ImpressaoFichaCorrente) {
         if (form.CancelaImpressao)
-            return;
+            return 0;
         PonteiroAmpulheta();
-        ImprimeDocumento(form, novoDocumento, [&form] {
-            form.RsDeclaracao = LinhaDeclaracao(RegDeclaracao.In_Declaracao);
-            Imprime_Ficha_Corrente(form);
-        });
-        return;
+        return ImprimeDocumento(
+                   form, novoDocumento,
+                   [&form] { form.RsDeclaracao = LinhaDeclaracao(RegDeclaracao.In_Declaracao); },
+                   [&form] { Imprime_Ficha_Corrente(form); })
+                   ? 1
+                   : 0;
     }
+    int impressos = 0;
     // The request's last element is not used.
     for (qsizetype k = 0; k + 1 < aDeclaracoesImpressao.size(); ++k) {
         form.PaginaImpressao = 0;
@@ -70,10 +82,12 @@ void ExecutaImpressao(FormImpressao &form, const NovoDocumento &novoDocumento) {
             break;
         PonteiroAmpulheta();
         bool interrompida = false;
-        ImprimeDocumento(form, novoDocumento, [&form, &interrompida, k] {
+        const auto carrega = [&form, k] {
             form.RsDeclaracao = LinhaDeclaracao(aDeclaracoesImpressao[k]);
             CarregaDeclaracaoCorrente(form.RsDeclaracao);
             MontaArvoreFichas();
+        };
+        impressos += ImprimeDocumento(form, novoDocumento, carrega, [&form, &interrompida] {
             if (ImpressaoDeclaracaoCompleta) {
                 Imprime_Pastas(form, Todas);
                 return;
@@ -86,9 +100,10 @@ void ExecutaImpressao(FormImpressao &form, const NovoDocumento &novoDocumento) {
                 Imprime_Pastas(form, pasta);
             }
         });
-        if (interrompida)
-            return;
+        if (interrompida || form.CancelaImpressao)
+            break;
     }
+    return impressos;
 }
 
 void CancelaDocumento(FormImpressao &form) {

@@ -79,6 +79,7 @@ int ColunasFichaGenerica(const QString &ficha) {
 namespace {
 constexpr int PrimeiraColunaValor = 2;
 constexpr int LarguraCampoValor = 18;
+constexpr double EspacoAntesValores = 1; // columns kept blank between a description and a value
 constexpr double ColunaReguaParcial = 59;
 constexpr double ColunaReguaParcial56B = 62;
 const QString Discriminacao = "Discriminação";
@@ -205,9 +206,44 @@ QString Descricao(int linha) {
     return linha < LinhasFicha.size() ? LinhasFicha[linha].descricao : QString();
 }
 
-// The description at the margin and the values right-aligned on the same line.
+// The description cut into lines that fit the width in the current font: at blanks, or inside a
+// word longer than a line.
+QStringList QuebraNaLargura(const PaginaImpressao &impressora, const QString &texto,
+                            double largura) {
+    QStringList linhas;
+    QString atual;
+    for (const QString &palavra : texto.split(' ', Qt::SkipEmptyParts)) {
+        const QString junto = atual.isEmpty() ? palavra : atual + " " + palavra;
+        if (impressora.LarguraTexto(junto) <= largura) {
+            atual = junto;
+            continue;
+        }
+        if (!atual.isEmpty())
+            linhas.append(atual);
+        atual = palavra;
+        while (atual.size() > 1 && impressora.LarguraTexto(atual) > largura) {
+            qsizetype cabe = atual.size() - 1;
+            while (cabe > 1 && impressora.LarguraTexto(atual.left(cabe)) > largura)
+                --cabe;
+            linhas.append(atual.left(cabe));
+            atual = atual.mid(cabe);
+        }
+    }
+    linhas.append(atual);
+    return linhas;
+}
+
+// The description at the margin, wrapped before the value column, and the values right-aligned
+// on its last line. The value column is at least one value field wide.
 void ImprimeLinha(FormImpressao &form, int linha, const QString &valores) {
-    Impressora(form).ImprimeEm(MargemImpressao, Descricao(linha), false);
+    PaginaImpressao &impressora = Impressora(form);
+    const double colunaValores = impressora.LarguraEscala() - 1 -
+                                 impressora.LarguraTexto(Campo(valores)) - EspacoAntesValores;
+    const QStringList linhas =
+        QuebraNaLargura(impressora, Descricao(linha), colunaValores - MargemImpressao);
+    for (qsizetype i = 0; i + 1 < linhas.size(); ++i)
+        impressora.ImprimeEm(MargemImpressao, linhas[i]);
+    impressora.ImprimeEm(MargemImpressao, linhas.last(), false);
     ImprimeADireitaFicha(form, valores);
 }
 

@@ -1,15 +1,18 @@
 #include "printing/jobs/frmMsgImpressao.h"
 
 #include "platform/ponteiro.h"
+#include "printing/arquivosPdf.h"
 #include "printing/paginaImpressao.h"
 #include "printing/qtCaixaImpressao.h"
+#include "printing/trabalhosImpressao.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
+#include "shell/frmMDIZovi.h"
 #include "shell/qtImpressora.h"
+#include "store/declaracaoCorrente.h"
 #include "store/qtFormularios.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -22,38 +25,44 @@ namespace zovi {
 namespace {
 constexpr int IntervaloImpressao = 100;
 const QSize TamanhoJanela(253, 115); // 3795 x 1725 twips
-
-// The n-th PDF of a request: the chosen name, then "-2", "-3"... before the suffix.
-QString ArquivoDocumento(const QString &arquivo, int n) {
-    if (n == 1)
-        return arquivo;
-    const QFileInfo info(arquivo);
-    const QString sufixo = info.suffix().isEmpty() ? QString() : "." + info.suffix();
-    return info.path() + "/" + info.completeBaseName() + "-" + QString::number(n) + sufixo;
-}
 } // namespace
 
-NovoDocumento DocumentosImpressoraPrograma() {
+NovoDocumento DocumentosImpressoraPrograma(QStringList *destinos) {
     if (const QString arquivo = ArquivoPdfImpressora(); !arquivo.isEmpty()) {
-        auto documentos = std::make_shared<int>(0);
-        return [arquivo, documentos] {
-            return std::make_unique<PaginaImpressao>(ArquivoDocumento(arquivo, ++*documentos));
+        // One file per declaration, named after what is printed and its CNPJ.
+        return [arquivo, destinos]() -> std::unique_ptr<PaginaImpressao> {
+            const QString documento = ImpressaoFichaCorrente
+                                          ? DocumentoPdf::Ficha + FichaCorrente.trimmed()
+                                          : DocumentoPdf::Declaracao;
+            const QString destino =
+                ConfirmaArquivoPdf(arquivo, documento, RegDeclaracao.Nu_CNPJ.texto());
+            if (destino.isEmpty())
+                return nullptr;
+            if (destinos && !destinos->contains(destino))
+                destinos->append(destino);
+            return std::make_unique<PaginaImpressao>(destino);
         };
     }
     if (QPrinterInfo::availablePrinterNames().isEmpty())
         return {};
-    return [] { return std::make_unique<PaginaImpressao>(ImpressoraPrograma()); };
+    return [destinos] {
+        const QString impressora = ImpressoraPrograma().printerName();
+        if (destinos && !destinos->contains(impressora))
+            destinos->append(impressora);
+        return std::make_unique<PaginaImpressao>(ImpressoraPrograma());
+    };
 }
 
 frmMsgImpressao::frmMsgImpressao(QWidget *parent)
-    : frmMsgImpressao(DocumentosImpressoraPrograma(), parent) {
+    : frmMsgImpressao(DocumentosImpressoraPrograma(&destinos), parent) {
     impressoraPrograma = ArquivoPdfImpressora().isEmpty();
 }
 
 frmMsgImpressao::frmMsgImpressao(NovoDocumento fonte, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       documentos(std::move(fonte)) {
-    const CaixaImpressao caixa = MontaCaixaImpressao(this, "frmMsgImpressao", "Imprimir Declaração", 11.25);
+    const CaixaImpressao caixa =
+        MontaCaixaImpressao(this, "frmMsgImpressao", "Imprimir Declaração", 11.25);
     Label1 = caixa.rotulo;
     CmdCancela = caixa.cancela;
     connect(CmdCancela, &QPushButton::clicked, this, &frmMsgImpressao::CmdCancela_Click);
@@ -86,7 +95,12 @@ void frmMsgImpressao::TmrImpressao_Timer() {
     iniciada = true;
     QCoreApplication::processEvents();
     form.CancelaImpressao = false;
-    ExecutaImpressao(form, documentos);
+    const QString documento = ImpressaoFichaCorrente ? "Ficha " + FichaCorrente.trimmed()
+                              : ImpressaoDeclaracaoCompleta
+                                  ? QString::fromUtf8("Declaração")
+                                  : QString::fromUtf8("Pastas da declaração");
+    if (ExecutaImpressao(form, documentos) > 0 && !form.CancelaImpressao)
+        AvisoBarraStatus(AvisoImpressao(documento, destinos));
     encerrando = true;
     accept();
 }

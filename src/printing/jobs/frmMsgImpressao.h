@@ -4,6 +4,7 @@
 #include "printing/paginaFicha.h"
 
 #include <QDialog>
+#include <QStringList>
 
 class QLabel;
 class QPushButton;
@@ -39,14 +40,17 @@ private:
     void Form_Load();
 
     QTimer *TmrImpressao = nullptr;
+    QStringList destinos; // the files or printer printed on
     NovoDocumento documentos;
     bool impressoraPrograma = false;
     bool iniciada = false;
     bool encerrando = false;
 };
 
-// The program's document source: the set-up's PDF file (the second and later documents of a
-// request named "-2", "-3"... before ".pdf"), else the system's printer, else none.
-NovoDocumento DocumentosImpressoraPrograma();
+// The program's document source: a PDF file per declaration in the folder of the set-up's PDF
+// file, named after the document and its CNPJ and confirmed by the user, else the system's
+// printer, else none.
+// Each file or printer a document goes to is added to `destinos` when given.
+NovoDocumento DocumentosImpressoraPrograma(QStringList *destinos = nullptr);
 
 } // namespace zovi

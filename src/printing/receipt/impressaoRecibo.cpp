@@ -1,6 +1,7 @@
 #include "printing/receipt/impressaoRecibo.h"
 
 #include "delivery/registrosRecibo.h"
+#include "delivery/valoresControle.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
 #include "printing/paginaImpressao.h"
@@ -598,22 +599,20 @@ private:
             p.ImprimeEm(l + 6, "em " + DataRecepcao.mid(0, 2) + "/" + DataRecepcao.mid(2, 2) + "/" +
                                    DataRecepcao.mid(4, 4) + " às " + HoraRecepcao.mid(0, 2) + ":" +
                                    HoraRecepcao.mid(2, 2) + ":" + HoraRecepcao.mid(4, 2));
+            // Labelled, so that it is not taken for the receipt number asked for a rectifying
+            // declaration.
             p.Y = t + 6;
-            p.ImprimeEm(l + 12.5, NumeroReciboTransmissao.left(10));
+            p.ImprimeEm(l + 3.5,
+                        "Nº de recepção: " +
+                            FormataMascara(NumeroReciboTransmissao.left(10), "@@.@@.@@.@@.@@"));
         }
         p.Y = t + 9;
-        p.ImprimeEm(l + 10, FormataMascara(ValorControleHeader, "@@.@@.@@.@@.@@"));
+        p.ImprimeEm(l + 1, "Controle: " + FormataMascara(ValorControleHeader, "@@.@@.@@.@@.@@"));
     }
 
     PaginaImpressao &p;
 };
 } // namespace
-
-QString NumeroReciboDeclaracao(const QString &valorControle) {
-    const QString d1 = CalculaDigitoModulo11(valorControle, 11, 9).trimmed();
-    const QString d2 = CalculaDigitoModulo11(valorControle + d1, 12, 9).trimmed();
-    return valorControle + d1 + d2;
-}
 
 void ImprimeRecibo(PaginaImpressao &pagina) {
     Recibo(pagina).Imprime();

@@ -16,7 +16,4 @@ void Impressao_Recibo(QPagedPaintDevice *dispositivo);
 // The receipt's blocks on a document that the caller ends.
 void ImprimeRecibo(PaginaImpressao &pagina);
 
-// The receipt number of the written declaration: the control value and its two check digits.
-QString NumeroReciboDeclaracao(const QString &valorControle);
-
 } // namespace zovi

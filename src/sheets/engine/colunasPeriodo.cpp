@@ -97,8 +97,8 @@ void ColunasAnuais(Colunas &colunas, const QString &ficha) {
         else if (ficha.startsWith("58"))
             colunas.Mostra(RegDeclaracao.In_Situacao_Declaracao == "0" ? AnoCalendario
                                                                        : AnoExercicio);
-        else
-            colunas.Mostra(" ");
+        else // the sheet's own heading ("Valor"), else a blank one
+            colunas.Mostra(r.Ds_Cabec_Col1.trimmed().isEmpty() ? QString(" ") : r.Ds_Cabec_Col1);
     } else if (QtdColunasValor == 2) {
         if (ficha.startsWith("45") || ficha.startsWith("46")) {
             grade.LegendaDivisao(1, r.Ds_Cabec_Col1.left(TamanhoTituloDivisao));

@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,8 @@
 #include <QTableView>
 
 #include <functional>
+
+#include <algorithm>
 
 namespace zovi {
 
@@ -119,6 +122,10 @@ void JanelaRegistros::DefineColunasGrade(const QList<ModeloGradeLista::Coluna> &
     grade->setModel(new ModeloGradeLista(
         &familia.Lista(), colunas,
         [this](int coluna, const QVariant &valor) { return TextoCelula(coluna, valor); }, this));
+    // Every heading shows whole; the list scrolls sideways when the headings need the room.
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        grade->setColumnWidth(
+            c, std::max(grade->columnWidth(c), grade->horizontalHeader()->sectionSizeHint(c)));
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (familia.Editando())
             return;
@@ -283,6 +290,13 @@ void JanelaRegistros::IniciaEdicao() {
 
 void JanelaRegistros::VoltaAGrade() {
     Picture3->setEnabled(false);
+    // The captions stay readable while the fields wait for Incluir or Alterar.
+    for (QLabel *rotulo : Picture3->findChildren<QLabel *>()) {
+        QPalette paleta = rotulo->palette();
+        paleta.setColor(QPalette::Disabled, QPalette::WindowText,
+                        paleta.color(QPalette::Active, QPalette::WindowText));
+        rotulo->setPalette(paleta);
+    }
     pancmdOkCancel->setVisible(false);
     panInclAltExc->setVisible(true);
     ColoreCamposFicha(this, EstadoEdicao::Grid, CasoTodosOsCampos, EscolhaCinza);

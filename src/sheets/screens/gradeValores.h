@@ -56,6 +56,8 @@ public:
     virtual bool FocaControle(const QString & /*nome*/, int /*indice*/ = 0) { return false; }
     // Lets pending window events run (after a question box).
     virtual void ProcessaEventos() {}
+    // Tells the user why a typed character was refused (the status bar).
+    virtual void AvisaRecusa(const QString & /*motivo*/) {}
 
     // The grid's events, routed to the workers. A change of row or column made while a worker
     // runs is handled once, when the outermost worker has finished; the row-and-column worker

@@ -1,19 +1,26 @@
 #include "sheets/screens/qtGradeValores.h"
 
 #include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/celulasGrade.h"
 #include "sheets/screens/estadoGrade.h"
+#include "shell/frmMDIZovi.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "store/periodosDeclaracao.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace zovi {
@@ -231,13 +238,46 @@ void DelegadoGradeValores::initStyleOption(QStyleOptionViewItem *opcao,
         opcao->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
 }
 
+// The caption over the value split: one text, or one raised panel per period in view.
+class LegendaValores : public QLabel {
+public:
+    LegendaValores(QtGradeValores *grade) : QLabel(grade), grade(grade) {}
+
+protected:
+    void paintEvent(QPaintEvent *evento) override {
+        const QList<QtGradeValores::FaixaLegenda> faixas = grade->FaixasLegenda();
+        if (faixas.isEmpty()) {
+            QLabel::paintEvent(evento);
+            return;
+        }
+        QPainter pintor(this);
+        pintor.fillRect(rect(), palette().window());
+        pintor.setFont(font());
+        for (const auto &faixa : faixas) {
+            QStyleOptionFrame opcao;
+            opcao.initFrom(this);
+            opcao.rect = QRect(faixa.x, 0, faixa.largura, height());
+            opcao.lineWidth = 1;
+            opcao.state |= QStyle::State_Raised;
+            style()->drawPrimitive(QStyle::PE_Frame, &opcao, &pintor, this);
+            pintor.drawText(
+                opcao.rect, Qt::AlignCenter,
+                fontMetrics().elidedText(faixa.titulo, Qt::ElideRight, faixa.largura - 4));
+        }
+    }
+
+private:
+    QtGradeValores *grade;
+};
+
 // Grid
 
 QtGradeValores::QtGradeValores(int colunas, int colunasFixas, int colunasValor, QWidget *pai)
     : QWidget(pai), modelo(new ModeloGradeValores(colunas, colunasValor, this)),
       fixa(new QTableView(this)), valores(new QTableView(this)),
       delegado(new DelegadoGradeValores(*this)), legendaFixa(new QLabel(this)),
-      legendaValores(new QLabel(this)), colunasFixas(colunasFixas), colunasValor(colunasValor) {
+      legendaValores(new LegendaValores(this)), colunasFixas(colunasFixas),
+      colunasValor(colunasValor) {
     setObjectName("GradeValores");
     fixa->setObjectName("DivisaoFixa");
     valores->setObjectName("TDBGrid1");
@@ -303,6 +343,11 @@ QtGradeValores::QtGradeValores(int colunas, int colunasFixas, int colunasValor, 
             [this] { emit RolagemIniciada(); });
     connect(valores->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &QtGradeValores::AoRolarHorizontal);
+    // The period captions follow the columns under them.
+    connect(valores->horizontalScrollBar(), &QScrollBar::valueChanged, legendaValores,
+            qOverload<>(&QWidget::update));
+    connect(valores->horizontalHeader(), &QHeaderView::sectionResized, legendaValores,
+            qOverload<>(&QWidget::update));
 
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -344,6 +389,35 @@ int QtGradeValores::AlturaCabecalho() const {
 
 int QtGradeValores::AlturaLegenda() const {
     return legendaValores->sizeHint().height();
+}
+
+QList<QtGradeValores::FaixaLegenda> QtGradeValores::FaixasLegenda() const {
+    const bool trimestral = TipoPeriodo == "T";
+    if (colunasValor < 2 || (!trimestral && TipoPeriodo != "M"))
+        return {};
+    QList<FaixaLegenda> faixas;
+    int periodoAnterior = -1;
+    const int visivel = valores->viewport()->width();
+    const int margem = valores->frameWidth();
+    for (int c = colunasFixas; c < modelo->columnCount(); ++c) {
+        if (valores->isColumnHidden(c))
+            continue;
+        const int inicio = std::max(0, valores->columnViewportPosition(c));
+        const int fim =
+            std::min(visivel, valores->columnViewportPosition(c) + valores->columnWidth(c));
+        if (fim <= inicio)
+            continue;
+        const int periodo = trimestral ? Trimestre_Da_Coluna(c) : Mes_Da_Coluna(c, FichaCorrente);
+        if (!faixas.isEmpty() && periodo == periodoAnterior) {
+            faixas.last().largura = margem + fim - faixas.last().x;
+            continue;
+        }
+        periodoAnterior = periodo;
+        faixas.append(
+            {margem + inicio, fim - inicio,
+             trimestral ? TituloColunaPeriodo(periodo) : aMeses.value(periodo).trimmed()});
+    }
+    return faixas;
 }
 
 QString QtGradeValores::LegendaDaDivisao(int divisao) const {
@@ -550,6 +624,23 @@ void QtGradeValores::ProcessaEventos() {
     QCoreApplication::processEvents();
 }
 
+void QtGradeValores::AvisaRecusa(const QString &motivo) {
+    QApplication::beep();
+    AvisoBarraStatus(motivo);
+}
+
+void QtGradeValores::ColaTexto(const QString &texto) {
+    // An amount copied as shown ("1.234,56") loses its thousands separators first.
+    QString limpo = texto.trimmed();
+    if (limpo.contains(','))
+        limpo.remove('.');
+    for (const QChar ch : limpo) {
+        if (ch.unicode() < 32)
+            break;
+        CaractereDigitado(ch);
+    }
+}
+
 void QtGradeValores::InsereCaractere(QChar caractere) {
     if (QLineEdit *campo = delegado->Editor()) {
         campo->insert(QString(caractere));
@@ -559,9 +650,12 @@ void QtGradeValores::InsereCaractere(QChar caractere) {
 }
 
 bool QtGradeValores::TrataTecla(QKeyEvent *evento) {
-    // A paste would put into the cell what the character filter never saw.
-    if (evento->matches(QKeySequence::Paste))
+    // A paste goes through the character filter as typing does; Shift+Insert stays swallowed.
+    if (evento->matches(QKeySequence::Paste)) {
+        if (evento->key() != Qt::Key_Insert)
+            ColaTexto(QApplication::clipboard()->text());
         return true;
+    }
     int tecla = CodigoTecla(evento);
     if (tecla == TeclaGrade::MenuContexto) {
         QCoreApplication::postEvent(

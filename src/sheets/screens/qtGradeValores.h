@@ -91,6 +91,15 @@ public:
     int AlturaCabecalho() const;
     int AlturaLegenda() const;
     QString LegendaDaDivisao(int divisao) const;
+    // The period captions over the value split when each period has several value columns:
+    // one per period in view, spanning that period's visible columns (x from the split's left
+    // edge); empty when the split has one caption.
+    struct FaixaLegenda {
+        int x = 0;
+        int largura = 0;
+        QString titulo;
+    };
+    QList<FaixaLegenda> FaixasLegenda() const;
     bool MarcaCelula() const { return marca; }
 
     // GradeFicha
@@ -129,6 +138,9 @@ public:
     void DefineMarcaCelula(bool marca) override;
     bool FocaControle(const QString &nome, int indice) override;
     void ProcessaEventos() override;
+    void AvisaRecusa(const QString &motivo) override;
+    // Puts the text into the cell character by character through the typing filter.
+    void ColaTexto(const QString &texto);
 
     // Routes a key of the grid or of its editor: true when the workers took it.
     bool TrataTecla(QKeyEvent *evento);

@@ -114,6 +114,8 @@ int PerguntaSinal(GradeValores &grade, const QString &codigo) {
     return 0;
 }
 
+const QString RecusaNegativo = QString::fromUtf8("Esta linha não admite valor negativo.");
+
 int FiltraCaractere(int c, GradeValores &grade) {
     const int r = grade.LinhaCorrente();
     if (r < 0 || grade.PrimeiraLinhaExibida() < 0)
@@ -173,8 +175,10 @@ int FiltraCaractere(int c, GradeValores &grade) {
     if (c == '-') {
         if (texto)
             return PassaTamanho(e, e.texto, limite) ? c : 0;
-        if (kind < 2)
+        if (kind < 2) {
+            grade.AvisaRecusa(RecusaNegativo);
             return 0;
+        }
         const bool tudoSelecionado = e.selecao > 0 && e.selecao == e.texto.size();
         if (e.editando && !tudoSelecionado && (e.texto.contains('-') || e.cursor != 0))
             return 0;

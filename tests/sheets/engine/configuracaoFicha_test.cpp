@@ -98,7 +98,7 @@ TEST_F(ConfiguracaoFicha, ColunasDePeriodoPorTipoDeFicha) {
          {}},
         {"mensal pelo período", deMarco, "57", 11, {{2, "Março"}, {11, "Dezembro"}}, {}},
         {"mensal pelos meses marcados", deMaio, "23B", 9, {{2, "Maio"}, {9, "Dezembro"}}, {}},
-        {"anual de uma coluna", perfil({{"In_Oper_Exterior", "1"}}), "38A", 2, {{2, " "}}, {}},
+        {"anual de uma coluna", perfil({{"In_Oper_Exterior", "1"}}), "38A", 2, {{2, "Valor"}}, {}},
         {"Paes", perfil({{"In_Paes", "1"}}), "58", 2, {{2, "2004"}}, {}},
         {"IPI", perfil({{"In_IPI", "1"}}), "30", 4, {}, {}},
     };

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -196,6 +197,16 @@ TEST_F(JanelasRegistros, LeavingTheNumberForCancelarChecksNothing) {
     FichaCorrente = "49";
     frmIdentificacaoSocios janela;
     Ativa(janela);
+    // Before Incluir the captions read as text, not greyed out like the fields.
+    for (QLabel *rotulo : janela.findChild<QWidget *>("Picture3")->findChildren<QLabel *>())
+        EXPECT_EQ(rotulo->palette().color(QPalette::Disabled, QPalette::WindowText),
+                  rotulo->palette().color(QPalette::Active, QPalette::WindowText))
+            << rotulo->text().toStdString();
+    // The list's headings show whole ("Nome/Nome Empresarial", "Percentual s/ Capital Total").
+    auto *lista = janela.findChild<QTableView *>("TDBGSO_Socios");
+    ASSERT_NE(lista, nullptr);
+    for (int c = 0; c + 1 < lista->model()->columnCount(); ++c) // the last one stretches
+        EXPECT_GE(lista->columnWidth(c), lista->horizontalHeader()->sectionSizeHint(c)) << c;
     Clica(janela.cmdIncluir);
     EXPECT_EQ(CodigoCombo(janela.cmbPais), "105");
     EXPECT_EQ(CodigoCombo(janela.cmbIn_PF_PJ), "02");

@@ -20,7 +20,8 @@ public:
     QString texto;
     int cursor = 0, selecao = 0;
     QMap<int, QString> divisoes;
-    QStringList focos; // controls outside the grid that took the focus
+    QStringList focos;   // controls outside the grid that took the focus
+    QStringList recusas; // reasons told to the user
     bool marca = true;
 
     // GradeFicha
@@ -35,6 +36,7 @@ public:
     int ColunaCorrente() const override { return c; }
     int ColunaEsquerda() const override { return lc; }
 
+    void AvisaRecusa(const QString &motivo) override { recusas.append(motivo); }
     void MoveLinhas(int n) override { VaiPara(r + n); }
     void PrimeiraLinha() override {
         f = 0;

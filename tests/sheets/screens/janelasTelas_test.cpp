@@ -1,4 +1,5 @@
 #include "sheets/screens/janelasTelas.h"
+#include "shell/frmMDIZovi.h"
 
 #include "sheets/screens/frmGenericoDuasColunasMensal.h"
 #include "sheets/screens/frmGenericoEstimativa.h"
@@ -19,9 +20,11 @@
 #include "sheets/screens/navegacaoGrade.h"
 #include "store/consulta.h"
 #include "store/moeda.h"
+#include "store/periodosDeclaracao.h"
 #include "store/transportes.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QLabel>
@@ -43,12 +46,19 @@ TEST_F(JanelasTelas, FichasDeGradeAbremSuasJanelas) {
         int colunasValor;
     } casos[] = {
         {"09A", "frmGenericoUmaColuna", 1},
+        {"47", "frmGenericoUmaColuna", 1},
         {"04A", "frmGenericoDuasColunas", 2},
         {"20", "frmGenericoDuasColunasMensal", 2},
     };
     for (const Caso &c : casos) {
         Abre(c.ficha, c.janela);
         EXPECT_EQ(RegConfigFicha.Nu_Ficha, c.ficha);
+        EXPECT_FALSE(grade->Modelo()
+                         ->headerData(2, Qt::Horizontal, Qt::DisplayRole)
+                         .toString()
+                         .trimmed()
+                         .isEmpty())
+            << c.ficha.toStdString() << ": the value column has a heading";
         EXPECT_EQ(GridFicha, grade);
         EXPECT_EQ(janela->findChild<QLabel *>("lblCaption")->text(), RegConfigFicha.No_Descricao);
         EXPECT_FALSE(grade->Valores()->accessibleName().isEmpty());
@@ -153,9 +163,84 @@ TEST_F(JanelasTelas, MenosPerguntaETeclasDeFuncaoNaJanela) {
     EXPECT_EQ(grade->Editor()->cursorPosition(), 2);
     QApplication::clipboard()->setText("abc");
     Tecla(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(grade->Editor()->text(), "0,") << "colar não passa pelo filtro";
+    EXPECT_EQ(grade->Editor()->text(), "0,") << "o colado passa pelo filtro";
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(grade->Editor(), nullptr);
+}
+
+// A paste goes through the typing filter and the cell's check: a clean amount is taken, an
+// amount as shown loses its thousands separators, letters are refused.
+TEST_F(JanelasTelas, ColarValorPassaPeloFiltroEPelaCritica) {
+    Declaracao(PerfilCompleto(1));
+    Abre("09A", "frmGenericoUmaColuna");
+    const int linha = grade->LinhaCorrente();
+    struct Caso {
+        QString colado;
+        QString editado;
+    } casos[] = {{"1234,56", "1234,56"}, {"1.234,56", "1234,56"}, {" 77 ", "77"}, {"x9y", "9"}};
+    for (const Caso &c : casos) {
+        QApplication::clipboard()->setText(c.colado);
+        Tecla(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_NE(grade->Editor(), nullptr) << c.colado.toStdString();
+        EXPECT_EQ(grade->Editor()->text(), c.editado) << c.colado.toStdString();
+        Tecla(Qt::Key_Escape);
+    }
+    QApplication::clipboard()->setText("1234,56");
+    Tecla(Qt::Key_V, Qt::ControlModifier);
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(ArrayGrid(linha, 2), "1234,56");
+    EXPECT_EQ(Mostrado(linha, 2), "1.234,56 ");
+}
+
+// A minus on a line that takes no negatives is refused with the reason on the status bar.
+TEST_F(JanelasTelas, MenosRecusadoDizPorQue) {
+    Declaracao(PerfilCompleto(1));
+    QPointer<MDIZovi> principal = new MDIZovi;
+    Abre("09A", "frmGenericoUmaColuna");
+    int semNegativo = -1;
+    for (int j : aLinDigitaveis_Col1)
+        if (LinhasFicha[j].Coluna(2).tipoValor.trimmed().toInt() < 2) {
+            semNegativo = j;
+            break;
+        }
+    ASSERT_GE(semNegativo, 0);
+    grade->DefineLinhaCorrente(semNegativo);
+    Digita("-500");
+    ASSERT_NE(grade->Editor(), nullptr);
+    EXPECT_EQ(grade->Editor()->text(), "500");
+    EXPECT_EQ(principal->findChild<QLabel *>("lblAviso")->text(),
+              QString::fromUtf8("Esta linha não admite valor negativo."));
+    Tecla(Qt::Key_Escape);
+    delete principal;
+}
+
+// A quarterly sheet with two value columns a quarter: each quarter's caption spans its own
+// columns, wherever the split is scrolled.
+TEST_F(JanelasTelas, LegendaDeCadaTrimestreSobreSuasColunas) {
+    Declaracao(PerfilCompleto(5));
+    Abre("04A", "frmGenericoDuasColunas");
+    ASSERT_EQ(TipoPeriodo, "T");
+    for (int rolagem : {0, 1}) {
+        grade->Valores()->horizontalScrollBar()->setValue(rolagem);
+        QCoreApplication::processEvents();
+        const auto faixas = grade->FaixasLegenda();
+        ASSERT_GE(faixas.size(), 2);
+        QTableView *v = grade->Valores();
+        int conferidas = 0;
+        for (int c = 2; c < grade->QtdColunas(); ++c) {
+            const int meio = v->columnViewportPosition(c) + v->columnWidth(c) / 2;
+            if (v->isColumnHidden(c) || meio < 0 || meio >= v->viewport()->width())
+                continue;
+            const int x = meio + v->frameWidth();
+            QString titulo;
+            for (const auto &f : faixas)
+                if (x >= f.x && x < f.x + f.largura)
+                    titulo = f.titulo;
+            EXPECT_EQ(titulo, TituloColunaPeriodo(Trimestre_Da_Coluna(c))) << c;
+            ++conferidas;
+        }
+        EXPECT_GE(conferidas, 3);
+    }
 }
 
 TEST_F(JanelasTelas, DivisaoFixaFicaEnquantoOsValoresRolam) {
@@ -457,8 +542,8 @@ TEST_F(JanelasTelas, LucroLiquidoDeTodasAsEmpresasPeloResultadoGravado) {
 
 TEST(LucroExterior, NomeDoTipoDeEmpresa) {
     const std::pair<QString, QString> casos[] = {
-        {"0", ""}, {"1", "Filial"}, {"2", "Sucursal"}, {"3", "Controlada"},
-        {"4", "Coligada"}, {"5", ""}, {"", ""}, {"x", ""}};
+        {"0", ""},         {"1", "Filial"}, {"2", "Sucursal"}, {"3", "Controlada"},
+        {"4", "Coligada"}, {"5", ""},       {"", ""},          {"x", ""}};
     for (const auto &[tipo, nome] : casos)
         EXPECT_EQ(NomeTipoEmpresa(tipo), nome) << tipo.toStdString();
 }

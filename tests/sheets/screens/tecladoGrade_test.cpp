@@ -55,6 +55,9 @@ TEST_F(TecladoGrade, ValorMonetarioSegueMascara) {
     for (const Caso &c : casos)
         EXPECT_EQ(Digita(c.linha, c.teclas), c.esperado) << c.teclas.toStdString();
     EXPECT_TRUE(caixa.exibidas.isEmpty());
+    // The minus refused on a line without negatives is the one refusal that says why.
+    EXPECT_EQ(grade.recusas,
+              QStringList{QString::fromUtf8("Esta linha não admite valor negativo.")});
 }
 
 TEST_F(TecladoGrade, VirgulaInicialPoeCursorAposZero) {

@@ -1,0 +1,40 @@
+#include "delivery/pastasUsadas.h"
+
+#include "delivery/execucaoSeguranca.h"
+#include "platform/grupoTrabalho.h"
+#include "platform/unidades.h"
+#include "store/estadoPrograma.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace zovi {
+
+namespace {
+const QString SecaoPastas = "Pastas/";
+
+QString ArquivoIni() {
+    return QDir(DiretorioPrograma).filePath(ArquivoConfiguracao);
+}
+} // namespace
+
+QString PastaInicial(const QString &uso) {
+    const QSettings config(ArquivoIni(), QSettings::IniFormat);
+    const QString ultima = config.value(SecaoPastas + uso).toString();
+    return !ultima.isEmpty() && PastaListavel(ultima) ? ultima : QDir::homePath();
+}
+
+void GuardaUltimaPasta(const QString &uso, const QString &pasta) {
+    QSettings config(ArquivoIni(), QSettings::IniFormat);
+    config.setValue(SecaoPastas + uso, QDir::cleanPath(pasta));
+}
+
+QStringList PastasSugeridas(const QString &atual) {
+    QStringList pastas = PastasRemoviveis();
+    for (const QString &pasta : {atual, QDir::homePath(), QDir::rootPath()})
+        if (!pasta.isEmpty() && !pastas.contains(QDir::cleanPath(pasta)))
+            pastas.append(QDir::cleanPath(pasta));
+    return pastas;
+}
+
+} // namespace zovi
