@@ -2,7 +2,6 @@
 // (its copies under 499 other companies, about 90 MB). The start-up is the work between the
 // splash window's one-second delay and the main window: the steps before the main window and
 // the headless steps of its load (the widgets are left out).
-#include "support/aplicacaoGrafica.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
@@ -76,7 +75,6 @@ struct Escritorio {
         CarregaTabelasFichas();
     }
 
-    std::unique_ptr<QGuiApplication> app = teste::AplicacaoGraficaSeFaltar();
     teste::PastaProgramaTemporaria pasta;
     CaixaRoteirizada caixa;
     teste::AmbienteFalso ambiente;

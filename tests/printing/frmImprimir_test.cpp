@@ -1,5 +1,6 @@
 // The printing progress box on a printer set to print to a file.
 #include "platform/escritaSegura.h"
+#include "printing/arquivosPdf.h"
 #include "printing/frmImprimir.h"
 #include "printing/paginaImpressao.h"
 #include "printing/trabalhosImpressao.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 
 #include <cerrno>
@@ -39,7 +41,8 @@ protected:
         ImpressoraPrograma().setOutputFormat(QPrinter::NativeFormat);
         TesteComBase::TearDown();
     }
-    QString Arquivo() const { return saida.filePath("recibo.pdf"); }
+    // The receipt's own file in the configured folder (no CNPJ in this test).
+    QString Arquivo() const { return saida.filePath(NomeArquivoPdf(DocumentoPdf::Recibo, {})); }
     QByteArray Conteudo() const {
         QFile arquivo(Arquivo());
         return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
@@ -53,6 +56,7 @@ protected:
 // nothing is left beside it and the box names the system's reason.
 TEST_F(ImpressoraEmArquivo, OPdfSoSubstituiOAnteriorQuandoInteiro) {
     const teste::ResultadoFilho filho = teste::ExecutaComEspacoLimitado(2000, [] {
+        static_cast<CaixaRoteirizada &>(CaixaAtual()).Responde(Caixa::RespSim); // replace it
         frmImprimir caixaImpressao;
         caixaImpressao.TmrImpressao_Timer();
         const auto &exibidas = static_cast<CaixaRoteirizada &>(CaixaAtual()).exibidas;
@@ -61,13 +65,16 @@ TEST_F(ImpressoraEmArquivo, OPdfSoSubstituiOAnteriorQuandoInteiro) {
     ASSERT_TRUE(filho.terminou);
     EXPECT_TRUE(filho.relato.contains(TextoErroSistema(EFBIG).toUtf8())) << filho.relato.data();
     EXPECT_EQ(Conteudo(), "antigo");
-    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"recibo.pdf"});
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files),
+              QStringList{QFileInfo(Arquivo()).fileName()});
 
+    caixa.Responde(Caixa::RespSim);
     frmImprimir caixaImpressao;
     caixaImpressao.TmrImpressao_Timer();
-    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    ASSERT_EQ(caixa.exibidas.size(), 1); // only the question before replacing
     EXPECT_TRUE(Conteudo().startsWith("%PDF"));
-    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"recibo.pdf"});
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files),
+              QStringList{QFileInfo(Arquivo()).fileName()});
 }
 
 } // namespace
