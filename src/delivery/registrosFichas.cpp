@@ -36,6 +36,16 @@ int NumeroTipoCampo(const QString &tipo) {
 }
 
 QString DoisDigitos(const QVariant &valor) {
+    // Whole numbers from 0 to 99, the usual case, without going through text.
+    const int tipo = valor.typeId();
+    if (tipo == QMetaType::LongLong || tipo == QMetaType::Int) {
+        const qlonglong n = valor.toLongLong();
+        if (n >= 0 && n <= 99) {
+            const QChar digitos[2] = {QChar(char16_t(u'0' + n / 10)),
+                                      QChar(char16_t(u'0' + n % 10))};
+            return QString(digitos, 2);
+        }
+    }
     return QString::number(valor.toString().trimmed().toInt()).rightJustified(2, '0');
 }
 
@@ -89,12 +99,34 @@ bool Vazio(const QVariant &v) {
            QStringView(*static_cast<const QString *>(v.constData())).trimmed().isEmpty();
 }
 
+enum class Natureza { Moeda, Real, Texto, Inteira };
+
+// The kind of a column type, told by its first letter and checked whole.
+Natureza NaturezaDoTipo(const QString &tipo) {
+    const auto e = [&](QLatin1String nome) { return tipo == nome; };
+    switch (tipo.isEmpty() ? u'\0' : tipo.front().unicode()) {
+    case u'C':
+        return e(QLatin1String("Currency")) ? Natureza::Moeda : Natureza::Inteira;
+    case u'D':
+        return e(QLatin1String("Double")) ? Natureza::Real : Natureza::Inteira;
+    case u'S':
+        return e(QLatin1String("Single")) ? Natureza::Real : Natureza::Inteira;
+    case u'T':
+        return e(QLatin1String("Text")) ? Natureza::Texto : Natureza::Inteira;
+    case u'M':
+        return e(QLatin1String("Memo")) ? Natureza::Texto : Natureza::Inteira;
+    default:
+        return Natureza::Inteira;
+    }
+}
+
 Moeda ComoMoeda(const QVariant &v, const QString &tipo) {
-    if (tipo == "Currency")
+    const Natureza natureza = NaturezaDoTipo(tipo);
+    if (natureza == Natureza::Moeda)
         return Moeda::DeBruto(v.toLongLong());
-    if (tipo == "Double" || tipo == "Single")
+    if (natureza == Natureza::Real)
         return Moeda::DeDouble(v.toDouble());
-    if (tipo == "Text" || tipo == "Memo") {
+    if (natureza == Natureza::Texto) {
         const QString texto = v.toString().trimmed();
         if (auto m = Moeda::DeTextoPonto(texto))
             return *m;
@@ -107,7 +139,7 @@ Moeda ComoMoeda(const QVariant &v, const QString &tipo) {
 
 // A value in w digits: numbers rounded to whole numbers; a text that is no number as it is.
 void AcrescentaNumero(QString &saida, const QVariant &v, const QString &tipo, int w) {
-    if (tipo == "Text" || tipo == "Memo") {
+    if (NaturezaDoTipo(tipo) == Natureza::Texto) {
         const QString texto = v.toString().trimmed();
         bool numero = false;
         const qlonglong n = texto.toLongLong(&numero);
@@ -122,6 +154,7 @@ void AcrescentaNumero(QString &saida, const QVariant &v, const QString &tipo, in
 
 struct Contexto {
     const QString &ficha;
+    bool fichaComSinal; // sheet 06C keeps the sign of its amounts
     const RegistroTabela &registro;
     int posicao;
     const ColunaEsquema &coluna;
@@ -176,7 +209,7 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
     case 10:
         if (Vazio(v))
             AcrescentaRepetido(saida, zero, w);
-        else if (x.ficha == "06C")
+        else if (x.fichaComSinal)
             AcrescentaComSinal(saida, Escalado(ComoMoeda(v, tipo), 100), w);
         else
             AcrescentaDigitos(saida, Escalado(ComoMoeda(v, tipo), 100), w);
@@ -274,9 +307,11 @@ bool Entre(int n, int de, int ate) {
 } // namespace
 
 QVariant RegistroTabela::Valor(const QString &nome) const {
-    for (qsizetype i = 0; i < colunas->size(); ++i)
-        if (colunas->at(i).nome.compare(nome, Qt::CaseInsensitive) == 0)
+    for (qsizetype i = 0; i < colunas->size(); ++i) {
+        const QString &coluna = colunas->at(i).nome;
+        if (coluna.size() == nome.size() && coluna.compare(nome, Qt::CaseInsensitive) == 0)
             return valores.value(i);
+    }
     return QVariant();
 }
 
@@ -305,7 +340,8 @@ void EsqueceLeiautes() {
 
 QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
                         int sequencia) {
-    RotinaCorrente = "(Monta_CHAVE_OVN)";
+    static const QString rotina = QStringLiteral("(Monta_CHAVE_OVN)");
+    RotinaCorrente = rotina;
     const int n = ficha.left(2).toInt();
     const auto trimestre = [&](bool sempre) {
         return sempre || RegDeclaracao.In_Forma_Apuracao != "1"
@@ -345,9 +381,13 @@ QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, co
 
 QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
                       int sequencia) {
-    RotinaCorrente = "(Monta_REG_OVN)";
+    static const QString rotina = QStringLiteral("(Monta_REG_OVN)");
+    RotinaCorrente = rotina;
     const QString codigo = ficha.toUpper();
     const int c = FichasColunaUnica.contains(codigo) ? 1 : registro.Valor("In_Coluna").toInt();
+    const bool e36 = codigo == "36", e38B = codigo == "38B", e56B = codigo == "56B",
+               e28 = codigo == "28", e50A = codigo == "50A", e50B = codigo == "50B",
+               comSinal = codigo == "06C";
     const LeiauteFicha *leiaute = LeiauteDaFicha(ficha);
     if (!leiaute)
         return QString();
@@ -363,7 +403,7 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
         const LinhaLeiaute &linha = linhas[i];
         const int ordem = linha.Nu_Ordem_Layout;
         const int f = c >= 1 && c <= 3 ? linha.Co_Formato[c - 1] : 0;
-        if (codigo == "38B" && ordem == 9)
+        if (e38B && ordem == 9)
             registroTexto += '0';
         if (f == 0)
             continue;
@@ -377,7 +417,8 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
         }
         const ColunaEsquema &coluna = registro.colunas->at(ultimaTomada);
         const QVariant valor = registro.Valor(ultimaTomada);
-        const Contexto contexto{codigo, registro, ultimaTomada, coluna, valor, linha.Nu_Tamanho};
+        const Contexto contexto{codigo, comSinal, registro,        ultimaTomada,
+                                coluna, valor,    linha.Nu_Tamanho};
         const qsizetype inicio = registroTexto.size();
         const auto conhecido = RepeteComTratamento([&] {
             registroTexto.truncate(inicio);
@@ -391,22 +432,22 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
                         Caixa::Critico, TituloAplicacao);
             return QString();
         }
-        if (codigo == "36" && ((c == 1 && ordem % 2 == 1 && Entre(ordem, 11, 19)) ||
-                               (c == 2 && ordem % 2 == 0 && Entre(ordem, 10, 18)))) {
+        if (e36 && ((c == 1 && ordem % 2 == 1 && Entre(ordem, 11, 19)) ||
+                    (c == 2 && ordem % 2 == 0 && Entre(ordem, 10, 18)))) {
             AcrescentaRepetido(registroTexto, QLatin1Char('0'), c == 1 ? 14 : 5);
             ++i;
         }
-        if (codigo == "56B" && ordem == 8 &&
+        if (e56B && ordem == 8 &&
             (c == 1 || (c == 2 && RegDeclaracao.In_Forma_Tributacao != "2" &&
                         RegDeclaracao.In_Forma_Tributacao != "5"))) {
             registroTexto.truncate(inicio);
             registroTexto += QLatin1Char('0');
         }
-        if (f == 22 && codigo == "28" && p == 5)
+        if (f == 22 && e28 && p == 5)
             ++p;
-        if (codigo == "50A" && p == 7)
+        if (e50A && p == 7)
             p = 12;
-        else if (codigo == "50B" && p == 6)
+        else if (e50B && p == 6)
             p = 14;
         else
             ++p;

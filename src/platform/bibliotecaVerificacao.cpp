@@ -24,7 +24,10 @@ int32_t Crc32Junta(int32_t primeiro, int32_t segundo, qsizetype tamanhoSegundo) 
 }
 
 QByteArray Crc32Texto(int32_t valor) {
-    return QByteArray::number(static_cast<uint32_t>(valor)).rightJustified(10, '0');
+    QByteArray texto(10, '0');
+    for (uint32_t n = static_cast<uint32_t>(valor), i = 10; n != 0; n /= 10)
+        texto[--i] = char('0' + n % 10);
+    return texto;
 }
 
 QByteArray NumeroRecibo(const QByteArray &cnpj, const QByteArray &controle,
