@@ -3,6 +3,7 @@
 #include "platform/bibliotecaVerificacao.h"
 #include "store/criticas.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zovi {
@@ -34,33 +35,6 @@ QByteArray CalcHash10Header(const QByteArray &prefixo, const QByteArray &header)
 
 bool TestaCaracterValido(QString &texto, int modo) {
     if (modo == 1) {
-        // A text that folds to plain ASCII only needs a-z raised; any other takes the full way.
-        static const std::array<char16_t, 256> dobraMaiuscula = [] {
-            std::array<char16_t, 256> tabela{};
-            for (char16_t c = 0; c < 256; ++c)
-                tabela[c] = c;
-            for (qsizetype j = 0; j < Acentuadas.size(); ++j)
-                tabela[Acentuadas[j].unicode()] = SemAcento[j].unicode();
-            for (char16_t &c : tabela)
-                if (c >= u'a' && c <= u'z')
-                    c = char16_t(c - u'a' + u'A');
-            return tabela;
-        }();
-        const auto simples = [&] {
-            for (const QChar c : texto)
-                if (c.unicode() >= 256 || dobraMaiuscula[c.unicode()] >= 128)
-                    return false;
-            return true;
-        };
-        if (simples()) {
-            bool valido = true;
-            for (QChar &c : texto) {
-                c = QChar(dobraMaiuscula[c.unicode()]);
-                if (!AceitoNaGravacao(c.unicode()))
-                    valido = false;
-            }
-            return valido;
-        }
         static const std::array<char16_t, 256> dobra = [] {
             std::array<char16_t, 256> tabela{};
             for (char16_t c = 0; c < 256; ++c)
@@ -69,14 +43,21 @@ bool TestaCaracterValido(QString &texto, int modo) {
                 tabela[Acentuadas[j].unicode()] = SemAcento[j].unicode();
             return tabela;
         }();
+        // A text that folds to plain ASCII only needs a-z raised; any other takes the full way.
+        const bool ascii = std::all_of(texto.cbegin(), texto.cend(), [](QChar c) {
+            return c.unicode() < 256 && dobra[c.unicode()] < 128;
+        });
         bool valido = true;
         for (QChar &c : texto) {
             if (c.unicode() < 256)
                 c = QChar(dobra[c.unicode()]);
             if (valido && !AceitoNaGravacao(c.unicode()))
                 valido = false;
+            if (ascii && c >= u'a' && c <= u'z')
+                c = QChar(char16_t(c.unicode() - u'a' + u'A'));
         }
-        texto = texto.toUpper();
+        if (!ascii)
+            texto = texto.toUpper();
         return valido;
     }
     if (modo == 2) {
