@@ -1,4 +1,5 @@
 // The printing progress box on a printer set to print to a file.
+#include "delivery/registrosRecibo.h"
 #include "platform/escritaSegura.h"
 #include "printing/arquivosPdf.h"
 #include "printing/frmImprimir.h"
@@ -41,8 +42,11 @@ protected:
         ImpressoraPrograma().setOutputFormat(QPrinter::NativeFormat);
         TesteComBase::TearDown();
     }
-    // The receipt's own file in the configured folder (no CNPJ in this test).
-    QString Arquivo() const { return saida.filePath(NomeArquivoPdf(DocumentoPdf::Recibo, {})); }
+    // The receipt's own file in the configured folder, named after the receipt's CNPJ.
+    QString Arquivo() const {
+        return saida.filePath(
+            NomeArquivoPdf(DocumentoPdf::Recibo, RegReciboIdentificacao.Nu_CNPJ.texto()));
+    }
     QByteArray Conteudo() const {
         QFile arquivo(Arquivo());
         return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
