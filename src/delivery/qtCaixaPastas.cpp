@@ -6,9 +6,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTreeView>
 
 namespace zovi {
 
@@ -52,6 +54,37 @@ void MostraPastaCaixa(QComboBox *caixa, const QString &pasta) {
     caixa->clear();
     caixa->addItems(PastasSugeridas(pasta));
     caixa->setCurrentText(QDir::toNativeSeparators(pasta));
+}
+
+QFileSystemModel *PreparaArvorePastas(QTreeView *arvore) {
+    auto *modelo = new QFileSystemModel(arvore);
+    modelo->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    modelo->setRootPath("/");
+    arvore->setModel(modelo);
+    for (int c = 1; c < modelo->columnCount(); ++c)
+        arvore->hideColumn(c);
+    arvore->setHeaderHidden(true);
+    // The folders above the current one are listed in the background: rows come in above it.
+    QObject::connect(modelo, &QFileSystemModel::directoryLoaded, arvore,
+                     [arvore, modelo](const QString &listada) {
+                         const QModelIndex atual = arvore->currentIndex();
+                         const QString acima = listada.endsWith('/') ? listada : listada + '/';
+                         if (atual.isValid() && modelo->filePath(atual).startsWith(acima))
+                             arvore->scrollTo(atual, QAbstractItemView::PositionAtCenter);
+                     });
+    return modelo;
+}
+
+void MostraPastaArvore(QTreeView *arvore, const QString &pasta) {
+    auto *modelo = static_cast<QFileSystemModel *>(arvore->model());
+    const QModelIndex indice = modelo->index(pasta);
+    if (!indice.isValid())
+        return;
+    for (QModelIndex acima = indice.parent(); acima.isValid(); acima = acima.parent())
+        arvore->expand(acima);
+    if (arvore->currentIndex() != indice)
+        arvore->setCurrentIndex(indice);
+    arvore->scrollTo(indice, QAbstractItemView::PositionAtCenter);
 }
 
 } // namespace zovi
