@@ -17,8 +17,6 @@ void VinculaAtividadeEconomica(ControleDados &daAtEcon);
 // A group's code in the two lists, never a code the user may choose.
 inline const QString GrupoNaturezaJuridica = "0000";
 inline const QString GrupoAtividadeEconomica = "0000000";
-// The activity's name as its label shows it.
-constexpr int TamanhoNomeAtividade = 110;
 
 // Looks the code up in its list: found, its code and name go into RegDeclaracao; false for a
 // group's code or a code the list lacks.

@@ -77,7 +77,7 @@ void frmDadPJ::MontaJanela() {
     cmdNatJur->setToolTip("Seleção de Natureza Jurídica");
     TDBMAtEcon = NovoCampo(this, "TDBMAtEcon", "NUM");
     DefineCampoMascara(TDBMAtEcon, "99.99\\-9\\/99");
-    lblAtEcon = new QLabel(this);
+    lblAtEcon = new RotuloCortado(this);
     lblAtEcon->setObjectName("lblAtEcon");
     cmdAtEcon = new QPushButton("...", this);
     cmdAtEcon->setObjectName("cmdAtEcon");
@@ -303,7 +303,7 @@ void frmDadPJ::MostraNomeNatJur() {
 }
 
 void frmDadPJ::MostraNomeAtEcon() {
-    lblAtEcon->setText(RegDeclaracao.No_Atividade.semBrancos().left(TamanhoNomeAtividade));
+    lblAtEcon->DefineTexto(RegDeclaracao.No_Atividade.semBrancos());
 }
 
 void frmDadPJ::ApontaMunicipios(const QString &uf) {
@@ -331,7 +331,7 @@ void frmDadPJ::TDBMAtEcon_Change() {
         return;
     RegDeclaracao.Co_Atividade_Economica = QString();
     RegDeclaracao.No_Atividade = QString();
-    lblAtEcon->clear();
+    lblAtEcon->DefineTexto({});
     lblAtEcon->setToolTip({});
 }
 

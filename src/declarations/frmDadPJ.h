@@ -2,6 +2,7 @@
 
 #include "declarations/registroVinculado.h"
 #include "store/controleDados.h"
+#include "store/qtRotuloCortado.h"
 
 #include <QWidget>
 
@@ -33,7 +34,7 @@ public:
     QPushButton *cmdNatJur = nullptr;
     QTreeWidget *trvNatJur = nullptr;
     QLineEdit *TDBMAtEcon = nullptr;
-    QLabel *lblAtEcon = nullptr;
+    RotuloCortado *lblAtEcon = nullptr;
     QPushButton *cmdAtEcon = nullptr;
     QTreeWidget *trvAtEcon = nullptr;
     QLineEdit *TDBTLogradouro = nullptr, *TDBTNumero = nullptr, *TDBTComplemento = nullptr,
@@ -101,7 +102,6 @@ private:
     void EscolheNatJur(QTreeWidgetItem *no);
     void EscolheAtEcon(QTreeWidgetItem *no);
     bool TeclaArvore(QTreeWidget *arvore, int tecla);
-
 };
 
 } // namespace zovi

@@ -149,9 +149,9 @@ void frmDadPJ::EscolheNatJur(QTreeWidgetItem *no) {
 void frmDadPJ::EscolheAtEcon(QTreeWidgetItem *no) {
     const QString texto = no->text(0);
     TDBMAtEcon->setText(texto.left(TamanhoCodigoAtividade));
-    lblAtEcon->setText(texto.mid(InicioNomeAtividade, TamanhoNomeAtividade));
     RegDeclaracao.Co_Atividade_Economica = texto.left(TamanhoCodigoAtividade);
     RegDeclaracao.No_Atividade = texto.mid(InicioNomeAtividade);
+    MostraNomeAtEcon();
 }
 
 void frmDadPJ::trvNatJur_DblClick() {

@@ -42,15 +42,9 @@ DialogoSeguranca::DialogoSeguranca(QWidget *parent, const QString &nome, const Q
     });
 
     auto *rotulo = new QLabel(rotuloPasta, this);
-    pastas = new QFileSystemModel(this);
-    pastas->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    pastas->setRootPath("/");
     Dir1 = new QTreeView(this);
     Dir1->setObjectName("Dir1");
-    Dir1->setModel(pastas);
-    for (int c = 1; c < pastas->columnCount(); ++c)
-        Dir1->hideColumn(c);
-    Dir1->setHeaderHidden(true);
+    pastas = PreparaArvorePastas(Dir1);
     Dir1->installEventFilter(this);
     rotulo->setBuddy(Dir1);
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -111,11 +105,7 @@ void DialogoSeguranca::DefineModelo(QAbstractItemModel *modelo) {
 }
 
 void DialogoSeguranca::MudaPasta(const QString &nova) {
-    const QModelIndex indice = pastas->index(nova);
-    if (indice.isValid()) {
-        Dir1->setCurrentIndex(indice);
-        Dir1->scrollTo(indice);
-    }
+    MostraPastaArvore(Dir1, nova);
     if (pasta != nova)
         PastaMudou(nova);
     MostraPastaCaixa(cboPasta, pasta);

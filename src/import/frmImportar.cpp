@@ -56,14 +56,9 @@ frmImportar::frmImportar(QWidget *parent)
     DrvDrive->setObjectName("DrvDrive");
     // Removable media first; a folder may be typed or pasted there too.
     PreparaCaixaPastas(DrvDrive, [this](const QString &nova) { MudaPasta(nova); });
-    pastas = new QFileSystemModel(this);
-    pastas->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     DirDiretorio = new QTreeView(Frame1);
     DirDiretorio->setObjectName("DirDiretorio");
-    DirDiretorio->setModel(pastas);
-    for (int c = 1; c < pastas->columnCount(); ++c)
-        DirDiretorio->hideColumn(c);
-    DirDiretorio->setHeaderHidden(true);
+    pastas = PreparaArvorePastas(DirDiretorio);
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName("Text1");
     lstArquivos = new QListWidget(Frame1);
@@ -182,12 +177,7 @@ frmImportar::~frmImportar() {
 
 void frmImportar::MudaPasta(const QString &nova) {
     pasta = nova;
-    pastas->setRootPath(nova);
-    const QModelIndex indice = pastas->index(nova);
-    if (indice.isValid() && DirDiretorio->currentIndex() != indice) {
-        DirDiretorio->setCurrentIndex(indice);
-        DirDiretorio->scrollTo(indice);
-    }
+    MostraPastaArvore(DirDiretorio, nova);
     MostraPastaCaixa(DrvDrive, nova);
     PreencheArquivos();
     Text1->clear();

@@ -119,3 +119,31 @@ TEST_F(JanelasCadastro, IncluindoSucessoraOAmbienteParaEAJanelaNaoFecha) {
 }
 
 } // namespace
+
+// The activity's name takes the room beside its code: at 1366x768 the longest one is whole.
+TEST_F(JanelasCadastro, NomeDaAtividadeUsaALarguraDaJanela) {
+    AbreCisao();
+    janela->resize(1366, 768);
+    janela->show();
+    QApplication::setActiveWindow(janela);
+    AbreFichaPelaArvore("02");
+    auto *cadastro = qobject_cast<frmDadPJ *>(janela->JanelaFicha());
+    ASSERT_TRUE(cadastro);
+    auto maior = Executa("SELECT Co_Atividade, No_Atividade FROM CB_ATIVIDADE_ECONOMICA WHERE "
+                         "Co_Atividade <> '0000000' ORDER BY length(No_Atividade) DESC LIMIT 1");
+    ASSERT_TRUE(maior.next());
+    const QString nome = maior.value(1).toString().trimmed();
+    ASSERT_GT(nome.size(), 150);
+    cadastro->TDBMAtEcon->setFocus();
+    cadastro->TDBMAtEcon->setText(maior.value(0).toString());
+    cadastro->TDBTNome->setFocus(); // leaving the code looks it up
+    EXPECT_EQ(cadastro->lblAtEcon->text(), nome);
+    EXPECT_LE(cadastro->lblAtEcon->fontMetrics().horizontalAdvance(nome),
+              cadastro->lblAtEcon->contentsRect().width());
+    EXPECT_LE(cadastro->width(), janela->width());
+    // Narrower, it is cut where the room ends, the whole name kept for its tip.
+    janela->resize(1000, 768);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cadastro->lblAtEcon->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(cadastro->lblAtEcon->TextoCompleto(), nome);
+}

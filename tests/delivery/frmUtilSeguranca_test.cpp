@@ -4,6 +4,7 @@
 #include "delivery/copiaSeguranca.h"
 #include "delivery/frmUtil_Backup.h"
 #include "delivery/frmUtil_Restaurar.h"
+#include "delivery/pastasUsadas.h"
 #include "platform/unidades.h"
 #include "store/estadoPrograma.h"
 #include "store/consulta.h"
@@ -15,12 +16,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 namespace zovi {
 namespace {
@@ -190,6 +193,49 @@ TEST_F(DialogosSeguranca, PastaComecaNaUltimaUsadaEPodeSerDigitada) {
     EXPECT_EQ(frmUtil_Restaurar().PastaAtual(), casa.path()); // each purpose keeps its own
     DefineBuscaPastasRemoviveis(nullptr);
     qputenv("HOME", homeAntes);
+}
+
+// The tree opens onto the remembered folder however deep, and follows a typed one: the folder
+// current, the ones above expanded, and in view once the folders above it are listed.
+TEST_F(DialogosSeguranca, ArvoreAbreNaPastaDoCampo) {
+    QTemporaryDir raiz;
+    const QString funda = raiz.filePath("a/b/c/d/e/f/g/h"), outra = raiz.filePath("x/y/z");
+    ASSERT_TRUE(QDir().mkpath(funda) && QDir().mkpath(outra));
+    for (int i = 0; i < 40; ++i) // enough siblings to push it out of view
+        QDir().mkpath(raiz.filePath(QString("a/b/c/d/e/f/g/%1").arg(i, 2, 10, QChar('0'))));
+    GuardaUltimaPasta(UsoPasta::Recuperacao, funda);
+    frmUtil_Restaurar restauracao;
+    restauracao.show();
+    auto *arvore = restauracao.findChild<QTreeView *>("Dir1");
+    auto *modelo = static_cast<QFileSystemModel *>(arvore->model());
+    // Checked once every folder above it is listed and the rows have stopped coming in.
+    const auto abertaEm = [&](const QString &pasta) {
+        const auto listadas = [&] {
+            for (QModelIndex acima = modelo->index(pasta).parent(); acima.isValid();
+                 acima = acima.parent())
+                if (modelo->canFetchMore(acima) || modelo->rowCount(acima) == 0)
+                    return false;
+            return modelo->rowCount(modelo->index(raiz.filePath("a/b/c/d/e/f/g"))) == 41;
+        };
+        if (!QTest::qWaitFor(listadas, 5000))
+            return false;
+        QTest::qWait(300);
+        const QModelIndex atual = arvore->currentIndex();
+        if (modelo->filePath(atual) != pasta)
+            return false;
+        for (QModelIndex acima = atual.parent(); acima.isValid(); acima = acima.parent())
+            if (!arvore->isExpanded(acima))
+                return false;
+        return arvore->viewport()->rect().contains(arvore->visualRect(atual));
+    };
+    EXPECT_EQ(modelo->filePath(arvore->currentIndex()), funda);
+    EXPECT_TRUE(abertaEm(funda));
+    auto *campo = restauracao.findChild<QComboBox *>("cboPasta");
+    campo->lineEdit()->clear();
+    QTest::keyClicks(campo->lineEdit(), outra);
+    QTest::keyClick(campo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(restauracao.PastaAtual(), outra);
+    EXPECT_TRUE(abertaEm(outra));
 }
 
 } // namespace

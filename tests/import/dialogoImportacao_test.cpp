@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinterInfo>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,6 +239,11 @@ TEST_F(Dialogo, WindowStartsAtTheLastFolderAndTakesATypedOne) {
         frmImportar janela;
         janela.show();
         EXPECT_EQ(janela.Pasta(), casa.path());
+        const auto naArvore = [&] {
+            return static_cast<QFileSystemModel *>(janela.DirDiretorio->model())
+                ->filePath(janela.DirDiretorio->currentIndex());
+        };
+        EXPECT_EQ(naArvore(), casa.path());
         // The captions' letters are mnemonics of their controls.
         for (QLabel *rotulo : janela.findChildren<QLabel *>())
             if (rotulo->text() == "&Unidade Origem:" || rotulo->text() == "&Pasta Origem:")
@@ -247,6 +253,7 @@ TEST_F(Dialogo, WindowStartsAtTheLastFolderAndTakesATypedOne) {
         janela.DrvDrive->lineEdit()->clear();
         QTest::keyClicks(janela.DrvDrive->lineEdit(), DiretorioPrograma);
         QTest::keyClick(janela.DrvDrive->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(naArvore(), QDir::cleanPath(DiretorioPrograma)); // the tree follows the field
         ASSERT_EQ(janela.lstArquivos->count(), 1);
         janela.lstArquivos->setCurrentRow(0);
         QTest::mouseClick(janela.cmdOk, Qt::LeftButton);

@@ -112,15 +112,25 @@ double JanelaGradeFicha::ParaTwips(int pixels) const {
 }
 
 void JanelaGradeFicha::DimensionaGrade(double alturaTwips, double larguraDescricaoTwips) {
-    grade->DefineLarguraColuna(0, Twips(larguraDescricaoTwips));
     grade->setFixedHeight(Twips(alturaTwips));
-    int largura = grade->Fixa()->width() +
-                  grade->Valores()->verticalScrollBar()->sizeHint().width() +
-                  2 * grade->Valores()->frameWidth();
-    for (int c = 2; c <= RegConfigFicha.Nu_Max_Colunas && c < grade->QtdColunas(); ++c)
-        if (!grade->Valores()->isColumnHidden(c))
-            largura += grade->Valores()->columnWidth(c);
-    Picture1->setFixedWidth(std::min(largura, std::max(width() - 16, 200)));
+    const auto larguraGrade = [this](int descricao) {
+        grade->DefineLarguraColuna(0, descricao);
+        int largura = grade->Fixa()->width() +
+                      grade->Valores()->verticalScrollBar()->sizeHint().width() +
+                      2 * grade->Valores()->frameWidth();
+        for (int c = 2; c <= RegConfigFicha.Nu_Max_Colunas && c < grade->QtdColunas(); ++c)
+            if (!grade->Valores()->isColumnHidden(c))
+                largura += grade->Valores()->columnWidth(c);
+        return largura;
+    };
+    const int descricao = Twips(larguraDescricaoTwips);
+    const int espaco = std::max(width() - 16, 200);
+    int largura = larguraGrade(descricao);
+    // Short of room, the descriptions give some of theirs (up to half) before a value column
+    // is cut.
+    if (largura > espaco)
+        largura = larguraGrade(std::max(descricao - (largura - espaco), descricao / 2));
+    Picture1->setFixedWidth(std::min(largura, espaco));
     if (Picture2) {
         const int fixa = grade->Fixa()->width();
         Picture2->setFixedWidth(fixa);

@@ -574,4 +574,31 @@ TEST_F(JanelasTelas, Ficha36AbreComOParDoPrimeiroPeriodo) {
 }
 
 } // namespace
+// Inside the main window at 1366x768, beside the folder panel, 12A shows its four quarters
+// whole: the descriptions give up the few pixels the last one lacked.
+TEST_F(JanelasTelas, QuatroTrimestresCabemNaJanelaPrincipal) {
+    Declaracao(PerfilCompleto(5));
+    auto principal = std::make_unique<MDIZovi>();
+    principal->resize(1366, 768);
+    principal->show();
+    principal->findChild<QWidget *>("picTreeView")->show();
+    FichaCorrente = "12A";
+    QWidget *ficha = CriaJanelaFicha("frmGenericoUmaColuna");
+    principal->MostraJanelaFicha(ficha);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(TipoPeriodo, "T");
+    QTableView *v = ficha->findChild<QtGradeValores *>()->Valores();
+    int visiveis = 0;
+    for (int c = 2; c < v->model()->columnCount(); ++c)
+        if (!v->isColumnHidden(c)) {
+            EXPECT_LE(v->columnViewportPosition(c) + v->columnWidth(c), v->viewport()->width())
+                << c;
+            ++visiveis;
+        }
+    EXPECT_EQ(visiveis, 4);
+    EXPECT_FALSE(v->horizontalScrollBar()->isVisible());
+}
+
 } // namespace zovi::teste
