@@ -1,5 +1,7 @@
 #include "platform/bibliotecaVerificacao.h"
 
+#include <QHash>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -19,8 +21,18 @@ int32_t Crc32(const char *texto, qsizetype tamanho, int32_t semente) {
 }
 
 int32_t Crc32Junta(int32_t primeiro, int32_t segundo, qsizetype tamanhoSegundo) {
-    return static_cast<int32_t>(static_cast<uint32_t>(crc32_combine64(
-        static_cast<uint32_t>(primeiro), static_cast<uint32_t>(segundo), tamanhoSegundo)));
+    // Building the operator of a length is the costly part, and a file's records come in a
+    // few lengths: keep the operators met.
+    constexpr qsizetype MaximoOperadores = 1024;
+    static QHash<qsizetype, uLong> operadores;
+    auto operador = operadores.constFind(tamanhoSegundo);
+    if (operador == operadores.constEnd()) {
+        if (operadores.size() >= MaximoOperadores)
+            operadores.clear();
+        operador = operadores.insert(tamanhoSegundo, crc32_combine_gen64(tamanhoSegundo));
+    }
+    return static_cast<int32_t>(static_cast<uint32_t>(crc32_combine_op(
+        static_cast<uint32_t>(primeiro), static_cast<uint32_t>(segundo), *operador)));
 }
 
 QByteArray Crc32Texto(int32_t valor) {

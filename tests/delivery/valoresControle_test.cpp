@@ -13,6 +13,19 @@ TEST(Crc32, IsTheStandard32BitCheckSignedAndContinuesFromTheSeed) {
               Crc32(QByteArray("123456789"), 0));
 }
 
+TEST(Crc32Junta, IsTheCheckOfBothTextsRunTogetherForAnyLengthMetAgainOrNot) {
+    const QByteArray texto = QByteArray("ZOVI 2005 R01 0000 11222333000181").repeated(40);
+    // Lengths met again take the operator kept from their first time.
+    for (const qsizetype corte : {0, 1, 7, 33, 7, 600, 1319, 1, 33}) {
+        const QByteArray a = texto.left(corte), b = texto.mid(corte);
+        for (const int32_t semente : {0, -123456789}) {
+            SCOPED_TRACE(corte);
+            EXPECT_EQ(Crc32Junta(Crc32(a, semente), Crc32(b, 0), b.size()), Crc32(texto, semente));
+            EXPECT_EQ(Crc32Junta(Crc32(b, semente), Crc32(a, 0), a.size()), Crc32(b + a, semente));
+        }
+    }
+}
+
 TEST(VA5, AcceptsOnlyTheReceiptNumberGivenForTheseValues) {
     const MomentoRecepcao momento{30, 6, 2005, 14, 5, 9};
     const QByteArray numero = NumeroRecibo("11222333000181", "1234567890", momento);
