@@ -153,6 +153,7 @@ bool GravaArquivo(const QSqlRecord &declaracao, Progresso &progresso) {
     // One read transaction: the file shows the declaration as it stood at one moment.
     Transacao leitura;
     AbreArquivoOVN();
+    LinhasDeclaracao linhas(RegDeclaracao.In_Declaracao);
     int atual = 0;
     QStringList fichas;
     for (const auto &linha : IndiceFichas) {
@@ -160,7 +161,7 @@ bool GravaArquivo(const QSqlRecord &declaracao, Progresso &progresso) {
         if (codigo.isEmpty())
             break;
         fichas.append(codigo);
-        if (!Grava_FICHA_OVN(codigo, linha[IndiceFicha::Tabela].trimmed()))
+        if (!Grava_FICHA_OVN(codigo, linha[IndiceFicha::Tabela].trimmed(), linhas))
             return false;
         RotinaCorrente = RotinaGravacao;
         DefineProgresso(progresso, atual, int(codigo.left(2).toInt() * PassoProgresso));

@@ -293,13 +293,10 @@ const LeiauteFicha *LeiauteDaFicha(const QString &ficha) {
     return &*Leiautes.insert(ficha, *leiaute);
 }
 
-QString OrdemDaFicha(const QString &ficha) {
-    if (ficha == "49")
-        return " ORDER BY No_Nome_Empresarial, Va_Percentual_Total DESC";
-    if (ficha == "50A")
-        return " ORDER BY No_Nome_Empresarial ASC, Va_Lucro DESC";
-    return " ORDER BY No_Nome_Empresarial ASC, Va_Rendimentos DESC";
-}
+// Sheets 49, 50A and 50B share their table: by name, then each by its own amount, largest first.
+const QString OrdemSocios = "No_Nome_Empresarial, CASE In_Ficha WHEN '49' THEN "
+                            "Va_Percentual_Total WHEN '50A' THEN Va_Lucro ELSE Va_Rendimentos "
+                            "END DESC";
 
 bool Entre(int n, int de, int ate) {
     return n >= de && n <= ate;
@@ -332,6 +329,31 @@ QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao
                          registros.append(std::move(r));
                      });
     return registros;
+}
+
+QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const OrigemLinhas &origem,
+                                                qint64 sequenciaPai) {
+    const QString chave = origem.tabela.toUpper() + '|' + origem.colunaPai + '|' + origem.ordem +
+                          (origem.porFicha ? "|F" : "");
+    auto lida = lidas.constFind(chave);
+    if (lida == lidas.constEnd()) {
+        QString condicao = "In_Declaracao = ?";
+        QString ordem = origem.ordem;
+        if (!origem.colunaPai.isEmpty()) {
+            condicao = origem.colunaPai + " IN (SELECT " + origem.colunaPai + " FROM " +
+                       NomeTabela(origem.tabelaPai) + " WHERE In_Declaracao = ?)";
+            ordem = ordem.isEmpty() ? origem.colunaPai : origem.colunaPai + ", " + ordem;
+        }
+        QHash<Grupo, QList<RegistroTabela>> grupos;
+        for (RegistroTabela &r : LeRegistros(origem.tabela, condicao, {declaracao},
+                                             ordem.isEmpty() ? QString() : " ORDER BY " + ordem)) {
+            Grupo grupo{origem.porFicha ? r.Valor("In_Ficha").toString() : QString(),
+                        origem.colunaPai.isEmpty() ? 0 : r.Valor(origem.colunaPai).toLongLong()};
+            grupos[grupo].append(std::move(r));
+        }
+        lida = lidas.insert(chave, std::move(grupos));
+    }
+    return lida->value({origem.porFicha ? ficha : QString(), sequenciaPai});
 }
 
 void EsqueceLeiautes() {
@@ -513,6 +535,11 @@ bool Grava_R01(int tamanho) {
 }
 
 bool Grava_FICHA_OVN(const QString &ficha, const QString &tabela) {
+    LinhasDeclaracao linhas(RegDeclaracao.In_Declaracao);
+    return Grava_FICHA_OVN(ficha, tabela, linhas);
+}
+
+bool Grava_FICHA_OVN(const QString &ficha, const QString &tabela, LinhasDeclaracao &linhas) {
     RotinaCorrente = "(Grava_FICHA_OVN)";
     const QString codigo = ficha.trimmed();
     const QVariant tamanhoLido = ValorUnico(
@@ -533,65 +560,53 @@ bool Grava_FICHA_OVN(const QString &ficha, const QString &tabela) {
     if (n == 1)
         return Grava_R01(tamanho);
 
-    const QString condicao = "In_Declaracao = ?";
-    const QVariantList chave = {RegDeclaracao.In_Declaracao};
-    const auto registros = [&](const QString &ordem) {
-        return LeRegistros(tabela, condicao, chave, ordem);
+    const auto registros = [&](const QString &ordem, bool porFicha = false) {
+        return linhas.DaFicha(codigo, {tabela, ordem, porFicha, {}, {}});
     };
     if (n == 2 || n == 3)
         return Monta_FICHA_GERAL(codigo, registros({}), {}, 0, tamanho);
     if (Entre(n, 4, 10) || Entre(n, 12, 15) || n == 17 || n == 18 || n == 36 || n == 38 ||
         Entre(n, 45, 48) || n == 56 || n == 58)
-        return Monta_FICHA_GERAL(codigo, registros(" ORDER BY In_Trimestre, In_Coluna"), {}, 0,
-                                 tamanho);
+        return Monta_FICHA_GERAL(codigo, registros("In_Trimestre, In_Coluna"), {}, 0, tamanho);
     if (n == 11 || n == 16 || Entre(n, 20, 27) || n == 57)
-        return Monta_FICHA_GERAL(codigo, registros(" ORDER BY In_Mes, In_Coluna"), {}, 0, tamanho);
+        return Monta_FICHA_GERAL(codigo, registros("In_Mes, In_Coluna"), {}, 0, tamanho);
     if (n == 19)
-        return Monta_FICHA_RET(codigo, registros(" ORDER BY In_Seq"), tamanho);
+        return Monta_FICHA_RET(codigo, registros("In_Seq"), tamanho);
     if (n == 28)
-        return Monta_FICHA_IPI(codigo, registros(" ORDER BY Nu_CNPJ_Estabelecimento"), tamanho);
+        return Monta_FICHA_IPI(codigo, registros("Nu_CNPJ_Estabelecimento"), tamanho, linhas);
     if (n == 37)
         return Monta_Aplic_Fiscais(codigo,
-                                   registros(" ORDER BY Co_Beneficio_Fiscal, Co_Projeto, "
-                                             "No_Natureza_Ato, Da_Inicio_Vigencia, "
-                                             "Da_Fim_Vigencia"),
+                                   registros("Co_Beneficio_Fiscal, Co_Projeto, No_Natureza_Ato, "
+                                             "Da_Inicio_Vigencia, Da_Fim_Vigencia"),
                                    1, tamanho);
     if (n == 39 || n == 41)
         return Monta_FICHA_TC(codigo,
-                              LeRegistros(tabela, condicao + " AND In_Ficha = ?",
-                                          {RegDeclaracao.In_Declaracao, codigo},
-                                          " ORDER BY co_tipo_Operacao ASC, Va_Total DESC, "
-                                          "Va_Juros DESC"),
-                              tamanho);
+                              registros("co_tipo_Operacao ASC, Va_Total DESC, Va_Juros DESC", true),
+                              tamanho, linhas);
     if (n == 43)
-        return Monta_FICHA_LE(
-            codigo, registros(" ORDER BY No_Empresa, In_Tipo_Empresa, Co_Pais, Va_Participacao"),
-            tamanho);
+        return Monta_FICHA_LE(codigo,
+                              registros("No_Empresa, In_Tipo_Empresa, Co_Pais, Va_Participacao"),
+                              tamanho, linhas);
     if (n == 49 || n == 50)
-        return Monta_FICHA_GERAL(codigo,
-                                 LeRegistros(tabela, condicao + " AND In_Ficha = ?",
-                                             {RegDeclaracao.In_Declaracao, codigo},
-                                             OrdemDaFicha(codigo)),
-                                 {}, 1, tamanho);
+        return Monta_FICHA_GERAL(codigo, registros(OrdemSocios, true), {}, 1, tamanho);
     if (n == 51)
         return Monta_FICHA_GERAL(codigo,
-                                 registros(" ORDER BY Nu_CNPJ, No_Empresarial, Va_Total, "
+                                 registros("Nu_CNPJ, No_Empresarial, Va_Total, "
                                            "Va_Percentual_Total, Va_Percentual_Votante, Co_Pais"),
                                  {}, 1, tamanho);
     if (n == 52)
         return Monta_FICHA_GERAL(codigo,
-                                 registros(" ORDER BY In_Declaracao, In_Seq_Sucessoras, "
-                                           "In_Evento, Nu_CNPJ_Sucessora"),
+                                 registros("In_Declaracao, In_Seq_Sucessoras, In_Evento, "
+                                           "Nu_CNPJ_Sucessora"),
                                  {}, 1, tamanho);
     if (n == 53)
-        return Monta_FICHA_GERAL(
-            codigo, registros(" ORDER BY Nu_CNPJ, Co_Receita_IRRF, Va_Rendimento_Bruto"), {}, 1,
-            tamanho);
+        return Monta_FICHA_GERAL(codigo, registros("Nu_CNPJ, Co_Receita_IRRF, Va_Rendimento_Bruto"),
+                                 {}, 1, tamanho);
     if (n == 54)
-        return Monta_FICHA_BE(codigo, registros(" ORDER BY Co_Tipo_Bem, no_Pais"), tamanho);
+        return Monta_FICHA_BE(codigo, registros("Co_Tipo_Bem, no_Pais"), tamanho);
     if (n == 55)
         return Monta_FICHA_GERAL(codigo,
-                                 registros(" ORDER BY Nu_CNPJ_Fundo, Nu_Quotista, Nu_Quotas, "
+                                 registros("Nu_CNPJ_Fundo, Nu_Quotista, Nu_Quotas, "
                                            "Va_Patrimonio, Da_Abertura, Data_Encerramento"),
                                  {}, 1, tamanho);
     return true;

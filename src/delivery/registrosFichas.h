@@ -2,11 +2,14 @@
 
 #include "store/consulta.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace zovi {
 
@@ -25,6 +28,32 @@ struct RegistroTabela {
 QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao,
                                   const QVariantList &valores, const QString &ordem = {});
 
+// Where a sheet's rows are read from.
+struct OrigemLinhas {
+    QString tabela;
+    QString ordem;         // the ORDER BY list; empty for the table's own order
+    bool porFicha = false; // the table holds several sheets, told apart by In_Ficha
+    QString colunaPai;     // a child sheet: the column of its parent row's sequence...
+    QString tabelaPai;     // ...and the parent's table; both empty for the declaration's rows
+};
+
+// The rows of the declaration being written. Each table is read once for every sheet it holds
+// and every parent row they hang from, in one query whose order gives each sheet its rows in
+// the sheet's own order.
+class LinhasDeclaracao {
+public:
+    explicit LinhasDeclaracao(int32_t declaracao) : declaracao(declaracao) {}
+
+    // The sheet's rows (under the parent row of that sequence, for a child sheet).
+    QList<RegistroTabela> DaFicha(const QString &ficha, const OrigemLinhas &origem,
+                                  qint64 sequenciaPai = 0);
+
+private:
+    using Grupo = std::pair<QString, qint64>; // the sheet (in a table of several) and parent
+    int32_t declaracao;
+    QHash<QString, QHash<Grupo, QList<RegistroTabela>>> lidas; // by table, parent and order
+};
+
 // Forgets the sheet layouts read so far; they are kept while the same database is open.
 void EsqueceLeiautes();
 
@@ -36,8 +65,11 @@ QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, co
 // R01, the identity of the declaration.
 bool Grava_R01(int tamanho);
 
-// The records of one sheet of the sheet list, through its builder; False ends the file. A
-// sheet without its dictionary row says so in a box.
+// The records of one sheet of the sheet list, through its builder, its rows taken from the
+// declaration's rows read for this writing; False ends the file. A sheet without its
+// dictionary row says so in a box.
+bool Grava_FICHA_OVN(const QString &ficha, const QString &tabela, LinhasDeclaracao &linhas);
+// The same for one sheet on its own.
 bool Grava_FICHA_OVN(const QString &ficha, const QString &tabela);
 
 // One record per row, keys numbered from sequencia; False at the first record not written.

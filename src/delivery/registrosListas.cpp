@@ -15,32 +15,18 @@ namespace {
 // A child sheet of a record-list sheet: its rows hang from the parent row's sequence.
 struct Filha {
     QString ficha;
-    QString tabela;
-    bool porFicha; // the table holds several sheets, told apart by In_Ficha
-    QString ordem;
+    OrigemLinhas origem;
     int sequencia;
 };
 
-// The rows of one child sheet under every parent row of the declaration, read at once and
-// kept by the parent's sequence, each parent's rows in the child's order.
+// The rows of one child sheet under each parent row, from the declaration's rows.
 class FilhasDosPais {
 public:
-    FilhasDosPais(const Filha &filha, const QString &colunaPai, const QString &tabelaPai)
-        : filha(filha), tamanho(TamanhoRegistro(filha.ficha)) {
-        QVariantList valores = {RegDeclaracao.In_Declaracao};
-        QString condicao = colunaPai + " IN (SELECT " + colunaPai + " FROM " +
-                           NomeTabela(tabelaPai) + " WHERE In_Declaracao = ?)";
-        if (filha.porFicha) {
-            condicao += " AND In_Ficha = ?";
-            valores.append(filha.ficha);
-        }
-        for (RegistroTabela &r : LeRegistros(filha.tabela, condicao, valores,
-                                             " ORDER BY " + colunaPai + ", " + filha.ordem))
-            linhas[r.Valor(colunaPai).toLongLong()].append(std::move(r));
-    }
+    FilhasDosPais(const Filha &filha, LinhasDeclaracao &linhas)
+        : filha(filha), linhas(&linhas), tamanho(TamanhoRegistro(filha.ficha)) {}
 
     QList<RegistroTabela> Linhas(const QVariant &sequenciaPai) const {
-        return linhas.value(sequenciaPai.toLongLong());
+        return linhas->DaFicha(filha.ficha, filha.origem, sequenciaPai.toLongLong());
     }
 
     bool Grava(const QVariant &sequenciaPai, const QString &sufixo) const {
@@ -50,8 +36,8 @@ public:
 
 private:
     Filha filha;
+    LinhasDeclaracao *linhas;
     int tamanho;
-    QHash<qint64, QList<RegistroTabela>> linhas;
 };
 
 // Writes the parent rows' records, each followed by the records its children give.
@@ -74,14 +60,27 @@ const QString OrdemMercadorias =
     "Co_Classificacao_Fiscal, Co_Ex, No_Mercadoria_Insumo, Va_Mercadoria_Insumo";
 const QString OrdemPeriodos = "In_Trimestre, In_Coluna";
 
+const QString Estabelecimento = "In_Seq_Estabelecimento";
+const QString Estabelecimentos = "IPI_ESTABELECIMENTOS";
+
 // Sheets 30 to 35 under each establishment.
 const QList<Filha> FilhasIPI = {
-    {"30", "IPI_CREDITOS_DEBITOS", true, OrdemPeriodos, 0},
-    {"31", "IPI_CREDITOS_DEBITOS", true, OrdemPeriodos, 0},
-    {"32", "IPI_REMETENTE_DESTINATARIO_MERC_INS", true, OrdemRemetentes, 1},
-    {"33", "IPI_ENTRADAS_SAIDAS_MERC_INS", true, OrdemMercadorias, 1},
-    {"34", "IPI_REMETENTE_DESTINATARIO_MERC_INS", true, OrdemRemetentes, 1},
-    {"35", "IPI_ENTRADAS_SAIDAS_MERC_INS", true, OrdemMercadorias, 1},
+    {"30", {"IPI_CREDITOS_DEBITOS", OrdemPeriodos, true, Estabelecimento, Estabelecimentos}, 0},
+    {"31", {"IPI_CREDITOS_DEBITOS", OrdemPeriodos, true, Estabelecimento, Estabelecimentos}, 0},
+    {"32",
+     {"IPI_REMETENTE_DESTINATARIO_MERC_INS", OrdemRemetentes, true, Estabelecimento,
+      Estabelecimentos},
+     1},
+    {"33",
+     {"IPI_ENTRADAS_SAIDAS_MERC_INS", OrdemMercadorias, true, Estabelecimento, Estabelecimentos},
+     1},
+    {"34",
+     {"IPI_REMETENTE_DESTINATARIO_MERC_INS", OrdemRemetentes, true, Estabelecimento,
+      Estabelecimentos},
+     1},
+    {"35",
+     {"IPI_ENTRADAS_SAIDAS_MERC_INS", OrdemMercadorias, true, Estabelecimento, Estabelecimentos},
+     1},
 };
 
 QString SeNulo(const QVariant &valor, const QString &padrao) {
@@ -104,17 +103,20 @@ bool Monta_FICHA_IPI_29(const QList<RegistroTabela> &registros, const QString &s
     return true;
 }
 
-bool Monta_FICHA_IPI(const QString &ficha, const QList<RegistroTabela> &registros, int tamanho) {
+bool Monta_FICHA_IPI(const QString &ficha, const QList<RegistroTabela> &registros, int tamanho,
+                     LinhasDeclaracao &linhas) {
     RotinaCorrente = "(Monta_FICHA_IPI)";
-    const QString pai = "In_Seq_Estabelecimento";
-    const FilhasDosPais saldos({"29", "IPI_APURACAO_SALDO", false, "In_Mes, In_Periodo", 0}, pai,
-                               "IPI_ESTABELECIMENTOS");
+    const FilhasDosPais saldos(
+        {"29",
+         {"IPI_APURACAO_SALDO", "In_Mes, In_Periodo", false, Estabelecimento, Estabelecimentos},
+         0},
+        linhas);
     QList<FilhasDosPais> filhas;
     for (const Filha &filha : FilhasIPI)
-        filhas.append(FilhasDosPais(filha, pai, "IPI_ESTABELECIMENTOS"));
+        filhas.append(FilhasDosPais(filha, linhas));
     const int tamanho29 = TamanhoRegistro("29");
     return MontaPais(ficha, registros, tamanho, [&](const RegistroTabela &estabelecimento) {
-        const QVariant seq = estabelecimento.Valor(pai);
+        const QVariant seq = estabelecimento.Valor(Estabelecimento);
         const QString sufixo = estabelecimento.Valor("Nu_CNPJ_Estabelecimento").toString();
         if (!Monta_FICHA_IPI_29(saldos.Linhas(seq), sufixo, 0, tamanho29))
             return false;
@@ -125,22 +127,29 @@ bool Monta_FICHA_IPI(const QString &ficha, const QList<RegistroTabela> &registro
     });
 }
 
-bool Monta_FICHA_TC(const QString &ficha, const QList<RegistroTabela> &registros, int tamanho) {
+bool Monta_FICHA_TC(const QString &ficha, const QList<RegistroTabela> &registros, int tamanho,
+                    LinhasDeclaracao &linhas) {
     RotinaCorrente = "(Monta_FICHA_TC)";
-    const FilhasDosPais divisas({ficha == "39" ? "40" : "42", "TC_REMETENTES_DESTINATARIO_DIVISAS",
-                                 true, "No_Empresa, Co_Pais, In_Condicao_Pessoa", 1},
-                                "In_Seq_Ent_Sai", "TC_ENTRADAS_SAIDAS_EXTERIOR");
+    const FilhasDosPais divisas(
+        {ficha == "39" ? "40" : "42",
+         {"TC_REMETENTES_DESTINATARIO_DIVISAS", "No_Empresa, Co_Pais, In_Condicao_Pessoa", true,
+          "In_Seq_Ent_Sai", "TC_ENTRADAS_SAIDAS_EXTERIOR"},
+         1},
+        linhas);
     return MontaPais(ficha, registros, tamanho, [&](const RegistroTabela &operacao) {
         return divisas.Grava(operacao.Valor("In_Seq_Ent_Sai"), {});
     });
 }
 
-bool Monta_FICHA_LE(const QString &ficha, const QList<RegistroTabela> &registros, int tamanho) {
+bool Monta_FICHA_LE(const QString &ficha, const QList<RegistroTabela> &registros, int tamanho,
+                    LinhasDeclaracao &linhas) {
     RotinaCorrente = "(Monta_FICHA_LE)";
     // Sheet 44 keeps the order in which its rows were stored.
-    const FilhasDosPais resultados(
-        {"44", "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO", false, "rowid", 1}, "In_Seq_Empresa",
-        "LE_LUCROS_EXTERIOR");
+    const FilhasDosPais resultados({"44",
+                                    {"LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO", "rowid", false,
+                                     "In_Seq_Empresa", "LE_LUCROS_EXTERIOR"},
+                                    1},
+                                   linhas);
     return MontaPais(ficha, registros, tamanho, [&](const RegistroTabela &empresa) {
         return resultados.Grava(empresa.Valor("In_Seq_Empresa"), {});
     });
