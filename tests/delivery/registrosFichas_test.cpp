@@ -3,6 +3,7 @@
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
+#include "store/moeda.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoArquivoTeste.h"
 #include "support/linhasTeste.h"
@@ -286,6 +287,37 @@ TEST_F(RegistrosTeste, SheetRecordsInOrderWithChildrenAfterTheirParents) {
     EXPECT_TRUE(Grava_FICHA_OVN("29", "IPI_APURACAO_SALDO"));
     EXPECT_TRUE(Grava_FICHA_OVN("53", "PJ_IR_FONTE"));
     EXPECT_FALSE(Grava_FICHA_OVN("99", "PJ_IR_FONTE"));
+}
+
+TEST_F(RegistrosTeste, SheetsSharingATableEachTakeTheirOwnRowsInTheirOwnOrder) {
+    // Same name, so each sheet's amount decides: 49 by total share, 50A by profit, 50B by
+    // income, largest first.
+    const QStringList fichas = {"49", "50A", "50B"};
+    const qint64 percentuais[] = {1, 3, 2}, lucros[] = {2, 1, 3}, rendimentos[] = {3, 2, 1};
+    const auto marca = [](int ficha, int linha) {
+        return QString("987654321%1%2777").arg(ficha).arg(linha);
+    };
+    for (int f = 0; f < fichas.size(); ++f)
+        for (int k = 0; k < 3; ++k)
+            Executa("INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, "
+                    "Nu_CPF_CNPJ, No_Nome_Empresarial, Va_Percentual_Total, Va_Lucro, "
+                    "Va_Rendimentos) VALUES (?, ?, ?, 'ZZ SOCIO', ?, ?, ?)",
+                    {declaracao, fichas[f], marca(f, k), percentuais[k] * Moeda::Escala,
+                     lucros[k] * Moeda::Escala, rendimentos[k] * Moeda::Escala});
+    AbreArquivoOVN();
+    LinhasDeclaracao linhas(declaracao);
+    for (const QString &ficha : fichas)
+        ASSERT_TRUE(Grava_FICHA_OVN(ficha, "PJ_DIRIGENTES_SOCIOS_TITULAR", linhas));
+    QStringList ordem;
+    for (const QByteArray &linha : ConteudoArquivoOVN().mid(250).split('\n'))
+        for (int f = 0; f < fichas.size(); ++f)
+            for (int k = 0; k < 3; ++k)
+                if (linha.contains(marca(f, k).toLatin1()))
+                    ordem.append(QString::fromLatin1(linha.left(3)) + " " + marca(f, k));
+    EXPECT_EQ(ordem,
+              (QStringList{"R49 " + marca(0, 1), "R49 " + marca(0, 2), "R49 " + marca(0, 0),
+                           "R50 " + marca(1, 2), "R50 " + marca(1, 0), "R50 " + marca(1, 1),
+                           "R50 " + marca(2, 0), "R50 " + marca(2, 1), "R50 " + marca(2, 2)}));
 }
 
 TEST_F(RegistrosTeste, FixedRecordOfSheet37) {
