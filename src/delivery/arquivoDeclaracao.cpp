@@ -38,8 +38,9 @@ void GravaNaPosicao(int32_t posicao, const QByteArray &bytes) {
 
 // Records other than R01 and the sheet records are not size-tested.
 bool TestaTamanho(const QString &texto) {
-    return texto.startsWith('R') && !texto.startsWith("REC") && !texto.startsWith("R9") &&
-           !texto.startsWith("R80") && !texto.startsWith("R81") && !texto.startsWith("R88");
+    const auto comeca = [&](const char *inicio) { return texto.startsWith(QLatin1String(inicio)); };
+    return comeca("R") && !comeca("REC") && !comeca("R9") && !comeca("R80") && !comeca("R81") &&
+           !comeca("R88");
 }
 
 // The key columns 1 to 24 of the framing records.
@@ -124,8 +125,10 @@ bool Grava_Registro_OVN(QString &texto, int tamanho) {
                     Caixa::Critico, TituloAplicacao);
         return false;
     }
-    GravaNaPosicao(PosicaoGravacao, bytes + valor + FimRegistro);
-    PosicaoGravacao += bytes.size() + valor.size() + FimRegistro.size();
+    for (const QByteArray *parte : {&bytes, &valor, &FimRegistro}) {
+        GravaNaPosicao(PosicaoGravacao, *parte);
+        PosicaoGravacao += parte->size();
+    }
     ++QtdRegistros;
     return true;
 }

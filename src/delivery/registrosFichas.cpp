@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <iterator>
+
 namespace zovi {
 
 namespace {
@@ -35,18 +37,19 @@ int NumeroTipoCampo(const QString &tipo) {
     return numeros.value(tipo, 0);
 }
 
-QString DoisDigitos(const QVariant &valor) {
-    // Whole numbers from 0 to 99, the usual case, without going through text.
+// Whole numbers from 0 to 99, the usual case, without going through text; any other value by
+// its text, in at least two digits.
+void AcrescentaDoisDigitos(QString &saida, const QVariant &valor) {
     const int tipo = valor.typeId();
     if (tipo == QMetaType::LongLong || tipo == QMetaType::Int) {
         const qlonglong n = valor.toLongLong();
         if (n >= 0 && n <= 99) {
-            const QChar digitos[2] = {QChar(char16_t(u'0' + n / 10)),
-                                      QChar(char16_t(u'0' + n % 10))};
-            return QString(digitos, 2);
+            saida += QChar(char16_t(u'0' + n / 10));
+            saida += QChar(char16_t(u'0' + n % 10));
+            return;
         }
     }
-    return QString::number(valor.toString().trimmed().toInt()).rightJustified(2, '0');
+    saida += QString::number(valor.toString().trimmed().toInt()).rightJustified(2, '0');
 }
 
 QString Ajusta(const QString &texto, int largura) {
@@ -57,18 +60,18 @@ QString Ajusta(const QString &texto, int largura) {
 // front, one character more.
 void AcrescentaDigitos(QString &saida, qint64 n, int w) {
     char16_t digitos[24];
-    int quantos = 0;
+    qsizetype inicio = std::size(digitos);
     quint64 resto = n < 0 ? quint64(-(n + 1)) + 1 : quint64(n);
     do {
-        digitos[quantos++] = char16_t(u'0' + resto % 10);
+        digitos[--inicio] = char16_t(u'0' + resto % 10);
         resto /= 10;
     } while (resto);
     if (n < 0)
         saida += QLatin1Char('-');
-    for (int i = quantos; i < w; ++i)
-        saida += QLatin1Char('0');
-    while (quantos)
-        saida += QChar(digitos[--quantos]);
+    const qsizetype quantos = qsizetype(std::size(digitos)) - inicio;
+    if (quantos < w)
+        saida.resize(saida.size() + w - quantos, QLatin1Char('0'));
+    saida.append(reinterpret_cast<const QChar *>(digitos + inicio), quantos);
 }
 
 // A signed field: "-" and w - 1 digits for a negative number.
@@ -79,8 +82,8 @@ void AcrescentaComSinal(QString &saida, qint64 n, int w) {
 }
 
 void AcrescentaRepetido(QString &saida, QLatin1Char c, int w) {
-    for (int i = 0; i < w; ++i)
-        saida += c;
+    if (w > 0)
+        saida.resize(saida.size() + w, c);
 }
 
 // The amount times the factor (100, 1000 or 10000), rounded half away from zero.
@@ -301,9 +304,76 @@ const QString OrdemSocios = "No_Nome_Empresarial, CASE In_Ficha WHEN '49' THEN "
 bool Entre(int n, int de, int ate) {
     return n >= de && n <= ate;
 }
+
+// Appends the record key (Monta_CHAVE_OVN); False, nothing appended, for a sheet without one.
+bool AcrescentaChave(QString &saida, const QString &ficha, const RegistroTabela &registro,
+                     const QString &sufixo, int sequencia) {
+    static const QString rotina = QStringLiteral("(Monta_CHAVE_OVN)");
+    RotinaCorrente = rotina;
+    const QStringView numero = QStringView(ficha).left(2);
+    const int n = numero.toInt();
+    const auto trimestre = [&](bool sempre) {
+        if (sempre || RegDeclaracao.In_Forma_Apuracao.texto() != QLatin1String("1"))
+            AcrescentaDoisDigitos(saida, registro.Valor("In_Trimestre"));
+        else
+            saida += QLatin1String("00");
+    };
+    const auto coluna = [&] {
+        if (!Entre(n, 1, 3))
+            AcrescentaDoisDigitos(saida, registro.Valor("In_Coluna"));
+    };
+    const auto mes = [&] { AcrescentaDoisDigitos(saida, registro.Valor("In_Mes")); };
+    const qsizetype inicio = saida.size();
+    saida += QLatin1Char('R');
+    saida += numero;
+    if (Entre(n, 1, 3)) {
+        saida += QLatin1String(" 0000");
+    } else if (Entre(n, 4, 10) || n == 12 || n == 13 || n == 17 || n == 18 || n == 36) {
+        saida += QLatin1Char(' ');
+        trimestre(ficha.compare(QLatin1String("18A"), Qt::CaseInsensitive) == 0);
+        coluna();
+    } else if (n == 14 || n == 15) {
+        saida += QLatin1Char(' ');
+        trimestre(true);
+        coluna();
+    } else if (n == 11 || n == 16 || Entre(n, 20, 22) || Entre(n, 24, 26) || n == 57) {
+        saida += QLatin1Char(' ');
+        mes();
+        coluna();
+    } else if (n == 23 || n == 27) {
+        saida += QStringView(ficha).mid(2, 1);
+        mes();
+        coluna();
+    } else if (n == 29) {
+        saida += QLatin1Char(' ');
+        mes();
+        AcrescentaDoisDigitos(saida, registro.Valor("In_Periodo"));
+    } else if (n == 30 || n == 31 || n == 45 || n == 46 || n == 56 || n == 58) {
+        saida += QLatin1String(" 00");
+        coluna();
+    } else if (n == 38 || n == 44 || n == 47 || n == 48) {
+        saida += QLatin1String(" 0001");
+    } else if (n == 19 || n == 28 || Entre(n, 32, 35) || n == 37 || Entre(n, 39, 43) ||
+               Entre(n, 49, 55)) {
+        saida += QLatin1Char(' ');
+        AcrescentaDigitos(saida, sequencia, 4);
+    } else {
+        saida.truncate(inicio);
+        return false;
+    }
+    saida += RegDeclaracao.Nu_CNPJ.texto();
+    saida += RegDeclaracao.In_Situacao_Declaracao.texto();
+    saida += RegDeclaracao.In_Retificadora.texto();
+    saida += sufixo;
+    return true;
+}
 } // namespace
 
 QVariant RegistroTabela::Valor(const QString &nome) const {
+    // Names are mostly given as the schema spells them: look for that first.
+    for (qsizetype i = 0; i < colunas->size(); ++i)
+        if (colunas->at(i).nome == nome)
+            return valores.value(i);
     for (qsizetype i = 0; i < colunas->size(); ++i) {
         const QString &coluna = colunas->at(i).nome;
         if (coluna.size() == nome.size() && coluna.compare(nome, Qt::CaseInsensitive) == 0)
@@ -362,43 +432,9 @@ void EsqueceLeiautes() {
 
 QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
                         int sequencia) {
-    static const QString rotina = QStringLiteral("(Monta_CHAVE_OVN)");
-    RotinaCorrente = rotina;
-    const int n = ficha.left(2).toInt();
-    const auto trimestre = [&](bool sempre) {
-        return sempre || RegDeclaracao.In_Forma_Apuracao != "1"
-                   ? DoisDigitos(registro.Valor("In_Trimestre"))
-                   : QString("00");
-    };
-    const QString coluna =
-        n == 1 || n == 2 || n == 3 ? QString() : DoisDigitos(registro.Valor("In_Coluna"));
-    const QString sequenciaTexto = " " + QString::number(sequencia).rightJustified(4, '0');
-    QString subchave;
-    if (Entre(n, 1, 3))
-        subchave = " 0000";
-    else if (Entre(n, 4, 10) || n == 12 || n == 13 || n == 17 || n == 18 || n == 36)
-        subchave = " " + trimestre(ficha.toUpper() == "18A") + coluna;
-    else if (n == 14 || n == 15)
-        subchave = " " + trimestre(true) + coluna;
-    else if (n == 11 || n == 16 || Entre(n, 20, 22) || Entre(n, 24, 26) || n == 57)
-        subchave = " " + DoisDigitos(registro.Valor("In_Mes")) + coluna;
-    else if (n == 23 || n == 27)
-        subchave = ficha.mid(2, 1) + DoisDigitos(registro.Valor("In_Mes")) + coluna;
-    else if (n == 29)
-        subchave =
-            " " + DoisDigitos(registro.Valor("In_Mes")) + DoisDigitos(registro.Valor("In_Periodo"));
-    else if (n == 30 || n == 31 || n == 45 || n == 46 || n == 56 || n == 58)
-        subchave = " 00" + coluna;
-    else if (n == 38 || n == 44 || n == 47 || n == 48)
-        subchave = " 0001";
-    else if (n == 19 || n == 28 || Entre(n, 32, 35) || n == 37 || Entre(n, 39, 43) ||
-             Entre(n, 49, 55))
-        subchave = sequenciaTexto;
-    else
-        return QString();
-    return "R" + ficha.left(2) + subchave + RegDeclaracao.Nu_CNPJ.texto() +
-           RegDeclaracao.In_Situacao_Declaracao.texto() + RegDeclaracao.In_Retificadora.texto() +
-           sufixo;
+    QString chave;
+    AcrescentaChave(chave, ficha, registro, sufixo, sequencia);
+    return chave;
 }
 
 QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
@@ -413,8 +449,9 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
     const LeiauteFicha *leiaute = LeiauteDaFicha(ficha);
     if (!leiaute)
         return QString();
-    QString registroTexto = Monta_CHAVE_OVN(ficha, registro, sufixo, sequencia);
+    QString registroTexto;
     registroTexto.reserve(leiaute->Nu_Tamanho_Registro);
+    AcrescentaChave(registroTexto, ficha, registro, sufixo, sequencia);
     int p = leiaute->Nu_Pri_Cpo_Tabela;
     int ultimaTomada = p;
     const QList<LinhaLeiaute> &linhas = leiaute->linhas;

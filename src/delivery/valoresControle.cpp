@@ -18,8 +18,8 @@ bool AceitoNaGravacao(char16_t c) {
 }
 } // namespace
 
-QByteArray CalcHash10(const QByteArray &texto, int32_t &acumulado, QByteArray &acumuladoTexto) {
-    const int32_t proprio = Crc32(texto, 0);
+QByteArray CalcHash10(QByteArrayView texto, int32_t &acumulado, QByteArray &acumuladoTexto) {
+    const int32_t proprio = Crc32(texto.data(), texto.size(), 0);
     const QByteArray valor = Crc32Texto(proprio);
     // The chain runs over the text and its value; the text's own check serves for both.
     acumulado = Crc32(valor, Crc32Junta(acumulado, proprio, texto.size()));
@@ -43,18 +43,21 @@ bool TestaCaracterValido(QString &texto, int modo) {
                 tabela[Acentuadas[j].unicode()] = SemAcento[j].unicode();
             return tabela;
         }();
-        // A text that folds to plain ASCII only needs a-z raised; any other takes the full way.
-        const bool ascii = std::all_of(texto.cbegin(), texto.cend(), [](QChar c) {
-            return c.unicode() < 256 && dobra[c.unicode()] < 128;
-        });
+        // Folded to plain ASCII, a-z are raised on the way; a text with anything else is then
+        // raised whole.
         bool valido = true;
+        bool ascii = true;
         for (QChar &c : texto) {
-            if (c.unicode() < 256)
-                c = QChar(dobra[c.unicode()]);
-            if (valido && !AceitoNaGravacao(c.unicode()))
+            char16_t u = c.unicode();
+            if (u < 256)
+                u = dobra[u];
+            if (u >= u'a' && u <= u'z')
+                u = char16_t(u - u'a' + u'A');
+            else if (u >= 128)
+                ascii = false;
+            if (valido && !AceitoNaGravacao(u))
                 valido = false;
-            if (ascii && c >= u'a' && c <= u'z')
-                c = QChar(char16_t(c.unicode() - u'a' + u'A'));
+            c = QChar(u);
         }
         if (!ascii)
             texto = texto.toUpper();

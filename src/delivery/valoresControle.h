@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -16,7 +17,7 @@ constexpr int TamanhoValorControle = 10;
 
 // The 10-digit check value of the text (Crc32 from 0, made unsigned). The running value goes
 // on over the text followed by that check value, and acumuladoTexto takes it in 10 digits.
-QByteArray CalcHash10(const QByteArray &texto, int32_t &acumulado, QByteArray &acumuladoTexto);
+QByteArray CalcHash10(QByteArrayView texto, int32_t &acumulado, QByteArray &acumuladoTexto);
 
 // The header's own check value: CalcHash10 of the prefix's first 8 characters and the tag
 // (upper-cased) followed by the header's 238 characters, no running value touched. The writer
