@@ -13,6 +13,8 @@ namespace zovi {
 namespace {
 // Columns 102-111 of the header: the running value after the trailer.
 constexpr int InicioValorDeclarado = 101;
+// The receipt records start with "ZOVI" and the year.
+constexpr qsizetype TamanhoInicioRecibo = 8;
 
 bool NomeDeDeclaracao(const QString &caminho) {
     static const QRegularExpression padrao("^\\d{14}-ZOVI-2005-\\d{4}-.{5}.*\\.DEC$",
@@ -21,10 +23,23 @@ bool NomeDeDeclaracao(const QString &caminho) {
 }
 
 // The line's last 10 characters are the check value of the rest, carrying the running value.
-bool LinhaConfere(const QByteArray &linha, int32_t &acumulado, QByteArray &acumuladoTexto) {
+bool LinhaConfere(QByteArrayView linha, int32_t &acumulado, QByteArray &acumuladoTexto) {
     const qsizetype corpo = linha.size() - TamanhoValorControle;
-    return corpo >= 0 &&
-           CalcHash10(linha.left(corpo), acumulado, acumuladoTexto) == linha.mid(corpo);
+    return corpo >= 0 && QByteArrayView(CalcHash10(linha.first(corpo), acumulado,
+                                                   acumuladoTexto)) == linha.sliced(corpo);
+}
+
+// The file's lines without their CR LF; none when a line lacks its CR or text follows the last.
+QList<QByteArrayView> LinhasDoArquivo(const QByteArray &conteudo) {
+    QList<QByteArrayView> linhas;
+    for (qsizetype inicio = 0; inicio < conteudo.size();) {
+        const qsizetype fim = conteudo.indexOf('\n', inicio);
+        if (fim <= inicio || conteudo[fim - 1] != '\r')
+            return {};
+        linhas.append(QByteArrayView(conteudo).sliced(inicio, fim - 1 - inicio));
+        inicio = fim + 1;
+    }
+    return linhas;
 }
 } // namespace
 
@@ -34,38 +49,36 @@ bool ValidaArquivoDeclaracao(const QString &caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         return false;
-    QList<QByteArray> linhas = arquivo.readAll().split('\n');
+    const QByteArray conteudo = arquivo.readAll();
     arquivo.close();
-    // Lines end in CR LF: a line without its CR, or text after the last one, is no line.
-    if (linhas.takeLast().size() != 0)
-        return false;
-    for (QByteArray &linha : linhas) {
-        if (!linha.endsWith('\r'))
-            return false;
-        linha.chop(1);
-    }
+    const QList<QByteArrayView> linhas = LinhasDoArquivo(conteudo);
     if (linhas.size() < 2)
         return false;
 
-    const QByteArray &header = linhas.first();
+    const QByteArrayView header = linhas.first();
     const qsizetype corpoHeader = header.size() - TamanhoValorControle;
     if (corpoHeader < InicioValorDeclarado + TamanhoValorControle ||
-        CalcHash10Header(header.mid(21, 8), header.left(corpoHeader)) != header.mid(corpoHeader) ||
-        header.left(12).toUpper() != "ZOVI    " + AnoExercicio.toLatin1())
+        QByteArrayView(CalcHash10Header(header.sliced(21, 8).toByteArray(),
+                                        header.first(corpoHeader).toByteArray())) !=
+            header.sliced(corpoHeader) ||
+        header.first(12).toByteArray().toUpper() != "ZOVI    " + AnoExercicio.toLatin1())
         return false;
-    const QByteArray declarado = header.mid(InicioValorDeclarado, TamanhoValorControle);
+    const QByteArrayView declarado = header.sliced(InicioValorDeclarado, TamanhoValorControle);
     const QByteArray inicioRecibo = "ZOVI" + AnoExercicio.toLatin1();
 
     int32_t acumulado = 0;
     QByteArray acumuladoTexto;
     QByteArray valorRecibo(TamanhoValorControle, ' ');
     for (qsizetype i = 1; i < linhas.size(); ++i) {
-        const QByteArray &linha = linhas[i];
+        const QByteArrayView linha = linhas[i];
         if (i == linhas.size() - 1)
-            return valorRecibo == declarado && LinhaConfere(linha, acumulado, acumuladoTexto);
+            return QByteArrayView(valorRecibo) == declarado &&
+                   LinhaConfere(linha, acumulado, acumuladoTexto);
         if (linha.size() <= 2 || !LinhaConfere(linha, acumulado, acumuladoTexto))
             return false;
-        if (linhas[i + 1].left(8).toUpper() == inicioRecibo)
+        const QByteArrayView seguinte = linhas[i + 1];
+        if (seguinte.size() >= TamanhoInicioRecibo &&
+            seguinte.first(TamanhoInicioRecibo).compare(inicioRecibo, Qt::CaseInsensitive) == 0)
             valorRecibo = acumuladoTexto;
     }
     return false;
