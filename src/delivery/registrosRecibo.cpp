@@ -30,8 +30,9 @@ Moeda Positivo(Moeda valor) {
     return valor > Moeda() ? valor : Moeda();
 }
 
-QList<RegistroTabela> DaDeclaracao(const QString &tabela, const QString &resto = {}) {
-    return LeRegistros(tabela, "In_Declaracao = ?", {RegDeclaracao.In_Declaracao}, resto);
+QList<RegistroTabela> DaDeclaracao(const QString &tabela, const QString &resto = {},
+                                   const QString &condicao = "In_Declaracao = ?") {
+    return LeRegistros(tabela, condicao, {RegDeclaracao.In_Declaracao}, resto);
 }
 
 bool Um(const CampoFixo<1> &campo, const char *a, const char *b = nullptr) {
@@ -196,12 +197,13 @@ void PreencheGrupos() {
 
 Moeda TotalIPI() {
     Moeda total;
-    for (const RegistroTabela &e : DaDeclaracao("IPI_ESTABELECIMENTOS"))
-        for (const RegistroTabela &s :
-             LeRegistros("IPI_APURACAO_SALDO", "In_Seq_Estabelecimento = ?",
-                         {e.Valor("In_Seq_Estabelecimento")}))
-            if (s.Valor("In_Credor_Devedor").toString() == "2" && Linha(s, "Linha_04") > Moeda())
-                total += Linha(s, "Linha_04");
+    // The balances of every establishment of the declaration, in one reading.
+    for (const RegistroTabela &s : DaDeclaracao("IPI_APURACAO_SALDO", {},
+                                                "In_Seq_Estabelecimento IN (SELECT "
+                                                "In_Seq_Estabelecimento FROM IPI_ESTABELECIMENTOS "
+                                                "WHERE In_Declaracao = ?)"))
+        if (s.Valor("In_Credor_Devedor").toString() == "2" && Linha(s, "Linha_04") > Moeda())
+            total += Linha(s, "Linha_04");
     return total;
 }
 
