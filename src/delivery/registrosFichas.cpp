@@ -21,7 +21,15 @@ namespace zovi {
 namespace {
 // The layouts read from the dictionary of the open database, which does not change while the
 // program runs.
-QHash<QString, LeiauteFicha> Leiautes;
+// A sheet's layout, with what its records need to know of the sheet told once.
+struct FichaGravada {
+    LeiauteFicha leiaute;
+    QString codigo;           // the sheet code in upper case
+    bool colunaUnica = false; // rows without a value column take value column 1
+    bool comSinal = false;    // sheet 06C keeps the sign of its amounts
+    bool e28 = false, e36 = false, e38B = false, e50A = false, e50B = false, e56B = false;
+};
+QHash<QString, FichaGravada> Leiautes;
 QString BaseDosLeiautes;
 
 // Sheets whose rows carry no value column: their records take value column 1.
@@ -282,7 +290,7 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
     }
 }
 
-const LeiauteFicha *LeiauteDaFicha(const QString &ficha) {
+const FichaGravada *LeiauteDaFicha(const QString &ficha) {
     if (BaseDosLeiautes != BaseDados.databaseName()) {
         Leiautes.clear();
         BaseDosLeiautes = BaseDados.databaseName();
@@ -293,7 +301,17 @@ const LeiauteFicha *LeiauteDaFicha(const QString &ficha) {
     const std::optional<LeiauteFicha> leiaute = SQLDicFichasDicLinhas(ficha);
     if (!leiaute)
         return nullptr;
-    return &*Leiautes.insert(ficha, *leiaute);
+    FichaGravada gravada{*leiaute, ficha.toUpper()};
+    const QString &codigo = gravada.codigo;
+    gravada.colunaUnica = FichasColunaUnica.contains(codigo);
+    gravada.comSinal = codigo == "06C";
+    gravada.e28 = codigo == "28";
+    gravada.e36 = codigo == "36";
+    gravada.e38B = codigo == "38B";
+    gravada.e50A = codigo == "50A";
+    gravada.e50B = codigo == "50B";
+    gravada.e56B = codigo == "56B";
+    return &*Leiautes.insert(ficha, std::move(gravada));
 }
 
 // Sheets 49, 50A and 50B share their table: by name, then each by its own amount, largest first.
@@ -441,14 +459,14 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
                       int sequencia) {
     static const QString rotina = QStringLiteral("(Monta_REG_OVN)");
     RotinaCorrente = rotina;
-    const QString codigo = ficha.toUpper();
-    const int c = FichasColunaUnica.contains(codigo) ? 1 : registro.Valor("In_Coluna").toInt();
-    const bool e36 = codigo == "36", e38B = codigo == "38B", e56B = codigo == "56B",
-               e28 = codigo == "28", e50A = codigo == "50A", e50B = codigo == "50B",
-               comSinal = codigo == "06C";
-    const LeiauteFicha *leiaute = LeiauteDaFicha(ficha);
-    if (!leiaute)
+    const FichaGravada *gravada = LeiauteDaFicha(ficha);
+    if (!gravada)
         return QString();
+    const LeiauteFicha *leiaute = &gravada->leiaute;
+    const QString &codigo = gravada->codigo;
+    const int c = gravada->colunaUnica ? 1 : registro.Valor("In_Coluna").toInt();
+    const bool e36 = gravada->e36, e38B = gravada->e38B, e56B = gravada->e56B, e28 = gravada->e28,
+               e50A = gravada->e50A, e50B = gravada->e50B, comSinal = gravada->comSinal;
     QString registroTexto;
     registroTexto.reserve(leiaute->Nu_Tamanho_Registro);
     AcrescentaChave(registroTexto, ficha, registro, sufixo, sequencia);
