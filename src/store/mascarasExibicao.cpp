@@ -192,12 +192,28 @@ QString FormataNumero(Moeda valor, const MascaraNumero &m) {
         valor = valor * Moeda::DeInteiro(100);
     const Moeda arredondado = valor.Arredonda(std::min(casas, CasasMoeda));
     const int64_t absoluto = std::llabs(arredondado.Bruto());
-    QString digitosInteiros = QString::number(absoluto / Moeda::Escala);
-    if (digitosInteiros == QLatin1String("0"))
-        digitosInteiros.clear();
-    digitosInteiros = digitosInteiros.rightJustified(m.minimoInteiro, QLatin1Char('0'));
-    // The four decimal places of the amount, then zeros; written in place, without the
-    // intermediate texts of a padded number.
+    const bool negativo = absoluto != 0 && arredondado.Bruto() < 0;
+
+    // The integer digits (none for 0), at least the pattern's required ones, written from the
+    // right into one buffer: a money amount has at most 15.
+    std::array<char16_t, 40> digitos{};
+    qsizetype quantos = 0;
+    for (int64_t resto = absoluto / Moeda::Escala; resto > 0; resto /= 10)
+        digitos[digitos.size() - 1 - quantos++] = char16_t(u'0' + resto % 10);
+    const qsizetype largura = std::max<qsizetype>(quantos, m.minimoInteiro);
+    QString digitosInteiros;
+    if (largura <= qsizetype(digitos.size())) {
+        for (qsizetype i = quantos; i < largura; ++i)
+            digitos[digitos.size() - 1 - i] = u'0';
+        digitosInteiros = QString(
+            reinterpret_cast<const QChar *>(digitos.data()) + (digitos.size() - largura), largura);
+    } else {
+        digitosInteiros =
+            QString(reinterpret_cast<const QChar *>(digitos.data()) + (digitos.size() - quantos),
+                    quantos)
+                .rightJustified(largura, QLatin1Char('0'));
+    }
+    // The four decimal places of the amount, then zeros.
     std::array<char16_t, CasasMoeda> quatro{};
     int64_t fracao = absoluto % Moeda::Escala;
     for (int i = CasasMoeda - 1; i >= 0; --i, fracao /= 10)
@@ -205,14 +221,20 @@ QString FormataNumero(Moeda valor, const MascaraNumero &m) {
     int mostradas = casas;
     while (mostradas > m.casasMinimas && (mostradas > CasasMoeda || quatro[mostradas - 1] == u'0'))
         --mostradas;
-    QString decimais(mostradas, QLatin1Char('0'));
-    for (int i = 0; i < std::min(mostradas, CasasMoeda); ++i)
-        decimais[i] = QChar(quatro[i]);
 
-    QString parteInteira;
+    QString texto;
+    texto.reserve(1 + m.prefixo.size() + largura + largura / DigitosPorGrupo + 1 + mostradas +
+                  m.sufixo.size());
+    if (negativo)
+        texto += QLatin1Char('-');
+    texto += m.prefixo;
     if (!m.literaisInternos) {
-        parteInteira = m.agrupa ? Agrupa(digitosInteiros) : digitosInteiros;
+        if (m.agrupa)
+            texto += Agrupa(digitosInteiros);
+        else
+            texto += digitosInteiros;
     } else {
+        QString parteInteira;
         qsizetype proximo = digitosInteiros.size() - 1;
         for (qsizetype i = inteiros.size() - 1; i >= 0; --i) {
             if (!EhDigito(inteiros[i]))
@@ -221,14 +243,15 @@ QString FormataNumero(Moeda valor, const MascaraNumero &m) {
                 parteInteira.prepend(digitosInteiros[proximo--]);
         }
         parteInteira.prepend(digitosInteiros.left(proximo + 1));
+        texto += parteInteira;
     }
-
-    const bool negativo = absoluto != 0 && arredondado.Bruto() < 0;
-    QString texto = negativo ? QStringLiteral("-") : QString();
-    texto += m.prefixo + parteInteira;
-    if (m.temPonto)
-        texto += SeparadorDecimal + decimais;
-    return texto + m.sufixo;
+    if (m.temPonto) {
+        texto += SeparadorDecimal;
+        for (int i = 0; i < mostradas; ++i)
+            texto += QChar(i < CasasMoeda ? quatro[i] : u'0');
+    }
+    texto += m.sufixo;
+    return texto;
 }
 
 } // namespace

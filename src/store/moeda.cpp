@@ -1,6 +1,7 @@
 #include "store/moeda.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -67,8 +68,9 @@ bool FormatoNumero(QStringView texto, QChar decimal, QChar milhares) {
 
 // The amount of a text already checked to be a sign, ASCII digits and at most one decimal
 // separator (thousands separators removed).
-std::optional<Moeda> LeDecimal(const QString &texto, QChar separadorDecimal) {
-    QStringView resto(texto);
+// The digits of a checked number; the thousands separator, when given, is skipped.
+std::optional<Moeda> LeDecimal(QStringView resto, QChar separadorDecimal,
+                               QChar milhares = QChar()) {
     bool negativo = false;
     if (resto.startsWith(u'-') || resto.startsWith(u'+')) {
         negativo = resto.startsWith(u'-');
@@ -77,15 +79,19 @@ std::optional<Moeda> LeDecimal(const QString &texto, QChar separadorDecimal) {
     const qsizetype ponto = resto.indexOf(separadorDecimal);
     const QStringView inteira = ponto < 0 ? resto : resto.left(ponto);
     const QStringView fracao = ponto < 0 ? QStringView() : resto.mid(ponto + 1);
-    if (inteira.size() > 14)
+    const auto separador = [&](QChar c) { return !milhares.isNull() && c == milhares; };
+    if (inteira.size() - std::count_if(inteira.begin(), inteira.end(), separador) > 14)
         return std::nullopt;
     __int128 valor = 0;
     for (QChar c : inteira)
-        valor = valor * 10 + (c.unicode() - '0');
+        if (!separador(c))
+            valor = valor * 10 + (c.unicode() - '0');
     // Keep one digit beyond the fourth place and anything after it as a sticky flag.
     int casas = 0;
     bool restoNaoNulo = false;
     for (QChar c : fracao) {
+        if (separador(c))
+            continue;
         const int digito = c.unicode() - '0';
         if (casas < 5) {
             valor = valor * 10 + digito;
@@ -115,9 +121,7 @@ std::optional<Moeda> Moeda::DeTexto(const QString &texto) {
     const QString aparado = texto.trimmed();
     if (!FormatoNumero(aparado, QLatin1Char(','), QLatin1Char('.')))
         return std::nullopt;
-    if (!aparado.contains(QLatin1Char('.')))
-        return LeDecimal(aparado, QLatin1Char(','));
-    return LeDecimal(QString(aparado).remove(QLatin1Char('.')), QLatin1Char(','));
+    return LeDecimal(aparado, QLatin1Char(','), QLatin1Char('.'));
 }
 
 std::optional<Moeda> Moeda::DeTextoPonto(const QString &texto) {
@@ -172,12 +176,29 @@ QString Moeda::TextoPonto() const {
 }
 
 QString Moeda::TextoRegional() const {
-    QString texto = Formata(4, false);
-    while (texto.endsWith('0') && texto.contains(','))
-        texto.chop(1);
-    if (texto.endsWith(','))
-        texto.chop(1);
-    return texto;
+    // Written from the right into one buffer: the places without their trailing zeros, the
+    // comma when any is left, the integer digits, the sign.
+    std::array<char16_t, 32> texto{};
+    qsizetype inicio = texto.size();
+    const uint64_t absoluto = bruto < 0 ? 0 - uint64_t(bruto) : uint64_t(bruto);
+    uint64_t fracao = absoluto % Escala;
+    int casas = 4;
+    while (casas > 0 && fracao % 10 == 0) {
+        fracao /= 10;
+        --casas;
+    }
+    for (int i = 0; i < casas; ++i, fracao /= 10)
+        texto[--inicio] = char16_t(u'0' + fracao % 10);
+    if (casas > 0)
+        texto[--inicio] = u',';
+    uint64_t inteira = absoluto / Escala;
+    do {
+        texto[--inicio] = char16_t(u'0' + inteira % 10);
+        inteira /= 10;
+    } while (inteira > 0);
+    if (bruto < 0)
+        texto[--inicio] = u'-';
+    return QString(reinterpret_cast<const QChar *>(texto.data()) + inicio, texto.size() - inicio);
 }
 
 Moeda Moeda::operator*(Moeda o) const {

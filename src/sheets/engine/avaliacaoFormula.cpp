@@ -8,10 +8,12 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace zovi {
@@ -39,19 +41,6 @@ std::optional<Moeda> NumeroDoTexto(const QString &texto) {
     if (!ok || !std::isfinite(real) || std::fabs(real) > 9.2e14)
         return std::nullopt;
     return Moeda::DeDouble(real);
-}
-
-int NumeroDoItem(const QString &texto) {
-    bool ok = false;
-    const int item = texto.toInt(&ok);
-    if (!ok)
-        throw ErroZovi(Erro::TiposIncompativeis, "Tipos incompatíveis: item \"" + texto + "\"");
-    return item;
-}
-
-// An operand of a simple expression: the item's cell, 0 when empty or not a number.
-Moeda ValorOperando(const QString &item, int coluna) {
-    return ValorBrandoDoItem(NumeroDoItem(item), coluna);
 }
 
 // A literal rate written with a decimal point, read up to the first character that cannot
@@ -114,26 +103,166 @@ QStringList PartesDaExpressao(const QString &formula) {
     }
 }
 
-// The value of a parenthesised expression; valor holds the running value, so that a fault
-// leaves the value reached.
-void AvaliaExpressaoComGrupos(const QString &formula, int coluna, Moeda &valor) {
-    const QStringList partes = PartesDaExpressao(formula);
-    const auto valorDaParte = [&](int i) {
-        if (i > 0 && partes[i - 1] == "%")
-            return LiteralDecimal(partes[i]);
-        return Avalia_Expressao_Simples(partes[i], coluna);
+// One operand of a simple expression: an item number, or the text that is not one (a fault
+// when the operand is read).
+struct OperandoFormula {
+    int item = 0;
+    bool valido = false;
+    QString texto;
+};
+
+OperandoFormula CompilaOperando(const QString &texto) {
+    OperandoFormula operando;
+    operando.item = texto.toInt(&operando.valido);
+    if (!operando.valido)
+        operando.texto = texto;
+    return operando;
+}
+
+int ItemDoOperando(const OperandoFormula &operando) {
+    if (!operando.valido)
+        throw ErroZovi(Erro::TiposIncompativeis,
+                       "Tipos incompatíveis: item \"" + operando.texto + "\"");
+    return operando.item;
+}
+
+// A simple expression as read once: its first operand, each operator with its operand, and the
+// literal rate after a "%" that ends it.
+struct ExpressaoCompilada {
+    struct Passo {
+        QChar operador;
+        OperandoFormula operando;
     };
-    valor = partes.first().size() > 1 ? valorDaParte(0) : Moeda();
+    OperandoFormula primeiro;
+    QList<Passo> passos;
+    std::optional<Moeda> percentual;
+};
+
+ExpressaoCompilada CompilaExpressao(const QString &formula) {
+    ExpressaoCompilada expressao;
+    expressao.primeiro = CompilaOperando(formula.left(2));
+    qsizetype p = 2;
+    while (p < formula.size() && formula[p] != ' ') {
+        const QChar operador = formula[p++];
+        if (operador == '%') {
+            expressao.percentual = LiteralDecimal(formula.mid(p));
+            break;
+        }
+        expressao.passos.append({operador, CompilaOperando(formula.mid(p, 2))});
+        p += 2;
+    }
+    return expressao;
+}
+
+// An operand's cell, 0 when empty or not a number.
+Moeda ValorOperando(const OperandoFormula &operando, int coluna) {
+    return ValorBrandoDoItem(ItemDoOperando(operando), coluna);
+}
+
+Moeda AvaliaExpressao(const ExpressaoCompilada &expressao, int coluna) {
+    try {
+        Moeda valor = ValorOperando(expressao.primeiro, coluna);
+        for (const auto &passo : expressao.passos) {
+            const Moeda operando = ValorOperando(passo.operando, coluna);
+            if (passo.operador == '+')
+                valor += operando;
+            else if (passo.operador == '-')
+                valor -= operando;
+            else if (passo.operador == '*')
+                valor = Produto({valor, operando});
+            else if (passo.operador == '/')
+                valor = ProdutoQuociente({valor}, operando);
+            else
+                valor = Moeda();
+        }
+        if (expressao.percentual)
+            return Produto({valor, *expressao.percentual});
+        return valor;
+    } catch (const std::exception &falha) {
+        ExibeFalhaCalculo(falha);
+        return Moeda();
+    }
+}
+
+// A part of a parenthesised expression after the first: its operator and a simple expression,
+// or the literal after a "%".
+struct ParteCompilada {
+    QChar operador;
+    std::optional<Moeda> literal;
+    ExpressaoCompilada expressao;
+};
+
+} // namespace
+
+// A formula as read once from its text, in the form its evaluation walks.
+struct FormulaCompilada {
+    enum class Forma { Codificada, ComGrupos, Simples, MalFormada };
+    Forma forma = Forma::Simples;
+    // A coded rule.
+    QString codigo;
+    OperandoFormula item;
+    // A simple expression, or the first part of a parenthesised one (when it has one).
+    bool temPrimeira = true;
+    ExpressaoCompilada primeira;
+    QList<ParteCompilada> partes;
+};
+
+namespace {
+
+FormulaCompilada CompilaTexto(const QString &formula) {
+    FormulaCompilada f;
+    if (formula.startsWith('#')) {
+        f.forma = FormulaCompilada::Forma::Codificada;
+        f.codigo = formula.mid(1, 6);
+        f.codigo.remove(' ');
+        f.item = CompilaOperando(formula.mid(8, 2));
+        return f;
+    }
+    if (!formula.contains('(')) {
+        f.primeira = CompilaExpressao(formula);
+        return f;
+    }
+    QStringList partes;
+    try {
+        partes = PartesDaExpressao(formula);
+    } catch (const FormulaMalFormada &) {
+        f.forma = FormulaCompilada::Forma::MalFormada;
+        return f;
+    }
+    f.forma = FormulaCompilada::Forma::ComGrupos;
+    f.temPrimeira = partes.first().size() > 1;
+    if (f.temPrimeira)
+        f.primeira = CompilaExpressao(partes.first());
     for (int i = 1; i < partes.size(); ++i) {
         if (partes[i].size() <= 1 || partes[i - 1].size() != 1)
             continue;
-        const QChar operador = partes[i - 1][0];
-        if (operador == '+')
-            valor += valorDaParte(i);
-        else if (operador == '-')
-            valor -= valorDaParte(i);
-        else if (operador == '*' || operador == '%')
-            valor = Produto({valor, valorDaParte(i)});
+        ParteCompilada parte;
+        parte.operador = partes[i - 1][0];
+        if (parte.operador == '%')
+            parte.literal = LiteralDecimal(partes[i]);
+        else if (parte.operador == '+' || parte.operador == '-' || parte.operador == '*')
+            parte.expressao = CompilaExpressao(partes[i]);
+        else
+            continue; // any other operator leaves the value as it is
+        f.partes.append(parte);
+    }
+    return f;
+}
+
+// The value of a parenthesised expression; valor holds the running value, so that a fault
+// leaves the value reached.
+void AvaliaComGrupos(const FormulaCompilada &f, int coluna, Moeda &valor) {
+    valor = f.temPrimeira ? AvaliaExpressao(f.primeira, coluna) : Moeda();
+    for (const ParteCompilada &parte : f.partes) {
+        const auto valorDaParte = [&] {
+            return parte.literal ? *parte.literal : AvaliaExpressao(parte.expressao, coluna);
+        };
+        if (parte.operador == '+')
+            valor += valorDaParte();
+        else if (parte.operador == '-')
+            valor -= valorDaParte();
+        else
+            valor = Produto({valor, valorDaParte()});
     }
 }
 
@@ -174,52 +303,45 @@ Moeda ArredondaPelaMascara(Moeda valor, int linha, int colunaGrade) {
     return numerica ? valor.Arredonda(std::min(coluna.decimais, 4)) : valor;
 }
 
+const FormulaCompilada &Compila_Formula(const QString &formula) {
+    // By text: the formulas of the dictionary and of the line rules are few and never change.
+    static QHash<QString, std::shared_ptr<const FormulaCompilada>> compiladas;
+    auto it = compiladas.constFind(formula);
+    if (it == compiladas.constEnd())
+        it = compiladas.insert(formula,
+                               std::make_shared<const FormulaCompilada>(CompilaTexto(formula)));
+    return **it;
+}
+
 Moeda Avalia_Expressao_Simples(const QString &Formula, int ColunaGrid) {
-    try {
-        Moeda valor = ValorOperando(Formula.left(2), ColunaGrid);
-        qsizetype p = 2;
-        while (p < Formula.size() && Formula[p] != ' ') {
-            const QChar operador = Formula[p++];
-            if (operador == '%')
-                return Produto({valor, LiteralDecimal(Formula.mid(p))});
-            const Moeda operando = ValorOperando(Formula.mid(p, 2), ColunaGrid);
-            p += 2;
-            if (operador == '+')
-                valor += operando;
-            else if (operador == '-')
-                valor -= operando;
-            else if (operador == '*')
-                valor = Produto({valor, operando});
-            else if (operador == '/')
-                valor = ProdutoQuociente({valor}, operando);
-            else
-                valor = Moeda();
-        }
-        return valor;
-    } catch (const std::exception &falha) {
-        ExibeFalhaCalculo(falha);
-        return Moeda();
-    }
+    return AvaliaExpressao(CompilaExpressao(Formula), ColunaGrid);
 }
 
 Moeda Avalia_Formula(const QString &Formula, int Linha, int ColunaGrid, const QString &CodFicha) {
+    return Avalia_Formula(Compila_Formula(Formula), Linha, ColunaGrid, CodFicha);
+}
+
+Moeda Avalia_Formula(const FormulaCompilada &Formula, int Linha, int ColunaGrid,
+                     const QString &CodFicha) {
     Moeda valor;
     try {
-        if (Formula.startsWith('#')) {
-            QString codigo = Formula.mid(1, 6);
-            codigo.remove(' ');
-            valor = Calcula_Regra_Codificada(codigo, NumeroDoItem(Formula.mid(8, 2)), ColunaGrid,
-                                             CodFicha);
-        } else if (Formula.contains('(')) {
-            AvaliaExpressaoComGrupos(Formula, ColunaGrid, valor);
-        } else {
-            valor = Avalia_Expressao_Simples(Formula, ColunaGrid);
+        switch (Formula.forma) {
+        case FormulaCompilada::Forma::Codificada:
+            valor = Calcula_Regra_Codificada(Formula.codigo, ItemDoOperando(Formula.item),
+                                             ColunaGrid, CodFicha);
+            break;
+        case FormulaCompilada::Forma::ComGrupos:
+            AvaliaComGrupos(Formula, ColunaGrid, valor);
+            break;
+        case FormulaCompilada::Forma::Simples:
+            valor = AvaliaExpressao(Formula.primeira, ColunaGrid);
+            break;
+        case FormulaCompilada::Forma::MalFormada:
+            // Only a faulty line dictionary has such a formula: it counts 0 and the work goes on.
+            MostraCritico(TextoFormulaMalFormada);
+            return Moeda();
         }
         return ArredondaPelaMascara(valor, Linha, ColunaGrid);
-    } catch (const FormulaMalFormada &) {
-        // Only a faulty line dictionary has such a formula: it counts 0 and the work goes on.
-        MostraCritico(TextoFormulaMalFormada);
-        return Moeda();
     } catch (const std::exception &falha) {
         ExibeFalhaCalculo(falha);
     }

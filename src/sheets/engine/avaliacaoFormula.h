@@ -18,6 +18,13 @@ namespace zovi {
 // closed shows "Erro em formula fecha parentese sem abertura." and gives 0.
 Moeda Avalia_Formula(const QString &Formula, int Linha, int ColunaGrid, const QString &CodFicha);
 
+// A formula read once from its text into the form that its evaluation walks, kept by text for
+// the run; evaluating it is evaluating the text.
+struct FormulaCompilada;
+const FormulaCompilada &Compila_Formula(const QString &formula);
+Moeda Avalia_Formula(const FormulaCompilada &Formula, int Linha, int ColunaGrid,
+                     const QString &CodFicha);
+
 // A simple expression: items joined by "+", "-", "*", "/", strictly from left to right, with
 // an optional "%" and a literal rate last; a blank ends it. Empty or non-numeric cells count
 // 0. A fault shows its description and gives 0.

@@ -1,5 +1,6 @@
 #include "sheets/engine/dicionarioLinhas.h"
 
+#include "sheets/engine/avaliacaoFormula.h"
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/estadoFicha.h"
 #include "store/consulta.h"
@@ -64,6 +65,9 @@ LinhaFicha LeLinha(const QSqlQuery &q) {
         c.mascaraEntrada = MascaraDoCodigo(q.value(base + 3).toInt());
         Analisa_Mascara(c.mascaraExibicao, c.tamanho, c.decimais, c.mascaraLimpa);
         c.formula = q.value(Formulas + n - 1).toString();
+        // Compiled with the dictionary: the calculation evaluates the compiled form.
+        if (!c.formula.isEmpty())
+            Compila_Formula(c.formula);
         c.transporte = q.value(Transportes + n - 1).toString();
     }
     return l;

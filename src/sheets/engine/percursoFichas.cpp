@@ -3,6 +3,7 @@
 #include "platform/caixaMensagem.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/leiturasFichas.h"
 #include "sheets/engine/registrosFicha.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -55,6 +56,8 @@ bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso) {
 void PercorreFichas(PercursoFichas percurso, const std::function<void(const QString &)> &trata,
                     const std::function<void(int)> &avanca) {
     const QVariantList declaracao = {RegDeclaracao.In_Declaracao};
+    // Each stored row that transports read is read once in the walk; a save forgets its table.
+    EscopoLeiturasFichas leituras;
     for (const auto &entrada : IndiceFichas) {
         const QString ficha = entrada[IndiceFicha::Ficha];
         if (ficha.isEmpty())

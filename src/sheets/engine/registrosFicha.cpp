@@ -4,6 +4,7 @@
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/leiturasFichas.h"
 #include "sheets/engine/regrasLinhas.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
@@ -109,8 +110,15 @@ QString OrdemDasLinhas(const QList<ColunaEsquema> &colunas) {
     return ordem.isEmpty() ? QString() : " ORDER BY " + ordem.join(", ");
 }
 
-// Header options and line rules of the period that a loaded row holds.
-void EstadoDoRegistro(const QString &ficha, const QSqlQuery &q, int colunaGrade) {
+// Header options and line rules of the period that a loaded row holds; the record gives the
+// fields' positions, the same for every row of the query.
+void EstadoDoRegistro(const QString &ficha, const QSqlQuery &linha, const QSqlRecord &campos,
+                      int colunaGrade) {
+    struct Campos {
+        const QSqlQuery &linha;
+        const QSqlRecord &campos;
+        QVariant value(const QString &nome) const { return linha.value(campos.indexOf(nome)); }
+    } q{linha, campos};
     const PeriodoRegras regras = PeriodoDasRegras(ficha);
     if (regras == PeriodoRegras::Trimestre) {
         UltimaColunaRegras = RegrasPendentes;
@@ -153,6 +161,7 @@ void CarregaRegistros(const QString &ficha) {
     const bool ficha47 = ficha == FichaLucrosAcumulados && QtdColunasValor == 1;
     bool primeira = true;
     QList<CampoLinha> camposLinhas;
+    QSqlRecord registro;
     PercorreConsulta("SELECT * FROM " + selecao.tabela + selecao.filtro + OrdemDasLinhas(colunas),
                      selecao.valores, [&](const QSqlQuery &q) {
                          if (primeira) {
@@ -160,13 +169,18 @@ void CarregaRegistros(const QString &ficha) {
                              if (ficha == "11" || ficha == "16")
                                  aFormaCalculoMensal.fill("0");
                              const QHash<QString, ColunaEsquema> campos = CamposPorNome(colunas);
-                             const QSqlRecord registro = q.record();
+                             registro = q.record();
+                             // Positions by upper-case name, the first of a name as the
+                             // record's own search finds it.
+                             QHash<QString, int> posicoes;
+                             for (int i = registro.count() - 1; i >= 0; --i)
+                                 posicoes.insert(registro.fieldName(i).toUpper(), i);
                              camposLinhas.resize(LinhasFicha.size());
                              for (int j = 0; j < LinhasFicha.size(); ++j) {
                                  if (LinhasFicha[j].item == 0)
                                      continue;
                                  const QString nome = CampoDoItem(LinhasFicha[j].item);
-                                 camposLinhas[j] = {registro.indexOf(nome),
+                                 camposLinhas[j] = {posicoes.value(nome.toUpper(), -1),
                                                     CampoDaTabela(campos, selecao.tabela, nome)};
                              }
                          }
@@ -174,7 +188,7 @@ void CarregaRegistros(const QString &ficha) {
                              throw ErroZovi(Erro::IndiceForaDoIntervalo,
                                             "A ficha " + ficha +
                                                 " tem mais registros que períodos");
-                         EstadoDoRegistro(ficha, q, coluna);
+                         EstadoDoRegistro(ficha, q, registro, coluna);
                          for (int j = 0; j < LinhasFicha.size(); ++j) {
                              const LinhaFicha &linha = LinhasFicha[j];
                              QString &celula = ArrayGrid(j, coluna);
@@ -397,8 +411,15 @@ bool Grava_Ficha(const QString &ficha) {
                 CampoDaTabela(campos, selecao.tabela, CampoDoItem(LinhasFicha[j].item));
     const QStringList chaves = CamposChave(selecao.tabela);
 
+    // Rows of the table kept for transports are read again after each write, and after a
+    // save that rolls back.
+    struct Esquece {
+        const QString &tabela;
+        ~Esquece() { EsqueceLeiturasDaTabela(tabela); }
+    } esquece{selecao.tabela};
     Transacao transacao;
     ExecutaComando("DELETE FROM " + selecao.tabela + selecao.filtro, selecao.valores);
+    EsqueceLeiturasDaTabela(selecao.tabela);
     Insercoes insercoes(selecao.tabela);
     for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
         QList<QPair<QString, QVariant>> registro = ChavesDoRegistro(chaves, i, ficha);
@@ -433,6 +454,7 @@ bool Grava_Ficha(const QString &ficha) {
             registro.append({camposLinhas[j].nome, Grava_Valor_Linha(camposLinhas[j], valor)});
         }
         insercoes.Insere(registro);
+        EsqueceLeiturasDaTabela(selecao.tabela);
     }
     GravaTransportes(ficha);
     transacao.Confirma();

@@ -5,6 +5,7 @@
 #include "sheets/engine/avaliacaoFormula.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/leiturasFichas.h"
 #include "sheets/engine/transportesFicha.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -37,7 +38,7 @@ Moeda Positivo(Moeda valor) {
 }
 
 // A value field of a stored row; a field without a value is a fault.
-Moeda Campo(const QSqlQuery &q, const QString &nome) {
+Moeda Campo(const RegistrosLidos &q, const QString &nome) {
     const QVariant valor = q.value(nome);
     if (valor.isNull())
         throw ErroZovi(Erro::UsoInvalidoDeNull, "Uso inválido de Null: " + nome);
@@ -48,23 +49,23 @@ QString NomeLinha(int linha) {
     return QString("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'));
 }
 
-Moeda SomaCampos(const QSqlQuery &q, int de, int ate) {
+Moeda SomaCampos(const RegistrosLidos &q, int de, int ate) {
     Moeda soma;
     for (int l = de; l <= ate; ++l)
         soma += Campo(q, NomeLinha(l));
     return soma;
 }
 
-void ExigeRegistro(QSqlQuery &q, const QString &tabela) {
+void ExigeRegistro(RegistrosLidos &q, const QString &tabela) {
     if (!q.next())
         throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual: " + tabela);
 }
 
 // The rows of a sheet kept by quarter, for the declaration and quarter.
-QSqlQuery RegistrosDoTrimestre(const QString &tabela, int trimestre) {
-    return Executa("SELECT * FROM " + tabela +
-                       " WHERE In_Declaracao = ? AND In_Trimestre = ? ORDER BY In_Coluna",
-                   {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(trimestre)});
+RegistrosLidos RegistrosDoTrimestre(const QString &tabela, int trimestre) {
+    return RegistrosLidos("SELECT * FROM " + tabela +
+                              " WHERE In_Declaracao = ? AND In_Trimestre = ? ORDER BY In_Coluna",
+                          {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(trimestre)});
 }
 
 // How much of a negative line L in the other value column a positive L in this one absorbs.
@@ -130,7 +131,7 @@ Moeda RegraF07(const ColunaRegra &c, int item, bool rural) {
 // Sheet 08, item 29: the operating result of sheet 06 (both columns of 06AR).
 Moeda ResultadoExploracao(const ColunaRegra &c) {
     const QString tabela = "PJ_DEMONSTRACAO_RESULTADO";
-    QSqlQuery q = RegistrosDoTrimestre(tabela, c.Trimestre());
+    RegistrosLidos q = RegistrosDoTrimestre(tabela, c.Trimestre());
     const bool semAjustes = c[16].EhZero() && c[17].EhZero() && c[27].EhZero() && c[28].EhZero();
     const auto somas = [&](Moeda &a, Moeda &b) {
         if (semAjustes) {
@@ -251,7 +252,7 @@ constexpr ReducaoIncentivo ReducoesIncentivo[] = {
 
 Moeda ReducaoIncentivada(const ColunaRegra &c, const ReducaoIncentivo &r, bool adicional) {
     const QString tabela = "PJ_RECEITAS_INCENTIVADAS";
-    QSqlQuery q = RegistrosDoTrimestre(tabela, c.Trimestre());
+    RegistrosLidos q = RegistrosDoTrimestre(tabela, c.Trimestre());
     const Moeda base = c[22];
     BaseCalculoIR = base;
     const Moeda surtax = Calcula_Adicional_IR(c.Trimestre(), true);

@@ -204,9 +204,9 @@ Moeda TransporteF14B(const Leitura &le, int item) {
     const int beneficiado = beneficiados.indexOf(item);
     if (soma < 0 && lucro < 0 && beneficiado < 0 && item != 21)
         return Zero;
-    QSqlQuery q = Executa("SELECT * FROM PJ_RECEITAS_INCENTIVADAS WHERE In_Declaracao = ? AND "
-                          "In_Trimestre = ?",
-                          {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(le.periodo)});
+    RegistrosLidos q("SELECT * FROM PJ_RECEITAS_INCENTIVADAS WHERE In_Declaracao = ? AND "
+                     "In_Trimestre = ?",
+                     {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(le.periodo)});
     if (!q.next())
         throw ErroZovi(Erro::SemRegistroCorrente,
                        "Nenhum registro atual: PJ_RECEITAS_INCENTIVADAS");

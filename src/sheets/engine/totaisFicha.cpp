@@ -63,13 +63,13 @@ QString TextoDoTotal(Moeda valor, const ColunaLinha &coluna) {
     return FormataMascara(QVariant::fromValue(valor), mascara);
 }
 
-// One cell; false when its value leaves the money range.
-bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo) {
+// One cell; false when its value leaves the money range. In a special situation the formula
+// lines are typed, except on sheet 20.
+bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo,
+                   bool formulasDigitadas) {
     const LinhaFicha &l = LinhasFicha[linha];
     const ColunaLinha &coluna = l.Coluna(n);
-    // In a special situation the formula lines are typed, except on sheet 20.
-    if (RegDeclaracao.In_Situacao_Declaracao == "1" && coluna.captacao == CaptacaoFormula &&
-        ficha != "20")
+    if (formulasDigitadas && coluna.captacao == CaptacaoFormula)
         return true;
     if (coluna.formula.isEmpty())
         return true;
@@ -103,6 +103,7 @@ bool ValorNaFaixa(const Moeda &valor) {
 
 QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade) {
     QString resultado = SemEstouro;
+    const bool formulasDigitadas = RegDeclaracao.In_Situacao_Declaracao == "1" && ficha != "20";
     try {
         for (int n = 1; n <= std::min(QtdColunasValor, MaxColunasValor); ++n) {
             const QList<int> linhas = ListasDaColuna(n).Formulas.Elementos();
@@ -116,7 +117,8 @@ QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade) {
                 if (linha < 0)
                     break;
                 for (qsizetype k = 0; k < colunas.size(); ++k) {
-                    if (!CalculaCelula(ficha, linha, n, colunas[k], periodos[k])) {
+                    if (!CalculaCelula(ficha, linha, n, colunas[k], periodos[k],
+                                       formulasDigitadas)) {
                         resultado = ItemDaLinha(linha);
                         return resultado;
                     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheets/engine/leiturasFichas.h"
 #include "store/moeda.h"
 
 #include <QString>
@@ -27,8 +28,5 @@ Moeda Le_Celula_Outra_Ficha(const QString &referencia, int periodo);
 // The quarter under which the rows of a period are kept: a sheet built for the year keeps its
 // rows under quarter 4, though its column counts as quarter 1.
 int TrimestreDosRegistros(int trimestre);
-
-// The same cell given by its parts.
-Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int periodo);
 
 } // namespace zovi

@@ -3,6 +3,8 @@
 
 #include "support/linhasTeste.h"
 
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/regrasCalculo.h"
 #include "sheets/engine/regrasTransporte.h"
 #include "sheets/engine/transportesFicha.h"
@@ -391,6 +393,34 @@ TEST_F(TransportesFicha, CelulaDeOutraFicha) {
                    {RegDeclaracao.In_Declaracao});
     EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), Moeda());
     EXPECT_THROW(Le_Celula_Outra_Ficha("F06A  I99C1", 1), ErroZovi);
+}
+
+// Within a walk (a reading scope) the rows of another sheet are read once; a save of that
+// sheet makes the next read fresh, and outside any scope every read is.
+TEST_F(TransportesFicha, LeiturasGuardadasNoPercursoAteAGravacaoDaFicha) {
+    Recomeca();
+    Poe({"06A", 53, 1, 1, "10"});
+    const auto gravado = [] {
+        return Moeda::DeVariant(
+            ValorUnico("SELECT Linha_53 FROM PJ_DEMONSTRACAO_RESULTADO WHERE In_Declaracao = ? AND "
+                       "In_Ficha = '06A' AND In_Trimestre = ? AND In_Coluna = 1",
+                       {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(1)}));
+    };
+    {
+        EscopoLeiturasFichas leituras;
+        EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
+        Poe({"06A", 53, 1, 1, "20"});
+        EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
+        // The build of 06A ends with its save, which rewrites line 53 of its rows.
+        Monta_Ficha_Oculta("06A", ApresentacaoTela);
+        ASSERT_EQ(FichaCarregada, "06A");
+        ASSERT_NE(gravado(), M("10"));
+        EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), gravado());
+    }
+    ExecutaComando("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_53 = ? WHERE In_Declaracao = ?",
+                   {M("40").ParaVariant(), RegDeclaracao.In_Declaracao});
+    EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("40"));
+    EXPECT_TRUE(caixa.exibidas.isEmpty()) << caixa.exibidas.first().texto.toStdString();
 }
 
 TEST_F(TransportesFicha, ValoresLevadosAGradeEAosTransportes) {

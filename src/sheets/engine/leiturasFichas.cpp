@@ -1,0 +1,243 @@
+#include "sheets/engine/leiturasFichas.h"
+
+#include "sheets/engine/transportesFicha.h" // TrimestreDosRegistros
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/dicionarioFichas.h"
+#include "store/erros.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include <memory>
+
+namespace zovi {
+
+namespace {
+
+const QString PrefixoLinha = "Linha_";
+
+QString CampoDaLinha(int linha) {
+    return PrefixoLinha + QString("%1").arg(linha, 2, 10, QLatin1Char('0'));
+}
+
+// How a sheet's table is read: the key fields before the first value field (the establishment
+// and company sequences take no part), and the value fields, each line number's field by its
+// position among them. One query reads every row of the declaration (and sheet, when the table
+// keeps several): the other key fields come with the rows, before the value fields.
+struct TabelaLida {
+    QString tabela; // as the dictionary names it
+    QString nome;   // upper case, as the kept rows go by
+    QString sql;
+    bool porDeclaracao = false;
+    bool porFicha = false;
+    bool porColuna = false;
+    bool porTrimestre = false;
+    bool porMes = false;
+    QList<bool TabelaLida::*> chavesLidas; // the key fields read with the rows, in their order
+    QHash<int, int> posicaoDaLinha;
+};
+
+struct CampoChave {
+    QString nome;
+    bool TabelaLida::*presente;
+    bool lido; // read with the rows rather than bound
+};
+const CampoChave CamposChave[] = {{"In_Declaracao", &TabelaLida::porDeclaracao, false},
+                                  {"In_Ficha", &TabelaLida::porFicha, false},
+                                  {"In_Trimestre", &TabelaLida::porTrimestre, true},
+                                  {"In_Mes", &TabelaLida::porMes, true},
+                                  {"In_Coluna", &TabelaLida::porColuna, true}};
+
+std::shared_ptr<const TabelaLida> DescreveTabela(const QString &tabela) {
+    auto lida = std::make_shared<TabelaLida>();
+    lida->tabela = tabela;
+    lida->nome = tabela.toUpper();
+    QStringList condicoes;
+    QStringList chavesLidas;
+    QStringList campos;
+    bool chaves = true;
+    for (const ColunaEsquema &c : ColunasTabela(tabela)) {
+        if (c.nome.startsWith(PrefixoLinha, Qt::CaseInsensitive)) {
+            chaves = false;
+            bool numero = false;
+            const int linha = c.nome.mid(PrefixoLinha.size()).toInt(&numero);
+            // The field that the line's name finds: its first, case aside.
+            if (numero && linha >= 0 && !lida->posicaoDaLinha.contains(linha) &&
+                CampoDaLinha(linha).compare(c.nome, Qt::CaseInsensitive) == 0) {
+                lida->posicaoDaLinha.insert(linha, int(campos.size()));
+                campos.append(c.nome);
+            }
+            continue;
+        }
+        if (!chaves)
+            continue;
+        for (const CampoChave &chave : CamposChave) {
+            if (c.nome.compare(chave.nome, Qt::CaseInsensitive) != 0 || lida.get()->*chave.presente)
+                continue;
+            lida.get()->*chave.presente = true;
+            if (chave.lido) {
+                chavesLidas.append(c.nome);
+                lida->chavesLidas.append(chave.presente);
+            } else {
+                condicoes.append(c.nome + " = ?");
+            }
+        }
+    }
+    // The value fields follow the key fields read.
+    for (int &posicao : lida->posicaoDaLinha)
+        posicao += int(chavesLidas.size());
+    const QStringList lidos = chavesLidas + campos;
+    lida->sql = "SELECT " + (lidos.isEmpty() ? QString("1") : lidos.join(", ")) + " FROM " +
+                NomeTabela(tabela) +
+                (condicoes.isEmpty() ? QString() : " WHERE " + condicoes.join(" AND "));
+    return lida;
+}
+
+// The reading of each sheet's table, made once: the dictionary does not change in a run.
+const TabelaLida &TabelaDaFicha(const QString &ficha) {
+    static QHash<QString, std::shared_ptr<const TabelaLida>> porFicha;
+    static QHash<QString, std::shared_ptr<const TabelaLida>> porTabela;
+    auto it = porFicha.constFind(ficha);
+    if (it != porFicha.constEnd())
+        return **it;
+    const QString tabela = ConsultaDicionarioFicha(ficha, ValorFicha::No_Tabela).toString();
+    auto daTabela = porTabela.constFind(tabela);
+    if (daTabela == porTabela.constEnd())
+        daTabela = porTabela.insert(tabela, DescreveTabela(tabela));
+    return **porFicha.insert(ficha, *daTabela);
+}
+
+// The rows read together: those of a declaration and, when the table keeps several sheets, of
+// one sheet (its code empty otherwise).
+struct ChaveGrupo {
+    QString ficha;
+    int declaracao = 0;
+    bool operator==(const ChaveGrupo &) const = default;
+};
+size_t qHash(const ChaveGrupo &c, size_t semente = 0) {
+    return qHashMulti(semente, c.ficha, c.declaracao);
+}
+
+// A row among them: its value column, quarter and month (0 where the table lacks the field).
+struct ChaveRegistro {
+    int coluna = 0;
+    int trimestre = 0;
+    int mes = 0;
+    bool operator==(const ChaveRegistro &) const = default;
+};
+size_t qHash(const ChaveRegistro &c, size_t semente = 0) {
+    return qHashMulti(semente, c.coluna, c.trimestre, c.mes);
+}
+
+// The rows of a group by their key, each the fields as selected.
+using GrupoLido = QHash<ChaveRegistro, QList<QVariant>>;
+
+// The groups kept, by upper-case table name, while a scope is open.
+int escoposAbertos = 0;
+QHash<QString, QHash<ChaveGrupo, GrupoLido>> gruposGuardados;
+
+bool ChaveInteira(const QVariant &valor) {
+    const int tipo = valor.typeId();
+    return tipo == QMetaType::LongLong || tipo == QMetaType::Int;
+}
+
+GrupoLido LeGrupo(const TabelaLida &tabela, const ChaveGrupo &grupo) {
+    QVariantList valores;
+    if (tabela.porDeclaracao)
+        valores.append(grupo.declaracao);
+    if (tabela.porFicha)
+        valores.append(grupo.ficha);
+    GrupoLido lido;
+    const int chaves = int(tabela.chavesLidas.size());
+    const int campos = chaves + int(tabela.posicaoDaLinha.size());
+    PercorreConsulta(tabela.sql, valores, [&](const QSqlQuery &q) {
+        // The value bound for a key field is a number: a row whose field holds none is
+        // never selected.
+        ChaveRegistro chave;
+        for (int i = 0; i < chaves; ++i) {
+            const QVariant valor = q.value(i);
+            if (!ChaveInteira(valor))
+                return;
+            const auto campo = tabela.chavesLidas[i];
+            int &destino = campo == &TabelaLida::porColuna      ? chave.coluna
+                           : campo == &TabelaLida::porTrimestre ? chave.trimestre
+                                                                : chave.mes;
+            destino = valor.toInt();
+        }
+        if (lido.contains(chave))
+            return; // the first row of a key is the one read
+        QList<QVariant> registro;
+        registro.reserve(campos);
+        for (int i = 0; i < campos; ++i)
+            registro.append(q.value(i));
+        lido.insert(chave, std::move(registro));
+    });
+    return lido;
+}
+
+} // namespace
+
+Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int periodo) {
+    const TabelaLida &tabela = TabelaDaFicha(ficha);
+    ChaveGrupo grupo;
+    grupo.declaracao = RegDeclaracao.In_Declaracao;
+    if (tabela.porFicha)
+        grupo.ficha = ficha;
+    ChaveRegistro chave;
+    if (tabela.porColuna)
+        chave.coluna = colunaValor;
+    if (tabela.porTrimestre)
+        chave.trimestre = TrimestreDosRegistros(periodo);
+    if (tabela.porMes)
+        chave.mes = periodo;
+
+    GrupoLido lido;
+    const GrupoLido *grupoLido = nullptr;
+    if (escoposAbertos > 0) {
+        auto &daTabela = gruposGuardados[tabela.nome];
+        auto it = daTabela.constFind(grupo);
+        if (it == daTabela.constEnd())
+            it = daTabela.insert(grupo, LeGrupo(tabela, grupo));
+        grupoLido = &*it;
+    } else {
+        lido = LeGrupo(tabela, grupo);
+        grupoLido = &lido;
+    }
+    const auto registro = grupoLido->constFind(chave);
+    if (registro == grupoLido->constEnd())
+        return Moeda();
+    const int posicao = tabela.posicaoDaLinha.value(linha, -1);
+    if (posicao < 0)
+        throw ErroZovi(Erro::CampoNaoEncontrado, "Item não encontrado nesta coleção: " +
+                                                     tabela.tabela + "." + CampoDaLinha(linha));
+    const QVariant &valor = registro->at(posicao);
+    if (valor.isNull())
+        return Moeda();
+    const int tipo = valor.typeId();
+    const bool numero =
+        tipo == QMetaType::LongLong || tipo == QMetaType::Int || tipo == QMetaType::Double;
+    if (!numero && valor.toString().trimmed().isEmpty())
+        return Moeda();
+    return Moeda::DeVariant(valor);
+}
+
+RegistrosLidos::RegistrosLidos(const QString &sql, const QVariantList &valores) {
+    PercorreConsulta(sql, valores, [this](const QSqlQuery &q) { registros.append(q.record()); });
+}
+
+EscopoLeiturasFichas::EscopoLeiturasFichas() {
+    ++escoposAbertos;
+}
+
+EscopoLeiturasFichas::~EscopoLeiturasFichas() {
+    if (--escoposAbertos == 0)
+        gruposGuardados.clear();
+}
+
+void EsqueceLeiturasDaTabela(const QString &tabela) {
+    if (!gruposGuardados.isEmpty())
+        gruposGuardados.remove(tabela.toUpper());
+}
+
+} // namespace zovi

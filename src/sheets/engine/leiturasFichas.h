@@ -1,0 +1,49 @@
+#pragma once
+
+#include "store/moeda.h"
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+namespace zovi {
+
+// The stored cells of other sheets that transports and coded rules read, as CelulaOutraFicha
+// gives them. A sheet's rows of the declaration are read together, in one query; while a
+// reading scope is open they are read once and kept, and every write of a table by Grava_Ficha
+// forgets that table's rows.
+
+// One stored cell of another sheet given by its parts: field "Linha_" + line (two digits at
+// least) of the first row of the sheet's table for the declaration, the sheet, the value column
+// and the period (only the key fields the table has); 0 when there is no row or the field is
+// empty. A row without the field throws ErroZovi 3265.
+Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int periodo);
+
+// The rows of a query of stored sheets, read at once through the statement that the store keeps
+// prepared, and walked as a query's: next() moves to the following row, value() reads a field
+// of the current one by name.
+class RegistrosLidos {
+public:
+    RegistrosLidos(const QString &sql, const QVariantList &valores);
+    bool next() { return ++atual < registros.size(); }
+    QVariant value(const QString &nome) const { return registros.at(atual).value(nome); }
+
+private:
+    QList<QSqlRecord> registros;
+    qsizetype atual = -1;
+};
+
+// Keeps the rows read while it lives; scopes nest, the outermost one forgets them at its end.
+class EscopoLeiturasFichas {
+public:
+    EscopoLeiturasFichas();
+    ~EscopoLeiturasFichas();
+    EscopoLeiturasFichas(const EscopoLeiturasFichas &) = delete;
+    EscopoLeiturasFichas &operator=(const EscopoLeiturasFichas &) = delete;
+};
+
+// The table was written: its kept rows are read again when next asked for.
+void EsqueceLeiturasDaTabela(const QString &tabela);
+
+} // namespace zovi
