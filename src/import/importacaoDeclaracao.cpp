@@ -1,5 +1,6 @@
 #include "import/importacaoDeclaracao.h"
 
+#include "import/checks/criticaDominio.h"
 #include "import/errosImportacao.h"
 #include "import/estadoLeitura.h"
 #include "import/leituraR01.h"
@@ -7,6 +8,7 @@
 #include "import/records/leituraFichasLista.h"
 #include "import/records/leituraFichasPeriodo.h"
 #include "import/records/leituraRegistros.h"
+#include "import/records/linhasImportadas.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
 #include "sheets/engine/recalculoDeclaracao.h"
@@ -330,6 +332,9 @@ void LerDisquete() {
         }))
         return;
     LimpaDeclaracaoCorrente();
+    // What an earlier import kept of the tables and their statements is built again.
+    EsqueceInstrucoesImportacao();
+    EsqueceTabelasCodigos();
     Atualiza_Pic();
     Progride(0);
     IdDeclaracaoImportada = 0;
@@ -409,6 +414,7 @@ void LerDisquete() {
             registro.Confirma();
         } catch (const ErroZovi &erro) {
             // The record's rows are undone with its step; Retry reads it again once.
+            EsqueceLinhasLidas();
             if (TrataErroImportacao(erro) != 1) {
                 para();
                 return;

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QSet>
 
+#include <cmath>
 #include <memory>
 
 namespace zovi {
@@ -29,11 +30,6 @@ struct TransacaoAberta {
     bool isoladas = false;
 };
 
-// Runs a savepoint statement; false when it failed (the transaction may be gone with it).
-bool ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql) {
-    QSqlQuery q(db);
-    return q.exec(sql);
-}
 QHash<QString, TransacaoAberta> transacoesAbertas; // by connection
 
 // An identifier: a letter or "_", then letters, digits or "_" (ASCII only).
@@ -137,15 +133,52 @@ std::shared_ptr<QSqlQuery> ExecutaPreparada(const QString &sql, const QVariantLi
     if (it->marcadores != valores.size())
         return nullptr;
     std::shared_ptr<QSqlQuery> q = it->consulta;
+    // A value bound in the last run stays bound: only the others are bound again.
     for (qsizetype i = 0; i < valores.size(); ++i)
-        q->bindValue(int(i), valores[i]);
+        if (!MesmoValorLigado(q->boundValue(int(i)), valores[i]))
+            q->bindValue(int(i), valores[i]);
     if (!q->exec()) {
         porTexto.erase(it);
         return nullptr;
     }
     return q;
 }
+// Runs a savepoint statement, kept prepared like the commands (every record of an import is a
+// step of its own); the error when it failed (the transaction may be gone with it).
+QSqlError ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql) {
+    if (const auto q = ExecutaPreparada(sql, {}, db)) {
+        q->finish();
+        return QSqlError();
+    }
+    QSqlQuery q(db);
+    q.exec(sql);
+    return q.lastError();
+}
 } // namespace
+
+bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return false;
+    if (a.isNull())
+        return true;
+    switch (a.typeId()) {
+    case QMetaType::QString: {
+        const QString &x = *static_cast<const QString *>(a.constData());
+        const QString &y = *static_cast<const QString *>(b.constData());
+        return x.isNull() == y.isNull() && x == y;
+    }
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x == y && std::signbit(x) == std::signbit(y);
+    }
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return a == b;
+    default:
+        return false;
+    }
+}
 
 QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
     QSqlQuery q(db);
@@ -203,6 +236,15 @@ int ExecutaComando(const QString &sql, const QVariantList &valores, const QSqlDa
     return Executa(sql, valores, db).numRowsAffected();
 }
 
+qint64 ExecutaInsercao(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
+    if (const auto q = ExecutaPreparada(sql, valores, db)) {
+        const qint64 chave = q->lastInsertId().toLongLong();
+        q->finish();
+        return chave;
+    }
+    return Executa(sql, valores, db).lastInsertId().toLongLong();
+}
+
 QString ListaMarcadores(qsizetype quantidade) {
     return QStringList(quantidade, QStringLiteral("?")).join(QStringLiteral(", "));
 }
@@ -254,9 +296,9 @@ Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
         aberta.isoladas = etapas == Etapas::Isoladas;
     } else if (aberta.isoladas || etapas == Etapas::Isoladas) {
         const QString ponto = "etapa" + QString::number(aberta.profundidade);
-        QSqlQuery q(db);
-        if (!q.exec("SAVEPOINT " + ponto))
-            LancaErroBanco(q.lastError(), "SAVEPOINT");
+        const QSqlError erro = ExecutaPontoSalvamento(db, "SAVEPOINT " + ponto);
+        if (erro.isValid())
+            LancaErroBanco(erro, "SAVEPOINT");
         pontoSalvamento = ponto;
         isolaInternas = !aberta.isoladas;
         aberta.isoladas = true;
@@ -272,9 +314,10 @@ Transacao::~Transacao() {
     if (externa) {
         // Only this step is undone; when even that fails, so does the outer transaction, and
         // one whose steps stand together fails with any of them.
-        const bool desfeita = !pontoSalvamento.isEmpty() &&
-                              ExecutaPontoSalvamento(db, "ROLLBACK TO " + pontoSalvamento) &&
-                              ExecutaPontoSalvamento(db, "RELEASE " + pontoSalvamento);
+        const bool desfeita =
+            !pontoSalvamento.isEmpty() &&
+            !ExecutaPontoSalvamento(db, "ROLLBACK TO " + pontoSalvamento).isValid() &&
+            !ExecutaPontoSalvamento(db, "RELEASE " + pontoSalvamento).isValid();
         if (isolaInternas)
             aberta.isoladas = false;
         if (!desfeita || isolaInternas)
@@ -294,7 +337,8 @@ void Transacao::Confirma() {
     if (externa) {
         if (isolaInternas)
             aberta.isoladas = false;
-        if (!pontoSalvamento.isEmpty() && !ExecutaPontoSalvamento(db, "RELEASE " + pontoSalvamento))
+        if (!pontoSalvamento.isEmpty() &&
+            ExecutaPontoSalvamento(db, "RELEASE " + pontoSalvamento).isValid())
             aberta.falhou = true;
         return;
     }

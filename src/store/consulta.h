@@ -12,6 +12,10 @@ namespace zovi {
 // The database of the run, opened when the main window loads (one SQLite connection).
 inline QSqlDatabase BaseDados;
 
+// Whether binding b where a is bound, or writing b over a stored a, leaves the same: same type,
+// and the same value or both Null (a Null text binds as Null, an empty one does not).
+bool MesmoValorLigado(const QVariant &a, const QVariant &b);
+
 // Runs one statement with bound values and returns the positioned-before-first query.
 // Every value from outside the program is a bound parameter. Throws ErroZovi on failure.
 QSqlQuery Executa(const QString &sql, const QVariantList &valores = {},
@@ -30,6 +34,11 @@ void PercorreConsulta(const QString &sql, const QVariantList &valores,
 // Rows changed by an INSERT, UPDATE or DELETE.
 int ExecutaComando(const QString &sql, const QVariantList &valores = {},
                    const QSqlDatabase &db = BaseDados);
+
+// Runs an INSERT as ExecutaComando does and gives the new row's key (SQLite's rowid, 0 when
+// none was made).
+qint64 ExecutaInsercao(const QString &sql, const QVariantList &valores = {},
+                       const QSqlDatabase &db = BaseDados);
 
 // A column of the schema, as the builder described it.
 struct ColunaEsquema {

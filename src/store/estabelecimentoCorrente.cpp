@@ -4,7 +4,10 @@
 #include "store/erros.h"
 #include "store/leituraRegistro.h"
 
+#include <QHash>
+
 #include <limits>
+#include <optional>
 
 namespace zovi {
 
@@ -35,22 +38,26 @@ void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
         return;
     TypeEstabelecimento &r = RegEstabelecimento;
     const QVariant codigoTipo = ValorColuna(registro, "Co_Tipo_Estabelecimento");
-    QSqlQuery tipo = Executa("SELECT No_Tipo_Estabelecimento FROM CB_TIPO_ESTABELECIMENTO "
-                             "WHERE Co_Tipo_Estabelecimento = ?",
-                             {codigoTipo});
+    std::optional<QString> nomeTipo;
+    PercorreConsulta("SELECT No_Tipo_Estabelecimento FROM CB_TIPO_ESTABELECIMENTO "
+                     "WHERE Co_Tipo_Estabelecimento = ?",
+                     {codigoTipo}, [&](const QSqlQuery &q) {
+                         if (!nomeTipo)
+                             nomeTipo = q.value(0).toString();
+                     });
 
     r.In_Declaracao = LeChave(registro, "In_Declaracao");
     r.In_Seq_Estabelecimento = LeChave(registro, "In_Seq_Estabelecimento");
     r.Nu_CNPJ_Estabelecimento = ValorColuna(registro, "Nu_CNPJ_Estabelecimento");
     r.Co_Tipo_Estabelecimento = codigoTipo;
 
-    if (!tipo.next())
+    if (!nomeTipo)
         throw ErroZovi(Erro::SemRegistroCorrente,
                        "Nenhum registro atual: tipo de estabelecimento " + codigoTipo.toString());
     r.DescricaoTipo = (r.Co_Tipo_Estabelecimento.texto() < PrimeiroTipoEquiparado
                            ? "Industrial / "
                            : "Equiparados a Industrial / ") +
-                      tipo.value(0).toString();
+                      *nomeTipo;
 
     const QVariant codigoAtividade = ValorColuna(registro, "Co_Atividade_Economica");
     r.Co_Atividade_Economica = codigoAtividade;
@@ -65,10 +72,17 @@ void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
     r.Da_Periodo_Final = ValorColuna(registro, "Da_Periodo_Final");
     r.In_Cria_IPI_Meses = ValorColuna(registro, "In_Cria_IPI_Meses");
 
+    // The many transport columns are found by name through one table of the row's columns.
+    QHash<QString, int> posicoes;
+    for (int i = registro.count() - 1; i >= 0; --i)
+        posicoes.insert(registro.fieldName(i).toUpper(), i);
     for (int mes = 1; mes <= QtdMesesTransporte; ++mes)
-        for (int coluna = 1; coluna <= QtdColunasTransporteEstabelecimento; ++coluna)
-            r.VaTransp[mes][coluna] =
-                Moeda::DeVariant(ValorColuna(registro, ColunaVaTransp(mes, coluna)));
+        for (int coluna = 1; coluna <= QtdColunasTransporteEstabelecimento; ++coluna) {
+            const QString nome = ColunaVaTransp(mes, coluna);
+            const auto i = posicoes.constFind(nome.toUpper());
+            r.VaTransp[mes][coluna] = Moeda::DeVariant(
+                i != posicoes.constEnd() ? registro.value(*i) : ValorColuna(registro, nome));
+        }
 }
 
 void LimpaEstabelecimentoCorrente() {

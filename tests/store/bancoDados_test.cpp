@@ -294,6 +294,31 @@ TEST_F(Banco, PercorreConsultaEntregaAsLinhasMesmoComAMesmaConsultaDentro) {
                  ErroZovi);
 }
 
+// A kept statement binds again only what changed since its last run: each value still arrives
+// with its own type, an empty text stays apart from Null, and the insert gives its row's key.
+TEST_F(Banco, ComandoMantidoGravaCadaValorComoFoiDadoEEntregaAChave) {
+    Executa("CREATE TEMP TABLE ligacoes (v)");
+    struct Caso {
+        QVariant valor;
+        const char *tipo;
+        QString texto;
+    };
+    const QList<Caso> casos = {
+        {QString(""), "text", ""},      {QString(), "null", ""},     {QString(""), "text", ""},
+        {qlonglong(1), "integer", "1"}, {QString("1"), "text", "1"}, {true, "integer", "1"},
+        {QVariant(), "null", ""},       {1.5, "real", "1.5"},        {1.5, "real", "1.5"},
+    };
+    for (const Caso &c : casos) {
+        const qint64 chave = ExecutaInsercao("INSERT INTO ligacoes (v) VALUES (?)", {c.valor});
+        EXPECT_EQ(chave, ValorUnico("SELECT max(rowid) FROM ligacoes").toLongLong());
+        EXPECT_EQ(ValorUnico("SELECT typeof(v) FROM ligacoes WHERE rowid = ?", {chave}).toString(),
+                  c.tipo)
+            << c.valor.toString().toStdString();
+        EXPECT_EQ(ValorUnico("SELECT v FROM ligacoes WHERE rowid = ?", {chave}).toString(),
+                  c.texto);
+    }
+}
+
 TEST_F(Banco, NomesSoDoEsquema) {
     EXPECT_EQ(NomeTabela("declaracao"), "declaracao");
     EXPECT_EQ(NomeColuna("DECLARACAO", "nu_cnpj"), "Nu_CNPJ");

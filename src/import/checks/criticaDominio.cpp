@@ -7,6 +7,7 @@
 #include "store/descricoes.h"
 #include "store/mensagens.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -61,19 +62,48 @@ struct Consulta {
     const char *copia = nullptr;
 };
 
+// The answers of the code-table lookups made during this import, by table, column and value:
+// whether the value was found, and the copied column's value. The code tables do not change
+// meanwhile; a new import, or another database, starts afresh.
+struct RespostaTabela {
+    bool achado = false;
+    QVariant copia;
+};
+QHash<QString, RespostaTabela> RespostasTabelas;
+QString BaseDasRespostas;
+
+const RespostaTabela &Responde(const QString &chave, const std::function<RespostaTabela()> &busca) {
+    if (BaseDasRespostas != BaseDados.databaseName()) {
+        RespostasTabelas.clear();
+        BaseDasRespostas = BaseDados.databaseName();
+    }
+    auto it = RespostasTabelas.constFind(chave);
+    if (it == RespostasTabelas.constEnd())
+        it = RespostasTabelas.insert(chave, busca());
+    return *it;
+}
+
 bool Procura(const Consulta &c, const QString &valor, RegistroTabela *destino = nullptr,
              const QString &expressao = {}) {
-    const QString campo = expressao.isEmpty() ? NomeColuna(c.tabela, c.coluna) : expressao;
-    const QString selecao = c.copia ? NomeColuna(c.tabela, c.copia) : QString("1");
-    bool achado = false;
-    PercorreConsulta("SELECT " + selecao + " FROM " + NomeTabela(c.tabela) + " WHERE " + campo +
-                         " = ? COLLATE NOCASE LIMIT 1",
-                     {valor}, [&](const QSqlQuery &q) {
-                         achado = true;
-                         if (c.copia && destino)
-                             DefineValorColuna(*destino, c.copia, q.value(0));
-                     });
-    return achado;
+    const QString chave = QLatin1String(c.tabela) + u'|' +
+                          (expressao.isEmpty() ? QLatin1String(c.coluna) : expressao) + u'|' +
+                          QLatin1String(c.copia ? c.copia : "") + u'|' + valor;
+    const RespostaTabela &resposta = Responde(chave, [&] {
+        const QString campo = expressao.isEmpty() ? NomeColuna(c.tabela, c.coluna) : expressao;
+        const QString selecao = c.copia ? NomeColuna(c.tabela, c.copia) : QString("1");
+        RespostaTabela r;
+        PercorreConsulta("SELECT " + selecao + " FROM " + NomeTabela(c.tabela) + " WHERE " + campo +
+                             " = ? COLLATE NOCASE LIMIT 1",
+                         {valor}, [&](const QSqlQuery &q) {
+                             r.achado = true;
+                             if (c.copia)
+                                 r.copia = q.value(0);
+                         });
+        return r;
+    });
+    if (resposta.achado && c.copia && destino)
+        DefineValorColuna(*destino, c.copia, resposta.copia);
+    return resposta.achado;
 }
 
 const Consulta NaturezaJuridica{"CB_NATUREZA_JURIDICA", "Co_Natureza_Juridica"};
@@ -101,10 +131,16 @@ bool ProcuraProduto(const QString &t) {
     static const QRegularExpression semLetras("^[^A-Za-z*?\\[\\]]*$");
     if (!semLetras.match(prefixo).hasMatch())
         return Procura(Produto, prefixo, nullptr, "substr(CO_NBM, 1, 6)");
-    return ValorUnico("SELECT 1 FROM CB_PRODUTOS_NCM WHERE CO_NBM GLOB ? AND "
-                      "substr(CO_NBM, 1, 6) = ? COLLATE NOCASE LIMIT 1",
-                      {prefixo + "*", prefixo})
-        .isValid();
+    return Responde("NCM|" + prefixo,
+                    [&] {
+                        return RespostaTabela{
+                            ValorUnico("SELECT 1 FROM CB_PRODUTOS_NCM WHERE CO_NBM GLOB ? AND "
+                                       "substr(CO_NBM, 1, 6) = ? COLLATE NOCASE LIMIT 1",
+                                       {prefixo + "*", prefixo})
+                                .isValid(),
+                            {}};
+                    })
+        .achado;
 }
 
 struct Campo {
@@ -116,7 +152,7 @@ struct Campo {
 // One rule: the sheet (two digits, or a whole variant code), the layout orders it covers and
 // the test that refuses the value.
 struct RegraDominio {
-    const char *ficha;
+    QString ficha;
     int de;
     int ate;
     std::function<bool(const Campo &)> recusa;
@@ -306,12 +342,16 @@ const QList<RegraDominio> &RegrasDominio() {
 }
 
 bool RegraDaFicha(const RegraDominio &regra, const QString &ficha) {
-    const QString codigo = QString::fromLatin1(regra.ficha);
     // A variant's rule names the whole code; the others the first two characters.
-    return codigo.size() == 3 ? ficha.toUpper() == codigo : ficha.left(2) == codigo;
+    return regra.ficha.size() == 3 ? ficha.compare(regra.ficha, Qt::CaseInsensitive) == 0
+                                   : QStringView(ficha).left(2) == regra.ficha;
 }
 
 } // namespace
+
+void EsqueceTabelasCodigos() {
+    RespostasTabelas.clear();
+}
 
 void DefineValorColuna(RegistroTabela &destino, const QString &coluna, const QVariant &valor) {
     for (qsizetype i = 0; i < destino.colunas->size(); ++i)

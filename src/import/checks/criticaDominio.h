@@ -11,6 +11,9 @@ namespace zovi {
 bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
                      RegistroTabela &destino);
 
+// Forgets the code-table answers kept by the checks; each import starts with none.
+void EsqueceTabelasCodigos();
+
 // Sets a column of the target row by name (nothing when the table has no such column).
 void DefineValorColuna(RegistroTabela &destino, const QString &coluna, const QVariant &valor);
 

@@ -148,7 +148,8 @@ RegraCruzada Linhas(const char *codigo, QList<int> linhas, int deslocamento,
 }
 
 bool Existe(const QString &sql, const QVariantList &valores) {
-    return Executa(sql, valores).next();
+    // The statements select 1, kept prepared: a row gives a valid value.
+    return ValorUnico(sql, valores).isValid();
 }
 
 RegrasFichas &RegrasCruzadas() {

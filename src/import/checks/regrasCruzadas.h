@@ -38,7 +38,7 @@ struct LinhaCritica {
                       const std::function<void(const QVariant &valor, int ordem)> &passo) const;
 };
 
-// A lookup on the database with bound values: the query has a row.
+// A lookup on the database with bound values ("SELECT 1 ..."): the query has a row.
 bool Existe(const QString &sql, const QVariantList &valores);
 
 // The value occurs in the space-separated list ("1 2 3"); an empty value occurs in every list,

@@ -3,6 +3,7 @@
 #include "import/checks/criticaDominio.h"
 #include "import/errosImportacao.h"
 #include "import/estadoLeitura.h"
+#include "import/records/linhasImportadas.h"
 #include "platform/caixaMensagem.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
@@ -255,9 +256,8 @@ bool FormatoComLeitura(int formato) {
 }
 
 RegistroTabela NovaLinhaImportada(const QString &tabela) {
-    RegistroTabela linha{std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela)), {}};
-    for (qsizetype i = 0; i < linha.colunas->size(); ++i)
-        linha.valores.append(QVariant());
+    RegistroTabela linha{ColunasImportadas(tabela), {}};
+    linha.valores.resize(linha.colunas->size());
     return linha;
 }
 

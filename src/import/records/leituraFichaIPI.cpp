@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace zovi {
 
@@ -129,12 +130,14 @@ void LerFichaIPI(int &idx) {
                                             linha.Valor("Da_Periodo_Final").toString()));
             });
         if (estabelecimento && !PassoLeitura([&] {
-                QSqlQuery q = Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
-                                      "AND In_Seq_Estabelecimento = ?",
-                                      {IdDeclaracaoImportada, *estabelecimento});
-                if (!q.next())
+                QSqlRecord linha;
+                PercorreConsulta("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
+                                 "AND In_Seq_Estabelecimento = ?",
+                                 {IdDeclaracaoImportada, *estabelecimento},
+                                 [&](const QSqlQuery &q) { linha = q.record(); });
+                if (linha.isEmpty())
                     throw ErroZovi(Erro::SemRegistroCorrente, "IPI_ESTABELECIMENTOS");
-                CarregaEstabelecimentoCorrente(q.record());
+                CarregaEstabelecimentoCorrente(linha);
                 CriaCreditosDebitosIPI(qint32(*estabelecimento));
                 return true;
             }))

@@ -34,8 +34,7 @@ std::optional<RegistroTabela> AbreLinha(const ChaveLinha &chave) {
     return PassoLeitura([&] { return AbreLinhaImportada(chave.tabela, chave.campos); });
 }
 
-bool GravaLinha(const ChaveLinha &chave, const RegistroTabela &lida,
-                const RegistroTabela &linha) {
+bool GravaLinha(const ChaveLinha &chave, const RegistroTabela &lida, const RegistroTabela &linha) {
     return PassoLeitura([&] {
                GravaLinhaImportada(chave.tabela, chave.campos, lida, linha);
                return true;
@@ -89,6 +88,7 @@ void LeValores(int idx, const QString &registro, Periodo periodo, bool guardaCha
         return;
     if (periodo == Periodo::Trimestre && ficha.startsWith("58") && !PassoLeitura([&] {
             ZeraMesesForaDoPeriodo(chave.tabela, chave.campos);
+            EsqueceLinhasLidas(chave.tabela);
             return true;
         }))
         return;

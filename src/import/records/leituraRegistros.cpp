@@ -51,6 +51,17 @@ bool TipoDeFicha(const QString &tipo) {
 QString CodigoFicha(int indice) {
     return IndiceFichas[indice][IndiceFicha::Ficha];
 }
+
+// The first sheet of the index whose code's first characters, as many as tamanho, are codigo;
+// its layout opened.
+int IndiceDaFicha(QStringView codigo, qsizetype tamanho) {
+    for (int i = 0; i < LinhasIndiceFichas; ++i) {
+        const QString &ficha = IndiceFichas[i][IndiceFicha::Ficha];
+        if (!ficha.isEmpty() && QStringView(ficha).left(tamanho) == codigo)
+            return AbreLeiaute(ficha) ? i : IndiceFichaAusente;
+    }
+    return IndiceFichaAusente;
+}
 } // namespace
 
 QByteArray LeBytes(int posicao, int quantidade) {
@@ -109,26 +120,14 @@ int Obtem_IndFicha(const QString &tipo) {
     RotinaCorrente = "(Obtem_IndFicha)";
     if (!tipo.startsWith('R'))
         return IndiceFichaAusente;
-    const QString numero = tipo.mid(1, 2);
-    for (int i = 0; i < LinhasIndiceFichas; ++i) {
-        const QString ficha = CodigoFicha(i);
-        if (!ficha.isEmpty() && ficha.left(2) == numero)
-            return AbreLeiaute(ficha) ? i : IndiceFichaAusente;
-    }
-    return IndiceFichaAusente;
+    return IndiceDaFicha(QStringView(tipo).mid(1, 2), 2);
 }
 
 int Obtem_IndFicha_PIS_PASEP(const QString &tipo) {
     RotinaCorrente = "(Obtem_IndFicha_PIS_PASEP)";
     if (!tipo.startsWith('R'))
         return IndiceFichaAusente;
-    const QString codigo = tipo.mid(1, 3);
-    for (int i = 0; i < LinhasIndiceFichas; ++i) {
-        const QString ficha = CodigoFicha(i);
-        if (!ficha.isEmpty() && ficha.left(3) == codigo)
-            return AbreLeiaute(ficha) ? i : IndiceFichaAusente;
-    }
-    return IndiceFichaAusente;
+    return IndiceDaFicha(QStringView(tipo).mid(1, 3), 3);
 }
 
 namespace {

@@ -3,48 +3,166 @@
 #include "store/consulta.h"
 #include "store/erros.h"
 
-#include <cmath>
+#include <QHash>
+#include <QSqlQuery>
 
 namespace zovi {
 
 namespace {
 
-// Whether writing b over a stored a leaves the row as it is: same type, and the same value or
-// both Null (a Null text binds as Null, an empty one does not).
-bool MesmoValor(const QVariant &a, const QVariant &b) {
-    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
-        return false;
-    if (a.isNull())
-        return true;
-    if (a.typeId() == QMetaType::QString) {
-        const QString &x = *static_cast<const QString *>(a.constData());
-        const QString &y = *static_cast<const QString *>(b.constData());
-        return x.isNull() == y.isNull() && x == y;
-    }
-    if (a.typeId() == QMetaType::Double) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x == y && std::signbit(x) == std::signbit(y);
-    }
-    const int tipo = a.typeId();
-    return (tipo == QMetaType::LongLong || tipo == QMetaType::Int || tipo == QMetaType::Bool) &&
-           a == b;
+QString Condicao(const QString &tabela, const CondicaoCampos &chave) {
+    QStringList partes;
+    for (const CondicaoCampo &c : chave)
+        partes.append(NomeColuna(tabela, c.coluna) + " = ?");
+    return partes.join(" AND ");
 }
 
-QString Condicao(const QString &tabela, const CondicaoCampos &chave, QVariantList &valores) {
-    QStringList partes;
-    for (const CondicaoCampo &c : chave) {
-        partes.append(NomeColuna(tabela, c.coluna) + " = ?");
-        valores.append(c.valor);
+// What the readers' statements need of a table, built once for the import: its columns and
+// the text of each statement by its shape (the store keeps each text prepared). The schema does
+// not change meanwhile; a new import, or another database, starts afresh.
+struct InstrucoesTabela {
+    std::shared_ptr<const QList<ColunaEsquema>> colunas;
+    QHash<QString, QString> selecoes;        // by the key's columns
+    QHash<QByteArray, QString> insercoes;    // by the columns given
+    QHash<QByteArray, QString> atualizacoes; // by the columns changed and the key's columns
+    // The rows that share a key's first value, read at once (a statement that reads every column
+    // costs about as much for one row as for a sheet's dozens), by the text of the other key
+    // values; a row leaves when it is written, and the table's rows when one is added.
+    QHash<QString, QHash<QString, QList<RegistroTabela>>> linhas;
+};
+QHash<QString, InstrucoesTabela> Instrucoes;
+QString BaseDasInstrucoes;
+
+InstrucoesTabela &InstrucoesDe(const QString &tabela) {
+    if (BaseDasInstrucoes != BaseDados.databaseName()) {
+        Instrucoes.clear();
+        BaseDasInstrucoes = BaseDados.databaseName();
     }
-    return partes.join(" AND ");
+    auto it = Instrucoes.find(tabela);
+    if (it == Instrucoes.end())
+        it = Instrucoes.insert(
+            tabela,
+            {std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela)), {}, {}, {}});
+    return *it;
+}
+
+QString ColunasChave(const CondicaoCampos &chave) {
+    QString nomes;
+    for (const CondicaoCampo &c : chave)
+        nomes += c.coluna + u',';
+    return nomes;
+}
+
+// The other key values after the first, as the rows read at once are found by.
+QString RestoChave(const CondicaoCampos &chave) {
+    QString resto;
+    for (qsizetype i = 1; i < chave.size(); ++i)
+        resto += chave[i].valor.toString() + u'|';
+    return resto;
+}
+
+QString GrupoChave(const CondicaoCampos &chave) {
+    return ColunasChave(chave) + u'=' + chave.first().valor.toString();
+}
+
+void AcrescentaValores(const CondicaoCampos &chave, QVariantList &valores) {
+    for (const CondicaoCampo &c : chave)
+        valores.append(c.valor);
+}
+
+// The columns (but the counters) that a statement writes, marked '1' in table order.
+template <class Escreve> QByteArray Colunas(const RegistroTabela &linha, Escreve escreve) {
+    QByteArray marcas(linha.colunas->size(), '0');
+    for (qsizetype i = 0; i < linha.colunas->size(); ++i)
+        if (!linha.colunas->at(i).contador && escreve(i))
+            marcas[i] = '1';
+    return marcas;
+}
+
+QStringList NomesMarcados(const QString &tabela, const RegistroTabela &linha,
+                          const QByteArray &marcas, const QString &sufixo) {
+    QStringList nomes;
+    for (qsizetype i = 0; i < marcas.size(); ++i)
+        if (marcas[i] == '1')
+            nomes.append(NomeColuna(tabela, linha.colunas->at(i).nome) + sufixo);
+    return nomes;
+}
+
+// The rows of the whole key, read one by one.
+QList<RegistroTabela> LeLinhas(const QString &tabela, InstrucoesTabela &instrucoes,
+                               const CondicaoCampos &chave) {
+    const auto colunas = instrucoes.colunas;
+    const QString nomes = ColunasChave(chave);
+    auto sql = instrucoes.selecoes.constFind(nomes);
+    if (sql == instrucoes.selecoes.constEnd()) {
+        QStringList selecao;
+        for (const ColunaEsquema &c : *colunas)
+            selecao.append(c.nome);
+        sql = instrucoes.selecoes.insert(nomes, "SELECT " + selecao.join(", ") + " FROM " +
+                                                    NomeTabela(tabela) + " WHERE " +
+                                                    Condicao(tabela, chave));
+    }
+    QVariantList valores;
+    AcrescentaValores(chave, valores);
+    QList<RegistroTabela> linhas;
+    PercorreConsulta(*sql, valores, [&](const QSqlQuery &q) {
+        RegistroTabela r{colunas, {}};
+        r.valores.reserve(colunas->size());
+        for (qsizetype i = 0; i < colunas->size(); ++i)
+            r.valores.append(q.value(int(i)));
+        linhas.append(std::move(r));
+    });
+    return linhas;
+}
+
+// The rows of the key: those of its first value are read at once, the first time one of them is
+// asked for; one not kept (written since, or added) is read on its own.
+QList<RegistroTabela> LinhasDaChave(const QString &tabela, InstrucoesTabela &instrucoes,
+                                    const CondicaoCampos &chave) {
+    if (chave.size() < 2)
+        return LeLinhas(tabela, instrucoes, chave);
+    const QString grupo = GrupoChave(chave);
+    auto lidas = instrucoes.linhas.constFind(grupo);
+    if (lidas == instrucoes.linhas.constEnd()) {
+        QList<qsizetype> posicoes;
+        for (qsizetype i = 1; i < chave.size(); ++i) {
+            const QString nome = NomeColuna(tabela, chave[i].coluna);
+            qsizetype p = 0;
+            while (instrucoes.colunas->at(p).nome != nome)
+                ++p;
+            posicoes.append(p);
+        }
+        QHash<QString, QList<RegistroTabela>> porResto;
+        for (RegistroTabela &r : LeLinhas(tabela, instrucoes, {chave.first()})) {
+            QString resto;
+            for (const qsizetype p : posicoes)
+                resto += r.valores.value(p).toString() + u'|';
+            porResto[resto].append(std::move(r));
+        }
+        lidas = instrucoes.linhas.insert(grupo, porResto);
+    }
+    const auto linhas = lidas->constFind(RestoChave(chave));
+    return linhas != lidas->constEnd() ? *linhas : LeLinhas(tabela, instrucoes, chave);
 }
 
 } // namespace
 
+void EsqueceInstrucoesImportacao() {
+    Instrucoes.clear();
+}
+
+void EsqueceLinhasLidas(const QString &tabela) {
+    for (auto it = Instrucoes.begin(); it != Instrucoes.end(); ++it)
+        if (tabela.isEmpty() || it.key() == tabela)
+            it->linhas.clear();
+}
+
+std::shared_ptr<const QList<ColunaEsquema>> ColunasImportadas(const QString &tabela) {
+    return InstrucoesDe(tabela).colunas;
+}
+
 RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &chave) {
-    QVariantList valores;
-    const QString condicao = Condicao(tabela, chave, valores);
-    QList<RegistroTabela> linhas = LeRegistros(tabela, condicao, valores);
+    QList<RegistroTabela> linhas = LinhasDaChave(tabela, InstrucoesDe(tabela), chave);
     if (linhas.size() != 1)
         throw ErroZovi(
             Erro::SemRegistroCorrente,
@@ -54,38 +172,49 @@ RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &c
 
 void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
                          const RegistroTabela &lida, const RegistroTabela &linha) {
-    QStringList atribuicoes;
-    QVariantList valores;
-    for (qsizetype i = 0; i < linha.colunas->size(); ++i) {
-        const ColunaEsquema &c = linha.colunas->at(i);
-        if (c.contador || MesmoValor(lida.valores.value(i), linha.valores.value(i)))
-            continue;
-        atribuicoes.append(NomeColuna(tabela, c.nome) + " = ?");
-        valores.append(linha.valores.value(i));
-    }
-    if (atribuicoes.isEmpty())
+    const QByteArray marcas = Colunas(linha, [&](qsizetype i) {
+        return !MesmoValorLigado(lida.valores.value(i), linha.valores.value(i));
+    });
+    if (!marcas.contains('1'))
         return;
-    const QString condicao = Condicao(tabela, chave, valores);
-    ExecutaComando("UPDATE " + NomeTabela(tabela) + " SET " + atribuicoes.join(", ") + " WHERE " +
-                       condicao,
-                   valores);
+    QVariantList valores;
+    for (qsizetype i = 0; i < marcas.size(); ++i)
+        if (marcas[i] == '1')
+            valores.append(linha.valores.value(i));
+    AcrescentaValores(chave, valores);
+    InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
+    const QByteArray forma = marcas + '|' + ColunasChave(chave).toLatin1();
+    auto sql = instrucoes.atualizacoes.constFind(forma);
+    if (sql == instrucoes.atualizacoes.constEnd())
+        sql = instrucoes.atualizacoes.insert(
+            forma, "UPDATE " + NomeTabela(tabela) + " SET " +
+                       NomesMarcados(tabela, linha, marcas, " = ?").join(", ") + " WHERE " +
+                       Condicao(tabela, chave));
+    ExecutaComando(*sql, valores);
+    if (chave.size() >= 2) {
+        auto lidas = instrucoes.linhas.find(GrupoChave(chave));
+        if (lidas != instrucoes.linhas.end())
+            lidas->remove(RestoChave(chave));
+    }
 }
 
 qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
-    QStringList colunas;
+    const QByteArray marcas =
+        Colunas(linha, [&](qsizetype i) { return !linha.valores.value(i).isNull(); });
     QVariantList valores;
-    for (qsizetype i = 0; i < linha.colunas->size(); ++i) {
-        const ColunaEsquema &c = linha.colunas->at(i);
-        if (c.contador || linha.valores.value(i).isNull())
-            continue;
-        colunas.append(NomeColuna(tabela, c.nome));
-        valores.append(linha.valores.value(i));
-    }
-    // Both statements stay prepared: the readers insert rows of the same few shapes.
-    ExecutaComando("INSERT INTO " + NomeTabela(tabela) + " (" + colunas.join(", ") + ") VALUES (" +
-                       ListaMarcadores(valores.size()) + ")",
-                   valores);
-    return ValorUnico("SELECT last_insert_rowid()").toLongLong();
+    for (qsizetype i = 0; i < marcas.size(); ++i)
+        if (marcas[i] == '1')
+            valores.append(linha.valores.value(i));
+    InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
+    auto sql = instrucoes.insercoes.constFind(marcas);
+    if (sql == instrucoes.insercoes.constEnd())
+        sql = instrucoes.insercoes.insert(marcas,
+                                          "INSERT INTO " + NomeTabela(tabela) + " (" +
+                                              NomesMarcados(tabela, linha, marcas, {}).join(", ") +
+                                              ") VALUES (" + ListaMarcadores(valores.size()) + ")");
+    const qint64 chave = ExecutaInsercao(*sql, valores);
+    instrucoes.linhas.clear();
+    return chave;
 }
 
 } // namespace zovi

@@ -15,6 +15,15 @@ namespace zovi {
 // The readers' access to the rows they fill. Every value is bound; table and column names are
 // checked against the database.
 
+// The readers build each statement's text once per import, by table and shape; a new import
+// starts afresh.
+void EsqueceInstrucoesImportacao();
+// Forgets the rows read at once for AbreLinhaImportada (of every table, or of one): when a record's
+// step is undone, and after the table is written other than through these routines.
+void EsqueceLinhasLidas(const QString &tabela = {});
+// The table's columns, read once per import and shared by its rows.
+std::shared_ptr<const QList<ColunaEsquema>> ColunasImportadas(const QString &tabela);
+
 // The one row of the table that matches the whole key; no row (or more than one) is a run-time
 // error of the import.
 RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &chave);
