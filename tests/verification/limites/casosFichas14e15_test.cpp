@@ -21,8 +21,12 @@ TEST_F(Casos, Ficha14A) {
         {"14A", TRIMESTRE14A "14/2/1:17=0", "140040|14A|2° Trimestre|0|2|4", "", "14/2/1:21=1"},
         {"14A", TRIMESTRE14A "arb=1000 14/2/1:8=5", "140020|14A|2° Trimestre - Linha 08|8|2|4", "",
          "arb=0100"},
-        {"14A", TRIMESTRE14A "14/2/1:26=0.01", "140060|14A|2° Trimestre|0|2|4", "",
-         "14/2/1:24=0.01"},
+        // Each line of both sums counts (line 25 also asks for sheet 53).
+        {"14A",
+         TRIMESTRE14A "14/2/1:22=0.01,23=0.01,24=0.03,25-30=0.01 T:14A/22/2/1=0.01 "
+                      "T:14A/23/2/1=0.01",
+         "530070|53||0|0|4;140060|14A|2° Trimestre|0|2|4", "", "14/2/1:24=0.04",
+         "530070|53||0|0|4"},
         {"14A", TRIMESTRE14A "trim_periodo=0100 14/2/1:24=5",
          "140050|14A|2° Trimestre - Linha 24|24|2|4", "", "trim_periodo=1100"},
         {"14A", TRIMESTRE14A "trib=2 " LUCROS "14/2/1:13=149.99",
@@ -46,8 +50,12 @@ TEST_F(Casos, Ficha14B) {
         {"14B", TRIMESTRE14B "14/2/1:17=0", "141040|14B|2° Trimestre|0|2|4", "", "14/2/1:22=1"},
         {"14B", TRIMESTRE14B "arb=1000 14/2/1:8=5", "141020|14B|2° Trimestre - Linha 08|8|2|4", "",
          "arb=0100"},
-        {"14B", TRIMESTRE14B "14/2/1:57=0.01", "141060|14B|2° Trimestre|0|2|4", "",
-         "14/2/1:56=0.01"},
+        // Each line of both sums counts (line 60 also asks for sheet 53).
+        {"14B",
+         TRIMESTRE14B "14/2/1:53=1,54=0.01,55=0.01,56=0.06,57-65=0.01 T:14B/54/2/1=0.01 "
+                      "T:14B/55/2/1=0.01",
+         "530080|53||0|0|4;141060|14B|2° Trimestre|0|2|4", "", "14/2/1:56=0.07",
+         "530080|53||0|0|4"},
         {"14B", TRIMESTRE14B "trim_periodo=0100 14/2/1:56=5",
          "141050|14B|2° Trimestre - Linha 56|56|2|4", "", "trim_periodo=1100"},
         {"14B", TRIMESTRE14B "14/2/1:54=5,58=5 T:14B/54/2/1=5",
@@ -98,7 +106,11 @@ TEST_F(Casos, Ficha15) {
         {"15", TRIMESTRE15 "arb=1000 15/2/1:9=5", "150020|15|2° Trimestre - Linha 09|9|2|4", "",
          "arb=0100"},
         {"15", TRIMESTRE15 "15/2/1:18=0", "150040|15|2° Trimestre|0|2|4", "", "15/2/1:20=1"},
-        {"15", TRIMESTRE15 "15/2/1:28=0.01", "150060|15|2° Trimestre|0|2|4", "", "15/2/1:26=0.01"},
+        // Each line of both sums counts (line 27 also asks for sheet 53).
+        {"15",
+         TRIMESTRE15 "15/2/1:24=0.01,25=0.01,26=0.03,27-32=0.01 T:15/24/2/1=0.01 "
+                     "T:15/25/2/1=0.01",
+         "530090|53||0|0|4;150060|15|2° Trimestre|0|2|4", "", "15/2/1:26=0.04", "530090|53||0|0|4"},
         {"15", TRIMESTRE15 "15/2/1:21=4.99,22=5", "150070|15|2° Trimestre - Linha 22|22|2|4", "",
          "15/2/1:21=5"},
         {"15", TRIMESTRE15 "trim_periodo=0100 15/2/1:26=5",
