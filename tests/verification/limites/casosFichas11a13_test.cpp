@@ -43,7 +43,7 @@ TEST_F(Casos, Ficha11Mensal) {
 #define TRIMESTRE12B "T:12B/1/2/1=1000 12/2/1:1=1000,2=0,3=0,4=0,5=0,6=0,7=0,16=0 "
 
 TEST_F(Casos, Ficha12Deducoes) {
-    Confere({
+    std::vector<teste::CasoLimite> casos = {
         {"12A", TRIMESTRE12A "12/2/1:13=5", "530050|53||0|0|4", "", "12/2/1:13=0"},
         {"12B", TRIMESTRE12B "12/2/1:8=5", "530060|53||0|0|4", "", "12/2/1:8=0"},
         // Percentages of the revenue, 1.00 of slack.
@@ -89,9 +89,6 @@ TEST_F(Casos, Ficha12Deducoes) {
         {"12B", TRIMESTRE12B "12/2/1:2-6=0.01,7=999.98 T:12B/2/2/1=0.01",
          "121030|12B|2° Trimestre|0|2|4", "", "12/2/1:7=999.97"},
         // Exploration profit: lines 1 and 3 at least their carried values.
-        {"12A", TRIMESTRE12A "explo=1 08/2/1:32=5,33=0,34=0,35=0,36=0,37=0 T:12A/1/2/1=600.01",
-         "120010|12A|2° Trimestre - Linha 01|1|2|4;001430|12A|2° Trimestre - Linha 01|1|2|4", "V17",
-         "explo=0"},
         {"12A", TRIMESTRE12A "explo=1 08/2/1:32=5,33=0,34=0,35=0,36=0,37=0 T:12A/3/2/1=0.01",
          "120020|12A|2° Trimestre - Linha 03|3|2|4;001430|12A|2° Trimestre - Linha 03|3|2|4", "V19",
          "explo=0"},
@@ -112,7 +109,16 @@ TEST_F(Casos, Ficha12Deducoes) {
          "V17", "T:12B/1/2/1=1000"},
         {"12B", TRIMESTRE12B "T:12B/2/2/1=0.01", "001430|12B|2° Trimestre - Linha 02|2|2|4", "V19",
          "T:12B/2/2/1=0"},
-    });
+    };
+    // Any of lines 32 to 37 of sheet 08 brings in the exploration-profit rule.
+    for (int linha = 32; linha <= 37; ++linha)
+        casos.push_back(
+            {"12A",
+             Guarda(TRIMESTRE12A "explo=1 08/2/1:32-37=0," + QByteArray::number(linha) +
+                    "=5 T:12A/1/2/1=600.01"),
+             "120010|12A|2° Trimestre - Linha 01|1|2|4;001430|12A|2° Trimestre - Linha 01|1|2|4",
+             "V17", "explo=0"});
+    Confere(casos);
 }
 
 TEST_F(Casos, Ficha13) {
