@@ -19,6 +19,12 @@ TEST_F(Casos, Ficha14A) {
         {"14A", TRIMESTRE14A "14/2/1:24=5 14/3/1:17=1,24=5", "140055|14A||0|0|4", "",
          "14/3/1:24=0"},
         {"14A", TRIMESTRE14A "14/2/1:17=0", "140040|14A|2° Trimestre|0|2|4", "", "14/2/1:21=1"},
+        // Any of the revenue lines 17 to 20 clears it.
+        {"14A", TRIMESTRE14A "14/2/1:17=0", "140040|14A|2° Trimestre|0|2|4", "",
+         "14/2/1:16=1,18=1"},
+        {"14A", TRIMESTRE14A "14/2/1:17=0", "140040|14A|2° Trimestre|0|2|4", "",
+         "nat=2143 14/2/1:19=1"},
+        {"14A", TRIMESTRE14A "14/2/1:17=0", "140040|14A|2° Trimestre|0|2|4", "", "14/2/1:20=1"},
         {"14A", TRIMESTRE14A "arb=1000 14/2/1:8=5", "140020|14A|2° Trimestre - Linha 08|8|2|4", "",
          "arb=0100"},
         // Each line of both sums counts (line 25 also asks for sheet 53).
@@ -81,13 +87,24 @@ TEST_F(Casos, Ficha14B) {
         // Deductions of the tax: 1.00 of slack on lines 57 and 58, none on line 59.
         {"14B", TRIMESTRE14B "14/2/1:54=5,55=5,56=1.01,57=11.01 T:14B/54/2/1=5 T:14B/55/2/1=5",
          "141545|14B|2° Trimestre - Linha 57|57|2|4", "F36", "14/2/1:57=11"},
-        {"14B", TRIMESTRE14B "14/2/1:53=20,54=10,58=11.01,59=-10 T:14B/54/2/1=10",
+        {"14B",
+         TRIMESTRE14B "14/2/1:53=20,54=5,55=3,56=3,57=1,58=11.01,59=-10 T:14B/54/2/1=5 "
+                      "T:14B/55/2/1=3",
          "141550|14B|2° Trimestre - Linha 58|58|2|4", "F37", "14/2/1:58=11"},
         {"14B", TRIMESTRE14B "explo=1 14/2/1:53=4.99,54=10,58=5 T:14B/54/2/1=10",
          "141560|14B|2° Trimestre - Linha 58|58|2|4", "F38", "14/2/1:53=5"},
-        {"14B", TRIMESTRE14B "isencao=1 14/2/1:54=10,56=0.01,59=10.01 T:14B/54/2/1=10",
+        {"14B",
+         TRIMESTRE14B "isencao=1 14/2/1:53=1,54=12,56=0.03,57=1,58=1,59=10.01 T:14B/54/2/1=12",
          "141570|14B|2° Trimestre - Linha 59|59|2|4", "F39", "14/2/1:59=10"},
     };
+    // Any of the lines of sheet 13 summed for the rule brings it in.
+    for (const int linha : {16, 24, 32, 40})
+        casos.push_back({"14B",
+                         Guarda(TRIMESTRE14B "13/2/1:8=0,16=0,24=0,32=0,40=0,48=0," +
+                                QByteArray::number(linha) + "=5 T:14B/54/2/1=5"),
+                         "141043|14B|2° Trimestre - Linha 54|54|2|4;001430|14B|2° Trimestre - "
+                         "Linha 54|54|2|4",
+                         "V27", Guarda("13/2/1:" + QByteArray::number(linha) + "=0")});
     Transportadas(casos, "14B", TRIMESTRE14B,
                   {{1, "V20"},  {2, "V21"},  {3, "V22"},        {4, "V23"}, {5, "V24"}, {10, "V25"},
                    {24, ""},    {25, ""},    {26, ""},          {29, ""},   {30, ""},   {31, ""},
