@@ -71,6 +71,12 @@ TEST_F(Casos, Ficha21) {
          "diferenciadas=1 21/3/1:21=2 21/3/2:21=3 23A/3/1:1=0.99,8-29=0,8=0.5,15=0.5,22=0.5,29=0.5 "
          "23B/3/1:1=0.5,2=0.5 23G/3/1:1=0.2,8=0.2,15=0.2,22=0.2,29=0.2",
          "210035|21|" NCC " - Linha 21|21|3|4", "", "23A/3/1:1=1"},
+        // Sheets 23H and 23I count in December, each revenue line of theirs.
+        {"21",
+         "diferenciadas=1 21/12/1:1=100,2-25=0,26=1,21=5 "
+         "23H/12/1:1=0.2,4=0.2,7=0.2,10=0.2,13=0.2,16=0.2,19=0.2,22=0.2,25=0.2 23I/12/1:1=1,6=2.19",
+         "210035|21|Dezembro - Regime Não Cumulativo / Regime Cumulativo - Linha 21|21|12|4", "",
+         "23I/12/1:1=1.01"},
         // Sheet 23F counts from May, its line 6 with line 1.
         {"21", "diferenciadas=1 21/5/1:1=100,2-25=0,26=1,21=5 23F/5/1:1=0,6=4.99",
          "210035|21|Maio - Regime Não Cumulativo / Regime Cumulativo - Linha 21|21|5|4", "",
