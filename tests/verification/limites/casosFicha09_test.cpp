@@ -66,8 +66,8 @@ TEST_F(Casos, Ficha09Geral) {
         {"09C", "apur=1 09/4/1:27=5", "092060|09C|Linha 27|27|4|4", "", "09/4/1:27=0"},
         {"09C", "09/4/1:27=5", "092070|09C|4° Trimestre - Linha 27|27|4|4", "", "09/4/1:27=0"},
         // G10 to G12.
-        {"09A", "09/2/1:43=10,44=0,46=0,47=10.01", "090120|09A|2° Trimestre - Linha 43|43|2|4", "",
-         "09/2/1:47=10"},
+        {"09A", "09/2/1:43=10,44=0.01,46=0.01,47=9.99", "090120|09A|2° Trimestre - Linha 43|43|2|4",
+         "", "09/2/1:47=9.98"},
         {"09A", "09/2/1:43=-1,44=0,46=0,47=0.01", "090130|09A|2° Trimestre - Linha 43|43|2|4", "",
          "09/2/1:47=0"},
         {"09A", "ini=0103 09/2/1:43=100,44=5,46=0,47=0",
@@ -134,10 +134,13 @@ TEST_F(Casos, Ficha09Geral) {
 
 TEST_F(Casos, Ficha09Rural) {
     std::vector<teste::CasoLimite> casos = {
+        // Line 5 of both columns counts, though the rural column's is itself a finding.
         {"06A 09A",
          "rural=1 43:Va_Lucros_Disponibilizados=150 06/2/1:51=1 "
-         "09/2/1:5=149.99",
-         "093510|09A|2° Trimestre - Atividade Geral|0|0|4", "F8", "09/2/1:5=150"},
+         "09/2/1:5=100 09/2/2:5=49.99",
+         "093510|09A|2° Trimestre - Atividade Geral|0|0|4;"
+         "093150|09A|2° Trimestre - Atividade Rural - Linha 05|5|2|4",
+         "F8", "09/2/2:5=50"},
         {"09A", "rural=1 09/1/1:30=100 09/2/1:6=99.99 09/4/1:1=0",
          "093520|09A|4° Trimestre - Atividade Geral - Linha 06|6|4|4", "F9", "09/3/1:6=0.01"},
         {"09A", "rural=1 06/2/1:40=60 06/2/2:40=40 09/2/1:11=99.99",
@@ -190,12 +193,12 @@ TEST_F(Casos, Ficha09Rural) {
         {"09A", "rural=1 09/2/1:40=5,42=5 09/2/2:40=5 T:09A/42/2/1=5",
          "093110|09A|2° Trimestre - Atividade Geral - Linha 42|42|2|4", "", "09/2/2:40=0"},
         // R14, R15: the compensations of the quarter and the period start.
-        {"09A", "rural=1 09/2/1:43=10,44=0,45=10.01,46=0,47=0",
-         "093120|09A|2° Trimestre - Atividade Geral - Linha 43|43|2|4", "", "09/2/1:45=10"},
+        {"09A", "rural=1 09/2/1:40=100,43=10,44=0.01,45=0.01,46=0.01,47=9.98",
+         "093120|09A|2° Trimestre - Atividade Geral - Linha 43|43|2|4", "", "09/2/1:47=9.97"},
         {"09A", "rural=1 09/2/1:43=-1,44=0,45=0.01,46=0,47=0",
          "093130|09A|2° Trimestre - Atividade Geral - Linha 43|43|2|4", "", "09/2/1:45=0"},
-        {"09A", "rural=1 09/2/2:43=10,44=0,45=10.01,46=0,47=0",
-         "093260|09A|2° Trimestre - Atividade Rural - Linha 43|43|2|4", "", "09/2/2:45=10"},
+        {"09A", "rural=1 09/2/2:43=10,44=0.01,45=0.01,46=0.01,47=9.98",
+         "093260|09A|2° Trimestre - Atividade Rural - Linha 43|43|2|4", "", "09/2/2:47=9.97"},
         {"09A", "rural=1 09/2/2:43=-1,44=0,45=0.01,46=0,47=0",
          "093270|09A|2° Trimestre - Atividade Rural - Linha 43|43|2|4", "", "09/2/2:45=0"},
         {"09A", "rural=1 ini=0103 09/2/1:40=100,43=100,44=5,45=0,46=0,47=0",

@@ -74,6 +74,8 @@ TEST_F(Casos, Ficha07LucroInflacionario) {
          "07/2/1:10=999.99"},
         {"07", "07/2/1:12=5,13=5,14=5 T:07/14/2/1=5", "070020|07|2° Trimestre - Linha 13|13|2|4",
          "", "07/2/1:4=1"},
+        {"07", "07/2/1:12=5,13=5,14=5 T:07/14/2/1=5", "070020|07|2° Trimestre - Linha 13|13|2|4",
+         "", "07/2/1:10=1"},
         // Form 4: a profit after the first arbitrated quarter, or under annual assessment.
         {"07", "trib=4 arb=1000 pri_arb=1 07/2/1:15=5", "070030|07|2° Trimestre - Linha 14|14|2|4",
          "", "arb=0100 pri_arb=2"},
@@ -82,6 +84,8 @@ TEST_F(Casos, Ficha07LucroInflacionario) {
          "07/2/1:14=5 T:07/14/2/1=5"},
         {"07", "07/2/1:14=5 T:07/14/2/1=5", "070070|07|2° Trimestre - Linha 14|14|2|4", "",
          "07/2/1:12=5"},
+        {"07", "07/2/1:14=5 T:07/14/2/1=5", "070070|07|2° Trimestre - Linha 14|14|2|4", "",
+         "07/2/1:4=1,13=5", "070090|07|2° Trimestre - Linha 13|13|2|4"},
         {"07", "07/2/1:4=1,12=4,13=5,14=5 T:07/14/2/1=5",
          "070090|07|2° Trimestre - Linha 13|13|2|4", "", "07/2/1:12=5"},
         {"07", "07/2/1:12=5,14=5 T:07/14/2/1=4", "001430|07|2° Trimestre - Linha 14|14|2|4", "",
@@ -90,6 +94,8 @@ TEST_F(Casos, Ficha07LucroInflacionario) {
         {"07", "rural=1 07/2/1:4=100,10=1000", "073010|07|2° Trimestre - Linha 10|10|2|4", "",
          "07/2/1:10=999.99"},
         {"07", "rural=1 07/2/1:16=5,17=5,18=5 T:07/18/2/1=5",
+         "073020|07|2° Trimestre - Linha 13|13|2|4", "", "07/2/1:4=1"},
+        {"07", "rural=1 07/2/1:12=5,13=5,14=5 T:07/14/2/1=5",
          "073020|07|2° Trimestre - Linha 13|13|2|4", "", "07/2/1:4=1"},
         {"07", "rural=1 trib=4 arb=1000 pri_arb=1 07/2/1:15=5",
          "073030|07|2° Trimestre - Linha 14|14|2|4", "", "arb=0100 pri_arb=2"},
@@ -114,13 +120,15 @@ TEST_F(Casos, Ficha07LucroInflacionario) {
 TEST_F(Casos, Ficha08LucroDaExploracao) {
     std::vector<teste::CasoLimite> casos = {
         {"08", "08/2/1:3=5", "080005|08|2° Trimestre - Linha 03|3|2|4", "", "08/2/1:3=0"},
-        // Lines 1 to 9 are summed over the quarter's columns.
-        {"08", "08/2/1:31=5", "080010|08|2° Trimestre - Linha 31|31|2|4", "", "08/2/2:9=1"},
         {"08", "08/2/1:16=5 06/2/1:32=3 06/2/2:32=1.99", "080030|08|2° Trimestre - Linha 16|16|2|4",
          "", "06/2/2:32=2"},
         {"08", "08/2/1:27=5 06/2/1:20=3 06/2/2:20=2.01", "080050|08|2° Trimestre - Linha 27|27|2|4",
          "", "06/2/2:20=2"},
     };
+    // Lines 1 to 9 are summed over the quarter's columns: any of them alone clears the rule.
+    for (int linha = 1; linha <= 9; ++linha)
+        casos.push_back({"08", "08/2/1:31=5", "080010|08|2° Trimestre - Linha 31|31|2|4", "",
+                         Guarda("08/2/2:" + QByteArray::number(linha) + "=1")});
     // Carried values, one finding per line that differs.
     Transportadas(casos, "08", "", {{32}, {33}, {34}, {35}, {36}, {37}, {38}, {39}, {40}, {12},
                                     {15}, {23}, {25}, {29}, {11}, {13}, {14}, {18}, {24}, {26}});

@@ -41,10 +41,11 @@ TEST_F(Casos, Ficha16EstimativaDaCSLL) {
          "16/3/1:3=0"},
         {"16", "trib=7 imune=01 16/3/1:In_Forma_Calc=1,3=0.01", "160080|16|Março - Linha 03|3|3|4",
          "", "trib=1"},
-        // Deductions of the month over its base, summed over the columns.
+        // Deductions of the month over its base less lines 3 to 5, summed over the columns; each
+        // line counts.
         {"16",
-         "16/3/1:In_Forma_Calc=1,2=100,3=0,4=0,5=0,6=0,7=0,8=0,9=0,10=0,11=100.01 "
-         "T:16/2/3/1=100",
+         "16/3/1:In_Forma_Calc=1,2=100,3-10=0.01,11=99.93 "
+         "T:16/2/3/1=100 T:16/5/3/1=0.01",
          "160100|16|Março|0|3|4", "", "16/3/2:2=0.01,3=0,4=0,5=0,6=0,7=0,8=0,9=0,10=0,11=0"},
         {"16", "16/3/1:In_Forma_Calc=0 11/3/1:In_Forma_Calc=1", "160010|16|Março|0|3|4", "",
          "11/3/1:In_Forma_Calc=0"},
