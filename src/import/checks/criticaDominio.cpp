@@ -366,7 +366,19 @@ void DefineValorColuna(RegistroTabela &destino, const QString &coluna, const QVa
 bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
                      RegistroTabela &destino) {
     RotinaCorrente = "(Critica_Dominio)";
-    for (const RegraDominio &regra : RegrasDominio()) {
+    // The rules kept by the first two characters of their code, in their order: a sheet sees
+    // only its own.
+    static const QHash<QString, QList<const RegraDominio *>> porFicha = [] {
+        QHash<QString, QList<const RegraDominio *>> h;
+        for (const RegraDominio &regra : RegrasDominio())
+            h[regra.ficha.left(2).toUpper()].append(&regra);
+        return h;
+    }();
+    const auto daFicha = porFicha.constFind(ficha.left(2).toUpper());
+    if (daFicha == porFicha.constEnd())
+        return true;
+    for (const RegraDominio *r : *daFicha) {
+        const RegraDominio &regra = *r;
         if (ordem < regra.de || ordem > regra.ate || !RegraDaFicha(regra, ficha))
             continue;
         const Campo campo{ficha, texto, destino};

@@ -4,6 +4,8 @@
 #include "store/consulta.h"
 #include "store/erros.h"
 
+#include <cstring>
+
 namespace zovi {
 
 namespace {
@@ -98,7 +100,11 @@ bool NaLista(const QVariant &valor, const char *lista) {
 }
 
 bool OrdemNaLista(int ordem, const char *lista) {
-    return ordem >= 0 && ordem < 100 && NaLista(QString("%1").arg(ordem, 2, 10, QChar('0')), lista);
+    if (ordem < 0 || ordem >= 100)
+        return false;
+    // The same test as NaLista's, on the list's own characters.
+    const char digitos[3] = {char('0' + ordem / 10), char('0' + ordem % 10), '\0'};
+    return std::strstr(lista, digitos) != nullptr;
 }
 
 RegraCruzada Regra(const char *codigo, int campo, std::function<bool(const LinhaCritica &)> quebra,

@@ -33,9 +33,10 @@ using X = const LinhaCritica &;
 // A walk of a product part: the listed orders must be zero before the month.
 RegraCruzada Produto(const char *codigo, const CampoFixo<1> TypeDeclaracao::*flag, int mes,
                      const char *ordens) {
+    // The field's own tests first: they are the cheap ones and rule out most fields.
     return Caminho(codigo, [=](X x, const QVariant &v, int ordem) {
-        return Aplica23e27() && D().*flag == "1" && MesAbaixo(x, mes) &&
-               OrdemNaLista(ordem, ordens) && NaoZero(v);
+        return OrdemNaLista(ordem, ordens) && NaoZero(v) && MesAbaixo(x, mes) &&
+               D().*flag == "1" && Aplica23e27();
     });
 }
 

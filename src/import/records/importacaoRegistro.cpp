@@ -295,6 +295,9 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
                                                : leiaute.Nu_Ult_Cpo_Layout;
     const int colunaDestino = destino.Valor("in_coluna").toInt();
     const int c = codigo == "29" ? 1 : std::clamp(colunaValor, 1, 3);
+    // The sheets whose fields map apart from the plain run, told once for the record.
+    const bool ficha28 = codigo == "28", ficha36 = codigo == "36", ficha50A = codigo == "50A",
+               ficha50B = codigo == "50B";
     for (; i < linhas.size(); ++i) {
         const LinhaLeiaute &linha = linhas[i];
         const int formato = linha.Co_Formato[c - 1];
@@ -315,7 +318,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
             } else if (r.escreve && formato != 9 && ordem >= leiaute.Nu_Pri_Cpo_Layout &&
                        ordem <= ultimoGravado) {
                 // The sheet-28 rule holds for column 5 whatever its code.
-                const bool regra = (codigo == "28" && t == 5) || formato == 22;
+                const bool regra = (ficha28 && t == 5) || formato == 22;
                 if (!regra || !EscreveRegraFicha(codigo, t, campo, destino)) {
                     if (r.quantia)
                         Escreve(destino, t, ValorDaColuna(*r.quantia, destino.colunas->at(t)));
@@ -331,15 +334,15 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
         }
         if (formato != 9)
             p += linha.Nu_Tamanho;
-        if (codigo == "50A" && t == 7)
+        if (ficha50A && t == 7)
             t += 5;
-        else if (codigo == "50B" && t == 6)
+        else if (ficha50B && t == 6)
             t += 8;
-        else if (codigo == "28" && t == 5)
+        else if (ficha28 && t == 5)
             t += 2;
         else
             ++t;
-        if (codigo == "36" && i + 1 < linhas.size() &&
+        if (ficha36 && i + 1 < linhas.size() &&
             ((colunaDestino == 1 &&
               (ordem == 11 || ordem == 13 || ordem == 15 || ordem == 17 || ordem == 19)) ||
              (colunaDestino == 2 &&
