@@ -4,6 +4,7 @@
 #include "import/errosImportacao.h"
 #include "import/estadoLeitura.h"
 #include "import/leituraR01.h"
+#include "import/records/chavesRegistros.h"
 #include "import/records/leituraFichaIPI.h"
 #include "import/records/leituraFichasLista.h"
 #include "import/records/leituraFichasPeriodo.h"
@@ -327,7 +328,7 @@ void LerDisquete() {
     };
 
     if (!RepeteComTratamento([] {
-            Executa("DELETE FROM Chaves_TXT");
+            EsqueceChavesTXT();
             return true;
         }))
         return;

@@ -8,11 +8,20 @@
 #include "store/estabelecimentoCorrente.h"
 #include "store/mensagens.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace zovi {
 
 namespace {
+
+// Every key GravaChaveTXT has written in this run, by declaration, whole and by its first eight
+// characters: a key missing here is missing from Chaves_TXT too, and needs no lookup. Rows taken
+// out of the table again may stay here; they only cost the lookup.
+struct ChavesEscritas {
+    QSet<QString> chaves, inicios;
+};
+QHash<qint32, ChavesEscritas> ChavesGravadas;
 
 bool Entre(int n, int de, int ate) {
     return n >= de && n <= ate;
@@ -292,13 +301,17 @@ int VerificaDuplicataTXT(const QString &chave) {
     RotinaCorrente = "(VerificaDuplicataTXT)";
     const auto resposta = RepeteComTratamento([&] {
         const qint32 declaracao = RegDeclaracao.In_Declaracao;
-        if (ValorUnico("SELECT 1 FROM Chaves_TXT WHERE Co_Chave = ? AND In_Declaracao = ?",
+        const auto gravadas = ChavesGravadas.constFind(declaracao);
+        const bool nenhuma = gravadas == ChavesGravadas.constEnd();
+        if (!nenhuma && gravadas->chaves.contains(chave.trimmed()) &&
+            ValorUnico("SELECT 1 FROM Chaves_TXT WHERE Co_Chave = ? AND In_Declaracao = ?",
                        {chave.trimmed(), declaracao})
                 .isValid())
             return 1;
         if (!chave.startsWith("R28"))
             return 0;
-        if (ValorUnico("SELECT 1 FROM Chaves_TXT WHERE In_Declaracao = ? AND substr(Co_Chave, 1, "
+        if (!nenhuma && gravadas->inicios.contains(chave.left(8)) &&
+            ValorUnico("SELECT 1 FROM Chaves_TXT WHERE In_Declaracao = ? AND substr(Co_Chave, 1, "
                        "8) = ?",
                        {declaracao, chave.left(8)})
                 .isValid())
@@ -355,10 +368,19 @@ void RegistraDuplicata(const QString &registro) {
 void GravaChaveTXT() {
     RotinaCorrente = "(GravaChaveTXT)";
     RepeteComTratamento([] {
+        const QString chave = ChaveRegistro.trimmed();
+        ChavesEscritas &gravadas = ChavesGravadas[RegDeclaracao.In_Declaracao];
+        gravadas.chaves.insert(chave);
+        gravadas.inicios.insert(chave.left(8));
         ExecutaComando("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
-                       {RegDeclaracao.In_Declaracao, ChaveRegistro.trimmed()});
+                       {RegDeclaracao.In_Declaracao, chave});
         return true;
     });
+}
+
+void EsqueceChavesTXT() {
+    Executa("DELETE FROM Chaves_TXT");
+    ChavesGravadas.clear();
 }
 
 } // namespace zovi

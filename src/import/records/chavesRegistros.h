@@ -24,4 +24,7 @@ void RegistraDuplicata(const QString &registro);
 // Keeps the accepted record's key (ChaveRegistro) for the current declaration.
 void GravaChaveTXT();
 
+// Empties Chaves_TXT, and what the lookups keep of it, for a new import.
+void EsqueceChavesTXT();
+
 } // namespace zovi
