@@ -187,6 +187,35 @@ TEST_F(ChavesRegistros, SecondR28OfTheSameEstablishmentIsRefused) {
     EXPECT_EQ(Erros(d), QStringList{"00007|R28|07|900017|4"});
 }
 
+TEST_F(ChavesRegistros, AWrittenKeyIsFoundForItsDeclarationWhileTheTableHoldsIt) {
+    const qint32 d = teste::InsereDeclaracao();
+    const qint32 outra = teste::InsereDeclaracao();
+    const QString chave = Registro("R28", " 0002") + "000181";
+    const QString mesmaSequencia = Registro("R28", " 0002") + "000272";
+    const auto escreve = [&] {
+        RegDeclaracao.In_Declaracao = d;
+        ASSERT_EQ(VerificaDuplicataTXT(chave), 0);
+        EXPECT_EQ(ChaveRegistro, chave);
+        GravaChaveTXT();
+    };
+    EsqueceChavesTXT();
+    escreve();
+    EXPECT_EQ(VerificaDuplicataTXT(chave), 1);
+    EXPECT_EQ(VerificaDuplicataTXT(mesmaSequencia), 2);
+    EXPECT_EQ(ChaveRegistro, QString());
+    RegDeclaracao.In_Declaracao = outra;
+    EXPECT_EQ(VerificaDuplicataTXT(chave), 0);
+    // Rows taken out of the table behind the import's back are new keys again.
+    RegDeclaracao.In_Declaracao = d;
+    Executa("DELETE FROM Chaves_TXT");
+    EXPECT_EQ(VerificaDuplicataTXT(chave), 0);
+    EXPECT_EQ(VerificaDuplicataTXT(mesmaSequencia), 0);
+    escreve();
+    EsqueceChavesTXT();
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM Chaves_TXT").toInt(), 0);
+    EXPECT_EQ(VerificaDuplicataTXT(chave), 0);
+}
+
 TEST_F(ChavesRegistros, ChildKeysCarryTheParentsSequence) {
     SequenciaPai = 0;
     RegistraDuplicata(Registro("R39", " 0003"));
