@@ -1,6 +1,7 @@
 #include "delivery/arquivoDeclaracao.h"
 
 #include "delivery/valoresControle.h"
+#include "platform/bibliotecaVerificacao.h"
 #include "platform/caixaMensagem.h"
 #include "platform/escritaSegura.h"
 #include "store/consulta.h"
@@ -77,7 +78,6 @@ QString FormataN(const QString &valor, int largura) {
 void AbreArquivoOVN() {
     Conteudo = QByteArray(PosicaoPrimeiroRegistro - 1, ' ');
     CrcAcumulado = 0;
-    CrcAcumuladoTexto = QByteArray(TamanhoValorControle, '0');
     PosicaoGravacao = PosicaoPrimeiroRegistro;
     QtdRegistros = 0;
 }
@@ -115,7 +115,7 @@ bool Grava_Registro_OVN(QString &texto, int tamanho) {
         return false;
     }
     const QByteArray bytes = texto.toLatin1();
-    const QByteArray valor = CalcHash10(bytes, CrcAcumulado, CrcAcumuladoTexto);
+    const QByteArray valor = CalcHash10(bytes, CrcAcumulado);
     texto += QString::fromLatin1(valor);
     if (TestaTamanho(texto) && texto.size() + FimRegistro.size() != tamanho) {
         MostraCaixa(QString::fromUtf8(" Registro ") + texto.left(3) +
@@ -145,7 +145,7 @@ bool GravarHeader(const QSqlRecord &d) {
         Campo("148" + d.value("In_Forma_Tributacao").toString(), 4) +
         (retificadora == "0" ? "0" : "1") + FormataN(d.value("Nu_CNPJ").toString(), 14) + "2" +
         "110" + Campo(d.value("No_Nome_Empresarial"), 60) + Campo(d.value("Co_UF_Logradouro"), 2) +
-        QString::fromLatin1(CrcAcumuladoTexto) + "1" +
+        QString::fromLatin1(Crc32Texto(CrcAcumulado)) + "1" +
         FormataN(d.value("In_Evento").toString(), 2) +
         FormataN(CpfRepresentante(d.value("In_Declaracao").toInt()), 11) +
         FormataN(d.value("Da_Periodo_Inicial").toString() + ano, 8) +

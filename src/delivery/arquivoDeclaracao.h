@@ -11,11 +11,10 @@ namespace zovi {
 
 // The state of the declaration file writer, valid while a file is being written. The file is
 // built in memory and replaces the one on disk only when it is complete.
-inline QString ArquivoDeclaracao;    // full path of the file being written
-inline int32_t PosicaoGravacao = 0;  // 1-based byte position of the next record
-inline int16_t QtdRegistros = 0;     // records written so far
-inline int32_t CrcAcumulado = 0;     // the check value chained over the records
-inline QByteArray CrcAcumuladoTexto; // CrcAcumulado unsigned, in 10 digits
+inline QString ArquivoDeclaracao;   // full path of the file being written
+inline int32_t PosicaoGravacao = 0; // 1-based byte position of the next record
+inline int16_t QtdRegistros = 0;    // records written so far
+inline int32_t CrcAcumulado = 0;    // the check value chained over the records
 
 // The header fills bytes 1 to 250; the first record starts after it.
 constexpr int TamanhoHeader = 238;

@@ -401,19 +401,32 @@ QVariant RegistroTabela::Valor(const QString &nome) const {
 }
 
 QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao,
-                                  const QVariantList &valores, const QString &ordem) {
+                                  const QVariantList &valores, const QString &ordem,
+                                  const std::function<bool(qsizetype, const QString &)> &lida) {
     auto colunas = std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela));
     QStringList nomes;
-    for (const ColunaEsquema &c : *colunas)
-        nomes.append(c.nome);
+    QList<qsizetype> posicoes;
+    for (qsizetype i = 0; i < colunas->size(); ++i)
+        if (!lida || lida(i, colunas->at(i).nome)) {
+            nomes.append(colunas->at(i).nome);
+            posicoes.append(i);
+        }
     QList<RegistroTabela> registros;
+    if (nomes.isEmpty())
+        nomes.append(QStringLiteral("1"));
     PercorreConsulta("SELECT " + nomes.join(", ") + " FROM " + NomeTabela(tabela) + " WHERE " +
                          condicao + ordem,
                      valores, [&](const QSqlQuery &q) {
                          RegistroTabela r{colunas, {}};
-                         r.valores.reserve(nomes.size());
-                         for (qsizetype i = 0; i < nomes.size(); ++i)
-                             r.valores.append(q.value(int(i)));
+                         if (posicoes.size() == colunas->size()) {
+                             r.valores.reserve(posicoes.size());
+                             for (qsizetype i = 0; i < posicoes.size(); ++i)
+                                 r.valores.append(q.value(int(i)));
+                         } else {
+                             r.valores.resize(colunas->size());
+                             for (qsizetype i = 0; i < posicoes.size(); ++i)
+                                 r.valores[posicoes[i]] = q.value(int(i));
+                         }
                          registros.append(std::move(r));
                      });
     return registros;

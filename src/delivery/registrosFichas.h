@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -24,9 +25,11 @@ struct RegistroTabela {
 };
 
 // The rows of a table "WHERE condicao" (with its bound values) in the given order; table and
-// column names come from the program's own lists.
+// column names come from the program's own lists. With lida, only the columns it accepts (by
+// position and name) are read; the others stay invalid.
 QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao,
-                                  const QVariantList &valores, const QString &ordem = {});
+                                  const QVariantList &valores, const QString &ordem = {},
+                                  const std::function<bool(qsizetype, const QString &)> &lida = {});
 
 // Where a sheet's rows are read from.
 struct OrigemLinhas {

@@ -2,6 +2,7 @@
 
 #include "delivery/arquivoDeclaracao.h"
 #include "delivery/registrosFichas.h"
+#include "platform/bibliotecaVerificacao.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
@@ -39,9 +40,19 @@ bool Um(const CampoFixo<1> &campo, const char *a, const char *b = nullptr) {
     return campo == a || (b && campo == b);
 }
 
+// The declaration's rows of a table in the period column and one line only.
+QList<RegistroTabela> PeriodoELinha(const QString &tabela, const QString &periodo,
+                                    const QString &coluna) {
+    return LeRegistros(tabela, "In_Declaracao = ?", {RegDeclaracao.In_Declaracao}, {},
+                       [&](qsizetype, const QString &nome) {
+                           return nome.compare(periodo, Qt::CaseInsensitive) == 0 ||
+                                  nome.compare(coluna, Qt::CaseInsensitive) == 0;
+                       });
+}
+
 // Each row's line goes to its quarter's element of the group; the last row read stays.
 void PreencheTrimestres(int grupo, const QString &tabela, const QString &coluna) {
-    for (const RegistroTabela &r : DaDeclaracao(tabela)) {
+    for (const RegistroTabela &r : PeriodoELinha(tabela, "In_Trimestre", coluna)) {
         const int trimestre = r.Valor("In_Trimestre").toInt();
         if (trimestre >= 1 && trimestre <= 4)
             RegReciboValores.Trimestres[grupo - 1][trimestre - 1] =
@@ -50,7 +61,7 @@ void PreencheTrimestres(int grupo, const QString &tabela, const QString &coluna)
 }
 
 void PreencheMeses(int grupo, const QString &tabela, const QString &coluna) {
-    for (const RegistroTabela &r : DaDeclaracao(tabela)) {
+    for (const RegistroTabela &r : PeriodoELinha(tabela, "In_Mes", coluna)) {
         const int mes = r.Valor("In_Mes").toInt();
         if (mes >= 1 && mes <= 12)
             RegReciboValores.Meses[grupo - 1][mes - 1] = Formata_Double_Rec(Linha(r, coluna));
@@ -418,7 +429,7 @@ bool GravarRecibo() {
         return false;
 
     QString r9 = "R9" + RegDeclaracao.No_Nome_Empresarial.texto() + QtdRegistrosRecibo +
-                 QString::fromLatin1(CrcAcumuladoTexto);
+                 QString::fromLatin1(Crc32Texto(CrcAcumulado));
     return Grava_Registro_OVN(r9, TamanhoSemTeste);
 }
 

@@ -1,6 +1,7 @@
 #include "delivery/validacaoArquivo.h"
 
 #include "delivery/valoresControle.h"
+#include "platform/bibliotecaVerificacao.h"
 #include "store/estadoPrograma.h"
 
 #include <QFile>
@@ -23,10 +24,10 @@ bool NomeDeDeclaracao(const QString &caminho) {
 }
 
 // The line's last 10 characters are the check value of the rest, carrying the running value.
-bool LinhaConfere(QByteArrayView linha, int32_t &acumulado, QByteArray &acumuladoTexto) {
+bool LinhaConfere(QByteArrayView linha, int32_t &acumulado) {
     const qsizetype corpo = linha.size() - TamanhoValorControle;
-    return corpo >= 0 && QByteArrayView(CalcHash10(linha.first(corpo), acumulado,
-                                                   acumuladoTexto)) == linha.sliced(corpo);
+    return corpo >= 0 &&
+           QByteArrayView(CalcHash10(linha.first(corpo), acumulado)) == linha.sliced(corpo);
 }
 
 // The file's lines without their CR LF; none when a line lacks its CR or text follows the last.
@@ -67,19 +68,17 @@ bool ValidaArquivoDeclaracao(const QString &caminho) {
     const QByteArray inicioRecibo = "ZOVI" + AnoExercicio.toLatin1();
 
     int32_t acumulado = 0;
-    QByteArray acumuladoTexto;
     QByteArray valorRecibo(TamanhoValorControle, ' ');
     for (qsizetype i = 1; i < linhas.size(); ++i) {
         const QByteArrayView linha = linhas[i];
         if (i == linhas.size() - 1)
-            return QByteArrayView(valorRecibo) == declarado &&
-                   LinhaConfere(linha, acumulado, acumuladoTexto);
-        if (linha.size() <= 2 || !LinhaConfere(linha, acumulado, acumuladoTexto))
+            return QByteArrayView(valorRecibo) == declarado && LinhaConfere(linha, acumulado);
+        if (linha.size() <= 2 || !LinhaConfere(linha, acumulado))
             return false;
         const QByteArrayView seguinte = linhas[i + 1];
         if (seguinte.size() >= TamanhoInicioRecibo &&
             seguinte.first(TamanhoInicioRecibo).compare(inicioRecibo, Qt::CaseInsensitive) == 0)
-            valorRecibo = acumuladoTexto;
+            valorRecibo = Crc32Texto(acumulado);
     }
     return false;
 }

@@ -18,11 +18,16 @@ bool AceitoNaGravacao(char16_t c) {
 }
 } // namespace
 
-QByteArray CalcHash10(QByteArrayView texto, int32_t &acumulado, QByteArray &acumuladoTexto) {
+QByteArray CalcHash10(QByteArrayView texto, int32_t &acumulado) {
     const int32_t proprio = Crc32(texto.data(), texto.size(), 0);
     const QByteArray valor = Crc32Texto(proprio);
     // The chain runs over the text and its value; the text's own check serves for both.
     acumulado = Crc32(valor, Crc32Junta(acumulado, proprio, texto.size()));
+    return valor;
+}
+
+QByteArray CalcHash10(QByteArrayView texto, int32_t &acumulado, QByteArray &acumuladoTexto) {
+    QByteArray valor = CalcHash10(texto, acumulado);
     acumuladoTexto = Crc32Texto(acumulado);
     return valor;
 }

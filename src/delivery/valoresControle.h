@@ -16,7 +16,9 @@ inline constexpr char TagHeader[] = "ZVPJ";
 constexpr int TamanhoValorControle = 10;
 
 // The 10-digit check value of the text (Crc32 from 0, made unsigned). The running value goes
-// on over the text followed by that check value, and acumuladoTexto takes it in 10 digits.
+// on over the text followed by that check value.
+QByteArray CalcHash10(QByteArrayView texto, int32_t &acumulado);
+// The same, with acumuladoTexto taking the running value in 10 digits.
 QByteArray CalcHash10(QByteArrayView texto, int32_t &acumulado, QByteArray &acumuladoTexto);
 
 // The header's own check value: CalcHash10 of the prefix's first 8 characters and the tag
