@@ -39,10 +39,10 @@ InstrucoesTabela &InstrucoesDe(const QString &tabela) {
         BaseDasInstrucoes = BaseDados.databaseName();
     }
     auto it = Instrucoes.find(tabela);
-    if (it == Instrucoes.end())
-        it = Instrucoes.insert(
-            tabela,
-            {std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela)), {}, {}, {}});
+    if (it == Instrucoes.end()) {
+        it = Instrucoes.insert(tabela, InstrucoesTabela());
+        it->colunas = std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela));
+    }
     return *it;
 }
 
