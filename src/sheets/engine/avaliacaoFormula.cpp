@@ -22,9 +22,6 @@ namespace {
 
 const QString SufixoPercentual = " %";
 
-// A formula whose split finds neither a closing parenthesis nor anything left.
-struct FormulaMalFormada {};
-
 // The number of a cell: pt-BR text, with or without thousands separators; a percentage
 // line's number before its " %".
 std::optional<Moeda> NumeroDoTexto(const QString &texto) {
@@ -56,8 +53,8 @@ bool ComecaComOperador(const QString &resto) {
            resto.startsWith('*');
 }
 
-// The parts of a parenthesised expression, left to right: simple expressions, one-character
-// operators and the literal after a "%".
+} // namespace
+
 QStringList PartesDaExpressao(const QString &formula) {
     QStringList partes;
     QString resto = formula;
@@ -102,6 +99,8 @@ QStringList PartesDaExpressao(const QString &formula) {
         }
     }
 }
+
+namespace {
 
 // One operand of a simple expression: an item number, or the text that is not one (a fault
 // when the operand is read).

@@ -46,6 +46,13 @@ Moeda ArredondaPelaMascara(Moeda valor, int linha, int colunaGrade);
 // Shows a fault of a calculation routine in a plain critical box.
 void ExibeFalhaCalculo(const std::exception &falha, const QString &prefixo = {});
 
+// A formula whose split finds neither a closing parenthesis nor anything left.
+struct FormulaMalFormada {};
+
+// The parts of a parenthesised formula, left to right: simple expressions, one-character
+// operators and the literal after a "%". Throws FormulaMalFormada.
+QStringList PartesDaExpressao(const QString &formula);
+
 // The message of a formula whose group is never closed.
 inline const QString TextoFormulaMalFormada = "Erro em formula fecha parentese sem abertura.";
 

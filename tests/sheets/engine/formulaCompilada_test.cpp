@@ -1,5 +1,5 @@
 // The compiled formulas against the formula text read at every evaluation, as the evaluator
-// read it before formulas were compiled: the same value and the same boxes for every formula of
+// read it before formulas were compiled (the split of a parenthesised formula is the engine's): the same value and the same boxes for every formula of
 // the shipped dictionary and for texts outside the notation.
 #include "fichaSintetica.h"
 
@@ -21,8 +21,6 @@ namespace {
 
 // The formula read from its text at every evaluation.
 namespace texto {
-
-struct MalFormada {};
 
 int NumeroDoItem(const QString &texto) {
     bool ok = false;
@@ -65,56 +63,8 @@ Moeda Simples(const QString &f, int coluna) {
     }
 }
 
-bool ComecaComOperador(const QString &resto) {
-    return resto.startsWith('+') || resto.startsWith('-') || resto.startsWith('%') ||
-           resto.startsWith('*');
-}
-
-QStringList Partes(const QString &formula) {
-    QStringList partes;
-    QString resto = formula;
-    qsizetype pos = formula.indexOf('(') + 1;
-    for (;;) {
-        if (ComecaComOperador(resto)) {
-            const qsizetype indice = pos == 1 ? 0 : pos - 2;
-            partes.append(indice < resto.size() ? resto.mid(indice, 1) : QString());
-            resto = resto.mid(pos);
-        } else if (resto.startsWith('(')) {
-            resto = resto.mid(1);
-        } else {
-            const qsizetype antes = std::max<qsizetype>(pos - 2, 0);
-            partes.append(resto.left(antes));
-            resto = resto.mid(antes);
-            pos = 2;
-        }
-        if (resto.startsWith('+') || resto.startsWith('-'))
-            continue;
-        const qsizetype fecha = resto.indexOf(')');
-        if (fecha < 0) {
-            if (resto.isEmpty())
-                throw MalFormada();
-            partes.append(resto);
-            return partes;
-        }
-        partes.append(resto.left(fecha));
-        resto = resto.mid(fecha + 1);
-        const qsizetype abre = resto.indexOf('(');
-        if (abre < 0) {
-            if (resto.isEmpty())
-                return partes;
-            if (!resto.startsWith('%')) {
-                partes.append(resto);
-                return partes;
-            }
-            pos = 1;
-        } else {
-            pos = abre + 1;
-        }
-    }
-}
-
 void ComGrupos(const QString &formula, int coluna, Moeda &valor) {
-    const QStringList partes = Partes(formula);
+    const QStringList partes = PartesDaExpressao(formula);
     const auto valorDaParte = [&](int i) {
         if (i > 0 && partes[i - 1] == "%")
             return LiteralDecimal(partes[i]);
@@ -148,7 +98,7 @@ Moeda Formula(const QString &formula, int linha, int coluna, const QString &fich
             valor = Simples(formula, coluna);
         }
         return ArredondaPelaMascara(valor, linha, coluna);
-    } catch (const MalFormada &) {
+    } catch (const FormulaMalFormada &) {
         MostraCaixa(TextoFormulaMalFormada, Caixa::Ok + Caixa::Critico, TituloAplicacao);
         return Moeda();
     } catch (const std::exception &falha) {
