@@ -7,7 +7,7 @@
 #include "platform/grupoTrabalho.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
-#include "sheets/screens/qtGradeValores.h"
+#include "sheets/screens/windows/qtGradeValores.h"
 #include "shell/arvoreFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/bancoDados.h"

@@ -1,6 +1,6 @@
 // Writing and validating the declaration file of a fully filled real-profit declaration.
 #include "delivery/gravacaoDeclaracao.h"
-#include "delivery/validacaoArquivo.h"
+#include "fileformat/validacaoArquivo.h"
 #include "platform/caixaMensagem.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"

@@ -7,7 +7,7 @@
 #include "support/gravacaoSemTela.h"
 
 #include "delivery/gravacaoDeclaracao.h"
-#include "import/estadoLeitura.h"
+#include "fileformat/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
 #include "platform/caixaMensagem.h"
 #include "sheets/engine/recalculoDeclaracao.h"

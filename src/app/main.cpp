@@ -1,18 +1,10 @@
-#include "declarations/frmResumo.h"
-#include "declarations/qtJanelasCadastro.h"
-#include "platform/ambienteMaquina.h"
-#include "platform/qtCaixaMensagem.h"
-#include "platform/traducoesQt.h"
-#include "printing/qtCaixaImpressao.h"
-#include "printing/receipt/qtImpressaoRecibo.h"
-#include "printing/sheets/impressorasInstaladas.h"
-#include "sheets/engine/registrosFicha.h"
-#include "shell/frmAbertura.h"
-#include "shell/frmMDIZovi.h"
-#include "shell/qtLancadorPrograma.h"
-#include "sheets/records/qtJanelasRegistros.h"
-#include "sheets/screens/qtJanelasTelas.h"
+#include "app/composicao.h"
+#include "app/frmAbertura.h"
+#include "app/frmMDIZovi.h"
+#include "app/qtLancadorPrograma.h"
+#include "declarations/windows/frmResumo.h"
 #include "store/bancoDados.h"
+#include "widgets/qtCaixaMensagem.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -21,15 +13,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app.setApplicationName("zovi2005");
-    zovi::InstalaTraducoesQt();
-    zovi::RegistraSubstitutosFontes();
-    zovi::RegistraJanelasCadastro();
-    zovi::InstalaMotorFichas();
-    zovi::RegistraJanelasRegistros();
-    zovi::RegistraJanelasTelas();
-    zovi::InstalaImpressaoRecibo();
-    zovi::InstalaImpressorasFichas();
-    zovi::InstalaEscolhaArquivoPdf();
+    zovi::InstalaSubsistemas();
 
     zovi::QtCaixaMensagem caixa;
     zovi::DefineCaixa(&caixa);

@@ -1,7 +1,7 @@
 #include "delivery/declaracoesGravadas.h"
 
-#include "delivery/reciboTransmissao.h"
-#include "delivery/validacaoArquivo.h"
+#include "fileformat/reciboTransmissao.h"
+#include "fileformat/validacaoArquivo.h"
 #include "store/descricoes.h"
 
 #include <QDir>

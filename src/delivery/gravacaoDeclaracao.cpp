@@ -1,8 +1,8 @@
 #include "delivery/gravacaoDeclaracao.h"
 
-#include "delivery/arquivoDeclaracao.h"
-#include "delivery/registrosFichas.h"
-#include "delivery/registrosRecibo.h"
+#include "fileformat/arquivoDeclaracao.h"
+#include "fileformat/registrosFichas.h"
+#include "fileformat/registrosRecibo.h"
 #include "platform/caixaMensagem.h"
 #include "platform/unidades.h"
 #include "store/consulta.h"

@@ -1,6 +1,6 @@
 #include "delivery/transmissaoDeclaracao.h"
 
-#include "delivery/valoresControle.h"
+#include "fileformat/valoresControle.h"
 #include "platform/caixaMensagem.h"
 #include "platform/transmissao.h"
 #include "shell/lancadorDialogos.h"

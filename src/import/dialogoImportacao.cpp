@@ -1,7 +1,7 @@
 #include "import/dialogoImportacao.h"
 
+#include "fileformat/estadoLeitura.h"
 #include "import/errosImportacao.h"
-#include "import/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"

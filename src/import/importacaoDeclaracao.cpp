@@ -1,8 +1,8 @@
 #include "import/importacaoDeclaracao.h"
 
+#include "fileformat/estadoLeitura.h"
 #include "import/checks/criticaDominio.h"
 #include "import/errosImportacao.h"
-#include "import/estadoLeitura.h"
 #include "import/leituraR01.h"
 #include "import/records/chavesRegistros.h"
 #include "import/records/leituraFichaIPI.h"

@@ -2,8 +2,8 @@
 
 #include "import/errosImportacao.h"
 #include "platform/caixaMensagem.h"
-#include "printing/paginaImpressao.h"
-#include "printing/trabalhosImpressao.h"
+#include "printkit/paginaImpressao.h"
+#include "printkit/trabalhosImpressao.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"

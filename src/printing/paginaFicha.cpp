@@ -2,7 +2,7 @@
 
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
-#include "printing/paginaImpressao.h"
+#include "printkit/paginaImpressao.h"
 #include "sheets/engine/estadoFicha.h"
 #include "store/descricoes.h"
 #include "store/erros.h"

@@ -35,4 +35,14 @@ void SelecionaNoPasta(int pasta, int no) {
         ambienteInstalado->SelecionaNoPasta(pasta, no);
 }
 
+void AvisoBarraStatus(const QString &texto) {
+    if (ambienteInstalado)
+        ambienteInstalado->MostraAviso(texto);
+}
+
+void MostraDadosBarraStatus() {
+    if (ambienteInstalado)
+        ambienteInstalado->MostraDadosBarraStatus();
+}
+
 } // namespace zovi

@@ -4,9 +4,9 @@
 
 namespace zovi {
 
-// What the store and the record-list sheets ask of the shell: the shell around a message box
-// while the user edits a sheet, and the folder tree when establishments come and go. The main
-// window installs its implementation; without one these calls do nothing.
+// What the store, the sheets and the dialogs ask of the shell: the shell around a message box
+// while the user edits a sheet, the folder tree when establishments come and go, and the status
+// bar. The main window installs its implementation; without one these calls do nothing.
 class AmbienteShell {
 public:
     virtual ~AmbienteShell() = default;
@@ -19,6 +19,10 @@ public:
     virtual void AtualizaTextoNoFilho(const QString & /*entrada*/, const QString & /*texto*/) {}
     // Selects a node of a folder's tree again, without opening its sheet.
     virtual void SelecionaNoPasta(int /*pasta*/, int /*no*/) {}
+    // A notice on the status bar.
+    virtual void MostraAviso(const QString & /*texto*/) {}
+    // The current declaration's data on the status bar, read again.
+    virtual void MostraDadosBarraStatus() {}
 };
 
 void DefineAmbienteShell(AmbienteShell *ambiente);
@@ -27,5 +31,7 @@ void DevolveFocoPasta();
 void AtualizaNosFilhos(int pasta, int ultima, int modo);
 void AtualizaTextoNoFilho(const QString &entrada, const QString &texto);
 void SelecionaNoPasta(int pasta, int no);
+void AvisoBarraStatus(const QString &texto);
+void MostraDadosBarraStatus();
 
 } // namespace zovi

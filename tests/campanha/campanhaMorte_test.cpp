@@ -7,7 +7,7 @@
 #include "delivery/copiaSeguranca.h"
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/restauracaoCopia.h"
-#include "import/estadoLeitura.h"
+#include "fileformat/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
 #include "platform/ambienteMaquina.h"
 #include "platform/grupoTrabalho.h"
@@ -28,8 +28,8 @@
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
 #include "support/despejoDeclaracao.h"
-#include "support/processoFilho.h"
 #include "support/gravacaoSemTela.h"
+#include "support/processoFilho.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,13 +2,13 @@
 // and Ok, the copy from last year's program, then the tree and the status panels.
 #include "shell/apoioShell.h"
 
+#include "app/qtLancadorPrograma.h"
 #include "declarations/anoAnterior.h"
-#include "declarations/frmNova.h"
+#include "declarations/windows/frmNova.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
-#include "shell/qtLancadorPrograma.h"
 #include "store/controleDados.h"
-#include "store/qtComboCodigos.h"
+#include "widgets/qtComboCodigos.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "apoioCadastro.h"
 
-#include "declarations/frmDadContr.h"
+#include "declarations/windows/frmDadContr.h"
 
 #include <QFrame>
 #include <QLabel>

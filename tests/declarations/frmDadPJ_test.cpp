@@ -2,8 +2,8 @@
 #include "support/digitacao.h"
 
 #include "declarations/arvoresCodigos.h"
-#include "declarations/frmDadPJ.h"
-#include "store/qtComboCodigos.h"
+#include "declarations/windows/frmDadPJ.h"
+#include "widgets/qtComboCodigos.h"
 
 #include <QComboBox>
 #include <QLabel>

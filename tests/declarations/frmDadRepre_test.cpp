@@ -1,7 +1,7 @@
 #include "apoioCadastro.h"
 #include "support/digitacao.h"
 
-#include "declarations/frmDadRepre.h"
+#include "declarations/windows/frmDadRepre.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "apoioCadastro.h"
 #include "support/digitacao.h"
 
-#include "declarations/frmDadosSucessora.h"
+#include "declarations/windows/frmDadosSucessora.h"
 
 #include <QLabel>
 #include <QLineEdit>

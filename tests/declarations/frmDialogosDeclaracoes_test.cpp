@@ -2,10 +2,10 @@
 #include "apoioDeclaracoes.h"
 
 #include "declarations/exclusaoDeclaracoes.h"
-#include "declarations/frmAbrir_Decla.h"
-#include "declarations/frmConfirmaExclusao.h"
-#include "declarations/frmExcluir_Decla.h"
-#include "declarations/frmResumo.h"
+#include "declarations/windows/frmAbrir_Decla.h"
+#include "declarations/windows/frmConfirmaExclusao.h"
+#include "declarations/windows/frmExcluir_Decla.h"
+#include "declarations/windows/frmResumo.h"
 #include "store/mensagens.h"
 #include "support/declaracoesTeste.h"
 

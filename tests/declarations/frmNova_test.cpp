@@ -1,12 +1,12 @@
 #include "declarations/apoioNova.h"
 
-#include "declarations/frmNova.h"
+#include "app/qtLancadorPrograma.h"
+#include "declarations/windows/frmNova.h"
 #include "platform/caixaMensagem.h"
 #include "shell/lancadorDialogos.h"
-#include "shell/qtLancadorPrograma.h"
 #include "store/controleDados.h"
-#include "store/qtComboCodigos.h"
-#include "store/qtFormularios.h"
+#include "widgets/qtComboCodigos.h"
+#include "widgets/qtFormularios.h"
 
 #include <QAbstractButton>
 #include <QApplication>

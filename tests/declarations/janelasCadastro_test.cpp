@@ -1,12 +1,12 @@
 // The registration windows as the main window opens them from the tree of sheets.
 #include "shell/apoioShell.h"
 
-#include "declarations/frmDadContr.h"
-#include "declarations/frmDadPJ.h"
-#include "declarations/frmDadRepre.h"
-#include "declarations/frmDadosSucessora.h"
-#include "declarations/qtJanelasCadastro.h"
-#include "store/qtFormularios.h"
+#include "declarations/windows/frmDadContr.h"
+#include "declarations/windows/frmDadPJ.h"
+#include "declarations/windows/frmDadRepre.h"
+#include "declarations/windows/frmDadosSucessora.h"
+#include "declarations/windows/qtJanelasCadastro.h"
+#include "widgets/qtFormularios.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,9 +1,9 @@
 #include "support/baseTeste.h"
 #include "support/declaracoesTeste.h"
 
-#include "declarations/registroVinculado.h"
 #include "store/consulta.h"
 #include "store/erros.h"
+#include "store/registroVinculado.h"
 
 using namespace zovi;
 

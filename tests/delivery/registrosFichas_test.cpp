@@ -1,5 +1,5 @@
-#include "delivery/arquivoDeclaracao.h"
-#include "delivery/registrosFichas.h"
+#include "fileformat/arquivoDeclaracao.h"
+#include "fileformat/registrosFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"

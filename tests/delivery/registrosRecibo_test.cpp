@@ -1,5 +1,5 @@
-#include "delivery/arquivoDeclaracao.h"
-#include "delivery/registrosRecibo.h"
+#include "fileformat/arquivoDeclaracao.h"
+#include "fileformat/registrosRecibo.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "support/baseTeste.h"

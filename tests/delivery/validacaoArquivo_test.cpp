@@ -1,5 +1,5 @@
 #include "delivery/gravacaoDeclaracao.h"
-#include "delivery/validacaoArquivo.h"
+#include "fileformat/validacaoArquivo.h"
 #include "store/estadoPrograma.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoArquivoTeste.h"

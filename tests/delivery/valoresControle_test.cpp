@@ -1,4 +1,4 @@
-#include "delivery/valoresControle.h"
+#include "fileformat/valoresControle.h"
 #include "platform/bibliotecaVerificacao.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The inputs that once broke the import under the fuzzer, and its seeds, imported again as the
 // fuzz target does; and the writer of those seeds.
 #include "delivery/gravacaoDeclaracao.h"
-#include "import/estadoLeitura.h"
+#include "fileformat/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "store/alteracaoCaracteristicas.h"
-#include "store/declaracaoCorrente.h"
 #include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/exclusaoDeclaracao.h"
 #include "store/mensagens.h"
@@ -15,8 +15,8 @@
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
 #include "support/entradaFuzzImportacao.h"
-#include "support/importacaoTeste.h"
 #include "support/gravacaoSemTela.h"
+#include "support/importacaoTeste.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "support/despejoDeclaracao.h"
 #include "support/idaVoltaTeste.h"
 
-#include "delivery/valoresControle.h"
+#include "fileformat/valoresControle.h"
 #include "store/indiceFichas.h"
 #include "store/moeda.h"
 #include "store/tabelasDeclaracao.h"

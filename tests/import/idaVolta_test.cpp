@@ -1,9 +1,9 @@
 // The fully filled declaration written to its file and imported back into a fresh database.
-#include "delivery/arquivoDeclaracao.h"
 #include "delivery/gravacaoDeclaracao.h"
-#include "delivery/registrosRecibo.h"
-#include "delivery/valoresControle.h"
-#include "import/estadoLeitura.h"
+#include "fileformat/arquivoDeclaracao.h"
+#include "fileformat/estadoLeitura.h"
+#include "fileformat/registrosRecibo.h"
+#include "fileformat/valoresControle.h"
 #include "printing/receipt/leitorRecibo.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
@@ -12,9 +12,9 @@
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
 #include "support/despejoDeclaracao.h"
+#include "support/gravacaoSemTela.h"
 #include "support/idaVoltaTeste.h"
 #include "support/reciboTeste.h"
-#include "support/gravacaoSemTela.h"
 
 #include <QFile>
 #include <QFileInfo>

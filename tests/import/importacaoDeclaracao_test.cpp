@@ -1,6 +1,6 @@
-#include "import/errosImportacao.h"
-#include "import/estadoLeitura.h"
+#include "fileformat/estadoLeitura.h"
 #include "import/dialogoImportacao.h"
+#include "import/errosImportacao.h"
 #include "import/importacaoDeclaracao.h"
 #include "import/records/leituraRegistros.h"
 #include "sheets/engine/recalculoDeclaracao.h"

@@ -1,6 +1,6 @@
 #include "import/errosImportacao.h"
 #include "import/impressaoErrosImportacao.h"
-#include "printing/trabalhosImpressao.h"
+#include "printkit/trabalhosImpressao.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"

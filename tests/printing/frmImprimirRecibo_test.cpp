@@ -1,13 +1,13 @@
-#include "support/baseTeste.h"
-#include "support/declaracaoArquivoTeste.h"
-#include "support/reciboTeste.h"
 #include "delivery/gravacaoDeclaracao.h"
 #include "platform/unidades.h"
-#include "printing/leituraRecibo.h"
-#include "printing/receipt/frmImprimirRecibo.h"
+#include "printing/windows/frmImprimirRecibo.h"
+#include "printkit/leituraRecibo.h"
 #include "shell/estadoComandos.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "support/baseTeste.h"
+#include "support/declaracaoArquivoTeste.h"
+#include "support/reciboTeste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "support/baseTeste.h"
-#include "support/declaracaoCompleta.h"
-#include "support/declaracoesTeste.h"
-#include "printing/frmImprimir_Decla.h"
+#include "printing/windows/frmImprimir_Decla.h"
 #include "shell/estadoComandos.h"
 #include "shell/lancadorDialogos.h"
 #include "store/consulta.h"
 #include "store/controleDados.h"
 #include "store/declaracaoCorrente.h"
+#include "support/baseTeste.h"
+#include "support/declaracaoCompleta.h"
+#include "support/declaracoesTeste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The printing progress box on a printer set to print to a file.
-#include "delivery/registrosRecibo.h"
+#include "fileformat/registrosRecibo.h"
 #include "platform/escritaSegura.h"
-#include "printing/arquivosPdf.h"
-#include "printing/frmImprimir.h"
-#include "printing/paginaImpressao.h"
-#include "printing/trabalhosImpressao.h"
-#include "shell/qtImpressora.h"
+#include "printkit/arquivosPdf.h"
+#include "printkit/paginaImpressao.h"
+#include "printkit/trabalhosImpressao.h"
+#include "printkit/windows/frmImprimir.h"
+#include "shell/windows/qtImpressora.h"
 #include "support/baseTeste.h"
 #include "support/espacoLimitado.h"
 

@@ -1,18 +1,18 @@
 // The declaration print with the installed sheet printers, on the recording canvas.
-#include "support/baseTeste.h"
-#include "support/declaracaoCompleta.h"
-#include "support/paginaGravada.h"
 #include "printing/jobs/impressaoPastas.h"
 #include "printing/paginaFicha.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
-#include "sheets/records/cabecalhoOperacao.h"
+#include "sheets/screens/cabecalhoOperacao.h"
 #include "shell/estadoComandos.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
 #include "store/tabelasDeclaracao.h"
+#include "support/baseTeste.h"
+#include "support/declaracaoCompleta.h"
+#include "support/paginaGravada.h"
 
 #include <gtest/gtest.h>
 

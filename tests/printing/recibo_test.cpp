@@ -1,15 +1,15 @@
-#include "delivery/valoresControle.h"
+#include "fileformat/registrosRecibo.h"
+#include "fileformat/valoresControle.h"
+#include "fileformat/valoresControle.h"
+#include "printing/receipt/impressaoRecibo.h"
+#include "printing/receipt/leitorRecibo.h"
+#include "printkit/trabalhosImpressao.h"
+#include "store/mascarasExibicao.h"
+#include "store/mensagens.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoArquivoTeste.h"
 #include "support/paginaGravada.h"
 #include "support/reciboTeste.h"
-#include "delivery/registrosRecibo.h"
-#include "delivery/valoresControle.h"
-#include "printing/receipt/impressaoRecibo.h"
-#include "printing/receipt/leitorRecibo.h"
-#include "printing/trabalhosImpressao.h"
-#include "store/mascarasExibicao.h"
-#include "store/mensagens.h"
 
 #include <gtest/gtest.h>
 

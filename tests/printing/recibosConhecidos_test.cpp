@@ -1,16 +1,16 @@
-#include "support/baseTeste.h"
-#include "support/declaracaoArquivoTeste.h"
-#include "support/declaracoesFormas.h"
-#include "support/linhasTeste.h"
-#include "support/paginaGravada.h"
-#include "support/reciboTeste.h"
-#include "delivery/registrosRecibo.h"
+#include "fileformat/registrosRecibo.h"
 #include "printing/receipt/impressaoRecibo.h"
 #include "printing/receipt/leitorRecibo.h"
 #include "shell/cargaPrincipal.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/moeda.h"
+#include "support/baseTeste.h"
+#include "support/declaracaoArquivoTeste.h"
+#include "support/declaracoesFormas.h"
+#include "support/linhasTeste.h"
+#include "support/paginaGravada.h"
+#include "support/reciboTeste.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "support/baseTeste.h"
 
+#include "app/servicosLoja.h"
 #include "platform/ambienteMaquina.h"
 #include "platform/progresso.h"
 #include "shell/lancadorDialogos.h"
-#include "shell/servicosLoja.h"
 #include "store/declaracaoCorrente.h"
 
 #include <QDir>
@@ -127,12 +127,12 @@ public:
 
 } // namespace zovi::teste
 
+#include "app/frmMDIZovi.h"
 #include "shell/ajuda.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
-#include "shell/frmAjuda.h"
-#include "shell/frmMDIZovi.h"
-#include "shell/qtJanelasFichas.h"
+#include "shell/windows/frmAjuda.h"
+#include "shell/windows/qtJanelasFichas.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/estabelecimentoCorrente.h"

@@ -3,8 +3,8 @@
 #include "support/declaracoesTeste.h"
 #include "support/linhasTeste.h"
 
-#include "shell/frmJanela_Impeditiva.h"
 #include "shell/regrasPastas.h"
+#include "shell/windows/frmJanela_Impeditiva.h"
 #include "store/consulta.h"
 #include "store/erros.h"
 #include "store/mensagens.h"

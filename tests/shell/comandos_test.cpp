@@ -1,6 +1,6 @@
 #include "shell/apoioShell.h"
 
-#include "shell/frmEscala.h"
+#include "app/frmEscala.h"
 #include "shell/regrasPastas.h"
 #include "store/erros.h"
 

@@ -1,6 +1,6 @@
 #include "shell/apoioShell.h"
 
-#include "shell/frmAbertura.h"
+#include "app/frmAbertura.h"
 #include "store/fimPrograma.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 #include "shell/apoioShell.h"
 
+#include "app/frmAbertura.h"
+#include "app/frmSobre.h"
+#include "app/qtInicio.h"
 #include "shell/cargaPrincipal.h"
-#include "shell/frmAbertura.h"
-#include "shell/frmJanela_Impeditiva.h"
-#include "shell/frmSobre.h"
-#include "shell/qtInicio.h"
+#include "shell/windows/frmJanela_Impeditiva.h"
 
 #include <QAction>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "support/declaracoesTeste.h"
 #include "support/linhasTeste.h"
 
-#include "shell/navegacaoArvore.h"
+#include "app/navegacaoArvore.h"
 #include "shell/regrasPastas.h"
 #include "store/dicionarioFichas.h"
 #include "store/mensagens.h"

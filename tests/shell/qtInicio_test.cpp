@@ -2,7 +2,7 @@
 // the program; an end of the program leaves with its own code.
 #include "support/baseTeste.h"
 
-#include "shell/qtInicio.h"
+#include "app/qtInicio.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"

@@ -4,7 +4,7 @@
 #include "store/controleDados.h"
 #include "store/erros.h"
 #include "store/moeda.h"
-#include "store/qtComboCodigos.h"
+#include "widgets/qtComboCodigos.h"
 
 #include <QComboBox>
 

@@ -4,7 +4,7 @@
 #include "store/descricoes.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
-#include "store/qtDescricoes.h"
+#include "widgets/qtDescricoes.h"
 
 #include <QLabel>
 

@@ -7,7 +7,7 @@
 #include "store/estadoPrograma.h"
 #include "store/formatacaoGrid.h"
 #include "store/moeda.h"
-#include "store/qtGradeFormatada.h"
+#include "widgets/qtGradeFormatada.h"
 
 #include <QStandardItemModel>
 

@@ -1,5 +1,5 @@
 #include "store/listaDeclaracoes.h"
-#include "store/qtListaDeclaracoes.h"
+#include "widgets/qtListaDeclaracoes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "store/coresCampos.h"
-#include "store/qtCoresCampos.h"
+#include "widgets/qtCoresCampos.h"
 
 #include <gtest/gtest.h>
 

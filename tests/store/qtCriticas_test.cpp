@@ -1,8 +1,8 @@
 #include "support/baseTeste.h"
 
-#include "store/qtCriticas.h"
 #include "store/mascarasExibicao.h"
-#include "store/qtMascaras.h"
+#include "widgets/qtCriticas.h"
+#include "widgets/qtMascaras.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "store/filtrosTeclas.h"
-#include "store/qtFiltroTeclas.h"
+#include "widgets/qtFiltroTeclas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "support/fichasImpressaoTeste.h"
 
-#include "support/declaracaoCompleta.h"
-#include "support/declaracoesTeste.h"
-#include "printing/paginaImpressao.h"
+#include "printkit/paginaImpressao.h"
 #include "sheets/engine/estadoFicha.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/estadoPrograma.h"
+#include "support/declaracaoCompleta.h"
+#include "support/declaracoesTeste.h"
 
 #include <QFontMetricsF>
 #include <QProcess>

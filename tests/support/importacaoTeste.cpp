@@ -1,6 +1,6 @@
 #include "support/importacaoTeste.h"
 
-#include "import/estadoLeitura.h"
+#include "fileformat/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"

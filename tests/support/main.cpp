@@ -1,4 +1,5 @@
 // Test main: an offscreen Qt application with the program's locale.
+#include "app/composicao.h"
 #include "printing/sheets/impressorasInstaladas.h"
 #include "shell/arvoreFichas.h"
 #include "store/alteracaoCaracteristicas.h"
@@ -17,6 +18,8 @@ int main(int argc, char **argv) {
     zovi::DefineMontagemIndiceFichas(zovi::MontaArvoreFichas);
     // As the start does: the sheet printers in the dispatch of the declaration print.
     zovi::InstalaImpressorasFichas();
+    // As the start does: the jobs of the printing progress box.
+    zovi::InstalaTrabalhosImpressao();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/paginaImpressao.h"
+#include "printkit/paginaImpressao.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 #include "support/gravacaoSemTela.h"
 
 #include "delivery/gravacaoDeclaracao.h"
-#include "delivery/valoresControle.h"
+#include "fileformat/valoresControle.h"
 #include "platform/bibliotecaVerificacao.h"
 #include "platform/progresso.h"
 #include "store/declaracaoCorrente.h"

@@ -2,12 +2,12 @@
 #include "support/declaracoesTeste.h"
 #include "verification/apoioVerificacao.h"
 
-#include "printing/frmImprimir.h"
-#include "printing/trabalhosImpressao.h"
+#include "printkit/trabalhosImpressao.h"
+#include "printkit/windows/frmImprimir.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
-#include "verification/frmVerifica.h"
 #include "verification/verificacao.h"
+#include "verification/windows/frmVerifica.h"
 
 #include <QApplication>
 #include <QLabel>

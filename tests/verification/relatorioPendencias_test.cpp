@@ -2,8 +2,8 @@
 #include "support/declaracoesTeste.h"
 #include "verification/apoioVerificacao.h"
 
-#include "printing/paginaImpressao.h"
-#include "printing/trabalhosImpressao.h"
+#include "printkit/paginaImpressao.h"
+#include "printkit/trabalhosImpressao.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"

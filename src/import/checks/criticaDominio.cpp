@@ -1,6 +1,6 @@
 #include "import/checks/criticaDominio.h"
 
-#include "delivery/leiauteFichas.h"
+#include "fileformat/leiauteFichas.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"

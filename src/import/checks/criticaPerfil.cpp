@@ -1,7 +1,7 @@
 #include "import/checks/criticaPerfil.h"
 
+#include "fileformat/estadoLeitura.h"
 #include "import/errosImportacao.h"
-#include "import/estadoLeitura.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/mensagens.h"

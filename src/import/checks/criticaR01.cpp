@@ -1,8 +1,8 @@
 #include "import/checks/criticaR01.h"
 
-#include "delivery/leiauteFichas.h"
+#include "fileformat/estadoLeitura.h"
+#include "fileformat/leiauteFichas.h"
 #include "import/errosImportacao.h"
-#include "import/estadoLeitura.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"

@@ -1,9 +1,9 @@
 #include "import/checks/criticasCruzadas.h"
 
-#include "delivery/leiauteFichas.h"
+#include "fileformat/estadoLeitura.h"
+#include "fileformat/leiauteFichas.h"
 #include "import/checks/regrasCruzadas.h"
 #include "import/errosImportacao.h"
-#include "import/estadoLeitura.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 

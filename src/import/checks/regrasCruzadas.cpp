@@ -1,6 +1,6 @@
 #include "import/checks/regrasCruzadas.h"
 
-#include "import/estadoLeitura.h"
+#include "fileformat/estadoLeitura.h"
 #include "store/consulta.h"
 #include "store/erros.h"
 

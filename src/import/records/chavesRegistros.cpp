@@ -1,7 +1,7 @@
 #include "import/records/chavesRegistros.h"
 
+#include "fileformat/estadoLeitura.h"
 #include "import/errosImportacao.h"
-#include "import/estadoLeitura.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"

@@ -1,8 +1,8 @@
 #include "import/records/importacaoRegistro.h"
 
+#include "fileformat/estadoLeitura.h"
 #include "import/checks/criticaDominio.h"
 #include "import/errosImportacao.h"
-#include "import/estadoLeitura.h"
 #include "import/records/linhasImportadas.h"
 #include "platform/caixaMensagem.h"
 #include "store/consulta.h"

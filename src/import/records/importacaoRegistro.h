@@ -1,6 +1,6 @@
 #pragma once
 
-#include "delivery/registrosFichas.h"
+#include "fileformat/registrosFichas.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "import/records/leituraFichaIPI.h"
 
+#include "fileformat/estadoLeitura.h"
 #include "import/checks/criticaDominio.h"
 #include "import/checks/criticaPerfil.h"
 #include "import/errosImportacao.h"
-#include "import/estadoLeitura.h"
 #include "import/records/leituraRegistros.h"
 #include "import/records/linhasImportadas.h"
 #include "store/consulta.h"

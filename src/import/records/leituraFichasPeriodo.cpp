@@ -1,9 +1,9 @@
 #include "import/records/leituraFichasPeriodo.h"
 
-#include "delivery/leiauteFichas.h"
+#include "fileformat/estadoLeitura.h"
+#include "fileformat/leiauteFichas.h"
 #include "import/checks/criticaPerfil.h"
 #include "import/checks/criticasCruzadas.h"
-#include "import/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
 #include "import/records/chavesRegistros.h"
 #include "import/records/importacaoRegistro.h"
@@ -13,9 +13,9 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
-#include "store/mensagens.h"
 #include "store/indiceFichas.h"
 #include "store/linhasFicha.h"
+#include "store/mensagens.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "delivery/leiauteFichas.h"
-#include "delivery/registrosFichas.h"
+#include "fileformat/estadoLeitura.h"
+#include "fileformat/leiauteFichas.h"
+#include "fileformat/registrosFichas.h"
 #include "import/checks/criticasCruzadas.h"
-#include "import/estadoLeitura.h"
 #include "import/records/chavesRegistros.h"
 #include "import/records/importacaoRegistro.h"
 #include "store/consultaCampo.h"

@@ -4,7 +4,7 @@
 #include "platform/ponteiro.h"
 #include "printing/jobs/impressaoPastas.h"
 #include "printing/paginaFicha.h"
-#include "printing/paginaImpressao.h"
+#include "printkit/paginaImpressao.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
 #include "store/consulta.h"

@@ -1,10 +1,10 @@
 #include "printing/jobs/fichaGenerica.h"
 
 #include "printing/paginaFicha.h"
-#include "printing/paginaImpressao.h"
-#include "shell/estadoComandos.h"
+#include "printkit/paginaImpressao.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
+#include "shell/estadoComandos.h"
 #include "store/declaracaoCorrente.h"
 #include "store/descricoes.h"
 #include "store/estabelecimentoCorrente.h"

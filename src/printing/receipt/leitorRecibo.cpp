@@ -1,9 +1,9 @@
 #include "printing/receipt/leitorRecibo.h"
 
-#include "delivery/autenticacaoRecibo.h"
-#include "delivery/reciboTransmissao.h"
-#include "delivery/registrosRecibo.h"
-#include "delivery/valoresControle.h"
+#include "fileformat/autenticacaoRecibo.h"
+#include "fileformat/reciboTransmissao.h"
+#include "fileformat/registrosRecibo.h"
+#include "fileformat/valoresControle.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
 #include "platform/unidades.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/leituraRecibo.h"
+#include "printkit/leituraRecibo.h"
 
 #include <QString>
 

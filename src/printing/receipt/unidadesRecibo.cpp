@@ -2,10 +2,10 @@
 
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/transmissaoDeclaracao.h"
-#include "delivery/validacaoArquivo.h"
+#include "fileformat/validacaoArquivo.h"
 #include "platform/caixaMensagem.h"
 #include "platform/unidades.h"
-#include "printing/leituraRecibo.h"
+#include "printkit/leituraRecibo.h"
 #include "shell/estadoComandos.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"

@@ -1,9 +1,9 @@
 #include "printing/sheets/fichaEmBranco.h"
 
 #include "printing/paginaFicha.h"
-#include "printing/paginaImpressao.h"
 #include "printing/sheets/fichasExterior.h"
 #include "printing/sheets/leiauteImpressao.h"
+#include "printkit/paginaImpressao.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/estadoFicha.h"

@@ -1,8 +1,8 @@
 #include "printing/sheets/fichaRet.h"
 
 #include "printing/paginaFicha.h"
-#include "printing/paginaImpressao.h"
 #include "printing/sheets/leiauteImpressao.h"
+#include "printkit/paginaImpressao.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "store/mascarasExibicao.h"
 #include "store/periodosFicha.h"

@@ -1,8 +1,8 @@
 #include "printing/sheets/fichasExterior.h"
 
 #include "printing/paginaFicha.h"
-#include "printing/paginaImpressao.h"
 #include "printing/sheets/leiauteImpressao.h"
+#include "printkit/paginaImpressao.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "store/consulta.h"

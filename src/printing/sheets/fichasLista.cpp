@@ -2,8 +2,8 @@
 
 #include "printing/descricoesImpressao.h"
 #include "printing/paginaFicha.h"
-#include "printing/paginaImpressao.h"
 #include "printing/sheets/leiauteImpressao.h"
+#include "printkit/paginaImpressao.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"

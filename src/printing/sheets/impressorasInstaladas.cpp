@@ -10,7 +10,7 @@
 #include "printing/sheets/fichasEstabelecimento.h"
 #include "printing/sheets/fichasExterior.h"
 #include "printing/sheets/fichasLista.h"
-#include "sheets/records/cabecalhoOperacao.h"
+#include "sheets/screens/cabecalhoOperacao.h"
 #include "store/estadoPrograma.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "printing/sheets/leiauteImpressao.h"
 
 #include "printing/paginaFicha.h"
-#include "printing/paginaImpressao.h"
+#include "printkit/paginaImpressao.h"
 #include "store/erros.h"
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"

@@ -1,5 +1,3 @@
-#include "support/fichasImpressaoTeste.h"
-#include "printing/paginaImpressao.h"
 #include "printing/sheets/fichaEmBranco.h"
 #include "printing/sheets/fichaSocios.h"
 #include "printing/sheets/fichasCadastrais.h"
@@ -7,8 +5,10 @@
 #include "printing/sheets/fichasEstabelecimento.h"
 #include "printing/sheets/fichasExterior.h"
 #include "printing/sheets/fichasLista.h"
+#include "printkit/paginaImpressao.h"
 #include "shell/estadoComandos.h"
 #include "store/estabelecimentoCorrente.h"
+#include "support/fichasImpressaoTeste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "sheets/records/apoioRegistros.h"
 
-#include "sheets/records/cabecalhoOperacao.h"
+#include "sheets/screens/cabecalhoOperacao.h"
 #include "store/moeda.h"
 
 namespace zovi::teste {

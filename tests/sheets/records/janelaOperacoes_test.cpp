@@ -1,8 +1,8 @@
 // The window of the foreign-trade operations of sheets 39 and 41.
 #include "apoioRegistros.h"
 
-#include "sheets/records/frmTC_ExpImp.h"
-#include "store/qtComboCodigos.h"
+#include "sheets/records/windows/frmTC_ExpImp.h"
+#include "widgets/qtComboCodigos.h"
 
 #include <QCheckBox>
 #include <QComboBox>

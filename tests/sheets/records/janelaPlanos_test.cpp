@@ -4,10 +4,10 @@
 #include "sheets/engine/atualizacaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gradeFicha.h"
-#include "sheets/records/frmRET_CalculoImposto.h"
 #include "sheets/records/planosRET.h"
-#include "sheets/records/qtJanelasRegistros.h"
-#include "sheets/screens/qtGradeValores.h"
+#include "sheets/records/windows/frmRET_CalculoImposto.h"
+#include "sheets/records/windows/qtJanelasRegistros.h"
+#include "sheets/screens/windows/qtGradeValores.h"
 #include "support/declaracaoCompleta.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // The windows of the excise-tax establishments and balances, driven as the user drives them.
 #include "apoioRegistros.h"
 
-#include "sheets/records/frmApuracaoIPI.h"
-#include "sheets/records/frmIPIEstabelecimento.h"
-#include "store/qtComboCodigos.h"
+#include "sheets/records/windows/frmApuracaoIPI.h"
+#include "sheets/records/windows/frmIPIEstabelecimento.h"
+#include "widgets/qtComboCodigos.h"
 
 #include <QComboBox>
 #include <QGroupBox>

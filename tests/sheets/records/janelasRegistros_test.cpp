@@ -1,15 +1,15 @@
 // The record-list windows, driven as the user drives them.
 #include "apoioRegistros.h"
 
-#include "sheets/records/frmBE_RelBensExterior.h"
-#include "sheets/records/frmIdentificacaoSocios.h"
-#include "sheets/records/frmLE_LucroExterior.h"
-#include "sheets/records/frmRendimentosDirigentes.h"
-#include "sheets/records/frmRendimentosSocios.h"
-#include "sheets/records/qtJanelasRegistros.h"
+#include "sheets/records/windows/frmBE_RelBensExterior.h"
+#include "sheets/records/windows/frmIdentificacaoSocios.h"
+#include "sheets/records/windows/frmLE_LucroExterior.h"
+#include "sheets/records/windows/frmRendimentosDirigentes.h"
+#include "sheets/records/windows/frmRendimentosSocios.h"
+#include "sheets/records/windows/qtJanelasRegistros.h"
 #include "shell/despachoFichas.h"
-#include "shell/qtJanelasFichas.h"
-#include "store/qtComboCodigos.h"
+#include "shell/windows/qtJanelasFichas.h"
+#include "widgets/qtComboCodigos.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // The record-list windows inside the main window, opened from the tree of sheets.
 #include "shell/apoioShell.h"
 
-#include "sheets/records/frmBE_RelBensExterior.h"
-#include "sheets/records/qtJanelasRegistros.h"
+#include "sheets/records/windows/frmBE_RelBensExterior.h"
+#include "sheets/records/windows/qtJanelasRegistros.h"
 #include "shell/estadoComandos.h"
 #include "store/consulta.h"
 

@@ -1,13 +1,13 @@
 #include "sheets/records/apoioRegistros.h"
 #include "support/processoFilho.h"
 
-#include "sheets/records/cabecalhoOperacao.h"
+#include "sheets/screens/cabecalhoOperacao.h"
 #include "sheets/screens/configBound.h"
-#include "sheets/screens/frmGenericoBound.h"
 #include "sheets/screens/modeloBound.h"
+#include "sheets/screens/windows/frmGenericoBound.h"
 #include "store/ambiente.h"
-#include "store/estabelecimentoCorrente.h"
 #include "store/erros.h"
+#include "store/estabelecimentoCorrente.h"
 #include "store/moeda.h"
 
 #include <QComboBox>

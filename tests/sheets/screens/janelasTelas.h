@@ -2,9 +2,9 @@
 
 #include "sheets/screens/apoioTelas.h"
 
-#include "sheets/screens/qtGradeValores.h"
-#include "sheets/screens/qtJanelasTelas.h"
-#include "shell/qtJanelasFichas.h"
+#include "sheets/screens/windows/qtGradeValores.h"
+#include "sheets/screens/windows/qtJanelasTelas.h"
+#include "shell/windows/qtJanelasFichas.h"
 
 #include <QCoreApplication>
 #include <QTest>

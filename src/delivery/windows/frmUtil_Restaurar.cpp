@@ -1,0 +1,93 @@
+#include "delivery/windows/frmUtil_Restaurar.h"
+
+#include "delivery/copiaSeguranca.h"
+#include "delivery/execucaoSeguranca.h"
+#include "delivery/pastasUsadas.h"
+#include "delivery/windows/frmUtil_Conf_Backup_Restaura.h"
+#include "platform/caixaMensagem.h"
+#include "store/erros.h"
+#include "store/estadoPrograma.h"
+#include "store/listaDeclaracoes.h"
+#include "widgets/qtListaDeclaracoes.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace zovi {
+
+namespace {
+const QStringList Titulos = {"CNPJ",           "Nome Empresarial", "Tipo",
+                             "Ano-calendário", "Situação",         "Data",
+                             "Arquivo Texto",  "In_Retificadora",  "Versao_Banco"};
+constexpr int ColunasVisiveis = 6;
+} // namespace
+
+frmUtil_Restaurar::frmUtil_Restaurar(QWidget *parent)
+    : DialogoSeguranca(parent, "frmUtil_Restaurar", "Recuperar Cópia de Segurança",
+                       "  Indicar  a  unidade e  a  pasta de origem    e  selecionar  as  "
+                       "declarações  a  serem     recuperadas:",
+                       "&Pasta Origem:", AjudaRecuperaCopia) {
+    grade->setObjectName("grdGeraBkp_Restaura");
+    modelo = new QStandardItemModel(0, int(Titulos.size()), this);
+    modelo->setHorizontalHeaderLabels(Titulos);
+    DefineModelo(modelo);
+    for (int c = ColunasVisiveis; c < Titulos.size(); ++c)
+        grade->hideColumn(c);
+    LarguraColunasListaDeclaracoes(grade);
+    lblEspaco->hide();
+    MudaPasta(PastaInicial(UsoPasta::Recuperacao));
+}
+
+void frmUtil_Restaurar::PastaMudou(const QString &nova) {
+    pasta = nova;
+    lista = MontaListaCopias(nova);
+    modelo->removeRows(0, modelo->rowCount());
+    for (const ItemListaCopia &item : lista) {
+        const QVariant valores[] = {item.cnpj,     item.nome,   item.retificadora,
+                                    item.situacao, item.evento, item.dataEvento};
+        QList<QStandardItem *> linha;
+        for (int c = 0; c < ColunasVisiveis; ++c)
+            linha.append(new QStandardItem(FormataCelulaLista(c, valores[c])));
+        for (const QString &texto : {item.caminho, item.retificadora, item.versao})
+            linha.append(new QStandardItem(texto));
+        modelo->appendRow(linha);
+    }
+    grade->clearSelection();
+    if (!lista.isEmpty())
+        grade->selectionModel()->setCurrentIndex(modelo->index(0, 0),
+                                                 QItemSelectionModel::NoUpdate);
+    AtualizaBotoes();
+    // A list with rows restores its current row even with none selected.
+    cmdOk->setEnabled(!lista.isEmpty());
+    cmdOk->setDefault(!lista.isEmpty());
+    cmdCancelar->setDefault(lista.isEmpty());
+}
+
+void frmUtil_Restaurar::cmdOk_Click() {
+    try {
+        QList<ItemListaCopia> escolhidas;
+        for (int linha : LinhasEscolhidas())
+            if (linha < lista.size())
+                escolhidas.append(lista[linha]);
+        if (escolhidas.isEmpty())
+            return;
+        GuardaUltimaPasta(UsoPasta::Recuperacao, pasta);
+        OperacaoSeguranca = OperacaoRecuperacao;
+        SegurancaInterrompida = false;
+        frmUtil_Conf_Backup_Restaura progresso(this, OperacaoRecuperacao,
+                                               [escolhidas](JanelaSeguranca &janela) {
+                                                   ExecutaRecuperacaoCopias(escolhidas, janela);
+                                               });
+        progresso.exec();
+        if (SegurancaInterrompida)
+            accept();
+    } catch (const ErroZovi &erro) {
+        MostraCaixa("Erro em frmUtil_Restaurar\rErro numero: " + QString::number(erro.Numero) +
+                        "\r" + erro.Descricao,
+                    Caixa::Critico, TituloAplicacao);
+    }
+}
+
+} // namespace zovi

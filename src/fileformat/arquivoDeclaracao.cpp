@@ -1,0 +1,211 @@
+#include "fileformat/arquivoDeclaracao.h"
+
+#include "fileformat/valoresControle.h"
+#include "platform/bibliotecaVerificacao.h"
+#include "platform/caixaMensagem.h"
+#include "platform/escritaSegura.h"
+#include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/descricoes.h"
+#include "store/erros.h"
+#include "store/estadoPrograma.h"
+#include "store/mensagens.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace zovi {
+
+namespace {
+QByteArray Conteudo;
+
+const QByteArray FimRegistro = "\r\n";
+constexpr int TamanhoListaFichas = 280;
+constexpr int LarguraCodigoFicha = 4;
+constexpr int LarguraQtdRegistros = 5;
+
+void GravaNaPosicao(int32_t posicao, const QByteArray &bytes) {
+    const qsizetype inicio = posicao - 1;
+    const qsizetype fim = inicio + bytes.size();
+    if (Conteudo.capacity() < fim)
+        Conteudo.reserve(std::max(fim, 2 * Conteudo.capacity()));
+    if (Conteudo.size() < fim)
+        Conteudo.resize(fim, ' ');
+    std::copy(bytes.begin(), bytes.end(), Conteudo.begin() + inicio);
+}
+
+// Records other than R01 and the sheet records are not size-tested.
+bool TestaTamanho(const QString &texto) {
+    const auto comeca = [&](const char *inicio) { return texto.startsWith(QLatin1String(inicio)); };
+    return comeca("R") && !comeca("REC") && !comeca("R9") && !comeca("R80") && !comeca("R81") &&
+           !comeca("R88");
+}
+
+// The key columns 1 to 24 of the framing records.
+QString ChaveEnquadramento(const QString &tipo) {
+    return tipo + RegDeclaracao.Nu_CNPJ.texto() + RegDeclaracao.In_Situacao_Declaracao.texto() +
+           RegDeclaracao.In_Retificadora.texto();
+}
+
+QString CpfRepresentante(int32_t declaracao) {
+    const QVariant cpf = ValorUnico(
+        "SELECT Nu_CPF_Representante FROM REPRESENTANTE_RESPONSAVEL WHERE In_Declaracao = ?",
+        {declaracao});
+    if (!cpf.isValid())
+        throw ErroZovi(Erro::SemRegistroCorrente,
+                       QString::fromUtf8("A declaração não tem os dados do representante da "
+                                         "pessoa jurídica (Ficha 03)."));
+    return cpf.toString();
+}
+
+QString Campo(const QVariant &valor, int largura) {
+    return valor.toString().left(largura).leftJustified(largura, ' ');
+}
+} // namespace
+
+QString FormataN(const QString &valor, int largura) {
+    const QString texto = valor.trimmed();
+    bool numero = false;
+    const qlonglong n = texto.isEmpty() ? 0 : texto.toLongLong(&numero);
+    if (texto.isEmpty() || numero)
+        return QString::number(n < 0 ? -n : n).rightJustified(largura, '0').right(largura);
+    return Campo(valor, largura);
+}
+
+void AbreArquivoOVN() {
+    Conteudo = QByteArray(PosicaoPrimeiroRegistro - 1, ' ');
+    CrcAcumulado = 0;
+    PosicaoGravacao = PosicaoPrimeiroRegistro;
+    QtdRegistros = 0;
+}
+
+void DescartaArquivoOVN() {
+    Conteudo.clear();
+}
+
+const QByteArray &ConteudoArquivoOVN() {
+    return Conteudo;
+}
+
+bool Fecha_Arquivo_OVN() {
+    for (;;) {
+        QString motivo;
+        if (GravaArquivoSeguro(ArquivoDeclaracao, Conteudo, &motivo)) {
+            Conteudo.clear();
+            return true;
+        }
+        const int resposta = ExibeMensagem("001240", Caixa::RepeteCancela | Caixa::Critico, {},
+                                           QDir::toNativeSeparators(ArquivoDeclaracao), motivo);
+        if (resposta != Caixa::RespRepete && resposta != Caixa::RespSim &&
+            resposta != Caixa::RespOk) {
+            DescartaArquivoOVN();
+            return false;
+        }
+    }
+}
+
+bool Grava_Registro_OVN(QString &texto, int tamanho) {
+    if (!TestaCaracterValido(texto, 1)) {
+        MostraCaixa(QString::fromUtf8("Registro referente a ficha < ") + texto.mid(1, 2) +
+                        QString::fromUtf8(" > contem algum caracter inválido."),
+                    Caixa::Critico, TituloGravacao);
+        return false;
+    }
+    const QByteArray bytes = texto.toLatin1();
+    const QByteArray valor = CalcHash10(bytes, CrcAcumulado);
+    texto += QString::fromLatin1(valor);
+    if (TestaTamanho(texto) && texto.size() + FimRegistro.size() != tamanho) {
+        MostraCaixa(QString::fromUtf8(" Registro ") + texto.left(3) +
+                        QString::fromUtf8(" com tamanho inválido.") + "\r=>  " +
+                        QString::number(tamanho) + " x " +
+                        QString::number(texto.size() + FimRegistro.size()),
+                    Caixa::Critico, TituloAplicacao);
+        return false;
+    }
+    for (const QByteArray *parte : {&bytes, &valor, &FimRegistro}) {
+        GravaNaPosicao(PosicaoGravacao, *parte);
+        PosicaoGravacao += parte->size();
+    }
+    ++QtdRegistros;
+    return true;
+}
+
+bool GravarHeader(const QSqlRecord &d) {
+    const QString situacao = d.value("In_Situacao_Declaracao").toString();
+    const QString retificadora = d.value("In_Retificadora").toString();
+    const QString ano = AnoDaSituacao(situacao);
+    const QString evento = d.value("Da_Evento").toString().trimmed();
+    const QString desenquadramento = d.value("In_Desenquadramento").toString().trimmed();
+    const QString importacao = d.value("In_Importacao").toString().trimmed();
+    QString header =
+        Campo("ZOVI", 8) + Campo(AnoExercicio, 4) + Campo(ano, 4) +
+        Campo("148" + d.value("In_Forma_Tributacao").toString(), 4) +
+        (retificadora == "0" ? "0" : "1") + FormataN(d.value("Nu_CNPJ").toString(), 14) + "2" +
+        "110" + Campo(d.value("No_Nome_Empresarial"), 60) + Campo(d.value("Co_UF_Logradouro"), 2) +
+        QString::fromLatin1(Crc32Texto(CrcAcumulado)) + "1" +
+        FormataN(d.value("In_Evento").toString(), 2) +
+        FormataN(CpfRepresentante(d.value("In_Declaracao").toInt()), 11) +
+        FormataN(d.value("Da_Periodo_Inicial").toString() + ano, 8) +
+        FormataN(d.value("Da_Periodo_Final").toString() + ano, 8) +
+        (evento.isEmpty() ? QString(8, '0') : FormataN(evento, 8)) +
+        (desenquadramento.isEmpty() ? QString("0") : Campo(desenquadramento, 1)) +
+        (importacao.isEmpty() ? QString("0") : Campo(importacao, 1)) +
+        (retificadora != "0"
+             ? FormataN(d.value("Nu_RecDecRetificada").toString().trimmed().left(10), 10)
+             : QString(10, ' ')) +
+        QString(74, ' ') + Campo(ReservaHeader, 3);
+    if (!TestaCaracterValido(header, 1)) {
+        MostraCaixa(QString::fromUtf8("Registro referente ao Header da Declaração contem algum "
+                                      "caracter inválido."),
+                    Caixa::Critico, TituloGravacao);
+        return false;
+    }
+    const QByteArray bytes = header.toLatin1();
+    GravaNaPosicao(1, bytes + CalcHash10Header(bytes.mid(21, 8), bytes) + FimRegistro);
+    ++QtdRegistros;
+    return true;
+}
+
+bool GravaParametrosFiscais(int32_t declaracao) {
+    QSqlQuery q = Executa("SELECT ParametroFiscal, ParametroValor FROM PARAMETROS_FISCAIS "
+                          "WHERE In_Declaracao = ?",
+                          {declaracao});
+    if (!q.next())
+        return true;
+    QString r80 = ChaveEnquadramento("R80 0000") + q.value(0).toString();
+    QString r81 = ChaveEnquadramento("R81 0000") + q.value(1).toString();
+    return Grava_Registro_OVN(r80, TamanhoSemTeste) && Grava_Registro_OVN(r81, TamanhoSemTeste);
+}
+
+bool GravaListaFichas(const QStringList &fichas) {
+    QString lista;
+    for (const QString &ficha : fichas)
+        lista += ficha.trimmed().leftJustified(LarguraCodigoFicha, ' ');
+    QString r88 = ChaveEnquadramento("R88 0000") + Campo(lista, TamanhoListaFichas);
+    return Grava_Registro_OVN(r88, TamanhoSemTeste);
+}
+
+bool GravaTrailer() {
+    QString t9 = "T9" + RegDeclaracao.Nu_CNPJ.texto() +
+                 Campo(AnoDaSituacao(RegDeclaracao.In_Situacao_Declaracao), 4) +
+                 RegDeclaracao.In_Retificadora.texto() +
+                 QString::number(QtdRegistros + 2).rightJustified(LarguraQtdRegistros, '0') +
+                 QString(66, ' ');
+    return Grava_Registro_OVN(t9, TamanhoSemTeste);
+}
+
+int16_t TamanhoRegistro(const QString &ficha) {
+    const QVariant tamanho = ValorUnico("SELECT DIC_FICHAS.Nu_Tamanho_Registro FROM DIC_FICHAS "
+                                        "WHERE DIC_FICHAS.Nu_Ficha = ?",
+                                        {ficha});
+    return tamanho.isValid() ? static_cast<int16_t>(tamanho.toInt()) : TamanhoSemTeste;
+}
+
+bool ExisteArquivo(const QString &caminho) {
+    return !caminho.isEmpty() && QFileInfo::exists(caminho);
+}
+
+} // namespace zovi

@@ -1,0 +1,86 @@
+#include "fileformat/leiauteFichas.h"
+
+#include "fileformat/estadoLeitura.h"
+#include "platform/caixaMensagem.h"
+#include "platform/ponteiro.h"
+#include "store/consulta.h"
+#include "store/estadoPrograma.h"
+#include "store/mensagens.h"
+
+#include <QSqlQuery>
+
+namespace zovi {
+
+namespace {
+const QString ConsultaLeiaute =
+    "SELECT DIC_FICHAS.Nu_Ficha, DIC_FICHAS.Nu_Qtd_Colunas, "
+    "DIC_FICHAS.Nu_Pri_Cpo_Tabela, DIC_FICHAS.Nu_Ult_Cpo_Tabela, DIC_FICHAS.No_Tabela, "
+    "DIC_FICHAS.Nu_Pri_Cpo_Layout, DIC_FICHAS.Nu_Ult_Cpo_Layout, "
+    "DIC_FICHAS.Nu_Tamanho_Registro, DIC_LINHAS.Nu_Ordem_Layout, "
+    "DIC_LINHAS.Nu_Pos_Inicial, DIC_LINHAS.Nu_Pos_Final, DIC_LINHAS.Nu_Tamanho, "
+    "DIC_LINHAS.In_Captacao_Col1, DIC_LINHAS.In_Valor_Col1, DIC_LINHAS.In_Captacao_Col2, "
+    "DIC_LINHAS.In_Valor_Col2, DIC_LINHAS.In_Captacao_Col3, DIC_LINHAS.In_Valor_Col3, "
+    "DIC_LINHAS.Co_FormatoCol1, DIC_LINHAS.Co_FormatoCol2, DIC_LINHAS.Co_FormatoCol3, "
+    "DIC_LINHAS.Nu_Tamanho FROM DIC_FICHAS INNER JOIN DIC_LINHAS ON DIC_FICHAS.Nu_Ficha = "
+    "DIC_LINHAS.Nu_Ficha WHERE DIC_FICHAS.Nu_Ficha = ? AND "
+    "(DIC_LINHAS.In_Tipo_Apresentacao = 0 OR DIC_LINHAS.In_Tipo_Apresentacao = 1 OR "
+    "DIC_LINHAS.In_Tipo_Apresentacao = 3) AND DIC_LINHAS.Nu_Ordem_Layout <> 0 "
+    "ORDER BY DIC_LINHAS.Nu_Linha_Corrida, DIC_LINHAS.Nu_Ordem_Layout";
+
+LeiauteFicha LeLeiaute(const QString &ficha) {
+    QSqlQuery q = Executa(ConsultaLeiaute, {ficha});
+    LeiauteFicha leiaute;
+    leiaute.Nu_Ficha = ficha;
+    while (q.next()) {
+        if (leiaute.linhas.isEmpty()) {
+            leiaute.Nu_Qtd_Colunas = q.value(1).toInt();
+            leiaute.Nu_Pri_Cpo_Tabela = q.value(2).toInt();
+            leiaute.Nu_Ult_Cpo_Tabela = q.value(3).toInt();
+            leiaute.No_Tabela = q.value(4).toString();
+            leiaute.Nu_Pri_Cpo_Layout = q.value(5).toInt();
+            leiaute.Nu_Ult_Cpo_Layout = q.value(6).toInt();
+            leiaute.Nu_Tamanho_Registro = q.value(7).toInt();
+        }
+        LinhaLeiaute linha;
+        linha.Nu_Ordem_Layout = q.value(8).toInt();
+        linha.Nu_Pos_Inicial = q.value(9).toInt();
+        linha.Nu_Pos_Final = q.value(10).toInt();
+        linha.Nu_Tamanho = q.value(11).toInt();
+        for (int c = 0; c < 3; ++c) {
+            linha.In_Captacao[c] = q.value(12 + 2 * c).toString();
+            linha.In_Valor[c] = q.value(13 + 2 * c).toString();
+            linha.Co_Formato[c] = q.value(18 + c).toInt();
+        }
+        leiaute.linhas.append(linha);
+    }
+    return leiaute;
+}
+} // namespace
+
+std::optional<LeiauteFicha> SQLDicFichasDicLinhas(const QString &ficha) {
+    return RepeteComTratamento([&] { return LeLeiaute(ficha); });
+}
+
+int TrataErroImportacao(const ErroZovi &erro) {
+    const int resposta = ExibeErro(erro.Numero, erro.Descricao);
+    PosicaoArquivo = PosicaoUltimoRegistro;
+    if (resposta == Caixa::RespSim || resposta == Caixa::RespRepete)
+        return 1;
+    if (resposta != Caixa::RespNao && resposta != Caixa::RespOk && resposta != Caixa::RespCancela)
+        MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Critico,
+                    TituloAplicacao);
+    TipoRegistro = TipoRegistroTrailer;
+    PosicaoArquivo = PosicaoFimLeitura;
+    PonteiroPadrao();
+    return 0;
+}
+
+int TrataErroDoPasso(const ErroZovi &erro) {
+    const int32_t posicao = PosicaoArquivo;
+    const int resposta = TrataErroImportacao(erro);
+    if (resposta == 1)
+        PosicaoArquivo = posicao;
+    return resposta;
+}
+
+} // namespace zovi

@@ -1,0 +1,683 @@
+#include "fileformat/registrosFichas.h"
+
+#include "fileformat/arquivoDeclaracao.h"
+#include "fileformat/leiauteFichas.h"
+#include "fileformat/registrosListas.h"
+#include "platform/caixaMensagem.h"
+#include "store/declaracaoCorrente.h"
+#include "store/erros.h"
+#include "store/estadoPrograma.h"
+#include "store/mensagens.h"
+#include "store/moeda.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <iterator>
+
+namespace zovi {
+
+namespace {
+// The layouts read from the dictionary of the open database, which does not change while the
+// program runs.
+// A sheet's layout, with what its records need to know of the sheet told once.
+struct FichaGravada {
+    LeiauteFicha leiaute;
+    QString codigo;           // the sheet code in upper case
+    bool colunaUnica = false; // rows without a value column take value column 1
+    bool comSinal = false;    // sheet 06C keeps the sign of its amounts
+    bool e28 = false, e36 = false, e38B = false, e50A = false, e50B = false, e56B = false;
+};
+QHash<QString, FichaGravada> Leiautes;
+QString BaseDosLeiautes;
+
+// Sheets whose rows carry no value column: their records take value column 1.
+const QStringList FichasColunaUnica = {"02",  "03",  "19", "28", "29", "32", "33", "34",
+                                       "35",  "39",  "40", "41", "42", "43", "44", "49",
+                                       "50A", "50B", "51", "52", "53", "54", "55"};
+
+// Field type numbers of the original's database, named in the unknown-format message.
+int NumeroTipoCampo(const QString &tipo) {
+    static const QHash<QString, int> numeros = {{"Boolean", 1}, {"Byte", 2},     {"Integer", 3},
+                                                {"Long", 4},    {"Currency", 5}, {"Single", 6},
+                                                {"Double", 7},  {"Text", 10},    {"Memo", 12}};
+    return numeros.value(tipo, 0);
+}
+
+// Whole numbers from 0 to 99, the usual case, without going through text; any other value by
+// its text, in at least two digits.
+void AcrescentaDoisDigitos(QString &saida, const QVariant &valor) {
+    const int tipo = valor.typeId();
+    if (tipo == QMetaType::LongLong || tipo == QMetaType::Int) {
+        const qlonglong n = valor.toLongLong();
+        if (n >= 0 && n <= 99) {
+            saida += QChar(char16_t(u'0' + n / 10));
+            saida += QChar(char16_t(u'0' + n % 10));
+            return;
+        }
+    }
+    saida += QString::number(valor.toString().trimmed().toInt()).rightJustified(2, '0');
+}
+
+QString Ajusta(const QString &texto, int largura) {
+    return texto.left(largura).leftJustified(largura, ' ');
+}
+
+// Appends the whole number in w digits with leading zeros; a negative number keeps its sign in
+// front, one character more.
+void AcrescentaDigitos(QString &saida, qint64 n, int w) {
+    char16_t digitos[24];
+    qsizetype inicio = std::size(digitos);
+    quint64 resto = n < 0 ? quint64(-(n + 1)) + 1 : quint64(n);
+    do {
+        digitos[--inicio] = char16_t(u'0' + resto % 10);
+        resto /= 10;
+    } while (resto);
+    if (n < 0)
+        saida += QLatin1Char('-');
+    const qsizetype quantos = qsizetype(std::size(digitos)) - inicio;
+    if (quantos < w)
+        saida.resize(saida.size() + w - quantos, QLatin1Char('0'));
+    saida.append(reinterpret_cast<const QChar *>(digitos + inicio), quantos);
+}
+
+// A signed field: "-" and w - 1 digits for a negative number.
+void AcrescentaComSinal(QString &saida, qint64 n, int w) {
+    if (n >= 0)
+        return AcrescentaDigitos(saida, n, w);
+    AcrescentaDigitos(saida, n, w - 1);
+}
+
+void AcrescentaRepetido(QString &saida, QLatin1Char c, int w) {
+    if (w > 0)
+        saida.resize(saida.size() + w, c);
+}
+
+// The amount times the factor (100, 1000 or 10000), rounded half away from zero.
+qint64 Escalado(Moeda valor, qint64 fator) {
+    const qint64 divisor = Moeda::Escala / fator;
+    const qint64 bruto = valor.Bruto();
+    const qint64 metade = divisor / 2;
+    return divisor == 1 ? bruto : (bruto >= 0 ? bruto + metade : bruto - metade) / divisor;
+}
+
+// Null, or a text of blanks (numbers are never blank).
+bool Vazio(const QVariant &v) {
+    if (v.isNull())
+        return true;
+    return v.typeId() == QMetaType::QString &&
+           QStringView(*static_cast<const QString *>(v.constData())).trimmed().isEmpty();
+}
+
+enum class Natureza { Moeda, Real, Texto, Inteira };
+
+// The kind of a column type, told by its first letter and checked whole.
+Natureza NaturezaDoTipo(const QString &tipo) {
+    const auto e = [&](QLatin1String nome) { return tipo == nome; };
+    switch (tipo.isEmpty() ? u'\0' : tipo.front().unicode()) {
+    case u'C':
+        return e(QLatin1String("Currency")) ? Natureza::Moeda : Natureza::Inteira;
+    case u'D':
+        return e(QLatin1String("Double")) ? Natureza::Real : Natureza::Inteira;
+    case u'S':
+        return e(QLatin1String("Single")) ? Natureza::Real : Natureza::Inteira;
+    case u'T':
+        return e(QLatin1String("Text")) ? Natureza::Texto : Natureza::Inteira;
+    case u'M':
+        return e(QLatin1String("Memo")) ? Natureza::Texto : Natureza::Inteira;
+    default:
+        return Natureza::Inteira;
+    }
+}
+
+Moeda ComoMoeda(const QVariant &v, const QString &tipo) {
+    const Natureza natureza = NaturezaDoTipo(tipo);
+    if (natureza == Natureza::Moeda)
+        return Moeda::DeBruto(v.toLongLong());
+    if (natureza == Natureza::Real)
+        return Moeda::DeDouble(v.toDouble());
+    if (natureza == Natureza::Texto) {
+        const QString texto = v.toString().trimmed();
+        if (auto m = Moeda::DeTextoPonto(texto))
+            return *m;
+        if (auto m = Moeda::DeTexto(texto))
+            return *m;
+        throw ErroZovi(Erro::TiposIncompativeis, "Valor não numérico: " + texto);
+    }
+    return Moeda::DeInteiro(v.toLongLong());
+}
+
+// A value in w digits: numbers rounded to whole numbers; a text that is no number as it is.
+void AcrescentaNumero(QString &saida, const QVariant &v, const QString &tipo, int w) {
+    if (NaturezaDoTipo(tipo) == Natureza::Texto) {
+        const QString texto = v.toString().trimmed();
+        bool numero = false;
+        const qlonglong n = texto.toLongLong(&numero);
+        if (numero)
+            AcrescentaDigitos(saida, n, w);
+        else
+            saida += texto;
+        return;
+    }
+    AcrescentaDigitos(saida, Escalado(ComoMoeda(v, tipo), 1), w);
+}
+
+struct Contexto {
+    const QString &ficha;
+    bool fichaComSinal; // sheet 06C keeps the sign of its amounts
+    const RegistroTabela &registro;
+    int posicao;
+    const ColunaEsquema &coluna;
+    const QVariant &v;
+    int w;
+};
+
+// Appends the field of one layout line by its format code; False for a code without
+// treatment. Nothing is appended when the value raises an error.
+bool FormaCampo(int formato, const Contexto &x, QString &saida) {
+    const QVariant &v = x.v;
+    const int w = x.w;
+    const QString &tipo = x.coluna.tipo;
+    const QLatin1Char branco(' '), zero('0');
+    switch (formato) {
+    case 1:
+        AcrescentaRepetido(saida, branco, w);
+        return true;
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+    case 8: {
+        if (Vazio(v)) {
+            AcrescentaRepetido(saida, branco, w);
+            return true;
+        }
+        const QString texto = v.toString().trimmed();
+        if (formato == 2 && texto.size() > w)
+            throw ErroZovi(Erro::ChamadaInvalida, "O campo " + x.coluna.nome + " da ficha " +
+                                                      x.ficha + " tem mais de " +
+                                                      QString::number(w) + " caracteres.");
+        // Format 3 right-aligns; none of them cuts a longer text.
+        if (formato == 3)
+            AcrescentaRepetido(saida, branco, w - int(texto.size()));
+        saida += texto;
+        if (formato != 3)
+            AcrescentaRepetido(saida, branco, w - int(texto.size()));
+        return true;
+    }
+    case 4:
+    case 5:
+    case 14:
+        if (Vazio(v))
+            AcrescentaRepetido(saida, zero, w);
+        else
+            AcrescentaNumero(saida, v, tipo, w);
+        return true;
+    case 9:
+    case 30:
+        return true;
+    case 10:
+        if (Vazio(v))
+            AcrescentaRepetido(saida, zero, w);
+        else if (x.fichaComSinal)
+            AcrescentaComSinal(saida, Escalado(ComoMoeda(v, tipo), 100), w);
+        else
+            AcrescentaDigitos(saida, Escalado(ComoMoeda(v, tipo), 100), w);
+        return true;
+    case 11:
+    case 12:
+    case 13:
+    case 15:
+    case 17:
+    case 32:
+    case 33:
+    case 16:
+    case 31: {
+        if (Vazio(v)) {
+            AcrescentaRepetido(saida, zero, w);
+            return true;
+        }
+        const qint64 fator = formato == 16 || formato == 31 ? 10000 : 100;
+        AcrescentaComSinal(saida, Escalado(ComoMoeda(v, tipo), fator), w);
+        return true;
+    }
+    case 34:
+    case 40:
+        if (Vazio(v))
+            AcrescentaRepetido(saida, zero, w);
+        else
+            AcrescentaDigitos(saida, Escalado(ComoMoeda(v, tipo), 1000), w);
+        return true;
+    case 20:
+        AcrescentaRepetido(saida, zero, w);
+        return true;
+    case 21: {
+        const QString texto = Vazio(v) ? QString() : v.toString().trimmed();
+        bool numero = false;
+        const qlonglong n = texto.toLongLong(&numero);
+        if (texto.isEmpty() || (numero && n == 0)) {
+            AcrescentaRepetido(saida, zero, w);
+        } else {
+            AcrescentaRepetido(saida, branco, w - int(texto.size()));
+            saida += texto;
+        }
+        return true;
+    }
+    case 22: {
+        if (x.ficha == "28" && x.posicao == 5) {
+            const bool substituto = x.registro.Valor(5).toBool();
+            const bool substituido = x.registro.Valor(6).toBool();
+            saida += QLatin1Char(substituto && substituido ? '3'
+                                 : substituto              ? '1'
+                                 : substituido             ? '2'
+                                                           : '0');
+            return true;
+        }
+        const QString numero = x.ficha.left(2);
+        if (((numero == "32" || numero == "34") && x.posicao == 5) ||
+            ((numero == "33" || numero == "35") && x.posicao == 7))
+            saida += QLatin1Char(v.toString().trimmed() == "S" ? '1' : '0');
+        else
+            saida += QLatin1Char(v.toBool() ? '1' : '0');
+        return true;
+    }
+    case 23:
+        saida += v.toString();
+        return true;
+    default:
+        return false;
+    }
+}
+
+const FichaGravada *LeiauteDaFicha(const QString &ficha) {
+    if (BaseDosLeiautes != BaseDados.databaseName()) {
+        Leiautes.clear();
+        BaseDosLeiautes = BaseDados.databaseName();
+    }
+    auto it = Leiautes.constFind(ficha);
+    if (it != Leiautes.constEnd())
+        return &*it;
+    const std::optional<LeiauteFicha> leiaute = SQLDicFichasDicLinhas(ficha);
+    if (!leiaute)
+        return nullptr;
+    FichaGravada gravada{*leiaute, ficha.toUpper()};
+    const QString &codigo = gravada.codigo;
+    gravada.colunaUnica = FichasColunaUnica.contains(codigo);
+    gravada.comSinal = codigo == "06C";
+    gravada.e28 = codigo == "28";
+    gravada.e36 = codigo == "36";
+    gravada.e38B = codigo == "38B";
+    gravada.e50A = codigo == "50A";
+    gravada.e50B = codigo == "50B";
+    gravada.e56B = codigo == "56B";
+    return &*Leiautes.insert(ficha, std::move(gravada));
+}
+
+// Sheets 49, 50A and 50B share their table: by name, then each by its own amount, largest first.
+const QString OrdemSocios = "No_Nome_Empresarial, CASE In_Ficha WHEN '49' THEN "
+                            "Va_Percentual_Total WHEN '50A' THEN Va_Lucro ELSE Va_Rendimentos "
+                            "END DESC";
+
+bool Entre(int n, int de, int ate) {
+    return n >= de && n <= ate;
+}
+
+// Appends the record key (Monta_CHAVE_OVN); False, nothing appended, for a sheet without one.
+bool AcrescentaChave(QString &saida, const QString &ficha, const RegistroTabela &registro,
+                     const QString &sufixo, int sequencia) {
+    static const QString rotina = QStringLiteral("(Monta_CHAVE_OVN)");
+    RotinaCorrente = rotina;
+    const QStringView numero = QStringView(ficha).left(2);
+    const int n = numero.toInt();
+    const auto trimestre = [&](bool sempre) {
+        if (sempre || RegDeclaracao.In_Forma_Apuracao.texto() != QLatin1String("1"))
+            AcrescentaDoisDigitos(saida, registro.Valor("In_Trimestre"));
+        else
+            saida += QLatin1String("00");
+    };
+    const auto coluna = [&] {
+        if (!Entre(n, 1, 3))
+            AcrescentaDoisDigitos(saida, registro.Valor("In_Coluna"));
+    };
+    const auto mes = [&] { AcrescentaDoisDigitos(saida, registro.Valor("In_Mes")); };
+    const qsizetype inicio = saida.size();
+    saida += QLatin1Char('R');
+    saida += numero;
+    if (Entre(n, 1, 3)) {
+        saida += QLatin1String(" 0000");
+    } else if (Entre(n, 4, 10) || n == 12 || n == 13 || n == 17 || n == 18 || n == 36) {
+        saida += QLatin1Char(' ');
+        trimestre(ficha.compare(QLatin1String("18A"), Qt::CaseInsensitive) == 0);
+        coluna();
+    } else if (n == 14 || n == 15) {
+        saida += QLatin1Char(' ');
+        trimestre(true);
+        coluna();
+    } else if (n == 11 || n == 16 || Entre(n, 20, 22) || Entre(n, 24, 26) || n == 57) {
+        saida += QLatin1Char(' ');
+        mes();
+        coluna();
+    } else if (n == 23 || n == 27) {
+        saida += QStringView(ficha).mid(2, 1);
+        mes();
+        coluna();
+    } else if (n == 29) {
+        saida += QLatin1Char(' ');
+        mes();
+        AcrescentaDoisDigitos(saida, registro.Valor("In_Periodo"));
+    } else if (n == 30 || n == 31 || n == 45 || n == 46 || n == 56 || n == 58) {
+        saida += QLatin1String(" 00");
+        coluna();
+    } else if (n == 38 || n == 44 || n == 47 || n == 48) {
+        saida += QLatin1String(" 0001");
+    } else if (n == 19 || n == 28 || Entre(n, 32, 35) || n == 37 || Entre(n, 39, 43) ||
+               Entre(n, 49, 55)) {
+        saida += QLatin1Char(' ');
+        AcrescentaDigitos(saida, sequencia, 4);
+    } else {
+        saida.truncate(inicio);
+        return false;
+    }
+    saida += RegDeclaracao.Nu_CNPJ.texto();
+    saida += RegDeclaracao.In_Situacao_Declaracao.texto();
+    saida += RegDeclaracao.In_Retificadora.texto();
+    saida += sufixo;
+    return true;
+}
+} // namespace
+
+QVariant RegistroTabela::Valor(const QString &nome) const {
+    // Names are mostly given as the schema spells them: look for that first.
+    for (qsizetype i = 0; i < colunas->size(); ++i)
+        if (colunas->at(i).nome == nome)
+            return valores.value(i);
+    for (qsizetype i = 0; i < colunas->size(); ++i) {
+        const QString &coluna = colunas->at(i).nome;
+        if (coluna.size() == nome.size() && coluna.compare(nome, Qt::CaseInsensitive) == 0)
+            return valores.value(i);
+    }
+    return QVariant();
+}
+
+QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao,
+                                  const QVariantList &valores, const QString &ordem,
+                                  const std::function<bool(qsizetype, const QString &)> &lida) {
+    auto colunas = std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela));
+    QStringList nomes;
+    QList<qsizetype> posicoes;
+    for (qsizetype i = 0; i < colunas->size(); ++i)
+        if (!lida || lida(i, colunas->at(i).nome)) {
+            nomes.append(colunas->at(i).nome);
+            posicoes.append(i);
+        }
+    QList<RegistroTabela> registros;
+    if (nomes.isEmpty())
+        nomes.append(QStringLiteral("1"));
+    PercorreConsulta("SELECT " + nomes.join(", ") + " FROM " + NomeTabela(tabela) + " WHERE " +
+                         condicao + ordem,
+                     valores, [&](const QSqlQuery &q) {
+                         RegistroTabela r{colunas, {}};
+                         if (posicoes.size() == colunas->size()) {
+                             r.valores.reserve(posicoes.size());
+                             for (qsizetype i = 0; i < posicoes.size(); ++i)
+                                 r.valores.append(q.value(int(i)));
+                         } else {
+                             r.valores.resize(colunas->size());
+                             for (qsizetype i = 0; i < posicoes.size(); ++i)
+                                 r.valores[posicoes[i]] = q.value(int(i));
+                         }
+                         registros.append(std::move(r));
+                     });
+    return registros;
+}
+
+QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const OrigemLinhas &origem,
+                                                qint64 sequenciaPai) {
+    const QString chave = origem.tabela.toUpper() + '|' + origem.colunaPai + '|' + origem.ordem +
+                          (origem.porFicha ? "|F" : "");
+    auto lida = lidas.constFind(chave);
+    if (lida == lidas.constEnd()) {
+        QString condicao = "In_Declaracao = ?";
+        QString ordem = origem.ordem;
+        if (!origem.colunaPai.isEmpty()) {
+            condicao = origem.colunaPai + " IN (SELECT " + origem.colunaPai + " FROM " +
+                       NomeTabela(origem.tabelaPai) + " WHERE In_Declaracao = ?)";
+            ordem = ordem.isEmpty() ? origem.colunaPai : origem.colunaPai + ", " + ordem;
+        }
+        QHash<Grupo, QList<RegistroTabela>> grupos;
+        for (RegistroTabela &r : LeRegistros(origem.tabela, condicao, {declaracao},
+                                             ordem.isEmpty() ? QString() : " ORDER BY " + ordem)) {
+            Grupo grupo{origem.porFicha ? r.Valor("In_Ficha").toString() : QString(),
+                        origem.colunaPai.isEmpty() ? 0 : r.Valor(origem.colunaPai).toLongLong()};
+            grupos[grupo].append(std::move(r));
+        }
+        lida = lidas.insert(chave, std::move(grupos));
+    }
+    return lida->value({origem.porFicha ? ficha : QString(), sequenciaPai});
+}
+
+void EsqueceLeiautes() {
+    Leiautes.clear();
+}
+
+QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
+                        int sequencia) {
+    QString chave;
+    AcrescentaChave(chave, ficha, registro, sufixo, sequencia);
+    return chave;
+}
+
+QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
+                      int sequencia) {
+    static const QString rotina = QStringLiteral("(Monta_REG_OVN)");
+    RotinaCorrente = rotina;
+    const FichaGravada *gravada = LeiauteDaFicha(ficha);
+    if (!gravada)
+        return QString();
+    const LeiauteFicha *leiaute = &gravada->leiaute;
+    const QString &codigo = gravada->codigo;
+    const int c = gravada->colunaUnica ? 1 : registro.Valor("In_Coluna").toInt();
+    const bool e36 = gravada->e36, e38B = gravada->e38B, e56B = gravada->e56B, e28 = gravada->e28,
+               e50A = gravada->e50A, e50B = gravada->e50B, comSinal = gravada->comSinal;
+    QString registroTexto;
+    registroTexto.reserve(leiaute->Nu_Tamanho_Registro);
+    AcrescentaChave(registroTexto, ficha, registro, sufixo, sequencia);
+    int p = leiaute->Nu_Pri_Cpo_Tabela;
+    int ultimaTomada = p;
+    const QList<LinhaLeiaute> &linhas = leiaute->linhas;
+    qsizetype i = 0;
+    while (i < linhas.size() && linhas[i].Nu_Ordem_Layout != leiaute->Nu_Pri_Cpo_Layout)
+        ++i;
+    for (; i < linhas.size(); ++i) {
+        const LinhaLeiaute &linha = linhas[i];
+        const int ordem = linha.Nu_Ordem_Layout;
+        const int f = c >= 1 && c <= 3 ? linha.Co_Formato[c - 1] : 0;
+        if (e38B && ordem == 9)
+            registroTexto += '0';
+        if (f == 0)
+            continue;
+        if (p <= leiaute->Nu_Ult_Cpo_Tabela)
+            ultimaTomada = p;
+        if (ultimaTomada >= registro.colunas->size()) {
+            TrataErroImportacao(ErroZovi(Erro::CampoNaoEncontrado,
+                                         "A tabela " + leiaute->No_Tabela + " não tem a coluna " +
+                                             QString::number(ultimaTomada) + "."));
+            return QString();
+        }
+        const ColunaEsquema &coluna = registro.colunas->at(ultimaTomada);
+        const QVariant valor = registro.Valor(ultimaTomada);
+        const Contexto contexto{codigo, comSinal, registro,        ultimaTomada,
+                                coluna, valor,    linha.Nu_Tamanho};
+        const qsizetype inicio = registroTexto.size();
+        const auto conhecido = RepeteComTratamento([&] {
+            registroTexto.truncate(inicio);
+            return FormaCampo(f, contexto, registroTexto);
+        });
+        if (!conhecido)
+            return QString();
+        if (!*conhecido) {
+            MostraCaixa(" Campo: " + coluna.nome + "  Tipo: " +
+                            QString::number(NumeroTipoCampo(coluna.tipo)) + "  sem tratamento.",
+                        Caixa::Critico, TituloAplicacao);
+            return QString();
+        }
+        if (e36 && ((c == 1 && ordem % 2 == 1 && Entre(ordem, 11, 19)) ||
+                    (c == 2 && ordem % 2 == 0 && Entre(ordem, 10, 18)))) {
+            AcrescentaRepetido(registroTexto, QLatin1Char('0'), c == 1 ? 14 : 5);
+            ++i;
+        }
+        if (e56B && ordem == 8 &&
+            (c == 1 || (c == 2 && RegDeclaracao.In_Forma_Tributacao != "2" &&
+                        RegDeclaracao.In_Forma_Tributacao != "5"))) {
+            registroTexto.truncate(inicio);
+            registroTexto += QLatin1Char('0');
+        }
+        if (f == 22 && e28 && p == 5)
+            ++p;
+        if (e50A && p == 7)
+            p = 12;
+        else if (e50B && p == 6)
+            p = 14;
+        else
+            ++p;
+    }
+    return registroTexto;
+}
+
+bool Monta_FICHA_GERAL(const QString &ficha, const QList<RegistroTabela> &registros,
+                       const QString &sufixo, int sequencia, int tamanho) {
+    for (const RegistroTabela &registro : registros) {
+        QString texto = Monta_REG_OVN(ficha, registro, sufixo, sequencia);
+        if (texto.isEmpty() || !Grava_Registro_OVN(texto, tamanho))
+            return false;
+        ++sequencia;
+    }
+    return true;
+}
+
+bool Grava_R01(int tamanho) {
+    QSqlQuery q =
+        Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {RegDeclaracao.In_Declaracao});
+    if (!q.next())
+        throw ErroZovi(Erro::SemRegistroCorrente, "Declaração não encontrada.");
+    const QSqlRecord d = q.record();
+    const auto campo = [&](const char *nome, int largura) {
+        return Ajusta(d.value(nome).toString(), largura);
+    };
+    const bool formaEspecial = d.value("In_Forma_Tributacao").toString() == "8" ||
+                               d.value("In_Forma_Tributacao").toString() == "9";
+    const QString ipiMensal = campo("In_IPI_Mensal", 1);
+    const qsizetype ultimoMes = d.value("In_IPI_Meses").toString().left(12).lastIndexOf('1');
+    QString r01 =
+        "R01 0000" + campo("Nu_CNPJ", 14) + campo("In_Situacao_Declaracao", 1) +
+        campo("In_Retificadora", 1) +
+        (d.value("In_Retificadora").toString() == "0" ? QString(12, '0')
+                                                      : campo("Nu_RecDecRetificada", 12)) +
+        campo("In_Evento", 1) +
+        (d.value("In_Situacao_Declaracao").toString() == "0"
+             ? QString("0000")
+             : Ajusta(d.value("Da_Evento").toString().left(4), 4)) +
+        campo("Da_Periodo_Inicial", 4) + campo("Da_Periodo_Final", 4);
+    for (const char *nome :
+         {"In_Refis", "In_Paes", "In_RET", "In_PisPasepCofinsDiferenciadas", "In_Combustiveis",
+          "In_Pneumaticos", "In_Maquinas_Agricolas", "In_Produtos_Farmaceuticos", "In_Perfumaria",
+          "In_Bebidas", "In_Embalagens", "In_AutoPecas", "In_ZF_Manaus", "In_Papel",
+          "In_PisPasepCofinsRegimeCumulativo", "In_Metodo", "In_Forma_Tributacao",
+          "In_Qualificacao_PJ"})
+        r01 += campo(nome, 1);
+    r01 += formaEspecial ? QString("0") : campo("In_Forma_Apuracao", 1);
+    r01 += formaEspecial ? QString("0000") : campo("In_Trimestres_Arbitramento", 4);
+    r01 += formaEspecial ? campo("In_Trimestres_Apuracao_IR_CSLL", 4) : QString("0000");
+    r01 +=
+        campo("In_IPI", 1) + ipiMensal +
+        (ipiMensal != "0" ? QString::number(ultimoMes + 1).rightJustified(2, '0') : QString("00"));
+    for (const char *nome :
+         {"In_Fundos_Clubes", "In_Ativo_Exterior", "In_Oper_Exterior", "In_Oper_Exterior_Pessoa",
+          "In_Lucro_Exterior", "In_Lucro_Inflacionario", "In_Lucro_Exploracao",
+          "In_Isencao_Reducao", "In_AtivRural", "In_FinorFinamFunres"})
+        r01 += campo(nome, 1);
+    r01 += campo("In_Tipo_Entidade_Imunes_Isentas", 2) + campo("In_Desenquadramento", 1) +
+           campo("Da_Desenquadramento", 8);
+    return Grava_Registro_OVN(r01, tamanho);
+}
+
+bool Grava_FICHA_OVN(const QString &ficha, const QString &tabela) {
+    LinhasDeclaracao linhas(RegDeclaracao.In_Declaracao);
+    return Grava_FICHA_OVN(ficha, tabela, linhas);
+}
+
+bool Grava_FICHA_OVN(const QString &ficha, const QString &tabela, LinhasDeclaracao &linhas) {
+    RotinaCorrente = "(Grava_FICHA_OVN)";
+    const QString codigo = ficha.trimmed();
+    const QVariant tamanhoLido = ValorUnico(
+        "SELECT DIC_FICHAS.Nu_Tamanho_Registro FROM DIC_FICHAS WHERE DIC_FICHAS.Nu_Ficha = ?",
+        {codigo});
+    if (!tamanhoLido.isValid()) {
+        // The writing ends here; the user must know the file was not written, and why.
+        MostraCaixa(QString::fromUtf8("A ficha < %1 > não consta do dicionário de fichas.\n\n"
+                                      "A declaração não foi gravada.")
+                        .arg(codigo),
+                    Caixa::Critico, TituloGravacao);
+        return false;
+    }
+    const int tamanho = tamanhoLido.toInt();
+    const int n = codigo.left(2).toInt();
+    if (Entre(n, 29, 35) || n == 40 || n == 42 || n == 44)
+        return true;
+    if (n == 1)
+        return Grava_R01(tamanho);
+
+    const auto registros = [&](const QString &ordem, bool porFicha = false) {
+        return linhas.DaFicha(codigo, {tabela, ordem, porFicha, {}, {}});
+    };
+    if (n == 2 || n == 3)
+        return Monta_FICHA_GERAL(codigo, registros({}), {}, 0, tamanho);
+    if (Entre(n, 4, 10) || Entre(n, 12, 15) || n == 17 || n == 18 || n == 36 || n == 38 ||
+        Entre(n, 45, 48) || n == 56 || n == 58)
+        return Monta_FICHA_GERAL(codigo, registros("In_Trimestre, In_Coluna"), {}, 0, tamanho);
+    if (n == 11 || n == 16 || Entre(n, 20, 27) || n == 57)
+        return Monta_FICHA_GERAL(codigo, registros("In_Mes, In_Coluna"), {}, 0, tamanho);
+    if (n == 19)
+        return Monta_FICHA_RET(codigo, registros("In_Seq"), tamanho);
+    if (n == 28)
+        return Monta_FICHA_IPI(codigo, registros("Nu_CNPJ_Estabelecimento"), tamanho, linhas);
+    if (n == 37)
+        return Monta_Aplic_Fiscais(codigo,
+                                   registros("Co_Beneficio_Fiscal, Co_Projeto, No_Natureza_Ato, "
+                                             "Da_Inicio_Vigencia, Da_Fim_Vigencia"),
+                                   1, tamanho);
+    if (n == 39 || n == 41)
+        return Monta_FICHA_TC(codigo,
+                              registros("co_tipo_Operacao ASC, Va_Total DESC, Va_Juros DESC", true),
+                              tamanho, linhas);
+    if (n == 43)
+        return Monta_FICHA_LE(codigo,
+                              registros("No_Empresa, In_Tipo_Empresa, Co_Pais, Va_Participacao"),
+                              tamanho, linhas);
+    if (n == 49 || n == 50)
+        return Monta_FICHA_GERAL(codigo, registros(OrdemSocios, true), {}, 1, tamanho);
+    if (n == 51)
+        return Monta_FICHA_GERAL(codigo,
+                                 registros("Nu_CNPJ, No_Empresarial, Va_Total, "
+                                           "Va_Percentual_Total, Va_Percentual_Votante, Co_Pais"),
+                                 {}, 1, tamanho);
+    if (n == 52)
+        return Monta_FICHA_GERAL(codigo,
+                                 registros("In_Declaracao, In_Seq_Sucessoras, In_Evento, "
+                                           "Nu_CNPJ_Sucessora"),
+                                 {}, 1, tamanho);
+    if (n == 53)
+        return Monta_FICHA_GERAL(codigo, registros("Nu_CNPJ, Co_Receita_IRRF, Va_Rendimento_Bruto"),
+                                 {}, 1, tamanho);
+    if (n == 54)
+        return Monta_FICHA_BE(codigo, registros("Co_Tipo_Bem, no_Pais"), tamanho);
+    if (n == 55)
+        return Monta_FICHA_GERAL(codigo,
+                                 registros("Nu_CNPJ_Fundo, Nu_Quotista, Nu_Quotas, "
+                                           "Va_Patrimonio, Da_Abertura, Data_Encerramento"),
+                                 {}, 1, tamanho);
+    return true;
+}
+
+} // namespace zovi

@@ -1,0 +1,86 @@
+#include "fileformat/valoresControle.h"
+
+#include "platform/bibliotecaVerificacao.h"
+#include "store/criticas.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zovi {
+
+namespace {
+const QString Acentuadas = QString::fromUtf8("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝàáâãäçèéêëìíîïñòóôõöùúûüýÿ");
+const QString SemAcento = QStringLiteral("AAAAACEEEEIIIINOOOOOUUUUYaaaaaceeeeiiiinooooouuuuyy");
+
+// 32, 37 to 41, 43 to 90 and 94 to 122.
+bool AceitoNaGravacao(char16_t c) {
+    return c == 32 || (c >= 37 && c <= 41) || (c >= 43 && c <= 90) || (c >= 94 && c <= 122);
+}
+} // namespace
+
+QByteArray CalcHash10(QByteArrayView texto, int32_t &acumulado) {
+    const int32_t proprio = Crc32(texto.data(), texto.size(), 0);
+    const QByteArray valor = Crc32Texto(proprio);
+    // The chain runs over the text and its value; the text's own check serves for both.
+    acumulado = Crc32(valor, Crc32Junta(acumulado, proprio, texto.size()));
+    return valor;
+}
+
+QByteArray CalcHash10(QByteArrayView texto, int32_t &acumulado, QByteArray &acumuladoTexto) {
+    QByteArray valor = CalcHash10(texto, acumulado);
+    acumuladoTexto = Crc32Texto(acumulado);
+    return valor;
+}
+
+QByteArray CalcHash10Header(const QByteArray &prefixo, const QByteArray &header) {
+    int32_t acumulado = 0;
+    QByteArray acumuladoTexto;
+    return CalcHash10((prefixo.left(8) + TagHeader).toUpper() + header, acumulado, acumuladoTexto);
+}
+
+bool TestaCaracterValido(QString &texto, int modo) {
+    if (modo == 1) {
+        static const std::array<char16_t, 256> dobra = [] {
+            std::array<char16_t, 256> tabela{};
+            for (char16_t c = 0; c < 256; ++c)
+                tabela[c] = c;
+            for (qsizetype j = 0; j < Acentuadas.size(); ++j)
+                tabela[Acentuadas[j].unicode()] = SemAcento[j].unicode();
+            return tabela;
+        }();
+        // Folded to plain ASCII, a-z are raised on the way; a text with anything else is then
+        // raised whole.
+        bool valido = true;
+        bool ascii = true;
+        for (QChar &c : texto) {
+            char16_t u = c.unicode();
+            if (u < 256)
+                u = dobra[u];
+            if (u >= u'a' && u <= u'z')
+                u = char16_t(u - u'a' + u'A');
+            else if (u >= 128)
+                ascii = false;
+            if (valido && !AceitoNaGravacao(u))
+                valido = false;
+            c = QChar(u);
+        }
+        if (!ascii)
+            texto = texto.toUpper();
+        return valido;
+    }
+    if (modo == 2) {
+        for (const QChar c : texto)
+            if (!AceitoNaGravacao(c.unicode()) && !Acentuadas.contains(c))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+QString NumeroReciboDeclaracao(const QString &valorControle) {
+    const QString d1 = CalculaDigitoModulo11(valorControle, 11, 9).trimmed();
+    const QString d2 = CalculaDigitoModulo11(valorControle + d1, 12, 9).trimmed();
+    return valorControle + d1 + d2;
+}
+
+} // namespace zovi

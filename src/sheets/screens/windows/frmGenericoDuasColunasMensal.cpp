@@ -1,0 +1,58 @@
+#include "sheets/screens/windows/frmGenericoDuasColunasMensal.h"
+
+#include "sheets/engine/atualizacaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/screens/windows/qtGradeValores.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+
+namespace zovi {
+
+namespace {
+
+constexpr int ColunasDesenho = 26;
+
+bool FichaComRegras(const QString &f) {
+    return f == "20" || f == "21" || f == "24" || f == "25";
+}
+
+} // namespace
+
+frmGenericoDuasColunasMensal::frmGenericoDuasColunasMensal(QWidget *pai)
+    : JanelaDuasColunas("frmGenericoDuasColunasMensal", ColunasDesenho, pai) {
+    Carrega();
+}
+
+void frmGenericoDuasColunasMensal::LegendaMes() {
+    const int mes = MesEsquerda();
+    if (mes >= 0 && mes < aMeses.size())
+        grade->LegendaDivisao(1, aMeses[mes]);
+}
+
+void frmGenericoDuasColunasMensal::PrimeiraPintura() {
+    TamanhoGrid_DuasCol(true);
+    setFocus();
+    grade->Foca();
+    grade->VinculaArray(ArrayGrid.Linhas());
+    grade->PrimeiraLinha();
+    grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    const QString &f = FichaCorrente;
+    const int mes = MesEsquerda();
+    if (FichaComRegras(f))
+        RodaRegras(mes, grade->ColunaEsquerda());
+    Posiciona_Linha_Foco(*grade, f, mes);
+    LegendaMes();
+}
+
+void frmGenericoDuasColunasMensal::ColunaEsquerdaMudou() {
+    if (FichaComRegras(FichaCorrente))
+        RodaRegras(MesEsquerda(), grade->ColunaEsquerda());
+    grade->Atualiza();
+    if (!rolando)
+        return;
+    AlinhaPares();
+    LegendaMes();
+    rolando = false;
+}
+
+} // namespace zovi

@@ -1,0 +1,109 @@
+#include "sheets/screens/windows/frmGenericoUmaColuna.h"
+
+#include "sheets/engine/atualizacaoFicha.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/screens/windows/qtGradeValores.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
+
+#include <QHash>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace zovi {
+
+namespace {
+
+constexpr int ColunasDesenho = 14;
+constexpr int LinhasLimite = 25;
+
+// Help topics the window sets itself.
+const QHash<QString, int> &AjudasProprias() {
+    static const QHash<QString, int> ajudas = {
+        {"07", 7208},  {"18A", 7331}, {"18B", 7332}, {"22A", 7432}, {"22B", 7433}, {"22C", 8212},
+        {"23A", 7434}, {"23B", 8214}, {"23C", 8216}, {"23D", 8218}, {"23E", 8220}, {"23F", 5000},
+        {"23G", 5100}, {"23H", 5200}, {"23I", 5300}, {"23J", 5350},
+    };
+    return ajudas;
+}
+
+// Sheets whose rules run by the quarter of the column in view, and by its month.
+bool RegrasPorTrimestre(const QString &f) {
+    return f == "12A" || f == "14A" || f == "14B" || f == "15" || f == "17" || f == "18A";
+}
+bool RegrasPorMes(const QString &f) {
+    static const QStringList fichas = {"22A", "23A", "23B", "23C", "23D", "23E",
+                                       "23G", "23H", "23J", "26A", "27A", "27B",
+                                       "27C", "27D", "27E", "27G", "27H"};
+    return fichas.contains(f);
+}
+
+int AjudaInicial() {
+    const auto propria = AjudasProprias().constFind(FichaCorrente);
+    if (propria != AjudasProprias().constEnd())
+        ContextoAjudaFicha = *propria;
+    return ContextoAjudaFicha;
+}
+
+} // namespace
+
+frmGenericoUmaColuna::frmGenericoUmaColuna(QWidget *pai)
+    : JanelaGradeFicha("frmGenericoUmaColuna", ColunasDesenho, 1, false, pai) {
+    setProperty("HelpContextID", AjudaInicial());
+    Carrega();
+}
+
+void frmGenericoUmaColuna::TamanhoGrid_UmaCol() {
+    const int linhas = RegConfigFicha.Nu_Max_Linhas;
+    const double h = ParaTwips(grade->AlturaBarraHorizontal());
+    const double w = ParaTwips(grade->Valores()->verticalScrollBar()->sizeHint().width());
+    const bool umPeriodo = RegConfigFicha.Nu_Max_Colunas < 3;
+    double altura;
+    double descricao;
+    if (linhas > LinhasLimite) {
+        altura = umPeriodo ? 7250 : h + 6975;
+        descricao = 8205.1655 - w;
+    } else {
+        if (umPeriodo)
+            altura = linhas * 270 + 240;
+        else if (FichaCorrente == "18B")
+            altura = linhas * 275 + 425;
+        else
+            altura = h + linhas * 275 + 150;
+        descricao = 8155.1655;
+    }
+    DimensionaGrade(altura, descricao);
+    Picture1->setFixedHeight(grade->height() + Twips(70));
+}
+
+void frmGenericoUmaColuna::PrimeiraPintura() {
+    TamanhoGrid_UmaCol();
+    setFocus();
+    grade->Foca();
+    grade->VinculaArray(ArrayGrid.Linhas());
+    grade->PrimeiraLinha();
+    grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    const QString &f = FichaCorrente;
+    const int l = grade->ColunaEsquerda();
+    const int mes = MesEsquerda();
+    if (RegrasPorTrimestre(f))
+        RodaRegras(TrimestreEsquerda(), 2);
+    else if (RegrasPorMes(f))
+        RodaRegras(mes, l);
+    else if (f == "26C")
+        UltimaColunaRegras = RegrasPendentes;
+    Posiciona_Linha_Foco(*grade, f, mes);
+}
+
+void frmGenericoUmaColuna::ColunaEsquerdaMudou() {
+    const QString &f = FichaCorrente;
+    const int l = grade->ColunaEsquerda();
+    if (RegrasPorTrimestre(f))
+        RodaRegras(TrimestreEsquerda(), l);
+    else if (RegrasPorMes(f))
+        RodaRegras(MesEsquerda(), l);
+    grade->Atualiza();
+}
+
+} // namespace zovi

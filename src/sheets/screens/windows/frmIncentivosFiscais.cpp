@@ -1,0 +1,79 @@
+#include "sheets/screens/windows/frmIncentivosFiscais.h"
+
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/screens/estadoGrade.h"
+#include "sheets/screens/windows/qtGradeValores.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estadoMontagem.h"
+#include "store/estadoPrograma.h"
+#include "store/periodosDeclaracao.h"
+
+#include <QColor>
+
+namespace zovi {
+
+namespace {
+
+constexpr int ColunasDesenho = 10;
+constexpr int LinhasLimite = 26;
+const QColor Azul{0x00, 0x00, 0xFF};
+
+bool Trimestral() {
+    return RegDeclaracao.In_Forma_Apuracao.texto() == "2";
+}
+
+} // namespace
+
+bool CorCelulaFicha36(int linha, int coluna, QColor &cor) {
+    if (coluna < 2)
+        return false;
+    const QString marca = QString("%1").arg(linha, 2, 10, QLatin1Char('0'));
+    const QString fixas = coluna % 2 == 1 ? "02-03-04-05-06-07-08-09" : "07-09";
+    cor = fixas.contains(marca) ? Azul : QColor(0, 0, 0);
+    return true;
+}
+
+frmIncentivosFiscais::frmIncentivosFiscais(QWidget *pai)
+    : JanelaDuasColunas("frmIncentivosFiscais", ColunasDesenho, pai) {
+    grade->Modelo()->corCelula = CorCelulaFicha36;
+    Carrega();
+}
+
+void frmIncentivosFiscais::TamanhoGrid() {
+    if (RegConfigFicha.Nu_Max_Linhas > LinhasLimite)
+        return;
+    const bool poucas = RegConfigFicha.Nu_Max_Colunas < 4;
+    DimensionaGrade(poucas ? 2980 : 3200, 6540.0955);
+    Picture1->setFixedHeight(grade->height() + Twips(poucas ? 50 : 70));
+}
+
+void frmIncentivosFiscais::LegendaTrimestre() {
+    TrimestreColunaCorrente = TrimestreEsquerda();
+    grade->LegendaDivisao(1, TituloColunaPeriodo(TrimestreColunaCorrente));
+}
+
+void frmIncentivosFiscais::PrimeiraPintura() {
+    TamanhoGrid();
+    if (isEnabled())
+        setFocus();
+    if (grade->isEnabled())
+        grade->Foca();
+    grade->VinculaArray(ArrayGrid.Linhas());
+    grade->PrimeiraLinha();
+    grade->DefineColunaEsquerda(RegConfigFicha.Nu_Pri_Col_Captacaocol1 - 1);
+    grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col2);
+    if (Trimestral() && !VerificandoPendencias)
+        LegendaTrimestre();
+}
+
+void frmIncentivosFiscais::ColunaEsquerdaMudou() {
+    if (!rolando)
+        return;
+    AlinhaPares();
+    if (Trimestral())
+        LegendaTrimestre();
+    rolando = false;
+}
+
+} // namespace zovi

@@ -1,0 +1,211 @@
+#include "sheets/screens/windows/qtJanelaGradeFicha.h"
+
+#include "platform/caixaMensagem.h"
+#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/regrasLinhas.h"
+#include "sheets/screens/estadoGrade.h"
+#include "sheets/screens/navegacaoGrade.h"
+#include "sheets/screens/windows/qtGradeValores.h"
+#include "store/erros.h"
+#include "store/estadoMontagem.h"
+#include "store/estadoPrograma.h"
+#include "store/mensagens.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zovi {
+
+namespace {
+
+const QColor FundoJanela{0xC0, 0xC0, 0xC0};
+const QColor AzulEscuro{0x00, 0x00, 0x80};
+constexpr double TwipsPorPolegada = 1440.0;
+
+} // namespace
+
+JanelaGradeFicha::JanelaGradeFicha(const QString &nome, int colunas, int colunasValor,
+                                   bool tituloDiscriminacao, QWidget *pai)
+    : QWidget(pai) {
+    setObjectName(nome);
+    setProperty("ficha", FichaCorrente);
+    setProperty("HelpContextID", ContextoAjudaFicha);
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette fundo = palette();
+    fundo.setColor(QPalette::Window, FundoJanela);
+    setPalette(fundo);
+    setAutoFillBackground(true);
+
+    lblCaption = new QLabel(this);
+    lblCaption->setObjectName("lblCaption");
+    QFont titulo("Arial");
+    titulo.setPointSizeF(9.75);
+    titulo.setBold(true);
+    lblCaption->setFont(titulo);
+    lblCaption->setWordWrap(true);
+
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName("Picture1");
+    Picture1->setFrameShape(QFrame::NoFrame);
+    grade = new QtGradeValores(colunas, 2, colunasValor, Picture1);
+    auto *layoutGrade = new QVBoxLayout(Picture1);
+    layoutGrade->setContentsMargins(0, 0, 0, 0);
+    layoutGrade->addWidget(grade);
+
+    layoutJanela = new QVBoxLayout(this);
+    layoutJanela->setContentsMargins(8, 6, 8, 6);
+    layoutJanela->setSpacing(4);
+    layoutJanela->addWidget(lblCaption);
+    if (tituloDiscriminacao) {
+        // The title band lies over the fixed split's caption and header.
+        Picture2 = new QFrame(Picture1);
+        Picture2->setObjectName("Picture2");
+        LblTitulo = new QLabel(QString::fromUtf8("Discriminação"), Picture2);
+        LblTitulo->setObjectName("LblTitulo");
+        QFont sans("MS Sans Serif");
+        sans.setPointSizeF(8.25);
+        sans.setBold(true);
+        LblTitulo->setFont(sans);
+        QPalette azul = LblTitulo->palette();
+        azul.setColor(QPalette::WindowText, AzulEscuro);
+        LblTitulo->setPalette(azul);
+        LblTitulo->setAlignment(Qt::AlignCenter);
+        Picture2->setAutoFillBackground(true);
+        Picture2->hide();
+    }
+    layoutJanela->addWidget(Picture1, 0, Qt::AlignLeft | Qt::AlignTop);
+    layoutJanela->addStretch(1);
+
+    connect(grade, &QtGradeValores::RolagemIniciada, this, [this] {
+        ColunaEsquerdaGrid = grade->ColunaEsquerda();
+        rolando = true;
+    });
+    connect(grade, &QtGradeValores::ColunaEsquerdaMudou, this, [this] {
+        if (!MontagemOculta)
+            ColunaEsquerdaMudou();
+    });
+    connect(qApp, &QApplication::focusChanged, this, &JanelaGradeFicha::AoMudarFoco);
+}
+
+void JanelaGradeFicha::Carrega() {
+    Configura_Ficha(grade);
+    lblCaption->setText(RegConfigFicha.No_Descricao);
+    update();
+}
+
+int JanelaGradeFicha::Twips(double twips) const {
+    return int(twips * logicalDpiY() / TwipsPorPolegada + 0.5);
+}
+
+double JanelaGradeFicha::ParaTwips(int pixels) const {
+    return pixels * TwipsPorPolegada / logicalDpiY();
+}
+
+void JanelaGradeFicha::DimensionaGrade(double alturaTwips, double larguraDescricaoTwips) {
+    grade->setFixedHeight(Twips(alturaTwips));
+    const auto larguraGrade = [this](int descricao) {
+        grade->DefineLarguraColuna(0, descricao);
+        int largura = grade->Fixa()->width() +
+                      grade->Valores()->verticalScrollBar()->sizeHint().width() +
+                      2 * grade->Valores()->frameWidth();
+        for (int c = 2; c <= RegConfigFicha.Nu_Max_Colunas && c < grade->QtdColunas(); ++c)
+            if (!grade->Valores()->isColumnHidden(c))
+                largura += grade->Valores()->columnWidth(c);
+        return largura;
+    };
+    const int descricao = Twips(larguraDescricaoTwips);
+    const int espaco = std::max(width() - 16, 200);
+    int largura = larguraGrade(descricao);
+    // Short of room, the descriptions give some of theirs (up to half) before a value column
+    // is cut.
+    if (largura > espaco)
+        largura = larguraGrade(std::max(descricao - (largura - espaco), descricao / 2));
+    Picture1->setFixedWidth(std::min(largura, espaco));
+    if (Picture2) {
+        const int fixa = grade->Fixa()->width();
+        Picture2->setFixedWidth(fixa);
+        LblTitulo->setFixedWidth(fixa);
+    }
+}
+
+void JanelaGradeFicha::RodaRegras(int periodo, int coluna) {
+    UltimaColunaRegras = RegrasPendentes;
+    ExecutaRegrasLinhas(FichaCorrente, periodo, coluna, false);
+}
+
+int JanelaGradeFicha::TrimestreEsquerda() const {
+    return Trimestre_Da_Coluna(grade->ColunaEsquerda());
+}
+
+int JanelaGradeFicha::MesEsquerda() const {
+    return Mes_Da_Coluna(grade->ColunaEsquerda(), FichaCorrente);
+}
+
+void JanelaGradeFicha::paintEvent(QPaintEvent *evento) {
+    QWidget::paintEvent(evento);
+    if (MontagemOculta || !(primeiraPintura || VerificandoPendencias) || pinturaPendente)
+        return;
+    // The protocol moves and repaints the grid: it runs once the paint is over.
+    pinturaPendente = true;
+    QTimer::singleShot(0, this, &JanelaGradeFicha::ExecutaPrimeiraPintura);
+}
+
+void JanelaGradeFicha::ExecutaPrimeiraPintura() {
+    pinturaPendente = false;
+    if (MontagemOculta || !(primeiraPintura || VerificandoPendencias))
+        return;
+    try {
+        PrimeiraPintura();
+    } catch (const ErroZovi &erro) {
+        MostraCaixa(erro.Descricao, 16, TituloAplicacao);
+    }
+    primeiraPintura = false;
+}
+
+void JanelaGradeFicha::AoMudarFoco(QWidget *antigo, QWidget *novo) {
+    if (!antigo || !novo || !isAncestorOf(antigo) || isAncestorOf(novo) || MensagemAberta)
+        return;
+    // The focus left the window for another part of the program: the sheet is saved.
+    try {
+        Grava();
+    } catch (const ErroZovi &erro) {
+        ExibeErro(erro.Numero, erro.Descricao);
+    }
+}
+
+void JanelaGradeFicha::Grava() {
+    Grava_Ficha(FichaCorrente);
+}
+
+void JanelaGradeFicha::closeEvent(QCloseEvent *evento) {
+    grade->ReentraLinha();
+    try {
+        Grava();
+    } catch (const ErroZovi &erro) {
+        ExibeErro(erro.Numero, erro.Descricao);
+    }
+    disconnect(qApp, &QApplication::focusChanged, this, &JanelaGradeFicha::AoMudarFoco);
+    evento->accept();
+}
+
+void JanelaGradeFicha::keyReleaseEvent(QKeyEvent *evento) {
+    if (evento->key() == Qt::Key_Menu) {
+        QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        QCoreApplication::postEvent(
+            alvo, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        return;
+    }
+    QWidget::keyReleaseEvent(evento);
+}
+
+} // namespace zovi
