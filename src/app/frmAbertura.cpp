@@ -1,6 +1,7 @@
 #include "app/frmAbertura.h"
 
 #include "app/qtInicio.h"
+#include "shell/execucaoProtegida.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,12 +1,12 @@
 #include "app/frmMDIZovi.h"
 
-#include "app/qtInicio.h"
 #include "app/servicosLoja.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
 #include "shell/arvoreFichas.h"
 #include "shell/cargaPrincipal.h"
 #include "shell/estadoComandos.h"
+#include "shell/execucaoProtegida.h"
 #include "shell/lancadorDialogos.h"
 #include "shell/windows/frmAjuda.h"
 #include "store/bancoDados.h"

@@ -2,9 +2,9 @@
 // initial sheet of a declaration and the sub-entries that follow the establishments.
 #include "app/frmMDIZovi.h"
 
-#include "app/qtInicio.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
+#include "shell/execucaoProtegida.h"
 #include "shell/regrasPastas.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/estadoPrograma.h"

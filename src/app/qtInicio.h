@@ -1,7 +1,5 @@
 #pragma once
 
-#include "shell/execucaoProtegida.h"
-
 namespace zovi {
 
 class frmAbertura;

@@ -2,7 +2,7 @@
 // the program; an end of the program leaves with its own code.
 #include "support/baseTeste.h"
 
-#include "app/qtInicio.h"
+#include "shell/execucaoProtegida.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
