@@ -42,7 +42,7 @@ const QString SqlTransportesFicha =
 std::map<ChaveTransporte, QVariant> LinhasGravadas(const QString &ficha) {
     std::map<ChaveTransporte, QVariant> linhas;
     PercorreConsulta(
-        SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha}, [&](const QSqlQuery &q) {
+        SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha}, [&](const LinhaConsulta &q) {
             linhas[{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()}] = q.value(3);
         });
     return linhas;
@@ -112,7 +112,7 @@ void CarregaTransportes(const QString &ficha) {
         return;
     aTransportes.clear();
     PercorreConsulta(SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha},
-                     [](const QSqlQuery &q) {
+                     [](const LinhaConsulta &q) {
                          CampoTransportado &slot = SlotDoCodigo(q.value(0).toInt());
                          const int periodo = q.value(1).toInt();
                          const int coluna = q.value(2).toInt();

@@ -274,8 +274,8 @@ TEST_F(Banco, PercorreConsultaEntregaAsLinhasMesmoComAMesmaConsultaDentro) {
                         "ORDER BY In_Declaracao";
     // The same text run again while its rows are handed out: each run sees its own rows.
     QStringList pares;
-    PercorreConsulta(sql, {primeira}, [&](const QSqlQuery &externa) {
-        PercorreConsulta(sql, {externa.value(0).toInt()}, [&](const QSqlQuery &interna) {
+    PercorreConsulta(sql, {primeira}, [&](const LinhaConsulta &externa) {
+        PercorreConsulta(sql, {externa.value(0).toInt()}, [&](const LinhaConsulta &interna) {
             pares.append(externa.value(0).toString() + "-" + interna.value(0).toString());
         });
     });
@@ -285,12 +285,12 @@ TEST_F(Banco, PercorreConsultaEntregaAsLinhasMesmoComAMesmaConsultaDentro) {
     // A walk that an error ends leaves the statement ready for the next one.
     EXPECT_THROW(PercorreConsulta(
                      sql, {primeira},
-                     [](const QSqlQuery &) { throw ErroZovi(Erro::ErroBanco, "interrompida"); }),
+                     [](const LinhaConsulta &) { throw ErroZovi(Erro::ErroBanco, "interrompida"); }),
                  ErroZovi);
     int linhas = 0;
-    PercorreConsulta(sql, {segunda}, [&](const QSqlQuery &) { ++linhas; });
+    PercorreConsulta(sql, {segunda}, [&](const LinhaConsulta &) { ++linhas; });
     EXPECT_EQ(linhas, 1);
-    EXPECT_THROW(PercorreConsulta("SELECT * FROM TABELA_INEXISTENTE", {}, [](const QSqlQuery &) {}),
+    EXPECT_THROW(PercorreConsulta("SELECT * FROM TABELA_INEXISTENTE", {}, [](const LinhaConsulta &) {}),
                  ErroZovi);
 }
 
