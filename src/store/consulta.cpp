@@ -105,7 +105,8 @@ std::shared_ptr<InstrucaoSqlite> ExecutaPreparada(const QString &sql, const QVar
     if (it == porTexto.end()) {
         if (porTexto.size() >= MaximoPreparadas)
             porTexto.clear();
-        it = porTexto.insert(sql, Preparada{db.driver(), std::make_shared<InstrucaoSqlite>(sql, db)});
+        it = porTexto.insert(sql,
+                             Preparada{db.driver(), std::make_shared<InstrucaoSqlite>(sql, db)});
     }
     std::shared_ptr<InstrucaoSqlite> instrucao = it->instrucao;
     if (!instrucao->Executa(valores)) {

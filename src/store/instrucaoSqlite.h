@@ -43,8 +43,8 @@ private:
     sqlite3_stmt *Handle() const;
     static bool Liga(sqlite3_stmt *stmt, int posicao, const QVariant &valor);
 
-    QSqlQuery consulta; // prepared by the driver, which owns the statement
-    QVariantList ligados; // the values bound: texts are bound without a copy of their own
+    QSqlQuery consulta;    // prepared by the driver, which owns the statement
+    QVariantList ligados;  // the values bound: texts are bound without a copy of their own
     bool primeira = false; // Executa stepped onto a row that Proxima has not handed out yet
     bool naLinha = false;
     sqlite3_stmt *emUso = nullptr; // the statement while it stands on a row

@@ -285,15 +285,17 @@ TEST_F(Banco, PercorreConsultaEntregaAsLinhasMesmoComAMesmaConsultaDentro) {
     EXPECT_EQ(pares, QStringList(
                          {par(primeira, primeira), par(primeira, segunda), par(segunda, segunda)}));
     // A walk that an error ends leaves the statement ready for the next one.
-    EXPECT_THROW(PercorreConsulta(
-                     sql, {primeira},
-                     [](const LinhaConsulta &) { throw ErroZovi(Erro::ErroBanco, "interrompida"); }),
+    EXPECT_THROW(PercorreConsulta(sql, {primeira},
+                                  [](const LinhaConsulta &) {
+                                      throw ErroZovi(Erro::ErroBanco, "interrompida");
+                                  }),
                  ErroZovi);
     int linhas = 0;
     PercorreConsulta(sql, {segunda}, [&](const LinhaConsulta &) { ++linhas; });
     EXPECT_EQ(linhas, 1);
-    EXPECT_THROW(PercorreConsulta("SELECT * FROM TABELA_INEXISTENTE", {}, [](const LinhaConsulta &) {}),
-                 ErroZovi);
+    EXPECT_THROW(
+        PercorreConsulta("SELECT * FROM TABELA_INEXISTENTE", {}, [](const LinhaConsulta &) {}),
+        ErroZovi);
 }
 
 // A kept statement binds again only what changed since its last run: each value still arrives

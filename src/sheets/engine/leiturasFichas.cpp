@@ -223,7 +223,8 @@ Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int per
 }
 
 RegistrosLidos::RegistrosLidos(const QString &sql, const QVariantList &valores) {
-    PercorreConsulta(sql, valores, [this](const LinhaConsulta &q) { registros.append(q.record()); });
+    PercorreConsulta(sql, valores,
+                     [this](const LinhaConsulta &q) { registros.append(q.record()); });
 }
 
 EscopoLeiturasFichas::EscopoLeiturasFichas() {
