@@ -416,7 +416,7 @@ QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao
         nomes.append(QStringLiteral("1"));
     PercorreConsulta("SELECT " + nomes.join(", ") + " FROM " + NomeTabela(tabela) + " WHERE " +
                          condicao + ordem,
-                     valores, [&](const QSqlQuery &q) {
+                     valores, [&](const LinhaConsulta &q) {
                          RegistroTabela r{colunas, {}};
                          if (posicoes.size() == colunas->size()) {
                              r.valores.reserve(posicoes.size());

@@ -1,6 +1,7 @@
 #include "store/consulta.h"
 
 #include "store/erros.h"
+#include "store/instrucaoSqlite.h"
 
 #include <QHash>
 #include <QPointer>
@@ -82,34 +83,17 @@ const EsquemaTabela &EsquemaEmCache(const QString &tabela, const QSqlDatabase &d
 // the statement then runs unprepared, as any other.
 struct Preparada {
     QPointer<QSqlDriver> driver;
-    std::shared_ptr<QSqlQuery> consulta;
-    qsizetype marcadores = 0;
+    std::shared_ptr<InstrucaoSqlite> instrucao;
 };
 QHash<QString, QHash<QString, Preparada>> preparadas; // connection -> text -> statement
 constexpr qsizetype MaximoPreparadas = 512;
 // The kept statements whose rows PercorreConsulta is handing out: not to be run again meanwhile.
 QHash<QString, QSet<QString>> emPercurso; // connection -> text
 
-// The "?" of a statement outside its quoted texts and names.
-qsizetype ContaMarcadores(const QString &sql) {
-    qsizetype n = 0;
-    QChar aspa;
-    for (const QChar c : sql) {
-        if (!aspa.isNull()) {
-            if (c == aspa)
-                aspa = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            aspa = c;
-        } else if (c == u'?') {
-            ++n;
-        }
-    }
-    return n;
-}
-
-// The kept statement of the text, run with the values; nullptr when it cannot be used.
-std::shared_ptr<QSqlQuery> ExecutaPreparada(const QString &sql, const QVariantList &valores,
-                                            const QSqlDatabase &db) {
+// The kept statement of the text, run with the values; nullptr when it cannot be used (the
+// driver's own run of the text then tells any error).
+std::shared_ptr<InstrucaoSqlite> ExecutaPreparada(const QString &sql, const QVariantList &valores,
+                                                  const QSqlDatabase &db) {
     if (!db.isOpen() || emPercurso.value(db.connectionName()).contains(sql))
         return nullptr;
     auto &porTexto = preparadas[db.connectionName()];
@@ -119,35 +103,23 @@ std::shared_ptr<QSqlQuery> ExecutaPreparada(const QString &sql, const QVariantLi
         it = porTexto.end();
     }
     if (it == porTexto.end()) {
-        const qsizetype marcadores = ContaMarcadores(sql);
-        if (marcadores != valores.size())
-            return nullptr;
-        auto q = std::make_shared<QSqlQuery>(db);
-        q->setForwardOnly(true);
-        if (!q->prepare(sql))
-            return nullptr;
         if (porTexto.size() >= MaximoPreparadas)
             porTexto.clear();
-        it = porTexto.insert(sql, Preparada{db.driver(), std::move(q), marcadores});
+        it = porTexto.insert(sql,
+                             Preparada{db.driver(), std::make_shared<InstrucaoSqlite>(sql, db)});
     }
-    if (it->marcadores != valores.size())
-        return nullptr;
-    std::shared_ptr<QSqlQuery> q = it->consulta;
-    // A value bound in the last run stays bound: only the others are bound again.
-    for (qsizetype i = 0; i < valores.size(); ++i)
-        if (!MesmoValorLigado(q->boundValue(int(i)), valores[i]))
-            q->bindValue(int(i), valores[i]);
-    if (!q->exec()) {
+    std::shared_ptr<InstrucaoSqlite> instrucao = it->instrucao;
+    if (!instrucao->Executa(valores)) {
         porTexto.erase(it);
         return nullptr;
     }
-    return q;
+    return instrucao;
 }
 // Runs a savepoint statement, kept prepared like the commands (every record of an import is a
 // step of its own); the error when it failed (the transaction may be gone with it).
 QSqlError ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql) {
     if (const auto q = ExecutaPreparada(sql, {}, db)) {
-        q->finish();
+        q->Encerra();
         return QSqlError();
     }
     QSqlQuery q(db);
@@ -194,8 +166,8 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDat
 
 QVariant ValorUnico(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
     if (const auto q = ExecutaPreparada(sql, valores, db)) {
-        const QVariant valor = q->next() ? q->value(0) : QVariant();
-        q->finish();
+        const QVariant valor = q->Proxima() ? q->Valor(0) : QVariant();
+        q->Encerra();
         return valor;
     }
     QSqlQuery q = Executa(sql, valores, db);
@@ -203,34 +175,44 @@ QVariant ValorUnico(const QString &sql, const QVariantList &valores, const QSqlD
 }
 
 void PercorreConsulta(const QString &sql, const QVariantList &valores,
-                      const std::function<void(const QSqlQuery &)> &trata, const QSqlDatabase &db) {
+                      const std::function<void(const LinhaConsulta &)> &trata,
+                      const QSqlDatabase &db) {
     // The kept statement is held here: it lives on even if the cache drops its entry meanwhile.
     const QString conexao = db.connectionName();
-    std::shared_ptr<QSqlQuery> preparada = ExecutaPreparada(sql, valores, db);
-    const bool mantida = preparada != nullptr;
+    std::shared_ptr<InstrucaoSqlite> instrucao = ExecutaPreparada(sql, valores, db);
+    const bool mantida = instrucao != nullptr;
+    if (!mantida) {
+        instrucao = std::make_shared<InstrucaoSqlite>(sql, db);
+        if (!instrucao->Executa(valores)) {
+            // The driver's own run tells why the statement does not run, or gives the rows.
+            QSqlQuery q = Executa(sql, valores, db);
+            const LinhaConsulta linha(q);
+            while (q.next())
+                trata(linha);
+            return;
+        }
+    }
     if (mantida)
         emPercurso[conexao].insert(sql);
-    else
-        preparada = std::make_shared<QSqlQuery>(Executa(sql, valores, db));
-    QSqlQuery &q = *preparada;
     struct Encerra {
-        QSqlQuery &q;
+        InstrucaoSqlite &q;
         const QString &conexao;
         const QString *sql;
         ~Encerra() {
-            q.finish();
+            q.Encerra();
             if (sql)
                 emPercurso[conexao].remove(*sql);
         }
-    } encerra{q, conexao, mantida ? &sql : nullptr};
-    while (q.next())
-        trata(q);
+    } encerra{*instrucao, conexao, mantida ? &sql : nullptr};
+    const LinhaConsulta linha(*instrucao);
+    while (instrucao->Proxima())
+        trata(linha);
 }
 
 int ExecutaComando(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
     if (const auto q = ExecutaPreparada(sql, valores, db)) {
-        const int linhas = q->numRowsAffected();
-        q->finish();
+        const int linhas = q->LinhasAlteradas();
+        q->Encerra();
         return linhas;
     }
     return Executa(sql, valores, db).numRowsAffected();
@@ -238,8 +220,8 @@ int ExecutaComando(const QString &sql, const QVariantList &valores, const QSqlDa
 
 qint64 ExecutaInsercao(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
     if (const auto q = ExecutaPreparada(sql, valores, db)) {
-        const qint64 chave = q->lastInsertId().toLongLong();
-        q->finish();
+        const qint64 chave = q->UltimaChave();
+        q->Encerra();
         return chave;
     }
     return Executa(sql, valores, db).lastInsertId().toLongLong();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/instrucaoSqlite.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -28,7 +30,7 @@ QVariant ValorUnico(const QString &sql, const QVariantList &valores = {},
 // Runs a query to its end at once, handing trata each row in turn. Like ValorUnico's, the
 // statement stays prepared; while trata runs, the same text runs unprepared.
 void PercorreConsulta(const QString &sql, const QVariantList &valores,
-                      const std::function<void(const QSqlQuery &)> &trata,
+                      const std::function<void(const LinhaConsulta &)> &trata,
                       const QSqlDatabase &db = BaseDados);
 
 // Rows changed by an INSERT, UPDATE or DELETE.

@@ -41,7 +41,7 @@ void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
     std::optional<QString> nomeTipo;
     PercorreConsulta("SELECT No_Tipo_Estabelecimento FROM CB_TIPO_ESTABELECIMENTO "
                      "WHERE Co_Tipo_Estabelecimento = ?",
-                     {codigoTipo}, [&](const QSqlQuery &q) {
+                     {codigoTipo}, [&](const LinhaConsulta &q) {
                          if (!nomeTipo)
                              nomeTipo = q.value(0).toString();
                      });

@@ -6,8 +6,6 @@
 #include "store/estabelecimentoCorrente.h"
 
 #include <QLocale>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <map>
 #include <tuple>
@@ -42,42 +40,20 @@ const QString SqlTransportesFicha =
 std::map<ChaveTransporte, QVariant> LinhasGravadas(const QString &ficha) {
     std::map<ChaveTransporte, QVariant> linhas;
     PercorreConsulta(
-        SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha}, [&](const QSqlQuery &q) {
+        SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha}, [&](const LinhaConsulta &q) {
             linhas[{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()}] = q.value(3);
         });
     return linhas;
 }
 
-// The insert of a sheet's transported rows, prepared once per save.
-class InsercoesTransporte {
-public:
-    explicit InsercoesTransporte(const QString &ficha) : ficha(ficha) {}
-
-    void Insere(int seqCampo, int periodo, int coluna, Moeda valor) {
-        static const QString sql =
-            "INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, In_Periodo, "
-            "In_Coluna, Va_Transporte) VALUES (?, ?, ?, ?, ?, ?)";
-        // The declaration and the sheet stay bound from one row to the next.
-        if (!preparada) {
-            if (!q.prepare(sql))
-                LancaErroBanco(q.lastError(), sql);
-            q.bindValue(0, RegDeclaracao.In_Declaracao);
-            q.bindValue(1, ficha);
-            preparada = true;
-        }
-        q.bindValue(2, seqCampo);
-        q.bindValue(3, periodo);
-        q.bindValue(4, coluna);
-        q.bindValue(5, valor.ParaVariant());
-        if (!q.exec())
-            LancaErroBanco(q.lastError(), sql);
-    }
-
-private:
-    QString ficha;
-    QSqlQuery q{BaseDados};
-    bool preparada = false;
-};
+// Adds one transported row; the store keeps the statement, with the declaration and the sheet
+// bound from one row to the next.
+void InsereTransporte(const QString &ficha, int seqCampo, int periodo, int coluna, Moeda valor) {
+    ExecutaComando(
+        "INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, In_Periodo, "
+        "In_Coluna, Va_Transporte) VALUES (?, ?, ?, ?, ?, ?)",
+        {RegDeclaracao.In_Declaracao, ficha, seqCampo, periodo, coluna, valor.ParaVariant()});
+}
 
 void GravaSaldoEstabelecimento() {
     QStringList atribuicoes;
@@ -112,7 +88,7 @@ void CarregaTransportes(const QString &ficha) {
         return;
     aTransportes.clear();
     PercorreConsulta(SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha},
-                     [](const QSqlQuery &q) {
+                     [](const LinhaConsulta &q) {
                          CampoTransportado &slot = SlotDoCodigo(q.value(0).toInt());
                          const int periodo = q.value(1).toInt();
                          const int coluna = q.value(2).toInt();
@@ -173,7 +149,6 @@ void GravaTransportes(const QString &ficha) {
         return;
     }
     std::map<ChaveTransporte, QVariant> gravadas = LinhasGravadas(ficha);
-    InsercoesTransporte insercoes(ficha);
     for (int i = 0; i < aTransportes.size(); ++i) {
         const CampoTransportado &slot = aTransportes[i];
         if (!slot.codigo)
@@ -198,10 +173,10 @@ void GravaTransportes(const QString &ficha) {
                 }
                 // The slot's heading row names its field code; it is written once.
                 if (!gravadas.contains({seqCampo, 0, 0})) {
-                    insercoes.Insere(seqCampo, 0, 0, *slot.codigo);
+                    InsereTransporte(ficha, seqCampo, 0, 0, *slot.codigo);
                     gravadas[{seqCampo, 0, 0}] = slot.codigo->ParaVariant();
                 }
-                insercoes.Insere(seqCampo, periodo, coluna, *valor);
+                InsereTransporte(ficha, seqCampo, periodo, coluna, *valor);
                 gravadas[{seqCampo, periodo, coluna}] = valor->ParaVariant();
             }
         }

@@ -11,6 +11,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlRecord>
 
 using namespace zovi;
 
@@ -274,8 +276,8 @@ TEST_F(Banco, PercorreConsultaEntregaAsLinhasMesmoComAMesmaConsultaDentro) {
                         "ORDER BY In_Declaracao";
     // The same text run again while its rows are handed out: each run sees its own rows.
     QStringList pares;
-    PercorreConsulta(sql, {primeira}, [&](const QSqlQuery &externa) {
-        PercorreConsulta(sql, {externa.value(0).toInt()}, [&](const QSqlQuery &interna) {
+    PercorreConsulta(sql, {primeira}, [&](const LinhaConsulta &externa) {
+        PercorreConsulta(sql, {externa.value(0).toInt()}, [&](const LinhaConsulta &interna) {
             pares.append(externa.value(0).toString() + "-" + interna.value(0).toString());
         });
     });
@@ -283,15 +285,17 @@ TEST_F(Banco, PercorreConsultaEntregaAsLinhasMesmoComAMesmaConsultaDentro) {
     EXPECT_EQ(pares, QStringList(
                          {par(primeira, primeira), par(primeira, segunda), par(segunda, segunda)}));
     // A walk that an error ends leaves the statement ready for the next one.
-    EXPECT_THROW(PercorreConsulta(
-                     sql, {primeira},
-                     [](const QSqlQuery &) { throw ErroZovi(Erro::ErroBanco, "interrompida"); }),
+    EXPECT_THROW(PercorreConsulta(sql, {primeira},
+                                  [](const LinhaConsulta &) {
+                                      throw ErroZovi(Erro::ErroBanco, "interrompida");
+                                  }),
                  ErroZovi);
     int linhas = 0;
-    PercorreConsulta(sql, {segunda}, [&](const QSqlQuery &) { ++linhas; });
+    PercorreConsulta(sql, {segunda}, [&](const LinhaConsulta &) { ++linhas; });
     EXPECT_EQ(linhas, 1);
-    EXPECT_THROW(PercorreConsulta("SELECT * FROM TABELA_INEXISTENTE", {}, [](const QSqlQuery &) {}),
-                 ErroZovi);
+    EXPECT_THROW(
+        PercorreConsulta("SELECT * FROM TABELA_INEXISTENTE", {}, [](const LinhaConsulta &) {}),
+        ErroZovi);
 }
 
 // A kept statement binds again only what changed since its last run: each value still arrives
@@ -317,6 +321,77 @@ TEST_F(Banco, ComandoMantidoGravaCadaValorComoFoiDadoEEntregaAChave) {
         EXPECT_EQ(ValorUnico("SELECT v FROM ligacoes WHERE rowid = ?", {chave}).toString(),
                   c.texto);
     }
+}
+
+// Kept statements run through SQLite's own interface: they bind and read each value as the
+// driver does, a failed one reports the driver's own error, and closing the connection still
+// closes it with them prepared.
+TEST_F(Banco, MantidaLigaELeComoODriverEFechaComAConexao) {
+    Executa("CREATE TEMP TABLE pelo_driver (v)");
+    Executa("CREATE TEMP TABLE mantidos (v UNIQUE)");
+    const QVariantList valores = {QString::fromUtf8("ação ü"),
+                                  QString(""),
+                                  QString(),
+                                  QVariant(),
+                                  qlonglong(-7),
+                                  42,
+                                  uint(4000000000u),
+                                  true,
+                                  -0.0,
+                                  2.25,
+                                  QByteArray("\x01\x00z", 3),
+                                  QByteArray(""),
+                                  QDateTime(QDate(2005, 1, 2), QTime(3, 4, 5, 6)),
+                                  QDate(2005, 3, 4),
+                                  QTime(5, 6, 7, 8)};
+    for (const QVariant &v : valores) {
+        Executa("INSERT INTO pelo_driver (v) VALUES (?)", {v});
+        ExecutaInsercao("INSERT INTO mantidos (v) VALUES (?)", {v});
+    }
+    const QString leitura = "SELECT v, quote(v) AS exato FROM %1 ORDER BY rowid";
+    QList<QVariant> lidosDriver;
+    QSqlQuery q = Executa(leitura.arg("pelo_driver"));
+    while (q.next())
+        lidosDriver << q.value(0) << q.value(1);
+    QList<QVariant> lidosMantida;
+    QSqlRecord registro;
+    PercorreConsulta(leitura.arg("mantidos"), {}, [&](const LinhaConsulta &l) {
+        lidosMantida << l.value(0) << l.value(1);
+        registro = l.record();
+    });
+    ASSERT_EQ(lidosMantida.size(), lidosDriver.size());
+    for (qsizetype i = 0; i < lidosDriver.size(); ++i) {
+        const QVariant &a = lidosDriver[i], &b = lidosMantida[i];
+        EXPECT_TRUE(a.typeId() == b.typeId() && a.isNull() == b.isNull() && a == b)
+            << i << ": " << a.toString().toStdString() << " / " << b.toString().toStdString();
+    }
+    EXPECT_EQ(registro.fieldName(1), "exato");
+    EXPECT_EQ(registro.value("v"), lidosDriver[lidosDriver.size() - 2]);
+
+    // The same value twice breaks the unique column: the same error as the driver's run.
+    const auto erro = [](const std::function<void()> &comando) {
+        try {
+            comando();
+        } catch (const ErroZovi &e) {
+            return QString::number(e.Numero) + " " + e.Descricao;
+        }
+        return QString();
+    };
+    const QString sql = "INSERT INTO mantidos (v) VALUES (?)";
+    const QString doDriver = erro([&] { Executa(sql, {42}); });
+    EXPECT_TRUE(doDriver.startsWith("3022 ")) << doDriver.toStdString();
+    EXPECT_EQ(erro([&] { ExecutaInsercao(sql, {42}); }), doDriver);
+    EXPECT_EQ(erro([&] { ExecutaComando(sql, {42}); }), doDriver);
+
+    // Closed with statements kept, the connection closes; reopened, they are prepared again.
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO WHERE In_Declaracao > ?", {0}).toInt(),
+              0);
+    BaseDados.close();
+    EXPECT_FALSE(BaseDados.lastError().isValid()) << BaseDados.lastError().text().toStdString();
+    ASSERT_TRUE(BaseDados.open());
+    NovaDeclaracao();
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO WHERE In_Declaracao > ?", {0}).toInt(),
+              1);
 }
 
 TEST_F(Banco, NomesSoDoEsquema) {

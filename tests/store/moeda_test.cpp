@@ -88,6 +88,24 @@ TEST(CampoFixo, CompletaCortaELeNuloComoBrancos) {
     EXPECT_EQ(campo.semBrancos(), "ab");
 }
 
+// The other side of a comparison counts padded with blanks or cut to the width, whether it comes
+// as text or as bytes (UTF-8 beyond ASCII).
+TEST(CampoFixo, ComparaComOOutroLadoCompletadoOuCortado) {
+    struct Caso {
+        const char *campo, *outro;
+        bool igual;
+    } casos[] = {{"ab", "ab", true},       {"ab", "ab  ", true},   {"ab", "ab      x", true},
+                 {"abcd", "abcdef", true}, {"ab", "abc", false},   {"ab", "a", false},
+                 {"", "", true},           {"", "  ", true},       {"", "x", false},
+                 {"ção", "ção", true},     {"ção", "çãox", false}, {"ção", "cao", false},
+                 {"abc", "abç", false},    {" ab", "ab", false}};
+    for (const auto &c : casos) {
+        const CampoFixo<4> campo(c.campo);
+        EXPECT_EQ(campo == c.outro, c.igual) << c.campo << " / " << c.outro;
+        EXPECT_EQ(campo == QString::fromUtf8(c.outro), c.igual) << c.campo << " / " << c.outro;
+    }
+}
+
 TEST(Moeda, TextoRegionalSemSeparadorDeMilharESoComAsCasasUsadas) {
     struct Caso {
         const char *valor, *texto;

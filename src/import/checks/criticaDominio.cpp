@@ -94,7 +94,7 @@ bool Procura(const Consulta &c, const QString &valor, RegistroTabela *destino = 
         RespostaTabela r;
         PercorreConsulta("SELECT " + selecao + " FROM " + NomeTabela(c.tabela) + " WHERE " + campo +
                              " = ? COLLATE NOCASE LIMIT 1",
-                         {valor}, [&](const QSqlQuery &q) {
+                         {valor}, [&](const LinhaConsulta &q) {
                              r.achado = true;
                              if (c.copia)
                                  r.copia = q.value(0);

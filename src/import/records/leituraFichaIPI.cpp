@@ -134,7 +134,7 @@ void LerFichaIPI(int &idx) {
                 PercorreConsulta("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
                                  "AND In_Seq_Estabelecimento = ?",
                                  {IdDeclaracaoImportada, *estabelecimento},
-                                 [&](const QSqlQuery &q) { linha = q.record(); });
+                                 [&](const LinhaConsulta &q) { linha = q.record(); });
                 if (linha.isEmpty())
                     throw ErroZovi(Erro::SemRegistroCorrente, "IPI_ESTABELECIMENTOS");
                 CarregaEstabelecimentoCorrente(linha);

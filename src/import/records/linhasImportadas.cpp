@@ -105,7 +105,7 @@ QList<RegistroTabela> LeLinhas(const QString &tabela, InstrucoesTabela &instruco
     QVariantList valores;
     AcrescentaValores(chave, valores);
     QList<RegistroTabela> linhas;
-    PercorreConsulta(*sql, valores, [&](const QSqlQuery &q) {
+    PercorreConsulta(*sql, valores, [&](const LinhaConsulta &q) {
         RegistroTabela r{colunas, {}};
         r.valores.reserve(colunas->size());
         for (qsizetype i = 0; i < colunas->size(); ++i)

@@ -151,7 +151,7 @@ GrupoLido LeGrupo(const TabelaLida &tabela, const ChaveGrupo &grupo) {
     GrupoLido lido;
     const int chaves = int(tabela.chavesLidas.size());
     const int campos = chaves + int(tabela.posicaoDaLinha.size());
-    PercorreConsulta(tabela.sql, valores, [&](const QSqlQuery &q) {
+    PercorreConsulta(tabela.sql, valores, [&](const LinhaConsulta &q) {
         // The value bound for a key field is a number: a row whose field holds none is
         // never selected.
         ChaveRegistro chave;
@@ -223,7 +223,8 @@ Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int per
 }
 
 RegistrosLidos::RegistrosLidos(const QString &sql, const QVariantList &valores) {
-    PercorreConsulta(sql, valores, [this](const QSqlQuery &q) { registros.append(q.record()); });
+    PercorreConsulta(sql, valores,
+                     [this](const LinhaConsulta &q) { registros.append(q.record()); });
 }
 
 EscopoLeiturasFichas::EscopoLeiturasFichas() {

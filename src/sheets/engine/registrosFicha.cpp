@@ -112,10 +112,10 @@ QString OrdemDasLinhas(const QList<ColunaEsquema> &colunas) {
 
 // Header options and line rules of the period that a loaded row holds; the record gives the
 // fields' positions, the same for every row of the query.
-void EstadoDoRegistro(const QString &ficha, const QSqlQuery &linha, const QSqlRecord &campos,
+void EstadoDoRegistro(const QString &ficha, const LinhaConsulta &linha, const QSqlRecord &campos,
                       int colunaGrade) {
     struct Campos {
-        const QSqlQuery &linha;
+        const LinhaConsulta &linha;
         const QSqlRecord &campos;
         QVariant value(const QString &nome) const { return linha.value(campos.indexOf(nome)); }
     } q{linha, campos};
@@ -163,7 +163,7 @@ void CarregaRegistros(const QString &ficha) {
     QList<CampoLinha> camposLinhas;
     QSqlRecord registro;
     PercorreConsulta("SELECT * FROM " + selecao.tabela + selecao.filtro + OrdemDasLinhas(colunas),
-                     selecao.valores, [&](const QSqlQuery &q) {
+                     selecao.valores, [&](const LinhaConsulta &q) {
                          if (primeira) {
                              primeira = false;
                              if (ficha == "11" || ficha == "16")

@@ -165,7 +165,7 @@ protected:
 TEST_F(FormulaCompiladaTeste, CadaFormulaDoDicionarioDaOMesmoQueOTexto) {
     QSet<QString> formulas;
     PercorreConsulta("SELECT Ds_Total_Col1, Ds_Total_Col2, Ds_Total_Col3 FROM DIC_LINHAS", {},
-                     [&](const QSqlQuery &q) {
+                     [&](const LinhaConsulta &q) {
                          for (int i = 0; i < 3; ++i)
                              if (!q.value(i).toString().isEmpty())
                                  formulas.insert(q.value(i).toString());

@@ -1,0 +1,215 @@
+#include "store/instrucaoSqlite.h"
+
+#include "store/consulta.h"
+
+#include <QDateTime>
+#include <QSqlField>
+#include <QSqlResult>
+#include <QTime>
+
+#include <sqlite3.h>
+
+namespace zovi {
+
+namespace {
+// A value the driver binds as Null: a Null variant, or a Null text, bytes, date or time.
+bool ValorNulo(const QVariant &v) {
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return static_cast<const QDateTime *>(v.constData())->isNull();
+    case QMetaType::QDate:
+        return static_cast<const QDate *>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return static_cast<const QTime *>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+int LigaTexto(sqlite3_stmt *stmt, int posicao, const QString &texto, bool copia) {
+    return sqlite3_bind_text16(stmt, posicao, texto.utf16(), int(texto.size() * sizeof(char16_t)),
+                               copia ? SQLITE_TRANSIENT : SQLITE_STATIC);
+}
+
+// The field type the driver gives a column of the declared type.
+QMetaType TipoDeclarado(const char *declarado) {
+    const QByteArray tipo = QByteArray(declarado).toLower();
+    if (tipo == "integer" || tipo == "int")
+        return QMetaType::fromType<int>();
+    if (tipo == "double" || tipo == "float" || tipo == "real" || tipo.startsWith("numeric"))
+        return QMetaType::fromType<double>();
+    if (tipo == "blob")
+        return QMetaType::fromType<QByteArray>();
+    if (tipo == "boolean" || tipo == "bool")
+        return QMetaType::fromType<bool>();
+    return QMetaType::fromType<QString>();
+}
+} // namespace
+
+InstrucaoSqlite::InstrucaoSqlite(const QString &sql, const QSqlDatabase &db) : consulta(db) {
+    consulta.setForwardOnly(true);
+    consulta.prepare(sql);
+}
+
+InstrucaoSqlite::~InstrucaoSqlite() {
+    Encerra();
+}
+
+sqlite3_stmt *InstrucaoSqlite::Handle() const {
+    const QSqlResult *resultado = consulta.result();
+    if (!resultado)
+        return nullptr;
+    const QVariant handle = resultado->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v) {
+    if (ValorNulo(v))
+        return sqlite3_bind_null(stmt, posicao) == SQLITE_OK;
+    int r = SQLITE_OK;
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray &bytes = *static_cast<const QByteArray *>(v.constData());
+        r = sqlite3_bind_blob(stmt, posicao, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+        break;
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        r = sqlite3_bind_int(stmt, posicao, v.toInt());
+        break;
+    case QMetaType::Double:
+        r = sqlite3_bind_double(stmt, posicao, v.toDouble());
+        break;
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        r = sqlite3_bind_int64(stmt, posicao, v.toLongLong());
+        break;
+    case QMetaType::QDateTime:
+        r = LigaTexto(stmt, posicao, v.toDateTime().toString(Qt::ISODateWithMs), true);
+        break;
+    case QMetaType::QTime:
+        r = LigaTexto(stmt, posicao, v.toTime().toString(u"hh:mm:ss.zzz"), true);
+        break;
+    case QMetaType::QString:
+        // The text lives in ligados until the next run binds another value here.
+        r = LigaTexto(stmt, posicao, *static_cast<const QString *>(v.constData()), false);
+        break;
+    default:
+        r = LigaTexto(stmt, posicao, v.toString(), true);
+        break;
+    }
+    return r == SQLITE_OK;
+}
+
+bool InstrucaoSqlite::Executa(const QVariantList &valores) {
+    primeira = naLinha = false;
+    sqlite3_stmt *stmt = Handle();
+    if (!stmt || sqlite3_reset(stmt) != SQLITE_OK ||
+        sqlite3_bind_parameter_count(stmt) != valores.size()) {
+        Encerra();
+        return false;
+    }
+    // A value bound in the last run, the same again, stays bound.
+    if (ligados.size() != valores.size())
+        ligados = QVariantList(valores.size());
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        if (MesmoValorLigado(ligados[i], valores[i]) && !ValorNulo(valores[i]))
+            continue;
+        ligados[i] = valores[i];
+        if (!Liga(stmt, int(i) + 1, ligados[i])) {
+            ligados.clear();
+            Encerra();
+            return false;
+        }
+    }
+    const int r = sqlite3_step(stmt);
+    if (r == SQLITE_ROW) {
+        emUso = stmt;
+        primeira = naLinha = true;
+        return true;
+    }
+    if (r == SQLITE_DONE) {
+        sqlite3_reset(stmt);
+        return true;
+    }
+    ligados.clear();
+    Encerra();
+    return false;
+}
+
+bool InstrucaoSqlite::Proxima() {
+    if (primeira) {
+        primeira = false;
+        return naLinha;
+    }
+    if (!naLinha)
+        return false;
+    naLinha = sqlite3_step(emUso) == SQLITE_ROW;
+    if (!naLinha)
+        Encerra();
+    return naLinha;
+}
+
+QVariant InstrucaoSqlite::Valor(int coluna) const {
+    sqlite3_stmt *stmt = emUso;
+    if (!naLinha || coluna < 0 || coluna >= sqlite3_column_count(stmt))
+        return QVariant();
+    switch (sqlite3_column_type(stmt, coluna)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(stmt, coluna));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, coluna);
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, coluna)),
+                          sqlite3_column_bytes(stmt, coluna));
+    default: {
+        const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(stmt, coluna));
+        return QString::fromUtf8(texto, sqlite3_column_bytes(stmt, coluna));
+    }
+    }
+}
+
+QSqlRecord InstrucaoSqlite::Registro() const {
+    QSqlRecord registro;
+    sqlite3_stmt *stmt = emUso;
+    if (!naLinha)
+        return registro;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        QSqlField campo(QString::fromUtf8(sqlite3_column_name(stmt, i)).remove(u'"'),
+                        TipoDeclarado(sqlite3_column_decltype(stmt, i)),
+                        QString::fromUtf8(sqlite3_column_table_name(stmt, i)).remove(u'"'));
+        campo.setSqlType(sqlite3_column_type(stmt, i));
+        campo.setValue(Valor(i));
+        registro.append(campo);
+    }
+    return registro;
+}
+
+int InstrucaoSqlite::LinhasAlteradas() const {
+    sqlite3_stmt *stmt = Handle();
+    return stmt ? sqlite3_changes(sqlite3_db_handle(stmt)) : 0;
+}
+
+qint64 InstrucaoSqlite::UltimaChave() const {
+    sqlite3_stmt *stmt = Handle();
+    return stmt ? sqlite3_last_insert_rowid(sqlite3_db_handle(stmt)) : 0;
+}
+
+void InstrucaoSqlite::Encerra() {
+    primeira = naLinha = false;
+    emUso = nullptr;
+    if (sqlite3_stmt *stmt = Handle())
+        sqlite3_reset(stmt);
+}
+
+} // namespace zovi

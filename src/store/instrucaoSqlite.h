@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+namespace zovi {
+
+// A statement prepared by the connection's driver and run through SQLite's own interface: the
+// values bound and the columns read as the driver does it, without its per-run description of
+// the row and its cache of values. The driver keeps the statement and finalizes it with the
+// query object, or when the connection closes (the statement then no longer runs).
+class InstrucaoSqlite {
+public:
+    InstrucaoSqlite(const QString &sql, const QSqlDatabase &db);
+    ~InstrucaoSqlite();
+    InstrucaoSqlite(const InstrucaoSqlite &) = delete;
+    InstrucaoSqlite &operator=(const InstrucaoSqlite &) = delete;
+
+    // Binds the values and runs the statement up to its first row (a command to its end).
+    // False when it did not run: not prepared, closed connection, values that do not fit, or
+    // an error of SQLite; the statement is then reset, and the driver's own run of the same
+    // text tells the error.
+    bool Executa(const QVariantList &valores);
+    // Positions on the next row (the first one after Executa); False after the last, or at an
+    // error, which ends the rows as the driver's next() does.
+    bool Proxima();
+    // The column of the row as the driver gives it: integers as qlonglong, reals as double,
+    // texts as QString, blobs as QByteArray, Null as a Null QString.
+    QVariant Valor(int coluna) const;
+    // The row's names and values, as the driver's record of the row.
+    QSqlRecord Registro() const;
+    // Rows changed by the last command on the connection, and the key of its last insert.
+    int LinhasAlteradas() const;
+    qint64 UltimaChave() const;
+    // Lets go of the rows (a reset: the transaction no longer sees a statement running).
+    void Encerra();
+
+private:
+    sqlite3_stmt *Handle() const;
+    static bool Liga(sqlite3_stmt *stmt, int posicao, const QVariant &valor);
+
+    QSqlQuery consulta;    // prepared by the driver, which owns the statement
+    QVariantList ligados;  // the values bound: texts are bound without a copy of their own
+    bool primeira = false; // Executa stepped onto a row that Proxima has not handed out yet
+    bool naLinha = false;
+    sqlite3_stmt *emUso = nullptr; // the statement while it stands on a row
+};
+
+// One row of a query being read: its columns by position, or the whole row by name.
+class LinhaConsulta {
+public:
+    explicit LinhaConsulta(const InstrucaoSqlite &instrucao) : instrucao(&instrucao) {}
+    explicit LinhaConsulta(const QSqlQuery &consulta) : consulta(&consulta) {}
+    QVariant value(int coluna) const {
+        return instrucao ? instrucao->Valor(coluna) : consulta->value(coluna);
+    }
+    QSqlRecord record() const { return instrucao ? instrucao->Registro() : consulta->record(); }
+
+private:
+    const InstrucaoSqlite *instrucao = nullptr;
+    const QSqlQuery *consulta = nullptr;
+};
+
+} // namespace zovi
