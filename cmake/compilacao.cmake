@@ -39,11 +39,12 @@ if(ZOVI_PCH)
     target_precompile_headers(zovi_gui PRIVATE ${ZOVI_PCH_CORE} ${ZOVI_PCH_GUI})
 endif()
 
-# The test support's own, which the test programs and the benchmarks reuse: their flags are the
-# support library's, which they link.
-function(zovi_pch_testes)
+# The test support's own, which the test programs reuse (their flags are the support library's,
+# which they link). The benchmarks need one of their own: Qt's test module defines the folder of
+# each target's build in every file.
+function(zovi_pch_testes alvo)
     if(ZOVI_PCH)
-        target_precompile_headers(zovi_test_support PRIVATE
+        target_precompile_headers(${alvo} PRIVATE
             ${ZOVI_PCH_CORE} ${ZOVI_PCH_GUI} ${ZOVI_PCH_TESTES})
     endif()
 endfunction()
