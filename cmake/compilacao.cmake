@@ -1,8 +1,8 @@
 # What the build costs: debug information and precompiled headers.
 
 # The normal build keeps RelWithDebInfo's -O2 and NDEBUG without its debug information, which
-# nobody reads there and which doubles the objects and the links. The fuzz build keeps it: its
-# crash reports name the lines.
+# nobody reads there and which makes the objects and programs some twenty times larger. The fuzz
+# build keeps it: its crash reports name the lines.
 option(ZOVI_DEPURACAO "Debug information in the normal build" OFF)
 if(NOT ZOVI_FUZZ AND NOT ZOVI_DEPURACAO)
     set(ZOVI_SEM_DEPURACAO $<$<CONFIG:RelWithDebInfo>:-g0>)
