@@ -8,6 +8,7 @@ if(NOT ZOVI_FUZZ AND NOT ZOVI_DEPURACAO)
     set(ZOVI_SEM_DEPURACAO $<$<CONFIG:RelWithDebInfo>:-g0>)
     target_compile_options(zovi_core PRIVATE ${ZOVI_SEM_DEPURACAO})
     target_compile_options(zovi_gui PRIVATE ${ZOVI_SEM_DEPURACAO})
+    target_compile_options(zovi_app PRIVATE ${ZOVI_SEM_DEPURACAO})
     # Every target defined after this point (the tools, the program, tests and benchmarks).
     add_compile_options(${ZOVI_SEM_DEPURACAO})
 endif()
@@ -37,6 +38,7 @@ set(ZOVI_PCH_TESTES <QTemporaryDir> <QTest> <gtest/gtest.h>)
 if(ZOVI_PCH)
     target_precompile_headers(zovi_core PRIVATE ${ZOVI_PCH_CORE})
     target_precompile_headers(zovi_gui PRIVATE ${ZOVI_PCH_CORE} ${ZOVI_PCH_GUI})
+    target_precompile_headers(zovi_app REUSE_FROM zovi_gui)
 endif()
 
 # The test support's own, which the test programs reuse (their flags are the support library's,

@@ -84,7 +84,7 @@ const QLabel *RotuloNaGrade(const QWidget *entrada) {
         return nullptr;
     int linha = 0, coluna = 0, linhas = 0, colunas = 0;
     grade->getItemPosition(grade->indexOf(entrada), &linha, &coluna, &linhas, &colunas);
-    for (const auto [l, c] : {std::pair{linha - 1, coluna}, std::pair{linha, coluna - 1}}) {
+    for (const auto &[l, c] : {std::pair{linha - 1, coluna}, std::pair{linha, coluna - 1}}) {
         const QLayoutItem *item = l >= 0 && c >= 0 ? grade->itemAtPosition(l, c) : nullptr;
         if (auto *rotulo = item ? qobject_cast<const QLabel *>(item->widget()) : nullptr;
             rotulo && TemPalavra(rotulo->text()))
