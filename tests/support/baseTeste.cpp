@@ -8,16 +8,43 @@
 #include "store/estadoPrograma.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 namespace zovi::teste {
+
+namespace {
+
+// A copy of what the build made from data/ (the database, workgroup file, setting and help), so
+// that a test program, which runs one test a process, does not build it again; false when the
+// build has not made it.
+bool CopiaBaseDaConstrucao(const QString &destino) {
+    const QDir origem(ZOVI_PASTA_CONSTRUCAO);
+    for (const char *nome : {ArquivoBanco, ArquivoGrupoTrabalho, ArquivoConfiguracao})
+        if (!QFile::exists(origem.filePath(nome)))
+            return false;
+    for (const char *nome : {ArquivoBanco, ArquivoGrupoTrabalho, ArquivoConfiguracao})
+        if (!QFile::copy(origem.filePath(nome), QDir(destino).filePath(nome)))
+            return false;
+    const QDir ajuda(origem.filePath("ajuda"));
+    for (QDirIterator it(ajuda.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString alvo = QDir(destino).filePath("ajuda/" + ajuda.relativeFilePath(it.next()));
+        if (!QDir().mkpath(QFileInfo(alvo).path()) || !QFile::copy(it.filePath(), alvo))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 QString PastaBaseMontada() {
     static QTemporaryDir pasta;
     static bool montada = false;
     if (!montada) {
-        montagem::MontaBase({ZOVI_DATA_DIR, ZOVI_SRC_DIR, pasta.path(), ZOVI_USUARIO_TESTE,
-                             ZOVI_SENHA_TESTE});
+        if (!CopiaBaseDaConstrucao(pasta.path()))
+            montagem::MontaBase({ZOVI_DATA_DIR, ZOVI_SRC_DIR, pasta.path(), ZOVI_USUARIO_TESTE,
+                                 ZOVI_SENHA_TESTE});
         montada = true;
     }
     return pasta.path();
