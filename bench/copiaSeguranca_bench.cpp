@@ -15,7 +15,7 @@
 namespace zovi {
 namespace {
 
-constexpr int Estabelecimentos = 10;
+constexpr int EstabelecimentosCopia = 10;
 constexpr int MercadoriasPorEstabelecimento = 1000;
 constexpr int LinhasTransporte = 10000;
 
@@ -52,7 +52,7 @@ qint32 MontaDeclaracaoGrande() {
                 "'Empresa Grande')")
             .lastInsertId()
             .toInt();
-    for (int e = 0; e < Estabelecimentos; ++e) {
+    for (int e = 0; e < EstabelecimentosCopia; ++e) {
         const qint64 seq = InsereLinhaCheia("IPI_ESTABELECIMENTOS", {{"In_Declaracao", d}}, e);
         for (int i = 0; i < MercadoriasPorEstabelecimento; ++i)
             InsereLinhaCheia("IPI_ENTRADAS_SAIDAS_MERC_INS",
@@ -65,12 +65,12 @@ qint32 MontaDeclaracaoGrande() {
 }
 
 // A program folder with the built database holding the big declaration; its backup folder.
-struct Ambiente {
+struct AmbienteCopia {
     QTemporaryDir pasta, destino;
     CaixaRoteirizada caixa; // Yes to every question
     qint32 declaracao = 0;
 
-    Ambiente() {
+    AmbienteCopia() {
         QFile::copy(ZOVI_BASE_MONTADA, QDir(pasta.path()).filePath("ZOVI2005.mdb"));
         DiretorioPrograma = pasta.path();
         AnoExercicio = "2005";
@@ -84,7 +84,7 @@ struct Ambiente {
         declaracao = MontaDeclaracaoGrande();
         t.Confirma();
     }
-    ~Ambiente() {
+    ~AmbienteCopia() {
         DefineCaixa(nullptr);
         EsqueceEsquema();
         BaseDados.close();
@@ -99,7 +99,7 @@ struct Ambiente {
 };
 
 void BM_GravaCopiaSeguranca20000Linhas(benchmark::State &state) {
-    Ambiente ambiente;
+    AmbienteCopia ambiente;
     const QSqlRecord registro = ambiente.Registro();
     for (auto _ : state) {
         double livre = 1e12;
@@ -111,7 +111,7 @@ void BM_GravaCopiaSeguranca20000Linhas(benchmark::State &state) {
 BENCHMARK(BM_GravaCopiaSeguranca20000Linhas)->Unit(benchmark::kMillisecond);
 
 void BM_RecuperaCopiaSeguranca20000Linhas(benchmark::State &state) {
-    Ambiente ambiente;
+    AmbienteCopia ambiente;
     double livre = 1e12;
     GravaCopiaSeguranca(ambiente.destino.path(), ambiente.Registro(), livre, 1, 3);
     const QList<ItemListaCopia> itens = MontaListaCopias(ambiente.destino.path());

@@ -37,8 +37,8 @@ using namespace zovi;
 
 namespace {
 
-struct Ambiente {
-    Ambiente() {
+struct AmbienteImpressao {
+    AmbienteImpressao() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         DefineCaixa(&caixa);
         DefineMontagemIndiceFichas(MontaArvoreFichas);
@@ -55,8 +55,8 @@ struct Ambiente {
 };
 
 // One database for both benchmarks.
-Ambiente &AmbienteComum() {
-    static Ambiente ambiente;
+AmbienteImpressao &AmbienteComum() {
+    static AmbienteImpressao ambiente;
     return ambiente;
 }
 
@@ -73,7 +73,7 @@ RegistrosImpressao Linhas(const QString &tabela, const QString &ordem, qint32 ch
 }
 
 void BM_ImprimeFichasProprias(benchmark::State &state) {
-    Ambiente &ambiente = AmbienteComum();
+    AmbienteImpressao &ambiente = AmbienteComum();
     CarregaDeclaracaoPorChave(ambiente.chave);
     teste::DefineRegistrosCorrentes(ambiente.chave);
     QSqlQuery declaracao =
@@ -140,7 +140,7 @@ void BM_ImprimeFichasProprias(benchmark::State &state) {
 BENCHMARK(BM_ImprimeFichasProprias)->Unit(benchmark::kMillisecond);
 
 void BM_ImprimeTodasAsPastas(benchmark::State &state) {
-    Ambiente &ambiente = AmbienteComum();
+    AmbienteImpressao &ambiente = AmbienteComum();
     CarregaDeclaracaoPorChave(ambiente.chave);
     teste::DefineRegistrosCorrentes(ambiente.chave);
     ImpressaoFichaCorrente = false;

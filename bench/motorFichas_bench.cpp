@@ -26,8 +26,8 @@ using namespace zovi;
 namespace {
 
 // One program folder with a filled declaration of each form of taxation, made once.
-struct Ambiente {
-    Ambiente() {
+struct AmbienteMotor {
+    AmbienteMotor() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         DefineCaixa(&caixa);
         DefineMontagemIndiceFichas(MontaArvoreFichas);
@@ -44,15 +44,15 @@ struct Ambiente {
     std::array<qint32, 9> chaves{};
 };
 
-Ambiente &AmbienteUnico() {
-    static Ambiente ambiente;
+AmbienteMotor &AmbienteMotorUnico() {
+    static AmbienteMotor ambiente;
     return ambiente;
 }
 
 // Argument: the form of taxation. On disk with the program's settings; the figure without the
 // flushes beside it.
 void BM_MontaCarregaGravaDeclaracao(benchmark::State &state) {
-    Ambiente &ambiente = AmbienteUnico();
+    AmbienteMotor &ambiente = AmbienteMotorUnico();
     const qint32 chave = ambiente.chaves[state.range(0) - 1];
     CarregaDeclaracaoPorChave(chave);
     teste::DefineRegistrosCorrentes(chave);
@@ -78,7 +78,7 @@ BENCHMARK(BM_MontaCarregaGravaDeclaracao)
 // saved and its transported values written), as the creation and the import run it.
 // Argument: the form of taxation; on disk, the figure without the flushes beside it.
 void BM_RecalculaDeclaracao(benchmark::State &state) {
-    Ambiente &ambiente = AmbienteUnico();
+    AmbienteMotor &ambiente = AmbienteMotorUnico();
     const qint32 chave = ambiente.chaves[state.range(0) - 1];
     CarregaDeclaracaoPorChave(chave);
     teste::DefineRegistrosCorrentes(chave);

@@ -34,8 +34,8 @@ public:
 };
 
 // One program folder with the large declaration, made once.
-struct Ambiente {
-    Ambiente() {
+struct AmbienteVerificacao {
+    AmbienteVerificacao() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         DefineCaixa(&caixa);
         DefineMontagemIndiceFichas(MontaArvoreFichas);
@@ -55,13 +55,13 @@ struct Ambiente {
     qint32 chave = 0;
 };
 
-Ambiente &AmbienteUnico() {
-    static Ambiente ambiente;
+AmbienteVerificacao &AmbienteVerificacaoUnico() {
+    static AmbienteVerificacao ambiente;
     return ambiente;
 }
 
 void BM_VerificaPendencias(benchmark::State &state) {
-    Ambiente &ambiente = AmbienteUnico();
+    AmbienteVerificacao &ambiente = AmbienteVerificacaoUnico();
     ambiente.TornaCorrente();
     SemProgresso progresso;
     int pendencias = 0;
@@ -75,7 +75,7 @@ BENCHMARK(BM_VerificaPendencias)->Unit(benchmark::kMillisecond);
 
 // Argument: the number of findings of the run printed.
 void BM_ImprimeRelatorioPendencias(benchmark::State &state) {
-    Ambiente &ambiente = AmbienteUnico();
+    AmbienteVerificacao &ambiente = AmbienteVerificacaoUnico();
     ambiente.TornaCorrente();
     const int quantidade = int(state.range(0));
     const QString ficha = CodigoFichaDeclaracao("49");

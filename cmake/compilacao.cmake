@@ -58,3 +58,13 @@ function(zovi_pch_reusa alvo origem)
         target_precompile_headers(${alvo} REUSE_FROM ${origem})
     endif()
 endfunction()
+
+# The tests, benchmarks and the builder compile as unity builds: a few files a compile, which
+# spares most of the parsing and template instantiation they repeat. File-local names must
+# therefore be unique within each of these targets.
+option(ZOVI_UNIDADE "Unity builds of the tests, benchmarks and builder" ON)
+function(zovi_unidade alvo)
+    if(ZOVI_UNIDADE)
+        set_target_properties(${alvo} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
+endfunction()

@@ -169,13 +169,6 @@ void CopiaPasta(const QString &origem, const QString &destino) {
         ASSERT_TRUE(QFile::copy(QDir(origem).filePath(nome), QDir(destino).filePath(nome))) << nome;
 }
 
-void AbreNaPasta(const QString &pasta) {
-    FechaBancoPrincipal();
-    DiretorioPrograma = pasta;
-    MontaCredenciaisBanco();
-    AbreBancoPrincipal();
-}
-
 class CampanhaMorte : public teste::TesteComBase {
 protected:
     static void TearDownTestSuite() { preparo.reset(); }
@@ -234,7 +227,7 @@ protected:
         CopiaPasta(inicial, p->Pasta(Operacao::Restauracao));
 
         CopiaPasta(inicial, p->Pasta(Operacao::ImportacaoNova));
-        AbreNaPasta(p->Pasta(Operacao::ImportacaoNova));
+        teste::AbreBancoNaPasta(p->Pasta(Operacao::ImportacaoNova));
         ExcluiDeclaracao(e);
 
         FechaBancoPrincipal();

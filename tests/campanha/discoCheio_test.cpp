@@ -100,7 +100,7 @@ struct Momento {
     std::function<qint64(const Tamanhos &)> limite;
 };
 
-struct Operacao {
+struct OperacaoDisco {
     const char *nome;
     QList<Momento> momentos;
     // A file writer: its message gives the system's reason.
@@ -151,7 +151,7 @@ QMap<qint32, QStringList> Declaracoes() {
     return despejos;
 }
 
-void CopiaPasta(const QString &origem, const QString &destino) {
+void CopiaArvore(const QString &origem, const QString &destino) {
     QDir(destino).removeRecursively();
     QDirIterator it(origem, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -160,13 +160,6 @@ void CopiaPasta(const QString &origem, const QString &destino) {
         QDir().mkpath(QFileInfo(alvo).path());
         QFile::copy(arquivo, alvo);
     }
-}
-
-void AbreNaPasta(const QString &pasta) {
-    FechaBancoPrincipal();
-    DiretorioPrograma = pasta;
-    MontaCredenciaisBanco();
-    AbreBancoPrincipal();
 }
 
 // Sheet 01 of the declaration printed by the print job into a PDF file (a printing that only
@@ -229,7 +222,7 @@ protected:
         Executa("VACUUM"); // no free pages: a growing database grows its file
         LimpaDeclaracaoEEstabelecimento();
         FechaBancoPrincipal();
-        CopiaPasta(DiretorioPrograma, m->Pasta());
+        CopiaArvore(DiretorioPrograma, m->Pasta());
         modelo = std::move(m);
     }
 
@@ -255,14 +248,14 @@ protected:
 
     Retrato Fotografa() const { return {Arquivos(Ensaio()), Listadas(), Declaracoes()}; }
 
-    QList<Operacao> Operacoes();
+    QList<OperacaoDisco> Operacoes();
 
     // One trial: a fresh copy of the model folder, the operation's preparation, the operation
     // in the child at the moment's limit, then the checks. Every fault found, one text each.
-    QStringList Ensaia(const Operacao &op, const Momento &momento) {
+    QStringList Ensaia(const OperacaoDisco &op, const Momento &momento) {
         FechaBancoPrincipal();
-        CopiaPasta(modelo->Pasta(), Ensaio());
-        AbreNaPasta(Ensaio());
+        CopiaArvore(modelo->Pasta(), Ensaio());
+        teste::AbreBancoNaPasta(Ensaio());
         teste::PreparaMotorPrograma();
         CarregaDeclaracaoPorChave(modelo->e);
         teste::DefineRegistrosCorrentes(modelo->e);
@@ -301,7 +294,7 @@ protected:
             falhas << "the message does not give the system's reason";
         // What the program lists right after the failure, before any start-up recovery.
         try {
-            AbreNaPasta(Ensaio());
+            teste::AbreBancoNaPasta(Ensaio());
         } catch (const FimDoPrograma &) {
             falhas << "the database no longer opens: " +
                           (caixa.exibidas.isEmpty() ? QString() : caixa.exibidas.last().texto);
@@ -342,7 +335,7 @@ protected:
 
 const Momento PrimeiroByte{"primeiro byte", [](const Tamanhos &) { return qint64(0); }};
 
-QList<Operacao> DiscoCheio::Operacoes() {
+QList<OperacaoDisco> DiscoCheio::Operacoes() {
     const auto metade = [](qint64 Tamanhos::*campo) {
         return Momento{"meio do arquivo", [campo](const Tamanhos &t) { return t.*campo / 2; }};
     };
@@ -489,7 +482,7 @@ TEST_F(DiscoCheio, CadaGravacaoFalhaPorInteiroComOMotivo) {
     PreparaModelo();
     ASSERT_TRUE(modelo);
     QStringList tabela;
-    for (const Operacao &op : Operacoes()) {
+    for (const OperacaoDisco &op : Operacoes()) {
         QStringList colunas;
         for (const Momento &momento : op.momentos) {
             const QStringList falhas = Ensaia(op, momento);
@@ -529,8 +522,8 @@ TEST_F(DiscoCheio, SistemaDeArquivosCheioMantemArquivoECopia) {
     } desmonta{montagem};
 
     const QString programa = QDir(montagem).filePath("programa");
-    CopiaPasta(modelo->Pasta(), programa);
-    AbreNaPasta(programa);
+    CopiaArvore(modelo->Pasta(), programa);
+    teste::AbreBancoNaPasta(programa);
     teste::PreparaMotorPrograma();
     CarregaDeclaracaoPorChave(modelo->e);
     teste::DefineRegistrosCorrentes(modelo->e);

@@ -9,6 +9,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "support/textoLegivel.h"
 
 #include <QApplication>
 #include <QList>
@@ -17,11 +18,6 @@
 #include <QWidget>
 
 #include <ostream>
-
-// Readable texts in the failures.
-inline void PrintTo(const QString &texto, std::ostream *saida) {
-    *saida << '"' << texto.toStdString() << '"';
-}
 
 namespace zovi::teste {
 

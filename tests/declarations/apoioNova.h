@@ -8,14 +8,10 @@
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 #include "store/regNova.h"
+#include "support/textoLegivel.h"
 
 #include <memory>
 #include <ostream>
-
-// Readable texts in the failures of these tests.
-inline void PrintTo(const QString &texto, std::ostream *saida) {
-    *saida << '"' << texto.toStdString() << '"';
-}
 
 namespace zovi::teste {
 

@@ -8,19 +8,19 @@ namespace {
 
 class DadosIniciais : public teste::TesteCadastro {};
 
-const teste::Campos Especial = {{"In_Situacao_Declaracao", "1"},
-                                {"In_Evento", "1"},
-                                {"Da_Evento", "30062005"},
-                                {"Da_Periodo_Inicial", "0101"},
-                                {"Da_Periodo_Final", "3006"},
-                                {"In_Forma_Tributacao", "1"},
-                                {"In_Qualificacao_PJ", "1"},
-                                {"In_Forma_Apuracao", "1"},
-                                {"In_RET", "2"},
-                                {"In_PisPasepCofinsRegimeCumulativo", "2"}};
+const teste::Campos CamposEspecial = {{"In_Situacao_Declaracao", "1"},
+                                      {"In_Evento", "1"},
+                                      {"Da_Evento", "30062005"},
+                                      {"Da_Periodo_Inicial", "0101"},
+                                      {"Da_Periodo_Final", "3006"},
+                                      {"In_Forma_Tributacao", "1"},
+                                      {"In_Qualificacao_PJ", "1"},
+                                      {"In_Forma_Apuracao", "1"},
+                                      {"In_RET", "2"},
+                                      {"In_PisPasepCofinsRegimeCumulativo", "2"}};
 
 TEST_F(DadosIniciais, SituacaoEspecialMostraOAnoDoExercicioEOEvento) {
-    CriaDeclaracao(Especial);
+    CriaDeclaracao(CamposEspecial);
     const TextosDadosIniciais t = MontaTextosDadosIniciais(RegDeclaracao);
     EXPECT_EQ(t.aTexto[0], "Ano-calendário:  2005");
     EXPECT_EQ(t.aTexto[4], "Período:  01/01/2005    a    30/06/2005");

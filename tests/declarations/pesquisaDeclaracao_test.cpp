@@ -14,19 +14,19 @@ using namespace zovi;
 
 namespace {
 
-using Ajuste = std::function<void()>;
+using AjustePesquisa = std::function<void()>;
 
 class PesquisaDeclaracao : public teste::TesteCriacao {
 protected:
     // Stores a declaration made from the ordinary record changed by the adjustment.
-    static qint32 Grava(const Ajuste &ajuste = {}) {
+    static qint32 Grava(const AjustePesquisa &ajuste = {}) {
         teste::PreencheNova();
         if (ajuste)
             ajuste();
         CriaNovaDeclaracao(0, 0, 7);
         return RegNova.In_Declaracao;
     }
-    static void Nova(const Ajuste &ajuste = {}) {
+    static void Nova(const AjustePesquisa &ajuste = {}) {
         teste::PreencheNova();
         if (ajuste)
             ajuste();
@@ -40,53 +40,53 @@ protected:
     }
 };
 
-const Ajuste Especial = [] {
+const AjustePesquisa SoEspecial = [] {
     RegNova.In_Situacao_Declaracao = "1";
     RegNova.In_Evento = "1";
     RegNova.Da_Evento = "30062005";
     RegNova.Da_Periodo_Final = "3006";
 };
-const Ajuste Retificadora = [] {
+const AjustePesquisa RetificadoraPesquisa = [] {
     RegNova.In_Retificadora = "1";
     RegNova.Nu_RecDecRetificada = "111111111111";
 };
-const Ajuste SoRetificadora = [] { RegNova.In_Retificadora = "1"; };
-const Ajuste OutroRecibo = [] {
+const AjustePesquisa SoRetificadora = [] { RegNova.In_Retificadora = "1"; };
+const AjustePesquisa OutroRecibo = [] {
     RegNova.In_Retificadora = "1";
     RegNova.Nu_RecDecRetificada = "222222222222";
 };
-const Ajuste Presumido = [] { RegNova.In_Forma_Tributacao = "2"; };
+const AjustePesquisa SoPresumido = [] { RegNova.In_Forma_Tributacao = "2"; };
 
 TEST_F(PesquisaDeclaracao, CasoPelasDeclaracoesGravadas) {
     struct Caso {
         const char *nome;
-        QList<Ajuste> gravadas;
-        Ajuste nova;
+        QList<AjustePesquisa> gravadas;
+        AjustePesquisa nova;
         bool cnpjAberto;
         int caso;
     } casos[] = {
         {"nenhuma", {}, {}, false, 0},
-        {"so de outra situacao", {Especial}, {}, true, 1},
+        {"so de outra situacao", {SoEspecial}, {}, true, 1},
         {"outra retificadora, mesmo perfil, aberta", {{}}, SoRetificadora, true, 2},
         {"outra retificadora, perfil diferente, aberta",
          {{}},
          [] {
-             Presumido();
+             SoPresumido();
              SoRetificadora();
          },
          true,
          3},
         {"outra retificadora, mesmo perfil", {{}}, SoRetificadora, false, 4},
-        {"outra retificadora, perfil diferente", {Retificadora}, {}, false, 5},
+        {"outra retificadora, perfil diferente", {RetificadoraPesquisa}, {}, false, 5},
         {"identica, aberta", {{}}, {}, true, 6},
-        {"so o recibo difere, aberta", {Retificadora}, OutroRecibo, true, 7},
+        {"so o recibo difere, aberta", {RetificadoraPesquisa}, OutroRecibo, true, 7},
         {"identica", {{}}, {}, false, 8},
-        {"so o recibo difere", {Retificadora}, OutroRecibo, false, 9},
-        {"identica entre varias", {Especial, Retificadora, {}}, {}, false, 8},
+        {"so o recibo difere", {RetificadoraPesquisa}, OutroRecibo, false, 9},
+        {"identica entre varias", {SoEspecial, RetificadoraPesquisa, {}}, {}, false, 8},
     };
     for (const Caso &c : casos) {
         Executa("DELETE FROM DECLARACAO");
-        for (const Ajuste &gravada : c.gravadas)
+        for (const AjustePesquisa &gravada : c.gravadas)
             Grava(gravada);
         LimpaDeclaracaoCorrente();
         if (c.cnpjAberto)
@@ -114,10 +114,10 @@ TEST_F(PesquisaDeclaracao, SemDeclaracaoNaoMontaPerfilNemResumo) {
 
 TEST_F(PesquisaDeclaracao, OutraSituacaoEscolheAPrimeiraPelaOrdemDaRetificadora) {
     Grava([] {
-        Especial();
-        Retificadora();
+        SoEspecial();
+        RetificadoraPesquisa();
     });
-    const qint32 original = Grava(Especial);
+    const qint32 original = Grava(SoEspecial);
     Nova();
     PesquisaDeclaracoes pesquisa;
     EXPECT_EQ(pesquisa.PesquisaDeclaracao(), 1);
@@ -135,9 +135,9 @@ TEST_F(PesquisaDeclaracao, VeLinhasComQualquerMarcador) {
 }
 
 TEST_F(PesquisaDeclaracao, ApuracaoForcadaParaTrimestralDiferenciaApuracaoEmBranco) {
-    const qint32 gravada = Grava(Presumido);
+    const qint32 gravada = Grava(SoPresumido);
     Nova([] {
-        Presumido();
+        SoPresumido();
         RegNova.In_Forma_Apuracao = "1";
     });
     PesquisaDeclaracoes pesquisa;
@@ -149,8 +149,8 @@ TEST_F(PesquisaDeclaracao, ApuracaoForcadaParaTrimestralDiferenciaApuracaoEmBran
 }
 
 TEST_F(PesquisaDeclaracao, EstabelecimentosDoIPISaemQuandoPeriodoOuMesesMudam) {
-    const Ajuste especialComIPI = [] {
-        Especial();
+    const AjustePesquisa especialComIPI = [] {
+        SoEspecial();
         RegNova.In_IPI = "1";
         RegNova.In_IPI_Mensal = "1";
         RegNova.MesLimiteIPI = "03";
@@ -158,7 +158,7 @@ TEST_F(PesquisaDeclaracao, EstabelecimentosDoIPISaemQuandoPeriodoOuMesesMudam) {
     const qint32 gravada = Grava(especialComIPI);
     struct Caso {
         const char *nome;
-        Ajuste nova;
+        AjustePesquisa nova;
         bool exclui;
     } casos[] = {
         {"mesmo periodo e meses", especialComIPI, false},
@@ -198,7 +198,7 @@ TEST_F(PesquisaDeclaracao, EstabelecimentosDoIPISaemQuandoPeriodoOuMesesMudam) {
 }
 
 TEST_F(PesquisaDeclaracao, CadeiasDeCaracteristicas) {
-    const qint32 gravada = Grava(Retificadora);
+    const qint32 gravada = Grava(RetificadoraPesquisa);
     Nova([] {
         RegNova.In_Retificadora = "1";
         RegNova.Nu_RecDecRetificada = "  12345   ";

@@ -1,17 +1,18 @@
 // Restores and backups killed at any point, then the start-up recovery.
 #include "declarations/exclusaoDeclaracoes.h"
-#include "store/exclusaoDeclaracao.h"
 #include "delivery/copiaSeguranca.h"
 #include "delivery/restauracaoCopia.h"
-#include "store/estadoPrograma.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
+#include "store/estadoPrograma.h"
+#include "store/exclusaoDeclaracao.h"
 #include "store/marcadores.h"
 #include "store/recuperacao.h"
 #include "store/tabelasDeclaracao.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCopiaTeste.h"
 #include "support/declaracoesTeste.h"
+#include "support/arquivosTeste.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,8 @@
 
 namespace zovi {
 namespace {
+
+using teste::LeArquivo;
 
 const char *const VarPasta = "ZOVI_TESTE_FILHO_PASTA";
 const char *const VarOperacao = "ZOVI_TESTE_FILHO_OPERACAO";
@@ -46,11 +49,6 @@ int vezesParada = 1;
 void ParaNoPasso(PassoRecuperacao passo) {
     if (int(passo) == passoParada && --vezesParada <= 0)
         Espera("PARADO");
-}
-
-QByteArray LeArquivo(const QString &caminho) {
-    QFile arquivo(caminho);
-    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
 }
 
 // The child: the restore of a file over the declaration there, or backups in a loop.

@@ -1,20 +1,21 @@
 // Backup file, its writer and the restore.
 #include "declarations/exclusaoDeclaracoes.h"
-#include "store/exclusaoDeclaracao.h"
 #include "delivery/campoCopia.h"
 #include "delivery/copiaSeguranca.h"
 #include "delivery/restauracaoCopia.h"
 #include "platform/bibliotecaVerificacao.h"
 #include "platform/progresso.h"
-#include "store/estadoPrograma.h"
 #include "store/consulta.h"
 #include "store/erros.h"
+#include "store/estadoPrograma.h"
+#include "store/exclusaoDeclaracao.h"
 #include "store/marcadores.h"
 #include "store/mensagens.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoArquivoTeste.h"
 #include "support/declaracaoCopiaTeste.h"
 #include "support/declaracoesTeste.h"
+#include "support/arquivosTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,9 @@
 
 namespace zovi {
 namespace {
+
+using teste::EscreveArquivo;
+using teste::LeArquivo;
 
 const QString Cnpj = "11222333000181";
 
@@ -44,18 +48,6 @@ private:
     int valor;
     bool *cancela;
 };
-
-QByteArray LeArquivo(const QString &caminho) {
-    QFile arquivo(caminho);
-    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
-}
-
-void EscreveArquivo(const QString &caminho, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(caminho).path());
-    QFile arquivo(caminho);
-    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-    arquivo.write(bytes);
-}
 
 QSqlRecord Declaracao(qint32 chave) {
     return RegistroDeclaracao(chave);
@@ -482,3 +474,5 @@ TEST_F(CopiaSeguranca, DISABLED_GravaSementesDoFuzz) {
 
 } // namespace
 } // namespace zovi
+
+#undef EXPECT_MESMAS_LINHAS

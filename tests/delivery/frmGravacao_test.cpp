@@ -48,7 +48,7 @@ const QString TextoAvisos =
                       "OVN. Verificar "
                       "se tais pendências se aplicam à situação específica do declarante.");
 
-class LancadorTeste : public LancadorVazio {
+class LancadorGravacao : public LancadorVazio {
 public:
     QString configuracao;
     int pendencias = 0;
@@ -99,7 +99,7 @@ protected:
     }
 
     QStringList removiveis;
-    LancadorTeste lancador;
+    LancadorGravacao lancador;
     qint32 primeira = 0, segunda = 0;
     int verificacoes = 0;
 };

@@ -10,6 +10,7 @@
 #include "store/mensagens.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoArquivoTeste.h"
+#include "support/arquivosTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,9 @@
 
 namespace zovi {
 namespace {
+
+using teste::EscreveArquivo;
+using teste::LeArquivo;
 
 const QString NomeArquivo = "11222333000181-ZOVI-2005-2004-ORIGI.dec";
 const QString NomePasta = "11222333000181-ZOVI-2005-2004-ORIGI";
@@ -37,17 +41,6 @@ public:
     void DefineLegenda(const QString &texto) override { legenda = texto; }
     void DefineValor(int valor) override { valores.append(valor); }
 };
-
-QByteArray LeArquivo(const QString &caminho) {
-    QFile arquivo(caminho);
-    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
-}
-
-void EscreveArquivo(const QString &caminho, const QByteArray &bytes) {
-    QFile arquivo(caminho);
-    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-    arquivo.write(bytes);
-}
 
 QString Texto(const char *codigo, const QVariant &p1 = {}) {
     return MontaTextoMensagem(TextoMensagem(codigo), p1);

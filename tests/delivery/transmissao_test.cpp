@@ -21,6 +21,7 @@
 #include "support/declaracaoArquivoTeste.h"
 #include "support/gravacaoSemTela.h"
 #include "support/reciboTeste.h"
+#include "support/arquivosTeste.h"
 
 #include <QDir>
 #include <QLabel>
@@ -33,11 +34,14 @@
 namespace zovi {
 namespace {
 
-const QString NomeArquivo = "11222333000181-ZOVI-2005-2004-ORIGI.dec";
-const QString NomePasta = "11222333000181-ZOVI-2005-2004-ORIGI";
+using teste::EscreveArquivo;
+using teste::LeArquivo;
+
+const QString NomeArquivoTransmitido = "11222333000181-ZOVI-2005-2004-ORIGI.dec";
+const QString NomePastaTransmitida = "11222333000181-ZOVI-2005-2004-ORIGI";
 const QString Rotulo = "CNPJ da declaração";
 
-class LancadorTeste : public LancadorVazio {
+class LancadorTransmissao : public LancadorVazio {
 public:
     QString configuracao;
     int avisosTolvex = 0;
@@ -45,18 +49,7 @@ public:
     QString ArquivoConfiguracaoTransmissao() override { return configuracao; }
 };
 
-QByteArray LeArquivo(const QString &caminho) {
-    QFile arquivo(caminho);
-    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
-}
-
-void EscreveArquivo(const QString &caminho, const QByteArray &bytes) {
-    QFile arquivo(caminho);
-    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-    arquivo.write(bytes);
-}
-
-QList<QByteArray> Linhas(const QByteArray &bytes) {
+QList<QByteArray> LinhasArquivo(const QByteArray &bytes) {
     QList<QByteArray> linhas = bytes.split('\n');
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();
@@ -90,9 +83,10 @@ protected:
     }
 
     QString Pasta() const {
-        return QDir(DiretorioPrograma).filePath(PastaDeclaracoesGravadas + "/" + NomePasta);
+        return QDir(DiretorioPrograma)
+            .filePath(PastaDeclaracoesGravadas + "/" + NomePastaTransmitida);
     }
-    QString Caminho() const { return QDir(Pasta()).filePath(NomeArquivo); }
+    QString Caminho() const { return QDir(Pasta()).filePath(NomeArquivoTransmitido); }
     QString Recibo() const { return Caminho().chopped(3) + "rec"; }
     QStringList Fila() const {
         return QDir(programa.filePath(PastaFilaEntrega)).entryList(QDir::Files);
@@ -104,7 +98,7 @@ protected:
     }
 
     QTemporaryDir programa;
-    LancadorTeste lancador;
+    LancadorTransmissao lancador;
 };
 
 TEST(VersaoTransmissao, AcceptsFromMay2005To2010) {
@@ -132,7 +126,7 @@ TEST_F(TransmissaoTeste, SendsAByteIdenticalCopyAndLeavesAnAuthenticReceipt) {
 
     const QByteArray bytes = LeArquivo(Recibo());
     ASSERT_TRUE(bytes.endsWith("\r\n"));
-    const QList<QByteArray> linhas = Linhas(bytes);
+    const QList<QByteArray> linhas = LinhasArquivo(bytes);
     ASSERT_EQ(linhas.size(), 3);
     const int tamanhos[] = {26, 131, 58};
     for (int i = 0; i < 3; ++i) {
@@ -141,7 +135,7 @@ TEST_F(TransmissaoTeste, SendsAByteIdenticalCopyAndLeavesAnAuthenticReceipt) {
         QByteArray texto;
         EXPECT_EQ(CalcHash10(linhas[i].chopped(10), acumulado, texto), linhas[i].right(10)) << i;
     }
-    const QByteArray header = Linhas(LeArquivo(Caminho()))[0];
+    const QByteArray header = LinhasArquivo(LeArquivo(Caminho()))[0];
     const QByteArray &l2 = linhas[1];
     QString numero = QString::fromLatin1(l2.mid(59, 10));
     EXPECT_TRUE(fila[0].startsWith(numero));
@@ -166,8 +160,8 @@ TEST_F(TransmissaoTeste, SendsAByteIdenticalCopyAndLeavesAnAuthenticReceipt) {
 
 TEST_F(TransmissaoTeste, ReceiptAuthenticationFailsWhenAnyValueChanges) {
     ASSERT_TRUE(Transmite());
-    const QByteArray l2 = Linhas(LeArquivo(Recibo()))[1];
-    const QByteArray header = Linhas(LeArquivo(Caminho()))[0];
+    const QByteArray l2 = LinhasArquivo(LeArquivo(Recibo()))[1];
+    const QByteArray header = LinhasArquivo(LeArquivo(Caminho()))[0];
     struct Valores {
         QString numero, cnpj, controle;
         int segundo;
@@ -344,7 +338,7 @@ TEST_F(TransmissaoTeste, AReceiptOfAnEarlierWritingDoesNotMarkTheFileWrittenAgai
 TEST_F(TransmissaoTeste, TransmitModeOnADisketteSendsItsFirstDeclarationFile) {
     QTemporaryDir unidade;
     DefinePastaDaUnidade("A:", unidade.path());
-    const QString primeiro = QDir(unidade.path()).filePath(NomeArquivo);
+    const QString primeiro = QDir(unidade.path()).filePath(NomeArquivoTransmitido);
     ASSERT_TRUE(QFile::copy(Caminho(), primeiro));
     EscreveArquivo(QDir(unidade.path()).filePath("99888777000166-ZOVI-2005-2004-ORIGI.dec"), "x");
     ModoRecibo = ModoReciboTolvex;
@@ -358,7 +352,7 @@ TEST_F(TransmissaoTeste, TransmitModeOnADisketteSendsItsFirstDeclarationFile) {
         << caixa.exibidas[0].texto.toStdString();
     const QStringList fila = Fila();
     ASSERT_EQ(fila.size(), 1);
-    EXPECT_TRUE(fila[0].endsWith("-" + NomeArquivo));
+    EXPECT_TRUE(fila[0].endsWith("-" + NomeArquivoTransmitido));
     EXPECT_TRUE(QFile::exists(primeiro.chopped(3) + "rec"));
     EXPECT_TRUE(DeclaracaoTransmitida(primeiro));
 }

@@ -39,7 +39,7 @@ using teste::Arquivo;
 using teste::HeaderTeste;
 using teste::R01Teste;
 
-const QByteArray Trailer = "T9" + QByteArray(100, '0');
+const QByteArray TrailerDialogo = "T9" + QByteArray(100, '0');
 
 TEST(ArquivosImportacao, OfferedNames) {
     AnoExercicio = "2005";
@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(Dialogo, RefusedR01ShowsItsErrorsAndLeavesNoTemporaryRow) {
-    Escreve("r.dec", Arquivo({HeaderTeste(), R01Teste({{4, "11222333000262"}}), Trailer}));
+    Escreve("r.dec", Arquivo({HeaderTeste(), R01Teste({{4, "11222333000262"}}), TrailerDialogo}));
     dialogo.Importa(DiretorioPrograma, " r.dec ");
     ASSERT_EQ(mostradas.size(), 1);
     EXPECT_EQ(errosMostrados, QStringList{"00002|R01|04|900240|2"});
@@ -86,7 +86,7 @@ TEST_F(Dialogo, RefusedR01ShowsItsErrorsAndLeavesNoTemporaryRow) {
 }
 
 TEST_F(Dialogo, R01AfterAnEmptyLineLeavesNoTemporaryRow) {
-    QByteArray bytes = Arquivo({HeaderTeste()}) + "\r\n" + Arquivo({R01Teste(), Trailer});
+    QByteArray bytes = Arquivo({HeaderTeste()}) + "\r\n" + Arquivo({R01Teste(), TrailerDialogo});
     Escreve("r.dec", bytes);
     dialogo.Importa(DiretorioPrograma, "r.dec");
     EXPECT_TRUE(Caixas().contains(MontaTextoMensagem(TextoMensagem("900002"))));
@@ -94,7 +94,7 @@ TEST_F(Dialogo, R01AfterAnEmptyLineLeavesNoTemporaryRow) {
 }
 
 TEST_F(Dialogo, CleanImportShowsNoList) {
-    Escreve("r.dec", Arquivo({HeaderTeste(), R01Teste(), Trailer}));
+    Escreve("r.dec", Arquivo({HeaderTeste(), R01Teste(), TrailerDialogo}));
     dialogo.Importa(DiretorioPrograma, "r.dec");
     EXPECT_TRUE(mostradas.isEmpty());
     EXPECT_EQ(ContaDeclaracoes(), 1);
@@ -168,7 +168,7 @@ TEST_F(Dialogo, ImprimirRunsJob3InTheProgressBox) {
 }
 
 TEST_F(Dialogo, WindowOffersTheFilesAndImportsTheChosenOne) {
-    Escreve("b.DEC", Arquivo({HeaderTeste(), R01Teste(), Trailer}));
+    Escreve("b.DEC", Arquivo({HeaderTeste(), R01Teste(), TrailerDialogo}));
     Escreve("a.txt", "x");
     const QString atual = QDir::currentPath();
     frmImportar janela;
@@ -191,7 +191,7 @@ TEST_F(Dialogo, WindowOffersTheFilesAndImportsTheChosenOne) {
 }
 
 TEST_F(Dialogo, EnterAnywhereRunsOkOnceOkIsEnabled) {
-    Escreve("b.DEC", Arquivo({HeaderTeste(), R01Teste(), Trailer}));
+    Escreve("b.DEC", Arquivo({HeaderTeste(), R01Teste(), TrailerDialogo}));
     frmImportar janela;
     janela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
@@ -231,7 +231,7 @@ TEST_F(Dialogo, ClosingTheWindowRemovesUnfinishedImports) {
 // The window starts at the folder of the last import, else at home; a folder typed in the unit
 // field opens with Enter.
 TEST_F(Dialogo, WindowStartsAtTheLastFolderAndTakesATypedOne) {
-    Escreve("b.DEC", Arquivo({HeaderTeste(), R01Teste(), Trailer}));
+    Escreve("b.DEC", Arquivo({HeaderTeste(), R01Teste(), TrailerDialogo}));
     QTemporaryDir casa;
     const QByteArray homeAntes = qgetenv("HOME");
     qputenv("HOME", casa.path().toUtf8());

@@ -26,7 +26,7 @@ QString Texto(const char *codigo) {
     return MontaTextoMensagem(TextoMensagem(codigo));
 }
 
-const QByteArray Trailer = "T9" + QByteArray(100, '0');
+const QByteArray TrailerImportacao = "T9" + QByteArray(100, '0');
 
 class Importacao : public teste::TesteImportacao {};
 
@@ -42,13 +42,17 @@ TEST_F(Importacao, LerDisquete_RefusesBadFilesBeforeAnyRow) {
         QStringList caixas;
     };
     const QList<Caso> casos = {
-        {"sigla", Arquivo({"XOVI    2005", R01Teste(), Trailer}), {Texto("900001")}},
-        {"header curto", Arquivo({curto, R01Teste(), Trailer}), {Texto("900003")}},
+        {"sigla", Arquivo({"XOVI    2005", R01Teste(), TrailerImportacao}), {Texto("900001")}},
+        {"header curto", Arquivo({curto, R01Teste(), TrailerImportacao}), {Texto("900003")}},
         {"outro ano",
-         Arquivo({outroAno, R01Teste(), Trailer}),
+         Arquivo({outroAno, R01Teste(), TrailerImportacao}),
          {QString::fromUtf8("Header - Ano de Lançamento do VRQ Inválido")}},
-        {"dois headers", Arquivo({HeaderTeste(), HeaderTeste(), Trailer}), {Texto("900012")}},
-        {"sem R01", Arquivo({HeaderTeste(), r02, Trailer}), {Texto("900002"), Texto("900006")}},
+        {"dois headers",
+         Arquivo({HeaderTeste(), HeaderTeste(), TrailerImportacao}),
+         {Texto("900012")}},
+        {"sem R01",
+         Arquivo({HeaderTeste(), r02, TrailerImportacao}),
+         {Texto("900002"), Texto("900006")}},
         {"vazio", QByteArray(), {Texto("900001")}},
     };
     for (const Caso &c : casos) {
@@ -74,7 +78,7 @@ TEST_F(Importacao, LerDisquete_CreatesTheDeclarationFromR01AndFinalisesIt) {
                        {RegDeclaracao.In_Declaracao})
                 .toInt());
     });
-    Importa(Arquivo({HeaderTeste(), R01Teste(), Trailer}));
+    Importa(Arquivo({HeaderTeste(), R01Teste(), TrailerImportacao}));
     DefineRecalculoDeclaracao({});
     EXPECT_EQ(Caixas(), QStringList{Texto("900005")});
     ASSERT_EQ(ContaDeclaracoes(), 1);
@@ -108,22 +112,22 @@ TEST_F(Importacao, LerDisquete_CountsEmptyLinesAndFindsTheRecordAfterAShortOne) 
     const QByteArray fiscais = "R80 " + QByteArray(20, '0');
     QByteArray arquivo = Arquivo({HeaderTeste(), R01Teste()});
     arquivo += "\r\n\r\n";
-    arquivo += Arquivo({desconhecido, malformado, fiscais, "R81 0", "R88 0", Trailer});
+    arquivo += Arquivo({desconhecido, malformado, fiscais, "R81 0", "R88 0", TrailerImportacao});
     Importa(arquivo);
     EXPECT_EQ(Erros(IdDeclaracaoImportada),
               (QStringList{"00005|R99|01|900010|4", "00006|X01|01|900240|4"}));
 }
 
 TEST_F(Importacao, LerDisquete_SecondR01AndHeaderAreSkippedWithAnError) {
-    Importa(Arquivo(
-        {HeaderTeste(), R01Teste(), R01Teste({{4, "99888777000100"}}), HeaderTeste(), Trailer}));
+    Importa(Arquivo({HeaderTeste(), R01Teste(), R01Teste({{4, "99888777000100"}}), HeaderTeste(),
+                     TrailerImportacao}));
     EXPECT_EQ(Erros(IdDeclaracaoImportada),
               (QStringList{"00003|R01|01|900015|4", "00004|ZOVI2005|01|900015|4"}));
     EXPECT_EQ(ValorUnico("SELECT Nu_CNPJ FROM DECLARACAO").toString(), "11222333000181");
 }
 
 TEST_F(Importacao, LerDisquete_RefusedR01LeavesItsErrorsAndTheTemporaryRow) {
-    Importa(Arquivo({HeaderTeste(), R01Teste({{4, "11222333000262"}}), Trailer}));
+    Importa(Arquivo({HeaderTeste(), R01Teste({{4, "11222333000262"}}), TrailerImportacao}));
     EXPECT_TRUE(ImportacaoRejeitada);
     ASSERT_NE(DeclaracaoTemporaria, 0);
     EXPECT_EQ(Erros(DeclaracaoTemporaria), QStringList{"00002|R01|04|900240|2"});
@@ -137,20 +141,20 @@ TEST_F(Importacao, LerDisquete_RefusedR01LeavesItsErrorsAndTheTemporaryRow) {
 TEST_F(Importacao, LerDisquete_ShortR01IsRecordedAndRefused) {
     QByteArray r01 = R01Teste();
     r01.chop(1);
-    Importa(Arquivo({HeaderTeste(), r01, Trailer}));
+    Importa(Arquivo({HeaderTeste(), r01, TrailerImportacao}));
     EXPECT_TRUE(ImportacaoRejeitada);
     EXPECT_EQ(Erros(DeclaracaoTemporaria), QStringList{"00002|R01||900030|4"});
 }
 
 TEST_F(Importacao, LerDisquete_AsteriskInR01ShowsTheCharacterMessage) {
-    Importa(Arquivo({HeaderTeste(), R01Teste({{2, "*"}}), Trailer}));
+    Importa(Arquivo({HeaderTeste(), R01Teste({{2, "*"}}), TrailerImportacao}));
     EXPECT_EQ(Caixas(), (QStringList{"R01 - " + Texto("900007"), Texto("900006")}));
 }
 
 TEST_F(Importacao, LerDisquete_EventDateTakesTheYear2005) {
-    Importa(
-        Arquivo({HeaderTeste(),
-                 R01Teste({{5, "1"}, {8, "3"}, {9, "1506"}, {11, "1506"}, {26, "0"}}), Trailer}));
+    Importa(Arquivo({HeaderTeste(),
+                     R01Teste({{5, "1"}, {8, "3"}, {9, "1506"}, {11, "1506"}, {26, "0"}}),
+                     TrailerImportacao}));
     EXPECT_EQ(Caixas(), QStringList{Texto("900005")});
     EXPECT_EQ(ValorUnico("SELECT Da_Evento FROM DECLARACAO").toString(), "15062005");
 }
@@ -179,7 +183,7 @@ protected:
 TEST_F(Substituicao, No_LeavesEverythingButTheKeys) {
     const QStringList antes = teste::DespejaTabela("DECLARACAO");
     caixa.Responde(Caixa::RespNao);
-    Importa(Arquivo({HeaderTeste(), R01Teste(), Trailer}));
+    Importa(Arquivo({HeaderTeste(), R01Teste(), TrailerImportacao}));
     EXPECT_EQ(teste::DespejaTabela("DECLARACAO"), antes);
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM Chaves_TXT").toInt(), 0);
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM ERRO_PENDENCIA").toInt(), 0);
@@ -189,7 +193,7 @@ TEST_F(Substituicao, No_LeavesEverythingButTheKeys) {
 
 TEST_F(Substituicao, Yes_ReplacesTheListedDeclaration) {
     caixa.Responde(Caixa::RespSim);
-    Importa(Arquivo({HeaderTeste(), R01Teste(), Trailer}));
+    Importa(Arquivo({HeaderTeste(), R01Teste(), TrailerImportacao}));
     EXPECT_EQ(Marcas(antiga), "-");
     EXPECT_EQ(Marcas(IdDeclaracaoImportada), "0/0");
     EXPECT_EQ(ContaDeclaracoes(), 1);
@@ -203,7 +207,7 @@ TEST_F(Substituicao, AnotherCnpjInR02StopsAndClosingTheDialogGivesTheOldOneBack)
     r02.replace(8, 16,
                 "99888777000100"
                 "00");
-    Importa(Arquivo({HeaderTeste(), R01Teste(), r02, Trailer}));
+    Importa(Arquivo({HeaderTeste(), R01Teste(), r02, TrailerImportacao}));
     DefineLeitorRegistro("R02", {});
     EXPECT_TRUE(CNPJDivergente);
     EXPECT_EQ(Caixas().last(), Texto("900006"));
@@ -224,7 +228,7 @@ TEST_F(Substituicao, RowsBeingReplacedOrUnfinishedAreNotOffered) {
         Executa("UPDATE DECLARACAO SET In_Operacao = ? WHERE In_Declaracao = ?",
                 {operacao, antiga});
         caixa.exibidas.clear();
-        Importa(Arquivo({HeaderTeste(), R01Teste(), Trailer}));
+        Importa(Arquivo({HeaderTeste(), R01Teste(), TrailerImportacao}));
         EXPECT_EQ(Caixas(), QStringList{Texto("900005")});
         Executa("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {IdDeclaracaoImportada});
     }

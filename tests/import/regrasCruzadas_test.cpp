@@ -14,7 +14,7 @@
 namespace zovi {
 namespace {
 
-const QString CNPJ = "11222333000181";
+const QString CNPJCruzadas = "11222333000181";
 const qint64 Um = 10000; // 1.00 as stored
 
 using Colunas = QList<QPair<QString, QVariant>>;
@@ -43,7 +43,7 @@ protected:
     void DeclaracaoPadrao() {
         RegDeclaracao = TypeDeclaracao();
         RegDeclaracao.In_Declaracao = declaracao;
-        RegDeclaracao.Nu_CNPJ = CNPJ;
+        RegDeclaracao.Nu_CNPJ = CNPJCruzadas;
         RegDeclaracao.In_Situacao_Declaracao = "0";
         RegDeclaracao.In_Forma_Tributacao = "1";
         RegDeclaracao.In_Qualificacao_PJ = "1";
@@ -97,7 +97,7 @@ TEST_F(CriticasFichas, SpecialRegimeSheet19) {
         {"no kind: every value refused",
          Nada,
          "19",
-         valores({{"Nu_CNPJ_Patrocinador", CNPJ}}),
+         valores({{"Nu_CNPJ_Patrocinador", CNPJCruzadas}}),
          {"00007|R19|12|900850|4", "00007|R19|13|900850|4", "00007|R19|14|900850|4",
           "00007|R19|20|900850|4", "00007|R19|40|900850|4"}},
         {"no sponsor's CNPJ: no finding at 12",
@@ -108,7 +108,7 @@ TEST_F(CriticasFichas, SpecialRegimeSheet19) {
         {"physical persons only, quarter 2 outside the period",
          [] { RegDeclaracao.In_Trimestres_Periodo = "1011"; },
          "19",
-         valores({{"Nu_CNPJ_Patrocinador", CNPJ}, {"In_Pessoa_Fisica", true}}),
+         valores({{"Nu_CNPJ_Patrocinador", CNPJCruzadas}, {"In_Pessoa_Fisica", true}}),
          {"00007|R19|12|900860|4", "00007|R19|14|900870|4", "00007|R19|20|900050|4",
           "00007|R19|40|900870|4"}},
         {"immune only: lines 01 of the quarters in the period pass",
@@ -119,10 +119,7 @@ TEST_F(CriticasFichas, SpecialRegimeSheet19) {
         {"legal entities: every value of a quarter outside the period",
          [] { RegDeclaracao.In_Trimestres_Periodo = "0011"; },
          "19",
-         {{"In_Pessoa_Juridica", true},
-          {"Linha_01", Um},
-          {"Linha_09", Um},
-          {"Linha_15", Um}},
+         {{"In_Pessoa_Juridica", true}, {"Linha_01", Um}, {"Linha_09", Um}, {"Linha_15", Um}},
          {"00007|R19|13|900050|4", "00007|R19|21|900050|4"}},
     };
     Roda(casos);
@@ -159,7 +156,11 @@ TEST_F(CriticasFichas, ExciseTaxSheets) {
          "28",
          filial("0102", "3112"),
          {"00007|R28|13|900814|4"}},
-        {"head office with the declaration's dates", Nada, "28", matriz("0111202", "0101", "3112"), {}},
+        {"head office with the declaration's dates",
+         Nada,
+         "28",
+         matriz("0111202", "0101", "3112"),
+         {}},
         {"head office of another activity and other dates",
          Nada,
          "28",
@@ -245,9 +246,9 @@ Colunas Operacao(const char *tipo, const Colunas &outras) {
 }
 
 TEST_F(CriticasFichas, ForeignTradeAndAbroadSheets) {
-    const Colunas semMercadoria = {
-        {"No_Descricao", ""}, {"Va_Total", 0},           {"Co_Produto_NCM", ""},
-        {"Qt_produto_NCM", 0}, {"Co_Unidade_Medida", ""}, {"Va_Juros", Um}};
+    const Colunas semMercadoria = {{"No_Descricao", ""},      {"Va_Total", 0},
+                                   {"Co_Produto_NCM", ""},    {"Qt_produto_NCM", 0},
+                                   {"Co_Unidade_Medida", ""}, {"Va_Juros", Um}};
     Colunas ajuste = semMercadoria;
     ajuste.append({{"In_Op_Sujeita_Ajuste", true}});
     const QList<Caso> casos = {
@@ -276,8 +277,9 @@ TEST_F(CriticasFichas, ForeignTradeAndAbroadSheets) {
         {"39 type 2, NCM of zeros",
          Nada,
          "39",
-         Operacao("2", {{"Co_Produto_NCM", "00000000"}, {"Qt_produto_NCM", 0},
-                        {"Co_Unidade_Medida", ""}}),
+         Operacao(
+             "2",
+             {{"Co_Produto_NCM", "00000000"}, {"Qt_produto_NCM", 0}, {"Co_Unidade_Medida", ""}}),
          {"00007|R39|10|900675|4"}},
         {"41 type 2, NCM of zeros",
          Nada,
@@ -292,7 +294,9 @@ TEST_F(CriticasFichas, ForeignTradeAndAbroadSheets) {
         {"41 type 5 without interest",
          Nada,
          "41",
-         Operacao("5", {{"Co_Produto_NCM", ""}, {"Qt_produto_NCM", 0}, {"Co_Unidade_Medida", ""},
+         Operacao("5", {{"Co_Produto_NCM", ""},
+                        {"Qt_produto_NCM", 0},
+                        {"Co_Unidade_Medida", ""},
                         {"No_Descricao", ""}}),
          {}},
         {"41 type 5 with interest",
@@ -307,8 +311,11 @@ TEST_F(CriticasFichas, ForeignTradeAndAbroadSheets) {
         {"41 type 4: the interest is required",
          Nada,
          "41",
-         Operacao("4", {{"Co_Produto_NCM", ""}, {"Qt_produto_NCM", 0}, {"Co_Unidade_Medida", ""},
-                        {"No_Descricao", ""}, {"Va_Total", 0}}),
+         Operacao("4", {{"Co_Produto_NCM", ""},
+                        {"Qt_produto_NCM", 0},
+                        {"Co_Unidade_Medida", ""},
+                        {"No_Descricao", ""},
+                        {"Va_Total", 0}}),
          {"00007|R41|18|900709|4"}},
         {"40 in the home country", Nada, "40", {{"Co_pais", "105"}}, {"00007|R40|08|900685|4"}},
         {"43 in the home country", Nada, "43", {{"Co_pais", "105"}}, {"00007|R43|08|900685|4"}},
@@ -316,13 +323,17 @@ TEST_F(CriticasFichas, ForeignTradeAndAbroadSheets) {
         {"54 description of two characters",
          Nada,
          "54",
-         {{"Co_pais", "004"}, {"No_Descricao", " AB "}, {"Va_AnoAnterior", Um},
+         {{"Co_pais", "004"},
+          {"No_Descricao", " AB "},
+          {"Va_AnoAnterior", Um},
           {"Va_AnoCalendario", 0}},
          {"00007|R54|09|900900|4"}},
         {"54 in the home country without values",
          Nada,
          "54",
-         {{"Co_pais", "105"}, {"No_Descricao", "CASA"}, {"Va_AnoAnterior", 0},
+         {{"Co_pais", "105"},
+          {"No_Descricao", "CASA"},
+          {"Va_AnoAnterior", 0},
           {"Va_AnoCalendario", 0}},
          {"00007|R54|08|900685|4", "00007|R54|10|900940|4"}},
     };
@@ -377,7 +388,10 @@ TEST_F(CriticasFichas, PartnersAndManagers) {
                 {"Nu_CPF_Representante", "98765432100"},
                 {"In_Qualificacao_Repre", "1"}}),
          {}},
-        {"49 physical person of ten characters", Nada, "49", Socio({{"Nu_CPF_CNPJ", "1234567890"}}),
+        {"49 physical person of ten characters",
+         Nada,
+         "49",
+         Socio({{"Nu_CPF_CNPJ", "1234567890"}}),
          {}},
         {"50A physical person of ten characters",
          Nada,
@@ -396,12 +410,19 @@ TEST_F(CriticasFichas, PartnersAndManagers) {
         {"49 the declarant itself",
          Nada,
          "49",
-         Socio({{"In_PF_PJ", "01"}, {"Nu_CPF_CNPJ", CNPJ}, {"In_Qualificacao_Socio", "03"}}),
+         Socio(
+             {{"In_PF_PJ", "01"}, {"Nu_CPF_CNPJ", CNPJCruzadas}, {"In_Qualificacao_Socio", "03"}}),
          {"00007|R49|09|901000|4"}},
-        {"50A qualification 00", Nada, "50A", Socio({{"In_Qualificacao_Socio", "00"}}),
+        {"50A qualification 00",
+         Nada,
+         "50A",
+         Socio({{"In_Qualificacao_Socio", "00"}}),
          {"00007|R50|11|900900|2"}},
-        {"50A qualification allowed on 50A only", Nada, "50A",
-         Socio({{"In_Qualificacao_Socio", "10"}}), {}},
+        {"50A qualification allowed on 50A only",
+         Nada,
+         "50A",
+         Socio({{"In_Qualificacao_Socio", "10"}}),
+         {}},
         {"50B of an immune entity without CPF nor name",
          imune,
          "50B",
@@ -412,23 +433,21 @@ TEST_F(CriticasFichas, PartnersAndManagers) {
 }
 
 TEST_F(CriticasFichas, PersonSavedEarlierIsARepetitionOfItsSheetOnly) {
-    teste::InsereLinha("PJ_DIRIGENTES_SOCIOS_TITULAR", {{"In_Declaracao", declaracao},
-                                                        {"In_Ficha", "49"},
-                                                        {"Nu_CPF_CNPJ", "12345678909"}});
+    teste::InsereLinha(
+        "PJ_DIRIGENTES_SOCIOS_TITULAR",
+        {{"In_Declaracao", declaracao}, {"In_Ficha", "49"}, {"Nu_CPF_CNPJ", "12345678909"}});
     EXPECT_EQ(Critica("49", Socio({})), QStringList{"00007|R49|09|900990|4"});
     EXPECT_EQ(Critica("50A", Socio({})), QStringList{});
     // An invalid CPF is not looked up.
-    teste::InsereLinha("PJ_DIRIGENTES_SOCIOS_TITULAR", {{"In_Declaracao", declaracao},
-                                                        {"In_Ficha", "49"},
-                                                        {"Nu_CPF_CNPJ", "12345678900"}});
+    teste::InsereLinha(
+        "PJ_DIRIGENTES_SOCIOS_TITULAR",
+        {{"In_Declaracao", declaracao}, {"In_Ficha", "49"}, {"Nu_CPF_CNPJ", "12345678900"}});
     EXPECT_EQ(Critica("49", Socio({{"Nu_CPF_CNPJ", "12345678900"}})),
               QStringList{"00007|R49|09|900915|4"});
 }
 
 TEST_F(CriticasFichas, Successors) {
-    const auto evento = [](const char *e) {
-        return [e] { RegDeclaracao.In_Evento = e; };
-    };
+    const auto evento = [](const char *e) { return [e] { RegDeclaracao.In_Evento = e; }; };
     const auto sucessora = [](const char *cnpj, QVariant percentual) {
         return Colunas{{"Nu_CNPJ_Sucessora", cnpj},
                        {"No_Empresarial", "SUCESSORA SA"},
@@ -454,7 +473,7 @@ TEST_F(CriticasFichas, Successors) {
         {"the declarant itself",
          evento("6"),
          "52",
-         sucessora(CNPJ.toLatin1().constData(), 40 * Um),
+         sucessora(CNPJCruzadas.toLatin1().constData(), 40 * Um),
          {"00007|R52|09|901010|4"}},
         {"incorporation with a percentage",
          evento("3"),
@@ -513,7 +532,10 @@ TEST_F(CriticasFichas, BookkeepingFindingsNeverChangeTheRecordsAcceptance) {
         {"Refis, column 2: lines by number plus 8",
          "5",
          "1",
-         {{"In_Coluna", 2}, {"In_Escrituracao", "2"}, {"Linha_03", Um}, {"Linha_13", Um},
+         {{"In_Coluna", 2},
+          {"In_Escrituracao", "2"},
+          {"Linha_03", Um},
+          {"Linha_13", Um},
           {"Linha_08", Um}},
          {"00007|R56|11|900725|4", "00007|R56|21|900725|4"},
          false},
@@ -523,10 +545,18 @@ TEST_F(CriticasFichas, BookkeepingFindingsNeverChangeTheRecordsAcceptance) {
          {{"In_Coluna", 1}, {"In_Escrituracao", "1"}},
          {"00007|R56|08|900240|4"},
          true},
-        {"column 3: no bookkeeping rule", "2", "0", {{"In_Coluna", 3}, {"In_Escrituracao", "9"}},
-         {}, true},
-        {"presumed, column 2, full bookkeeping", "2", "0",
-         {{"In_Coluna", 2}, {"In_Escrituracao", "2"}}, {}, true},
+        {"column 3: no bookkeeping rule",
+         "2",
+         "0",
+         {{"In_Coluna", 3}, {"In_Escrituracao", "9"}},
+         {},
+         true},
+        {"presumed, column 2, full bookkeeping",
+         "2",
+         "0",
+         {{"In_Coluna", 2}, {"In_Escrituracao", "2"}},
+         {},
+         true},
     };
     for (const CasoEscrituracao &c : casos) {
         SCOPED_TRACE(c.nome);

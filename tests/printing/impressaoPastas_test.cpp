@@ -24,7 +24,7 @@ using namespace zovi::teste;
 
 namespace {
 
-QSqlRecord LinhaDeclaracao(qint32 chave) {
+QSqlRecord LinhaDeclaracaoPastas(qint32 chave) {
     QSqlQuery consulta = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
     consulta.next();
     return consulta.record();
@@ -73,13 +73,14 @@ protected:
         chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
         impressora = std::make_unique<PaginaGravada>(pastaPdf.filePath("doc.pdf"));
         form.impressora = impressora.get();
-        form.RsDeclaracao = LinhaDeclaracao(chave);
+        form.RsDeclaracao = LinhaDeclaracaoPastas(chave);
         for (const QString &k : Chaves)
-            instaladas[k] = DefineImpressoraFicha(k, [this, k](FormImpressao &f, const QString &ficha) {
-                chamadas.append(k + ":" + ficha + ":" +
-                                QString::number(f.RsFicha.registros.size()));
-                ImprimeSoCabecalhoFicha(f, ficha);
-            });
+            instaladas[k] =
+                DefineImpressoraFicha(k, [this, k](FormImpressao &f, const QString &ficha) {
+                    chamadas.append(k + ":" + ficha + ":" +
+                                    QString::number(f.RsFicha.registros.size()));
+                    ImprimeSoCabecalhoFicha(f, ficha);
+                });
     }
     void TearDown() override {
         for (const QString &k : Chaves)

@@ -20,7 +20,7 @@ using namespace zovi::teste;
 namespace {
 
 // Glyph advances are rounded to device pixels.
-constexpr double Tolerancia = 0.1;
+constexpr double ToleranciaPagina = 0.1;
 
 // A folder for the document "doc.pdf": its files and the document's bytes.
 struct PastaDocumento {
@@ -48,10 +48,10 @@ TEST_F(PaginaImpressaoTeste, CourierNewTemPassoFixo) {
     PaginaGravada pagina(Arquivo());
     pagina.DefineFonte("Courier New", 10);
     EXPECT_TRUE(QFontInfo(pagina.Fonte()).fixedPitch());
-    EXPECT_NEAR(pagina.LarguraTexto("iiiii"), 5, Tolerancia);
-    EXPECT_NEAR(pagina.LarguraTexto("MMMMM"), 5, Tolerancia);
+    EXPECT_NEAR(pagina.LarguraTexto("iiiii"), 5, ToleranciaPagina);
+    EXPECT_NEAR(pagina.LarguraTexto("MMMMM"), 5, ToleranciaPagina);
     pagina.DefineTamanho(12);
-    EXPECT_NEAR(pagina.LarguraTexto("MMMMM"), 6, Tolerancia);
+    EXPECT_NEAR(pagina.LarguraTexto("MMMMM"), 6, ToleranciaPagina);
     EXPECT_GT(pagina.AlturaTexto(), 12.0 / 12); // a line height above the size
 }
 
@@ -61,21 +61,21 @@ TEST_F(PaginaImpressaoTeste, TresFinsDeImpressao) {
     const double altura = pagina.AlturaTexto();
     pagina.X = 3;
     pagina.Imprime("abc", FimImpressao::Atras);
-    EXPECT_NEAR(pagina.X, 6, Tolerancia);
+    EXPECT_NEAR(pagina.X, 6, ToleranciaPagina);
     pagina.Imprime("de", FimImpressao::Zona);
-    EXPECT_NEAR(pagina.X, 14, Tolerancia);
+    EXPECT_NEAR(pagina.X, 14, ToleranciaPagina);
     pagina.Imprime("", FimImpressao::Zona); // at a zone's start: the next one
-    EXPECT_NEAR(pagina.X, 28, Tolerancia);
+    EXPECT_NEAR(pagina.X, 28, ToleranciaPagina);
     pagina.Imprime("fgh", FimImpressao::Linha);
     EXPECT_EQ(pagina.X, 0);
-    EXPECT_NEAR(pagina.Y, altura, Tolerancia);
+    EXPECT_NEAR(pagina.Y, altura, ToleranciaPagina);
     pagina.Imprime("i");
-    EXPECT_NEAR(pagina.Y, 2 * altura, Tolerancia);
+    EXPECT_NEAR(pagina.Y, 2 * altura, ToleranciaPagina);
 
     ASSERT_EQ(pagina.impressos.size(), 4);
     EXPECT_EQ(pagina.Textos(), QStringList({"abc", "de", "fgh", "i"}));
-    EXPECT_NEAR(pagina.impressos[1].coluna, 6, Tolerancia);
-    EXPECT_NEAR(pagina.impressos[2].coluna, 28, Tolerancia);
+    EXPECT_NEAR(pagina.impressos[1].coluna, 6, ToleranciaPagina);
+    EXPECT_NEAR(pagina.impressos[2].coluna, 28, ToleranciaPagina);
     EXPECT_EQ(pagina.impressos[3].linha, pagina.impressos[2].linha + altura);
     EXPECT_EQ(pagina.impressos[0].fonte, "Courier New");
 }
@@ -102,7 +102,7 @@ TEST_F(PaginaImpressaoTeste, TracosECaixasMovemAPosicao) {
     pagina.X = 3;
     pagina.Y = 1;
     pagina.TracoRelativo(pagina.LarguraEscala() - 4, 0);
-    EXPECT_NEAR(pagina.X, pagina.LarguraEscala() - 1, Tolerancia);
+    EXPECT_NEAR(pagina.X, pagina.LarguraEscala() - 1, ToleranciaPagina);
     EXPECT_EQ(pagina.Y, 1);
     pagina.Caixa(3, 2, 10, 5);
     EXPECT_EQ(pagina.X, 10);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/baseTeste.h"
+#include "support/textoLegivel.h"
 
 #include "app/servicosLoja.h"
 #include "platform/ambienteMaquina.h"
@@ -20,11 +21,6 @@
 
 #include <sys/stat.h>
 #include <ostream>
-
-// Readable texts in the failures of the shell's tests.
-inline void PrintTo(const QString &texto, std::ostream *saida) {
-    *saida << '"' << texto.toStdString() << '"';
-}
 
 namespace zovi::teste {
 

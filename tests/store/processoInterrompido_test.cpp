@@ -20,8 +20,8 @@ constexpr qint32 Nova = 2;
 constexpr int LinhasExistente = 3;
 constexpr int LinhasNova = 5;
 
-const char *const VarOperacao = "ZOVI_TESTE_FILHO_OPERACAO";
-const char *const VarParada = "ZOVI_TESTE_FILHO_PARADA";
+const char *const VarOperacaoProcesso = "ZOVI_TESTE_FILHO_OPERACAO";
+const char *const VarParadaProcesso = "ZOVI_TESTE_FILHO_PARADA";
 
 void InsereLinhas(qint32 chave, int quantas) {
     for (int seq = 1; seq <= quantas; ++seq)
@@ -95,10 +95,10 @@ QList<std::function<void()>> PassosAlteracao(std::unique_ptr<Transacao> &transac
 TEST(ProcessoFilho, DISABLED_ExecutaAteAParada) {
     teste::AbreBancoDoFilho();
     std::unique_ptr<Transacao> transacao;
-    const auto passos = qEnvironmentVariable(VarOperacao) == "alteracao"
+    const auto passos = qEnvironmentVariable(VarOperacaoProcesso) == "alteracao"
                             ? PassosAlteracao(transacao)
                             : PassosRestauracao();
-    const int parada = qEnvironmentVariableIntValue(VarParada);
+    const int parada = qEnvironmentVariableIntValue(VarParadaProcesso);
     for (int i = 0; i < parada && i < passos.size(); ++i)
         passos[i]();
     teste::ParaEEsperaAMorte();
@@ -127,8 +127,9 @@ protected:
 
     // Starts the child, lets it run `parada` steps and kills it there.
     void MataNoPasso(const QString &operacao, int parada) {
-        teste::MataFilhoNoSinal("ProcessoFilho.DISABLED_ExecutaAteAParada", pasta.Caminho(),
-                                {{VarOperacao, operacao}, {VarParada, QString::number(parada)}});
+        teste::MataFilhoNoSinal(
+            "ProcessoFilho.DISABLED_ExecutaAteAParada", pasta.Caminho(),
+            {{VarOperacaoProcesso, operacao}, {VarParadaProcesso, QString::number(parada)}});
     }
 
     // Only complete listed declarations remain: E with its own rows, or N with all of its.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/textoLegivel.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -7,11 +9,6 @@
 
 #include <functional>
 #include <ostream>
-
-// Readable texts in the failures of the change-of-characteristics tests.
-inline void PrintTo(const QString &texto, std::ostream *saida) {
-    *saida << '"' << texto.toStdString() << '"';
-}
 
 namespace zovi::teste {
 

@@ -38,13 +38,20 @@ bool CopiaBaseDaConstrucao(const QString &destino) {
 
 } // namespace
 
+void AbreBancoNaPasta(const QString &pasta) {
+    FechaBancoPrincipal();
+    DiretorioPrograma = pasta;
+    MontaCredenciaisBanco();
+    AbreBancoPrincipal();
+}
+
 QString PastaBaseMontada() {
     static QTemporaryDir pasta;
     static bool montada = false;
     if (!montada) {
         if (!CopiaBaseDaConstrucao(pasta.path()))
-            montagem::MontaBase({ZOVI_DATA_DIR, ZOVI_SRC_DIR, pasta.path(), ZOVI_USUARIO_TESTE,
-                                 ZOVI_SENHA_TESTE});
+            montagem::MontaBase(
+                {ZOVI_DATA_DIR, ZOVI_SRC_DIR, pasta.path(), ZOVI_USUARIO_TESTE, ZOVI_SENHA_TESTE});
         montada = true;
     }
     return pasta.path();

@@ -12,6 +12,9 @@ namespace zovi::teste {
 // The database built once per test program from data/ (and the sources' message codes).
 QString PastaBaseMontada();
 
+// Closes the open database and opens the one of the program folder `pasta`.
+void AbreBancoNaPasta(const QString &pasta);
+
 // A program folder in a temporary directory holding a fresh copy of the built database, the
 // workgroup file and the setting.
 class PastaProgramaTemporaria {

@@ -36,7 +36,7 @@ bool Omitida(const QString &tabela, const ColunaEsquema &c, const QSet<QString> 
                        [&](const Vinculo &v) { return c.nome == v.coluna; });
 }
 
-QString Texto(const ColunaEsquema &c, const QVariant &valor) {
+QString TextoColuna(const ColunaEsquema &c, const QVariant &valor) {
     // Texts compare trimmed, a Null one as empty: the file pads them with blanks.
     if (c.tipo == "Text" || c.tipo == "Memo")
         return valor.toString().trimmed();
@@ -62,7 +62,7 @@ QMultiHash<qint64, QString> Linhas(const QString &tabela, const QString &filtro,
         QStringList campos;
         for (const ColunaEsquema &c : colunas)
             if (!Omitida(tabela, c, semColunas))
-                campos.append(c.nome + "=" + Texto(c, r.value(c.nome)));
+                campos.append(c.nome + "=" + TextoColuna(c, r.value(c.nome)));
         QString linha = tabela;
         if (!colunaPai.isEmpty())
             linha += "{" + pais.value(r.value(colunaPai).toLongLong()) + "}";

@@ -1,4 +1,5 @@
 #include "montabase/ajudaFichas.h"
+#include "support/arquivosTeste.h"
 #include "support/baseTeste.h"
 
 #include "shell/despachoFichas.h"
@@ -16,11 +17,6 @@ using namespace zovi::montagem;
 
 namespace {
 
-QString Le(const QString &caminho) {
-    QFile arquivo(caminho);
-    return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
-}
-
 QString Ajuda() {
     return teste::PastaBaseMontada() + "/ajuda";
 }
@@ -28,7 +24,7 @@ QString Ajuda() {
 // The pages of the index by context number.
 QHash<int, QString> Indice() {
     QHash<int, QString> paginas;
-    for (const QString &linha : Le(Ajuda() + "/indice.txt").split('\n')) {
+    for (const QString &linha : teste::LeTexto(Ajuda() + "/indice.txt").split('\n')) {
         if (linha.startsWith('#') || linha.trimmed().isEmpty())
             continue;
         paginas.insert(linha.section('\t', 0, 0).toInt(), linha.section('\t', 1).trimmed());
@@ -49,7 +45,7 @@ TEST(AjudaFichas, CadaFichaDoDicionarioTemPaginaEContextoNoIndice) {
         while (q.next()) {
             ++fichas;
             const QString ficha = q.value(0).toString().trimmed();
-            const QString pagina = Le(Ajuda() + "/fichas/" + ficha + ".html");
+            const QString pagina = teste::LeTexto(Ajuda() + "/fichas/" + ficha + ".html");
             EXPECT_TRUE(pagina.contains("<h1>" + q.value(1).toString().trimmed().toHtmlEscaped()))
                 << ficha.toStdString();
             const auto contexto = JanelaDaFicha(ficha).ajuda;
@@ -59,7 +55,8 @@ TEST(AjudaFichas, CadaFichaDoDicionarioTemPaginaEContextoNoIndice) {
             EXPECT_TRUE(QFile::exists(Ajuda() + "/" + pelaAjuda)) << ficha.toStdString();
             // A shared number opens a variant that links to this one.
             if (pelaAjuda != "fichas/" + ficha + ".html")
-                EXPECT_TRUE(Le(Ajuda() + "/" + pelaAjuda).contains("\"" + ficha + ".html\""))
+                EXPECT_TRUE(
+                    teste::LeTexto(Ajuda() + "/" + pelaAjuda).contains("\"" + ficha + ".html\""))
                     << ficha.toStdString();
         }
         EXPECT_GT(fichas, 100);
@@ -67,22 +64,22 @@ TEST(AjudaFichas, CadaFichaDoDicionarioTemPaginaEContextoNoIndice) {
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase("ajuda-fichas");
-    EXPECT_TRUE(Le(Ajuda() + "/fichas.html").contains("fichas/56B.html"));
+    EXPECT_TRUE(teste::LeTexto(Ajuda() + "/fichas.html").contains("fichas/56B.html"));
 }
 
 TEST(AjudaFichas, PaginasDizemComoCadaLinhaSeObtem) {
-    const QString f04A = Le(Ajuda() + "/fichas/04A.html");
+    const QString f04A = teste::LeTexto(Ajuda() + "/fichas/04A.html");
     EXPECT_TRUE(f04A.contains("Total: soma das linhas 01 a 16, menos a linha 17."));
     EXPECT_TRUE(f04A.contains("Estoques no Início do Período de Apuração</td><td>Digitada."));
     EXPECT_TRUE(f04A.contains("Veja também: <a href=\"04AR.html\">"));
-    const QString f09A = Le(Ajuda() + "/fichas/09A.html");
+    const QString f09A = teste::LeTexto(Ajuda() + "/fichas/09A.html");
     EXPECT_TRUE(f09A.contains("Transportada da <a href=\"06A.html\">Ficha 06A</a>, linha 53."));
     EXPECT_TRUE(f09A.contains("soma das linhas 01 a 22, menos a soma das linhas 23 a 39"));
-    EXPECT_TRUE(Le(Ajuda() + "/fichas/11.html").contains("mês a mês"));
-    const QString f02 = Le(Ajuda() + "/fichas/02.html");
+    EXPECT_TRUE(teste::LeTexto(Ajuda() + "/fichas/11.html").contains("mês a mês"));
+    const QString f02 = teste::LeTexto(Ajuda() + "/fichas/02.html");
     EXPECT_TRUE(f02.contains("<h2>Campos do registro</h2>"));
     EXPECT_TRUE(f02.contains("<td>Nome Empresarial</td><td>115</td>"));
-    EXPECT_TRUE(Le(Ajuda() + "/fichas/53.html").contains("<h2>Colunas da lista</h2>"));
+    EXPECT_TRUE(teste::LeTexto(Ajuda() + "/fichas/53.html").contains("<h2>Colunas da lista</h2>"));
 }
 
 TEST(AjudaFichas, FormulasEmPalavras) {

@@ -1,5 +1,7 @@
 // The source folders keep the layers written in src/README.md: every include points at the
 // file's own folder or one listed before it, and headless code includes no window.
+#include "support/arquivosTeste.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,17 +14,12 @@ namespace {
 
 const QString Fontes = QString(ZOVI_SRC_DIR);
 
-QString Le(const QString &caminho) {
-    QFile arquivo(caminho);
-    return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
-}
-
 // The folders of src/README.md in their order, lowest first.
 QStringList Camadas() {
     QStringList camadas;
     static const QRegularExpression item(R"(^\d+\. `([a-z/]+)`)",
                                          QRegularExpression::MultilineOption);
-    for (auto it = item.globalMatch(Le(Fontes + "/README.md")); it.hasNext();)
+    for (auto it = item.globalMatch(zovi::teste::LeTexto(Fontes + "/README.md")); it.hasNext();)
         camadas << it.next().captured(1);
     return camadas;
 }
@@ -55,7 +52,7 @@ TEST(Camadas, IncludesApontamParaAPropriaPastaOuAbaixoEONucleoNaoIncluiJanelas) 
         ++arquivos;
         const int camada = Camada(camadas, caminho);
         ASSERT_GE(camada, 0) << caminho.toStdString() << " lies in no listed folder";
-        for (auto m = include.globalMatch(Le(it.filePath())); m.hasNext();) {
+        for (auto m = include.globalMatch(zovi::teste::LeTexto(it.filePath())); m.hasNext();) {
             const QString incluido = m.next().captured(1);
             if (!QFile::exists(raiz.filePath(incluido)))
                 continue;

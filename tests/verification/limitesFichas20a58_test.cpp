@@ -1,6 +1,7 @@
 #include "apoioVerificacao.h"
 #include "support/declaracaoVerificacao.h"
 #include "support/linhasTeste.h"
+#include "support/textoLegivel.h"
 
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -11,11 +12,6 @@
 #include "verification/limitesLegais.h"
 
 #include <QSqlQuery>
-
-// Findings print as text when a comparison fails.
-inline void PrintTo(const QString &texto, std::ostream *saida) {
-    *saida << texto.toStdString();
-}
 
 using namespace zovi;
 

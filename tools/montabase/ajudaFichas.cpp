@@ -2,6 +2,7 @@
 // the help never disagrees with the data.
 #include "montabase/ajudaFichas.h"
 
+#include "montabase/linhasFichas.h"
 #include "montabase/notacaoLinhas.h"
 #include "montabase/tsv.h"
 #include "shell/ajuda.h"
@@ -23,8 +24,6 @@
 namespace zovi::montagem {
 
 namespace {
-
-constexpr int MaxColunasValor = 3;
 
 // How a line's value arises in one value column (TipoCaptacao).
 enum Captacao {
@@ -174,7 +173,7 @@ struct Linha {
     std::array<QString, MaxColunasValor> transporte;
 };
 
-struct Ficha {
+struct FichaAjuda {
     QString codigo;
     QString descricao;
     QString periodicidade;
@@ -208,8 +207,8 @@ QString ComoSurge(const Linha &l, int coluna, bool variasColunas) {
     }
 }
 
-QList<Ficha> LeFichas(const QSqlDatabase &db) {
-    QList<Ficha> fichas;
+QList<FichaAjuda> LeFichas(const QSqlDatabase &db) {
+    QList<FichaAjuda> fichas;
     QMap<int, QString> pastas;
     QSqlQuery q(db);
     q.exec("SELECT Nu_Pasta, No_Pasta FROM DIC_PASTAS");
@@ -219,7 +218,7 @@ QList<Ficha> LeFichas(const QSqlDatabase &db) {
            "Nu_Qtd_Colunas, Ds_Cabec_Col1, Ds_Cabec_Col2, Ds_Cabec_Col3 FROM DIC_FICHAS "
            "ORDER BY rowid");
     while (q.next()) {
-        Ficha f;
+        FichaAjuda f;
         f.codigo = q.value(0).toString().trimmed();
         f.descricao = q.value(1).toString().trimmed();
         f.periodicidade = q.value(2).toString().trimmed();
@@ -236,7 +235,7 @@ QList<Ficha> LeFichas(const QSqlDatabase &db) {
               "In_Captacao_Col1, In_Captacao_Col2, In_Captacao_Col3, Ds_Total_Col1, "
               "Ds_Total_Col2, Ds_Total_Col3, Ds_Transp_Col1, Ds_Transp_Col2, Ds_Transp_Col3 "
               "FROM DIC_LINHAS WHERE Nu_Ficha = ? ORDER BY Nu_Linha_Corrida");
-    for (Ficha &f : fichas) {
+    for (FichaAjuda &f : fichas) {
         l.addBindValue(f.codigo);
         l.exec();
         while (l.next()) {
@@ -268,19 +267,20 @@ QStringList ColunasDaLista(const QSqlDatabase &db, const QString &tabela) {
     return colunas;
 }
 
-QString Cabecalho(const QString &titulo, const QString &volta) {
+QString CabecalhoPagina(const QString &titulo, const QString &volta) {
     return "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head><meta charset=\"utf-8\"><title>" +
            Html(titulo) + "</title></head>\n<body>\n<p><a href=\"" + volta +
            "inicio.html\">Início</a> | <a href=\"" + volta +
            "fichas.html\">Fichas da declaração</a></p>\n<h1>" + Html(titulo) + "</h1>\n";
 }
 
-QString PaginaDaFicha(const Ficha &f, const QList<Ficha> &fichas, const QSqlDatabase &db) {
-    QString html = Cabecalho(f.descricao, "../");
+QString PaginaDaFicha(const FichaAjuda &f, const QList<FichaAjuda> &fichas,
+                      const QSqlDatabase &db) {
+    QString html = CabecalhoPagina(f.descricao, "../");
     html +=
         "<p>Pasta " + Html(f.pasta) + ". " + Html(DescricaoPeriodos(f.periodicidade)) + "</p>\n";
     QStringList outras;
-    for (const Ficha &o : fichas)
+    for (const FichaAjuda &o : fichas)
         if (o.codigo != f.codigo && o.contexto == f.contexto && f.contexto != 0)
             outras.append("<a href=\"" + o.codigo + ".html\">" + Html(o.descricao) + "</a>");
     if (!outras.isEmpty())
@@ -336,13 +336,13 @@ QString PaginaDaFicha(const Ficha &f, const QList<Ficha> &fichas, const QSqlData
     return html + "</body>\n</html>\n";
 }
 
-QString ListaDasFichas(const QList<Ficha> &fichas) {
-    QString html = Cabecalho("Fichas da declaração", "");
+QString ListaDasFichas(const QList<FichaAjuda> &fichas) {
+    QString html = CabecalhoPagina("Fichas da declaração", "");
     html += "<p>Cada ficha tem a sua página: as linhas em ordem, como cada valor é obtido "
             "(digitado, total, calculado ou transportado de outra ficha) e os períodos em que é "
             "preenchida. Tecle F1 numa ficha aberta para ver a sua página.</p>\n";
     QString pasta;
-    for (const Ficha &f : fichas) {
+    for (const FichaAjuda &f : fichas) {
         if (f.pasta != pasta) {
             if (!pasta.isEmpty())
                 html += "</ul>\n";
@@ -414,7 +414,7 @@ void MontaAjuda(const QSqlDatabase &db, const QString &pastaFontes, const QStrin
             !QFile::copy(fontes.filePath(arquivo), QDir(novo).filePath(arquivo)))
             throw ErroDados(fontes.filePath(arquivo) + ": não foi possível copiar");
 
-    const QList<Ficha> fichas = LeFichas(db);
+    const QList<FichaAjuda> fichas = LeFichas(db);
     QString indice;
     QFile escrito(fontes.filePath(ArquivoIndiceAjuda));
     if (!escrito.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -424,7 +424,7 @@ void MontaAjuda(const QSqlDatabase &db, const QString &pastaFontes, const QStrin
         indice += '\n';
     indice += "# Fichas: páginas escritas pela montagem da base a partir do dicionário\n";
     QList<int> contextos;
-    for (const Ficha &f : fichas) {
+    for (const FichaAjuda &f : fichas) {
         Grava(QDir(novo).filePath(PaginaFicha(f.codigo)), PaginaDaFicha(f, fichas, db));
         // A number shared by variants (04A and 04AR) opens the first variant's page.
         if (f.contexto != 0 && !contextos.contains(f.contexto)) {

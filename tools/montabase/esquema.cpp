@@ -34,7 +34,7 @@ QString TipoSql(const Coluna &c) {
     return "TEXT";
 }
 
-QString Literal(const Coluna &c) {
+QString LiteralPadrao(const Coluna &c) {
     const QVariant v = ConverteValor(c, c.padrao, false);
     if (c.tipo == "Text" || c.tipo == "Memo")
         return "'" + v.toString().replace("'", "''") + "'";
@@ -253,7 +253,7 @@ QStringList ComandosCriacao(const Tabela &t) {
             d = c.nome + " INTEGER PRIMARY KEY AUTOINCREMENT";
             temContador = true;
         } else if (c.temPadrao) {
-            d += " DEFAULT " + Literal(c);
+            d += " DEFAULT " + LiteralPadrao(c);
         }
         definicoes.append(d);
         if (c.chave && !c.contador)

@@ -16,6 +16,11 @@ struct FichaConhecida {
     bool criaLinhas;     // blank rows made with the declaration
 };
 
+// Fixed parts of a sheet record in the declaration file.
+constexpr int TamanhoChave = 24;
+constexpr int TamanhoEstabelecimento = 6; // establishment code after the key of 29 to 35
+constexpr int TamanhoFimRegistro = 12;    // check value and CR LF
+
 extern const QList<FichaConhecida> FichasConhecidas;
 extern const QStringList NomesPastas; // DIC_PASTAS names by Nu_Pasta 1 to 7
 

@@ -8,6 +8,9 @@ namespace zovi::montagem {
 
 constexpr int MaxColunasValor = 3;
 
+// Captures whose value comes from Ds_Total: total (2) and formula (3).
+inline const QStringList CaptacoesComFormula = {"2", "3"};
+
 // A DIC_LINHAS row as the checks of the sheet lines read it; arrays by value column 1 to 3.
 struct LinhaFicha {
     QString origem; // file:line

@@ -9,9 +9,6 @@
 namespace zovi::montagem {
 
 namespace {
-constexpr int TamanhoChave = 24;
-constexpr int TamanhoEstabelecimento = 6; // establishment code after the key of 29 to 35
-constexpr int TamanhoFimRegistro = 12;
 constexpr int MenorQtdMascaras = 38;
 constexpr int SimboloTotal = 1;
 const QString TextoSimboloTotal = "=";

@@ -9,8 +9,6 @@
 namespace zovi::montagem {
 
 namespace {
-constexpr int TamanhoChave = 24;
-constexpr int TamanhoFimRegistro = 12; // check value and CR LF
 constexpr int TamanhoR01 = 113;
 constexpr int PrimeiroCampoDados = 7;
 constexpr int PrefixoFaixaBalanco = 22; // band caption before the column caption of 45 and 46

@@ -12,7 +12,6 @@
 namespace zovi::montagem {
 
 namespace {
-const QStringList CaptacoesComFormula = {"2", "3"};
 
 // A coded rule belongs to the sheet of its code, and to the line's own item.
 void ValidaRegra(const RegrasCodificadas &regras, const QString &tipo, const LinhaFicha &l, int n,

@@ -13,8 +13,6 @@
 namespace zovi::montagem {
 
 namespace {
-constexpr int TamanhoChave = 24;
-constexpr int TamanhoEstabelecimento = 6; // establishment code after the key of 29 to 35
 const QSet<int> FormatosValor = {10, 11, 12, 13, 15, 16, 17, 31, 32, 33, 34, 40};
 const QSet<int> FormatosTexto = {2};
 const QSet<int> FormatosSemCampo = {0, 9, 30}; // nothing written

@@ -11,7 +11,6 @@ constexpr int MaiorApresentacao = 3; // 0 screen, print and file; 1 screen; 2 pr
 const QString Captacoes = "1234567";
 const QString Valores = "01234";
 const QString NaoAplicavel = "6";
-const QStringList CaptacoesComFormula = {"2", "3"};
 const QStringList CaptacoesComTransporte = {"4", "7"};
 const QStringList CaptacoesSemValor = {"5", "6"}; // what a line without item may have
 

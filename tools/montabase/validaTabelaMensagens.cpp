@@ -50,7 +50,7 @@ void ValidaLinhasMensagens(const ContextoMontagem &ctx) {
                             .arg(QDir(PastaMensagens(ctx)).filePath("CB_MENSAGENS"), TextoRecibo));
 }
 
-void ValidaCodigosEsperados(const ContextoMontagem &ctx) {
+void ValidaMensagensEsperadas(const ContextoMontagem &ctx) {
     QSet<QString> comTexto;
     QSqlQuery q(ctx.db);
     q.exec("SELECT CO_MENSAGEM FROM CB_MENSAGENS WHERE trim(coalesce(No_Mensagem, '')) <> ''");
@@ -78,7 +78,7 @@ void ValidaCodigosEsperados(const ContextoMontagem &ctx) {
 }
 
 RegistroValidacao linhasMensagens("linhas de CB_MENSAGENS", ValidaLinhasMensagens);
-RegistroValidacao codigosEsperados("mensagens esperadas", ValidaCodigosEsperados);
+RegistroValidacao codigosEsperados("mensagens esperadas", ValidaMensagensEsperadas);
 } // namespace
 
 } // namespace zovi::montagem

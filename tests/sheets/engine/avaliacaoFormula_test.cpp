@@ -16,10 +16,6 @@ protected:
     }
 };
 
-Moeda M(const char *texto) {
-    return *Moeda::DeTexto(texto);
-}
-
 TEST_F(AvaliacaoFormula, ExpressoesDaEsquerdaParaADireitaSemPrecedencia) {
     struct Caso {
         QString formula;

@@ -12,6 +12,11 @@
 
 namespace zovi::teste {
 
+// A value typed as the user types it.
+inline Moeda M(const char *texto) {
+    return *Moeda::DeTexto(texto);
+}
+
 constexpr const char *MascaraValorSintetica = "###,###,###,##0.#0";
 
 // The declaration record of a whole calendar year of real profit, quarterly, with every month

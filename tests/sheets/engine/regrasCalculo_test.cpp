@@ -9,10 +9,6 @@
 namespace zovi::teste {
 namespace {
 
-Moeda M(const char *texto) {
-    return *Moeda::DeTexto(texto);
-}
-
 // One coded rule in one grid column over the cells given (item, grid column, text); every
 // other cell holds "0". The figures are worked by hand from the rule's text.
 struct Caso {

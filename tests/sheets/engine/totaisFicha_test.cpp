@@ -5,10 +5,6 @@
 namespace zovi::teste {
 namespace {
 
-Moeda M(const char *texto) {
-    return *Moeda::DeTexto(texto);
-}
-
 class TotaisFicha : public TesteFichaSintetica {};
 
 TEST_F(TotaisFicha, FichaSemFormulasNaoEscreveNada) {

@@ -17,10 +17,6 @@
 namespace zovi::teste {
 namespace {
 
-Moeda M(const char *texto) {
-    return *Moeda::DeTexto(texto);
-}
-
 // The source tables that the coded transports read.
 const QStringList TabelasFonte = {
     "PJ_DEMONSTRACAO_RESULTADO", "PJ_LUCRO_INFLACIONARIO",
@@ -81,7 +77,7 @@ protected:
     TypeDeclaracao original;
 };
 
-struct Caso {
+struct CasoTransporte {
     QString nome;
     QString codigo;
     int item;
@@ -115,7 +111,7 @@ TEST_F(TransportesFicha, RegrasCodificadas) {
     incentivos[15] = {"13", 16, 1, 1, "100"};
     incentivos[47] = {"13", 48, 1, 1, "100"};
     incentivos[55] = {"13", 56, 1, 1, "-3"};
-    const QList<Caso> casos = {
+    const QList<CasoTransporte> casos = {
         {"08 11", "F08", 11, 1, 1, {{"06A", 53, 1, 1, "100"}}, "100"},
         {"08 11 rural",
          "F08",
@@ -284,7 +280,7 @@ TEST_F(TransportesFicha, RegrasCodificadas) {
         {"47 trimestral", "F47", 5, 1, 1, {{"06A", 55, 1, 1, "100"}}, "0"},
         {"sem regra", "F04A", 1, 1, 1, {}, "0"},
     };
-    for (const Caso &caso : casos) {
+    for (const CasoTransporte &caso : casos) {
         Recomeca();
         if (caso.ajuste)
             caso.ajuste();
@@ -303,7 +299,7 @@ TEST_F(TransportesFicha, RegrasCodificadas) {
 // The two coded rules that read stored rows: the exploitation result of sheet 08 from sheet 06,
 // and the incentive reductions of sheet 14B from sheet 13.
 TEST_F(TransportesFicha, RegrasQueLeemOutrasFichas) {
-    struct Caso {
+    struct CasoTransporte {
         QString nome;
         QString ficha;
         int item;
@@ -312,7 +308,7 @@ TEST_F(TransportesFicha, RegrasQueLeemOutrasFichas) {
         const char *esperado;
         bool rural = false;
     };
-    const QList<Caso> casos = {
+    const QList<CasoTransporte> casos = {
         {"08 29",
          "08",
          29,
@@ -354,7 +350,7 @@ TEST_F(TransportesFicha, RegrasQueLeemOutrasFichas) {
         {"14B 26 sem adicional", "14B", 26, {{22, "60000"}}, {{"13", 8, 1, 1, "60000"}}, "0"},
         {"14B 25 sem base", "14B", 25, {{22, "-1"}}, {}, "0"},
     };
-    for (const Caso &caso : casos) {
+    for (const CasoTransporte &caso : casos) {
         Recomeca();
         RegDeclaracao.In_AtivRural = caso.rural ? "1" : "0";
         for (const Celula &c : caso.fontes)

@@ -191,3 +191,7 @@ TEST_F(Casos, Ficha17Rural) {
 }
 
 } // namespace
+
+#undef FICHA05
+#undef G
+#undef R

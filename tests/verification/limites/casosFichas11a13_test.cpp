@@ -135,3 +135,7 @@ TEST_F(Casos, Ficha13) {
 }
 
 } // namespace
+
+#undef MES11
+#undef TRIMESTRE12A
+#undef TRIMESTRE12B

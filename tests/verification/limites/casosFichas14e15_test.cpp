@@ -143,3 +143,8 @@ TEST_F(Casos, Ficha15) {
 }
 
 } // namespace
+
+#undef TRIMESTRE14A
+#undef TRIMESTRE14B
+#undef LUCROS
+#undef TRIMESTRE15

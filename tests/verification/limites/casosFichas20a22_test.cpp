@@ -140,3 +140,14 @@ TEST_F(Casos, Ficha22) {
 }
 
 } // namespace
+
+#undef MI
+#undef EX
+#undef NC
+#undef C
+#undef NCC
+#undef COLUNA1
+#undef COLUNA2
+#undef FORMA22A
+#undef FORMA22B
+#undef FORMA22C

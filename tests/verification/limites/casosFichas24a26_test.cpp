@@ -117,3 +117,15 @@ TEST_F(Casos, Ficha26) {
 }
 
 } // namespace
+
+#undef MI
+#undef EX
+#undef FICHA24
+#undef RECEITA27A
+#undef NC
+#undef C
+#undef NCC
+#undef FICHA25
+#undef FICHA26A
+#undef FICHA26B
+#undef FICHA26C

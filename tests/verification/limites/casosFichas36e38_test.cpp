@@ -60,3 +60,6 @@ TEST_F(Casos, Ficha38) {
 }
 
 } // namespace
+
+#undef T2
+#undef FICHA36

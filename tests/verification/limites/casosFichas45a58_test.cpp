@@ -60,3 +60,5 @@ TEST_F(Casos, Fichas57e58) {
 }
 
 } // namespace
+
+#undef ANO
