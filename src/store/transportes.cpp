@@ -119,16 +119,38 @@ QString LeTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo
     return TextoTransporteAusente;
 }
 
-void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
-                            const QString &valor) {
+Moeda ValorTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna) {
+    // The text's reading gives an amount back as it is while its whole part has at most 14
+    // digits; a longer one is read as the text reads it.
+    constexpr int64_t LimiteLeituraExata = int64_t(100'000'000'000'000) * Moeda::Escala;
+    const auto lido = [](Moeda valor) {
+        return valor.Bruto() > -LimiteLeituraExata && valor.Bruto() < LimiteLeituraExata
+                   ? valor
+                   : MoedaDoTextoTransporte(valor.TextoRegional());
+    };
     if (ficha == FichaSaldoIPI) {
         ConfereIndice(periodo, coluna, QtdColunasTransporteEstabelecimento);
-        RegEstabelecimento.VaTransp[periodo][coluna] = MoedaDoTextoTransporte(valor);
+        return lido(RegEstabelecimento.VaTransp[periodo][coluna]);
+    }
+    ConfereIndice(periodo, coluna, UltimaColunaTransporte);
+    const Moeda codigo = Moeda::DeInteiro(campo);
+    for (const auto &slot : aTransportes)
+        if (slot.codigo == codigo)
+            return lido(slot.valores[periodo][coluna].value_or(Moeda()));
+    // TextoTransporteAusente reads as 0.
+    return Moeda();
+}
+
+namespace {
+
+void GuardaTransporte(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
+                      const std::optional<Moeda> &quantia) {
+    if (ficha == FichaSaldoIPI) {
+        ConfereIndice(periodo, coluna, QtdColunasTransporteEstabelecimento);
+        RegEstabelecimento.VaTransp[periodo][coluna] = quantia.value_or(Moeda());
         return;
     }
     ConfereIndice(periodo, coluna, UltimaColunaTransporte);
-    const std::optional<Moeda> quantia =
-        valor.trimmed().isEmpty() ? std::nullopt : std::optional(MoedaDoTextoTransporte(valor));
     const Moeda codigo = Moeda::DeInteiro(campo);
     for (auto &slot : aTransportes) {
         if (slot.codigo == codigo || !slot.codigo) {
@@ -141,6 +163,25 @@ void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo
     novo.codigo = codigo;
     novo.valores[periodo][coluna] = quantia;
     aTransportes.append(novo);
+}
+
+} // namespace
+
+void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
+                            const QString &valor) {
+    // The place is checked before the text is read. Sheet 29 reads every text as a number; the
+    // others keep an empty text as an empty cell.
+    const bool saldo = ficha == FichaSaldoIPI;
+    ConfereIndice(periodo, coluna,
+                  saldo ? QtdColunasTransporteEstabelecimento : UltimaColunaTransporte);
+    const bool vazio = !saldo && valor.trimmed().isEmpty();
+    GuardaTransporte(ficha, campo, periodo, coluna,
+                     vazio ? std::nullopt : std::optional(MoedaDoTextoTransporte(valor)));
+}
+
+void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
+                            Moeda valor) {
+    GuardaTransporte(ficha, campo, periodo, coluna, valor);
 }
 
 void GravaTransportes(const QString &ficha) {

@@ -32,24 +32,33 @@ constexpr int UltimaLinhaNumerica47 = 18;
 std::function<bool()> janelaImpeditivaAberta;
 std::function<void()> atualizaLucroLiquido;
 
+// The text masks below all start with "@": a number mask is told at its first character.
 bool Especial(const QString &mascara) {
+    if (mascara.contains('%'))
+        return true;
+    if (!mascara.startsWith('@'))
+        return false;
     const QStringView inicio = QStringView(mascara).left(6);
-    return mascara.contains('%') || inicio == u"@@.@@@" || inicio == u"@@/@@/" ||
-           mascara == "@@/@@/@@@@";
+    return inicio == u"@@.@@@" || inicio == u"@@/@@/" || mascara == u"@@/@@/@@@@";
 }
 
 bool EspecialAoZerar(const QString &mascara) {
+    if (!mascara.startsWith('@'))
+        return false;
     const QStringView inicio = QStringView(mascara).left(6);
     return inicio == u"@@/@@/" || inicio == u"@@@.@@" || inicio == u"@@.@@@" ||
-           mascara == "@@/@@/@@@@";
+           mascara == u"@@/@@/@@@@";
 }
 
 QString CampoDoItem(int item) {
-    return PrefixoLinha + QString("%1").arg(item, 2, 10, QLatin1Char('0'));
+    QString numero = QString::number(item);
+    if (numero.size() < 2)
+        numero.prepend(u'0');
+    return PrefixoLinha + numero;
 }
 
 bool CampoDeTexto(const ColunaEsquema &campo) {
-    return campo.tipo == "Text" || campo.tipo == "Memo";
+    return campo.tipo == QLatin1StringView("Text") || campo.tipo == QLatin1StringView("Memo");
 }
 
 bool CampoDeValor(const QString &nome) {
@@ -320,6 +329,50 @@ QList<QPair<QString, QVariant>> ChavesDoRegistro(const QStringList &chaves, int 
     return campos;
 }
 
+// A value field of the table and how a cell is written into it, found once per save.
+struct CampoGravado {
+    CampoGravado() = default;
+    explicit CampoGravado(const ColunaEsquema &campo)
+        : nome(campo.nome), texto(CampoDeTexto(campo)),
+          moeda(campo.tipo == QLatin1StringView("Currency")) {}
+
+    QString nome;
+    bool texto = false;
+    bool moeda = false; // Currency: ten-thousandths; the other number fields take a double
+};
+
+QVariant NumeroGravado(const CampoGravado &campo, Moeda numero) {
+    return campo.moeda ? numero.ParaVariant() : QVariant(numero.ParaDouble());
+}
+
+QVariant ValorGravado(const CampoGravado &campo, const QString &valor) {
+    const QString texto = valor.trimmed();
+    if (campo.texto)
+        return texto;
+    const bool semNumero = texto.isEmpty() || texto == u"-" || texto == u"," ||
+                           texto.startsWith('.') || texto.startsWith(u"-.") ||
+                           texto.startsWith(u"-,");
+    const std::optional<Moeda> numero = semNumero ? Moeda() : Moeda::DeTexto(texto);
+    if (!numero)
+        throw ErroZovi(Erro::TiposIncompativeis,
+                       "Tipos incompatíveis: " + campo.nome + " = \"" + texto + "\"");
+    return NumeroGravado(campo, *numero);
+}
+
+// A cell of the grid as its field keeps it. A plain number is the one the grid keeps beside the
+// text; "-,5" is no number to the save.
+QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade) {
+    const QString &celula = ArrayGrid(linha, colunaGrade);
+    const ColunaLinha &coluna = ColunaDaGrade(LinhasFicha[linha], colunaGrade);
+    if (Especial(coluna.mascaraExibicao))
+        return ValorGravado(campo, FormataMascara(celula, coluna.mascaraLimpa));
+    if (!campo.texto)
+        if (const auto numero = ArrayGrid.Numero(linha, colunaGrade))
+            if (!celula.contains(u"-,"))
+                return NumeroGravado(campo, *numero);
+    return ValorGravado(campo, celula);
+}
+
 } // namespace
 
 SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
@@ -376,19 +429,7 @@ QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(int colunaGrade, const 
 }
 
 QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor) {
-    const QString texto = valor.trimmed();
-    if (CampoDeTexto(campo))
-        return texto;
-    const bool semNumero = texto.isEmpty() || texto == "-" || texto == "," ||
-                           texto.startsWith('.') || texto.startsWith("-.") ||
-                           texto.startsWith("-,");
-    const std::optional<Moeda> numero = semNumero ? Moeda() : Moeda::DeTexto(texto);
-    if (!numero)
-        throw ErroZovi(Erro::TiposIncompativeis,
-                       "Tipos incompatíveis: " + campo.nome + " = \"" + texto + "\"");
-    if (campo.tipo == "Currency")
-        return numero->ParaVariant();
-    return numero->ParaDouble();
+    return ValorGravado(CampoGravado(campo), valor);
 }
 
 bool Grava_Ficha(const QString &ficha) {
@@ -404,11 +445,11 @@ bool Grava_Ficha(const QString &ficha) {
     if (selecao.semRegistroPai)
         return false;
     const QHash<QString, ColunaEsquema> campos = CamposPorNome(ColunasTabela(selecao.tabela));
-    QList<ColunaEsquema> camposLinhas(LinhasFicha.size());
+    QList<CampoGravado> camposLinhas(LinhasFicha.size());
     for (int j = 0; j < LinhasFicha.size(); ++j)
         if (LinhasFicha[j].item != 0)
-            camposLinhas[j] =
-                CampoDaTabela(campos, selecao.tabela, CampoDoItem(LinhasFicha[j].item));
+            camposLinhas[j] = CampoGravado(
+                CampoDaTabela(campos, selecao.tabela, CampoDoItem(LinhasFicha[j].item)));
     const QStringList chaves = CamposChave(selecao.tabela);
 
     // Rows of the table kept for transports are read again after each write, and after a
@@ -447,11 +488,7 @@ bool Grava_Ficha(const QString &ficha) {
             if (linha.item == 0 ||
                 (Linha_E_Protegida(j, i) && !Linha_E_Transporte(j, i) && !Linha_E_Total(j, i)))
                 continue;
-            QString valor = ArrayGrid(j, i);
-            const ColunaLinha &coluna = ColunaDaGrade(linha, i);
-            if (Especial(coluna.mascaraExibicao))
-                valor = FormataMascara(valor, coluna.mascaraLimpa);
-            registro.append({camposLinhas[j].nome, Grava_Valor_Linha(camposLinhas[j], valor)});
+            registro.append({camposLinhas[j].nome, CelulaGravada(camposLinhas[j], j, i)});
         }
         insercoes.Insere(registro);
         EsqueceLeiturasDaTabela(selecao.tabela);
