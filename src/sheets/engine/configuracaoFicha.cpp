@@ -264,9 +264,11 @@ int PeriodoRegrasDaColuna(const QString &ficha, int coluna) {
 }
 
 int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
-    const bool comMeses = MesesDaFicha(ficha).contains('1');
+    // Only the sheets by flagged month look at the sheet's months.
     const auto mesFlagrado = [&](int k) {
-        return comMeses && k >= 1 && k < int(aMesesFicha.size()) ? aMesesFicha[k] : 0;
+        return k >= 1 && k < int(aMesesFicha.size()) && MesesDaFicha(ficha).contains('1')
+                   ? aMesesFicha[k]
+                   : 0;
     };
     int mes;
     if (ficha == "11" || ficha == "16" || ficha == "22A" || ficha == "26A" ||
