@@ -110,6 +110,49 @@ ColunaEsquema CampoDaTabela(const QHash<QString, ColunaEsquema> &campos, const Q
     return *it;
 }
 
+// A table's fields as loads and saves look them up, found once for each description of the
+// table that the store keeps: a description read anew is another list, and is looked at anew.
+struct CamposTabela {
+    QList<ColunaEsquema> colunas;
+    QHash<QString, ColunaEsquema> porNome;
+    QHash<int, ColunaEsquema> porItem; // the fields named as CampoDoItem names an item
+    QStringList chaves;                // the key and header fields, before the first value field
+};
+
+CamposTabela CamposDaTabela(const QString &tabela) {
+    static QHash<QString, CamposTabela> vistas;
+    const QList<ColunaEsquema> colunas = ColunasTabela(tabela);
+    const auto vista = vistas.constFind(tabela);
+    if (vista != vistas.constEnd() && vista->colunas.constData() == colunas.constData())
+        return *vista;
+    CamposTabela campos;
+    campos.colunas = colunas;
+    campos.porNome = CamposPorNome(colunas);
+    bool valores = false;
+    for (const ColunaEsquema &c : colunas) {
+        valores = valores || CampoDeValor(c.nome);
+        if (!valores) {
+            campos.chaves.append(c.nome);
+            continue;
+        }
+        bool numero = false;
+        const int item = c.nome.mid(PrefixoLinha.size()).toInt(&numero);
+        if (numero && CampoDeValor(c.nome) &&
+            CampoDoItem(item).compare(c.nome, Qt::CaseInsensitive) == 0)
+            campos.porItem.insert(item, c);
+    }
+    vistas.insert(tabela, campos);
+    return campos;
+}
+
+// The value field of an item, as CampoDaTabela finds it by CampoDoItem's name.
+ColunaEsquema CampoDoItemNaTabela(const CamposTabela &campos, const QString &tabela, int item) {
+    const auto it = campos.porItem.constFind(item);
+    if (it != campos.porItem.constEnd())
+        return *it;
+    return CampoDaTabela(campos.porNome, tabela, CampoDoItem(item));
+}
+
 QString OrdemDasLinhas(const QList<ColunaEsquema> &colunas) {
     QStringList ordem;
     for (const QString nome : {"In_Mes", "In_Trimestre", "In_Coluna"})
@@ -166,60 +209,59 @@ void CarregaRegistros(const QString &ficha) {
     if (ficha == "25" && aMesesFicha[1] == 1)
         coluna = PrimeiraColunaValor + 1;
     const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
-    const QList<ColunaEsquema> colunas = ColunasTabela(selecao.tabela);
+    const CamposTabela campos = CamposDaTabela(selecao.tabela);
     const bool ficha47 = ficha == FichaLucrosAcumulados && QtdColunasValor == 1;
     bool primeira = true;
     QList<CampoLinha> camposLinhas;
     QSqlRecord registro;
-    PercorreConsulta("SELECT * FROM " + selecao.tabela + selecao.filtro + OrdemDasLinhas(colunas),
-                     selecao.valores, [&](const LinhaConsulta &q) {
-                         if (primeira) {
-                             primeira = false;
-                             if (ficha == "11" || ficha == "16")
-                                 aFormaCalculoMensal.fill("0");
-                             const QHash<QString, ColunaEsquema> campos = CamposPorNome(colunas);
-                             registro = q.record();
-                             // Positions by upper-case name, the first of a name as the
-                             // record's own search finds it.
-                             QHash<QString, int> posicoes;
-                             for (int i = registro.count() - 1; i >= 0; --i)
-                                 posicoes.insert(registro.fieldName(i).toUpper(), i);
-                             camposLinhas.resize(LinhasFicha.size());
-                             for (int j = 0; j < LinhasFicha.size(); ++j) {
-                                 if (LinhasFicha[j].item == 0)
-                                     continue;
-                                 const QString nome = CampoDoItem(LinhasFicha[j].item);
-                                 camposLinhas[j] = {posicoes.value(nome.toUpper(), -1),
-                                                    CampoDaTabela(campos, selecao.tabela, nome)};
-                             }
-                         }
-                         if (coluna > ArrayGrid.UltimaColuna())
-                             throw ErroZovi(Erro::IndiceForaDoIntervalo,
-                                            "A ficha " + ficha +
-                                                " tem mais registros que períodos");
-                         EstadoDoRegistro(ficha, q, registro, coluna);
-                         for (int j = 0; j < LinhasFicha.size(); ++j) {
-                             const LinhaFicha &linha = LinhasFicha[j];
-                             QString &celula = ArrayGrid(j, coluna);
-                             if (linha.item == 0 ||
-                                 (Linha_E_Protegida(j, coluna) && !Linha_E_Total(j, coluna))) {
-                                 celula.clear();
-                                 continue;
-                             }
-                             const CampoLinha &origem = camposLinhas[j];
-                             const QVariant valor = q.value(origem.posicao);
-                             const QString &mascara = ColunaDaGrade(linha, coluna).mascaraExibicao;
-                             if (QtdColunasValor < 3 && Especial(mascara))
-                                 celula = ValorZero(valor, origem.campo) && mascara.startsWith('@')
-                                              ? " "
-                                              : TextoArmazenado(valor, origem.campo);
-                             else if (ficha47 && j > UltimaLinhaNumerica47)
-                                 celula = TextoArmazenado(valor, origem.campo);
-                             else
-                                 celula = TextoFormatado(valor, origem.campo, mascara);
-                         }
-                         ++coluna;
-                     });
+    PercorreConsulta(
+        "SELECT * FROM " + selecao.tabela + selecao.filtro + OrdemDasLinhas(campos.colunas),
+        selecao.valores, [&](const LinhaConsulta &q) {
+            if (primeira) {
+                primeira = false;
+                if (ficha == "11" || ficha == "16")
+                    aFormaCalculoMensal.fill("0");
+                registro = q.record();
+                // Positions by upper-case name, the first of a name as the
+                // record's own search finds it.
+                QHash<QString, int> posicoes;
+                for (int i = registro.count() - 1; i >= 0; --i)
+                    posicoes.insert(registro.fieldName(i).toUpper(), i);
+                camposLinhas.resize(LinhasFicha.size());
+                for (int j = 0; j < LinhasFicha.size(); ++j) {
+                    if (LinhasFicha[j].item == 0)
+                        continue;
+                    const ColunaEsquema campo =
+                        CampoDoItemNaTabela(campos, selecao.tabela, LinhasFicha[j].item);
+                    camposLinhas[j] = {posicoes.value(campo.nome.toUpper(), -1), campo};
+                }
+            }
+            if (coluna > ArrayGrid.UltimaColuna())
+                throw ErroZovi(Erro::IndiceForaDoIntervalo,
+                               "A ficha " + ficha + " tem mais registros que períodos");
+            EstadoDoRegistro(ficha, q, registro, coluna);
+            for (int j = 0; j < LinhasFicha.size(); ++j) {
+                const LinhaFicha &linha = LinhasFicha[j];
+                QString &celula = ArrayGrid(j, coluna);
+                if (linha.item == 0 ||
+                    (Linha_E_Protegida(j, coluna) && !Linha_E_Total(j, coluna))) {
+                    celula.clear();
+                    continue;
+                }
+                const CampoLinha &origem = camposLinhas[j];
+                const QVariant valor = q.value(origem.posicao);
+                const QString &mascara = ColunaDaGrade(linha, coluna).mascaraExibicao;
+                if (QtdColunasValor < 3 && Especial(mascara))
+                    celula = ValorZero(valor, origem.campo) && mascara.startsWith('@')
+                                 ? " "
+                                 : TextoArmazenado(valor, origem.campo);
+                else if (ficha47 && j > UltimaLinhaNumerica47)
+                    celula = TextoArmazenado(valor, origem.campo);
+                else
+                    celula = TextoFormatado(valor, origem.campo, mascara);
+            }
+            ++coluna;
+        });
     if (primeira) {
         if (ArrayGrid.UltimaColuna() >= PrimeiraColunaValor)
             MostraCaixa("Erro na rotina de criação de registros da ficha " + ficha, Caixa::Ok,
@@ -444,13 +486,13 @@ bool Grava_Ficha(const QString &ficha) {
     const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
     if (selecao.semRegistroPai)
         return false;
-    const QHash<QString, ColunaEsquema> campos = CamposPorNome(ColunasTabela(selecao.tabela));
+    const CamposTabela campos = CamposDaTabela(selecao.tabela);
     QList<CampoGravado> camposLinhas(LinhasFicha.size());
     for (int j = 0; j < LinhasFicha.size(); ++j)
         if (LinhasFicha[j].item != 0)
-            camposLinhas[j] = CampoGravado(
-                CampoDaTabela(campos, selecao.tabela, CampoDoItem(LinhasFicha[j].item)));
-    const QStringList chaves = CamposChave(selecao.tabela);
+            camposLinhas[j] =
+                CampoGravado(CampoDoItemNaTabela(campos, selecao.tabela, LinhasFicha[j].item));
+    const QStringList &chaves = campos.chaves;
 
     // Rows of the table kept for transports are read again after each write, and after a
     // save that rolls back.
