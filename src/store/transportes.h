@@ -50,6 +50,17 @@ void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo
 void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
                             Moeda valor);
 
+// While one lives (scopes nest), the TRANSPORTE rows that CarregaTransportes reads are kept for
+// the first GravaTransportes of the same sheet and declaration, which then does not read them
+// again: a build that loads a sheet and saves it at once. Its end forgets them.
+class EscopoTransportesLidos {
+public:
+    EscopoTransportesLidos();
+    ~EscopoTransportesLidos();
+    EscopoTransportesLidos(const EscopoTransportesLidos &) = delete;
+    EscopoTransportesLidos &operator=(const EscopoTransportesLidos &) = delete;
+};
+
 // Writes the store of the sheet to TRANSPORTE (each slot's heading row once, then its values),
 // or for sheet "29" the current establishment's 60 values to its IPI_ESTABELECIMENTOS row. Runs
 // inside the caller's transaction.

@@ -15,6 +15,7 @@
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
 #include "store/periodosFicha.h"
+#include "store/transportes.h"
 
 #include <QHash>
 #include <QList>
@@ -198,6 +199,8 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
                       const QString &ficha) {
     // A save that a message box held back goes in before the working set is replaced.
     Grava_Ficha_Adiada();
+    // The hidden build's save finds the transported rows its load read.
+    EscopoTransportesLidos transportesLidos;
     const bool oculta = !ficha.isEmpty();
     const QString codigo = oculta ? ficha : FichaCorrente;
     // A code without its dictionary entry is refused before the working set is touched.
