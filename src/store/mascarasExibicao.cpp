@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -106,17 +107,6 @@ std::optional<Moeda> ValorNumerico(const QVariant &valor) {
     }
 }
 
-QString Agrupa(const QString &digitos) {
-    QString texto;
-    texto.reserve(digitos.size() + digitos.size() / DigitosPorGrupo);
-    for (qsizetype i = 0; i < digitos.size(); ++i) {
-        if (i > 0 && (digitos.size() - i) % DigitosPorGrupo == 0)
-            texto += SeparadorMilhar;
-        texto += digitos[i];
-    }
-    return texto;
-}
-
 // What a number pattern says, read once per pattern: where its digits are, its places and the
 // literals around them.
 struct MascaraNumero {
@@ -194,25 +184,15 @@ QString FormataNumero(Moeda valor, const MascaraNumero &m) {
     const int64_t absoluto = std::llabs(arredondado.Bruto());
     const bool negativo = absoluto != 0 && arredondado.Bruto() < 0;
 
-    // The integer digits (none for 0), at least the pattern's required ones, written from the
-    // right into one buffer: a money amount has at most 15.
-    std::array<char16_t, 40> digitos{};
-    qsizetype quantos = 0;
+    // The integer digits (none for 0), at least the pattern's required ones; the text is made in
+    // one buffer and copied once.
+    QVarLengthArray<char16_t, 40> digitos;
     for (int64_t resto = absoluto / Moeda::Escala; resto > 0; resto /= 10)
-        digitos[digitos.size() - 1 - quantos++] = char16_t(u'0' + resto % 10);
-    const qsizetype largura = std::max<qsizetype>(quantos, m.minimoInteiro);
-    QString digitosInteiros;
-    if (largura <= qsizetype(digitos.size())) {
-        for (qsizetype i = quantos; i < largura; ++i)
-            digitos[digitos.size() - 1 - i] = u'0';
-        digitosInteiros = QString(
-            reinterpret_cast<const QChar *>(digitos.data()) + (digitos.size() - largura), largura);
-    } else {
-        digitosInteiros =
-            QString(reinterpret_cast<const QChar *>(digitos.data()) + (digitos.size() - quantos),
-                    quantos)
-                .rightJustified(largura, QLatin1Char('0'));
-    }
+        digitos.append(char16_t(u'0' + resto % 10));
+    while (digitos.size() < m.minimoInteiro)
+        digitos.append(u'0');
+    std::reverse(digitos.begin(), digitos.end());
+    const qsizetype largura = digitos.size();
     // The four decimal places of the amount, then zeros.
     std::array<char16_t, CasasMoeda> quatro{};
     int64_t fracao = absoluto % Moeda::Escala;
@@ -222,36 +202,41 @@ QString FormataNumero(Moeda valor, const MascaraNumero &m) {
     while (mostradas > m.casasMinimas && (mostradas > CasasMoeda || quatro[mostradas - 1] == u'0'))
         --mostradas;
 
-    QString texto;
-    texto.reserve(1 + m.prefixo.size() + largura + largura / DigitosPorGrupo + 1 + mostradas +
-                  m.sufixo.size());
+    QVarLengthArray<char16_t, 64> texto;
+    const auto poe = [&texto](const QString &parte) {
+        texto.append(reinterpret_cast<const char16_t *>(parte.constData()), parte.size());
+    };
     if (negativo)
-        texto += QLatin1Char('-');
-    texto += m.prefixo;
+        texto.append(u'-');
+    poe(m.prefixo);
     if (!m.literaisInternos) {
-        if (m.agrupa)
-            texto += Agrupa(digitosInteiros);
-        else
-            texto += digitosInteiros;
+        for (qsizetype i = 0; i < largura; ++i) {
+            if (m.agrupa && i > 0 && (largura - i) % DigitosPorGrupo == 0)
+                texto.append(SeparadorMilhar.unicode());
+            texto.append(digitos[i]);
+        }
     } else {
-        QString parteInteira;
-        qsizetype proximo = digitosInteiros.size() - 1;
+        // From the right: the pattern's literals and places, then the digits left over.
+        QVarLengthArray<char16_t, 64> parteInteira;
+        qsizetype proximo = largura - 1;
         for (qsizetype i = inteiros.size() - 1; i >= 0; --i) {
             if (!EhDigito(inteiros[i]))
-                parteInteira.prepend(inteiros[i].caractere);
+                parteInteira.append(inteiros[i].caractere.unicode());
             else if (proximo >= 0)
-                parteInteira.prepend(digitosInteiros[proximo--]);
+                parteInteira.append(digitos[proximo--]);
         }
-        parteInteira.prepend(digitosInteiros.left(proximo + 1));
-        texto += parteInteira;
+        for (; proximo >= 0; --proximo)
+            parteInteira.append(digitos[proximo]);
+        std::reverse(parteInteira.begin(), parteInteira.end());
+        texto.append(parteInteira.data(), parteInteira.size());
     }
     if (m.temPonto) {
-        texto += SeparadorDecimal;
+        texto.append(SeparadorDecimal.unicode());
         for (int i = 0; i < mostradas; ++i)
-            texto += QChar(i < CasasMoeda ? quatro[i] : u'0');
+            texto.append(i < CasasMoeda ? quatro[i] : u'0');
     }
-    texto += m.sufixo;
-    return texto;
+    poe(m.sufixo);
+    return QString(reinterpret_cast<const QChar *>(texto.data()), texto.size());
 }
 
 } // namespace

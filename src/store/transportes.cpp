@@ -46,14 +46,53 @@ std::map<ChaveTransporte, QVariant> LinhasGravadas(const QString &ficha) {
     return linhas;
 }
 
-// Adds one transported row; the store keeps the statement, with the declaration and the sheet
-// bound from one row to the next.
-void InsereTransporte(const QString &ficha, int seqCampo, int periodo, int coluna, Moeda valor) {
-    ExecutaComando(
-        "INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, In_Periodo, "
-        "In_Coluna, Va_Transporte) VALUES (?, ?, ?, ?, ?, ?)",
-        {RegDeclaracao.In_Declaracao, ficha, seqCampo, periodo, coluna, valor.ParaVariant()});
-}
+// The rows of a sheet that its load read inside a reading scope, for the first save of that
+// sheet in the scope.
+struct LinhasLidas {
+    qint32 declaracao = 0;
+    QString ficha;
+    std::map<ChaveTransporte, QVariant> linhas;
+};
+int profundidadeEscopo = 0;
+std::optional<LinhasLidas> linhasLidas;
+
+// The rows a save adds, several to a statement: one statement per row costs more than the row.
+// They go in the order they come, as one statement per row would give them.
+class InsercoesTransporte {
+public:
+    explicit InsercoesTransporte(const QString &ficha) : ficha(ficha) {}
+
+    void Insere(int seqCampo, int periodo, int coluna, Moeda valor) {
+        pendentes << RegDeclaracao.In_Declaracao << ficha << seqCampo << periodo << coluna
+                  << valor.ParaVariant();
+        if (pendentes.size() == LinhasPorComando * CamposPorLinha)
+            Escreve(LinhasPorComando);
+    }
+
+    // Writes the rows still held, in statements of the few sizes that stay prepared.
+    void Conclui() {
+        for (const int linhas : {LinhasPorComando, LinhasPorComandoMenor, 1})
+            while (pendentes.size() >= linhas * CamposPorLinha)
+                Escreve(linhas);
+    }
+
+private:
+    static constexpr int CamposPorLinha = 6;
+    static constexpr int LinhasPorComando = 32;
+    static constexpr int LinhasPorComandoMenor = 8;
+
+    void Escreve(int linhas) {
+        static const QString marcadores = "(" + ListaMarcadores(CamposPorLinha) + ")";
+        const QString sql = "INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, "
+                            "In_Periodo, In_Coluna, Va_Transporte) VALUES " +
+                            QStringList(linhas, marcadores).join(", ");
+        ExecutaComando(sql, pendentes.mid(0, linhas * CamposPorLinha));
+        pendentes.remove(0, linhas * CamposPorLinha);
+    }
+
+    QString ficha;
+    QVariantList pendentes;
+};
 
 void GravaSaldoEstabelecimento() {
     QStringList atribuicoes;
@@ -87,12 +126,16 @@ void CarregaTransportes(const QString &ficha) {
     if (ficha == FichaSaldoIPI)
         return;
     aTransportes.clear();
+    linhasLidas.reset();
+    LinhasLidas lidas{RegDeclaracao.In_Declaracao, ficha, {}};
     PercorreConsulta(SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha},
-                     [](const LinhaConsulta &q) {
+                     [&lidas](const LinhaConsulta &q) {
                          CampoTransportado &slot = SlotDoCodigo(q.value(0).toInt());
                          const int periodo = q.value(1).toInt();
                          const int coluna = q.value(2).toInt();
                          const QVariant valor = q.value(3);
+                         if (profundidadeEscopo > 0)
+                             lidas.linhas[{q.value(0).toInt(), periodo, coluna}] = valor;
                          if (periodo == 0) {
                              slot.codigo = Moeda::DeVariant(valor);
                              return;
@@ -101,6 +144,17 @@ void CarregaTransportes(const QString &ficha) {
                          slot.valores[periodo][coluna] =
                              valor.isNull() ? std::nullopt : std::optional(Moeda::DeVariant(valor));
                      });
+    if (profundidadeEscopo > 0)
+        linhasLidas = std::move(lidas);
+}
+
+EscopoTransportesLidos::EscopoTransportesLidos() {
+    ++profundidadeEscopo;
+}
+
+EscopoTransportesLidos::~EscopoTransportesLidos() {
+    if (--profundidadeEscopo == 0)
+        linhasLidas.reset();
 }
 
 QString LeTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna) {
@@ -119,16 +173,38 @@ QString LeTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo
     return TextoTransporteAusente;
 }
 
-void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
-                            const QString &valor) {
+Moeda ValorTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna) {
+    // The text's reading gives an amount back as it is while its whole part has at most 14
+    // digits; a longer one is read as the text reads it.
+    constexpr int64_t LimiteLeituraExata = int64_t(100'000'000'000'000) * Moeda::Escala;
+    const auto lido = [](Moeda valor) {
+        return valor.Bruto() > -LimiteLeituraExata && valor.Bruto() < LimiteLeituraExata
+                   ? valor
+                   : MoedaDoTextoTransporte(valor.TextoRegional());
+    };
     if (ficha == FichaSaldoIPI) {
         ConfereIndice(periodo, coluna, QtdColunasTransporteEstabelecimento);
-        RegEstabelecimento.VaTransp[periodo][coluna] = MoedaDoTextoTransporte(valor);
+        return lido(RegEstabelecimento.VaTransp[periodo][coluna]);
+    }
+    ConfereIndice(periodo, coluna, UltimaColunaTransporte);
+    const Moeda codigo = Moeda::DeInteiro(campo);
+    for (const auto &slot : aTransportes)
+        if (slot.codigo == codigo)
+            return lido(slot.valores[periodo][coluna].value_or(Moeda()));
+    // TextoTransporteAusente reads as 0.
+    return Moeda();
+}
+
+namespace {
+
+void GuardaTransporte(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
+                      const std::optional<Moeda> &quantia) {
+    if (ficha == FichaSaldoIPI) {
+        ConfereIndice(periodo, coluna, QtdColunasTransporteEstabelecimento);
+        RegEstabelecimento.VaTransp[periodo][coluna] = quantia.value_or(Moeda());
         return;
     }
     ConfereIndice(periodo, coluna, UltimaColunaTransporte);
-    const std::optional<Moeda> quantia =
-        valor.trimmed().isEmpty() ? std::nullopt : std::optional(MoedaDoTextoTransporte(valor));
     const Moeda codigo = Moeda::DeInteiro(campo);
     for (auto &slot : aTransportes) {
         if (slot.codigo == codigo || !slot.codigo) {
@@ -143,12 +219,40 @@ void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo
     aTransportes.append(novo);
 }
 
+} // namespace
+
+void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
+                            const QString &valor) {
+    // The place is checked before the text is read. Sheet 29 reads every text as a number; the
+    // others keep an empty text as an empty cell.
+    const bool saldo = ficha == FichaSaldoIPI;
+    ConfereIndice(periodo, coluna,
+                  saldo ? QtdColunasTransporteEstabelecimento : UltimaColunaTransporte);
+    const bool vazio = !saldo && valor.trimmed().isEmpty();
+    GuardaTransporte(ficha, campo, periodo, coluna,
+                     vazio ? std::nullopt : std::optional(MoedaDoTextoTransporte(valor)));
+}
+
+void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
+                            Moeda valor) {
+    GuardaTransporte(ficha, campo, periodo, coluna, valor);
+}
+
 void GravaTransportes(const QString &ficha) {
     if (ficha == FichaSaldoIPI) {
         GravaSaldoEstabelecimento();
         return;
     }
-    std::map<ChaveTransporte, QVariant> gravadas = LinhasGravadas(ficha);
+    // The rows its load read serve the first save of the sheet in the scope; any other save reads
+    // them again.
+    std::map<ChaveTransporte, QVariant> gravadas;
+    if (linhasLidas && linhasLidas->declaracao == RegDeclaracao.In_Declaracao &&
+        linhasLidas->ficha == ficha)
+        gravadas = std::move(linhasLidas->linhas);
+    else
+        gravadas = LinhasGravadas(ficha);
+    linhasLidas.reset();
+    InsercoesTransporte insercoes(ficha);
     for (int i = 0; i < aTransportes.size(); ++i) {
         const CampoTransportado &slot = aTransportes[i];
         if (!slot.codigo)
@@ -173,14 +277,15 @@ void GravaTransportes(const QString &ficha) {
                 }
                 // The slot's heading row names its field code; it is written once.
                 if (!gravadas.contains({seqCampo, 0, 0})) {
-                    InsereTransporte(ficha, seqCampo, 0, 0, *slot.codigo);
+                    insercoes.Insere(seqCampo, 0, 0, *slot.codigo);
                     gravadas[{seqCampo, 0, 0}] = slot.codigo->ParaVariant();
                 }
-                InsereTransporte(ficha, seqCampo, periodo, coluna, *valor);
+                insercoes.Insere(seqCampo, periodo, coluna, *valor);
                 gravadas[{seqCampo, periodo, coluna}] = valor->ParaVariant();
             }
         }
     }
+    insercoes.Conclui();
 }
 
 } // namespace zovi

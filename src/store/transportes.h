@@ -39,11 +39,27 @@ void CarregaTransportes(const QString &ficha);
 // for an unknown code. Sheet "29" reads the current establishment (columns 1 to 5). A period or
 // column outside the store throws ErroZovi 9.
 QString LeTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna);
+// The same value as money, as MoedaDoTextoTransporte reads that text.
+Moeda ValorTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna);
 
 // Stores one value (pt-BR text; "" empties the cell) under its field code, taking the first
 // free slot for a new code. A text that is not a number throws ErroZovi 13.
 void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
                             const QString &valor);
+// The same with an amount, kept as it is (no text made and read back).
+void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
+                            Moeda valor);
+
+// While one lives (scopes nest), the TRANSPORTE rows that CarregaTransportes reads are kept for
+// the first GravaTransportes of the same sheet and declaration, which then does not read them
+// again: a build that loads a sheet and saves it at once. Its end forgets them.
+class EscopoTransportesLidos {
+public:
+    EscopoTransportesLidos();
+    ~EscopoTransportesLidos();
+    EscopoTransportesLidos(const EscopoTransportesLidos &) = delete;
+    EscopoTransportesLidos &operator=(const EscopoTransportesLidos &) = delete;
+};
 
 // Writes the store of the sheet to TRANSPORTE (each slot's heading row once, then its values),
 // or for sheet "29" the current establishment's 60 values to its IPI_ESTABELECIMENTOS row. Runs

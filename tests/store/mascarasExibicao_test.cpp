@@ -56,6 +56,7 @@ TEST(MascarasExibicao, PadroesNumericos) {
         {0, "#,###", ""},
         {0.25, "0%", "25%"},
         {5, "00\\-00", "00-05"},
+        {12345, "00\\-00", "123-45"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(FormataMascara(c.valor, c.mascara), c.esperado)

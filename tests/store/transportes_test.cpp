@@ -105,6 +105,49 @@ TEST_F(Transportes, CarregarDevolveOQueFoiSalvoComTerceiraColunaEMaisDe62Codigos
     EXPECT_EQ(Linhas("30").size(), 140);
 }
 
+// New rows are stored in the order of the store (slot, its heading row first, period, column),
+// however many there are and whichever stored rows are updated among them.
+TEST_F(Transportes, LinhasNovasNaOrdemDoArmazenamento) {
+    // Odd codes take slots 1 to 23; the even ones come later and take slots 24 to 45.
+    for (int16_t campo = 1; campo <= 45; campo += 2)
+        GravaTransporteMemoria("04A", campo, 1, 1, "1");
+    GravaTransportes("04A");
+    QStringList esperadas;
+    for (int slot = 1; slot <= 23; ++slot)
+        esperadas << QString("%1/0/0=%2").arg(slot).arg(2 * slot - 1)
+                  << QString("%1/1/1=1").arg(slot);
+    EXPECT_EQ(Linhas("04A"), esperadas);
+
+    for (int16_t campo = 1; campo <= 45; ++campo) {
+        GravaTransporteMemoria("04A", campo, 1, 1, "2");
+        GravaTransporteMemoria("04A", campo, 7, 2, QString::number(campo));
+    }
+    GravaTransportes("04A");
+    esperadas.replaceInStrings("/1/1=1", "/1/1=2");
+    for (int slot = 1; slot <= 23; ++slot)
+        esperadas << QString("%1/7/2=%2").arg(slot).arg(2 * slot - 1);
+    for (int slot = 24; slot <= 45; ++slot) {
+        const int campo = 2 * (slot - 23);
+        esperadas << QString("%1/0/0=%2").arg(slot).arg(campo) << QString("%1/1/1=2").arg(slot)
+                  << QString("%1/7/2=%2").arg(slot).arg(campo);
+    }
+    EXPECT_EQ(Linhas("04A"), esperadas);
+}
+
+// In a scope, the first save of the sheet takes the rows that its load read; a second save reads
+// them again and updates what the first one added.
+TEST_F(Transportes, SegundaGravacaoNoEscopoLeOQueAPrimeiraGravou) {
+    GravaTransporteMemoria("04A", 17, 1, 1, "10");
+    GravaTransportes("04A");
+    EscopoTransportesLidos escopo;
+    CarregaTransportes("04A");
+    GravaTransporteMemoria("04A", 18, 2, 1, "20");
+    GravaTransportes("04A");
+    GravaTransporteMemoria("04A", 18, 2, 1, "30");
+    GravaTransportes("04A");
+    EXPECT_EQ(Linhas("04A"), (QStringList{"1/0/0=17", "1/1/1=10", "2/0/0=18", "2/2/1=30"}));
+}
+
 TEST_F(Transportes, ForaDosLimitesOuTextoNaoNumericoLancaErro) {
     struct Caso {
         const char *ficha;

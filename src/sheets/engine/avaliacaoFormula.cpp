@@ -280,16 +280,29 @@ Moeda Texto_Para_Moeda(const QString &texto) {
     return NumeroDoTexto(texto).value_or(Moeda());
 }
 
+namespace {
+
+// A cell's number as NumeroDoTexto reads it; a plain pt-BR number, the usual case, is the one
+// the grid keeps beside the text.
+std::optional<Moeda> NumeroDaCelula(int linha, int colunaGrade) {
+    if (const auto valor = ArrayGrid.Numero(linha, colunaGrade))
+        return valor;
+    return NumeroDoTexto(ArrayGrid(linha, colunaGrade));
+}
+
+} // namespace
+
 Moeda ValorDoItem(int item, int colunaGrade) {
-    const QString &celula = ArrayGrid(LinhaDoItem(item), colunaGrade);
-    if (const auto valor = NumeroDoTexto(celula))
+    const int linha = LinhaDoItem(item);
+    if (const auto valor = NumeroDaCelula(linha, colunaGrade))
         return *valor;
-    throw ErroZovi(Erro::TiposIncompativeis,
-                   QString("Tipos incompatíveis: item %1 \"%2\"").arg(item).arg(celula));
+    throw ErroZovi(Erro::TiposIncompativeis, QString("Tipos incompatíveis: item %1 \"%2\"")
+                                                 .arg(item)
+                                                 .arg(ArrayGrid(linha, colunaGrade)));
 }
 
 Moeda ValorBrandoDoItem(int item, int colunaGrade) {
-    return Texto_Para_Moeda(ArrayGrid(LinhaDoItem(item), colunaGrade));
+    return NumeroDaCelula(LinhaDoItem(item), colunaGrade).value_or(Moeda());
 }
 
 Moeda ArredondaPelaMascara(Moeda valor, int linha, int colunaGrade) {

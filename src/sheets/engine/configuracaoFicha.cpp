@@ -15,6 +15,7 @@
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
 #include "store/periodosFicha.h"
+#include "store/transportes.h"
 
 #include <QHash>
 #include <QList>
@@ -198,6 +199,8 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
                       const QString &ficha) {
     // A save that a message box held back goes in before the working set is replaced.
     Grava_Ficha_Adiada();
+    // The hidden build's save finds the transported rows its load read.
+    EscopoTransportesLidos transportesLidos;
     const bool oculta = !ficha.isEmpty();
     const QString codigo = oculta ? ficha : FichaCorrente;
     // A code without its dictionary entry is refused before the working set is touched.
@@ -264,9 +267,11 @@ int PeriodoRegrasDaColuna(const QString &ficha, int coluna) {
 }
 
 int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
-    const bool comMeses = MesesDaFicha(ficha).contains('1');
+    // Only the sheets by flagged month look at the sheet's months.
     const auto mesFlagrado = [&](int k) {
-        return comMeses && k >= 1 && k < int(aMesesFicha.size()) ? aMesesFicha[k] : 0;
+        return k >= 1 && k < int(aMesesFicha.size()) && MesesDaFicha(ficha).contains('1')
+                   ? aMesesFicha[k]
+                   : 0;
     };
     int mes;
     if (ficha == "11" || ficha == "16" || ficha == "22A" || ficha == "26A" ||

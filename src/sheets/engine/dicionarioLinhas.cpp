@@ -190,6 +190,20 @@ QString MascaraDataFicha07() {
 }
 
 void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QString &limpa) {
+    // The masks are a few dozen texts, analysed again by every rule that enables a line: each
+    // is analysed once for the run.
+    struct Analise {
+        int tamanho = 0;
+        int decimais = 0;
+        QString limpa;
+    };
+    static QHash<QString, Analise> analisadas;
+    if (const auto it = analisadas.constFind(mascara); it != analisadas.constEnd()) {
+        tamanho = it->tamanho;
+        decimais = it->decimais;
+        limpa = it->limpa;
+        return;
+    }
     const bool numerica = !mascara.startsWith('@');
     limpa.clear();
     // A character after a backslash is a fixed text of the display (the year of a day-and-month
@@ -204,6 +218,7 @@ void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QStrin
     tamanho = int(limpa.size());
     const qsizetype ponto = limpa.indexOf('.');
     decimais = numerica && ponto >= 0 ? int(limpa.size() - ponto - 1) : 0;
+    analisadas.insert(mascara, {tamanho, decimais, limpa});
 }
 
 void Ajusta_Situacao_Especial(int linha) {

@@ -14,6 +14,7 @@ void MatrizGrade::Redimensiona(int novasLinhas, int novasColunas) {
         for (int c = 0; c < std::min(colunas, novasColunas); ++c)
             novas[qsizetype(l) * novasColunas + c] = std::move(celulas[qsizetype(l) * colunas + c]);
     celulas = std::move(novas);
+    numeros = QList<NumeroLido>(celulas.size());
     linhas = novasLinhas;
     colunas = novasColunas;
 }
@@ -27,6 +28,17 @@ QString &MatrizGrade::operator()(int linha, int coluna) {
 
 const QString &MatrizGrade::operator()(int linha, int coluna) const {
     return const_cast<MatrizGrade &>(*this)(linha, coluna);
+}
+
+std::optional<Moeda> MatrizGrade::Numero(int linha, int coluna) const {
+    const QString &celula = (*this)(linha, coluna);
+    NumeroLido &lido = numeros[qsizetype(linha) * colunas + coluna];
+    if (!lido.lido || lido.texto != celula) {
+        lido.numero = Moeda::DeTexto(celula);
+        lido.texto = celula;
+        lido.lido = true;
+    }
+    return lido.numero;
 }
 
 void TornaNaoAplicavel(ColunaLinha &coluna) {

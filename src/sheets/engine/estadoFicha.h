@@ -1,12 +1,14 @@
 #pragma once
 
 #include "store/dicionarioFichas.h"
+#include "store/moeda.h"
 
 #include <QList>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace zovi {
 
@@ -29,10 +31,21 @@ public:
     QString &operator()(int linha, int coluna);
     const QString &operator()(int linha, int coluna) const;
 
+    // The cell's text as a pt-BR number (Moeda::DeTexto); none when it is not one. The reading
+    // is kept beside the cell and made again only when the text has changed.
+    std::optional<Moeda> Numero(int linha, int coluna) const;
+
 private:
+    struct NumeroLido {
+        QString texto; // the text read, shared with the cell while the cell keeps it
+        std::optional<Moeda> numero;
+        bool lido = false;
+    };
+
     int linhas = 0;
     int colunas = 0;
     QList<QString> celulas;
+    mutable QList<NumeroLido> numeros;
 };
 inline MatrizGrade ArrayGrid;
 

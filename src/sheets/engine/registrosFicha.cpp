@@ -32,24 +32,33 @@ constexpr int UltimaLinhaNumerica47 = 18;
 std::function<bool()> janelaImpeditivaAberta;
 std::function<void()> atualizaLucroLiquido;
 
+// The text masks below all start with "@": a number mask is told at its first character.
 bool Especial(const QString &mascara) {
+    if (mascara.contains('%'))
+        return true;
+    if (!mascara.startsWith('@'))
+        return false;
     const QStringView inicio = QStringView(mascara).left(6);
-    return mascara.contains('%') || inicio == u"@@.@@@" || inicio == u"@@/@@/" ||
-           mascara == "@@/@@/@@@@";
+    return inicio == u"@@.@@@" || inicio == u"@@/@@/" || mascara == u"@@/@@/@@@@";
 }
 
 bool EspecialAoZerar(const QString &mascara) {
+    if (!mascara.startsWith('@'))
+        return false;
     const QStringView inicio = QStringView(mascara).left(6);
     return inicio == u"@@/@@/" || inicio == u"@@@.@@" || inicio == u"@@.@@@" ||
-           mascara == "@@/@@/@@@@";
+           mascara == u"@@/@@/@@@@";
 }
 
 QString CampoDoItem(int item) {
-    return PrefixoLinha + QString("%1").arg(item, 2, 10, QLatin1Char('0'));
+    QString numero = QString::number(item);
+    if (numero.size() < 2)
+        numero.prepend(u'0');
+    return PrefixoLinha + numero;
 }
 
 bool CampoDeTexto(const ColunaEsquema &campo) {
-    return campo.tipo == "Text" || campo.tipo == "Memo";
+    return campo.tipo == QLatin1StringView("Text") || campo.tipo == QLatin1StringView("Memo");
 }
 
 bool CampoDeValor(const QString &nome) {
@@ -99,6 +108,49 @@ ColunaEsquema CampoDaTabela(const QHash<QString, ColunaEsquema> &campos, const Q
         throw ErroZovi(Erro::CampoNaoEncontrado,
                        "Item não encontrado nesta coleção: " + tabela + "." + nome);
     return *it;
+}
+
+// A table's fields as loads and saves look them up, found once for each description of the
+// table that the store keeps: a description read anew is another list, and is looked at anew.
+struct CamposTabela {
+    QList<ColunaEsquema> colunas;
+    QHash<QString, ColunaEsquema> porNome;
+    QHash<int, ColunaEsquema> porItem; // the fields named as CampoDoItem names an item
+    QStringList chaves;                // the key and header fields, before the first value field
+};
+
+CamposTabela CamposDaTabela(const QString &tabela) {
+    static QHash<QString, CamposTabela> vistas;
+    const QList<ColunaEsquema> colunas = ColunasTabela(tabela);
+    const auto vista = vistas.constFind(tabela);
+    if (vista != vistas.constEnd() && vista->colunas.constData() == colunas.constData())
+        return *vista;
+    CamposTabela campos;
+    campos.colunas = colunas;
+    campos.porNome = CamposPorNome(colunas);
+    bool valores = false;
+    for (const ColunaEsquema &c : colunas) {
+        valores = valores || CampoDeValor(c.nome);
+        if (!valores) {
+            campos.chaves.append(c.nome);
+            continue;
+        }
+        bool numero = false;
+        const int item = c.nome.mid(PrefixoLinha.size()).toInt(&numero);
+        if (numero && CampoDeValor(c.nome) &&
+            CampoDoItem(item).compare(c.nome, Qt::CaseInsensitive) == 0)
+            campos.porItem.insert(item, c);
+    }
+    vistas.insert(tabela, campos);
+    return campos;
+}
+
+// The value field of an item, as CampoDaTabela finds it by CampoDoItem's name.
+ColunaEsquema CampoDoItemNaTabela(const CamposTabela &campos, const QString &tabela, int item) {
+    const auto it = campos.porItem.constFind(item);
+    if (it != campos.porItem.constEnd())
+        return *it;
+    return CampoDaTabela(campos.porNome, tabela, CampoDoItem(item));
 }
 
 QString OrdemDasLinhas(const QList<ColunaEsquema> &colunas) {
@@ -157,60 +209,59 @@ void CarregaRegistros(const QString &ficha) {
     if (ficha == "25" && aMesesFicha[1] == 1)
         coluna = PrimeiraColunaValor + 1;
     const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
-    const QList<ColunaEsquema> colunas = ColunasTabela(selecao.tabela);
+    const CamposTabela campos = CamposDaTabela(selecao.tabela);
     const bool ficha47 = ficha == FichaLucrosAcumulados && QtdColunasValor == 1;
     bool primeira = true;
     QList<CampoLinha> camposLinhas;
     QSqlRecord registro;
-    PercorreConsulta("SELECT * FROM " + selecao.tabela + selecao.filtro + OrdemDasLinhas(colunas),
-                     selecao.valores, [&](const LinhaConsulta &q) {
-                         if (primeira) {
-                             primeira = false;
-                             if (ficha == "11" || ficha == "16")
-                                 aFormaCalculoMensal.fill("0");
-                             const QHash<QString, ColunaEsquema> campos = CamposPorNome(colunas);
-                             registro = q.record();
-                             // Positions by upper-case name, the first of a name as the
-                             // record's own search finds it.
-                             QHash<QString, int> posicoes;
-                             for (int i = registro.count() - 1; i >= 0; --i)
-                                 posicoes.insert(registro.fieldName(i).toUpper(), i);
-                             camposLinhas.resize(LinhasFicha.size());
-                             for (int j = 0; j < LinhasFicha.size(); ++j) {
-                                 if (LinhasFicha[j].item == 0)
-                                     continue;
-                                 const QString nome = CampoDoItem(LinhasFicha[j].item);
-                                 camposLinhas[j] = {posicoes.value(nome.toUpper(), -1),
-                                                    CampoDaTabela(campos, selecao.tabela, nome)};
-                             }
-                         }
-                         if (coluna > ArrayGrid.UltimaColuna())
-                             throw ErroZovi(Erro::IndiceForaDoIntervalo,
-                                            "A ficha " + ficha +
-                                                " tem mais registros que períodos");
-                         EstadoDoRegistro(ficha, q, registro, coluna);
-                         for (int j = 0; j < LinhasFicha.size(); ++j) {
-                             const LinhaFicha &linha = LinhasFicha[j];
-                             QString &celula = ArrayGrid(j, coluna);
-                             if (linha.item == 0 ||
-                                 (Linha_E_Protegida(j, coluna) && !Linha_E_Total(j, coluna))) {
-                                 celula.clear();
-                                 continue;
-                             }
-                             const CampoLinha &origem = camposLinhas[j];
-                             const QVariant valor = q.value(origem.posicao);
-                             const QString &mascara = ColunaDaGrade(linha, coluna).mascaraExibicao;
-                             if (QtdColunasValor < 3 && Especial(mascara))
-                                 celula = ValorZero(valor, origem.campo) && mascara.startsWith('@')
-                                              ? " "
-                                              : TextoArmazenado(valor, origem.campo);
-                             else if (ficha47 && j > UltimaLinhaNumerica47)
-                                 celula = TextoArmazenado(valor, origem.campo);
-                             else
-                                 celula = TextoFormatado(valor, origem.campo, mascara);
-                         }
-                         ++coluna;
-                     });
+    PercorreConsulta(
+        "SELECT * FROM " + selecao.tabela + selecao.filtro + OrdemDasLinhas(campos.colunas),
+        selecao.valores, [&](const LinhaConsulta &q) {
+            if (primeira) {
+                primeira = false;
+                if (ficha == "11" || ficha == "16")
+                    aFormaCalculoMensal.fill("0");
+                registro = q.record();
+                // Positions by upper-case name, the first of a name as the
+                // record's own search finds it.
+                QHash<QString, int> posicoes;
+                for (int i = registro.count() - 1; i >= 0; --i)
+                    posicoes.insert(registro.fieldName(i).toUpper(), i);
+                camposLinhas.resize(LinhasFicha.size());
+                for (int j = 0; j < LinhasFicha.size(); ++j) {
+                    if (LinhasFicha[j].item == 0)
+                        continue;
+                    const ColunaEsquema campo =
+                        CampoDoItemNaTabela(campos, selecao.tabela, LinhasFicha[j].item);
+                    camposLinhas[j] = {posicoes.value(campo.nome.toUpper(), -1), campo};
+                }
+            }
+            if (coluna > ArrayGrid.UltimaColuna())
+                throw ErroZovi(Erro::IndiceForaDoIntervalo,
+                               "A ficha " + ficha + " tem mais registros que períodos");
+            EstadoDoRegistro(ficha, q, registro, coluna);
+            for (int j = 0; j < LinhasFicha.size(); ++j) {
+                const LinhaFicha &linha = LinhasFicha[j];
+                QString &celula = ArrayGrid(j, coluna);
+                if (linha.item == 0 ||
+                    (Linha_E_Protegida(j, coluna) && !Linha_E_Total(j, coluna))) {
+                    celula.clear();
+                    continue;
+                }
+                const CampoLinha &origem = camposLinhas[j];
+                const QVariant valor = q.value(origem.posicao);
+                const QString &mascara = ColunaDaGrade(linha, coluna).mascaraExibicao;
+                if (QtdColunasValor < 3 && Especial(mascara))
+                    celula = ValorZero(valor, origem.campo) && mascara.startsWith('@')
+                                 ? " "
+                                 : TextoArmazenado(valor, origem.campo);
+                else if (ficha47 && j > UltimaLinhaNumerica47)
+                    celula = TextoArmazenado(valor, origem.campo);
+                else
+                    celula = TextoFormatado(valor, origem.campo, mascara);
+            }
+            ++coluna;
+        });
     if (primeira) {
         if (ArrayGrid.UltimaColuna() >= PrimeiraColunaValor)
             MostraCaixa("Erro na rotina de criação de registros da ficha " + ficha, Caixa::Ok,
@@ -320,6 +371,50 @@ QList<QPair<QString, QVariant>> ChavesDoRegistro(const QStringList &chaves, int 
     return campos;
 }
 
+// A value field of the table and how a cell is written into it, found once per save.
+struct CampoGravado {
+    CampoGravado() = default;
+    explicit CampoGravado(const ColunaEsquema &campo)
+        : nome(campo.nome), texto(CampoDeTexto(campo)),
+          moeda(campo.tipo == QLatin1StringView("Currency")) {}
+
+    QString nome;
+    bool texto = false;
+    bool moeda = false; // Currency: ten-thousandths; the other number fields take a double
+};
+
+QVariant NumeroGravado(const CampoGravado &campo, Moeda numero) {
+    return campo.moeda ? numero.ParaVariant() : QVariant(numero.ParaDouble());
+}
+
+QVariant ValorGravado(const CampoGravado &campo, const QString &valor) {
+    const QString texto = valor.trimmed();
+    if (campo.texto)
+        return texto;
+    const bool semNumero = texto.isEmpty() || texto == u"-" || texto == u"," ||
+                           texto.startsWith('.') || texto.startsWith(u"-.") ||
+                           texto.startsWith(u"-,");
+    const std::optional<Moeda> numero = semNumero ? Moeda() : Moeda::DeTexto(texto);
+    if (!numero)
+        throw ErroZovi(Erro::TiposIncompativeis,
+                       "Tipos incompatíveis: " + campo.nome + " = \"" + texto + "\"");
+    return NumeroGravado(campo, *numero);
+}
+
+// A cell of the grid as its field keeps it. A plain number is the one the grid keeps beside the
+// text; "-,5" is no number to the save.
+QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade) {
+    const QString &celula = ArrayGrid(linha, colunaGrade);
+    const ColunaLinha &coluna = ColunaDaGrade(LinhasFicha[linha], colunaGrade);
+    if (Especial(coluna.mascaraExibicao))
+        return ValorGravado(campo, FormataMascara(celula, coluna.mascaraLimpa));
+    if (!campo.texto)
+        if (const auto numero = ArrayGrid.Numero(linha, colunaGrade))
+            if (!celula.contains(u"-,"))
+                return NumeroGravado(campo, *numero);
+    return ValorGravado(campo, celula);
+}
+
 } // namespace
 
 SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
@@ -376,19 +471,7 @@ QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(int colunaGrade, const 
 }
 
 QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor) {
-    const QString texto = valor.trimmed();
-    if (CampoDeTexto(campo))
-        return texto;
-    const bool semNumero = texto.isEmpty() || texto == "-" || texto == "," ||
-                           texto.startsWith('.') || texto.startsWith("-.") ||
-                           texto.startsWith("-,");
-    const std::optional<Moeda> numero = semNumero ? Moeda() : Moeda::DeTexto(texto);
-    if (!numero)
-        throw ErroZovi(Erro::TiposIncompativeis,
-                       "Tipos incompatíveis: " + campo.nome + " = \"" + texto + "\"");
-    if (campo.tipo == "Currency")
-        return numero->ParaVariant();
-    return numero->ParaDouble();
+    return ValorGravado(CampoGravado(campo), valor);
 }
 
 bool Grava_Ficha(const QString &ficha) {
@@ -403,13 +486,13 @@ bool Grava_Ficha(const QString &ficha) {
     const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
     if (selecao.semRegistroPai)
         return false;
-    const QHash<QString, ColunaEsquema> campos = CamposPorNome(ColunasTabela(selecao.tabela));
-    QList<ColunaEsquema> camposLinhas(LinhasFicha.size());
+    const CamposTabela campos = CamposDaTabela(selecao.tabela);
+    QList<CampoGravado> camposLinhas(LinhasFicha.size());
     for (int j = 0; j < LinhasFicha.size(); ++j)
         if (LinhasFicha[j].item != 0)
             camposLinhas[j] =
-                CampoDaTabela(campos, selecao.tabela, CampoDoItem(LinhasFicha[j].item));
-    const QStringList chaves = CamposChave(selecao.tabela);
+                CampoGravado(CampoDoItemNaTabela(campos, selecao.tabela, LinhasFicha[j].item));
+    const QStringList &chaves = campos.chaves;
 
     // Rows of the table kept for transports are read again after each write, and after a
     // save that rolls back.
@@ -447,11 +530,7 @@ bool Grava_Ficha(const QString &ficha) {
             if (linha.item == 0 ||
                 (Linha_E_Protegida(j, i) && !Linha_E_Transporte(j, i) && !Linha_E_Total(j, i)))
                 continue;
-            QString valor = ArrayGrid(j, i);
-            const ColunaLinha &coluna = ColunaDaGrade(linha, i);
-            if (Especial(coluna.mascaraExibicao))
-                valor = FormataMascara(valor, coluna.mascaraLimpa);
-            registro.append({camposLinhas[j].nome, Grava_Valor_Linha(camposLinhas[j], valor)});
+            registro.append({camposLinhas[j].nome, CelulaGravada(camposLinhas[j], j, i)});
         }
         insercoes.Insere(registro);
         EsqueceLeiturasDaTabela(selecao.tabela);

@@ -83,15 +83,14 @@ bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo,
         ArrayGrid(linha, g) = TextoDoTotal(valor, coluna);
         return true;
     }
-    const QString texto = valor.TextoRegional();
     if (RecalculandoDeclaracao) {
-        GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, texto);
+        GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, valor);
         return true;
     }
-    if (valor == MoedaDoTextoTransporte(LeTransporteMemoria(ficha, l.item, periodo, colunaValor)))
+    if (valor == ValorTransporteMemoria(ficha, l.item, periodo, colunaValor))
         return true;
     ArrayGrid(linha, g) = TextoDoTotal(valor, coluna);
-    GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, texto);
+    GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, valor);
     return true;
 }
 

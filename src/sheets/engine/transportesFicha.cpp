@@ -82,22 +82,19 @@ void Calcula_Transportes_Ficha(const QString &ficha) {
                         continue;
                     const Moeda valor =
                         Valor_Transporte_Linha(linha, colunaValor, periodo, l.item, g);
-                    const QString texto = valor.TextoRegional();
                     if (Tipo_Captacao_Linha(linha, g) == CaptacaoTransporteTotal) {
                         ArrayGrid(linha, g) =
                             FormataMascara(QVariant::fromValue(valor), l.Coluna(n).mascaraExibicao);
                         continue;
                     }
                     if (RecalculandoDeclaracao) {
-                        GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, texto);
+                        GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, valor);
                         continue;
                     }
-                    const QString guardado =
-                        LeTransporteMemoria(ficha, l.item, periodo, colunaValor);
-                    if (valor == MoedaDoTextoTransporte(guardado))
+                    if (valor == ValorTransporteMemoria(ficha, l.item, periodo, colunaValor))
                         continue;
-                    ArrayGrid(linha, g) = texto;
-                    GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, texto);
+                    ArrayGrid(linha, g) = valor.TextoRegional();
+                    GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, valor);
                 }
             }
         }

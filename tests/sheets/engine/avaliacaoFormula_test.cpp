@@ -1,6 +1,9 @@
 #include "fichaSintetica.h"
 
 #include "sheets/engine/avaliacaoFormula.h"
+#include "store/erros.h"
+
+#include <functional>
 
 namespace zovi::teste {
 namespace {
@@ -52,6 +55,26 @@ TEST_F(AvaliacaoFormula, ExpressoesDaEsquerdaParaADireitaSemPrecedencia) {
         EXPECT_EQ(Avalia(caso.formula), M(caso.esperado)) << caso.formula.toStdString();
     }
     EXPECT_EQ(Caixas(), 0);
+}
+
+// The grid keeps a cell's number beside its text: whatever changes the text, in place or by
+// assignment, the next reading is the new text's.
+TEST_F(AvaliacaoFormula, ValorDoItemSegueOTextoDaCelula) {
+    QString &celula = ArrayGrid(aItemLinha[3], 2);
+    const QList<std::pair<std::function<void()>, const char *>> passos = {
+        {[&] { celula = "10"; }, "10"},         {[&] { celula.append(u'0'); }, "100"},
+        {[&] { celula[0] = u'2'; }, "200"},     {[&] { celula = "1.234,5"; }, "1234,5"},
+        {[&] { celula = " 12,50 %"; }, "12,5"}, {[&] { celula.clear(); }, "0"},
+        {[&] { celula = "-,5"; }, "-0,5"},
+    };
+    for (const auto &[muda, esperado] : passos) {
+        muda();
+        EXPECT_EQ(ValorBrandoDoItem(3, 2), M(esperado)) << celula.toStdString();
+        EXPECT_EQ(Avalia("03+04"), M(esperado)) << celula.toStdString();
+    }
+    celula = "abc";
+    EXPECT_EQ(ValorBrandoDoItem(3, 2), Moeda());
+    EXPECT_THROW(ValorDoItem(3, 2), ErroZovi);
 }
 
 TEST_F(AvaliacaoFormula, ArredondamentoPelaMascaraDaColuna) {

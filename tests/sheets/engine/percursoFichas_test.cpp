@@ -11,6 +11,12 @@
 #include "store/indiceFichas.h"
 #include "support/despejoDeclaracao.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMap>
+
+#include <algorithm>
+
 namespace zovi::teste {
 namespace {
 
@@ -180,6 +186,59 @@ TEST_F(PercursoFichasTeste, RecalculoSemSegundaGravacaoDeixaTodasAsTabelasIguais
             EXPECT_TRUE(diferencas.isEmpty()) << "forma " << forma << ", gravar " << gravar << ":\n"
                                               << diferencas.join('\n').toStdString();
         }
+}
+
+// Every table of each fully filled declaration after the whole recalculation, both as the
+// creation and as the import run it, as the walk left them when each save deleted the sheet's
+// rows and wrote them all again. recalculoConhecido.txt keeps, for each profile (n as
+// PerfisCompletos orders them) and mode, each table's count of dump lines and their SHA-1;
+// setting ZOVI_GRAVA_RECALCULO to a file writes the figures there instead.
+TEST_F(PercursoFichasTeste, RecalculoDeixaAsTabelasComoConhecidas) {
+    QStringList tabelas = LinhasConsulta("SELECT name FROM sqlite_master WHERE type = 'table'");
+    // The longest name first: a dump line starts with its table's name.
+    std::sort(tabelas.begin(), tabelas.end(),
+              [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    QStringList figuras;
+    const QList<PerfilTeste> perfis = PerfisCompletos();
+    for (qsizetype p = 0; p < perfis.size(); ++p)
+        for (const bool importacao : {false, true}) {
+            const qint32 chave = CriaDeclaracaoCompleta(perfis[p].perfil);
+            CarregaDeclaracaoPorChave(chave);
+            DefineRegistrosCorrentes(chave);
+            RecalculandoDeclaracao = importacao;
+            int gravar = importacao ? 0 : -1;
+            Recalcula_Declaracao(gravar);
+            QMap<QString, QStringList> porTabela;
+            for (const QString &linha : DespejoDeclaracao(chave)) {
+                const auto tabela =
+                    std::find_if(tabelas.begin(), tabelas.end(),
+                                 [&](const QString &t) { return linha.startsWith(t); });
+                porTabela[tabela == tabelas.end() ? QString("?") : *tabela].append(linha);
+            }
+            const QString caso = QString("perfil%1_%2")
+                                     .arg(p + 1, 2, 10, QLatin1Char('0'))
+                                     .arg(importacao ? "importacao" : "criacao");
+            for (auto it = porTabela.cbegin(); it != porTabela.cend(); ++it)
+                figuras.append(QString("%1 %2 %3 %4")
+                                   .arg(caso, it.key())
+                                   .arg(it->size())
+                                   .arg(QCryptographicHash::hash(it->join('\n').toUtf8(),
+                                                                 QCryptographicHash::Sha1)
+                                            .toHex()));
+        }
+    const QString grava = qEnvironmentVariable("ZOVI_GRAVA_RECALCULO");
+    if (!grava.isEmpty()) {
+        QFile arquivo(grava);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write((figuras.join('\n') + '\n').toUtf8());
+        return;
+    }
+    QFile arquivo(QString(ZOVI_TESTS_DIR) + "/sheets/engine/recalculoConhecido.txt");
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QStringList esperadas =
+        QString::fromUtf8(arquivo.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(DiferencasDespejo(esperadas, figuras).isEmpty())
+        << DiferencasDespejo(esperadas, figuras).join('\n').toStdString();
 }
 
 } // namespace

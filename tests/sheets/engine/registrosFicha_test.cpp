@@ -11,6 +11,8 @@
 
 #include <QSqlQuery>
 
+#include <functional>
+
 namespace zovi::teste {
 namespace {
 
@@ -49,6 +51,33 @@ TEST(GravaValorLinha, NumeroSemDigitosEZeroTextoFicaComoEsta) {
     EXPECT_EQ(Grava_Valor_Linha(texto, "").toString(), "");
     EXPECT_EQ(Grava_Valor_Linha(texto, " 0103 ").toString(), "0103");
     EXPECT_EQ(Grava_Valor_Linha(texto, ".").toString(), ".");
+}
+
+// A saved cell is what Grava_Valor_Linha makes of its text, also after the text changed in
+// place since the last save.
+TEST_F(RegistrosFicha, CelulaGravadaSegueOTexto) {
+    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    Monta_Ficha_Oculta("07", ApresentacaoTela);
+    QString &celula = ArrayGrid(LinhaDoItem(1), 2);
+    const QList<std::pair<std::function<void()>, qint64>> passos = {
+        {[&] { celula = " 1.234,56 "; }, 12345600},
+        {[&] { celula = "12"; }, 120000},
+        {[&] { celula.append(u'3'); }, 1230000},
+        {[&] { celula[0] = u'7'; }, 7230000},
+        {[&] { celula = "-,5"; }, 0},
+        {[&] { celula = "-0,5"; }, -5000},
+    };
+    for (const auto &[muda, esperado] : passos) {
+        muda();
+        ASSERT_TRUE(Grava_Ficha("07"));
+        EXPECT_EQ(
+            Valor("SELECT Linha_01 FROM PJ_LUCRO_INFLACIONARIO WHERE In_Declaracao = ?", {chave})
+                .toLongLong(),
+            esperado)
+            << celula.toStdString();
+    }
+    celula = "abc";
+    EXPECT_THROW(Grava_Ficha("07"), ErroZovi);
 }
 
 TEST_F(RegistrosFicha, CelulasVaziasGravamZeroOuTextoVazio) {
