@@ -263,7 +263,7 @@ RegistroTabela NovaLinhaImportada(const QString &tabela) {
 
 void Importa_Registro(const QString &ficha, const QString &registro, RegistroTabela &destino,
                       int colunaValor) {
-    RotinaCorrente = "(Importa_Registro)";
+    RotinaCorrente = QStringLiteral("(Importa_Registro)");
     ChaveErro = registro.left(3);
     RegistroValido = true;
     // The layout's first mapped field, then each field as a step of its own: a repeat after an

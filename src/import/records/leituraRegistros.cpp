@@ -106,25 +106,25 @@ QString TipoNaPosicao(int largura) {
 } // namespace
 
 QString Obtem_Tipo() {
-    RotinaCorrente = "(Obtem_Tipo)";
+    RotinaCorrente = QStringLiteral("(Obtem_Tipo)");
     return TipoNaPosicao(3);
 }
 
 QString Obtem_Tipo_PIS_PASEP() {
-    RotinaCorrente = "(Obtem_Tipo_PIS_PASEP)";
+    RotinaCorrente = QStringLiteral("(Obtem_Tipo_PIS_PASEP)");
     const QString tipo = TipoNaPosicao(4);
     return tipo == TipoRegistroTrailer ? tipo : tipo.trimmed();
 }
 
 int Obtem_IndFicha(const QString &tipo) {
-    RotinaCorrente = "(Obtem_IndFicha)";
+    RotinaCorrente = QStringLiteral("(Obtem_IndFicha)");
     if (!tipo.startsWith('R'))
         return IndiceFichaAusente;
     return IndiceDaFicha(QStringView(tipo).mid(1, 2), 2);
 }
 
 int Obtem_IndFicha_PIS_PASEP(const QString &tipo) {
-    RotinaCorrente = "(Obtem_IndFicha_PIS_PASEP)";
+    RotinaCorrente = QStringLiteral("(Obtem_IndFicha_PIS_PASEP)");
     if (!tipo.startsWith('R'))
         return IndiceFichaAusente;
     return IndiceDaFicha(QStringView(tipo).mid(1, 3), 3);
@@ -156,7 +156,7 @@ void CriticaRegistro(const QString &registro, const QString &corpo, int acrescim
 } // namespace
 
 QString Obtem_Registro_TXT() {
-    RotinaCorrente = "(Obtem_Registro_TXT)";
+    RotinaCorrente = QStringLiteral("(Obtem_Registro_TXT)");
     RegistroValido = true;
     TipoRegistro = Obtem_Tipo();
     const QString corpo = LeRestoLinha(PosicaoArquivo + 3);
@@ -193,7 +193,7 @@ QString Obtem_Registro_TXT() {
 }
 
 QString Obtem_Registro_TXT_PIS_PASEP() {
-    RotinaCorrente = "(Obtem_Registro_TXT_PIS_PASEP)";
+    RotinaCorrente = QStringLiteral("(Obtem_Registro_TXT_PIS_PASEP)");
     RegistroValido = true;
     TipoRegistroPIS = Obtem_Tipo_PIS_PASEP();
     const QString corpo = LeRestoLinha(PosicaoArquivo + 4);
