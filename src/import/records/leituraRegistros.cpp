@@ -77,11 +77,12 @@ QString LeRestoLinha(int posicao) {
         FimArquivoImportacao = true;
         return QString();
     }
+    const char *dados = ConteudoImportacao.constData();
+    const qsizetype tamanho = ConteudoImportacao.size();
     qsizetype fim = posicao - 1;
-    while (fim < ConteudoImportacao.size() && ConteudoImportacao[fim] != '\r' &&
-           ConteudoImportacao[fim] != '\n')
+    while (fim < tamanho && dados[fim] != '\r' && dados[fim] != '\n')
         ++fim;
-    return QString::fromLatin1(ConteudoImportacao.mid(posicao - 1, fim - (posicao - 1)));
+    return QString::fromLatin1(dados + (posicao - 1), fim - (posicao - 1));
 }
 
 int TamanhoRegistroLeiaute(const QString &ficha) {
