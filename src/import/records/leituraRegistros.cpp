@@ -57,7 +57,10 @@ QString CodigoFicha(int indice) {
 int IndiceDaFicha(QStringView codigo, qsizetype tamanho) {
     for (int i = 0; i < LinhasIndiceFichas; ++i) {
         const QString &ficha = IndiceFichas[i][IndiceFicha::Ficha];
-        if (!ficha.isEmpty() && QStringView(ficha).left(tamanho) == codigo)
+        // Most sheets differ in the first character already (called for every record).
+        if (ficha.isEmpty() || (!codigo.isEmpty() && ficha.front() != codigo.front()))
+            continue;
+        if (QStringView(ficha).left(tamanho) == codigo)
             return AbreLeiaute(ficha) ? i : IndiceFichaAusente;
     }
     return IndiceFichaAusente;
