@@ -29,9 +29,11 @@ const QString ConsultaLeiautes =
     "ORDER BY DIC_FICHAS.Nu_Ficha, DIC_LINHAS.Nu_Linha_Corrida, DIC_LINHAS.Nu_Ordem_Layout";
 
 // The layouts of the open database's dictionary, by sheet code, read at its first use; the
-// dictionary does not change while the program runs.
+// dictionary does not change while the program runs. A database opened again (its schema
+// forgotten) is read again.
 QHash<QString, LeiauteFicha> Leiautes;
 QString BaseDosLeiautes;
+quint64 EsquemaDosLeiautes = 0;
 bool LeiautesLidos = false;
 
 QHash<QString, LeiauteFicha> LeLeiautes() {
@@ -66,9 +68,11 @@ QHash<QString, LeiauteFicha> LeLeiautes() {
 }
 
 LeiauteFicha LeLeiaute(const QString &ficha) {
-    if (!LeiautesLidos || BaseDosLeiautes != BaseDados.databaseName()) {
+    if (!LeiautesLidos || BaseDosLeiautes != BaseDados.databaseName() ||
+        EsquemaDosLeiautes != GeracaoEsquema()) {
         Leiautes = LeLeiautes();
         BaseDosLeiautes = BaseDados.databaseName();
+        EsquemaDosLeiautes = GeracaoEsquema();
         LeiautesLidos = true;
     }
     const auto leiaute = Leiautes.constFind(ficha);
