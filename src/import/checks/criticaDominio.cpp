@@ -362,13 +362,15 @@ void EsqueceTabelasCodigos() {
 }
 
 void DefineValorColuna(RegistroTabela &destino, const QString &coluna, const QVariant &valor) {
-    for (qsizetype i = 0; i < destino.colunas->size(); ++i)
-        if (destino.colunas->at(i).nome.compare(coluna, Qt::CaseInsensitive) == 0) {
-            while (destino.valores.size() <= i)
-                destino.valores.append(QVariant());
-            destino.valores[i] = valor;
-            return;
-        }
+    for (qsizetype i = 0; i < destino.colunas->size(); ++i) {
+        const QString &nome = destino.colunas->at(i).nome;
+        if (nome.size() != coluna.size() || nome.compare(coluna, Qt::CaseInsensitive) != 0)
+            continue;
+        while (destino.valores.size() <= i)
+            destino.valores.append(QVariant());
+        destino.valores[i] = valor;
+        return;
+    }
 }
 
 bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
