@@ -40,16 +40,26 @@ QByteArray CalcHash10Header(const QByteArray &prefixo, const QByteArray &header)
 
 bool TestaCaracterValido(QString &texto, int modo) {
     if (modo == 1) {
-        // Each Latin-1 character folded to plain ASCII and a-z raised, told once.
-        static const std::array<char16_t, 256> dobra = [] {
-            std::array<char16_t, 256> tabela{};
+        // Each Latin-1 character folded to plain ASCII and a-z raised, and what it then is,
+        // told once.
+        struct Dobrado {
+            char16_t letra;
+            bool aceito;
+            bool ascii;
+        };
+        static const std::array<Dobrado, 256> dobra = [] {
+            std::array<char16_t, 256> letras{};
             for (char16_t c = 0; c < 256; ++c)
-                tabela[c] = c;
+                letras[c] = c;
             for (qsizetype j = 0; j < Acentuadas.size(); ++j)
-                tabela[Acentuadas[j].unicode()] = SemAcento[j].unicode();
-            for (char16_t &c : tabela)
-                if (c >= u'a' && c <= u'z')
-                    c = char16_t(c - u'a' + u'A');
+                letras[Acentuadas[j].unicode()] = SemAcento[j].unicode();
+            std::array<Dobrado, 256> tabela{};
+            for (char16_t c = 0; c < 256; ++c) {
+                char16_t d = letras[c];
+                if (d >= u'a' && d <= u'z')
+                    d = char16_t(d - u'a' + u'A');
+                tabela[c] = {d, AceitoNaGravacao(d), d < 128};
+            }
             return tabela;
         }();
         // A text with anything but ASCII after the folding is then raised whole.
@@ -62,10 +72,10 @@ bool TestaCaracterValido(QString &texto, int modo) {
                 ascii = valido = false;
                 continue;
             }
-            const char16_t d = dobra[u];
-            ascii &= d < 128;
-            valido &= AceitoNaGravacao(d);
-            *c = QChar(d);
+            const Dobrado &d = dobra[u];
+            ascii &= d.ascii;
+            valido &= d.aceito;
+            *c = QChar(d.letra);
         }
         if (!ascii)
             texto = texto.toUpper();
