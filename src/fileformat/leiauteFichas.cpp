@@ -7,12 +7,14 @@
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
-#include <QSqlQuery>
+#include <QHash>
 
 namespace zovi {
 
 namespace {
-const QString ConsultaLeiaute =
+// Every sheet's layout lines, read at once: the lines of presentation 0, 1 or 3 with a layout
+// order, with their sheet's DIC_FICHAS entry.
+const QString ConsultaLeiautes =
     "SELECT DIC_FICHAS.Nu_Ficha, DIC_FICHAS.Nu_Qtd_Colunas, "
     "DIC_FICHAS.Nu_Pri_Cpo_Tabela, DIC_FICHAS.Nu_Ult_Cpo_Tabela, DIC_FICHAS.No_Tabela, "
     "DIC_FICHAS.Nu_Pri_Cpo_Layout, DIC_FICHAS.Nu_Ult_Cpo_Layout, "
@@ -20,26 +22,35 @@ const QString ConsultaLeiaute =
     "DIC_LINHAS.Nu_Pos_Inicial, DIC_LINHAS.Nu_Pos_Final, DIC_LINHAS.Nu_Tamanho, "
     "DIC_LINHAS.In_Captacao_Col1, DIC_LINHAS.In_Valor_Col1, DIC_LINHAS.In_Captacao_Col2, "
     "DIC_LINHAS.In_Valor_Col2, DIC_LINHAS.In_Captacao_Col3, DIC_LINHAS.In_Valor_Col3, "
-    "DIC_LINHAS.Co_FormatoCol1, DIC_LINHAS.Co_FormatoCol2, DIC_LINHAS.Co_FormatoCol3, "
-    "DIC_LINHAS.Nu_Tamanho FROM DIC_FICHAS INNER JOIN DIC_LINHAS ON DIC_FICHAS.Nu_Ficha = "
-    "DIC_LINHAS.Nu_Ficha WHERE DIC_FICHAS.Nu_Ficha = ? AND "
-    "(DIC_LINHAS.In_Tipo_Apresentacao = 0 OR DIC_LINHAS.In_Tipo_Apresentacao = 1 OR "
+    "DIC_LINHAS.Co_FormatoCol1, DIC_LINHAS.Co_FormatoCol2, DIC_LINHAS.Co_FormatoCol3 "
+    "FROM DIC_FICHAS INNER JOIN DIC_LINHAS ON DIC_FICHAS.Nu_Ficha = DIC_LINHAS.Nu_Ficha "
+    "WHERE (DIC_LINHAS.In_Tipo_Apresentacao = 0 OR DIC_LINHAS.In_Tipo_Apresentacao = 1 OR "
     "DIC_LINHAS.In_Tipo_Apresentacao = 3) AND DIC_LINHAS.Nu_Ordem_Layout <> 0 "
-    "ORDER BY DIC_LINHAS.Nu_Linha_Corrida, DIC_LINHAS.Nu_Ordem_Layout";
+    "ORDER BY DIC_FICHAS.Nu_Ficha, DIC_LINHAS.Nu_Linha_Corrida, DIC_LINHAS.Nu_Ordem_Layout";
 
-LeiauteFicha LeLeiaute(const QString &ficha) {
-    QSqlQuery q = Executa(ConsultaLeiaute, {ficha});
-    LeiauteFicha leiaute;
-    leiaute.Nu_Ficha = ficha;
-    while (q.next()) {
-        if (leiaute.linhas.isEmpty()) {
-            leiaute.Nu_Qtd_Colunas = q.value(1).toInt();
-            leiaute.Nu_Pri_Cpo_Tabela = q.value(2).toInt();
-            leiaute.Nu_Ult_Cpo_Tabela = q.value(3).toInt();
-            leiaute.No_Tabela = q.value(4).toString();
-            leiaute.Nu_Pri_Cpo_Layout = q.value(5).toInt();
-            leiaute.Nu_Ult_Cpo_Layout = q.value(6).toInt();
-            leiaute.Nu_Tamanho_Registro = q.value(7).toInt();
+// The layouts of the open database's dictionary, by sheet code, read at its first use; the
+// dictionary does not change while the program runs. A database opened again (its schema
+// forgotten) is read again.
+QHash<QString, LeiauteFicha> Leiautes;
+QString BaseDosLeiautes;
+quint64 EsquemaDosLeiautes = 0;
+bool LeiautesLidos = false;
+
+QHash<QString, LeiauteFicha> LeLeiautes() {
+    QHash<QString, LeiauteFicha> leiautes;
+    LeiauteFicha *leiaute = nullptr;
+    PercorreConsulta(ConsultaLeiautes, {}, [&](const LinhaConsulta &q) {
+        const QString ficha = q.value(0).toString();
+        if (!leiaute || leiaute->Nu_Ficha != ficha) {
+            leiaute = &leiautes[ficha];
+            leiaute->Nu_Ficha = ficha;
+            leiaute->Nu_Qtd_Colunas = q.value(1).toInt();
+            leiaute->Nu_Pri_Cpo_Tabela = q.value(2).toInt();
+            leiaute->Nu_Ult_Cpo_Tabela = q.value(3).toInt();
+            leiaute->No_Tabela = q.value(4).toString();
+            leiaute->Nu_Pri_Cpo_Layout = q.value(5).toInt();
+            leiaute->Nu_Ult_Cpo_Layout = q.value(6).toInt();
+            leiaute->Nu_Tamanho_Registro = q.value(7).toInt();
         }
         LinhaLeiaute linha;
         linha.Nu_Ordem_Layout = q.value(8).toInt();
@@ -51,14 +62,35 @@ LeiauteFicha LeLeiaute(const QString &ficha) {
             linha.In_Valor[c] = q.value(13 + 2 * c).toString();
             linha.Co_Formato[c] = q.value(18 + c).toInt();
         }
-        leiaute.linhas.append(linha);
+        leiaute->linhas.append(linha);
+    });
+    return leiautes;
+}
+
+LeiauteFicha LeLeiaute(const QString &ficha) {
+    if (!LeiautesLidos || BaseDosLeiautes != BaseDados.databaseName() ||
+        EsquemaDosLeiautes != GeracaoEsquema()) {
+        Leiautes = LeLeiautes();
+        BaseDosLeiautes = BaseDados.databaseName();
+        EsquemaDosLeiautes = GeracaoEsquema();
+        LeiautesLidos = true;
     }
-    return leiaute;
+    const auto leiaute = Leiautes.constFind(ficha);
+    if (leiaute != Leiautes.constEnd())
+        return *leiaute;
+    LeiauteFicha vazio;
+    vazio.Nu_Ficha = ficha;
+    return vazio;
 }
 } // namespace
 
 std::optional<LeiauteFicha> SQLDicFichasDicLinhas(const QString &ficha) {
     return RepeteComTratamento([&] { return LeLeiaute(ficha); });
+}
+
+void EsqueceLeiautesDicionario() {
+    Leiautes.clear();
+    LeiautesLidos = false;
 }
 
 int TrataErroImportacao(const ErroZovi &erro) {

@@ -35,10 +35,13 @@ struct LeiauteFicha {
     QList<LinhaLeiaute> linhas;
 };
 
-// The layout query shared by the file writer and the import: the lines of presentation 0, 1
-// or 3 with a layout order; a sheet without them gives an empty layout. An error goes to
-// TrataErroImportacao: repeated on 1, no layout (nullopt) on 0.
+// The layout shared by the file writer and the import: the lines of presentation 0, 1 or 3 with
+// a layout order; a sheet without them gives an empty layout. Every sheet's layout is read at
+// once, the first time one is asked for, and kept while the same database is open. An error
+// goes to TrataErroImportacao: repeated on 1, no layout (nullopt) on 0.
 std::optional<LeiauteFicha> SQLDicFichasDicLinhas(const QString &ficha);
+// Forgets the layouts read (after the dictionary itself was changed).
+void EsqueceLeiautesDicionario();
 
 // The error handler of the file writer and the import: reports the error, puts the import's
 // reading position back to the start of its record and gives 1 (repeat the step) on Yes or

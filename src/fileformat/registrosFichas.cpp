@@ -459,6 +459,7 @@ QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const Orig
 
 void EsqueceLeiautes() {
     Leiautes.clear();
+    EsqueceLeiautesDicionario();
 }
 
 QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,

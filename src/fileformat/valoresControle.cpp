@@ -40,29 +40,42 @@ QByteArray CalcHash10Header(const QByteArray &prefixo, const QByteArray &header)
 
 bool TestaCaracterValido(QString &texto, int modo) {
     if (modo == 1) {
-        static const std::array<char16_t, 256> dobra = [] {
-            std::array<char16_t, 256> tabela{};
+        // Each Latin-1 character folded to plain ASCII and a-z raised, and what it then is,
+        // told once.
+        struct Dobrado {
+            char16_t letra;
+            bool aceito;
+            bool ascii;
+        };
+        static const std::array<Dobrado, 256> dobra = [] {
+            std::array<char16_t, 256> letras{};
             for (char16_t c = 0; c < 256; ++c)
-                tabela[c] = c;
+                letras[c] = c;
             for (qsizetype j = 0; j < Acentuadas.size(); ++j)
-                tabela[Acentuadas[j].unicode()] = SemAcento[j].unicode();
+                letras[Acentuadas[j].unicode()] = SemAcento[j].unicode();
+            std::array<Dobrado, 256> tabela{};
+            for (char16_t c = 0; c < 256; ++c) {
+                char16_t d = letras[c];
+                if (d >= u'a' && d <= u'z')
+                    d = char16_t(d - u'a' + u'A');
+                tabela[c] = {d, AceitoNaGravacao(d), d < 128};
+            }
             return tabela;
         }();
-        // Folded to plain ASCII, a-z are raised on the way; a text with anything else is then
-        // raised whole.
+        // A text with anything but ASCII after the folding is then raised whole.
         bool valido = true;
         bool ascii = true;
-        for (QChar &c : texto) {
-            char16_t u = c.unicode();
-            if (u < 256)
-                u = dobra[u];
-            if (u >= u'a' && u <= u'z')
-                u = char16_t(u - u'a' + u'A');
-            else if (u >= 128)
-                ascii = false;
-            if (valido && !AceitoNaGravacao(u))
-                valido = false;
-            c = QChar(u);
+        QChar *c = texto.data();
+        for (const QChar *fim = c + texto.size(); c != fim; ++c) {
+            const char16_t u = c->unicode();
+            if (u >= 256) {
+                ascii = valido = false;
+                continue;
+            }
+            const Dobrado &d = dobra[u];
+            ascii &= d.ascii;
+            valido &= d.aceito;
+            *c = QChar(d.letra);
         }
         if (!ascii)
             texto = texto.toUpper();

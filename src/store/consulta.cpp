@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <memory>
@@ -86,13 +87,16 @@ struct Preparada {
     std::shared_ptr<InstrucaoSqlite> instrucao;
 };
 QHash<QString, QHash<QString, Preparada>> preparadas; // connection -> text -> statement
-constexpr qsizetype MaximoPreparadas = 512;
+// Room for what a session runs (sheets, recalculation, writing and import): past it every
+// statement is prepared anew.
+constexpr qsizetype MaximoPreparadas = 1024;
+quint64 Geracao = 0; // of the cached schemas
 // The kept statements whose rows PercorreConsulta is handing out: not to be run again meanwhile.
 QHash<QString, QSet<QString>> emPercurso; // connection -> text
 
 // The kept statement of the text, run with the values; nullptr when it cannot be used (the
 // driver's own run of the text then tells any error).
-std::shared_ptr<InstrucaoSqlite> ExecutaPreparada(const QString &sql, const QVariantList &valores,
+std::shared_ptr<InstrucaoSqlite> ExecutaPreparada(const QString &sql, ValoresLigados valores,
                                                   const QSqlDatabase &db) {
     if (!db.isOpen() || emPercurso.value(db.connectionName()).contains(sql))
         return nullptr;
@@ -115,10 +119,30 @@ std::shared_ptr<InstrucaoSqlite> ExecutaPreparada(const QString &sql, const QVar
     }
     return instrucao;
 }
+// A list's values as ValoresLigados.
+class Ponteiros {
+public:
+    explicit Ponteiros(const QVariantList &valores) {
+        for (const QVariant &v : valores)
+            ponteiros.append(&v);
+    }
+    operator ValoresLigados() const { return {ponteiros.constData(), size_t(ponteiros.size())}; }
+
+private:
+    QVarLengthArray<const QVariant *, 32> ponteiros;
+};
+
+QVariantList Lista(ValoresLigados valores) {
+    QVariantList lista;
+    lista.reserve(qsizetype(valores.size()));
+    for (const QVariant *v : valores)
+        lista.append(*v);
+    return lista;
+}
 // Runs a savepoint statement, kept prepared like the commands (every record of an import is a
 // step of its own); the error when it failed (the transaction may be gone with it).
 QSqlError ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql) {
-    if (const auto q = ExecutaPreparada(sql, {}, db)) {
+    if (const auto q = ExecutaPreparada(sql, ValoresLigados(), db)) {
         q->Encerra();
         return QSqlError();
     }
@@ -165,7 +189,7 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDat
 }
 
 QVariant ValorUnico(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
-    if (const auto q = ExecutaPreparada(sql, valores, db)) {
+    if (const auto q = ExecutaPreparada(sql, Ponteiros(valores), db)) {
         const QVariant valor = q->Proxima() ? q->Valor(0) : QVariant();
         q->Encerra();
         return valor;
@@ -179,7 +203,7 @@ void PercorreConsulta(const QString &sql, const QVariantList &valores,
                       const QSqlDatabase &db) {
     // The kept statement is held here: it lives on even if the cache drops its entry meanwhile.
     const QString conexao = db.connectionName();
-    std::shared_ptr<InstrucaoSqlite> instrucao = ExecutaPreparada(sql, valores, db);
+    std::shared_ptr<InstrucaoSqlite> instrucao = ExecutaPreparada(sql, Ponteiros(valores), db);
     const bool mantida = instrucao != nullptr;
     if (!mantida) {
         instrucao = std::make_shared<InstrucaoSqlite>(sql, db);
@@ -210,21 +234,29 @@ void PercorreConsulta(const QString &sql, const QVariantList &valores,
 }
 
 int ExecutaComando(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
+    return ExecutaComando(sql, Ponteiros(valores), db);
+}
+
+int ExecutaComando(const QString &sql, ValoresLigados valores, const QSqlDatabase &db) {
     if (const auto q = ExecutaPreparada(sql, valores, db)) {
         const int linhas = q->LinhasAlteradas();
         q->Encerra();
         return linhas;
     }
-    return Executa(sql, valores, db).numRowsAffected();
+    return Executa(sql, Lista(valores), db).numRowsAffected();
 }
 
 qint64 ExecutaInsercao(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
+    return ExecutaInsercao(sql, Ponteiros(valores), db);
+}
+
+qint64 ExecutaInsercao(const QString &sql, ValoresLigados valores, const QSqlDatabase &db) {
     if (const auto q = ExecutaPreparada(sql, valores, db)) {
         const qint64 chave = q->UltimaChave();
         q->Encerra();
         return chave;
     }
-    return Executa(sql, valores, db).lastInsertId().toLongLong();
+    return Executa(sql, Lista(valores), db).lastInsertId().toLongLong();
 }
 
 QString ListaMarcadores(qsizetype quantidade) {
@@ -262,9 +294,14 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {
 }
 
 void EsqueceEsquema(const QSqlDatabase &db) {
+    ++Geracao;
     esquemas.remove(db.connectionName());
     preparadas.remove(db.connectionName());
     emPercurso.remove(db.connectionName());
+}
+
+quint64 GeracaoEsquema() {
+    return Geracao;
 }
 
 Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <span>
 
 namespace zovi {
 
@@ -33,13 +34,19 @@ void PercorreConsulta(const QString &sql, const QVariantList &valores,
                       const std::function<void(const LinhaConsulta &)> &trata,
                       const QSqlDatabase &db = BaseDados);
 
+// Values bound from where they stand, for a caller that holds them in a row of its own.
+using ValoresLigados = std::span<const QVariant *const>;
+
 // Rows changed by an INSERT, UPDATE or DELETE.
 int ExecutaComando(const QString &sql, const QVariantList &valores = {},
                    const QSqlDatabase &db = BaseDados);
+int ExecutaComando(const QString &sql, ValoresLigados valores, const QSqlDatabase &db = BaseDados);
 
 // Runs an INSERT as ExecutaComando does and gives the new row's key (SQLite's rowid, 0 when
 // none was made).
 qint64 ExecutaInsercao(const QString &sql, const QVariantList &valores = {},
+                       const QSqlDatabase &db = BaseDados);
+qint64 ExecutaInsercao(const QString &sql, ValoresLigados valores,
                        const QSqlDatabase &db = BaseDados);
 
 // A column of the schema, as the builder described it.
@@ -67,6 +74,9 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db = BaseDad
 
 // Forgets the cached schema and kept statements of a connection (when it closes).
 void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
+// Changes whenever a schema is forgotten: what a caller built from the schema (statement texts,
+// column lists) holds while it stays the same for the same database.
+quint64 GeracaoEsquema();
 
 // Begins a transaction and rolls it back on destruction unless confirmed. Nested guards on a
 // connection already inside a transaction take part in the outer one: an inner guard that ends

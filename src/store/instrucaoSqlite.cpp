@@ -6,6 +6,7 @@
 #include <QSqlField>
 #include <QSqlResult>
 #include <QTime>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -110,20 +111,28 @@ bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v) {
 }
 
 bool InstrucaoSqlite::Executa(const QVariantList &valores) {
+    QVarLengthArray<const QVariant *, 32> ponteiros;
+    for (const QVariant &v : valores)
+        ponteiros.append(&v);
+    return Executa(std::span<const QVariant *const>(ponteiros.constData(), ponteiros.size()));
+}
+
+bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
     primeira = naLinha = false;
     sqlite3_stmt *stmt = Handle();
     if (!stmt || sqlite3_reset(stmt) != SQLITE_OK ||
-        sqlite3_bind_parameter_count(stmt) != valores.size()) {
+        sqlite3_bind_parameter_count(stmt) != qsizetype(valores.size())) {
         Encerra();
         return false;
     }
     // A value bound in the last run, the same again, stays bound.
-    if (ligados.size() != valores.size())
+    if (ligados.size() != qsizetype(valores.size()))
         ligados = QVariantList(valores.size());
-    for (qsizetype i = 0; i < valores.size(); ++i) {
-        if (MesmoValorLigado(ligados[i], valores[i]) && !ValorNulo(valores[i]))
+    for (qsizetype i = 0; i < ligados.size(); ++i) {
+        const QVariant &valor = *valores[i];
+        if (MesmoValorLigado(ligados[i], valor) && !ValorNulo(valor))
             continue;
-        ligados[i] = valores[i];
+        ligados[i] = valor;
         if (!Liga(stmt, int(i) + 1, ligados[i])) {
             ligados.clear();
             Encerra();

@@ -5,6 +5,8 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <span>
+
 struct sqlite3_stmt;
 
 namespace zovi {
@@ -25,6 +27,8 @@ public:
     // an error of SQLite; the statement is then reset, and the driver's own run of the same
     // text tells the error.
     bool Executa(const QVariantList &valores);
+    // The same, the values bound from where they stand (none is copied but the texts kept bound).
+    bool Executa(std::span<const QVariant *const> valores);
     // Positions on the next row (the first one after Executa); False after the last, or at an
     // error, which ends the rows as the driver's next() does.
     bool Proxima();

@@ -11,10 +11,10 @@ namespace zovi {
 namespace {
 
 QString LeNome(const QString &sql, const QVariantList &valores) {
-    QSqlQuery consulta = Executa(sql, valores);
-    if (!consulta.next())
+    const QVariant nome = ValorUnico(sql, valores);
+    if (!nome.isValid())
         throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual. [" + sql + "]");
-    return consulta.value(0).toString().trimmed();
+    return nome.toString().trimmed();
 }
 
 QString ColunaPorEscolha(int escolha, const QString &coluna1, const QString &coluna2) {

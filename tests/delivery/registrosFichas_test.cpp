@@ -1,4 +1,5 @@
 #include "fileformat/arquivoDeclaracao.h"
+#include "fileformat/leiauteFichas.h"
 #include "fileformat/registrosFichas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -213,6 +214,48 @@ TEST_F(RegistrosTeste, ATextLongerThanItsFieldIsGivenUpWithItsError) {
                             {}, 1),
               QString());
     EXPECT_FALSE(caixa.exibidas.isEmpty());
+}
+
+// Every sheet's layout, read at once, is the one its own query of the dictionary gives: the
+// same lines in the same order, the sheet's entry told once; a sheet without lines has none.
+TEST_F(RegistrosTeste, LayoutsReadAtOnceMatchEachSheetsOwnQuery) {
+    int fichas = 0;
+    QSqlQuery todas = Executa("SELECT Nu_Ficha, No_Tabela, Nu_Tamanho_Registro FROM DIC_FICHAS");
+    while (todas.next()) {
+        const QString ficha = todas.value(0).toString();
+        const std::optional<LeiauteFicha> leiaute = SQLDicFichasDicLinhas(ficha);
+        ASSERT_TRUE(leiaute) << ficha.toStdString();
+        QSqlQuery q = Executa("SELECT Nu_Ordem_Layout, Nu_Pos_Inicial, Nu_Tamanho, Co_FormatoCol1, "
+                              "Co_FormatoCol2, Co_FormatoCol3 FROM DIC_LINHAS WHERE Nu_Ficha = ? "
+                              "AND In_Tipo_Apresentacao IN (0, 1, 3) AND Nu_Ordem_Layout <> 0 "
+                              "ORDER BY Nu_Linha_Corrida, Nu_Ordem_Layout",
+                              {ficha});
+        qsizetype i = 0;
+        for (; q.next(); ++i) {
+            ASSERT_LT(i, leiaute->linhas.size()) << ficha.toStdString();
+            const LinhaLeiaute &linha = leiaute->linhas[i];
+            EXPECT_EQ(linha.Nu_Ordem_Layout, q.value(0).toInt()) << ficha.toStdString();
+            EXPECT_EQ(linha.Nu_Pos_Inicial, q.value(1).toInt()) << ficha.toStdString();
+            EXPECT_EQ(linha.Nu_Tamanho, q.value(2).toInt()) << ficha.toStdString();
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(linha.Co_Formato[c], q.value(3 + c).toInt()) << ficha.toStdString();
+        }
+        EXPECT_EQ(i, leiaute->linhas.size()) << ficha.toStdString();
+        EXPECT_EQ(leiaute->Nu_Ficha, ficha);
+        if (i > 0) {
+            ++fichas;
+            EXPECT_EQ(leiaute->No_Tabela, todas.value(1).toString()) << ficha.toStdString();
+            EXPECT_EQ(leiaute->Nu_Tamanho_Registro, todas.value(2).toInt()) << ficha.toStdString();
+        }
+    }
+    EXPECT_GT(fichas, 50);
+    EXPECT_TRUE(SQLDicFichasDicLinhas("99Z")->linhas.isEmpty());
+
+    // A change of the dictionary is seen once the layouts are forgotten.
+    Executa("UPDATE DIC_LINHAS SET Nu_Tamanho = 77 WHERE Nu_Ficha = '43'");
+    EXPECT_NE(SQLDicFichasDicLinhas("43")->linhas.first().Nu_Tamanho, 77);
+    EsqueceLeiautes();
+    EXPECT_EQ(SQLDicFichasDicLinhas("43")->linhas.first().Nu_Tamanho, 77);
 }
 
 TEST_F(RegistrosTeste, UnknownFormatCodeStopsTheRecord) {

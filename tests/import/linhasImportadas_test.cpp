@@ -18,8 +18,8 @@ TEST_F(LinhasImportadas, GravaKeepsNullEmptyAndTypesApart) {
     const CondicaoCampos chave{{"In_Seq", 1}};
     const RegistroTabela lida = AbreLinhaImportada("T_LINHA", chave);
     RegistroTabela linha = lida;
-    linha.valores[1] = QVariant(QString());   // '' -> Null
-    linha.valores[2] = QVariant(QString("")); // Null -> ''
+    linha.valores[1] = QVariant(QString());    // '' -> Null
+    linha.valores[2] = QVariant(QString(""));  // Null -> ''
     linha.valores[3] = QVariant(QString("5")); // the same number, as a text
     linha.valores[5] = QVariant(0.0);          // Null -> 0
     GravaLinhaImportada("T_LINHA", chave, lida, linha);
@@ -39,6 +39,31 @@ TEST_F(LinhasImportadas, GravaKeepsNullEmptyAndTypesApart) {
     const RegistroTabela relida = AbreLinhaImportada("T_LINHA", chave);
     GravaLinhaImportada("T_LINHA", chave, relida, relida);
     EXPECT_EQ(AbreLinhaImportada("T_LINHA", chave).valores, relida.valores);
+}
+
+// What the readers keep of a table from one import to the next is built again once the schema
+// was forgotten: a table made anew with one more column is written whole.
+TEST_F(LinhasImportadas, KeptStatementsFollowATableMadeAnew) {
+    Executa("CREATE TABLE T_LINHA (In_Seq INTEGER PRIMARY KEY, Tx_A TEXT)");
+    InsereLinhaImportada("T_LINHA", {ColunasImportadas("T_LINHA"), {QVariant(), QString("a")}});
+    EsqueceInstrucoesImportacao();
+    EXPECT_EQ(AbreLinhaImportada("T_LINHA", {{"In_Seq", 1}}).valores.value(1).toString(), "a");
+
+    Executa("DROP TABLE T_LINHA");
+    Executa("CREATE TABLE T_LINHA (In_Seq INTEGER PRIMARY KEY, Tx_A TEXT, Tx_B TEXT)");
+    EsqueceEsquema();
+    EsqueceInstrucoesImportacao();
+    const RegistroTabela linha{ColunasImportadas("T_LINHA"),
+                               {QVariant(), QString("a"), QString("b")}};
+    ASSERT_EQ(linha.colunas->size(), 3);
+    const qint64 chave = InsereLinhaImportada("T_LINHA", linha);
+    const CondicaoCampos condicao{{"In_Seq", chave}};
+    RegistroTabela lida = AbreLinhaImportada("T_LINHA", condicao);
+    EXPECT_EQ(lida.valores.value(2).toString(), "b");
+    RegistroTabela alterada = lida;
+    alterada.valores[2] = QString("c");
+    GravaLinhaImportada("T_LINHA", condicao, lida, alterada);
+    EXPECT_EQ(ValorUnico("SELECT Tx_B FROM T_LINHA WHERE In_Seq = ?", {chave}).toString(), "c");
 }
 
 } // namespace

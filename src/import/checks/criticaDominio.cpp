@@ -341,6 +341,14 @@ const QList<RegraDominio> &RegrasDominio() {
     return regras;
 }
 
+// The code's first two characters in upper case, as one number (called for every field).
+quint32 DuasPrimeiras(QStringView ficha) {
+    quint32 chave = 0;
+    for (const QChar c : ficha.left(2))
+        chave = (chave << 16) | c.toUpper().unicode();
+    return chave;
+}
+
 bool RegraDaFicha(const RegraDominio &regra, const QString &ficha) {
     // A variant's rule names the whole code; the others the first two characters.
     return regra.ficha.size() == 3 ? ficha.compare(regra.ficha, Qt::CaseInsensitive) == 0
@@ -354,27 +362,29 @@ void EsqueceTabelasCodigos() {
 }
 
 void DefineValorColuna(RegistroTabela &destino, const QString &coluna, const QVariant &valor) {
-    for (qsizetype i = 0; i < destino.colunas->size(); ++i)
-        if (destino.colunas->at(i).nome.compare(coluna, Qt::CaseInsensitive) == 0) {
-            while (destino.valores.size() <= i)
-                destino.valores.append(QVariant());
-            destino.valores[i] = valor;
-            return;
-        }
+    for (qsizetype i = 0; i < destino.colunas->size(); ++i) {
+        const QString &nome = destino.colunas->at(i).nome;
+        if (nome.size() != coluna.size() || nome.compare(coluna, Qt::CaseInsensitive) != 0)
+            continue;
+        while (destino.valores.size() <= i)
+            destino.valores.append(QVariant());
+        destino.valores[i] = valor;
+        return;
+    }
 }
 
 bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
                      RegistroTabela &destino) {
-    RotinaCorrente = "(Critica_Dominio)";
+    RotinaCorrente = QStringLiteral("(Critica_Dominio)");
     // The rules kept by the first two characters of their code, in their order: a sheet sees
     // only its own.
-    static const QHash<QString, QList<const RegraDominio *>> porFicha = [] {
-        QHash<QString, QList<const RegraDominio *>> h;
+    static const QHash<quint32, QList<const RegraDominio *>> porFicha = [] {
+        QHash<quint32, QList<const RegraDominio *>> h;
         for (const RegraDominio &regra : RegrasDominio())
-            h[regra.ficha.left(2).toUpper()].append(&regra);
+            h[DuasPrimeiras(regra.ficha)].append(&regra);
         return h;
     }();
-    const auto daFicha = porFicha.constFind(ficha.left(2).toUpper());
+    const auto daFicha = porFicha.constFind(DuasPrimeiras(ficha));
     if (daFicha == porFicha.constEnd())
         return true;
     for (const RegraDominio *r : *daFicha) {

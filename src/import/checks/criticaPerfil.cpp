@@ -312,7 +312,7 @@ const QList<RegraPerfil> &RegrasPerfil() {
 } // namespace
 
 bool Critica_Perfil(const QString &chave) {
-    RotinaCorrente = "(Critica_Perfil)";
+    RotinaCorrente = QStringLiteral("(Critica_Perfil)");
     Perfil perfil(chave.trimmed());
     for (const RegraPerfil &regra : RegrasPerfil())
         if (regra.fichas.contains(perfil.n)) {

@@ -10,7 +10,7 @@
 namespace zovi {
 
 void Criticas_Cruzadas(const QString &ficha, RegistroTabela &linha) {
-    RotinaCorrente = "(Criticas_Cruzadas)";
+    RotinaCorrente = QStringLiteral("(Criticas_Cruzadas)");
     const QString chave = "R" + ficha.left(2);
     const LinhaCritica x{ficha, linha};
     // Each rule, and each finding's row, is a step: a repeat after an error runs that step

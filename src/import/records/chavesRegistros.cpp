@@ -292,13 +292,13 @@ private:
 } // namespace
 
 int CriticaChaveTXT(const QString &registro) {
-    RotinaCorrente = "(CriticaChaveTXT)";
+    RotinaCorrente = QStringLiteral("(CriticaChaveTXT)");
     const auto resultado = RepeteComTratamento([&] { return CriticaChave(registro).Executa(); });
     return resultado.value_or(-1);
 }
 
 int VerificaDuplicataTXT(const QString &chave) {
-    RotinaCorrente = "(VerificaDuplicataTXT)";
+    RotinaCorrente = QStringLiteral("(VerificaDuplicataTXT)");
     const auto resposta = RepeteComTratamento([&] {
         const qint32 declaracao = RegDeclaracao.In_Declaracao;
         const auto gravadas = ChavesGravadas.constFind(declaracao);
@@ -366,7 +366,7 @@ void RegistraDuplicata(const QString &registro) {
 }
 
 void GravaChaveTXT() {
-    RotinaCorrente = "(GravaChaveTXT)";
+    RotinaCorrente = QStringLiteral("(GravaChaveTXT)");
     RepeteComTratamento([] {
         const QString chave = ChaveRegistro.trimmed();
         ChavesEscritas &gravadas = ChavesGravadas[RegDeclaracao.In_Declaracao];

@@ -45,11 +45,11 @@ Moeda Quantia(const QString &t, qint64 divisor) {
 // An amount as the column stores it.
 QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
     const QString &tipo = coluna.tipo;
-    if (tipo == "Currency")
+    if (tipo == QLatin1String("Currency"))
         return qlonglong(valor.Bruto());
-    if (tipo == "Double" || tipo == "Single")
+    if (tipo == QLatin1String("Double") || tipo == QLatin1String("Single"))
         return valor.ParaDouble();
-    if (tipo == "Text" || tipo == "Memo")
+    if (tipo == QLatin1String("Text") || tipo == QLatin1String("Memo"))
         return QString::number(valor.ParaDouble(), 'f', 4);
     const qint64 bruto = valor.Bruto();
     const qint64 metade = Moeda::Escala / 2;
@@ -59,7 +59,7 @@ QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
 // A text written into a money column: its number in whole units, as a currency column takes a
 // text; the column itself keeps ten-thousandths.
 QVariant TextoNaColuna(const QVariant &valor, const ColunaEsquema &coluna) {
-    if (coluna.tipo != "Currency" || valor.typeId() != QMetaType::QString)
+    if (coluna.tipo != QLatin1String("Currency") || valor.typeId() != QMetaType::QString)
         return valor;
     bool ok = false;
     const qlonglong n = valor.toString().trimmed().toLongLong(&ok);
@@ -263,7 +263,7 @@ RegistroTabela NovaLinhaImportada(const QString &tabela) {
 
 void Importa_Registro(const QString &ficha, const QString &registro, RegistroTabela &destino,
                       int colunaValor) {
-    RotinaCorrente = "(Importa_Registro)";
+    RotinaCorrente = QStringLiteral("(Importa_Registro)");
     ChaveErro = registro.left(3);
     RegistroValido = true;
     // The layout's first mapped field, then each field as a step of its own: a repeat after an

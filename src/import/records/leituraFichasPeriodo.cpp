@@ -99,7 +99,7 @@ void LeValores(int idx, const QString &registro, Periodo periodo, bool guardaCha
 } // namespace
 
 void LerTrimestreColuna(int &idx) {
-    RotinaCorrente = "(LerTrimestreColuna)";
+    RotinaCorrente = QStringLiteral("(LerTrimestreColuna)");
     const QString registro = Obtem_Registro_TXT();
     LeValores(idx, registro, Periodo::Trimestre, true);
 }

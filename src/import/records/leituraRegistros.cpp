@@ -57,7 +57,10 @@ QString CodigoFicha(int indice) {
 int IndiceDaFicha(QStringView codigo, qsizetype tamanho) {
     for (int i = 0; i < LinhasIndiceFichas; ++i) {
         const QString &ficha = IndiceFichas[i][IndiceFicha::Ficha];
-        if (!ficha.isEmpty() && QStringView(ficha).left(tamanho) == codigo)
+        // Most sheets differ in the first character already (called for every record).
+        if (ficha.isEmpty() || (!codigo.isEmpty() && ficha.front() != codigo.front()))
+            continue;
+        if (QStringView(ficha).left(tamanho) == codigo)
             return AbreLeiaute(ficha) ? i : IndiceFichaAusente;
     }
     return IndiceFichaAusente;
@@ -77,11 +80,12 @@ QString LeRestoLinha(int posicao) {
         FimArquivoImportacao = true;
         return QString();
     }
+    const char *dados = ConteudoImportacao.constData();
+    const qsizetype tamanho = ConteudoImportacao.size();
     qsizetype fim = posicao - 1;
-    while (fim < ConteudoImportacao.size() && ConteudoImportacao[fim] != '\r' &&
-           ConteudoImportacao[fim] != '\n')
+    while (fim < tamanho && dados[fim] != '\r' && dados[fim] != '\n')
         ++fim;
-    return QString::fromLatin1(ConteudoImportacao.mid(posicao - 1, fim - (posicao - 1)));
+    return QString::fromLatin1(dados + (posicao - 1), fim - (posicao - 1));
 }
 
 int TamanhoRegistroLeiaute(const QString &ficha) {
@@ -106,25 +110,25 @@ QString TipoNaPosicao(int largura) {
 } // namespace
 
 QString Obtem_Tipo() {
-    RotinaCorrente = "(Obtem_Tipo)";
+    RotinaCorrente = QStringLiteral("(Obtem_Tipo)");
     return TipoNaPosicao(3);
 }
 
 QString Obtem_Tipo_PIS_PASEP() {
-    RotinaCorrente = "(Obtem_Tipo_PIS_PASEP)";
+    RotinaCorrente = QStringLiteral("(Obtem_Tipo_PIS_PASEP)");
     const QString tipo = TipoNaPosicao(4);
     return tipo == TipoRegistroTrailer ? tipo : tipo.trimmed();
 }
 
 int Obtem_IndFicha(const QString &tipo) {
-    RotinaCorrente = "(Obtem_IndFicha)";
+    RotinaCorrente = QStringLiteral("(Obtem_IndFicha)");
     if (!tipo.startsWith('R'))
         return IndiceFichaAusente;
     return IndiceDaFicha(QStringView(tipo).mid(1, 2), 2);
 }
 
 int Obtem_IndFicha_PIS_PASEP(const QString &tipo) {
-    RotinaCorrente = "(Obtem_IndFicha_PIS_PASEP)";
+    RotinaCorrente = QStringLiteral("(Obtem_IndFicha_PIS_PASEP)");
     if (!tipo.startsWith('R'))
         return IndiceFichaAusente;
     return IndiceDaFicha(QStringView(tipo).mid(1, 3), 3);
@@ -156,7 +160,7 @@ void CriticaRegistro(const QString &registro, const QString &corpo, int acrescim
 } // namespace
 
 QString Obtem_Registro_TXT() {
-    RotinaCorrente = "(Obtem_Registro_TXT)";
+    RotinaCorrente = QStringLiteral("(Obtem_Registro_TXT)");
     RegistroValido = true;
     TipoRegistro = Obtem_Tipo();
     const QString corpo = LeRestoLinha(PosicaoArquivo + 3);
@@ -193,7 +197,7 @@ QString Obtem_Registro_TXT() {
 }
 
 QString Obtem_Registro_TXT_PIS_PASEP() {
-    RotinaCorrente = "(Obtem_Registro_TXT_PIS_PASEP)";
+    RotinaCorrente = QStringLiteral("(Obtem_Registro_TXT_PIS_PASEP)");
     RegistroValido = true;
     TipoRegistroPIS = Obtem_Tipo_PIS_PASEP();
     const QString corpo = LeRestoLinha(PosicaoArquivo + 4);

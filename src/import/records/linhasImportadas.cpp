@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QVarLengthArray>
 
 namespace zovi {
 
@@ -17,9 +18,9 @@ QString Condicao(const QString &tabela, const CondicaoCampos &chave) {
     return partes.join(" AND ");
 }
 
-// What the readers' statements need of a table, built once for the import: its columns and
-// the text of each statement by its shape (the store keeps each text prepared). The schema does
-// not change meanwhile; a new import, or another database, starts afresh.
+// What the readers' statements need of a table: its columns and the text of each statement by
+// its shape (the store keeps each text prepared). Both hold while the schema of the same
+// database stands, from one import to the next; the rows read at once hold for one import.
 struct InstrucoesTabela {
     std::shared_ptr<const QList<ColunaEsquema>> colunas;
     QHash<QString, QString> selecoes;        // by the key's columns
@@ -32,11 +33,13 @@ struct InstrucoesTabela {
 };
 QHash<QString, InstrucoesTabela> Instrucoes;
 QString BaseDasInstrucoes;
+quint64 EsquemaDasInstrucoes = 0;
 
 InstrucoesTabela &InstrucoesDe(const QString &tabela) {
-    if (BaseDasInstrucoes != BaseDados.databaseName()) {
+    if (BaseDasInstrucoes != BaseDados.databaseName() || EsquemaDasInstrucoes != GeracaoEsquema()) {
         Instrucoes.clear();
         BaseDasInstrucoes = BaseDados.databaseName();
+        EsquemaDasInstrucoes = GeracaoEsquema();
     }
     auto it = Instrucoes.find(tabela);
     if (it == Instrucoes.end()) {
@@ -68,6 +71,25 @@ QString GrupoChave(const CondicaoCampos &chave) {
 void AcrescentaValores(const CondicaoCampos &chave, QVariantList &valores) {
     for (const CondicaoCampo &c : chave)
         valores.append(c.valor);
+}
+
+// The row's value at a position (Null past its end), where it stands.
+const QVariant &ValorEm(const RegistroTabela &linha, qsizetype i) {
+    static const QVariant nulo;
+    return i < linha.valores.size() ? linha.valores[i] : nulo;
+}
+
+// The values a statement binds: the marked columns of the row, then the key's values.
+using ValoresDaLinha = QVarLengthArray<const QVariant *, 64>;
+ValoresDaLinha Marcados(const RegistroTabela &linha, const QByteArray &marcas,
+                        const CondicaoCampos &chave = {}) {
+    ValoresDaLinha valores;
+    for (qsizetype i = 0; i < marcas.size(); ++i)
+        if (marcas[i] == '1')
+            valores.append(&ValorEm(linha, i));
+    for (const CondicaoCampo &c : chave)
+        valores.append(&c.valor);
+    return valores;
 }
 
 // The columns (but the counters) that a statement writes, marked '1' in table order.
@@ -148,7 +170,7 @@ QList<RegistroTabela> LinhasDaChave(const QString &tabela, InstrucoesTabela &ins
 } // namespace
 
 void EsqueceInstrucoesImportacao() {
-    Instrucoes.clear();
+    EsqueceLinhasLidas();
 }
 
 void EsqueceLinhasLidas(const QString &tabela) {
@@ -172,16 +194,11 @@ RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &c
 
 void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
                          const RegistroTabela &lida, const RegistroTabela &linha) {
-    const QByteArray marcas = Colunas(linha, [&](qsizetype i) {
-        return !MesmoValorLigado(lida.valores.value(i), linha.valores.value(i));
-    });
+    const QByteArray marcas = Colunas(
+        linha, [&](qsizetype i) { return !MesmoValorLigado(ValorEm(lida, i), ValorEm(linha, i)); });
     if (!marcas.contains('1'))
         return;
-    QVariantList valores;
-    for (qsizetype i = 0; i < marcas.size(); ++i)
-        if (marcas[i] == '1')
-            valores.append(linha.valores.value(i));
-    AcrescentaValores(chave, valores);
+    const ValoresDaLinha valores = Marcados(linha, marcas, chave);
     InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
     const QByteArray forma = marcas + '|' + ColunasChave(chave).toLatin1();
     auto sql = instrucoes.atualizacoes.constFind(forma);
@@ -190,7 +207,7 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
             forma, "UPDATE " + NomeTabela(tabela) + " SET " +
                        NomesMarcados(tabela, linha, marcas, " = ?").join(", ") + " WHERE " +
                        Condicao(tabela, chave));
-    ExecutaComando(*sql, valores);
+    ExecutaComando(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
     if (chave.size() >= 2) {
         auto lidas = instrucoes.linhas.find(GrupoChave(chave));
         if (lidas != instrucoes.linhas.end())
@@ -200,11 +217,8 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
 
 qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
     const QByteArray marcas =
-        Colunas(linha, [&](qsizetype i) { return !linha.valores.value(i).isNull(); });
-    QVariantList valores;
-    for (qsizetype i = 0; i < marcas.size(); ++i)
-        if (marcas[i] == '1')
-            valores.append(linha.valores.value(i));
+        Colunas(linha, [&](qsizetype i) { return !ValorEm(linha, i).isNull(); });
+    const ValoresDaLinha valores = Marcados(linha, marcas);
     InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
     auto sql = instrucoes.insercoes.constFind(marcas);
     if (sql == instrucoes.insercoes.constEnd())
@@ -212,7 +226,8 @@ qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) 
                                           "INSERT INTO " + NomeTabela(tabela) + " (" +
                                               NomesMarcados(tabela, linha, marcas, {}).join(", ") +
                                               ") VALUES (" + ListaMarcadores(valores.size()) + ")");
-    const qint64 chave = ExecutaInsercao(*sql, valores);
+    const qint64 chave =
+        ExecutaInsercao(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
     instrucoes.linhas.clear();
     return chave;
 }

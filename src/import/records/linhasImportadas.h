@@ -15,8 +15,8 @@ namespace zovi {
 // The readers' access to the rows they fill. Every value is bound; table and column names are
 // checked against the database.
 
-// The readers build each statement's text once per import, by table and shape; a new import
-// starts afresh.
+// The readers build each statement's text once, by table and shape, and keep it while the schema
+// of the same database stands; a new import forgets only the rows read at once.
 void EsqueceInstrucoesImportacao();
 // Forgets the rows read at once for AbreLinhaImportada (of every table, or of one): when a record's
 // step is undone, and after the table is written other than through these routines.
