@@ -94,10 +94,17 @@ std::shared_ptr<const TabelaLida> DescreveTabela(const QString &tabela) {
     return lida;
 }
 
-// The reading of each sheet's table, made once: the dictionary does not change in a run.
+// The reading of each sheet's table, made once per database opened: it follows the dictionary
+// and the schema, which are read again when the database is opened again.
 const TabelaLida &TabelaDaFicha(const QString &ficha) {
     static QHash<QString, std::shared_ptr<const TabelaLida>> porFicha;
     static QHash<QString, std::shared_ptr<const TabelaLida>> porTabela;
+    static quint64 esquema = GeracaoEsquema();
+    if (esquema != GeracaoEsquema()) {
+        porFicha.clear();
+        porTabela.clear();
+        esquema = GeracaoEsquema();
+    }
     auto it = porFicha.constFind(ficha);
     if (it != porFicha.constEnd())
         return **it;

@@ -59,6 +59,15 @@ protected:
         MontagemOculta = VerificandoPendencias = false;
         LimpaDeclaracaoEEstabelecimento();
         SeqEmpresaCorrente = 0;
+        // The configuration and periods of the sheet an earlier test built last.
+        RegConfigFicha = TypeConfigFicha();
+        TipoPeriodo.clear();
+        QtdColunasValor = 1;
+        MesInicialGrid = 1;
+        MesFinalGrid = 12;
+        MascaraMeses.clear();
+        aMesesFicha.fill(0);
+        PrimeiroPeriodoFicha = UltimoPeriodoFicha = TrimestreColunaCorrente = 0;
     }
     void TearDown() override {
         GridFicha = nullptr;

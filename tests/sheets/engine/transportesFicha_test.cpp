@@ -8,6 +8,7 @@
 #include "sheets/engine/regrasCalculo.h"
 #include "sheets/engine/regrasTransporte.h"
 #include "sheets/engine/transportesFicha.h"
+#include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/dicionarioFichas.h"
 #include "store/erros.h"
@@ -417,6 +418,19 @@ TEST_F(TransportesFicha, LeiturasGuardadasNoPercursoAteAGravacaoDaFicha) {
                    {M("40").ParaVariant(), RegDeclaracao.In_Declaracao});
     EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("40"));
     EXPECT_TRUE(caixa.exibidas.isEmpty()) << caixa.exibidas.first().texto.toStdString();
+}
+
+// How a sheet's table is read comes from the dictionary and schema of the database open: opened
+// again, the database is read by its own.
+TEST_F(TransportesFicha, LeiturasSeguemABaseAbertaDeNovo) {
+    Recomeca();
+    Poe({"06A", 53, 1, 1, "10"});
+    EscondeDoDicionario("06A");
+    EXPECT_THROW(Le_Celula_Outra_Ficha("F06A  I53C1", 1), ErroZovi);
+    FechaBancoPrincipal();
+    AbreBancoPrincipal();
+    CarregaDicionarios();
+    EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
 }
 
 TEST_F(TransportesFicha, ValoresLevadosAGradeEAosTransportes) {
