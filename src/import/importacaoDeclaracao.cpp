@@ -328,11 +328,6 @@ void LerDisquete() {
         ArquivoImportacaoAberto = false;
     };
 
-    if (!RepeteComTratamento([] {
-            EsqueceChavesTXT();
-            return true;
-        }))
-        return;
     LimpaDeclaracaoCorrente();
     // What an earlier import kept of the tables and their statements is built again.
     EsqueceInstrucoesImportacao();
@@ -402,6 +397,14 @@ void LerDisquete() {
         fecha();
         PonteiroPadrao();
     };
+    // The keys of the last import go with the phase's first step, under its commit.
+    if (!RepeteComTratamento([] {
+            EsqueceChavesTXT();
+            return true;
+        })) {
+        para();
+        return;
+    }
 
     while (!FimArquivoImportacao) {
         PonteiroAmpulheta();
