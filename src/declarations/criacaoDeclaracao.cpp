@@ -24,12 +24,12 @@ const QStringList ColunasNaoCopiadas = {"In_Declaracao", "In_Operacao", "In_Decl
                                         "In_Importacao"};
 
 QSqlRecord LeLinha(const QString &tabela, qint32 chave) {
-    QSqlQuery q =
-        Executa("SELECT * FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?", {chave});
-    if (!q.next())
+    const auto linha =
+        PrimeiraLinha("SELECT * FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?", {chave});
+    if (!linha)
         throw ErroZovi(Erro::SemRegistroCorrente,
                        QString("Nenhum registro atual. [%1 %2]").arg(tabela).arg(chave));
-    return q.record();
+    return *linha;
 }
 
 } // namespace

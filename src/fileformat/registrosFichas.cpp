@@ -558,11 +558,11 @@ bool Monta_FICHA_GERAL(const QString &ficha, const QList<RegistroTabela> &regist
 }
 
 bool Grava_R01(int tamanho) {
-    QSqlQuery q =
-        Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {RegDeclaracao.In_Declaracao});
-    if (!q.next())
+    const auto linha = PrimeiraLinha("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?",
+                                     {RegDeclaracao.In_Declaracao});
+    if (!linha)
         throw ErroZovi(Erro::SemRegistroCorrente, "Declaração não encontrada.");
-    const QSqlRecord d = q.record();
+    const QSqlRecord &d = *linha;
     const auto campo = [&](const char *nome, int largura) {
         return Ajusta(d.value(nome).toString(), largura);
     };

@@ -235,9 +235,11 @@ void ConfirmaFase(std::unique_ptr<Transacao> &transacao) {
 }
 
 void Finaliza() {
-    // Recalculated while the new row is still unlisted; the markers then change together.
+    // One commit: the new row is recalculated while still unlisted, then the markers change with
+    // it. A failure leaves the import as the record phase committed it, for the start-up repair.
+    Transacao transacao;
     {
-        // One commit for the whole walk; a sheet whose save fails loses only that save.
+        // A sheet whose save fails loses only that save.
         Transacao recalculo(BaseDados, Transacao::Etapas::Isoladas);
         RecalculandoDeclaracao = true;
         int gravar = 0;
@@ -246,7 +248,6 @@ void Finaliza() {
         RecalculandoDeclaracao = false;
         recalculo.Confirma();
     }
-    Transacao transacao;
     if (IdDeclaracaoSubstituida != 0) {
         Executa("UPDATE DECLARACAO SET In_Operacao = ? WHERE In_Declaracao = ?",
                 {OperacaoConcluida, IdDeclaracaoImportada});
@@ -327,11 +328,6 @@ void LerDisquete() {
         ArquivoImportacaoAberto = false;
     };
 
-    if (!RepeteComTratamento([] {
-            EsqueceChavesTXT();
-            return true;
-        }))
-        return;
     LimpaDeclaracaoCorrente();
     // What an earlier import kept of the tables and their statements is built again.
     EsqueceInstrucoesImportacao();
@@ -401,6 +397,14 @@ void LerDisquete() {
         fecha();
         PonteiroPadrao();
     };
+    // The keys of the last import go with the phase's first step, under its commit.
+    if (!RepeteComTratamento([] {
+            EsqueceChavesTXT();
+            return true;
+        })) {
+        para();
+        return;
+    }
 
     while (!FimArquivoImportacao) {
         PonteiroAmpulheta();

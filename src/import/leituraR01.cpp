@@ -115,10 +115,10 @@ qint32 CriaLinhaTemporaria() {
 }
 
 void CarregaDeclaracao(qint32 chave) {
-    QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
-    if (!q.next())
+    const auto linha = PrimeiraLinha("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
+    if (!linha)
         throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual.");
-    CarregaDeclaracaoCorrente(q.record());
+    CarregaDeclaracaoCorrente(*linha);
 }
 
 // RegNova as R01 gives it: every field, so that nothing of an earlier new declaration stays.

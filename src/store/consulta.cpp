@@ -198,6 +198,19 @@ QVariant ValorUnico(const QString &sql, const QVariantList &valores, const QSqlD
     return q.next() ? q.value(0) : QVariant();
 }
 
+std::optional<QSqlRecord> PrimeiraLinha(const QString &sql, const QVariantList &valores,
+                                        const QSqlDatabase &db) {
+    if (const auto q = ExecutaPreparada(sql, Ponteiros(valores), db)) {
+        std::optional<QSqlRecord> linha;
+        if (q->Proxima())
+            linha = q->Registro();
+        q->Encerra();
+        return linha;
+    }
+    QSqlQuery q = Executa(sql, valores, db);
+    return q.next() ? std::optional<QSqlRecord>(q.record()) : std::nullopt;
+}
+
 void PercorreConsulta(const QString &sql, const QVariantList &valores,
                       const std::function<void(const LinhaConsulta &)> &trata,
                       const QSqlDatabase &db) {

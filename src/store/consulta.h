@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <span>
 
 namespace zovi {
@@ -27,6 +28,11 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores = {},
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant ValorUnico(const QString &sql, const QVariantList &valores = {},
                     const QSqlDatabase &db = BaseDados);
+
+// The first row, by name, or nullopt when there is none; the statement stays prepared as
+// ValorUnico's does.
+std::optional<QSqlRecord> PrimeiraLinha(const QString &sql, const QVariantList &valores = {},
+                                        const QSqlDatabase &db = BaseDados);
 
 // Runs a query to its end at once, handing trata each row in turn. Like ValorUnico's, the
 // statement stays prepared; while trata runs, the same text runs unprepared.

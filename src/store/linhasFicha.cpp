@@ -17,24 +17,24 @@ constexpr int Trimestres = 4;
 constexpr int Meses = 12;
 const QString PrefixoLinha = "Linha_";
 
-void InsereLinhaEmBranco(const QString &tabela, const QStringList &chaves, const QString &ficha,
-                         int periodo, int coluna) {
-    ExecutaComando("INSERT INTO " + tabela + " (" + chaves.join(",") + ") VALUES (" +
-                       ListaMarcadores(chaves.size()) + ")",
-                   ValoresChaveGrade(chaves, RegDeclaracao.In_Declaracao, ficha, periodo, coluna));
+// The INSERT of a blank grid row keyed by the columns given.
+QString InsercaoLinhaEmBranco(const QString &tabela, const QStringList &chaves) {
+    return "INSERT INTO " + tabela + " (" + chaves.join(",") + ") VALUES (" +
+           ListaMarcadores(chaves.size()) + ")";
 }
 
 void CriaLinhasPeriodo(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
                        const QString &periodicidade) {
-    // The table is looked up only for a sheet that has rows.
-    QString nome;
+    // The table is looked up, and its statement written, only for a sheet that has rows.
+    QString insercao;
     QStringList chaves;
     PercorrePeriodosFicha(nuMaxColunas, ficha, periodicidade, [&](int periodo, int coluna) {
-        if (nome.isEmpty()) {
-            nome = NomeTabela(tabela);
+        if (insercao.isEmpty()) {
             chaves = ColunasChaveGrade(tabela, ColunaPeriodo(periodicidade));
+            insercao = InsercaoLinhaEmBranco(NomeTabela(tabela), chaves);
         }
-        InsereLinhaEmBranco(nome, chaves, ficha, periodo, coluna);
+        ExecutaComando(insercao, ValoresChaveGrade(chaves, RegDeclaracao.In_Declaracao, ficha,
+                                                   periodo, coluna));
     });
 }
 
@@ -64,11 +64,11 @@ QVariantList ValoresChaveGrade(const QStringList &chaves, qint32 In_Declaracao,
                                const QString &ficha, int periodo, int coluna) {
     QVariantList valores;
     for (const QString &nome : chaves) {
-        if (nome.compare("In_Declaracao", Qt::CaseInsensitive) == 0)
+        if (nome.compare(QLatin1String("In_Declaracao"), Qt::CaseInsensitive) == 0)
             valores.append(In_Declaracao);
-        else if (nome.compare("In_Ficha", Qt::CaseInsensitive) == 0)
+        else if (nome.compare(QLatin1String("In_Ficha"), Qt::CaseInsensitive) == 0)
             valores.append(ficha);
-        else if (nome.compare("In_Coluna", Qt::CaseInsensitive) == 0)
+        else if (nome.compare(QLatin1String("In_Coluna"), Qt::CaseInsensitive) == 0)
             valores.append(coluna);
         else
             valores.append(periodo);
@@ -78,8 +78,9 @@ QVariantList ValoresChaveGrade(const QStringList &chaves, qint32 In_Declaracao,
 
 void CriaLinhaEmBranco(const QString &tabela, const QString &colunaPeriodo, const QString &ficha,
                        int periodo, int coluna) {
-    InsereLinhaEmBranco(NomeTabela(tabela), ColunasChaveGrade(tabela, colunaPeriodo), ficha,
-                        periodo, coluna);
+    const QStringList chaves = ColunasChaveGrade(tabela, colunaPeriodo);
+    ExecutaComando(InsercaoLinhaEmBranco(NomeTabela(tabela), chaves),
+                   ValoresChaveGrade(chaves, RegDeclaracao.In_Declaracao, ficha, periodo, coluna));
 }
 
 bool PeriodicidadeTrimestral(const QString &periodicidade) {

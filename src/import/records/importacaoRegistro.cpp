@@ -37,9 +37,23 @@ bool SoZeros(const QString &t) {
     return !t.isEmpty() && t.count('0') == t.size();
 }
 
+// The number of a field of digits; any other text as toLongLong reads it.
+qint64 NumeroDoCampo(const QString &t) {
+    constexpr qsizetype DigitosSeguros = 18; // no overflow below 10^18
+    if (t.isEmpty() || t.size() > DigitosSeguros)
+        return t.trimmed().toLongLong();
+    qint64 n = 0;
+    for (const QChar c : t) {
+        if (c < u'0' || c > u'9')
+            return t.trimmed().toLongLong();
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
 // The field's digits as an exact amount: divisor 100, 1000 or 10000.
 Moeda Quantia(const QString &t, qint64 divisor) {
-    return Moeda::DeBruto(t.trimmed().toLongLong() * (Moeda::Escala / divisor));
+    return Moeda::DeBruto(NumeroDoCampo(t) * (Moeda::Escala / divisor));
 }
 
 // An amount as the column stores it.

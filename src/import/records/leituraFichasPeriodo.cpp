@@ -149,12 +149,12 @@ void LerR02() {
             return;
     }
     const bool carregada = PassoLeitura([] {
-                               QSqlQuery q =
-                                   Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?",
-                                           {IdDeclaracaoImportada});
-                               if (!q.next())
+                               const auto linha =
+                                   PrimeiraLinha("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?",
+                                                 {IdDeclaracaoImportada});
+                               if (!linha)
                                    throw ErroZovi(Erro::SemRegistroCorrente, "DECLARACAO");
-                               CarregaDeclaracaoCorrente(q.record());
+                               CarregaDeclaracaoCorrente(*linha);
                                return true;
                            }).has_value();
     if (!carregada)
