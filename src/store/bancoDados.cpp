@@ -60,8 +60,10 @@ bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool soment
     if (!db.open())
         return false;
     QSqlQuery q(db);
+    // Savepoints' journals stay in memory: they only serve a rollback inside the open transaction,
+    // which the database's own journal covers on disk.
     if (!q.exec("SELECT count(*) FROM sqlite_master") || !q.exec("PRAGMA foreign_keys = ON") ||
-        !q.exec("PRAGMA synchronous = FULL")) {
+        !q.exec("PRAGMA synchronous = FULL") || !q.exec("PRAGMA temp_store = MEMORY")) {
         db.close();
         return false;
     }
