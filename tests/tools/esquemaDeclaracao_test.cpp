@@ -8,6 +8,8 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
+
 using namespace zovi;
 
 namespace {
@@ -68,6 +70,43 @@ TEST_F(EsquemaDeclaracao, TransporteTemAsColunasNaOrdemDaGravacao) {
     for (int i = 0; i < 2; ++i)
         Executa("Insert Into TRANSPORTE Values( ?,'06A',1,0,0,53)", {d});
     EXPECT_EQ(Conta("SELECT count(*) FROM TRANSPORTE WHERE In_Declaracao = ?", d), 2);
+}
+
+// Deleting a declaration finds each table's rows through an index, and no index repeats the
+// leading columns of another (each one costs every row written).
+TEST_F(EsquemaDeclaracao, ChavesEstrangeirasIndexadasSemIndicesRepetidos) {
+    const auto colunasDoIndice = [](const QString &indice) {
+        QStringList colunas;
+        PercorreConsulta(
+            "SELECT name FROM pragma_index_info(?) ORDER BY seqno", {indice},
+            [&](const LinhaConsulta &q) { colunas << q.value(0).toString().toUpper(); });
+        return colunas;
+    };
+    for (const auto &tabela : TabelasDeclaracao()) {
+        QList<QStringList> indices;
+        PercorreConsulta(
+            "SELECT name FROM pragma_index_list(?)", {tabela},
+            [&](const LinhaConsulta &q) { indices << colunasDoIndice(q.value(0).toString()); });
+        QStringList chavePrimaria;
+        PercorreConsulta(
+            "SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk", {tabela},
+            [&](const LinhaConsulta &q) { chavePrimaria << q.value(0).toString().toUpper(); });
+        PercorreConsulta(
+            "SELECT \"from\" FROM pragma_foreign_key_list(?)", {tabela},
+            [&](const LinhaConsulta &q) {
+                const QString coluna = q.value(0).toString().toUpper();
+                const bool lidera =
+                    chavePrimaria.value(0) == coluna ||
+                    std::any_of(indices.begin(), indices.end(),
+                                [&](const QStringList &i) { return i.value(0) == coluna; });
+                EXPECT_TRUE(lidera) << tabela.toStdString() << "." << coluna.toStdString();
+            });
+        for (const auto &a : indices)
+            for (const auto &b : indices)
+                if (&a != &b && a.size() <= b.size())
+                    EXPECT_NE(a, b.mid(0, a.size()))
+                        << tabela.toStdString() << " " << a.join(", ").toStdString();
+    }
 }
 
 TEST_F(EsquemaDeclaracao, NovaDeclaracaoNasceNormalEListavel) {

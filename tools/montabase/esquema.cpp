@@ -273,13 +273,17 @@ QStringList ComandosCriacao(const Tabela &t) {
         comandos.append(QString("CREATE INDEX IX_%1 ON %1 (%2)").arg(t.nome, chaves.join(", ")));
     // A declaration's table without a key is searched by the declaration and its second column
     // (the carried values by sheet): both are indexed.
+    QString primeiraIndexada = chaves.value(0);
     if (!temContador && chaves.isEmpty() && t.colunas.size() >= 2 &&
-        t.colunas[0].nome.compare("In_Declaracao", Qt::CaseInsensitive) == 0)
+        t.colunas[0].nome.compare("In_Declaracao", Qt::CaseInsensitive) == 0) {
         comandos.append(QString("CREATE INDEX IX_%1 ON %1 (%2, %3)")
                             .arg(t.nome, t.colunas[0].nome, t.colunas[1].nome));
-    // Foreign-key columns are indexed so that deleting a parent does not scan the child table.
+        primeiraIndexada = t.colunas[0].nome;
+    }
+    // Foreign-key columns are indexed so that deleting a parent does not scan the child table;
+    // a column that already leads an index needs no other (each index costs every row written).
     for (const auto &c : t.colunas)
-        if (!c.referencia.isEmpty() && chaves.value(0) != c.nome)
+        if (!c.referencia.isEmpty() && primeiraIndexada != c.nome)
             comandos.append(QString("CREATE INDEX IX_%1_%2 ON %1 (%2)").arg(t.nome, c.nome));
     return comandos;
 }
