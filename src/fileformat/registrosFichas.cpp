@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <iterator>
 
 namespace zovi {
@@ -21,6 +22,8 @@ namespace zovi {
 namespace {
 // The layouts read from the dictionary of the open database, which does not change while the
 // program runs.
+enum class Natureza { Moeda, Real, Texto, Inteira };
+
 // A sheet's layout, with what its records need to know of the sheet told once.
 struct FichaGravada {
     LeiauteFicha leiaute;
@@ -28,6 +31,9 @@ struct FichaGravada {
     bool colunaUnica = false; // rows without a value column take value column 1
     bool comSinal = false;    // sheet 06C keeps the sign of its amounts
     bool e28 = false, e36 = false, e38B = false, e50A = false, e50B = false, e56B = false;
+    // The kinds of the table's columns, told once for the column list of the rows being written.
+    mutable std::shared_ptr<const QList<ColunaEsquema>> colunasDasNaturezas{};
+    mutable QList<Natureza> naturezas{};
 };
 QHash<QString, FichaGravada> Leiautes;
 QString BaseDosLeiautes;
@@ -74,12 +80,16 @@ void AcrescentaDigitos(QString &saida, qint64 n, int w) {
         digitos[--inicio] = char16_t(u'0' + resto % 10);
         resto /= 10;
     } while (resto);
-    if (n < 0)
-        saida += QLatin1Char('-');
     const qsizetype quantos = qsizetype(std::size(digitos)) - inicio;
-    if (quantos < w)
-        saida.resize(saida.size() + w - quantos, QLatin1Char('0'));
-    saida.append(reinterpret_cast<const QChar *>(digitos + inicio), quantos);
+    const qsizetype zeros = quantos < w ? w - quantos : 0;
+    // One growth of the text, then the sign, the zeros and the digits written in place.
+    const qsizetype antes = saida.size();
+    saida.resize(antes + (n < 0 ? 1 : 0) + zeros + quantos);
+    QChar *p = saida.data() + antes;
+    if (n < 0)
+        *p++ = QLatin1Char('-');
+    p = std::fill_n(p, zeros, QLatin1Char('0'));
+    std::copy_n(reinterpret_cast<const QChar *>(digitos + inicio), quantos, p);
 }
 
 // A signed field: "-" and w - 1 digits for a negative number.
@@ -110,8 +120,6 @@ bool Vazio(const QVariant &v) {
            QStringView(*static_cast<const QString *>(v.constData())).trimmed().isEmpty();
 }
 
-enum class Natureza { Moeda, Real, Texto, Inteira };
-
 // The kind of a column type, told by its first letter and checked whole.
 Natureza NaturezaDoTipo(const QString &tipo) {
     const auto e = [&](QLatin1String nome) { return tipo == nome; };
@@ -131,8 +139,7 @@ Natureza NaturezaDoTipo(const QString &tipo) {
     }
 }
 
-Moeda ComoMoeda(const QVariant &v, const QString &tipo) {
-    const Natureza natureza = NaturezaDoTipo(tipo);
+Moeda ComoMoeda(const QVariant &v, Natureza natureza) {
     if (natureza == Natureza::Moeda)
         return Moeda::DeBruto(v.toLongLong());
     if (natureza == Natureza::Real)
@@ -149,8 +156,8 @@ Moeda ComoMoeda(const QVariant &v, const QString &tipo) {
 }
 
 // A value in w digits: numbers rounded to whole numbers; a text that is no number as it is.
-void AcrescentaNumero(QString &saida, const QVariant &v, const QString &tipo, int w) {
-    if (NaturezaDoTipo(tipo) == Natureza::Texto) {
+void AcrescentaNumero(QString &saida, const QVariant &v, Natureza natureza, int w) {
+    if (natureza == Natureza::Texto) {
         const QString texto = v.toString().trimmed();
         bool numero = false;
         const qlonglong n = texto.toLongLong(&numero);
@@ -160,7 +167,7 @@ void AcrescentaNumero(QString &saida, const QVariant &v, const QString &tipo, in
             saida += texto;
         return;
     }
-    AcrescentaDigitos(saida, Escalado(ComoMoeda(v, tipo), 1), w);
+    AcrescentaDigitos(saida, Escalado(ComoMoeda(v, natureza), 1), w);
 }
 
 struct Contexto {
@@ -169,6 +176,7 @@ struct Contexto {
     const RegistroTabela &registro;
     int posicao;
     const ColunaEsquema &coluna;
+    Natureza natureza; // of the column's type
     const QVariant &v;
     int w;
 };
@@ -178,7 +186,7 @@ struct Contexto {
 bool FormaCampo(int formato, const Contexto &x, QString &saida) {
     const QVariant &v = x.v;
     const int w = x.w;
-    const QString &tipo = x.coluna.tipo;
+    const Natureza natureza = x.natureza;
     const QLatin1Char branco(' '), zero('0');
     switch (formato) {
     case 1:
@@ -212,7 +220,7 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
         if (Vazio(v))
             AcrescentaRepetido(saida, zero, w);
         else
-            AcrescentaNumero(saida, v, tipo, w);
+            AcrescentaNumero(saida, v, natureza, w);
         return true;
     case 9:
     case 30:
@@ -221,9 +229,9 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
         if (Vazio(v))
             AcrescentaRepetido(saida, zero, w);
         else if (x.fichaComSinal)
-            AcrescentaComSinal(saida, Escalado(ComoMoeda(v, tipo), 100), w);
+            AcrescentaComSinal(saida, Escalado(ComoMoeda(v, natureza), 100), w);
         else
-            AcrescentaDigitos(saida, Escalado(ComoMoeda(v, tipo), 100), w);
+            AcrescentaDigitos(saida, Escalado(ComoMoeda(v, natureza), 100), w);
         return true;
     case 11:
     case 12:
@@ -239,7 +247,7 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
             return true;
         }
         const qint64 fator = formato == 16 || formato == 31 ? 10000 : 100;
-        AcrescentaComSinal(saida, Escalado(ComoMoeda(v, tipo), fator), w);
+        AcrescentaComSinal(saida, Escalado(ComoMoeda(v, natureza), fator), w);
         return true;
     }
     case 34:
@@ -247,7 +255,7 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
         if (Vazio(v))
             AcrescentaRepetido(saida, zero, w);
         else
-            AcrescentaDigitos(saida, Escalado(ComoMoeda(v, tipo), 1000), w);
+            AcrescentaDigitos(saida, Escalado(ComoMoeda(v, natureza), 1000), w);
         return true;
     case 20:
         AcrescentaRepetido(saida, zero, w);
@@ -387,17 +395,24 @@ bool AcrescentaChave(QString &saida, const QString &ficha, const RegistroTabela 
 }
 } // namespace
 
-QVariant RegistroTabela::Valor(const QString &nome) const {
+namespace {
+// The column's position by name, without regard to case; -1 when there is none.
+qsizetype PosicaoNaTabela(const QList<ColunaEsquema> &colunas, const QString &nome) {
     // Names are mostly given as the schema spells them: look for that first.
-    for (qsizetype i = 0; i < colunas->size(); ++i)
-        if (colunas->at(i).nome == nome)
-            return valores.value(i);
-    for (qsizetype i = 0; i < colunas->size(); ++i) {
-        const QString &coluna = colunas->at(i).nome;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        if (colunas[i].nome == nome)
+            return i;
+    for (qsizetype i = 0; i < colunas.size(); ++i) {
+        const QString &coluna = colunas[i].nome;
         if (coluna.size() == nome.size() && coluna.compare(nome, Qt::CaseInsensitive) == 0)
-            return valores.value(i);
+            return i;
     }
-    return QVariant();
+    return -1;
+}
+} // namespace
+
+QVariant RegistroTabela::Valor(const QString &nome) const {
+    return valores.value(PosicaoNaTabela(*colunas, nome));
 }
 
 QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao,
@@ -445,12 +460,29 @@ QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const Orig
                        NomeTabela(origem.tabelaPai) + " WHERE In_Declaracao = ?)";
             ordem = ordem.isEmpty() ? origem.colunaPai : origem.colunaPai + ", " + ordem;
         }
+        QList<RegistroTabela> registros =
+            LeRegistros(origem.tabela, condicao, {declaracao},
+                        ordem.isEmpty() ? QString() : " ORDER BY " + ordem);
         QHash<Grupo, QList<RegistroTabela>> grupos;
-        for (RegistroTabela &r : LeRegistros(origem.tabela, condicao, {declaracao},
-                                             ordem.isEmpty() ? QString() : " ORDER BY " + ordem)) {
-            Grupo grupo{origem.porFicha ? r.Valor("In_Ficha").toString() : QString(),
-                        origem.colunaPai.isEmpty() ? 0 : r.Valor(origem.colunaPai).toLongLong()};
-            grupos[grupo].append(std::move(r));
+        if (!registros.isEmpty()) {
+            // The columns that tell the groups apart, found once; rows of one group mostly come
+            // one after the other.
+            const QList<ColunaEsquema> &colunas = *registros.front().colunas;
+            const qsizetype posicaoFicha =
+                origem.porFicha ? PosicaoNaTabela(colunas, QStringLiteral("In_Ficha")) : -1;
+            const qsizetype posicaoPai =
+                origem.colunaPai.isEmpty() ? -1 : PosicaoNaTabela(colunas, origem.colunaPai);
+            Grupo anterior;
+            QList<RegistroTabela> *doGrupo = nullptr;
+            for (RegistroTabela &r : registros) {
+                Grupo grupo{origem.porFicha ? r.valores.value(posicaoFicha).toString() : QString(),
+                            posicaoPai < 0 ? 0 : r.valores.value(posicaoPai).toLongLong()};
+                if (!doGrupo || grupo != anterior) {
+                    doGrupo = &grupos[grupo];
+                    anterior = std::move(grupo);
+                }
+                doGrupo->append(std::move(r));
+            }
         }
         lida = lidas.insert(chave, std::move(grupos));
     }
@@ -481,6 +513,12 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
     const int c = gravada->colunaUnica ? 1 : registro.Valor("In_Coluna").toInt();
     const bool e36 = gravada->e36, e38B = gravada->e38B, e56B = gravada->e56B, e28 = gravada->e28,
                e50A = gravada->e50A, e50B = gravada->e50B, comSinal = gravada->comSinal;
+    if (gravada->colunasDasNaturezas != registro.colunas) {
+        gravada->naturezas.clear();
+        for (const ColunaEsquema &coluna : *registro.colunas)
+            gravada->naturezas.append(NaturezaDoTipo(coluna.tipo));
+        gravada->colunasDasNaturezas = registro.colunas;
+    }
     QString registroTexto;
     registroTexto.reserve(leiaute->Nu_Tamanho_Registro);
     AcrescentaChave(registroTexto, ficha, registro, sufixo, sequencia);
@@ -507,9 +545,12 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
             return QString();
         }
         const ColunaEsquema &coluna = registro.colunas->at(ultimaTomada);
-        const QVariant valor = registro.Valor(ultimaTomada);
-        const Contexto contexto{codigo, comSinal, registro,        ultimaTomada,
-                                coluna, valor,    linha.Nu_Tamanho};
+        static const QVariant semValor;
+        const QVariant &valor =
+            ultimaTomada < registro.valores.size() ? registro.valores[ultimaTomada] : semValor;
+        const Contexto contexto{codigo,       comSinal,        registro,
+                                ultimaTomada, coluna,          gravada->naturezas[ultimaTomada],
+                                valor,        linha.Nu_Tamanho};
         const qsizetype inicio = registroTexto.size();
         const auto conhecido = RepeteComTratamento([&] {
             registroTexto.truncate(inicio);
