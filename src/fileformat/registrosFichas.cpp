@@ -28,6 +28,7 @@ enum class Natureza { Moeda, Real, Texto, Inteira };
 struct FichaGravada {
     LeiauteFicha leiaute;
     QString codigo;           // the sheet code in upper case
+    int numero = 0;           // the number of its first two characters
     bool colunaUnica = false; // rows without a value column take value column 1
     bool comSinal = false;    // sheet 06C keeps the sign of its amounts
     bool e28 = false, e36 = false, e38B = false, e50A = false, e50B = false, e56B = false;
@@ -85,11 +86,11 @@ void AcrescentaDigitos(QString &saida, qint64 n, int w) {
     // One growth of the text, then the sign, the zeros and the digits written in place.
     const qsizetype antes = saida.size();
     saida.resize(antes + (n < 0 ? 1 : 0) + zeros + quantos);
-    QChar *p = saida.data() + antes;
+    char16_t *p = reinterpret_cast<char16_t *>(saida.data()) + antes;
     if (n < 0)
-        *p++ = QLatin1Char('-');
-    p = std::fill_n(p, zeros, QLatin1Char('0'));
-    std::copy_n(reinterpret_cast<const QChar *>(digitos + inicio), quantos, p);
+        *p++ = u'-';
+    p = std::fill_n(p, zeros, u'0');
+    std::copy_n(digitos + inicio, quantos, p);
 }
 
 // A signed field: "-" and w - 1 digits for a negative number.
@@ -171,8 +172,7 @@ void AcrescentaNumero(QString &saida, const QVariant &v, Natureza natureza, int 
 }
 
 struct Contexto {
-    const QString &ficha;
-    bool fichaComSinal; // sheet 06C keeps the sign of its amounts
+    const FichaGravada &ficha;
     const RegistroTabela &registro;
     int posicao;
     const ColunaEsquema &coluna;
@@ -204,7 +204,7 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
         const QString texto = v.toString().trimmed();
         if (formato == 2 && texto.size() > w)
             throw ErroZovi(Erro::ChamadaInvalida, "O campo " + x.coluna.nome + " da ficha " +
-                                                      x.ficha + " tem mais de " +
+                                                      x.ficha.codigo + " tem mais de " +
                                                       QString::number(w) + " caracteres.");
         // Format 3 right-aligns; none of them cuts a longer text.
         if (formato == 3)
@@ -228,7 +228,7 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
     case 10:
         if (Vazio(v))
             AcrescentaRepetido(saida, zero, w);
-        else if (x.fichaComSinal)
+        else if (x.ficha.comSinal)
             AcrescentaComSinal(saida, Escalado(ComoMoeda(v, natureza), 100), w);
         else
             AcrescentaDigitos(saida, Escalado(ComoMoeda(v, natureza), 100), w);
@@ -273,7 +273,7 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
         return true;
     }
     case 22: {
-        if (x.ficha == "28" && x.posicao == 5) {
+        if (x.ficha.e28 && x.posicao == 5) {
             const bool substituto = x.registro.Valor(5).toBool();
             const bool substituido = x.registro.Valor(6).toBool();
             saida += QLatin1Char(substituto && substituido ? '3'
@@ -282,9 +282,9 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
                                                            : '0');
             return true;
         }
-        const QString numero = x.ficha.left(2);
-        if (((numero == "32" || numero == "34") && x.posicao == 5) ||
-            ((numero == "33" || numero == "35") && x.posicao == 7))
+        const int numero = x.ficha.numero;
+        if (((numero == 32 || numero == 34) && x.posicao == 5) ||
+            ((numero == 33 || numero == 35) && x.posicao == 7))
             saida += QLatin1Char(v.toString().trimmed() == "S" ? '1' : '0');
         else
             saida += QLatin1Char(v.toBool() ? '1' : '0');
@@ -311,6 +311,7 @@ const FichaGravada *LeiauteDaFicha(const QString &ficha) {
         return nullptr;
     FichaGravada gravada{*leiaute, ficha.toUpper()};
     const QString &codigo = gravada.codigo;
+    gravada.numero = QStringView(codigo).left(2).toInt();
     gravada.colunaUnica = FichasColunaUnica.contains(codigo);
     gravada.comSinal = codigo == "06C";
     gravada.e28 = codigo == "28";
@@ -509,10 +510,9 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
     if (!gravada)
         return QString();
     const LeiauteFicha *leiaute = &gravada->leiaute;
-    const QString &codigo = gravada->codigo;
     const int c = gravada->colunaUnica ? 1 : registro.Valor("In_Coluna").toInt();
     const bool e36 = gravada->e36, e38B = gravada->e38B, e56B = gravada->e56B, e28 = gravada->e28,
-               e50A = gravada->e50A, e50B = gravada->e50B, comSinal = gravada->comSinal;
+               e50A = gravada->e50A, e50B = gravada->e50B;
     if (gravada->colunasDasNaturezas != registro.colunas) {
         gravada->naturezas.clear();
         for (const ColunaEsquema &coluna : *registro.colunas)
@@ -548,9 +548,9 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
         static const QVariant semValor;
         const QVariant &valor =
             ultimaTomada < registro.valores.size() ? registro.valores[ultimaTomada] : semValor;
-        const Contexto contexto{codigo,       comSinal,        registro,
-                                ultimaTomada, coluna,          gravada->naturezas[ultimaTomada],
-                                valor,        linha.Nu_Tamanho};
+        const Contexto contexto{
+            *gravada, registro,        ultimaTomada, coluna, gravada->naturezas[ultimaTomada],
+            valor,    linha.Nu_Tamanho};
         const qsizetype inicio = registroTexto.size();
         const auto conhecido = RepeteComTratamento([&] {
             registroTexto.truncate(inicio);
