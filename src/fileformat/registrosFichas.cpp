@@ -20,10 +20,11 @@
 namespace zovi {
 
 namespace {
-// The layouts read from the dictionary of the open database, which does not change while the
-// program runs.
+// The kind of a column's values, told by its type.
 enum class Natureza { Moeda, Real, Texto, Inteira };
 
+// The layouts read from the dictionary of the open database, which does not change while the
+// program runs.
 // A sheet's layout, with what its records need to know of the sheet told once.
 struct FichaGravada {
     LeiauteFicha leiaute;
