@@ -17,7 +17,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <optional>
@@ -184,11 +183,12 @@ bool TentaGravar(DialogoGravacao &dialogo) {
     std::optional<Destino> destino = MontaDestino(dialogo);
     if (!destino || VerificaMidia(dialogo, *destino) == Midia::Encerra)
         return false;
-    QSqlQuery q =
-        Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {RegDeclaracao.In_Declaracao});
-    if (!q.next())
+    // The same kept statement as the identity record's.
+    const std::optional<QSqlRecord> declaracao = PrimeiraLinha(
+        "SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {RegDeclaracao.In_Declaracao});
+    if (!declaracao)
         throw ErroZovi(Erro::SemRegistroCorrente, QString::fromUtf8("Declaração não encontrada."));
-    return GravaArquivo(q.record(), dialogo.ProgressoGravacao());
+    return GravaArquivo(*declaracao, dialogo.ProgressoGravacao());
 }
 } // namespace
 

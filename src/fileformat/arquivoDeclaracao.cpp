@@ -27,8 +27,13 @@ constexpr int TamanhoListaFichas = 280;
 constexpr int LarguraCodigoFicha = 4;
 constexpr int LarguraQtdRegistros = 5;
 
-void GravaNaPosicao(int32_t posicao, const QByteArray &bytes) {
+void GravaNaPosicao(int32_t posicao, QByteArrayView bytes) {
     const qsizetype inicio = posicao - 1;
+    if (inicio == Conteudo.size()) {
+        // The usual case: the file grows by the record.
+        Conteudo.append(bytes);
+        return;
+    }
     const qsizetype fim = inicio + bytes.size();
     if (Conteudo.capacity() < fim)
         Conteudo.reserve(std::max(fim, 2 * Conteudo.capacity()));
@@ -38,10 +43,10 @@ void GravaNaPosicao(int32_t posicao, const QByteArray &bytes) {
 }
 
 // Records other than R01 and the sheet records are not size-tested.
-bool TestaTamanho(const QString &texto) {
-    const auto comeca = [&](const char *inicio) { return texto.startsWith(QLatin1String(inicio)); };
-    return comeca("R") && !comeca("REC") && !comeca("R9") && !comeca("R80") && !comeca("R81") &&
-           !comeca("R88");
+bool TestaTamanho(QStringView texto) {
+    const auto e = [&](qsizetype i, char16_t c) { return i < texto.size() && texto[i] == c; };
+    return e(0, u'R') && !(e(1, u'E') && e(2, u'C')) && !e(1, u'9') &&
+           !(e(1, u'8') && (e(2, u'0') || e(2, u'1') || e(2, u'8')));
 }
 
 // The key columns 1 to 24 of the framing records.

@@ -13,7 +13,8 @@ namespace zovi {
 
 namespace {
 // Every sheet's layout lines, read at once: the lines of presentation 0, 1 or 3 with a layout
-// order, with their sheet's DIC_FICHAS entry.
+// order, with their sheet's DIC_FICHAS entry. Sheet and running line number are the key of
+// DIC_LINHAS: they order the lines wholly, and its index gives them in that order unsorted.
 const QString ConsultaLeiautes =
     "SELECT DIC_FICHAS.Nu_Ficha, DIC_FICHAS.Nu_Qtd_Colunas, "
     "DIC_FICHAS.Nu_Pri_Cpo_Tabela, DIC_FICHAS.Nu_Ult_Cpo_Tabela, DIC_FICHAS.No_Tabela, "
@@ -26,7 +27,7 @@ const QString ConsultaLeiautes =
     "FROM DIC_FICHAS INNER JOIN DIC_LINHAS ON DIC_FICHAS.Nu_Ficha = DIC_LINHAS.Nu_Ficha "
     "WHERE (DIC_LINHAS.In_Tipo_Apresentacao = 0 OR DIC_LINHAS.In_Tipo_Apresentacao = 1 OR "
     "DIC_LINHAS.In_Tipo_Apresentacao = 3) AND DIC_LINHAS.Nu_Ordem_Layout <> 0 "
-    "ORDER BY DIC_FICHAS.Nu_Ficha, DIC_LINHAS.Nu_Linha_Corrida, DIC_LINHAS.Nu_Ordem_Layout";
+    "ORDER BY DIC_LINHAS.Nu_Ficha, DIC_LINHAS.Nu_Linha_Corrida";
 
 // The layouts of the open database's dictionary, by sheet code, read at its first use; the
 // dictionary does not change while the program runs. A database opened again (its schema

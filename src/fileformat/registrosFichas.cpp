@@ -14,20 +14,28 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <iterator>
 
 namespace zovi {
 
 namespace {
+// The kind of a column's values, told by its type.
+enum class Natureza { Moeda, Real, Texto, Inteira };
+
 // The layouts read from the dictionary of the open database, which does not change while the
 // program runs.
 // A sheet's layout, with what its records need to know of the sheet told once.
 struct FichaGravada {
     LeiauteFicha leiaute;
     QString codigo;           // the sheet code in upper case
+    int numero = 0;           // the number of its first two characters
     bool colunaUnica = false; // rows without a value column take value column 1
     bool comSinal = false;    // sheet 06C keeps the sign of its amounts
     bool e28 = false, e36 = false, e38B = false, e50A = false, e50B = false, e56B = false;
+    // The kinds of the table's columns, told once for the column list of the rows being written.
+    mutable std::shared_ptr<const QList<ColunaEsquema>> colunasDasNaturezas{};
+    mutable QList<Natureza> naturezas{};
 };
 QHash<QString, FichaGravada> Leiautes;
 QString BaseDosLeiautes;
@@ -74,12 +82,16 @@ void AcrescentaDigitos(QString &saida, qint64 n, int w) {
         digitos[--inicio] = char16_t(u'0' + resto % 10);
         resto /= 10;
     } while (resto);
-    if (n < 0)
-        saida += QLatin1Char('-');
     const qsizetype quantos = qsizetype(std::size(digitos)) - inicio;
-    if (quantos < w)
-        saida.resize(saida.size() + w - quantos, QLatin1Char('0'));
-    saida.append(reinterpret_cast<const QChar *>(digitos + inicio), quantos);
+    const qsizetype zeros = quantos < w ? w - quantos : 0;
+    // One growth of the text, then the sign, the zeros and the digits written in place.
+    const qsizetype antes = saida.size();
+    saida.resize(antes + (n < 0 ? 1 : 0) + zeros + quantos);
+    char16_t *p = reinterpret_cast<char16_t *>(saida.data()) + antes;
+    if (n < 0)
+        *p++ = u'-';
+    p = std::fill_n(p, zeros, u'0');
+    std::copy_n(digitos + inicio, quantos, p);
 }
 
 // A signed field: "-" and w - 1 digits for a negative number.
@@ -110,8 +122,6 @@ bool Vazio(const QVariant &v) {
            QStringView(*static_cast<const QString *>(v.constData())).trimmed().isEmpty();
 }
 
-enum class Natureza { Moeda, Real, Texto, Inteira };
-
 // The kind of a column type, told by its first letter and checked whole.
 Natureza NaturezaDoTipo(const QString &tipo) {
     const auto e = [&](QLatin1String nome) { return tipo == nome; };
@@ -131,8 +141,7 @@ Natureza NaturezaDoTipo(const QString &tipo) {
     }
 }
 
-Moeda ComoMoeda(const QVariant &v, const QString &tipo) {
-    const Natureza natureza = NaturezaDoTipo(tipo);
+Moeda ComoMoeda(const QVariant &v, Natureza natureza) {
     if (natureza == Natureza::Moeda)
         return Moeda::DeBruto(v.toLongLong());
     if (natureza == Natureza::Real)
@@ -149,8 +158,8 @@ Moeda ComoMoeda(const QVariant &v, const QString &tipo) {
 }
 
 // A value in w digits: numbers rounded to whole numbers; a text that is no number as it is.
-void AcrescentaNumero(QString &saida, const QVariant &v, const QString &tipo, int w) {
-    if (NaturezaDoTipo(tipo) == Natureza::Texto) {
+void AcrescentaNumero(QString &saida, const QVariant &v, Natureza natureza, int w) {
+    if (natureza == Natureza::Texto) {
         const QString texto = v.toString().trimmed();
         bool numero = false;
         const qlonglong n = texto.toLongLong(&numero);
@@ -160,15 +169,15 @@ void AcrescentaNumero(QString &saida, const QVariant &v, const QString &tipo, in
             saida += texto;
         return;
     }
-    AcrescentaDigitos(saida, Escalado(ComoMoeda(v, tipo), 1), w);
+    AcrescentaDigitos(saida, Escalado(ComoMoeda(v, natureza), 1), w);
 }
 
 struct Contexto {
-    const QString &ficha;
-    bool fichaComSinal; // sheet 06C keeps the sign of its amounts
+    const FichaGravada &ficha;
     const RegistroTabela &registro;
     int posicao;
     const ColunaEsquema &coluna;
+    Natureza natureza; // of the column's type
     const QVariant &v;
     int w;
 };
@@ -178,7 +187,7 @@ struct Contexto {
 bool FormaCampo(int formato, const Contexto &x, QString &saida) {
     const QVariant &v = x.v;
     const int w = x.w;
-    const QString &tipo = x.coluna.tipo;
+    const Natureza natureza = x.natureza;
     const QLatin1Char branco(' '), zero('0');
     switch (formato) {
     case 1:
@@ -196,7 +205,7 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
         const QString texto = v.toString().trimmed();
         if (formato == 2 && texto.size() > w)
             throw ErroZovi(Erro::ChamadaInvalida, "O campo " + x.coluna.nome + " da ficha " +
-                                                      x.ficha + " tem mais de " +
+                                                      x.ficha.codigo + " tem mais de " +
                                                       QString::number(w) + " caracteres.");
         // Format 3 right-aligns; none of them cuts a longer text.
         if (formato == 3)
@@ -212,7 +221,7 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
         if (Vazio(v))
             AcrescentaRepetido(saida, zero, w);
         else
-            AcrescentaNumero(saida, v, tipo, w);
+            AcrescentaNumero(saida, v, natureza, w);
         return true;
     case 9:
     case 30:
@@ -220,10 +229,10 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
     case 10:
         if (Vazio(v))
             AcrescentaRepetido(saida, zero, w);
-        else if (x.fichaComSinal)
-            AcrescentaComSinal(saida, Escalado(ComoMoeda(v, tipo), 100), w);
+        else if (x.ficha.comSinal)
+            AcrescentaComSinal(saida, Escalado(ComoMoeda(v, natureza), 100), w);
         else
-            AcrescentaDigitos(saida, Escalado(ComoMoeda(v, tipo), 100), w);
+            AcrescentaDigitos(saida, Escalado(ComoMoeda(v, natureza), 100), w);
         return true;
     case 11:
     case 12:
@@ -239,7 +248,7 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
             return true;
         }
         const qint64 fator = formato == 16 || formato == 31 ? 10000 : 100;
-        AcrescentaComSinal(saida, Escalado(ComoMoeda(v, tipo), fator), w);
+        AcrescentaComSinal(saida, Escalado(ComoMoeda(v, natureza), fator), w);
         return true;
     }
     case 34:
@@ -247,7 +256,7 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
         if (Vazio(v))
             AcrescentaRepetido(saida, zero, w);
         else
-            AcrescentaDigitos(saida, Escalado(ComoMoeda(v, tipo), 1000), w);
+            AcrescentaDigitos(saida, Escalado(ComoMoeda(v, natureza), 1000), w);
         return true;
     case 20:
         AcrescentaRepetido(saida, zero, w);
@@ -265,7 +274,7 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
         return true;
     }
     case 22: {
-        if (x.ficha == "28" && x.posicao == 5) {
+        if (x.ficha.e28 && x.posicao == 5) {
             const bool substituto = x.registro.Valor(5).toBool();
             const bool substituido = x.registro.Valor(6).toBool();
             saida += QLatin1Char(substituto && substituido ? '3'
@@ -274,9 +283,9 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
                                                            : '0');
             return true;
         }
-        const QString numero = x.ficha.left(2);
-        if (((numero == "32" || numero == "34") && x.posicao == 5) ||
-            ((numero == "33" || numero == "35") && x.posicao == 7))
+        const int numero = x.ficha.numero;
+        if (((numero == 32 || numero == 34) && x.posicao == 5) ||
+            ((numero == 33 || numero == 35) && x.posicao == 7))
             saida += QLatin1Char(v.toString().trimmed() == "S" ? '1' : '0');
         else
             saida += QLatin1Char(v.toBool() ? '1' : '0');
@@ -303,6 +312,7 @@ const FichaGravada *LeiauteDaFicha(const QString &ficha) {
         return nullptr;
     FichaGravada gravada{*leiaute, ficha.toUpper()};
     const QString &codigo = gravada.codigo;
+    gravada.numero = QStringView(codigo).left(2).toInt();
     gravada.colunaUnica = FichasColunaUnica.contains(codigo);
     gravada.comSinal = codigo == "06C";
     gravada.e28 = codigo == "28";
@@ -387,17 +397,24 @@ bool AcrescentaChave(QString &saida, const QString &ficha, const RegistroTabela 
 }
 } // namespace
 
-QVariant RegistroTabela::Valor(const QString &nome) const {
+namespace {
+// The column's position by name, without regard to case; -1 when there is none.
+qsizetype PosicaoNaTabela(const QList<ColunaEsquema> &colunas, const QString &nome) {
     // Names are mostly given as the schema spells them: look for that first.
-    for (qsizetype i = 0; i < colunas->size(); ++i)
-        if (colunas->at(i).nome == nome)
-            return valores.value(i);
-    for (qsizetype i = 0; i < colunas->size(); ++i) {
-        const QString &coluna = colunas->at(i).nome;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        if (colunas[i].nome == nome)
+            return i;
+    for (qsizetype i = 0; i < colunas.size(); ++i) {
+        const QString &coluna = colunas[i].nome;
         if (coluna.size() == nome.size() && coluna.compare(nome, Qt::CaseInsensitive) == 0)
-            return valores.value(i);
+            return i;
     }
-    return QVariant();
+    return -1;
+}
+} // namespace
+
+QVariant RegistroTabela::Valor(const QString &nome) const {
+    return valores.value(PosicaoNaTabela(*colunas, nome));
 }
 
 QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao,
@@ -445,12 +462,29 @@ QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const Orig
                        NomeTabela(origem.tabelaPai) + " WHERE In_Declaracao = ?)";
             ordem = ordem.isEmpty() ? origem.colunaPai : origem.colunaPai + ", " + ordem;
         }
+        QList<RegistroTabela> registros =
+            LeRegistros(origem.tabela, condicao, {declaracao},
+                        ordem.isEmpty() ? QString() : " ORDER BY " + ordem);
         QHash<Grupo, QList<RegistroTabela>> grupos;
-        for (RegistroTabela &r : LeRegistros(origem.tabela, condicao, {declaracao},
-                                             ordem.isEmpty() ? QString() : " ORDER BY " + ordem)) {
-            Grupo grupo{origem.porFicha ? r.Valor("In_Ficha").toString() : QString(),
-                        origem.colunaPai.isEmpty() ? 0 : r.Valor(origem.colunaPai).toLongLong()};
-            grupos[grupo].append(std::move(r));
+        if (!registros.isEmpty()) {
+            // The columns that tell the groups apart, found once; rows of one group mostly come
+            // one after the other.
+            const QList<ColunaEsquema> &colunas = *registros.front().colunas;
+            const qsizetype posicaoFicha =
+                origem.porFicha ? PosicaoNaTabela(colunas, QStringLiteral("In_Ficha")) : -1;
+            const qsizetype posicaoPai =
+                origem.colunaPai.isEmpty() ? -1 : PosicaoNaTabela(colunas, origem.colunaPai);
+            Grupo anterior;
+            QList<RegistroTabela> *doGrupo = nullptr;
+            for (RegistroTabela &r : registros) {
+                Grupo grupo{origem.porFicha ? r.valores.value(posicaoFicha).toString() : QString(),
+                            posicaoPai < 0 ? 0 : r.valores.value(posicaoPai).toLongLong()};
+                if (!doGrupo || grupo != anterior) {
+                    doGrupo = &grupos[grupo];
+                    anterior = std::move(grupo);
+                }
+                doGrupo->append(std::move(r));
+            }
         }
         lida = lidas.insert(chave, std::move(grupos));
     }
@@ -477,10 +511,15 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
     if (!gravada)
         return QString();
     const LeiauteFicha *leiaute = &gravada->leiaute;
-    const QString &codigo = gravada->codigo;
     const int c = gravada->colunaUnica ? 1 : registro.Valor("In_Coluna").toInt();
     const bool e36 = gravada->e36, e38B = gravada->e38B, e56B = gravada->e56B, e28 = gravada->e28,
-               e50A = gravada->e50A, e50B = gravada->e50B, comSinal = gravada->comSinal;
+               e50A = gravada->e50A, e50B = gravada->e50B;
+    if (gravada->colunasDasNaturezas != registro.colunas) {
+        gravada->naturezas.clear();
+        for (const ColunaEsquema &coluna : *registro.colunas)
+            gravada->naturezas.append(NaturezaDoTipo(coluna.tipo));
+        gravada->colunasDasNaturezas = registro.colunas;
+    }
     QString registroTexto;
     registroTexto.reserve(leiaute->Nu_Tamanho_Registro);
     AcrescentaChave(registroTexto, ficha, registro, sufixo, sequencia);
@@ -507,9 +546,12 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
             return QString();
         }
         const ColunaEsquema &coluna = registro.colunas->at(ultimaTomada);
-        const QVariant valor = registro.Valor(ultimaTomada);
-        const Contexto contexto{codigo, comSinal, registro,        ultimaTomada,
-                                coluna, valor,    linha.Nu_Tamanho};
+        static const QVariant semValor;
+        const QVariant &valor =
+            ultimaTomada < registro.valores.size() ? registro.valores[ultimaTomada] : semValor;
+        const Contexto contexto{
+            *gravada, registro,        ultimaTomada, coluna, gravada->naturezas[ultimaTomada],
+            valor,    linha.Nu_Tamanho};
         const qsizetype inicio = registroTexto.size();
         const auto conhecido = RepeteComTratamento([&] {
             registroTexto.truncate(inicio);

@@ -46,6 +46,7 @@ bool TestaCaracterValido(QString &texto, int modo) {
             char16_t letra;
             bool aceito;
             bool ascii;
+            bool proprio; // accepted and folded to itself
         };
         static const std::array<Dobrado, 256> dobra = [] {
             std::array<char16_t, 256> letras{};
@@ -58,10 +59,18 @@ bool TestaCaracterValido(QString &texto, int modo) {
                 char16_t d = letras[c];
                 if (d >= u'a' && d <= u'z')
                     d = char16_t(d - u'a' + u'A');
-                tabela[c] = {d, AceitoNaGravacao(d), d < 128};
+                tabela[c] = {d, AceitoNaGravacao(d), d < 128, d == c && AceitoNaGravacao(d)};
             }
             return tabela;
         }();
+        // Records are mostly made of characters that stay as they are: the text is then left
+        // untouched.
+        const QChar *lido = texto.constData();
+        const QChar *const fimLido = lido + texto.size();
+        while (lido != fimLido && lido->unicode() < 256 && dobra[lido->unicode()].proprio)
+            ++lido;
+        if (lido == fimLido)
+            return true;
         // A text with anything but ASCII after the folding is then raised whole.
         bool valido = true;
         bool ascii = true;
