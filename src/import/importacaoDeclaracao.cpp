@@ -249,12 +249,13 @@ void Finaliza() {
         recalculo.Confirma();
     }
     if (IdDeclaracaoSubstituida != 0) {
-        Executa("UPDATE DECLARACAO SET In_Operacao = ? WHERE In_Declaracao = ?",
-                {OperacaoConcluida, IdDeclaracaoImportada});
+        ExecutaComando("UPDATE DECLARACAO SET In_Operacao = ? WHERE In_Declaracao = ?",
+                       {OperacaoConcluida, IdDeclaracaoImportada});
         ExcluiDeclaracao(IdDeclaracaoSubstituida);
     }
-    Executa("UPDATE DECLARACAO SET In_Operacao = ?, In_Decla_Excluida = 0 WHERE In_Declaracao = ?",
-            {OperacaoNormal, IdDeclaracaoImportada});
+    ExecutaComando(
+        "UPDATE DECLARACAO SET In_Operacao = ?, In_Decla_Excluida = 0 WHERE In_Declaracao = ?",
+        {OperacaoNormal, IdDeclaracaoImportada});
     transacao.Confirma();
 }
 

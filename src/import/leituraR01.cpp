@@ -106,11 +106,13 @@ qint32 CriaLinhaTemporaria() {
     poe("Da_Evento", DataEvento());
     poe("In_IPI_Muda_Mes", MesIPITemporario());
     poe("In_Operacao", OperacaoTemporaria);
-    QSqlQuery q = Executa("INSERT INTO DECLARACAO (" + colunas.join(", ") + ") VALUES (" +
-                              ListaMarcadores(colunas.size()) + ")",
-                          valores);
-    const qint32 chave = q.lastInsertId().toInt();
-    Executa("UPDATE DECLARACAO SET In_Decla_Excluida = ? WHERE In_Declaracao = ?", {chave, chave});
+    // The same statements at every import: kept prepared.
+    const qint32 chave =
+        qint32(ExecutaInsercao("INSERT INTO DECLARACAO (" + colunas.join(", ") + ") VALUES (" +
+                                   ListaMarcadores(colunas.size()) + ")",
+                               valores));
+    ExecutaComando("UPDATE DECLARACAO SET In_Decla_Excluida = ? WHERE In_Declaracao = ?",
+                   {chave, chave});
     return chave;
 }
 
@@ -176,13 +178,10 @@ void PreencheRegNova() {
 // The first listed declaration of the same identity; only complete declarations that no
 // operation is replacing are offered.
 std::optional<QSqlRecord> DeclaracaoMesmaIdentidade() {
-    QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE Nu_CNPJ = ? AND "
-                          "In_Situacao_Declaracao = ? AND In_Retificadora = ? AND " +
-                              FiltroDeclaracoesListadas + " ORDER BY In_Declaracao",
-                          {CampoR01(4), CampoR01(5), CampoR01(6)});
-    if (!q.next())
-        return std::nullopt;
-    return q.record();
+    return PrimeiraLinha("SELECT * FROM DECLARACAO WHERE Nu_CNPJ = ? AND "
+                         "In_Situacao_Declaracao = ? AND In_Retificadora = ? AND " +
+                             FiltroDeclaracoesListadas + " ORDER BY In_Declaracao",
+                         {CampoR01(4), CampoR01(5), CampoR01(6)});
 }
 
 void CriaDeclaracaoImportada() {
@@ -190,9 +189,10 @@ void CriaDeclaracaoImportada() {
     PreencheRegNova();
     CriaNovaDeclaracao(0, OperacaoImportacao, 0);
     IdDeclaracaoImportada = RegNova.In_Declaracao;
-    Executa("UPDATE DECLARACAO SET In_Metodo = ?, In_Importacao = '1', In_Decla_Excluida = ? "
-            "WHERE In_Declaracao = ?",
-            {CampoR01(27), IdDeclaracaoSubstituida, IdDeclaracaoImportada});
+    ExecutaComando(
+        "UPDATE DECLARACAO SET In_Metodo = ?, In_Importacao = '1', In_Decla_Excluida = ? "
+        "WHERE In_Declaracao = ?",
+        {CampoR01(27), IdDeclaracaoSubstituida, IdDeclaracaoImportada});
     if (IdDeclaracaoSubstituida != 0 &&
         !MarcaDeclaracaoExistente(IdDeclaracaoSubstituida, IdDeclaracaoImportada))
         throw ErroZovi(Erro::ErroBanco, "Declaração substituída não marcada.");

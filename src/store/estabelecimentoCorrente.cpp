@@ -27,10 +27,37 @@ bool LeIndicador(const QSqlRecord &registro, const QString &coluna) {
         throw ErroZovi(Erro::UsoInvalidoDeNull, "Uso inválido de Null: " + coluna);
     return valor.toBool();
 }
+
+QString FormataColunaVaTransp(int mes, int coluna) {
+    return QString("VaTransp_%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(coluna);
+}
+
+// The transport columns' names, and their upper-case forms, written once: every establishment
+// loaded and every transport written asks for all of them.
+struct NomesTransporte {
+    using Tabela = std::array<std::array<QString, QtdColunasTransporteEstabelecimento + 1>,
+                              QtdMesesTransporte + 1>;
+    Tabela nomes, maiusculos;
+};
+const NomesTransporte &ColunasTransporte() {
+    static const NomesTransporte colunas = [] {
+        NomesTransporte c;
+        for (int mes = 1; mes <= QtdMesesTransporte; ++mes)
+            for (int coluna = 1; coluna <= QtdColunasTransporteEstabelecimento; ++coluna) {
+                c.nomes[mes][coluna] = FormataColunaVaTransp(mes, coluna);
+                c.maiusculos[mes][coluna] = c.nomes[mes][coluna].toUpper();
+            }
+        return c;
+    }();
+    return colunas;
+}
 } // namespace
 
 QString ColunaVaTransp(int mes, int coluna) {
-    return QString("VaTransp_%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(coluna);
+    if (mes >= 1 && mes <= QtdMesesTransporte && coluna >= 1 &&
+        coluna <= QtdColunasTransporteEstabelecimento)
+        return ColunasTransporte().nomes[mes][coluna];
+    return FormataColunaVaTransp(mes, coluna);
 }
 
 void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
@@ -76,12 +103,13 @@ void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
     QHash<QString, int> posicoes;
     for (int i = registro.count() - 1; i >= 0; --i)
         posicoes.insert(registro.fieldName(i).toUpper(), i);
+    const NomesTransporte &transporte = ColunasTransporte();
     for (int mes = 1; mes <= QtdMesesTransporte; ++mes)
         for (int coluna = 1; coluna <= QtdColunasTransporteEstabelecimento; ++coluna) {
-            const QString nome = ColunaVaTransp(mes, coluna);
-            const auto i = posicoes.constFind(nome.toUpper());
+            const auto i = posicoes.constFind(transporte.maiusculos[mes][coluna]);
             r.VaTransp[mes][coluna] = Moeda::DeVariant(
-                i != posicoes.constEnd() ? registro.value(*i) : ValorColuna(registro, nome));
+                i != posicoes.constEnd() ? registro.value(*i)
+                                         : ValorColuna(registro, transporte.nomes[mes][coluna]));
         }
 }
 

@@ -279,6 +279,44 @@ TEST_F(Perfil, OneSuccessorOnlyForEvent3) {
     EXPECT_EQ(Erros(d), QStringList{"00007|R52|01|900055|4"});
 }
 
+// Sheets 40 and 42 need an operation of their parent sheet, and 39 and 41 refuse a second one
+// of type 5; a stored sheet code is compared by its value ("039" is sheet 39).
+TEST_F(Perfil, ExteriorOperationsByTheirSheetValue) {
+    struct Caso {
+        const char *chave;
+        QList<QPair<const char *, const char *>> operacoes; // In_Ficha, Co_Tipo_Operacao
+        QString erro;                                       // "" when accepted
+    };
+    const QList<Caso> casos = {
+        {"R40", {}, "01|900705"},
+        {"R40", {{"39", "1"}}, ""},
+        {"R40", {{"039", "1"}}, ""},
+        {"R40", {{"41", "1"}}, "01|900705"},
+        {"R42", {{"41", "2"}}, ""},
+        {"R42", {{"39", "1"}, {"041", "1"}}, ""},
+        {"R42", {{"39", "1"}}, "01|900745"},
+        {"R39", {{"39", "1"}}, ""},
+        {"R39", {{"39", "1"}, {"039", "5"}}, "06|900035"},
+        {"R41", {{"41", "5"}}, "06|900045"},
+        {"R41", {{"39", "5"}}, ""},
+    };
+    RegDeclaracao.In_Oper_Exterior = "1";
+    RegDeclaracao.In_Oper_Exterior_Pessoa = "1";
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.chave).arg(c.operacoes.size()).toStdString());
+        const qint32 d = teste::InsereDeclaracao();
+        RegDeclaracao.In_Declaracao = d;
+        for (const auto &[ficha, tipo] : c.operacoes)
+            teste::InsereLinha(
+                "TC_ENTRADAS_SAIDAS_EXTERIOR",
+                {{"In_Declaracao", d}, {"In_Ficha", ficha}, {"Co_Tipo_Operacao", tipo}});
+        EXPECT_EQ(Critica_Perfil(c.chave), c.erro.isEmpty());
+        EXPECT_EQ(Erros(d), c.erro.isEmpty()
+                                ? QStringList{}
+                                : QStringList{QString("00007|%1|%2|4").arg(c.chave, c.erro)});
+    }
+}
+
 // Sheet 06C, the only one with signed amounts of format 10.
 class Formato10 : public ChavesRegistros {
 protected:

@@ -323,6 +323,23 @@ TEST_F(Banco, ComandoMantidoGravaCadaValorComoFoiDadoEEntregaAChave) {
     }
 }
 
+// A value of the same type as the one bound before, but another, is bound again: the kept
+// statement skips only what is the same.
+TEST_F(Banco, ComandoMantidoLigaDeNovoOValorDoMesmoTipoQueMudou) {
+    Executa("CREATE TEMP TABLE sequencia (v)");
+    const QVariantList valores = {
+        qlonglong(5), qlonglong(5), qlonglong(6), qlonglong(-6), 7,    7,   8,
+        false,        false,        true,         0.0,           0.25, 2.5, 2.5,
+        3.5,          QString("a"), QString("a"), QString("b")};
+    for (const QVariant &v : valores)
+        ExecutaInsercao("INSERT INTO sequencia (v) VALUES (?)", {v});
+    QStringList lidos;
+    PercorreConsulta("SELECT quote(v) FROM sequencia ORDER BY rowid", {},
+                     [&](const LinhaConsulta &l) { lidos << l.value(0).toString(); });
+    EXPECT_EQ(lidos, QStringList({"5", "5", "6", "-6", "7", "7", "8", "0", "0", "1", "0.0", "0.25",
+                                  "2.5", "2.5", "3.5", "'a'", "'a'", "'b'"}));
+}
+
 // Kept statements run through SQLite's own interface: they bind and read each value as the
 // driver does, a failed one reports the driver's own error, and closing the connection still
 // closes it with them prepared.

@@ -23,22 +23,44 @@ bool EmN(int n, std::initializer_list<int> lista) {
     return std::find(lista.begin(), lista.end(), n) != lista.end();
 }
 
-bool ExisteLinha(const QString &tabela, const QString &condicao = {},
-                 const QVariantList &extra = {}) {
-    QVariantList valores = {RegDeclaracao.In_Declaracao};
-    valores.append(extra);
-    return ValorUnico("SELECT 1 FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?" +
-                          condicao + " LIMIT 1",
-                      valores)
-        .isValid();
-}
+// A question of whether the declaration has a row, asked of many records: its text is written
+// once per table and condition while the schema of the same database stands.
+class PerguntaLinha {
+public:
+    PerguntaLinha(const char *tabela, const char *condicao = "")
+        : tabela(QString::fromLatin1(tabela)), condicao(QString::fromLatin1(condicao)) {}
+
+    bool Existe(const QVariantList &extra = {}) const {
+        if (texto.isEmpty() || geracao != GeracaoEsquema() || base != BaseDados.databaseName()) {
+            texto = "SELECT 1 FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?" + condicao +
+                    " LIMIT 1";
+            geracao = GeracaoEsquema();
+            base = BaseDados.databaseName();
+        }
+        QVariantList valores = {RegDeclaracao.In_Declaracao};
+        valores.append(extra);
+        return ValorUnico(texto, valores).isValid();
+    }
+
+private:
+    const QString tabela, condicao;
+    mutable QString texto, base;
+    mutable quint64 geracao = 0;
+};
 
 bool OperacaoExterior(int ficha, bool tipo5) {
     // In_Ficha holds the sheet code as text ("39"); its value is compared as a number.
-    return ExisteLinha("TC_ENTRADAS_SAIDAS_EXTERIOR",
-                       QString(" AND CAST(In_Ficha AS INTEGER) = ?") +
-                           (tipo5 ? " AND CO_Tipo_Operacao = '5'" : ""),
-                       {ficha});
+    static const PerguntaLinha qualquer("TC_ENTRADAS_SAIDAS_EXTERIOR",
+                                        " AND CAST(In_Ficha AS INTEGER) = ?");
+    static const PerguntaLinha doTipo5(
+        "TC_ENTRADAS_SAIDAS_EXTERIOR",
+        " AND CAST(In_Ficha AS INTEGER) = ? AND CO_Tipo_Operacao = '5'");
+    if (tipo5)
+        return doTipo5.Existe({ficha});
+    // A row whose code is the sheet's own text has that value, and the index finds it at once;
+    // only without one are the other rows' codes read as numbers.
+    static const PerguntaLinha doCodigo("TC_ENTRADAS_SAIDAS_EXTERIOR", " AND In_Ficha = ?");
+    return doCodigo.Existe({QString::number(ficha)}) || qualquer.Existe({ficha});
 }
 
 // The state of one call: the answer and the error rows.
@@ -229,9 +251,10 @@ const QList<RegraPerfil> &RegrasPerfil() {
         {{23, 27}, Fichas23e27},
         {{28, 29, 30, 31, 32, 33, 34, 35},
          [](Perfil &p) {
+             static const PerguntaLinha estabelecimentos("IPI_ESTABELECIMENTOS");
              if (D().In_IPI == "0")
                  p.Recusa("900020");
-             else if (p.n >= 29 && !ExisteLinha("IPI_ESTABELECIMENTOS"))
+             else if (p.n >= 29 && !estabelecimentos.Existe())
                  p.Recusa("900795");
          }},
         {{36},
@@ -255,11 +278,12 @@ const QList<RegraPerfil> &RegrasPerfil() {
         {{38, 39, 40, 41, 42, 51, 53, 56}, Fichas38a56},
         {{43, 44},
          [](Perfil &p) {
+             static const PerguntaLinha lucros("LE_LUCROS_EXTERIOR");
              if (!(Em(FT(), {"1", "3", "4"}) ||
                    (D().In_Refis == "1" && Em(FT(), {"2", "5", "8", "9"}) &&
                     D().In_Oper_Exterior == "1")))
                  p.Recusa("900020");
-             else if (p.n == 44 && !ExisteLinha("LE_LUCROS_EXTERIOR"))
+             else if (p.n == 44 && !lucros.Existe())
                  p.Recusa("900747");
          }},
         {{45, 46},
@@ -279,9 +303,10 @@ const QList<RegraPerfil> &RegrasPerfil() {
          }},
         {{52},
          [](Perfil &p) {
+             static const PerguntaLinha sucessoras("PJ_DADOS_SUCESSORAS");
              if (Em(D().In_Evento.texto(), {"0", "1", "4"}))
                  p.Recusa("900020");
-             else if (D().In_Evento == "3" && ExisteLinha("PJ_DADOS_SUCESSORAS"))
+             else if (D().In_Evento == "3" && sucessoras.Existe())
                  p.Recusa("900055");
          }},
         {{54},

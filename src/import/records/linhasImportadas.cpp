@@ -49,23 +49,39 @@ InstrucoesTabela &InstrucoesDe(const QString &tabela) {
     return *it;
 }
 
-QString ColunasChave(const CondicaoCampos &chave) {
-    QString nomes;
+// Room for a key value written as text (a sequence, a code, a date).
+constexpr qsizetype EspacoValorChave = 16;
+
+// The key's column names, each followed by ",", with room for what the caller adds.
+QString ColunasChave(const CondicaoCampos &chave, qsizetype mais = 0) {
+    qsizetype tamanho = mais;
     for (const CondicaoCampo &c : chave)
-        nomes += c.coluna + u',';
+        tamanho += c.coluna.size() + 1;
+    QString nomes;
+    nomes.reserve(tamanho);
+    for (const CondicaoCampo &c : chave) {
+        nomes += c.coluna;
+        nomes += u',';
+    }
     return nomes;
 }
 
 // The other key values after the first, as the rows read at once are found by.
 QString RestoChave(const CondicaoCampos &chave) {
     QString resto;
-    for (qsizetype i = 1; i < chave.size(); ++i)
-        resto += chave[i].valor.toString() + u'|';
+    resto.reserve(chave.size() * (EspacoValorChave + 1));
+    for (qsizetype i = 1; i < chave.size(); ++i) {
+        resto += chave[i].valor.toString();
+        resto += u'|';
+    }
     return resto;
 }
 
 QString GrupoChave(const CondicaoCampos &chave) {
-    return ColunasChave(chave) + u'=' + chave.first().valor.toString();
+    QString grupo = ColunasChave(chave, EspacoValorChave + 1);
+    grupo += u'=';
+    grupo += chave.first().valor.toString();
+    return grupo;
 }
 
 void AcrescentaValores(const CondicaoCampos &chave, QVariantList &valores) {
