@@ -153,9 +153,10 @@ QSqlError ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql) {
 } // namespace
 
 bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
-    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+    const bool nulo = a.isNull();
+    if (a.typeId() != b.typeId() || nulo != b.isNull())
         return false;
-    if (a.isNull())
+    if (nulo)
         return true;
     switch (a.typeId()) {
     case QMetaType::QString: {
@@ -167,10 +168,16 @@ bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
         const double x = a.toDouble(), y = b.toDouble();
         return x == y && std::signbit(x) == std::signbit(y);
     }
+    // The numbers read where they are held: the variants' own comparison costs more than the
+    // binding it saves.
     case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(a.constData()) ==
+               *static_cast<const qlonglong *>(b.constData());
     case QMetaType::Int:
+        return *static_cast<const int *>(a.constData()) == *static_cast<const int *>(b.constData());
     case QMetaType::Bool:
-        return a == b;
+        return *static_cast<const bool *>(a.constData()) ==
+               *static_cast<const bool *>(b.constData());
     default:
         return false;
     }

@@ -74,9 +74,15 @@ LinhaFicha LeLinha(const QSqlQuery &q) {
 }
 
 // The lines of a sheet and presentation as DIC_LINHAS holds them. The dictionary ships with the
-// database and never changes while the program runs: each sheet's lines are read once.
+// database and never changes while it stays open: each sheet's lines are read once for each
+// database opened.
 const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoApresentacao) {
     static QHash<QPair<QString, int>, QList<LinhaFicha>> lidas;
+    static quint64 esquema = GeracaoEsquema();
+    if (esquema != GeracaoEsquema()) {
+        lidas.clear();
+        esquema = GeracaoEsquema();
+    }
     const QPair<QString, int> chave{ficha, tipoApresentacao};
     auto it = lidas.constFind(chave);
     if (it == lidas.constEnd()) {
