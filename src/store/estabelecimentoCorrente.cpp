@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -30,6 +31,19 @@ bool LeIndicador(const QSqlRecord &registro, const QString &coluna) {
 } // namespace
 
 QString ColunaVaTransp(int mes, int coluna) {
+    // Named for every month and column of every load and save: the names are made once.
+    static const auto nomes = [] {
+        std::array<std::array<QString, QtdColunasTransporteEstabelecimento + 1>,
+                   QtdMesesTransporte + 1>
+            nomes;
+        for (int m = 1; m <= QtdMesesTransporte; ++m)
+            for (int c = 1; c <= QtdColunasTransporteEstabelecimento; ++c)
+                nomes[m][c] = QString("VaTransp_%1%2").arg(m, 2, 10, QLatin1Char('0')).arg(c);
+        return nomes;
+    }();
+    if (mes >= 1 && mes <= QtdMesesTransporte && coluna >= 1 &&
+        coluna <= QtdColunasTransporteEstabelecimento)
+        return nomes[mes][coluna];
     return QString("VaTransp_%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(coluna);
 }
 
@@ -72,14 +86,16 @@ void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
     r.Da_Periodo_Final = ValorColuna(registro, "Da_Periodo_Final");
     r.In_Cria_IPI_Meses = ValorColuna(registro, "In_Cria_IPI_Meses");
 
-    // The many transport columns are found by name through one table of the row's columns.
+    // The many transport columns are found by name through one table of the row's columns, as
+    // the row spells them (a table's names differ in more than case; another spelling is
+    // looked for as ValorColuna looks).
     QHash<QString, int> posicoes;
     for (int i = registro.count() - 1; i >= 0; --i)
-        posicoes.insert(registro.fieldName(i).toUpper(), i);
+        posicoes.insert(registro.fieldName(i), i);
     for (int mes = 1; mes <= QtdMesesTransporte; ++mes)
         for (int coluna = 1; coluna <= QtdColunasTransporteEstabelecimento; ++coluna) {
             const QString nome = ColunaVaTransp(mes, coluna);
-            const auto i = posicoes.constFind(nome.toUpper());
+            const auto i = posicoes.constFind(nome);
             r.VaTransp[mes][coluna] = Moeda::DeVariant(
                 i != posicoes.constEnd() ? registro.value(*i) : ValorColuna(registro, nome));
         }
