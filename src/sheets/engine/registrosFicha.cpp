@@ -567,6 +567,7 @@ bool Grava_Ficha(const QString &ficha) {
             if (ficha == "11" || ficha == "16")
                 DefineCampo(registro, "In_Forma_Calc", aFormaCalculoMensal.at(mes));
         }
+        registro.reserve(registro.size() + LinhasFicha.size() + 3);
         if (ficha == "56A") {
             registro.append({"linha_16", Linha16Ficha56A});
             registro.append({"linha_17", Linha17Ficha56A});
