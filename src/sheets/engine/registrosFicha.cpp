@@ -462,29 +462,59 @@ QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade) {
     return ValorGravado(campo, celula);
 }
 
+// The table of the sheet built, its leading fields that select the sheet's rows, and the
+// filter they make: found once for each table while the schema stays the same.
+struct FiltroTabela {
+    QString tabela;
+    QStringList campos;
+    QString filtro;
+};
+
+const FiltroTabela &FiltroDaTabela(const QString &noTabela) {
+    static QHash<QString, FiltroTabela> filtros;
+    static quint64 esquema = GeracaoEsquema();
+    if (esquema != GeracaoEsquema()) {
+        filtros.clear();
+        esquema = GeracaoEsquema();
+    }
+    auto it = filtros.constFind(noTabela);
+    if (it == filtros.constEnd()) {
+        FiltroTabela filtro;
+        filtro.tabela = NomeTabela(noTabela);
+        QStringList condicoes;
+        for (const QString &campo : NomesColunas(filtro.tabela)) {
+            if (campo != u"In_Declaracao" && campo != u"In_Ficha" &&
+                campo != u"In_Seq_Estabelecimento" && campo != u"In_Seq_Empresa")
+                break;
+            filtro.campos.append(campo);
+            condicoes.append(campo + " = ?");
+        }
+        if (!condicoes.isEmpty())
+            filtro.filtro = " WHERE " + condicoes.join(" AND ");
+        it = filtros.insert(noTabela, filtro);
+    }
+    return *it;
+}
+
 } // namespace
 
 SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
+    const FiltroTabela &filtro = FiltroDaTabela(RegConfigFicha.No_Tabela);
     SelecaoFicha selecao;
-    selecao.tabela = NomeTabela(RegConfigFicha.No_Tabela);
-    QStringList condicoes;
-    for (const QString &campo : NomesColunas(selecao.tabela)) {
+    selecao.tabela = filtro.tabela;
+    selecao.filtro = filtro.filtro;
+    for (const QString &campo : filtro.campos) {
         if (campo == u"In_Declaracao")
             selecao.valores.append(RegDeclaracao.In_Declaracao);
         else if (campo == u"In_Ficha")
             selecao.valores.append(ficha);
         else if (campo == u"In_Seq_Estabelecimento")
             selecao.valores.append(RegEstabelecimento.In_Seq_Estabelecimento);
-        else if (campo == u"In_Seq_Empresa")
-            selecao.valores.append(SeqEmpresaCorrente);
         else
-            break;
+            selecao.valores.append(SeqEmpresaCorrente);
         if (campo == u"In_Seq_Estabelecimento" || campo == u"In_Seq_Empresa")
             selecao.semRegistroPai = selecao.valores.last().toInt() == 0;
-        condicoes.append(campo + " = ?");
     }
-    if (!condicoes.isEmpty())
-        selecao.filtro = " WHERE " + condicoes.join(" AND ");
     return selecao;
 }
 
