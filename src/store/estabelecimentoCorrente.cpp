@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -27,37 +28,23 @@ bool LeIndicador(const QSqlRecord &registro, const QString &coluna) {
         throw ErroZovi(Erro::UsoInvalidoDeNull, "Uso inválido de Null: " + coluna);
     return valor.toBool();
 }
-
-QString FormataColunaVaTransp(int mes, int coluna) {
-    return QString("VaTransp_%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(coluna);
-}
-
-// The transport columns' names, and their upper-case forms, written once: every establishment
-// loaded and every transport written asks for all of them.
-struct NomesTransporte {
-    using Tabela = std::array<std::array<QString, QtdColunasTransporteEstabelecimento + 1>,
-                              QtdMesesTransporte + 1>;
-    Tabela nomes, maiusculos;
-};
-const NomesTransporte &ColunasTransporte() {
-    static const NomesTransporte colunas = [] {
-        NomesTransporte c;
-        for (int mes = 1; mes <= QtdMesesTransporte; ++mes)
-            for (int coluna = 1; coluna <= QtdColunasTransporteEstabelecimento; ++coluna) {
-                c.nomes[mes][coluna] = FormataColunaVaTransp(mes, coluna);
-                c.maiusculos[mes][coluna] = c.nomes[mes][coluna].toUpper();
-            }
-        return c;
-    }();
-    return colunas;
-}
 } // namespace
 
 QString ColunaVaTransp(int mes, int coluna) {
+    // Named for every month and column of every load and save: the names are made once.
+    static const auto nomes = [] {
+        std::array<std::array<QString, QtdColunasTransporteEstabelecimento + 1>,
+                   QtdMesesTransporte + 1>
+            nomes;
+        for (int m = 1; m <= QtdMesesTransporte; ++m)
+            for (int c = 1; c <= QtdColunasTransporteEstabelecimento; ++c)
+                nomes[m][c] = QString("VaTransp_%1%2").arg(m, 2, 10, QLatin1Char('0')).arg(c);
+        return nomes;
+    }();
     if (mes >= 1 && mes <= QtdMesesTransporte && coluna >= 1 &&
         coluna <= QtdColunasTransporteEstabelecimento)
-        return ColunasTransporte().nomes[mes][coluna];
-    return FormataColunaVaTransp(mes, coluna);
+        return nomes[mes][coluna];
+    return QString("VaTransp_%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(coluna);
 }
 
 void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
@@ -99,17 +86,18 @@ void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
     r.Da_Periodo_Final = ValorColuna(registro, "Da_Periodo_Final");
     r.In_Cria_IPI_Meses = ValorColuna(registro, "In_Cria_IPI_Meses");
 
-    // The many transport columns are found by name through one table of the row's columns.
+    // The many transport columns are found by name through one table of the row's columns, as
+    // the row spells them (a table's names differ in more than case; another spelling is
+    // looked for as ValorColuna looks).
     QHash<QString, int> posicoes;
     for (int i = registro.count() - 1; i >= 0; --i)
-        posicoes.insert(registro.fieldName(i).toUpper(), i);
-    const NomesTransporte &transporte = ColunasTransporte();
+        posicoes.insert(registro.fieldName(i), i);
     for (int mes = 1; mes <= QtdMesesTransporte; ++mes)
         for (int coluna = 1; coluna <= QtdColunasTransporteEstabelecimento; ++coluna) {
-            const auto i = posicoes.constFind(transporte.maiusculos[mes][coluna]);
+            const QString nome = ColunaVaTransp(mes, coluna);
+            const auto i = posicoes.constFind(nome);
             r.VaTransp[mes][coluna] = Moeda::DeVariant(
-                i != posicoes.constEnd() ? registro.value(*i)
-                                         : ValorColuna(registro, transporte.nomes[mes][coluna]));
+                i != posicoes.constEnd() ? registro.value(*i) : ValorColuna(registro, nome));
         }
 }
 

@@ -5,8 +5,10 @@
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
 
+#include <QHash>
 #include <QLocale>
 
+#include <array>
 #include <map>
 #include <tuple>
 
@@ -57,23 +59,32 @@ int profundidadeEscopo = 0;
 std::optional<LinhasLidas> linhasLidas;
 
 // The rows a save adds, several to a statement: one statement per row costs more than the row.
-// They go in the order they come, as one statement per row would give them.
+// They go in the order they come, as one statement per row would give them, bound from where
+// they are held.
 class InsercoesTransporte {
 public:
-    explicit InsercoesTransporte(const QString &ficha) : ficha(ficha) {}
+    explicit InsercoesTransporte(const QString &ficha)
+        : declaracao(RegDeclaracao.In_Declaracao), ficha(ficha) {}
 
     void Insere(int seqCampo, int periodo, int coluna, Moeda valor) {
-        pendentes << RegDeclaracao.In_Declaracao << ficha << seqCampo << periodo << coluna
-                  << valor.ParaVariant();
-        if (pendentes.size() == LinhasPorComando * CamposPorLinha)
-            Escreve(LinhasPorComando);
+        QVariant *linha = &pendentes[size_t(linhas) * CamposPorLinha];
+        linha[0] = declaracao;
+        linha[1] = ficha;
+        linha[2] = seqCampo;
+        linha[3] = periodo;
+        linha[4] = coluna;
+        linha[5] = valor.ParaVariant();
+        if (++linhas == LinhasPorComando)
+            Conclui();
     }
 
     // Writes the rows still held, in statements of the few sizes that stay prepared.
     void Conclui() {
-        for (const int linhas : {LinhasPorComando, LinhasPorComandoMenor, 1})
-            while (pendentes.size() >= linhas * CamposPorLinha)
-                Escreve(linhas);
+        int escritas = 0;
+        for (const int tamanho : {LinhasPorComando, LinhasPorComandoMenor, 1})
+            for (; linhas - escritas >= tamanho; escritas += tamanho)
+                Escreve(escritas, tamanho);
+        linhas = 0;
     }
 
 private:
@@ -81,17 +92,31 @@ private:
     static constexpr int LinhasPorComando = 32;
     static constexpr int LinhasPorComandoMenor = 8;
 
-    void Escreve(int linhas) {
-        static const QString marcadores = "(" + ListaMarcadores(CamposPorLinha) + ")";
-        const QString sql = "INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, "
-                            "In_Periodo, In_Coluna, Va_Transporte) VALUES " +
-                            QStringList(linhas, marcadores).join(", ");
-        ExecutaComando(sql, pendentes.mid(0, linhas * CamposPorLinha));
-        pendentes.remove(0, linhas * CamposPorLinha);
+    // The statement of so many rows, its text made once for the run.
+    static const QString &Comando(int tamanho) {
+        static QHash<int, QString> textos;
+        auto it = textos.constFind(tamanho);
+        if (it == textos.constEnd()) {
+            const QString marcadores = "(" + ListaMarcadores(CamposPorLinha) + ")";
+            it = textos.insert(tamanho, "INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, "
+                                        "Seq_Campo, In_Periodo, In_Coluna, Va_Transporte) VALUES " +
+                                            QStringList(tamanho, marcadores).join(", "));
+        }
+        return *it;
     }
 
-    QString ficha;
-    QVariantList pendentes;
+    void Escreve(int primeira, int tamanho) {
+        std::array<const QVariant *, LinhasPorComando * CamposPorLinha> valores;
+        const size_t quantos = size_t(tamanho) * CamposPorLinha;
+        for (size_t i = 0; i < quantos; ++i)
+            valores[i] = &pendentes[size_t(primeira) * CamposPorLinha + i];
+        ExecutaComando(Comando(tamanho), ValoresLigados(valores.data(), quantos));
+    }
+
+    const QVariant declaracao;
+    const QVariant ficha;
+    std::array<QVariant, LinhasPorComando * CamposPorLinha> pendentes;
+    int linhas = 0;
 };
 
 void GravaSaldoEstabelecimento() {

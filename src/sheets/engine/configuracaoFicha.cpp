@@ -274,10 +274,10 @@ int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
                    : 0;
     };
     int mes;
-    if (ficha == "11" || ficha == "16" || ficha == "22A" || ficha == "26A" ||
-        ficha.startsWith("23") || ficha.startsWith("27")) {
+    if (ficha == u"11" || ficha == u"16" || ficha == u"22A" || ficha == u"26A" ||
+        ficha.startsWith(u"23") || ficha.startsWith(u"27")) {
         mes = mesFlagrado(colunaGrade - 1);
-    } else if (ficha == "20" || ficha == "21" || ficha == "24" || ficha == "25") {
+    } else if (ficha == u"20" || ficha == u"21" || ficha == u"24" || ficha == u"25") {
         int k = colunaGrade;
         if (QtdColunasValor == 1)
             k = colunaGrade - 1;

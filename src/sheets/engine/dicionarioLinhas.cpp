@@ -74,9 +74,15 @@ LinhaFicha LeLinha(const QSqlQuery &q) {
 }
 
 // The lines of a sheet and presentation as DIC_LINHAS holds them. The dictionary ships with the
-// database and never changes while the program runs: each sheet's lines are read once.
+// database and never changes while it stays open: each sheet's lines are read once for each
+// database opened.
 const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoApresentacao) {
     static QHash<QPair<QString, int>, QList<LinhaFicha>> lidas;
+    static quint64 esquema = GeracaoEsquema();
+    if (esquema != GeracaoEsquema()) {
+        lidas.clear();
+        esquema = GeracaoEsquema();
+    }
     const QPair<QString, int> chave{ficha, tipoApresentacao};
     auto it = lidas.constFind(chave);
     if (it == lidas.constEnd()) {
@@ -109,7 +115,7 @@ void Digitavel(LinhaFicha &l) {
 void AjustaLinhaDaFicha(const QString &ficha, LinhaFicha &l) {
     const TypeDeclaracao &d = RegDeclaracao;
     const int item = l.item;
-    if (ficha.startsWith("07")) {
+    if (ficha.startsWith(u"07")) {
         if (Entre(item, {22, 33})) {
             ColunaLinha &c = l.Coluna(1);
             c.mascaraExibicao = c.mascaraEntrada = MascaraDataFicha07();
@@ -117,36 +123,36 @@ void AjustaLinhaDaFicha(const QString &ficha, LinhaFicha &l) {
             c.tamanho = MascaraDataLimpa.size();
             c.decimais = 0;
         }
-    } else if (ficha == "12A") {
+    } else if (ficha == u"12A") {
         const bool refisComEstimativa =
             d.In_Refis == "1" && d.In_Trimestres_Apuracao_IR_CSLL.texto().contains('1');
         if (d.In_Forma_Apuracao != "1" && !refisComEstimativa && Entre(item, {17, 18}))
             NaoAplicavel(l, 1);
-    } else if (ficha == "12B") {
+    } else if (ficha == u"12B") {
         if (d.In_Forma_Apuracao == "2" && Entre(item, {12, 13}))
             NaoAplicavel(l, 1);
-    } else if (ficha == "14A") {
+    } else if (ficha == u"14A") {
         if ((d.In_Refis == "0" && Entre(item, {13, 14})) ||
             (d.In_Refis != "0" && d.In_Lucro_Exterior == "0" && item == 13))
             NaoAplicavel(l, 1);
-    } else if (ficha == "14B") {
+    } else if (ficha == u"14B") {
         if (d.In_Lucro_Exterior == "0" && item == 13)
             NaoAplicavel(l, 1);
-    } else if (ficha == "17") {
+    } else if (ficha == u"17") {
         if (d.In_Qualificacao_PJ == "2" && item == 13)
             NaoAplicavel(l, 1);
-    } else if (ficha == "18A") {
+    } else if (ficha == u"18A") {
         if ((d.In_Refis == "0" && Entre(item, {7, 8})) ||
             (d.In_Refis != "0" && d.In_Lucro_Exterior == "0" && item == 7)) {
             NaoAplicavel(l, 1, true);
             l.Coluna(1).transporte.clear();
         }
-    } else if (ficha == "18B") {
+    } else if (ficha == u"18B") {
         const QString entidade = d.In_Tipo_Entidade_Imunes_Isentas;
         if ((entidade != "06" && entidade != "11" && item == 3) ||
             (d.In_Forma_Apuracao == "2" && Entre(item, {4, 5})))
             NaoAplicavel(l, 1, true);
-    } else if (ficha == "21") {
+    } else if (ficha == u"21") {
         if (Entre(item, {14, 20, 23, 30, 32})) {
             NaoAplicavel(l, 1, true);
         } else if (Entre(item, {31, 33})) {
@@ -158,13 +164,13 @@ void AjustaLinhaDaFicha(const QString &ficha, LinhaFicha &l) {
             NaoAplicavel(l, 2);
             l.Coluna(2).formula.clear();
         }
-    } else if (ficha == "26A") {
+    } else if (ficha == u"26A") {
         if ((d.In_Forma_Tributacao == "6" || d.In_Forma_Tributacao == "7") && item == 11)
             Digitavel(l);
-    } else if (ficha == "47") {
+    } else if (ficha == u"47") {
         if ((d.In_Forma_Tributacao != "1" || d.In_Forma_Apuracao != "1") && Entre(item, {5, 8}))
             Digitavel(l);
-    } else if (ficha == "56B") {
+    } else if (ficha == u"56B") {
         if (d.In_Refis == "1" && ((item >= 3 && item <= 7) || (item >= 10 && item <= 13))) {
             NaoAplicavel(l, 2);
             l.Coluna(2).formula.clear();

@@ -33,7 +33,10 @@ const QString &MatrizGrade::operator()(int linha, int coluna) const {
 std::optional<Moeda> MatrizGrade::Numero(int linha, int coluna) const {
     const QString &celula = (*this)(linha, coluna);
     NumeroLido &lido = numeros[qsizetype(linha) * colunas + coluna];
-    if (!lido.lido || lido.texto != celula) {
+    // Mostly the very text read, still shared with the cell.
+    const bool mesmoTexto = lido.texto.size() == celula.size() &&
+                            (lido.texto.constData() == celula.constData() || lido.texto == celula);
+    if (!lido.lido || !mesmoTexto) {
         lido.numero = Moeda::DeTexto(celula);
         lido.texto = celula;
         lido.lido = true;

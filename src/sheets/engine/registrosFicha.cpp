@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QVarLengthArray>
 
 namespace zovi {
 
@@ -202,6 +203,41 @@ struct CampoLinha {
     ColunaEsquema campo;
 };
 
+// The fields of the rows that a load's query reads, as its first row describes them: the same
+// for the query's text while the schema stays the same, so found once.
+struct CamposLidos {
+    QSqlRecord registro;
+    QHash<QString, int> exatas;   // by name as the row spells it
+    QHash<QString, int> posicoes; // by upper-case name, the first of a name
+    int Posicao(const QString &nome) const {
+        const auto it = exatas.constFind(nome);
+        return it != exatas.constEnd() ? *it : posicoes.value(nome.toUpper(), -1);
+    }
+};
+
+const CamposLidos &CamposDaConsulta(const QString &sql, const LinhaConsulta &linha) {
+    static QHash<QString, CamposLidos> vistos;
+    static quint64 esquema = GeracaoEsquema();
+    if (esquema != GeracaoEsquema()) {
+        vistos.clear();
+        esquema = GeracaoEsquema();
+    }
+    auto it = vistos.constFind(sql);
+    if (it == vistos.constEnd()) {
+        CamposLidos lidos;
+        lidos.registro = linha.record();
+        lidos.registro.clearValues();
+        // The first of a name, as the record's own search finds it (a table's names differ
+        // in more than case).
+        for (int i = lidos.registro.count() - 1; i >= 0; --i) {
+            lidos.exatas.insert(lidos.registro.fieldName(i), i);
+            lidos.posicoes.insert(lidos.registro.fieldName(i).toUpper(), i);
+        }
+        it = vistos.insert(sql, std::move(lidos));
+    }
+    return *it;
+}
+
 void CarregaRegistros(const QString &ficha) {
     int coluna = PrimeiraColunaValor;
     // Sheet 25 has no row for January's first column: its first row goes one column on. The
@@ -213,55 +249,49 @@ void CarregaRegistros(const QString &ficha) {
     const bool ficha47 = ficha == FichaLucrosAcumulados && QtdColunasValor == 1;
     bool primeira = true;
     QList<CampoLinha> camposLinhas;
-    QSqlRecord registro;
-    PercorreConsulta(
-        "SELECT * FROM " + selecao.tabela + selecao.filtro + OrdemDasLinhas(campos.colunas),
-        selecao.valores, [&](const LinhaConsulta &q) {
-            if (primeira) {
-                primeira = false;
-                if (ficha == "11" || ficha == "16")
-                    aFormaCalculoMensal.fill("0");
-                registro = q.record();
-                // Positions by upper-case name, the first of a name as the
-                // record's own search finds it.
-                QHash<QString, int> posicoes;
-                for (int i = registro.count() - 1; i >= 0; --i)
-                    posicoes.insert(registro.fieldName(i).toUpper(), i);
-                camposLinhas.resize(LinhasFicha.size());
-                for (int j = 0; j < LinhasFicha.size(); ++j) {
-                    if (LinhasFicha[j].item == 0)
-                        continue;
-                    const ColunaEsquema campo =
-                        CampoDoItemNaTabela(campos, selecao.tabela, LinhasFicha[j].item);
-                    camposLinhas[j] = {posicoes.value(campo.nome.toUpper(), -1), campo};
-                }
-            }
-            if (coluna > ArrayGrid.UltimaColuna())
-                throw ErroZovi(Erro::IndiceForaDoIntervalo,
-                               "A ficha " + ficha + " tem mais registros que períodos");
-            EstadoDoRegistro(ficha, q, registro, coluna);
+    CamposLidos lidos; // shared with the ones kept
+    const QString sql =
+        "SELECT * FROM " + selecao.tabela + selecao.filtro + OrdemDasLinhas(campos.colunas);
+    PercorreConsulta(sql, selecao.valores, [&](const LinhaConsulta &q) {
+        if (primeira) {
+            primeira = false;
+            if (ficha == "11" || ficha == "16")
+                aFormaCalculoMensal.fill("0");
+            lidos = CamposDaConsulta(sql, q);
+            camposLinhas.resize(LinhasFicha.size());
             for (int j = 0; j < LinhasFicha.size(); ++j) {
-                const LinhaFicha &linha = LinhasFicha[j];
-                QString &celula = ArrayGrid(j, coluna);
-                if (linha.item == 0 ||
-                    (Linha_E_Protegida(j, coluna) && !Linha_E_Total(j, coluna))) {
-                    celula.clear();
+                if (LinhasFicha[j].item == 0)
                     continue;
-                }
-                const CampoLinha &origem = camposLinhas[j];
-                const QVariant valor = q.value(origem.posicao);
-                const QString &mascara = ColunaDaGrade(linha, coluna).mascaraExibicao;
-                if (QtdColunasValor < 3 && Especial(mascara))
-                    celula = ValorZero(valor, origem.campo) && mascara.startsWith('@')
-                                 ? " "
-                                 : TextoArmazenado(valor, origem.campo);
-                else if (ficha47 && j > UltimaLinhaNumerica47)
-                    celula = TextoArmazenado(valor, origem.campo);
-                else
-                    celula = TextoFormatado(valor, origem.campo, mascara);
+                const ColunaEsquema campo =
+                    CampoDoItemNaTabela(campos, selecao.tabela, LinhasFicha[j].item);
+                camposLinhas[j] = {lidos.Posicao(campo.nome), campo};
             }
-            ++coluna;
-        });
+        }
+        if (coluna > ArrayGrid.UltimaColuna())
+            throw ErroZovi(Erro::IndiceForaDoIntervalo,
+                           "A ficha " + ficha + " tem mais registros que períodos");
+        EstadoDoRegistro(ficha, q, lidos.registro, coluna);
+        for (int j = 0; j < LinhasFicha.size(); ++j) {
+            const LinhaFicha &linha = LinhasFicha[j];
+            QString &celula = ArrayGrid(j, coluna);
+            if (linha.item == 0 || (Linha_E_Protegida(j, coluna) && !Linha_E_Total(j, coluna))) {
+                celula.clear();
+                continue;
+            }
+            const CampoLinha &origem = camposLinhas[j];
+            const QVariant valor = q.value(origem.posicao);
+            const QString &mascara = ColunaDaGrade(linha, coluna).mascaraExibicao;
+            if (QtdColunasValor < 3 && Especial(mascara))
+                celula = ValorZero(valor, origem.campo) && mascara.startsWith('@')
+                             ? " "
+                             : TextoArmazenado(valor, origem.campo);
+            else if (ficha47 && j > UltimaLinhaNumerica47)
+                celula = TextoArmazenado(valor, origem.campo);
+            else
+                celula = TextoFormatado(valor, origem.campo, mascara);
+        }
+        ++coluna;
+    });
     if (primeira) {
         if (ArrayGrid.UltimaColuna() >= PrimeiraColunaValor)
             MostraCaixa("Erro na rotina de criação de registros da ficha " + ficha, Caixa::Ok,
@@ -298,32 +328,49 @@ void DefineCampo(QList<QPair<QString, QVariant>> &campos, const QString &nome,
     campos.append({nome, valor});
 }
 
-// The insert of one set of fields: its text made once per save, its statement kept prepared by
-// the store from one save to the next.
+// The insert of one set of fields: its text made once per save for each set of names (the
+// rows of a save mostly share one), its statement kept prepared by the store from one save to
+// the next, its values bound from the row.
 class Insercoes {
 public:
     explicit Insercoes(const QString &tabela) : tabela(tabela) {}
 
     void Insere(const QList<QPair<QString, QVariant>> &campos) {
-        QStringList nomes;
-        QVariantList valores;
-        nomes.reserve(campos.size());
-        valores.reserve(campos.size());
-        for (const auto &[nome, valor] : campos) {
-            nomes.append(nome);
-            valores.append(valor);
+        if (!MesmosNomes(campos)) {
+            nomes.clear();
+            nomes.reserve(campos.size());
+            for (const auto &campo : campos)
+                nomes.append(campo.first);
+            const QString chave = nomes.join(',');
+            auto it = textos.constFind(chave);
+            if (it == textos.constEnd())
+                it = textos.insert(chave, "INSERT INTO " + tabela + " (" + chave + ") VALUES (" +
+                                              QStringList(nomes.size(), "?").join(',') + ")");
+            texto = *it;
         }
-        const QString chave = nomes.join(',');
-        auto it = textos.constFind(chave);
-        if (it == textos.constEnd())
-            it = textos.insert(chave, "INSERT INTO " + tabela + " (" + chave + ") VALUES (" +
-                                          QStringList(nomes.size(), "?").join(',') + ")");
-        ExecutaComando(*it, valores);
+        QVarLengthArray<const QVariant *, 128> valores;
+        for (const auto &campo : campos)
+            valores.append(&campo.second);
+        ExecutaComando(texto, ValoresLigados(valores.constData(), size_t(valores.size())));
     }
 
 private:
+    bool MesmosNomes(const QList<QPair<QString, QVariant>> &campos) const {
+        if (texto.isEmpty() || campos.size() != nomes.size())
+            return false;
+        for (qsizetype i = 0; i < campos.size(); ++i) {
+            // Mostly the very names of the last insert, shared rather than equal.
+            const QString &nome = campos[i].first;
+            if (nome.constData() != nomes[i].constData() && nome != nomes[i])
+                return false;
+        }
+        return true;
+    }
+
     QString tabela;
     QHash<QString, QString> textos;
+    QStringList nomes; // of the last insert, whose text is texto
+    QString texto;
 };
 
 // The key and header fields of a table: its fields before the first value field.
@@ -342,27 +389,27 @@ QList<QPair<QString, QVariant>> ChavesDoRegistro(const QStringList &chaves, int 
     QList<QPair<QString, QVariant>> campos;
     for (const QString &campo : chaves) {
         QVariant valor;
-        if (campo == "In_Declaracao")
+        if (campo == u"In_Declaracao")
             valor = RegDeclaracao.In_Declaracao;
-        else if (campo == "In_Seq_Estabelecimento")
+        else if (campo == u"In_Seq_Estabelecimento")
             valor = RegEstabelecimento.In_Seq_Estabelecimento;
-        else if (campo == "In_Ficha")
+        else if (campo == u"In_Ficha")
             valor = ficha;
-        else if (campo == "In_Mes")
+        else if (campo == u"In_Mes")
             valor = Mes_Da_Coluna(colunaGrade, ficha);
-        else if (campo == "In_Trimestre" && TipoPeriodo == "A")
+        else if (campo == u"In_Trimestre" && TipoPeriodo == "A")
             valor = 4;
-        else if (campo == "In_Trimestre" && TipoPeriodo == "T")
+        else if (campo == u"In_Trimestre" && TipoPeriodo == "T")
             valor = Trimestre_Da_Coluna(colunaGrade);
-        else if (campo == "In_Coluna")
+        else if (campo == u"In_Coluna")
             valor = Coluna_Valor_Da_Coluna(colunaGrade, TipoPeriodo);
-        else if (campo == "In_Forma_Calc")
+        else if (campo == u"In_Forma_Calc")
             valor = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
-        else if (campo == "In_PJ_Enquadrada")
+        else if (campo == u"In_PJ_Enquadrada")
             valor = PJEnquadrada38A;
-        else if (campo == "In_Escrituracao")
+        else if (campo == u"In_Escrituracao")
             valor = Escrituracao56B;
-        else if (campo == "In_Seq_Empresa")
+        else if (campo == u"In_Seq_Empresa")
             valor = SeqEmpresaCorrente;
         else
             continue;
@@ -415,29 +462,59 @@ QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade) {
     return ValorGravado(campo, celula);
 }
 
+// The table of the sheet built, its leading fields that select the sheet's rows, and the
+// filter they make: found once for each table while the schema stays the same.
+struct FiltroTabela {
+    QString tabela;
+    QStringList campos;
+    QString filtro;
+};
+
+const FiltroTabela &FiltroDaTabela(const QString &noTabela) {
+    static QHash<QString, FiltroTabela> filtros;
+    static quint64 esquema = GeracaoEsquema();
+    if (esquema != GeracaoEsquema()) {
+        filtros.clear();
+        esquema = GeracaoEsquema();
+    }
+    auto it = filtros.constFind(noTabela);
+    if (it == filtros.constEnd()) {
+        FiltroTabela filtro;
+        filtro.tabela = NomeTabela(noTabela);
+        QStringList condicoes;
+        for (const QString &campo : NomesColunas(filtro.tabela)) {
+            if (campo != u"In_Declaracao" && campo != u"In_Ficha" &&
+                campo != u"In_Seq_Estabelecimento" && campo != u"In_Seq_Empresa")
+                break;
+            filtro.campos.append(campo);
+            condicoes.append(campo + " = ?");
+        }
+        if (!condicoes.isEmpty())
+            filtro.filtro = " WHERE " + condicoes.join(" AND ");
+        it = filtros.insert(noTabela, filtro);
+    }
+    return *it;
+}
+
 } // namespace
 
 SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
+    const FiltroTabela &filtro = FiltroDaTabela(RegConfigFicha.No_Tabela);
     SelecaoFicha selecao;
-    selecao.tabela = NomeTabela(RegConfigFicha.No_Tabela);
-    QStringList condicoes;
-    for (const QString &campo : NomesColunas(selecao.tabela)) {
-        if (campo == "In_Declaracao")
+    selecao.tabela = filtro.tabela;
+    selecao.filtro = filtro.filtro;
+    for (const QString &campo : filtro.campos) {
+        if (campo == u"In_Declaracao")
             selecao.valores.append(RegDeclaracao.In_Declaracao);
-        else if (campo == "In_Ficha")
+        else if (campo == u"In_Ficha")
             selecao.valores.append(ficha);
-        else if (campo == "In_Seq_Estabelecimento")
+        else if (campo == u"In_Seq_Estabelecimento")
             selecao.valores.append(RegEstabelecimento.In_Seq_Estabelecimento);
-        else if (campo == "In_Seq_Empresa")
-            selecao.valores.append(SeqEmpresaCorrente);
         else
-            break;
-        if (campo == "In_Seq_Estabelecimento" || campo == "In_Seq_Empresa")
+            selecao.valores.append(SeqEmpresaCorrente);
+        if (campo == u"In_Seq_Estabelecimento" || campo == u"In_Seq_Empresa")
             selecao.semRegistroPai = selecao.valores.last().toInt() == 0;
-        condicoes.append(campo + " = ?");
     }
-    if (!condicoes.isEmpty())
-        selecao.filtro = " WHERE " + condicoes.join(" AND ");
     return selecao;
 }
 
@@ -520,6 +597,7 @@ bool Grava_Ficha(const QString &ficha) {
             if (ficha == "11" || ficha == "16")
                 DefineCampo(registro, "In_Forma_Calc", aFormaCalculoMensal.at(mes));
         }
+        registro.reserve(registro.size() + LinhasFicha.size() + 3);
         if (ficha == "56A") {
             registro.append({"linha_16", Linha16Ficha56A});
             registro.append({"linha_17", Linha17Ficha56A});

@@ -2,6 +2,7 @@
 
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
+#include "store/consulta.h"
 #include "store/erros.h"
 
 namespace zovi::teste {
@@ -113,6 +114,22 @@ TEST_F(DicionarioLinhas, AjustesDasCaracteristicas) {
     RegDeclaracao.In_Situacao_Declaracao = "1";
     Monta_Ficha_Oculta("07", ApresentacaoTela);
     EXPECT_EQ(Linha(22).Coluna(1).mascaraEntrada, "@@/@@/\\2\\0\\0\\5");
+}
+
+TEST_F(DicionarioLinhas, OutraBaseAbertaMontaComOSeuDicionario) {
+    Declaracao(PerfilDeclaracao());
+    Monta_Ficha_Oculta("04A", ApresentacaoTela);
+    ASSERT_NE(Linha(4).descricao, "Linha de outra base");
+
+    // The lines read from the first database do not stand for those of the next one.
+    PastaProgramaTemporaria outra;
+    AbreBancoNaPasta(outra.Caminho());
+    ExecutaComando("UPDATE DIC_LINHAS SET No_Descricao = ? WHERE Nu_Ficha = ? AND Nu_item = ?",
+                   {"Linha de outra base", "04A", 4});
+    Declaracao(PerfilDeclaracao());
+    Monta_Ficha_Oculta("04A", ApresentacaoTela);
+    EXPECT_EQ(Linha(4).descricao, "Linha de outra base");
+    EXPECT_EQ(ArrayGrid(LinhaDoItem(4), 0), "Linha de outra base");
 }
 
 } // namespace
