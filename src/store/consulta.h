@@ -2,6 +2,7 @@
 
 #include "store/instrucaoSqlite.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -83,6 +84,22 @@ void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
 // Changes whenever a schema is forgotten: what a caller built from the schema (statement texts,
 // column lists) holds while it stays the same for the same database.
 quint64 GeracaoEsquema();
+
+// What a caller built from the schema, by key: emptied whenever the schema generation changes.
+template <typename Chave, typename Valor> class GuardadosDoEsquema {
+public:
+    QHash<Chave, Valor> &Itens() {
+        if (geracao != GeracaoEsquema()) {
+            itens.clear();
+            geracao = GeracaoEsquema();
+        }
+        return itens;
+    }
+
+private:
+    QHash<Chave, Valor> itens;
+    quint64 geracao = GeracaoEsquema();
+};
 
 // Begins a transaction and rolls it back on destruction unless confirmed. Nested guards on a
 // connection already inside a transaction take part in the outer one: an inner guard that ends

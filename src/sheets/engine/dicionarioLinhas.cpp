@@ -77,12 +77,8 @@ LinhaFicha LeLinha(const QSqlQuery &q) {
 // database and never changes while it stays open: each sheet's lines are read once for each
 // database opened.
 const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoApresentacao) {
-    static QHash<QPair<QString, int>, QList<LinhaFicha>> lidas;
-    static quint64 esquema = GeracaoEsquema();
-    if (esquema != GeracaoEsquema()) {
-        lidas.clear();
-        esquema = GeracaoEsquema();
-    }
+    static GuardadosDoEsquema<QPair<QString, int>, QList<LinhaFicha>> guardadas;
+    auto &lidas = guardadas.Itens();
     const QPair<QString, int> chave{ficha, tipoApresentacao};
     auto it = lidas.constFind(chave);
     if (it == lidas.constEnd()) {

@@ -97,14 +97,9 @@ std::shared_ptr<const TabelaLida> DescreveTabela(const QString &tabela) {
 // The reading of each sheet's table, made once per database opened: it follows the dictionary
 // and the schema, which are read again when the database is opened again.
 const TabelaLida &TabelaDaFicha(const QString &ficha) {
-    static QHash<QString, std::shared_ptr<const TabelaLida>> porFicha;
-    static QHash<QString, std::shared_ptr<const TabelaLida>> porTabela;
-    static quint64 esquema = GeracaoEsquema();
-    if (esquema != GeracaoEsquema()) {
-        porFicha.clear();
-        porTabela.clear();
-        esquema = GeracaoEsquema();
-    }
+    static GuardadosDoEsquema<QString, std::shared_ptr<const TabelaLida>> fichas, tabelas;
+    auto &porFicha = fichas.Itens();
+    auto &porTabela = tabelas.Itens();
     auto it = porFicha.constFind(ficha);
     if (it != porFicha.constEnd())
         return **it;

@@ -216,12 +216,8 @@ struct CamposLidos {
 };
 
 const CamposLidos &CamposDaConsulta(const QString &sql, const LinhaConsulta &linha) {
-    static QHash<QString, CamposLidos> vistos;
-    static quint64 esquema = GeracaoEsquema();
-    if (esquema != GeracaoEsquema()) {
-        vistos.clear();
-        esquema = GeracaoEsquema();
-    }
+    static GuardadosDoEsquema<QString, CamposLidos> guardados;
+    auto &vistos = guardados.Itens();
     auto it = vistos.constFind(sql);
     if (it == vistos.constEnd()) {
         CamposLidos lidos;
@@ -471,12 +467,8 @@ struct FiltroTabela {
 };
 
 const FiltroTabela &FiltroDaTabela(const QString &noTabela) {
-    static QHash<QString, FiltroTabela> filtros;
-    static quint64 esquema = GeracaoEsquema();
-    if (esquema != GeracaoEsquema()) {
-        filtros.clear();
-        esquema = GeracaoEsquema();
-    }
+    static GuardadosDoEsquema<QString, FiltroTabela> guardados;
+    auto &filtros = guardados.Itens();
     auto it = filtros.constFind(noTabela);
     if (it == filtros.constEnd()) {
         FiltroTabela filtro;
