@@ -235,8 +235,10 @@ void ConfirmaFase(std::unique_ptr<Transacao> &transacao) {
 }
 
 void Finaliza() {
-    // One commit: the new row is recalculated while still unlisted, then the markers change with
-    // it. A failure leaves the import as the record phase committed it, for the start-up repair.
+    // Runs inside the record phase's transaction, as one step of it: the new row is recalculated
+    // while still unlisted, then the markers change with it, all under the phase's one commit.
+    // A failure undoes only this step and leaves the import as the record phase made it, for
+    // the start-up repair.
     Transacao transacao;
     {
         // A sheet whose save fails loses only that save.
@@ -457,15 +459,19 @@ void LerDisquete() {
         ImportacaoValida = false;
     }
     Progride(ProgressoFinalizacao);
-    ConfirmaFase(transacao);
     fecha();
 
+    // A valid import is finished before the phase commits, so that the records, their
+    // recalculation and the markers reach the disk together.
+    const bool finalizada = ImportacaoValida && RepeteComTratamento([] {
+                                Finaliza();
+                                return true;
+                            });
+    const bool valida = ImportacaoValida;
+    ConfirmaFase(transacao);
+    if (valida && !finalizada)
+        return;
     if (ImportacaoValida) {
-        if (!RepeteComTratamento([] {
-                Finaliza();
-                return true;
-            }))
-            return;
         Progride(ProgressoMaximo);
         ExibeMensagem("900005", Caixa::Informacao);
     } else {

@@ -6,6 +6,7 @@
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/marcadores.h"
 #include "store/mensagens.h"
@@ -197,6 +198,30 @@ TEST_F(Substituicao, Yes_ReplacesTheListedDeclaration) {
     EXPECT_EQ(Marcas(antiga), "-");
     EXPECT_EQ(Marcas(IdDeclaracaoImportada), "0/0");
     EXPECT_EQ(ContaDeclaracoes(), 1);
+}
+
+TEST_F(Substituicao, AFinishGivenUpKeepsTheRecordsForTheRepairAndUndoesItsOwnWrites) {
+    // The recalculation writes and then fails; the user gives up on the error.
+    DefineRecalculoDeclaracao([](int &) {
+        Executa("UPDATE DECLARACAO SET Nu_CNPJ = '99888777000100' WHERE In_Declaracao = ?",
+                {IdDeclaracaoImportada});
+        throw ErroZovi(Erro::ErroBanco, "falha no recálculo");
+    });
+    caixa.Responde(Caixa::RespSim);
+    caixa.Responde(Caixa::RespNao);
+    Importa(Arquivo({HeaderTeste(), R01Teste(), TrailerImportacao}));
+    DefineRecalculoDeclaracao({});
+    const qint32 nova = IdDeclaracaoImportada;
+    EXPECT_FALSE(Caixas().contains(Texto("900005")));
+    EXPECT_EQ(Marcas(antiga), QString("%1/%2").arg(OperacaoSubstituida).arg(nova));
+    EXPECT_EQ(Marcas(nova), QString("%1/%2").arg(OperacaoImportacao).arg(antiga));
+    EXPECT_EQ(ValorUnico("SELECT Nu_CNPJ FROM DECLARACAO WHERE In_Declaracao = ?", {nova})
+                  .toString(),
+              "11222333000181");
+
+    DialogoImportacao::RemoveImportacoesInacabadas();
+    EXPECT_EQ(Marcas(nova), "-");
+    EXPECT_EQ(Marcas(antiga), "0/0");
 }
 
 TEST_F(Substituicao, AnotherCnpjInR02StopsAndClosingTheDialogGivesTheOldOneBack) {
