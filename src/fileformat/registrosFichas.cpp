@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace zovi {
 
@@ -132,6 +133,10 @@ void AcrescentaDigitos(QString &saida, qint64 n, int w) {
     if (p - inicio > largura - quantos)
         *--p = char16_t(u'0' + resto);
     char16_t *const primeiro = n < 0 ? inicio + 1 : inicio;
+    // Amounts are mostly far narrower than their fields: the zeros go four at a time.
+    static constexpr char16_t quatroZeros[4] = {u'0', u'0', u'0', u'0'};
+    for (; p - primeiro >= 4; p -= 4)
+        std::memcpy(p - 4, quatroZeros, sizeof quatroZeros);
     while (p != primeiro)
         *--p = u'0';
     if (n < 0)
