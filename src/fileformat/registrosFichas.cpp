@@ -29,7 +29,6 @@ struct PassoCampo {
     int formato = 0; // 0: the line writes nothing but the zero before it
     int largura = 0;
     int posicao = 0;          // the table column it takes
-    int ordem = 0;            // Nu_Ordem_Layout
     bool zeroAntes = false;   // sheet 38B writes a "0" before its line 9
     int zerosDepois = 0;      // sheet 36 fills the place of the line it skips
     bool linha8De56B = false; // written as "0" for value column 1, or 2 by the taxation form
@@ -365,11 +364,11 @@ QList<PassoCampo> MontaPassos(const FichaGravada &ficha, int c) {
         ++i;
     for (; i < linhas.size(); ++i) {
         const LinhaLeiaute &linha = linhas[i];
+        const int ordem = linha.Nu_Ordem_Layout;
         PassoCampo passo;
-        passo.ordem = linha.Nu_Ordem_Layout;
         passo.formato = c >= 1 && c <= 3 ? linha.Co_Formato[c - 1] : 0;
         passo.largura = linha.Nu_Tamanho;
-        passo.zeroAntes = ficha.e38B && passo.ordem == 9;
+        passo.zeroAntes = ficha.e38B && ordem == 9;
         if (passo.formato == 0) {
             if (passo.zeroAntes)
                 passos.append(passo);
@@ -378,7 +377,6 @@ QList<PassoCampo> MontaPassos(const FichaGravada &ficha, int c) {
         if (p <= leiaute.Nu_Ult_Cpo_Tabela)
             ultimaTomada = p;
         passo.posicao = ultimaTomada;
-        const int ordem = passo.ordem;
         if (ficha.e36 && ((c == 1 && ordem % 2 == 1 && Entre(ordem, 11, 19)) ||
                           (c == 2 && ordem % 2 == 0 && Entre(ordem, 10, 18)))) {
             passo.zerosDepois = c == 1 ? 14 : 5;
