@@ -17,6 +17,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zovi {
 
 namespace {
@@ -40,6 +44,20 @@ void GravaNaPosicao(int32_t posicao, QByteArrayView bytes) {
     if (Conteudo.size() < fim)
         Conteudo.resize(fim, ' ');
     std::copy(bytes.begin(), bytes.end(), Conteudo.begin() + inicio);
+}
+
+// The text's characters, all of them Latin-1, as bytes; eight at a time where the processor can.
+void EscreveLatin1(QStringView texto, char *saida) {
+    const char16_t *c = texto.utf16();
+    const char16_t *const fim = c + texto.size();
+#if defined(__SSE2__)
+    for (; fim - c >= 8; c += 8, saida += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(saida), _mm_packus_epi16(x, x));
+    }
+#endif
+    while (c != fim)
+        *saida++ = char(*c++);
 }
 
 // Records other than R01 and the sheet records are not size-tested.
@@ -119,9 +137,13 @@ bool Grava_Registro_OVN(QString &texto, int tamanho) {
                     Caixa::Critico, TituloGravacao);
         return false;
     }
-    const QByteArray bytes = texto.toLatin1();
-    const QByteArray valor = CalcHash10(bytes, CrcAcumulado);
-    texto += QString::fromLatin1(valor);
+    // The record's bytes, its check value and the record end, in one piece. The checked text
+    // holds Latin-1 characters only.
+    QByteArray linha(texto.size() + TamanhoValorControle + FimRegistro.size(), Qt::Uninitialized);
+    EscreveLatin1(texto, linha.data());
+    const QByteArray valor =
+        CalcHash10(QByteArrayView(linha.constData(), texto.size()), CrcAcumulado);
+    texto += QLatin1String(valor);
     if (TestaTamanho(texto) && texto.size() + FimRegistro.size() != tamanho) {
         MostraCaixa(QString::fromUtf8(" Registro ") + texto.left(3) +
                         QString::fromUtf8(" com tamanho inválido.") + "\r=>  " +
@@ -130,10 +152,12 @@ bool Grava_Registro_OVN(QString &texto, int tamanho) {
                     Caixa::Critico, TituloAplicacao);
         return false;
     }
-    for (const QByteArray *parte : {&bytes, &valor, &FimRegistro}) {
-        GravaNaPosicao(PosicaoGravacao, *parte);
-        PosicaoGravacao += parte->size();
-    }
+    linha.resize(texto.size() + FimRegistro.size());
+    std::copy(
+        FimRegistro.cbegin(), FimRegistro.cend(),
+        std::copy(valor.cbegin(), valor.cend(), linha.begin() + (texto.size() - valor.size())));
+    GravaNaPosicao(PosicaoGravacao, linha);
+    PosicaoGravacao += linha.size();
     ++QtdRegistros;
     return true;
 }

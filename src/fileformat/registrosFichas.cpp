@@ -15,13 +15,29 @@
 #include <QSqlRecord>
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <cstring>
 
 namespace zovi {
 
 namespace {
 // The kind of a column's values, told by its type.
 enum class Natureza { Moeda, Real, Texto, Inteira };
+
+// One field of a sheet record: a layout line with a format for the record's value column.
+struct PassoCampo {
+    int formato = 0; // 0: the line writes nothing but the zero before it
+    int largura = 0;
+    int posicao = 0;          // the table column it takes
+    bool zeroAntes = false;   // sheet 38B writes a "0" before its line 9
+    int zerosDepois = 0;      // sheet 36 fills the place of the line it skips
+    bool linha8De56B = false; // written as "0" for value column 1, or 2 by the taxation form
+};
+
+// The columns a record key takes by name, -1 when the table has none.
+struct PosicoesChave {
+    qsizetype trimestre = -1, coluna = -1, mes = -1, periodo = -1;
+};
 
 // The layouts read from the dictionary of the open database, which does not change while the
 // program runs.
@@ -33,9 +49,13 @@ struct FichaGravada {
     bool colunaUnica = false; // rows without a value column take value column 1
     bool comSinal = false;    // sheet 06C keeps the sign of its amounts
     bool e28 = false, e36 = false, e38B = false, e50A = false, e50B = false, e56B = false;
-    // The kinds of the table's columns, told once for the column list of the rows being written.
+    // The fields of a record of value column 1 to 3 (index 0 for any other), the layout walked
+    // once.
+    std::array<QList<PassoCampo>, 4> passos{};
+    // What the records need of the column list of the rows being written, told once for it.
     mutable std::shared_ptr<const QList<ColunaEsquema>> colunasDasNaturezas{};
     mutable QList<Natureza> naturezas{};
+    mutable PosicoesChave posicoes{};
 };
 QHash<QString, FichaGravada> Leiautes;
 QString BaseDosLeiautes;
@@ -65,6 +85,15 @@ void AcrescentaDoisDigitos(QString &saida, const QVariant &valor) {
             return;
         }
     }
+    // Two digits as text, as some tables keep their months and periods, stand as they are.
+    if (tipo == QMetaType::QString) {
+        const QString &texto = *static_cast<const QString *>(valor.constData());
+        const auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
+        if (texto.size() == 2 && digito(texto[0]) && digito(texto[1])) {
+            saida += texto;
+            return;
+        }
+    }
     saida += QString::number(valor.toString().trimmed().toInt()).rightJustified(2, '0');
 }
 
@@ -75,23 +104,42 @@ QString Ajusta(const QString &texto, int largura) {
 // Appends the whole number in w digits with leading zeros; a negative number keeps its sign in
 // front, one character more.
 void AcrescentaDigitos(QString &saida, qint64 n, int w) {
-    char16_t digitos[24];
-    qsizetype inicio = std::size(digitos);
     quint64 resto = n < 0 ? quint64(-(n + 1)) + 1 : quint64(n);
-    do {
-        digitos[--inicio] = char16_t(u'0' + resto % 10);
-        resto /= 10;
-    } while (resto);
-    const qsizetype quantos = qsizetype(std::size(digitos)) - inicio;
-    const qsizetype zeros = quantos < w ? w - quantos : 0;
-    // One growth of the text, then the sign, the zeros and the digits written in place.
+    int quantos = 1;
+    for (quint64 r = resto; r >= 10; r /= 10)
+        ++quantos;
+    const int largura = std::max(quantos, w) + (n < 0 ? 1 : 0);
+    // One growth of the text; the digits are then written in place from the right, two at a
+    // time, then the zeros and the sign.
     const qsizetype antes = saida.size();
-    saida.resize(antes + (n < 0 ? 1 : 0) + zeros + quantos);
-    char16_t *p = reinterpret_cast<char16_t *>(saida.data()) + antes;
+    saida.resize(antes + largura);
+    char16_t *const inicio = reinterpret_cast<char16_t *>(saida.data()) + antes;
+    char16_t *p = inicio + largura;
+    static constexpr auto pares = [] {
+        std::array<char16_t, 200> t{};
+        for (int i = 0; i < 100; ++i) {
+            t[2 * i] = char16_t(u'0' + i / 10);
+            t[2 * i + 1] = char16_t(u'0' + i % 10);
+        }
+        return t;
+    }();
+    while (resto >= 10) {
+        const unsigned par = unsigned(resto % 100) * 2;
+        resto /= 100;
+        *--p = pares[par + 1];
+        *--p = pares[par];
+    }
+    if (p - inicio > largura - quantos)
+        *--p = char16_t(u'0' + resto);
+    char16_t *const primeiro = n < 0 ? inicio + 1 : inicio;
+    // Amounts are mostly far narrower than their fields: the zeros go four at a time.
+    static constexpr char16_t quatroZeros[4] = {u'0', u'0', u'0', u'0'};
+    for (; p - primeiro >= 4; p -= 4)
+        std::memcpy(p - 4, quatroZeros, sizeof quatroZeros);
+    while (p != primeiro)
+        *--p = u'0';
     if (n < 0)
-        *p++ = u'-';
-    p = std::fill_n(p, zeros, u'0');
-    std::copy_n(digitos + inicio, quantos, p);
+        *inicio = u'-';
 }
 
 // A signed field: "-" and w - 1 digits for a negative number.
@@ -299,6 +347,55 @@ bool FormaCampo(int formato, const Contexto &x, QString &saida) {
     }
 }
 
+bool Entre(int n, int de, int ate) {
+    return n >= de && n <= ate;
+}
+
+// The fields of a record of value column c, in layout order. Which table column a line takes
+// depends on the sheet only, never on the row.
+QList<PassoCampo> MontaPassos(const FichaGravada &ficha, int c) {
+    const LeiauteFicha &leiaute = ficha.leiaute;
+    QList<PassoCampo> passos;
+    int p = leiaute.Nu_Pri_Cpo_Tabela;
+    int ultimaTomada = p;
+    const QList<LinhaLeiaute> &linhas = leiaute.linhas;
+    qsizetype i = 0;
+    while (i < linhas.size() && linhas[i].Nu_Ordem_Layout != leiaute.Nu_Pri_Cpo_Layout)
+        ++i;
+    for (; i < linhas.size(); ++i) {
+        const LinhaLeiaute &linha = linhas[i];
+        const int ordem = linha.Nu_Ordem_Layout;
+        PassoCampo passo;
+        passo.formato = c >= 1 && c <= 3 ? linha.Co_Formato[c - 1] : 0;
+        passo.largura = linha.Nu_Tamanho;
+        passo.zeroAntes = ficha.e38B && ordem == 9;
+        if (passo.formato == 0) {
+            if (passo.zeroAntes)
+                passos.append(passo);
+            continue;
+        }
+        if (p <= leiaute.Nu_Ult_Cpo_Tabela)
+            ultimaTomada = p;
+        passo.posicao = ultimaTomada;
+        if (ficha.e36 && ((c == 1 && ordem % 2 == 1 && Entre(ordem, 11, 19)) ||
+                          (c == 2 && ordem % 2 == 0 && Entre(ordem, 10, 18)))) {
+            passo.zerosDepois = c == 1 ? 14 : 5;
+            ++i;
+        }
+        passo.linha8De56B = ficha.e56B && ordem == 8 && (c == 1 || c == 2);
+        passos.append(passo);
+        if (passo.formato == 22 && ficha.e28 && p == 5)
+            ++p;
+        if (ficha.e50A && p == 7)
+            p = 12;
+        else if (ficha.e50B && p == 6)
+            p = 14;
+        else
+            ++p;
+    }
+    return passos;
+}
+
 const FichaGravada *LeiauteDaFicha(const QString &ficha) {
     if (BaseDosLeiautes != BaseDados.databaseName()) {
         Leiautes.clear();
@@ -321,6 +418,8 @@ const FichaGravada *LeiauteDaFicha(const QString &ficha) {
     gravada.e50A = codigo == "50A";
     gravada.e50B = codigo == "50B";
     gravada.e56B = codigo == "56B";
+    for (int c = 0; c < int(gravada.passos.size()); ++c)
+        gravada.passos[c] = MontaPassos(gravada, c);
     return &*Leiautes.insert(ficha, std::move(gravada));
 }
 
@@ -329,28 +428,24 @@ const QString OrdemSocios = "No_Nome_Empresarial, CASE In_Ficha WHEN '49' THEN "
                             "Va_Percentual_Total WHEN '50A' THEN Va_Lucro ELSE Va_Rendimentos "
                             "END DESC";
 
-bool Entre(int n, int de, int ate) {
-    return n >= de && n <= ate;
-}
-
 // Appends the record key (Monta_CHAVE_OVN); False, nothing appended, for a sheet without one.
 bool AcrescentaChave(QString &saida, const QString &ficha, const RegistroTabela &registro,
-                     const QString &sufixo, int sequencia) {
+                     const PosicoesChave &posicoes, const QString &sufixo, int sequencia) {
     static const QString rotina = QStringLiteral("(Monta_CHAVE_OVN)");
     RotinaCorrente = rotina;
     const QStringView numero = QStringView(ficha).left(2);
     const int n = numero.toInt();
     const auto trimestre = [&](bool sempre) {
         if (sempre || RegDeclaracao.In_Forma_Apuracao.texto() != QLatin1String("1"))
-            AcrescentaDoisDigitos(saida, registro.Valor("In_Trimestre"));
+            AcrescentaDoisDigitos(saida, registro.valores.value(posicoes.trimestre));
         else
             saida += QLatin1String("00");
     };
     const auto coluna = [&] {
         if (!Entre(n, 1, 3))
-            AcrescentaDoisDigitos(saida, registro.Valor("In_Coluna"));
+            AcrescentaDoisDigitos(saida, registro.valores.value(posicoes.coluna));
     };
-    const auto mes = [&] { AcrescentaDoisDigitos(saida, registro.Valor("In_Mes")); };
+    const auto mes = [&] { AcrescentaDoisDigitos(saida, registro.valores.value(posicoes.mes)); };
     const qsizetype inicio = saida.size();
     saida += QLatin1Char('R');
     saida += numero;
@@ -375,7 +470,7 @@ bool AcrescentaChave(QString &saida, const QString &ficha, const RegistroTabela 
     } else if (n == 29) {
         saida += QLatin1Char(' ');
         mes();
-        AcrescentaDoisDigitos(saida, registro.Valor("In_Periodo"));
+        AcrescentaDoisDigitos(saida, registro.valores.value(posicoes.periodo));
     } else if (n == 30 || n == 31 || n == 45 || n == 46 || n == 56 || n == 58) {
         saida += QLatin1String(" 00");
         coluna();
@@ -417,35 +512,71 @@ QVariant RegistroTabela::Valor(const QString &nome) const {
     return valores.value(PosicaoNaTabela(*colunas, nome));
 }
 
+namespace {
+// A table's columns and the start of the statement that reads them all, told once for the schema.
+struct LeituraTabela {
+    std::shared_ptr<const QList<ColunaEsquema>> colunas;
+    QString selecao; // "SELECT ... FROM ... WHERE "
+};
+GuardadosDoEsquema<QString, LeituraTabela> Leituras;
+
+const LeituraTabela &LeituraDaTabela(const QString &tabela) {
+    QHash<QString, LeituraTabela> &leituras = Leituras.Itens();
+    const QString chave = BaseDados.connectionName() + QLatin1Char('|') + tabela;
+    auto it = leituras.constFind(chave);
+    if (it == leituras.constEnd()) {
+        LeituraTabela leitura{std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela)),
+                              {}};
+        QStringList nomes;
+        for (const ColunaEsquema &coluna : *leitura.colunas)
+            nomes.append(coluna.nome);
+        if (nomes.isEmpty())
+            nomes.append(QStringLiteral("1"));
+        leitura.selecao = "SELECT " + nomes.join(", ") + " FROM " + NomeTabela(tabela) + " WHERE ";
+        it = leituras.insert(chave, std::move(leitura));
+    }
+    return *it;
+}
+} // namespace
+
 QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao,
                                   const QVariantList &valores, const QString &ordem,
                                   const std::function<bool(qsizetype, const QString &)> &lida) {
-    auto colunas = std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela));
-    QStringList nomes;
-    QList<qsizetype> posicoes;
-    for (qsizetype i = 0; i < colunas->size(); ++i)
-        if (!lida || lida(i, colunas->at(i).nome)) {
-            nomes.append(colunas->at(i).nome);
-            posicoes.append(i);
+    // Held here: the kept readings may be emptied while the rows are read.
+    const LeituraTabela leitura = LeituraDaTabela(tabela);
+    const std::shared_ptr<const QList<ColunaEsquema>> &colunas = leitura.colunas;
+    QString sql = leitura.selecao + condicao + ordem;
+    QList<qsizetype> posicoes; // of the columns read
+    bool todas = true;
+    if (lida) {
+        QStringList nomes;
+        for (qsizetype i = 0; i < colunas->size(); ++i)
+            if (lida(i, colunas->at(i).nome)) {
+                nomes.append(colunas->at(i).nome);
+                posicoes.append(i);
+            }
+        todas = posicoes.size() == colunas->size();
+        if (!todas) {
+            if (nomes.isEmpty())
+                nomes.append(QStringLiteral("1"));
+            sql = "SELECT " + nomes.join(", ") + " FROM " + NomeTabela(tabela) + " WHERE " +
+                  condicao + ordem;
         }
+    }
     QList<RegistroTabela> registros;
-    if (nomes.isEmpty())
-        nomes.append(QStringLiteral("1"));
-    PercorreConsulta("SELECT " + nomes.join(", ") + " FROM " + NomeTabela(tabela) + " WHERE " +
-                         condicao + ordem,
-                     valores, [&](const LinhaConsulta &q) {
-                         RegistroTabela r{colunas, {}};
-                         if (posicoes.size() == colunas->size()) {
-                             r.valores.reserve(posicoes.size());
-                             for (qsizetype i = 0; i < posicoes.size(); ++i)
-                                 r.valores.append(q.value(int(i)));
-                         } else {
-                             r.valores.resize(colunas->size());
-                             for (qsizetype i = 0; i < posicoes.size(); ++i)
-                                 r.valores[posicoes[i]] = q.value(int(i));
-                         }
-                         registros.append(std::move(r));
-                     });
+    PercorreConsulta(sql, valores, [&](const LinhaConsulta &q) {
+        RegistroTabela r{colunas, {}};
+        if (todas) {
+            r.valores.reserve(colunas->size());
+            for (qsizetype i = 0; i < colunas->size(); ++i)
+                r.valores.append(q.value(int(i)));
+        } else {
+            r.valores.resize(colunas->size());
+            for (qsizetype i = 0; i < posicoes.size(); ++i)
+                r.valores[posicoes[i]] = q.value(int(i));
+        }
+        registros.append(std::move(r));
+    });
     return registros;
 }
 
@@ -496,10 +627,19 @@ void EsqueceLeiautes() {
     EsqueceLeiautesDicionario();
 }
 
+namespace {
+PosicoesChave PosicoesDaChave(const QList<ColunaEsquema> &colunas) {
+    return {PosicaoNaTabela(colunas, QStringLiteral("In_Trimestre")),
+            PosicaoNaTabela(colunas, QStringLiteral("In_Coluna")),
+            PosicaoNaTabela(colunas, QStringLiteral("In_Mes")),
+            PosicaoNaTabela(colunas, QStringLiteral("In_Periodo"))};
+}
+} // namespace
+
 QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
                         int sequencia) {
     QString chave;
-    AcrescentaChave(chave, ficha, registro, sufixo, sequencia);
+    AcrescentaChave(chave, ficha, registro, PosicoesDaChave(*registro.colunas), sufixo, sequencia);
     return chave;
 }
 
@@ -511,51 +651,41 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
     if (!gravada)
         return QString();
     const LeiauteFicha *leiaute = &gravada->leiaute;
-    const int c = gravada->colunaUnica ? 1 : registro.Valor("In_Coluna").toInt();
-    const bool e36 = gravada->e36, e38B = gravada->e38B, e56B = gravada->e56B, e28 = gravada->e28,
-               e50A = gravada->e50A, e50B = gravada->e50B;
+    const QList<ColunaEsquema> &colunas = *registro.colunas;
     if (gravada->colunasDasNaturezas != registro.colunas) {
         gravada->naturezas.clear();
-        for (const ColunaEsquema &coluna : *registro.colunas)
+        for (const ColunaEsquema &coluna : colunas)
             gravada->naturezas.append(NaturezaDoTipo(coluna.tipo));
+        gravada->posicoes = PosicoesDaChave(colunas);
         gravada->colunasDasNaturezas = registro.colunas;
     }
+    const int c =
+        gravada->colunaUnica ? 1 : registro.valores.value(gravada->posicoes.coluna).toInt();
     QString registroTexto;
     registroTexto.reserve(leiaute->Nu_Tamanho_Registro);
-    AcrescentaChave(registroTexto, ficha, registro, sufixo, sequencia);
-    int p = leiaute->Nu_Pri_Cpo_Tabela;
-    int ultimaTomada = p;
-    const QList<LinhaLeiaute> &linhas = leiaute->linhas;
-    qsizetype i = 0;
-    while (i < linhas.size() && linhas[i].Nu_Ordem_Layout != leiaute->Nu_Pri_Cpo_Layout)
-        ++i;
-    for (; i < linhas.size(); ++i) {
-        const LinhaLeiaute &linha = linhas[i];
-        const int ordem = linha.Nu_Ordem_Layout;
-        const int f = c >= 1 && c <= 3 ? linha.Co_Formato[c - 1] : 0;
-        if (e38B && ordem == 9)
-            registroTexto += '0';
-        if (f == 0)
+    AcrescentaChave(registroTexto, ficha, registro, gravada->posicoes, sufixo, sequencia);
+    static const QVariant semValor;
+    for (const PassoCampo &passo : gravada->passos[c >= 1 && c <= 3 ? c : 0]) {
+        if (passo.zeroAntes)
+            registroTexto += QLatin1Char('0');
+        if (passo.formato == 0)
             continue;
-        if (p <= leiaute->Nu_Ult_Cpo_Tabela)
-            ultimaTomada = p;
-        if (ultimaTomada >= registro.colunas->size()) {
+        const int posicao = passo.posicao;
+        if (posicao >= colunas.size()) {
             TrataErroImportacao(ErroZovi(Erro::CampoNaoEncontrado,
                                          "A tabela " + leiaute->No_Tabela + " não tem a coluna " +
-                                             QString::number(ultimaTomada) + "."));
+                                             QString::number(posicao) + "."));
             return QString();
         }
-        const ColunaEsquema &coluna = registro.colunas->at(ultimaTomada);
-        static const QVariant semValor;
+        const ColunaEsquema &coluna = colunas[posicao];
         const QVariant &valor =
-            ultimaTomada < registro.valores.size() ? registro.valores[ultimaTomada] : semValor;
+            posicao < registro.valores.size() ? registro.valores[posicao] : semValor;
         const Contexto contexto{
-            *gravada, registro,        ultimaTomada, coluna, gravada->naturezas[ultimaTomada],
-            valor,    linha.Nu_Tamanho};
+            *gravada, registro, posicao, coluna, gravada->naturezas[posicao], valor, passo.largura};
         const qsizetype inicio = registroTexto.size();
         const auto conhecido = RepeteComTratamento([&] {
             registroTexto.truncate(inicio);
-            return FormaCampo(f, contexto, registroTexto);
+            return FormaCampo(passo.formato, contexto, registroTexto);
         });
         if (!conhecido)
             return QString();
@@ -565,25 +695,12 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
                         Caixa::Critico, TituloAplicacao);
             return QString();
         }
-        if (e36 && ((c == 1 && ordem % 2 == 1 && Entre(ordem, 11, 19)) ||
-                    (c == 2 && ordem % 2 == 0 && Entre(ordem, 10, 18)))) {
-            AcrescentaRepetido(registroTexto, QLatin1Char('0'), c == 1 ? 14 : 5);
-            ++i;
-        }
-        if (e56B && ordem == 8 &&
-            (c == 1 || (c == 2 && RegDeclaracao.In_Forma_Tributacao != "2" &&
-                        RegDeclaracao.In_Forma_Tributacao != "5"))) {
+        AcrescentaRepetido(registroTexto, QLatin1Char('0'), passo.zerosDepois);
+        if (passo.linha8De56B && (c == 1 || (RegDeclaracao.In_Forma_Tributacao != "2" &&
+                                             RegDeclaracao.In_Forma_Tributacao != "5"))) {
             registroTexto.truncate(inicio);
             registroTexto += QLatin1Char('0');
         }
-        if (f == 22 && e28 && p == 5)
-            ++p;
-        if (e50A && p == 7)
-            p = 12;
-        else if (e50B && p == 6)
-            p = 14;
-        else
-            ++p;
     }
     return registroTexto;
 }

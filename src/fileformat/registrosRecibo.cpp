@@ -31,28 +31,32 @@ Moeda Positivo(Moeda valor) {
     return valor > Moeda() ? valor : Moeda();
 }
 
-QList<RegistroTabela> DaDeclaracao(const QString &tabela, const QString &resto = {},
+// The declaration's rows of a table, only the named columns read (the others stay invalid).
+QList<RegistroTabela> DaDeclaracao(const QString &tabela, const QStringList &colunas,
+                                   const QString &resto = {},
                                    const QString &condicao = "In_Declaracao = ?") {
-    return LeRegistros(tabela, condicao, {RegDeclaracao.In_Declaracao}, resto);
+    return LeRegistros(tabela, condicao, {RegDeclaracao.In_Declaracao}, resto,
+                       [&](qsizetype, const QString &nome) {
+                           return colunas.contains(nome, Qt::CaseInsensitive);
+                       });
+}
+
+// Lines 07, 14, 21 and 28 of the RET plan, one per quarter.
+QString LinhaRET(int trimestre) {
+    return QString("Linha_%1").arg(7 * trimestre, 2, 10, QChar('0'));
+}
+
+QStringList LinhasRET() {
+    return {LinhaRET(1), LinhaRET(2), LinhaRET(3), LinhaRET(4)};
 }
 
 bool Um(const CampoFixo<1> &campo, const char *a, const char *b = nullptr) {
     return campo == a || (b && campo == b);
 }
 
-// The declaration's rows of a table in the period column and one line only.
-QList<RegistroTabela> PeriodoELinha(const QString &tabela, const QString &periodo,
-                                    const QString &coluna) {
-    return LeRegistros(tabela, "In_Declaracao = ?", {RegDeclaracao.In_Declaracao}, {},
-                       [&](qsizetype, const QString &nome) {
-                           return nome.compare(periodo, Qt::CaseInsensitive) == 0 ||
-                                  nome.compare(coluna, Qt::CaseInsensitive) == 0;
-                       });
-}
-
 // Each row's line goes to its quarter's element of the group; the last row read stays.
 void PreencheTrimestres(int grupo, const QString &tabela, const QString &coluna) {
-    for (const RegistroTabela &r : PeriodoELinha(tabela, "In_Trimestre", coluna)) {
+    for (const RegistroTabela &r : DaDeclaracao(tabela, {"In_Trimestre", coluna})) {
         const int trimestre = r.Valor("In_Trimestre").toInt();
         if (trimestre >= 1 && trimestre <= 4)
             RegReciboValores.Trimestres[grupo - 1][trimestre - 1] =
@@ -61,7 +65,7 @@ void PreencheTrimestres(int grupo, const QString &tabela, const QString &coluna)
 }
 
 void PreencheMeses(int grupo, const QString &tabela, const QString &coluna) {
-    for (const RegistroTabela &r : PeriodoELinha(tabela, "In_Mes", coluna)) {
+    for (const RegistroTabela &r : DaDeclaracao(tabela, {"In_Mes", coluna})) {
         const int mes = r.Valor("In_Mes").toInt();
         if (mes >= 1 && mes <= 12)
             RegReciboValores.Meses[grupo - 1][mes - 1] = Formata_Double_Rec(Linha(r, coluna));
@@ -115,7 +119,8 @@ Somas SomaContribuicao(bool cofins) {
         linhaB = "Linha_35";
     }
     const QList<RegistroTabela> base =
-        DaDeclaracao(prefixo + (cumulativa ? "CUMULATIVO" : "NAO_CUMULATIVO"), " ORDER BY In_Mes");
+        DaDeclaracao(prefixo + (cumulativa ? "CUMULATIVO" : "NAO_CUMULATIVO"),
+                     {"In_Mes", "In_Coluna", linhaA, linhaB}, " ORDER BY In_Mes");
 
     const bool comProdutos =
         RegDeclaracao.In_PisPasepCofinsDiferenciadas == "1" && (forma == "6" || !tipoProprio);
@@ -124,7 +129,7 @@ Somas SomaContribuicao(bool cofins) {
     if (comProdutos)
         for (int k = 0; k < 10; ++k) {
             const QString linha = cofins ? Produtos[k].linhaCofins : Produtos[k].linhaPis;
-            produtos[k] = DaDeclaracao(prefixo + Produtos[k].tabela,
+            produtos[k] = DaDeclaracao(prefixo + Produtos[k].tabela, {linha},
                                        " AND " + linha + " >= 0 ORDER BY In_Mes");
         }
     // The n-th remaining product row goes to the n-th qualifying base row, by position.
@@ -197,9 +202,9 @@ void PreencheGrupos() {
         PreencheMeses(2, SomaContribuicao(true));
         if (forma == "7" && (t == "06" || t == "12")) {
             std::array<Moeda, 4> ret{};
-            for (const RegistroTabela &r : DaDeclaracao("PJ_CALCULO_RET"))
+            for (const RegistroTabela &r : DaDeclaracao("PJ_CALCULO_RET", LinhasRET()))
                 for (int i = 0; i < 4; ++i)
-                    ret[i] += Linha(r, QString("Linha_%1").arg(7 * (i + 1), 2, 10, QChar('0')));
+                    ret[i] += Linha(r, LinhaRET(i + 1));
             for (int i = 0; i < 4; ++i)
                 RegReciboValores.RET[i] = Formata_Double_Rec(ret[i]);
         }
@@ -209,10 +214,11 @@ void PreencheGrupos() {
 Moeda TotalIPI() {
     Moeda total;
     // The balances of every establishment of the declaration, in one reading.
-    for (const RegistroTabela &s : DaDeclaracao("IPI_APURACAO_SALDO", {},
-                                                "In_Seq_Estabelecimento IN (SELECT "
-                                                "In_Seq_Estabelecimento FROM IPI_ESTABELECIMENTOS "
-                                                "WHERE In_Declaracao = ?)"))
+    for (const RegistroTabela &s :
+         DaDeclaracao("IPI_APURACAO_SALDO", {"In_Credor_Devedor", "Linha_04"}, {},
+                      "In_Seq_Estabelecimento IN (SELECT "
+                      "In_Seq_Estabelecimento FROM IPI_ESTABELECIMENTOS "
+                      "WHERE In_Declaracao = ?)"))
         if (s.Valor("In_Credor_Devedor").toString() == "2" && Linha(s, "Linha_04") > Moeda())
             total += Linha(s, "Linha_04");
     return total;
@@ -259,7 +265,11 @@ void PreencheIdentificacao() {
 }
 
 void PreencheRepresentante() {
-    const QList<RegistroTabela> linhas = DaDeclaracao("REPRESENTANTE_RESPONSAVEL");
+    const QList<RegistroTabela> linhas = DaDeclaracao(
+        "REPRESENTANTE_RESPONSAVEL",
+        {"No_Representante", "Nu_CPF_Representante", "Nu_DDD_Telefone_Representante",
+         "Nu_Telefone_Representante", "Nu_Ramal_Representante", "Nu_DDD_Fax_Representante",
+         "Nu_Fax_Representante", "No_Email_Representante"});
     if (linhas.isEmpty())
         throw ErroZovi(Erro::SemRegistroCorrente,
                        QString::fromUtf8("A declaração não tem os dados do representante da "
@@ -313,7 +323,10 @@ QString Calcula_Multa() {
     const bool anual = d.In_Forma_Apuracao == "1";
     const bool q1 = Um(d.In_Qualificacao_PJ, "1", "4");
     std::array<Moeda, 4> ra{}, rb{}, p{}, pLinha{}, a{}, ret{};
-    for (const RegistroTabela &r : DaDeclaracao("PJ_IR_LUCRO_REAL")) {
+    for (const RegistroTabela &r :
+         DaDeclaracao("PJ_IR_LUCRO_REAL",
+                      {"In_Trimestre", "Linha_01", "Linha_02", "Linha_03", "Linha_04", "Linha_05",
+                       "Linha_06", "Linha_07", "Linha_08", "Linha_15", "Linha_21"})) {
         const int i = r.Valor("In_Trimestre").toInt();
         if (i < 1 || i > 4 || (anual && i != 4))
             continue;
@@ -324,7 +337,10 @@ QString Calcula_Multa() {
         ra[i - 1] = Linha(r, "Linha_21") + x[3] + x[4] + x[5] - (x[6] + x[7] + x[8] + x[9] + x[10]);
         rb[i - 1] = Linha(r, "Linha_15") + x[3] + x[4] - (x[5] + x[6] + x[7] + x[8]);
     }
-    for (const RegistroTabela &r : DaDeclaracao("PJ_IR_LUCRO_PRESUMIDO")) {
+    for (const RegistroTabela &r :
+         DaDeclaracao("PJ_IR_LUCRO_PRESUMIDO",
+                      {"In_Trimestre", "Linha_22", "Linha_23", "Linha_24", "Linha_33", "Linha_54",
+                       "Linha_55", "Linha_56", "Linha_68"})) {
         const int i = r.Valor("In_Trimestre").toInt();
         if (i < 1 || i > 4)
             continue;
@@ -333,16 +349,18 @@ QString Calcula_Multa() {
         pLinha[i - 1] = Linha(r, "Linha_54") + Linha(r, "Linha_55") + Linha(r, "Linha_56") +
                         Linha(r, "Linha_68");
     }
-    for (const RegistroTabela &r : DaDeclaracao("PJ_IR_LUCRO_ARBITRADO")) {
+    for (const RegistroTabela &r :
+         DaDeclaracao("PJ_IR_LUCRO_ARBITRADO",
+                      {"In_Trimestre", "Linha_24", "Linha_25", "Linha_26", "Linha_35"})) {
         const int i = r.Valor("In_Trimestre").toInt();
         if (i >= 1 && i <= 4)
             a[i - 1] = Linha(r, "Linha_24") + Linha(r, "Linha_25") + Linha(r, "Linha_26") +
                        Linha(r, "Linha_35");
     }
-    const QList<RegistroTabela> planos = DaDeclaracao("PJ_CALCULO_RET");
+    const QList<RegistroTabela> planos = DaDeclaracao("PJ_CALCULO_RET", LinhasRET());
     if (!planos.isEmpty())
         for (int i = 0; i < 4; ++i)
-            ret[i] = Linha(planos.first(), QString("Linha_%1").arg(7 * (i + 1), 2, 10, QChar('0')));
+            ret[i] = Linha(planos.first(), LinhaRET(i + 1));
 
     const auto soma = [](const std::array<Moeda, 4> &v) { return v[0] + v[1] + v[2] + v[3]; };
     const auto somaPositivos = [](const std::array<Moeda, 4> &v) {

@@ -92,5 +92,23 @@ TEST(TestaCaracterValido, FoldsAccentsUpperCasesAndRejectsByCode) {
     }
 }
 
+// Long records are checked in blocks: any character at any place of a block must be told as it
+// is told on its own.
+TEST(TestaCaracterValido, LongTextAgreesWithEachCharacterOnItsOwn) {
+    const QString base = "ABCDEFGHIJKLMNOPQRSTUVWX";
+    for (char16_t u = 0; u < 0x180; ++u)
+        for (const qsizetype posicao : {0, 5, 7, 8, 15, 16, 23}) {
+            QString so(1, QChar(u));
+            const bool valido = TestaCaracterValido(so, 1);
+            QString texto = base;
+            texto[posicao] = QChar(u);
+            QString esperado = base;
+            esperado.replace(posicao, 1, so);
+            EXPECT_EQ(TestaCaracterValido(texto, 1), valido) << int(u) << " at " << posicao;
+            if (valido)
+                EXPECT_EQ(texto, esperado) << int(u) << " at " << posicao;
+        }
+}
+
 } // namespace
 } // namespace zovi
