@@ -268,10 +268,12 @@ int PeriodoRegrasDaColuna(const QString &ficha, int coluna) {
 
 int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
     // Only the sheets by flagged month look at the sheet's months.
+    // A column past the flagged months is month 0 whatever the months are: they are looked at
+    // only for a flagged one.
     const auto mesFlagrado = [&](int k) {
-        return k >= 1 && k < int(aMesesFicha.size()) && MesesDaFicha(ficha).contains('1')
-                   ? aMesesFicha[k]
-                   : 0;
+        if (k < 1 || k >= int(aMesesFicha.size()) || aMesesFicha[k] == 0)
+            return 0;
+        return MesesDaFicha(ficha).contains('1') ? aMesesFicha[k] : 0;
     };
     int mes;
     if (ficha == u"11" || ficha == u"16" || ficha == u"22A" || ficha == u"26A" ||
