@@ -96,6 +96,21 @@ QString Caractere(const QString &flags, int posicao) {
     return flags.mid(posicao - 1, 1);
 }
 
+QString TextoDoItem(QStringView antes, int item, QStringView depois) {
+    constexpr int MaiorDeDoisDigitos = 99;
+    QString texto;
+    texto.reserve(antes.size() + 2 + depois.size());
+    texto.append(antes);
+    if (item >= 0 && item <= MaiorDeDoisDigitos) {
+        texto.append(QChar(u'0' + item / 10));
+        texto.append(QChar(u'0' + item % 10));
+    } else {
+        texto.append(QString("%1").arg(item, 2, 10, QLatin1Char('0')));
+    }
+    texto.append(depois);
+    return texto;
+}
+
 void Digitaveis(std::initializer_list<int> itens, int colunaGrade, int mascara) {
     for (const int item : itens)
         Digitavel(item, colunaGrade, 1, mascara);

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <iterator>
+
 namespace zovi {
 
 using namespace regras;
@@ -16,13 +18,14 @@ namespace {
 constexpr int UltimoMesAntesDaLei = 4;
 constexpr int UltimoMesAntesDaLei23J = 7;
 
-QString DoisDigitos(int item) {
-    return QString("%1").arg(item, 2, 10, QLatin1Char('0'));
-}
-
 // The source of a 27x line: the same item of sheet 23x, value column 1.
 QString FonteDe23(const QString &ficha27, int item) {
-    return "F23" + ficha27.mid(2, 1) + "  I" + DoisDigitos(item) + "C1";
+    // "F23", the sheet's letter (when the code has one), "  I".
+    const QStringView letra = QStringView(ficha27).mid(2, 1);
+    if (letra.isEmpty())
+        return TextoDoItem(u"F23  I", item, u"C1");
+    const QChar antes[] = {u'F', u'2', u'3', letra[0], u' ', u' ', u'I'};
+    return TextoDoItem(QStringView(antes, std::size(antes)), item, u"C1");
 }
 
 // A line that 23x types: typed on 23x, transported from 23x on 27x, with the same mask.
@@ -101,9 +104,8 @@ void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
         return;
     const bool pis = ficha.startsWith("23");
     const QString codigo = pis ? "23G" : "27G";
-    const auto codificada = [&](int item) {
-        return "#F" + codigo.leftJustified(5) + "I" + DoisDigitos(item);
-    };
+    const QString prefixo = "#F" + codigo.leftJustified(5) + "I";
+    const auto codificada = [&](int item) { return TextoDoItem(prefixo, item); };
     if (mes == 2 || mes == 3) {
         for (const int item : {2,  3,  5,  6,  9,  10, 12, 13, 16, 17, 19, 20, 22, 23,
                                24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37})
