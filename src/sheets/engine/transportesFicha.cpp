@@ -32,8 +32,8 @@ int TrimestreDosRegistros(int trimestre) {
 Moeda Le_Celula_Outra_Ficha(const QString &referencia, int periodo) {
     if (referencia.isEmpty())
         return Moeda();
-    const int linha = referencia.mid(7, 2).toInt();
-    const int coluna = referencia.mid(10, 1).toInt();
+    const int linha = QStringView(referencia).mid(7, 2).toInt();
+    const int coluna = QStringView(referencia).mid(10, 1).toInt();
     return CelulaOutraFicha(referencia.mid(1, 5).trimmed(), linha, coluna, periodo);
 }
 
