@@ -140,7 +140,7 @@ QList<Fonte> FontesDaFicha(const QString &aberta) {
         return {{22, "22A", true}};
     if (aberta == "26B" || aberta == "26C")
         return {{22, "22" + x}};
-    if (aberta.startsWith("27") && x.size() == 1 && x >= "A" && x <= "J")
+    if (aberta.startsWith(u"27") && x.size() == 1 && x >= "A" && x <= "J")
         return {{23, "23" + x, true}};
     return {};
 }
@@ -225,7 +225,7 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
         Carrega_Registros_Ficha(codigo);
     else
         Zera_Grid_Ficha();
-    if (codigo.startsWith("06") || RegDeclaracao.In_Situacao_Declaracao == "0")
+    if (codigo.startsWith(u"06") || RegDeclaracao.In_Situacao_Declaracao == "0")
         Calcula_Transportes_Ficha(codigo);
 
     const bool temRegras = PeriodoDasRegras(codigo) != PeriodoRegras::Nenhum;

@@ -30,7 +30,7 @@ QString FonteDe23(const QString &ficha27, int item) {
 
 // A line that 23x types: typed on 23x, transported from 23x on 27x, with the same mask.
 void LinhaDeEntrada(const QString &ficha, int item, int c, int mascara = MascaraValor) {
-    if (ficha.startsWith("23"))
+    if (ficha.startsWith(u"23"))
         Digitavel(item, c, 1, mascara);
     else
         Transportado(item, c, FonteDe23(ficha, item), mascara);
@@ -38,7 +38,7 @@ void LinhaDeEntrada(const QString &ficha, int item, int c, int mascara = Mascara
 
 // The formula of a line, on 23x or on 27x.
 void FormulaPor(const QString &ficha, int item, int c, const QString &f23, const QString &f27) {
-    Formula(item, c, ficha.startsWith("23") ? f23 : f27);
+    Formula(item, c, ficha.startsWith(u"23") ? f23 : f27);
 }
 
 // Sheets with three lines: a revenue or base line, its rate line and a deduction line.
@@ -73,7 +73,7 @@ void RegrasTresLinhas(const QString &ficha, int mes, int c, bool semCalculo, con
 void RegrasA(const QString &ficha, int mes, int c, bool semCalculo) {
     if (!IniciaRegras(c))
         return;
-    const bool pis = ficha.startsWith("23");
+    const bool pis = ficha.startsWith(u"23");
     struct Taxa {
         int item;
         const char *pis;
@@ -102,7 +102,7 @@ void RegrasA(const QString &ficha, int mes, int c, bool semCalculo) {
 void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
     if (!IniciaRegras(c))
         return;
-    const bool pis = ficha.startsWith("23");
+    const bool pis = ficha.startsWith(u"23");
     const QString codigo = pis ? "23G" : "27G";
     const QString prefixo = "#F" + codigo.leftJustified(5) + "I";
     const auto codificada = [&](int item) { return TextoDoItem(prefixo, item); };
