@@ -103,7 +103,7 @@ void MudaListas(ListasColuna &l, int linha, int antigo, int novo) {
 }
 
 int ColunaValorDoTexto(const QString &colunaValor) {
-    return colunaValor == "1" ? 1 : 2;
+    return colunaValor == u"1" ? 1 : 2;
 }
 
 bool NaLista(int linha, int colunaGrade, ListaLinhas ListasColuna::*lista) {

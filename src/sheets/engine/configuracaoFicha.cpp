@@ -311,9 +311,9 @@ int Trimestre_Da_Coluna(int colunaGrade) {
 }
 
 int Coluna_Valor_Da_Coluna(int colunaGrade, const QString &tipoPeriodo) {
-    if (tipoPeriodo == "M")
+    if (tipoPeriodo == u"M")
         return QtdColunasValor == 2 && colunaGrade % 2 == 1 ? 2 : 1;
-    if (tipoPeriodo == "T" || tipoPeriodo == "A")
+    if (tipoPeriodo == u"T" || tipoPeriodo == u"A")
         return ColunaValorDaGrade(colunaGrade);
     return 0;
 }

@@ -402,9 +402,9 @@ QList<QPair<QString, QVariant>> ChavesDoRegistro(const QStringList &chaves, int 
             valor = ficha;
         else if (campo == u"In_Mes")
             valor = Mes_Da_Coluna(colunaGrade, ficha);
-        else if (campo == u"In_Trimestre" && TipoPeriodo == "A")
+        else if (campo == u"In_Trimestre" && TipoPeriodo == u"A")
             valor = 4;
-        else if (campo == u"In_Trimestre" && TipoPeriodo == "T")
+        else if (campo == u"In_Trimestre" && TipoPeriodo == u"T")
             valor = Trimestre_Da_Coluna(colunaGrade);
         else if (campo == u"In_Coluna")
             valor = Coluna_Valor_Da_Coluna(colunaGrade, TipoPeriodo);

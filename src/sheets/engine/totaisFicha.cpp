@@ -50,7 +50,7 @@ QString ItemDaLinha(int linha) {
 }
 
 int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
-    if (TipoPeriodo == "M" || TipoPeriodo == "D")
+    if (TipoPeriodo == u"M" || TipoPeriodo == u"D")
         return Mes_Da_Coluna(colunaGrade, ficha);
     return Trimestre_Da_Coluna(colunaGrade);
 }
@@ -101,7 +101,7 @@ bool ValorNaFaixa(const Moeda &valor) {
 
 QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade) {
     QString resultado = SemEstouro;
-    const bool formulasDigitadas = RegDeclaracao.In_Situacao_Declaracao == "1" && ficha != "20";
+    const bool formulasDigitadas = RegDeclaracao.In_Situacao_Declaracao == "1" && ficha != u"20";
     try {
         for (int n = 1; n <= std::min(QtdColunasValor, MaxColunasValor); ++n) {
             const QList<int> linhas = ListasDaColuna(n).Formulas.Elementos();

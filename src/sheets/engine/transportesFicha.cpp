@@ -17,7 +17,7 @@ namespace zovi {
 namespace {
 
 int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
-    if (TipoPeriodo == "M" || TipoPeriodo == "D")
+    if (TipoPeriodo == u"M" || TipoPeriodo == u"D")
         return Mes_Da_Coluna(colunaGrade, ficha);
     return Trimestre_Da_Coluna(colunaGrade);
 }
@@ -26,7 +26,7 @@ int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
 
 int TrimestreDosRegistros(int trimestre) {
     constexpr int TrimestreAnual = 4;
-    return TipoPeriodo == "A" ? TrimestreAnual : trimestre;
+    return TipoPeriodo == u"A" ? TrimestreAnual : trimestre;
 }
 
 Moeda Le_Celula_Outra_Ficha(const QString &referencia, int periodo) {
