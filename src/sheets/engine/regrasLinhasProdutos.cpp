@@ -37,8 +37,8 @@ void LinhaDeEntrada(const QString &ficha, int item, int c, int mascara = Mascara
 }
 
 // The formula of a line, on 23x or on 27x.
-void FormulaPor(const QString &ficha, int item, int c, const QString &f23, const QString &f27) {
-    Formula(item, c, ficha.startsWith(u"23") ? f23 : f27);
+void FormulaPor(const QString &ficha, int item, int c, QStringView f23, QStringView f27) {
+    Formula(item, c, (ficha.startsWith(u"23") ? f23 : f27).toString());
 }
 
 // Sheets with three lines: a revenue or base line, its rate line and a deduction line.
@@ -124,12 +124,12 @@ void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
         LinhaDeEntrada(ficha, 25, c, MascaraQuantidade);
         for (const int item : {5, 12, 19})
             Formula(item, c, codificada(item));
-        FormulaPor(ficha, 6, c, "03%0.025", "03%0.119");
-        FormulaPor(ficha, 13, c, "10%0.025", "10%0.119");
-        FormulaPor(ficha, 20, c, "17%0.025", "17%0.119");
-        FormulaPor(ficha, 26, c, "23%0.025", "23%0.119");
-        FormulaPor(ficha, 27, c, "24%0.025", "24%0.119");
-        FormulaPor(ficha, 28, c, "25%0.0117", "25%0.0539");
+        FormulaPor(ficha, 6, c, u"03%0.025", u"03%0.119");
+        FormulaPor(ficha, 13, c, u"10%0.025", u"10%0.119");
+        FormulaPor(ficha, 20, c, u"17%0.025", u"17%0.119");
+        FormulaPor(ficha, 26, c, u"23%0.025", u"23%0.119");
+        FormulaPor(ficha, 27, c, u"24%0.025", u"24%0.119");
+        FormulaPor(ficha, 28, c, u"25%0.0117", u"25%0.0539");
         Digitavel(37, c);
         if (mes >= 5 && mes <= 7) {
             for (const int item : {29, 30, 31, 32, 33, 34, 35})
@@ -138,9 +138,9 @@ void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
             for (const int item : {29, 30, 31})
                 LinhaDeEntrada(ficha, item, c);
             LinhaDeEntrada(ficha, 32, c, MascaraQuantidade);
-            FormulaPor(ficha, 33, c, "30%0.025", "30%0.119");
-            FormulaPor(ficha, 34, c, "31%0.025", "31%0.119");
-            FormulaPor(ficha, 35, c, "32%0.0021", "32%0.0098");
+            FormulaPor(ficha, 33, c, u"30%0.025", u"30%0.119");
+            FormulaPor(ficha, 34, c, u"31%0.025", u"31%0.119");
+            FormulaPor(ficha, 35, c, u"32%0.0021", u"32%0.0098");
         }
     }
     Recalcula(ficha, c, semCalculo);
@@ -156,7 +156,7 @@ void RegrasH(const QString &ficha, int mes, int c, bool semCalculo) {
     } else if (mes >= 5 && mes <= 7) {
         LinhaDeEntrada(ficha, 22, c);
         LinhaDeEntrada(ficha, 23, c, MascaraQuantidade);
-        FormulaPor(ficha, 24, c, "23%0.0162", "23%0.0748");
+        FormulaPor(ficha, 24, c, u"23%0.0162", u"23%0.0748");
         Digitavel(29, c);
         for (int item = 10; item <= 21; ++item)
             NaoAplicavel(item, c);
@@ -168,12 +168,12 @@ void RegrasH(const QString &ficha, int mes, int c, bool semCalculo) {
             LinhaDeEntrada(ficha, item, c);
         for (const int item : {11, 14, 17, 20, 23, 26})
             LinhaDeEntrada(ficha, item, c, MascaraQuantidade);
-        FormulaPor(ficha, 12, c, "11%0.0046", "11%0.0212");
-        FormulaPor(ficha, 15, c, "14%0.0056", "14%0.0259");
-        FormulaPor(ficha, 18, c, "17%0.014", "17%0.0647");
-        FormulaPor(ficha, 21, c, "20%0.0234", "20%0.1078");
-        FormulaPor(ficha, 24, c, "23%0.0162", "23%0.0748");
-        FormulaPor(ficha, 27, c, "26%0.1617", "26%0.748");
+        FormulaPor(ficha, 12, c, u"11%0.0046", u"11%0.0212");
+        FormulaPor(ficha, 15, c, u"14%0.0056", u"14%0.0259");
+        FormulaPor(ficha, 18, c, u"17%0.014", u"17%0.0647");
+        FormulaPor(ficha, 21, c, u"20%0.0234", u"20%0.1078");
+        FormulaPor(ficha, 24, c, u"23%0.0162", u"23%0.0748");
+        FormulaPor(ficha, 27, c, u"26%0.1617", u"26%0.748");
         Digitavel(29, c);
     }
     Recalcula(ficha, c, semCalculo);
