@@ -34,6 +34,14 @@ CampoTransportado &SlotDoCodigo(int seqCampo) {
 
 using ChaveTransporte = std::tuple<int, int, int>; // Seq_Campo, In_Periodo, In_Coluna
 
+// An integer column as QVariant::toInt reads it; the 64-bit integers that SQLite gives are cut
+// to int where they stand, as its conversion does, without going through it.
+int InteiroLido(const QVariant &valor) {
+    if (valor.typeId() == QMetaType::LongLong)
+        return int(*static_cast<const qlonglong *>(valor.constData()));
+    return valor.toInt();
+}
+
 const QString SqlTransportesFicha =
     "SELECT Seq_Campo, In_Periodo, In_Coluna, Va_Transporte FROM TRANSPORTE "
     "WHERE In_Declaracao = ? AND In_Ficha = ?";
@@ -43,7 +51,8 @@ std::map<ChaveTransporte, QVariant> LinhasGravadas(const QString &ficha) {
     std::map<ChaveTransporte, QVariant> linhas;
     PercorreConsulta(
         SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha}, [&](const LinhaConsulta &q) {
-            linhas[{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()}] = q.value(3);
+            linhas[{InteiroLido(q.value(0)), InteiroLido(q.value(1)), InteiroLido(q.value(2))}] =
+                q.value(3);
         });
     return linhas;
 }
@@ -155,12 +164,13 @@ void CarregaTransportes(const QString &ficha) {
     LinhasLidas lidas{RegDeclaracao.In_Declaracao, ficha, {}};
     PercorreConsulta(SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha},
                      [&lidas](const LinhaConsulta &q) {
-                         CampoTransportado &slot = SlotDoCodigo(q.value(0).toInt());
-                         const int periodo = q.value(1).toInt();
-                         const int coluna = q.value(2).toInt();
+                         const int seqCampo = InteiroLido(q.value(0));
+                         CampoTransportado &slot = SlotDoCodigo(seqCampo);
+                         const int periodo = InteiroLido(q.value(1));
+                         const int coluna = InteiroLido(q.value(2));
                          const QVariant valor = q.value(3);
                          if (profundidadeEscopo > 0)
-                             lidas.linhas[{q.value(0).toInt(), periodo, coluna}] = valor;
+                             lidas.linhas[{seqCampo, periodo, coluna}] = valor;
                          if (periodo == 0) {
                              slot.codigo = Moeda::DeVariant(valor);
                              return;

@@ -11,6 +11,10 @@ namespace zovi {
 
 namespace {
 
+// Texts that the rules give line after line, made once.
+const QString TextoCelulaZero = "0";
+const QString TextoSimboloBranco = " ";
+
 const QColor CorTotal(0, 0, 255);
 const QColor CorNormal(0, 0, 0);
 const QString FichaLucrosAcumulados = "47";
@@ -99,7 +103,7 @@ void MudaListas(ListasColuna &l, int linha, int antigo, int novo) {
 }
 
 int ColunaValorDoTexto(const QString &colunaValor) {
-    return colunaValor == "1" ? 1 : 2;
+    return colunaValor == u"1" ? 1 : 2;
 }
 
 bool NaLista(int linha, int colunaGrade, ListaLinhas ListasColuna::*lista) {
@@ -224,7 +228,7 @@ void Habilita_Linha_Grid(int tipo, int item, int colunaGrade, const QString &for
     c.transporte = transporte;
     ArrayGrid(linha, 1) = l.simbolo;
     if (ArrayGrid(linha, colunaGrade).isEmpty())
-        ArrayGrid(linha, colunaGrade) = "0";
+        ArrayGrid(linha, colunaGrade) = TextoCelulaZero;
     if (antigo == tipo)
         return;
     const bool semLista = tipo == CaptacaoProtegida || tipo == CaptacaoTransporteTotal;
@@ -245,12 +249,12 @@ void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor
     const int antigo = c.captacao;
     if (antigo == CaptacaoNaoAplicavel)
         return;
-    l.simbolo = " ";
+    l.simbolo = TextoSimboloBranco;
     TornaNaoAplicavel(c);
     c.formula.clear();
     c.transporte.clear();
     ArrayGrid(linha, colunaGrade) = QString();
-    ArrayGrid(linha, 1) = " ";
+    ArrayGrid(linha, 1) = TextoSimboloBranco;
     ListasColuna &listas = ListasDaColuna(n);
     switch (antigo) {
     case CaptacaoDigitavel:

@@ -21,7 +21,7 @@ enum class GrupoMensal { MesesMarcadosUmaColuna, MesesMarcadosDuasColunas, Perio
 
 GrupoMensal GrupoDaFicha(const QString &ficha) {
     if (ficha == "11" || ficha == "16" || ficha == "22A" || ficha == "26A" ||
-        ficha.startsWith("23") || ficha.startsWith("27"))
+        ficha.startsWith(u"23") || ficha.startsWith(u"27"))
         return GrupoMensal::MesesMarcadosUmaColuna;
     if (ficha == "20" || ficha == "21" || ficha == "24" || ficha == "25")
         return GrupoMensal::MesesMarcadosDuasColunas;
@@ -92,15 +92,15 @@ void ColunasAnuais(Colunas &colunas, const QString &ficha) {
     const TypeConfigFicha &r = RegConfigFicha;
     GradeFicha &grade = colunas.grade;
     if (QtdColunasValor == 1) {
-        if (ficha.startsWith("17"))
+        if (ficha.startsWith(u"17"))
             colunas.Mostra(r.Ds_Cabec_Col1);
-        else if (ficha.startsWith("58"))
+        else if (ficha.startsWith(u"58"))
             colunas.Mostra(RegDeclaracao.In_Situacao_Declaracao == "0" ? AnoCalendario
                                                                        : AnoExercicio);
         else // the sheet's own heading ("Valor"), else a blank one
             colunas.Mostra(r.Ds_Cabec_Col1.trimmed().isEmpty() ? QString(" ") : r.Ds_Cabec_Col1);
     } else if (QtdColunasValor == 2) {
-        if (ficha.startsWith("45") || ficha.startsWith("46")) {
+        if (ficha.startsWith(u"45") || ficha.startsWith(u"46")) {
             grade.LegendaDivisao(1, r.Ds_Cabec_Col1.left(TamanhoTituloDivisao));
             colunas.Mostra(r.Ds_Cabec_Col1.mid(TamanhoTituloDivisao));
             colunas.Mostra(r.Ds_Cabec_Col2.mid(TamanhoTituloDivisao));

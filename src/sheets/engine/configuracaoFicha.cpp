@@ -140,7 +140,7 @@ QList<Fonte> FontesDaFicha(const QString &aberta) {
         return {{22, "22A", true}};
     if (aberta == "26B" || aberta == "26C")
         return {{22, "22" + x}};
-    if (aberta.startsWith("27") && x.size() == 1 && x >= "A" && x <= "J")
+    if (aberta.startsWith(u"27") && x.size() == 1 && x >= "A" && x <= "J")
         return {{23, "23" + x, true}};
     return {};
 }
@@ -225,7 +225,7 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
         Carrega_Registros_Ficha(codigo);
     else
         Zera_Grid_Ficha();
-    if (codigo.startsWith("06") || RegDeclaracao.In_Situacao_Declaracao == "0")
+    if (codigo.startsWith(u"06") || RegDeclaracao.In_Situacao_Declaracao == "0")
         Calcula_Transportes_Ficha(codigo);
 
     const bool temRegras = PeriodoDasRegras(codigo) != PeriodoRegras::Nenhum;
@@ -268,10 +268,12 @@ int PeriodoRegrasDaColuna(const QString &ficha, int coluna) {
 
 int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
     // Only the sheets by flagged month look at the sheet's months.
+    // A column past the flagged months is month 0 whatever the months are: they are looked at
+    // only for a flagged one.
     const auto mesFlagrado = [&](int k) {
-        return k >= 1 && k < int(aMesesFicha.size()) && MesesDaFicha(ficha).contains('1')
-                   ? aMesesFicha[k]
-                   : 0;
+        if (k < 1 || k >= int(aMesesFicha.size()) || aMesesFicha[k] == 0)
+            return 0;
+        return MesesDaFicha(ficha).contains('1') ? aMesesFicha[k] : 0;
     };
     int mes;
     if (ficha == u"11" || ficha == u"16" || ficha == u"22A" || ficha == u"26A" ||
@@ -309,9 +311,9 @@ int Trimestre_Da_Coluna(int colunaGrade) {
 }
 
 int Coluna_Valor_Da_Coluna(int colunaGrade, const QString &tipoPeriodo) {
-    if (tipoPeriodo == "M")
+    if (tipoPeriodo == u"M")
         return QtdColunasValor == 2 && colunaGrade % 2 == 1 ? 2 : 1;
-    if (tipoPeriodo == "T" || tipoPeriodo == "A")
+    if (tipoPeriodo == u"T" || tipoPeriodo == u"A")
         return ColunaValorDaGrade(colunaGrade);
     return 0;
 }

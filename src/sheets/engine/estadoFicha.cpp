@@ -46,8 +46,10 @@ std::optional<Moeda> MatrizGrade::Numero(int linha, int coluna) const {
 
 void TornaNaoAplicavel(ColunaLinha &coluna) {
     coluna.captacao = CaptacaoNaoAplicavel;
-    coluna.tipoValor = "0";
-    coluna.mascaraExibicao = coluna.mascaraEntrada = "0";
+    // One text for every line made not applicable.
+    static const QString naoAplicavel = "0";
+    coluna.tipoValor = naoAplicavel;
+    coluna.mascaraExibicao = coluna.mascaraEntrada = naoAplicavel;
     coluna.mascaraLimpa.clear();
     coluna.tamanho = coluna.decimais = 0;
 }

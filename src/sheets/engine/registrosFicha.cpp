@@ -111,6 +111,15 @@ ColunaEsquema CampoDaTabela(const QHash<QString, ColunaEsquema> &campos, const Q
     return *it;
 }
 
+QString OrdemDasLinhas(const QList<ColunaEsquema> &colunas) {
+    QStringList ordem;
+    for (const QString nome : {"In_Mes", "In_Trimestre", "In_Coluna"})
+        for (const ColunaEsquema &c : colunas)
+            if (c.nome.compare(nome, Qt::CaseInsensitive) == 0)
+                ordem.append(c.nome);
+    return ordem.isEmpty() ? QString() : " ORDER BY " + ordem.join(", ");
+}
+
 // A table's fields as loads and saves look them up, found once for each description of the
 // table that the store keeps: a description read anew is another list, and is looked at anew.
 struct CamposTabela {
@@ -118,6 +127,7 @@ struct CamposTabela {
     QHash<QString, ColunaEsquema> porNome;
     QHash<int, ColunaEsquema> porItem; // the fields named as CampoDoItem names an item
     QStringList chaves;                // the key and header fields, before the first value field
+    QString ordem;                     // the order of the rows that a load reads
 };
 
 CamposTabela CamposDaTabela(const QString &tabela) {
@@ -129,6 +139,7 @@ CamposTabela CamposDaTabela(const QString &tabela) {
     CamposTabela campos;
     campos.colunas = colunas;
     campos.porNome = CamposPorNome(colunas);
+    campos.ordem = OrdemDasLinhas(colunas);
     bool valores = false;
     for (const ColunaEsquema &c : colunas) {
         valores = valores || CampoDeValor(c.nome);
@@ -154,53 +165,21 @@ ColunaEsquema CampoDoItemNaTabela(const CamposTabela &campos, const QString &tab
     return CampoDaTabela(campos.porNome, tabela, CampoDoItem(item));
 }
 
-QString OrdemDasLinhas(const QList<ColunaEsquema> &colunas) {
-    QStringList ordem;
-    for (const QString nome : {"In_Mes", "In_Trimestre", "In_Coluna"})
-        for (const ColunaEsquema &c : colunas)
-            if (c.nome.compare(nome, Qt::CaseInsensitive) == 0)
-                ordem.append(c.nome);
-    return ordem.isEmpty() ? QString() : " ORDER BY " + ordem.join(", ");
-}
-
-// Header options and line rules of the period that a loaded row holds; the record gives the
-// fields' positions, the same for every row of the query.
-void EstadoDoRegistro(const QString &ficha, const LinhaConsulta &linha, const QSqlRecord &campos,
-                      int colunaGrade) {
-    struct Campos {
-        const LinhaConsulta &linha;
-        const QSqlRecord &campos;
-        QVariant value(const QString &nome) const { return linha.value(campos.indexOf(nome)); }
-    } q{linha, campos};
-    const PeriodoRegras regras = PeriodoDasRegras(ficha);
-    if (regras == PeriodoRegras::Trimestre) {
-        UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(ficha, q.value("In_Trimestre").toInt(), colunaGrade, true);
-    } else if (regras == PeriodoRegras::Mes) {
-        const int mes = q.value("In_Mes").toInt();
-        if (ficha == "11" || ficha == "16") {
-            if (mes < 1 || mes > 12)
-                throw ErroZovi(Erro::IndiceForaDoIntervalo,
-                               QString("Mês inválido na ficha %1: %2").arg(ficha).arg(mes));
-            aFormaCalculoMensal[mes] = q.value("In_Forma_Calc").toString();
-        }
-        UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(ficha, mes, colunaGrade, true);
-    } else if (ficha == "38A") {
-        PJEnquadrada38A = q.value("In_PJ_Enquadrada").toString();
-    } else if (ficha == "56A") {
-        Linha16Ficha56A = q.value("linha_16").toString();
-        Linha17Ficha56A = q.value("linha_17").toString();
-        Linha18Ficha56A = q.value("Linha_18").toString();
-    } else if (ficha == "56B") {
-        Escrituracao56B = q.value("In_Escrituracao").toString();
-    }
-}
-
 // Where each line's value comes from in the rows read: its field's position and type.
 struct CampoLinha {
     int posicao = -1;
     ColunaEsquema campo;
+};
+
+// Where a loaded row keeps the header options and periods, as the record's own search finds
+// them by name.
+struct PosicoesEstado {
+    explicit PosicoesEstado(const QSqlRecord &r = {})
+        : trimestre(r.indexOf("In_Trimestre")), mes(r.indexOf("In_Mes")),
+          formaCalculo(r.indexOf("In_Forma_Calc")), pjEnquadrada(r.indexOf("In_PJ_Enquadrada")),
+          linha16(r.indexOf("linha_16")), linha17(r.indexOf("linha_17")),
+          linha18(r.indexOf("Linha_18")), escrituracao(r.indexOf("In_Escrituracao")) {}
+    int trimestre, mes, formaCalculo, pjEnquadrada, linha16, linha17, linha18, escrituracao;
 };
 
 // The fields of the rows that a load's query reads, as its first row describes them: the same
@@ -209,6 +188,7 @@ struct CamposLidos {
     QSqlRecord registro;
     QHash<QString, int> exatas;   // by name as the row spells it
     QHash<QString, int> posicoes; // by upper-case name, the first of a name
+    PosicoesEstado estado;
     int Posicao(const QString &nome) const {
         const auto it = exatas.constFind(nome);
         return it != exatas.constEnd() ? *it : posicoes.value(nome.toUpper(), -1);
@@ -229,9 +209,39 @@ const CamposLidos &CamposDaConsulta(const QString &sql, const LinhaConsulta &lin
             lidos.exatas.insert(lidos.registro.fieldName(i), i);
             lidos.posicoes.insert(lidos.registro.fieldName(i).toUpper(), i);
         }
+        lidos.estado = PosicoesEstado(lidos.registro);
         it = vistos.insert(sql, std::move(lidos));
     }
     return *it;
+}
+
+// Header options and line rules of the period that a loaded row holds; the fields' positions
+// are those of every row of the query.
+void EstadoDoRegistro(const QString &ficha, const LinhaConsulta &q, const PosicoesEstado &campos,
+                      int colunaGrade) {
+    const PeriodoRegras regras = PeriodoDasRegras(ficha);
+    if (regras == PeriodoRegras::Trimestre) {
+        UltimaColunaRegras = RegrasPendentes;
+        ExecutaRegrasLinhas(ficha, q.value(campos.trimestre).toInt(), colunaGrade, true);
+    } else if (regras == PeriodoRegras::Mes) {
+        const int mes = q.value(campos.mes).toInt();
+        if (ficha == "11" || ficha == "16") {
+            if (mes < 1 || mes > 12)
+                throw ErroZovi(Erro::IndiceForaDoIntervalo,
+                               QString("Mês inválido na ficha %1: %2").arg(ficha).arg(mes));
+            aFormaCalculoMensal[mes] = q.value(campos.formaCalculo).toString();
+        }
+        UltimaColunaRegras = RegrasPendentes;
+        ExecutaRegrasLinhas(ficha, mes, colunaGrade, true);
+    } else if (ficha == "38A") {
+        PJEnquadrada38A = q.value(campos.pjEnquadrada).toString();
+    } else if (ficha == "56A") {
+        Linha16Ficha56A = q.value(campos.linha16).toString();
+        Linha17Ficha56A = q.value(campos.linha17).toString();
+        Linha18Ficha56A = q.value(campos.linha18).toString();
+    } else if (ficha == "56B") {
+        Escrituracao56B = q.value(campos.escrituracao).toString();
+    }
 }
 
 void CarregaRegistros(const QString &ficha) {
@@ -246,8 +256,7 @@ void CarregaRegistros(const QString &ficha) {
     bool primeira = true;
     QList<CampoLinha> camposLinhas;
     CamposLidos lidos; // shared with the ones kept
-    const QString sql =
-        "SELECT * FROM " + selecao.tabela + selecao.filtro + OrdemDasLinhas(campos.colunas);
+    const QString sql = "SELECT * FROM " + selecao.tabela + selecao.filtro + campos.ordem;
     PercorreConsulta(sql, selecao.valores, [&](const LinhaConsulta &q) {
         if (primeira) {
             primeira = false;
@@ -266,7 +275,7 @@ void CarregaRegistros(const QString &ficha) {
         if (coluna > ArrayGrid.UltimaColuna())
             throw ErroZovi(Erro::IndiceForaDoIntervalo,
                            "A ficha " + ficha + " tem mais registros que períodos");
-        EstadoDoRegistro(ficha, q, lidos.registro, coluna);
+        EstadoDoRegistro(ficha, q, lidos.estado, coluna);
         for (int j = 0; j < LinhasFicha.size(); ++j) {
             const LinhaFicha &linha = LinhasFicha[j];
             QString &celula = ArrayGrid(j, coluna);
@@ -393,9 +402,9 @@ QList<QPair<QString, QVariant>> ChavesDoRegistro(const QStringList &chaves, int 
             valor = ficha;
         else if (campo == u"In_Mes")
             valor = Mes_Da_Coluna(colunaGrade, ficha);
-        else if (campo == u"In_Trimestre" && TipoPeriodo == "A")
+        else if (campo == u"In_Trimestre" && TipoPeriodo == u"A")
             valor = 4;
-        else if (campo == u"In_Trimestre" && TipoPeriodo == "T")
+        else if (campo == u"In_Trimestre" && TipoPeriodo == u"T")
             valor = Trimestre_Da_Coluna(colunaGrade);
         else if (campo == u"In_Coluna")
             valor = Coluna_Valor_Da_Coluna(colunaGrade, TipoPeriodo);
@@ -444,6 +453,14 @@ QVariant ValorGravado(const CampoGravado &campo, const QString &valor) {
     return NumeroGravado(campo, *numero);
 }
 
+// Whether "-," is in the text: a number has at most one minus sign, looked for first.
+bool TemMenosVirgula(QStringView texto) {
+    for (qsizetype i = texto.indexOf(u'-'); i >= 0; i = texto.indexOf(u'-', i + 1))
+        if (i + 1 < texto.size() && texto[i + 1] == u',')
+            return true;
+    return false;
+}
+
 // A cell of the grid as its field keeps it. A plain number is the one the grid keeps beside the
 // text; "-,5" is no number to the save.
 QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade) {
@@ -453,7 +470,7 @@ QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade) {
         return ValorGravado(campo, FormataMascara(celula, coluna.mascaraLimpa));
     if (!campo.texto)
         if (const auto numero = ArrayGrid.Numero(linha, colunaGrade))
-            if (!celula.contains(u"-,"))
+            if (!TemMenosVirgula(celula))
                 return NumeroGravado(campo, *numero);
     return ValorGravado(campo, celula);
 }

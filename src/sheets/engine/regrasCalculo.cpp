@@ -441,7 +441,7 @@ int ColunaRegra::Trimestre() const {
 }
 
 int ColunaRegra::Periodo() const {
-    return TipoPeriodo == "M" ? Mes() : Trimestre();
+    return TipoPeriodo == u"M" ? Mes() : Trimestre();
 }
 
 Moeda Calcula_Regra_Codificada(const QString &codigo, int item, int colunaGrade,

@@ -10,8 +10,11 @@ namespace zovi::regras {
 
 namespace {
 
-QString TextoColuna(int colunaValor) {
-    return colunaValor == 1 ? "1" : "2";
+// The value column as Habilita_Linha_Grid takes it, made once rather than for every line.
+const QString &TextoColuna(int colunaValor) {
+    static const QString um = "1";
+    static const QString dois = "2";
+    return colunaValor == 1 ? um : dois;
 }
 
 int ColunaDaGrade(int colunaGrade, int colunaValor) {
@@ -37,19 +40,22 @@ void NaoAplicavel(int item, int colunaGrade, int colunaValor) {
 }
 
 void Formula(int item, int colunaGrade, const QString &formula) {
-    Habilita_Linha_Grid(CaptacaoFormula, item, colunaGrade, formula, {}, "1", MascaraValor);
+    Habilita_Linha_Grid(CaptacaoFormula, item, colunaGrade, formula, {}, TextoColuna(1),
+                        MascaraValor);
 }
 
 void Total(int item, int colunaGrade, const QString &formula) {
-    Habilita_Linha_Grid(CaptacaoTotal, item, colunaGrade, formula, {}, "1", MascaraValor);
+    Habilita_Linha_Grid(CaptacaoTotal, item, colunaGrade, formula, {}, TextoColuna(1),
+                        MascaraValor);
 }
 
 void Transportado(int item, int colunaGrade, const QString &fonte, int mascara) {
-    Habilita_Linha_Grid(CaptacaoTransporte, item, colunaGrade, {}, fonte, "1", mascara);
+    Habilita_Linha_Grid(CaptacaoTransporte, item, colunaGrade, {}, fonte, TextoColuna(1), mascara);
 }
 
 void CalculadoColuna2(int item, int colunaGrade, const QString &formula) {
-    Habilita_Linha_Grid(CaptacaoTransporte, item, colunaGrade + 1, formula, {}, "2", MascaraValor);
+    Habilita_Linha_Grid(CaptacaoTransporte, item, colunaGrade + 1, formula, {}, TextoColuna(2),
+                        MascaraValor);
 }
 
 void CamposDigitavel(int item, int colunaValor, const QString &tipoValor) {
@@ -94,6 +100,21 @@ QString Caractere(const QString &flags, int posicao) {
     if (posicao < 1)
         throw ErroZovi(Erro::ChamadaInvalida, "Chamada de procedimento ou argumento inválido");
     return flags.mid(posicao - 1, 1);
+}
+
+QString TextoDoItem(QStringView antes, int item, QStringView depois) {
+    constexpr int MaiorDeDoisDigitos = 99;
+    QString texto;
+    texto.reserve(antes.size() + 2 + depois.size());
+    texto.append(antes);
+    if (item >= 0 && item <= MaiorDeDoisDigitos) {
+        texto.append(QChar(u'0' + item / 10));
+        texto.append(QChar(u'0' + item % 10));
+    } else {
+        texto.append(QString("%1").arg(item, 2, 10, QLatin1Char('0')));
+    }
+    texto.append(depois);
+    return texto;
 }
 
 void Digitaveis(std::initializer_list<int> itens, int colunaGrade, int mascara) {

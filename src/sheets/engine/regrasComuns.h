@@ -44,6 +44,10 @@ void Recalcula(const QString &ficha, int colunaGrade, bool semCalculo);
 // 0 of a column without period does.
 QString Caractere(const QString &flags, int posicao);
 
+// A formula's or source's reference to an item: antes, the item in at least two digits ("05"),
+// depois. Made in one piece: the rules make many for every column.
+QString TextoDoItem(QStringView antes, int item, QStringView depois = {});
+
 // The state that several months share: lists of items taking one state.
 void Digitaveis(std::initializer_list<int> itens, int colunaGrade, int mascara = MascaraValor);
 void NaoAplicaveis(std::initializer_list<int> itens, int colunaGrade);

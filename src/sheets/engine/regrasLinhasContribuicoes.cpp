@@ -46,10 +46,6 @@ void RegrasCredito(const QString &ficha, int mes, int c, bool semCalculo, int in
     RecalculaMes(ficha, c, semCalculo);
 }
 
-QString DoisDigitos(int item) {
-    return QString("%1").arg(item, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 void Regras_Linhas_Ficha20(const QString &ficha, int mes, int c, bool semCalculo) {
@@ -101,13 +97,13 @@ void Regras_Linhas_Ficha25(const QString &ficha, int mes, int c, bool semCalculo
         Digitavel(19, c, 2);
         NaoAplicavel(42, c, 2);
     } else {
-        const auto doMesmoItem21 = [](int item) { return "F21   I" + DoisDigitos(item) + "C1"; };
+        const auto doMesmoItem21 = [](int item) { return TextoDoItem(u"F21   I", item, u"C1"); };
         for (const int item :
              {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 16, 17, 18, 21, 22, 24, 25})
             Transportado(item, c, doMesmoItem21(item));
         const auto comoItem19 = [&](int item) {
             Transportado(item, c, doMesmoItem21(item));
-            Habilita_Linha_Grid(CaptacaoTransporte, item, c + 1, {}, "#F25   I" + DoisDigitos(item),
+            Habilita_Linha_Grid(CaptacaoTransporte, item, c + 1, {}, TextoDoItem(u"#F25   I", item),
                                 "2", MascaraValor);
         };
         if (forma7)

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <iterator>
+
 namespace zovi {
 
 using namespace regras;
@@ -16,26 +18,27 @@ namespace {
 constexpr int UltimoMesAntesDaLei = 4;
 constexpr int UltimoMesAntesDaLei23J = 7;
 
-QString DoisDigitos(int item) {
-    return QString("%1").arg(item, 2, 10, QLatin1Char('0'));
-}
-
 // The source of a 27x line: the same item of sheet 23x, value column 1.
 QString FonteDe23(const QString &ficha27, int item) {
-    return "F23" + ficha27.mid(2, 1) + "  I" + DoisDigitos(item) + "C1";
+    // "F23", the sheet's letter (when the code has one), "  I".
+    const QStringView letra = QStringView(ficha27).mid(2, 1);
+    if (letra.isEmpty())
+        return TextoDoItem(u"F23  I", item, u"C1");
+    const QChar antes[] = {u'F', u'2', u'3', letra[0], u' ', u' ', u'I'};
+    return TextoDoItem(QStringView(antes, std::size(antes)), item, u"C1");
 }
 
 // A line that 23x types: typed on 23x, transported from 23x on 27x, with the same mask.
 void LinhaDeEntrada(const QString &ficha, int item, int c, int mascara = MascaraValor) {
-    if (ficha.startsWith("23"))
+    if (ficha.startsWith(u"23"))
         Digitavel(item, c, 1, mascara);
     else
         Transportado(item, c, FonteDe23(ficha, item), mascara);
 }
 
 // The formula of a line, on 23x or on 27x.
-void FormulaPor(const QString &ficha, int item, int c, const QString &f23, const QString &f27) {
-    Formula(item, c, ficha.startsWith("23") ? f23 : f27);
+void FormulaPor(const QString &ficha, int item, int c, QStringView f23, QStringView f27) {
+    Formula(item, c, (ficha.startsWith(u"23") ? f23 : f27).toString());
 }
 
 // Sheets with three lines: a revenue or base line, its rate line and a deduction line.
@@ -70,7 +73,7 @@ void RegrasTresLinhas(const QString &ficha, int mes, int c, bool semCalculo, con
 void RegrasA(const QString &ficha, int mes, int c, bool semCalculo) {
     if (!IniciaRegras(c))
         return;
-    const bool pis = ficha.startsWith("23");
+    const bool pis = ficha.startsWith(u"23");
     struct Taxa {
         int item;
         const char *pis;
@@ -99,11 +102,10 @@ void RegrasA(const QString &ficha, int mes, int c, bool semCalculo) {
 void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
     if (!IniciaRegras(c))
         return;
-    const bool pis = ficha.startsWith("23");
+    const bool pis = ficha.startsWith(u"23");
     const QString codigo = pis ? "23G" : "27G";
-    const auto codificada = [&](int item) {
-        return "#F" + codigo.leftJustified(5) + "I" + DoisDigitos(item);
-    };
+    const QString prefixo = "#F" + codigo.leftJustified(5) + "I";
+    const auto codificada = [&](int item) { return TextoDoItem(prefixo, item); };
     if (mes == 2 || mes == 3) {
         for (const int item : {2,  3,  5,  6,  9,  10, 12, 13, 16, 17, 19, 20, 22, 23,
                                24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37})
@@ -122,12 +124,12 @@ void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
         LinhaDeEntrada(ficha, 25, c, MascaraQuantidade);
         for (const int item : {5, 12, 19})
             Formula(item, c, codificada(item));
-        FormulaPor(ficha, 6, c, "03%0.025", "03%0.119");
-        FormulaPor(ficha, 13, c, "10%0.025", "10%0.119");
-        FormulaPor(ficha, 20, c, "17%0.025", "17%0.119");
-        FormulaPor(ficha, 26, c, "23%0.025", "23%0.119");
-        FormulaPor(ficha, 27, c, "24%0.025", "24%0.119");
-        FormulaPor(ficha, 28, c, "25%0.0117", "25%0.0539");
+        FormulaPor(ficha, 6, c, u"03%0.025", u"03%0.119");
+        FormulaPor(ficha, 13, c, u"10%0.025", u"10%0.119");
+        FormulaPor(ficha, 20, c, u"17%0.025", u"17%0.119");
+        FormulaPor(ficha, 26, c, u"23%0.025", u"23%0.119");
+        FormulaPor(ficha, 27, c, u"24%0.025", u"24%0.119");
+        FormulaPor(ficha, 28, c, u"25%0.0117", u"25%0.0539");
         Digitavel(37, c);
         if (mes >= 5 && mes <= 7) {
             for (const int item : {29, 30, 31, 32, 33, 34, 35})
@@ -136,9 +138,9 @@ void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
             for (const int item : {29, 30, 31})
                 LinhaDeEntrada(ficha, item, c);
             LinhaDeEntrada(ficha, 32, c, MascaraQuantidade);
-            FormulaPor(ficha, 33, c, "30%0.025", "30%0.119");
-            FormulaPor(ficha, 34, c, "31%0.025", "31%0.119");
-            FormulaPor(ficha, 35, c, "32%0.0021", "32%0.0098");
+            FormulaPor(ficha, 33, c, u"30%0.025", u"30%0.119");
+            FormulaPor(ficha, 34, c, u"31%0.025", u"31%0.119");
+            FormulaPor(ficha, 35, c, u"32%0.0021", u"32%0.0098");
         }
     }
     Recalcula(ficha, c, semCalculo);
@@ -154,7 +156,7 @@ void RegrasH(const QString &ficha, int mes, int c, bool semCalculo) {
     } else if (mes >= 5 && mes <= 7) {
         LinhaDeEntrada(ficha, 22, c);
         LinhaDeEntrada(ficha, 23, c, MascaraQuantidade);
-        FormulaPor(ficha, 24, c, "23%0.0162", "23%0.0748");
+        FormulaPor(ficha, 24, c, u"23%0.0162", u"23%0.0748");
         Digitavel(29, c);
         for (int item = 10; item <= 21; ++item)
             NaoAplicavel(item, c);
@@ -166,12 +168,12 @@ void RegrasH(const QString &ficha, int mes, int c, bool semCalculo) {
             LinhaDeEntrada(ficha, item, c);
         for (const int item : {11, 14, 17, 20, 23, 26})
             LinhaDeEntrada(ficha, item, c, MascaraQuantidade);
-        FormulaPor(ficha, 12, c, "11%0.0046", "11%0.0212");
-        FormulaPor(ficha, 15, c, "14%0.0056", "14%0.0259");
-        FormulaPor(ficha, 18, c, "17%0.014", "17%0.0647");
-        FormulaPor(ficha, 21, c, "20%0.0234", "20%0.1078");
-        FormulaPor(ficha, 24, c, "23%0.0162", "23%0.0748");
-        FormulaPor(ficha, 27, c, "26%0.1617", "26%0.748");
+        FormulaPor(ficha, 12, c, u"11%0.0046", u"11%0.0212");
+        FormulaPor(ficha, 15, c, u"14%0.0056", u"14%0.0259");
+        FormulaPor(ficha, 18, c, u"17%0.014", u"17%0.0647");
+        FormulaPor(ficha, 21, c, u"20%0.0234", u"20%0.1078");
+        FormulaPor(ficha, 24, c, u"23%0.0162", u"23%0.0748");
+        FormulaPor(ficha, 27, c, u"26%0.1617", u"26%0.748");
         Digitavel(29, c);
     }
     Recalcula(ficha, c, semCalculo);

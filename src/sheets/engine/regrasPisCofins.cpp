@@ -120,7 +120,7 @@ std::optional<Moeda> Calcula_Regra_PisCofins(const QString &codigo, int item,
                                      : mensal->maioAJulho;
         return Produto({c[mensal->base], taxa});
     }
-    if (codigo == "F26A" && item == 25) {
+    if (codigo == u"F26A" && item == 25) {
         const Moeda base = c[24];
         const Moeda taxa =
             RegDeclaracao.In_Qualificacao_PJ.texto().trimmed().toInt() == QualificacaoAliquotaMaior
@@ -128,17 +128,17 @@ std::optional<Moeda> Calcula_Regra_PisCofins(const QString &codigo, int item,
                 : AliquotaCofinsMenor;
         return base > Zero ? Produto({base, taxa}) : Zero;
     }
-    if ((codigo == "F20" || codigo == "F24") && item == 28)
-        return SaldoAnterior(c, codigo == "F24");
-    if ((codigo == "F20" || codigo == "F24") && item == 33)
+    if ((codigo == u"F20" || codigo == u"F24") && item == 28)
+        return SaldoAnterior(c, codigo == u"F24");
+    if ((codigo == u"F20" || codigo == u"F24") && item == 33)
         return SaldoCredor(c);
-    if (codigo == "F21" && item == 36) {
+    if (codigo == u"F21" && item == 36) {
         const Moeda apurado = c[29];
         if (c.ColunaValor() == 1)
             return apurado > Zero ? apurado + c[35] : c[35];
         return (apurado > Zero ? apurado : Zero) + c[31] + c[33];
     }
-    if (codigo == "F25" && item == 34) {
+    if (codigo == u"F25" && item == 34) {
         const Moeda apurado = c[29];
         if (c.ColunaValor() == 1)
             return apurado > Zero ? apurado : Zero;

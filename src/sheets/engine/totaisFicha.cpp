@@ -50,7 +50,7 @@ QString ItemDaLinha(int linha) {
 }
 
 int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
-    if (TipoPeriodo == "M" || TipoPeriodo == "D")
+    if (TipoPeriodo == u"M" || TipoPeriodo == u"D")
         return Mes_Da_Coluna(colunaGrade, ficha);
     return Trimestre_Da_Coluna(colunaGrade);
 }
@@ -65,7 +65,7 @@ QString TextoDoTotal(Moeda valor, const ColunaLinha &coluna) {
 
 // One cell; false when its value leaves the money range. In a special situation the formula
 // lines are typed, except on sheet 20.
-bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo,
+bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo, int colunaValor,
                    bool formulasDigitadas) {
     const LinhaFicha &l = LinhasFicha[linha];
     const ColunaLinha &coluna = l.Coluna(n);
@@ -78,7 +78,6 @@ bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo,
         return false;
     if (periodo == 0)
         return true;
-    const int colunaValor = Coluna_Valor_Da_Coluna(g, TipoPeriodo);
     if (Tipo_Captacao_Linha(linha, g) == CaptacaoTotal) {
         ArrayGrid(linha, g) = TextoDoTotal(valor, coluna);
         return true;
@@ -102,21 +101,26 @@ bool ValorNaFaixa(const Moeda &valor) {
 
 QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade) {
     QString resultado = SemEstouro;
-    const bool formulasDigitadas = RegDeclaracao.In_Situacao_Declaracao == "1" && ficha != "20";
+    const bool formulasDigitadas = RegDeclaracao.In_Situacao_Declaracao == "1" && ficha != u"20";
     try {
         for (int n = 1; n <= std::min(QtdColunasValor, MaxColunasValor); ++n) {
             const QList<int> linhas = ListasDaColuna(n).Formulas.Elementos();
             const QList<int> colunas = ColunasDoCalculo(n, colunaGrade);
-            // A column's period is the same for every line: found once per column.
+            // A column's period and value column are the same for every line: found once per
+            // column.
             QList<int> periodos;
+            QList<int> colunasValor;
             periodos.reserve(colunas.size());
-            for (const int g : colunas)
+            colunasValor.reserve(colunas.size());
+            for (const int g : colunas) {
                 periodos.append(PeriodoDaColuna(g, ficha));
+                colunasValor.append(Coluna_Valor_Da_Coluna(g, TipoPeriodo));
+            }
             for (const int linha : linhas) {
                 if (linha < 0)
                     break;
                 for (qsizetype k = 0; k < colunas.size(); ++k) {
-                    if (!CalculaCelula(ficha, linha, n, colunas[k], periodos[k],
+                    if (!CalculaCelula(ficha, linha, n, colunas[k], periodos[k], colunasValor[k],
                                        formulasDigitadas)) {
                         resultado = ItemDaLinha(linha);
                         return resultado;

@@ -17,7 +17,7 @@ namespace zovi {
 namespace {
 
 int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
-    if (TipoPeriodo == "M" || TipoPeriodo == "D")
+    if (TipoPeriodo == u"M" || TipoPeriodo == u"D")
         return Mes_Da_Coluna(colunaGrade, ficha);
     return Trimestre_Da_Coluna(colunaGrade);
 }
@@ -26,14 +26,14 @@ int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
 
 int TrimestreDosRegistros(int trimestre) {
     constexpr int TrimestreAnual = 4;
-    return TipoPeriodo == "A" ? TrimestreAnual : trimestre;
+    return TipoPeriodo == u"A" ? TrimestreAnual : trimestre;
 }
 
 Moeda Le_Celula_Outra_Ficha(const QString &referencia, int periodo) {
     if (referencia.isEmpty())
         return Moeda();
-    const int linha = referencia.mid(7, 2).toInt();
-    const int coluna = referencia.mid(10, 1).toInt();
+    const int linha = QStringView(referencia).mid(7, 2).toInt();
+    const int coluna = QStringView(referencia).mid(10, 1).toInt();
     return CelulaOutraFicha(referencia.mid(1, 5).trimmed(), linha, coluna, periodo);
 }
 
@@ -57,7 +57,7 @@ Moeda Valor_Transporte_Linha(int linha, int colunaValor, int periodo, int item, 
 }
 
 void Calcula_Transportes_Ficha(const QString &ficha) {
-    if (RegDeclaracao.In_Situacao_Declaracao == "1" && !ficha.startsWith("06"))
+    if (RegDeclaracao.In_Situacao_Declaracao == "1" && !ficha.startsWith(u"06"))
         return;
     // The stored sheets do not change while it runs: each row is read once.
     EscopoLeiturasFichas leituras;

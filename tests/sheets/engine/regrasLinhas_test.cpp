@@ -3,6 +3,7 @@
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/regrasComuns.h"
 #include "sheets/engine/regrasLinhas.h"
 #include "store/erros.h"
 
@@ -378,6 +379,24 @@ TEST_F(RegrasLinhas, Ficha17PorTrimestre) {
         EXPECT_EQ(Captacoes({43, 44}), QList<int>({N, N})) << q;
         EXPECT_EQ(Captacoes({17, 27}), QList<int>({D, D})) << q;
     }
+}
+
+// The references the rules write into formulas and sources: the item in two digits at least,
+// as QString::arg(item, 2, 10, '0') gives it.
+TEST(TextoDoItemRegras, ItemEmDoisDigitosEntreOsTextos) {
+    struct Caso {
+        QString antes;
+        int item;
+        QString depois;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"F21   I", 5, "C1", "F21   I05C1"},  {"#F25   I", 19, "", "#F25   I19"},
+        {"F23A  I", 0, "C1", "F23A  I00C1"},  {"F23A  I", 99, "C1", "F23A  I99C1"},
+        {"#F27G  I", 100, "", "#F27G  I100"}, {"F", -3, "C1", "F-3C1"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(regras::TextoDoItem(c.antes, c.item, c.depois), c.esperado) << c.item;
 }
 
 } // namespace
