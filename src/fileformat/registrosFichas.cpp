@@ -413,8 +413,12 @@ qsizetype PosicaoNaTabela(const QList<ColunaEsquema> &colunas, const QString &no
 }
 } // namespace
 
+qsizetype RegistroTabela::Posicao(const QString &nome) const {
+    return colunas ? PosicaoNaTabela(*colunas, nome) : -1;
+}
+
 QVariant RegistroTabela::Valor(const QString &nome) const {
-    return valores.value(PosicaoNaTabela(*colunas, nome));
+    return valores.value(Posicao(nome));
 }
 
 QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao,

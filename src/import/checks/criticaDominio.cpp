@@ -362,15 +362,13 @@ void EsqueceTabelasCodigos() {
 }
 
 void DefineValorColuna(RegistroTabela &destino, const QString &coluna, const QVariant &valor) {
-    for (qsizetype i = 0; i < destino.colunas->size(); ++i) {
-        const QString &nome = destino.colunas->at(i).nome;
-        if (nome.size() != coluna.size() || nome.compare(coluna, Qt::CaseInsensitive) != 0)
-            continue;
-        while (destino.valores.size() <= i)
-            destino.valores.append(QVariant());
-        destino.valores[i] = valor;
+    // The database tells column names apart without regard to case, so at most one matches.
+    const qsizetype i = destino.Posicao(coluna);
+    if (i < 0)
         return;
-    }
+    while (destino.valores.size() <= i)
+        destino.valores.append(QVariant());
+    destino.valores[i] = valor;
 }
 
 bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,

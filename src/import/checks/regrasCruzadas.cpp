@@ -4,14 +4,27 @@
 #include "store/consulta.h"
 #include "store/erros.h"
 
+#include <array>
 #include <cstring>
 
 namespace zovi {
 
 namespace {
 
+// The name of column Linha_NN, made once for the two-digit lines that the rules ask for.
+QString NomeLinha(int nn) {
+    constexpr int Linhas = 100;
+    static const auto nomes = [] {
+        std::array<QString, Linhas> n;
+        for (int i = 0; i < Linhas; ++i)
+            n[i] = QString("Linha_%1").arg(i, 2, 10, QChar('0'));
+        return n;
+    }();
+    return nn >= 0 && nn < Linhas ? nomes[nn] : QString("Linha_%1").arg(nn, 2, 10, QChar('0'));
+}
+
 QVariant ValorLinha(const RegistroTabela &linha, int nn) {
-    return linha.Valor(QString("Linha_%1").arg(nn, 2, 10, QChar('0')));
+    return linha.Valor(NomeLinha(nn));
 }
 
 RegrasFichas MontaRegras() {
