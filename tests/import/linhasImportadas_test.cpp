@@ -88,6 +88,8 @@ TEST_F(LinhasImportadas, ColumnFoundByNameInItsOwnList) {
             SCOPED_TRACE(c.nome);
             EXPECT_EQ(a.Posicao(c.nome), c.posicao);
             EXPECT_EQ(a.Valor(c.nome), c.valor);
+            EXPECT_EQ(a.Posicao(QLatin1StringView(c.nome)), c.posicao);
+            EXPECT_EQ(a.Valor(QLatin1StringView(c.nome)), c.valor);
         }
     for (int i = 0; i < 200; ++i) {
         const RegistroTabela b{lista({"Tx_A", "In_Seq"}), {QString("b"), i}};

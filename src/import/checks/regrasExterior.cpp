@@ -1,6 +1,8 @@
 // Cross checks of the foreign-trade operations, the companies abroad and the assets abroad.
 #include "import/checks/regrasCruzadas.h"
 
+#include <cstring>
+
 namespace zovi {
 
 namespace {
@@ -21,10 +23,15 @@ bool TipoUm(X x, const char *codigos) {
     if (v.isNull())
         return false;
     const QString tipo = v.toString().trimmed();
-    for (const QString &c : QString::fromLatin1(codigos).split(' '))
-        if (tipo == c)
+    for (const char *c = codigos;;) {
+        const char *fim = std::strchr(c, ' ');
+        const qsizetype tamanho = fim ? fim - c : qsizetype(std::strlen(c));
+        if (tipo == QLatin1StringView(c, tamanho))
             return true;
-    return false;
+        if (!fim)
+            return false;
+        c = fim + 1;
+    }
 }
 bool SemDescricao(X x) {
     return x.Vazio("No_Descricao");
