@@ -85,9 +85,21 @@ const RespostaTabela &Responde(const QString &chave, const std::function<Respost
 
 bool Procura(const Consulta &c, const QString &valor, RegistroTabela *destino = nullptr,
              const QString &expressao = {}) {
-    const QString chave = QLatin1String(c.tabela) + u'|' +
-                          (expressao.isEmpty() ? QLatin1String(c.coluna) : expressao) + u'|' +
-                          QLatin1String(c.copia ? c.copia : "") + u'|' + valor;
+    // Table, column or expression, copied column and value, made in one growth.
+    const QLatin1StringView tabela(c.tabela), coluna(c.coluna), copia(c.copia ? c.copia : "");
+    QString chave;
+    chave.reserve(tabela.size() + (expressao.isEmpty() ? coluna.size() : expressao.size()) +
+                  copia.size() + valor.size() + 3);
+    chave += tabela;
+    chave += u'|';
+    if (expressao.isEmpty())
+        chave += coluna;
+    else
+        chave += expressao;
+    chave += u'|';
+    chave += copia;
+    chave += u'|';
+    chave += valor;
     const RespostaTabela &resposta = Responde(chave, [&] {
         const QString campo = expressao.isEmpty() ? NomeColuna(c.tabela, c.coluna) : expressao;
         const QString selecao = c.copia ? NomeColuna(c.tabela, c.copia) : QString("1");

@@ -263,7 +263,7 @@ private:
         if (!Entre(n, 2, 58))
             return;
         const int k = FichaLista(n) ? 4 : 5;
-        if (r.mid(8, 14) != RegDeclaracao.Nu_CNPJ.texto()) {
+        if (QStringView(r).mid(8, 14) != RegDeclaracao.Nu_CNPJ.texto()) {
             Falha(k, "900190", ErroImportacao);
             CNPJDivergente = true;
         }
@@ -282,7 +282,7 @@ private:
     void SecaoEstabelecimento() {
         if (!Entre(n, 29, 35))
             return;
-        if (r.mid(24, 6).trimmed() != MarcaEstabelecimento.trimmed())
+        if (QStringView(r).mid(24, 6).trimmed() != QStringView(MarcaEstabelecimento).trimmed())
             Falha(n <= 31 ? 8 : 7, "900795", ErroImportacao);
     }
 
