@@ -394,7 +394,14 @@ bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
             h[DuasPrimeiras(regra.ficha)].append(&regra);
         return h;
     }();
-    const auto daFicha = porFicha.constFind(DuasPrimeiras(ficha));
+    // The fields of a record come one after another with the same sheet code.
+    static QString ultimaFicha;
+    static quint32 ultimaChave = 0; // that of the empty code
+    if (ficha != ultimaFicha) {
+        ultimaFicha = ficha;
+        ultimaChave = DuasPrimeiras(ficha);
+    }
+    const auto daFicha = porFicha.constFind(ultimaChave);
     if (daFicha == porFicha.constEnd())
         return true;
     for (const RegraDominio *r : *daFicha) {

@@ -314,11 +314,12 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
     const int ultimoGravado = codigo == "56A"  ? 25
                               : codigo == "57" ? 24
                                                : leiaute.Nu_Ult_Cpo_Layout;
-    const int colunaDestino = destino.Valor("in_coluna").toInt();
     const int c = codigo == "29" ? 1 : std::clamp(colunaValor, 1, 3);
     // The sheets whose fields map apart from the plain run, told once for the record.
     const bool ficha28 = codigo == "28", ficha36 = codigo == "36", ficha50A = codigo == "50A",
                ficha50B = codigo == "50B";
+    // Sheet 36 skips the fields of the other column: the row's column, as it was read.
+    const int colunaDestino = ficha36 ? destino.Valor(QLatin1StringView("in_coluna")).toInt() : 0;
     for (; i < linhas.size(); ++i) {
         const LinhaLeiaute &linha = linhas[i];
         const int formato = linha.Co_Formato[c - 1];
