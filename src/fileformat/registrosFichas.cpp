@@ -493,8 +493,10 @@ bool AcrescentaChave(QString &saida, const QString &ficha, const RegistroTabela 
 } // namespace
 
 namespace {
-// The column's position by name, without regard to case; -1 when there is none.
-qsizetype PosicaoNaTabela(const QList<ColunaEsquema> &colunas, const QString &nome) {
+// The column's position by name (a text or a spelled-out name), without regard to case; -1 when
+// there is none.
+template <class Nome>
+qsizetype PosicaoNaTabela(const QList<ColunaEsquema> &colunas, const Nome &nome) {
     // Names are mostly given as the schema spells them: look for that first.
     for (qsizetype i = 0; i < colunas.size(); ++i)
         if (colunas[i].nome == nome)
@@ -508,8 +510,20 @@ qsizetype PosicaoNaTabela(const QList<ColunaEsquema> &colunas, const QString &no
 }
 } // namespace
 
+qsizetype RegistroTabela::Posicao(const QString &nome) const {
+    return colunas ? PosicaoNaTabela(*colunas, nome) : -1;
+}
+
+qsizetype RegistroTabela::Posicao(QLatin1StringView nome) const {
+    return colunas ? PosicaoNaTabela(*colunas, nome) : -1;
+}
+
+QVariant RegistroTabela::Valor(QLatin1StringView nome) const {
+    return valores.value(Posicao(nome));
+}
+
 QVariant RegistroTabela::Valor(const QString &nome) const {
-    return valores.value(PosicaoNaTabela(*colunas, nome));
+    return valores.value(Posicao(nome));
 }
 
 namespace {

@@ -22,6 +22,11 @@ struct RegistroTabela {
     QVariant Valor(int posicao) const { return valores.value(posicao); }
     // By name, without regard to case; invalid when the table has no such column.
     QVariant Valor(const QString &nome) const;
+    // The column's position by name, without regard to case; -1 when the table has none.
+    qsizetype Posicao(const QString &nome) const;
+    // The same for a name the program spells out, looked up without making a text of it.
+    QVariant Valor(QLatin1StringView nome) const;
+    qsizetype Posicao(QLatin1StringView nome) const;
 };
 
 // The rows of a table "WHERE condicao" (with its bound values) in the given order; table and

@@ -66,5 +66,40 @@ TEST_F(LinhasImportadas, KeptStatementsFollowATableMadeAnew) {
     EXPECT_EQ(ValorUnico("SELECT Tx_B FROM T_LINHA WHERE In_Seq = ?", {chave}).toString(), "c");
 }
 
+// A column is found by its name whatever its case, as the readers set and the checks read it; a
+// name the table lacks finds nothing, and a row of another list finds its own columns.
+TEST_F(LinhasImportadas, ColumnFoundByNameInItsOwnList) {
+    const auto lista = [](std::initializer_list<const char *> nomes) {
+        auto colunas = new QList<ColunaEsquema>;
+        for (const char *nome : nomes)
+            colunas->append({QString(nome), QString("Text")});
+        return std::shared_ptr<const QList<ColunaEsquema>>(colunas);
+    };
+    const RegistroTabela a{lista({"In_Seq", "Linha_01", "Tx_A"}), {1, 2, 3}};
+    struct Caso {
+        const char *nome;
+        qsizetype posicao;
+        QVariant valor;
+    };
+    const Caso casos[] = {{"Linha_01", 1, 2}, {"LINHA_01", 1, 2},  {"tx_a", 2, 3},
+                          {"Tx_B", -1, {}},   {"Linha_1", -1, {}}, {"", -1, {}}};
+    for (int vez = 0; vez < 2; ++vez)
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.nome);
+            EXPECT_EQ(a.Posicao(c.nome), c.posicao);
+            EXPECT_EQ(a.Valor(c.nome), c.valor);
+            EXPECT_EQ(a.Posicao(QLatin1StringView(c.nome)), c.posicao);
+            EXPECT_EQ(a.Valor(QLatin1StringView(c.nome)), c.valor);
+        }
+    for (int i = 0; i < 200; ++i) {
+        const RegistroTabela b{lista({"Tx_A", "In_Seq"}), {QString("b"), i}};
+        ASSERT_EQ(b.Posicao("in_seq"), 1);
+        ASSERT_EQ(b.Valor("TX_A").toString(), "b");
+        ASSERT_EQ(b.Posicao("Linha_01"), -1);
+    }
+    EXPECT_EQ(a.Posicao("Tx_A"), 2);
+    EXPECT_EQ(RegistroTabela{}.Posicao("Tx_A"), -1);
+}
+
 } // namespace
 } // namespace zovi

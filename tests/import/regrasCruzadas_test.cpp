@@ -11,6 +11,8 @@
 #include "support/importacaoTeste.h"
 #include "support/linhasTeste.h"
 
+#include <limits>
+
 namespace zovi {
 namespace {
 
@@ -621,6 +623,34 @@ TEST_F(CriticasFichas, Sheet19WalkPairsLinesWithTheirOrders) {
         ++j;
     });
     EXPECT_EQ(j, RsDicLayout->Nu_Ult_Cpo_Tabela + 1);
+}
+
+// A value is zero or not as its number says, whatever type the row holds it in: the integers
+// and reals read as they stand agree with the conversion of every other type.
+TEST(NaoZeroRegras, AgreesWithTheNumberOfEveryType) {
+    const QVariant valores[] = {QVariant(),
+                                QVariant(qlonglong(0)),
+                                QVariant(qlonglong(5)),
+                                QVariant(qlonglong(-10000)),
+                                QVariant(std::numeric_limits<qlonglong>::min()),
+                                QVariant(0),
+                                QVariant(-3),
+                                QVariant(0.0),
+                                QVariant(-0.0),
+                                QVariant(0.00001),
+                                QVariant(true),
+                                QVariant(false),
+                                QVariant(QString()),
+                                QVariant(QString("")),
+                                QVariant(QString("0")),
+                                QVariant(QString(" 12")),
+                                QVariant(QString("abc")),
+                                QVariant(QMetaType(QMetaType::LongLong)),
+                                QVariant(QMetaType(QMetaType::Double))};
+    for (const QVariant &v : valores) {
+        SCOPED_TRACE(v.typeName() ? v.typeName() : "invalid");
+        EXPECT_EQ(NaoZero(v), !v.isNull() && v.toDouble() != 0) << v.toString().toStdString();
+    }
 }
 
 } // namespace

@@ -85,9 +85,21 @@ const RespostaTabela &Responde(const QString &chave, const std::function<Respost
 
 bool Procura(const Consulta &c, const QString &valor, RegistroTabela *destino = nullptr,
              const QString &expressao = {}) {
-    const QString chave = QLatin1String(c.tabela) + u'|' +
-                          (expressao.isEmpty() ? QLatin1String(c.coluna) : expressao) + u'|' +
-                          QLatin1String(c.copia ? c.copia : "") + u'|' + valor;
+    // Table, column or expression, copied column and value, made in one growth.
+    const QLatin1StringView tabela(c.tabela), coluna(c.coluna), copia(c.copia ? c.copia : "");
+    QString chave;
+    chave.reserve(tabela.size() + (expressao.isEmpty() ? coluna.size() : expressao.size()) +
+                  copia.size() + valor.size() + 3);
+    chave += tabela;
+    chave += u'|';
+    if (expressao.isEmpty())
+        chave += coluna;
+    else
+        chave += expressao;
+    chave += u'|';
+    chave += copia;
+    chave += u'|';
+    chave += valor;
     const RespostaTabela &resposta = Responde(chave, [&] {
         const QString campo = expressao.isEmpty() ? NomeColuna(c.tabela, c.coluna) : expressao;
         const QString selecao = c.copia ? NomeColuna(c.tabela, c.copia) : QString("1");
@@ -362,15 +374,13 @@ void EsqueceTabelasCodigos() {
 }
 
 void DefineValorColuna(RegistroTabela &destino, const QString &coluna, const QVariant &valor) {
-    for (qsizetype i = 0; i < destino.colunas->size(); ++i) {
-        const QString &nome = destino.colunas->at(i).nome;
-        if (nome.size() != coluna.size() || nome.compare(coluna, Qt::CaseInsensitive) != 0)
-            continue;
-        while (destino.valores.size() <= i)
-            destino.valores.append(QVariant());
-        destino.valores[i] = valor;
+    // The database tells column names apart without regard to case, so at most one matches.
+    const qsizetype i = destino.Posicao(coluna);
+    if (i < 0)
         return;
-    }
+    while (destino.valores.size() <= i)
+        destino.valores.append(QVariant());
+    destino.valores[i] = valor;
 }
 
 bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
@@ -384,7 +394,14 @@ bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
             h[DuasPrimeiras(regra.ficha)].append(&regra);
         return h;
     }();
-    const auto daFicha = porFicha.constFind(DuasPrimeiras(ficha));
+    // The fields of a record come one after another with the same sheet code.
+    static QString ultimaFicha;
+    static quint32 ultimaChave = 0; // that of the empty code
+    if (ficha != ultimaFicha) {
+        ultimaFicha = ficha;
+        ultimaChave = DuasPrimeiras(ficha);
+    }
+    const auto daFicha = porFicha.constFind(ultimaChave);
     if (daFicha == porFicha.constEnd())
         return true;
     for (const RegraDominio *r : *daFicha) {

@@ -11,7 +11,8 @@ namespace zovi {
 
 void Criticas_Cruzadas(const QString &ficha, RegistroTabela &linha) {
     RotinaCorrente = QStringLiteral("(Criticas_Cruzadas)");
-    const QString chave = "R" + ficha.left(2);
+    // The key of the error rows, made at the first finding (most rows have none).
+    QString chave;
     const LinhaCritica x{ficha, linha};
     // Each rule, and each finding's row, is a step: a repeat after an error runs that step
     // again; giving up ends the call (and the import).
@@ -19,6 +20,8 @@ void Criticas_Cruzadas(const QString &ficha, RegistroTabela &linha) {
         const auto achados = RepeteComTratamento([&] { return regra.achados(x); });
         if (!achados)
             return;
+        if (!achados->isEmpty() && chave.isEmpty())
+            chave = "R" + ficha.left(2);
         for (int campo : *achados) {
             if (!RepeteComTratamento([&] {
                     grava_erro(regra.tipo, SequenciaRegistro, chave, campo, regra.codigo);

@@ -4,14 +4,42 @@
 #include "store/consulta.h"
 #include "store/erros.h"
 
+#include <array>
 #include <cstring>
 
 namespace zovi {
 
 namespace {
 
+// The name of column Linha_NN, made once for the two-digit lines that the rules ask for.
+QString NomeLinha(int nn) {
+    constexpr int Linhas = 100;
+    static const auto nomes = [] {
+        std::array<QString, Linhas> n;
+        for (int i = 0; i < Linhas; ++i)
+            n[i] = QString("Linha_%1").arg(i, 2, 10, QChar('0'));
+        return n;
+    }();
+    return nn >= 0 && nn < Linhas ? nomes[nn] : QString("Linha_%1").arg(nn, 2, 10, QChar('0'));
+}
+
 QVariant ValorLinha(const RegistroTabela &linha, int nn) {
-    return linha.Valor(QString("Linha_%1").arg(nn, 2, 10, QChar('0')));
+    return linha.Valor(NomeLinha(nn));
+}
+
+// The value as a number: the integers and reals the rows hold read as they stand, any other
+// type through its conversion.
+double NumeroDoValor(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong *>(v.constData()));
+    case QMetaType::Int:
+        return double(*static_cast<const int *>(v.constData()));
+    case QMetaType::Double:
+        return *static_cast<const double *>(v.constData());
+    default:
+        return v.toDouble();
+    }
 }
 
 RegrasFichas MontaRegras() {
@@ -27,7 +55,7 @@ RegrasFichas MontaRegras() {
 } // namespace
 
 bool NaoZero(const QVariant &valor) {
-    return !valor.isNull() && valor.toDouble() != 0;
+    return !valor.isNull() && NumeroDoValor(valor) != 0;
 }
 
 bool LinhaCritica::NaoZero(int nn) const {
@@ -36,35 +64,35 @@ bool LinhaCritica::NaoZero(int nn) const {
 
 bool LinhaCritica::Zero(int nn) const {
     const QVariant v = ValorLinha(linha, nn);
-    return !v.isNull() && v.toDouble() == 0;
+    return !v.isNull() && NumeroDoValor(v) == 0;
 }
 
-int LinhaCritica::Numero(const QString &coluna) const {
+int LinhaCritica::Numero(const char *coluna) const {
     const QVariant v = Valor(coluna);
     return v.isNull() ? -1 : v.toInt();
 }
 
-bool LinhaCritica::Vazio(const QString &coluna) const {
+bool LinhaCritica::Vazio(const char *coluna) const {
     const QVariant v = Valor(coluna);
     return !v.isNull() && v.toString().trimmed().isEmpty();
 }
 
-bool LinhaCritica::Preenchido(const QString &coluna) const {
+bool LinhaCritica::Preenchido(const char *coluna) const {
     const QVariant v = Valor(coluna);
     return !v.isNull() && !v.toString().trimmed().isEmpty();
 }
 
-bool LinhaCritica::Igual(const QString &coluna, const char *codigo) const {
+bool LinhaCritica::Igual(const char *coluna, const char *codigo) const {
     const QVariant v = Valor(coluna);
     return !v.isNull() && v.toString().trimmed() == QLatin1String(codigo);
 }
 
-bool LinhaCritica::ColunaZero(const QString &coluna) const {
+bool LinhaCritica::ColunaZero(const char *coluna) const {
     const QVariant v = Valor(coluna);
-    return !v.isNull() && v.toDouble() == 0;
+    return !v.isNull() && NumeroDoValor(v) == 0;
 }
 
-bool LinhaCritica::ColunaNaoZero(const QString &coluna) const {
+bool LinhaCritica::ColunaNaoZero(const char *coluna) const {
     return zovi::NaoZero(Valor(coluna));
 }
 

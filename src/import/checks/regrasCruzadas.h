@@ -20,16 +20,17 @@ struct LinhaCritica {
     bool Zero(int nn) const;
     // A column by name, without regard to case.
     QVariant Valor(const QString &coluna) const { return linha.Valor(coluna); }
+    QVariant Valor(const char *coluna) const { return linha.Valor(QLatin1StringView(coluna)); }
     // A column as a whole number (Null as -1, which no rule compares with).
-    int Numero(const QString &coluna) const;
+    int Numero(const char *coluna) const;
     // The trimmed text of a column; Null passes none of these tests.
-    bool Vazio(const QString &coluna) const;
-    bool Preenchido(const QString &coluna) const;
-    bool Igual(const QString &coluna, const char *codigo) const;
-    QString Texto(const QString &coluna) const { return Valor(coluna).toString().trimmed(); }
+    bool Vazio(const char *coluna) const;
+    bool Preenchido(const char *coluna) const;
+    bool Igual(const char *coluna, const char *codigo) const;
+    QString Texto(const char *coluna) const { return Valor(coluna).toString().trimmed(); }
     // A column of money or quantity, by the same tests as the lines.
-    bool ColunaZero(const QString &coluna) const;
-    bool ColunaNaoZero(const QString &coluna) const;
+    bool ColunaZero(const char *coluna) const;
+    bool ColunaNaoZero(const char *coluna) const;
     // The walk over the row's fields by the layout: each field with the layout order of the
     // layout line at its position.
     void Caminha(const std::function<void(const QVariant &valor, int ordem)> &passo) const;

@@ -1,6 +1,8 @@
 // Cross checks of the foreign-trade operations, the companies abroad and the assets abroad.
 #include "import/checks/regrasCruzadas.h"
 
+#include <cstring>
+
 namespace zovi {
 
 namespace {
@@ -15,11 +17,21 @@ bool Tipo(X x, const char *lista) {
 bool TipoIgual(X x, const char *codigo) {
     return x.Igual("Co_Tipo_Operacao", codigo);
 }
+// The operation type is one of the space-separated codes.
 bool TipoUm(X x, const char *codigos) {
-    for (const QString &c : QString::fromLatin1(codigos).split(' '))
-        if (TipoIgual(x, c.toLatin1().constData()))
+    const QVariant v = x.Valor("Co_Tipo_Operacao");
+    if (v.isNull())
+        return false;
+    const QString tipo = v.toString().trimmed();
+    for (const char *c = codigos;;) {
+        const char *fim = std::strchr(c, ' ');
+        const qsizetype tamanho = fim ? fim - c : qsizetype(std::strlen(c));
+        if (tipo == QLatin1StringView(c, tamanho))
             return true;
-    return false;
+        if (!fim)
+            return false;
+        c = fim + 1;
+    }
 }
 bool SemDescricao(X x) {
     return x.Vazio("No_Descricao");
@@ -107,8 +119,10 @@ const QList<RegraCruzada> Regras39 = Tabela({
     {"900664", 17,
      [](X x) { return Tipo(x, "1 2 3") && x.ColunaNaoZero("Va_Ajuste") && NaoSujeita(x); }},
     {"900704", 18, [](X x) { return Tipo(x, "1 2 3 5") && x.ColunaNaoZero("Va_Juros"); }},
-    {"900704", 19, [](X x) { return Tipo(x, "1 2 3 5") && x.ColunaNaoZero("Va_Taxa_Juros_Minimo"); }},
-    {"900704", 20, [](X x) { return Tipo(x, "1 2 3 5") && x.ColunaNaoZero("Va_Taxa_Juros_Maximo"); }},
+    {"900704", 19,
+     [](X x) { return Tipo(x, "1 2 3 5") && x.ColunaNaoZero("Va_Taxa_Juros_Minimo"); }},
+    {"900704", 20,
+     [](X x) { return Tipo(x, "1 2 3 5") && x.ColunaNaoZero("Va_Taxa_Juros_Maximo"); }},
     {"900704", 21, [](X x) { return Tipo(x, "1 2 3 5") && ComNatureza(x); }},
     {"900704", 22, [](X x) { return Tipo(x, "1 2 3 5") && ComMoeda(x); }},
     {"900673", 18, [](X x) { return TipoIgual(x, "4") && x.ColunaZero("Va_Juros"); }},
@@ -122,7 +136,8 @@ bool Regra41_3(X x) {
     return TipoUm(x, "1 2 3 5") && x.ColunaZero("Va_Total");
 }
 bool Regra41_11(X x) {
-    return TipoUm(x, "4 5") && (Metodo(x, "1") || Metodo(x, "2") || Metodo(x, "3") || Metodo(x, "4"));
+    return TipoUm(x, "4 5") &&
+           (Metodo(x, "1") || Metodo(x, "2") || Metodo(x, "3") || Metodo(x, "4"));
 }
 bool Regra41_21(X x) {
     return TipoUm(x, "1 2 3 5") && ComMoeda(x);
@@ -137,7 +152,9 @@ const QList<RegraCruzada> Regras41 = Tabela({
     {"900730", 10, [](X x) { return TipoIgual(x, "1") && SemProduto(x); }},
     {"900730", 11, [](X x) { return TipoIgual(x, "1") && x.ColunaZero("Qt_produto_NCM"); }},
     {"900730", 12,
-     [](X x) { return TipoIgual(x, "1") && (SemUnidade(x) || x.Igual("Co_Unidade_Medida", "00")); }},
+     [](X x) {
+         return TipoIgual(x, "1") && (SemUnidade(x) || x.Igual("Co_Unidade_Medida", "00"));
+     }},
     {"900680", 10,
      [](X x) {
          return !TipoIgual(x, "1") && x.Preenchido("Co_Produto_NCM") &&
@@ -147,10 +164,14 @@ const QList<RegraCruzada> Regras41 = Tabela({
     {"900720", 12, [](X x) { return !TipoIgual(x, "1") && x.Preenchido("Co_Unidade_Medida"); }},
     {"900690", 14, Regra41_11},
     {"900740", 14, [](X x) { return !Regra41_11(x) && TipoUm(x, "1 2 3") && Metodo(x, "0"); }},
-    {"900707", 15, [](X x) { return TipoUm(x, "4 5") && x.ColunaNaoZero("Va_Preco_Medio_Praticado"); }},
-    {"900707", 16, [](X x) { return TipoUm(x, "4 5") && x.ColunaNaoZero("Va_Preco_Medio_Apurado"); }},
-    {"900706", 15, [](X x) { return TipoUm(x, "1 2 3") && x.ColunaZero("Va_Preco_Medio_Praticado"); }},
-    {"900706", 16, [](X x) { return TipoUm(x, "1 2 3") && x.ColunaZero("Va_Preco_Medio_Apurado"); }},
+    {"900707", 15,
+     [](X x) { return TipoUm(x, "4 5") && x.ColunaNaoZero("Va_Preco_Medio_Praticado"); }},
+    {"900707", 16,
+     [](X x) { return TipoUm(x, "4 5") && x.ColunaNaoZero("Va_Preco_Medio_Apurado"); }},
+    {"900706", 15,
+     [](X x) { return TipoUm(x, "1 2 3") && x.ColunaZero("Va_Preco_Medio_Praticado"); }},
+    {"900706", 16,
+     [](X x) { return TipoUm(x, "1 2 3") && x.ColunaZero("Va_Preco_Medio_Apurado"); }},
     {"900708", 18, [](X x) { return TipoUm(x, "1 2 3 5") && x.ColunaNaoZero("Va_Juros"); }},
     {"900708", 19,
      [](X x) { return TipoUm(x, "1 2 3 5") && x.ColunaNaoZero("Va_Taxa_Juros_Minimo"); }},
@@ -171,18 +192,18 @@ void RegrasExterior(RegrasFichas &regras) {
     regras["40"] = pais;
     regras["42"] = pais;
     regras["43"] = pais;
-    regras["54"] = pais + Tabela({
-                              {"900900", 9,
-                               [](X x) {
-                                   return !x.Valor("No_Descricao").isNull() &&
-                                          x.Texto("No_Descricao").size() < 3;
-                               }},
-                              {"900940", 10,
-                               [](X x) {
-                                   return x.ColunaZero("Va_AnoAnterior") &&
-                                          x.ColunaZero("Va_AnoCalendario");
-                               }},
-                          });
+    regras["54"] =
+        pais + Tabela({
+                   {"900900", 9,
+                    [](X x) {
+                        return !x.Valor("No_Descricao").isNull() &&
+                               x.Texto("No_Descricao").size() < 3;
+                    }},
+                   {"900940", 10,
+                    [](X x) {
+                        return x.ColunaZero("Va_AnoAnterior") && x.ColunaZero("Va_AnoCalendario");
+                    }},
+               });
 }
 
 } // namespace zovi

@@ -110,8 +110,9 @@ void RegrasPisCofins(RegrasFichas &regras) {
                       return Juridica(x) && ordem <= 40 && ForaDoPeriodo(TrimestreDaOrdem(ordem));
                   }),
     };
+    // The field's own tests first, as in Produto.
     const auto inicioAno = Caminho("900615", [](X x, const QVariant &v, int ordem) {
-        return MesAbaixo(x, 5) && OrdemNaLista(ordem, "23 24 28") && NaoZero(v);
+        return OrdemNaLista(ordem, "23 24 28") && NaoZero(v) && MesAbaixo(x, 5);
     });
     regras["20"] = {inicioAno};
     regras["24"] = {inicioAno};

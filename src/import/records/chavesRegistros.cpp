@@ -89,7 +89,7 @@ private:
             Falha(2);
         const bool semAno =
             n == 13 || n == 14 || n == 15 || (n == 18 && FT() != "6" && FT() != "7");
-        const QStringList lista = {"00", "01", "02", "03", "04"};
+        static const QStringList lista = {"00", "01", "02", "03", "04"};
         int q = pv;
         if (!lista.contains(p) || (semAno && p == "00" && n != 13 && n != 18)) {
             Falha(3);
@@ -170,7 +170,8 @@ private:
             Falha(2);
         if (!Entre(pv, 1, 12) || TipoCaracteres(p) != ClasseCaracteres::Digitos)
             Falha(3);
-        if (!QStringList{"00", "01", "02", "03", "04", "05"}.contains(c)) {
+        static const QStringList colunas = {"00", "01", "02", "03", "04", "05"};
+        if (!colunas.contains(c)) {
             Falha(4);
             return;
         }
@@ -199,21 +200,24 @@ private:
     }
 
     void SecaoColuna() {
-        QStringList permitidas;
+        // The lists are made once: this runs for every record.
+        static const QStringList uma = {"01"}, duas = {"01", "02"}, tres = {"01", "02", "03"};
+        static const QStringList formasUma = {"1", "4", "8", "9"}, formasDuas = {"2", "3", "5"};
+        const QStringList *permitidas = nullptr;
         if (Em(n, {4, 6, 9, 17, 5, 20, 21, 24, 25, 36, 45, 46}))
-            permitidas = {"01", "02"};
+            permitidas = &duas;
         else if (Em(n,
                     {7, 8, 10, 11, 12, 13, 14, 15, 16, 18, 22, 23, 26, 27, 38, 44, 47, 48, 57, 58}))
-            permitidas = {"01"};
+            permitidas = &uma;
         else if (n == 30 || n == 31)
-            permitidas = {"01", "02", "03"};
-        else if (n == 56 && QStringList{"1", "4", "8", "9"}.contains(FT()))
-            permitidas = {"01"};
-        else if (n == 56 && QStringList{"2", "3", "5"}.contains(FT()))
-            permitidas = {"01", "02"};
+            permitidas = &tres;
+        else if (n == 56 && formasUma.contains(FT()))
+            permitidas = &uma;
+        else if (n == 56 && formasDuas.contains(FT()))
+            permitidas = &duas;
         else
             return;
-        if (!permitidas.contains(c)) {
+        if (!permitidas->contains(c)) {
             Falha(4);
             return;
         }
@@ -259,7 +263,7 @@ private:
         if (!Entre(n, 2, 58))
             return;
         const int k = FichaLista(n) ? 4 : 5;
-        if (r.mid(8, 14) != RegDeclaracao.Nu_CNPJ.texto()) {
+        if (QStringView(r).mid(8, 14) != RegDeclaracao.Nu_CNPJ.texto()) {
             Falha(k, "900190", ErroImportacao);
             CNPJDivergente = true;
         }
@@ -278,7 +282,7 @@ private:
     void SecaoEstabelecimento() {
         if (!Entre(n, 29, 35))
             return;
-        if (r.mid(24, 6).trimmed() != MarcaEstabelecimento.trimmed())
+        if (QStringView(r).mid(24, 6).trimmed() != QStringView(MarcaEstabelecimento).trimmed())
             Falha(n <= 31 ? 8 : 7, "900795", ErroImportacao);
     }
 

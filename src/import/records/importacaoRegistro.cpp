@@ -21,17 +21,8 @@ namespace {
 const QSet<int> FormatosLidos = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                                  14, 15, 16, 17, 20, 21, 22, 23, 30, 31, 32, 34, 40};
 
-bool Classe(const QString &t, int classe) {
-    return TipoCaracteres(t) == classe;
-}
 bool SoDigitos(const QString &t) {
-    return Classe(t, ClasseCaracteres::Digitos);
-}
-bool SoBrancos(const QString &t) {
-    return Classe(t, ClasseCaracteres::Brancos);
-}
-bool Negativo(const QString &t) {
-    return Classe(t, ClasseCaracteres::NegativoDigitos);
+    return TipoCaracteres(t) == ClasseCaracteres::Digitos;
 }
 bool SoZeros(const QString &t) {
     return !t.isEmpty() && t.count('0') == t.size();
@@ -107,14 +98,30 @@ bool NegativoPermitido() {
 
 Resultado LeCampo(int formato, const ContextoCampo &x) {
     const QString &t = x.campo;
-    const QString aparado = t.trimmed();
+    // The field's class of characters and its trimmed text, each found once and only when a
+    // format asks for it (this runs for every field of every record).
+    std::optional<int> classe;
+    const auto classeDoCampo = [&] {
+        if (!classe)
+            classe = TipoCaracteres(t);
+        return *classe;
+    };
+    const auto digitos = [&] { return classeDoCampo() == ClasseCaracteres::Digitos; };
+    const auto brancos = [&] { return classeDoCampo() == ClasseCaracteres::Brancos; };
+    const auto negativo = [&] { return classeDoCampo() == ClasseCaracteres::NegativoDigitos; };
+    std::optional<QString> aparadoLido;
+    const auto aparado = [&]() -> const QString & {
+        if (!aparadoLido)
+            aparadoLido = t.trimmed();
+        return *aparadoLido;
+    };
     Resultado r;
     const auto falha = [&](const char *codigo = "900240") {
         r.falha = true;
         r.codigo = codigo;
         return r;
     };
-    const auto digitosOuBrancos = [&] { return SoDigitos(aparado) || SoBrancos(t); };
+    const auto digitosOuBrancos = [&] { return SoDigitos(aparado()) || brancos(); };
     const auto quantia = [&](qint64 divisor) {
         r.quantia = Quantia(t.startsWith('-') ? t.mid(1) : t, divisor);
         if (t.startsWith('-'))
@@ -126,7 +133,7 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
         r.valor = QVariant();
         return r;
     case 1:
-        if (!SoBrancos(t)) {
+        if (!brancos()) {
             if (x.ordem == x.ultimo + 1) {
                 r.escreve = false;
                 return r;
@@ -140,68 +147,68 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     case 2:
         if (!Dominio(x, t))
             return falha();
-        r.valor = aparado.toUpper();
+        r.valor = aparado().toUpper();
         return r;
     case 3:
         if (!digitosOuBrancos() || !Dominio(x, t))
             return falha();
-        r.valor = aparado;
+        r.valor = aparado();
         return r;
     case 4:
-        if (!SoDigitos(t) || !Dominio(x, t))
+        if (!digitos() || !Dominio(x, t))
             return falha();
-        r.valor = aparado.toUpper();
+        r.valor = aparado().toUpper();
         return r;
     case 5:
     case 14:
-        if (!(SoDigitos(t) || SoBrancos(t)) || !Dominio(x, t))
+        if (!(digitos() || brancos()) || !Dominio(x, t))
             return falha();
-        r.valor = SoZeros(t) ? QString() : aparado;
+        r.valor = SoZeros(t) ? QString() : aparado();
         return r;
     case 6:
     case 7:
     case 8:
-        if (!digitosOuBrancos() || !Dominio(x, aparado))
+        if (!digitosOuBrancos() || !Dominio(x, aparado()))
             return falha();
-        r.valor = aparado;
+        r.valor = aparado();
         return r;
     case 10:
-        if (Negativo(t)) {
+        if (negativo()) {
             if (!NegativoPermitido())
                 return falha("900245");
             return quantia(100);
         }
-        if (!SoDigitos(t) || !Dominio(x, t))
+        if (!digitos() || !Dominio(x, t))
             return falha();
         return quantia(100);
     case 11:
-        if (!(SoDigitos(t) || Negativo(t)) || !Dominio(x, t))
+        if (!(digitos() || negativo()) || !Dominio(x, t))
             return falha();
         return quantia(100);
     case 12:
     case 31:
-        if (!SoDigitos(t))
+        if (!digitos())
             return falha();
         r.quantia = Moeda::DeBruto(0);
         return r;
     case 13:
-        if (!(SoDigitos(t) || Negativo(t)))
+        if (!(digitos() || negativo()))
             return falha();
         r.quantia = Moeda::DeBruto(0);
         return r;
     case 15:
     case 17:
     case 32:
-        if (!SoDigitos(t) || !Dominio(x, t))
+        if (!digitos() || !Dominio(x, t))
             return falha();
         return quantia(100);
     case 16:
-        if (!SoDigitos(t) || !Dominio(x, t))
+        if (!digitos() || !Dominio(x, t))
             return falha();
         return quantia(10000);
     case 34:
     case 40:
-        if (!SoDigitos(t) || !Dominio(x, t))
+        if (!digitos() || !Dominio(x, t))
             return falha();
         return quantia(1000);
     case 20:
@@ -212,17 +219,17 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
         r.valor = t;
         return r;
     case 21:
-        if (!SoDigitos(t) || !Dominio(x, t))
+        if (!digitos() || !Dominio(x, t))
             return falha();
         r.valor = SoZeros(t) ? QString() : t;
         return r;
     case 22:
-        if (!SoDigitos(t) || !Dominio(x, t))
+        if (!digitos() || !Dominio(x, t))
             return falha();
         r.valor = t.toLongLong() != 0;
         return r;
     case 23:
-        if (!SoDigitos(t) || !Dominio(x, t))
+        if (!digitos() || !Dominio(x, t))
             return falha();
         r.valor = t;
         return r;
@@ -307,11 +314,12 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
     const int ultimoGravado = codigo == "56A"  ? 25
                               : codigo == "57" ? 24
                                                : leiaute.Nu_Ult_Cpo_Layout;
-    const int colunaDestino = destino.Valor("in_coluna").toInt();
     const int c = codigo == "29" ? 1 : std::clamp(colunaValor, 1, 3);
     // The sheets whose fields map apart from the plain run, told once for the record.
     const bool ficha28 = codigo == "28", ficha36 = codigo == "36", ficha50A = codigo == "50A",
                ficha50B = codigo == "50B";
+    // Sheet 36 skips the fields of the other column: the row's column, as it was read.
+    const int colunaDestino = ficha36 ? destino.Valor(QLatin1StringView("in_coluna")).toInt() : 0;
     for (; i < linhas.size(); ++i) {
         const LinhaLeiaute &linha = linhas[i];
         const int formato = linha.Co_Formato[c - 1];

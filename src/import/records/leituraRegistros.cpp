@@ -14,6 +14,8 @@
 
 #include <QHash>
 
+#include <cstring>
+
 namespace zovi {
 
 namespace {
@@ -80,12 +82,13 @@ QString LeRestoLinha(int posicao) {
         FimArquivoImportacao = true;
         return QString();
     }
-    const char *dados = ConteudoImportacao.constData();
-    const qsizetype tamanho = ConteudoImportacao.size();
-    qsizetype fim = posicao - 1;
-    while (fim < tamanho && dados[fim] != '\r' && dados[fim] != '\n')
-        ++fim;
-    return QString::fromLatin1(dados + (posicao - 1), fim - (posicao - 1));
+    const char *inicio = ConteudoImportacao.constData() + (posicao - 1);
+    const size_t resto = size_t(ConteudoImportacao.size() - (posicao - 1));
+    // The line ends at the first CR or LF, whichever comes first.
+    const auto *cr = static_cast<const char *>(std::memchr(inicio, '\r', resto));
+    const size_t ateCR = cr ? size_t(cr - inicio) : resto;
+    const auto *lf = static_cast<const char *>(std::memchr(inicio, '\n', ateCR));
+    return QString::fromLatin1(inicio, qsizetype(lf ? size_t(lf - inicio) : ateCR));
 }
 
 int TamanhoRegistroLeiaute(const QString &ficha) {
