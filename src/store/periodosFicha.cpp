@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace zovi {
 
 namespace {
@@ -19,32 +22,32 @@ QString Uniao(const QString &a, const QString &b) {
     return uniao;
 }
 
-bool Entre(const QString &ficha, const QStringList &fichas) {
-    return fichas.contains(ficha);
+// Sheet codes compared where they stand: these run for every period column of a walk.
+using Codigos = std::initializer_list<QStringView>;
+
+bool Entre(const QString &ficha, Codigos fichas) {
+    return std::find(fichas.begin(), fichas.end(), QStringView(ficha)) != fichas.end();
 }
 
-// The PIS/Pasep and Cofins sheets whose months follow the regimes under the non-cumulative
-// regime, and the product sheets whose first months are always out.
-const QStringList FichasApuracaoPisCofins = {"20", "21", "24", "25"};
-const QStringList FichasCumulativasPisCofins = {"22A", "26A"};
-
-struct MesesExcluidos {
-    QStringList fichas;
-    int ultimoMes; // months 1 to this one are cleared
-};
-const MesesExcluidos MesesForaDaFicha[] = {
-    {{"23F", "23J", "27F", "27J"}, 4},
-    {{"23G", "24", "27G"}, 1},
-    {{"23H", "27H"}, 3},
-    {{"23I", "27I"}, 11},
-};
+// The months cleared on the product sheets whose first months are always out: 1 to this one.
+int UltimoMesForaDaFicha(const QString &ficha) {
+    if (Entre(ficha, {u"23F", u"23J", u"27F", u"27J"}))
+        return 4;
+    if (Entre(ficha, {u"23G", u"24", u"27G"}))
+        return 1;
+    if (Entre(ficha, {u"23H", u"27H"}))
+        return 3;
+    if (Entre(ficha, {u"23I", u"27I"}))
+        return 11;
+    return 0;
+}
 
 } // namespace
 
 QString TrimestresDaFicha(const QString &ficha) {
     const TypeDeclaracao &d = RegDeclaracao;
     const QString forma = d.In_Forma_Tributacao;
-    const QStringList presumidas = {"13", "14A", "14B"};
+    const Codigos presumidas = {u"13", u"14A", u"14B"};
     QString trimestres;
     if (forma == "1") {
         trimestres = d.In_Trimestres_Real;
@@ -53,8 +56,8 @@ QString TrimestresDaFicha(const QString &ficha) {
     } else if (forma == "3") {
         trimestres = d.In_Trimestres_Arbitramento;
     } else if (forma == "4") {
-        trimestres = Entre(ficha, {"15", "18A"}) ? d.In_Trimestres_Arbitramento.texto()
-                                                 : d.In_Trimestres_Real.texto();
+        trimestres = Entre(ficha, {u"15", u"18A"}) ? d.In_Trimestres_Arbitramento.texto()
+                                                   : d.In_Trimestres_Real.texto();
     } else if (forma == "5") {
         if (Entre(ficha, presumidas))
             trimestres = d.In_Trimestres_Presumido;
@@ -87,11 +90,11 @@ QString TrimestresDaFicha(const QString &ficha) {
 
 QString MesesDaFicha(const QString &ficha) {
     const TypeDeclaracao &d = RegDeclaracao;
-    const QString forma = d.In_Forma_Tributacao;
+    const QChar forma = d.In_Forma_Tributacao[0];
     QString meses;
-    if (ficha == "29")
+    if (ficha == u"29")
         meses = RegEstabelecimento.In_Cria_IPI_Meses;
-    else if ((forma == "4" || forma == "8" || forma == "9") && Entre(ficha, {"11", "16"}))
+    else if ((forma == u'4' || forma == u'8' || forma == u'9') && Entre(ficha, {u"11", u"16"}))
         meses = d.In_Meses_Real;
     else
         meses = d.In_Meses_Periodo;
@@ -100,19 +103,18 @@ QString MesesDaFicha(const QString &ficha) {
     // each month.
     const bool naoCumulativo = (d.In_Qualificacao_PJ == "1" || d.In_Qualificacao_PJ == "4") &&
                                d.In_PisPasepCofinsRegimeCumulativo == "2";
-    if (naoCumulativo && (forma == "4" || forma == "8" || forma == "9")) {
-        if (Entre(ficha, FichasApuracaoPisCofins))
+    if (naoCumulativo && (forma == u'4' || forma == u'8' || forma == u'9')) {
+        if (Entre(ficha, {u"20", u"21", u"24", u"25"}))
             meses = d.In_Meses_Real;
-        else if (Entre(ficha, FichasCumulativasPisCofins))
-            meses = forma == "4"   ? d.In_Meses_Arbitramento.texto()
-                    : forma == "8" ? d.In_Meses_Presumido.texto()
-                                   : Uniao(d.In_Meses_Arbitramento, d.In_Meses_Presumido);
+        else if (Entre(ficha, {u"22A", u"26A"}))
+            meses = forma == u'4'   ? d.In_Meses_Arbitramento.texto()
+                    : forma == u'8' ? d.In_Meses_Presumido.texto()
+                                    : Uniao(d.In_Meses_Arbitramento, d.In_Meses_Presumido);
     }
 
-    for (const auto &excluidos : MesesForaDaFicha)
-        if (Entre(ficha, excluidos.fichas))
-            for (int m = 1; m <= excluidos.ultimoMes && m <= meses.size(); ++m)
-                meses[m - 1] = QLatin1Char('0');
+    const int ultimoFora = UltimoMesForaDaFicha(ficha);
+    for (int m = 1; m <= ultimoFora && m <= meses.size(); ++m)
+        meses[m - 1] = QLatin1Char('0');
     return meses;
 }
 
