@@ -10,7 +10,6 @@
 #include <QSqlRecord>
 #include <QVarLengthArray>
 
-#include <cmath>
 #include <memory>
 
 namespace zovi {
@@ -156,40 +155,6 @@ QSqlError ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql) {
     return q.lastError();
 }
 } // namespace
-
-bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
-    if (a.typeId() != b.typeId())
-        return false;
-    const bool nulo = a.isNull();
-    if (nulo != b.isNull())
-        return false;
-    if (nulo)
-        return true;
-    switch (a.typeId()) {
-    case QMetaType::QString: {
-        const QString &x = *static_cast<const QString *>(a.constData());
-        const QString &y = *static_cast<const QString *>(b.constData());
-        return x.isNull() == y.isNull() && x == y;
-    }
-    // Values of one type compared where they stand: every bound value of a kept statement
-    // comes through here.
-    case QMetaType::Double: {
-        const double x = *static_cast<const double *>(a.constData());
-        const double y = *static_cast<const double *>(b.constData());
-        return x == y && std::signbit(x) == std::signbit(y);
-    }
-    case QMetaType::LongLong:
-        return *static_cast<const qlonglong *>(a.constData()) ==
-               *static_cast<const qlonglong *>(b.constData());
-    case QMetaType::Int:
-        return *static_cast<const int *>(a.constData()) == *static_cast<const int *>(b.constData());
-    case QMetaType::Bool:
-        return *static_cast<const bool *>(a.constData()) ==
-               *static_cast<const bool *>(b.constData());
-    default:
-        return false;
-    }
-}
 
 QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
     QSqlQuery q(db);

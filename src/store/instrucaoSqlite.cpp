@@ -40,14 +40,14 @@ template <typename T> const T &Conteudo(const QVariant &v) {
     return *static_cast<const T *>(v.constData());
 }
 
-// Whether a value of the type, not Null, is the one already bound and not Null either (what
-// MesmoValorLigado says, for the types that a run binds again and again).
+// Whether two values of the type, neither a Null variant, are the same (a Null text binds as
+// Null, an empty one does not).
 bool MesmoConteudo(int tipo, const QVariant &ligado, const QVariant &valor) {
     switch (tipo) {
     case QMetaType::QString: {
         const QString &x = Conteudo<QString>(ligado);
         const QString &y = Conteudo<QString>(valor);
-        return !x.isNull() && x == y;
+        return x.isNull() == y.isNull() && x == y;
     }
     case QMetaType::Double: {
         const double x = Conteudo<double>(ligado), y = Conteudo<double>(valor);
@@ -83,6 +83,16 @@ QMetaType TipoDeclarado(const char *declarado) {
     return QMetaType::fromType<QString>();
 }
 } // namespace
+
+bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
+    const int tipo = a.typeId();
+    if (tipo != b.typeId())
+        return false;
+    const bool nulo = a.isNull();
+    if (nulo != b.isNull())
+        return false;
+    return nulo || MesmoConteudo(tipo, a, b);
+}
 
 InstrucaoSqlite::InstrucaoSqlite(const QString &sql, const QSqlDatabase &db) : consulta(db) {
     consulta.setForwardOnly(true);
