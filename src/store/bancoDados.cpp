@@ -12,11 +12,25 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 namespace zovi {
 
 namespace {
 constexpr const char *ConexaoPrincipal = "BaseDados";
+// Each connection is used only by the thread that opened it (QtSql's rule), so SQLite's lock
+// around every call on a connection and its count of the memory in use serve nothing. Takes
+// effect before SQLite's first connection of the process; later it is refused and changes
+// nothing.
+void ConfiguraSqlite() {
+    static const bool configurado = [] {
+        sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(configurado);
 }
+} // namespace
 
 void MontaCredenciaisBanco() {
     const ContaGrupoTrabalho conta = LeConfiguracaoConta(DiretorioPrograma);
@@ -51,6 +65,7 @@ bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool soment
     // QSQLITE would create a missing file: never open one that is not there.
     if (!QFileInfo(arquivo).isFile())
         return false;
+    ConfiguraSqlite();
     QSqlDatabase db = QSqlDatabase::contains(nomeConexao)
                           ? QSqlDatabase::database(nomeConexao, false)
                           : QSqlDatabase::addDatabase("QSQLITE", nomeConexao);

@@ -8,10 +8,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QSet>
 #include <QVarLengthArray>
 
-#include <cmath>
 #include <memory>
 
 namespace zovi {
@@ -82,42 +80,48 @@ const EsquemaTabela &EsquemaEmCache(const QString &tabela, const QSqlDatabase &d
 // Statements that are run to their end at once (single values, commands) stay prepared, by
 // connection and text. An entry whose connection closed or went away fails or is dropped, and
 // the statement then runs unprepared, as any other.
+struct Mantida {
+    Mantida(const QString &sql, const QSqlDatabase &db) : instrucao(sql, db) {}
+    InstrucaoSqlite instrucao;
+    bool emPercurso = false; // PercorreConsulta is handing out its rows: not to be run meanwhile
+};
 struct Preparada {
     QPointer<QSqlDriver> driver;
-    std::shared_ptr<InstrucaoSqlite> instrucao;
+    std::shared_ptr<Mantida> mantida;
 };
 QHash<QString, QHash<QString, Preparada>> preparadas; // connection -> text -> statement
 // Room for what a session runs (sheets, recalculation, writing and import): past it every
 // statement is prepared anew.
 constexpr qsizetype MaximoPreparadas = 1024;
 quint64 Geracao = 0; // of the cached schemas
-// The kept statements whose rows PercorreConsulta is handing out: not to be run again meanwhile.
-QHash<QString, QSet<QString>> emPercurso; // connection -> text
 
 // The kept statement of the text, run with the values; nullptr when it cannot be used (the
 // driver's own run of the text then tells any error).
-std::shared_ptr<InstrucaoSqlite> ExecutaPreparada(const QString &sql, ValoresLigados valores,
-                                                  const QSqlDatabase &db) {
-    if (!db.isOpen() || emPercurso.value(db.connectionName()).contains(sql))
+std::shared_ptr<Mantida> ExecutaPreparada(const QString &sql, ValoresLigados valores,
+                                          const QSqlDatabase &db) {
+    if (!db.isOpen())
         return nullptr;
+    QSqlDriver *const driver = db.driver();
     auto &porTexto = preparadas[db.connectionName()];
     auto it = porTexto.find(sql);
-    if (it != porTexto.end() && it->driver != db.driver()) {
-        porTexto.erase(it);
-        it = porTexto.end();
+    if (it != porTexto.end()) {
+        if (it->mantida->emPercurso)
+            return nullptr;
+        if (it->driver != driver) {
+            porTexto.erase(it);
+            it = porTexto.end();
+        }
     }
     if (it == porTexto.end()) {
         if (porTexto.size() >= MaximoPreparadas)
             porTexto.clear();
-        it = porTexto.insert(sql,
-                             Preparada{db.driver(), std::make_shared<InstrucaoSqlite>(sql, db)});
+        it = porTexto.insert(sql, Preparada{driver, std::make_shared<Mantida>(sql, db)});
     }
-    std::shared_ptr<InstrucaoSqlite> instrucao = it->instrucao;
-    if (!instrucao->Executa(valores)) {
+    if (!it->mantida->instrucao.Executa(valores)) {
         porTexto.erase(it);
         return nullptr;
     }
-    return instrucao;
+    return it->mantida;
 }
 // A list's values as ValoresLigados.
 class Ponteiros {
@@ -143,7 +147,7 @@ QVariantList Lista(ValoresLigados valores) {
 // step of its own); the error when it failed (the transaction may be gone with it).
 QSqlError ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql) {
     if (const auto q = ExecutaPreparada(sql, ValoresLigados(), db)) {
-        q->Encerra();
+        q->instrucao.Encerra();
         return QSqlError();
     }
     QSqlQuery q(db);
@@ -151,40 +155,6 @@ QSqlError ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql) {
     return q.lastError();
 }
 } // namespace
-
-bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
-    if (a.typeId() != b.typeId())
-        return false;
-    const bool nulo = a.isNull();
-    if (nulo != b.isNull())
-        return false;
-    if (nulo)
-        return true;
-    switch (a.typeId()) {
-    case QMetaType::QString: {
-        const QString &x = *static_cast<const QString *>(a.constData());
-        const QString &y = *static_cast<const QString *>(b.constData());
-        return x.isNull() == y.isNull() && x == y;
-    }
-    // Values of one type compared where they stand: every bound value of a kept statement
-    // comes through here.
-    case QMetaType::Double: {
-        const double x = *static_cast<const double *>(a.constData());
-        const double y = *static_cast<const double *>(b.constData());
-        return x == y && std::signbit(x) == std::signbit(y);
-    }
-    case QMetaType::LongLong:
-        return *static_cast<const qlonglong *>(a.constData()) ==
-               *static_cast<const qlonglong *>(b.constData());
-    case QMetaType::Int:
-        return *static_cast<const int *>(a.constData()) == *static_cast<const int *>(b.constData());
-    case QMetaType::Bool:
-        return *static_cast<const bool *>(a.constData()) ==
-               *static_cast<const bool *>(b.constData());
-    default:
-        return false;
-    }
-}
 
 QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
     QSqlQuery q(db);
@@ -199,9 +169,10 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDat
 }
 
 QVariant ValorUnico(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
-    if (const auto q = ExecutaPreparada(sql, Ponteiros(valores), db)) {
-        const QVariant valor = q->Proxima() ? q->Valor(0) : QVariant();
-        q->Encerra();
+    if (const auto mantida = ExecutaPreparada(sql, Ponteiros(valores), db)) {
+        InstrucaoSqlite &q = mantida->instrucao;
+        const QVariant valor = q.Proxima() ? q.Valor(0) : QVariant();
+        q.Encerra();
         return valor;
     }
     QSqlQuery q = Executa(sql, valores, db);
@@ -210,11 +181,12 @@ QVariant ValorUnico(const QString &sql, const QVariantList &valores, const QSqlD
 
 std::optional<QSqlRecord> PrimeiraLinha(const QString &sql, const QVariantList &valores,
                                         const QSqlDatabase &db) {
-    if (const auto q = ExecutaPreparada(sql, Ponteiros(valores), db)) {
+    if (const auto mantida = ExecutaPreparada(sql, Ponteiros(valores), db)) {
+        InstrucaoSqlite &q = mantida->instrucao;
         std::optional<QSqlRecord> linha;
-        if (q->Proxima())
-            linha = q->Registro();
-        q->Encerra();
+        if (q.Proxima())
+            linha = q.Registro();
+        q.Encerra();
         return linha;
     }
     QSqlQuery q = Executa(sql, valores, db);
@@ -225,12 +197,11 @@ void PercorreConsulta(const QString &sql, const QVariantList &valores,
                       const std::function<void(const LinhaConsulta &)> &trata,
                       const QSqlDatabase &db) {
     // The kept statement is held here: it lives on even if the cache drops its entry meanwhile.
-    const QString conexao = db.connectionName();
-    std::shared_ptr<InstrucaoSqlite> instrucao = ExecutaPreparada(sql, Ponteiros(valores), db);
-    const bool mantida = instrucao != nullptr;
+    const std::shared_ptr<Mantida> mantida = ExecutaPreparada(sql, Ponteiros(valores), db);
+    std::unique_ptr<InstrucaoSqlite> propria;
     if (!mantida) {
-        instrucao = std::make_shared<InstrucaoSqlite>(sql, db);
-        if (!instrucao->Executa(valores)) {
+        propria = std::make_unique<InstrucaoSqlite>(sql, db);
+        if (!propria->Executa(valores)) {
             // The driver's own run tells why the statement does not run, or gives the rows.
             QSqlQuery q = Executa(sql, valores, db);
             const LinhaConsulta linha(q);
@@ -239,20 +210,20 @@ void PercorreConsulta(const QString &sql, const QVariantList &valores,
             return;
         }
     }
+    InstrucaoSqlite &instrucao = mantida ? mantida->instrucao : *propria;
     if (mantida)
-        emPercurso[conexao].insert(sql);
+        mantida->emPercurso = true;
     struct Encerra {
         InstrucaoSqlite &q;
-        const QString &conexao;
-        const QString *sql;
+        Mantida *mantida;
         ~Encerra() {
             q.Encerra();
-            if (sql)
-                emPercurso[conexao].remove(*sql);
+            if (mantida)
+                mantida->emPercurso = false;
         }
-    } encerra{*instrucao, conexao, mantida ? &sql : nullptr};
-    const LinhaConsulta linha(*instrucao);
-    while (instrucao->Proxima())
+    } encerra{instrucao, mantida.get()};
+    const LinhaConsulta linha(instrucao);
+    while (instrucao.Proxima())
         trata(linha);
 }
 
@@ -262,8 +233,8 @@ int ExecutaComando(const QString &sql, const QVariantList &valores, const QSqlDa
 
 int ExecutaComando(const QString &sql, ValoresLigados valores, const QSqlDatabase &db) {
     if (const auto q = ExecutaPreparada(sql, valores, db)) {
-        const int linhas = q->LinhasAlteradas();
-        q->Encerra();
+        const int linhas = q->instrucao.LinhasAlteradas();
+        q->instrucao.Encerra();
         return linhas;
     }
     return Executa(sql, Lista(valores), db).numRowsAffected();
@@ -275,8 +246,8 @@ qint64 ExecutaInsercao(const QString &sql, const QVariantList &valores, const QS
 
 qint64 ExecutaInsercao(const QString &sql, ValoresLigados valores, const QSqlDatabase &db) {
     if (const auto q = ExecutaPreparada(sql, valores, db)) {
-        const qint64 chave = q->UltimaChave();
-        q->Encerra();
+        const qint64 chave = q->instrucao.UltimaChave();
+        q->instrucao.Encerra();
         return chave;
     }
     return Executa(sql, Lista(valores), db).lastInsertId().toLongLong();
@@ -320,7 +291,6 @@ void EsqueceEsquema(const QSqlDatabase &db) {
     ++Geracao;
     esquemas.remove(db.connectionName());
     preparadas.remove(db.connectionName());
-    emPercurso.remove(db.connectionName());
 }
 
 quint64 GeracaoEsquema() {

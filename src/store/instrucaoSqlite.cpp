@@ -8,16 +8,19 @@
 #include <QTime>
 #include <QVarLengthArray>
 
+#include <cmath>
+
 #include <sqlite3.h>
 
 namespace zovi {
 
 namespace {
-// A value the driver binds as Null: a Null variant, or a Null text, bytes, date or time.
-bool ValorNulo(const QVariant &v) {
+// A value the driver binds as Null, of the variant's type: a Null variant, or a Null text, bytes,
+// date or time.
+bool ValorNulo(const QVariant &v, int tipo) {
     if (v.isNull())
         return true;
-    switch (v.typeId()) {
+    switch (tipo) {
     case QMetaType::QString:
         return static_cast<const QString *>(v.constData())->isNull();
     case QMetaType::QByteArray:
@@ -28,6 +31,34 @@ bool ValorNulo(const QVariant &v) {
         return static_cast<const QDate *>(v.constData())->isNull();
     case QMetaType::QTime:
         return static_cast<const QTime *>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+template <typename T> const T &Conteudo(const QVariant &v) {
+    return *static_cast<const T *>(v.constData());
+}
+
+// Whether two values of the type, neither a Null variant, are the same (a Null text binds as
+// Null, an empty one does not).
+bool MesmoConteudo(int tipo, const QVariant &ligado, const QVariant &valor) {
+    switch (tipo) {
+    case QMetaType::QString: {
+        const QString &x = Conteudo<QString>(ligado);
+        const QString &y = Conteudo<QString>(valor);
+        return x.isNull() == y.isNull() && x == y;
+    }
+    case QMetaType::Double: {
+        const double x = Conteudo<double>(ligado), y = Conteudo<double>(valor);
+        return x == y && std::signbit(x) == std::signbit(y);
+    }
+    case QMetaType::LongLong:
+        return Conteudo<qlonglong>(ligado) == Conteudo<qlonglong>(valor);
+    case QMetaType::Int:
+        return Conteudo<int>(ligado) == Conteudo<int>(valor);
+    case QMetaType::Bool:
+        return Conteudo<bool>(ligado) == Conteudo<bool>(valor);
     default:
         return false;
     }
@@ -53,6 +84,16 @@ QMetaType TipoDeclarado(const char *declarado) {
 }
 } // namespace
 
+bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
+    const int tipo = a.typeId();
+    if (tipo != b.typeId())
+        return false;
+    const bool nulo = a.isNull();
+    if (nulo != b.isNull())
+        return false;
+    return nulo || MesmoConteudo(tipo, a, b);
+}
+
 InstrucaoSqlite::InstrucaoSqlite(const QString &sql, const QSqlDatabase &db) : consulta(db) {
     consulta.setForwardOnly(true);
     consulta.prepare(sql);
@@ -63,35 +104,47 @@ InstrucaoSqlite::~InstrucaoSqlite() {
 }
 
 sqlite3_stmt *InstrucaoSqlite::Handle() const {
+    // The driver's type of the handle, known by its name the first time.
+    static QMetaType tipoHandle;
     const QSqlResult *resultado = consulta.result();
     if (!resultado)
         return nullptr;
     const QVariant handle = resultado->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+    if (!handle.isValid())
         return nullptr;
+    if (handle.metaType() != tipoHandle) {
+        if (qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+            return nullptr;
+        tipoHandle = handle.metaType();
+    }
     return *static_cast<sqlite3_stmt *const *>(handle.constData());
 }
 
-bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v) {
-    if (ValorNulo(v))
+bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, int tipo,
+                           bool nulo) {
+    if (nulo)
         return sqlite3_bind_null(stmt, posicao) == SQLITE_OK;
     int r = SQLITE_OK;
-    switch (v.typeId()) {
+    switch (tipo) {
     case QMetaType::QByteArray: {
-        const QByteArray &bytes = *static_cast<const QByteArray *>(v.constData());
+        const QByteArray &bytes = Conteudo<QByteArray>(v);
         r = sqlite3_bind_blob(stmt, posicao, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
         break;
     }
     case QMetaType::Int:
+        r = sqlite3_bind_int(stmt, posicao, Conteudo<int>(v));
+        break;
     case QMetaType::Bool:
-        r = sqlite3_bind_int(stmt, posicao, v.toInt());
+        r = sqlite3_bind_int(stmt, posicao, Conteudo<bool>(v) ? 1 : 0);
         break;
     case QMetaType::Double:
-        r = sqlite3_bind_double(stmt, posicao, v.toDouble());
+        r = sqlite3_bind_double(stmt, posicao, Conteudo<double>(v));
         break;
     case QMetaType::UInt:
+        r = sqlite3_bind_int64(stmt, posicao, Conteudo<uint>(v));
+        break;
     case QMetaType::LongLong:
-        r = sqlite3_bind_int64(stmt, posicao, v.toLongLong());
+        r = sqlite3_bind_int64(stmt, posicao, Conteudo<qlonglong>(v));
         break;
     case QMetaType::QDateTime:
         r = LigaTexto(stmt, posicao, v.toDateTime().toString(Qt::ISODateWithMs), true);
@@ -101,7 +154,7 @@ bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v) {
         break;
     case QMetaType::QString:
         // The text lives in ligados until the next run binds another value here.
-        r = LigaTexto(stmt, posicao, *static_cast<const QString *>(v.constData()), false);
+        r = LigaTexto(stmt, posicao, Conteudo<QString>(v), false);
         break;
     default:
         r = LigaTexto(stmt, posicao, v.toString(), true);
@@ -119,38 +172,49 @@ bool InstrucaoSqlite::Executa(const QVariantList &valores) {
 
 bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
     primeira = naLinha = false;
+    emUso = executada = nullptr;
     sqlite3_stmt *stmt = Handle();
-    if (!stmt || sqlite3_reset(stmt) != SQLITE_OK ||
+    if (!stmt)
+        return false;
+    if (sqlite3_reset(stmt) != SQLITE_OK ||
         sqlite3_bind_parameter_count(stmt) != qsizetype(valores.size())) {
-        Encerra();
+        sqlite3_reset(stmt);
         return false;
     }
     // A value bound in the last run, the same again, stays bound.
-    if (ligados.size() != qsizetype(valores.size()))
+    if (ligados.size() != qsizetype(valores.size())) {
         ligados = QVariantList(valores.size());
+        ligadosNulos.assign(valores.size(), true);
+    }
     for (qsizetype i = 0; i < ligados.size(); ++i) {
         const QVariant &valor = *valores[i];
-        if (MesmoValorLigado(ligados[i], valor) && !ValorNulo(valor))
+        QVariant &ligado = ligados[i];
+        const int tipo = valor.typeId();
+        const bool nulo = ValorNulo(valor, tipo);
+        if (!nulo && !ligadosNulos[i] && tipo == ligado.typeId() &&
+            MesmoConteudo(tipo, ligado, valor))
             continue;
-        ligados[i] = valor;
-        if (!Liga(stmt, int(i) + 1, ligados[i])) {
+        ligado = valor;
+        ligadosNulos[i] = nulo;
+        if (!Liga(stmt, int(i) + 1, ligado, tipo, nulo)) {
             ligados.clear();
-            Encerra();
+            sqlite3_reset(stmt);
             return false;
         }
     }
     const int r = sqlite3_step(stmt);
     if (r == SQLITE_ROW) {
-        emUso = stmt;
+        emUso = executada = stmt;
         primeira = naLinha = true;
         return true;
     }
     if (r == SQLITE_DONE) {
         sqlite3_reset(stmt);
+        executada = stmt;
         return true;
     }
     ligados.clear();
-    Encerra();
+    sqlite3_reset(stmt);
     return false;
 }
 
@@ -193,10 +257,21 @@ QSqlRecord InstrucaoSqlite::Registro() const {
     sqlite3_stmt *stmt = emUso;
     if (!naLinha)
         return registro;
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-        QSqlField campo(QString::fromUtf8(sqlite3_column_name(stmt, i)).remove(u'"'),
-                        TipoDeclarado(sqlite3_column_decltype(stmt, i)),
-                        QString::fromUtf8(sqlite3_column_table_name(stmt, i)).remove(u'"'));
+    // The columns' names, types and tables, described once for each preparation of the text
+    // (SQLite prepares it again when the schema changes).
+    const int colunas = sqlite3_column_count(stmt);
+    const int preparacao = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (preparacao != campos.preparacao || campos.descritos.size() != colunas) {
+        campos.descritos.clear();
+        for (int i = 0; i < colunas; ++i)
+            campos.descritos.append(
+                QSqlField(QString::fromUtf8(sqlite3_column_name(stmt, i)).remove(u'"'),
+                          TipoDeclarado(sqlite3_column_decltype(stmt, i)),
+                          QString::fromUtf8(sqlite3_column_table_name(stmt, i)).remove(u'"')));
+        campos.preparacao = preparacao;
+    }
+    for (int i = 0; i < colunas; ++i) {
+        QSqlField campo = campos.descritos[i];
         campo.setSqlType(sqlite3_column_type(stmt, i));
         campo.setValue(Valor(i));
         registro.append(campo);
@@ -205,20 +280,19 @@ QSqlRecord InstrucaoSqlite::Registro() const {
 }
 
 int InstrucaoSqlite::LinhasAlteradas() const {
-    sqlite3_stmt *stmt = Handle();
-    return stmt ? sqlite3_changes(sqlite3_db_handle(stmt)) : 0;
+    return executada ? sqlite3_changes(sqlite3_db_handle(executada)) : 0;
 }
 
 qint64 InstrucaoSqlite::UltimaChave() const {
-    sqlite3_stmt *stmt = Handle();
-    return stmt ? sqlite3_last_insert_rowid(sqlite3_db_handle(stmt)) : 0;
+    return executada ? sqlite3_last_insert_rowid(sqlite3_db_handle(executada)) : 0;
 }
 
 void InstrucaoSqlite::Encerra() {
     primeira = naLinha = false;
-    emUso = nullptr;
-    if (sqlite3_stmt *stmt = Handle())
-        sqlite3_reset(stmt);
+    // A run that ended without a row was reset then.
+    if (emUso)
+        sqlite3_reset(emUso);
+    emUso = executada = nullptr;
 }
 
 } // namespace zovi

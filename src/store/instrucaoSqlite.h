@@ -2,10 +2,12 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QVariant>
 
 #include <span>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -37,7 +39,8 @@ public:
     QVariant Valor(int coluna) const;
     // The row's names and values, as the driver's record of the row.
     QSqlRecord Registro() const;
-    // Rows changed by the last command on the connection, and the key of its last insert.
+    // Rows changed by the last command on the connection, and the key of its last insert (after
+    // a run, before Encerra).
     int LinhasAlteradas() const;
     qint64 UltimaChave() const;
     // Lets go of the rows (a reset: the transaction no longer sees a statement running).
@@ -45,13 +48,21 @@ public:
 
 private:
     sqlite3_stmt *Handle() const;
-    static bool Liga(sqlite3_stmt *stmt, int posicao, const QVariant &valor);
+    static bool Liga(sqlite3_stmt *stmt, int posicao, const QVariant &valor, int tipo, bool nulo);
 
-    QSqlQuery consulta;    // prepared by the driver, which owns the statement
-    QVariantList ligados;  // the values bound: texts are bound without a copy of their own
+    QSqlQuery consulta;             // prepared by the driver, which owns the statement
+    QVariantList ligados;           // the values bound: texts are bound without a copy of their own
+    std::vector<bool> ligadosNulos; // which of them were bound as Null
     bool primeira = false; // Executa stepped onto a row that Proxima has not handed out yet
     bool naLinha = false;
-    sqlite3_stmt *emUso = nullptr; // the statement while it stands on a row
+    sqlite3_stmt *emUso = nullptr;     // the statement while it stands on a row
+    sqlite3_stmt *executada = nullptr; // the statement of the last run, until Encerra
+    // The row's fields without their values, as Registro described them, and the preparation
+    // of the statement they describe.
+    mutable struct {
+        QList<QSqlField> descritos;
+        int preparacao = -1;
+    } campos;
 };
 
 // One row of a query being read: its columns by position, or the whole row by name.

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 
 using namespace zovi;
@@ -338,6 +339,57 @@ TEST_F(Banco, ComandoMantidoLigaDeNovoOValorDoMesmoTipoQueMudou) {
                      [&](const LinhaConsulta &l) { lidos << l.value(0).toString(); });
     EXPECT_EQ(lidos, QStringList({"5", "5", "6", "-6", "7", "7", "8", "0", "0", "1", "0.0", "0.25",
                                   "2.5", "2.5", "3.5", "'a'", "'a'", "'b'"}));
+}
+
+// Between equal values a Null, of the value's type or not, is bound and then the value again.
+TEST_F(Banco, ComandoMantidoLigaONuloEntreValoresIguais) {
+    Executa("CREATE TEMP TABLE nulos (v)");
+    const QVariantList valores = {
+        QString("a"), QString(),  QString("a"), QVariant(), QString("a"),
+        qlonglong(3), QVariant(), qlonglong(3), 2.5,        QVariant(QMetaType::fromType<double>()),
+        2.5};
+    for (const QVariant &v : valores)
+        ExecutaComando("INSERT INTO nulos (v) VALUES (?)", {v});
+    QStringList lidos;
+    PercorreConsulta("SELECT quote(v) FROM nulos ORDER BY rowid", {},
+                     [&](const LinhaConsulta &l) { lidos << l.value(0).toString(); });
+    EXPECT_EQ(lidos, QStringList({"'a'", "NULL", "'a'", "NULL", "'a'", "3", "NULL", "3", "2.5",
+                                  "NULL", "2.5"}));
+}
+
+// The row of a kept statement, by name, is the driver's own, each row with its values and types,
+// and it follows the table when a column is added to it.
+TEST_F(Banco, RegistroMantidoComoODriverMesmoDepoisDeMudarATabela) {
+    Executa("CREATE TEMP TABLE descrita (a INTEGER, b TEXT)");
+    Executa("INSERT INTO descrita VALUES (1, 'um'), (NULL, 2.5)");
+    const auto compara = [](const QString &sql) {
+        QList<QSqlRecord> doDriver, mantidos;
+        QSqlQuery q = Executa(sql);
+        while (q.next())
+            doDriver << q.record();
+        PercorreConsulta(sql, {}, [&](const LinhaConsulta &l) { mantidos << l.record(); });
+        ASSERT_EQ(mantidos.size(), doDriver.size());
+        for (qsizetype i = 0; i < doDriver.size(); ++i) {
+            ASSERT_EQ(mantidos[i].count(), doDriver[i].count()) << sql.toStdString();
+            for (int c = 0; c < doDriver[i].count(); ++c) {
+                const QSqlField a = doDriver[i].field(c), b = mantidos[i].field(c);
+                EXPECT_EQ(a.name(), b.name());
+                EXPECT_EQ(a.tableName(), b.tableName());
+                EXPECT_EQ(a.metaType(), b.metaType()) << a.name().toStdString();
+                EXPECT_EQ(a.value(), b.value()) << a.name().toStdString();
+                EXPECT_EQ(a.value().isNull(), b.value().isNull()) << a.name().toStdString();
+            }
+        }
+        const auto primeira = PrimeiraLinha(sql);
+        ASSERT_TRUE(primeira.has_value());
+        EXPECT_EQ(*primeira, mantidos.value(0));
+    };
+    const QString sql = "SELECT * FROM descrita ORDER BY rowid";
+    compara(sql);
+    compara(sql);
+    Executa("ALTER TABLE descrita ADD COLUMN c REAL DEFAULT 0.5");
+    compara(sql);
+    EXPECT_EQ(PrimeiraLinha(sql)->value("c"), 0.5);
 }
 
 // Kept statements run through SQLite's own interface: they bind and read each value as the

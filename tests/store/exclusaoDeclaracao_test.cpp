@@ -5,6 +5,7 @@
 
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/exclusaoDeclaracao.h"
 #include "store/indiceFichas.h"
 #include "store/linhasFicha.h"
 #include "store/periodosFicha.h"
@@ -111,6 +112,67 @@ TEST_F(ExclusaoDeclaracao, LinhasEmBrancoDeCadaTabelaSaemComADeclaracao) {
     Executa("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
     for (int posicao = PrimeiraTabelaDeclaracao; posicao <= UltimaTabelaDeclaracao; ++posicao)
         EXPECT_EQ(Linhas(aTabelas[posicao], chave), 0) << qPrintable(aTabelas[posicao]);
+}
+
+// Deleting a declaration leaves every table of the declarations as the cascade from its
+// DECLARACAO row would, its work rows gone as well: the rows below its records go with them, and
+// another declaration keeps all of its own.
+TEST_F(ExclusaoDeclaracao, ExcluiDeclaracaoDeixaAsTabelasComoACascata) {
+    const auto preenche = [](qint32 chave) {
+        Executa("INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha) VALUES (?, '01')", {chave});
+        Executa("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao) VALUES (?)", {chave});
+        const qint32 estabelecimento =
+            ValorUnico("SELECT max(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS").toInt();
+        CriaCreditosDebitosIPI(estabelecimento);
+        Executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes) VALUES (?, '01')",
+                {estabelecimento});
+        Executa("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao) VALUES (?)", {chave});
+        InsereResultadoExercicioLE(
+            ValorUnico("SELECT max(In_Seq_Empresa) FROM LE_LUCROS_EXTERIOR").toInt());
+        Executa(
+            "INSERT INTO TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha) VALUES (?, '41')",
+            {chave});
+        Executa("INSERT INTO TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, In_Ficha) "
+                "VALUES (?, '41')",
+                {ValorUnico("SELECT max(In_Seq_Ent_Sai) FROM TC_ENTRADAS_SAIDAS_EXTERIOR")});
+    };
+    const qint32 excluida = teste::InsereDeclaracao(), mantida = teste::InsereDeclaracao();
+    for (const qint32 chave : {excluida, mantida})
+        teste::InsereLinhasDeTrabalho(chave);
+    preenche(excluida);
+    preenche(mantida);
+    preenche(excluida);
+
+    QStringList tabelas = aTabelas;
+    tabelas << "DECLARACAO"
+            << "ERRO_PENDENCIA"
+            << "PARAMETROS_FISCAIS"
+            << "Chaves_TXT";
+    tabelas.removeAll(QString());
+    const auto despeja = [&] {
+        QStringList linhas;
+        for (const QString &tabela : tabelas)
+            linhas << tabela << teste::DespejaTabela(tabela);
+        return linhas;
+    };
+    QStringList esperado;
+    {
+        Transacao cascata; // not confirmed: undone when it ends
+        for (const char *tabela : {"ERRO_PENDENCIA", "PARAMETROS_FISCAIS", "Chaves_TXT"})
+            Executa("DELETE FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?", {excluida});
+        Executa("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {excluida});
+        esperado = despeja();
+    }
+    const QStringList antes = despeja();
+    ASSERT_NE(antes, esperado);
+
+    ExcluiDeclaracao(excluida);
+    EXPECT_EQ(despeja(), esperado);
+    EXPECT_EQ(teste::TabelasComLinhasDaDeclaracao(excluida), QStringList());
+    for (const char *tabela :
+         {"IPI_CREDITOS_DEBITOS", "IPI_APURACAO_SALDO", "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO",
+          "TC_REMETENTES_DESTINATARIO_DIVISAS", "TRANSPORTE", "Chaves_TXT"})
+        EXPECT_FALSE(teste::DespejaTabela(tabela).isEmpty()) << tabela;
 }
 
 } // namespace
