@@ -37,6 +37,19 @@ protected:
         return ValorUnico("SELECT count(*) FROM " + NomeTabela(tabela)).toInt();
     }
 
+    // Record lists of the declaration and their dependent rows.
+    static void InsereListasDeRegistros(qint32 chave) {
+        Executa("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao) VALUES (?)", {chave});
+        const qint32 estabelecimento =
+            ValorUnico("SELECT max(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS").toInt();
+        CriaCreditosDebitosIPI(estabelecimento);
+        Executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes) VALUES (?, '01')",
+                {estabelecimento});
+        Executa("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao) VALUES (?)", {chave});
+        InsereResultadoExercicioLE(
+            ValorUnico("SELECT max(In_Seq_Empresa) FROM LE_LUCROS_EXTERIOR").toInt());
+    }
+
     QStringList aTabelas;
 };
 
@@ -98,16 +111,7 @@ TEST_F(ExclusaoDeclaracao, LinhasEmBrancoDeCadaTabelaSaemComADeclaracao) {
     for (const QString &tabela : tabelas)
         EXPECT_GT(Linhas(tabela, chave), 0) << qPrintable(tabela);
 
-    // Record lists and their dependent rows.
-    Executa("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao) VALUES (?)", {chave});
-    const qint32 estabelecimento =
-        ValorUnico("SELECT max(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS").toInt();
-    CriaCreditosDebitosIPI(estabelecimento);
-    Executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes) VALUES (?, '01')",
-            {estabelecimento});
-    Executa("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao) VALUES (?)", {chave});
-    InsereResultadoExercicioLE(
-        ValorUnico("SELECT max(In_Seq_Empresa) FROM LE_LUCROS_EXTERIOR").toInt());
+    InsereListasDeRegistros(chave);
 
     Executa("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
     for (int posicao = PrimeiraTabelaDeclaracao; posicao <= UltimaTabelaDeclaracao; ++posicao)
@@ -120,15 +124,7 @@ TEST_F(ExclusaoDeclaracao, LinhasEmBrancoDeCadaTabelaSaemComADeclaracao) {
 TEST_F(ExclusaoDeclaracao, ExcluiDeclaracaoDeixaAsTabelasComoACascata) {
     const auto preenche = [](qint32 chave) {
         Executa("INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha) VALUES (?, '01')", {chave});
-        Executa("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao) VALUES (?)", {chave});
-        const qint32 estabelecimento =
-            ValorUnico("SELECT max(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS").toInt();
-        CriaCreditosDebitosIPI(estabelecimento);
-        Executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes) VALUES (?, '01')",
-                {estabelecimento});
-        Executa("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao) VALUES (?)", {chave});
-        InsereResultadoExercicioLE(
-            ValorUnico("SELECT max(In_Seq_Empresa) FROM LE_LUCROS_EXTERIOR").toInt());
+        InsereListasDeRegistros(chave);
         Executa(
             "INSERT INTO TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha) VALUES (?, '41')",
             {chave});
