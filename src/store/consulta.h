@@ -17,10 +17,6 @@ namespace zovi {
 // The database of the run, opened when the main window loads (one SQLite connection).
 inline QSqlDatabase BaseDados;
 
-// Whether binding b where a is bound, or writing b over a stored a, leaves the same: same type,
-// and the same value or both Null (a Null text binds as Null, an empty one does not).
-bool MesmoValorLigado(const QVariant &a, const QVariant &b);
-
 // Runs one statement with bound values and returns the positioned-before-first query.
 // Every value from outside the program is a bound parameter. Throws ErroZovi on failure.
 QSqlQuery Executa(const QString &sql, const QVariantList &valores = {},

@@ -13,6 +13,10 @@ struct sqlite3_stmt;
 
 namespace zovi {
 
+// Whether binding b where a is bound, or writing b over a stored a, leaves the same: same type,
+// and the same value or both Null (a Null text binds as Null, an empty one does not).
+bool MesmoValorLigado(const QVariant &a, const QVariant &b);
+
 // A statement prepared by the connection's driver and run through SQLite's own interface: the
 // values bound and the columns read as the driver does it, without its per-run description of
 // the row and its cache of values. The driver keeps the statement and finalizes it with the
