@@ -578,24 +578,32 @@ QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao
         }
     }
     QList<RegistroTabela> registros;
+    const qsizetype quantas = colunas->size();
     PercorreConsulta(sql, valores, [&](const LinhaConsulta &q) {
-        RegistroTabela r{colunas, {}};
+        // The row's values made in one piece, each read value moved into its place.
+        RegistroTabela &r = registros.emplace_back(RegistroTabela{colunas, QVariantList(quantas)});
+        QVariant *const valor = r.valores.data();
         if (todas) {
-            r.valores.reserve(colunas->size());
-            for (qsizetype i = 0; i < colunas->size(); ++i)
-                r.valores.append(q.value(int(i)));
+            for (qsizetype i = 0; i < quantas; ++i)
+                valor[i] = q.value(int(i));
         } else {
-            r.valores.resize(colunas->size());
             for (qsizetype i = 0; i < posicoes.size(); ++i)
-                r.valores[posicoes[i]] = q.value(int(i));
+                valor[posicoes[i]] = q.value(int(i));
         }
-        registros.append(std::move(r));
     });
     return registros;
 }
 
+QList<RegistroTabela> LinhasDaOrigem::DaFicha(const QString &ficha, qint64 sequenciaPai) const {
+    return grupos.value({porFicha ? ficha : QString(), sequenciaPai});
+}
+
 QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const OrigemLinhas &origem,
                                                 qint64 sequenciaPai) {
+    return DaOrigem(origem).DaFicha(ficha, sequenciaPai);
+}
+
+LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
     const QString chave = origem.tabela.toUpper() + '|' + origem.colunaPai + '|' + origem.ordem +
                           (origem.porFicha ? "|F" : "");
     auto lida = lidas.constFind(chave);
@@ -610,7 +618,8 @@ QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const Orig
         QList<RegistroTabela> registros =
             LeRegistros(origem.tabela, condicao, {declaracao},
                         ordem.isEmpty() ? QString() : " ORDER BY " + ordem);
-        QHash<Grupo, QList<RegistroTabela>> grupos;
+        LinhasDaOrigem linhas;
+        linhas.porFicha = origem.porFicha;
         if (!registros.isEmpty()) {
             // The columns that tell the groups apart, found once; rows of one group mostly come
             // one after the other.
@@ -619,21 +628,22 @@ QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const Orig
                 origem.porFicha ? PosicaoNaTabela(colunas, QStringLiteral("In_Ficha")) : -1;
             const qsizetype posicaoPai =
                 origem.colunaPai.isEmpty() ? -1 : PosicaoNaTabela(colunas, origem.colunaPai);
-            Grupo anterior;
+            LinhasDaOrigem::Grupo anterior;
             QList<RegistroTabela> *doGrupo = nullptr;
             for (RegistroTabela &r : registros) {
-                Grupo grupo{origem.porFicha ? r.valores.value(posicaoFicha).toString() : QString(),
-                            posicaoPai < 0 ? 0 : r.valores.value(posicaoPai).toLongLong()};
+                LinhasDaOrigem::Grupo grupo{
+                    origem.porFicha ? r.valores.value(posicaoFicha).toString() : QString(),
+                    posicaoPai < 0 ? 0 : r.valores.value(posicaoPai).toLongLong()};
                 if (!doGrupo || grupo != anterior) {
-                    doGrupo = &grupos[grupo];
+                    doGrupo = &linhas.grupos[grupo];
                     anterior = std::move(grupo);
                 }
                 doGrupo->append(std::move(r));
             }
         }
-        lida = lidas.insert(chave, std::move(grupos));
+        lida = lidas.insert(chave, std::move(linhas));
     }
-    return lida->value({origem.porFicha ? ficha : QString(), sequenciaPai});
+    return *lida;
 }
 
 void EsqueceLeiautes() {
