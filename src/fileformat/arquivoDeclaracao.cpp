@@ -137,27 +137,37 @@ bool Grava_Registro_OVN(QString &texto, int tamanho) {
                     Caixa::Critico, TituloGravacao);
         return false;
     }
-    // The record's bytes, its check value and the record end, in one piece. The checked text
-    // holds Latin-1 characters only.
-    QByteArray linha(texto.size() + TamanhoValorControle + FimRegistro.size(), Qt::Uninitialized);
-    EscreveLatin1(texto, linha.data());
+    // The record's bytes, its check value and the record end, laid out in one piece at the end
+    // of the file's bytes, where records go; taken back when refused. The checked text holds
+    // Latin-1 characters only.
+    const qsizetype fimArquivo = Conteudo.size();
+    const qsizetype tamanhoTexto = texto.size();
+    Conteudo.resize(fimArquivo + tamanhoTexto + TamanhoValorControle + FimRegistro.size());
+    EscreveLatin1(texto, Conteudo.data() + fimArquivo);
     const QByteArray valor =
-        CalcHash10(QByteArrayView(linha.constData(), texto.size()), CrcAcumulado);
+        CalcHash10(QByteArrayView(Conteudo.constData() + fimArquivo, tamanhoTexto), CrcAcumulado);
     texto += QLatin1String(valor);
-    if (TestaTamanho(texto) && texto.size() + FimRegistro.size() != tamanho) {
+    const qsizetype tamanhoLinha = texto.size() + FimRegistro.size();
+    if (TestaTamanho(texto) && tamanhoLinha != tamanho) {
+        Conteudo.truncate(fimArquivo);
         MostraCaixa(QString::fromUtf8(" Registro ") + texto.left(3) +
                         QString::fromUtf8(" com tamanho inválido.") + "\r=>  " +
-                        QString::number(tamanho) + " x " +
-                        QString::number(texto.size() + FimRegistro.size()),
+                        QString::number(tamanho) + " x " + QString::number(tamanhoLinha),
                     Caixa::Critico, TituloAplicacao);
         return false;
     }
-    linha.resize(texto.size() + FimRegistro.size());
+    if (Conteudo.size() != fimArquivo + tamanhoLinha)
+        Conteudo.resize(fimArquivo + tamanhoLinha);
     std::copy(
         FimRegistro.cbegin(), FimRegistro.cend(),
-        std::copy(valor.cbegin(), valor.cend(), linha.begin() + (texto.size() - valor.size())));
-    GravaNaPosicao(PosicaoGravacao, linha);
-    PosicaoGravacao += linha.size();
+        std::copy(valor.cbegin(), valor.cend(), Conteudo.begin() + fimArquivo + tamanhoTexto));
+    if (PosicaoGravacao - 1 != fimArquivo) {
+        // A record placed elsewhere than at the end is moved where it belongs.
+        const QByteArray linha = Conteudo.sliced(fimArquivo);
+        Conteudo.truncate(fimArquivo);
+        GravaNaPosicao(PosicaoGravacao, linha);
+    }
+    PosicaoGravacao += tamanhoLinha;
     ++QtdRegistros;
     return true;
 }

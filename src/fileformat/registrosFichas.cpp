@@ -73,9 +73,23 @@ int NumeroTipoCampo(const QString &tipo) {
     return numeros.value(tipo, 0);
 }
 
+// The number of a value holding a whole number as the store reads them (qlonglong), told
+// without a call into Qt; nullptr for any other value, a Null one included.
+const qlonglong *InteiroLido(const QVariant &v) {
+    const QVariant::DataPtr &d = v.data_ptr();
+    if (d.is_null || d.typeId() != QMetaType::LongLong)
+        return nullptr;
+    return &d.get<qlonglong>();
+}
+
 // Whole numbers from 0 to 99, the usual case, without going through text; any other value by
 // its text, in at least two digits.
 void AcrescentaDoisDigitos(QString &saida, const QVariant &valor) {
+    if (const qlonglong *n = InteiroLido(valor); n && *n >= 0 && *n <= 99) {
+        saida += QChar(char16_t(u'0' + *n / 10));
+        saida += QChar(char16_t(u'0' + *n % 10));
+        return;
+    }
     const int tipo = valor.typeId();
     if (tipo == QMetaType::LongLong || tipo == QMetaType::Int) {
         const qlonglong n = valor.toLongLong();
@@ -164,6 +178,8 @@ qint64 Escalado(Moeda valor, qint64 fator) {
 
 // Null, or a text of blanks (numbers are never blank).
 bool Vazio(const QVariant &v) {
+    if (InteiroLido(v))
+        return false;
     if (v.isNull())
         return true;
     return v.typeId() == QMetaType::QString &&
@@ -190,8 +206,9 @@ Natureza NaturezaDoTipo(const QString &tipo) {
 }
 
 Moeda ComoMoeda(const QVariant &v, Natureza natureza) {
+    const qlonglong *inteiro = InteiroLido(v);
     if (natureza == Natureza::Moeda)
-        return Moeda::DeBruto(v.toLongLong());
+        return Moeda::DeBruto(inteiro ? *inteiro : v.toLongLong());
     if (natureza == Natureza::Real)
         return Moeda::DeDouble(v.toDouble());
     if (natureza == Natureza::Texto) {
@@ -202,7 +219,7 @@ Moeda ComoMoeda(const QVariant &v, Natureza natureza) {
             return *m;
         throw ErroZovi(Erro::TiposIncompativeis, "Valor não numérico: " + texto);
     }
-    return Moeda::DeInteiro(v.toLongLong());
+    return Moeda::DeInteiro(inteiro ? *inteiro : v.toLongLong());
 }
 
 // A value in w digits: numbers rounded to whole numbers; a text that is no number as it is.
@@ -434,7 +451,11 @@ bool AcrescentaChave(QString &saida, const QString &ficha, const RegistroTabela 
     static const QString rotina = QStringLiteral("(Monta_CHAVE_OVN)");
     RotinaCorrente = rotina;
     const QStringView numero = QStringView(ficha).left(2);
-    const int n = numero.toInt();
+    // Sheet numbers are two digits: read them without going through the number parser.
+    const auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const int n = numero.size() == 2 && digito(numero[0]) && digito(numero[1])
+                      ? (numero[0].unicode() - u'0') * 10 + (numero[1].unicode() - u'0')
+                      : numero.toInt();
     const auto trimestre = [&](bool sempre) {
         if (sempre || RegDeclaracao.In_Forma_Apuracao.texto() != QLatin1String("1"))
             AcrescentaDoisDigitos(saida, registro.valores.value(posicoes.trimestre));
@@ -578,24 +599,32 @@ QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao
         }
     }
     QList<RegistroTabela> registros;
+    const qsizetype quantas = colunas->size();
     PercorreConsulta(sql, valores, [&](const LinhaConsulta &q) {
-        RegistroTabela r{colunas, {}};
+        // The row's values made in one piece, each read value moved into its place.
+        RegistroTabela &r = registros.emplace_back(RegistroTabela{colunas, QVariantList(quantas)});
+        QVariant *const valor = r.valores.data();
         if (todas) {
-            r.valores.reserve(colunas->size());
-            for (qsizetype i = 0; i < colunas->size(); ++i)
-                r.valores.append(q.value(int(i)));
+            for (qsizetype i = 0; i < quantas; ++i)
+                valor[i] = q.value(int(i));
         } else {
-            r.valores.resize(colunas->size());
             for (qsizetype i = 0; i < posicoes.size(); ++i)
-                r.valores[posicoes[i]] = q.value(int(i));
+                valor[posicoes[i]] = q.value(int(i));
         }
-        registros.append(std::move(r));
     });
     return registros;
 }
 
+QList<RegistroTabela> LinhasDaOrigem::DaFicha(const QString &ficha, qint64 sequenciaPai) const {
+    return grupos.value({porFicha ? ficha : QString(), sequenciaPai});
+}
+
 QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const OrigemLinhas &origem,
                                                 qint64 sequenciaPai) {
+    return DaOrigem(origem).DaFicha(ficha, sequenciaPai);
+}
+
+LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
     const QString chave = origem.tabela.toUpper() + '|' + origem.colunaPai + '|' + origem.ordem +
                           (origem.porFicha ? "|F" : "");
     auto lida = lidas.constFind(chave);
@@ -610,7 +639,8 @@ QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const Orig
         QList<RegistroTabela> registros =
             LeRegistros(origem.tabela, condicao, {declaracao},
                         ordem.isEmpty() ? QString() : " ORDER BY " + ordem);
-        QHash<Grupo, QList<RegistroTabela>> grupos;
+        LinhasDaOrigem linhas;
+        linhas.porFicha = origem.porFicha;
         if (!registros.isEmpty()) {
             // The columns that tell the groups apart, found once; rows of one group mostly come
             // one after the other.
@@ -619,21 +649,22 @@ QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const Orig
                 origem.porFicha ? PosicaoNaTabela(colunas, QStringLiteral("In_Ficha")) : -1;
             const qsizetype posicaoPai =
                 origem.colunaPai.isEmpty() ? -1 : PosicaoNaTabela(colunas, origem.colunaPai);
-            Grupo anterior;
+            LinhasDaOrigem::Grupo anterior;
             QList<RegistroTabela> *doGrupo = nullptr;
             for (RegistroTabela &r : registros) {
-                Grupo grupo{origem.porFicha ? r.valores.value(posicaoFicha).toString() : QString(),
-                            posicaoPai < 0 ? 0 : r.valores.value(posicaoPai).toLongLong()};
+                LinhasDaOrigem::Grupo grupo{
+                    origem.porFicha ? r.valores.value(posicaoFicha).toString() : QString(),
+                    posicaoPai < 0 ? 0 : r.valores.value(posicaoPai).toLongLong()};
                 if (!doGrupo || grupo != anterior) {
-                    doGrupo = &grupos[grupo];
+                    doGrupo = &linhas.grupos[grupo];
                     anterior = std::move(grupo);
                 }
                 doGrupo->append(std::move(r));
             }
         }
-        lida = lidas.insert(chave, std::move(grupos));
+        lida = lidas.insert(chave, std::move(linhas));
     }
-    return lida->value({origem.porFicha ? ficha : QString(), sequenciaPai});
+    return *lida;
 }
 
 void EsqueceLeiautes() {

@@ -29,6 +29,13 @@ struct RegistroTabela {
     qsizetype Posicao(QLatin1StringView nome) const;
 };
 
+} // namespace zovi
+
+// A row is two handles: lists of rows grow by moving their bytes.
+Q_DECLARE_TYPEINFO(zovi::RegistroTabela, Q_RELOCATABLE_TYPE);
+
+namespace zovi {
+
 // The rows of a table "WHERE condicao" (with its bound values) in the given order; table and
 // column names come from the program's own lists. With lida, only the columns it accepts (by
 // position and name) are read; the others stay invalid.
@@ -45,6 +52,19 @@ struct OrigemLinhas {
     QString tabelaPai;     // ...and the parent's table; both empty for the declaration's rows
 };
 
+// The rows read from one origin, told apart by sheet (in a table of several) and parent row.
+class LinhasDaOrigem {
+public:
+    // The sheet's rows (under the parent row of that sequence, for a child sheet).
+    QList<RegistroTabela> DaFicha(const QString &ficha, qint64 sequenciaPai = 0) const;
+
+private:
+    friend class LinhasDeclaracao;
+    using Grupo = std::pair<QString, qint64>; // the sheet (in a table of several) and parent
+    bool porFicha = false;
+    QHash<Grupo, QList<RegistroTabela>> grupos;
+};
+
 // The rows of the declaration being written. Each table is read once for every sheet it holds
 // and every parent row they hang from, in one query whose order gives each sheet its rows in
 // the sheet's own order.
@@ -55,11 +75,12 @@ public:
     // The sheet's rows (under the parent row of that sequence, for a child sheet).
     QList<RegistroTabela> DaFicha(const QString &ficha, const OrigemLinhas &origem,
                                   qint64 sequenciaPai = 0);
+    // Every row of the origin, for taking the rows of many parent rows.
+    LinhasDaOrigem DaOrigem(const OrigemLinhas &origem);
 
 private:
-    using Grupo = std::pair<QString, qint64>; // the sheet (in a table of several) and parent
     int32_t declaracao;
-    QHash<QString, QHash<Grupo, QList<RegistroTabela>>> lidas; // by table, parent and order
+    QHash<QString, LinhasDaOrigem> lidas; // by table, parent and order
 };
 
 // Forgets the sheet layouts read so far; they are kept while the same database is open.

@@ -26,7 +26,12 @@ public:
         : filha(filha), linhas(&linhas), tamanho(TamanhoRegistro(filha.ficha)) {}
 
     QList<RegistroTabela> Linhas(const QVariant &sequenciaPai) const {
-        return linhas->DaFicha(filha.ficha, filha.origem, sequenciaPai.toLongLong());
+        // The child table is read at the first parent row, then kept for the others.
+        if (!lida) {
+            daOrigem = linhas->DaOrigem(filha.origem);
+            lida = true;
+        }
+        return daOrigem.DaFicha(filha.ficha, sequenciaPai.toLongLong());
     }
 
     bool Grava(const QVariant &sequenciaPai, const QString &sufixo) const {
@@ -38,6 +43,8 @@ private:
     Filha filha;
     LinhasDeclaracao *linhas;
     int tamanho;
+    mutable bool lida = false;
+    mutable LinhasDaOrigem daOrigem;
 };
 
 // Writes the parent rows' records, each followed by the records its children give.

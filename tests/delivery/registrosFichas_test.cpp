@@ -266,6 +266,33 @@ TEST_F(RegistrosTeste, UnknownFormatCodeStopsTheRecord) {
     EXPECT_EQ(caixa.exibidas.first().texto, " Campo: In_Tipo_Empresa  Tipo: 10  sem tratamento.");
 }
 
+// A refused record leaves the file's bytes, the next record's position and the count as they
+// were; the record accepted after it starts where the refused one would have.
+TEST_F(RegistrosTeste, ARefusedRecordLeavesTheFileAsItWas) {
+    QString primeiro = "R80 0000A";
+    ASSERT_TRUE(Grava_Registro_OVN(primeiro, TamanhoSemTeste));
+    const QByteArray antes = ConteudoArquivoOVN();
+    const int32_t posicao = PosicaoGravacao;
+    const int16_t registros = QtdRegistros;
+    struct Caso {
+        QString texto;
+        int tamanho;
+    };
+    for (const Caso &c : {Caso{"R12 0001" + QString(20, 'X'), 41}, Caso{"R80 0000{", 999}}) {
+        QString texto = c.texto;
+        EXPECT_FALSE(Grava_Registro_OVN(texto, c.tamanho)) << c.texto.toStdString();
+        EXPECT_EQ(ConteudoArquivoOVN(), antes) << c.texto.toStdString();
+        EXPECT_EQ(PosicaoGravacao, posicao);
+        EXPECT_EQ(QtdRegistros, registros);
+    }
+    EXPECT_EQ(caixa.exibidas.size(), 2);
+    QString segundo = "R80 0000B";
+    ASSERT_TRUE(Grava_Registro_OVN(segundo, TamanhoSemTeste));
+    EXPECT_EQ(ConteudoArquivoOVN().size(), antes.size() + segundo.size() + 2);
+    EXPECT_EQ(ConteudoArquivoOVN().mid(posicao - 1), segundo.toLatin1() + "\r\n");
+    EXPECT_EQ(PosicaoGravacao, posicao + segundo.size() + 2);
+}
+
 TEST_F(RegistrosTeste, IdentityRecord) {
     QString r01 = R01();
     EXPECT_EQ(r01.size(), 111);
