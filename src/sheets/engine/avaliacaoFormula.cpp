@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -311,7 +312,11 @@ Moeda ArredondaPelaMascara(Moeda valor, int linha, int colunaGrade) {
         return valor;
     const ColunaLinha &coluna = LinhasFicha[linha].Coluna(n);
     const QString &limpa = coluna.mascaraLimpa;
-    const bool numerica = !limpa.startsWith('@') && (limpa.contains('#') || limpa.contains('0'));
+    if (limpa.isEmpty() || limpa.front() == u'@')
+        return valor;
+    // A number mask has a digit place.
+    const bool numerica =
+        std::any_of(limpa.cbegin(), limpa.cend(), [](QChar c) { return c == u'#' || c == u'0'; });
     return numerica ? valor.Arredonda(std::min(coluna.decimais, 4)) : valor;
 }
 

@@ -19,20 +19,15 @@ void MatrizGrade::Redimensiona(int novasLinhas, int novasColunas) {
     colunas = novasColunas;
 }
 
-QString &MatrizGrade::operator()(int linha, int coluna) {
-    if (linha < 0 || linha >= linhas || coluna < 0 || coluna >= colunas)
-        throw ErroZovi(Erro::IndiceForaDoIntervalo,
-                       QString("Célula fora da grade: %1, %2").arg(linha).arg(coluna));
-    return celulas[qsizetype(linha) * colunas + coluna];
-}
-
-const QString &MatrizGrade::operator()(int linha, int coluna) const {
-    return const_cast<MatrizGrade &>(*this)(linha, coluna);
+void MatrizGrade::ForaDaGrade(int linha, int coluna) {
+    throw ErroZovi(Erro::IndiceForaDoIntervalo,
+                   QString("Célula fora da grade: %1, %2").arg(linha).arg(coluna));
 }
 
 std::optional<Moeda> MatrizGrade::Numero(int linha, int coluna) const {
-    const QString &celula = (*this)(linha, coluna);
-    NumeroLido &lido = numeros[qsizetype(linha) * colunas + coluna];
+    const qsizetype indice = Indice(linha, coluna);
+    const QString &celula = celulas.at(indice);
+    NumeroLido &lido = numeros[indice];
     // Mostly the very text read, still shared with the cell.
     const bool mesmoTexto = lido.texto.size() == celula.size() &&
                             (lido.texto.constData() == celula.constData() || lido.texto == celula);
@@ -54,16 +49,18 @@ void TornaNaoAplicavel(ColunaLinha &coluna) {
     coluna.tamanho = coluna.decimais = 0;
 }
 
-int LinhaDoItem(int item) {
-    const int linha = item > 0 && item < aItemLinha.size() ? aItemLinha[item] : -1;
-    if (linha < 0)
-        throw ErroZovi(
-            Erro::IndiceForaDoIntervalo,
-            QString("Item %1 inexistente na ficha %2").arg(item).arg(RegConfigFicha.Nu_Ficha));
-    return linha;
+void ItemInexistente(int item) {
+    throw ErroZovi(
+        Erro::IndiceForaDoIntervalo,
+        QString("Item %1 inexistente na ficha %2").arg(item).arg(RegConfigFicha.Nu_Ficha));
 }
 
 void ListaLinhas::Insere(int linha) {
+    // The lines mostly come in order: a line past the last one goes at the end.
+    if (membros.isEmpty() || membros.constLast() < linha) {
+        membros.append(linha);
+        return;
+    }
     const auto pos = std::lower_bound(membros.begin(), membros.end(), linha);
     if (pos == membros.end() || *pos != linha)
         membros.insert(pos, linha);
@@ -77,11 +74,8 @@ bool ListaLinhas::Contem(int linha) const {
     return std::binary_search(membros.begin(), membros.end(), linha);
 }
 
-ListasColuna &ListasDaColuna(int n) {
-    if (n < 1 || n > MaxColunasValor)
-        throw ErroZovi(Erro::IndiceForaDoIntervalo,
-                       QString("Coluna de valor inexistente: %1").arg(n));
-    return aListasLinhas[n - 1];
+void ColunaValorInexistente(int n) {
+    throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Coluna de valor inexistente: %1").arg(n));
 }
 
 } // namespace zovi
