@@ -1,6 +1,7 @@
 #include "sheets/engine/estadoFicha.h"
 
 #include "store/erros.h"
+#include "store/mascarasExibicao.h"
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@ void MatrizGrade::Redimensiona(int novasLinhas, int novasColunas) {
             novas[qsizetype(l) * novasColunas + c] = std::move(celulas[qsizetype(l) * colunas + c]);
     celulas = std::move(novas);
     numeros = QList<NumeroLido>(celulas.size());
+    formatados = QList<TextoFormatado>(celulas.size());
     linhas = novasLinhas;
     colunas = novasColunas;
 }
@@ -37,6 +39,21 @@ std::optional<Moeda> MatrizGrade::Numero(int linha, int coluna) const {
         lido.lido = true;
     }
     return lido.numero;
+}
+
+void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara) {
+    const qsizetype indice = Indice(linha, coluna);
+    QString &celula = celulas[indice];
+    TextoFormatado &feito = formatados[indice];
+    const auto mesmo = [](const QString &a, const QString &b) {
+        return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+    };
+    // The cell still holds the very text made last, not only an equal one.
+    if (feito.feito && feito.valor == valor && celula.constData() == feito.texto.constData() &&
+        celula.size() == feito.texto.size() && mesmo(feito.mascara, mascara))
+        return;
+    celula = FormataMascara(QVariant::fromValue(valor), mascara);
+    feito = {celula, mascara, valor, true};
 }
 
 void TornaNaoAplicavel(ColunaLinha &coluna) {

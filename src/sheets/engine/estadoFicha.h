@@ -37,6 +37,11 @@ public:
     // is kept beside the cell and made again only when the text has changed.
     std::optional<Moeda> Numero(int linha, int coluna) const;
 
+    // Writes the amount into the cell as FormataMascara shows it through the mask. The text
+    // made last is kept beside the cell with its amount and mask: while the cell still holds
+    // it, the same amount through the same mask leaves the cell as it is.
+    void FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara);
+
 private:
     // Every cell is reached here: the check is inline, the refusal is not.
     qsizetype Indice(int linha, int coluna) const {
@@ -52,10 +57,18 @@ private:
         bool lido = false;
     };
 
+    struct TextoFormatado {
+        QString texto; // shared with the cell while the cell keeps it
+        QString mascara;
+        Moeda valor;
+        bool feito = false;
+    };
+
     int linhas = 0;
     int colunas = 0;
     QList<QString> celulas;
     mutable QList<NumeroLido> numeros;
+    QList<TextoFormatado> formatados;
 };
 inline MatrizGrade ArrayGrid;
 
