@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -311,17 +313,35 @@ Moeda ArredondaPelaMascara(Moeda valor, int linha, int colunaGrade) {
         return valor;
     const ColunaLinha &coluna = LinhasFicha[linha].Coluna(n);
     const QString &limpa = coluna.mascaraLimpa;
-    const bool numerica = !limpa.startsWith('@') && (limpa.contains('#') || limpa.contains('0'));
+    if (limpa.isEmpty() || limpa.front() == u'@')
+        return valor;
+    // A number mask has a digit place.
+    const bool numerica =
+        std::any_of(limpa.cbegin(), limpa.cend(), [](QChar c) { return c == u'#' || c == u'0'; });
     return numerica ? valor.Arredonda(std::min(coluna.decimais, 4)) : valor;
 }
 
 const FormulaCompilada &Compila_Formula(const QString &formula) {
     // By text: the formulas of the dictionary and of the line rules are few and never change.
     static QHash<QString, std::shared_ptr<const FormulaCompilada>> compiladas;
+    // The lines ask again and again with the very texts they keep: the texts asked last are
+    // kept here by their storage, which no other text can take while it is kept.
+    struct Pedida {
+        QString texto;
+        const FormulaCompilada *compilada = nullptr;
+    };
+    static std::array<Pedida, 256> pedidas;
+    // Texts are allocated 16 bytes apart at least.
+    Pedida &pedida =
+        pedidas[(reinterpret_cast<quintptr>(formula.constData()) >> 4) % pedidas.size()];
+    if (pedida.compilada && pedida.texto.constData() == formula.constData() &&
+        pedida.texto.size() == formula.size())
+        return *pedida.compilada;
     auto it = compiladas.constFind(formula);
     if (it == compiladas.constEnd())
         it = compiladas.insert(formula,
                                std::make_shared<const FormulaCompilada>(CompilaTexto(formula)));
+    pedida = {formula, it->get()};
     return **it;
 }
 

@@ -113,21 +113,6 @@ bool NaLista(int linha, int colunaGrade, ListaLinhas ListasColuna::*lista) {
 
 } // namespace
 
-int ColunaValorDaGrade(int colunaGrade) {
-    switch (QtdColunasValor) {
-    case 1:
-        return 1;
-    case 2:
-        return colunaGrade % 2 == 1 ? 2 : 1;
-    case 3: {
-        const int resto = colunaGrade % 3;
-        return resto == 2 ? 1 : resto == 0 ? 2 : 3;
-    }
-    default:
-        return 0;
-    }
-}
-
 void IncluiNasListas(int linha, int colunaValor, int captacao) {
     ListasColuna &l = ListasDaColuna(colunaValor);
     switch (captacao) {

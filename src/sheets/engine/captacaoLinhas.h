@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gradeFicha.h"
 
 #include <QString>
@@ -9,7 +10,20 @@ namespace zovi {
 // The value column (1 to 3) that a grid column shows, by the sheet's value columns per period:
 // with two, even columns show 1 and odd ones 2; with three, by column mod 3 (2, 0, 1 give 1,
 // 2, 3). 0 when the sheet has another count.
-int ColunaValorDaGrade(int colunaGrade);
+inline int ColunaValorDaGrade(int colunaGrade) {
+    switch (QtdColunasValor) {
+    case 1:
+        return 1;
+    case 2:
+        return colunaGrade % 2 == 1 ? 2 : 1;
+    case 3: {
+        const int resto = colunaGrade % 3;
+        return resto == 2 ? 1 : resto == 0 ? 2 : 3;
+    }
+    default:
+        return 0;
+    }
+}
 
 // Puts a line in the lists of its value column that its capture type belongs to.
 void IncluiNasListas(int linha, int colunaValor, int captacao);

@@ -107,72 +107,107 @@ void Digitavel(LinhaFicha &l) {
     l.Coluna(1).transporte.clear();
 }
 
-// The changes that the declaration's characteristics make to some lines of some sheets.
-void AjustaLinhaDaFicha(const QString &ficha, LinhaFicha &l) {
-    const TypeDeclaracao &d = RegDeclaracao;
-    const int item = l.item;
-    if (ficha.startsWith(u"07")) {
-        if (Entre(item, {22, 33})) {
-            ColunaLinha &c = l.Coluna(1);
-            c.mascaraExibicao = c.mascaraEntrada = MascaraDataFicha07();
-            c.mascaraLimpa = MascaraDataLimpa;
-            c.tamanho = MascaraDataLimpa.size();
-            c.decimais = 0;
-        }
-    } else if (ficha == u"12A") {
-        const bool refisComEstimativa =
-            d.In_Refis == "1" && d.In_Trimestres_Apuracao_IR_CSLL.texto().contains('1');
-        if (d.In_Forma_Apuracao != "1" && !refisComEstimativa && Entre(item, {17, 18}))
-            NaoAplicavel(l, 1);
-    } else if (ficha == u"12B") {
-        if (d.In_Forma_Apuracao == "2" && Entre(item, {12, 13}))
-            NaoAplicavel(l, 1);
-    } else if (ficha == u"14A") {
-        if ((d.In_Refis == "0" && Entre(item, {13, 14})) ||
-            (d.In_Refis != "0" && d.In_Lucro_Exterior == "0" && item == 13))
-            NaoAplicavel(l, 1);
-    } else if (ficha == u"14B") {
-        if (d.In_Lucro_Exterior == "0" && item == 13)
-            NaoAplicavel(l, 1);
-    } else if (ficha == u"17") {
-        if (d.In_Qualificacao_PJ == "2" && item == 13)
-            NaoAplicavel(l, 1);
-    } else if (ficha == u"18A") {
-        if ((d.In_Refis == "0" && Entre(item, {7, 8})) ||
-            (d.In_Refis != "0" && d.In_Lucro_Exterior == "0" && item == 7)) {
-            NaoAplicavel(l, 1, true);
-            l.Coluna(1).transporte.clear();
-        }
-    } else if (ficha == u"18B") {
-        const QString entidade = d.In_Tipo_Entidade_Imunes_Isentas;
-        if ((entidade != "06" && entidade != "11" && item == 3) ||
-            (d.In_Forma_Apuracao == "2" && Entre(item, {4, 5})))
-            NaoAplicavel(l, 1, true);
-    } else if (ficha == u"21") {
-        if (Entre(item, {14, 20, 23, 30, 32})) {
-            NaoAplicavel(l, 1, true);
-        } else if (Entre(item, {31, 33})) {
-            NaoAplicavel(l, 1);
-            l.Coluna(1).formula.clear();
-        } else if (Entre(item, {10, 28, 34})) {
-            NaoAplicavel(l, 2, true);
-        } else if (item == 35) {
-            NaoAplicavel(l, 2);
-            l.Coluna(2).formula.clear();
-        }
-    } else if (ficha == u"26A") {
-        if ((d.In_Forma_Tributacao == "6" || d.In_Forma_Tributacao == "7") && item == 11)
-            Digitavel(l);
-    } else if (ficha == u"47") {
-        if ((d.In_Forma_Tributacao != "1" || d.In_Forma_Apuracao != "1") && Entre(item, {5, 8}))
-            Digitavel(l);
-    } else if (ficha == u"56B") {
-        if (d.In_Refis == "1" && ((item >= 3 && item <= 7) || (item >= 10 && item <= 13))) {
-            NaoAplicavel(l, 2);
-            l.Coluna(2).formula.clear();
-            l.Coluna(2).transporte.clear();
-        }
-    }
+// The changes that the declaration's characteristics make to some lines of some sheets: found
+// once for the sheet, none for most sheets.
+using AjusteLinha = void (*)(LinhaFicha &l);
+
+AjusteLinha AjusteDaFicha(const QString &ficha) {
+    if (ficha.startsWith(u"07"))
+        return [](LinhaFicha &l) {
+            if (Entre(l.item, {22, 33})) {
+                ColunaLinha &c = l.Coluna(1);
+                c.mascaraExibicao = c.mascaraEntrada = MascaraDataFicha07();
+                c.mascaraLimpa = MascaraDataLimpa;
+                c.tamanho = MascaraDataLimpa.size();
+                c.decimais = 0;
+            }
+        };
+    if (ficha == u"12A")
+        return [](LinhaFicha &l) {
+            const TypeDeclaracao &d = RegDeclaracao;
+            const bool refisComEstimativa =
+                d.In_Refis == "1" && d.In_Trimestres_Apuracao_IR_CSLL.texto().contains('1');
+            if (d.In_Forma_Apuracao != "1" && !refisComEstimativa && Entre(l.item, {17, 18}))
+                NaoAplicavel(l, 1);
+        };
+    if (ficha == u"12B")
+        return [](LinhaFicha &l) {
+            if (RegDeclaracao.In_Forma_Apuracao == "2" && Entre(l.item, {12, 13}))
+                NaoAplicavel(l, 1);
+        };
+    if (ficha == u"14A")
+        return [](LinhaFicha &l) {
+            const TypeDeclaracao &d = RegDeclaracao;
+            if ((d.In_Refis == "0" && Entre(l.item, {13, 14})) ||
+                (d.In_Refis != "0" && d.In_Lucro_Exterior == "0" && l.item == 13))
+                NaoAplicavel(l, 1);
+        };
+    if (ficha == u"14B")
+        return [](LinhaFicha &l) {
+            if (RegDeclaracao.In_Lucro_Exterior == "0" && l.item == 13)
+                NaoAplicavel(l, 1);
+        };
+    if (ficha == u"17")
+        return [](LinhaFicha &l) {
+            if (RegDeclaracao.In_Qualificacao_PJ == "2" && l.item == 13)
+                NaoAplicavel(l, 1);
+        };
+    if (ficha == u"18A")
+        return [](LinhaFicha &l) {
+            const TypeDeclaracao &d = RegDeclaracao;
+            if ((d.In_Refis == "0" && Entre(l.item, {7, 8})) ||
+                (d.In_Refis != "0" && d.In_Lucro_Exterior == "0" && l.item == 7)) {
+                NaoAplicavel(l, 1, true);
+                l.Coluna(1).transporte.clear();
+            }
+        };
+    if (ficha == u"18B")
+        return [](LinhaFicha &l) {
+            const TypeDeclaracao &d = RegDeclaracao;
+            const QString entidade = d.In_Tipo_Entidade_Imunes_Isentas;
+            if ((entidade != "06" && entidade != "11" && l.item == 3) ||
+                (d.In_Forma_Apuracao == "2" && Entre(l.item, {4, 5})))
+                NaoAplicavel(l, 1, true);
+        };
+    if (ficha == u"21")
+        return [](LinhaFicha &l) {
+            const int item = l.item;
+            if (Entre(item, {14, 20, 23, 30, 32})) {
+                NaoAplicavel(l, 1, true);
+            } else if (Entre(item, {31, 33})) {
+                NaoAplicavel(l, 1);
+                l.Coluna(1).formula.clear();
+            } else if (Entre(item, {10, 28, 34})) {
+                NaoAplicavel(l, 2, true);
+            } else if (item == 35) {
+                NaoAplicavel(l, 2);
+                l.Coluna(2).formula.clear();
+            }
+        };
+    if (ficha == u"26A")
+        return [](LinhaFicha &l) {
+            const TypeDeclaracao &d = RegDeclaracao;
+            if ((d.In_Forma_Tributacao == "6" || d.In_Forma_Tributacao == "7") && l.item == 11)
+                Digitavel(l);
+        };
+    if (ficha == u"47")
+        return [](LinhaFicha &l) {
+            const TypeDeclaracao &d = RegDeclaracao;
+            if ((d.In_Forma_Tributacao != "1" || d.In_Forma_Apuracao != "1") &&
+                Entre(l.item, {5, 8}))
+                Digitavel(l);
+        };
+    if (ficha == u"56B")
+        return [](LinhaFicha &l) {
+            const int item = l.item;
+            if (RegDeclaracao.In_Refis == "1" &&
+                ((item >= 3 && item <= 7) || (item >= 10 && item <= 13))) {
+                NaoAplicavel(l, 2);
+                l.Coluna(2).formula.clear();
+                l.Coluna(2).transporte.clear();
+            }
+        };
+    return nullptr;
 }
 
 } // namespace
@@ -247,12 +282,14 @@ void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha) {
     ArrayGrid.Limpa();
     const int colunas = RegConfigFicha.Nu_Max_Colunas + 1;
     const bool ficha56A = ficha == FichaInformacoesReal;
+    const AjusteLinha ajusta = AjusteDaFicha(ficha);
     for (const LinhaFicha &lida : LinhasDoDicionario(ficha, tipoApresentacao)) {
         if (ficha56A && LinhasFicha.size() == LinhasGradeFicha56A)
             break;
         const int i = int(LinhasFicha.size());
         LinhasFicha.append(lida);
-        AjustaLinhaDaFicha(ficha, LinhasFicha[i]);
+        if (ajusta)
+            ajusta(LinhasFicha[i]);
         Ajusta_Situacao_Especial(i);
         const LinhaFicha &l = LinhasFicha[i];
         for (int n = 1; n <= MaxColunasValor; ++n)

@@ -1,6 +1,7 @@
 #include "sheets/engine/estadoFicha.h"
 
 #include "store/erros.h"
+#include "store/mascarasExibicao.h"
 
 #include <algorithm>
 
@@ -15,24 +16,20 @@ void MatrizGrade::Redimensiona(int novasLinhas, int novasColunas) {
             novas[qsizetype(l) * novasColunas + c] = std::move(celulas[qsizetype(l) * colunas + c]);
     celulas = std::move(novas);
     numeros = QList<NumeroLido>(celulas.size());
+    formatados = QList<TextoFormatado>(celulas.size());
     linhas = novasLinhas;
     colunas = novasColunas;
 }
 
-QString &MatrizGrade::operator()(int linha, int coluna) {
-    if (linha < 0 || linha >= linhas || coluna < 0 || coluna >= colunas)
-        throw ErroZovi(Erro::IndiceForaDoIntervalo,
-                       QString("Célula fora da grade: %1, %2").arg(linha).arg(coluna));
-    return celulas[qsizetype(linha) * colunas + coluna];
-}
-
-const QString &MatrizGrade::operator()(int linha, int coluna) const {
-    return const_cast<MatrizGrade &>(*this)(linha, coluna);
+void MatrizGrade::ForaDaGrade(int linha, int coluna) {
+    throw ErroZovi(Erro::IndiceForaDoIntervalo,
+                   QString("Célula fora da grade: %1, %2").arg(linha).arg(coluna));
 }
 
 std::optional<Moeda> MatrizGrade::Numero(int linha, int coluna) const {
-    const QString &celula = (*this)(linha, coluna);
-    NumeroLido &lido = numeros[qsizetype(linha) * colunas + coluna];
+    const qsizetype indice = Indice(linha, coluna);
+    const QString &celula = celulas.at(indice);
+    NumeroLido &lido = numeros[indice];
     // Mostly the very text read, still shared with the cell.
     const bool mesmoTexto = lido.texto.size() == celula.size() &&
                             (lido.texto.constData() == celula.constData() || lido.texto == celula);
@@ -42,6 +39,21 @@ std::optional<Moeda> MatrizGrade::Numero(int linha, int coluna) const {
         lido.lido = true;
     }
     return lido.numero;
+}
+
+void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara) {
+    const qsizetype indice = Indice(linha, coluna);
+    QString &celula = celulas[indice];
+    TextoFormatado &feito = formatados[indice];
+    const auto mesmo = [](const QString &a, const QString &b) {
+        return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+    };
+    // The cell still holds the very text made last, not only an equal one.
+    if (feito.feito && feito.valor == valor && celula.constData() == feito.texto.constData() &&
+        celula.size() == feito.texto.size() && mesmo(feito.mascara, mascara))
+        return;
+    celula = FormataMascara(QVariant::fromValue(valor), mascara);
+    feito = {celula, mascara, valor, true};
 }
 
 void TornaNaoAplicavel(ColunaLinha &coluna) {
@@ -54,16 +66,18 @@ void TornaNaoAplicavel(ColunaLinha &coluna) {
     coluna.tamanho = coluna.decimais = 0;
 }
 
-int LinhaDoItem(int item) {
-    const int linha = item > 0 && item < aItemLinha.size() ? aItemLinha[item] : -1;
-    if (linha < 0)
-        throw ErroZovi(
-            Erro::IndiceForaDoIntervalo,
-            QString("Item %1 inexistente na ficha %2").arg(item).arg(RegConfigFicha.Nu_Ficha));
-    return linha;
+void ItemInexistente(int item) {
+    throw ErroZovi(
+        Erro::IndiceForaDoIntervalo,
+        QString("Item %1 inexistente na ficha %2").arg(item).arg(RegConfigFicha.Nu_Ficha));
 }
 
 void ListaLinhas::Insere(int linha) {
+    // The lines mostly come in order: a line past the last one goes at the end.
+    if (membros.isEmpty() || membros.constLast() < linha) {
+        membros.append(linha);
+        return;
+    }
     const auto pos = std::lower_bound(membros.begin(), membros.end(), linha);
     if (pos == membros.end() || *pos != linha)
         membros.insert(pos, linha);
@@ -77,11 +91,8 @@ bool ListaLinhas::Contem(int linha) const {
     return std::binary_search(membros.begin(), membros.end(), linha);
 }
 
-ListasColuna &ListasDaColuna(int n) {
-    if (n < 1 || n > MaxColunasValor)
-        throw ErroZovi(Erro::IndiceForaDoIntervalo,
-                       QString("Coluna de valor inexistente: %1").arg(n));
-    return aListasLinhas[n - 1];
+void ColunaValorInexistente(int n) {
+    throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Coluna de valor inexistente: %1").arg(n));
 }
 
 } // namespace zovi

@@ -28,24 +28,47 @@ public:
     void Limpa() { Redimensiona(0, 0); }
 
     // A cell outside the array throws ErroZovi 9.
-    QString &operator()(int linha, int coluna);
-    const QString &operator()(int linha, int coluna) const;
+    QString &operator()(int linha, int coluna) { return celulas[Indice(linha, coluna)]; }
+    const QString &operator()(int linha, int coluna) const {
+        return celulas.at(Indice(linha, coluna));
+    }
 
     // The cell's text as a pt-BR number (Moeda::DeTexto); none when it is not one. The reading
     // is kept beside the cell and made again only when the text has changed.
     std::optional<Moeda> Numero(int linha, int coluna) const;
 
+    // Writes the amount into the cell as FormataMascara shows it through the mask. The text
+    // made last is kept beside the cell with its amount and mask: while the cell still holds
+    // it, the same amount through the same mask leaves the cell as it is.
+    void FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara);
+
 private:
+    // Every cell is reached here: the check is inline, the refusal is not.
+    qsizetype Indice(int linha, int coluna) const {
+        if (linha < 0 || linha >= linhas || coluna < 0 || coluna >= colunas) [[unlikely]]
+            ForaDaGrade(linha, coluna);
+        return qsizetype(linha) * colunas + coluna;
+    }
+    [[noreturn]] static void ForaDaGrade(int linha, int coluna);
+
     struct NumeroLido {
         QString texto; // the text read, shared with the cell while the cell keeps it
         std::optional<Moeda> numero;
         bool lido = false;
     };
 
+    struct TextoFormatado {
+        QString texto; // shared with the cell while the cell keeps it
+        QString mascara;
+        Moeda valor;
+        bool feito = false;
+    };
+
     int linhas = 0;
     int colunas = 0;
     QList<QString> celulas;
     mutable QList<NumeroLido> numeros;
+    QList<TextoFormatado> formatados;
 };
 inline MatrizGrade ArrayGrid;
 
@@ -96,7 +119,13 @@ inline QList<LinhaFicha> LinhasFicha;
 // lacks. Rebuilt at every build.
 inline QList<int> aItemLinha;
 // The row of an item; an item the sheet lacks throws ErroZovi 9.
-int LinhaDoItem(int item);
+[[noreturn]] void ItemInexistente(int item);
+inline int LinhaDoItem(int item) {
+    const int linha = item > 0 && item < aItemLinha.size() ? aItemLinha.at(item) : -1;
+    if (linha < 0) [[unlikely]]
+        ItemInexistente(item);
+    return linha;
+}
 
 // Rows of LinhasFicha in increasing order, each at most once.
 class ListaLinhas {
@@ -126,8 +155,13 @@ struct ListasColuna {
     ListaLinhas Formulas;
 };
 inline std::array<ListasColuna, MaxColunasValor> aListasLinhas;
-// The lists of value column 1 to 3.
-ListasColuna &ListasDaColuna(int n);
+// The lists of value column 1 to 3; another column throws ErroZovi 9.
+[[noreturn]] void ColunaValorInexistente(int n);
+inline ListasColuna &ListasDaColuna(int n) {
+    if (n < 1 || n > MaxColunasValor) [[unlikely]]
+        ColunaValorInexistente(n);
+    return aListasLinhas[n - 1];
+}
 
 inline ListaLinhas &aLinDigitaveis_Col1 = aListasLinhas[0].Digitaveis;
 inline ListaLinhas &aLinProtegidas_Col1 = aListasLinhas[0].Protegidas;

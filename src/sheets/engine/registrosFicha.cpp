@@ -35,12 +35,18 @@ std::function<void()> atualizaLucroLiquido;
 
 // The text masks below all start with "@": a number mask is told at its first character.
 bool Especial(const QString &mascara) {
-    if (mascara.contains('%'))
-        return true;
-    if (!mascara.startsWith('@'))
-        return false;
+    // Loads and saves ask cell after cell, mostly with the very mask asked last: it is kept
+    // here by its storage, which no other text can take while it is kept.
+    static QString ultima;
+    static bool especial = false;
+    if (mascara.constData() == ultima.constData() && mascara.size() == ultima.size())
+        return especial;
     const QStringView inicio = QStringView(mascara).left(6);
-    return inicio == u"@@.@@@" || inicio == u"@@/@@/" || mascara == u"@@/@@/@@@@";
+    ultima = mascara;
+    especial = mascara.contains('%') ||
+               (mascara.startsWith('@') &&
+                (inicio == u"@@.@@@" || inicio == u"@@/@@/" || mascara == u"@@/@@/@@@@"));
+    return especial;
 }
 
 bool EspecialAoZerar(const QString &mascara) {
@@ -120,6 +126,45 @@ QString OrdemDasLinhas(const QList<ColunaEsquema> &colunas) {
     return ordem.isEmpty() ? QString() : " ORDER BY " + ordem.join(", ");
 }
 
+// What a key or header field of a sheet's table holds.
+enum class PapelChave {
+    Declaracao,
+    Estabelecimento,
+    Ficha,
+    Mes,
+    Trimestre,
+    Coluna,
+    FormaCalculo,
+    PJEnquadrada,
+    Escrituracao,
+    Empresa,
+    Nenhum,
+};
+
+PapelChave PapelDaChave(const QString &campo) {
+    static const QHash<QString, PapelChave> papeis = {
+        {"In_Declaracao", PapelChave::Declaracao},
+        {"In_Seq_Estabelecimento", PapelChave::Estabelecimento},
+        {"In_Ficha", PapelChave::Ficha},
+        {"In_Mes", PapelChave::Mes},
+        {"In_Trimestre", PapelChave::Trimestre},
+        {"In_Coluna", PapelChave::Coluna},
+        {"In_Forma_Calc", PapelChave::FormaCalculo},
+        {"In_PJ_Enquadrada", PapelChave::PJEnquadrada},
+        {"In_Escrituracao", PapelChave::Escrituracao},
+        {"In_Seq_Empresa", PapelChave::Empresa},
+    };
+    return papeis.value(campo, PapelChave::Nenhum);
+}
+
+QList<PapelChave> PapeisDasChaves(const QStringList &chaves) {
+    QList<PapelChave> papeis;
+    papeis.reserve(chaves.size());
+    for (const QString &campo : chaves)
+        papeis.append(PapelDaChave(campo));
+    return papeis;
+}
+
 // A table's fields as loads and saves look them up, found once for each description of the
 // table that the store keeps: a description read anew is another list, and is looked at anew.
 struct CamposTabela {
@@ -127,6 +172,7 @@ struct CamposTabela {
     QHash<QString, ColunaEsquema> porNome;
     QHash<int, ColunaEsquema> porItem; // the fields named as CampoDoItem names an item
     QStringList chaves;                // the key and header fields, before the first value field
+    QList<PapelChave> papeis;          // what each of them holds
     QString ordem;                     // the order of the rows that a load reads
 };
 
@@ -153,6 +199,7 @@ CamposTabela CamposDaTabela(const QString &tabela) {
             CampoDoItem(item).compare(c.nome, Qt::CaseInsensitive) == 0)
             campos.porItem.insert(item, c);
     }
+    campos.papeis = PapeisDasChaves(campos.chaves);
     vistas.insert(tabela, campos);
     return campos;
 }
@@ -389,36 +436,52 @@ QStringList CamposChave(const QString &tabela) {
     return chaves;
 }
 
-QList<QPair<QString, QVariant>> ChavesDoRegistro(const QStringList &chaves, int colunaGrade,
+QList<QPair<QString, QVariant>> ChavesDoRegistro(const QStringList &chaves,
+                                                 const QList<PapelChave> &papeis, int colunaGrade,
                                                  const QString &ficha) {
     QList<QPair<QString, QVariant>> campos;
-    for (const QString &campo : chaves) {
+    for (qsizetype i = 0; i < chaves.size(); ++i) {
         QVariant valor;
-        if (campo == u"In_Declaracao")
+        switch (papeis[i]) {
+        case PapelChave::Declaracao:
             valor = RegDeclaracao.In_Declaracao;
-        else if (campo == u"In_Seq_Estabelecimento")
+            break;
+        case PapelChave::Estabelecimento:
             valor = RegEstabelecimento.In_Seq_Estabelecimento;
-        else if (campo == u"In_Ficha")
+            break;
+        case PapelChave::Ficha:
             valor = ficha;
-        else if (campo == u"In_Mes")
+            break;
+        case PapelChave::Mes:
             valor = Mes_Da_Coluna(colunaGrade, ficha);
-        else if (campo == u"In_Trimestre" && TipoPeriodo == u"A")
-            valor = 4;
-        else if (campo == u"In_Trimestre" && TipoPeriodo == u"T")
-            valor = Trimestre_Da_Coluna(colunaGrade);
-        else if (campo == u"In_Coluna")
+            break;
+        case PapelChave::Trimestre:
+            if (TipoPeriodo == u"A")
+                valor = 4;
+            else if (TipoPeriodo == u"T")
+                valor = Trimestre_Da_Coluna(colunaGrade);
+            else
+                continue;
+            break;
+        case PapelChave::Coluna:
             valor = Coluna_Valor_Da_Coluna(colunaGrade, TipoPeriodo);
-        else if (campo == u"In_Forma_Calc")
+            break;
+        case PapelChave::FormaCalculo:
             valor = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
-        else if (campo == u"In_PJ_Enquadrada")
+            break;
+        case PapelChave::PJEnquadrada:
             valor = PJEnquadrada38A;
-        else if (campo == u"In_Escrituracao")
+            break;
+        case PapelChave::Escrituracao:
             valor = Escrituracao56B;
-        else if (campo == u"In_Seq_Empresa")
+            break;
+        case PapelChave::Empresa:
             valor = SeqEmpresaCorrente;
-        else
+            break;
+        case PapelChave::Nenhum:
             continue;
-        campos.append({campo, valor});
+        }
+        campos.append({chaves[i], valor});
     }
     return campos;
 }
@@ -553,7 +616,8 @@ void Zera_Grid_Ficha() {
 }
 
 QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(int colunaGrade, const QString &ficha) {
-    return ChavesDoRegistro(CamposChave(RegConfigFicha.No_Tabela), colunaGrade, ficha);
+    const QStringList chaves = CamposChave(RegConfigFicha.No_Tabela);
+    return ChavesDoRegistro(chaves, PapeisDasChaves(chaves), colunaGrade, ficha);
 }
 
 QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor) {
@@ -591,7 +655,8 @@ bool Grava_Ficha(const QString &ficha) {
     EsqueceLeiturasDaTabela(selecao.tabela);
     Insercoes insercoes(selecao.tabela);
     for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
-        QList<QPair<QString, QVariant>> registro = ChavesDoRegistro(chaves, i, ficha);
+        QList<QPair<QString, QVariant>> registro =
+            ChavesDoRegistro(chaves, campos.papeis, i, ficha);
         const int mes = ValorDoCampo(registro, "In_Mes").toInt();
         if (ficha == "25") {
             // Sheet 25 has no row for January's first column.

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 
 namespace zovi {
 
@@ -73,9 +74,9 @@ const QHash<QPair<QString, int>, TaxaMensal> &TaxasMensais() {
     return taxas;
 }
 
-const QStringList CodigosPisCofins = {"F20",  "F21",  "F22A", "F22B", "F22C", "F23A", "F23B",
-                                      "F23D", "F23E", "F23G", "F24",  "F25",  "F26A", "F26B",
-                                      "F26C", "F27A", "F27B", "F27D", "F27E", "F27F", "F27G"};
+const QSet<QString> CodigosPisCofins = {"F20",  "F21",  "F22A", "F22B", "F22C", "F23A", "F23B",
+                                        "F23D", "F23E", "F23G", "F24",  "F25",  "F26A", "F26B",
+                                        "F26C", "F27A", "F27B", "F27D", "F27E", "F27F", "F27G"};
 
 // Item 28 of sheets 20 and 24: the balance of the previous month, none in the first month of
 // the regime (on Cofins from February).

@@ -6,11 +6,11 @@
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "store/declaracaoCorrente.h"
-#include "store/mascarasExibicao.h"
 #include "store/moeda.h"
 #include "store/transportes.h"
 
 #include <QList>
+#include <QVarLengthArray>
 
 namespace zovi {
 
@@ -20,9 +20,12 @@ constexpr Moeda MinimoValor = Moeda::DeBruto(-999999999999900); // -99.999.999.9
 constexpr Moeda MaximoValor = Moeda::DeBruto(9999999999999900); // 999.999.999.999,99
 const QString SemEstouro = "-1";
 
+// A few grid columns: those of one period, or every period of one value column.
+using ColunasGrade = QVarLengthArray<int, 16>;
+
 // The grid columns of value column n to recompute: all periods, or the period of one column.
-QList<int> ColunasDoCalculo(int n, int colunaGrade) {
-    QList<int> colunas;
+ColunasGrade ColunasDoCalculo(int n, int colunaGrade) {
+    ColunasGrade colunas;
     const int q = QtdColunasValor;
     if (colunaGrade < 0) {
         for (int g = 1 + n; g <= ArrayGrid.UltimaColuna(); g += q)
@@ -55,12 +58,12 @@ int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
     return Trimestre_Da_Coluna(colunaGrade);
 }
 
-// A total's text: its display mask, or the clean mask when the display mask shows a
-// percentage (formatting by "%" would multiply by 100).
-QString TextoDoTotal(Moeda valor, const ColunaLinha &coluna) {
+// Writes a total into its cell: through its display mask, or the clean mask when the display
+// mask shows a percentage (formatting by "%" would multiply by 100).
+void GravaTotal(int linha, int colunaGrade, Moeda valor, const ColunaLinha &coluna) {
     const QString &mascara =
         coluna.mascaraExibicao.contains('%') ? coluna.mascaraLimpa : coluna.mascaraExibicao;
-    return FormataMascara(QVariant::fromValue(valor), mascara);
+    ArrayGrid.FormataCelula(linha, colunaGrade, valor, mascara);
 }
 
 // One cell; false when its value leaves the money range. In a special situation the formula
@@ -79,7 +82,7 @@ bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo, i
     if (periodo == 0)
         return true;
     if (Tipo_Captacao_Linha(linha, g) == CaptacaoTotal) {
-        ArrayGrid(linha, g) = TextoDoTotal(valor, coluna);
+        GravaTotal(linha, g, valor, coluna);
         return true;
     }
     if (RecalculandoDeclaracao) {
@@ -88,7 +91,7 @@ bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo, i
     }
     if (valor == ValorTransporteMemoria(ficha, l.item, periodo, colunaValor))
         return true;
-    ArrayGrid(linha, g) = TextoDoTotal(valor, coluna);
+    GravaTotal(linha, g, valor, coluna);
     GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, valor);
     return true;
 }
@@ -105,13 +108,11 @@ QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade) {
     try {
         for (int n = 1; n <= std::min(QtdColunasValor, MaxColunasValor); ++n) {
             const QList<int> linhas = ListasDaColuna(n).Formulas.Elementos();
-            const QList<int> colunas = ColunasDoCalculo(n, colunaGrade);
+            const ColunasGrade colunas = ColunasDoCalculo(n, colunaGrade);
             // A column's period and value column are the same for every line: found once per
             // column.
-            QList<int> periodos;
-            QList<int> colunasValor;
-            periodos.reserve(colunas.size());
-            colunasValor.reserve(colunas.size());
+            ColunasGrade periodos;
+            ColunasGrade colunasValor;
             for (const int g : colunas) {
                 periodos.append(PeriodoDaColuna(g, ficha));
                 colunasValor.append(Coluna_Valor_Da_Coluna(g, TipoPeriodo));

@@ -2,6 +2,8 @@
 
 #include "sheets/engine/totaisFicha.h"
 
+#include <functional>
+
 namespace zovi::teste {
 namespace {
 
@@ -39,6 +41,30 @@ TEST_F(TotaisFicha, TotaisFormatadosEFormulasNosTransportes) {
     Celula(5, 4) = "x";
     Calcula_Totais_Ficha("04B", 4);
     EXPECT_EQ(Celula(5, 4), "x");
+}
+
+TEST_F(TotaisFicha, TotalRefeitoQuandoACelulaOValorOuAMascaraMudam) {
+    Monta("04B", 3, 2);
+    Formula(3, "01+02", CaptacaoTotal);
+    Celula(1, 2) = "1000";
+    struct Caso {
+        const char *passo;
+        std::function<void()> muda;
+        const char *total;
+    };
+    const Caso casos[] = {
+        {"primeiro calculo", [] {}, "1.000,00"},
+        {"mesmo valor, nada muda", [] {}, "1.000,00"},
+        {"celula reescrita com o mesmo valor", [this] { Celula(3, 2) = "1000"; }, "1.000,00"},
+        {"celula reescrita com outro texto", [this] { Celula(3, 2) = "x"; }, "1.000,00"},
+        {"novo valor", [this] { Celula(2, 2) = "1"; }, "1.001,00"},
+        {"nova mascara", [this] { Mascara(3, "###,###,###,##0"); }, "1.001"},
+    };
+    for (const Caso &c : casos) {
+        c.muda();
+        EXPECT_EQ(Calcula_Totais_Ficha("04B"), "-1") << c.passo;
+        EXPECT_EQ(Celula(3, 2), c.total) << c.passo;
+    }
 }
 
 TEST_F(TotaisFicha, LinhaPorLinhaEmOrdemDoDicionario) {
