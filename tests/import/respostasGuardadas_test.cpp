@@ -83,6 +83,46 @@ TEST_F(RespostasGuardadas, KeptNoFollowsTheRowsTheImportWrites) {
     EXPECT_TRUE(Tipo5(7));
 }
 
+// A number of a sheet's people, asked for every person read: the numbers kept for the sheet grow
+// with the rows added to it, and a row that may belong to it in a way the texts cannot tell
+// (a Null sheet, a declaration as a text, a number as a number) leaves the question to the store.
+TEST_F(RespostasGuardadas, KeptNumbersOfASheetGrowWithItsRows) {
+    Executa("CREATE TABLE T_PESSOA (In_Seq INTEGER PRIMARY KEY, In_Declaracao INTEGER, "
+            "In_Ficha TEXT, Nu_Numero TEXT)");
+    Executa("INSERT INTO T_PESSOA (In_Declaracao, In_Ficha, Nu_Numero) VALUES (7, '49', '111')");
+    const auto repetido = [](const QString &numero) {
+        const QString sql = "SELECT 1 FROM T_PESSOA WHERE In_Declaracao = ? AND In_Ficha = ? AND "
+                            "Nu_Numero = ?";
+        const bool guardada = ExisteValorGuardado(
+            "T_PESSOA", "SELECT Nu_Numero FROM T_PESSOA WHERE In_Declaracao = ? AND In_Ficha = ?",
+            {{"In_Declaracao", 7}, {"In_Ficha", QString("49")}}, sql, {"Nu_Numero", numero});
+        EXPECT_EQ(guardada, ValorUnico(sql, {7, QString("49"), numero}).isValid()) << numero.toStdString();
+        return guardada;
+    };
+    const auto insere = [](const QVariant &declaracao, const QVariant &ficha,
+                           const QVariant &numero) {
+        InsereLinhaImportada("T_PESSOA",
+                             {ColunasImportadas("T_PESSOA"), {{}, declaracao, ficha, numero}});
+    };
+    LeituraComRespostasGuardadas leitura;
+    EXPECT_TRUE(repetido("111"));
+    EXPECT_FALSE(repetido("222"));
+    insere(7, "49", "222");
+    insere(7, "50", "333");
+    insere(8, "49", "444");
+    insere(7, "49", QVariant());
+    EXPECT_TRUE(repetido("222"));
+    EXPECT_FALSE(repetido("333"));
+    EXPECT_FALSE(repetido("444"));
+
+    insere(7, QVariant(), "555");
+    EXPECT_FALSE(repetido("555"));
+    insere(QString("7"), "49", "666");
+    EXPECT_TRUE(repetido("666"));
+    insere(7, "49", 777);
+    EXPECT_TRUE(repetido("777"));
+}
+
 // Outside the record phase nothing is kept: a row written by anyone is seen at once.
 TEST_F(RespostasGuardadas, OutsideTheReadingEveryQuestionGoesToTheStore) {
     {

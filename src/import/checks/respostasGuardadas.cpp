@@ -3,6 +3,9 @@
 #include "store/consulta.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <optional>
 
 namespace zovi {
 
@@ -27,15 +30,61 @@ QString ChavePergunta(const QString &sql, const QVariantList &valores) {
     return chave;
 }
 
-// False only when the row's value and the compared one are both texts and differ; any other
-// value (Null, a number, a column the row lacks) may match.
-bool PodeCoincidir(const RegistroTabela &linha, const ValorComparado &c) {
+enum class Igualdade { Igual, Diferente, Incerta };
+
+bool Inteiro(const QVariant &v) {
+    return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
+}
+
+// Whether the row's value (as written) equals the compared one: certain for two texts, or two
+// integers; any other value (Null, left to the column's default; a column the row lacks; a
+// number against a text) is uncertain.
+Igualdade Compara(const RegistroTabela &linha, const ValorComparado &c) {
     const qsizetype p = linha.Posicao(QLatin1StringView(c.coluna));
     if (p < 0 || p >= linha.valores.size())
-        return true;
+        return Igualdade::Incerta;
     const QVariant &valor = linha.valores[p];
-    return valor.typeId() != QMetaType::QString || c.valor.typeId() != QMetaType::QString ||
-           valor.toString() == c.valor.toString();
+    if (valor.typeId() == QMetaType::QString && c.valor.typeId() == QMetaType::QString)
+        return valor.toString() == c.valor.toString() ? Igualdade::Igual : Igualdade::Diferente;
+    if (Inteiro(valor) && Inteiro(c.valor))
+        return valor.toLongLong() == c.valor.toLongLong() ? Igualdade::Igual : Igualdade::Diferente;
+    return Igualdade::Incerta;
+}
+
+bool PodeCoincidir(const RegistroTabela &linha, const ValorComparado &c) {
+    return Compara(linha, c) != Igualdade::Diferente;
+}
+
+// The texts of one column in the rows of a group (the rows whose condition columns hold the
+// condition values), as the store gave them and as the import added rows since.
+struct GrupoGuardado {
+    QList<ValorComparado> condicoes;
+    QString coluna;
+    QSet<QString> textos;
+};
+// By table (in capitals), then by the group's text and values.
+QHash<QString, QHash<QString, GrupoGuardado>> Grupos;
+
+QVariantList ValoresDe(const QList<ValorComparado> &condicoes) {
+    QVariantList valores;
+    valores.reserve(condicoes.size() + 1);
+    for (const ValorComparado &c : condicoes)
+        valores.append(c.valor);
+    return valores;
+}
+
+// Reads the group's texts; nullopt when a value of the column is neither Null nor a text.
+std::optional<QSet<QString>> LeTextos(const QString &sqlGrupo, const QVariantList &valores) {
+    QSet<QString> textos;
+    bool textuais = true;
+    PercorreConsulta(sqlGrupo, valores, [&](const LinhaConsulta &q) {
+        const QVariant v = q.value(0);
+        if (v.typeId() == QMetaType::QString)
+            textos.insert(v.toString());
+        else if (!v.isNull())
+            textuais = false;
+    });
+    return textuais ? std::make_optional(textos) : std::nullopt;
 }
 
 } // namespace
@@ -54,25 +103,67 @@ bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVaria
     return existe;
 }
 
+bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
+                         const QList<ValorComparado> &condicoes, const QString &sqlPergunta,
+                         const ValorComparado &procurado) {
+    QVariantList valores = ValoresDe(condicoes);
+    const auto pergunta = [&] {
+        valores.append(procurado.valor);
+        return ValorUnico(sqlPergunta, valores).isValid();
+    };
+    if (!Guardando || procurado.valor.typeId() != QMetaType::QString)
+        return pergunta();
+    auto &daTabela = Grupos[tabela.toUpper()];
+    const QString chave = ChavePergunta(sqlGrupo, valores);
+    auto grupo = daTabela.constFind(chave);
+    if (grupo == daTabela.constEnd()) {
+        std::optional<QSet<QString>> textos = LeTextos(sqlGrupo, valores);
+        if (!textos)
+            return pergunta();
+        grupo = daTabela.insert(
+            chave, GrupoGuardado{condicoes, QString::fromLatin1(procurado.coluna), *textos});
+    }
+    return grupo->textos.contains(procurado.valor.toString());
+}
+
 void AnotaLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
-    if (Negativas.isEmpty())
+    if (Negativas.isEmpty() && Grupos.isEmpty())
         return;
-    const auto daTabela = Negativas.find(tabela.toUpper());
-    if (daTabela == Negativas.end())
-        return;
-    daTabela->removeIf([&](const QHash<QString, RespostaNegativa>::iterator &it) {
-        for (const ValorComparado &c : it->comparados)
-            if (!PodeCoincidir(linha, c))
-                return false;
-        return true;
-    });
+    const QString nome = tabela.toUpper();
+    if (const auto daTabela = Negativas.find(nome); daTabela != Negativas.end())
+        daTabela->removeIf([&](const QHash<QString, RespostaNegativa>::iterator &it) {
+            for (const ValorComparado &c : it->comparados)
+                if (!PodeCoincidir(linha, c))
+                    return false;
+            return true;
+        });
+    if (const auto daTabela = Grupos.find(nome); daTabela != Grupos.end())
+        daTabela->removeIf([&](const QHash<QString, GrupoGuardado>::iterator &it) {
+            bool membro = true;
+            for (const ValorComparado &c : it->condicoes) {
+                const Igualdade i = Compara(linha, c);
+                if (i == Igualdade::Diferente)
+                    return false;
+                membro = membro && i == Igualdade::Igual;
+            }
+            // A row of the group adds its text; one that may belong, or a value not known as
+            // a text, leaves the group to the store.
+            const QVariant valor = linha.Valor(it->coluna);
+            if (!membro || valor.typeId() != QMetaType::QString)
+                return true;
+            it->textos.insert(valor.toString());
+            return false;
+        });
 }
 
 void EsqueceRespostasGuardadas(const QString &tabela) {
-    if (tabela.isEmpty())
+    if (tabela.isEmpty()) {
         Negativas.clear();
-    else if (!Negativas.isEmpty())
+        Grupos.clear();
+    } else if (!Negativas.isEmpty() || !Grupos.isEmpty()) {
         Negativas.remove(tabela.toUpper());
+        Grupos.remove(tabela.toUpper());
+    }
 }
 
 LeituraComRespostasGuardadas::LeituraComRespostasGuardadas() {

@@ -8,8 +8,8 @@
 
 namespace zovi {
 
-// A column that a question compares with a value by equality (a text column: a row's text
-// value and a bound text are equal only when they are the same text).
+// A column that a question compares with a value by equality (a text or an integer column: two
+// texts, or two integers, are equal only when they are the same).
 struct ValorComparado {
     const char *coluna;
     QVariant valor;
@@ -23,6 +23,15 @@ struct ValorComparado {
 // Outside an import each question goes to the store.
 bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVariantList &valores,
                          const QList<ValorComparado> &comparados);
+
+// Whether the group's rows (those of tabela whose condition columns hold the condition values,
+// as sqlGrupo selects the compared column of them by those values) have one whose column equals
+// the text procurado; sqlPergunta asks the store the same with the text bound last. While an
+// import reads its records the group's texts are read once and grow with the rows it adds (kept
+// as ExisteLinhaGuardada keeps a "no"); a value that is not a text always asks the store.
+bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
+                         const QList<ValorComparado> &condicoes, const QString &sqlPergunta,
+                         const ValorComparado &procurado);
 
 // A row the import has added to the table, with the values it was written with.
 void AnotaLinhaImportada(const QString &tabela, const RegistroTabela &linha);
