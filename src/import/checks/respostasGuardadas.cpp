@@ -15,8 +15,6 @@ struct RespostaNegativa {
     QList<ValorComparado> comparados;
 };
 
-// The kept "no" answers by table (its name in capitals), then by the question's text and values.
-QHash<QString, QHash<QString, RespostaNegativa>> Negativas;
 bool Guardando = false;
 
 QString ChavePergunta(const QString &sql, const QVariantList &valores) {
@@ -62,8 +60,28 @@ struct GrupoGuardado {
     QString coluna;
     QSet<QString> textos;
 };
-// By table (in capitals), then by the group's text and values.
-QHash<QString, QHash<QString, GrupoGuardado>> Grupos;
+// What is kept of one table: the "no" answers and the groups, by the question's text and values.
+struct RespostasTabela {
+    QString tabela;
+    QHash<QString, RespostaNegativa> negativas;
+    QHash<QString, GrupoGuardado> grupos;
+};
+// The few tables asked about, found by name whatever its case.
+QList<RespostasTabela> Respostas;
+
+RespostasTabela *Achada(const QString &tabela) {
+    for (RespostasTabela &r : Respostas)
+        if (r.tabela.compare(tabela, Qt::CaseInsensitive) == 0)
+            return &r;
+    return nullptr;
+}
+
+RespostasTabela &DaTabela(const QString &tabela) {
+    if (RespostasTabela *r = Achada(tabela))
+        return *r;
+    Respostas.append({tabela, {}, {}});
+    return Respostas.last();
+}
 
 QVariantList ValoresDe(const QList<ValorComparado> &condicoes) {
     QVariantList valores;
@@ -94,7 +112,7 @@ bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVaria
     if (!Guardando)
         return ValorUnico(sql, valores).isValid();
     const QString chave = ChavePergunta(sql, valores);
-    auto &daTabela = Negativas[tabela.toUpper()];
+    auto &daTabela = DaTabela(tabela).negativas;
     if (daTabela.contains(chave))
         return false;
     const bool existe = ValorUnico(sql, valores).isValid();
@@ -113,7 +131,7 @@ bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
     };
     if (!Guardando || procurado.valor.typeId() != QMetaType::QString)
         return pergunta();
-    auto &daTabela = Grupos[tabela.toUpper()];
+    auto &daTabela = DaTabela(tabela).grupos;
     const QString chave = ChavePergunta(sqlGrupo, valores);
     auto grupo = daTabela.constFind(chave);
     if (grupo == daTabela.constEnd()) {
@@ -127,43 +145,38 @@ bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
 }
 
 void AnotaLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
-    if (Negativas.isEmpty() && Grupos.isEmpty())
+    RespostasTabela *daTabela = Achada(tabela);
+    if (!daTabela)
         return;
-    const QString nome = tabela.toUpper();
-    if (const auto daTabela = Negativas.find(nome); daTabela != Negativas.end())
-        daTabela->removeIf([&](const QHash<QString, RespostaNegativa>::iterator &it) {
-            for (const ValorComparado &c : it->comparados)
-                if (!PodeCoincidir(linha, c))
-                    return false;
+    daTabela->negativas.removeIf([&](const QHash<QString, RespostaNegativa>::iterator &it) {
+        for (const ValorComparado &c : it->comparados)
+            if (!PodeCoincidir(linha, c))
+                return false;
+        return true;
+    });
+    daTabela->grupos.removeIf([&](const QHash<QString, GrupoGuardado>::iterator &it) {
+        bool membro = true;
+        for (const ValorComparado &c : it->condicoes) {
+            const Igualdade i = Compara(linha, c);
+            if (i == Igualdade::Diferente)
+                return false;
+            membro = membro && i == Igualdade::Igual;
+        }
+        // A row of the group adds its text; one that may belong, or a value not known as
+        // a text, leaves the group to the store.
+        const QVariant valor = linha.Valor(it->coluna);
+        if (!membro || valor.typeId() != QMetaType::QString)
             return true;
-        });
-    if (const auto daTabela = Grupos.find(nome); daTabela != Grupos.end())
-        daTabela->removeIf([&](const QHash<QString, GrupoGuardado>::iterator &it) {
-            bool membro = true;
-            for (const ValorComparado &c : it->condicoes) {
-                const Igualdade i = Compara(linha, c);
-                if (i == Igualdade::Diferente)
-                    return false;
-                membro = membro && i == Igualdade::Igual;
-            }
-            // A row of the group adds its text; one that may belong, or a value not known as
-            // a text, leaves the group to the store.
-            const QVariant valor = linha.Valor(it->coluna);
-            if (!membro || valor.typeId() != QMetaType::QString)
-                return true;
-            it->textos.insert(valor.toString());
-            return false;
-        });
+        it->textos.insert(valor.toString());
+        return false;
+    });
 }
 
 void EsqueceRespostasGuardadas(const QString &tabela) {
-    if (tabela.isEmpty()) {
-        Negativas.clear();
-        Grupos.clear();
-    } else if (!Negativas.isEmpty() || !Grupos.isEmpty()) {
-        Negativas.remove(tabela.toUpper());
-        Grupos.remove(tabela.toUpper());
-    }
+    if (tabela.isEmpty())
+        Respostas.clear();
+    else if (RespostasTabela *daTabela = Achada(tabela))
+        Respostas.removeAt(daTabela - Respostas.data());
 }
 
 LeituraComRespostasGuardadas::LeituraComRespostasGuardadas() {
