@@ -89,14 +89,16 @@ TEST_F(RespostasGuardadas, KeptNoFollowsTheRowsTheImportWrites) {
 TEST_F(RespostasGuardadas, KeptNumbersOfASheetGrowWithItsRows) {
     Executa("CREATE TABLE T_PESSOA (In_Seq INTEGER PRIMARY KEY, In_Declaracao INTEGER, "
             "In_Ficha TEXT, Nu_Numero TEXT)");
-    Executa("INSERT INTO T_PESSOA (In_Declaracao, In_Ficha, Nu_Numero) VALUES (7, '49', '111')");
+    Executa("INSERT INTO T_PESSOA (In_Declaracao, In_Ficha, Nu_Numero) VALUES (7, '49', '111'), "
+            "(7, '49', NULL)");
     const auto repetido = [](const QString &numero) {
         const QString sql = "SELECT 1 FROM T_PESSOA WHERE In_Declaracao = ? AND In_Ficha = ? AND "
                             "Nu_Numero = ?";
         const bool guardada = ExisteValorGuardado(
             "T_PESSOA", "SELECT Nu_Numero FROM T_PESSOA WHERE In_Declaracao = ? AND In_Ficha = ?",
             {{"In_Declaracao", 7}, {"In_Ficha", QString("49")}}, sql, {"Nu_Numero", numero});
-        EXPECT_EQ(guardada, ValorUnico(sql, {7, QString("49"), numero}).isValid()) << numero.toStdString();
+        EXPECT_EQ(guardada, ValorUnico(sql, {7, QString("49"), numero}).isValid())
+            << numero.toStdString();
         return guardada;
     };
     const auto insere = [](const QVariant &declaracao, const QVariant &ficha,
@@ -107,6 +109,11 @@ TEST_F(RespostasGuardadas, KeptNumbersOfASheetGrowWithItsRows) {
     LeituraComRespostasGuardadas leitura;
     EXPECT_TRUE(repetido("111"));
     EXPECT_FALSE(repetido("222"));
+    // A Null number (also a null text written) equals no number, not even an empty one.
+    EXPECT_FALSE(repetido(""));
+    insere(7, "49", QString());
+    EXPECT_FALSE(repetido(""));
+    EXPECT_FALSE(repetido(QString()));
     insere(7, "49", "222");
     insere(7, "50", "333");
     insere(8, "49", "444");

@@ -30,6 +30,12 @@ QString ChavePergunta(const QString &sql, const QVariantList &valores) {
 
 enum class Igualdade { Igual, Diferente, Incerta };
 
+// A value the store holds, or binds, as a text: a null QString is a Null there.
+bool Texto(const QVariant &v) {
+    return v.typeId() == QMetaType::QString && !v.isNull() &&
+           !static_cast<const QString *>(v.constData())->isNull();
+}
+
 bool Inteiro(const QVariant &v) {
     return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
 }
@@ -42,7 +48,7 @@ Igualdade Compara(const RegistroTabela &linha, const ValorComparado &c) {
     if (p < 0 || p >= linha.valores.size())
         return Igualdade::Incerta;
     const QVariant &valor = linha.valores[p];
-    if (valor.typeId() == QMetaType::QString && c.valor.typeId() == QMetaType::QString)
+    if (Texto(valor) && Texto(c.valor))
         return valor.toString() == c.valor.toString() ? Igualdade::Igual : Igualdade::Diferente;
     if (Inteiro(valor) && Inteiro(c.valor))
         return valor.toLongLong() == c.valor.toLongLong() ? Igualdade::Igual : Igualdade::Diferente;
@@ -91,15 +97,16 @@ QVariantList ValoresDe(const QList<ValorComparado> &condicoes) {
     return valores;
 }
 
-// Reads the group's texts; nullopt when a value of the column is neither Null nor a text.
+// Reads the group's texts (a Null matches none); nullopt when a value of the column is neither
+// Null nor a text.
 std::optional<QSet<QString>> LeTextos(const QString &sqlGrupo, const QVariantList &valores) {
     QSet<QString> textos;
     bool textuais = true;
     PercorreConsulta(sqlGrupo, valores, [&](const LinhaConsulta &q) {
         const QVariant v = q.value(0);
-        if (v.typeId() == QMetaType::QString)
+        if (Texto(v))
             textos.insert(v.toString());
-        else if (!v.isNull())
+        else if (!v.isNull() && v.typeId() != QMetaType::QString)
             textuais = false;
     });
     return textuais ? std::make_optional(textos) : std::nullopt;
@@ -129,7 +136,7 @@ bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
         valores.append(procurado.valor);
         return ValorUnico(sqlPergunta, valores).isValid();
     };
-    if (!Guardando || procurado.valor.typeId() != QMetaType::QString)
+    if (!Guardando || !Texto(procurado.valor))
         return pergunta();
     auto &daTabela = DaTabela(tabela).grupos;
     const QString chave = ChavePergunta(sqlGrupo, valores);
@@ -165,7 +172,7 @@ void AnotaLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
         // A row of the group adds its text; one that may belong, or a value not known as
         // a text, leaves the group to the store.
         const QVariant valor = linha.Valor(it->coluna);
-        if (!membro || valor.typeId() != QMetaType::QString)
+        if (!membro || !Texto(valor))
             return true;
         it->textos.insert(valor.toString());
         return false;
