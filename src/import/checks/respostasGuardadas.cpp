@@ -17,11 +17,22 @@ struct RespostaNegativa {
 
 bool Guardando = false;
 
+// A value the store holds, or binds, as a text: a null QString is a Null there.
+bool Texto(const QVariant &v) {
+    return v.typeId() == QMetaType::QString && !v.isNull() &&
+           !static_cast<const QString *>(v.constData())->isNull();
+}
+
+// A question's text and values; a Null (a null text too) apart from any text.
 QString ChavePergunta(const QString &sql, const QVariantList &valores) {
     QString chave = sql;
     for (const QVariant &v : valores) {
         chave += u'\x1f';
         chave += QString::number(v.typeId());
+        if (v.isNull() || (v.typeId() == QMetaType::QString && !Texto(v))) {
+            chave += u'-';
+            continue;
+        }
         chave += u':';
         chave += v.toString();
     }
@@ -29,12 +40,6 @@ QString ChavePergunta(const QString &sql, const QVariantList &valores) {
 }
 
 enum class Igualdade { Igual, Diferente, Incerta };
-
-// A value the store holds, or binds, as a text: a null QString is a Null there.
-bool Texto(const QVariant &v) {
-    return v.typeId() == QMetaType::QString && !v.isNull() &&
-           !static_cast<const QString *>(v.constData())->isNull();
-}
 
 bool Inteiro(const QVariant &v) {
     return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
