@@ -2,6 +2,7 @@
 
 #include "fileformat/estadoLeitura.h"
 #include "import/checks/criticaDominio.h"
+#include "import/checks/respostasGuardadas.h"
 #include "import/errosImportacao.h"
 #include "import/leituraR01.h"
 #include "import/records/chavesRegistros.h"
@@ -29,6 +30,7 @@
 #include <QHash>
 
 #include <memory>
+#include <optional>
 
 namespace zovi {
 
@@ -409,6 +411,8 @@ void LerDisquete() {
         return;
     }
 
+    // The checks keep the store's answers while the records are read, and only then.
+    auto respostas = std::make_optional<LeituraComRespostasGuardadas>();
     while (!FimArquivoImportacao) {
         PonteiroAmpulheta();
         RegistroValido = true;
@@ -423,6 +427,7 @@ void LerDisquete() {
         } catch (const ErroZovi &erro) {
             // The record's rows are undone with its step; Retry reads it again once.
             EsqueceLinhasLidas();
+            EsqueceRespostasGuardadas();
             if (TrataErroImportacao(erro) != 1) {
                 para();
                 return;
@@ -447,6 +452,7 @@ void LerDisquete() {
         PonteiroPadrao();
     }
 
+    respostas.reset();
     RotinaCorrente = "(LerDisquete)";
     PonteiroPadrao();
     if (!HeaderLido) {

@@ -1,12 +1,14 @@
 #include "import/checks/criticaPerfil.h"
 
 #include "fileformat/estadoLeitura.h"
+#include "import/checks/respostasGuardadas.h"
 #include "import/errosImportacao.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/mensagens.h"
 
 #include <functional>
+#include <optional>
 
 namespace zovi {
 
@@ -30,7 +32,9 @@ public:
     PerguntaLinha(const char *tabela, const char *condicao = "")
         : tabela(QString::fromLatin1(tabela)), condicao(QString::fromLatin1(condicao)) {}
 
-    bool Existe(const QVariantList &extra = {}) const {
+    // With comparados, a "no" is kept while the import reads (ExisteLinhaGuardada).
+    bool Existe(const QVariantList &extra = {},
+                const std::optional<QList<ValorComparado>> &comparados = std::nullopt) const {
         if (texto.isEmpty() || geracao != GeracaoEsquema() || base != BaseDados.databaseName()) {
             texto = "SELECT 1 FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?" + condicao +
                     " LIMIT 1";
@@ -39,6 +43,8 @@ public:
         }
         QVariantList valores = {RegDeclaracao.In_Declaracao};
         valores.append(extra);
+        if (comparados)
+            return ExisteLinhaGuardada(tabela, texto, valores, *comparados);
         return ValorUnico(texto, valores).isValid();
     }
 
@@ -55,8 +61,9 @@ bool OperacaoExterior(int ficha, bool tipo5) {
     static const PerguntaLinha doTipo5(
         "TC_ENTRADAS_SAIDAS_EXTERIOR",
         " AND CAST(In_Ficha AS INTEGER) = ? AND CO_Tipo_Operacao = '5'");
+    // Asked for every operation of the sheet: the rows this import adds tell the answer.
     if (tipo5)
-        return doTipo5.Existe({ficha});
+        return doTipo5.Existe({ficha}, QList<ValorComparado>{{"Co_Tipo_Operacao", QString("5")}});
     // A row whose code is the sheet's own text has that value, and the index finds it at once;
     // only without one are the other rows' codes read as numbers.
     static const PerguntaLinha doCodigo("TC_ENTRADAS_SAIDAS_EXTERIOR", " AND In_Ficha = ?");
@@ -66,7 +73,7 @@ bool OperacaoExterior(int ficha, bool tipo5) {
 // The state of one call: the answer and the error rows.
 class Perfil {
 public:
-    explicit Perfil(const QString &chave) : chave(chave), n(chave.mid(1, 2).toInt()) {}
+    explicit Perfil(const QString &chave) : chave(chave), n(QStringView(chave).mid(1, 2).toInt()) {}
 
     bool Recusa(const char *codigo, int ordem = 1) {
         grava_erro(AvisoImportacao, SequenciaRegistro, chave, ordem, CodigoMensagem(codigo));

@@ -1,6 +1,7 @@
 // Cross checks of the registration record, the partners and managers, the successors and the
 // general information of the presumed profit.
 #include "import/checks/regrasCruzadas.h"
+#include "import/checks/respostasGuardadas.h"
 
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
@@ -64,10 +65,16 @@ bool DaDeclarante(X x) {
     return Numero(x) == D().Nu_CNPJ.texto().trimmed();
 }
 // Another person of the sheet that an earlier record of the import saved with the number.
+// Asked for every person read: the numbers of the sheet are read once and grow with its rows.
 bool Repetido(X x, const char *ficha) {
-    return Existe("SELECT 1 FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE In_Declaracao = ? AND "
-                  "In_Ficha = ? AND Nu_CPF_CNPJ = ?",
-                  {D().In_Declaracao, QString(ficha), x.Valor("Nu_CPF_CNPJ")});
+    return ExisteValorGuardado(
+        "PJ_DIRIGENTES_SOCIOS_TITULAR",
+        "SELECT Nu_CPF_CNPJ FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE In_Declaracao = ? AND "
+        "In_Ficha = ?",
+        {{"In_Declaracao", D().In_Declaracao}, {"In_Ficha", QString(ficha)}},
+        "SELECT 1 FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE In_Declaracao = ? AND In_Ficha = ? AND "
+        "Nu_CPF_CNPJ = ?",
+        {"Nu_CPF_CNPJ", x.Valor("Nu_CPF_CNPJ")});
 }
 
 // The qualifications allowed by country and kind of person (sheet 49, then sheet 50A).

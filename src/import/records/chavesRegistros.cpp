@@ -49,13 +49,14 @@ QString Caractere(const QString &flags, int q) {
 
 class CriticaChave {
 public:
+    // The key's parts are views of the record (this runs for every record).
     explicit CriticaChave(const QString &registro) : r(registro) {
         ChaveErro = r.left(3);
-        n = r.mid(1, 2).toInt();
-        letra = r.mid(3, 1).trimmed();
-        p = r.mid(4, 2);
+        n = QStringView(r).mid(1, 2).toInt();
+        letra = QStringView(r).mid(3, 1).trimmed();
+        p = QStringView(r).mid(4, 2);
         pv = p.toInt();
-        c = r.mid(6, 2);
+        c = QStringView(r).mid(6, 2);
         cv = c.toInt();
     }
 
@@ -83,6 +84,8 @@ private:
 
     QString FT() const { return RegDeclaracao.In_Forma_Tributacao.texto(); }
 
+    bool Letra(char16_t l) const { return letra.size() == 1 && letra[0] == l; }
+
     void SecaoTrimestral() {
         const TypeDeclaracao &d = RegDeclaracao;
         if (!letra.isEmpty())
@@ -91,12 +94,12 @@ private:
             n == 13 || n == 14 || n == 15 || (n == 18 && FT() != "6" && FT() != "7");
         static const QStringList lista = {"00", "01", "02", "03", "04"};
         int q = pv;
-        if (!lista.contains(p) || (semAno && p == "00" && n != 13 && n != 18)) {
+        if (!lista.contains(p) || (semAno && p == u"00" && n != 13 && n != 18)) {
             Falha(3);
             return;
         }
         // Quarter 00 on sheets 13 and 18, where only quarters are listed, counts as the fourth.
-        if (semAno && p == "00")
+        if (semAno && p == u"00")
             q = 4;
         const QString periodo = Caractere(d.In_Trimestres_Periodo.texto(), q);
         const QString arbitrado = Caractere(d.In_Trimestres_Arbitramento.texto(), q);
@@ -138,7 +141,8 @@ private:
         if (comLetra ? !(letra.size() == 1 && letra[0] >= 'A' && letra[0] <= 'J')
                      : !letra.isEmpty())
             Falha(2);
-        if (TipoCaracteres(p) != ClasseCaracteres::Digitos || p.size() != 2 || !Entre(pv, 1, 12)) {
+        if (TipoCaracteres(p.toString()) != ClasseCaracteres::Digitos || p.size() != 2 ||
+            !Entre(pv, 1, 12)) {
             Falha(3);
             return;
         }
@@ -148,13 +152,12 @@ private:
             Falha(3, "900095");
             return;
         }
-        const QString l = letra;
         if ((n == 11 || n == 16) && d.In_Forma_Apuracao == "1" && FT() == "4" &&
             Caractere(d.In_Meses_Arbitramento.texto(), pv) == "1")
             Falha(3, "900100");
-        else if (comLetra &&
-                 ((l == "F" && pv <= 4) || (l == "G" && pv == 1) || (l == "H" && pv <= 3) ||
-                  (l == "I" && pv <= 11) || (l == "J" && pv <= 4)))
+        else if (comLetra && ((Letra(u'F') && pv <= 4) || (Letra(u'G') && pv == 1) ||
+                              (Letra(u'H') && pv <= 3) || (Letra(u'I') && pv <= 11) ||
+                              (Letra(u'J') && pv <= 4)))
             Falha(3, "900085", ErroImportacao);
         else if (n == 24 && pv == 1)
             Falha(3, "900085", ErroImportacao);
@@ -168,7 +171,7 @@ private:
     void SecaoEstabelecimento29() {
         if (!letra.isEmpty())
             Falha(2);
-        if (!Entre(pv, 1, 12) || TipoCaracteres(p) != ClasseCaracteres::Digitos)
+        if (!Entre(pv, 1, 12) || TipoCaracteres(p.toString()) != ClasseCaracteres::Digitos)
             Falha(3);
         static const QStringList colunas = {"00", "01", "02", "03", "04", "05"};
         if (!colunas.contains(c)) {
@@ -221,7 +224,7 @@ private:
             Falha(4);
             return;
         }
-        if (c == "02" && Em(n, {4, 6, 9, 17})) {
+        if (c == u"02" && Em(n, {4, 6, 9, 17})) {
             const QString qpj = RegDeclaracao.In_Qualificacao_PJ.texto();
             if (qpj == "2" || qpj == "3")
                 Falha(4, "900160", ErroImportacao);
@@ -234,14 +237,14 @@ private:
         if (Em(n, {2, 3, 19, 28}) || Entre(n, 30, 35) || Entre(n, 37, 56) || n == 58)
             if (!letra.isEmpty())
                 Falha(2);
-        const int seq = r.mid(4, 4).toInt();
-        const bool digitos = TipoCaracteres(r.mid(4, 4)) == ClasseCaracteres::Digitos;
+        const QStringView sequencia = QStringView(r).mid(4, 4);
         const auto faixa = [&](int maximo) {
-            if (!digitos || !Entre(seq, 1, maximo))
+            if (TipoCaracteres(sequencia.toString()) != ClasseCaracteres::Digitos ||
+                !Entre(sequencia.toInt(), 1, maximo))
                 Falha(3);
         };
         if (n == 2 || n == 3) {
-            if (r.mid(4, 4).trimmed() != "0000")
+            if (sequencia.trimmed() != u"0000")
                 Falha(3);
         } else if (n == 19 || n == 28 || Entre(n, 49, 55))
             faixa(9999);
@@ -254,7 +257,7 @@ private:
         else if (n == 40 || n == 42)
             faixa(30);
         else if (Em(n, {30, 31, 38, 44, 45, 46, 47, 48, 56, 58})) {
-            if (p != "00")
+            if (p != u"00")
                 Falha(3);
         }
     }
@@ -288,7 +291,7 @@ private:
 
     const QString &r;
     int n = 0;
-    QString letra, p, c;
+    QStringView letra, p, c;
     int pv = 0, cv = 0;
     bool falhou = false;
 };
@@ -303,13 +306,14 @@ int CriticaChaveTXT(const QString &registro) {
 
 int VerificaDuplicataTXT(const QString &chave) {
     RotinaCorrente = QStringLiteral("(VerificaDuplicataTXT)");
+    const QString aparada = chave.trimmed();
     const auto resposta = RepeteComTratamento([&] {
         const qint32 declaracao = RegDeclaracao.In_Declaracao;
         const auto gravadas = ChavesGravadas.constFind(declaracao);
         const bool nenhuma = gravadas == ChavesGravadas.constEnd();
-        if (!nenhuma && gravadas->chaves.contains(chave.trimmed()) &&
+        if (!nenhuma && gravadas->chaves.contains(aparada) &&
             ValorUnico("SELECT 1 FROM Chaves_TXT WHERE Co_Chave = ? AND In_Declaracao = ?",
-                       {chave.trimmed(), declaracao})
+                       {aparada, declaracao})
                 .isValid())
             return 1;
         if (!chave.startsWith("R28"))
@@ -328,12 +332,12 @@ int VerificaDuplicataTXT(const QString &chave) {
         return 0;
     });
     const int r = resposta.value_or(1);
-    ChaveRegistro = r == 0 ? chave.trimmed() : QString();
+    ChaveRegistro = r == 0 ? aparada : QString();
     return r;
 }
 
 QString ChaveDuplicataTXT(const QString &registro) {
-    const int n = registro.mid(1, 2).toInt();
+    const int n = QStringView(registro).mid(1, 2).toInt();
     if (Entre(n, 28, 35))
         return registro.left(30);
     if (n == 40 || n == 42 || n == 44)
@@ -346,11 +350,11 @@ QString ChaveDuplicataTXT(const QString &registro) {
 }
 
 void RegistraDuplicata(const QString &registro) {
-    const int n = registro.mid(1, 2).toInt();
+    const int n = QStringView(registro).mid(1, 2).toInt();
     if (n == 39 || n == 41 || n == 43)
-        SequenciaPai = registro.mid(4, 4).toInt();
+        SequenciaPai = QStringView(registro).mid(4, 4).toInt();
     else if (n == 54)
-        SequenciaPai = registro.mid(4, 3).toInt();
+        SequenciaPai = QStringView(registro).mid(4, 3).toInt();
     const int resposta = VerificaDuplicataTXT(ChaveDuplicataTXT(registro));
     if (resposta == 0)
         return;

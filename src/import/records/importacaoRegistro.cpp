@@ -14,6 +14,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace zovi {
 
 namespace {
@@ -320,11 +322,22 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
                ficha50B = codigo == "50B";
     // Sheet 36 skips the fields of the other column: the row's column, as it was read.
     const int colunaDestino = ficha36 ? destino.Valor(QLatin1StringView("in_coluna")).toInt() : 0;
+    // The field's text, in one buffer from field to field: most fields are amounts, whose text
+    // is not kept, so the buffer is seldom shared when the next field is copied into it.
+    QString campo;
     for (; i < linhas.size(); ++i) {
         const LinhaLeiaute &linha = linhas[i];
         const int formato = linha.Co_Formato[c - 1];
         const int ordem = linha.Nu_Ordem_Layout;
-        const QString campo = registro.mid(p - 1, linha.Nu_Tamanho);
+        const qsizetype inicioCampo = p - 1;
+        if (inicioCampo >= 0 && inicioCampo < registro.size() && linha.Nu_Tamanho > 0) {
+            const qsizetype n =
+                std::min<qsizetype>(linha.Nu_Tamanho, registro.size() - inicioCampo);
+            campo.resize(n);
+            std::copy_n(registro.constData() + inicioCampo, n, campo.data());
+        } else {
+            campo = registro.mid(inicioCampo, linha.Nu_Tamanho);
+        }
         const auto feito = RepeteComTratamento([&] {
             const ContextoCampo x{codigo, campo, ordem, leiaute.Nu_Ult_Cpo_Layout, destino};
             const Resultado r = LeCampo(formato, x);

@@ -4,6 +4,7 @@
 #include "import/checks/criticaDominio.h"
 #include "import/checks/criticaPerfil.h"
 #include "import/checks/criticasCruzadas.h"
+#include "import/checks/respostasGuardadas.h"
 #include "import/errosImportacao.h"
 #include "import/importacaoDeclaracao.h"
 #include "import/records/chavesRegistros.h"
@@ -106,6 +107,7 @@ void LerOperacao(int &idx, const QString &pai, const QString &filho, const char 
     }
     if (operacao && filhos > 0)
         PassoLeitura([&] {
+            // Only the count changes: the answers kept about the table's rows hold.
             ExecutaComando("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Qt_Remetentes_Destinatarios = ? "
                            "WHERE In_Declaracao = ? AND In_Ficha = ? AND In_Seq_Ent_Sai = ?",
                            {filhos, IdDeclaracaoImportada, pai, *operacao});
@@ -207,6 +209,7 @@ void LerFicha43_44(int &idx) {
                 ExecutaComando("INSERT INTO " + NomeTabela(tabela44) +
                                    " (In_Seq_Empresa) VALUES (?)",
                                {*empresa});
+                EsqueceRespostasGuardadas(tabela44);
                 return true;
             }))
             return;

@@ -1,5 +1,6 @@
 #include "import/records/linhasImportadas.h"
 
+#include "import/checks/respostasGuardadas.h"
 #include "store/consulta.h"
 #include "store/erros.h"
 
@@ -224,6 +225,7 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
                        NomesMarcados(tabela, linha, marcas, " = ?").join(", ") + " WHERE " +
                        Condicao(tabela, chave));
     ExecutaComando(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
+    EsqueceRespostasGuardadas(tabela);
     if (chave.size() >= 2) {
         auto lidas = instrucoes.linhas.find(GrupoChave(chave));
         if (lidas != instrucoes.linhas.end())
@@ -245,6 +247,7 @@ qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) 
     const qint64 chave =
         ExecutaInsercao(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
     instrucoes.linhas.clear();
+    AnotaLinhaImportada(tabela, linha);
     return chave;
 }
 

@@ -1,0 +1,204 @@
+#include "import/checks/respostasGuardadas.h"
+
+#include "store/consulta.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <optional>
+
+namespace zovi {
+
+namespace {
+
+struct RespostaNegativa {
+    QList<ValorComparado> comparados;
+};
+
+bool Guardando = false;
+
+// A value the store holds, or binds, as a text: a null QString is a Null there.
+bool Texto(const QVariant &v) {
+    return v.typeId() == QMetaType::QString && !v.isNull() &&
+           !static_cast<const QString *>(v.constData())->isNull();
+}
+
+// A question's text and values; a Null (a null text too) apart from any text.
+QString ChavePergunta(const QString &sql, const QVariantList &valores) {
+    QString chave = sql;
+    for (const QVariant &v : valores) {
+        chave += u'\x1f';
+        chave += QString::number(v.typeId());
+        if (v.isNull() || (v.typeId() == QMetaType::QString && !Texto(v))) {
+            chave += u'-';
+            continue;
+        }
+        chave += u':';
+        chave += v.toString();
+    }
+    return chave;
+}
+
+enum class Igualdade { Igual, Diferente, Incerta };
+
+bool Inteiro(const QVariant &v) {
+    return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
+}
+
+// Whether the row's value (as written) equals the compared one: certain for two texts, or two
+// integers; any other value (Null, left to the column's default; a column the row lacks; a
+// number against a text) is uncertain.
+Igualdade Compara(const RegistroTabela &linha, const ValorComparado &c) {
+    const qsizetype p = linha.Posicao(QLatin1StringView(c.coluna));
+    if (p < 0 || p >= linha.valores.size())
+        return Igualdade::Incerta;
+    const QVariant &valor = linha.valores[p];
+    if (Texto(valor) && Texto(c.valor))
+        return valor.toString() == c.valor.toString() ? Igualdade::Igual : Igualdade::Diferente;
+    if (Inteiro(valor) && Inteiro(c.valor))
+        return valor.toLongLong() == c.valor.toLongLong() ? Igualdade::Igual : Igualdade::Diferente;
+    return Igualdade::Incerta;
+}
+
+bool PodeCoincidir(const RegistroTabela &linha, const ValorComparado &c) {
+    return Compara(linha, c) != Igualdade::Diferente;
+}
+
+// The texts of one column in the rows of a group (the rows whose condition columns hold the
+// condition values), as the store gave them and as the import added rows since.
+struct GrupoGuardado {
+    QList<ValorComparado> condicoes;
+    QString coluna;
+    QSet<QString> textos;
+};
+// What is kept of one table: the "no" answers and the groups, by the question's text and values.
+struct RespostasTabela {
+    QString tabela;
+    QHash<QString, RespostaNegativa> negativas;
+    QHash<QString, GrupoGuardado> grupos;
+};
+// The few tables asked about, found by name whatever its case.
+QList<RespostasTabela> Respostas;
+
+RespostasTabela *Achada(const QString &tabela) {
+    for (RespostasTabela &r : Respostas)
+        if (r.tabela.compare(tabela, Qt::CaseInsensitive) == 0)
+            return &r;
+    return nullptr;
+}
+
+RespostasTabela &DaTabela(const QString &tabela) {
+    if (RespostasTabela *r = Achada(tabela))
+        return *r;
+    Respostas.append({tabela, {}, {}});
+    return Respostas.last();
+}
+
+QVariantList ValoresDe(const QList<ValorComparado> &condicoes) {
+    QVariantList valores;
+    valores.reserve(condicoes.size() + 1);
+    for (const ValorComparado &c : condicoes)
+        valores.append(c.valor);
+    return valores;
+}
+
+// Reads the group's texts (a Null matches none); nullopt when a value of the column is neither
+// Null nor a text.
+std::optional<QSet<QString>> LeTextos(const QString &sqlGrupo, const QVariantList &valores) {
+    QSet<QString> textos;
+    bool textuais = true;
+    PercorreConsulta(sqlGrupo, valores, [&](const LinhaConsulta &q) {
+        const QVariant v = q.value(0);
+        if (Texto(v))
+            textos.insert(v.toString());
+        else if (!v.isNull() && v.typeId() != QMetaType::QString)
+            textuais = false;
+    });
+    return textuais ? std::make_optional(textos) : std::nullopt;
+}
+
+} // namespace
+
+bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVariantList &valores,
+                         const QList<ValorComparado> &comparados) {
+    if (!Guardando)
+        return ValorUnico(sql, valores).isValid();
+    const QString chave = ChavePergunta(sql, valores);
+    auto &daTabela = DaTabela(tabela).negativas;
+    if (daTabela.contains(chave))
+        return false;
+    const bool existe = ValorUnico(sql, valores).isValid();
+    if (!existe)
+        daTabela.insert(chave, RespostaNegativa{comparados});
+    return existe;
+}
+
+bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
+                         const QList<ValorComparado> &condicoes, const QString &sqlPergunta,
+                         const ValorComparado &procurado) {
+    QVariantList valores = ValoresDe(condicoes);
+    const auto pergunta = [&] {
+        valores.append(procurado.valor);
+        return ValorUnico(sqlPergunta, valores).isValid();
+    };
+    if (!Guardando || !Texto(procurado.valor))
+        return pergunta();
+    auto &daTabela = DaTabela(tabela).grupos;
+    const QString chave = ChavePergunta(sqlGrupo, valores);
+    auto grupo = daTabela.constFind(chave);
+    if (grupo == daTabela.constEnd()) {
+        std::optional<QSet<QString>> textos = LeTextos(sqlGrupo, valores);
+        if (!textos)
+            return pergunta();
+        grupo = daTabela.insert(
+            chave, GrupoGuardado{condicoes, QString::fromLatin1(procurado.coluna), *textos});
+    }
+    return grupo->textos.contains(procurado.valor.toString());
+}
+
+void AnotaLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
+    RespostasTabela *daTabela = Achada(tabela);
+    if (!daTabela)
+        return;
+    daTabela->negativas.removeIf([&](const QHash<QString, RespostaNegativa>::iterator &it) {
+        for (const ValorComparado &c : it->comparados)
+            if (!PodeCoincidir(linha, c))
+                return false;
+        return true;
+    });
+    daTabela->grupos.removeIf([&](const QHash<QString, GrupoGuardado>::iterator &it) {
+        bool membro = true;
+        for (const ValorComparado &c : it->condicoes) {
+            const Igualdade i = Compara(linha, c);
+            if (i == Igualdade::Diferente)
+                return false;
+            membro = membro && i == Igualdade::Igual;
+        }
+        // A row of the group adds its text; one that may belong, or a value not known as
+        // a text, leaves the group to the store.
+        const QVariant valor = linha.Valor(it->coluna);
+        if (!membro || !Texto(valor))
+            return true;
+        it->textos.insert(valor.toString());
+        return false;
+    });
+}
+
+void EsqueceRespostasGuardadas(const QString &tabela) {
+    if (tabela.isEmpty())
+        Respostas.clear();
+    else if (RespostasTabela *daTabela = Achada(tabela))
+        Respostas.removeAt(daTabela - Respostas.data());
+}
+
+LeituraComRespostasGuardadas::LeituraComRespostasGuardadas() {
+    EsqueceRespostasGuardadas();
+    Guardando = true;
+}
+
+LeituraComRespostasGuardadas::~LeituraComRespostasGuardadas() {
+    Guardando = false;
+    EsqueceRespostasGuardadas();
+}
+
+} // namespace zovi

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "fileformat/registrosFichas.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace zovi {
+
+// A column that a question compares with a value by equality (a text or an integer column: two
+// texts, or two integers, are equal only when they are the same).
+struct ValorComparado {
+    const char *coluna;
+    QVariant valor;
+};
+
+// Whether the store has a row for the question (sql selecting 1 from tabela, its bound values).
+// While an import reads its records it is the store's only writer; it tells of every row it adds
+// to the table (AnotaLinhaImportada) and of every other write that may change a compared column
+// (EsqueceRespostasGuardadas). So a "no" is kept, and stays "no" until a row added to the table
+// may hold every compared value, the table is written otherwise, or a record's step is undone.
+// Outside an import each question goes to the store.
+bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVariantList &valores,
+                         const QList<ValorComparado> &comparados);
+
+// Whether the group's rows (those of tabela whose condition columns hold the condition values,
+// as sqlGrupo selects the compared column of them by those values) have one whose column equals
+// the text procurado; sqlPergunta asks the store the same with the text bound last. While an
+// import reads its records the group's texts are read once and grow with the rows it adds (kept
+// as ExisteLinhaGuardada keeps a "no"); a value that is not a text always asks the store.
+bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
+                         const QList<ValorComparado> &condicoes, const QString &sqlPergunta,
+                         const ValorComparado &procurado);
+
+// A row the import has added to the table, with the values it was written with.
+void AnotaLinhaImportada(const QString &tabela, const RegistroTabela &linha);
+
+// Forgets the kept answers about the table (written otherwise), or every one (a record's step
+// undone).
+void EsqueceRespostasGuardadas(const QString &tabela = {});
+
+// The import's record phase: the answers are kept while it lives, and forgotten at both ends.
+class LeituraComRespostasGuardadas {
+public:
+    LeituraComRespostasGuardadas();
+    ~LeituraComRespostasGuardadas();
+    LeituraComRespostasGuardadas(const LeituraComRespostasGuardadas &) = delete;
+    LeituraComRespostasGuardadas &operator=(const LeituraComRespostasGuardadas &) = delete;
+};
+
+} // namespace zovi
