@@ -43,16 +43,32 @@ int InteiroLido(const QVariant &valor) {
 }
 
 const QString SqlTransportesFicha =
-    "SELECT Seq_Campo, In_Periodo, In_Coluna, Va_Transporte FROM TRANSPORTE "
+    "SELECT Seq_Campo, In_Periodo, In_Coluna, Va_Transporte, rowid FROM TRANSPORTE "
     "WHERE In_Declaracao = ? AND In_Ficha = ?";
 
+// A stored row of the sheet: its value (the last read of its place) and its rowid while it is
+// the only row of its place (0 otherwise).
+struct LinhaGravada {
+    QVariant valor;
+    qint64 linha = 0;
+};
+using LinhasTransporte = std::map<ChaveTransporte, LinhaGravada>;
+
+void GuardaLinhaLida(LinhasTransporte &linhas, const ChaveTransporte &chave,
+                     const LinhaConsulta &q) {
+    const auto [it, nova] = linhas.try_emplace(chave);
+    it->second.valor = q.value(3);
+    it->second.linha = nova ? q.value(4).toLongLong() : 0;
+}
+
 // The sheet's stored rows and their values.
-std::map<ChaveTransporte, QVariant> LinhasGravadas(const QString &ficha) {
-    std::map<ChaveTransporte, QVariant> linhas;
+LinhasTransporte LinhasGravadas(const QString &ficha) {
+    LinhasTransporte linhas;
     PercorreConsulta(
         SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha}, [&](const LinhaConsulta &q) {
-            linhas[{InteiroLido(q.value(0)), InteiroLido(q.value(1)), InteiroLido(q.value(2))}] =
-                q.value(3);
+            GuardaLinhaLida(
+                linhas, {InteiroLido(q.value(0)), InteiroLido(q.value(1)), InteiroLido(q.value(2))},
+                q);
         });
     return linhas;
 }
@@ -62,7 +78,7 @@ std::map<ChaveTransporte, QVariant> LinhasGravadas(const QString &ficha) {
 struct LinhasLidas {
     qint32 declaracao = 0;
     QString ficha;
-    std::map<ChaveTransporte, QVariant> linhas;
+    LinhasTransporte linhas;
 };
 int profundidadeEscopo = 0;
 std::optional<LinhasLidas> linhasLidas;
@@ -170,7 +186,7 @@ void CarregaTransportes(const QString &ficha) {
                          const int coluna = InteiroLido(q.value(2));
                          const QVariant valor = q.value(3);
                          if (profundidadeEscopo > 0)
-                             lidas.linhas[{seqCampo, periodo, coluna}] = valor;
+                             GuardaLinhaLida(lidas.linhas, {seqCampo, periodo, coluna}, q);
                          if (periodo == 0) {
                              slot.codigo = Moeda::DeVariant(valor);
                              return;
@@ -280,7 +296,7 @@ void GravaTransportes(const QString &ficha) {
     }
     // The rows its load read serve the first save of the sheet in the scope; any other save reads
     // them again.
-    std::map<ChaveTransporte, QVariant> gravadas;
+    LinhasTransporte gravadas;
     if (linhasLidas && linhasLidas->declaracao == RegDeclaracao.In_Declaracao &&
         linhasLidas->ficha == ficha)
         gravadas = std::move(linhasLidas->linhas);
@@ -300,23 +316,29 @@ void GravaTransportes(const QString &ficha) {
                     continue;
                 const auto gravada = gravadas.find({seqCampo, periodo, coluna});
                 if (gravada != gravadas.end()) {
-                    // A row that already holds the value is left alone.
-                    if (!gravada->second.isNull() && Moeda::DeVariant(gravada->second) == *valor)
+                    // A row that already holds the value is left alone. The only row of its
+                    // place is found by its rowid, the place's rows by a walk of the sheet's.
+                    const QVariant &gravado = gravada->second.valor;
+                    if (!gravado.isNull() && Moeda::DeVariant(gravado) == *valor)
                         continue;
-                    ExecutaComando("UPDATE TRANSPORTE SET Va_Transporte = ? "
-                                   "WHERE In_Declaracao = ? AND In_Ficha = ? AND Seq_Campo = ? "
-                                   "AND In_Periodo = ? AND In_Coluna = ?",
-                                   {valor->ParaVariant(), RegDeclaracao.In_Declaracao, ficha,
-                                    seqCampo, periodo, coluna});
+                    if (gravada->second.linha != 0)
+                        ExecutaComando("UPDATE TRANSPORTE SET Va_Transporte = ? WHERE rowid = ?",
+                                       {valor->ParaVariant(), gravada->second.linha});
+                    else
+                        ExecutaComando("UPDATE TRANSPORTE SET Va_Transporte = ? "
+                                       "WHERE In_Declaracao = ? AND In_Ficha = ? AND Seq_Campo = ? "
+                                       "AND In_Periodo = ? AND In_Coluna = ?",
+                                       {valor->ParaVariant(), RegDeclaracao.In_Declaracao, ficha,
+                                        seqCampo, periodo, coluna});
                     continue;
                 }
                 // The slot's heading row names its field code; it is written once.
                 if (!gravadas.contains({seqCampo, 0, 0})) {
                     insercoes.Insere(seqCampo, 0, 0, *slot.codigo);
-                    gravadas[{seqCampo, 0, 0}] = slot.codigo->ParaVariant();
+                    gravadas[{seqCampo, 0, 0}].valor = slot.codigo->ParaVariant();
                 }
                 insercoes.Insere(seqCampo, periodo, coluna, *valor);
-                gravadas[{seqCampo, periodo, coluna}] = valor->ParaVariant();
+                gravadas[{seqCampo, periodo, coluna}].valor = valor->ParaVariant();
             }
         }
     }
