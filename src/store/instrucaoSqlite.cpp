@@ -18,6 +18,17 @@ namespace {
 // A value the driver binds as Null, of the variant's type: a Null variant, or a Null text, bytes,
 // date or time.
 bool ValorNulo(const QVariant &v, int tipo) {
+    switch (tipo) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+    case QMetaType::UInt:
+        // What isNull() tells of a variant of a type that is not a pointer, read in place.
+        return v.data_ptr().is_null;
+    default:
+        break;
+    }
     if (v.isNull())
         return true;
     switch (tipo) {
@@ -235,19 +246,22 @@ QVariant InstrucaoSqlite::Valor(int coluna) const {
     sqlite3_stmt *stmt = emUso;
     if (!naLinha || coluna < 0 || coluna >= sqlite3_column_count(stmt))
         return QVariant();
-    switch (sqlite3_column_type(stmt, coluna)) {
+    // The column looked up once and read as a value: the connection is used by one thread only,
+    // so the value needs none of the statement's locking.
+    sqlite3_value *valor = sqlite3_column_value(stmt, coluna);
+    switch (sqlite3_value_type(valor)) {
     case SQLITE_INTEGER:
-        return qlonglong(sqlite3_column_int64(stmt, coluna));
+        return qlonglong(sqlite3_value_int64(valor));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, coluna);
+        return sqlite3_value_double(valor);
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, coluna)),
-                          sqlite3_column_bytes(stmt, coluna));
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(valor)),
+                          sqlite3_value_bytes(valor));
     default: {
-        const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(stmt, coluna));
-        return QString::fromUtf8(texto, sqlite3_column_bytes(stmt, coluna));
+        const auto *texto = reinterpret_cast<const char *>(sqlite3_value_text(valor));
+        return QString::fromUtf8(texto, sqlite3_value_bytes(valor));
     }
     }
 }
