@@ -75,6 +75,21 @@ bool MesmoConteudo(int tipo, const QVariant &ligado, const QVariant &valor) {
     }
 }
 
+// An ASCII text as UTF-8, the database's own encoding, written into the buffer that keeps it
+// bound; false, the buffer then of no use, for a text with any other character.
+bool TextoAscii(const QString &texto, QByteArray &destino) {
+    const qsizetype tamanho = texto.size();
+    destino.resize(tamanho);
+    char *d = destino.data();
+    const QChar *c = texto.constData();
+    for (qsizetype i = 0; i < tamanho; ++i) {
+        if (c[i].unicode() >= 0x80)
+            return false;
+        d[i] = char(c[i].unicode());
+    }
+    return true;
+}
+
 int LigaTexto(sqlite3_stmt *stmt, int posicao, const QString &texto, bool copia) {
     return sqlite3_bind_text16(stmt, posicao, texto.utf16(), int(texto.size() * sizeof(char16_t)),
                                copia ? SQLITE_TRANSIENT : SQLITE_STATIC);
@@ -131,8 +146,8 @@ sqlite3_stmt *InstrucaoSqlite::Handle() const {
     return *static_cast<sqlite3_stmt *const *>(handle.constData());
 }
 
-bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, int tipo,
-                           bool nulo) {
+bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, int tipo, bool nulo,
+                           QByteArray &utf8) {
     if (nulo)
         return sqlite3_bind_null(stmt, posicao) == SQLITE_OK;
     int r = SQLITE_OK;
@@ -164,8 +179,12 @@ bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, i
         r = LigaTexto(stmt, posicao, v.toTime().toString(u"hh:mm:ss.zzz"), true);
         break;
     case QMetaType::QString:
-        // The text lives in ligados until the next run binds another value here.
-        r = LigaTexto(stmt, posicao, Conteudo<QString>(v), false);
+        // The text lives in ligados, or in UTF-8 in utf8 (which SQLite takes as it is), until the
+        // next run binds another value here.
+        if (TextoAscii(Conteudo<QString>(v), utf8))
+            r = sqlite3_bind_text(stmt, posicao, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        else
+            r = LigaTexto(stmt, posicao, Conteudo<QString>(v), false);
         break;
     default:
         r = LigaTexto(stmt, posicao, v.toString(), true);
@@ -196,6 +215,7 @@ bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
     if (ligados.size() != qsizetype(valores.size())) {
         ligados = QVariantList(valores.size());
         ligadosNulos.assign(valores.size(), true);
+        ligadosUtf8.assign(valores.size(), QByteArray());
     }
     for (qsizetype i = 0; i < ligados.size(); ++i) {
         const QVariant &valor = *valores[i];
@@ -207,7 +227,7 @@ bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
             continue;
         ligado = valor;
         ligadosNulos[i] = nulo;
-        if (!Liga(stmt, int(i) + 1, ligado, tipo, nulo)) {
+        if (!Liga(stmt, int(i) + 1, ligado, tipo, nulo, ligadosUtf8[size_t(i)])) {
             ligados.clear();
             sqlite3_reset(stmt);
             return false;
