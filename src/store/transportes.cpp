@@ -5,10 +5,8 @@
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
 
-#include <QHash>
 #include <QLocale>
 
-#include <array>
 #include <map>
 #include <tuple>
 
@@ -82,67 +80,6 @@ struct LinhasLidas {
 };
 int profundidadeEscopo = 0;
 std::optional<LinhasLidas> linhasLidas;
-
-// The rows a save adds, several to a statement: one statement per row costs more than the row.
-// They go in the order they come, as one statement per row would give them, bound from where
-// they are held.
-class InsercoesTransporte {
-public:
-    explicit InsercoesTransporte(const QString &ficha)
-        : declaracao(RegDeclaracao.In_Declaracao), ficha(ficha) {}
-
-    void Insere(int seqCampo, int periodo, int coluna, Moeda valor) {
-        QVariant *linha = &pendentes[size_t(linhas) * CamposPorLinha];
-        linha[0] = declaracao;
-        linha[1] = ficha;
-        linha[2] = seqCampo;
-        linha[3] = periodo;
-        linha[4] = coluna;
-        linha[5] = valor.ParaVariant();
-        if (++linhas == LinhasPorComando)
-            Conclui();
-    }
-
-    // Writes the rows still held, in statements of the few sizes that stay prepared.
-    void Conclui() {
-        int escritas = 0;
-        for (const int tamanho : {LinhasPorComando, LinhasPorComandoMenor, 1})
-            for (; linhas - escritas >= tamanho; escritas += tamanho)
-                Escreve(escritas, tamanho);
-        linhas = 0;
-    }
-
-private:
-    static constexpr int CamposPorLinha = 6;
-    static constexpr int LinhasPorComando = 32;
-    static constexpr int LinhasPorComandoMenor = 8;
-
-    // The statement of so many rows, its text made once for the run.
-    static const QString &Comando(int tamanho) {
-        static QHash<int, QString> textos;
-        auto it = textos.constFind(tamanho);
-        if (it == textos.constEnd()) {
-            const QString marcadores = "(" + ListaMarcadores(CamposPorLinha) + ")";
-            it = textos.insert(tamanho, "INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, "
-                                        "Seq_Campo, In_Periodo, In_Coluna, Va_Transporte) VALUES " +
-                                            QStringList(tamanho, marcadores).join(", "));
-        }
-        return *it;
-    }
-
-    void Escreve(int primeira, int tamanho) {
-        std::array<const QVariant *, LinhasPorComando * CamposPorLinha> valores;
-        const size_t quantos = size_t(tamanho) * CamposPorLinha;
-        for (size_t i = 0; i < quantos; ++i)
-            valores[i] = &pendentes[size_t(primeira) * CamposPorLinha + i];
-        ExecutaComando(Comando(tamanho), ValoresLigados(valores.data(), quantos));
-    }
-
-    const QVariant declaracao;
-    const QVariant ficha;
-    std::array<QVariant, LinhasPorComando * CamposPorLinha> pendentes;
-    int linhas = 0;
-};
 
 void GravaSaldoEstabelecimento() {
     QStringList atribuicoes;
@@ -303,7 +240,19 @@ void GravaTransportes(const QString &ficha) {
     else
         gravadas = LinhasGravadas(ficha);
     linhasLidas.reset();
-    InsercoesTransporte insercoes(ficha);
+    static const QStringList colunas = {"In_Declaracao", "In_Ficha",  "Seq_Campo",
+                                        "In_Periodo",    "In_Coluna", "Va_Transporte"};
+    InsercaoEmLote insercoes("TRANSPORTE", colunas);
+    const QVariant declaracao = RegDeclaracao.In_Declaracao, fichaLigada = ficha;
+    const auto insere = [&](int seqCampo, int periodo, int coluna, Moeda valor) {
+        QVariant *linha = insercoes.NovaLinha();
+        linha[0] = declaracao;
+        linha[1] = fichaLigada;
+        linha[2] = seqCampo;
+        linha[3] = periodo;
+        linha[4] = coluna;
+        linha[5] = valor.ParaVariant();
+    };
     for (int i = 0; i < aTransportes.size(); ++i) {
         const CampoTransportado &slot = aTransportes[i];
         if (!slot.codigo)
@@ -334,10 +283,10 @@ void GravaTransportes(const QString &ficha) {
                 }
                 // The slot's heading row names its field code; it is written once.
                 if (!gravadas.contains({seqCampo, 0, 0})) {
-                    insercoes.Insere(seqCampo, 0, 0, *slot.codigo);
+                    insere(seqCampo, 0, 0, *slot.codigo);
                     gravadas[{seqCampo, 0, 0}].valor = slot.codigo->ParaVariant();
                 }
-                insercoes.Insere(seqCampo, periodo, coluna, *valor);
+                insere(seqCampo, periodo, coluna, *valor);
                 gravadas[{seqCampo, periodo, coluna}].valor = valor->ParaVariant();
             }
         }
