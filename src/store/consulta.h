@@ -65,10 +65,9 @@ public:
     // Writes the rows still held.
     void Conclui();
 
-    // The statement's texts for a table and its columns, made once for the run.
-    struct Forma;
-
 private:
+    // The statements' texts for a table and its columns, made once for the run.
+    struct Forma;
     static constexpr int LinhasPorComando = 32;
     static constexpr int LinhasPorComandoMenor = 8;
     void Escreve(int primeira, int tamanho);
