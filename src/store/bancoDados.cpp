@@ -8,7 +8,6 @@
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 #include "store/marcadores.h"
-#include "store/memoriaSqlite.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -20,14 +19,13 @@ namespace zovi {
 namespace {
 constexpr const char *ConexaoPrincipal = "BaseDados";
 // Each connection is used only by the thread that opened it (QtSql's rule), so SQLite's lock
-// around every call on a connection and its count of the memory in use serve nothing; its many
-// small blocks come from pools. Takes effect before SQLite's first connection of the process;
-// later it is refused and changes nothing.
+// around every call on a connection and its count of the memory in use serve nothing. Takes
+// effect before SQLite's first connection of the process; later it is refused and changes
+// nothing.
 void ConfiguraSqlite() {
     static const bool configurado = [] {
         sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        sqlite3_config(SQLITE_CONFIG_MALLOC, &MemoriaSqlite());
         return true;
     }();
     Q_UNUSED(configurado);
