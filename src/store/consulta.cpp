@@ -253,6 +253,51 @@ qint64 ExecutaInsercao(const QString &sql, ValoresLigados valores, const QSqlDat
     return Executa(sql, Lista(valores), db).lastInsertId().toLongLong();
 }
 
+struct InsercaoEmLote::Forma {
+    QStringList colunas;
+    QString inicio;    // "INSERT INTO tabela (colunas) VALUES "
+    QString textos[3]; // of 1, LinhasPorComandoMenor and LinhasPorComando rows, as first used
+};
+
+InsercaoEmLote::InsercaoEmLote(const QString &tabela, const QStringList &colunas)
+    : colunas(colunas.size()), pendentes(LinhasPorComando * colunas.size()) {
+    static QHash<QString, std::shared_ptr<Forma>> formas; // by table
+    std::shared_ptr<Forma> &guardada = formas[tabela];
+    if (!guardada || guardada->colunas != colunas)
+        guardada = std::make_shared<Forma>(
+            Forma{colunas, "INSERT INTO " + tabela + " (" + colunas.join(", ") + ") VALUES ", {}});
+    forma = guardada;
+}
+
+QVariant *InsercaoEmLote::NovaLinha() {
+    if (linhas == LinhasPorComando) {
+        Escreve(0, LinhasPorComando);
+        linhas = 0;
+    }
+    return pendentes.data() + linhas++ * colunas;
+}
+
+void InsercaoEmLote::Conclui() {
+    int escritas = 0;
+    for (const int tamanho : {LinhasPorComando, LinhasPorComandoMenor, 1})
+        for (; linhas - escritas >= tamanho; escritas += tamanho)
+            Escreve(escritas, tamanho);
+    linhas = 0;
+}
+
+void InsercaoEmLote::Escreve(int primeira, int tamanho) {
+    QString &texto = forma->textos[tamanho == 1 ? 0 : tamanho == LinhasPorComandoMenor ? 1 : 2];
+    if (texto.isEmpty())
+        texto =
+            forma->inicio + QStringList(tamanho, "(" + ListaMarcadores(colunas) + ")").join(", ");
+    QVarLengthArray<const QVariant *, 256> valores;
+    const qsizetype quantos = tamanho * colunas;
+    const QVariant *linha = pendentes.constData() + primeira * colunas;
+    for (qsizetype i = 0; i < quantos; ++i)
+        valores.append(linha + i);
+    ExecutaComando(texto, ValoresLigados(valores.constData(), size_t(quantos)));
+}
+
 QString ListaMarcadores(qsizetype quantidade) {
     return QStringList(quantidade, QStringLiteral("?")).join(QStringLiteral(", "));
 }

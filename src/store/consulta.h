@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -51,6 +52,31 @@ qint64 ExecutaInsercao(const QString &sql, const QVariantList &valores = {},
                        const QSqlDatabase &db = BaseDados);
 qint64 ExecutaInsercao(const QString &sql, ValoresLigados valores,
                        const QSqlDatabase &db = BaseDados);
+
+// Rows added to a table of the program's own several to a statement, for a caller that adds many:
+// one statement per row costs more than the row. They go in the order they come, as one
+// statement per row would give them, written when a statement's worth is held and by Conclui.
+class InsercaoEmLote {
+public:
+    InsercaoEmLote(const QString &tabela, const QStringList &colunas);
+    // The places of a new row's values, in the order of the columns, to be filled before the
+    // next row is asked for (a full statement's worth held before is written first).
+    QVariant *NovaLinha();
+    // Writes the rows still held.
+    void Conclui();
+
+private:
+    // The statements' texts for a table and its columns, made once for the run.
+    struct Forma;
+    static constexpr int LinhasPorComando = 32;
+    static constexpr int LinhasPorComandoMenor = 8;
+    void Escreve(int primeira, int tamanho);
+
+    std::shared_ptr<Forma> forma;
+    qsizetype colunas;
+    QVariantList pendentes;
+    int linhas = 0;
+};
 
 // A column of the schema, as the builder described it.
 struct ColunaEsquema {

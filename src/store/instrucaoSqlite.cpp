@@ -18,6 +18,17 @@ namespace {
 // A value the driver binds as Null, of the variant's type: a Null variant, or a Null text, bytes,
 // date or time.
 bool ValorNulo(const QVariant &v, int tipo) {
+    switch (tipo) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+    case QMetaType::UInt:
+        // What isNull() tells of a variant of a type that is not a pointer, read in place.
+        return v.data_ptr().is_null;
+    default:
+        break;
+    }
     if (v.isNull())
         return true;
     switch (tipo) {
@@ -62,6 +73,21 @@ bool MesmoConteudo(int tipo, const QVariant &ligado, const QVariant &valor) {
     default:
         return false;
     }
+}
+
+// An ASCII text as UTF-8, the database's own encoding, written into the buffer that keeps it
+// bound; false, the buffer then of no use, for a text with any other character.
+bool TextoAscii(const QString &texto, QByteArray &destino) {
+    const qsizetype tamanho = texto.size();
+    destino.resize(tamanho);
+    char *d = destino.data();
+    const QChar *c = texto.constData();
+    for (qsizetype i = 0; i < tamanho; ++i) {
+        if (c[i].unicode() >= 0x80)
+            return false;
+        d[i] = char(c[i].unicode());
+    }
+    return true;
 }
 
 int LigaTexto(sqlite3_stmt *stmt, int posicao, const QString &texto, bool copia) {
@@ -120,8 +146,8 @@ sqlite3_stmt *InstrucaoSqlite::Handle() const {
     return *static_cast<sqlite3_stmt *const *>(handle.constData());
 }
 
-bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, int tipo,
-                           bool nulo) {
+bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, int tipo, bool nulo,
+                           QByteArray &utf8) {
     if (nulo)
         return sqlite3_bind_null(stmt, posicao) == SQLITE_OK;
     int r = SQLITE_OK;
@@ -153,8 +179,12 @@ bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, i
         r = LigaTexto(stmt, posicao, v.toTime().toString(u"hh:mm:ss.zzz"), true);
         break;
     case QMetaType::QString:
-        // The text lives in ligados until the next run binds another value here.
-        r = LigaTexto(stmt, posicao, Conteudo<QString>(v), false);
+        // The text lives in ligados, or in UTF-8 in utf8 (which SQLite takes as it is), until the
+        // next run binds another value here.
+        if (TextoAscii(Conteudo<QString>(v), utf8))
+            r = sqlite3_bind_text(stmt, posicao, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        else
+            r = LigaTexto(stmt, posicao, Conteudo<QString>(v), false);
         break;
     default:
         r = LigaTexto(stmt, posicao, v.toString(), true);
@@ -185,6 +215,7 @@ bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
     if (ligados.size() != qsizetype(valores.size())) {
         ligados = QVariantList(valores.size());
         ligadosNulos.assign(valores.size(), true);
+        ligadosUtf8.assign(valores.size(), QByteArray());
     }
     for (qsizetype i = 0; i < ligados.size(); ++i) {
         const QVariant &valor = *valores[i];
@@ -196,7 +227,7 @@ bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
             continue;
         ligado = valor;
         ligadosNulos[i] = nulo;
-        if (!Liga(stmt, int(i) + 1, ligado, tipo, nulo)) {
+        if (!Liga(stmt, int(i) + 1, ligado, tipo, nulo, ligadosUtf8[size_t(i)])) {
             ligados.clear();
             sqlite3_reset(stmt);
             return false;
@@ -235,19 +266,22 @@ QVariant InstrucaoSqlite::Valor(int coluna) const {
     sqlite3_stmt *stmt = emUso;
     if (!naLinha || coluna < 0 || coluna >= sqlite3_column_count(stmt))
         return QVariant();
-    switch (sqlite3_column_type(stmt, coluna)) {
+    // The column looked up once and read as a value: the connection is used by one thread only,
+    // so the value needs none of the statement's locking.
+    sqlite3_value *valor = sqlite3_column_value(stmt, coluna);
+    switch (sqlite3_value_type(valor)) {
     case SQLITE_INTEGER:
-        return qlonglong(sqlite3_column_int64(stmt, coluna));
+        return qlonglong(sqlite3_value_int64(valor));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, coluna);
+        return sqlite3_value_double(valor);
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, coluna)),
-                          sqlite3_column_bytes(stmt, coluna));
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(valor)),
+                          sqlite3_value_bytes(valor));
     default: {
-        const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(stmt, coluna));
-        return QString::fromUtf8(texto, sqlite3_column_bytes(stmt, coluna));
+        const auto *texto = reinterpret_cast<const char *>(sqlite3_value_text(valor));
+        return QString::fromUtf8(texto, sqlite3_value_bytes(valor));
     }
     }
 }

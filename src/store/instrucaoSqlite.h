@@ -52,11 +52,13 @@ public:
 
 private:
     sqlite3_stmt *Handle() const;
-    static bool Liga(sqlite3_stmt *stmt, int posicao, const QVariant &valor, int tipo, bool nulo);
+    static bool Liga(sqlite3_stmt *stmt, int posicao, const QVariant &valor, int tipo, bool nulo,
+                     QByteArray &utf8);
 
     QSqlQuery consulta;             // prepared by the driver, which owns the statement
     QVariantList ligados;           // the values bound: texts are bound without a copy of their own
     std::vector<bool> ligadosNulos; // which of them were bound as Null
+    std::vector<QByteArray> ligadosUtf8; // ASCII texts bound as UTF-8, by position
     bool primeira = false; // Executa stepped onto a row that Proxima has not handed out yet
     bool naLinha = false;
     sqlite3_stmt *emUso = nullptr;     // the statement while it stands on a row

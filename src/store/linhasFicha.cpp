@@ -7,7 +7,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace zovi {
 
@@ -25,17 +27,20 @@ QString InsercaoLinhaEmBranco(const QString &tabela, const QStringList &chaves) 
 
 void CriaLinhasPeriodo(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
                        const QString &periodicidade) {
-    // The table is looked up, and its statement written, only for a sheet that has rows.
-    QString insercao;
+    // The table is looked up only for a sheet that has rows.
+    std::optional<InsercaoEmLote> insercao;
     QStringList chaves;
     PercorrePeriodosFicha(nuMaxColunas, ficha, periodicidade, [&](int periodo, int coluna) {
-        if (insercao.isEmpty()) {
+        if (!insercao) {
             chaves = ColunasChaveGrade(tabela, ColunaPeriodo(periodicidade));
-            insercao = InsercaoLinhaEmBranco(NomeTabela(tabela), chaves);
+            insercao.emplace(NomeTabela(tabela), chaves);
         }
-        ExecutaComando(insercao, ValoresChaveGrade(chaves, RegDeclaracao.In_Declaracao, ficha,
-                                                   periodo, coluna));
+        const QVariantList valores =
+            ValoresChaveGrade(chaves, RegDeclaracao.In_Declaracao, ficha, periodo, coluna);
+        std::copy(valores.cbegin(), valores.cend(), insercao->NovaLinha());
     });
+    if (insercao)
+        insercao->Conclui();
 }
 
 // The month of a DDMM or DDMMAAAA date, as the two-character text of In_Mes.
@@ -62,13 +67,18 @@ QStringList ColunasChaveGrade(const QString &tabela, const QString &colunaPeriod
 
 QVariantList ValoresChaveGrade(const QStringList &chaves, qint32 In_Declaracao,
                                const QString &ficha, int periodo, int coluna) {
+    // Names of another length are told apart before their letters are compared.
+    const auto mesmoNome = [](const QString &nome, QLatin1StringView outro) {
+        return nome.size() == outro.size() && nome.compare(outro, Qt::CaseInsensitive) == 0;
+    };
     QVariantList valores;
+    valores.reserve(chaves.size());
     for (const QString &nome : chaves) {
-        if (nome.compare(QLatin1String("In_Declaracao"), Qt::CaseInsensitive) == 0)
+        if (mesmoNome(nome, QLatin1StringView("In_Declaracao")))
             valores.append(In_Declaracao);
-        else if (nome.compare(QLatin1String("In_Ficha"), Qt::CaseInsensitive) == 0)
+        else if (mesmoNome(nome, QLatin1StringView("In_Ficha")))
             valores.append(ficha);
-        else if (nome.compare(QLatin1String("In_Coluna"), Qt::CaseInsensitive) == 0)
+        else if (mesmoNome(nome, QLatin1StringView("In_Coluna")))
             valores.append(coluna);
         else
             valores.append(periodo);

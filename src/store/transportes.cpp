@@ -5,10 +5,8 @@
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
 
-#include <QHash>
 #include <QLocale>
 
-#include <array>
 #include <map>
 #include <tuple>
 
@@ -43,16 +41,32 @@ int InteiroLido(const QVariant &valor) {
 }
 
 const QString SqlTransportesFicha =
-    "SELECT Seq_Campo, In_Periodo, In_Coluna, Va_Transporte FROM TRANSPORTE "
+    "SELECT Seq_Campo, In_Periodo, In_Coluna, Va_Transporte, rowid FROM TRANSPORTE "
     "WHERE In_Declaracao = ? AND In_Ficha = ?";
 
+// A stored row of the sheet: its value (the last read of its place) and its rowid while it is
+// the only row of its place (0 otherwise).
+struct LinhaGravada {
+    QVariant valor;
+    qint64 linha = 0;
+};
+using LinhasTransporte = std::map<ChaveTransporte, LinhaGravada>;
+
+void GuardaLinhaLida(LinhasTransporte &linhas, const ChaveTransporte &chave,
+                     const LinhaConsulta &q) {
+    const auto [it, nova] = linhas.try_emplace(chave);
+    it->second.valor = q.value(3);
+    it->second.linha = nova ? q.value(4).toLongLong() : 0;
+}
+
 // The sheet's stored rows and their values.
-std::map<ChaveTransporte, QVariant> LinhasGravadas(const QString &ficha) {
-    std::map<ChaveTransporte, QVariant> linhas;
+LinhasTransporte LinhasGravadas(const QString &ficha) {
+    LinhasTransporte linhas;
     PercorreConsulta(
         SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha}, [&](const LinhaConsulta &q) {
-            linhas[{InteiroLido(q.value(0)), InteiroLido(q.value(1)), InteiroLido(q.value(2))}] =
-                q.value(3);
+            GuardaLinhaLida(
+                linhas, {InteiroLido(q.value(0)), InteiroLido(q.value(1)), InteiroLido(q.value(2))},
+                q);
         });
     return linhas;
 }
@@ -62,71 +76,10 @@ std::map<ChaveTransporte, QVariant> LinhasGravadas(const QString &ficha) {
 struct LinhasLidas {
     qint32 declaracao = 0;
     QString ficha;
-    std::map<ChaveTransporte, QVariant> linhas;
+    LinhasTransporte linhas;
 };
 int profundidadeEscopo = 0;
 std::optional<LinhasLidas> linhasLidas;
-
-// The rows a save adds, several to a statement: one statement per row costs more than the row.
-// They go in the order they come, as one statement per row would give them, bound from where
-// they are held.
-class InsercoesTransporte {
-public:
-    explicit InsercoesTransporte(const QString &ficha)
-        : declaracao(RegDeclaracao.In_Declaracao), ficha(ficha) {}
-
-    void Insere(int seqCampo, int periodo, int coluna, Moeda valor) {
-        QVariant *linha = &pendentes[size_t(linhas) * CamposPorLinha];
-        linha[0] = declaracao;
-        linha[1] = ficha;
-        linha[2] = seqCampo;
-        linha[3] = periodo;
-        linha[4] = coluna;
-        linha[5] = valor.ParaVariant();
-        if (++linhas == LinhasPorComando)
-            Conclui();
-    }
-
-    // Writes the rows still held, in statements of the few sizes that stay prepared.
-    void Conclui() {
-        int escritas = 0;
-        for (const int tamanho : {LinhasPorComando, LinhasPorComandoMenor, 1})
-            for (; linhas - escritas >= tamanho; escritas += tamanho)
-                Escreve(escritas, tamanho);
-        linhas = 0;
-    }
-
-private:
-    static constexpr int CamposPorLinha = 6;
-    static constexpr int LinhasPorComando = 32;
-    static constexpr int LinhasPorComandoMenor = 8;
-
-    // The statement of so many rows, its text made once for the run.
-    static const QString &Comando(int tamanho) {
-        static QHash<int, QString> textos;
-        auto it = textos.constFind(tamanho);
-        if (it == textos.constEnd()) {
-            const QString marcadores = "(" + ListaMarcadores(CamposPorLinha) + ")";
-            it = textos.insert(tamanho, "INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, "
-                                        "Seq_Campo, In_Periodo, In_Coluna, Va_Transporte) VALUES " +
-                                            QStringList(tamanho, marcadores).join(", "));
-        }
-        return *it;
-    }
-
-    void Escreve(int primeira, int tamanho) {
-        std::array<const QVariant *, LinhasPorComando * CamposPorLinha> valores;
-        const size_t quantos = size_t(tamanho) * CamposPorLinha;
-        for (size_t i = 0; i < quantos; ++i)
-            valores[i] = &pendentes[size_t(primeira) * CamposPorLinha + i];
-        ExecutaComando(Comando(tamanho), ValoresLigados(valores.data(), quantos));
-    }
-
-    const QVariant declaracao;
-    const QVariant ficha;
-    std::array<QVariant, LinhasPorComando * CamposPorLinha> pendentes;
-    int linhas = 0;
-};
 
 void GravaSaldoEstabelecimento() {
     QStringList atribuicoes;
@@ -170,7 +123,7 @@ void CarregaTransportes(const QString &ficha) {
                          const int coluna = InteiroLido(q.value(2));
                          const QVariant valor = q.value(3);
                          if (profundidadeEscopo > 0)
-                             lidas.linhas[{seqCampo, periodo, coluna}] = valor;
+                             GuardaLinhaLida(lidas.linhas, {seqCampo, periodo, coluna}, q);
                          if (periodo == 0) {
                              slot.codigo = Moeda::DeVariant(valor);
                              return;
@@ -280,14 +233,26 @@ void GravaTransportes(const QString &ficha) {
     }
     // The rows its load read serve the first save of the sheet in the scope; any other save reads
     // them again.
-    std::map<ChaveTransporte, QVariant> gravadas;
+    LinhasTransporte gravadas;
     if (linhasLidas && linhasLidas->declaracao == RegDeclaracao.In_Declaracao &&
         linhasLidas->ficha == ficha)
         gravadas = std::move(linhasLidas->linhas);
     else
         gravadas = LinhasGravadas(ficha);
     linhasLidas.reset();
-    InsercoesTransporte insercoes(ficha);
+    static const QStringList colunas = {"In_Declaracao", "In_Ficha",  "Seq_Campo",
+                                        "In_Periodo",    "In_Coluna", "Va_Transporte"};
+    InsercaoEmLote insercoes("TRANSPORTE", colunas);
+    const QVariant declaracao = RegDeclaracao.In_Declaracao, fichaLigada = ficha;
+    const auto insere = [&](int seqCampo, int periodo, int coluna, Moeda valor) {
+        QVariant *linha = insercoes.NovaLinha();
+        linha[0] = declaracao;
+        linha[1] = fichaLigada;
+        linha[2] = seqCampo;
+        linha[3] = periodo;
+        linha[4] = coluna;
+        linha[5] = valor.ParaVariant();
+    };
     for (int i = 0; i < aTransportes.size(); ++i) {
         const CampoTransportado &slot = aTransportes[i];
         if (!slot.codigo)
@@ -300,23 +265,29 @@ void GravaTransportes(const QString &ficha) {
                     continue;
                 const auto gravada = gravadas.find({seqCampo, periodo, coluna});
                 if (gravada != gravadas.end()) {
-                    // A row that already holds the value is left alone.
-                    if (!gravada->second.isNull() && Moeda::DeVariant(gravada->second) == *valor)
+                    // A row that already holds the value is left alone. The only row of its
+                    // place is found by its rowid, the place's rows by a walk of the sheet's.
+                    const QVariant &gravado = gravada->second.valor;
+                    if (!gravado.isNull() && Moeda::DeVariant(gravado) == *valor)
                         continue;
-                    ExecutaComando("UPDATE TRANSPORTE SET Va_Transporte = ? "
-                                   "WHERE In_Declaracao = ? AND In_Ficha = ? AND Seq_Campo = ? "
-                                   "AND In_Periodo = ? AND In_Coluna = ?",
-                                   {valor->ParaVariant(), RegDeclaracao.In_Declaracao, ficha,
-                                    seqCampo, periodo, coluna});
+                    if (gravada->second.linha != 0)
+                        ExecutaComando("UPDATE TRANSPORTE SET Va_Transporte = ? WHERE rowid = ?",
+                                       {valor->ParaVariant(), gravada->second.linha});
+                    else
+                        ExecutaComando("UPDATE TRANSPORTE SET Va_Transporte = ? "
+                                       "WHERE In_Declaracao = ? AND In_Ficha = ? AND Seq_Campo = ? "
+                                       "AND In_Periodo = ? AND In_Coluna = ?",
+                                       {valor->ParaVariant(), RegDeclaracao.In_Declaracao, ficha,
+                                        seqCampo, periodo, coluna});
                     continue;
                 }
                 // The slot's heading row names its field code; it is written once.
                 if (!gravadas.contains({seqCampo, 0, 0})) {
-                    insercoes.Insere(seqCampo, 0, 0, *slot.codigo);
-                    gravadas[{seqCampo, 0, 0}] = slot.codigo->ParaVariant();
+                    insere(seqCampo, 0, 0, *slot.codigo);
+                    gravadas[{seqCampo, 0, 0}].valor = slot.codigo->ParaVariant();
                 }
-                insercoes.Insere(seqCampo, periodo, coluna, *valor);
-                gravadas[{seqCampo, periodo, coluna}] = valor->ParaVariant();
+                insere(seqCampo, periodo, coluna, *valor);
+                gravadas[{seqCampo, periodo, coluna}].valor = valor->ParaVariant();
             }
         }
     }

@@ -324,21 +324,23 @@ TEST_F(Banco, ComandoMantidoGravaCadaValorComoFoiDadoEEntregaAChave) {
     }
 }
 
-// A value of the same type as the one bound before, but another, is bound again: the kept
-// statement skips only what is the same.
+// A value of the same type as the one bound before, but another, is bound again (texts with and
+// without characters past ASCII alike): the kept statement skips only what is the same.
 TEST_F(Banco, ComandoMantidoLigaDeNovoOValorDoMesmoTipoQueMudou) {
     Executa("CREATE TEMP TABLE sequencia (v)");
+    const QString acentuado = QString::fromUtf8("bé"), acentuadoLido = "'" + acentuado + "'";
     const QVariantList valores = {
-        qlonglong(5), qlonglong(5), qlonglong(6), qlonglong(-6), 7,    7,   8,
-        false,        false,        true,         0.0,           0.25, 2.5, 2.5,
-        3.5,          QString("a"), QString("a"), QString("b")};
+        qlonglong(5), qlonglong(5), qlonglong(6), qlonglong(-6), 7,          7,   8,   false,
+        false,        true,         0.0,          0.25,          2.5,        2.5, 3.5, QString("a"),
+        QString("a"), QString("b"), acentuado,    QString("b"),  QString("")};
     for (const QVariant &v : valores)
         ExecutaInsercao("INSERT INTO sequencia (v) VALUES (?)", {v});
     QStringList lidos;
     PercorreConsulta("SELECT quote(v) FROM sequencia ORDER BY rowid", {},
                      [&](const LinhaConsulta &l) { lidos << l.value(0).toString(); });
-    EXPECT_EQ(lidos, QStringList({"5", "5", "6", "-6", "7", "7", "8", "0", "0", "1", "0.0", "0.25",
-                                  "2.5", "2.5", "3.5", "'a'", "'a'", "'b'"}));
+    EXPECT_EQ(lidos, QStringList({"5",   "5",   "6",   "-6",  "7",           "7",   "8",
+                                  "0",   "0",   "1",   "0.0", "0.25",        "2.5", "2.5",
+                                  "3.5", "'a'", "'a'", "'b'", acentuadoLido, "'b'", "''"}));
 }
 
 // Between equal values a Null, of the value's type or not, is bound and then the value again.

@@ -107,21 +107,28 @@ TEST_F(LinhasFicha, LinhasMensais) {
         {"20", "3", "111111111111", 24, "NULL|1|1"},  {"25", "3", "111111111111", 23, "NULL|1|2"},
         {"25", "2", "011111111111", 11, "NULL|2|1"},  {"24", "2", "111111111111", 11, "NULL|2|1"},
         {"23I", "4", "111111111111", 3, "NULL|12|1"}, {"23I", "4", "111111111110", 0, ""},
-        {"20", "1", "111111111111", 0, ""},
+        {"20", "1", "111111111111", 0, ""},           {"20", "37", "111111111111", 36, "NULL|1|1"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.ficha) + " " + c.meses);
         Executa("DELETE FROM TESTE_MENSAL");
         RegDeclaracao.In_Meses_Periodo = c.meses;
         CriaLinhasMensais(c.maximo, c.ficha, "TESTE_MENSAL", "M");
-        QSqlQuery q = Executa("SELECT In_Ficha_Ausente_Nao, In_Mes, In_Coluna FROM TESTE_MENSAL "
-                              "ORDER BY In_Mes, In_Coluna");
-        QStringList linhas;
-        while (q.next())
-            linhas.append((q.value(0).isNull() ? QString("NULL") : q.value(0).toString()) + "|" +
-                          q.value(1).toString() + "|" + q.value(2).toString());
+        // Stored month by month, column by column, however many rows go to a statement.
+        const auto linhasEm = [](const char *ordem) {
+            QSqlQuery q = Executa(QString("SELECT In_Ficha_Ausente_Nao, In_Mes, In_Coluna FROM "
+                                          "TESTE_MENSAL ORDER BY ") +
+                                  ordem);
+            QStringList linhas;
+            while (q.next())
+                linhas.append((q.value(0).isNull() ? QString("NULL") : q.value(0).toString()) +
+                              "|" + q.value(1).toString() + "|" + q.value(2).toString());
+            return linhas;
+        };
+        const QStringList linhas = linhasEm("In_Mes, In_Coluna");
         EXPECT_EQ(linhas.size(), c.linhas);
         EXPECT_EQ(linhas.value(0), c.primeira);
+        EXPECT_EQ(linhasEm("rowid"), linhas);
     }
 }
 

@@ -134,6 +134,32 @@ TEST_F(Transportes, LinhasNovasNaOrdemDoArmazenamento) {
     EXPECT_EQ(Linhas("04A"), esperadas);
 }
 
+// A place stored twice (rows not written by the save) has both of its rows updated, read by the
+// save itself or by the load of the scope; the other places keep their rows.
+TEST_F(Transportes, LugarGuardadoDuasVezesTemAsDuasLinhasAtualizadas) {
+    for (const bool noEscopo : {false, true}) {
+        teste::EsvaziaTabela("TRANSPORTE");
+        for (const auto &[periodo, valor] : {std::pair{0, 17}, {1, 10}, {1, 11}, {2, 20}})
+            teste::InsereLinha("TRANSPORTE",
+                               {{"In_Declaracao", RegDeclaracao.In_Declaracao},
+                                {"In_Ficha", "04A"},
+                                {"Seq_Campo", 1},
+                                {"In_Periodo", periodo},
+                                {"In_Coluna", periodo == 0 ? 0 : 1},
+                                {"Va_Transporte", Moeda::DeInteiro(valor).ParaVariant()}});
+        std::optional<EscopoTransportesLidos> escopo;
+        if (noEscopo)
+            escopo.emplace();
+        aTransportes.clear();
+        CarregaTransportes("04A");
+        GravaTransporteMemoria("04A", 17, 1, 1, "12");
+        GravaTransporteMemoria("04A", 17, 2, 1, "21");
+        GravaTransportes("04A");
+        EXPECT_EQ(Linhas("04A"), (QStringList{"1/0/0=17", "1/1/1=12", "1/1/1=12", "1/2/1=21"}))
+            << noEscopo;
+    }
+}
+
 // In a scope, the first save of the sheet takes the rows that its load read; a second save reads
 // them again and updates what the first one added.
 TEST_F(Transportes, SegundaGravacaoNoEscopoLeOQueAPrimeiraGravou) {
