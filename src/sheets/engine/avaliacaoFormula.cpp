@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace zovi {
 
@@ -267,7 +268,10 @@ void AvaliaComGrupos(const FormulaCompilada &f, int coluna, Moeda &valor) {
     }
 }
 
+int falhasExibidas = 0;
+
 void MostraCritico(const QString &texto) {
+    ++falhasExibidas;
     MostraCaixa(texto, Caixa::Ok + Caixa::Critico, TituloAplicacao);
 }
 
@@ -276,6 +280,10 @@ void MostraCritico(const QString &texto) {
 void ExibeFalhaCalculo(const std::exception &falha, const QString &prefixo) {
     const auto *erro = dynamic_cast<const ErroZovi *>(&falha);
     MostraCritico(prefixo + (erro ? erro->Descricao : QString::fromUtf8(falha.what())));
+}
+
+int FalhasCalculoExibidas() {
+    return falhasExibidas;
 }
 
 Moeda Texto_Para_Moeda(const QString &texto) {
@@ -289,7 +297,7 @@ namespace {
 std::optional<Moeda> NumeroDaCelula(int linha, int colunaGrade) {
     if (const auto valor = ArrayGrid.Numero(linha, colunaGrade))
         return valor;
-    return NumeroDoTexto(ArrayGrid(linha, colunaGrade));
+    return NumeroDoTexto(std::as_const(ArrayGrid)(linha, colunaGrade));
 }
 
 } // namespace
@@ -298,9 +306,10 @@ Moeda ValorDoItem(int item, int colunaGrade) {
     const int linha = LinhaDoItem(item);
     if (const auto valor = NumeroDaCelula(linha, colunaGrade))
         return *valor;
-    throw ErroZovi(Erro::TiposIncompativeis, QString("Tipos incompatíveis: item %1 \"%2\"")
-                                                 .arg(item)
-                                                 .arg(ArrayGrid(linha, colunaGrade)));
+    throw ErroZovi(Erro::TiposIncompativeis,
+                   QString("Tipos incompatíveis: item %1 \"%2\"")
+                       .arg(item)
+                       .arg(std::as_const(ArrayGrid)(linha, colunaGrade)));
 }
 
 Moeda ValorBrandoDoItem(int item, int colunaGrade) {

@@ -45,6 +45,9 @@ Moeda ArredondaPelaMascara(Moeda valor, int linha, int colunaGrade);
 
 // Shows a fault of a calculation routine in a plain critical box.
 void ExibeFalhaCalculo(const std::exception &falha, const QString &prefixo = {});
+// How many boxes the computations have shown so far: a computation that showed none is told by
+// an unchanged count.
+int FalhasCalculoExibidas();
 
 // A formula whose split finds neither a closing parenthesis nor anything left.
 struct FormulaMalFormada {};

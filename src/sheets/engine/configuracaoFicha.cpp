@@ -228,6 +228,8 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
     if (codigo.startsWith(u"06") || RegDeclaracao.In_Situacao_Declaracao == "0")
         Calcula_Transportes_Ficha(codigo);
 
+    // The line rules end with the totals of their column, which the build computes again.
+    EscopoTotaisRepetidos totaisRepetidos;
     const bool temRegras = PeriodoDasRegras(codigo) != PeriodoRegras::Nenhum;
     const int passo = codigo == "04A" || codigo == "04AR" ? 2 : 1;
     for (int c = 2; c <= RegConfigFicha.Nu_Max_Colunas; c += passo) {

@@ -17,6 +17,8 @@ void MatrizGrade::Redimensiona(int novasLinhas, int novasColunas) {
     celulas = std::move(novas);
     numeros = QList<NumeroLido>(celulas.size());
     formatados = QList<TextoFormatado>(celulas.size());
+    lidas = QList<quint32>(celulas.size());
+    Altera();
     linhas = novasLinhas;
     colunas = novasColunas;
 }
@@ -28,6 +30,7 @@ void MatrizGrade::ForaDaGrade(int linha, int coluna) {
 
 std::optional<Moeda> MatrizGrade::Numero(int linha, int coluna) const {
     const qsizetype indice = Indice(linha, coluna);
+    MarcaLida(indice);
     const QString &celula = celulas.at(indice);
     NumeroLido &lido = numeros[indice];
     // Mostly the very text read, still shared with the cell.
@@ -52,8 +55,28 @@ void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const QStrin
     if (feito.feito && feito.valor == valor && celula.constData() == feito.texto.constData() &&
         celula.size() == feito.texto.size() && mesmo(feito.mascara, mascara))
         return;
-    celula = FormataMascara(QVariant::fromValue(valor), mascara);
+    QString texto = FormataMascara(QVariant::fromValue(valor), mascara);
+    if (texto != celula) {
+        ++versao;
+        rompida = rompida || (observando && lidas[indice] == epoca);
+        celula = std::move(texto);
+    }
     feito = {celula, mascara, valor, true};
+}
+
+void MatrizGrade::IniciaObservacao() {
+    // A fresh mark: the cells read by an earlier watch are unmarked at once.
+    if (++epoca == 0) {
+        lidas.fill(0);
+        epoca = 1;
+    }
+    observando = true;
+    rompida = false;
+}
+
+bool MatrizGrade::EncerraObservacao() {
+    observando = false;
+    return !rompida;
 }
 
 void TornaNaoAplicavel(ColunaLinha &coluna) {

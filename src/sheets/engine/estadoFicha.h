@@ -27,10 +27,16 @@ public:
     void Redimensiona(int novasLinhas, int novasColunas);
     void Limpa() { Redimensiona(0, 0); }
 
-    // A cell outside the array throws ErroZovi 9.
-    QString &operator()(int linha, int coluna) { return celulas[Indice(linha, coluna)]; }
+    // A cell outside the array throws ErroZovi 9. The writable access counts as a change.
+    QString &operator()(int linha, int coluna) {
+        const qsizetype indice = Indice(linha, coluna);
+        Altera();
+        return celulas[indice];
+    }
     const QString &operator()(int linha, int coluna) const {
-        return celulas.at(Indice(linha, coluna));
+        const qsizetype indice = Indice(linha, coluna);
+        MarcaLida(indice);
+        return celulas.at(indice);
     }
 
     // The cell's text as a pt-BR number (Moeda::DeTexto); none when it is not one. The reading
@@ -42,7 +48,28 @@ public:
     // it, the same amount through the same mask leaves the cell as it is.
     void FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara);
 
+    // Moves at every writable access, resize and cell that FormataCelula changes: while it
+    // stands still, no cell has changed.
+    quint64 Versao() const { return versao; }
+
+    // A watch over a computation: the cells it reads (the read-only access and Numero) are
+    // marked; it is broken when FormataCelula changes a marked cell or anything takes the
+    // writable access. An intact watch means that running the computation again on what it
+    // left reads what it read the first time.
+    void IniciaObservacao();
+    // Ends the watch; whether it stayed intact.
+    bool EncerraObservacao();
+
 private:
+    void Altera() {
+        ++versao;
+        rompida = rompida || observando;
+    }
+    void MarcaLida(qsizetype indice) const {
+        if (observando)
+            lidas[indice] = epoca;
+    }
+
     // Every cell is reached here: the check is inline, the refusal is not.
     qsizetype Indice(int linha, int coluna) const {
         if (linha < 0 || linha >= linhas || coluna < 0 || coluna >= colunas) [[unlikely]]
@@ -69,6 +96,11 @@ private:
     QList<QString> celulas;
     mutable QList<NumeroLido> numeros;
     QList<TextoFormatado> formatados;
+    quint64 versao = 0;
+    bool observando = false;
+    bool rompida = false;
+    quint32 epoca = 0;            // of the watch open or opened last
+    mutable QList<quint32> lidas; // per cell, the watch that read it
 };
 inline MatrizGrade ArrayGrid;
 
@@ -96,6 +128,7 @@ struct ColunaLinha {
     int decimais = 0;
     QString formula;    // Ds_Total_Col
     QString transporte; // Ds_Transp_Col
+    bool operator==(const ColunaLinha &) const = default;
 };
 
 // Capture type 6, value kind "0", masks "0", no clean mask; formula and source are kept.

@@ -239,8 +239,17 @@ EscopoLeiturasFichas::~EscopoLeiturasFichas() {
 }
 
 void EsqueceLeiturasDaTabela(const QString &tabela) {
-    if (!gruposGuardados.isEmpty())
-        gruposGuardados.remove(tabela.toUpper());
+    if (gruposGuardados.isEmpty())
+        return;
+    // A save forgets its table after every row: the upper-case name is made once for the text
+    // asked last, kept by its storage.
+    static QString ultima;
+    static QString maiuscula;
+    if (tabela.constData() != ultima.constData() || tabela.size() != ultima.size()) {
+        ultima = tabela;
+        maiuscula = tabela.toUpper();
+    }
+    gruposGuardados.remove(maiuscula);
 }
 
 } // namespace zovi

@@ -6,6 +6,7 @@
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/leiturasFichas.h"
 #include "sheets/engine/regrasLinhas.h"
+#include "sheets/engine/totaisFicha.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
@@ -212,6 +213,37 @@ ColunaEsquema CampoDoItemNaTabela(const CamposTabela &campos, const QString &tab
     return CampoDaTabela(campos.porNome, tabela, CampoDoItem(item));
 }
 
+// Whether rows are in one list of a value column, asked for rows in increasing order: a walk
+// along the list rather than a search for each row. The list must not change meanwhile.
+class PercursoLista {
+public:
+    PercursoLista() = default;
+    explicit PercursoLista(const ListaLinhas &lista) : atual(lista.begin()), fim(lista.end()) {}
+    bool Contem(int linha) {
+        while (atual != fim && *atual < linha)
+            ++atual;
+        return atual != fim && *atual == linha;
+    }
+
+private:
+    QList<int>::const_iterator atual{};
+    QList<int>::const_iterator fim{};
+};
+
+// The protected, transported and total lists of the value column that a grid column shows, as
+// Linha_E_Protegida, Linha_E_Transporte and Linha_E_Total read them (all empty without one).
+struct ListasDaGrade {
+    explicit ListasDaGrade(int colunaGrade) {
+        if (const int n = ColunaValorDaGrade(colunaGrade)) {
+            const ListasColuna &l = ListasDaColuna(n);
+            protegidas = PercursoLista(l.Protegidas);
+            transportadas = PercursoLista(l.Transportadas);
+            totais = PercursoLista(l.Totais);
+        }
+    }
+    PercursoLista protegidas, transportadas, totais;
+};
+
 // Where each line's value comes from in the rows read: its field's position and type.
 struct CampoLinha {
     int posicao = -1;
@@ -323,10 +355,12 @@ void CarregaRegistros(const QString &ficha) {
             throw ErroZovi(Erro::IndiceForaDoIntervalo,
                            "A ficha " + ficha + " tem mais registros que períodos");
         EstadoDoRegistro(ficha, q, lidos.estado, coluna);
+        // The rules have run: the lists of the column stay as they are while its cells are filled.
+        ListasDaGrade listas(coluna);
         for (int j = 0; j < LinhasFicha.size(); ++j) {
             const LinhaFicha &linha = LinhasFicha[j];
             QString &celula = ArrayGrid(j, coluna);
-            if (linha.item == 0 || (Linha_E_Protegida(j, coluna) && !Linha_E_Total(j, coluna))) {
+            if (linha.item == 0 || (listas.protegidas.Contem(j) && !listas.totais.Contem(j))) {
                 celula.clear();
                 continue;
             }
@@ -645,47 +679,61 @@ bool Grava_Ficha(const QString &ficha) {
     const QStringList &chaves = campos.chaves;
 
     // Rows of the table kept for transports are read again after each write, and after a
-    // save that rolls back.
+    // save that rolls back; so are the totals that coded rules compute from them.
+    const auto esqueceLidos = [&tabela = selecao.tabela] {
+        EsqueceLeiturasDaTabela(tabela);
+        EsqueceTotaisCalculados();
+    };
     struct Esquece {
-        const QString &tabela;
-        ~Esquece() { EsqueceLeiturasDaTabela(tabela); }
-    } esquece{selecao.tabela};
+        const decltype(esqueceLidos) &esquece;
+        ~Esquece() { esquece(); }
+    } esquece{esqueceLidos};
     Transacao transacao;
     ExecutaComando("DELETE FROM " + selecao.tabela + selecao.filtro, selecao.valores);
-    EsqueceLeiturasDaTabela(selecao.tabela);
+    esqueceLidos();
+    static const QString campoMes = "In_Mes";
+    static const QString campoColuna = "In_Coluna";
+    static const QString campoTrimestre = "In_Trimestre";
+    static const QString campoFormaCalculo = "In_Forma_Calc";
+    static const QString linha16 = "linha_16", linha17 = "linha_17", linha18 = "Linha_18";
+    const bool ficha25 = ficha == u"25";
+    const bool formaCalculo = ficha == u"11" || ficha == u"16";
+    const bool ficha56A = ficha == u"56A";
+    const bool mensal = PeriodoDasRegras(ficha) == PeriodoRegras::Mes;
     Insercoes insercoes(selecao.tabela);
     for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
         QList<QPair<QString, QVariant>> registro =
             ChavesDoRegistro(chaves, campos.papeis, i, ficha);
-        const int mes = ValorDoCampo(registro, "In_Mes").toInt();
-        if (ficha == "25") {
+        const int mes = ValorDoCampo(registro, campoMes).toInt();
+        if (ficha25) {
             // Sheet 25 has no row for January's first column.
-            if (mes == 1 && ValorDoCampo(registro, "In_Coluna").toInt() == 1)
+            if (mes == 1 && ValorDoCampo(registro, campoColuna).toInt() == 1)
                 continue;
             UltimaColunaRegras = RegrasPendentes;
             ExecutaRegrasLinhas(ficha, mes, i, false);
         } else {
-            const bool mensal = PeriodoDasRegras(ficha) == PeriodoRegras::Mes;
             ExecutaRegrasGravacao(ficha,
-                                  mensal ? mes : ValorDoCampo(registro, "In_Trimestre").toInt(), i);
-            if (ficha == "11" || ficha == "16")
-                DefineCampo(registro, "In_Forma_Calc", aFormaCalculoMensal.at(mes));
+                                  mensal ? mes : ValorDoCampo(registro, campoTrimestre).toInt(), i);
+            if (formaCalculo)
+                DefineCampo(registro, campoFormaCalculo, aFormaCalculoMensal.at(mes));
         }
         registro.reserve(registro.size() + LinhasFicha.size() + 3);
-        if (ficha == "56A") {
-            registro.append({"linha_16", Linha16Ficha56A});
-            registro.append({"linha_17", Linha17Ficha56A});
-            registro.append({"Linha_18", Linha18Ficha56A});
+        if (ficha56A) {
+            registro.append({linha16, Linha16Ficha56A});
+            registro.append({linha17, Linha17Ficha56A});
+            registro.append({linha18, Linha18Ficha56A});
         }
+        // The rules have run: the lists of the column stay as they are while its cells are read.
+        ListasDaGrade listas(i);
         for (int j = 0; j < LinhasFicha.size(); ++j) {
             const LinhaFicha &linha = LinhasFicha[j];
-            if (linha.item == 0 ||
-                (Linha_E_Protegida(j, i) && !Linha_E_Transporte(j, i) && !Linha_E_Total(j, i)))
+            if (linha.item == 0 || (listas.protegidas.Contem(j) &&
+                                    !listas.transportadas.Contem(j) && !listas.totais.Contem(j)))
                 continue;
             registro.append({camposLinhas[j].nome, CelulaGravada(camposLinhas[j], j, i)});
         }
         insercoes.Insere(registro);
-        EsqueceLeiturasDaTabela(selecao.tabela);
+        esqueceLidos();
     }
     GravaTransportes(ficha);
     transacao.Confirma();

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 
 #include <functional>
+#include <utility>
 
 namespace zovi {
 
@@ -429,7 +430,7 @@ Moeda ColunaRegra::Anterior(int item) const {
 }
 
 bool ColunaRegra::Vazio(int item) const {
-    return ArrayGrid(LinhaDoItem(item), coluna).isEmpty();
+    return std::as_const(ArrayGrid)(LinhaDoItem(item), coluna).isEmpty();
 }
 
 int ColunaRegra::Mes() const {

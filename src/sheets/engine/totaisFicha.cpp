@@ -12,6 +12,8 @@
 #include <QList>
 #include <QVarLengthArray>
 
+#include <utility>
+
 namespace zovi {
 
 namespace {
@@ -96,39 +98,145 @@ bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo, i
     return true;
 }
 
+// What a computation of the totals walks, beyond the cells: the sheet, the situation, and per
+// value column the lines with their state and the grid columns with their periods.
+struct PercursoTotais {
+    struct Coluna {
+        QList<int> linhas;
+        ColunasGrade colunas;
+        ColunasGrade periodos;
+        ColunasGrade colunasValor;
+        bool operator==(const Coluna &) const = default;
+    };
+    QString ficha;
+    bool formulasDigitadas = false;
+    bool recalculando = false;
+    QVarLengthArray<Coluna, MaxColunasValor> colunas;
+    bool operator==(const PercursoTotais &) const = default;
+};
+
+PercursoTotais PercursoDoCalculo(const QString &ficha, int colunaGrade) {
+    PercursoTotais p;
+    p.ficha = ficha;
+    p.formulasDigitadas = RegDeclaracao.In_Situacao_Declaracao == "1" && ficha != u"20";
+    p.recalculando = RecalculandoDeclaracao;
+    for (int n = 1; n <= std::min(QtdColunasValor, MaxColunasValor); ++n) {
+        PercursoTotais::Coluna c;
+        c.linhas = ListasDaColuna(n).Formulas.Elementos();
+        c.colunas = ColunasDoCalculo(n, colunaGrade);
+        // A column's period and value column are the same for every line: found once per
+        // column.
+        for (const int g : c.colunas) {
+            c.periodos.append(PeriodoDaColuna(g, ficha));
+            c.colunasValor.append(Coluna_Valor_Da_Coluna(g, TipoPeriodo));
+        }
+        p.colunas.append(std::move(c));
+    }
+    return p;
+}
+
+// The last computation, while its repeat may be left out: what it walked, the state of the
+// lines it walked (value column by value column, line by line) and the cells it left.
+struct CalculoFeito {
+    PercursoTotais percurso;
+    QList<ColunaLinha> estados;
+    QList<int> itens;
+    quint64 versaoGrade = 0;
+    bool valido = false;
+
+    void Guarda(PercursoTotais &&p) {
+        percurso = std::move(p);
+        estados.clear();
+        itens.clear();
+        for (qsizetype n = 0; n < percurso.colunas.size(); ++n)
+            for (const int linha : percurso.colunas[n].linhas) {
+                if (linha < 0)
+                    break;
+                estados.append(std::as_const(LinhasFicha)[linha].Coluna(int(n) + 1));
+                itens.append(std::as_const(LinhasFicha)[linha].item);
+            }
+        versaoGrade = ArrayGrid.Versao();
+        valido = true;
+    }
+
+    bool Repete(const PercursoTotais &p) const {
+        if (!valido || versaoGrade != ArrayGrid.Versao() || !(percurso == p))
+            return false;
+        qsizetype k = 0;
+        for (qsizetype n = 0; n < percurso.colunas.size(); ++n)
+            for (const int linha : percurso.colunas[n].linhas) {
+                if (linha < 0)
+                    break;
+                const LinhaFicha &l = std::as_const(LinhasFicha)[linha];
+                if (l.item != itens[k] || !(l.Coluna(int(n) + 1) == estados[k]))
+                    return false;
+                ++k;
+            }
+        return true;
+    }
+};
+CalculoFeito ultimoCalculo;
+int escoposRepeticao = 0;
+
+QString CalculaPercurso(const PercursoTotais &p) {
+    for (qsizetype n = 0; n < p.colunas.size(); ++n) {
+        const PercursoTotais::Coluna &c = p.colunas[n];
+        for (const int linha : c.linhas) {
+            if (linha < 0)
+                break;
+            for (qsizetype k = 0; k < c.colunas.size(); ++k) {
+                if (!CalculaCelula(p.ficha, linha, int(n) + 1, c.colunas[k], c.periodos[k],
+                                   c.colunasValor[k], p.formulasDigitadas))
+                    return ItemDaLinha(linha);
+            }
+        }
+    }
+    return SemEstouro;
+}
+
 } // namespace
 
 bool ValorNaFaixa(const Moeda &valor) {
     return valor >= MinimoValor && valor <= MaximoValor;
 }
 
+EscopoTotaisRepetidos::EscopoTotaisRepetidos() {
+    ++escoposRepeticao;
+    EsqueceTotaisCalculados();
+}
+
+EscopoTotaisRepetidos::~EscopoTotaisRepetidos() {
+    --escoposRepeticao;
+    EsqueceTotaisCalculados();
+}
+
+void EsqueceTotaisCalculados() {
+    ultimoCalculo.valido = false;
+}
+
 QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade) {
     QString resultado = SemEstouro;
-    const bool formulasDigitadas = RegDeclaracao.In_Situacao_Declaracao == "1" && ficha != u"20";
     try {
-        for (int n = 1; n <= std::min(QtdColunasValor, MaxColunasValor); ++n) {
-            const QList<int> linhas = ListasDaColuna(n).Formulas.Elementos();
-            const ColunasGrade colunas = ColunasDoCalculo(n, colunaGrade);
-            // A column's period and value column are the same for every line: found once per
-            // column.
-            ColunasGrade periodos;
-            ColunasGrade colunasValor;
-            for (const int g : colunas) {
-                periodos.append(PeriodoDaColuna(g, ficha));
-                colunasValor.append(Coluna_Valor_Da_Coluna(g, TipoPeriodo));
-            }
-            for (const int linha : linhas) {
-                if (linha < 0)
-                    break;
-                for (qsizetype k = 0; k < colunas.size(); ++k) {
-                    if (!CalculaCelula(ficha, linha, n, colunas[k], periodos[k], colunasValor[k],
-                                       formulasDigitadas)) {
-                        resultado = ItemDaLinha(linha);
-                        return resultado;
-                    }
-                }
-            }
+        PercursoTotais percurso = PercursoDoCalculo(ficha, colunaGrade);
+        // The very computation again on the cells it left: it would read what it read and
+        // write what it wrote.
+        if (escoposRepeticao > 0 && ultimoCalculo.Repete(percurso))
+            return resultado;
+        ultimoCalculo.valido = false;
+        const int falhas = FalhasCalculoExibidas();
+        ArrayGrid.IniciaObservacao();
+        try {
+            resultado = CalculaPercurso(percurso);
+        } catch (...) {
+            ArrayGrid.EncerraObservacao();
+            throw;
         }
+        // Left out next time only if it changed no cell that it had read, and ended without
+        // a fault or a value out of range.
+        const bool estavel = ArrayGrid.EncerraObservacao();
+        if (escoposRepeticao > 0 && estavel && resultado == SemEstouro &&
+            falhas == FalhasCalculoExibidas())
+            ultimoCalculo.Guarda(std::move(percurso));
     } catch (const std::exception &falha) {
         ExibeFalhaCalculo(falha);
     }

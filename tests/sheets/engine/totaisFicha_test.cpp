@@ -172,5 +172,52 @@ TEST_F(TotaisFicha, ColunasQueSeCompensamConvergem) {
     EXPECT_EQ(Caixas(), 0);
 }
 
+TEST_F(TotaisFicha, RepeticaoNumaMontagemSoDeixadaQuandoNadaQueElaLeMudou) {
+    // Inside a build a repeat of the last computation is left out; each case must come out as
+    // the computation run twice.
+    struct Caso {
+        const char *passo;
+        std::function<void()> prepara;
+        std::function<void()> entre; // what happens between the two computations
+        std::function<QString()> lido;
+        const char *esperado;
+    };
+    const auto item = [this](int i) { return [this, i] { return Celula(i, 2); }; };
+    const Caso casos[] = {
+        {"nada muda", [] {}, [] {}, item(3), "1.002,00"},
+        {"celula digitada", [] {}, [this] { Celula(1, 2) = "5"; }, item(3), "7,00"},
+        {"formula da linha", [] {}, [] { LinhasFicha[aItemLinha[3]].Coluna(1).formula = "01-02"; },
+         item(3), "998,00"},
+        {"mascara da linha", [] {}, [this] { Mascara(3, "###,###,###,##0"); }, item(3), "1.002"},
+        // Item 2 reads item 4 before the first pass changes it: the second pass sees the change.
+        {"total lido antes de mudar",
+         [this] {
+             Formula(2, "04", CaptacaoTotal);
+             Formula(4, "01+01", CaptacaoTotal);
+         },
+         [] {}, item(2), "2.000,00"},
+        // The rows that coded rules read were written: the transported value is written again.
+        {"totais esquecidos", [] {},
+         [] {
+             GravaTransporteMemoria("04B", 5, 1, 1, M("7"));
+             EsqueceTotaisCalculados();
+         },
+         [] { return LeTransporteMemoria("04B", 5, 1, 1); }, "1000"},
+    };
+    for (const Caso &c : casos) {
+        Monta("04B", 5, 3);
+        Formula(3, "01+02", CaptacaoTotal);
+        Formula(5, "01");
+        Celula(1, 2) = "1000";
+        Celula(2, 2) = "2";
+        c.prepara();
+        EscopoTotaisRepetidos escopo;
+        EXPECT_EQ(Calcula_Totais_Ficha("04B", 2), "-1") << c.passo;
+        c.entre();
+        EXPECT_EQ(Calcula_Totais_Ficha("04B", 2), "-1") << c.passo;
+        EXPECT_EQ(c.lido(), c.esperado) << c.passo;
+    }
+}
+
 } // namespace
 } // namespace zovi::teste
