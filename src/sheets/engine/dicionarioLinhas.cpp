@@ -235,7 +235,20 @@ void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QStrin
         QString limpa;
     };
     static QHash<QString, Analise> analisadas;
+    // Mostly the very mask asked last (the dictionary's text of a mask code): it is kept here
+    // by its storage, which no other text can take while it is kept.
+    static QString ultima;
+    static const Analise *ultimaAnalise = nullptr;
+    if (ultimaAnalise && mascara.constData() == ultima.constData() &&
+        mascara.size() == ultima.size()) {
+        tamanho = ultimaAnalise->tamanho;
+        decimais = ultimaAnalise->decimais;
+        limpa = ultimaAnalise->limpa;
+        return;
+    }
     if (const auto it = analisadas.constFind(mascara); it != analisadas.constEnd()) {
+        ultima = mascara;
+        ultimaAnalise = &*it;
         tamanho = it->tamanho;
         decimais = it->decimais;
         limpa = it->limpa;
@@ -255,7 +268,9 @@ void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QStrin
     tamanho = int(limpa.size());
     const qsizetype ponto = limpa.indexOf('.');
     decimais = numerica && ponto >= 0 ? int(limpa.size() - ponto - 1) : 0;
-    analisadas.insert(mascara, {tamanho, decimais, limpa});
+    // An insert moves the kept analyses: the one just made is the one asked last.
+    ultima = mascara;
+    ultimaAnalise = &*analisadas.insert(mascara, {tamanho, decimais, limpa});
 }
 
 void Ajusta_Situacao_Especial(int linha) {

@@ -31,18 +31,42 @@ const QHash<QString, RegraLinhas> &RegrasPorFicha() {
     return regras;
 }
 
+// A sheet's rules and the period they go by.
+struct RegrasDaFicha {
+    RegraLinhas regra = nullptr;
+    PeriodoRegras periodo = PeriodoRegras::Nenhum;
+};
+
+RegrasDaFicha BuscaRegras(const QString &ficha) {
+    static const QStringList porTrimestre = {"04A", "04AR", "12A", "14A", "14B",
+                                             "15",  "17",   "17R", "18A"};
+    RegrasDaFicha r;
+    r.regra = RegrasPorFicha().value(ficha);
+    if (r.regra)
+        r.periodo = porTrimestre.contains(ficha) ? PeriodoRegras::Trimestre : PeriodoRegras::Mes;
+    return r;
+}
+
+// A build asks again and again with the very code it holds: the code asked last is kept here
+// by its storage, which no other text can take while it is kept.
+const RegrasDaFicha &RegrasDe(const QString &ficha) {
+    static QString ultima;
+    static RegrasDaFicha regras;
+    if (ficha.constData() != ultima.constData() || ficha.size() != ultima.size()) {
+        regras = BuscaRegras(ficha);
+        ultima = ficha;
+    }
+    return regras;
+}
+
 } // namespace
 
 PeriodoRegras PeriodoDasRegras(const QString &ficha) {
-    static const QStringList porTrimestre = {"04A", "04AR", "12A", "14A", "14B",
-                                             "15",  "17",   "17R", "18A"};
-    if (!RegrasPorFicha().contains(ficha))
-        return PeriodoRegras::Nenhum;
-    return porTrimestre.contains(ficha) ? PeriodoRegras::Trimestre : PeriodoRegras::Mes;
+    return RegrasDe(ficha).periodo;
 }
 
 void ExecutaRegrasLinhas(const QString &ficha, int periodo, int colunaGrade, bool semCalculo) {
-    if (const RegraLinhas regra = RegrasPorFicha().value(ficha))
+    if (const RegraLinhas regra = RegrasDe(ficha).regra)
         regra(ficha, periodo, colunaGrade, semCalculo);
 }
 
