@@ -268,6 +268,31 @@ int PeriodoRegrasDaColuna(const QString &ficha, int coluna) {
     return Trimestre_Da_Coluna(coluna);
 }
 
+namespace {
+
+// How a sheet's grid columns give their month.
+enum class MesesDasColunas { PorPeriodo, Flagrados, FlagradosPorColunasValor };
+
+MesesDasColunas ColunasDaFicha(const QString &ficha) {
+    // The calculations ask again and again with the very code they hold: the code asked last is
+    // kept here by its storage, which no other text can take while it is kept.
+    static QString ultima;
+    static MesesDasColunas meses = MesesDasColunas::PorPeriodo;
+    if (ficha.constData() == ultima.constData() && ficha.size() == ultima.size())
+        return meses;
+    ultima = ficha;
+    if (ficha == u"11" || ficha == u"16" || ficha == u"22A" || ficha == u"26A" ||
+        ficha.startsWith(u"23") || ficha.startsWith(u"27"))
+        meses = MesesDasColunas::Flagrados;
+    else if (ficha == u"20" || ficha == u"21" || ficha == u"24" || ficha == u"25")
+        meses = MesesDasColunas::FlagradosPorColunasValor;
+    else
+        meses = MesesDasColunas::PorPeriodo;
+    return meses;
+}
+
+} // namespace
+
 int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
     // Only the sheets by flagged month look at the sheet's months.
     // A column past the flagged months is month 0 whatever the months are: they are looked at
@@ -278,10 +303,10 @@ int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
         return MesesDaFicha(ficha).contains('1') ? aMesesFicha[k] : 0;
     };
     int mes;
-    if (ficha == u"11" || ficha == u"16" || ficha == u"22A" || ficha == u"26A" ||
-        ficha.startsWith(u"23") || ficha.startsWith(u"27")) {
+    const MesesDasColunas meses = ColunasDaFicha(ficha);
+    if (meses == MesesDasColunas::Flagrados) {
         mes = mesFlagrado(colunaGrade - 1);
-    } else if (ficha == u"20" || ficha == u"21" || ficha == u"24" || ficha == u"25") {
+    } else if (meses == MesesDasColunas::FlagradosPorColunasValor) {
         int k = colunaGrade;
         if (QtdColunasValor == 1)
             k = colunaGrade - 1;

@@ -65,6 +65,12 @@ void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const QStrin
 }
 
 void MatrizGrade::IniciaObservacao() {
+    // A watch inside another cannot tell what the outer one read: both come out broken.
+    if (observando) {
+        ++aninhadas;
+        rompida = true;
+        return;
+    }
     // A fresh mark: the cells read by an earlier watch are unmarked at once.
     if (++epoca == 0) {
         lidas.fill(0);
@@ -75,6 +81,10 @@ void MatrizGrade::IniciaObservacao() {
 }
 
 bool MatrizGrade::EncerraObservacao() {
+    if (aninhadas > 0) {
+        --aninhadas;
+        return false;
+    }
     observando = false;
     return !rompida;
 }

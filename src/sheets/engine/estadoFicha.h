@@ -55,7 +55,7 @@ public:
     // A watch over a computation: the cells it reads (the read-only access and Numero) are
     // marked; it is broken when FormataCelula changes a marked cell or anything takes the
     // writable access. An intact watch means that running the computation again on what it
-    // left reads what it read the first time.
+    // left reads what it read the first time. A watch opened inside another breaks both.
     void IniciaObservacao();
     // Ends the watch; whether it stayed intact.
     bool EncerraObservacao();
@@ -99,6 +99,7 @@ private:
     quint64 versao = 0;
     bool observando = false;
     bool rompida = false;
+    int aninhadas = 0;            // watches opened inside the open one
     quint32 epoca = 0;            // of the watch open or opened last
     mutable QList<quint32> lidas; // per cell, the watch that read it
 };
@@ -128,7 +129,6 @@ struct ColunaLinha {
     int decimais = 0;
     QString formula;    // Ds_Total_Col
     QString transporte; // Ds_Transp_Col
-    bool operator==(const ColunaLinha &) const = default;
 };
 
 // Capture type 6, value kind "0", masks "0", no clean mask; formula and source are kept.

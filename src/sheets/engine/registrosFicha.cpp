@@ -21,6 +21,8 @@
 #include <QSqlRecord>
 #include <QVarLengthArray>
 
+#include <utility>
+
 namespace zovi {
 
 namespace {
@@ -470,10 +472,9 @@ QStringList CamposChave(const QString &tabela) {
     return chaves;
 }
 
-QList<QPair<QString, QVariant>> ChavesDoRegistro(const QStringList &chaves,
-                                                 const QList<PapelChave> &papeis, int colunaGrade,
-                                                 const QString &ficha) {
-    QList<QPair<QString, QVariant>> campos;
+// Appends the key and header fields of the row of a grid column to campos.
+void ChavesDoRegistro(QList<QPair<QString, QVariant>> &campos, const QStringList &chaves,
+                      const QList<PapelChave> &papeis, int colunaGrade, const QString &ficha) {
     for (qsizetype i = 0; i < chaves.size(); ++i) {
         QVariant valor;
         switch (papeis[i]) {
@@ -517,7 +518,6 @@ QList<QPair<QString, QVariant>> ChavesDoRegistro(const QStringList &chaves,
         }
         campos.append({chaves[i], valor});
     }
-    return campos;
 }
 
 // A value field of the table and how a cell is written into it, found once per save.
@@ -561,8 +561,8 @@ bool TemMenosVirgula(QStringView texto) {
 // A cell of the grid as its field keeps it. A plain number is the one the grid keeps beside the
 // text; "-,5" is no number to the save.
 QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade) {
-    const QString &celula = ArrayGrid(linha, colunaGrade);
-    const ColunaLinha &coluna = ColunaDaGrade(LinhasFicha[linha], colunaGrade);
+    const QString &celula = std::as_const(ArrayGrid)(linha, colunaGrade);
+    const ColunaLinha &coluna = ColunaDaGrade(std::as_const(LinhasFicha)[linha], colunaGrade);
     if (Especial(coluna.mascaraExibicao))
         return ValorGravado(campo, FormataMascara(celula, coluna.mascaraLimpa));
     if (!campo.texto)
@@ -651,7 +651,9 @@ void Zera_Grid_Ficha() {
 
 QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(int colunaGrade, const QString &ficha) {
     const QStringList chaves = CamposChave(RegConfigFicha.No_Tabela);
-    return ChavesDoRegistro(chaves, PapeisDasChaves(chaves), colunaGrade, ficha);
+    QList<QPair<QString, QVariant>> campos;
+    ChavesDoRegistro(campos, chaves, PapeisDasChaves(chaves), colunaGrade, ficha);
+    return campos;
 }
 
 QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor) {
@@ -701,9 +703,12 @@ bool Grava_Ficha(const QString &ficha) {
     const bool ficha56A = ficha == u"56A";
     const bool mensal = PeriodoDasRegras(ficha) == PeriodoRegras::Mes;
     Insercoes insercoes(selecao.tabela);
+    // One list for every row: each row's fields go where the last row's were.
+    QList<QPair<QString, QVariant>> registro;
+    registro.reserve(chaves.size() + LinhasFicha.size() + 4);
     for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
-        QList<QPair<QString, QVariant>> registro =
-            ChavesDoRegistro(chaves, campos.papeis, i, ficha);
+        registro.clear();
+        ChavesDoRegistro(registro, chaves, campos.papeis, i, ficha);
         const int mes = ValorDoCampo(registro, campoMes).toInt();
         if (ficha25) {
             // Sheet 25 has no row for January's first column.
@@ -717,7 +722,6 @@ bool Grava_Ficha(const QString &ficha) {
             if (formaCalculo)
                 DefineCampo(registro, campoFormaCalculo, aFormaCalculoMensal.at(mes));
         }
-        registro.reserve(registro.size() + LinhasFicha.size() + 3);
         if (ficha56A) {
             registro.append({linha16, Linha16Ficha56A});
             registro.append({linha17, Linha17Ficha56A});

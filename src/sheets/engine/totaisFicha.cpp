@@ -135,25 +135,52 @@ PercursoTotais PercursoDoCalculo(const QString &ficha, int colunaGrade) {
     return p;
 }
 
+// Mostly the very text kept, still shared.
+bool MesmoTexto(const QString &a, const QString &b) {
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+// What a computation reads of a line walked in one value column.
+struct EstadoLinha {
+    int item = 0;
+    int captacao = 0;
+    int decimais = 0;
+    QString formula;
+    QString mascaraExibicao;
+    QString mascaraLimpa;
+
+    // Whether the line still is in this state.
+    bool Mesmo(int linha, int n) const {
+        const LinhaFicha &l = std::as_const(LinhasFicha)[linha];
+        const ColunaLinha &c = l.Coluna(n);
+        return l.item == item && c.captacao == captacao && c.decimais == decimais &&
+               MesmoTexto(c.formula, formula) && MesmoTexto(c.mascaraExibicao, mascaraExibicao) &&
+               MesmoTexto(c.mascaraLimpa, mascaraLimpa);
+    }
+};
+
+EstadoLinha EstadoDaLinha(int linha, int n) {
+    const LinhaFicha &l = std::as_const(LinhasFicha)[linha];
+    const ColunaLinha &c = l.Coluna(n);
+    return {l.item, c.captacao, c.decimais, c.formula, c.mascaraExibicao, c.mascaraLimpa};
+}
+
 // The last computation, while its repeat may be left out: what it walked, the state of the
 // lines it walked (value column by value column, line by line) and the cells it left.
 struct CalculoFeito {
     PercursoTotais percurso;
-    QList<ColunaLinha> estados;
-    QList<int> itens;
+    QList<EstadoLinha> estados;
     quint64 versaoGrade = 0;
     bool valido = false;
 
     void Guarda(PercursoTotais &&p) {
         percurso = std::move(p);
         estados.clear();
-        itens.clear();
         for (qsizetype n = 0; n < percurso.colunas.size(); ++n)
             for (const int linha : percurso.colunas[n].linhas) {
                 if (linha < 0)
                     break;
-                estados.append(std::as_const(LinhasFicha)[linha].Coluna(int(n) + 1));
-                itens.append(std::as_const(LinhasFicha)[linha].item);
+                estados.append(EstadoDaLinha(linha, int(n) + 1));
             }
         versaoGrade = ArrayGrid.Versao();
         valido = true;
@@ -167,10 +194,8 @@ struct CalculoFeito {
             for (const int linha : percurso.colunas[n].linhas) {
                 if (linha < 0)
                     break;
-                const LinhaFicha &l = std::as_const(LinhasFicha)[linha];
-                if (l.item != itens[k] || !(l.Coluna(int(n) + 1) == estados[k]))
+                if (!estados[k++].Mesmo(linha, int(n) + 1))
                     return false;
-                ++k;
             }
         return true;
     }
