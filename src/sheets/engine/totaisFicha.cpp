@@ -98,8 +98,8 @@ bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo, i
     return true;
 }
 
-// What a computation of the totals walks, beyond the cells: the sheet, the situation, and per
-// value column the lines with their state and the grid columns with their periods.
+// What a computation of the totals walks: the sheet, the situation, and per value column the
+// lines and the grid columns with their periods.
 struct PercursoTotais {
     struct Coluna {
         QList<int> linhas;

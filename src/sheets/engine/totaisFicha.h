@@ -21,8 +21,9 @@ QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade = -1);
 // While one is open (a sheet's build), a computation of the totals that repeats the last one,
 // over the same lines in the same state, the same columns and the cells it left, is left out:
 // it would leave everything as it is. Only a computation that changed no cell it had read, and
-// ended without a fault, counts as the last one. What changes the rows that coded rules read
-// (a save of the sheet) calls EsqueceTotaisCalculados.
+// ended without a fault, counts as the last one. Whatever changes what it reads or writes
+// besides the cells and the lines (the rows that coded rules read, the transported values)
+// calls EsqueceTotaisCalculados: a save of the sheet does.
 class EscopoTotaisRepetidos {
 public:
     EscopoTotaisRepetidos();
