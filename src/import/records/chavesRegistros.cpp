@@ -23,6 +23,29 @@ struct ChavesEscritas {
 };
 QHash<qint32, ChavesEscritas> ChavesGravadas;
 
+// The keys GravaChaveTXT holds back while a GravacaoChavesAdiada lives, in the order they came.
+bool Adiando = false;
+ChavesPorEscrever Retidas;
+constexpr qsizetype ChavesPorComando = 32;
+
+// Writes the held keys as one step of its own: a failure leaves none of them written, and held
+// for a repeat.
+void EscreveRetidas() {
+    if (Retidas.isEmpty())
+        return;
+    Transacao passo;
+    InsercaoEmLote lote(QStringLiteral("Chaves_TXT"),
+                        {QStringLiteral("In_Declaracao"), QStringLiteral("Co_Chave")});
+    for (const auto &[declaracao, chave] : std::as_const(Retidas)) {
+        QVariant *valores = lote.NovaLinha();
+        valores[0] = declaracao;
+        valores[1] = chave;
+    }
+    lote.Conclui();
+    passo.Confirma();
+    Retidas.clear();
+}
+
 bool Entre(int n, int de, int ate) {
     return n >= de && n <= ate;
 }
@@ -311,14 +334,19 @@ int VerificaDuplicataTXT(const QString &chave) {
         const qint32 declaracao = RegDeclaracao.In_Declaracao;
         const auto gravadas = ChavesGravadas.constFind(declaracao);
         const bool nenhuma = gravadas == ChavesGravadas.constEnd();
-        if (!nenhuma && gravadas->chaves.contains(aparada) &&
-            ValorUnico("SELECT 1 FROM Chaves_TXT WHERE Co_Chave = ? AND In_Declaracao = ?",
-                       {aparada, declaracao})
-                .isValid())
+        const bool r28 = chave.startsWith("R28");
+        const bool mesma = !nenhuma && gravadas->chaves.contains(aparada);
+        const bool mesmoInicio = r28 && !nenhuma && gravadas->inicios.contains(chave.left(8));
+        // A key held back is looked up in the table once written.
+        if (mesma || mesmoInicio)
+            EscreveRetidas();
+        if (mesma && ValorUnico("SELECT 1 FROM Chaves_TXT WHERE Co_Chave = ? AND In_Declaracao = ?",
+                                {aparada, declaracao})
+                         .isValid())
             return 1;
-        if (!chave.startsWith("R28"))
+        if (!r28)
             return 0;
-        if (!nenhuma && gravadas->inicios.contains(chave.left(8)) &&
+        if (mesmoInicio &&
             ValorUnico("SELECT 1 FROM Chaves_TXT WHERE In_Declaracao = ? AND substr(Co_Chave, 1, "
                        "8) = ?",
                        {declaracao, chave.left(8)})
@@ -377,11 +405,19 @@ void GravaChaveTXT() {
     RotinaCorrente = QStringLiteral("(GravaChaveTXT)");
     RepeteComTratamento([] {
         const QString chave = ChaveRegistro.trimmed();
-        ChavesEscritas &gravadas = ChavesGravadas[RegDeclaracao.In_Declaracao];
+        const qint32 declaracao = RegDeclaracao.In_Declaracao;
+        ChavesEscritas &gravadas = ChavesGravadas[declaracao];
         gravadas.chaves.insert(chave);
         gravadas.inicios.insert(chave.left(8));
-        ExecutaComando("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
-                       {RegDeclaracao.In_Declaracao, chave});
+        if (!Adiando) {
+            ExecutaComando("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
+                           {declaracao, chave});
+            return true;
+        }
+        // The full batch is written before this key joins it, so that a repeat adds it once.
+        if (Retidas.size() >= ChavesPorComando)
+            EscreveRetidas();
+        Retidas.append({declaracao, chave});
         return true;
     });
 }
@@ -389,6 +425,33 @@ void GravaChaveTXT() {
 void EsqueceChavesTXT() {
     Executa("DELETE FROM Chaves_TXT");
     ChavesGravadas.clear();
+    Retidas.clear();
+}
+
+GravacaoChavesAdiada::GravacaoChavesAdiada() {
+    Retidas.clear();
+    Adiando = true;
+}
+
+GravacaoChavesAdiada::~GravacaoChavesAdiada() {
+    Adiando = false;
+    Retidas.clear();
+}
+
+void EscreveChavesTXT() {
+    RotinaCorrente = QStringLiteral("(GravaChaveTXT)");
+    RepeteComTratamento([] {
+        EscreveRetidas();
+        return true;
+    });
+}
+
+ChavesPorEscrever ChavesRetidas() {
+    return Retidas;
+}
+
+void RestauraChavesRetidas(const ChavesPorEscrever &chaves) {
+    Retidas = chaves;
 }
 
 } // namespace zovi
