@@ -32,9 +32,17 @@ QString Tabela(int idx) {
 // Reads the record at the position and checks it against the profile; True when it may be
 // stored. perfil tells whether the profile check passed.
 bool LeEChecaRegistro(QString &registro, bool &perfil) {
-    registro = Obtem_Registro_TXT();
+    int indice = IndiceFichaAusente;
+    registro = Obtem_Registro_TXT(&indice);
+    // The sheet as the reading found it, unless a step given up there has turned the type to the
+    // trailer's, which has none.
+    if (!registro.isEmpty()) {
+        RotinaCorrente = QStringLiteral("(Obtem_IndFicha)");
+        if (TipoRegistro == TipoRegistroTrailer)
+            indice = IndiceFichaAusente;
+    }
     // A record of a sheet that the declaration lacks has had its profile check in the reading.
-    perfil = registro.isEmpty() || Obtem_IndFicha(TipoRegistro) == IndiceFichaAusente ||
+    perfil = registro.isEmpty() || indice == IndiceFichaAusente ||
              Critica_Perfil(registro.left(4).trimmed());
     return perfil && RegistroValido;
 }

@@ -162,7 +162,7 @@ void CriticaRegistro(const QString &registro, const QString &corpo, int acrescim
 }
 } // namespace
 
-QString Obtem_Registro_TXT() {
+QString Obtem_Registro_TXT(int *indiceLido) {
     RotinaCorrente = QStringLiteral("(Obtem_Registro_TXT)");
     RegistroValido = true;
     TipoRegistro = Obtem_Tipo();
@@ -178,6 +178,8 @@ QString Obtem_Registro_TXT() {
         return QString();
     }
     const int indice = Obtem_IndFicha(TipoRegistro);
+    if (indiceLido)
+        *indiceLido = indice;
     if (indice == IndiceFichaAusente) {
         RegistroValido = false;
         const QString tipo = TipoRegistro.toUpper();
