@@ -108,7 +108,7 @@ enum class Seguimento { Continua, Para, Termina };
 
 Seguimento Despacha() {
     const QString tipo = TipoRegistro;
-    const int n = tipo.mid(1, 2).toInt();
+    const int n = NumeroChave(QStringView(tipo).mid(1, 2));
     const bool ficha =
         tipo.startsWith('R') && TipoCaracteres(tipo.mid(1, 2)) == ClasseCaracteres::Digitos;
     if (tipo == "ZOV") {

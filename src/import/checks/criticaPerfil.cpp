@@ -3,6 +3,7 @@
 #include "fileformat/estadoLeitura.h"
 #include "import/checks/respostasGuardadas.h"
 #include "import/errosImportacao.h"
+#include "import/records/leituraRegistros.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/mensagens.h"
@@ -73,7 +74,7 @@ bool OperacaoExterior(int ficha, bool tipo5) {
 // The state of one call: the answer and the error rows.
 class Perfil {
 public:
-    explicit Perfil(const QString &chave) : chave(chave), n(QStringView(chave).mid(1, 2).toInt()) {}
+    explicit Perfil(const QString &chave) : chave(chave), n(NumeroChave(QStringView(chave).mid(1, 2))) {}
 
     bool Recusa(const char *codigo, int ordem = 1) {
         grava_erro(AvisoImportacao, SequenciaRegistro, chave, ordem, CodigoMensagem(codigo));

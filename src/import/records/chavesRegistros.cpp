@@ -2,6 +2,7 @@
 
 #include "fileformat/estadoLeitura.h"
 #include "import/errosImportacao.h"
+#include "import/records/leituraRegistros.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
@@ -75,12 +76,12 @@ public:
     // The key's parts are views of the record (this runs for every record).
     explicit CriticaChave(const QString &registro) : r(registro) {
         ChaveErro = r.left(3);
-        n = QStringView(r).mid(1, 2).toInt();
+        n = NumeroChave(QStringView(r).mid(1, 2));
         letra = QStringView(r).mid(3, 1).trimmed();
         p = QStringView(r).mid(4, 2);
-        pv = p.toInt();
+        pv = NumeroChave(p);
         c = QStringView(r).mid(6, 2);
-        cv = c.toInt();
+        cv = NumeroChave(c);
     }
 
     int Executa() {
@@ -263,7 +264,7 @@ private:
         const QStringView sequencia = QStringView(r).mid(4, 4);
         const auto faixa = [&](int maximo) {
             if (TipoCaracteres(sequencia.toString()) != ClasseCaracteres::Digitos ||
-                !Entre(sequencia.toInt(), 1, maximo))
+                !Entre(NumeroChave(sequencia), 1, maximo))
                 Falha(3);
         };
         if (n == 2 || n == 3) {
@@ -365,7 +366,7 @@ int VerificaDuplicataTXT(const QString &chave) {
 }
 
 QString ChaveDuplicataTXT(const QString &registro) {
-    const int n = QStringView(registro).mid(1, 2).toInt();
+    const int n = NumeroChave(QStringView(registro).mid(1, 2));
     if (Entre(n, 28, 35))
         return registro.left(30);
     if (n == 40 || n == 42 || n == 44)
@@ -378,11 +379,11 @@ QString ChaveDuplicataTXT(const QString &registro) {
 }
 
 void RegistraDuplicata(const QString &registro) {
-    const int n = QStringView(registro).mid(1, 2).toInt();
+    const int n = NumeroChave(QStringView(registro).mid(1, 2));
     if (n == 39 || n == 41 || n == 43)
-        SequenciaPai = QStringView(registro).mid(4, 4).toInt();
+        SequenciaPai = NumeroChave(QStringView(registro).mid(4, 4));
     else if (n == 54)
-        SequenciaPai = QStringView(registro).mid(4, 3).toInt();
+        SequenciaPai = NumeroChave(QStringView(registro).mid(4, 3));
     const int resposta = VerificaDuplicataTXT(ChaveDuplicataTXT(registro));
     if (resposta == 0)
         return;

@@ -31,7 +31,7 @@ QString Tabela(int idx) {
 }
 int NumeroFicha(int idx) {
     const QString f = Ficha(idx);
-    return f.isEmpty() ? -1 : f.left(2).toInt();
+    return f.isEmpty() ? -1 : NumeroChave(QStringView(f).left(2));
 }
 
 void Espia(int &idx) {
@@ -52,9 +52,9 @@ void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
                  QHash<QString, int> &ordens) {
     const QString ficha = Ficha(idx);
     const QString tabela = Tabela(idx);
-    const int n = ficha.left(2).toInt();
+    const int n = NumeroChave(QStringView(ficha).left(2));
     if (n == 29) {
-        const int periodo = registro.mid(6, 2).toInt();
+        const int periodo = NumeroChave(QStringView(registro).mid(6, 2));
         InsereRegistroImportado(
             ficha, tabela, registro,
             [&](RegistroTabela &linha) {
@@ -65,7 +65,7 @@ void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
             },
             [](RegistroTabela &) {}, periodo);
     } else if (n == 30 || n == 31) {
-        int coluna = registro.mid(6, 2).toInt();
+        int coluna = NumeroChave(QStringView(registro).mid(6, 2));
         const CondicaoCampos chave{{"In_Seq_Estabelecimento", estabelecimento},
                                    {"In_Ficha", ficha.left(2)},
                                    {"In_Trimestre", 4},

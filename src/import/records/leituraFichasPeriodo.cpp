@@ -63,8 +63,8 @@ void LeValores(int idx, const QString &registro, Periodo periodo, bool guardaCha
     if (periodo == Periodo::Ficha56) {
         chave.campos.append({"In_Trimestre", 4});
     } else {
-        const int numero = registro.mid(4, 2).toInt();
-        coluna = registro.mid(6, 2).toInt();
+        const int numero = NumeroChave(QStringView(registro).mid(4, 2));
+        coluna = NumeroChave(QStringView(registro).mid(6, 2));
         if (coluna == 0)
             coluna = 1;
         if (periodo == Periodo::Mes)

@@ -35,6 +35,10 @@ QString Obtem_Registro_TXT_PIS_PASEP();
 // Skips the record at PosicaoArquivo.
 void LerDummy(int indice);
 
+// A number of a record's key or of a sheet code (sheet, period, column, sequence): a text of
+// plain digits is read at once, any other as QString::toInt reads it.
+int NumeroChave(QStringView texto);
+
 // The record size of the current layout's sheet (the whole line with CR LF).
 int TamanhoRegistroLeiaute(const QString &ficha);
 
