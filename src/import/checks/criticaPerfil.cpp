@@ -74,7 +74,8 @@ bool OperacaoExterior(int ficha, bool tipo5) {
 // The state of one call: the answer and the error rows.
 class Perfil {
 public:
-    explicit Perfil(const QString &chave) : chave(chave), n(NumeroChave(QStringView(chave).mid(1, 2))) {}
+    explicit Perfil(const QString &chave)
+        : chave(chave), n(NumeroChave(QStringView(chave).mid(1, 2))) {}
 
     bool Recusa(const char *codigo, int ordem = 1) {
         grava_erro(AvisoImportacao, SequenciaRegistro, chave, ordem, CodigoMensagem(codigo));
