@@ -335,7 +335,7 @@ int VerificaDuplicataTXT(const QString &chave) {
         const qint32 declaracao = RegDeclaracao.In_Declaracao;
         const auto gravadas = ChavesGravadas.constFind(declaracao);
         const bool nenhuma = gravadas == ChavesGravadas.constEnd();
-        const bool r28 = chave.startsWith("R28");
+        const bool r28 = chave.startsWith(u"R28");
         const bool mesma = !nenhuma && gravadas->chaves.contains(aparada);
         const bool mesmoInicio = r28 && !nenhuma && gravadas->inicios.contains(chave.left(8));
         // A key held back is looked up in the table once written.

@@ -44,8 +44,11 @@ void CalculaSaldo(RegistroTabela &linha) {
     const auto quantia = [&](const char *c) { return Moeda::DeBruto(linha.Valor(c).toLongLong()); };
     const Moeda saldo = quantia("Linha_02") - quantia("Linha_03") - quantia("Linha_01");
     const qint64 bruto = saldo.Bruto();
-    DefineValorColuna(linha, "In_Credor_Devedor", bruto > 0 ? "2" : bruto < 0 ? "1" : "0");
-    DefineValorColuna(linha, "Linha_04", qlonglong(bruto < 0 ? -bruto : bruto));
+    DefineValorColuna(linha, QStringLiteral("In_Credor_Devedor"),
+                      bruto > 0   ? "2"
+                      : bruto < 0 ? "1"
+                                  : "0");
+    DefineValorColuna(linha, QStringLiteral("Linha_04"), qlonglong(bruto < 0 ? -bruto : bruto));
 }
 
 void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
@@ -58,24 +61,24 @@ void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
         InsereRegistroImportado(
             ficha, tabela, registro,
             [&](RegistroTabela &linha) {
-                DefineValorColuna(linha, "In_Seq_Estabelecimento", estabelecimento);
-                DefineValorColuna(linha, "In_Mes", registro.mid(4, 2));
-                DefineValorColuna(linha, "In_Periodo", registro.mid(6, 2));
+                DefineValorColuna(linha, QStringLiteral("In_Seq_Estabelecimento"), estabelecimento);
+                DefineValorColuna(linha, QStringLiteral("In_Mes"), registro.mid(4, 2));
+                DefineValorColuna(linha, QStringLiteral("In_Periodo"), registro.mid(6, 2));
                 CalculaSaldo(linha);
             },
             [](RegistroTabela &) {}, periodo);
     } else if (n == 30 || n == 31) {
         int coluna = NumeroChave(QStringView(registro).mid(6, 2));
-        const CondicaoCampos chave{{"In_Seq_Estabelecimento", estabelecimento},
-                                   {"In_Ficha", ficha.left(2)},
-                                   {"In_Trimestre", 4},
-                                   {"In_Coluna", coluna}};
+        const CondicaoCampos chave{{QStringLiteral("In_Seq_Estabelecimento"), estabelecimento},
+                                   {QStringLiteral("In_Ficha"), ficha.left(2)},
+                                   {QStringLiteral("In_Trimestre"), 4},
+                                   {QStringLiteral("In_Coluna"), coluna}};
         auto linha = PassoLeitura([&] { return AbreLinhaImportada(tabela, chave); });
         if (!linha)
             return;
         const RegistroTabela lida = *linha;
         Importa_Registro(ficha, registro, *linha, coluna);
-        DefineValorColuna(*linha, "In_Ficha", ficha.left(2));
+        DefineValorColuna(*linha, QStringLiteral("In_Ficha"), ficha.left(2));
         if (!RegistroValido)
             return;
         Criticas_Cruzadas(ficha, *linha);
@@ -90,10 +93,12 @@ void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
         InsereRegistroImportado(
             ficha, tabela, registro,
             [&](RegistroTabela &linha) {
-                DefineValorColuna(linha, "In_Seq_Estabelecimento", estabelecimento);
-                DefineValorColuna(linha, "In_Ficha", ficha.left(2));
+                DefineValorColuna(linha, QStringLiteral("In_Seq_Estabelecimento"), estabelecimento);
+                DefineValorColuna(linha, QStringLiteral("In_Ficha"), ficha.left(2));
             },
-            [&](RegistroTabela &linha) { DefineValorColuna(linha, "N", ++ordens[ficha]); });
+            [&](RegistroTabela &linha) {
+                DefineValorColuna(linha, QStringLiteral("N"), ++ordens[ficha]);
+            });
     }
 }
 
@@ -121,11 +126,11 @@ void LerFichaIPI(int &idx) {
         estabelecimento = InsereRegistroImportado(
             ficha, Tabela(idx), registro,
             [](RegistroTabela &linha) {
-                DefineValorColuna(linha, "In_Declaracao", IdDeclaracaoImportada);
+                DefineValorColuna(linha, QStringLiteral("In_Declaracao"), IdDeclaracaoImportada);
             },
             [](RegistroTabela &linha) {
                 DefineValorColuna(
-                    linha, "In_Cria_IPI_Meses",
+                    linha, QStringLiteral("In_Cria_IPI_Meses"),
                     MesesEstabelecimentoIPI(linha.Valor("Da_Periodo_Inicial").toString(),
                                             linha.Valor("Da_Periodo_Final").toString()));
             });
