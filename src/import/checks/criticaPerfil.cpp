@@ -8,6 +8,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/mensagens.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -347,12 +348,19 @@ const QList<RegraPerfil> &RegrasPerfil() {
 
 bool Critica_Perfil(const QString &chave) {
     RotinaCorrente = QStringLiteral("(Critica_Perfil)");
+    // The first rule of each sheet number, found once (this runs for every record).
+    constexpr int Fichas = 100;
+    static const auto porFicha = [] {
+        std::array<const RegraPerfil *, Fichas> regras{};
+        for (const RegraPerfil &regra : RegrasPerfil())
+            for (const int n : regra.fichas)
+                if (n >= 0 && n < Fichas && !regras[n])
+                    regras[n] = &regra;
+        return regras;
+    }();
     Perfil perfil(chave.trimmed());
-    for (const RegraPerfil &regra : RegrasPerfil())
-        if (regra.fichas.contains(perfil.n)) {
-            regra.decide(perfil);
-            break;
-        }
+    if (perfil.n >= 0 && perfil.n < Fichas && porFicha[perfil.n])
+        porFicha[perfil.n]->decide(perfil);
     return perfil.resposta;
 }
 
