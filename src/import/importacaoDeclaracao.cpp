@@ -108,7 +108,7 @@ enum class Seguimento { Continua, Para, Termina };
 
 Seguimento Despacha() {
     const QString tipo = TipoRegistro;
-    const int n = tipo.mid(1, 2).toInt();
+    const int n = NumeroChave(QStringView(tipo).mid(1, 2));
     const bool ficha =
         tipo.startsWith('R') && TipoCaracteres(tipo.mid(1, 2)) == ClasseCaracteres::Digitos;
     if (tipo == "ZOV") {
@@ -201,6 +201,7 @@ struct EstadoRegistro {
            substituida = IdDeclaracaoSubstituida;
     TypeDeclaracao declaracao = RegDeclaracao;
     TypeEstabelecimento estabelecimento = RegEstabelecimento;
+    ChavesPorEscrever chaves = ChavesRetidas();
 
     void Restaura() const {
         PosicaoArquivo = posicao;
@@ -398,6 +399,7 @@ void LerDisquete() {
     // record is a step of it that a failure undoes alone.
     auto transacao = std::make_unique<Transacao>(BaseDados, Transacao::Etapas::Isoladas);
     const auto para = [&] {
+        EscreveChavesTXT();
         ConfirmaFase(transacao);
         fecha();
         PonteiroPadrao();
@@ -413,6 +415,7 @@ void LerDisquete() {
 
     // The checks keep the store's answers while the records are read, and only then.
     auto respostas = std::make_optional<LeituraComRespostasGuardadas>();
+    auto chaves = std::make_optional<GravacaoChavesAdiada>();
     while (!FimArquivoImportacao) {
         PonteiroAmpulheta();
         RegistroValido = true;
@@ -428,6 +431,7 @@ void LerDisquete() {
             // The record's rows are undone with its step; Retry reads it again once.
             EsqueceLinhasLidas();
             EsqueceRespostasGuardadas();
+            RestauraChavesRetidas(antes.chaves);
             if (TrataErroImportacao(erro) != 1) {
                 para();
                 return;
@@ -453,6 +457,8 @@ void LerDisquete() {
     }
 
     respostas.reset();
+    EscreveChavesTXT();
+    chaves.reset();
     RotinaCorrente = "(LerDisquete)";
     PonteiroPadrao();
     if (!HeaderLido) {

@@ -14,6 +14,8 @@
 #include "support/importacaoTeste.h"
 #include "support/linhasTeste.h"
 
+#include <QSqlQuery>
+
 namespace zovi {
 namespace {
 
@@ -214,6 +216,55 @@ TEST_F(ChavesRegistros, AWrittenKeyIsFoundForItsDeclarationWhileTheTableHoldsIt)
     EsqueceChavesTXT();
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM Chaves_TXT").toInt(), 0);
     EXPECT_EQ(VerificaDuplicataTXT(chave), 0);
+}
+
+// While an import reads, the keys are held back and written in batches: a step undone after it
+// wrote a batch leaves the keys of the other steps, in their order, and a held key is still
+// found as a duplicate.
+TEST_F(ChavesRegistros, HeldKeysFollowAnUndoneStepAndAreFoundWhileHeld) {
+    RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
+    EsqueceChavesTXT();
+    const auto chave = [](int i) { return QString("R49 %1").arg(i, 4, 10, QChar('0')); };
+    QStringList esperadas;
+    const auto escreve = [&](int de, int ate, bool fica) {
+        for (int i = de; i < ate; ++i) {
+            ChaveRegistro = chave(i);
+            GravaChaveTXT();
+            if (fica)
+                esperadas.append(chave(i));
+        }
+    };
+    {
+        Transacao fase(BaseDados, Transacao::Etapas::Isoladas);
+        GravacaoChavesAdiada adiada;
+        {
+            Transacao passo;
+            escreve(0, 20, true);
+            passo.Confirma();
+        }
+        const ChavesPorEscrever antes = ChavesRetidas();
+        {
+            Transacao passo; // undone: a batch of the step before and its own went with it
+            escreve(20, 60, false);
+        }
+        RestauraChavesRetidas(antes);
+        {
+            Transacao passo;
+            escreve(60, 65, true);
+            EXPECT_EQ(VerificaDuplicataTXT(chave(62)), 1);
+            EXPECT_EQ(VerificaDuplicataTXT(chave(30)), 0);
+            passo.Confirma();
+        }
+        EscreveChavesTXT();
+        fase.Confirma();
+    }
+    QStringList gravadas;
+    QSqlQuery q = Executa("SELECT Co_Chave, In_Declaracao FROM Chaves_TXT ORDER BY rowid");
+    while (q.next()) {
+        gravadas.append(q.value(0).toString());
+        EXPECT_EQ(q.value(1).toInt(), RegDeclaracao.In_Declaracao);
+    }
+    EXPECT_EQ(gravadas, esperadas);
 }
 
 TEST_F(ChavesRegistros, ChildKeysCarryTheParentsSequence) {

@@ -618,8 +618,20 @@ TEST_F(LeituraFichas, RetryAfterAFailedRecordReadsItAgainWithoutItsFirstRows) {
                           {nova})
             .toInt();
     };
+    // The keys kept of the records, in their order.
+    const auto chaves = [this] {
+        QStringList c;
+        QSqlQuery q = Executa("SELECT Co_Chave FROM Chaves_TXT WHERE In_Declaracao = ? ORDER BY "
+                              "rowid",
+                              {nova});
+        while (q.next())
+            c.append(q.value(0).toString());
+        return c;
+    };
     ImportaGravado();
     const QStringList erros = Erros(nova);
+    const QStringList chavesLidas = chaves();
+    ASSERT_FALSE(chavesLidas.isEmpty());
     const int operacoes = linhas("TC_ENTRADAS_SAIDAS_EXTERIOR");
     const int contrapartes = linhas("TC_REMETENTES_DESTINATARIO_DIVISAS");
     ASSERT_EQ(operacoes, 1);
@@ -641,6 +653,7 @@ TEST_F(LeituraFichas, RetryAfterAFailedRecordReadsItAgainWithoutItsFirstRows) {
     EXPECT_EQ(linhas("TC_ENTRADAS_SAIDAS_EXTERIOR"), operacoes);
     EXPECT_EQ(linhas("TC_REMETENTES_DESTINATARIO_DIVISAS"), contrapartes);
     EXPECT_EQ(Erros(nova), erros);
+    EXPECT_EQ(chaves(), chavesLidas);
 }
 
 TEST_F(LeituraFichas, RefusedPeriodRecordLeavesItsRowAndTheNextAreRead) {

@@ -3,10 +3,12 @@
 #include "fileformat/estadoLeitura.h"
 #include "import/checks/respostasGuardadas.h"
 #include "import/errosImportacao.h"
+#include "import/records/leituraRegistros.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/mensagens.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -73,7 +75,8 @@ bool OperacaoExterior(int ficha, bool tipo5) {
 // The state of one call: the answer and the error rows.
 class Perfil {
 public:
-    explicit Perfil(const QString &chave) : chave(chave), n(QStringView(chave).mid(1, 2).toInt()) {}
+    explicit Perfil(const QString &chave)
+        : chave(chave), n(NumeroChave(QStringView(chave).mid(1, 2))) {}
 
     bool Recusa(const char *codigo, int ordem = 1) {
         grava_erro(AvisoImportacao, SequenciaRegistro, chave, ordem, CodigoMensagem(codigo));
@@ -345,12 +348,19 @@ const QList<RegraPerfil> &RegrasPerfil() {
 
 bool Critica_Perfil(const QString &chave) {
     RotinaCorrente = QStringLiteral("(Critica_Perfil)");
+    // The first rule of each sheet number, found once (this runs for every record).
+    constexpr int Fichas = 100;
+    static const auto porFicha = [] {
+        std::array<const RegraPerfil *, Fichas> regras{};
+        for (const RegraPerfil &regra : RegrasPerfil())
+            for (const int n : regra.fichas)
+                if (n >= 0 && n < Fichas && !regras[n])
+                    regras[n] = &regra;
+        return regras;
+    }();
     Perfil perfil(chave.trimmed());
-    for (const RegraPerfil &regra : RegrasPerfil())
-        if (regra.fichas.contains(perfil.n)) {
-            regra.decide(perfil);
-            break;
-        }
+    if (perfil.n >= 0 && perfil.n < Fichas && porFicha[perfil.n])
+        porFicha[perfil.n]->decide(perfil);
     return perfil.resposta;
 }
 

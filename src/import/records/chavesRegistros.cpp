@@ -2,6 +2,7 @@
 
 #include "fileformat/estadoLeitura.h"
 #include "import/errosImportacao.h"
+#include "import/records/leituraRegistros.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
@@ -22,6 +23,29 @@ struct ChavesEscritas {
     QSet<QString> chaves, inicios;
 };
 QHash<qint32, ChavesEscritas> ChavesGravadas;
+
+// The keys GravaChaveTXT holds back while a GravacaoChavesAdiada lives, in the order they came.
+bool Adiando = false;
+ChavesPorEscrever Retidas;
+constexpr qsizetype ChavesPorComando = 32;
+
+// Writes the held keys as one step of its own: a failure leaves none of them written, and held
+// for a repeat.
+void EscreveRetidas() {
+    if (Retidas.isEmpty())
+        return;
+    Transacao passo;
+    InsercaoEmLote lote(QStringLiteral("Chaves_TXT"),
+                        {QStringLiteral("In_Declaracao"), QStringLiteral("Co_Chave")});
+    for (const auto &[declaracao, chave] : std::as_const(Retidas)) {
+        QVariant *valores = lote.NovaLinha();
+        valores[0] = declaracao;
+        valores[1] = chave;
+    }
+    lote.Conclui();
+    passo.Confirma();
+    Retidas.clear();
+}
 
 bool Entre(int n, int de, int ate) {
     return n >= de && n <= ate;
@@ -52,12 +76,12 @@ public:
     // The key's parts are views of the record (this runs for every record).
     explicit CriticaChave(const QString &registro) : r(registro) {
         ChaveErro = r.left(3);
-        n = QStringView(r).mid(1, 2).toInt();
+        n = NumeroChave(QStringView(r).mid(1, 2));
         letra = QStringView(r).mid(3, 1).trimmed();
         p = QStringView(r).mid(4, 2);
-        pv = p.toInt();
+        pv = NumeroChave(p);
         c = QStringView(r).mid(6, 2);
-        cv = c.toInt();
+        cv = NumeroChave(c);
     }
 
     int Executa() {
@@ -240,7 +264,7 @@ private:
         const QStringView sequencia = QStringView(r).mid(4, 4);
         const auto faixa = [&](int maximo) {
             if (TipoCaracteres(sequencia.toString()) != ClasseCaracteres::Digitos ||
-                !Entre(sequencia.toInt(), 1, maximo))
+                !Entre(NumeroChave(sequencia), 1, maximo))
                 Falha(3);
         };
         if (n == 2 || n == 3) {
@@ -311,14 +335,19 @@ int VerificaDuplicataTXT(const QString &chave) {
         const qint32 declaracao = RegDeclaracao.In_Declaracao;
         const auto gravadas = ChavesGravadas.constFind(declaracao);
         const bool nenhuma = gravadas == ChavesGravadas.constEnd();
-        if (!nenhuma && gravadas->chaves.contains(aparada) &&
-            ValorUnico("SELECT 1 FROM Chaves_TXT WHERE Co_Chave = ? AND In_Declaracao = ?",
-                       {aparada, declaracao})
-                .isValid())
+        const bool r28 = chave.startsWith(u"R28");
+        const bool mesma = !nenhuma && gravadas->chaves.contains(aparada);
+        const bool mesmoInicio = r28 && !nenhuma && gravadas->inicios.contains(chave.left(8));
+        // A key held back is looked up in the table once written.
+        if (mesma || mesmoInicio)
+            EscreveRetidas();
+        if (mesma && ValorUnico("SELECT 1 FROM Chaves_TXT WHERE Co_Chave = ? AND In_Declaracao = ?",
+                                {aparada, declaracao})
+                         .isValid())
             return 1;
-        if (!chave.startsWith("R28"))
+        if (!r28)
             return 0;
-        if (!nenhuma && gravadas->inicios.contains(chave.left(8)) &&
+        if (mesmoInicio &&
             ValorUnico("SELECT 1 FROM Chaves_TXT WHERE In_Declaracao = ? AND substr(Co_Chave, 1, "
                        "8) = ?",
                        {declaracao, chave.left(8)})
@@ -337,7 +366,7 @@ int VerificaDuplicataTXT(const QString &chave) {
 }
 
 QString ChaveDuplicataTXT(const QString &registro) {
-    const int n = QStringView(registro).mid(1, 2).toInt();
+    const int n = NumeroChave(QStringView(registro).mid(1, 2));
     if (Entre(n, 28, 35))
         return registro.left(30);
     if (n == 40 || n == 42 || n == 44)
@@ -350,11 +379,11 @@ QString ChaveDuplicataTXT(const QString &registro) {
 }
 
 void RegistraDuplicata(const QString &registro) {
-    const int n = QStringView(registro).mid(1, 2).toInt();
+    const int n = NumeroChave(QStringView(registro).mid(1, 2));
     if (n == 39 || n == 41 || n == 43)
-        SequenciaPai = QStringView(registro).mid(4, 4).toInt();
+        SequenciaPai = NumeroChave(QStringView(registro).mid(4, 4));
     else if (n == 54)
-        SequenciaPai = QStringView(registro).mid(4, 3).toInt();
+        SequenciaPai = NumeroChave(QStringView(registro).mid(4, 3));
     const int resposta = VerificaDuplicataTXT(ChaveDuplicataTXT(registro));
     if (resposta == 0)
         return;
@@ -377,11 +406,19 @@ void GravaChaveTXT() {
     RotinaCorrente = QStringLiteral("(GravaChaveTXT)");
     RepeteComTratamento([] {
         const QString chave = ChaveRegistro.trimmed();
-        ChavesEscritas &gravadas = ChavesGravadas[RegDeclaracao.In_Declaracao];
+        const qint32 declaracao = RegDeclaracao.In_Declaracao;
+        ChavesEscritas &gravadas = ChavesGravadas[declaracao];
         gravadas.chaves.insert(chave);
         gravadas.inicios.insert(chave.left(8));
-        ExecutaComando("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
-                       {RegDeclaracao.In_Declaracao, chave});
+        if (!Adiando) {
+            ExecutaComando("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
+                           {declaracao, chave});
+            return true;
+        }
+        // The full batch is written before this key joins it, so that a repeat adds it once.
+        if (Retidas.size() >= ChavesPorComando)
+            EscreveRetidas();
+        Retidas.append({declaracao, chave});
         return true;
     });
 }
@@ -389,6 +426,33 @@ void GravaChaveTXT() {
 void EsqueceChavesTXT() {
     Executa("DELETE FROM Chaves_TXT");
     ChavesGravadas.clear();
+    Retidas.clear();
+}
+
+GravacaoChavesAdiada::GravacaoChavesAdiada() {
+    Retidas.clear();
+    Adiando = true;
+}
+
+GravacaoChavesAdiada::~GravacaoChavesAdiada() {
+    Adiando = false;
+    Retidas.clear();
+}
+
+void EscreveChavesTXT() {
+    RotinaCorrente = QStringLiteral("(GravaChaveTXT)");
+    RepeteComTratamento([] {
+        EscreveRetidas();
+        return true;
+    });
+}
+
+ChavesPorEscrever ChavesRetidas() {
+    return Retidas;
+}
+
+void RestauraChavesRetidas(const ChavesPorEscrever &chaves) {
+    Retidas = chaves;
 }
 
 } // namespace zovi

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace zovi {
 
@@ -26,5 +29,26 @@ void GravaChaveTXT();
 
 // Empties Chaves_TXT, and what the lookups keep of it, for a new import.
 void EsqueceChavesTXT();
+
+// While an import reads its records, GravaChaveTXT holds the keys back and writes them several
+// to a statement (one statement per key costs more than the key): when enough are held, before
+// a lookup of the table, and at EscreveChavesTXT. The held keys are dropped at the end.
+class GravacaoChavesAdiada {
+public:
+    GravacaoChavesAdiada();
+    ~GravacaoChavesAdiada();
+    GravacaoChavesAdiada(const GravacaoChavesAdiada &) = delete;
+    GravacaoChavesAdiada &operator=(const GravacaoChavesAdiada &) = delete;
+};
+
+// Writes the keys held back, all or none, in the order they came.
+void EscreveChavesTXT();
+
+// The keys held back, by declaration. A record's step that is undone takes its own rows with it,
+// and those it wrote for the steps before it: the held keys are then put back as they were when
+// the step began.
+using ChavesPorEscrever = QList<std::pair<qint32, QString>>;
+ChavesPorEscrever ChavesRetidas();
+void RestauraChavesRetidas(const ChavesPorEscrever &chaves);
 
 } // namespace zovi

@@ -23,8 +23,19 @@ namespace {
 const QSet<int> FormatosLidos = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                                  14, 15, 16, 17, 20, 21, 22, 23, 30, 31, 32, 34, 40};
 
+// Most fields are plain digits: their class is told without the general walk.
+bool Algarismos(QStringView t) {
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) {
+        return c.unicode() >= u'0' && c.unicode() <= u'9';
+    });
+}
+
+int ClasseDoCampo(const QString &t) {
+    return Algarismos(t) ? ClasseCaracteres::Digitos : TipoCaracteres(t);
+}
+
 bool SoDigitos(const QString &t) {
-    return TipoCaracteres(t) == ClasseCaracteres::Digitos;
+    return ClasseDoCampo(t) == ClasseCaracteres::Digitos;
 }
 bool SoZeros(const QString &t) {
     return !t.isEmpty() && t.count('0') == t.size();
@@ -105,7 +116,7 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     std::optional<int> classe;
     const auto classeDoCampo = [&] {
         if (!classe)
-            classe = TipoCaracteres(t);
+            classe = ClasseDoCampo(t);
         return *classe;
     };
     const auto digitos = [&] { return classeDoCampo() == ClasseCaracteres::Digitos; };

@@ -31,7 +31,7 @@ QString Tabela(int idx) {
 }
 int NumeroFicha(int idx) {
     const QString f = Ficha(idx);
-    return f.isEmpty() ? -1 : f.left(2).toInt();
+    return f.isEmpty() ? -1 : NumeroChave(QStringView(f).left(2));
 }
 
 void Espia(int &idx) {
@@ -44,38 +44,41 @@ void CalculaSaldo(RegistroTabela &linha) {
     const auto quantia = [&](const char *c) { return Moeda::DeBruto(linha.Valor(c).toLongLong()); };
     const Moeda saldo = quantia("Linha_02") - quantia("Linha_03") - quantia("Linha_01");
     const qint64 bruto = saldo.Bruto();
-    DefineValorColuna(linha, "In_Credor_Devedor", bruto > 0 ? "2" : bruto < 0 ? "1" : "0");
-    DefineValorColuna(linha, "Linha_04", qlonglong(bruto < 0 ? -bruto : bruto));
+    DefineValorColuna(linha, QStringLiteral("In_Credor_Devedor"),
+                      bruto > 0   ? "2"
+                      : bruto < 0 ? "1"
+                                  : "0");
+    DefineValorColuna(linha, QStringLiteral("Linha_04"), qlonglong(bruto < 0 ? -bruto : bruto));
 }
 
 void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
                  QHash<QString, int> &ordens) {
     const QString ficha = Ficha(idx);
     const QString tabela = Tabela(idx);
-    const int n = ficha.left(2).toInt();
+    const int n = NumeroChave(QStringView(ficha).left(2));
     if (n == 29) {
-        const int periodo = registro.mid(6, 2).toInt();
+        const int periodo = NumeroChave(QStringView(registro).mid(6, 2));
         InsereRegistroImportado(
             ficha, tabela, registro,
             [&](RegistroTabela &linha) {
-                DefineValorColuna(linha, "In_Seq_Estabelecimento", estabelecimento);
-                DefineValorColuna(linha, "In_Mes", registro.mid(4, 2));
-                DefineValorColuna(linha, "In_Periodo", registro.mid(6, 2));
+                DefineValorColuna(linha, QStringLiteral("In_Seq_Estabelecimento"), estabelecimento);
+                DefineValorColuna(linha, QStringLiteral("In_Mes"), registro.mid(4, 2));
+                DefineValorColuna(linha, QStringLiteral("In_Periodo"), registro.mid(6, 2));
                 CalculaSaldo(linha);
             },
             [](RegistroTabela &) {}, periodo);
     } else if (n == 30 || n == 31) {
-        int coluna = registro.mid(6, 2).toInt();
-        const CondicaoCampos chave{{"In_Seq_Estabelecimento", estabelecimento},
-                                   {"In_Ficha", ficha.left(2)},
-                                   {"In_Trimestre", 4},
-                                   {"In_Coluna", coluna}};
+        int coluna = NumeroChave(QStringView(registro).mid(6, 2));
+        const CondicaoCampos chave{{QStringLiteral("In_Seq_Estabelecimento"), estabelecimento},
+                                   {QStringLiteral("In_Ficha"), ficha.left(2)},
+                                   {QStringLiteral("In_Trimestre"), 4},
+                                   {QStringLiteral("In_Coluna"), coluna}};
         auto linha = PassoLeitura([&] { return AbreLinhaImportada(tabela, chave); });
         if (!linha)
             return;
         const RegistroTabela lida = *linha;
         Importa_Registro(ficha, registro, *linha, coluna);
-        DefineValorColuna(*linha, "In_Ficha", ficha.left(2));
+        DefineValorColuna(*linha, QStringLiteral("In_Ficha"), ficha.left(2));
         if (!RegistroValido)
             return;
         Criticas_Cruzadas(ficha, *linha);
@@ -90,10 +93,12 @@ void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
         InsereRegistroImportado(
             ficha, tabela, registro,
             [&](RegistroTabela &linha) {
-                DefineValorColuna(linha, "In_Seq_Estabelecimento", estabelecimento);
-                DefineValorColuna(linha, "In_Ficha", ficha.left(2));
+                DefineValorColuna(linha, QStringLiteral("In_Seq_Estabelecimento"), estabelecimento);
+                DefineValorColuna(linha, QStringLiteral("In_Ficha"), ficha.left(2));
             },
-            [&](RegistroTabela &linha) { DefineValorColuna(linha, "N", ++ordens[ficha]); });
+            [&](RegistroTabela &linha) {
+                DefineValorColuna(linha, QStringLiteral("N"), ++ordens[ficha]);
+            });
     }
 }
 
@@ -121,11 +126,11 @@ void LerFichaIPI(int &idx) {
         estabelecimento = InsereRegistroImportado(
             ficha, Tabela(idx), registro,
             [](RegistroTabela &linha) {
-                DefineValorColuna(linha, "In_Declaracao", IdDeclaracaoImportada);
+                DefineValorColuna(linha, QStringLiteral("In_Declaracao"), IdDeclaracaoImportada);
             },
             [](RegistroTabela &linha) {
                 DefineValorColuna(
-                    linha, "In_Cria_IPI_Meses",
+                    linha, QStringLiteral("In_Cria_IPI_Meses"),
                     MesesEstabelecimentoIPI(linha.Valor("Da_Periodo_Inicial").toString(),
                                             linha.Valor("Da_Periodo_Final").toString()));
             });

@@ -32,9 +32,17 @@ QString Tabela(int idx) {
 // Reads the record at the position and checks it against the profile; True when it may be
 // stored. perfil tells whether the profile check passed.
 bool LeEChecaRegistro(QString &registro, bool &perfil) {
-    registro = Obtem_Registro_TXT();
+    int indice = IndiceFichaAusente;
+    registro = Obtem_Registro_TXT(&indice);
+    // The sheet as the reading found it, unless a step given up there has turned the type to the
+    // trailer's, which has none.
+    if (!registro.isEmpty()) {
+        RotinaCorrente = QStringLiteral("(Obtem_IndFicha)");
+        if (TipoRegistro == TipoRegistroTrailer)
+            indice = IndiceFichaAusente;
+    }
     // A record of a sheet that the declaration lacks has had its profile check in the reading.
-    perfil = registro.isEmpty() || Obtem_IndFicha(TipoRegistro) == IndiceFichaAusente ||
+    perfil = registro.isEmpty() || indice == IndiceFichaAusente ||
              Critica_Perfil(registro.left(4).trimmed());
     return perfil && RegistroValido;
 }
@@ -58,7 +66,7 @@ bool NumeraLinhas(const QString &ficha) {
 }
 
 void DefineDeclaracao(RegistroTabela &linha) {
-    DefineValorColuna(linha, "In_Declaracao", IdDeclaracaoImportada);
+    DefineValorColuna(linha, QStringLiteral("In_Declaracao"), IdDeclaracaoImportada);
 }
 
 // The operations of sheets 39 and 41 with their children 40 and 42.
@@ -73,14 +81,14 @@ void LerOperacao(int &idx, const QString &pai, const QString &filho, const char 
         pai, Tabela(idx), registro,
         [&](RegistroTabela &linha) {
             DefineDeclaracao(linha);
-            DefineValorColuna(linha, "In_Ficha", pai);
-            DefineValorColuna(linha, "Qt_Remetentes_Destinatarios", 0);
+            DefineValorColuna(linha, QStringLiteral("In_Ficha"), pai);
+            DefineValorColuna(linha, QStringLiteral("Qt_Remetentes_Destinatarios"), 0);
         },
         [](RegistroTabela &linha) {
             if (linha.Valor("Co_Produto_NCM").toString() == "00000000")
-                DefineValorColuna(linha, "Co_Produto_NCM", QString());
+                DefineValorColuna(linha, QStringLiteral("Co_Produto_NCM"), QString());
             if (linha.Valor("Co_Natureza_CNC").toString() == "00000")
-                DefineValorColuna(linha, "Co_Natureza_CNC", QString());
+                DefineValorColuna(linha, QStringLiteral("Co_Natureza_CNC"), QString());
         });
     QString tipo;
     Espia(idx, tipo);
@@ -98,10 +106,12 @@ void LerOperacao(int &idx, const QString &pai, const QString &filho, const char 
             InsereRegistroImportado(
                 ficha, Tabela(idx), registro,
                 [&](RegistroTabela &linha) {
-                    DefineValorColuna(linha, "In_Ficha", ficha);
-                    DefineValorColuna(linha, "In_Seq_Ent_Sai", *operacao);
+                    DefineValorColuna(linha, QStringLiteral("In_Ficha"), ficha);
+                    DefineValorColuna(linha, QStringLiteral("In_Seq_Ent_Sai"), *operacao);
                 },
-                [&](RegistroTabela &linha) { DefineValorColuna(linha, "N", ++filhos); });
+                [&](RegistroTabela &linha) {
+                    DefineValorColuna(linha, QStringLiteral("N"), ++filhos);
+                });
         }
         Espia(idx, tipo);
     }
@@ -124,9 +134,10 @@ void LerFicha19(int &idx) {
     const bool valido = LeEChecaRegistro(registro, perfil);
     if (!perfil || Ficha(idx) != "19" || !valido)
         return;
-    InsereRegistroImportado(
-        "19", Tabela(idx), registro, DefineDeclaracao,
-        [](RegistroTabela &linha) { DefineValorColuna(linha, "N", ProximaOrdem("19")); });
+    InsereRegistroImportado("19", Tabela(idx), registro, DefineDeclaracao,
+                            [](RegistroTabela &linha) {
+                                DefineValorColuna(linha, QStringLiteral("N"), ProximaOrdem("19"));
+                            });
     QString tipo;
     Espia(idx, tipo);
 }
@@ -140,9 +151,10 @@ void LerFicha54(int &idx) {
         return;
     InsereRegistroImportado(
         "54", Tabela(idx), registro, DefineDeclaracao, [](RegistroTabela &linha) {
-            DefineValorColuna(linha, "No_Tipo_Bem",
+            DefineValorColuna(linha, QStringLiteral("No_Tipo_Bem"),
                               NomeTipoBem(linha.Valor("Co_Tipo_Bem").toString()));
-            DefineValorColuna(linha, "No_PAIS", NomePais(linha.Valor("Co_pais").toString()));
+            DefineValorColuna(linha, QStringLiteral("No_PAIS"),
+                              NomePais(linha.Valor("Co_pais").toString()));
         });
     QString tipo;
     Espia(idx, tipo);
@@ -168,11 +180,11 @@ void LerFichaRegistros(int &idx, QString &tipo) {
             [&](RegistroTabela &linha) {
                 DefineDeclaracao(linha);
                 if (ficha.startsWith("49") || ficha.startsWith("50"))
-                    DefineValorColuna(linha, "In_Ficha", ficha);
+                    DefineValorColuna(linha, QStringLiteral("In_Ficha"), ficha);
             },
             [&](RegistroTabela &linha) {
                 if (NumeraLinhas(ficha))
-                    DefineValorColuna(linha, "N", ProximaOrdem(ficha));
+                    DefineValorColuna(linha, QStringLiteral("N"), ProximaOrdem(ficha));
             });
         Espia(idx, tipo);
     }
@@ -202,7 +214,7 @@ void LerFicha43_44(int &idx) {
             "43", Tabela(idx), registro,
             [](RegistroTabela &linha) {
                 DefineDeclaracao(linha);
-                DefineValorColuna(linha, "Va_Lucro_Liquido_Per_Base", 0);
+                DefineValorColuna(linha, QStringLiteral("Va_Lucro_Liquido_Per_Base"), 0);
             },
             [](RegistroTabela &) {});
         if (empresa && !PassoLeitura([&] {
@@ -223,13 +235,13 @@ void LerFicha43_44(int &idx) {
         if (!perfil)
             return;
         if (empresa && filhoValido && doFilho) {
-            const CondicaoCampos chave{{"In_Seq_Empresa", *empresa}};
+            const CondicaoCampos chave{{QStringLiteral("In_Seq_Empresa"), *empresa}};
             auto linha = PassoLeitura([&] { return AbreLinhaImportada(tabela44, chave); });
             if (!linha)
                 return;
             const RegistroTabela lida = *linha;
             Importa_Registro(Ficha(idx), registro, *linha, 1);
-            DefineValorColuna(*linha, "In_Seq_Empresa", *empresa);
+            DefineValorColuna(*linha, QStringLiteral("In_Seq_Empresa"), *empresa);
             if (RegistroValido) {
                 Criticas_Cruzadas(Ficha(idx), *linha);
                 // The company's net profit is set from this row when the import ends.

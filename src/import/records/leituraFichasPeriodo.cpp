@@ -58,21 +58,21 @@ void LeValores(int idx, const QString &registro, Periodo periodo, bool guardaCha
         return;
     const QString ficha = IndiceFichas[idx][IndiceFicha::Ficha];
     ChaveLinha chave{IndiceFichas[idx][IndiceFicha::Tabela], {}};
-    chave.campos.append({"In_Declaracao", IdDeclaracaoImportada});
+    chave.campos.append({QStringLiteral("In_Declaracao"), IdDeclaracaoImportada});
     int coluna = 1;
     if (periodo == Periodo::Ficha56) {
-        chave.campos.append({"In_Trimestre", 4});
+        chave.campos.append({QStringLiteral("In_Trimestre"), 4});
     } else {
-        const int numero = registro.mid(4, 2).toInt();
-        coluna = registro.mid(6, 2).toInt();
+        const int numero = NumeroChave(QStringView(registro).mid(4, 2));
+        coluna = NumeroChave(QStringView(registro).mid(6, 2));
         if (coluna == 0)
             coluna = 1;
         if (periodo == Periodo::Mes)
-            chave.campos.append({"In_Mes", numero});
+            chave.campos.append({QStringLiteral("In_Mes"), numero});
         else
-            chave.campos.append({"In_Trimestre", numero == 0 ? 4 : numero});
+            chave.campos.append({QStringLiteral("In_Trimestre"), numero == 0 ? 4 : numero});
     }
-    chave.campos.append({"In_Coluna", coluna});
+    chave.campos.append({QStringLiteral("In_Coluna"), coluna});
 
     auto linha = AbreLinha(chave);
     if (!linha)
@@ -134,7 +134,8 @@ void LerR02() {
     const QString registro = Obtem_Registro_TXT();
     if (!RegistroValido)
         return;
-    const ChaveLinha chave{"DECLARACAO", {{"In_Declaracao", IdDeclaracaoImportada}}};
+    const ChaveLinha chave{"DECLARACAO",
+                           {{QStringLiteral("In_Declaracao"), IdDeclaracaoImportada}}};
     auto linha = AbreLinha(chave);
     if (!linha)
         return;
@@ -168,7 +169,8 @@ void LerR03() {
     const QString registro = Obtem_Registro_TXT();
     if (!RegistroValido)
         return;
-    const ChaveLinha chave{"REPRESENTANTE_RESPONSAVEL", {{"In_Declaracao", IdDeclaracaoImportada}}};
+    const ChaveLinha chave{"REPRESENTANTE_RESPONSAVEL",
+                           {{QStringLiteral("In_Declaracao"), IdDeclaracaoImportada}}};
     auto linha = AbreLinha(chave);
     if (!linha)
         return;

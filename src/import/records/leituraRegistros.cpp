@@ -46,7 +46,7 @@ bool TipoDeFicha(const QString &tipo) {
     if (tipo.size() < 3 || tipo[0] != 'R')
         return false;
     const QString numero = tipo.mid(1, 2);
-    const int n = numero.toInt();
+    const int n = NumeroChave(numero);
     return TipoCaracteres(numero) == ClasseCaracteres::Digitos && n >= 1 && n <= 58;
 }
 
@@ -89,6 +89,20 @@ QString LeRestoLinha(int posicao) {
     const size_t ateCR = cr ? size_t(cr - inicio) : resto;
     const auto *lf = static_cast<const char *>(std::memchr(inicio, '\n', ateCR));
     return QString::fromLatin1(inicio, qsizetype(lf ? size_t(lf - inicio) : ateCR));
+}
+
+int NumeroChave(QStringView texto) {
+    // Nine digits cannot overflow an int.
+    constexpr qsizetype DigitosSeguros = 9;
+    if (texto.isEmpty() || texto.size() > DigitosSeguros)
+        return texto.toInt();
+    int n = 0;
+    for (const QChar c : texto) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return texto.toInt();
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
 }
 
 int TamanhoRegistroLeiaute(const QString &ficha) {
@@ -162,7 +176,7 @@ void CriticaRegistro(const QString &registro, const QString &corpo, int acrescim
 }
 } // namespace
 
-QString Obtem_Registro_TXT() {
+QString Obtem_Registro_TXT(int *indiceLido) {
     RotinaCorrente = QStringLiteral("(Obtem_Registro_TXT)");
     RegistroValido = true;
     TipoRegistro = Obtem_Tipo();
@@ -178,6 +192,8 @@ QString Obtem_Registro_TXT() {
         return QString();
     }
     const int indice = Obtem_IndFicha(TipoRegistro);
+    if (indiceLido)
+        *indiceLido = indice;
     if (indice == IndiceFichaAusente) {
         RegistroValido = false;
         const QString tipo = TipoRegistro.toUpper();

@@ -27,12 +27,17 @@ int Obtem_IndFicha_PIS_PASEP(const QString &tipo);
 
 // Reads the record at PosicaoArquivo, moves to the next line and checks it as a whole
 // (characters, sheet, length, key fields, duplicate key); RegistroValido tells whether it
-// passed. The record line, or an empty text after a character fault.
-QString Obtem_Registro_TXT();
+// passed. The record line, or an empty text after a character fault; indice, when given, takes
+// the record's sheet as Obtem_IndFicha found it.
+QString Obtem_Registro_TXT(int *indice = nullptr);
 QString Obtem_Registro_TXT_PIS_PASEP();
 
 // Skips the record at PosicaoArquivo.
 void LerDummy(int indice);
+
+// A number of a record's key or of a sheet code (sheet, period, column, sequence): a text of
+// plain digits is read at once, any other as QString::toInt reads it.
+int NumeroChave(QStringView texto);
 
 // The record size of the current layout's sheet (the whole line with CR LF).
 int TamanhoRegistroLeiaute(const QString &ficha);
