@@ -82,9 +82,56 @@ const qlonglong *InteiroLido(const QVariant &v) {
     return &d.get<qlonglong>();
 }
 
+// The text of a record being laid out. Characters are written in place into room given at the
+// start (the record's size); the text grows only when a field runs past it.
+class TextoRegistro {
+public:
+    explicit TextoRegistro(qsizetype previsto) {
+        texto.resize(std::max<qsizetype>(previsto, 16));
+        dados = reinterpret_cast<char16_t *>(texto.data());
+    }
+    qsizetype size() const { return usados; }
+    void truncate(qsizetype tamanho) { usados = std::min(usados, tamanho); }
+    // The room of n more characters, to be written at once.
+    char16_t *Acrescimo(qsizetype n) {
+        if (usados + n > texto.size()) {
+            texto.resize(std::max(2 * texto.size(), usados + n));
+            dados = reinterpret_cast<char16_t *>(texto.data());
+        }
+        char16_t *const p = dados + usados;
+        usados += n;
+        return p;
+    }
+    TextoRegistro &operator+=(QChar c) {
+        *Acrescimo(1) = c.unicode();
+        return *this;
+    }
+    TextoRegistro &operator+=(QLatin1Char c) { return *this += QChar(c); }
+    TextoRegistro &operator+=(QStringView t) {
+        std::copy(t.utf16(), t.utf16() + t.size(), Acrescimo(t.size()));
+        return *this;
+    }
+    TextoRegistro &operator+=(const QString &t) { return *this += QStringView(t); }
+    TextoRegistro &operator+=(QLatin1StringView t) {
+        char16_t *p = Acrescimo(t.size());
+        for (const char c : t)
+            *p++ = char16_t(uchar(c));
+        return *this;
+    }
+    QString Texto() && {
+        texto.truncate(usados);
+        return std::move(texto);
+    }
+
+private:
+    QString texto;
+    char16_t *dados = nullptr;
+    qsizetype usados = 0;
+};
+
 // Whole numbers from 0 to 99, the usual case, without going through text; any other value by
 // its text, in at least two digits.
-void AcrescentaDoisDigitos(QString &saida, const QVariant &valor) {
+void AcrescentaDoisDigitos(TextoRegistro &saida, const QVariant &valor) {
     if (const qlonglong *n = InteiroLido(valor); n && *n >= 0 && *n <= 99) {
         saida += QChar(char16_t(u'0' + *n / 10));
         saida += QChar(char16_t(u'0' + *n % 10));
@@ -117,7 +164,7 @@ QString Ajusta(const QString &texto, int largura) {
 
 // Appends the whole number in w digits with leading zeros; a negative number keeps its sign in
 // front, one character more.
-void AcrescentaDigitos(QString &saida, qint64 n, int w) {
+void AcrescentaDigitos(TextoRegistro &saida, qint64 n, int w) {
     quint64 resto = n < 0 ? quint64(-(n + 1)) + 1 : quint64(n);
     int quantos = 1;
     for (quint64 r = resto; r >= 10; r /= 10)
@@ -125,9 +172,7 @@ void AcrescentaDigitos(QString &saida, qint64 n, int w) {
     const int largura = std::max(quantos, w) + (n < 0 ? 1 : 0);
     // One growth of the text; the digits are then written in place from the right, two at a
     // time, then the zeros and the sign.
-    const qsizetype antes = saida.size();
-    saida.resize(antes + largura);
-    char16_t *const inicio = reinterpret_cast<char16_t *>(saida.data()) + antes;
+    char16_t *const inicio = saida.Acrescimo(largura);
     char16_t *p = inicio + largura;
     static constexpr auto pares = [] {
         std::array<char16_t, 200> t{};
@@ -157,15 +202,15 @@ void AcrescentaDigitos(QString &saida, qint64 n, int w) {
 }
 
 // A signed field: "-" and w - 1 digits for a negative number.
-void AcrescentaComSinal(QString &saida, qint64 n, int w) {
+void AcrescentaComSinal(TextoRegistro &saida, qint64 n, int w) {
     if (n >= 0)
         return AcrescentaDigitos(saida, n, w);
     AcrescentaDigitos(saida, n, w - 1);
 }
 
-void AcrescentaRepetido(QString &saida, QLatin1Char c, int w) {
+void AcrescentaRepetido(TextoRegistro &saida, QLatin1Char c, int w) {
     if (w > 0)
-        saida.resize(saida.size() + w, c);
+        std::fill_n(saida.Acrescimo(w), w, char16_t(c.unicode()));
 }
 
 // The amount times the factor (100, 1000 or 10000), rounded half away from zero.
@@ -223,7 +268,7 @@ Moeda ComoMoeda(const QVariant &v, Natureza natureza) {
 }
 
 // A value in w digits: numbers rounded to whole numbers; a text that is no number as it is.
-void AcrescentaNumero(QString &saida, const QVariant &v, Natureza natureza, int w) {
+void AcrescentaNumero(TextoRegistro &saida, const QVariant &v, Natureza natureza, int w) {
     if (natureza == Natureza::Texto) {
         const QString texto = v.toString().trimmed();
         bool numero = false;
@@ -249,7 +294,7 @@ struct Contexto {
 
 // Appends the field of one layout line by its format code; False for a code without
 // treatment. Nothing is appended when the value raises an error.
-bool FormaCampo(int formato, const Contexto &x, QString &saida) {
+bool FormaCampo(int formato, const Contexto &x, TextoRegistro &saida) {
     const QVariant &v = x.v;
     const int w = x.w;
     const Natureza natureza = x.natureza;
@@ -446,7 +491,7 @@ const QString OrdemSocios = "No_Nome_Empresarial, CASE In_Ficha WHEN '49' THEN "
                             "END DESC";
 
 // Appends the record key (Monta_CHAVE_OVN); False, nothing appended, for a sheet without one.
-bool AcrescentaChave(QString &saida, const QString &ficha, const RegistroTabela &registro,
+bool AcrescentaChave(TextoRegistro &saida, const QString &ficha, const RegistroTabela &registro,
                      const PosicoesChave &posicoes, const QString &sufixo, int sequencia) {
     static const QString rotina = QStringLiteral("(Monta_CHAVE_OVN)");
     RotinaCorrente = rotina;
@@ -531,6 +576,23 @@ qsizetype PosicaoNaTabela(const QList<ColunaEsquema> &colunas, const Nome &nome)
 }
 } // namespace
 
+bool MesmoNomeColuna(QStringView a, QStringView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        // Plain letters differ by case in one bit; nothing else is alike.
+        const char16_t minuscula = x | 0x20;
+        if (minuscula != (y | 0x20) || minuscula < u'a' || minuscula > u'z')
+            return false;
+    }
+    return true;
+}
+
 qsizetype RegistroTabela::Posicao(const QString &nome) const {
     return colunas ? PosicaoNaTabela(*colunas, nome) : -1;
 }
@@ -601,15 +663,16 @@ QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao
     QList<RegistroTabela> registros;
     const qsizetype quantas = colunas->size();
     PercorreConsulta(sql, valores, [&](const LinhaConsulta &q) {
-        // The row's values made in one piece, each read value moved into its place.
+        // The row's values made in one piece, each read value built in its place: an empty
+        // value owns nothing, so its place is taken over without first destroying it.
         RegistroTabela &r = registros.emplace_back(RegistroTabela{colunas, QVariantList(quantas)});
         QVariant *const valor = r.valores.data();
         if (todas) {
             for (qsizetype i = 0; i < quantas; ++i)
-                valor[i] = q.value(int(i));
+                new (valor + i) QVariant(q.value(int(i)));
         } else {
             for (qsizetype i = 0; i < posicoes.size(); ++i)
-                valor[posicoes[i]] = q.value(int(i));
+                new (valor + posicoes[i]) QVariant(q.value(int(i)));
         }
     });
     return registros;
@@ -653,8 +716,8 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
             QList<RegistroTabela> *doGrupo = nullptr;
             for (RegistroTabela &r : registros) {
                 LinhasDaOrigem::Grupo grupo{
-                    origem.porFicha ? r.valores.value(posicaoFicha).toString() : QString(),
-                    posicaoPai < 0 ? 0 : r.valores.value(posicaoPai).toLongLong()};
+                    posicaoFicha >= 0 ? r.valores.at(posicaoFicha).toString() : QString(),
+                    posicaoPai < 0 ? 0 : r.valores.at(posicaoPai).toLongLong()};
                 if (!doGrupo || grupo != anterior) {
                     doGrupo = &linhas.grupos[grupo];
                     anterior = std::move(grupo);
@@ -670,6 +733,7 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
 void EsqueceLeiautes() {
     Leiautes.clear();
     EsqueceLeiautesDicionario();
+    EsqueceTamanhosRegistro();
 }
 
 namespace {
@@ -683,18 +747,17 @@ PosicoesChave PosicoesDaChave(const QList<ColunaEsquema> &colunas) {
 
 QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
                         int sequencia) {
-    QString chave;
+    TextoRegistro chave(ficha.size() + 24 + sufixo.size());
     AcrescentaChave(chave, ficha, registro, PosicoesDaChave(*registro.colunas), sufixo, sequencia);
-    return chave;
+    return std::move(chave).Texto();
 }
 
-QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
-                      int sequencia) {
-    static const QString rotina = QStringLiteral("(Monta_REG_OVN)");
-    RotinaCorrente = rotina;
-    const FichaGravada *gravada = LeiauteDaFicha(ficha);
-    if (!gravada)
-        return QString();
+namespace {
+const QString RotinaRegistro = QStringLiteral("(Monta_REG_OVN)");
+
+// Monta_REG_OVN by the sheet's layout already found.
+QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
+                      const RegistroTabela &registro, const QString &sufixo, int sequencia) {
     const LeiauteFicha *leiaute = &gravada->leiaute;
     const QList<ColunaEsquema> &colunas = *registro.colunas;
     if (gravada->colunasDasNaturezas != registro.colunas) {
@@ -706,8 +769,7 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
     }
     const int c =
         gravada->colunaUnica ? 1 : registro.valores.value(gravada->posicoes.coluna).toInt();
-    QString registroTexto;
-    registroTexto.reserve(leiaute->Nu_Tamanho_Registro);
+    TextoRegistro registroTexto(leiaute->Nu_Tamanho_Registro);
     AcrescentaChave(registroTexto, ficha, registro, gravada->posicoes, sufixo, sequencia);
     static const QVariant semValor;
     for (const PassoCampo &passo : gravada->passos[c >= 1 && c <= 3 ? c : 0]) {
@@ -747,13 +809,27 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
             registroTexto += QLatin1Char('0');
         }
     }
-    return registroTexto;
+    return std::move(registroTexto).Texto();
+}
+} // namespace
+
+QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
+                      int sequencia) {
+    RotinaCorrente = RotinaRegistro;
+    const FichaGravada *gravada = LeiauteDaFicha(ficha);
+    return gravada ? MontaRegistro(gravada, ficha, registro, sufixo, sequencia) : QString();
 }
 
 bool Monta_FICHA_GERAL(const QString &ficha, const QList<RegistroTabela> &registros,
                        const QString &sufixo, int sequencia, int tamanho) {
+    // The layout is found at the first row and kept for the others: nothing else is laid out
+    // meanwhile.
+    const FichaGravada *gravada = nullptr;
     for (const RegistroTabela &registro : registros) {
-        QString texto = Monta_REG_OVN(ficha, registro, sufixo, sequencia);
+        RotinaCorrente = RotinaRegistro;
+        if (!gravada && !(gravada = LeiauteDaFicha(ficha)))
+            return false;
+        QString texto = MontaRegistro(gravada, ficha, registro, sufixo, sequencia);
         if (texto.isEmpty() || !Grava_Registro_OVN(texto, tamanho))
             return false;
         ++sequencia;
@@ -815,9 +891,7 @@ bool Grava_FICHA_OVN(const QString &ficha, const QString &tabela) {
 bool Grava_FICHA_OVN(const QString &ficha, const QString &tabela, LinhasDeclaracao &linhas) {
     RotinaCorrente = "(Grava_FICHA_OVN)";
     const QString codigo = ficha.trimmed();
-    const QVariant tamanhoLido = ValorUnico(
-        "SELECT DIC_FICHAS.Nu_Tamanho_Registro FROM DIC_FICHAS WHERE DIC_FICHAS.Nu_Ficha = ?",
-        {codigo});
+    const QVariant tamanhoLido = TamanhoNoDicionario(codigo);
     if (!tamanhoLido.isValid()) {
         // The writing ends here; the user must know the file was not written, and why.
         MostraCaixa(QString::fromUtf8("A ficha < %1 > não consta do dicionário de fichas.\n\n"

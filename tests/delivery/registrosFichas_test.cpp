@@ -400,5 +400,30 @@ TEST_F(RegistrosTeste, FixedRecordOfSheet37) {
                                      "00000000");
 }
 
+TEST(MesmoNomeColuna, AgreesWithQtCaseInsensitiveComparison) {
+    const QString upperE = QString::fromUtf8("LINHA_\u00c9"),
+                  lowerE = QString::fromUtf8("linha_\u00e9");
+    struct Case {
+        QString a, b;
+        bool mesmo;
+    } cases[] = {
+        {"Linha_07", "Linha_07", true},
+        {"Linha_07", "LINHA_07", true},
+        {"in_ficha", "In_Ficha", true},
+        {"Linha_07", "Linha_01", false},
+        {"Linha_07", "Linha_7", false},
+        {"A@", "A`", false}, // differ in the case bit only
+        {"A[", "A{", false},
+        {upperE, lowerE, true},
+        {upperE, "LINHA_E", false},
+        {"", "", true},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(MesmoNomeColuna(c.a, c.b), c.mesmo)
+            << c.a.toStdString() << " " << c.b.toStdString();
+        EXPECT_EQ(MesmoNomeColuna(c.a, c.b), c.a.compare(c.b, Qt::CaseInsensitive) == 0);
+    }
+}
+
 } // namespace
 } // namespace zovi
