@@ -687,21 +687,111 @@ QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const Orig
     return DaOrigem(origem).DaFicha(ficha, sequenciaPai);
 }
 
+namespace {
+// SQLite's order of two values of a column under its binary collation: Null first, then numbers
+// by value, then texts by their UTF-8 bytes, then blobs by their bytes.
+int ComparaComoSqlite(const QVariant &a, const QVariant &b) {
+    const auto compara = [](const auto &x, const auto &y) { return x < y ? -1 : y < x ? 1 : 0; };
+    // Keys are whole numbers but for a rare row.
+    if (const qlonglong *x = InteiroLido(a))
+        if (const qlonglong *y = InteiroLido(b))
+            return compara(*x, *y);
+    const auto classe = [](const QVariant &v) {
+        if (v.isNull())
+            return 0;
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Double:
+            return 1;
+        case QMetaType::QByteArray:
+            return 3;
+        default:
+            return 2;
+        }
+    };
+    const int ca = classe(a), cb = classe(b);
+    if (ca != cb)
+        return ca < cb ? -1 : 1;
+    switch (ca) {
+    case 0:
+        return 0;
+    case 1:
+        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double)
+            return compara(a.toLongLong(), b.toLongLong());
+        // A whole number against a real, both exact in the wider type.
+        return compara(a.typeId() == QMetaType::Double ? (long double)a.toDouble()
+                                                       : (long double)a.toLongLong(),
+                       b.typeId() == QMetaType::Double ? (long double)b.toDouble()
+                                                       : (long double)b.toLongLong());
+    case 2:
+        return compara(a.toString().toUtf8(), b.toString().toUtf8());
+    default:
+        return compara(a.toByteArray(), b.toByteArray());
+    }
+}
+
+// For a table keyed by the given column (the declaration or the parent row), the sheet and then
+// exactly the columns of the order asked (plain names), the positions of the key without the
+// sheet; none for any other table or order.
+QList<qsizetype> ChaveSemFicha(const QList<ColunaEsquema> &colunas, const QString &primeira,
+                               const QString &ordem) {
+    QList<qsizetype> chaves;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        if (colunas[i].chave)
+            chaves.append(i);
+    const QStringList termos = ordem.split(QLatin1Char(','));
+    if (ordem.isEmpty() || chaves.size() != termos.size() + 2 ||
+        !MesmoNomeColuna(colunas[chaves[0]].nome, primeira) ||
+        !MesmoNomeColuna(colunas[chaves[1]].nome, u"In_Ficha"))
+        return {};
+    for (qsizetype k = 0; k < termos.size(); ++k)
+        if (!MesmoNomeColuna(colunas[chaves[k + 2]].nome, termos[k].trimmed()))
+            return {};
+    chaves.removeAt(1);
+    return chaves;
+}
+} // namespace
+
 LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
     const QString chave = origem.tabela.toUpper() + '|' + origem.colunaPai + '|' + origem.ordem +
                           (origem.porFicha ? "|F" : "");
     auto lida = lidas.constFind(chave);
     if (lida == lidas.constEnd()) {
         QString condicao = "In_Declaracao = ?";
+        QString primeira = QStringLiteral("In_Declaracao");
         QString ordem = origem.ordem;
         if (!origem.colunaPai.isEmpty()) {
             condicao = origem.colunaPai + " IN (SELECT " + origem.colunaPai + " FROM " +
                        NomeTabela(origem.tabelaPai) + " WHERE In_Declaracao = ?)";
-            ordem = ordem.isEmpty() ? origem.colunaPai : origem.colunaPai + ", " + ordem;
+            primeira = origem.colunaPai;
         }
+        // A table of several sheets keyed by sheet and then by the order asked is read in the
+        // order of its key, which its index gives without a sort, and sorted here by the order
+        // asked. The sort keeps rows of equal keys but the sheet in the order read, the key's,
+        // as SQLite's own sort keeps them in the order it scans them: the same rows come in the
+        // same order, without SQLite copying each row into a sort of its own.
+        QList<qsizetype> ordenadas =
+            ChaveSemFicha(*LeituraDaTabela(origem.tabela).colunas, primeira, ordem);
+        if (!ordenadas.isEmpty()) {
+            ordem = primeira + ", In_Ficha, " + ordem;
+            // The declaration's rows all share the first column of the key.
+            if (origem.colunaPai.isEmpty())
+                ordenadas.removeFirst();
+        } else if (!origem.colunaPai.isEmpty())
+            ordem = ordem.isEmpty() ? origem.colunaPai : origem.colunaPai + ", " + ordem;
         QList<RegistroTabela> registros =
             LeRegistros(origem.tabela, condicao, {declaracao},
                         ordem.isEmpty() ? QString() : " ORDER BY " + ordem);
+        if (!ordenadas.isEmpty())
+            std::stable_sort(registros.begin(), registros.end(),
+                             [&](const RegistroTabela &a, const RegistroTabela &b) {
+                                 for (const qsizetype p : ordenadas)
+                                     if (const int c =
+                                             ComparaComoSqlite(a.valores.at(p), b.valores.at(p)))
+                                         return c < 0;
+                                 return false;
+                             });
         LinhasDaOrigem linhas;
         linhas.porFicha = origem.porFicha;
         if (!registros.isEmpty()) {
