@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace zovi {
 
@@ -857,11 +858,22 @@ QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
         gravada->posicoes = PosicoesDaChave(colunas);
         gravada->colunasDasNaturezas = registro.colunas;
     }
-    const int c =
-        gravada->colunaUnica ? 1 : registro.valores.value(gravada->posicoes.coluna).toInt();
+    static const QVariant semValor;
+    const auto valorEm = [&](qsizetype posicao) -> const QVariant & {
+        return posicao >= 0 && posicao < registro.valores.size() ? registro.valores[posicao]
+                                                                 : semValor;
+    };
+    int c = 1;
+    if (!gravada->colunaUnica) {
+        // The value column is a whole number but in a rare row.
+        const QVariant &coluna = valorEm(gravada->posicoes.coluna);
+        const qlonglong *n = InteiroLido(coluna);
+        c = n && *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max()
+                ? int(*n)
+                : coluna.toInt();
+    }
     TextoRegistro registroTexto(leiaute->Nu_Tamanho_Registro);
     AcrescentaChave(registroTexto, ficha, registro, gravada->posicoes, sufixo, sequencia);
-    static const QVariant semValor;
     for (const PassoCampo &passo : gravada->passos[c >= 1 && c <= 3 ? c : 0]) {
         if (passo.zeroAntes)
             registroTexto += QLatin1Char('0');
@@ -875,8 +887,7 @@ QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
             return QString();
         }
         const ColunaEsquema &coluna = colunas[posicao];
-        const QVariant &valor =
-            posicao < registro.valores.size() ? registro.valores[posicao] : semValor;
+        const QVariant &valor = valorEm(posicao);
         const Contexto contexto{
             *gravada, registro, posicao, coluna, gravada->naturezas[posicao], valor, passo.largura};
         const qsizetype inicio = registroTexto.size();
@@ -928,28 +939,30 @@ bool Monta_FICHA_GERAL(const QString &ficha, const QList<RegistroTabela> &regist
 }
 
 bool Grava_R01(int tamanho) {
-    const auto linha = PrimeiraLinha("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?",
-                                     {RegDeclaracao.In_Declaracao});
-    if (!linha)
+    const QList<RegistroTabela> linhas =
+        LeRegistros("DECLARACAO", "In_Declaracao = ?", {RegDeclaracao.In_Declaracao});
+    if (linhas.isEmpty())
         throw ErroZovi(Erro::SemRegistroCorrente, "Declaração não encontrada.");
-    const QSqlRecord &d = *linha;
-    const auto campo = [&](const char *nome, int largura) {
-        return Ajusta(d.value(nome).toString(), largura);
+    // The fields by the names the table spells, found without making a text of each name.
+    const auto valor = [&](const char *nome) {
+        return linhas.front().Valor(QLatin1StringView(nome));
     };
-    const bool formaEspecial = d.value("In_Forma_Tributacao").toString() == "8" ||
-                               d.value("In_Forma_Tributacao").toString() == "9";
+    const auto campo = [&](const char *nome, int largura) {
+        return Ajusta(valor(nome).toString(), largura);
+    };
+    const bool formaEspecial = valor("In_Forma_Tributacao").toString() == "8" ||
+                               valor("In_Forma_Tributacao").toString() == "9";
     const QString ipiMensal = campo("In_IPI_Mensal", 1);
-    const qsizetype ultimoMes = d.value("In_IPI_Meses").toString().left(12).lastIndexOf('1');
-    QString r01 =
-        "R01 0000" + campo("Nu_CNPJ", 14) + campo("In_Situacao_Declaracao", 1) +
-        campo("In_Retificadora", 1) +
-        (d.value("In_Retificadora").toString() == "0" ? QString(12, '0')
-                                                      : campo("Nu_RecDecRetificada", 12)) +
-        campo("In_Evento", 1) +
-        (d.value("In_Situacao_Declaracao").toString() == "0"
-             ? QString("0000")
-             : Ajusta(d.value("Da_Evento").toString().left(4), 4)) +
-        campo("Da_Periodo_Inicial", 4) + campo("Da_Periodo_Final", 4);
+    const qsizetype ultimoMes = valor("In_IPI_Meses").toString().left(12).lastIndexOf('1');
+    QString r01 = "R01 0000" + campo("Nu_CNPJ", 14) + campo("In_Situacao_Declaracao", 1) +
+                  campo("In_Retificadora", 1) +
+                  (valor("In_Retificadora").toString() == "0" ? QString(12, '0')
+                                                              : campo("Nu_RecDecRetificada", 12)) +
+                  campo("In_Evento", 1) +
+                  (valor("In_Situacao_Declaracao").toString() == "0"
+                       ? QString("0000")
+                       : Ajusta(valor("Da_Evento").toString().left(4), 4)) +
+                  campo("Da_Periodo_Inicial", 4) + campo("Da_Periodo_Final", 4);
     for (const char *nome :
          {"In_Refis", "In_Paes", "In_RET", "In_PisPasepCofinsDiferenciadas", "In_Combustiveis",
           "In_Pneumaticos", "In_Maquinas_Agricolas", "In_Produtos_Farmaceuticos", "In_Perfumaria",
