@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -25,6 +26,13 @@ namespace zovi {
 
 namespace {
 QByteArray Conteudo;
+// The size of the last file built: the next one, mostly the same declaration again, is given
+// that room at once instead of growing into it.
+qsizetype TamanhoAnterior = 0;
+
+// The record sizes of the dictionary, by connection and sheet: the dictionary does not change
+// while the program runs.
+GuardadosDoEsquema<QString, QVariant> TamanhosDoDicionario;
 
 const QByteArray FimRegistro = "\r\n";
 constexpr int TamanhoListaFichas = 280;
@@ -100,12 +108,14 @@ QString FormataN(const QString &valor, int largura) {
 
 void AbreArquivoOVN() {
     Conteudo = QByteArray(PosicaoPrimeiroRegistro - 1, ' ');
+    Conteudo.reserve(std::max<qsizetype>(TamanhoAnterior, Conteudo.size()));
     CrcAcumulado = 0;
     PosicaoGravacao = PosicaoPrimeiroRegistro;
     QtdRegistros = 0;
 }
 
 void DescartaArquivoOVN() {
+    TamanhoAnterior = std::max(TamanhoAnterior, Conteudo.size());
     Conteudo.clear();
 }
 
@@ -117,7 +127,7 @@ bool Fecha_Arquivo_OVN() {
     for (;;) {
         QString motivo;
         if (GravaArquivoSeguro(ArquivoDeclaracao, Conteudo, &motivo)) {
-            Conteudo.clear();
+            DescartaArquivoOVN();
             return true;
         }
         const int resposta = ExibeMensagem("001240", Caixa::RepeteCancela | Caixa::Critico, {},
@@ -236,10 +246,23 @@ bool GravaTrailer() {
     return Grava_Registro_OVN(t9, TamanhoSemTeste);
 }
 
+QVariant TamanhoNoDicionario(const QString &ficha) {
+    QHash<QString, QVariant> &tamanhos = TamanhosDoDicionario.Itens();
+    const QString chave = BaseDados.connectionName() + QLatin1Char('|') + ficha;
+    auto it = tamanhos.constFind(chave);
+    if (it == tamanhos.constEnd())
+        it = tamanhos.insert(chave, ValorUnico("SELECT DIC_FICHAS.Nu_Tamanho_Registro FROM "
+                                               "DIC_FICHAS WHERE DIC_FICHAS.Nu_Ficha = ?",
+                                               {ficha}));
+    return *it;
+}
+
+void EsqueceTamanhosRegistro() {
+    TamanhosDoDicionario.Itens().clear();
+}
+
 int16_t TamanhoRegistro(const QString &ficha) {
-    const QVariant tamanho = ValorUnico("SELECT DIC_FICHAS.Nu_Tamanho_Registro FROM DIC_FICHAS "
-                                        "WHERE DIC_FICHAS.Nu_Ficha = ?",
-                                        {ficha});
+    const QVariant tamanho = TamanhoNoDicionario(ficha);
     return tamanho.isValid() ? static_cast<int16_t>(tamanho.toInt()) : TamanhoSemTeste;
 }
 

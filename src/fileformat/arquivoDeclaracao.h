@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <cstdint>
 
@@ -53,6 +54,10 @@ bool GravaTrailer();
 
 // Nu_Tamanho_Registro of the sheet; 999 when it has no dictionary entry.
 int16_t TamanhoRegistro(const QString &ficha);
+// The same as the dictionary gives it, invalid when the sheet has no entry. Each sheet's is read
+// once and kept while the same database stays open, until EsqueceTamanhosRegistro.
+QVariant TamanhoNoDicionario(const QString &ficha);
+void EsqueceTamanhosRegistro();
 
 // True when the path names an existing file or folder.
 bool ExisteArquivo(const QString &caminho);

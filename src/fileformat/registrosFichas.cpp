@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace zovi {
 
@@ -82,9 +83,56 @@ const qlonglong *InteiroLido(const QVariant &v) {
     return &d.get<qlonglong>();
 }
 
+// The text of a record being laid out. Characters are written in place into room given at the
+// start (the record's size); the text grows only when a field runs past it.
+class TextoRegistro {
+public:
+    explicit TextoRegistro(qsizetype previsto) {
+        texto.resize(std::max<qsizetype>(previsto, 16));
+        dados = reinterpret_cast<char16_t *>(texto.data());
+    }
+    qsizetype size() const { return usados; }
+    void truncate(qsizetype tamanho) { usados = std::min(usados, tamanho); }
+    // The room of n more characters, to be written at once.
+    char16_t *Acrescimo(qsizetype n) {
+        if (usados + n > texto.size()) {
+            texto.resize(std::max(2 * texto.size(), usados + n));
+            dados = reinterpret_cast<char16_t *>(texto.data());
+        }
+        char16_t *const p = dados + usados;
+        usados += n;
+        return p;
+    }
+    TextoRegistro &operator+=(QChar c) {
+        *Acrescimo(1) = c.unicode();
+        return *this;
+    }
+    TextoRegistro &operator+=(QLatin1Char c) { return *this += QChar(c); }
+    TextoRegistro &operator+=(QStringView t) {
+        std::copy(t.utf16(), t.utf16() + t.size(), Acrescimo(t.size()));
+        return *this;
+    }
+    TextoRegistro &operator+=(const QString &t) { return *this += QStringView(t); }
+    TextoRegistro &operator+=(QLatin1StringView t) {
+        char16_t *p = Acrescimo(t.size());
+        for (const char c : t)
+            *p++ = char16_t(uchar(c));
+        return *this;
+    }
+    QString Texto() && {
+        texto.truncate(usados);
+        return std::move(texto);
+    }
+
+private:
+    QString texto;
+    char16_t *dados = nullptr;
+    qsizetype usados = 0;
+};
+
 // Whole numbers from 0 to 99, the usual case, without going through text; any other value by
 // its text, in at least two digits.
-void AcrescentaDoisDigitos(QString &saida, const QVariant &valor) {
+void AcrescentaDoisDigitos(TextoRegistro &saida, const QVariant &valor) {
     if (const qlonglong *n = InteiroLido(valor); n && *n >= 0 && *n <= 99) {
         saida += QChar(char16_t(u'0' + *n / 10));
         saida += QChar(char16_t(u'0' + *n % 10));
@@ -117,7 +165,7 @@ QString Ajusta(const QString &texto, int largura) {
 
 // Appends the whole number in w digits with leading zeros; a negative number keeps its sign in
 // front, one character more.
-void AcrescentaDigitos(QString &saida, qint64 n, int w) {
+void AcrescentaDigitos(TextoRegistro &saida, qint64 n, int w) {
     quint64 resto = n < 0 ? quint64(-(n + 1)) + 1 : quint64(n);
     int quantos = 1;
     for (quint64 r = resto; r >= 10; r /= 10)
@@ -125,9 +173,7 @@ void AcrescentaDigitos(QString &saida, qint64 n, int w) {
     const int largura = std::max(quantos, w) + (n < 0 ? 1 : 0);
     // One growth of the text; the digits are then written in place from the right, two at a
     // time, then the zeros and the sign.
-    const qsizetype antes = saida.size();
-    saida.resize(antes + largura);
-    char16_t *const inicio = reinterpret_cast<char16_t *>(saida.data()) + antes;
+    char16_t *const inicio = saida.Acrescimo(largura);
     char16_t *p = inicio + largura;
     static constexpr auto pares = [] {
         std::array<char16_t, 200> t{};
@@ -157,15 +203,15 @@ void AcrescentaDigitos(QString &saida, qint64 n, int w) {
 }
 
 // A signed field: "-" and w - 1 digits for a negative number.
-void AcrescentaComSinal(QString &saida, qint64 n, int w) {
+void AcrescentaComSinal(TextoRegistro &saida, qint64 n, int w) {
     if (n >= 0)
         return AcrescentaDigitos(saida, n, w);
     AcrescentaDigitos(saida, n, w - 1);
 }
 
-void AcrescentaRepetido(QString &saida, QLatin1Char c, int w) {
+void AcrescentaRepetido(TextoRegistro &saida, QLatin1Char c, int w) {
     if (w > 0)
-        saida.resize(saida.size() + w, c);
+        std::fill_n(saida.Acrescimo(w), w, char16_t(c.unicode()));
 }
 
 // The amount times the factor (100, 1000 or 10000), rounded half away from zero.
@@ -223,7 +269,7 @@ Moeda ComoMoeda(const QVariant &v, Natureza natureza) {
 }
 
 // A value in w digits: numbers rounded to whole numbers; a text that is no number as it is.
-void AcrescentaNumero(QString &saida, const QVariant &v, Natureza natureza, int w) {
+void AcrescentaNumero(TextoRegistro &saida, const QVariant &v, Natureza natureza, int w) {
     if (natureza == Natureza::Texto) {
         const QString texto = v.toString().trimmed();
         bool numero = false;
@@ -249,7 +295,7 @@ struct Contexto {
 
 // Appends the field of one layout line by its format code; False for a code without
 // treatment. Nothing is appended when the value raises an error.
-bool FormaCampo(int formato, const Contexto &x, QString &saida) {
+bool FormaCampo(int formato, const Contexto &x, TextoRegistro &saida) {
     const QVariant &v = x.v;
     const int w = x.w;
     const Natureza natureza = x.natureza;
@@ -446,7 +492,7 @@ const QString OrdemSocios = "No_Nome_Empresarial, CASE In_Ficha WHEN '49' THEN "
                             "END DESC";
 
 // Appends the record key (Monta_CHAVE_OVN); False, nothing appended, for a sheet without one.
-bool AcrescentaChave(QString &saida, const QString &ficha, const RegistroTabela &registro,
+bool AcrescentaChave(TextoRegistro &saida, const QString &ficha, const RegistroTabela &registro,
                      const PosicoesChave &posicoes, const QString &sufixo, int sequencia) {
     static const QString rotina = QStringLiteral("(Monta_CHAVE_OVN)");
     RotinaCorrente = rotina;
@@ -531,6 +577,23 @@ qsizetype PosicaoNaTabela(const QList<ColunaEsquema> &colunas, const Nome &nome)
 }
 } // namespace
 
+bool MesmoNomeColuna(QStringView a, QStringView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        // Plain letters differ by case in one bit; nothing else is alike.
+        const char16_t minuscula = x | 0x20;
+        if (minuscula != (y | 0x20) || minuscula < u'a' || minuscula > u'z')
+            return false;
+    }
+    return true;
+}
+
 qsizetype RegistroTabela::Posicao(const QString &nome) const {
     return colunas ? PosicaoNaTabela(*colunas, nome) : -1;
 }
@@ -601,15 +664,16 @@ QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao
     QList<RegistroTabela> registros;
     const qsizetype quantas = colunas->size();
     PercorreConsulta(sql, valores, [&](const LinhaConsulta &q) {
-        // The row's values made in one piece, each read value moved into its place.
+        // The row's values made in one piece, each read value built in its place: an empty
+        // value owns nothing, so its place is taken over without first destroying it.
         RegistroTabela &r = registros.emplace_back(RegistroTabela{colunas, QVariantList(quantas)});
         QVariant *const valor = r.valores.data();
         if (todas) {
             for (qsizetype i = 0; i < quantas; ++i)
-                valor[i] = q.value(int(i));
+                new (valor + i) QVariant(q.value(int(i)));
         } else {
             for (qsizetype i = 0; i < posicoes.size(); ++i)
-                valor[posicoes[i]] = q.value(int(i));
+                new (valor + posicoes[i]) QVariant(q.value(int(i)));
         }
     });
     return registros;
@@ -624,21 +688,111 @@ QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const Orig
     return DaOrigem(origem).DaFicha(ficha, sequenciaPai);
 }
 
+namespace {
+// SQLite's order of two values of a column under its binary collation: Null first, then numbers
+// by value, then texts by their UTF-8 bytes, then blobs by their bytes.
+int ComparaComoSqlite(const QVariant &a, const QVariant &b) {
+    const auto compara = [](const auto &x, const auto &y) { return x < y ? -1 : y < x ? 1 : 0; };
+    // Keys are whole numbers but for a rare row.
+    if (const qlonglong *x = InteiroLido(a))
+        if (const qlonglong *y = InteiroLido(b))
+            return compara(*x, *y);
+    const auto classe = [](const QVariant &v) {
+        if (v.isNull())
+            return 0;
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Double:
+            return 1;
+        case QMetaType::QByteArray:
+            return 3;
+        default:
+            return 2;
+        }
+    };
+    const int ca = classe(a), cb = classe(b);
+    if (ca != cb)
+        return ca < cb ? -1 : 1;
+    switch (ca) {
+    case 0:
+        return 0;
+    case 1:
+        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double)
+            return compara(a.toLongLong(), b.toLongLong());
+        // A whole number against a real, both exact in the wider type.
+        return compara(a.typeId() == QMetaType::Double ? (long double)a.toDouble()
+                                                       : (long double)a.toLongLong(),
+                       b.typeId() == QMetaType::Double ? (long double)b.toDouble()
+                                                       : (long double)b.toLongLong());
+    case 2:
+        return compara(a.toString().toUtf8(), b.toString().toUtf8());
+    default:
+        return compara(a.toByteArray(), b.toByteArray());
+    }
+}
+
+// For a table keyed by the given column (the declaration or the parent row), the sheet and then
+// exactly the columns of the order asked (plain names), the positions of the key without the
+// sheet; none for any other table or order.
+QList<qsizetype> ChaveSemFicha(const QList<ColunaEsquema> &colunas, const QString &primeira,
+                               const QString &ordem) {
+    QList<qsizetype> chaves;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        if (colunas[i].chave)
+            chaves.append(i);
+    const QStringList termos = ordem.split(QLatin1Char(','));
+    if (ordem.isEmpty() || chaves.size() != termos.size() + 2 ||
+        !MesmoNomeColuna(colunas[chaves[0]].nome, primeira) ||
+        !MesmoNomeColuna(colunas[chaves[1]].nome, u"In_Ficha"))
+        return {};
+    for (qsizetype k = 0; k < termos.size(); ++k)
+        if (!MesmoNomeColuna(colunas[chaves[k + 2]].nome, termos[k].trimmed()))
+            return {};
+    chaves.removeAt(1);
+    return chaves;
+}
+} // namespace
+
 LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
     const QString chave = origem.tabela.toUpper() + '|' + origem.colunaPai + '|' + origem.ordem +
                           (origem.porFicha ? "|F" : "");
     auto lida = lidas.constFind(chave);
     if (lida == lidas.constEnd()) {
         QString condicao = "In_Declaracao = ?";
+        QString primeira = QStringLiteral("In_Declaracao");
         QString ordem = origem.ordem;
         if (!origem.colunaPai.isEmpty()) {
             condicao = origem.colunaPai + " IN (SELECT " + origem.colunaPai + " FROM " +
                        NomeTabela(origem.tabelaPai) + " WHERE In_Declaracao = ?)";
-            ordem = ordem.isEmpty() ? origem.colunaPai : origem.colunaPai + ", " + ordem;
+            primeira = origem.colunaPai;
         }
+        // A table of several sheets keyed by sheet and then by the order asked is read in the
+        // order of its key, which its index gives without a sort, and sorted here by the order
+        // asked. The sort keeps rows of equal keys but the sheet in the order read, the key's,
+        // as SQLite's own sort keeps them in the order it scans them: the same rows come in the
+        // same order, without SQLite copying each row into a sort of its own.
+        QList<qsizetype> ordenadas =
+            ChaveSemFicha(*LeituraDaTabela(origem.tabela).colunas, primeira, ordem);
+        if (!ordenadas.isEmpty()) {
+            ordem = primeira + ", In_Ficha, " + ordem;
+            // The declaration's rows all share the first column of the key.
+            if (origem.colunaPai.isEmpty())
+                ordenadas.removeFirst();
+        } else if (!origem.colunaPai.isEmpty())
+            ordem = ordem.isEmpty() ? origem.colunaPai : origem.colunaPai + ", " + ordem;
         QList<RegistroTabela> registros =
             LeRegistros(origem.tabela, condicao, {declaracao},
                         ordem.isEmpty() ? QString() : " ORDER BY " + ordem);
+        if (!ordenadas.isEmpty())
+            std::stable_sort(registros.begin(), registros.end(),
+                             [&](const RegistroTabela &a, const RegistroTabela &b) {
+                                 for (const qsizetype p : ordenadas)
+                                     if (const int c =
+                                             ComparaComoSqlite(a.valores.at(p), b.valores.at(p)))
+                                         return c < 0;
+                                 return false;
+                             });
         LinhasDaOrigem linhas;
         linhas.porFicha = origem.porFicha;
         if (!registros.isEmpty()) {
@@ -653,8 +807,8 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
             QList<RegistroTabela> *doGrupo = nullptr;
             for (RegistroTabela &r : registros) {
                 LinhasDaOrigem::Grupo grupo{
-                    origem.porFicha ? r.valores.value(posicaoFicha).toString() : QString(),
-                    posicaoPai < 0 ? 0 : r.valores.value(posicaoPai).toLongLong()};
+                    posicaoFicha >= 0 ? r.valores.at(posicaoFicha).toString() : QString(),
+                    posicaoPai < 0 ? 0 : r.valores.at(posicaoPai).toLongLong()};
                 if (!doGrupo || grupo != anterior) {
                     doGrupo = &linhas.grupos[grupo];
                     anterior = std::move(grupo);
@@ -670,6 +824,7 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
 void EsqueceLeiautes() {
     Leiautes.clear();
     EsqueceLeiautesDicionario();
+    EsqueceTamanhosRegistro();
 }
 
 namespace {
@@ -683,18 +838,17 @@ PosicoesChave PosicoesDaChave(const QList<ColunaEsquema> &colunas) {
 
 QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
                         int sequencia) {
-    QString chave;
+    TextoRegistro chave(ficha.size() + 24 + sufixo.size());
     AcrescentaChave(chave, ficha, registro, PosicoesDaChave(*registro.colunas), sufixo, sequencia);
-    return chave;
+    return std::move(chave).Texto();
 }
 
-QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
-                      int sequencia) {
-    static const QString rotina = QStringLiteral("(Monta_REG_OVN)");
-    RotinaCorrente = rotina;
-    const FichaGravada *gravada = LeiauteDaFicha(ficha);
-    if (!gravada)
-        return QString();
+namespace {
+const QString RotinaRegistro = QStringLiteral("(Monta_REG_OVN)");
+
+// Monta_REG_OVN by the sheet's layout already found.
+QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
+                      const RegistroTabela &registro, const QString &sufixo, int sequencia) {
     const LeiauteFicha *leiaute = &gravada->leiaute;
     const QList<ColunaEsquema> &colunas = *registro.colunas;
     if (gravada->colunasDasNaturezas != registro.colunas) {
@@ -704,12 +858,22 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
         gravada->posicoes = PosicoesDaChave(colunas);
         gravada->colunasDasNaturezas = registro.colunas;
     }
-    const int c =
-        gravada->colunaUnica ? 1 : registro.valores.value(gravada->posicoes.coluna).toInt();
-    QString registroTexto;
-    registroTexto.reserve(leiaute->Nu_Tamanho_Registro);
-    AcrescentaChave(registroTexto, ficha, registro, gravada->posicoes, sufixo, sequencia);
     static const QVariant semValor;
+    const auto valorEm = [&](qsizetype posicao) -> const QVariant & {
+        return posicao >= 0 && posicao < registro.valores.size() ? registro.valores[posicao]
+                                                                 : semValor;
+    };
+    int c = 1;
+    if (!gravada->colunaUnica) {
+        // The value column is a whole number but in a rare row.
+        const QVariant &coluna = valorEm(gravada->posicoes.coluna);
+        const qlonglong *n = InteiroLido(coluna);
+        c = n && *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max()
+                ? int(*n)
+                : coluna.toInt();
+    }
+    TextoRegistro registroTexto(leiaute->Nu_Tamanho_Registro);
+    AcrescentaChave(registroTexto, ficha, registro, gravada->posicoes, sufixo, sequencia);
     for (const PassoCampo &passo : gravada->passos[c >= 1 && c <= 3 ? c : 0]) {
         if (passo.zeroAntes)
             registroTexto += QLatin1Char('0');
@@ -723,8 +887,7 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
             return QString();
         }
         const ColunaEsquema &coluna = colunas[posicao];
-        const QVariant &valor =
-            posicao < registro.valores.size() ? registro.valores[posicao] : semValor;
+        const QVariant &valor = valorEm(posicao);
         const Contexto contexto{
             *gravada, registro, posicao, coluna, gravada->naturezas[posicao], valor, passo.largura};
         const qsizetype inicio = registroTexto.size();
@@ -747,13 +910,27 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
             registroTexto += QLatin1Char('0');
         }
     }
-    return registroTexto;
+    return std::move(registroTexto).Texto();
+}
+} // namespace
+
+QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
+                      int sequencia) {
+    RotinaCorrente = RotinaRegistro;
+    const FichaGravada *gravada = LeiauteDaFicha(ficha);
+    return gravada ? MontaRegistro(gravada, ficha, registro, sufixo, sequencia) : QString();
 }
 
 bool Monta_FICHA_GERAL(const QString &ficha, const QList<RegistroTabela> &registros,
                        const QString &sufixo, int sequencia, int tamanho) {
+    // The layout is found at the first row and kept for the others: nothing else is laid out
+    // meanwhile.
+    const FichaGravada *gravada = nullptr;
     for (const RegistroTabela &registro : registros) {
-        QString texto = Monta_REG_OVN(ficha, registro, sufixo, sequencia);
+        RotinaCorrente = RotinaRegistro;
+        if (!gravada && !(gravada = LeiauteDaFicha(ficha)))
+            return false;
+        QString texto = MontaRegistro(gravada, ficha, registro, sufixo, sequencia);
         if (texto.isEmpty() || !Grava_Registro_OVN(texto, tamanho))
             return false;
         ++sequencia;
@@ -762,28 +939,30 @@ bool Monta_FICHA_GERAL(const QString &ficha, const QList<RegistroTabela> &regist
 }
 
 bool Grava_R01(int tamanho) {
-    const auto linha = PrimeiraLinha("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?",
-                                     {RegDeclaracao.In_Declaracao});
-    if (!linha)
+    const QList<RegistroTabela> linhas =
+        LeRegistros("DECLARACAO", "In_Declaracao = ?", {RegDeclaracao.In_Declaracao});
+    if (linhas.isEmpty())
         throw ErroZovi(Erro::SemRegistroCorrente, "Declaração não encontrada.");
-    const QSqlRecord &d = *linha;
-    const auto campo = [&](const char *nome, int largura) {
-        return Ajusta(d.value(nome).toString(), largura);
+    // The fields by the names the table spells, found without making a text of each name.
+    const auto valor = [&](const char *nome) {
+        return linhas.front().Valor(QLatin1StringView(nome));
     };
-    const bool formaEspecial = d.value("In_Forma_Tributacao").toString() == "8" ||
-                               d.value("In_Forma_Tributacao").toString() == "9";
+    const auto campo = [&](const char *nome, int largura) {
+        return Ajusta(valor(nome).toString(), largura);
+    };
+    const bool formaEspecial = valor("In_Forma_Tributacao").toString() == "8" ||
+                               valor("In_Forma_Tributacao").toString() == "9";
     const QString ipiMensal = campo("In_IPI_Mensal", 1);
-    const qsizetype ultimoMes = d.value("In_IPI_Meses").toString().left(12).lastIndexOf('1');
-    QString r01 =
-        "R01 0000" + campo("Nu_CNPJ", 14) + campo("In_Situacao_Declaracao", 1) +
-        campo("In_Retificadora", 1) +
-        (d.value("In_Retificadora").toString() == "0" ? QString(12, '0')
-                                                      : campo("Nu_RecDecRetificada", 12)) +
-        campo("In_Evento", 1) +
-        (d.value("In_Situacao_Declaracao").toString() == "0"
-             ? QString("0000")
-             : Ajusta(d.value("Da_Evento").toString().left(4), 4)) +
-        campo("Da_Periodo_Inicial", 4) + campo("Da_Periodo_Final", 4);
+    const qsizetype ultimoMes = valor("In_IPI_Meses").toString().left(12).lastIndexOf('1');
+    QString r01 = "R01 0000" + campo("Nu_CNPJ", 14) + campo("In_Situacao_Declaracao", 1) +
+                  campo("In_Retificadora", 1) +
+                  (valor("In_Retificadora").toString() == "0" ? QString(12, '0')
+                                                              : campo("Nu_RecDecRetificada", 12)) +
+                  campo("In_Evento", 1) +
+                  (valor("In_Situacao_Declaracao").toString() == "0"
+                       ? QString("0000")
+                       : Ajusta(valor("Da_Evento").toString().left(4), 4)) +
+                  campo("Da_Periodo_Inicial", 4) + campo("Da_Periodo_Final", 4);
     for (const char *nome :
          {"In_Refis", "In_Paes", "In_RET", "In_PisPasepCofinsDiferenciadas", "In_Combustiveis",
           "In_Pneumaticos", "In_Maquinas_Agricolas", "In_Produtos_Farmaceuticos", "In_Perfumaria",
@@ -815,9 +994,7 @@ bool Grava_FICHA_OVN(const QString &ficha, const QString &tabela) {
 bool Grava_FICHA_OVN(const QString &ficha, const QString &tabela, LinhasDeclaracao &linhas) {
     RotinaCorrente = "(Grava_FICHA_OVN)";
     const QString codigo = ficha.trimmed();
-    const QVariant tamanhoLido = ValorUnico(
-        "SELECT DIC_FICHAS.Nu_Tamanho_Registro FROM DIC_FICHAS WHERE DIC_FICHAS.Nu_Ficha = ?",
-        {codigo});
+    const QVariant tamanhoLido = TamanhoNoDicionario(codigo);
     if (!tamanhoLido.isValid()) {
         // The writing ends here; the user must know the file was not written, and why.
         MostraCaixa(QString::fromUtf8("A ficha < %1 > não consta do dicionário de fichas.\n\n"

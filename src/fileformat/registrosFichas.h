@@ -36,6 +36,10 @@ Q_DECLARE_TYPEINFO(zovi::RegistroTabela, Q_RELOCATABLE_TYPE);
 
 namespace zovi {
 
+// Two column names alike without regard to case, as SQL takes them; names of plain letters are
+// compared letter by letter, any other as Qt folds it.
+bool MesmoNomeColuna(QStringView a, QStringView b);
+
 // The rows of a table "WHERE condicao" (with its bound values) in the given order; table and
 // column names come from the program's own lists. With lida, only the columns it accepts (by
 // position and name) are read; the others stay invalid.

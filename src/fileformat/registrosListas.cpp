@@ -102,12 +102,9 @@ QString TextoOuPadrao(const QVariant &valor, const QString &padrao) {
 bool Monta_FICHA_IPI_29(const QList<RegistroTabela> &registros, const QString &sufixo,
                         int sequencia, int tamanho) {
     RotinaCorrente = "(Monta_FICHA_IPI_29)";
-    for (const RegistroTabela &registro : registros) {
-        QString texto = Monta_REG_OVN("29", registro, sufixo, sequencia);
-        if (texto.isEmpty() || !Grava_Registro_OVN(texto, tamanho))
-            return false;
-    }
-    return true;
+    // The key of a sheet 29 record takes no sequence: every row gets the one given.
+    static const QString ficha = QStringLiteral("29");
+    return Monta_FICHA_GERAL(ficha, registros, sufixo, sequencia, tamanho);
 }
 
 bool Monta_FICHA_IPI(const QString &ficha, const QList<RegistroTabela> &registros, int tamanho,

@@ -10,6 +10,8 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace zovi {
 
 namespace {
@@ -37,7 +39,10 @@ QList<RegistroTabela> DaDeclaracao(const QString &tabela, const QStringList &col
                                    const QString &condicao = "In_Declaracao = ?") {
     return LeRegistros(tabela, condicao, {RegDeclaracao.In_Declaracao}, resto,
                        [&](qsizetype, const QString &nome) {
-                           return colunas.contains(nome, Qt::CaseInsensitive);
+                           return std::any_of(colunas.begin(), colunas.end(),
+                                              [&](const QString &coluna) {
+                                                  return MesmoNomeColuna(coluna, nome);
+                                              });
                        });
 }
 

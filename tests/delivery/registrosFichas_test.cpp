@@ -390,6 +390,86 @@ TEST_F(RegistrosTeste, SheetsSharingATableEachTakeTheirOwnRowsInTheirOwnOrder) {
                            "R50 " + marca(2, 0), "R50 " + marca(2, 1), "R50 " + marca(2, 2)}));
 }
 
+TEST_F(RegistrosTeste, RowsOfATableOfSeveralSheetsComeInSqlitesOwnOrder) {
+    // Sheets of one table in the same quarter and column, and periods of every kind SQLite
+    // orders (Null, whole, real, text): the rows read for a sheet come as SQLite's own ORDER BY
+    // puts them, ties in the order of the table's key.
+    const QString tabela = "PJ_DESPESAS_CUSTOS";
+    Executa("DELETE FROM " + tabela + " WHERE In_Declaracao = ?", {declaracao});
+    struct Linha {
+        const char *ficha;
+        QVariant trimestre;
+        int coluna;
+    };
+    const Linha linhas[] = {
+        {"04C", 2, 1},    {"04A", 2, 1},          {"04B", 2, 1},   {"04A", 1, 2},
+        {"04B", 1, 1},    {"04C", QVariant(), 1}, {"04A", 1.5, 1}, {"04B", "x", 1},
+        {"04A", "10", 1}, {"04C", -3, 2},         {"04A", 2, 0},   {"04B", 1.0, 2},
+    };
+    for (const Linha &l : linhas)
+        Executa("INSERT INTO " + tabela +
+                    " (In_Declaracao, In_Ficha, In_Trimestre, In_Coluna) VALUES (?, ?, ?, ?)",
+                {declaracao, l.ficha, l.trimestre, l.coluna});
+    const auto texto = [](const QVariant &ficha, const QVariant &trimestre,
+                          const QVariant &coluna) {
+        return ficha.toString() + " " + (trimestre.isNull() ? "-" : trimestre.toString()) + " " +
+               coluna.toString();
+    };
+    QStringList esperada;
+    QSqlQuery q = Executa("SELECT In_Ficha, In_Trimestre, In_Coluna FROM " + tabela +
+                              " WHERE In_Declaracao = ? ORDER BY In_Trimestre, In_Coluna",
+                          {declaracao});
+    while (q.next())
+        esperada.append(texto(q.value(0), q.value(1), q.value(2)));
+    ASSERT_EQ(esperada.size(), std::size(linhas));
+
+    LinhasDeclaracao lidas(declaracao);
+    QStringList ordem;
+    for (const RegistroTabela &r :
+         lidas.DaFicha("04A", {tabela, "In_Trimestre, In_Coluna", false, {}, {}}))
+        ordem.append(texto(r.Valor("In_Ficha"), r.Valor("In_Trimestre"), r.Valor("In_Coluna")));
+    EXPECT_EQ(ordem, esperada);
+}
+
+TEST_F(RegistrosTeste, ChildRowsOfSeveralSheetsComeInSqlitesOwnOrderUnderEachParent) {
+    // Two establishments, sheets 30 and 31 in one table, quarters of every kind SQLite orders:
+    // each sheet's rows under each establishment come as SQLite's own ORDER BY puts them.
+    QList<qint64> estabelecimentos;
+    for (const char *cnpj : {"11111111000191", "22222222000191"})
+        estabelecimentos.append(ExecutaInsercao("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao, "
+                                                "Nu_CNPJ_Estabelecimento) VALUES (?, ?)",
+                                                {declaracao, cnpj}));
+    const QVariant trimestres[] = {2, QVariant(), 1, "x", 1.5, 4, -1};
+    for (const qint64 e : estabelecimentos)
+        for (const char *ficha : {"31", "30"})
+            for (int t = 0; t < int(std::size(trimestres)); ++t)
+                for (int coluna : {2, 1})
+                    Executa("INSERT INTO IPI_CREDITOS_DEBITOS (In_Seq_Estabelecimento, In_Ficha, "
+                            "In_Trimestre, In_Coluna) VALUES (?, ?, ?, ?)",
+                            {e, ficha, trimestres[(t + int(e)) % std::size(trimestres)], coluna});
+    const auto texto = [](const QVariant &trimestre, const QVariant &coluna) {
+        return (trimestre.isNull() ? "-" : trimestre.toString()) + " " + coluna.toString();
+    };
+    LinhasDeclaracao lidas(declaracao);
+    const OrigemLinhas origem{"IPI_CREDITOS_DEBITOS", "In_Trimestre, In_Coluna", true,
+                              "In_Seq_Estabelecimento", "IPI_ESTABELECIMENTOS"};
+    for (const qint64 e : estabelecimentos)
+        for (const char *ficha : {"30", "31"}) {
+            QStringList esperada;
+            QSqlQuery q = Executa("SELECT In_Trimestre, In_Coluna FROM IPI_CREDITOS_DEBITOS "
+                                  "WHERE In_Seq_Estabelecimento = ? AND In_Ficha = ? "
+                                  "ORDER BY In_Trimestre, In_Coluna",
+                                  {e, ficha});
+            while (q.next())
+                esperada.append(texto(q.value(0), q.value(1)));
+            QStringList ordem;
+            for (const RegistroTabela &r : lidas.DaFicha(ficha, origem, e))
+                ordem.append(texto(r.Valor("In_Trimestre"), r.Valor("In_Coluna")));
+            EXPECT_EQ(ordem, esperada) << ficha << " " << e;
+            EXPECT_EQ(ordem.size(), 2 * std::size(trimestres));
+        }
+}
+
 TEST_F(RegistrosTeste, FixedRecordOfSheet37) {
     AbreArquivoOVN();
     ASSERT_TRUE(Grava_FICHA_OVN("37", "PJ_ATIVIDADES_INCENTIVADAS"));
@@ -398,6 +478,31 @@ TEST_F(RegistrosTeste, FixedRecordOfSheet37) {
     EXPECT_EQ(linha.mid(24, 48), "10" + QByteArray("LAUDO 12").leftJustified(30) +
                                      "01012000"
                                      "00000000");
+}
+
+TEST(MesmoNomeColuna, AgreesWithQtCaseInsensitiveComparison) {
+    const QString upperE = QString::fromUtf8("LINHA_\u00c9"),
+                  lowerE = QString::fromUtf8("linha_\u00e9");
+    struct Case {
+        QString a, b;
+        bool mesmo;
+    } cases[] = {
+        {"Linha_07", "Linha_07", true},
+        {"Linha_07", "LINHA_07", true},
+        {"in_ficha", "In_Ficha", true},
+        {"Linha_07", "Linha_01", false},
+        {"Linha_07", "Linha_7", false},
+        {"A@", "A`", false}, // differ in the case bit only
+        {"A[", "A{", false},
+        {upperE, lowerE, true},
+        {upperE, "LINHA_E", false},
+        {"", "", true},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(MesmoNomeColuna(c.a, c.b), c.mesmo)
+            << c.a.toStdString() << " " << c.b.toStdString();
+        EXPECT_EQ(MesmoNomeColuna(c.a, c.b), c.a.compare(c.b, Qt::CaseInsensitive) == 0);
+    }
 }
 
 } // namespace
