@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace zovi {
@@ -255,8 +257,8 @@ qint64 ExecutaInsercao(const QString &sql, ValoresLigados valores, const QSqlDat
 
 struct InsercaoEmLote::Forma {
     QStringList colunas;
-    QString inicio;    // "INSERT INTO tabela (colunas) VALUES "
-    QString textos[3]; // of 1, LinhasPorComandoMenor and LinhasPorComando rows, as first used
+    QString inicio; // "INSERT INTO tabela (colunas) VALUES "
+    QString textos[std::size(TamanhosComando)]; // by size, as first used
 };
 
 InsercaoEmLote::InsercaoEmLote(const QString &tabela, const QStringList &colunas)
@@ -279,14 +281,16 @@ QVariant *InsercaoEmLote::NovaLinha() {
 
 void InsercaoEmLote::Conclui() {
     int escritas = 0;
-    for (const int tamanho : {LinhasPorComando, LinhasPorComandoMenor, 1})
+    for (const int tamanho : TamanhosComando)
         for (; linhas - escritas >= tamanho; escritas += tamanho)
             Escreve(escritas, tamanho);
     linhas = 0;
 }
 
 void InsercaoEmLote::Escreve(int primeira, int tamanho) {
-    QString &texto = forma->textos[tamanho == 1 ? 0 : tamanho == LinhasPorComandoMenor ? 1 : 2];
+    QString &texto =
+        forma->textos[std::find(std::begin(TamanhosComando), std::end(TamanhosComando), tamanho) -
+                      std::begin(TamanhosComando)];
     if (texto.isEmpty())
         texto =
             forma->inicio + QStringList(tamanho, "(" + ListaMarcadores(colunas) + ")").join(", ");
