@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <memory>
 
@@ -155,6 +156,19 @@ QSqlError ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql) {
     QSqlQuery q(db);
     q.exec(sql);
     return q.lastError();
+}
+// The statements of the savepoint of an inner guard at a depth, made once per depth (every
+// record of an import opens and releases one).
+struct PontoSalvamento {
+    QString salva, desfaz, libera;
+};
+const PontoSalvamento &PontoDaProfundidade(int profundidade) {
+    static std::deque<PontoSalvamento> pontos; // stays where it is as it grows
+    while (qsizetype(pontos.size()) <= profundidade) {
+        const QString nome = "etapa" + QString::number(pontos.size());
+        pontos.push_back({"SAVEPOINT " + nome, "ROLLBACK TO " + nome, "RELEASE " + nome});
+    }
+    return pontos[size_t(profundidade)];
 }
 } // namespace
 
@@ -356,11 +370,11 @@ Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
         aberta.falhou = false;
         aberta.isoladas = etapas == Etapas::Isoladas;
     } else if (aberta.isoladas || etapas == Etapas::Isoladas) {
-        const QString ponto = "etapa" + QString::number(aberta.profundidade);
-        const QSqlError erro = ExecutaPontoSalvamento(db, "SAVEPOINT " + ponto);
+        const QSqlError erro =
+            ExecutaPontoSalvamento(db, PontoDaProfundidade(aberta.profundidade).salva);
         if (erro.isValid())
             LancaErroBanco(erro, "SAVEPOINT");
-        pontoSalvamento = ponto;
+        pontoSalvamento = aberta.profundidade;
         isolaInternas = !aberta.isoladas;
         aberta.isoladas = true;
     }
@@ -376,9 +390,9 @@ Transacao::~Transacao() {
         // Only this step is undone; when even that fails, so does the outer transaction, and
         // one whose steps stand together fails with any of them.
         const bool desfeita =
-            !pontoSalvamento.isEmpty() &&
-            !ExecutaPontoSalvamento(db, "ROLLBACK TO " + pontoSalvamento).isValid() &&
-            !ExecutaPontoSalvamento(db, "RELEASE " + pontoSalvamento).isValid();
+            pontoSalvamento >= 0 &&
+            !ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).desfaz).isValid() &&
+            !ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).libera).isValid();
         if (isolaInternas)
             aberta.isoladas = false;
         if (!desfeita || isolaInternas)
@@ -398,8 +412,8 @@ void Transacao::Confirma() {
     if (externa) {
         if (isolaInternas)
             aberta.isoladas = false;
-        if (!pontoSalvamento.isEmpty() &&
-            ExecutaPontoSalvamento(db, "RELEASE " + pontoSalvamento).isValid())
+        if (pontoSalvamento >= 0 &&
+            ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).libera).isValid())
             aberta.falhou = true;
         return;
     }

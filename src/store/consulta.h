@@ -145,7 +145,7 @@ public:
 
 private:
     QSqlDatabase db;
-    QString pontoSalvamento; // the savepoint of an inner guard of an isolated transaction
+    int pontoSalvamento = -1; // the savepoint of an inner guard of an isolated transaction
     bool externa = false;
     bool encerrada = false;
     bool isolaInternas = false; // opened Isoladas inside a transaction of the other kind
