@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <iterator>
 #include <memory>
 
@@ -92,7 +93,13 @@ struct Preparada {
     QPointer<QSqlDriver> driver;
     std::shared_ptr<Mantida> mantida;
 };
-QHash<QString, QHash<QString, Preparada>> preparadas; // connection -> text -> statement
+// connection -> text -> statement; a connection's entry stays where it is while it lasts
+std::map<QString, QHash<QString, Preparada>> preparadas;
+// The entry of the connection used last, found again without a lookup.
+struct ConexaoUsada {
+    QString nome;
+    QHash<QString, Preparada> *porTexto = nullptr;
+} conexaoUsada;
 // Room for what a session runs (sheets, recalculation, writing and import): past it every
 // statement is prepared anew.
 constexpr qsizetype MaximoPreparadas = 1024;
@@ -105,7 +112,10 @@ std::shared_ptr<Mantida> ExecutaPreparada(const QString &sql, ValoresLigados val
     if (!db.isOpen())
         return nullptr;
     QSqlDriver *const driver = db.driver();
-    auto &porTexto = preparadas[db.connectionName()];
+    const QString conexao = db.connectionName();
+    if (!conexaoUsada.porTexto || conexaoUsada.nome != conexao)
+        conexaoUsada = {conexao, &preparadas[conexao]};
+    auto &porTexto = *conexaoUsada.porTexto;
     auto it = porTexto.find(sql);
     if (it != porTexto.end()) {
         if (it->mantida->emPercurso)
@@ -353,7 +363,8 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {
 void EsqueceEsquema(const QSqlDatabase &db) {
     ++Geracao;
     esquemas.remove(db.connectionName());
-    preparadas.remove(db.connectionName());
+    preparadas.erase(db.connectionName());
+    conexaoUsada = ConexaoUsada();
 }
 
 quint64 GeracaoEsquema() {
