@@ -281,7 +281,7 @@ qint64 ExecutaInsercao(const QString &sql, ValoresLigados valores, const QSqlDat
 
 struct InsercaoEmLote::Forma {
     QStringList colunas;
-    QString inicio; // "INSERT INTO tabela (colunas) VALUES "
+    QString inicio;                             // "INSERT INTO tabela (colunas) VALUES "
     QString textos[std::size(TamanhosComando)]; // by size, as first used
 };
 

@@ -185,8 +185,8 @@ bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, i
         // until the next run binds another value here.
         ligado.texto = Conteudo<QString>(v);
         if (TextoAscii(ligado.texto, ligado.bytes))
-            r = sqlite3_bind_text(stmt, posicao, ligado.bytes.constData(),
-                                  int(ligado.bytes.size()), SQLITE_STATIC);
+            r = sqlite3_bind_text(stmt, posicao, ligado.bytes.constData(), int(ligado.bytes.size()),
+                                  SQLITE_STATIC);
         else
             r = LigaTexto(stmt, posicao, ligado.texto, false);
         break;

@@ -68,7 +68,7 @@ private:
     QSqlQuery consulta;          // prepared by the driver, which owns the statement
     std::vector<Ligado> ligados; // by position
     int colunas = 0;             // of the row, while on one
-    bool primeira = false; // Executa stepped onto a row that Proxima has not handed out yet
+    bool primeira = false;       // Executa stepped onto a row that Proxima has not handed out yet
     bool naLinha = false;
     sqlite3_stmt *emUso = nullptr;     // the statement while it stands on a row
     sqlite3_stmt *executada = nullptr; // the statement of the last run, until Encerra
