@@ -10,6 +10,10 @@
 #include <QSqlRecord>
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <iterator>
 #include <memory>
 
 namespace zovi {
@@ -89,7 +93,13 @@ struct Preparada {
     QPointer<QSqlDriver> driver;
     std::shared_ptr<Mantida> mantida;
 };
-QHash<QString, QHash<QString, Preparada>> preparadas; // connection -> text -> statement
+// connection -> text -> statement; a connection's entry stays where it is while it lasts
+std::map<QString, QHash<QString, Preparada>> preparadas;
+// The entry of the connection used last, found again without a lookup.
+struct ConexaoUsada {
+    QString nome;
+    QHash<QString, Preparada> *porTexto = nullptr;
+} conexaoUsada;
 // Room for what a session runs (sheets, recalculation, writing and import): past it every
 // statement is prepared anew.
 constexpr qsizetype MaximoPreparadas = 1024;
@@ -102,7 +112,10 @@ std::shared_ptr<Mantida> ExecutaPreparada(const QString &sql, ValoresLigados val
     if (!db.isOpen())
         return nullptr;
     QSqlDriver *const driver = db.driver();
-    auto &porTexto = preparadas[db.connectionName()];
+    const QString conexao = db.connectionName();
+    if (!conexaoUsada.porTexto || conexaoUsada.nome != conexao)
+        conexaoUsada = {conexao, &preparadas[conexao]};
+    auto &porTexto = *conexaoUsada.porTexto;
     auto it = porTexto.find(sql);
     if (it != porTexto.end()) {
         if (it->mantida->emPercurso)
@@ -153,6 +166,19 @@ QSqlError ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql) {
     QSqlQuery q(db);
     q.exec(sql);
     return q.lastError();
+}
+// The statements of the savepoint of an inner guard at a depth, made once per depth (every
+// record of an import opens and releases one).
+struct PontoSalvamento {
+    QString salva, desfaz, libera;
+};
+const PontoSalvamento &PontoDaProfundidade(int profundidade) {
+    static std::deque<PontoSalvamento> pontos; // stays where it is as it grows
+    while (qsizetype(pontos.size()) <= profundidade) {
+        const QString nome = "etapa" + QString::number(pontos.size());
+        pontos.push_back({"SAVEPOINT " + nome, "ROLLBACK TO " + nome, "RELEASE " + nome});
+    }
+    return pontos[size_t(profundidade)];
 }
 } // namespace
 
@@ -255,8 +281,8 @@ qint64 ExecutaInsercao(const QString &sql, ValoresLigados valores, const QSqlDat
 
 struct InsercaoEmLote::Forma {
     QStringList colunas;
-    QString inicio;    // "INSERT INTO tabela (colunas) VALUES "
-    QString textos[3]; // of 1, LinhasPorComandoMenor and LinhasPorComando rows, as first used
+    QString inicio;                             // "INSERT INTO tabela (colunas) VALUES "
+    QString textos[std::size(TamanhosComando)]; // by size, as first used
 };
 
 InsercaoEmLote::InsercaoEmLote(const QString &tabela, const QStringList &colunas)
@@ -279,14 +305,16 @@ QVariant *InsercaoEmLote::NovaLinha() {
 
 void InsercaoEmLote::Conclui() {
     int escritas = 0;
-    for (const int tamanho : {LinhasPorComando, LinhasPorComandoMenor, 1})
+    for (const int tamanho : TamanhosComando)
         for (; linhas - escritas >= tamanho; escritas += tamanho)
             Escreve(escritas, tamanho);
     linhas = 0;
 }
 
 void InsercaoEmLote::Escreve(int primeira, int tamanho) {
-    QString &texto = forma->textos[tamanho == 1 ? 0 : tamanho == LinhasPorComandoMenor ? 1 : 2];
+    QString &texto =
+        forma->textos[std::find(std::begin(TamanhosComando), std::end(TamanhosComando), tamanho) -
+                      std::begin(TamanhosComando)];
     if (texto.isEmpty())
         texto =
             forma->inicio + QStringList(tamanho, "(" + ListaMarcadores(colunas) + ")").join(", ");
@@ -335,7 +363,8 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {
 void EsqueceEsquema(const QSqlDatabase &db) {
     ++Geracao;
     esquemas.remove(db.connectionName());
-    preparadas.remove(db.connectionName());
+    preparadas.erase(db.connectionName());
+    conexaoUsada = ConexaoUsada();
 }
 
 quint64 GeracaoEsquema() {
@@ -352,11 +381,11 @@ Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
         aberta.falhou = false;
         aberta.isoladas = etapas == Etapas::Isoladas;
     } else if (aberta.isoladas || etapas == Etapas::Isoladas) {
-        const QString ponto = "etapa" + QString::number(aberta.profundidade);
-        const QSqlError erro = ExecutaPontoSalvamento(db, "SAVEPOINT " + ponto);
+        const QSqlError erro =
+            ExecutaPontoSalvamento(db, PontoDaProfundidade(aberta.profundidade).salva);
         if (erro.isValid())
             LancaErroBanco(erro, "SAVEPOINT");
-        pontoSalvamento = ponto;
+        pontoSalvamento = aberta.profundidade;
         isolaInternas = !aberta.isoladas;
         aberta.isoladas = true;
     }
@@ -372,9 +401,9 @@ Transacao::~Transacao() {
         // Only this step is undone; when even that fails, so does the outer transaction, and
         // one whose steps stand together fails with any of them.
         const bool desfeita =
-            !pontoSalvamento.isEmpty() &&
-            !ExecutaPontoSalvamento(db, "ROLLBACK TO " + pontoSalvamento).isValid() &&
-            !ExecutaPontoSalvamento(db, "RELEASE " + pontoSalvamento).isValid();
+            pontoSalvamento >= 0 &&
+            !ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).desfaz).isValid() &&
+            !ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).libera).isValid();
         if (isolaInternas)
             aberta.isoladas = false;
         if (!desfeita || isolaInternas)
@@ -394,8 +423,8 @@ void Transacao::Confirma() {
     if (externa) {
         if (isolaInternas)
             aberta.isoladas = false;
-        if (!pontoSalvamento.isEmpty() &&
-            ExecutaPontoSalvamento(db, "RELEASE " + pontoSalvamento).isValid())
+        if (pontoSalvamento >= 0 &&
+            ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).libera).isValid())
             aberta.falhou = true;
         return;
     }

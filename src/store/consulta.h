@@ -69,7 +69,9 @@ private:
     // The statements' texts for a table and its columns, made once for the run.
     struct Forma;
     static constexpr int LinhasPorComando = 32;
-    static constexpr int LinhasPorComandoMenor = 8;
+    // The rows left for Conclui go in at most one statement of each of these sizes, the largest
+    // first (each statement costs about as much as a few rows).
+    static constexpr int TamanhosComando[] = {LinhasPorComando, 16, 8, 4, 2, 1};
     void Escreve(int primeira, int tamanho);
 
     std::shared_ptr<Forma> forma;
@@ -143,7 +145,7 @@ public:
 
 private:
     QSqlDatabase db;
-    QString pontoSalvamento; // the savepoint of an inner guard of an isolated transaction
+    int pontoSalvamento = -1; // the savepoint of an inner guard of an isolated transaction
     bool externa = false;
     bool encerrada = false;
     bool isolaInternas = false; // opened Isoladas inside a transaction of the other kind

@@ -16,34 +16,28 @@ namespace zovi {
 
 namespace {
 // A value the driver binds as Null, of the variant's type: a Null variant, or a Null text, bytes,
-// date or time.
+// date or time. For the types named here the variant's own flag tells it without a call.
 bool ValorNulo(const QVariant &v, int tipo) {
+    const bool variantNulo = v.data_ptr().is_null;
     switch (tipo) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Double:
     case QMetaType::Bool:
     case QMetaType::UInt:
-        // What isNull() tells of a variant of a type that is not a pointer, read in place.
-        return v.data_ptr().is_null;
-    default:
-        break;
-    }
-    if (v.isNull())
-        return true;
-    switch (tipo) {
+        return variantNulo;
     case QMetaType::QString:
-        return static_cast<const QString *>(v.constData())->isNull();
+        return variantNulo || static_cast<const QString *>(v.constData())->isNull();
     case QMetaType::QByteArray:
-        return static_cast<const QByteArray *>(v.constData())->isNull();
+        return variantNulo || static_cast<const QByteArray *>(v.constData())->isNull();
     case QMetaType::QDateTime:
-        return static_cast<const QDateTime *>(v.constData())->isNull();
+        return variantNulo || static_cast<const QDateTime *>(v.constData())->isNull();
     case QMetaType::QDate:
-        return static_cast<const QDate *>(v.constData())->isNull();
+        return variantNulo || static_cast<const QDate *>(v.constData())->isNull();
     case QMetaType::QTime:
-        return static_cast<const QTime *>(v.constData())->isNull();
+        return variantNulo || static_cast<const QTime *>(v.constData())->isNull();
     default:
-        return false;
+        return v.isNull();
     }
 }
 
@@ -147,30 +141,38 @@ sqlite3_stmt *InstrucaoSqlite::Handle() const {
 }
 
 bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, int tipo, bool nulo,
-                           QByteArray &utf8) {
+                           Ligado &ligado) {
+    // What the comparison of the next run reads is kept with the value; a type that is never
+    // compared is bound again on every run.
+    ligado.tipo = tipo;
+    ligado.nulo = nulo;
     if (nulo)
         return sqlite3_bind_null(stmt, posicao) == SQLITE_OK;
     int r = SQLITE_OK;
     switch (tipo) {
-    case QMetaType::QByteArray: {
-        const QByteArray &bytes = Conteudo<QByteArray>(v);
-        r = sqlite3_bind_blob(stmt, posicao, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+    case QMetaType::QByteArray:
+        ligado.bytes = Conteudo<QByteArray>(v);
+        r = sqlite3_bind_blob(stmt, posicao, ligado.bytes.constData(), int(ligado.bytes.size()),
+                              SQLITE_STATIC);
         break;
-    }
     case QMetaType::Int:
+        ligado.inteiro = Conteudo<int>(v);
         r = sqlite3_bind_int(stmt, posicao, Conteudo<int>(v));
         break;
     case QMetaType::Bool:
-        r = sqlite3_bind_int(stmt, posicao, Conteudo<bool>(v) ? 1 : 0);
+        ligado.inteiro = Conteudo<bool>(v) ? 1 : 0;
+        r = sqlite3_bind_int(stmt, posicao, int(ligado.inteiro));
         break;
     case QMetaType::Double:
-        r = sqlite3_bind_double(stmt, posicao, Conteudo<double>(v));
+        ligado.real = Conteudo<double>(v);
+        r = sqlite3_bind_double(stmt, posicao, ligado.real);
         break;
     case QMetaType::UInt:
         r = sqlite3_bind_int64(stmt, posicao, Conteudo<uint>(v));
         break;
     case QMetaType::LongLong:
-        r = sqlite3_bind_int64(stmt, posicao, Conteudo<qlonglong>(v));
+        ligado.inteiro = Conteudo<qlonglong>(v);
+        r = sqlite3_bind_int64(stmt, posicao, ligado.inteiro);
         break;
     case QMetaType::QDateTime:
         r = LigaTexto(stmt, posicao, v.toDateTime().toString(Qt::ISODateWithMs), true);
@@ -179,12 +181,14 @@ bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, i
         r = LigaTexto(stmt, posicao, v.toTime().toString(u"hh:mm:ss.zzz"), true);
         break;
     case QMetaType::QString:
-        // The text lives in ligados, or in UTF-8 in utf8 (which SQLite takes as it is), until the
-        // next run binds another value here.
-        if (TextoAscii(Conteudo<QString>(v), utf8))
-            r = sqlite3_bind_text(stmt, posicao, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        // The text lives in ligado, or in UTF-8 in its bytes (which SQLite takes as they are),
+        // until the next run binds another value here.
+        ligado.texto = Conteudo<QString>(v);
+        if (TextoAscii(ligado.texto, ligado.bytes))
+            r = sqlite3_bind_text(stmt, posicao, ligado.bytes.constData(), int(ligado.bytes.size()),
+                                  SQLITE_STATIC);
         else
-            r = LigaTexto(stmt, posicao, Conteudo<QString>(v), false);
+            r = LigaTexto(stmt, posicao, ligado.texto, false);
         break;
     default:
         r = LigaTexto(stmt, posicao, v.toString(), true);
@@ -201,33 +205,53 @@ bool InstrucaoSqlite::Executa(const QVariantList &valores) {
 }
 
 bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
+    // A statement still on a row of the last run lets go of it; any other was reset when its
+    // run ended.
+    sqlite3_stmt *const naoEncerrada = emUso;
     primeira = naLinha = false;
     emUso = executada = nullptr;
     sqlite3_stmt *stmt = Handle();
     if (!stmt)
         return false;
-    if (sqlite3_reset(stmt) != SQLITE_OK ||
-        sqlite3_bind_parameter_count(stmt) != qsizetype(valores.size())) {
-        sqlite3_reset(stmt);
+    if (naoEncerrada)
+        sqlite3_reset(naoEncerrada);
+    if (sqlite3_bind_parameter_count(stmt) != qsizetype(valores.size()))
         return false;
-    }
     // A value bound in the last run, the same again, stays bound.
-    if (ligados.size() != qsizetype(valores.size())) {
-        ligados = QVariantList(valores.size());
-        ligadosNulos.assign(valores.size(), true);
-        ligadosUtf8.assign(valores.size(), QByteArray());
-    }
-    for (qsizetype i = 0; i < ligados.size(); ++i) {
+    if (ligados.size() != valores.size())
+        ligados.assign(valores.size(), Ligado());
+    for (size_t i = 0; i < ligados.size(); ++i) {
         const QVariant &valor = *valores[i];
-        QVariant &ligado = ligados[i];
+        Ligado &ligado = ligados[i];
         const int tipo = valor.typeId();
         const bool nulo = ValorNulo(valor, tipo);
-        if (!nulo && !ligadosNulos[i] && tipo == ligado.typeId() &&
-            MesmoConteudo(tipo, ligado, valor))
-            continue;
-        ligado = valor;
-        ligadosNulos[i] = nulo;
-        if (!Liga(stmt, int(i) + 1, ligado, tipo, nulo, ligadosUtf8[size_t(i)])) {
+        if (!nulo && !ligado.nulo && tipo == ligado.tipo) {
+            bool mesmo = false;
+            switch (tipo) {
+            case QMetaType::Int:
+                mesmo = Conteudo<int>(valor) == ligado.inteiro;
+                break;
+            case QMetaType::LongLong:
+                mesmo = Conteudo<qlonglong>(valor) == ligado.inteiro;
+                break;
+            case QMetaType::Bool:
+                mesmo = (Conteudo<bool>(valor) ? 1 : 0) == ligado.inteiro;
+                break;
+            case QMetaType::Double: {
+                const double x = Conteudo<double>(valor);
+                mesmo = x == ligado.real && std::signbit(x) == std::signbit(ligado.real);
+                break;
+            }
+            case QMetaType::QString:
+                mesmo = Conteudo<QString>(valor) == ligado.texto;
+                break;
+            default:
+                break;
+            }
+            if (mesmo)
+                continue;
+        }
+        if (!Liga(stmt, int(i) + 1, valor, tipo, nulo, ligado)) {
             ligados.clear();
             sqlite3_reset(stmt);
             return false;
@@ -237,6 +261,7 @@ bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
     if (r == SQLITE_ROW) {
         emUso = executada = stmt;
         primeira = naLinha = true;
+        colunas = sqlite3_column_count(stmt);
         return true;
     }
     if (r == SQLITE_DONE) {
@@ -264,7 +289,7 @@ bool InstrucaoSqlite::Proxima() {
 
 QVariant InstrucaoSqlite::Valor(int coluna) const {
     sqlite3_stmt *stmt = emUso;
-    if (!naLinha || coluna < 0 || coluna >= sqlite3_column_count(stmt))
+    if (!naLinha || coluna < 0 || coluna >= colunas)
         return QVariant();
     // The column looked up once and read as a value: the connection is used by one thread only,
     // so the value needs none of the statement's locking.

@@ -51,15 +51,24 @@ public:
     void Encerra();
 
 private:
+    // A value bound at a position, as much of it as tells whether the next run binds the same
+    // again; the texts and bytes that SQLite reads in place live here until then.
+    struct Ligado {
+        int tipo = QMetaType::UnknownType; // UnknownType: nothing to compare with
+        bool nulo = true;
+        qint64 inteiro = 0; // Int, LongLong, Bool
+        double real = 0;
+        QString texto;
+        QByteArray bytes; // an ASCII text in UTF-8, or the bytes of a blob
+    };
     sqlite3_stmt *Handle() const;
     static bool Liga(sqlite3_stmt *stmt, int posicao, const QVariant &valor, int tipo, bool nulo,
-                     QByteArray &utf8);
+                     Ligado &ligado);
 
-    QSqlQuery consulta;             // prepared by the driver, which owns the statement
-    QVariantList ligados;           // the values bound: texts are bound without a copy of their own
-    std::vector<bool> ligadosNulos; // which of them were bound as Null
-    std::vector<QByteArray> ligadosUtf8; // ASCII texts bound as UTF-8, by position
-    bool primeira = false; // Executa stepped onto a row that Proxima has not handed out yet
+    QSqlQuery consulta;          // prepared by the driver, which owns the statement
+    std::vector<Ligado> ligados; // by position
+    int colunas = 0;             // of the row, while on one
+    bool primeira = false;       // Executa stepped onto a row that Proxima has not handed out yet
     bool naLinha = false;
     sqlite3_stmt *emUso = nullptr;     // the statement while it stands on a row
     sqlite3_stmt *executada = nullptr; // the statement of the last run, until Encerra

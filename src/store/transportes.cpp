@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace zovi {
@@ -258,6 +259,8 @@ void GravaTransportes(const QString &ficha) {
         if (!slot.codigo)
             continue;
         const int seqCampo = i + 1;
+        // The slot's heading row names its field code; it is written once, before its first value.
+        std::optional<bool> cabecalhoGravado;
         for (int periodo = 1; periodo <= UltimoPeriodoTransporte; ++periodo) {
             for (int coluna = 1; coluna <= UltimaColunaTransporte; ++coluna) {
                 const auto &valor = slot.valores[periodo][coluna];
@@ -281,13 +284,14 @@ void GravaTransportes(const QString &ficha) {
                                         seqCampo, periodo, coluna});
                     continue;
                 }
-                // The slot's heading row names its field code; it is written once.
-                if (!gravadas.contains({seqCampo, 0, 0})) {
+                if (!cabecalhoGravado)
+                    cabecalhoGravado = gravadas.contains({seqCampo, 0, 0});
+                if (!*cabecalhoGravado) {
                     insere(seqCampo, 0, 0, *slot.codigo);
-                    gravadas[{seqCampo, 0, 0}].valor = slot.codigo->ParaVariant();
+                    cabecalhoGravado = true;
                 }
+                // Each place is visited once: the row written here is not looked up again.
                 insere(seqCampo, periodo, coluna, *valor);
-                gravadas[{seqCampo, periodo, coluna}].valor = valor->ParaVariant();
             }
         }
     }
