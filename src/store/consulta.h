@@ -15,6 +15,15 @@
 
 namespace zovi {
 
+// The number of a value holding a whole number as the store reads them (qlonglong), told
+// without a call into Qt; nullptr for any other value, a Null one included.
+inline const qlonglong *InteiroDoValor(const QVariant &v) {
+    const QVariant::DataPtr &d = v.data_ptr();
+    if (d.is_null || d.typeId() != QMetaType::LongLong)
+        return nullptr;
+    return &d.get<qlonglong>();
+}
+
 // The database of the run, opened when the main window loads (one SQLite connection).
 inline QSqlDatabase BaseDados;
 

@@ -36,8 +36,8 @@ using ChaveTransporte = std::tuple<int, int, int>; // Seq_Campo, In_Periodo, In_
 // An integer column as QVariant::toInt reads it; the 64-bit integers that SQLite gives are cut
 // to int where they stand, as its conversion does, without going through it.
 int InteiroLido(const QVariant &valor) {
-    if (valor.typeId() == QMetaType::LongLong)
-        return int(*static_cast<const qlonglong *>(valor.constData()));
+    if (const qlonglong *n = InteiroDoValor(valor))
+        return int(*n);
     return valor.toInt();
 }
 
