@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <deque>
+#include <utility>
 
 namespace zovi {
 
@@ -239,28 +241,46 @@ QString FormataNumero(Moeda valor, const MascaraNumero &m) {
     return QString(reinterpret_cast<const QChar *>(texto.data()), texto.size());
 }
 
-} // namespace
+// A mask as read and analysed once.
+struct MascaraLida {
+    QList<Elemento> elementos;
+    bool ehTexto = false;
+    MascaraNumero numero;
+};
 
-QString FormataMascara(const QVariant &valor, const QString &mascara) {
-    if (!valor.isValid() || valor.isNull())
-        return {};
-    // The grids format every cell through a handful of masks: each is read and analysed once.
-    struct Lida {
-        QList<Elemento> elementos;
-        bool ehTexto = false;
-        MascaraNumero numero;
-    };
-    static QHash<QString, Lida> lidas;
-    auto lida = lidas.constFind(mascara);
-    if (lida == lidas.constEnd()) {
-        Lida nova;
+// The grids format every cell through a handful of masks: each is read once, and the last few
+// asked are found again by their text without hashing it.
+const MascaraLida *LidaDaMascara(const QString &mascara) {
+    constexpr int Recentes = 4;
+    static std::deque<MascaraLida> lidas; // stable addresses for the ones found again
+    static QHash<QString, const MascaraLida *> porTexto;
+    static std::array<std::pair<QString, const MascaraLida *>, Recentes> recentes{};
+    static int proximoRecente = 0;
+    for (const auto &[texto, lida] : recentes)
+        if (lida && texto.size() == mascara.size() &&
+            (texto.constData() == mascara.constData() || texto == mascara))
+            return lida;
+    const MascaraLida *&lida = porTexto[mascara];
+    if (!lida) {
+        MascaraLida nova;
         nova.elementos = LeMascara(mascara);
         nova.ehTexto = std::any_of(nova.elementos.begin(), nova.elementos.end(),
                                    [](const Elemento &e) { return e.tipo == Tipo::Arroba; });
         if (!nova.ehTexto)
             nova.numero = AnalisaNumero(nova.elementos);
-        lida = lidas.insert(mascara, std::move(nova));
+        lida = &lidas.emplace_back(std::move(nova));
     }
+    recentes[proximoRecente] = {mascara, lida};
+    proximoRecente = (proximoRecente + 1) % Recentes;
+    return lida;
+}
+
+} // namespace
+
+QString FormataMascara(const QVariant &valor, const QString &mascara) {
+    if (!valor.isValid() || valor.isNull())
+        return {};
+    const MascaraLida *lida = LidaDaMascara(mascara);
     if (lida->ehTexto)
         return FormataTexto(valor.toString(), lida->elementos);
     if (valor.typeId() == QMetaType::QString && valor.toString().trimmed().isEmpty())

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace zovi;
 
 namespace {
@@ -52,6 +54,39 @@ TEST(Moeda, LeTextoPtBr) {
         EXPECT_FALSE(Moeda::DeTexto(invalido).has_value()) << invalido.toStdString();
     for (const char *invalido : {"1,5", "1.2.3", "1e5", "."})
         EXPECT_FALSE(Moeda::DeTextoPonto(invalido).has_value()) << invalido;
+}
+
+// The amount read: fourteen integer digits at most (leading zeros count), places past the
+// fourth rounded half to even with every later digit taken into account.
+TEST(Moeda, LeValorComLimiteEArredondamento) {
+    struct Caso {
+        const char *texto;
+        std::optional<int64_t> bruto;
+    } casos[] = {
+        {"99.999.999.999.999,9999", 999999999999999999},
+        {"-99999999999999,9999", -999999999999999999},
+        {"99999999999999,99995", 999999999999999999 + 1},
+        {"100.000.000.000.000", std::nullopt},
+        {"000000000000001", std::nullopt},
+        {"00000000000001", 10000},
+        {"0,00025", 2},
+        {"0,000250001", 3},
+        {"0,00035", 4},
+        {"-0,00025", -2},
+        {"-0,00005", 0},
+        {"1,23456789", 12346},
+        {"12,", 120000},
+        {"+,5", 5000},
+    };
+    for (const auto &c : casos) {
+        const auto lido = Moeda::DeTexto(c.texto);
+        ASSERT_EQ(lido.has_value(), c.bruto.has_value()) << c.texto;
+        if (lido)
+            EXPECT_EQ(lido->Bruto(), *c.bruto) << c.texto;
+    }
+    EXPECT_EQ(Moeda::DeTextoPonto("99999999999999.99995")->Bruto(), 999999999999999999 + 1);
+    EXPECT_FALSE(Moeda::DeTextoPonto("123456789012345").has_value());
+    EXPECT_EQ(Moeda::DeTextoPonto(" -0.00015 ")->Bruto(), -2);
 }
 
 TEST(Moeda, DeDoubleArredondaMetadeParaPar) {
