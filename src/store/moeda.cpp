@@ -114,6 +114,9 @@ std::optional<Moeda> Moeda::DeTextoPonto(const QString &texto) {
 }
 
 Moeda Moeda::DeVariant(const QVariant &valor) {
+    // Stored amounts come mostly as 64-bit integers: read in place.
+    if (valor.metaType() == QMetaType::fromType<qlonglong>() && !valor.isNull())
+        return DeBruto(*static_cast<const qlonglong *>(valor.constData()));
     if (valor.isNull() || !valor.isValid())
         return Moeda();
     if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)

@@ -89,6 +89,26 @@ TEST(Moeda, LeValorComLimiteEArredondamento) {
     EXPECT_EQ(Moeda::DeTextoPonto(" -0.00015 ")->Bruto(), -2);
 }
 
+// A stored value: integers are ten-thousandths, doubles amounts, texts plain decimals; Null,
+// an empty value and a text that is no number are zero.
+TEST(Moeda, DeVariantPeloTipoGuardado) {
+    struct Caso {
+        QVariant valor;
+        int64_t bruto;
+    } casos[] = {
+        {QVariant::fromValue<qlonglong>(-123456789012345), -123456789012345},
+        {QVariant::fromValue<qlonglong>(0), 0},
+        {QVariant(QMetaType::fromType<qlonglong>()), 0},
+        {QVariant(42), 42},
+        {QVariant(-2.5), -25000},
+        {QVariant(QString("1234.5")), 12345000},
+        {QVariant(QString("1,5")), 0},
+        {QVariant(), 0},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(Moeda::DeVariant(c.valor).Bruto(), c.bruto) << c.valor.toString().toStdString();
+}
+
 TEST(Moeda, DeDoubleArredondaMetadeParaPar) {
     // 1.03125 and 1.09375 are exact in binary: their fourth-place halves go to the even digit.
     EXPECT_EQ(Moeda::DeDouble(1.03125).Bruto(), 10312);
