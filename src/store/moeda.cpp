@@ -99,6 +99,13 @@ std::optional<Moeda> LeNumero(QStringView texto, char16_t decimal, char16_t milh
     return Moeda::DeBruto(negativo ? -int64_t(q) : int64_t(q));
 }
 
+// The text without blanks at either end; most texts read have none, and are not searched.
+QStringView Aparado(const QString &texto) {
+    if (!texto.isEmpty() && !texto.front().isSpace() && !texto.back().isSpace())
+        return texto;
+    return QStringView(texto).trimmed();
+}
+
 } // namespace
 
 Moeda Moeda::DeDouble(double valor) {
@@ -106,11 +113,11 @@ Moeda Moeda::DeDouble(double valor) {
 }
 
 std::optional<Moeda> Moeda::DeTexto(const QString &texto) {
-    return LeNumero(QStringView(texto).trimmed(), u',', u'.');
+    return LeNumero(Aparado(texto), u',', u'.');
 }
 
 std::optional<Moeda> Moeda::DeTextoPonto(const QString &texto) {
-    return LeNumero(QStringView(texto).trimmed(), u'.', 0);
+    return LeNumero(Aparado(texto), u'.', 0);
 }
 
 Moeda Moeda::DeVariant(const QVariant &valor) {

@@ -77,6 +77,9 @@ TEST(Moeda, LeValorComLimiteEArredondamento) {
         {"1,23456789", 12346},
         {"12,", 120000},
         {"+,5", 5000},
+        {"\t1,5\n", 15000},
+        {"\u00a012\u00a0", 120000},
+        {"1 ,5", std::nullopt},
     };
     for (const auto &c : casos) {
         const auto lido = Moeda::DeTexto(c.texto);
