@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <deque>
+#include <utility>
 
 namespace zovi {
 
@@ -181,86 +183,117 @@ QString FormataNumero(Moeda valor, const MascaraNumero &m) {
     if (m.porcento)
         valor = valor * Moeda::DeInteiro(100);
     const Moeda arredondado = valor.Arredonda(std::min(casas, CasasMoeda));
-    const int64_t absoluto = std::llabs(arredondado.Bruto());
+    const uint64_t absoluto = uint64_t(std::llabs(arredondado.Bruto()));
     const bool negativo = absoluto != 0 && arredondado.Bruto() < 0;
 
-    // The integer digits (none for 0), at least the pattern's required ones; the text is made in
-    // one buffer and copied once.
-    QVarLengthArray<char16_t, 40> digitos;
-    for (int64_t resto = absoluto / Moeda::Escala; resto > 0; resto /= 10)
-        digitos.append(char16_t(u'0' + resto % 10));
-    while (digitos.size() < m.minimoInteiro)
-        digitos.append(u'0');
-    std::reverse(digitos.begin(), digitos.end());
-    const qsizetype largura = digitos.size();
     // The four decimal places of the amount, then zeros.
     std::array<char16_t, CasasMoeda> quatro{};
-    int64_t fracao = absoluto % Moeda::Escala;
+    uint64_t fracao = absoluto % Moeda::Escala;
     for (int i = CasasMoeda - 1; i >= 0; --i, fracao /= 10)
         quatro[i] = char16_t(u'0' + fracao % 10);
     int mostradas = casas;
     while (mostradas > m.casasMinimas && (mostradas > CasasMoeda || quatro[mostradas - 1] == u'0'))
         --mostradas;
 
-    QVarLengthArray<char16_t, 64> texto;
-    const auto poe = [&texto](const QString &parte) {
-        texto.append(reinterpret_cast<const char16_t *>(parte.constData()), parte.size());
+    // The integer digits (none for 0), at least the pattern's required ones.
+    uint64_t resto = absoluto / Moeda::Escala;
+    qsizetype largura = 0;
+    for (uint64_t n = resto; n > 0; n /= 10)
+        ++largura;
+    largura = std::max(largura, m.minimoInteiro);
+
+    // The text is written from the right into one buffer and copied once.
+    const qsizetype tamanho =
+        1 + m.prefixo.size() + 2 * largura + inteiros.size() + 1 + mostradas + m.sufixo.size();
+    QVarLengthArray<char16_t, 80> texto(tamanho);
+    qsizetype inicio = tamanho;
+    const auto poe = [&](char16_t c) { texto[--inicio] = c; };
+    const auto poeParte = [&](const QString &parte) {
+        for (qsizetype i = parte.size() - 1; i >= 0; --i)
+            poe(parte[i].unicode());
     };
-    if (negativo)
-        texto.append(u'-');
-    poe(m.prefixo);
+    qsizetype feitos = 0;
+    const auto proximoDigito = [&] {
+        const auto digito = char16_t(u'0' + resto % 10);
+        resto /= 10;
+        ++feitos;
+        return digito;
+    };
+    poeParte(m.sufixo);
+    if (m.temPonto) {
+        for (int i = mostradas - 1; i >= 0; --i)
+            poe(i < CasasMoeda ? quatro[i] : u'0');
+        poe(SeparadorDecimal.unicode());
+    }
     if (!m.literaisInternos) {
-        for (qsizetype i = 0; i < largura; ++i) {
-            if (m.agrupa && i > 0 && (largura - i) % DigitosPorGrupo == 0)
-                texto.append(SeparadorMilhar.unicode());
-            texto.append(digitos[i]);
+        while (feitos < largura) {
+            if (m.agrupa && feitos > 0 && feitos % DigitosPorGrupo == 0)
+                poe(SeparadorMilhar.unicode());
+            poe(proximoDigito());
         }
     } else {
-        // From the right: the pattern's literals and places, then the digits left over.
-        QVarLengthArray<char16_t, 64> parteInteira;
-        qsizetype proximo = largura - 1;
+        // The pattern's literals and places, then the digits left over.
         for (qsizetype i = inteiros.size() - 1; i >= 0; --i) {
             if (!EhDigito(inteiros[i]))
-                parteInteira.append(inteiros[i].caractere.unicode());
-            else if (proximo >= 0)
-                parteInteira.append(digitos[proximo--]);
+                poe(inteiros[i].caractere.unicode());
+            else if (feitos < largura)
+                poe(proximoDigito());
         }
-        for (; proximo >= 0; --proximo)
-            parteInteira.append(digitos[proximo]);
-        std::reverse(parteInteira.begin(), parteInteira.end());
-        texto.append(parteInteira.data(), parteInteira.size());
+        while (feitos < largura)
+            poe(proximoDigito());
     }
-    if (m.temPonto) {
-        texto.append(SeparadorDecimal.unicode());
-        for (int i = 0; i < mostradas; ++i)
-            texto.append(i < CasasMoeda ? quatro[i] : u'0');
-    }
-    poe(m.sufixo);
-    return QString(reinterpret_cast<const QChar *>(texto.data()), texto.size());
+    poeParte(m.prefixo);
+    if (negativo)
+        poe(u'-');
+    return QString(reinterpret_cast<const QChar *>(texto.data()) + inicio, tamanho - inicio);
 }
 
-} // namespace
+// A mask as read and analysed once.
+struct MascaraLida {
+    QList<Elemento> elementos;
+    bool ehTexto = false;
+    MascaraNumero numero;
+};
 
-QString FormataMascara(const QVariant &valor, const QString &mascara) {
-    if (!valor.isValid() || valor.isNull())
-        return {};
-    // The grids format every cell through a handful of masks: each is read and analysed once.
-    struct Lida {
-        QList<Elemento> elementos;
-        bool ehTexto = false;
-        MascaraNumero numero;
-    };
-    static QHash<QString, Lida> lidas;
-    auto lida = lidas.constFind(mascara);
-    if (lida == lidas.constEnd()) {
-        Lida nova;
+// The grids format every cell through a handful of masks: each is read once, and the last few
+// asked are found again by their text without hashing it.
+const MascaraLida *LidaDaMascara(const QString &mascara) {
+    constexpr int Recentes = 4;
+    static std::deque<MascaraLida> lidas; // stable addresses for the ones found again
+    static QHash<QString, const MascaraLida *> porTexto;
+    static std::array<std::pair<QString, const MascaraLida *>, Recentes> recentes{};
+    static int proximoRecente = 0;
+    for (const auto &[texto, lida] : recentes)
+        if (lida && texto.size() == mascara.size() &&
+            (texto.constData() == mascara.constData() || texto == mascara))
+            return lida;
+    const MascaraLida *&lida = porTexto[mascara];
+    if (!lida) {
+        MascaraLida nova;
         nova.elementos = LeMascara(mascara);
         nova.ehTexto = std::any_of(nova.elementos.begin(), nova.elementos.end(),
                                    [](const Elemento &e) { return e.tipo == Tipo::Arroba; });
         if (!nova.ehTexto)
             nova.numero = AnalisaNumero(nova.elementos);
-        lida = lidas.insert(mascara, std::move(nova));
+        lida = &lidas.emplace_back(std::move(nova));
     }
+    recentes[proximoRecente] = {mascara, lida};
+    proximoRecente = (proximoRecente + 1) % Recentes;
+    return lida;
+}
+
+} // namespace
+
+QString FormataMascara(const QVariant &valor, const QString &mascara) {
+    // An amount, as the grids give it, goes straight to the number pattern.
+    if (valor.metaType() == QMetaType::fromType<Moeda>() && !valor.isNull()) {
+        const MascaraLida *lida = LidaDaMascara(mascara);
+        if (!lida->ehTexto)
+            return FormataNumero(*static_cast<const Moeda *>(valor.constData()), lida->numero);
+    }
+    if (!valor.isValid() || valor.isNull())
+        return {};
+    const MascaraLida *lida = LidaDaMascara(mascara);
     if (lida->ehTexto)
         return FormataTexto(valor.toString(), lida->elementos);
     if (valor.typeId() == QMetaType::QString && valor.toString().trimmed().isEmpty())

@@ -27,88 +27,83 @@ int64_t DivideParEmpate(__int128 a, __int128 b) {
     return int64_t(q);
 }
 
-bool Digito(QChar c) {
-    return c.unicode() >= '0' && c.unicode() <= '9';
+bool Digito(char16_t c) {
+    return c >= u'0' && c <= u'9';
 }
 
-// An optional sign, the whole part plain or (with a thousands separator) in groups of three
-// after one to three digits, and an optional decimal part after one separator; ASCII digits
-// only, at least one of them.
-bool FormatoNumero(QStringView texto, QChar decimal, QChar milhares) {
-    const qsizetype n = texto.size();
-    qsizetype i = 0;
-    if (i < n && (texto[i] == u'+' || texto[i] == u'-'))
-        ++i;
-    if (i >= n || !(Digito(texto[i]) || (texto[i] == decimal && i + 1 < n && Digito(texto[i + 1]))))
-        return false;
-    const qsizetype inicio = i;
-    while (i < n && Digito(texto[i]))
-        ++i;
-    if (!milhares.isNull() && i < n && texto[i] == milhares) {
-        if (i - inicio < 1 || i - inicio > 3)
-            return false;
-        while (i < n && texto[i] == milhares) {
-            for (qsizetype k = 1; k <= 3; ++k)
-                if (i + k >= n || !Digito(texto[i + k]))
-                    return false;
-            i += 4;
-        }
-        if (i < n && Digito(texto[i]))
-            return false;
-    }
-    if (i < n) {
-        if (texto[i] != decimal)
-            return false;
-        for (++i; i < n; ++i)
-            if (!Digito(texto[i]))
-                return false;
-    }
-    return true;
-}
-
-// The amount of a text already checked to be a sign, ASCII digits and at most one decimal
-// separator (thousands separators removed).
-// The digits of a checked number; the thousands separator, when given, is skipped.
-std::optional<Moeda> LeDecimal(QStringView resto, QChar separadorDecimal,
-                               QChar milhares = QChar()) {
+// A number checked and read in one pass: an optional sign, the whole part plain or (with a
+// thousands separator) in groups of three after one to three digits, and an optional decimal
+// part after one separator; ASCII digits only, at least one of them. At most 14 integer digits
+// are taken; five places are kept, the fifth rounding half to even at the fourth with any later
+// digit as a sticky flag (10^14 * 10^5 still fits an unsigned 64-bit count). Without a
+// thousands separator, milhares is 0.
+std::optional<Moeda> LeNumero(QStringView texto, char16_t decimal, char16_t milhares) {
+    constexpr int MaximoInteiros = 14;
+    constexpr int CasasLidas = 5;
+    constexpr int DigitosPorGrupo = 3;
+    const char16_t *p = texto.utf16();
+    const char16_t *const fim = p + texto.size();
     bool negativo = false;
-    if (resto.startsWith(u'-') || resto.startsWith(u'+')) {
-        negativo = resto.startsWith(u'-');
-        resto = resto.mid(1);
+    if (p < fim && (*p == u'-' || *p == u'+')) {
+        negativo = *p == u'-';
+        ++p;
     }
-    const qsizetype ponto = resto.indexOf(separadorDecimal);
-    const QStringView inteira = ponto < 0 ? resto : resto.left(ponto);
-    const QStringView fracao = ponto < 0 ? QStringView() : resto.mid(ponto + 1);
-    const auto separador = [&](QChar c) { return !milhares.isNull() && c == milhares; };
-    if (inteira.size() - std::count_if(inteira.begin(), inteira.end(), separador) > 14)
+    if (p == fim || !(Digito(*p) || (*p == decimal && p + 1 < fim && Digito(p[1]))))
         return std::nullopt;
-    __int128 valor = 0;
-    for (QChar c : inteira)
-        if (!separador(c))
-            valor = valor * 10 + (c.unicode() - '0');
-    // Keep one digit beyond the fourth place and anything after it as a sticky flag.
+    uint64_t valor = 0;
+    int inteiros = 0;
+    const auto soma = [&](char16_t c) {
+        valor = valor * 10 + (c - u'0');
+        return ++inteiros <= MaximoInteiros;
+    };
+    const char16_t *const inicio = p;
+    for (; p < fim && Digito(*p); ++p)
+        if (!soma(*p))
+            return std::nullopt;
+    if (milhares != 0 && p < fim && *p == milhares) {
+        if (p - inicio > DigitosPorGrupo)
+            return std::nullopt;
+        while (p < fim && *p == milhares) {
+            if (fim - p <= DigitosPorGrupo)
+                return std::nullopt;
+            for (int k = 1; k <= DigitosPorGrupo; ++k)
+                if (!Digito(p[k]) || !soma(p[k]))
+                    return std::nullopt;
+            p += DigitosPorGrupo + 1;
+        }
+        if (p < fim && Digito(*p))
+            return std::nullopt;
+    }
     int casas = 0;
     bool restoNaoNulo = false;
-    for (QChar c : fracao) {
-        if (separador(c))
-            continue;
-        const int digito = c.unicode() - '0';
-        if (casas < 5) {
-            valor = valor * 10 + digito;
-            ++casas;
-        } else if (digito != 0) {
-            restoNaoNulo = true;
+    if (p < fim) {
+        if (*p != decimal)
+            return std::nullopt;
+        for (++p; p < fim; ++p) {
+            if (!Digito(*p))
+                return std::nullopt;
+            if (casas < CasasLidas) {
+                valor = valor * 10 + (*p - u'0');
+                ++casas;
+            } else if (*p != u'0') {
+                restoNaoNulo = true;
+            }
         }
     }
-    while (casas < 5) {
+    for (; casas < CasasLidas; ++casas)
         valor *= 10;
-        ++casas;
-    }
-    __int128 q = valor / 10;
-    const int ultimo = int(valor % 10);
+    uint64_t q = valor / 10;
+    const unsigned ultimo = unsigned(valor % 10);
     if (ultimo > 5 || (ultimo == 5 && (restoNaoNulo || (q & 1))))
         ++q;
-    return Moeda::DeBruto(int64_t(negativo ? -q : q));
+    return Moeda::DeBruto(negativo ? -int64_t(q) : int64_t(q));
+}
+
+// The text without blanks at either end; most texts read have none, and are not searched.
+QStringView Aparado(const QString &texto) {
+    if (!texto.isEmpty() && !texto.front().isSpace() && !texto.back().isSpace())
+        return texto;
+    return QStringView(texto).trimmed();
 }
 
 } // namespace
@@ -118,20 +113,17 @@ Moeda Moeda::DeDouble(double valor) {
 }
 
 std::optional<Moeda> Moeda::DeTexto(const QString &texto) {
-    const QString aparado = texto.trimmed();
-    if (!FormatoNumero(aparado, QLatin1Char(','), QLatin1Char('.')))
-        return std::nullopt;
-    return LeDecimal(aparado, QLatin1Char(','), QLatin1Char('.'));
+    return LeNumero(Aparado(texto), u',', u'.');
 }
 
 std::optional<Moeda> Moeda::DeTextoPonto(const QString &texto) {
-    const QString aparado = texto.trimmed();
-    if (!FormatoNumero(aparado, QLatin1Char('.'), QChar()))
-        return std::nullopt;
-    return LeDecimal(aparado, QLatin1Char('.'));
+    return LeNumero(Aparado(texto), u'.', 0);
 }
 
 Moeda Moeda::DeVariant(const QVariant &valor) {
+    // Stored amounts come mostly as 64-bit integers: read in place.
+    if (valor.metaType() == QMetaType::fromType<qlonglong>() && !valor.isNull())
+        return DeBruto(*static_cast<const qlonglong *>(valor.constData()));
     if (valor.isNull() || !valor.isValid())
         return Moeda();
     if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)

@@ -63,6 +63,47 @@ TEST(MascarasExibicao, PadroesNumericos) {
             << c.valor.toString().toStdString() << " " << c.mascara.toStdString();
 }
 
+// An amount given as such takes the grids' direct way; given as pt-BR text it goes the general
+// way. Both show the same text: signs, rounding, groups, literals and the largest amounts.
+TEST(MascarasExibicao, MoedaDiretaIgualAoTextoLido) {
+    const QString comPrefixo = "R$ #,##0.00";
+    struct Caso {
+        int64_t bruto;
+        QString mascara;
+        const char *esperado;
+    } casos[] = {
+        {-12345678910, Mascara::Valor, "-1.234.567,89"},
+        {999999999999999999, Mascara::Valor, "100.000.000.000.000,00"},
+        {999999999999999949, Mascara::Valor, "99.999.999.999.999,99"},
+        {-40, Mascara::Valor, "0,00"},
+        {50, Mascara::Valor, "0,01"},
+        {-50, Mascara::Valor, "-0,01"},
+        {0, Mascara::Valor, "0,00"},
+        {12345000, Mascara::Quantidade, "1.235"},
+        {-9999999990000, Mascara::Quantidade, "-999.999.999"},
+        {2500, Mascara::Percentual, "0,25  %"},
+        {-12349, Mascara::Percentual, "-1,23  %"},
+        {70000, Mascara::Inteiro, "7"},
+        {5000, Mascara::Inteiro, "1"},
+        {12345000, comPrefixo, "R$ 1.234,50"},
+        {-50000, comPrefixo, "-R$ 5,00"},
+        {12345670000, "00\\-00", "12345-67"},
+        {0, "00\\-00", "00-00"},
+        {0, "#,###", ""},
+        {15000, "0.##", "1,5"},
+        {12345, "0.0000##", "1,2345"},
+    };
+    for (const auto &c : casos) {
+        const Moeda valor = Moeda::DeBruto(c.bruto);
+        EXPECT_EQ(FormataMascara(QVariant::fromValue(valor), c.mascara), c.esperado)
+            << c.bruto << " " << c.mascara.toStdString();
+        EXPECT_EQ(FormataMascara(valor.TextoRegional(), c.mascara), c.esperado)
+            << c.bruto << " " << c.mascara.toStdString();
+    }
+    // An empty amount shows nothing, as any empty value.
+    EXPECT_EQ(FormataMascara(QVariant(QMetaType::fromType<Moeda>()), Mascara::Valor), "");
+}
+
 TEST(MascarasExibicao, CpfOuCnpjPeloTamanho) {
     EXPECT_EQ(FormataCpfCnpj("11144477735"), "111.444.777-35");
     EXPECT_EQ(FormataCpfCnpj("11222333000181 "), "11.222.333/0001-81");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace zovi;
 
 namespace {
@@ -52,6 +54,62 @@ TEST(Moeda, LeTextoPtBr) {
         EXPECT_FALSE(Moeda::DeTexto(invalido).has_value()) << invalido.toStdString();
     for (const char *invalido : {"1,5", "1.2.3", "1e5", "."})
         EXPECT_FALSE(Moeda::DeTextoPonto(invalido).has_value()) << invalido;
+}
+
+// The amount read: fourteen integer digits at most (leading zeros count), places past the
+// fourth rounded half to even with every later digit taken into account.
+TEST(Moeda, LeValorComLimiteEArredondamento) {
+    struct Caso {
+        const char *texto;
+        std::optional<int64_t> bruto;
+    } casos[] = {
+        {"99.999.999.999.999,9999", 999999999999999999},
+        {"-99999999999999,9999", -999999999999999999},
+        {"99999999999999,99995", 999999999999999999 + 1},
+        {"100.000.000.000.000", std::nullopt},
+        {"000000000000001", std::nullopt},
+        {"00000000000001", 10000},
+        {"0,00025", 2},
+        {"0,000250001", 3},
+        {"0,00035", 4},
+        {"-0,00025", -2},
+        {"-0,00005", 0},
+        {"1,23456789", 12346},
+        {"12,", 120000},
+        {"+,5", 5000},
+        {"\t1,5\n", 15000},
+        {"\u00a012\u00a0", 120000},
+        {"1 ,5", std::nullopt},
+    };
+    for (const auto &c : casos) {
+        const auto lido = Moeda::DeTexto(c.texto);
+        ASSERT_EQ(lido.has_value(), c.bruto.has_value()) << c.texto;
+        if (lido)
+            EXPECT_EQ(lido->Bruto(), *c.bruto) << c.texto;
+    }
+    EXPECT_EQ(Moeda::DeTextoPonto("99999999999999.99995")->Bruto(), 999999999999999999 + 1);
+    EXPECT_FALSE(Moeda::DeTextoPonto("123456789012345").has_value());
+    EXPECT_EQ(Moeda::DeTextoPonto(" -0.00015 ")->Bruto(), -2);
+}
+
+// A stored value: integers are ten-thousandths, doubles amounts, texts plain decimals; Null,
+// an empty value and a text that is no number are zero.
+TEST(Moeda, DeVariantPeloTipoGuardado) {
+    struct Caso {
+        QVariant valor;
+        int64_t bruto;
+    } casos[] = {
+        {QVariant::fromValue<qlonglong>(-123456789012345), -123456789012345},
+        {QVariant::fromValue<qlonglong>(0), 0},
+        {QVariant(QMetaType::fromType<qlonglong>()), 0},
+        {QVariant(42), 42},
+        {QVariant(-2.5), -25000},
+        {QVariant(QString("1234.5")), 12345000},
+        {QVariant(QString("1,5")), 0},
+        {QVariant(), 0},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(Moeda::DeVariant(c.valor).Bruto(), c.bruto) << c.valor.toString().toStdString();
 }
 
 TEST(Moeda, DeDoubleArredondaMetadeParaPar) {

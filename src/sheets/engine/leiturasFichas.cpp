@@ -138,6 +138,14 @@ using GrupoLido = QHash<ChaveRegistro, QList<QVariant>>;
 // The groups kept, by upper-case table name, while a scope is open.
 int escoposAbertos = 0;
 QHash<QString, QHash<ChaveGrupo, GrupoLido>> gruposGuardados;
+// The group found last among them, asked again cell after cell; forgotten whenever a group is
+// added (its table's groups may move) and when the kept ones go.
+struct GrupoRecente {
+    const TabelaLida *tabela = nullptr;
+    ChaveGrupo grupo;
+    const GrupoLido *lido = nullptr;
+};
+GrupoRecente grupoRecente;
 
 bool ChaveInteira(const QVariant &valor) {
     const int tipo = valor.typeId();
@@ -197,11 +205,18 @@ Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int per
     GrupoLido lido;
     const GrupoLido *grupoLido = nullptr;
     if (escoposAbertos > 0) {
-        auto &daTabela = gruposGuardados[tabela.nome];
-        auto it = daTabela.constFind(grupo);
-        if (it == daTabela.constEnd())
-            it = daTabela.insert(grupo, LeGrupo(tabela, grupo));
-        grupoLido = &*it;
+        if (grupoRecente.lido && grupoRecente.tabela == &tabela && grupoRecente.grupo == grupo) {
+            grupoLido = grupoRecente.lido;
+        } else {
+            auto &daTabela = gruposGuardados[tabela.nome];
+            auto it = daTabela.constFind(grupo);
+            if (it == daTabela.constEnd()) {
+                grupoRecente = {};
+                it = daTabela.insert(grupo, LeGrupo(tabela, grupo));
+            }
+            grupoLido = &*it;
+            grupoRecente = {&tabela, grupo, grupoLido};
+        }
     } else {
         lido = LeGrupo(tabela, grupo);
         grupoLido = &lido;
@@ -234,11 +249,14 @@ EscopoLeiturasFichas::EscopoLeiturasFichas() {
 }
 
 EscopoLeiturasFichas::~EscopoLeiturasFichas() {
-    if (--escoposAbertos == 0)
+    if (--escoposAbertos == 0) {
+        grupoRecente = {};
         gruposGuardados.clear();
+    }
 }
 
 void EsqueceLeiturasDaTabela(const QString &tabela) {
+    grupoRecente = {};
     if (gruposGuardados.isEmpty())
         return;
     // A save forgets its table after every row: the upper-case name is made once for the text

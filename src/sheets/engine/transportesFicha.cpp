@@ -32,9 +32,20 @@ int TrimestreDosRegistros(int trimestre) {
 Moeda Le_Celula_Outra_Ficha(const QString &referencia, int periodo) {
     if (referencia.isEmpty())
         return Moeda();
-    const int linha = QStringView(referencia).mid(7, 2).toInt();
-    const int coluna = QStringView(referencia).mid(10, 1).toInt();
-    return CelulaOutraFicha(referencia.mid(1, 5).trimmed(), linha, coluna, periodo);
+    // A line's reference is asked for each of its periods in turn: the one read last is kept,
+    // parsed, by its text.
+    struct Lida {
+        QString referencia, ficha;
+        int linha = 0, coluna = 0;
+    };
+    static Lida ultima;
+    if (referencia.size() != ultima.referencia.size() ||
+        (referencia.constData() != ultima.referencia.constData() &&
+         referencia != ultima.referencia))
+        ultima = {referencia, referencia.mid(1, 5).trimmed(),
+                  QStringView(referencia).mid(7, 2).toInt(),
+                  QStringView(referencia).mid(10, 1).toInt()};
+    return CelulaOutraFicha(ultima.ficha, ultima.linha, ultima.coluna, periodo);
 }
 
 Moeda Valor_Transporte_Linha(int linha, int colunaValor, int periodo, int item, int colunaGrade) {
