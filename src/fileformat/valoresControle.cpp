@@ -116,8 +116,17 @@ bool TestaCaracterValido(QString &texto, int modo) {
         return valido;
     }
     if (modo == 2) {
-        for (const QChar c : texto)
-            if (!AceitoNaGravacao(c.unicode()) && !Acentuadas.contains(c))
+        // Accepted as written or as an accented letter, told once for each Latin-1 character;
+        // nothing beyond Latin-1 is accepted.
+        static const std::array<bool, 256> aceita = [] {
+            std::array<bool, 256> tabela{};
+            for (char16_t c = 0; c < 256; ++c)
+                tabela[c] = AceitoNaGravacao(c) || Acentuadas.contains(QChar(c));
+            return tabela;
+        }();
+        const QChar *const fim = texto.constData() + texto.size();
+        for (const QChar *c = PassaProprios(texto.constData(), fim); c != fim; ++c)
+            if (c->unicode() >= 256 || !aceita[c->unicode()])
                 return false;
         return true;
     }

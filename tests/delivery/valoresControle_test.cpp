@@ -110,5 +110,32 @@ TEST(TestaCaracterValido, LongTextAgreesWithEachCharacterOnItsOwn) {
         }
 }
 
+// Checking without folding accepts codes 32, 37 to 41, 43 to 90 and 94 to 122 and the accented
+// letters, anywhere in a text of any length, and nothing else.
+TEST(TestaCaracterValido, CheckWithoutFoldingAcceptsByCodeAndAccentedLetters) {
+    const QString acentuadas =
+        QString::fromUtf8("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝàáâãäçèéêëìíîïñòóôõöùúûüýÿ");
+    const auto aceito = [&](char16_t c) {
+        return c == 32 || (c >= 37 && c <= 41) || (c >= 43 && c <= 90) || (c >= 94 && c <= 122) ||
+               acentuadas.contains(QChar(c));
+    };
+    QList<char16_t> letras;
+    for (char16_t u = 0; u < 0x300; ++u)
+        letras.append(u);
+    for (const char16_t u : {0x20AC, 0xD800, 0xFB01, 0xFF21, 0xFFFF})
+        letras.append(u);
+    const QString base = "ABC 0123 XYZ%()-./ ^_`abcdefghijklmnopqrstuvwxyz";
+    for (const char16_t u : letras)
+        for (const qsizetype posicao : {qsizetype(-1), qsizetype(0), qsizetype(7), qsizetype(8),
+                                        qsizetype(16), base.size() - 1}) {
+            QString texto = posicao < 0 ? QString(1, QChar(u)) : base;
+            if (posicao >= 0)
+                texto[posicao] = QChar(u);
+            const QString antes = texto;
+            EXPECT_EQ(TestaCaracterValido(texto, 2), aceito(u)) << int(u) << " at " << posicao;
+            EXPECT_EQ(texto, antes) << int(u);
+        }
+}
+
 } // namespace
 } // namespace zovi
