@@ -21,8 +21,8 @@ bool AceitoNaGravacao(char16_t c) {
     return c == 32 || (c >= 37 && c <= 41) || (c >= 43 && c <= 90) || (c >= 94 && c <= 122);
 }
 // Skips, eight at a time, the characters accepted as they stand (blank, 37 to 41, 43 to 90 and
-// 94 to 96: upper-case letters, digits and the accepted signs); the rest goes one by one.
-const QChar *PassaProprios(const QChar *c, const QChar *fim) {
+// 94 to ultimo: letters, digits and the accepted signs); the rest goes one by one.
+template <short ultimo> const QChar *PassaProprios(const QChar *c, const QChar *fim) {
 #if defined(__SSE2__)
     const auto entre = [](__m128i x, short de, short ate) {
         const __m128i deslocado = _mm_sub_epi16(x, _mm_set1_epi16(de));
@@ -32,7 +32,7 @@ const QChar *PassaProprios(const QChar *c, const QChar *fim) {
     for (; fim - c >= 8; c += 8) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
         const __m128i aceitos = _mm_or_si128(_mm_or_si128(entre(x, 32, 32), entre(x, 37, 41)),
-                                             _mm_or_si128(entre(x, 43, 90), entre(x, 94, 96)));
+                                             _mm_or_si128(entre(x, 43, 90), entre(x, 94, ultimo)));
         if (_mm_movemask_epi8(aceitos) != 0xFFFF)
             break;
     }
@@ -90,7 +90,7 @@ bool TestaCaracterValido(QString &texto, int modo) {
         }();
         // Records are mostly made of characters that stay as they are: the text is then left
         // untouched.
-        const QChar *lido = PassaProprios(texto.constData(), texto.constData() + texto.size());
+        const QChar *lido = PassaProprios<96>(texto.constData(), texto.constData() + texto.size());
         const QChar *const fimLido = texto.constData() + texto.size();
         while (lido != fimLido && lido->unicode() < 256 && dobra[lido->unicode()].proprio)
             ++lido;
@@ -125,7 +125,7 @@ bool TestaCaracterValido(QString &texto, int modo) {
             return tabela;
         }();
         const QChar *const fim = texto.constData() + texto.size();
-        for (const QChar *c = PassaProprios(texto.constData(), fim); c != fim; ++c)
+        for (const QChar *c = PassaProprios<122>(texto.constData(), fim); c != fim; ++c)
             if (c->unicode() >= 256 || !aceita[c->unicode()])
                 return false;
         return true;
