@@ -4,8 +4,6 @@
 #include "store/erros.h"
 #include "store/leituraRegistro.h"
 
-#include <QHash>
-
 #include <array>
 #include <limits>
 #include <optional>
@@ -86,18 +84,34 @@ void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
     r.Da_Periodo_Final = ValorColuna(registro, "Da_Periodo_Final");
     r.In_Cria_IPI_Meses = ValorColuna(registro, "In_Cria_IPI_Meses");
 
-    // The many transport columns are found by name through one table of the row's columns, as
-    // the row spells them (a table's names differ in more than case; another spelling is
-    // looked for as ValorColuna looks).
-    QHash<QString, int> posicoes;
-    for (int i = registro.count() - 1; i >= 0; --i)
-        posicoes.insert(registro.fieldName(i), i);
+    // The many transport columns are found in one pass over the row's names, each at its first
+    // column spelled as ColunaVaTransp spells it; another spelling is looked for as ValorColuna
+    // looks.
+    std::array<std::array<int, QtdColunasTransporteEstabelecimento + 1>, QtdMesesTransporte + 1>
+        posicoes;
+    for (auto &mes : posicoes)
+        mes.fill(-1);
+    static const QString prefixo = ColunaVaTransp(1, 1).chopped(3);
+    const qsizetype tamanho = prefixo.size() + 3;
+    const auto digito = [](QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1; };
+    for (int i = 0, n = registro.count(); i < n; ++i) {
+        const QString nome = registro.fieldName(i);
+        if (nome.size() != tamanho || !nome.startsWith(prefixo))
+            continue;
+        const int dezena = digito(nome[tamanho - 3]), unidade = digito(nome[tamanho - 2]),
+                  coluna = digito(nome[tamanho - 1]);
+        if (dezena < 0 || unidade < 0 || coluna < 0)
+            continue;
+        const int mes = dezena * 10 + unidade;
+        if (mes >= 1 && mes <= QtdMesesTransporte && coluna >= 1 &&
+            coluna <= QtdColunasTransporteEstabelecimento && posicoes[mes][coluna] < 0)
+            posicoes[mes][coluna] = i;
+    }
     for (int mes = 1; mes <= QtdMesesTransporte; ++mes)
         for (int coluna = 1; coluna <= QtdColunasTransporteEstabelecimento; ++coluna) {
-            const QString nome = ColunaVaTransp(mes, coluna);
-            const auto i = posicoes.constFind(nome);
+            const int i = posicoes[mes][coluna];
             r.VaTransp[mes][coluna] = Moeda::DeVariant(
-                i != posicoes.constEnd() ? registro.value(*i) : ValorColuna(registro, nome));
+                i >= 0 ? registro.value(i) : ValorColuna(registro, ColunaVaTransp(mes, coluna)));
         }
 }
 

@@ -343,6 +343,32 @@ TEST_F(Banco, ComandoMantidoLigaDeNovoOValorDoMesmoTipoQueMudou) {
                                   "3.5", "'a'", "'a'", "'b'", acentuadoLido, "'b'", "''"}));
 }
 
+// Rows added in batches reach the table whole, in the order given and with the keys one
+// statement per row would give, whatever the count left over for the last statements.
+TEST_F(Banco, InsercaoEmLoteGuardaAsLinhasEmOrdemComAsChavesDeUmaAUma) {
+    Executa("CREATE TEMP TABLE lote (n INTEGER PRIMARY KEY AUTOINCREMENT, a, b)");
+    int proximo = 0;
+    QStringList esperados;
+    for (const int quantas : {0, 1, 7, 31, 32, 33, 63, 64, 65, 127, 128, 200}) {
+        InsercaoEmLote lote("lote", {"a", "b"});
+        for (int i = 0; i < quantas; ++i, ++proximo) {
+            QVariant *linha = lote.NovaLinha();
+            linha[0] = proximo;
+            linha[1] = i % 3 == 0 ? QVariant() : QVariant(QString::number(proximo));
+            esperados << QString("%1 %2 %3").arg(proximo + 1).arg(proximo).arg(
+                i % 3 == 0 ? QString("NULL") : "'" + QString::number(proximo) + "'");
+        }
+        lote.Conclui();
+        QStringList lidos;
+        PercorreConsulta("SELECT n, a, quote(b) FROM lote ORDER BY n", {},
+                         [&](const LinhaConsulta &l) {
+                             lidos << l.value(0).toString() + " " + l.value(1).toString() + " " +
+                                          l.value(2).toString();
+                         });
+        EXPECT_EQ(lidos, esperados) << quantas;
+    }
+}
+
 // Between equal values a Null, of the value's type or not, is bound and then the value again.
 TEST_F(Banco, ComandoMantidoLigaONuloEntreValoresIguais) {
     Executa("CREATE TEMP TABLE nulos (v)");

@@ -6,7 +6,9 @@
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
 
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace zovi;
 
@@ -109,6 +111,38 @@ TEST_F(EstabelecimentoCorrente, ValoresSaoSempreDoEstabelecimentoCarregado) {
     for (int mes = 1; mes <= 12; ++mes)
         for (int coluna = 1; coluna <= 5; ++coluna)
             EXPECT_TRUE(RegEstabelecimento.VaTransp[mes][coluna].EhZero()) << mes << coluna;
+}
+
+// A value column is read from its first column of that exact name, from one named in another
+// case when there is none, and its absence is refused; names past the months and columns are
+// not values.
+TEST_F(EstabelecimentoCorrente, ColunasDeValorPeloNomeDaLinha) {
+    const qint32 seq = Insere({{"VaTransp_011", Moeda::DeInteiro(1).ParaVariant()},
+                               {"VaTransp_022", Moeda::DeInteiro(2).ParaVariant()}});
+    QSqlQuery q =
+        Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?", {seq});
+    ASSERT_TRUE(q.next());
+    QSqlRecord linha = q.record();
+    QSqlField minusculo = linha.field("VaTransp_011");
+    minusculo.setName("vatransp_011");
+    linha.replace(linha.indexOf("VaTransp_011"), minusculo);
+    for (const auto &[nome, valor] : {std::pair{"VaTransp_022", 9}, {"VaTransp_131", 5},
+                                      {"VaTransp_016", 6}, {"VaTransp_1x1", 7}}) {
+        QSqlField extra(nome, QMetaType(QMetaType::Double));
+        extra.setValue(double(valor));
+        linha.append(extra);
+    }
+    CarregaEstabelecimentoCorrente(linha);
+    EXPECT_EQ(RegEstabelecimento.VaTransp[1][1], Moeda::DeInteiro(1));
+    EXPECT_EQ(RegEstabelecimento.VaTransp[2][2], Moeda::DeInteiro(2));
+
+    linha.remove(linha.indexOf("VaTransp_033"));
+    try {
+        CarregaEstabelecimentoCorrente(linha);
+        ADD_FAILURE() << "sem a coluna";
+    } catch (const ErroZovi &e) {
+        EXPECT_EQ(e.Numero, Erro::CampoNaoEncontrado);
+    }
 }
 
 TEST_F(EstabelecimentoCorrente, SemLinhaNadaMuda) {
