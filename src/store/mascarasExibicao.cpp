@@ -1,6 +1,7 @@
 #include "store/mascarasExibicao.h"
 
 #include "store/moeda.h"
+#include "store/textos.h"
 
 #include <QHash>
 #include <QList>
@@ -264,8 +265,7 @@ const MascaraLida *LidaDaMascara(const QString &mascara) {
     static std::array<std::pair<QString, const MascaraLida *>, Recentes> recentes{};
     static int proximoRecente = 0;
     for (const auto &[texto, lida] : recentes)
-        if (lida && texto.size() == mascara.size() &&
-            (texto.constData() == mascara.constData() || texto == mascara))
+        if (lida && MesmoTexto(texto, mascara))
             return lida;
     const MascaraLida *&lida = porTexto[mascara];
     if (!lida) {

@@ -16,6 +16,7 @@
 #include "store/indiceFichas.h"
 #include "store/periodosFicha.h"
 #include "store/transportes.h"
+#include "store/textos.h"
 
 #include <QHash>
 #include <QList>
@@ -278,7 +279,7 @@ MesesDasColunas ColunasDaFicha(const QString &ficha) {
     // kept here by its storage, which no other text can take while it is kept.
     static QString ultima;
     static MesesDasColunas meses = MesesDasColunas::PorPeriodo;
-    if (ficha.constData() == ultima.constData() && ficha.size() == ultima.size())
+    if (MesmoArmazenamento(ficha, ultima))
         return meses;
     ultima = ficha;
     if (ficha == u"11" || ficha == u"16" || ficha == u"22A" || ficha == u"26A" ||

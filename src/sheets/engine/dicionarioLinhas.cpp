@@ -8,6 +8,7 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/periodosFicha.h"
+#include "store/textos.h"
 
 #include <QHash>
 #include <QPair>
@@ -239,8 +240,7 @@ void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QStrin
     // by its storage, which no other text can take while it is kept.
     static QString ultima;
     static const Analise *ultimaAnalise = nullptr;
-    if (ultimaAnalise && mascara.constData() == ultima.constData() &&
-        mascara.size() == ultima.size()) {
+    if (ultimaAnalise && MesmoArmazenamento(mascara, ultima)) {
         tamanho = ultimaAnalise->tamanho;
         decimais = ultimaAnalise->decimais;
         limpa = ultimaAnalise->limpa;

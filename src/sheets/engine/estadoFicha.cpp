@@ -2,6 +2,7 @@
 
 #include "store/erros.h"
 #include "store/mascarasExibicao.h"
+#include "store/textos.h"
 
 #include <algorithm>
 
@@ -48,12 +49,9 @@ void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const QStrin
     const qsizetype indice = Indice(linha, coluna);
     QString &celula = celulas[indice];
     TextoFormatado &feito = formatados[indice];
-    const auto mesmo = [](const QString &a, const QString &b) {
-        return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-    };
     // The cell still holds the very text made last, not only an equal one.
-    if (feito.feito && feito.valor == valor && celula.constData() == feito.texto.constData() &&
-        celula.size() == feito.texto.size() && mesmo(feito.mascara, mascara))
+    if (feito.feito && feito.valor == valor && MesmoArmazenamento(celula, feito.texto) &&
+        MesmoTexto(feito.mascara, mascara))
         return;
     QString texto = FormataMascara(QVariant::fromValue(valor), mascara);
     if (texto != celula) {

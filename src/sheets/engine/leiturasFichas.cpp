@@ -5,6 +5,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
 #include "store/erros.h"
+#include "store/textos.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -263,7 +264,7 @@ void EsqueceLeiturasDaTabela(const QString &tabela) {
     // asked last, kept by its storage.
     static QString ultima;
     static QString maiuscula;
-    if (tabela.constData() != ultima.constData() || tabela.size() != ultima.size()) {
+    if (!MesmoArmazenamento(tabela, ultima)) {
         ultima = tabela;
         maiuscula = tabela.toUpper();
     }

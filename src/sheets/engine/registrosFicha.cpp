@@ -15,6 +15,7 @@
 #include "store/mensagens.h"
 #include "store/moeda.h"
 #include "store/transportes.h"
+#include "store/textos.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -42,7 +43,7 @@ bool Especial(const QString &mascara) {
     // here by its storage, which no other text can take while it is kept.
     static QString ultima;
     static bool especial = false;
-    if (mascara.constData() == ultima.constData() && mascara.size() == ultima.size())
+    if (MesmoArmazenamento(mascara, ultima))
         return especial;
     const QStringView inicio = QStringView(mascara).left(6);
     ultima = mascara;

@@ -1,4 +1,5 @@
 #include "sheets/engine/regrasLinhas.h"
+#include "store/textos.h"
 
 #include <QHash>
 #include <QStringList>
@@ -52,7 +53,7 @@ RegrasDaFicha BuscaRegras(const QString &ficha) {
 const RegrasDaFicha &RegrasDe(const QString &ficha) {
     static QString ultima;
     static RegrasDaFicha regras;
-    if (ficha.constData() != ultima.constData() || ficha.size() != ultima.size()) {
+    if (!MesmoArmazenamento(ficha, ultima)) {
         regras = BuscaRegras(ficha);
         ultima = ficha;
     }

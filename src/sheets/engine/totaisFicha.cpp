@@ -8,6 +8,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/moeda.h"
 #include "store/transportes.h"
+#include "store/textos.h"
 
 #include <QList>
 #include <QVarLengthArray>
@@ -133,11 +134,6 @@ PercursoTotais PercursoDoCalculo(const QString &ficha, int colunaGrade) {
         p.colunas.append(std::move(c));
     }
     return p;
-}
-
-// Mostly the very text kept, still shared.
-bool MesmoTexto(const QString &a, const QString &b) {
-    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
 // What a computation reads of a line walked in one value column.
