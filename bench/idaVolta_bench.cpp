@@ -60,9 +60,12 @@ void BM_GravaEImportaDeclaracaoCheia(benchmark::State &state) {
     qint64 nanossegundosTotal = 0;
     // The counters cover the timed runs on disk only.
     qint64 recalculoEmDisco = 0, totalEmDisco = 0;
-    const auto executa = [&] {
+    // The declaration is open when the user asks for its file.
+    const auto abre = [&] {
         CarregaDeclaracaoPorChave(chave);
         teste::DefineRegistrosCorrentes(chave);
+    };
+    const auto executa = [&] {
         caixa.exibidas.clear();
         caixa.respostas = {Caixa::RespSim};
         DefineRecalculoDeclaracao(RecalculoCronometrado);
@@ -85,10 +88,13 @@ void BM_GravaEImportaDeclaracaoCheia(benchmark::State &state) {
         chave = IdDeclaracaoImportada;
         return true;
     };
-    bench::MedeEmDiscoESemDescarga(state, executa, [&] {
-        recalculoEmDisco = nanossegundosRecalculo;
-        totalEmDisco = nanossegundosTotal;
-    });
+    bench::MedeEmDiscoESemDescarga(
+        state, executa,
+        [&] {
+            recalculoEmDisco = nanossegundosRecalculo;
+            totalEmDisco = nanossegundosTotal;
+        },
+        abre);
     DefineRecalculoDeclaracao({});
     if (totalEmDisco > 0) {
         state.counters["recalculo_ms"] =

@@ -18,19 +18,28 @@ constexpr int RodadasSemDescarga = 5;
 // of a real file) as the benchmark's figure, then reports beside it, as the counter
 // "sem_descarga_ms", the median of five runs with the flushes off: the engine's own share.
 // `executa` returns false to stop the run (it has reported its error); `emDisco` runs between
-// the two measures.
+// the two measures; `prepara`, untimed, before each run (the state a user is in when they start).
 template <typename Executa>
 void MedeEmDiscoESemDescarga(benchmark::State &state, Executa &&executa,
-                             const std::function<void()> &emDisco = {}) {
+                             const std::function<void()> &emDisco = {},
+                             const std::function<void()> &prepara = {}) {
     ExecutaComando("PRAGMA synchronous = FULL");
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (prepara) {
+            state.PauseTiming();
+            prepara();
+            state.ResumeTiming();
+        }
         if (!executa())
             return;
+    }
     if (emDisco)
         emDisco();
     ExecutaComando("PRAGMA synchronous = OFF");
     std::vector<double> tempos;
     for (int i = 0; i < RodadasSemDescarga; ++i) {
+        if (prepara)
+            prepara();
         QElapsedTimer relogio;
         relogio.start();
         const bool concluida = executa();
