@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <functional>
 
 namespace zovi {
@@ -386,25 +387,37 @@ void DefineValorColuna(RegistroTabela &destino, const QString &coluna, const QVa
 bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
                      RegistroTabela &destino) {
     RotinaCorrente = QStringLiteral("(Critica_Dominio)");
-    // The rules kept by the first two characters of their code, in their order: a sheet sees
-    // only its own.
-    static const QHash<quint32, QList<const RegraDominio *>> porFicha = [] {
-        QHash<quint32, QList<const RegraDominio *>> h;
-        for (const RegraDominio &regra : RegrasDominio())
-            h[DuasPrimeiras(regra.ficha)].append(&regra);
+    // The rules kept by the first two characters of their code, in their order, with the layout
+    // orders they cover: a sheet sees only its own, and most fields are named by none.
+    struct RegrasDaChave {
+        quint64 ordens = 0; // bit n: order n (below 64) is covered
+        QList<const RegraDominio *> regras;
+    };
+    constexpr int OrdensMarcadas = 64;
+    static const QHash<quint32, RegrasDaChave> porFicha = [] {
+        QHash<quint32, RegrasDaChave> h;
+        for (const RegraDominio &regra : RegrasDominio()) {
+            RegrasDaChave &daChave = h[DuasPrimeiras(regra.ficha)];
+            daChave.regras.append(&regra);
+            for (int o = std::max(regra.de, 0); o <= regra.ate && o < OrdensMarcadas; ++o)
+                daChave.ordens |= quint64(1) << o;
+        }
         return h;
     }();
     // The fields of a record come one after another with the same sheet code.
     static QString ultimaFicha;
     static quint32 ultimaChave = 0; // that of the empty code
-    if (ficha != ultimaFicha) {
+    if (ficha.constData() != ultimaFicha.constData() || ficha.size() != ultimaFicha.size()) {
+        if (ficha != ultimaFicha)
+            ultimaChave = DuasPrimeiras(ficha);
         ultimaFicha = ficha;
-        ultimaChave = DuasPrimeiras(ficha);
     }
     const auto daFicha = porFicha.constFind(ultimaChave);
     if (daFicha == porFicha.constEnd())
         return true;
-    for (const RegraDominio *r : *daFicha) {
+    if (ordem >= 0 && ordem < OrdensMarcadas && !(daFicha->ordens & (quint64(1) << ordem)))
+        return true;
+    for (const RegraDominio *r : daFicha->regras) {
         const RegraDominio &regra = *r;
         if (ordem < regra.de || ordem > regra.ate || !RegraDaFicha(regra, ficha))
             continue;

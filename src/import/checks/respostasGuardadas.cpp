@@ -81,8 +81,9 @@ struct RespostasTabela {
 QList<RespostasTabela> Respostas;
 
 RespostasTabela *Achada(const QString &tabela) {
+    // Asked for every row the import adds: table names compared as the store's names are.
     for (RespostasTabela &r : Respostas)
-        if (r.tabela.compare(tabela, Qt::CaseInsensitive) == 0)
+        if (MesmoNomeColuna(r.tabela, tabela))
             return &r;
     return nullptr;
 }
