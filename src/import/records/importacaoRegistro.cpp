@@ -370,7 +370,9 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
         if (inicioCampo >= 0 && inicioCampo < registro.size() && linha.Nu_Tamanho > 0) {
             const qsizetype n =
                 std::min<qsizetype>(linha.Nu_Tamanho, registro.size() - inicioCampo);
-            campo.resize(n);
+            // Fields of one size follow one another: the buffer is mostly kept as it is.
+            if (campo.size() != n)
+                campo.resize(n);
             std::copy_n(registro.constData() + inicioCampo, n, campo.data());
         } else {
             campo = registro.mid(inicioCampo, linha.Nu_Tamanho);
