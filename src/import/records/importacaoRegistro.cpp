@@ -280,12 +280,13 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     }
 }
 
-void Escreve(RegistroTabela &destino, int indice, QVariant valor) {
+void Escreve(RegistroTabela &destino, int indice, QVariant &&valor) {
     if (indice < 0 || indice >= destino.colunas->size())
         throw ErroZovi(Erro::CampoNaoEncontrado, "Item não encontrado nesta coleção. [coluna " +
                                                      QString::number(indice) + "]");
-    while (destino.valores.size() <= indice)
-        destino.valores.append(QVariant());
+    // A row read with fewer values grows Null up to the column, in one step.
+    if (destino.valores.size() <= indice)
+        destino.valores.resize(indice + 1);
     destino.valores[indice] = std::move(valor);
 }
 
