@@ -651,6 +651,29 @@ TEST(NaoZeroRegras, AgreesWithTheNumberOfEveryType) {
         SCOPED_TRACE(v.typeName() ? v.typeName() : "invalid");
         EXPECT_EQ(NaoZero(v), !v.isNull() && v.toDouble() != 0) << v.toString().toStdString();
     }
+    // Texts of plain decimals, as text columns hold amounts, and their near misses, which the
+    // conversion reads its own way.
+    const char *const textos[] = {"0.0000",
+                                  "-0.0000",
+                                  "0.0001",
+                                  "-00012.3400",
+                                  "00000000",
+                                  "000000000000000000000000000001",
+                                  "0000000000000000000000000000000.1",
+                                  "0.00000000000000000000000000000",
+                                  "12.",
+                                  ".5",
+                                  "-",
+                                  "-.5",
+                                  "1.2.3",
+                                  "1e5",
+                                  "+1",
+                                  "0,5",
+                                  "0 "};
+    for (const char *texto : textos) {
+        const QVariant v(QString::fromLatin1(texto));
+        EXPECT_EQ(NaoZero(v), v.toDouble() != 0) << texto;
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <functional>
 
 namespace zovi {
@@ -55,53 +56,42 @@ bool EntreZeroECem(const QString &t) {
     return p && *p > 0 && *p <= 10000;
 }
 
-// A code-table lookup with the value bound; copia names the column copied into the target row.
+// A code-table lookup with the value bound; copia names the column copied into the target row,
+// expressao, when given, stands for the column in the comparison.
 struct Consulta {
     const char *tabela;
     const char *coluna;
     const char *copia = nullptr;
+    const char *expressao = nullptr;
 };
 
-// The answers of the code-table lookups made during this import, by table, column and value:
-// whether the value was found, and the copied column's value. The code tables do not change
-// meanwhile; a new import, or another database, starts afresh.
+// The answers of the code-table lookups made during this import, by lookup and value: whether
+// the value was found, and the copied column's value. The code tables do not change meanwhile;
+// a new import, or another database, starts afresh.
 struct RespostaTabela {
     bool achado = false;
     QVariant copia;
 };
-QHash<QString, RespostaTabela> RespostasTabelas;
+QHash<const Consulta *, QHash<QString, RespostaTabela>> RespostasTabelas;
 QString BaseDasRespostas;
 
-const RespostaTabela &Responde(const QString &chave, const std::function<RespostaTabela()> &busca) {
+const RespostaTabela &Responde(const Consulta &c, const QString &valor,
+                               const std::function<RespostaTabela()> &busca) {
     if (BaseDasRespostas != BaseDados.databaseName()) {
         RespostasTabelas.clear();
         BaseDasRespostas = BaseDados.databaseName();
     }
-    auto it = RespostasTabelas.constFind(chave);
-    if (it == RespostasTabelas.constEnd())
-        it = RespostasTabelas.insert(chave, busca());
+    QHash<QString, RespostaTabela> &daConsulta = RespostasTabelas[&c];
+    auto it = daConsulta.constFind(valor);
+    if (it == daConsulta.constEnd())
+        it = daConsulta.insert(valor, busca());
     return *it;
 }
 
-bool Procura(const Consulta &c, const QString &valor, RegistroTabela *destino = nullptr,
-             const QString &expressao = {}) {
-    // Table, column or expression, copied column and value, made in one growth.
-    const QLatin1StringView tabela(c.tabela), coluna(c.coluna), copia(c.copia ? c.copia : "");
-    QString chave;
-    chave.reserve(tabela.size() + (expressao.isEmpty() ? coluna.size() : expressao.size()) +
-                  copia.size() + valor.size() + 3);
-    chave += tabela;
-    chave += u'|';
-    if (expressao.isEmpty())
-        chave += coluna;
-    else
-        chave += expressao;
-    chave += u'|';
-    chave += copia;
-    chave += u'|';
-    chave += valor;
-    const RespostaTabela &resposta = Responde(chave, [&] {
-        const QString campo = expressao.isEmpty() ? NomeColuna(c.tabela, c.coluna) : expressao;
+bool Procura(const Consulta &c, const QString &valor, RegistroTabela *destino = nullptr) {
+    const RespostaTabela &resposta = Responde(c, valor, [&] {
+        const QString campo =
+            c.expressao ? QString::fromLatin1(c.expressao) : NomeColuna(c.tabela, c.coluna);
         const QString selecao = c.copia ? NomeColuna(c.tabela, c.copia) : QString("1");
         RespostaTabela r;
         PercorreConsulta("SELECT " + selecao + " FROM " + NomeTabela(c.tabela) + " WHERE " + campo +
@@ -123,7 +113,8 @@ const Consulta Atividade{"CB_ATIVIDADE_ECONOMICA", "Co_Atividade"};
 const Consulta UF{"CB_UF", "Co_UF"};
 const Consulta Municipio{"CB_MUNICIPIO", "Co_Municipio"};
 const Consulta TipoEstabelecimento{"CB_TIPO_ESTABELECIMENTO", "Co_Tipo_Estabelecimento"};
-const Consulta Produto{"CB_PRODUTOS_NCM", "CO_NBM"};
+// A product code's first six characters (its prefix).
+const Consulta PrefixoProduto{"CB_PRODUTOS_NCM", "CO_NBM", nullptr, "substr(CO_NBM, 1, 6)"};
 const Consulta Unidade{"CB_UNIDADE_MEDIDA", "CO_UNIDADE_MEDIDA", "No_Unidade_Medida"};
 const Consulta NaturezaOperacao{"CB_CNC", "CO_NATUREZA_CNC"};
 const Consulta MoedaConsulta{"CB_MOEDA", "CO_MOEDA", "No_Moeda"};
@@ -142,8 +133,8 @@ bool ProcuraProduto(const QString &t) {
     // would change the pattern, so a prefix holding one is looked for the long way.
     static const QRegularExpression semLetras("^[^A-Za-z*?\\[\\]]*$");
     if (!semLetras.match(prefixo).hasMatch())
-        return Procura(Produto, prefixo, nullptr, "substr(CO_NBM, 1, 6)");
-    return Responde("NCM|" + prefixo,
+        return Procura(PrefixoProduto, prefixo);
+    return Responde(PrefixoProduto, prefixo,
                     [&] {
                         return RespostaTabela{
                             ValorUnico("SELECT 1 FROM CB_PRODUTOS_NCM WHERE CO_NBM GLOB ? AND "
@@ -378,33 +369,52 @@ void DefineValorColuna(RegistroTabela &destino, const QString &coluna, const QVa
     const qsizetype i = destino.Posicao(coluna);
     if (i < 0)
         return;
-    while (destino.valores.size() <= i)
-        destino.valores.append(QVariant());
+    // A row read with fewer values grows Null up to the column, in one step.
+    if (destino.valores.size() <= i)
+        destino.valores.resize(i + 1);
     destino.valores[i] = valor;
 }
 
 bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
                      RegistroTabela &destino) {
     RotinaCorrente = QStringLiteral("(Critica_Dominio)");
-    // The rules kept by the first two characters of their code, in their order: a sheet sees
-    // only its own.
-    static const QHash<quint32, QList<const RegraDominio *>> porFicha = [] {
-        QHash<quint32, QList<const RegraDominio *>> h;
-        for (const RegraDominio &regra : RegrasDominio())
-            h[DuasPrimeiras(regra.ficha)].append(&regra);
+    // The rules kept by the first two characters of their code, in their order, with the layout
+    // orders they cover: a sheet sees only its own, and most fields are named by none.
+    struct RegrasDaChave {
+        quint64 ordens = 0; // bit n: order n (below 64) is covered
+        QList<const RegraDominio *> regras;
+    };
+    constexpr int OrdensMarcadas = 64;
+    static const QHash<quint32, RegrasDaChave> porFicha = [] {
+        QHash<quint32, RegrasDaChave> h;
+        for (const RegraDominio &regra : RegrasDominio()) {
+            RegrasDaChave &daChave = h[DuasPrimeiras(regra.ficha)];
+            daChave.regras.append(&regra);
+            for (int o = std::max(regra.de, 0); o <= regra.ate && o < OrdensMarcadas; ++o)
+                daChave.ordens |= quint64(1) << o;
+        }
         return h;
     }();
-    // The fields of a record come one after another with the same sheet code.
+    // The fields of a record come one after another with the same sheet code: its rules are
+    // found once for them (the table of rules never changes).
     static QString ultimaFicha;
-    static quint32 ultimaChave = 0; // that of the empty code
-    if (ficha != ultimaFicha) {
+    static const RegrasDaChave *daUltima = [] {
+        const auto vazia = porFicha.constFind(0); // the empty code's
+        return vazia == porFicha.constEnd() ? nullptr : &*vazia;
+    }();
+    if (ficha.constData() != ultimaFicha.constData() || ficha.size() != ultimaFicha.size()) {
+        if (ficha != ultimaFicha) {
+            const auto achadas = porFicha.constFind(DuasPrimeiras(ficha));
+            daUltima = achadas == porFicha.constEnd() ? nullptr : &*achadas;
+        }
         ultimaFicha = ficha;
-        ultimaChave = DuasPrimeiras(ficha);
     }
-    const auto daFicha = porFicha.constFind(ultimaChave);
-    if (daFicha == porFicha.constEnd())
+    if (!daUltima)
         return true;
-    for (const RegraDominio *r : *daFicha) {
+    const RegrasDaChave *const daFicha = daUltima;
+    if (ordem >= 0 && ordem < OrdensMarcadas && !(daFicha->ordens & (quint64(1) << ordem)))
+        return true;
+    for (const RegraDominio *r : daFicha->regras) {
         const RegraDominio &regra = *r;
         if (ordem < regra.de || ordem > regra.ate || !RegraDaFicha(regra, ficha))
             continue;

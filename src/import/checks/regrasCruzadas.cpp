@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace zovi {
 
@@ -23,22 +24,118 @@ QString NomeLinha(int nn) {
     return nn >= 0 && nn < Linhas ? nomes[nn] : QString("Linha_%1").arg(nn, 2, 10, QChar('0'));
 }
 
-QVariant ValorLinha(const RegistroTabela &linha, int nn) {
-    return linha.Valor(NomeLinha(nn));
+// A column's name as a rule spells it: letters compared without regard to case, as the store
+// takes names; a name with anything but ASCII is left to the store's own lookup.
+bool MesmoNome(const QString &nome, const char *coluna) {
+    const QChar *c = nome.constData();
+    const qsizetype n = nome.size();
+    // Mostly spelled as the schema spells it.
+    qsizetype i = 0;
+    while (i < n && c[i].unicode() == uchar(coluna[i]))
+        ++i;
+    for (; coluna[i]; ++i) {
+        if (i == n)
+            return false;
+        const char16_t x = c[i].unicode(), y = uchar(coluna[i]);
+        if (x == y)
+            continue;
+        const char16_t minuscula = x | 0x20;
+        if (x >= 0x80 || y >= 0x80 || minuscula != (y | 0x20) || minuscula < u'a' ||
+            minuscula > u'z')
+            return false;
+    }
+    return i == n;
 }
 
-// The value as a number: the integers and reals the rows hold read as they stand, any other
-// type through its conversion.
-double NumeroDoValor(const QVariant &v) {
+// The rules ask each row for the same few names: the position found last for a name is tried
+// first, and taken when that column bears the name (the store tells names apart without regard
+// to case, so no other column can).
+constexpr size_t PosicoesLembradas = 128;
+template <class Nome> struct PosicaoLembrada {
+    Nome nome{};
+    qsizetype posicao = -1;
+};
+
+qsizetype PosicaoColuna(const RegistroTabela &linha, const char *coluna) {
+    if (!linha.colunas)
+        return -1;
+    static std::array<PosicaoLembrada<const char *>, PosicoesLembradas> lembradas{};
+    auto &lembrada = lembradas[(reinterpret_cast<quintptr>(coluna) >> 3) % PosicoesLembradas];
+    const QList<ColunaEsquema> &colunas = *linha.colunas;
+    if (lembrada.nome == coluna && lembrada.posicao < colunas.size() &&
+        MesmoNome(colunas[lembrada.posicao].nome, coluna))
+        return lembrada.posicao;
+    const qsizetype p = linha.Posicao(QLatin1StringView(coluna));
+    if (p >= 0)
+        lembrada = {coluna, p};
+    return p;
+}
+
+qsizetype PosicaoLinha(const RegistroTabela &linha, int nn) {
+    if (!linha.colunas)
+        return -1;
+    static std::array<PosicaoLembrada<QString>, PosicoesLembradas> lembradas{};
+    const QString nome = NomeLinha(nn);
+    auto &lembrada = lembradas[size_t(nn) % PosicoesLembradas];
+    const QList<ColunaEsquema> &colunas = *linha.colunas;
+    if (lembrada.nome == nome && lembrada.posicao < colunas.size() &&
+        MesmoNomeColuna(colunas[lembrada.posicao].nome, nome))
+        return lembrada.posicao;
+    const qsizetype p = linha.Posicao(nome);
+    if (p >= 0)
+        lembrada = {nome, p};
+    return p;
+}
+
+// The row's value at a position; Null outside the row.
+const QVariant &ValorEm(const RegistroTabela &linha, qsizetype p) {
+    static const QVariant nulo;
+    return p >= 0 && p < linha.valores.size() ? linha.valores.at(p) : nulo;
+}
+
+const QVariant &ValorLinha(const RegistroTabela &linha, int nn) {
+    return ValorEm(linha, PosicaoLinha(linha, nn));
+}
+
+// A text of plain decimal digits (an optional leading minus, at most one point between digits),
+// short enough that no digit is lost when it is read as a number: zero when all its digits are.
+std::optional<bool> DecimalZero(QStringView t) {
+    constexpr qsizetype TamanhoExato = 30;
+    if (t.isEmpty() || t.size() > TamanhoExato)
+        return std::nullopt;
+    qsizetype i = t.front() == u'-' ? 1 : 0;
+    bool zero = true, ponto = false, digito = false;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            zero = zero && c == u'0';
+            digito = true;
+        } else if (c == u'.' && !ponto && digito) {
+            ponto = true;
+            digito = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return digito ? std::optional<bool>(zero) : std::nullopt;
+}
+
+// Whether the value reads as the number zero: the integers and reals the rows hold as they stand,
+// a text of plain decimals by its digits, any other type through its conversion.
+bool LeZero(const QVariant &v) {
     switch (v.typeId()) {
     case QMetaType::LongLong:
-        return double(*static_cast<const qlonglong *>(v.constData()));
+        return *static_cast<const qlonglong *>(v.constData()) == 0;
     case QMetaType::Int:
-        return double(*static_cast<const int *>(v.constData()));
+        return *static_cast<const int *>(v.constData()) == 0;
     case QMetaType::Double:
-        return *static_cast<const double *>(v.constData());
+        return *static_cast<const double *>(v.constData()) == 0;
+    case QMetaType::QString:
+        if (const auto zero = DecimalZero(*static_cast<const QString *>(v.constData())))
+            return *zero;
+        return v.toDouble() == 0;
     default:
-        return v.toDouble();
+        return v.toDouble() == 0;
     }
 }
 
@@ -55,7 +152,7 @@ RegrasFichas MontaRegras() {
 } // namespace
 
 bool NaoZero(const QVariant &valor) {
-    return !valor.isNull() && NumeroDoValor(valor) != 0;
+    return !valor.isNull() && !LeZero(valor);
 }
 
 bool LinhaCritica::NaoZero(int nn) const {
@@ -63,37 +160,45 @@ bool LinhaCritica::NaoZero(int nn) const {
 }
 
 bool LinhaCritica::Zero(int nn) const {
-    const QVariant v = ValorLinha(linha, nn);
-    return !v.isNull() && NumeroDoValor(v) == 0;
+    const QVariant &v = ValorLinha(linha, nn);
+    return !v.isNull() && LeZero(v);
+}
+
+QVariant LinhaCritica::Valor(const char *coluna) const {
+    return Campo(coluna);
+}
+
+const QVariant &LinhaCritica::Campo(const char *coluna) const {
+    return ValorEm(linha, PosicaoColuna(linha, coluna));
 }
 
 int LinhaCritica::Numero(const char *coluna) const {
-    const QVariant v = Valor(coluna);
+    const QVariant &v = Campo(coluna);
     return v.isNull() ? -1 : v.toInt();
 }
 
 bool LinhaCritica::Vazio(const char *coluna) const {
-    const QVariant v = Valor(coluna);
+    const QVariant &v = Campo(coluna);
     return !v.isNull() && v.toString().trimmed().isEmpty();
 }
 
 bool LinhaCritica::Preenchido(const char *coluna) const {
-    const QVariant v = Valor(coluna);
+    const QVariant &v = Campo(coluna);
     return !v.isNull() && !v.toString().trimmed().isEmpty();
 }
 
 bool LinhaCritica::Igual(const char *coluna, const char *codigo) const {
-    const QVariant v = Valor(coluna);
+    const QVariant &v = Campo(coluna);
     return !v.isNull() && v.toString().trimmed() == QLatin1String(codigo);
 }
 
 bool LinhaCritica::ColunaZero(const char *coluna) const {
-    const QVariant v = Valor(coluna);
-    return !v.isNull() && NumeroDoValor(v) == 0;
+    const QVariant &v = Campo(coluna);
+    return !v.isNull() && LeZero(v);
 }
 
 bool LinhaCritica::ColunaNaoZero(const char *coluna) const {
-    return zovi::NaoZero(Valor(coluna));
+    return zovi::NaoZero(Campo(coluna));
 }
 
 void LinhaCritica::Caminha(const std::function<void(const QVariant &, int)> &passo) const {
@@ -113,7 +218,7 @@ void LinhaCritica::CaminhaDesde(int ordem, int campo,
     if (k == l.linhas.size())
         throw ErroZovi(Erro::SemRegistroCorrente, "Leiaute da ficha " + ficha);
     for (int j = campo; j <= l.Nu_Ult_Cpo_Tabela; ++j) {
-        passo(linha.Valor(j), l.linhas[k].Nu_Ordem_Layout);
+        passo(ValorEm(linha, j), l.linhas[k].Nu_Ordem_Layout);
         if (k + 1 < l.linhas.size())
             ++k;
     }

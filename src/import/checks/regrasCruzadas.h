@@ -20,7 +20,9 @@ struct LinhaCritica {
     bool Zero(int nn) const;
     // A column by name, without regard to case.
     QVariant Valor(const QString &coluna) const { return linha.Valor(coluna); }
-    QVariant Valor(const char *coluna) const { return linha.Valor(QLatin1StringView(coluna)); }
+    QVariant Valor(const char *coluna) const;
+    // The same without a copy (Null when the table has no such column).
+    const QVariant &Campo(const char *coluna) const;
     // A column as a whole number (Null as -1, which no rule compares with).
     int Numero(const char *coluna) const;
     // The trimmed text of a column; Null passes none of these tests.

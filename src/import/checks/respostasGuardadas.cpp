@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <optional>
+#include <unordered_map>
 
 namespace zovi {
 
@@ -72,17 +73,20 @@ struct GrupoGuardado {
     QSet<QString> textos;
 };
 // What is kept of one table: the "no" answers and the groups, by the question's text and values.
+// Every row the import adds walks both: they are kept in node maps, whose walk visits only what
+// they hold.
 struct RespostasTabela {
     QString tabela;
-    QHash<QString, RespostaNegativa> negativas;
-    QHash<QString, GrupoGuardado> grupos;
+    std::unordered_map<QString, RespostaNegativa> negativas;
+    std::unordered_map<QString, GrupoGuardado> grupos;
 };
 // The few tables asked about, found by name whatever its case.
 QList<RespostasTabela> Respostas;
 
 RespostasTabela *Achada(const QString &tabela) {
+    // Asked for every row the import adds: table names compared as the store's names are.
     for (RespostasTabela &r : Respostas)
-        if (r.tabela.compare(tabela, Qt::CaseInsensitive) == 0)
+        if (MesmoNomeColuna(r.tabela, tabela))
             return &r;
     return nullptr;
 }
@@ -125,11 +129,11 @@ bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVaria
         return ValorUnico(sql, valores).isValid();
     const QString chave = ChavePergunta(sql, valores);
     auto &daTabela = DaTabela(tabela).negativas;
-    if (daTabela.contains(chave))
+    if (daTabela.find(chave) != daTabela.end())
         return false;
     const bool existe = ValorUnico(sql, valores).isValid();
     if (!existe)
-        daTabela.insert(chave, RespostaNegativa{comparados});
+        daTabela.insert_or_assign(chave, RespostaNegativa{comparados});
     return existe;
 }
 
@@ -145,43 +149,49 @@ bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
         return pergunta();
     auto &daTabela = DaTabela(tabela).grupos;
     const QString chave = ChavePergunta(sqlGrupo, valores);
-    auto grupo = daTabela.constFind(chave);
-    if (grupo == daTabela.constEnd()) {
+    auto grupo = daTabela.find(chave);
+    if (grupo == daTabela.end()) {
         std::optional<QSet<QString>> textos = LeTextos(sqlGrupo, valores);
         if (!textos)
             return pergunta();
-        grupo = daTabela.insert(
-            chave, GrupoGuardado{condicoes, QString::fromLatin1(procurado.coluna), *textos});
+        grupo =
+            daTabela
+                .insert_or_assign(
+                    chave, GrupoGuardado{condicoes, QString::fromLatin1(procurado.coluna), *textos})
+                .first;
     }
-    return grupo->textos.contains(procurado.valor.toString());
+    return grupo->second.textos.contains(procurado.valor.toString());
 }
 
 void AnotaLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
     RespostasTabela *daTabela = Achada(tabela);
     if (!daTabela)
         return;
-    daTabela->negativas.removeIf([&](const QHash<QString, RespostaNegativa>::iterator &it) {
-        for (const ValorComparado &c : it->comparados)
+    std::erase_if(daTabela->negativas, [&](const auto &par) {
+        for (const ValorComparado &c : par.second.comparados)
             if (!PodeCoincidir(linha, c))
                 return false;
         return true;
     });
-    daTabela->grupos.removeIf([&](const QHash<QString, GrupoGuardado>::iterator &it) {
+    // Whether the group is left to the store after the row; a row of the group adds its text.
+    const auto deixa = [&](GrupoGuardado &grupo) {
         bool membro = true;
-        for (const ValorComparado &c : it->condicoes) {
+        for (const ValorComparado &c : grupo.condicoes) {
             const Igualdade i = Compara(linha, c);
             if (i == Igualdade::Diferente)
                 return false;
             membro = membro && i == Igualdade::Igual;
         }
-        // A row of the group adds its text; one that may belong, or a value not known as
-        // a text, leaves the group to the store.
-        const QVariant valor = linha.Valor(it->coluna);
+        // One that may belong, or a value not known as a text, leaves the group to the store.
+        const QVariant valor = linha.Valor(grupo.coluna);
         if (!membro || !Texto(valor))
             return true;
-        it->textos.insert(valor.toString());
+        grupo.textos.insert(valor.toString());
         return false;
-    });
+    };
+    auto &grupos = daTabela->grupos;
+    for (auto it = grupos.begin(); it != grupos.end();)
+        it = deixa(it->second) ? grupos.erase(it) : std::next(it);
 }
 
 void EsqueceRespostasGuardadas(const QString &tabela) {

@@ -15,6 +15,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace zovi {
 
@@ -23,15 +25,32 @@ namespace {
 const QSet<int> FormatosLidos = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                                  14, 15, 16, 17, 20, 21, 22, 23, 30, 31, 32, 34, 40};
 
-// Most fields are plain digits: their class is told without the general walk.
-bool Algarismos(QStringView t) {
-    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) {
-        return c.unicode() >= u'0' && c.unicode() <= u'9';
-    });
+// Most fields are plain digits: their class is told without the general walk, and their number
+// read in the same pass while it cannot overflow (below 10^18).
+struct Algarismos {
+    bool todos = false;
+    std::optional<qint64> numero;
+};
+Algarismos LeAlgarismos(QStringView t) {
+    constexpr qsizetype DigitosSeguros = 18;
+    Algarismos lidos;
+    if (t.isEmpty())
+        return lidos;
+    quint64 n = 0;
+    for (const QChar c : t) {
+        const unsigned digito = unsigned(c.unicode()) - unsigned(u'0');
+        if (digito > 9)
+            return lidos;
+        n = n * 10 + digito;
+    }
+    lidos.todos = true;
+    if (t.size() <= DigitosSeguros)
+        lidos.numero = qint64(n);
+    return lidos;
 }
 
 int ClasseDoCampo(const QString &t) {
-    return Algarismos(t) ? ClasseCaracteres::Digitos : TipoCaracteres(t);
+    return LeAlgarismos(t).todos ? ClasseCaracteres::Digitos : TipoCaracteres(t);
 }
 
 bool SoDigitos(const QString &t) {
@@ -42,32 +61,36 @@ bool SoZeros(const QString &t) {
 }
 
 // The number of a field of digits; any other text as toLongLong reads it.
-qint64 NumeroDoCampo(const QString &t) {
-    constexpr qsizetype DigitosSeguros = 18; // no overflow below 10^18
-    if (t.isEmpty() || t.size() > DigitosSeguros)
-        return t.trimmed().toLongLong();
-    qint64 n = 0;
-    for (const QChar c : t) {
-        if (c < u'0' || c > u'9')
-            return t.trimmed().toLongLong();
-        n = n * 10 + (c.unicode() - u'0');
-    }
-    return n;
+qint64 NumeroDoCampo(QStringView t) {
+    if (const std::optional<qint64> numero = LeAlgarismos(t).numero)
+        return *numero;
+    return t.trimmed().toLongLong();
 }
 
-// The field's digits as an exact amount: divisor 100, 1000 or 10000.
-Moeda Quantia(const QString &t, qint64 divisor) {
-    return Moeda::DeBruto(NumeroDoCampo(t) * (Moeda::Escala / divisor));
+// The field's digits as an exact amount: divisor 100, 1000 or 10000; a leading minus negates
+// the digits after it.
+Moeda Quantia(QStringView t, qint64 divisor) {
+    const bool negativo = t.startsWith(u'-');
+    const Moeda valor =
+        Moeda::DeBruto(NumeroDoCampo(negativo ? t.sliced(1) : t) * (Moeda::Escala / divisor));
+    return negativo ? -valor : valor;
+}
+
+// A column's type against one of the schema's names, told without a library call (this runs
+// for every field written).
+template <qsizetype N> bool TipoColuna(const QString &tipo, const char16_t (&nome)[N]) {
+    return tipo.size() == N - 1 &&
+           std::memcmp(tipo.constData(), nome, (N - 1) * sizeof(char16_t)) == 0;
 }
 
 // An amount as the column stores it.
 QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
     const QString &tipo = coluna.tipo;
-    if (tipo == QLatin1String("Currency"))
+    if (TipoColuna(tipo, u"Currency"))
         return qlonglong(valor.Bruto());
-    if (tipo == QLatin1String("Double") || tipo == QLatin1String("Single"))
+    if (TipoColuna(tipo, u"Double") || TipoColuna(tipo, u"Single"))
         return valor.ParaDouble();
-    if (tipo == QLatin1String("Text") || tipo == QLatin1String("Memo"))
+    if (TipoColuna(tipo, u"Text") || TipoColuna(tipo, u"Memo"))
         return QString::number(valor.ParaDouble(), 'f', 4);
     const qint64 bruto = valor.Bruto();
     const qint64 metade = Moeda::Escala / 2;
@@ -77,7 +100,7 @@ QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
 // A text written into a money column: its number in whole units, as a currency column takes a
 // text; the column itself keeps ten-thousandths.
 QVariant TextoNaColuna(const QVariant &valor, const ColunaEsquema &coluna) {
-    if (coluna.tipo != QLatin1String("Currency") || valor.typeId() != QMetaType::QString)
+    if (!TipoColuna(coluna.tipo, u"Currency") || valor.typeId() != QMetaType::QString)
         return valor;
     bool ok = false;
     const qlonglong n = valor.toString().trimmed().toLongLong(&ok);
@@ -114,9 +137,13 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     // The field's class of characters and its trimmed text, each found once and only when a
     // format asks for it (this runs for every field of every record).
     std::optional<int> classe;
+    std::optional<qint64> numeroLido; // that of a field of digits
     const auto classeDoCampo = [&] {
-        if (!classe)
-            classe = ClasseDoCampo(t);
+        if (!classe) {
+            const Algarismos lidos = LeAlgarismos(t);
+            numeroLido = lidos.numero;
+            classe = lidos.todos ? ClasseCaracteres::Digitos : TipoCaracteres(t);
+        }
         return *classe;
     };
     const auto digitos = [&] { return classeDoCampo() == ClasseCaracteres::Digitos; };
@@ -135,11 +162,10 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
         return r;
     };
     const auto digitosOuBrancos = [&] { return SoDigitos(aparado()) || brancos(); };
-    const auto quantia = [&](qint64 divisor) {
-        r.quantia = Quantia(t.startsWith('-') ? t.mid(1) : t, divisor);
-        if (t.startsWith('-'))
-            r.quantia = -*r.quantia;
-        return r;
+    const auto quantia = [&](qint64 divisor) -> Resultado && {
+        r.quantia = numeroLido ? Moeda::DeBruto(*numeroLido * (Moeda::Escala / divisor))
+                               : Quantia(t, divisor);
+        return std::move(r);
     };
     switch (formato) {
     case 0:
@@ -254,13 +280,14 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     }
 }
 
-void Escreve(RegistroTabela &destino, int indice, const QVariant &valor) {
+void Escreve(RegistroTabela &destino, int indice, QVariant &&valor) {
     if (indice < 0 || indice >= destino.colunas->size())
         throw ErroZovi(Erro::CampoNaoEncontrado, "Item não encontrado nesta coleção. [coluna " +
                                                      QString::number(indice) + "]");
-    while (destino.valores.size() <= indice)
-        destino.valores.append(QVariant());
-    destino.valores[indice] = valor;
+    // A row read with fewer values grows Null up to the column, in one step.
+    if (destino.valores.size() <= indice)
+        destino.valores.resize(indice + 1);
+    destino.valores[indice] = std::move(valor);
 }
 
 // The sheet rules of the code-22 flags.
@@ -344,7 +371,9 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
         if (inicioCampo >= 0 && inicioCampo < registro.size() && linha.Nu_Tamanho > 0) {
             const qsizetype n =
                 std::min<qsizetype>(linha.Nu_Tamanho, registro.size() - inicioCampo);
-            campo.resize(n);
+            // Fields of one size follow one another: the buffer is mostly kept as it is.
+            if (campo.size() != n)
+                campo.resize(n);
             std::copy_n(registro.constData() + inicioCampo, n, campo.data());
         } else {
             campo = registro.mid(inicioCampo, linha.Nu_Tamanho);

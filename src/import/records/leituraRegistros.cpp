@@ -14,7 +14,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace zovi {
 
@@ -26,11 +28,36 @@ constexpr int MolduraRegistro = 5;
 QHash<QString, LeiauteFicha> LeiautesLidos;
 QString BaseDosLeiautes;
 
+// The layout opened last and the code it was opened by: the readers open a sheet again for each
+// of its records, and RsDicLayout mostly holds it still.
+const LeiauteFicha *UltimoAberto = nullptr;
+QString UltimaAberta;
+
+// The same layout: its texts and lines shared with the kept one (shared data is never changed
+// in place), its numbers alike.
+bool MesmoLeiaute(const LeiauteFicha &a, const LeiauteFicha &b) {
+    const auto mesmoTexto = [](const QString &x, const QString &y) {
+        return x.constData() == y.constData() && x.size() == y.size();
+    };
+    return a.linhas.constData() == b.linhas.constData() && a.linhas.size() == b.linhas.size() &&
+           mesmoTexto(a.Nu_Ficha, b.Nu_Ficha) && mesmoTexto(a.No_Tabela, b.No_Tabela) &&
+           a.Nu_Qtd_Colunas == b.Nu_Qtd_Colunas && a.Nu_Pri_Cpo_Tabela == b.Nu_Pri_Cpo_Tabela &&
+           a.Nu_Ult_Cpo_Tabela == b.Nu_Ult_Cpo_Tabela &&
+           a.Nu_Pri_Cpo_Layout == b.Nu_Pri_Cpo_Layout &&
+           a.Nu_Ult_Cpo_Layout == b.Nu_Ult_Cpo_Layout &&
+           a.Nu_Tamanho_Registro == b.Nu_Tamanho_Registro;
+}
+
 bool AbreLeiaute(const QString &ficha) {
-    if (BaseDosLeiautes != BaseDados.databaseName()) {
+    const QString base = BaseDados.databaseName();
+    if (BaseDosLeiautes != base) {
         LeiautesLidos.clear();
-        BaseDosLeiautes = BaseDados.databaseName();
+        UltimoAberto = nullptr;
+        BaseDosLeiautes = base;
     }
+    if (UltimoAberto && RsDicLayout && ficha.constData() == UltimaAberta.constData() &&
+        ficha.size() == UltimaAberta.size() && MesmoLeiaute(*RsDicLayout, *UltimoAberto))
+        return true;
     auto it = LeiautesLidos.constFind(ficha);
     if (it == LeiautesLidos.constEnd()) {
         const std::optional<LeiauteFicha> lido = SQLDicFichasDicLinhas(ficha);
@@ -39,6 +66,8 @@ bool AbreLeiaute(const QString &ficha) {
         it = LeiautesLidos.insert(ficha, *lido);
     }
     RsDicLayout = *it;
+    UltimoAberto = &*it;
+    UltimaAberta = ficha;
     return true;
 }
 
@@ -57,30 +86,44 @@ QString CodigoFicha(int indice) {
 // The first sheet of the index whose code's first characters, as many as tamanho, are codigo;
 // its layout opened.
 int IndiceDaFicha(QStringView codigo, qsizetype tamanho) {
+    // Called for every record: the codes are a few characters, compared here one by one, and
+    // most sheets differ in the first already.
+    const qsizetype n = codigo.size();
+    const char16_t *const procurado = reinterpret_cast<const char16_t *>(codigo.data());
     for (int i = 0; i < LinhasIndiceFichas; ++i) {
         const QString &ficha = IndiceFichas[i][IndiceFicha::Ficha];
-        // Most sheets differ in the first character already (called for every record).
-        if (ficha.isEmpty() || (!codigo.isEmpty() && ficha.front() != codigo.front()))
+        const qsizetype tamanhoFicha = ficha.size();
+        if (tamanhoFicha == 0)
             continue;
-        if (QStringView(ficha).left(tamanho) == codigo)
+        const char16_t *c = ficha.data_ptr().data();
+        if (n > 0 && c[0] != procurado[0])
+            continue;
+        // The code's first characters, as many as tamanho, against the whole code sought.
+        if (std::min(tamanhoFicha, tamanho) == n && std::equal(c, c + n, procurado))
             return AbreLeiaute(ficha) ? i : IndiceFichaAusente;
     }
     return IndiceFichaAusente;
 }
 } // namespace
 
-QByteArray LeBytes(int posicao, int quantidade) {
+namespace {
+// LeBytes without a copy: the bytes stay in ConteudoImportacao.
+QByteArrayView BytesEm(int posicao, int quantidade) {
     if (posicao < 1 || posicao - 1 + quantidade > ConteudoImportacao.size())
         FimArquivoImportacao = true;
     if (posicao < 1 || posicao > ConteudoImportacao.size())
-        return QByteArray();
-    return ConteudoImportacao.mid(posicao - 1, quantidade);
+        return {};
+    const qsizetype inicio = posicao - 1;
+    return QByteArrayView(ConteudoImportacao.constData() + inicio,
+                          std::min<qsizetype>(quantidade, ConteudoImportacao.size() - inicio));
 }
 
-QString LeRestoLinha(int posicao) {
+// The length of the rest of the line from the position, up to its CR or LF; nullopt past the
+// end of the file, which sets FimArquivoImportacao.
+std::optional<qsizetype> TamanhoRestoLinha(int posicao) {
     if (posicao < 1 || posicao > ConteudoImportacao.size()) {
         FimArquivoImportacao = true;
-        return QString();
+        return std::nullopt;
     }
     const char *inicio = ConteudoImportacao.constData() + (posicao - 1);
     const size_t resto = size_t(ConteudoImportacao.size() - (posicao - 1));
@@ -88,7 +131,19 @@ QString LeRestoLinha(int posicao) {
     const auto *cr = static_cast<const char *>(std::memchr(inicio, '\r', resto));
     const size_t ateCR = cr ? size_t(cr - inicio) : resto;
     const auto *lf = static_cast<const char *>(std::memchr(inicio, '\n', ateCR));
-    return QString::fromLatin1(inicio, qsizetype(lf ? size_t(lf - inicio) : ateCR));
+    return qsizetype(lf ? size_t(lf - inicio) : ateCR);
+}
+} // namespace
+
+QByteArray LeBytes(int posicao, int quantidade) {
+    return BytesEm(posicao, quantidade).toByteArray();
+}
+
+QString LeRestoLinha(int posicao) {
+    const std::optional<qsizetype> tamanho = TamanhoRestoLinha(posicao);
+    if (!tamanho)
+        return QString();
+    return QString::fromLatin1(ConteudoImportacao.constData() + (posicao - 1), *tamanho);
 }
 
 int NumeroChave(QStringView texto) {
@@ -113,16 +168,34 @@ int TamanhoRegistroLeiaute(const QString &ficha) {
 
 namespace {
 QString TipoNaPosicao(int largura) {
-    while (LeBytes(PosicaoArquivo, 2) == "\r\n") {
+    while (BytesEm(PosicaoArquivo, 2) == QByteArrayView("\r\n")) {
         PosicaoArquivo += 2;
         ++SequenciaRegistro;
     }
-    const QByteArray tipo = LeBytes(PosicaoArquivo, largura);
+    const QByteArrayView tipo = BytesEm(PosicaoArquivo, largura);
     // Past the end of the file there is no record: the readers' loops over child records,
     // which end at the trailer, end there too.
     if (tipo.startsWith("T9") || tipo.size() < largura)
         return TipoRegistroTrailer;
     return QString::fromLatin1(tipo);
+}
+
+// The record at PosicaoArquivo whose type is largura bytes: the whole line, and its body after
+// the type as a view of the same characters.
+struct LinhaRegistro {
+    QString registro;
+    QString corpo;
+};
+LinhaRegistro LeLinhaRegistro(int largura) {
+    const QByteArrayView tipo = BytesEm(PosicaoArquivo, largura);
+    const std::optional<qsizetype> corpo = TamanhoRestoLinha(PosicaoArquivo + largura);
+    // The body follows the type's bytes whenever it is there.
+    LinhaRegistro linha;
+    if (tipo.data())
+        linha.registro = QString::fromLatin1(tipo.data(), tipo.size() + corpo.value_or(0));
+    if (corpo)
+        linha.corpo = QString::fromRawData(linha.registro.constData() + largura, *corpo);
+    return linha;
 }
 } // namespace
 
@@ -180,8 +253,8 @@ QString Obtem_Registro_TXT(int *indiceLido) {
     RotinaCorrente = QStringLiteral("(Obtem_Registro_TXT)");
     RegistroValido = true;
     TipoRegistro = Obtem_Tipo();
-    const QString corpo = LeRestoLinha(PosicaoArquivo + 3);
-    const QString registro = QString::fromLatin1(LeBytes(PosicaoArquivo, 3)) + corpo;
+    const LinhaRegistro linha = LeLinhaRegistro(3);
+    const QString &registro = linha.registro, &corpo = linha.corpo;
     PosicaoArquivo += int(corpo.size()) + MolduraRegistro;
     ++SequenciaRegistro;
     ChaveErro = registro.left(3);
@@ -219,8 +292,8 @@ QString Obtem_Registro_TXT_PIS_PASEP() {
     RotinaCorrente = QStringLiteral("(Obtem_Registro_TXT_PIS_PASEP)");
     RegistroValido = true;
     TipoRegistroPIS = Obtem_Tipo_PIS_PASEP();
-    const QString corpo = LeRestoLinha(PosicaoArquivo + 4);
-    const QString registro = QString::fromLatin1(LeBytes(PosicaoArquivo, 4)) + corpo;
+    const LinhaRegistro linha = LeLinhaRegistro(4);
+    const QString &registro = linha.registro, &corpo = linha.corpo;
     // One byte short of the next line; the driver adds it after the reader returns.
     PosicaoArquivo += int(corpo.size()) + MolduraRegistro;
     ++SequenciaRegistro;
@@ -247,8 +320,7 @@ QString Obtem_Registro_TXT_PIS_PASEP() {
 void LerDummy(int) {
     RotinaCorrente = "(LerDummy)";
     TipoRegistro = Obtem_Tipo();
-    const QString resto = LeRestoLinha(PosicaoArquivo + 3);
-    PosicaoArquivo += int(resto.size()) + MolduraRegistro;
+    PosicaoArquivo += int(TamanhoRestoLinha(PosicaoArquivo + 3).value_or(0)) + MolduraRegistro;
     ++SequenciaRegistro;
 }
 
