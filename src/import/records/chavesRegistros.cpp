@@ -16,9 +16,10 @@ namespace zovi {
 
 namespace {
 
-// Every key GravaChaveTXT has written in this run, by declaration, whole and by its first eight
-// characters: a key missing here is missing from Chaves_TXT too, and needs no lookup. Rows taken
-// out of the table again may stay here; they only cost the lookup.
+// Every key GravaChaveTXT has written in this run, by declaration, whole and (for R28, the only
+// records looked up so) by its first eight characters: a key missing here is missing from
+// Chaves_TXT too, and needs no lookup. Rows taken out of the table again may stay here; they only
+// cost the lookup.
 struct ChavesEscritas {
     QSet<QString> chaves, inicios;
 };
@@ -369,13 +370,23 @@ QString ChaveDuplicataTXT(const QString &registro) {
     const int n = NumeroChave(QStringView(registro).mid(1, 2));
     if (Entre(n, 28, 35))
         return registro.left(30);
-    if (n == 40 || n == 42 || n == 44)
-        return registro.left(24) + QString::number(SequenciaPai) + QString(2, ' ');
-    if (n == 54)
-        return registro.left(23) + QString::number(SequenciaPai) + QString(4, ' ');
     if (n == 19)
         return registro.left(24);
-    return registro.left(24) + QString(6, ' ');
+    // The record's start, then the parent's sequence and blanks: made in one text (this runs for
+    // every record).
+    const auto chave = [&](qsizetype inicio, const QString &sequencia, qsizetype brancos) {
+        QString texto;
+        texto.reserve(inicio + sequencia.size() + brancos);
+        texto += QStringView(registro).left(inicio);
+        texto += sequencia;
+        texto.append(QLatin1StringView("      ", brancos));
+        return texto;
+    };
+    if (n == 40 || n == 42 || n == 44)
+        return chave(24, QString::number(SequenciaPai), 2);
+    if (n == 54)
+        return chave(23, QString::number(SequenciaPai), 4);
+    return chave(24, QString(), 6);
 }
 
 void RegistraDuplicata(const QString &registro) {
@@ -409,7 +420,8 @@ void GravaChaveTXT() {
         const qint32 declaracao = RegDeclaracao.In_Declaracao;
         ChavesEscritas &gravadas = ChavesGravadas[declaracao];
         gravadas.chaves.insert(chave);
-        gravadas.inicios.insert(chave.left(8));
+        if (chave.startsWith(u"R28"))
+            gravadas.inicios.insert(chave.left(8));
         if (!Adiando) {
             ExecutaComando("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
                            {declaracao, chave});
