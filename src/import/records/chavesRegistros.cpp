@@ -52,8 +52,10 @@ bool Entre(int n, int de, int ate) {
     return n >= de && n <= ate;
 }
 
-bool Em(int n, std::initializer_list<int> lista) {
-    return std::find(lista.begin(), lista.end(), n) != lista.end();
+// Whether n is one of the numbers (a chain of comparisons the compiler keeps in place: the key
+// checks run for every record).
+template <int... numeros> bool Em(int n) {
+    return ((n == numeros) || ...);
 }
 
 bool FichaTrimestral(int n) {
@@ -232,10 +234,10 @@ private:
         static const QStringList uma = {"01"}, duas = {"01", "02"}, tres = {"01", "02", "03"};
         static const QStringList formasUma = {"1", "4", "8", "9"}, formasDuas = {"2", "3", "5"};
         const QStringList *permitidas = nullptr;
-        if (Em(n, {4, 6, 9, 17, 5, 20, 21, 24, 25, 36, 45, 46}))
+        if (Em<4, 6, 9, 17, 5, 20, 21, 24, 25, 36, 45, 46>(n))
             permitidas = &duas;
-        else if (Em(n,
-                    {7, 8, 10, 11, 12, 13, 14, 15, 16, 18, 22, 23, 26, 27, 38, 44, 47, 48, 57, 58}))
+        else if (Em<7, 8, 10, 11, 12, 13, 14, 15, 16, 18, 22, 23, 26, 27, 38, 44, 47, 48, 57, 58>(
+                     n))
             permitidas = &uma;
         else if (n == 30 || n == 31)
             permitidas = &tres;
@@ -249,7 +251,7 @@ private:
             Falha(4);
             return;
         }
-        if (c == u"02" && Em(n, {4, 6, 9, 17})) {
+        if (c == u"02" && Em<4, 6, 9, 17>(n)) {
             const QString qpj = RegDeclaracao.In_Qualificacao_PJ.texto();
             if (qpj == "2" || qpj == "3")
                 Falha(4, "900160", ErroImportacao);
@@ -259,7 +261,7 @@ private:
     }
 
     void SecaoSubchave() {
-        if (Em(n, {2, 3, 19, 28}) || Entre(n, 30, 35) || Entre(n, 37, 56) || n == 58)
+        if (Em<2, 3, 19, 28>(n) || Entre(n, 30, 35) || Entre(n, 37, 56) || n == 58)
             if (!letra.isEmpty())
                 Falha(2);
         const QStringView sequencia = QStringView(r).mid(4, 4);
@@ -275,13 +277,13 @@ private:
             faixa(9999);
         else if (n == 32 || n == 34)
             faixa(100);
-        else if (Em(n, {33, 35, 39, 41, 43}))
+        else if (Em<33, 35, 39, 41, 43>(n))
             faixa(50);
         else if (n == 37)
             faixa(20);
         else if (n == 40 || n == 42)
             faixa(30);
-        else if (Em(n, {30, 31, 38, 44, 45, 46, 47, 48, 56, 58})) {
+        else if (Em<30, 31, 38, 44, 45, 46, 47, 48, 56, 58>(n)) {
             if (p != u"00")
                 Falha(3);
         }
