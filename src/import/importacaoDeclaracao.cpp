@@ -60,6 +60,8 @@ constexpr int ProgressoFinalizacao = 90;
 constexpr int ProgressoMaximo = 100;
 inline const QString SiglaProduto = "ZOVI";
 inline const QString ChaveHeaderRepetido = "ZOVI2005";
+// The PIS/PASEP type of a record before it is read: four blanks.
+inline const QString TipoPISVazio(4, u' ');
 
 void Progride(int valor) {
     if (Painel)
@@ -420,7 +422,7 @@ void LerDisquete() {
         PonteiroAmpulheta();
         RegistroValido = true;
         Progride(std::min(SequenciaRegistro / 4, ProgressoMaximo));
-        TipoRegistroPIS = QString(4, ' ');
+        TipoRegistroPIS = TipoPISVazio;
         Seguimento seguimento = Seguimento::Continua;
         const EstadoRegistro antes;
         try {

@@ -275,6 +275,29 @@ TEST_F(ChavesRegistros, ChildKeysCarryTheParentsSequence) {
     EXPECT_EQ(ChaveDuplicataTXT(Registro("R40", " 0001")), Registro("R40", " 0001") + "4  ");
 }
 
+// The duplicate key of each shape of record: its start, the parent's sequence where it has one,
+// and the blanks that make it up.
+TEST_F(ChavesRegistros, DuplicateKeyByRecordShape) {
+    SequenciaPai = 12;
+    const auto registro = [](const QString &tipo) {
+        return Registro(tipo, " 0007") + "ABCDEFGHIJ";
+    };
+    struct Caso {
+        const char *tipo;
+        qsizetype inicio;
+        QString resto;
+    };
+    const Caso casos[] = {{"R28", 30, ""},       {"R31", 30, ""},       {"R35", 30, ""},
+                          {"R19", 24, ""},       {"R40", 24, "12  "},   {"R42", 24, "12  "},
+                          {"R44", 24, "12  "},   {"R54", 23, "12    "}, {"R04", 24, "      "},
+                          {"R49", 24, "      "}, {"R39", 24, "      "}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const QString r = registro(c.tipo);
+        EXPECT_EQ(ChaveDuplicataTXT(r), r.left(c.inicio) + c.resto);
+    }
+}
+
 class Perfil : public ChavesRegistros {};
 
 TEST_F(Perfil, SheetsByCharacteristics) {

@@ -2,6 +2,8 @@
 #include "store/consulta.h"
 #include "support/importacaoTeste.h"
 
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
 namespace zovi {
@@ -64,6 +66,44 @@ TEST_F(LinhasImportadas, KeptStatementsFollowATableMadeAnew) {
     alterada.valores[2] = QString("c");
     GravaLinhaImportada("T_LINHA", condicao, lida, alterada);
     EXPECT_EQ(ValorUnico("SELECT Tx_B FROM T_LINHA WHERE In_Seq = ?", {chave}).toString(), "c");
+}
+
+// A row goes back to the row of its own key, whichever row was opened last and whatever was
+// added meanwhile; a key of another type of value is still the same row to SQL.
+TEST_F(LinhasImportadas, GravaWritesTheRowOfItsKey) {
+    Executa("CREATE TABLE T_PER (In_Seq INTEGER PRIMARY KEY, In_Decl INTEGER, In_Col INTEGER, "
+            "Tx_A TEXT)");
+    Executa("INSERT INTO T_PER (In_Decl, In_Col, Tx_A) VALUES (7, 1, 'a'), (7, 2, 'b')");
+    const CondicaoCampos um{{"In_Decl", 7}, {"In_Col", 1}}, dois{{"In_Decl", 7}, {"In_Col", 2}};
+    const auto grava = [](const CondicaoCampos &chave, const RegistroTabela &lida,
+                          const char *texto) {
+        RegistroTabela linha = lida;
+        linha.valores[3] = QString(texto);
+        GravaLinhaImportada("T_PER", chave, lida, linha);
+    };
+    const auto textos = [] {
+        QStringList t;
+        QSqlQuery q = Executa("SELECT Tx_A FROM T_PER ORDER BY In_Seq");
+        while (q.next())
+            t.append(q.value(0).toString());
+        return t;
+    };
+    const RegistroTabela lidaUm = AbreLinhaImportada("T_PER", um);
+    AbreLinhaImportada("T_PER", dois);
+    grava(um, lidaUm, "c");
+    EXPECT_EQ(textos(), QStringList({"c", "b"}));
+    grava(dois, AbreLinhaImportada("T_PER", dois), "d");
+    EXPECT_EQ(textos(), QStringList({"c", "d"}));
+
+    const CondicaoCampos doisTexto{{"In_Decl", 7}, {"In_Col", QString("2")}};
+    const RegistroTabela relida = AbreLinhaImportada("T_PER", dois);
+    grava(doisTexto, relida, "e");
+    EXPECT_EQ(textos(), QStringList({"c", "e"}));
+
+    const RegistroTabela outra = AbreLinhaImportada("T_PER", um);
+    InsereLinhaImportada("T_PER", {ColunasImportadas("T_PER"), {QVariant(), 7, 3, QString("f")}});
+    grava(um, outra, "g");
+    EXPECT_EQ(textos(), QStringList({"g", "e", "f"}));
 }
 
 // A column is found by its name whatever its case, as the readers set and the checks read it; a

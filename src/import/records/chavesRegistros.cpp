@@ -16,9 +16,10 @@ namespace zovi {
 
 namespace {
 
-// Every key GravaChaveTXT has written in this run, by declaration, whole and by its first eight
-// characters: a key missing here is missing from Chaves_TXT too, and needs no lookup. Rows taken
-// out of the table again may stay here; they only cost the lookup.
+// Every key GravaChaveTXT has written in this run, by declaration, whole and (for R28, the only
+// records looked up so) by its first eight characters: a key missing here is missing from
+// Chaves_TXT too, and needs no lookup. Rows taken out of the table again may stay here; they only
+// cost the lookup.
 struct ChavesEscritas {
     QSet<QString> chaves, inicios;
 };
@@ -51,8 +52,10 @@ bool Entre(int n, int de, int ate) {
     return n >= de && n <= ate;
 }
 
-bool Em(int n, std::initializer_list<int> lista) {
-    return std::find(lista.begin(), lista.end(), n) != lista.end();
+// Whether n is one of the numbers (a chain of comparisons the compiler keeps in place: the key
+// checks run for every record).
+template <int... numeros> bool Em(int n) {
+    return ((n == numeros) || ...);
 }
 
 bool FichaTrimestral(int n) {
@@ -231,10 +234,10 @@ private:
         static const QStringList uma = {"01"}, duas = {"01", "02"}, tres = {"01", "02", "03"};
         static const QStringList formasUma = {"1", "4", "8", "9"}, formasDuas = {"2", "3", "5"};
         const QStringList *permitidas = nullptr;
-        if (Em(n, {4, 6, 9, 17, 5, 20, 21, 24, 25, 36, 45, 46}))
+        if (Em<4, 6, 9, 17, 5, 20, 21, 24, 25, 36, 45, 46>(n))
             permitidas = &duas;
-        else if (Em(n,
-                    {7, 8, 10, 11, 12, 13, 14, 15, 16, 18, 22, 23, 26, 27, 38, 44, 47, 48, 57, 58}))
+        else if (Em<7, 8, 10, 11, 12, 13, 14, 15, 16, 18, 22, 23, 26, 27, 38, 44, 47, 48, 57, 58>(
+                     n))
             permitidas = &uma;
         else if (n == 30 || n == 31)
             permitidas = &tres;
@@ -248,7 +251,7 @@ private:
             Falha(4);
             return;
         }
-        if (c == u"02" && Em(n, {4, 6, 9, 17})) {
+        if (c == u"02" && Em<4, 6, 9, 17>(n)) {
             const QString qpj = RegDeclaracao.In_Qualificacao_PJ.texto();
             if (qpj == "2" || qpj == "3")
                 Falha(4, "900160", ErroImportacao);
@@ -258,7 +261,7 @@ private:
     }
 
     void SecaoSubchave() {
-        if (Em(n, {2, 3, 19, 28}) || Entre(n, 30, 35) || Entre(n, 37, 56) || n == 58)
+        if (Em<2, 3, 19, 28>(n) || Entre(n, 30, 35) || Entre(n, 37, 56) || n == 58)
             if (!letra.isEmpty())
                 Falha(2);
         const QStringView sequencia = QStringView(r).mid(4, 4);
@@ -274,13 +277,13 @@ private:
             faixa(9999);
         else if (n == 32 || n == 34)
             faixa(100);
-        else if (Em(n, {33, 35, 39, 41, 43}))
+        else if (Em<33, 35, 39, 41, 43>(n))
             faixa(50);
         else if (n == 37)
             faixa(20);
         else if (n == 40 || n == 42)
             faixa(30);
-        else if (Em(n, {30, 31, 38, 44, 45, 46, 47, 48, 56, 58})) {
+        else if (Em<30, 31, 38, 44, 45, 46, 47, 48, 56, 58>(n)) {
             if (p != u"00")
                 Falha(3);
         }
@@ -369,13 +372,23 @@ QString ChaveDuplicataTXT(const QString &registro) {
     const int n = NumeroChave(QStringView(registro).mid(1, 2));
     if (Entre(n, 28, 35))
         return registro.left(30);
-    if (n == 40 || n == 42 || n == 44)
-        return registro.left(24) + QString::number(SequenciaPai) + QString(2, ' ');
-    if (n == 54)
-        return registro.left(23) + QString::number(SequenciaPai) + QString(4, ' ');
     if (n == 19)
         return registro.left(24);
-    return registro.left(24) + QString(6, ' ');
+    // The record's start, then the parent's sequence and blanks: made in one text (this runs for
+    // every record).
+    const auto chave = [&](qsizetype inicio, const QString &sequencia, qsizetype brancos) {
+        QString texto;
+        texto.reserve(inicio + sequencia.size() + brancos);
+        texto += QStringView(registro).left(inicio);
+        texto += sequencia;
+        texto.append(QLatin1StringView("      ", brancos));
+        return texto;
+    };
+    if (n == 40 || n == 42 || n == 44)
+        return chave(24, QString::number(SequenciaPai), 2);
+    if (n == 54)
+        return chave(23, QString::number(SequenciaPai), 4);
+    return chave(24, QString(), 6);
 }
 
 void RegistraDuplicata(const QString &registro) {
@@ -409,7 +422,8 @@ void GravaChaveTXT() {
         const qint32 declaracao = RegDeclaracao.In_Declaracao;
         ChavesEscritas &gravadas = ChavesGravadas[declaracao];
         gravadas.chaves.insert(chave);
-        gravadas.inicios.insert(chave.left(8));
+        if (chave.startsWith(u"R28"))
+            gravadas.inicios.insert(chave.left(8));
         if (!Adiando) {
             ExecutaComando("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
                            {declaracao, chave});

@@ -8,6 +8,10 @@
 #include <QSqlQuery>
 #include <QVarLengthArray>
 
+#include <charconv>
+#include <cstring>
+#include <optional>
+
 namespace zovi {
 
 namespace {
@@ -19,39 +23,94 @@ QString Condicao(const QString &tabela, const CondicaoCampos &chave) {
     return partes.join(" AND ");
 }
 
+// A row as read, with SQLite's rowid, by which it is written back.
+struct LinhaLida {
+    RegistroTabela linha;
+    qint64 id = 0;
+};
+
+// The row AbreLinhaImportada gave last: its key, where it is kept among the rows read at once,
+// and its rowid.
+struct LinhaAberta {
+    CondicaoCampos chave;
+    QString grupo, resto;
+    qint64 id = 0;
+};
+
 // What the readers' statements need of a table: its columns and the text of each statement by
 // its shape (the store keeps each text prepared). Both hold while the schema of the same
 // database stands, from one import to the next; the rows read at once hold for one import.
 struct InstrucoesTabela {
     std::shared_ptr<const QList<ColunaEsquema>> colunas;
-    QHash<QString, QString> selecoes;        // by the key's columns
-    QHash<QByteArray, QString> insercoes;    // by the columns given
-    QHash<QByteArray, QString> atualizacoes; // by the columns changed and the key's columns
+    QHash<QString, QString> selecoes;          // by the key's columns
+    QHash<QByteArray, QString> insercoes;      // by the columns given
+    QHash<QByteArray, QString> atualizacoes;   // by the columns changed and the key's columns
+    QHash<QString, QList<qsizetype>> posicoes; // of the key's columns after the first, by them
     // The rows that share a key's first value, read at once (a statement that reads every column
     // costs about as much for one row as for a sheet's dozens), by the text of the other key
     // values; a row leaves when it is written, and the table's rows when one is added.
-    QHash<QString, QHash<QString, QList<RegistroTabela>>> linhas;
+    QHash<QString, QHash<QString, QList<LinhaLida>>> linhas;
+    // Until the table is written, the row opened last is written back by its rowid (one seek
+    // instead of a search of the key's index).
+    std::optional<LinhaAberta> aberta;
 };
 QHash<QString, InstrucoesTabela> Instrucoes;
 QString BaseDasInstrucoes;
 quint64 EsquemaDasInstrucoes = 0;
+// The table asked for last, found again without a lookup (a record asks for its table several
+// times); forgotten when an entry is added, which may move the others.
+QString TabelaUsada;
+InstrucoesTabela *InstrucoesUsadas = nullptr;
 
 InstrucoesTabela &InstrucoesDe(const QString &tabela) {
     if (BaseDasInstrucoes != BaseDados.databaseName() || EsquemaDasInstrucoes != GeracaoEsquema()) {
         Instrucoes.clear();
+        InstrucoesUsadas = nullptr;
         BaseDasInstrucoes = BaseDados.databaseName();
         EsquemaDasInstrucoes = GeracaoEsquema();
     }
+    if (InstrucoesUsadas && TabelaUsada == tabela)
+        return *InstrucoesUsadas;
     auto it = Instrucoes.find(tabela);
     if (it == Instrucoes.end()) {
         it = Instrucoes.insert(tabela, InstrucoesTabela());
         it->colunas = std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela));
     }
+    TabelaUsada = tabela;
+    InstrucoesUsadas = &*it;
     return *it;
 }
 
 // Room for a key value written as text (a sequence, a code, a date).
 constexpr qsizetype EspacoValorChave = 16;
+
+// Appends a key value as QVariant::toString writes it; whole numbers and texts without a call
+// into Qt's conversions (the rows read at once are found by these texts).
+void AcrescentaValor(QString &texto, const QVariant &valor) {
+    const QVariant::DataPtr &d = valor.data_ptr();
+    if (!d.is_null) {
+        qlonglong numero = 0;
+        switch (d.typeId()) {
+        case QMetaType::Int:
+            numero = d.get<int>();
+            break;
+        case QMetaType::LongLong:
+            numero = d.get<qlonglong>();
+            break;
+        case QMetaType::QString:
+            texto += d.get<QString>();
+            return;
+        default:
+            texto += valor.toString();
+            return;
+        }
+        char digitos[24];
+        const auto fim = std::to_chars(digitos, digitos + sizeof digitos, numero).ptr;
+        texto += QLatin1StringView(digitos, fim - digitos);
+        return;
+    }
+    texto += valor.toString();
+}
 
 // The key's column names, each followed by ",", with room for what the caller adds.
 QString ColunasChave(const CondicaoCampos &chave, qsizetype mais = 0) {
@@ -72,7 +131,7 @@ QString RestoChave(const CondicaoCampos &chave) {
     QString resto;
     resto.reserve(chave.size() * (EspacoValorChave + 1));
     for (qsizetype i = 1; i < chave.size(); ++i) {
-        resto += chave[i].valor.toString();
+        AcrescentaValor(resto, chave[i].valor);
         resto += u'|';
     }
     return resto;
@@ -81,7 +140,7 @@ QString RestoChave(const CondicaoCampos &chave) {
 QString GrupoChave(const CondicaoCampos &chave) {
     QString grupo = ColunasChave(chave, EspacoValorChave + 1);
     grupo += u'=';
-    grupo += chave.first().valor.toString();
+    AcrescentaValor(grupo, chave.first().valor);
     return grupo;
 }
 
@@ -91,9 +150,34 @@ void AcrescentaValores(const CondicaoCampos &chave, QVariantList &valores) {
 }
 
 // The row's value at a position (Null past its end), where it stands.
-const QVariant &ValorEm(const RegistroTabela &linha, qsizetype i) {
-    static const QVariant nulo;
-    return i < linha.valores.size() ? linha.valores[i] : nulo;
+const QVariant ValorNulo;
+inline const QVariant &ValorEm(const RegistroTabela &linha, qsizetype i) {
+    return i < linha.valores.size() ? linha.valores[i] : ValorNulo;
+}
+
+// QVariant::isNull without the call for every column of a row: a value marked Null or of no
+// type; only a pointer's own nullness is asked of Qt.
+inline bool Nulo(const QVariant &valor) {
+    const QVariant::Private &d = valor.data_ptr();
+    if (d.is_null)
+        return true;
+    const QtPrivate::QMetaTypeInterface *tipo = d.typeInterface();
+    return !tipo || ((tipo->flags & QMetaType::IsPointer) && valor.isNull());
+}
+
+// Two values that are copies of one (the same type and bytes: a number, or the same shared text)
+// bind alike; this is how a column the reader left alone is told without comparing contents.
+bool MesmaCopia(const QVariant &a, const QVariant &b) {
+    return std::memcmp(&a.data_ptr(), &b.data_ptr(), sizeof(QVariant::Private)) == 0;
+}
+
+bool MesmaChave(const CondicaoCampos &a, const CondicaoCampos &b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].coluna != b[i].coluna || !MesmoValorLigado(a[i].valor, b[i].valor))
+            return false;
+    return true;
 }
 
 // The values a statement binds: the marked columns of the row, then the key's values.
@@ -127,9 +211,9 @@ QStringList NomesMarcados(const QString &tabela, const RegistroTabela &linha,
     return nomes;
 }
 
-// The rows of the whole key, read one by one.
-QList<RegistroTabela> LeLinhas(const QString &tabela, InstrucoesTabela &instrucoes,
-                               const CondicaoCampos &chave) {
+// The rows of the whole key, read one by one, each with its rowid.
+QList<LinhaLida> LeLinhas(const QString &tabela, InstrucoesTabela &instrucoes,
+                          const CondicaoCampos &chave) {
     const auto colunas = instrucoes.colunas;
     const QString nomes = ColunasChave(chave);
     auto sql = instrucoes.selecoes.constFind(nomes);
@@ -137,18 +221,21 @@ QList<RegistroTabela> LeLinhas(const QString &tabela, InstrucoesTabela &instruco
         QStringList selecao;
         for (const ColunaEsquema &c : *colunas)
             selecao.append(c.nome);
+        selecao.append(QStringLiteral("rowid"));
         sql = instrucoes.selecoes.insert(nomes, "SELECT " + selecao.join(", ") + " FROM " +
                                                     NomeTabela(tabela) + " WHERE " +
                                                     Condicao(tabela, chave));
     }
     QVariantList valores;
     AcrescentaValores(chave, valores);
-    QList<RegistroTabela> linhas;
+    QList<LinhaLida> linhas;
+    const int quantas = int(colunas->size());
     PercorreConsulta(*sql, valores, [&](const LinhaConsulta &q) {
-        RegistroTabela r{colunas, {}};
-        r.valores.reserve(colunas->size());
-        for (qsizetype i = 0; i < colunas->size(); ++i)
-            r.valores.append(q.value(int(i)));
+        LinhaLida r{{colunas, {}}, 0};
+        r.linha.valores.reserve(quantas);
+        for (int i = 0; i < quantas; ++i)
+            r.linha.valores.append(q.value(i));
+        r.id = q.value(quantas).toLongLong();
         linhas.append(std::move(r));
     });
     return linhas;
@@ -156,31 +243,39 @@ QList<RegistroTabela> LeLinhas(const QString &tabela, InstrucoesTabela &instruco
 
 // The rows of the key: those of its first value are read at once, the first time one of them is
 // asked for; one not kept (written since, or added) is read on its own.
-QList<RegistroTabela> LinhasDaChave(const QString &tabela, InstrucoesTabela &instrucoes,
-                                    const CondicaoCampos &chave) {
+QList<LinhaLida> LinhasDaChave(const QString &tabela, InstrucoesTabela &instrucoes,
+                               const CondicaoCampos &chave, const QString &grupo,
+                               const QString &restoChave) {
     if (chave.size() < 2)
         return LeLinhas(tabela, instrucoes, chave);
-    const QString grupo = GrupoChave(chave);
     auto lidas = instrucoes.linhas.constFind(grupo);
     if (lidas == instrucoes.linhas.constEnd()) {
-        QList<qsizetype> posicoes;
-        for (qsizetype i = 1; i < chave.size(); ++i) {
-            const QString nome = NomeColuna(tabela, chave[i].coluna);
-            qsizetype p = 0;
-            while (instrucoes.colunas->at(p).nome != nome)
-                ++p;
-            posicoes.append(p);
+        const QString nomes = ColunasChave(chave);
+        auto posicoes = instrucoes.posicoes.constFind(nomes);
+        if (posicoes == instrucoes.posicoes.constEnd()) {
+            QList<qsizetype> lista;
+            for (qsizetype i = 1; i < chave.size(); ++i) {
+                const QString nome = NomeColuna(tabela, chave[i].coluna);
+                qsizetype p = 0;
+                while (instrucoes.colunas->at(p).nome != nome)
+                    ++p;
+                lista.append(p);
+            }
+            posicoes = instrucoes.posicoes.insert(nomes, lista);
         }
-        QHash<QString, QList<RegistroTabela>> porResto;
-        for (RegistroTabela &r : LeLinhas(tabela, instrucoes, {chave.first()})) {
+        QHash<QString, QList<LinhaLida>> porResto;
+        for (LinhaLida &r : LeLinhas(tabela, instrucoes, {chave.first()})) {
             QString resto;
-            for (const qsizetype p : posicoes)
-                resto += r.valores.value(p).toString() + u'|';
+            resto.reserve(posicoes->size() * (EspacoValorChave + 1));
+            for (const qsizetype p : *posicoes) {
+                AcrescentaValor(resto, ValorEm(r.linha, p));
+                resto += u'|';
+            }
             porResto[resto].append(std::move(r));
         }
         lidas = instrucoes.linhas.insert(grupo, porResto);
     }
-    const auto linhas = lidas->constFind(RestoChave(chave));
+    const auto linhas = lidas->constFind(restoChave);
     return linhas != lidas->constEnd() ? *linhas : LeLinhas(tabela, instrucoes, chave);
 }
 
@@ -192,8 +287,10 @@ void EsqueceInstrucoesImportacao() {
 
 void EsqueceLinhasLidas(const QString &tabela) {
     for (auto it = Instrucoes.begin(); it != Instrucoes.end(); ++it)
-        if (tabela.isEmpty() || it.key() == tabela)
+        if (tabela.isEmpty() || it.key() == tabela) {
             it->linhas.clear();
+            it->aberta.reset();
+        }
 }
 
 std::shared_ptr<const QList<ColunaEsquema>> ColunasImportadas(const QString &tabela) {
@@ -201,41 +298,61 @@ std::shared_ptr<const QList<ColunaEsquema>> ColunasImportadas(const QString &tab
 }
 
 RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &chave) {
-    QList<RegistroTabela> linhas = LinhasDaChave(tabela, InstrucoesDe(tabela), chave);
+    InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
+    instrucoes.aberta.reset();
+    QString grupo, resto;
+    if (chave.size() >= 2) {
+        grupo = GrupoChave(chave);
+        resto = RestoChave(chave);
+    }
+    QList<LinhaLida> linhas = LinhasDaChave(tabela, instrucoes, chave, grupo, resto);
     if (linhas.size() != 1)
         throw ErroZovi(
             Erro::SemRegistroCorrente,
             QString("%1: %2 linhas com a chave da ficha").arg(tabela).arg(linhas.size()));
-    return linhas.takeFirst();
+    LinhaLida lida = linhas.takeFirst();
+    instrucoes.aberta = LinhaAberta{chave, std::move(grupo), std::move(resto), lida.id};
+    return std::move(lida.linha);
 }
 
 void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
                          const RegistroTabela &lida, const RegistroTabela &linha) {
-    const QByteArray marcas = Colunas(
-        linha, [&](qsizetype i) { return !MesmoValorLigado(ValorEm(lida, i), ValorEm(linha, i)); });
+    const qsizetype lidos = lida.valores.size(), dados = linha.valores.size();
+    const QByteArray marcas = Colunas(linha, [&](qsizetype i) {
+        if (i < lidos && i < dados && MesmaCopia(lida.valores[i], linha.valores[i]))
+            return false;
+        return !MesmoValorLigado(ValorEm(lida, i), ValorEm(linha, i));
+    });
     if (!marcas.contains('1'))
         return;
-    const ValoresDaLinha valores = Marcados(linha, marcas, chave);
     InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
-    const QByteArray forma = marcas + '|' + ColunasChave(chave).toLatin1();
+    std::optional<LinhaAberta> aberta;
+    if (instrucoes.aberta && MesmaChave(instrucoes.aberta->chave, chave))
+        aberta = std::move(instrucoes.aberta);
+    instrucoes.aberta.reset();
+    const QVariant id = aberta ? QVariant(aberta->id) : QVariant();
+    ValoresDaLinha valores = Marcados(linha, marcas, aberta ? CondicaoCampos() : chave);
+    if (aberta)
+        valores.append(&id);
+    const QByteArray forma =
+        marcas + '|' + (aberta ? QByteArrayLiteral("rowid") : ColunasChave(chave).toLatin1());
     auto sql = instrucoes.atualizacoes.constFind(forma);
     if (sql == instrucoes.atualizacoes.constEnd())
         sql = instrucoes.atualizacoes.insert(
             forma, "UPDATE " + NomeTabela(tabela) + " SET " +
                        NomesMarcados(tabela, linha, marcas, " = ?").join(", ") + " WHERE " +
-                       Condicao(tabela, chave));
+                       (aberta ? QStringLiteral("rowid = ?") : Condicao(tabela, chave)));
     ExecutaComando(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
     EsqueceRespostasGuardadas(tabela);
     if (chave.size() >= 2) {
-        auto lidas = instrucoes.linhas.find(GrupoChave(chave));
+        auto lidas = instrucoes.linhas.find(aberta ? aberta->grupo : GrupoChave(chave));
         if (lidas != instrucoes.linhas.end())
-            lidas->remove(RestoChave(chave));
+            lidas->remove(aberta ? aberta->resto : RestoChave(chave));
     }
 }
 
 qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
-    const QByteArray marcas =
-        Colunas(linha, [&](qsizetype i) { return !ValorEm(linha, i).isNull(); });
+    const QByteArray marcas = Colunas(linha, [&](qsizetype i) { return !Nulo(ValorEm(linha, i)); });
     const ValoresDaLinha valores = Marcados(linha, marcas);
     InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
     auto sql = instrucoes.insercoes.constFind(marcas);
@@ -247,6 +364,7 @@ qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) 
     const qint64 chave =
         ExecutaInsercao(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
     instrucoes.linhas.clear();
+    instrucoes.aberta.reset();
     AnotaLinhaImportada(tabela, linha);
     return chave;
 }
