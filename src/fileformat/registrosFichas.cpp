@@ -214,13 +214,15 @@ qint64 Escalado(Moeda valor, qint64 fator) {
 }
 
 // Null, or a text of blanks (numbers are never blank).
-bool Vazio(const QVariant &v) {
-    if (InteiroDoValor(v))
-        return false;
+bool VazioSemNumero(const QVariant &v) {
     if (v.isNull())
         return true;
     return v.typeId() == QMetaType::QString &&
            QStringView(*static_cast<const QString *>(v.constData())).trimmed().isEmpty();
+}
+// Most values are whole numbers: told here, in the caller.
+inline bool Vazio(const QVariant &v) {
+    return !InteiroDoValor(v) && VazioSemNumero(v);
 }
 
 // The kind of a column type, told by its first letter and checked whole.
@@ -242,7 +244,7 @@ Natureza NaturezaDoTipo(const QString &tipo) {
     }
 }
 
-Moeda ComoMoeda(const QVariant &v, Natureza natureza) {
+Moeda ComoMoedaLenta(const QVariant &v, Natureza natureza) {
     const qlonglong *inteiro = InteiroDoValor(v);
     if (natureza == Natureza::Moeda)
         return Moeda::DeBruto(inteiro ? *inteiro : v.toLongLong());
@@ -257,6 +259,14 @@ Moeda ComoMoeda(const QVariant &v, Natureza natureza) {
         throw ErroZovi(Erro::TiposIncompativeis, "Valor não numérico: " + texto);
     }
     return Moeda::DeInteiro(inteiro ? *inteiro : v.toLongLong());
+}
+
+// Amounts are mostly kept as whole numbers of the currency's raw unit: read here, in the caller.
+inline Moeda ComoMoeda(const QVariant &v, Natureza natureza) {
+    if (natureza == Natureza::Moeda)
+        if (const qlonglong *inteiro = InteiroDoValor(v))
+            return Moeda::DeBruto(*inteiro);
+    return ComoMoedaLenta(v, natureza);
 }
 
 // A value in w digits: numbers rounded to whole numbers; a text that is no number as it is.

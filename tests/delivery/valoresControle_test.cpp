@@ -13,6 +13,34 @@ TEST(Crc32, IsTheStandard32BitCheckSignedAndContinuesFromTheSeed) {
               Crc32(QByteArray("123456789"), 0));
 }
 
+// The check of every length around the block sizes, from any seed and any start in memory,
+// is the bit-by-bit CRC-32.
+TEST(Crc32, IsTheBitByBitCheckForEveryLengthSeedAndAlignment) {
+    const auto bitABit = [](const char *p, qsizetype n, int32_t semente) {
+        uint32_t crc = ~static_cast<uint32_t>(semente);
+        for (qsizetype i = 0; i < n; ++i) {
+            crc ^= static_cast<unsigned char>(p[i]);
+            for (int b = 0; b < 8; ++b)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return static_cast<int32_t>(~crc);
+    };
+    QByteArray bytes(2100, Qt::Uninitialized);
+    uint32_t x = 2463534242u;
+    for (char &c : bytes) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = char(x >> 24);
+    }
+    for (qsizetype n = 0; n <= 300; ++n)
+        for (const qsizetype inicio : {0, 1, 7})
+            for (const int32_t semente : {0, -1, 123456789}) {
+                SCOPED_TRACE(testing::Message() << n << " " << inicio << " " << semente);
+                const char *p = bytes.constData() + inicio;
+                ASSERT_EQ(Crc32(p, n, semente), bitABit(p, n, semente));
+            }
+    EXPECT_EQ(Crc32(bytes.constData(), bytes.size(), 0), bitABit(bytes.constData(), bytes.size(), 0));
+}
+
 TEST(Crc32Junta, IsTheCheckOfBothTextsRunTogetherForAnyLengthMetAgainOrNot) {
     const QByteArray texto = QByteArray("ZOVI 2005 R01 0000 11222333000181").repeated(40);
     // Lengths met again take the operator kept from their first time.
