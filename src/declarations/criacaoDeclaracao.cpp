@@ -32,16 +32,31 @@ QSqlRecord LeLinha(const QString &tabela, qint32 chave) {
     return *linha;
 }
 
+// The DECLARACAO columns of the names as the schema spells them. Every new declaration writes
+// the same names from RegNova: they are looked up once while the schema stays the same.
+QStringList ColunasEscritasNova(const QStringList &nomes) {
+    static GuardadosDoEsquema<QStringList, QStringList> guardadas;
+    auto &vistas = guardadas.Itens();
+    auto it = vistas.constFind(nomes);
+    if (it == vistas.constEnd()) {
+        QStringList colunas;
+        for (const QString &nome : nomes)
+            colunas.append(NomeColuna("DECLARACAO", nome));
+        it = vistas.insert(nomes, colunas);
+    }
+    return *it;
+}
+
 } // namespace
 
 void CriaNovaDeclaracao(qint32 In_Declaracao_Gravada, int OpAndamento, int RespYesNo) {
     const TypeNova &r = RegNova;
     CalculaPeriodosDeclaracao(r.Da_Periodo_Inicial, r.Da_Periodo_Final, r.In_IPI, r.In_IPI_Mensal);
 
-    QStringList colunas;
+    QStringList nomes;
     QVariantList valores;
     const auto poe = [&](const QString &coluna, const QVariant &valor) {
-        colunas.append(NomeColuna("DECLARACAO", coluna));
+        nomes.append(coluna);
         valores.append(valor);
     };
     for (const auto &[coluna, valor] : ColunasTextoNova())
@@ -55,6 +70,7 @@ void CriaNovaDeclaracao(qint32 In_Declaracao_Gravada, int OpAndamento, int RespY
     poe("Pri_Trimestre_Arbitramento", r.Pri_Trimestre_Arbitramento);
     poe("In_Qtd_Trimestres_Periodo", ValorTexto(r.In_Qtd_Trimestres_Periodo));
     poe("In_Qtd_Meses_Periodo", ValorTexto(r.In_Qtd_Meses_Periodo));
+    QStringList colunas = ColunasEscritasNova(nomes);
 
     if (In_Declaracao_Gravada != 0 && RespYesNo == RespostaCopia) {
         // By name: the registration data, whatever the order of the columns.
@@ -62,20 +78,22 @@ void CriaNovaDeclaracao(qint32 In_Declaracao_Gravada, int OpAndamento, int RespY
         const QStringList escritas = colunas;
         for (const QString &nome : NomesColunas("DECLARACAO"))
             if (!escritas.contains(nome, Qt::CaseInsensitive) &&
-                !ColunasNaoCopiadas.contains(nome, Qt::CaseInsensitive))
-                poe(nome, gravada.value(nome));
+                !ColunasNaoCopiadas.contains(nome, Qt::CaseInsensitive)) {
+                colunas.append(NomeColuna("DECLARACAO", nome));
+                valores.append(gravada.value(nome));
+            }
     }
 
-    QSqlQuery q = Executa("INSERT INTO DECLARACAO (" + colunas.join(", ") + ") VALUES (" +
-                              ListaMarcadores(colunas.size()) + ")",
-                          valores);
-    RegNova.In_Declaracao = q.lastInsertId().toInt();
+    RegNova.In_Declaracao =
+        int(ExecutaInsercao("INSERT INTO DECLARACAO (" + colunas.join(", ") + ") VALUES (" +
+                                ListaMarcadores(colunas.size()) + ")",
+                            valores));
 }
 
 void CarregaFields(bool CriaTabela) {
     CarregaDeclaracaoCorrente(LeLinha("DECLARACAO", RegNova.In_Declaracao));
-    Executa("Insert into REPRESENTANTE_RESPONSAVEL (In_Declaracao) VALUES (?)",
-            {RegDeclaracao.In_Declaracao});
+    ExecutaComando("Insert into REPRESENTANTE_RESPONSAVEL (In_Declaracao) VALUES (?)",
+                   {RegDeclaracao.In_Declaracao});
     MontaArvoreFichas();
     if (CriaTabela)
         CriaGruposDeclaracao();

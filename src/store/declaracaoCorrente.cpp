@@ -102,11 +102,27 @@ void AjustaCodigoENome(CampoFixo<C> &codigo, CampoFixo<N> &nome, const char *tab
         nome = BuscaCampoTabela(tabela, {{colunaCodigo, codigo.texto()}}, colunaNome);
 }
 
+// The names of the loaded columns, in the order they are loaded.
+const ColunasLidas &ColunasDeclaracao() {
+    static const ColunasLidas colunas = [] {
+        QStringList nomes;
+        TypeDeclaracao modelo;
+        ParaCadaColuna(modelo,
+                       [&](const char *nome, auto &) { nomes.append(QLatin1String(nome)); });
+        return ColunasLidas(nomes);
+    }();
+    return colunas;
+}
+
 } // namespace
 
 void CarregaDeclaracaoCorrente(const QSqlRecord &registro) {
+    const ColunasLidas &colunas = ColunasDeclaracao();
+    const QList<int> posicoes = colunas.Posicoes(registro);
+    qsizetype i = 0;
     ParaCadaColuna(RegDeclaracao, [&](const char *nome, auto &campo) {
-        const QVariant valor = ValorColuna(registro, QLatin1String(nome));
+        const QVariant valor = ValorNaPosicao(registro, posicoes[i], colunas.Nome(i));
+        ++i;
         if constexpr (std::is_integral_v<std::remove_reference_t<decltype(campo)>>)
             LeNumero(campo, valor, nome);
         else

@@ -93,9 +93,15 @@ int EntradaDaFicha(const QString &ficha) {
     if (aDicFichas.isEmpty())
         throw ErroZovi(Erro::IndiceForaDoIntervalo,
                        "Subscrito fora do intervalo: dicionário de fichas vazio");
-    for (int n = 0; n <= UltDicFichas; ++n)
-        if (aDicFichas[n][ValorFicha::Nu_Ficha].toString() == ficha)
+    // Read in place: the codes are texts, compared for every entry of every look-up.
+    const QList<EntradaDicFichas> &entradas = aDicFichas;
+    for (int n = 0; n <= UltDicFichas; ++n) {
+        const QVariant &codigo = entradas[n][ValorFicha::Nu_Ficha];
+        if (codigo.typeId() == QMetaType::QString
+                ? *static_cast<const QString *>(codigo.constData()) == ficha
+                : codigo.toString() == ficha)
             return n;
+    }
     return 0;
 }
 
@@ -155,7 +161,11 @@ TypeConfigFicha ConfigDaFicha(const QString &ficha) {
     const EntradaDicFichas &e = aDicFichas[EntradaDaFicha(ficha)];
     using namespace ValorFicha;
     auto texto = [&](int i) { return e[i].toString(); };
-    auto numero = [&](int i) { return e[i].toInt(); };
+    // The numbers are read as the store reads whole numbers, told without a conversion.
+    auto numero = [&](int i) {
+        const qlonglong *n = InteiroDoValor(e[i]);
+        return n ? int(*n) : e[i].toInt();
+    };
     TypeConfigFicha c;
     c.Nu_Ficha = texto(Nu_Ficha);
     c.In_Mensal_Trimestral_Anual = texto(In_Mensal_Trimestral_Anual);

@@ -14,18 +14,61 @@ namespace {
 // Types below this code are industrial establishments, the others equated to industrial.
 const QString PrimeiroTipoEquiparado = "06";
 
-int32_t LeChave(const QSqlRecord &registro, const QString &coluna) {
-    return int32_t(LeInteiroColuna(ValorColuna(registro, coluna), coluna,
-                                   std::numeric_limits<int32_t>::min(),
-                                   std::numeric_limits<int32_t>::max()));
+// The columns loaded: these, then the transport values month by month, column by column.
+struct ColunaEstabelecimento {
+    enum : int {
+        In_Declaracao,
+        Co_Tipo_Estabelecimento,
+        In_Seq_Estabelecimento,
+        Nu_CNPJ_Estabelecimento,
+        Co_Atividade_Economica,
+        In_Substituto,
+        In_Substituido,
+        In_Escrit_Eletronico,
+        Da_Periodo_Inicial,
+        Da_Periodo_Final,
+        In_Cria_IPI_Meses,
+        PrimeiroTransporte
+    };
+};
+
+const ColunasLidas &ColunasEstabelecimento() {
+    static const ColunasLidas colunas = [] {
+        QStringList nomes = {
+            "In_Declaracao",           "Co_Tipo_Estabelecimento", "In_Seq_Estabelecimento",
+            "Nu_CNPJ_Estabelecimento", "Co_Atividade_Economica",  "In_Substituto",
+            "In_Substituido",          "In_Escrit_Eletronico",    "Da_Periodo_Inicial",
+            "Da_Periodo_Final",        "In_Cria_IPI_Meses"};
+        for (int mes = 1; mes <= QtdMesesTransporte; ++mes)
+            for (int coluna = 1; coluna <= QtdColunasTransporteEstabelecimento; ++coluna)
+                nomes.append(ColunaVaTransp(mes, coluna));
+        return ColunasLidas(nomes);
+    }();
+    return colunas;
 }
 
-bool LeIndicador(const QSqlRecord &registro, const QString &coluna) {
-    const QVariant valor = ValorColuna(registro, coluna);
-    if (valor.isNull())
-        throw ErroZovi(Erro::UsoInvalidoDeNull, "Uso inválido de Null: " + coluna);
-    return valor.toBool();
-}
+// A row's loaded columns where ColunasEstabelecimento found them.
+struct LinhaEstabelecimento {
+    const QSqlRecord &registro;
+    const ColunasLidas &colunas = ColunasEstabelecimento();
+    const QList<int> posicoes = colunas.Posicoes(registro);
+
+    QVariant Valor(int coluna) const {
+        return ValorNaPosicao(registro, posicoes[coluna], colunas.Nome(coluna));
+    }
+    int32_t Chave(int coluna) const {
+        return int32_t(LeInteiroColuna(Valor(coluna), colunas.Nome(coluna),
+                                       std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+    }
+    bool Indicador(int coluna) const {
+        const QVariant valor = Valor(coluna);
+        if (valor.isNull())
+            throw ErroZovi(Erro::UsoInvalidoDeNull,
+                           "Uso inválido de Null: " + colunas.Nome(coluna));
+        return valor.toBool();
+    }
+};
 } // namespace
 
 QString ColunaVaTransp(int mes, int coluna) {
@@ -46,10 +89,13 @@ QString ColunaVaTransp(int mes, int coluna) {
 }
 
 void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
-    if (registro.isEmpty() || ValorColuna(registro, "In_Declaracao").isNull())
+    if (registro.isEmpty())
+        return;
+    const LinhaEstabelecimento linha{registro};
+    if (linha.Valor(ColunaEstabelecimento::In_Declaracao).isNull())
         return;
     TypeEstabelecimento &r = RegEstabelecimento;
-    const QVariant codigoTipo = ValorColuna(registro, "Co_Tipo_Estabelecimento");
+    const QVariant codigoTipo = linha.Valor(ColunaEstabelecimento::Co_Tipo_Estabelecimento);
     std::optional<QString> nomeTipo;
     PercorreConsulta("SELECT No_Tipo_Estabelecimento FROM CB_TIPO_ESTABELECIMENTO "
                      "WHERE Co_Tipo_Estabelecimento = ?",
@@ -58,9 +104,9 @@ void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
                              nomeTipo = q.value(0).toString();
                      });
 
-    r.In_Declaracao = LeChave(registro, "In_Declaracao");
-    r.In_Seq_Estabelecimento = LeChave(registro, "In_Seq_Estabelecimento");
-    r.Nu_CNPJ_Estabelecimento = ValorColuna(registro, "Nu_CNPJ_Estabelecimento");
+    r.In_Declaracao = linha.Chave(ColunaEstabelecimento::In_Declaracao);
+    r.In_Seq_Estabelecimento = linha.Chave(ColunaEstabelecimento::In_Seq_Estabelecimento);
+    r.Nu_CNPJ_Estabelecimento = linha.Valor(ColunaEstabelecimento::Nu_CNPJ_Estabelecimento);
     r.Co_Tipo_Estabelecimento = codigoTipo;
 
     if (!nomeTipo)
@@ -71,48 +117,23 @@ void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
                            : "Equiparados a Industrial / ") +
                       *nomeTipo;
 
-    const QVariant codigoAtividade = ValorColuna(registro, "Co_Atividade_Economica");
+    const QVariant codigoAtividade = linha.Valor(ColunaEstabelecimento::Co_Atividade_Economica);
     r.Co_Atividade_Economica = codigoAtividade;
     r.No_Atividade =
         ValorUnico("SELECT No_Atividade FROM CB_ATIVIDADE_ECONOMICA WHERE Co_Atividade = ?",
                    {codigoAtividade});
 
-    r.In_Substituto = LeIndicador(registro, "In_Substituto");
-    r.In_Substituido = LeIndicador(registro, "In_Substituido");
-    r.In_Escrit_Eletronico = LeIndicador(registro, "In_Escrit_Eletronico");
-    r.Da_Periodo_Inicial = ValorColuna(registro, "Da_Periodo_Inicial");
-    r.Da_Periodo_Final = ValorColuna(registro, "Da_Periodo_Final");
-    r.In_Cria_IPI_Meses = ValorColuna(registro, "In_Cria_IPI_Meses");
+    r.In_Substituto = linha.Indicador(ColunaEstabelecimento::In_Substituto);
+    r.In_Substituido = linha.Indicador(ColunaEstabelecimento::In_Substituido);
+    r.In_Escrit_Eletronico = linha.Indicador(ColunaEstabelecimento::In_Escrit_Eletronico);
+    r.Da_Periodo_Inicial = linha.Valor(ColunaEstabelecimento::Da_Periodo_Inicial);
+    r.Da_Periodo_Final = linha.Valor(ColunaEstabelecimento::Da_Periodo_Final);
+    r.In_Cria_IPI_Meses = linha.Valor(ColunaEstabelecimento::In_Cria_IPI_Meses);
 
-    // The many transport columns are found in one pass over the row's names, each at its first
-    // column spelled as ColunaVaTransp spells it; another spelling is looked for as ValorColuna
-    // looks.
-    std::array<std::array<int, QtdColunasTransporteEstabelecimento + 1>, QtdMesesTransporte + 1>
-        posicoes;
-    for (auto &mes : posicoes)
-        mes.fill(-1);
-    static const QString prefixo = ColunaVaTransp(1, 1).chopped(3);
-    const qsizetype tamanho = prefixo.size() + 3;
-    const auto digito = [](QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1; };
-    for (int i = 0, n = registro.count(); i < n; ++i) {
-        const QString nome = registro.fieldName(i);
-        if (nome.size() != tamanho || !nome.startsWith(prefixo))
-            continue;
-        const int dezena = digito(nome[tamanho - 3]), unidade = digito(nome[tamanho - 2]),
-                  coluna = digito(nome[tamanho - 1]);
-        if (dezena < 0 || unidade < 0 || coluna < 0)
-            continue;
-        const int mes = dezena * 10 + unidade;
-        if (mes >= 1 && mes <= QtdMesesTransporte && coluna >= 1 &&
-            coluna <= QtdColunasTransporteEstabelecimento && posicoes[mes][coluna] < 0)
-            posicoes[mes][coluna] = i;
-    }
+    int coluna = ColunaEstabelecimento::PrimeiroTransporte;
     for (int mes = 1; mes <= QtdMesesTransporte; ++mes)
-        for (int coluna = 1; coluna <= QtdColunasTransporteEstabelecimento; ++coluna) {
-            const int i = posicoes[mes][coluna];
-            r.VaTransp[mes][coluna] = Moeda::DeVariant(
-                i >= 0 ? registro.value(i) : ValorColuna(registro, ColunaVaTransp(mes, coluna)));
-        }
+        for (int c = 1; c <= QtdColunasTransporteEstabelecimento; ++c)
+            r.VaTransp[mes][c] = Moeda::DeVariant(linha.Valor(coluna++));
 }
 
 void LimpaEstabelecimentoCorrente() {

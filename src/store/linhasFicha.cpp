@@ -25,22 +25,111 @@ QString InsercaoLinhaEmBranco(const QString &tabela, const QStringList &chaves) 
            ListaMarcadores(chaves.size()) + ")";
 }
 
-void CriaLinhasPeriodo(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
-                       const QString &periodicidade) {
-    // The table is looked up only for a sheet that has rows.
-    std::optional<InsercaoEmLote> insercao;
-    QStringList chaves;
-    PercorrePeriodosFicha(nuMaxColunas, ficha, periodicidade, [&](int periodo, int coluna) {
-        if (!insercao) {
-            chaves = ColunasChaveGrade(tabela, ColunaPeriodo(periodicidade));
-            insercao.emplace(NomeTabela(tabela), chaves);
+// What a key column of a grid row holds, told by its name.
+enum class PapelChaveGrade { Declaracao, Ficha, Coluna, Periodo };
+
+QList<PapelChaveGrade> PapeisChaveGrade(const QStringList &chaves) {
+    // Names of another length are told apart before their letters are compared.
+    const auto mesmoNome = [](const QString &nome, QLatin1StringView outro) {
+        return nome.size() == outro.size() && nome.compare(outro, Qt::CaseInsensitive) == 0;
+    };
+    QList<PapelChaveGrade> papeis;
+    papeis.reserve(chaves.size());
+    for (const QString &nome : chaves) {
+        if (mesmoNome(nome, QLatin1StringView("In_Declaracao")))
+            papeis.append(PapelChaveGrade::Declaracao);
+        else if (mesmoNome(nome, QLatin1StringView("In_Ficha")))
+            papeis.append(PapelChaveGrade::Ficha);
+        else if (mesmoNome(nome, QLatin1StringView("In_Coluna")))
+            papeis.append(PapelChaveGrade::Coluna);
+        else
+            papeis.append(PapelChaveGrade::Periodo);
+    }
+    return papeis;
+}
+
+void PreencheChaveGrade(const QList<PapelChaveGrade> &papeis, QVariant *valores,
+                        qint32 In_Declaracao, const QString &ficha, int periodo, int coluna) {
+    for (const PapelChaveGrade papel : papeis) {
+        switch (papel) {
+        case PapelChaveGrade::Declaracao:
+            *valores++ = In_Declaracao;
+            break;
+        case PapelChaveGrade::Ficha:
+            *valores++ = ficha;
+            break;
+        case PapelChaveGrade::Coluna:
+            *valores++ = coluna;
+            break;
+        case PapelChaveGrade::Periodo:
+            *valores++ = periodo;
+            break;
         }
-        const QVariantList valores =
-            ValoresChaveGrade(chaves, RegDeclaracao.In_Declaracao, ficha, periodo, coluna);
-        std::copy(valores.cbegin(), valores.cend(), insercao->NovaLinha());
+    }
+}
+
+// The key columns of a grid table and what each holds, found once while the schema stays the same.
+struct ChavesGrade {
+    QStringList nomes;
+    QList<PapelChaveGrade> papeis;
+};
+
+ChavesGrade ChavesDaGrade(const QString &tabela, const QString &colunaPeriodo) {
+    static GuardadosDoEsquema<QString, ChavesGrade> guardadas;
+    auto &vistas = guardadas.Itens();
+    const QString chave = tabela + u'|' + colunaPeriodo;
+    auto it = vistas.constFind(chave);
+    if (it == vistas.constEnd()) {
+        ChavesGrade chaves;
+        const QStringList nomesChave = {"In_Declaracao", "In_Ficha", colunaPeriodo, "In_Coluna"};
+        for (const QString &coluna : NomesColunas(tabela)) {
+            if (coluna.startsWith(PrefixoLinha, Qt::CaseInsensitive))
+                break;
+            if (nomesChave.contains(coluna, Qt::CaseInsensitive))
+                chaves.nomes.append(coluna);
+        }
+        chaves.papeis = PapeisChaveGrade(chaves.nomes);
+        it = vistas.insert(chave, std::move(chaves));
+    }
+    return *it;
+}
+
+// Blank rows of grid sheets of the current declaration, in the order of their sheets. The rows
+// of sheets that follow one another in the same table go to the same statements: a statement
+// costs about as much as a few rows, and most tables hold several sheets.
+class LinhasEmBranco {
+public:
+    void Cria(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
+              const QString &periodicidade);
+    // Writes the rows still held.
+    void Conclui() {
+        if (insercao)
+            insercao->Conclui();
+        insercao.reset();
+    }
+
+private:
+    QString tabela, colunaPeriodo;
+    QList<PapelChaveGrade> papeis;
+    std::optional<InsercaoEmLote> insercao;
+};
+
+void LinhasEmBranco::Cria(const QString &nuMaxColunas, const QString &ficha,
+                          const QString &tabelaFicha, const QString &periodicidade) {
+    const QString periodoFicha = ColunaPeriodo(periodicidade);
+    PercorrePeriodosFicha(nuMaxColunas, ficha, periodicidade, [&](int periodo, int coluna) {
+        // The table is looked up only for a sheet that has rows.
+        if (!insercao || tabelaFicha != tabela || periodoFicha != colunaPeriodo) {
+            Conclui();
+            tabela = tabelaFicha;
+            colunaPeriodo = periodoFicha;
+            const ChavesGrade chaves = ChavesDaGrade(tabela, colunaPeriodo);
+            papeis = chaves.papeis;
+            insercao.emplace(NomeTabela(tabela), chaves.nomes);
+        }
+        PreencheChaveGrade(papeis, insercao->NovaLinha(), RegDeclaracao.In_Declaracao, ficha,
+                           periodo, coluna);
     });
-    if (insercao)
-        insercao->Conclui();
 }
 
 // The month of a DDMM or DDMMAAAA date, as the two-character text of In_Mes.
@@ -54,35 +143,14 @@ QString MesDaData(const QString &data) {
 } // namespace
 
 QStringList ColunasChaveGrade(const QString &tabela, const QString &colunaPeriodo) {
-    QStringList chaves;
-    const QStringList nomesChave = {"In_Declaracao", "In_Ficha", colunaPeriodo, "In_Coluna"};
-    for (const QString &coluna : NomesColunas(tabela)) {
-        if (coluna.startsWith(PrefixoLinha, Qt::CaseInsensitive))
-            break;
-        if (nomesChave.contains(coluna, Qt::CaseInsensitive))
-            chaves.append(coluna);
-    }
-    return chaves;
+    return ChavesDaGrade(tabela, colunaPeriodo).nomes;
 }
 
 QVariantList ValoresChaveGrade(const QStringList &chaves, qint32 In_Declaracao,
                                const QString &ficha, int periodo, int coluna) {
-    // Names of another length are told apart before their letters are compared.
-    const auto mesmoNome = [](const QString &nome, QLatin1StringView outro) {
-        return nome.size() == outro.size() && nome.compare(outro, Qt::CaseInsensitive) == 0;
-    };
-    QVariantList valores;
-    valores.reserve(chaves.size());
-    for (const QString &nome : chaves) {
-        if (mesmoNome(nome, QLatin1StringView("In_Declaracao")))
-            valores.append(In_Declaracao);
-        else if (mesmoNome(nome, QLatin1StringView("In_Ficha")))
-            valores.append(ficha);
-        else if (mesmoNome(nome, QLatin1StringView("In_Coluna")))
-            valores.append(coluna);
-        else
-            valores.append(periodo);
-    }
+    QVariantList valores(chaves.size());
+    PreencheChaveGrade(PapeisChaveGrade(chaves), valores.data(), In_Declaracao, ficha, periodo,
+                       coluna);
     return valores;
 }
 
@@ -110,7 +178,7 @@ void PercorrePeriodosFicha(const QString &nuMaxColunas, const QString &ficha,
         const bool anual = periodicidade == "A" ||
                            (RegDeclaracao.In_Forma_Apuracao == "1" && periodicidade != "T");
         for (int q = 1; q <= Trimestres && colunas > 0; ++q) {
-            if (MascaraTrimestres.mid(q - 1, 1) != "1")
+            if (q > MascaraTrimestres.size() || MascaraTrimestres[q - 1] != u'1')
                 continue;
             // An annual sheet has one row per column, under quarter 4.
             const int trimestre = anual ? Trimestres : q;
@@ -123,7 +191,7 @@ void PercorrePeriodosFicha(const QString &nuMaxColunas, const QString &ficha,
     }
     const QString meses = MesesDaFicha(ficha);
     for (int m = 1; m <= Meses && colunas > 0; ++m) {
-        if (meses.mid(m - 1, 1) != "1")
+        if (m > meses.size() || meses[m - 1] != u'1')
             continue;
         for (int j = 1; j <= colunas; ++j) {
             // Sheet 25 has no row for January's first column.
@@ -136,13 +204,17 @@ void PercorrePeriodosFicha(const QString &nuMaxColunas, const QString &ficha,
 
 void CriaLinhasTrimestrais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
                            const QString &periodicidade) {
-    CriaLinhasPeriodo(nuMaxColunas, ficha, tabela, periodicidade);
+    LinhasEmBranco linhas;
+    linhas.Cria(nuMaxColunas, ficha, tabela, periodicidade);
+    linhas.Conclui();
 }
 
 void CriaLinhasMensais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
                        const QString &periodicidade) {
     Q_UNUSED(periodicidade)
-    CriaLinhasPeriodo(nuMaxColunas, ficha, tabela, "M");
+    LinhasEmBranco linhas;
+    linhas.Cria(nuMaxColunas, ficha, tabela, "M");
+    linhas.Conclui();
 }
 
 void InsereGruposDeclaracao(qint32 In_Declaracao) {
@@ -154,18 +226,16 @@ void CriaGruposDeclaracao() {
     // One transaction: the rows are many, and a declaration gets all of them or none.
     Transacao transacao;
     InsereGruposDeclaracao(RegDeclaracao.In_Declaracao);
+    LinhasEmBranco linhas;
     for (const auto &linha : IndiceFichas) {
         const QString &ficha = linha[IndiceFicha::Ficha];
         if (ficha.isEmpty())
             break;
         const QString &tipo = linha[IndiceFicha::Periodicidade];
-        if (tipo == "T" || tipo == "A" || tipo == "TA")
-            CriaLinhasTrimestrais(linha[IndiceFicha::MaxColunas], ficha, linha[IndiceFicha::Tabela],
-                                  tipo);
-        else if (tipo == "M")
-            CriaLinhasMensais(linha[IndiceFicha::MaxColunas], ficha, linha[IndiceFicha::Tabela],
-                              tipo);
+        if (PeriodicidadeTrimestral(tipo) || tipo == "M")
+            linhas.Cria(linha[IndiceFicha::MaxColunas], ficha, linha[IndiceFicha::Tabela], tipo);
     }
+    linhas.Conclui();
     transacao.Confirma();
 }
 

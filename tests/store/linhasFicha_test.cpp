@@ -149,6 +149,47 @@ TEST_F(LinhasFicha, GruposEFichasDoIndice) {
     EXPECT_TRUE(DespejaTabela("IPI_ESTABELECIMENTOS").isEmpty());
 }
 
+// Sheets of one table, one after another or apart, keep their rows in the order of the sheets,
+// period by period and column by column, however many go to a statement.
+TEST_F(LinhasFicha, FichasDaMesmaTabelaNaOrdemDoIndice) {
+    Executa("CREATE TABLE TESTE_MENSAL_FICHAS (In_Declaracao INTEGER, In_Ficha TEXT, In_Mes "
+            "INTEGER, In_Coluna INTEGER, Linha_01 INTEGER DEFAULT 0)");
+    EsqueceEsquema();
+    RegDeclaracao.In_Forma_Apuracao = "2";
+    RegDeclaracao.In_Trimestres_Real = "1001";
+    struct Ficha {
+        const char *maximo, *ficha, *tabela, *tipo;
+        int colunas;
+    } fichas[] = {
+        {"37", "20", "TESTE_MENSAL_FICHAS", "M", 3}, {"3", "21", "TESTE_MENSAL_FICHAS", "M", 2},
+        {"3", "09A", "TESTE_TRIMESTRAL", "T", 2},    {"2", "22A", "TESTE_MENSAL_FICHAS", "M", 1},
+        {"3", "09B", "TESTE_TRIMESTRAL", "TA", 2},
+    };
+    QMap<QString, QStringList> esperadas;
+    for (int i = 0; i < int(std::size(fichas)); ++i) {
+        const Ficha &f = fichas[i];
+        IndiceFichas[i] = {f.maximo, f.ficha, "1", f.tabela, f.tipo, "", "IRPJ"};
+        const bool mensal = QString(f.tipo) == "M";
+        for (int periodo = 1; periodo <= (mensal ? 12 : 4); ++periodo)
+            for (int coluna = 1; coluna <= f.colunas; ++coluna)
+                if (mensal || RegDeclaracao.In_Trimestres_Real.texto()[periodo - 1] == '1')
+                    esperadas[f.tabela].append(
+                        QString("%1|%2|%3").arg(f.ficha).arg(periodo).arg(coluna));
+    }
+    CriaGruposDeclaracao();
+    for (const auto &[tabela, periodo] :
+         {std::pair{"TESTE_MENSAL_FICHAS", "In_Mes"}, {"TESTE_TRIMESTRAL", "In_Trimestre"}}) {
+        QSqlQuery q = Executa(
+            QString("SELECT In_Ficha, %1, In_Coluna FROM %2 ORDER BY rowid").arg(periodo, tabela));
+        QStringList linhas;
+        while (q.next())
+            linhas.append(
+                QString("%1|%2|%3")
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()));
+        EXPECT_EQ(linhas, esperadas[tabela]) << tabela;
+    }
+}
+
 TEST_F(LinhasFicha, FalhaNoMeioNaoDeixaLinhasPelaMetade) {
     RegDeclaracao.In_Forma_Apuracao = "2";
     RegDeclaracao.In_Trimestres_Real = "1111";
