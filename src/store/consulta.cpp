@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <map>
 #include <iterator>
@@ -105,6 +106,25 @@ struct ConexaoUsada {
 constexpr qsizetype MaximoPreparadas = 1024;
 quint64 Geracao = 0; // of the cached schemas
 
+// The entries found last, by where their text is stored: a text passed again as the same string
+// (a constant, a text a caller keeps) is found without hashing and comparing it. The copy kept
+// here holds that storage, so the same storage is the same text. Any entry dropped from the
+// cache drops them all.
+struct Achada {
+    QString texto;
+    const QHash<QString, Preparada> *porTexto = nullptr;
+    Preparada preparada;
+};
+std::array<Achada, 64> achadas;
+
+Achada &AchadaDoTexto(const QString &sql) {
+    return achadas[(quintptr(sql.constData()) >> 4) % achadas.size()];
+}
+
+void EsqueceAchadas() {
+    achadas.fill(Achada());
+}
+
 // The kept statement of the text, run with the values; nullptr when it cannot be used (the
 // driver's own run of the text then tells any error).
 std::shared_ptr<Mantida> ExecutaPreparada(const QString &sql, ValoresLigados valores,
@@ -116,24 +136,39 @@ std::shared_ptr<Mantida> ExecutaPreparada(const QString &sql, ValoresLigados val
     if (!conexaoUsada.porTexto || conexaoUsada.nome != conexao)
         conexaoUsada = {conexao, &preparadas[conexao]};
     auto &porTexto = *conexaoUsada.porTexto;
+    Achada &achada = AchadaDoTexto(sql);
+    if (achada.porTexto == &porTexto && achada.texto.constData() == sql.constData() &&
+        achada.texto.size() == sql.size() && achada.preparada.driver == driver &&
+        !achada.preparada.mantida->emPercurso) {
+        if (achada.preparada.mantida->instrucao.Executa(valores))
+            return achada.preparada.mantida;
+        porTexto.remove(sql);
+        EsqueceAchadas();
+        return nullptr;
+    }
     auto it = porTexto.find(sql);
     if (it != porTexto.end()) {
         if (it->mantida->emPercurso)
             return nullptr;
         if (it->driver != driver) {
             porTexto.erase(it);
+            EsqueceAchadas();
             it = porTexto.end();
         }
     }
     if (it == porTexto.end()) {
-        if (porTexto.size() >= MaximoPreparadas)
+        if (porTexto.size() >= MaximoPreparadas) {
             porTexto.clear();
+            EsqueceAchadas();
+        }
         it = porTexto.insert(sql, Preparada{driver, std::make_shared<Mantida>(sql, db)});
     }
     if (!it->mantida->instrucao.Executa(valores)) {
         porTexto.erase(it);
+        EsqueceAchadas();
         return nullptr;
     }
+    achada = Achada{sql, &porTexto, *it};
     return it->mantida;
 }
 // A list's values as ValoresLigados.
@@ -281,8 +316,8 @@ qint64 ExecutaInsercao(const QString &sql, ValoresLigados valores, const QSqlDat
 
 struct InsercaoEmLote::Forma {
     QStringList colunas;
-    QString inicio;                             // "INSERT INTO tabela (colunas) VALUES "
-    QString textos[std::size(TamanhosComando)]; // by size, as first used
+    QString inicio;                       // "INSERT INTO tabela (colunas) VALUES "
+    QString textos[LinhasPorComando + 1]; // by count of rows, as first used
 };
 
 InsercaoEmLote::InsercaoEmLote(const QString &tabela, const QStringList &colunas)
@@ -297,30 +332,26 @@ InsercaoEmLote::InsercaoEmLote(const QString &tabela, const QStringList &colunas
 
 QVariant *InsercaoEmLote::NovaLinha() {
     if (linhas == LinhasPorComando) {
-        Escreve(0, LinhasPorComando);
+        Escreve(LinhasPorComando);
         linhas = 0;
     }
     return pendentes.data() + linhas++ * colunas;
 }
 
 void InsercaoEmLote::Conclui() {
-    int escritas = 0;
-    for (const int tamanho : TamanhosComando)
-        for (; linhas - escritas >= tamanho; escritas += tamanho)
-            Escreve(escritas, tamanho);
+    if (linhas > 0)
+        Escreve(linhas);
     linhas = 0;
 }
 
-void InsercaoEmLote::Escreve(int primeira, int tamanho) {
-    QString &texto =
-        forma->textos[std::find(std::begin(TamanhosComando), std::end(TamanhosComando), tamanho) -
-                      std::begin(TamanhosComando)];
+void InsercaoEmLote::Escreve(int tamanho) {
+    QString &texto = forma->textos[tamanho];
     if (texto.isEmpty())
         texto =
             forma->inicio + QStringList(tamanho, "(" + ListaMarcadores(colunas) + ")").join(", ");
     QVarLengthArray<const QVariant *, 256> valores;
     const qsizetype quantos = tamanho * colunas;
-    const QVariant *linha = pendentes.constData() + primeira * colunas;
+    const QVariant *linha = pendentes.constData();
     for (qsizetype i = 0; i < quantos; ++i)
         valores.append(linha + i);
     ExecutaComando(texto, ValoresLigados(valores.constData(), size_t(quantos)));
@@ -365,6 +396,7 @@ void EsqueceEsquema(const QSqlDatabase &db) {
     esquemas.remove(db.connectionName());
     preparadas.erase(db.connectionName());
     conexaoUsada = ConexaoUsada();
+    EsqueceAchadas();
 }
 
 quint64 GeracaoEsquema() {

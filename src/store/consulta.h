@@ -78,10 +78,9 @@ private:
     // The statements' texts for a table and its columns, made once for the run.
     struct Forma;
     static constexpr int LinhasPorComando = 32;
-    // The rows left for Conclui go in at most one statement of each of these sizes, the largest
-    // first (each statement costs about as much as a few rows).
-    static constexpr int TamanhosComando[] = {LinhasPorComando, 16, 8, 4, 2, 1};
-    void Escreve(int primeira, int tamanho);
+    // The rows left for Conclui go in one statement of their count (each statement costs about
+    // as much as a few rows; the texts of every count up to a full one are kept prepared).
+    void Escreve(int tamanho);
 
     std::shared_ptr<Forma> forma;
     qsizetype colunas;

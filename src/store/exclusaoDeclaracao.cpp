@@ -22,8 +22,18 @@ struct ColunaReferente {
 // first: each row then goes at once, where the cascade from DECLARACAO would first count a
 // parent's rows in every table below it and look the parent up again for each of them. One
 // statement per relation, the declaration bound: the rows of a table below another are those
-// whose parent row is the declaration's.
-QStringList ComandosDependentes() {
+// whose parent row is the declaration's. A statement costs even when it finds nothing, so one
+// query first tells which tables right below DECLARACAO hold rows of the declaration; the
+// statements that reach no rows of those (theirs and those of the tables below them) are left
+// out, as a deletion never adds rows.
+struct Exclusao {
+    QStringList comandos;
+    QList<qsizetype> origens; // of each statement: its table right below DECLARACAO, in sonda
+    QString sonda;            // one row: whether each of those tables holds rows of the declaration
+    qsizetype tabelasSondadas = 0;
+};
+
+Exclusao ComandosDependentes() {
     QHash<QString, QList<ColunaReferente>> referentes; // by the referenced table, upper case
     QSqlQuery q = Executa("SELECT No_Tabela, No_Coluna, No_Referencia FROM ESQUEMA_COLUNAS "
                           "WHERE No_Referencia <> '' ORDER BY No_Tabela, Nu_Posicao");
@@ -32,42 +42,66 @@ QStringList ComandosDependentes() {
         referentes[referencia.section('.', 0, 0).toUpper()].append(
             {referencia.section('.', 1), q.value(0).toString(), q.value(1).toString()});
     }
-    QStringList comandos;
+    Exclusao exclusao;
+    QStringList existencias;
     // The rows below `pai` whose parent is one of the rows that `linhasPai` selects (the
-    // declaration's own at the top).
-    const std::function<void(const QString &, const QString &, int)> desce =
-        [&](const QString &pai, const QString &linhasPai, int nivel) {
+    // declaration's own at the top), reached from the table `origem` right below DECLARACAO.
+    const std::function<void(const QString &, const QString &, int, qsizetype)> desce =
+        [&](const QString &pai, const QString &linhasPai, int nivel, qsizetype origem) {
             if (nivel > MaximoNiveisReferencias)
                 return;
             for (const ColunaReferente &r : referentes.value(pai.toUpper())) {
                 const QString tabela = NomeTabela(r.tabela);
+                const QString coluna = NomeColuna(tabela, r.coluna);
+                qsizetype origemLinhas = origem;
+                if (linhasPai.isEmpty()) {
+                    origemLinhas = existencias.size();
+                    existencias.append("EXISTS (SELECT 1 FROM " + tabela + " WHERE " + coluna +
+                                       " = ?)");
+                }
                 const QString condicao =
-                    NomeColuna(tabela, r.coluna) +
-                    (linhasPai.isEmpty() ? " = ?"
-                                         : " IN (SELECT " + NomeColuna(pai, r.chave) + " FROM " +
-                                               pai + " WHERE " + linhasPai + ")");
-                desce(tabela, condicao, nivel + 1);
-                comandos.append("DELETE FROM " + tabela + " WHERE " + condicao);
+                    coluna + (linhasPai.isEmpty()
+                                  ? " = ?"
+                                  : " IN (SELECT " + NomeColuna(pai, r.chave) + " FROM " + pai +
+                                        " WHERE " + linhasPai + ")");
+                desce(tabela, condicao, nivel + 1, origemLinhas);
+                exclusao.comandos.append("DELETE FROM " + tabela + " WHERE " + condicao);
+                exclusao.origens.append(origemLinhas);
             }
         };
-    desce("DECLARACAO", QString(), 1);
-    return comandos;
+    desce("DECLARACAO", QString(), 1, -1);
+    exclusao.tabelasSondadas = existencias.size();
+    if (!existencias.isEmpty())
+        exclusao.sonda = "SELECT " + existencias.join(", ");
+    return exclusao;
 }
 
-GuardadosDoEsquema<int, QStringList> comandosGuardados;
+GuardadosDoEsquema<int, Exclusao> comandosGuardados;
 } // namespace
 
 void ExcluiDeclaracao(qint32 In_Declaracao) {
     auto &guardados = comandosGuardados.Itens();
     if (!guardados.contains(0))
         guardados.insert(0, ComandosDependentes());
-    const QStringList comandos = guardados.value(0);
+    const Exclusao exclusao = guardados.value(0);
     Transacao transacao;
     for (const char *tabela : TabelasTrabalho)
         ExecutaComando("DELETE FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?",
                        {In_Declaracao});
-    for (const QString &comando : comandos)
-        ExecutaComando(comando, {In_Declaracao});
+    // A value that does not read as a count leaves its statements to run.
+    QList<bool> comLinhas(exclusao.tabelasSondadas, true);
+    if (!exclusao.sonda.isEmpty())
+        PercorreConsulta(exclusao.sonda, QVariantList(comLinhas.size(), In_Declaracao),
+                         [&](const LinhaConsulta &linha) {
+                             for (qsizetype i = 0; i < comLinhas.size(); ++i) {
+                                 const QVariant valor = linha.value(int(i));
+                                 const qlonglong *n = InteiroDoValor(valor);
+                                 comLinhas[i] = !n || *n != 0;
+                             }
+                         });
+    for (qsizetype i = 0; i < exclusao.comandos.size(); ++i)
+        if (comLinhas.value(exclusao.origens[i], true))
+            ExecutaComando(exclusao.comandos[i], {In_Declaracao});
     ExecutaComando("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {In_Declaracao});
     transacao.Confirma();
 }
