@@ -9,6 +9,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <utility>
+
 namespace zovi {
 
 namespace {
@@ -36,6 +39,8 @@ QHash<QString, LeiauteFicha> Leiautes;
 QString BaseDosLeiautes;
 quint64 EsquemaDosLeiautes = 0;
 bool LeiautesLidos = false;
+// By table, in upper case: the last table column that a layout of its sheets takes.
+QHash<QString, int> UltimosCampos;
 
 QHash<QString, LeiauteFicha> LeLeiautes() {
     QHash<QString, LeiauteFicha> leiautes;
@@ -68,14 +73,25 @@ QHash<QString, LeiauteFicha> LeLeiautes() {
     return leiautes;
 }
 
-LeiauteFicha LeLeiaute(const QString &ficha) {
+void CarregaLeiautes() {
     if (!LeiautesLidos || BaseDosLeiautes != BaseDados.databaseName() ||
         EsquemaDosLeiautes != GeracaoEsquema()) {
         Leiautes = LeLeiautes();
+        UltimosCampos.clear();
+        for (const LeiauteFicha &leiaute : std::as_const(Leiautes)) {
+            const QString tabela = leiaute.No_Tabela.toUpper();
+            UltimosCampos.insert(tabela,
+                                 std::max({UltimosCampos.value(tabela, -1),
+                                           leiaute.Nu_Pri_Cpo_Tabela, leiaute.Nu_Ult_Cpo_Tabela}));
+        }
         BaseDosLeiautes = BaseDados.databaseName();
         EsquemaDosLeiautes = GeracaoEsquema();
         LeiautesLidos = true;
     }
+}
+
+LeiauteFicha LeLeiaute(const QString &ficha) {
+    CarregaLeiautes();
     const auto leiaute = Leiautes.constFind(ficha);
     if (leiaute != Leiautes.constEnd())
         return *leiaute;
@@ -89,8 +105,17 @@ std::optional<LeiauteFicha> SQLDicFichasDicLinhas(const QString &ficha) {
     return RepeteComTratamento([&] { return LeLeiaute(ficha); });
 }
 
+int UltimoCampoDaTabela(const QString &tabela) {
+    const std::optional<int> ultimo = RepeteComTratamento([&] {
+        CarregaLeiautes();
+        return UltimosCampos.value(tabela.toUpper(), -1);
+    });
+    return ultimo.value_or(-1);
+}
+
 void EsqueceLeiautesDicionario() {
     Leiautes.clear();
+    UltimosCampos.clear();
     LeiautesLidos = false;
 }
 

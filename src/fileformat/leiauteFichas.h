@@ -40,6 +40,10 @@ struct LeiauteFicha {
 // once, the first time one is asked for, and kept while the same database is open. An error
 // goes to TrataErroImportacao: repeated on 1, no layout (nullopt) on 0.
 std::optional<LeiauteFicha> SQLDicFichasDicLinhas(const QString &ficha);
+// The last table column that a layout line of the table's sheets can take (the largest
+// Nu_Ult_Cpo_Tabela of its sheets, the table named without regard to case); -1 when no sheet of
+// the table has a layout, or the layouts could not be read.
+int UltimoCampoDaTabela(const QString &tabela);
 // Forgets the layouts read (after the dictionary itself was changed).
 void EsqueceLeiautesDicionario();
 

@@ -1,5 +1,7 @@
 #include "fileformat/linhasDeclaracao.h"
 
+#include "fileformat/leiauteFichas.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -65,59 +67,61 @@ QVariant RegistroTabela::Valor(const QString &nome) const {
 }
 
 namespace {
-// A table's columns and the start of the statement that reads them all, told once for the schema.
+// The columns of a table that a reading takes and the start of its statement.
+struct SelecaoTabela {
+    QList<qsizetype> posicoes; // of the columns read; empty when every column is
+    QString inicio;            // "SELECT ... FROM ... WHERE "
+};
+
+// A table's columns and the reading of them all, told once for the schema.
 struct LeituraTabela {
     std::shared_ptr<const QList<ColunaEsquema>> colunas;
-    QString selecao; // "SELECT ... FROM ... WHERE "
+    SelecaoTabela todas;
+    // The readings of what the file's records take (see DaOrigem), by parent column, each with
+    // the last layout column it was told for.
+    mutable QHash<QString, std::pair<int, SelecaoTabela>> dosRegistros;
 };
 GuardadosDoEsquema<QString, LeituraTabela> Leituras;
+
+SelecaoTabela Selecao(const QString &tabela, const QList<ColunaEsquema> &colunas,
+                      const std::function<bool(qsizetype, const QString &)> &lida) {
+    SelecaoTabela selecao;
+    QStringList nomes;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        if (!lida || lida(i, colunas[i].nome)) {
+            nomes.append(colunas[i].nome);
+            selecao.posicoes.append(i);
+        }
+    if (selecao.posicoes.size() == colunas.size())
+        selecao.posicoes.clear();
+    if (nomes.isEmpty())
+        nomes.append(QStringLiteral("1"));
+    selecao.inicio = "SELECT " + nomes.join(", ") + " FROM " + NomeTabela(tabela) + " WHERE ";
+    return selecao;
+}
 
 const LeituraTabela &LeituraDaTabela(const QString &tabela) {
     QHash<QString, LeituraTabela> &leituras = Leituras.Itens();
     const QString chave = BaseDados.connectionName() + QLatin1Char('|') + tabela;
     auto it = leituras.constFind(chave);
     if (it == leituras.constEnd()) {
-        LeituraTabela leitura{std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela)),
-                              {}};
-        QStringList nomes;
-        for (const ColunaEsquema &coluna : *leitura.colunas)
-            nomes.append(coluna.nome);
-        if (nomes.isEmpty())
-            nomes.append(QStringLiteral("1"));
-        leitura.selecao = "SELECT " + nomes.join(", ") + " FROM " + NomeTabela(tabela) + " WHERE ";
+        LeituraTabela leitura{
+            std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela)), {}, {}};
+        leitura.todas = Selecao(tabela, *leitura.colunas, {});
         it = leituras.insert(chave, std::move(leitura));
     }
     return *it;
 }
-} // namespace
 
-QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao,
-                                  const QVariantList &valores, const QString &ordem,
-                                  const std::function<bool(qsizetype, const QString &)> &lida) {
-    // Held here: the kept readings may be emptied while the rows are read.
-    const LeituraTabela leitura = LeituraDaTabela(tabela);
-    const std::shared_ptr<const QList<ColunaEsquema>> &colunas = leitura.colunas;
-    QString sql = leitura.selecao + condicao + ordem;
-    QList<qsizetype> posicoes; // of the columns read
-    bool todas = true;
-    if (lida) {
-        QStringList nomes;
-        for (qsizetype i = 0; i < colunas->size(); ++i)
-            if (lida(i, colunas->at(i).nome)) {
-                nomes.append(colunas->at(i).nome);
-                posicoes.append(i);
-            }
-        todas = posicoes.size() == colunas->size();
-        if (!todas) {
-            if (nomes.isEmpty())
-                nomes.append(QStringLiteral("1"));
-            sql = "SELECT " + nomes.join(", ") + " FROM " + NomeTabela(tabela) + " WHERE " +
-                  condicao + ordem;
-        }
-    }
+// The rows of a reading "WHERE resto", the columns it does not take left invalid.
+QList<RegistroTabela> LeSelecao(const std::shared_ptr<const QList<ColunaEsquema>> &colunas,
+                                const SelecaoTabela &selecao, const QString &resto,
+                                const QVariantList &valores) {
     QList<RegistroTabela> registros;
     const qsizetype quantas = colunas->size();
-    PercorreConsulta(sql, valores, [&](const LinhaConsulta &q) {
+    const QList<qsizetype> &posicoes = selecao.posicoes;
+    const bool todas = posicoes.isEmpty();
+    PercorreConsulta(selecao.inicio + resto, valores, [&](const LinhaConsulta &q) {
         // The row's values made in one piece, each read value built in its place: an empty
         // value owns nothing, so its place is taken over without first destroying it.
         RegistroTabela &r = registros.emplace_back(RegistroTabela{colunas, QVariantList(quantas)});
@@ -131,6 +135,17 @@ QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao
         }
     });
     return registros;
+}
+} // namespace
+
+QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao,
+                                  const QVariantList &valores, const QString &ordem,
+                                  const std::function<bool(qsizetype, const QString &)> &lida) {
+    // Held here: the kept readings may be emptied while the rows are read.
+    const LeituraTabela leitura = LeituraDaTabela(tabela);
+    return LeSelecao(leitura.colunas,
+                     lida ? Selecao(tabela, *leitura.colunas, lida) : leitura.todas,
+                     condicao + ordem, valores);
 }
 
 QList<RegistroTabela> LinhasDaOrigem::DaFicha(const QString &ficha, qint64 sequenciaPai) const {
@@ -226,8 +241,10 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
         // asked. The sort keeps rows of equal keys but the sheet in the order read, the key's,
         // as SQLite's own sort keeps them in the order it scans them: the same rows come in the
         // same order, without SQLite copying each row into a sort of its own.
-        QList<qsizetype> ordenadas =
-            ChaveSemFicha(*LeituraDaTabela(origem.tabela).colunas, primeira, ordem);
+        const int ultimo = UltimoCampoDaTabela(origem.tabela);
+        const LeituraTabela &leitura = LeituraDaTabela(origem.tabela);
+        const std::shared_ptr<const QList<ColunaEsquema>> colunas = leitura.colunas;
+        QList<qsizetype> ordenadas = ChaveSemFicha(*colunas, primeira, ordem);
         if (!ordenadas.isEmpty()) {
             ordem = primeira + ", In_Ficha, " + ordem;
             // The declaration's rows all share the first column of the key.
@@ -235,9 +252,27 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
                 ordenadas.removeFirst();
         } else if (!origem.colunaPai.isEmpty())
             ordem = ordem.isEmpty() ? origem.colunaPai : origem.colunaPai + ", " + ordem;
-        QList<RegistroTabela> registros =
-            LeRegistros(origem.tabela, condicao, {declaracao},
-                        ordem.isEmpty() ? QString() : " ORDER BY " + ordem);
+        // The columns past the last one the sheets' layouts take are left unread, but for the
+        // key, the parent column and the In_ columns (sheet, periods, sequences) that keys and
+        // groups are told by. Which they are is told once for the table and its parent.
+        SelecaoTabela selecao = leitura.todas;
+        if (ultimo >= 0) {
+            auto guardada = leitura.dosRegistros.constFind(origem.colunaPai);
+            if (guardada == leitura.dosRegistros.constEnd() || guardada->first != ultimo) {
+                const QList<ColunaEsquema> &todas = *colunas;
+                guardada = leitura.dosRegistros.insert(
+                    origem.colunaPai,
+                    {ultimo, Selecao(origem.tabela, todas, [&](qsizetype i, const QString &nome) {
+                         return i <= ultimo || todas[i].chave ||
+                                nome.startsWith(QLatin1String("In_"), Qt::CaseInsensitive) ||
+                                MesmoNomeColuna(nome, origem.colunaPai);
+                     })});
+            }
+            selecao = guardada->second;
+        }
+        QList<RegistroTabela> registros = LeSelecao(
+            colunas, selecao, condicao + (ordem.isEmpty() ? QString() : " ORDER BY " + ordem),
+            {declaracao});
         if (!ordenadas.isEmpty())
             std::stable_sort(registros.begin(), registros.end(),
                              [&](const RegistroTabela &a, const RegistroTabela &b) {

@@ -79,7 +79,9 @@ public:
     // The sheet's rows (under the parent row of that sequence, for a child sheet).
     QList<RegistroTabela> DaFicha(const QString &ficha, const OrigemLinhas &origem,
                                   qint64 sequenciaPai = 0);
-    // Every row of the origin, for taking the rows of many parent rows.
+    // Every row of the origin, for taking the rows of many parent rows. The rows hold what the
+    // file's records take: the columns up to the last one the layouts of the table's sheets
+    // take, the key and the In_ columns; any other stays invalid.
     LinhasDaOrigem DaOrigem(const OrigemLinhas &origem);
 
 private:

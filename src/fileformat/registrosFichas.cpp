@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -158,9 +159,18 @@ QString Ajusta(const QString &texto, int largura) {
 // front, one character more.
 void AcrescentaDigitos(TextoRegistro &saida, qint64 n, int w) {
     quint64 resto = n < 0 ? quint64(-(n + 1)) + 1 : quint64(n);
-    int quantos = 1;
-    for (quint64 r = resto; r >= 10; r /= 10)
-        ++quantos;
+    // The count of digits, estimated from the number's bits and settled by one comparison.
+    static constexpr auto potencias = [] {
+        std::array<quint64, 20> t{};
+        quint64 v = 1;
+        for (quint64 &p : t) {
+            p = v;
+            v *= 10;
+        }
+        return t;
+    }();
+    const int estimado = (int(std::bit_width(resto)) * 1233) >> 12;
+    const int quantos = std::max(1, estimado + (resto >= potencias[estimado] ? 1 : 0));
     const int largura = std::max(quantos, w) + (n < 0 ? 1 : 0);
     // One growth of the text; the digits are then written in place from the right, two at a
     // time, then the zeros and the sign.
@@ -183,10 +193,15 @@ void AcrescentaDigitos(TextoRegistro &saida, qint64 n, int w) {
     if (p - inicio > largura - quantos)
         *--p = char16_t(u'0' + resto);
     char16_t *const primeiro = n < 0 ? inicio + 1 : inicio;
-    // Amounts are mostly far narrower than their fields: the zeros go four at a time.
-    static constexpr char16_t quatroZeros[4] = {u'0', u'0', u'0', u'0'};
-    for (; p - primeiro >= 4; p -= 4)
-        std::memcpy(p - 4, quatroZeros, sizeof quatroZeros);
+    // Amounts are mostly far narrower than their fields: the zeros go eight, then four at a
+    // time.
+    static constexpr char16_t oitoZeros[8] = {u'0', u'0', u'0', u'0', u'0', u'0', u'0', u'0'};
+    for (; p - primeiro >= 8; p -= 8)
+        std::memcpy(p - 8, oitoZeros, sizeof oitoZeros);
+    if (p - primeiro >= 4) {
+        std::memcpy(p - 4, oitoZeros, 4 * sizeof(char16_t));
+        p -= 4;
+    }
     while (p != primeiro)
         *--p = u'0';
     if (n < 0)

@@ -25,8 +25,8 @@ __attribute__((target("pclmul,sse4.1"), always_inline)) inline __m128i Dobra(__m
 // The check of whole blocks of 16 bytes (at least 64) folded by carry-less products, as the
 // processor's PCLMULQDQ gives them: the same value as the table-driven one, some ten times
 // faster. The state goes in and out inverted, as zlib keeps it inside.
-__attribute__((target("pclmul,sse4.1"))) uint32_t Crc32Dobrado(const unsigned char *p,
-                                                                  qsizetype n, uint32_t estado) {
+__attribute__((target("pclmul,sse4.1"))) uint32_t Crc32Dobrado(const unsigned char *p, qsizetype n,
+                                                               uint32_t estado) {
     alignas(16) static const uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
     alignas(16) static const uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
     alignas(16) static const uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};

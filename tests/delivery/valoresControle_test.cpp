@@ -38,7 +38,8 @@ TEST(Crc32, IsTheBitByBitCheckForEveryLengthSeedAndAlignment) {
                 const char *p = bytes.constData() + inicio;
                 ASSERT_EQ(Crc32(p, n, semente), bitABit(p, n, semente));
             }
-    EXPECT_EQ(Crc32(bytes.constData(), bytes.size(), 0), bitABit(bytes.constData(), bytes.size(), 0));
+    EXPECT_EQ(Crc32(bytes.constData(), bytes.size(), 0),
+              bitABit(bytes.constData(), bytes.size(), 0));
 }
 
 TEST(Crc32Junta, IsTheCheckOfBothTextsRunTogetherForAnyLengthMetAgainOrNot) {
