@@ -222,7 +222,7 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
         grade.VinculaArray(ArrayGrid.Linhas());
     // Sheet 19's window fills the grid from its plan; until then its cells are zero, not what
     // the sheet built before left there.
-    if (codigo != "19")
+    if (codigo != u"19")
         Carrega_Registros_Ficha(codigo);
     else
         Zera_Grid_Ficha();
@@ -232,7 +232,7 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
     // The line rules end with the totals of their column, which the build computes again.
     EscopoTotaisRepetidos totaisRepetidos;
     const bool temRegras = PeriodoDasRegras(codigo) != PeriodoRegras::Nenhum;
-    const int passo = codigo == "04A" || codigo == "04AR" ? 2 : 1;
+    const int passo = codigo == u"04A" || codigo == u"04AR" ? 2 : 1;
     for (int c = 2; c <= RegConfigFicha.Nu_Max_Colunas; c += passo) {
         if (temRegras) {
             UltimaColunaRegras = RegrasPendentes;

@@ -22,6 +22,8 @@
 #include <QSqlRecord>
 #include <QVarLengthArray>
 
+#include <deque>
+#include <map>
 #include <utility>
 
 namespace zovi {
@@ -307,7 +309,7 @@ void EstadoDoRegistro(const QString &ficha, const LinhaConsulta &q, const Posico
         ExecutaRegrasLinhas(ficha, q.value(campos.trimestre).toInt(), colunaGrade, true);
     } else if (regras == PeriodoRegras::Mes) {
         const int mes = q.value(campos.mes).toInt();
-        if (ficha == "11" || ficha == "16") {
+        if (ficha == u"11" || ficha == u"16") {
             if (mes < 1 || mes > 12)
                 throw ErroZovi(Erro::IndiceForaDoIntervalo,
                                QString("Mês inválido na ficha %1: %2").arg(ficha).arg(mes));
@@ -315,13 +317,13 @@ void EstadoDoRegistro(const QString &ficha, const LinhaConsulta &q, const Posico
         }
         UltimaColunaRegras = RegrasPendentes;
         ExecutaRegrasLinhas(ficha, mes, colunaGrade, true);
-    } else if (ficha == "38A") {
+    } else if (ficha == u"38A") {
         PJEnquadrada38A = q.value(campos.pjEnquadrada).toString();
-    } else if (ficha == "56A") {
+    } else if (ficha == u"56A") {
         Linha16Ficha56A = q.value(campos.linha16).toString();
         Linha17Ficha56A = q.value(campos.linha17).toString();
         Linha18Ficha56A = q.value(campos.linha18).toString();
-    } else if (ficha == "56B") {
+    } else if (ficha == u"56B") {
         Escrituracao56B = q.value(campos.escrituracao).toString();
     }
 }
@@ -330,7 +332,7 @@ void CarregaRegistros(const QString &ficha) {
     int coluna = PrimeiraColunaValor;
     // Sheet 25 has no row for January's first column: its first row goes one column on. The
     // rows are made by the sheet's months, so January is looked for among them.
-    if (ficha == "25" && aMesesFicha[1] == 1)
+    if (ficha == u"25" && aMesesFicha[1] == 1)
         coluna = PrimeiraColunaValor + 1;
     const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
     const CamposTabela campos = CamposDaTabela(selecao.tabela);
@@ -342,7 +344,7 @@ void CarregaRegistros(const QString &ficha) {
     PercorreConsulta(sql, selecao.valores, [&](const LinhaConsulta &q) {
         if (primeira) {
             primeira = false;
-            if (ficha == "11" || ficha == "16")
+            if (ficha == u"11" || ficha == u"16")
                 aFormaCalculoMensal.fill("0");
             lidos = CamposDaConsulta(sql, q);
             camposLinhas.resize(LinhasFicha.size());
@@ -395,71 +397,69 @@ void ExecutaRegrasGravacao(const QString &ficha, int periodo, int colunaGrade) {
     const PeriodoRegras regras = PeriodoDasRegras(ficha);
     if (regras == PeriodoRegras::Nenhum)
         return;
-    const bool semCalculo = ficha == "14A" || ficha == "14B" || ficha == "15";
+    const bool semCalculo = ficha == u"14A" || ficha == u"14B" || ficha == u"15";
     UltimaColunaRegras = RegrasPendentes;
     ExecutaRegrasLinhas(ficha, periodo, colunaGrade, semCalculo);
 }
 
-QVariant ValorDoCampo(const QList<QPair<QString, QVariant>> &campos, const QString &nome) {
-    for (const auto &[campo, valor] : campos)
-        if (campo.compare(nome, Qt::CaseInsensitive) == 0)
-            return valor;
-    return {};
-}
-
-void DefineCampo(QList<QPair<QString, QVariant>> &campos, const QString &nome,
-                 const QVariant &valor) {
-    for (auto &[campo, v] : campos)
-        if (campo.compare(nome, Qt::CaseInsensitive) == 0) {
-            v = valor;
-            return;
-        }
-    campos.append({nome, valor});
-}
-
-// The insert of one set of fields: its text made once per save for each set of names (the
-// rows of a save mostly share one), its statement kept prepared by the store from one save to
-// the next, its values bound from the row.
+// The insert of one set of fields: its text made once for each table and set of names (the rows
+// of a save mostly share one, and so do a sheet's saves), its statement kept prepared by the
+// store from one save to the next, its values bound from the row.
 class Insercoes {
 public:
-    explicit Insercoes(const QString &tabela) : tabela(tabela) {}
+    explicit Insercoes(const QString &tabela) : tabela(tabela), formas(FormasDaTabela(tabela)) {}
 
     void Insere(const QList<QPair<QString, QVariant>> &campos) {
-        if (!MesmosNomes(campos)) {
-            nomes.clear();
-            nomes.reserve(campos.size());
-            for (const auto &campo : campos)
-                nomes.append(campo.first);
-            const QString chave = nomes.join(',');
-            auto it = textos.constFind(chave);
-            if (it == textos.constEnd())
-                it = textos.insert(chave, "INSERT INTO " + tabela + " (" + chave + ") VALUES (" +
-                                              QStringList(nomes.size(), "?").join(',') + ")");
-            texto = *it;
-        }
+        if (!ultima || !MesmosNomes(ultima->nomes, campos))
+            ultima = &FormaDosCampos(campos);
         QVarLengthArray<const QVariant *, 128> valores;
         for (const auto &campo : campos)
             valores.append(&campo.second);
-        ExecutaComando(texto, ValoresLigados(valores.constData(), size_t(valores.size())));
+        ExecutaComando(ultima->texto, ValoresLigados(valores.constData(), size_t(valores.size())));
     }
 
 private:
-    bool MesmosNomes(const QList<QPair<QString, QVariant>> &campos) const {
-        if (texto.isEmpty() || campos.size() != nomes.size())
+    struct Forma {
+        QStringList nomes;
+        QString texto;
+    };
+
+    // The text depends on nothing but the table and the names: kept for the run. The forms keep
+    // their places while others are added.
+    static std::deque<Forma> &FormasDaTabela(const QString &tabela) {
+        static std::map<QString, std::deque<Forma>> porTabela;
+        return porTabela[tabela];
+    }
+
+    static bool MesmosNomes(const QStringList &nomes,
+                            const QList<QPair<QString, QVariant>> &campos) {
+        if (campos.size() != nomes.size())
             return false;
         for (qsizetype i = 0; i < campos.size(); ++i) {
             // Mostly the very names of the last insert, shared rather than equal.
-            const QString &nome = campos[i].first;
-            if (nome.constData() != nomes[i].constData() && nome != nomes[i])
+            if (!MesmoTexto(campos[i].first, nomes[i]))
                 return false;
         }
         return true;
     }
 
+    const Forma &FormaDosCampos(const QList<QPair<QString, QVariant>> &campos) {
+        for (const Forma &forma : formas)
+            if (MesmosNomes(forma.nomes, campos))
+                return forma;
+        Forma nova;
+        nova.nomes.reserve(campos.size());
+        for (const auto &campo : campos)
+            nova.nomes.append(campo.first);
+        const QString lista = nova.nomes.join(',');
+        nova.texto = "INSERT INTO " + tabela + " (" + lista + ") VALUES (" +
+                     QStringList(nova.nomes.size(), "?").join(',') + ")";
+        return formas.emplace_back(std::move(nova));
+    }
+
     QString tabela;
-    QHash<QString, QString> textos;
-    QStringList nomes; // of the last insert, whose text is texto
-    QString texto;
+    std::deque<Forma> &formas;
+    const Forma *ultima = nullptr; // of the last insert
 };
 
 // The key and header fields of a table: its fields before the first value field.
@@ -473,9 +473,20 @@ QStringList CamposChave(const QString &tabela) {
     return chaves;
 }
 
+// What the key fields of a row say of its period (0 for a field the table lacks), and where
+// its calculation form went (-1 when nowhere).
+struct PeriodoDoRegistro {
+    int mes = 0;
+    int coluna = 0;
+    int trimestre = 0;
+    qsizetype formaCalculo = -1;
+};
+
 // Appends the key and header fields of the row of a grid column to campos.
 void ChavesDoRegistro(QList<QPair<QString, QVariant>> &campos, const QStringList &chaves,
-                      const QList<PapelChave> &papeis, int colunaGrade, const QString &ficha) {
+                      const QList<PapelChave> &papeis, int colunaGrade, const QString &ficha,
+                      PeriodoDoRegistro *periodo = nullptr) {
+    PeriodoDoRegistro lido;
     for (qsizetype i = 0; i < chaves.size(); ++i) {
         QVariant valor;
         switch (papeis[i]) {
@@ -489,20 +500,24 @@ void ChavesDoRegistro(QList<QPair<QString, QVariant>> &campos, const QStringList
             valor = ficha;
             break;
         case PapelChave::Mes:
-            valor = Mes_Da_Coluna(colunaGrade, ficha);
+            lido.mes = Mes_Da_Coluna(colunaGrade, ficha);
+            valor = lido.mes;
             break;
         case PapelChave::Trimestre:
             if (TipoPeriodo == u"A")
-                valor = 4;
+                lido.trimestre = 4;
             else if (TipoPeriodo == u"T")
-                valor = Trimestre_Da_Coluna(colunaGrade);
+                lido.trimestre = Trimestre_Da_Coluna(colunaGrade);
             else
                 continue;
+            valor = lido.trimestre;
             break;
         case PapelChave::Coluna:
-            valor = Coluna_Valor_Da_Coluna(colunaGrade, TipoPeriodo);
+            lido.coluna = Coluna_Valor_Da_Coluna(colunaGrade, TipoPeriodo);
+            valor = lido.coluna;
             break;
         case PapelChave::FormaCalculo:
+            lido.formaCalculo = campos.size();
             valor = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
             break;
         case PapelChave::PJEnquadrada:
@@ -519,6 +534,8 @@ void ChavesDoRegistro(QList<QPair<QString, QVariant>> &campos, const QStringList
         }
         campos.append({chaves[i], valor});
     }
+    if (periodo)
+        *periodo = lido;
 }
 
 // A value field of the table and how a cell is written into it, found once per save.
@@ -551,10 +568,10 @@ QVariant ValorGravado(const CampoGravado &campo, const QString &valor) {
     return NumeroGravado(campo, *numero);
 }
 
-// Whether "-," is in the text: a number has at most one minus sign, looked for first.
+// Whether "-," is in the text.
 bool TemMenosVirgula(QStringView texto) {
-    for (qsizetype i = texto.indexOf(u'-'); i >= 0; i = texto.indexOf(u'-', i + 1))
-        if (i + 1 < texto.size() && texto[i + 1] == u',')
+    for (qsizetype i = 0; i + 1 < texto.size(); ++i)
+        if (texto[i] == u'-' && texto[i + 1] == u',')
             return true;
     return false;
 }
@@ -579,6 +596,7 @@ struct FiltroTabela {
     QString tabela;
     QStringList campos;
     QString filtro;
+    QString exclusao; // the DELETE of the selected rows
 };
 
 const FiltroTabela &FiltroDaTabela(const QString &noTabela) {
@@ -598,6 +616,7 @@ const FiltroTabela &FiltroDaTabela(const QString &noTabela) {
         }
         if (!condicoes.isEmpty())
             filtro.filtro = " WHERE " + condicoes.join(" AND ");
+        filtro.exclusao = "DELETE FROM " + filtro.tabela + filtro.filtro;
         it = filtros.insert(noTabela, filtro);
     }
     return *it;
@@ -692,11 +711,9 @@ bool Grava_Ficha(const QString &ficha) {
         ~Esquece() { esquece(); }
     } esquece{esqueceLidos};
     Transacao transacao;
-    ExecutaComando("DELETE FROM " + selecao.tabela + selecao.filtro, selecao.valores);
+    const QString exclusao = FiltroDaTabela(RegConfigFicha.No_Tabela).exclusao;
+    ExecutaComando(exclusao, selecao.valores);
     esqueceLidos();
-    static const QString campoMes = "In_Mes";
-    static const QString campoColuna = "In_Coluna";
-    static const QString campoTrimestre = "In_Trimestre";
     static const QString campoFormaCalculo = "In_Forma_Calc";
     static const QString linha16 = "linha_16", linha17 = "linha_17", linha18 = "Linha_18";
     const bool ficha25 = ficha == u"25";
@@ -709,19 +726,24 @@ bool Grava_Ficha(const QString &ficha) {
     registro.reserve(chaves.size() + LinhasFicha.size() + 4);
     for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
         registro.clear();
-        ChavesDoRegistro(registro, chaves, campos.papeis, i, ficha);
-        const int mes = ValorDoCampo(registro, campoMes).toInt();
+        PeriodoDoRegistro periodo;
+        ChavesDoRegistro(registro, chaves, campos.papeis, i, ficha, &periodo);
+        const int mes = periodo.mes;
         if (ficha25) {
             // Sheet 25 has no row for January's first column.
-            if (mes == 1 && ValorDoCampo(registro, campoColuna).toInt() == 1)
+            if (mes == 1 && periodo.coluna == 1)
                 continue;
             UltimaColunaRegras = RegrasPendentes;
             ExecutaRegrasLinhas(ficha, mes, i, false);
         } else {
-            ExecutaRegrasGravacao(ficha,
-                                  mensal ? mes : ValorDoCampo(registro, campoTrimestre).toInt(), i);
-            if (formaCalculo)
-                DefineCampo(registro, campoFormaCalculo, aFormaCalculoMensal.at(mes));
+            ExecutaRegrasGravacao(ficha, mensal ? mes : periodo.trimestre, i);
+            // The rules may have changed the month's form.
+            if (formaCalculo) {
+                if (periodo.formaCalculo >= 0)
+                    registro[periodo.formaCalculo].second = aFormaCalculoMensal.at(mes);
+                else
+                    registro.append({campoFormaCalculo, aFormaCalculoMensal.at(mes)});
+            }
         }
         if (ficha56A) {
             registro.append({linha16, Linha16Ficha56A});

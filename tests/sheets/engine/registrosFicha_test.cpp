@@ -160,6 +160,36 @@ TEST_F(RegistrosFicha, Ficha25SemJaneiroNaPrimeiraColuna) {
               990000);
 }
 
+// The rows of one save differ in their fields (line 42 of sheet 25 is typed only after July):
+// each row is written with its own, at every save, whichever row of the sheet came before.
+TEST_F(RegistrosFicha, CadaLinhaGravaOsCamposDoSeuMes) {
+    const qint32 chave = Declaracao(PerfilCompleto(1));
+    constexpr qint64 Marca = 420000;
+    ExecutaComando(
+        "UPDATE PJ_CALCULO_COFINS_NAO_CUMULATIVO SET Linha_42 = ? WHERE In_Declaracao = ?",
+        {Marca, chave});
+    const auto gravados = [&] {
+        QList<QPair<int, bool>> linhas;
+        QSqlQuery q = Executa("SELECT In_Mes, In_Coluna, Linha_42 IS ? FROM "
+                              "PJ_CALCULO_COFINS_NAO_CUMULATIVO WHERE In_Declaracao = ? AND "
+                              "In_Ficha = '25' ORDER BY In_Mes, In_Coluna",
+                              {Marca, chave});
+        while (q.next())
+            linhas.append({q.value(0).toInt() * 10 + q.value(1).toInt(), q.value(2).toBool()});
+        return linhas;
+    };
+    QList<QPair<int, bool>> esperados;
+    for (int mes = 1; mes <= 12; ++mes)
+        for (int coluna = mes == 1 ? 2 : 1; coluna <= 2; ++coluna)
+            esperados.append({mes * 10 + coluna, mes > 7});
+    for (const QString &antes : {"24", "25", "20"}) {
+        Monta_Ficha_Oculta(antes, ApresentacaoTela);
+        Monta_Ficha_Oculta("25", ApresentacaoTela);
+        EXPECT_EQ(gravados(), esperados) << antes.toStdString();
+    }
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+}
+
 TEST_F(RegistrosFicha, FalhaDepoisDeApagarDeixaATabelaComoEstava) {
     const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     Monta_Ficha_Oculta("05A", ApresentacaoTela);
