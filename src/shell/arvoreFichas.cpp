@@ -8,10 +8,31 @@
 
 namespace zovi {
 
+namespace {
+template <class T, std::size_t N> void LimpaValores(std::array<T, N> &valores) {
+    for (T &valor : valores)
+        valor = T();
+}
+} // namespace
+
+void TypeNoPasta::Limpa() {
+    LimpaValores(NoPai);
+    LimpaValores(Chave);
+    LimpaValores(Titulo);
+    LimpaValores(Filho);
+    LimpaValores(TemFilhos);
+    LimpaValores(Ficha);
+    LimpaValores(Exibido);
+    LimpaValores(IndiceNo);
+    LimpaValores(TextoExibido);
+}
+
 void DefinePastasFichas() {
     UltimaPasta = 0;
-    aPastas = {};
-    aNosPasta = {};
+    for (TypePasta &pasta : aPastas)
+        pasta = TypePasta();
+    for (TypeNoPasta &nos : aNosPasta)
+        nos.Limpa();
     const QList<PastaRegra> pastas = PastasDaDeclaracao(RegDeclaracao);
     for (int f = 0; f < pastas.size() && f < QtdPastas; ++f) {
         const EntradasPasta &entradas = pastas[f].Entradas;
@@ -34,7 +55,8 @@ void DefinePastasFichas() {
 
 void MontaArvoreFichas() {
     DefinePastasFichas();
-    IndiceFichas = {};
+    for (auto &linha : IndiceFichas)
+        LimpaValores(linha);
     int r = 0;
     for (int f = 0; f <= UltimaPasta; ++f) {
         for (int e = 1; e <= aPastas[f].QtdEntradas && r < LinhasIndiceFichas; ++e) {

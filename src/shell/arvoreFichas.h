@@ -24,6 +24,10 @@ struct TypeNoPasta {
     std::array<bool, QtdEntradasPasta> Exibido{};    // gets a node when the tree is filled
     std::array<int, QtdEntradasPasta> IndiceNo{};    // index of its node, from 1
     std::array<QString, QtdEntradasPasta> TextoExibido;
+
+    // Every field back to its initial value, in place: a cleared copy assigned over the arrays
+    // costs more than the few entries a folder holds.
+    void Limpa();
 };
 
 struct TypePasta {

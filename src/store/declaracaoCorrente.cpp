@@ -103,8 +103,8 @@ void AjustaCodigoENome(CampoFixo<C> &codigo, CampoFixo<N> &nome, const char *tab
 }
 
 // The names of the loaded columns, in the order they are loaded.
-const ColunasLidas &ColunasDeclaracao() {
-    static const ColunasLidas colunas = [] {
+ColunasLidas &ColunasDeclaracao() {
+    static ColunasLidas colunas = [] {
         QStringList nomes;
         TypeDeclaracao modelo;
         ParaCadaColuna(modelo,
@@ -117,12 +117,10 @@ const ColunasLidas &ColunasDeclaracao() {
 } // namespace
 
 void CarregaDeclaracaoCorrente(const QSqlRecord &registro) {
-    const ColunasLidas &colunas = ColunasDeclaracao();
-    const QList<int> posicoes = colunas.Posicoes(registro);
+    const ColunasLidas::Linha linha = ColunasDeclaracao().Le(registro);
     qsizetype i = 0;
     ParaCadaColuna(RegDeclaracao, [&](const char *nome, auto &campo) {
-        const QVariant valor = ValorNaPosicao(registro, posicoes[i], colunas.Nome(i));
-        ++i;
+        const QVariant valor = linha.Valor(i++);
         if constexpr (std::is_integral_v<std::remove_reference_t<decltype(campo)>>)
             LeNumero(campo, valor, nome);
         else

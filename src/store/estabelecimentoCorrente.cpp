@@ -6,7 +6,6 @@
 
 #include <array>
 #include <limits>
-#include <optional>
 
 namespace zovi {
 
@@ -32,8 +31,8 @@ struct ColunaEstabelecimento {
     };
 };
 
-const ColunasLidas &ColunasEstabelecimento() {
-    static const ColunasLidas colunas = [] {
+ColunasLidas &ColunasEstabelecimento() {
+    static ColunasLidas colunas = [] {
         QStringList nomes = {
             "In_Declaracao",           "Co_Tipo_Estabelecimento", "In_Seq_Estabelecimento",
             "Nu_CNPJ_Estabelecimento", "Co_Atividade_Economica",  "In_Substituto",
@@ -47,17 +46,13 @@ const ColunasLidas &ColunasEstabelecimento() {
     return colunas;
 }
 
-// A row's loaded columns where ColunasEstabelecimento found them.
+// A row's loaded columns, as ColunasEstabelecimento names them.
 struct LinhaEstabelecimento {
-    const QSqlRecord &registro;
-    const ColunasLidas &colunas = ColunasEstabelecimento();
-    const QList<int> posicoes = colunas.Posicoes(registro);
+    const ColunasLidas::Linha lidas;
 
-    QVariant Valor(int coluna) const {
-        return ValorNaPosicao(registro, posicoes[coluna], colunas.Nome(coluna));
-    }
+    QVariant Valor(int coluna) const { return lidas.Valor(coluna); }
     int32_t Chave(int coluna) const {
-        return int32_t(LeInteiroColuna(Valor(coluna), colunas.Nome(coluna),
+        return int32_t(LeInteiroColuna(Valor(coluna), ColunasEstabelecimento().Nome(coluna),
                                        std::numeric_limits<int32_t>::min(),
                                        std::numeric_limits<int32_t>::max()));
     }
@@ -65,7 +60,7 @@ struct LinhaEstabelecimento {
         const QVariant valor = Valor(coluna);
         if (valor.isNull())
             throw ErroZovi(Erro::UsoInvalidoDeNull,
-                           "Uso inválido de Null: " + colunas.Nome(coluna));
+                           "Uso inválido de Null: " + ColunasEstabelecimento().Nome(coluna));
         return valor.toBool();
     }
 };
@@ -91,31 +86,29 @@ QString ColunaVaTransp(int mes, int coluna) {
 void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
     if (registro.isEmpty())
         return;
-    const LinhaEstabelecimento linha{registro};
+    const LinhaEstabelecimento linha{ColunasEstabelecimento().Le(registro)};
     if (linha.Valor(ColunaEstabelecimento::In_Declaracao).isNull())
         return;
     TypeEstabelecimento &r = RegEstabelecimento;
     const QVariant codigoTipo = linha.Valor(ColunaEstabelecimento::Co_Tipo_Estabelecimento);
-    std::optional<QString> nomeTipo;
-    PercorreConsulta("SELECT No_Tipo_Estabelecimento FROM CB_TIPO_ESTABELECIMENTO "
-                     "WHERE Co_Tipo_Estabelecimento = ?",
-                     {codigoTipo}, [&](const LinhaConsulta &q) {
-                         if (!nomeTipo)
-                             nomeTipo = q.value(0).toString();
-                     });
+    // Invalid when the code has no row (a Null name is a valid Null value).
+    const QVariant nomeTipo =
+        ValorUnico("SELECT No_Tipo_Estabelecimento FROM "
+                   "CB_TIPO_ESTABELECIMENTO WHERE Co_Tipo_Estabelecimento = ?",
+                   {codigoTipo});
 
     r.In_Declaracao = linha.Chave(ColunaEstabelecimento::In_Declaracao);
     r.In_Seq_Estabelecimento = linha.Chave(ColunaEstabelecimento::In_Seq_Estabelecimento);
     r.Nu_CNPJ_Estabelecimento = linha.Valor(ColunaEstabelecimento::Nu_CNPJ_Estabelecimento);
     r.Co_Tipo_Estabelecimento = codigoTipo;
 
-    if (!nomeTipo)
+    if (!nomeTipo.isValid())
         throw ErroZovi(Erro::SemRegistroCorrente,
                        "Nenhum registro atual: tipo de estabelecimento " + codigoTipo.toString());
     r.DescricaoTipo = (r.Co_Tipo_Estabelecimento.texto() < PrimeiroTipoEquiparado
                            ? "Industrial / "
                            : "Equiparados a Industrial / ") +
-                      *nomeTipo;
+                      nomeTipo.toString();
 
     const QVariant codigoAtividade = linha.Valor(ColunaEstabelecimento::Co_Atividade_Economica);
     r.Co_Atividade_Economica = codigoAtividade;

@@ -241,11 +241,18 @@ void CriaGruposDeclaracao() {
 
 void CriaCreditosDebitosIPI(qint32 In_Seq_Estabelecimento) {
     constexpr int TrimestreAnual = 4;
+    static const QStringList colunas = {"In_Seq_Estabelecimento", "In_Ficha", "In_Trimestre",
+                                        "In_Coluna"};
+    InsercaoEmLote insercao("IPI_CREDITOS_DEBITOS", colunas);
     for (int j = 1; j <= 3; ++j)
-        for (const QString ficha : {"30", "31"})
-            ExecutaComando("INSERT INTO IPI_CREDITOS_DEBITOS (In_Seq_Estabelecimento, In_Ficha, "
-                           "In_Trimestre, In_Coluna) VALUES (?, ?, ?, ?)",
-                           {In_Seq_Estabelecimento, ficha, TrimestreAnual, j});
+        for (const QString ficha : {"30", "31"}) {
+            QVariant *valores = insercao.NovaLinha();
+            valores[0] = In_Seq_Estabelecimento;
+            valores[1] = ficha;
+            valores[2] = TrimestreAnual;
+            valores[3] = j;
+        }
+    insercao.Conclui();
 }
 
 void ExcluiSaldoIPIForaDoPeriodo(qint32 In_Seq_Estabelecimento, const QString &inicio,

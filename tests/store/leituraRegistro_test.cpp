@@ -21,7 +21,8 @@ QSqlRecord RegistroComCampos(const QStringList &nomes) {
 }
 
 // Every name is found where the row's own search finds it, whatever the order, case, repeats and
-// other columns of the row; a name the row lacks is refused as ValorColuna refuses it.
+// other columns of the row and whatever rows came before, with the value found there; a name the
+// row lacks is refused as ValorColuna refuses it.
 TEST(LeituraRegistro, ColunasLidasAchamCadaNomeOndeValorColunaAcha) {
     const QStringList lidas = {"In_Declaracao", "Nu_CNPJ", "In_Mes", "Linha_01", "VaTransp_011"};
     const QStringList casos[] = {
@@ -32,22 +33,23 @@ TEST(LeituraRegistro, ColunasLidasAchamCadaNomeOndeValorColunaAcha) {
         {"Nu_CNPJ_Estabelecimento", "In_Declaracao", "Linha_01"},
         {"Nu_CNPJ", "Nu_CNPJ", "NU_CNPJ", "In_Mes", "Linha_02", "VaTransp_012"},
         {},
+        {"In_Declaracao", "Nu_CNPJ", "In_Mes", "Linha_01", "VaTransp_011"},
+        {"In_Declaracao", "Nu_CNPJ", "In_Mes", "Linha_01", "VaTransp_011"},
+        {"In_Declaracao", "Nu_CNPJ", "in_mes", "Linha_01", "In_Mes", "VaTransp_011"},
     };
-    const ColunasLidas colunas(lidas);
+    ColunasLidas colunas(lidas);
     for (const QStringList &nomes : casos) {
         SCOPED_TRACE(nomes.join(",").toStdString());
         const QSqlRecord registro = RegistroComCampos(nomes);
-        const QList<int> posicoes = colunas.Posicoes(registro);
-        ASSERT_EQ(posicoes.size(), lidas.size());
+        const ColunasLidas::Linha linha = colunas.Le(registro);
         for (qsizetype k = 0; k < lidas.size(); ++k) {
-            EXPECT_EQ(posicoes[k], registro.indexOf(lidas[k])) << lidas[k].toStdString();
-            if (posicoes[k] >= 0) {
-                EXPECT_EQ(ValorNaPosicao(registro, posicoes[k], lidas[k]),
-                          ValorColuna(registro, lidas[k]));
+            EXPECT_EQ(linha.Posicao(k), registro.indexOf(lidas[k])) << lidas[k].toStdString();
+            if (linha.Posicao(k) >= 0) {
+                EXPECT_EQ(linha.Valor(k), ValorColuna(registro, lidas[k]));
                 continue;
             }
             try {
-                ValorNaPosicao(registro, posicoes[k], lidas[k]);
+                linha.Valor(k);
                 ADD_FAILURE() << "sem erro para " << lidas[k].toStdString();
             } catch (const ErroZovi &e) {
                 EXPECT_EQ(e.Numero, Erro::CampoNaoEncontrado);
