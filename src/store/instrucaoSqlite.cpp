@@ -41,6 +41,21 @@ bool ValorNulo(const QVariant &v, int tipo) {
     }
 }
 
+// QVariant::isNull() of a variant of the type: for the types compared below, none a pointer, only
+// the variant's own flag, told without a call.
+bool VariantNulo(const QVariant &v, int tipo) {
+    switch (tipo) {
+    case QMetaType::QString:
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return v.data_ptr().is_null;
+    default:
+        return v.isNull();
+    }
+}
+
 template <typename T> const T &Conteudo(const QVariant &v) {
     return *static_cast<const T *>(v.constData());
 }
@@ -102,14 +117,33 @@ QMetaType TipoDeclarado(const char *declarado) {
         return QMetaType::fromType<bool>();
     return QMetaType::fromType<QString>();
 }
+
+// A column's value of SQLite's type as the driver gives it.
+Q_ALWAYS_INLINE QVariant ValorDoSqlite(sqlite3_value *valor, int tipo) {
+    switch (tipo) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_value_int64(valor));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(valor);
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(valor)),
+                          sqlite3_value_bytes(valor));
+    default: {
+        const auto *texto = reinterpret_cast<const char *>(sqlite3_value_text(valor));
+        return QString::fromUtf8(texto, sqlite3_value_bytes(valor));
+    }
+    }
+}
 } // namespace
 
 bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
-    const int tipo = a.typeId();
-    if (tipo != b.typeId())
+    const int tipo = a.data_ptr().typeId();
+    if (tipo != b.data_ptr().typeId())
         return false;
-    const bool nulo = a.isNull();
-    if (nulo != b.isNull())
+    const bool nulo = VariantNulo(a, tipo);
+    if (nulo != VariantNulo(b, tipo))
         return false;
     return nulo || MesmoConteudo(tipo, a, b);
 }
@@ -223,7 +257,7 @@ bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
     for (size_t i = 0; i < ligados.size(); ++i) {
         const QVariant &valor = *valores[i];
         Ligado &ligado = ligados[i];
-        const int tipo = valor.typeId();
+        const int tipo = valor.data_ptr().typeId();
         const bool nulo = ValorNulo(valor, tipo);
         if (!nulo && !ligado.nulo && tipo == ligado.tipo) {
             bool mesmo = false;
@@ -288,40 +322,24 @@ bool InstrucaoSqlite::Proxima() {
 }
 
 QVariant InstrucaoSqlite::Valor(int coluna) const {
-    sqlite3_stmt *stmt = emUso;
     if (!naLinha || coluna < 0 || coluna >= colunas)
         return QVariant();
     // The column looked up once and read as a value: the connection is used by one thread only,
     // so the value needs none of the statement's locking.
-    sqlite3_value *valor = sqlite3_column_value(stmt, coluna);
-    switch (sqlite3_value_type(valor)) {
-    case SQLITE_INTEGER:
-        return qlonglong(sqlite3_value_int64(valor));
-    case SQLITE_FLOAT:
-        return sqlite3_value_double(valor);
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_value_blob(valor)),
-                          sqlite3_value_bytes(valor));
-    default: {
-        const auto *texto = reinterpret_cast<const char *>(sqlite3_value_text(valor));
-        return QString::fromUtf8(texto, sqlite3_value_bytes(valor));
-    }
-    }
+    sqlite3_value *valor = sqlite3_column_value(emUso, coluna);
+    return ValorDoSqlite(valor, sqlite3_value_type(valor));
 }
 
 QSqlRecord InstrucaoSqlite::Registro() const {
-    QSqlRecord registro;
     sqlite3_stmt *stmt = emUso;
     if (!naLinha)
-        return registro;
+        return QSqlRecord();
     // The columns' names, types and tables, described once for each preparation of the text
     // (SQLite prepares it again when the schema changes).
-    const int colunas = sqlite3_column_count(stmt);
     const int preparacao = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
-    if (preparacao != campos.preparacao || campos.descritos.size() != colunas) {
+    if (preparacao != campos.preparacao || campos.descritos.count() != colunas) {
         campos.descritos.clear();
+        campos.tipos.assign(size_t(colunas), -1);
         for (int i = 0; i < colunas; ++i)
             campos.descritos.append(
                 QSqlField(QString::fromUtf8(sqlite3_column_name(stmt, i)).remove(u'"'),
@@ -329,12 +347,21 @@ QSqlRecord InstrucaoSqlite::Registro() const {
                           QString::fromUtf8(sqlite3_column_table_name(stmt, i)).remove(u'"')));
         campos.preparacao = preparacao;
     }
+    // A field whose SQLite type changed is described again; the row's values go into a copy.
+    QVarLengthArray<sqlite3_value *, 32> valores(colunas);
     for (int i = 0; i < colunas; ++i) {
-        QSqlField campo = campos.descritos[i];
-        campo.setSqlType(sqlite3_column_type(stmt, i));
-        campo.setValue(Valor(i));
-        registro.append(campo);
+        valores[i] = sqlite3_column_value(stmt, i);
+        const int tipo = sqlite3_value_type(valores[i]);
+        if (tipo != campos.tipos[size_t(i)]) {
+            QSqlField campo = campos.descritos.field(i);
+            campo.setSqlType(tipo);
+            campos.descritos.replace(i, campo);
+            campos.tipos[size_t(i)] = tipo;
+        }
     }
+    QSqlRecord registro = campos.descritos;
+    for (int i = 0; i < colunas; ++i)
+        registro.setValue(i, ValorDoSqlite(valores[i], campos.tipos[size_t(i)]));
     return registro;
 }
 

@@ -72,10 +72,11 @@ private:
     bool naLinha = false;
     sqlite3_stmt *emUso = nullptr;     // the statement while it stands on a row
     sqlite3_stmt *executada = nullptr; // the statement of the last run, until Encerra
-    // The row's fields without their values, as Registro described them, and the preparation
-    // of the statement they describe.
+    // The row's fields without their values, as Registro described them, each with the SQLite
+    // type of the last row it gave; the preparation of the statement they describe.
     mutable struct {
-        QList<QSqlField> descritos;
+        QSqlRecord descritos;
+        std::vector<int> tipos;
         int preparacao = -1;
     } campos;
 };
