@@ -26,16 +26,26 @@ bool Texto(const QVariant &v) {
 
 // A question's text and values; a Null (a null text too) apart from any text.
 QString ChavePergunta(const QString &sql, const QVariantList &valores) {
-    QString chave = sql;
+    // Asked for every record: written in one buffer, a text or an integer without a copy of it.
+    QString chave;
+    chave.reserve(sql.size() + 24 * valores.size());
+    chave += sql;
     for (const QVariant &v : valores) {
+        const int tipo = v.typeId();
         chave += u'\x1f';
-        chave += QString::number(v.typeId());
-        if (v.isNull() || (v.typeId() == QMetaType::QString && !Texto(v))) {
+        chave += QChar(char16_t(tipo >> 16));
+        chave += QChar(char16_t(tipo & 0xffff));
+        if (v.isNull() || (tipo == QMetaType::QString && !Texto(v))) {
             chave += u'-';
             continue;
         }
         chave += u':';
-        chave += v.toString();
+        if (tipo == QMetaType::QString)
+            chave += *static_cast<const QString *>(v.constData());
+        else if (tipo == QMetaType::Int)
+            chave += QString::number(*static_cast<const int *>(v.constData()));
+        else
+            chave += v.toString();
     }
     return chave;
 }
@@ -79,6 +89,7 @@ struct RespostasTabela {
     QString tabela;
     std::unordered_map<QString, RespostaNegativa> negativas;
     std::unordered_map<QString, GrupoGuardado> grupos;
+    QSet<QString> positivas;
 };
 // The few tables asked about, found by name whatever its case.
 QList<RespostasTabela> Respostas;
@@ -94,7 +105,7 @@ RespostasTabela *Achada(const QString &tabela) {
 RespostasTabela &DaTabela(const QString &tabela) {
     if (RespostasTabela *r = Achada(tabela))
         return *r;
-    Respostas.append({tabela, {}, {}});
+    Respostas.append({tabela, {}, {}, {}});
     return Respostas.last();
 }
 
@@ -123,18 +134,34 @@ std::optional<QSet<QString>> LeTextos(const QString &sqlGrupo, const QVariantLis
 
 } // namespace
 
-bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVariantList &valores,
-                         const QList<ValorComparado> &comparados) {
+namespace {
+// A "no" is kept only with the compared columns.
+bool Guardada(const QString &tabela, const QString &sql, const QVariantList &valores,
+              const QList<ValorComparado> *comparados) {
     if (!Guardando)
         return ValorUnico(sql, valores).isValid();
     const QString chave = ChavePergunta(sql, valores);
-    auto &daTabela = DaTabela(tabela).negativas;
-    if (daTabela.find(chave) != daTabela.end())
+    RespostasTabela &daTabela = DaTabela(tabela);
+    if (daTabela.positivas.contains(chave))
+        return true;
+    if (daTabela.negativas.find(chave) != daTabela.negativas.end())
         return false;
     const bool existe = ValorUnico(sql, valores).isValid();
-    if (!existe)
-        daTabela.insert_or_assign(chave, RespostaNegativa{comparados});
+    if (existe)
+        daTabela.positivas.insert(chave);
+    else if (comparados)
+        daTabela.negativas.insert_or_assign(chave, RespostaNegativa{*comparados});
     return existe;
+}
+} // namespace
+
+bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVariantList &valores,
+                         const QList<ValorComparado> &comparados) {
+    return Guardada(tabela, sql, valores, &comparados);
+}
+
+bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVariantList &valores) {
+    return Guardada(tabela, sql, valores, nullptr);
 }
 
 bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
