@@ -4,7 +4,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
+#include <charconv>
 #include <optional>
 #include <unordered_map>
 
@@ -27,27 +29,35 @@ bool Texto(const QVariant &v) {
 // A question's text and values; a Null (a null text too) apart from any text.
 QString ChavePergunta(const QString &sql, const QVariantList &valores) {
     // Asked for every record: written in one buffer, a text or an integer without a copy of it.
-    QString chave;
-    chave.reserve(sql.size() + 24 * valores.size());
-    chave += sql;
+    QVarLengthArray<char16_t, 256> chave;
+    const auto junta = [&](QStringView texto) {
+        chave.append(reinterpret_cast<const char16_t *>(texto.data()), texto.size());
+    };
+    junta(sql);
     for (const QVariant &v : valores) {
         const int tipo = v.typeId();
-        chave += u'\x1f';
-        chave += QChar(char16_t(tipo >> 16));
-        chave += QChar(char16_t(tipo & 0xffff));
+        const char16_t marca[] = {u'\x1f', char16_t(tipo >> 16), char16_t(tipo & 0xffff)};
+        chave.append(marca, 3);
         if (v.isNull() || (tipo == QMetaType::QString && !Texto(v))) {
-            chave += u'-';
+            chave.append(u'-');
             continue;
         }
-        chave += u':';
-        if (tipo == QMetaType::QString)
-            chave += *static_cast<const QString *>(v.constData());
-        else if (tipo == QMetaType::Int)
-            chave += QString::number(*static_cast<const int *>(v.constData()));
-        else
-            chave += v.toString();
+        chave.append(u':');
+        if (tipo == QMetaType::QString) {
+            junta(*static_cast<const QString *>(v.constData()));
+        } else if (tipo == QMetaType::Int || tipo == QMetaType::LongLong) {
+            char digitos[24];
+            const qlonglong n = tipo == QMetaType::Int
+                                    ? *static_cast<const int *>(v.constData())
+                                    : *static_cast<const qlonglong *>(v.constData());
+            const char *fim = std::to_chars(digitos, digitos + sizeof digitos, n).ptr;
+            for (const char *c = digitos; c != fim; ++c)
+                chave.append(char16_t(*c));
+        } else {
+            junta(v.toString());
+        }
     }
-    return chave;
+    return QString(reinterpret_cast<const QChar *>(chave.constData()), chave.size());
 }
 
 enum class Igualdade { Igual, Diferente, Incerta };
