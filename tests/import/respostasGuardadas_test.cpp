@@ -130,6 +130,37 @@ TEST_F(RespostasGuardadas, KeptNumbersOfASheetGrowWithItsRows) {
     EXPECT_TRUE(repetido("777"));
 }
 
+// A "yes" is kept while the records are read (only a write the import tells of takes it away);
+// without compared columns a "no" is not kept, and the rows added turn it.
+TEST_F(RespostasGuardadas, KeptYesLastsUntilTheTableIsWrittenOtherwise) {
+    const QString sql = "SELECT 1 FROM T_OPER WHERE In_Declaracao = ? AND In_Ficha = ?";
+    const auto existe = [&](const char *ficha) {
+        return ExisteLinhaGuardada("T_OPER", sql, {7, QString(ficha)});
+    };
+    LeituraComRespostasGuardadas leitura;
+    EXPECT_FALSE(existe("39"));
+    const qint64 seq = Insere(7, "39", "3");
+    EXPECT_TRUE(existe("39"));
+    EXPECT_FALSE(existe("41"));
+
+    // Taken away unseen, the row is still there for the kept answer; told of, it is gone.
+    Executa("DELETE FROM T_OPER WHERE In_Seq = ?", {seq});
+    EXPECT_TRUE(existe("39"));
+    EsqueceRespostasGuardadas("T_OPER");
+    EXPECT_FALSE(existe("39"));
+
+    // Changed through the readers' update, which tells of itself.
+    const qint64 outra = Insere(7, "39", "3");
+    EXPECT_TRUE(existe("39"));
+    const CondicaoCampos chave{{"In_Seq", outra}};
+    const RegistroTabela lida = AbreLinhaImportada("T_OPER", chave);
+    RegistroTabela linha = lida;
+    linha.valores[2] = QString("41");
+    GravaLinhaImportada("T_OPER", chave, lida, linha);
+    EXPECT_FALSE(existe("39"));
+    EXPECT_TRUE(existe("41"));
+}
+
 // Outside the record phase nothing is kept: a row written by anyone is seen at once.
 TEST_F(RespostasGuardadas, OutsideTheReadingEveryQuestionGoesToTheStore) {
     {

@@ -34,7 +34,8 @@ public:
     PerguntaLinha(const char *tabela, const char *condicao = "")
         : tabela(QString::fromLatin1(tabela)), condicao(QString::fromLatin1(condicao)) {}
 
-    // With comparados, a "no" is kept while the import reads (ExisteLinhaGuardada).
+    // A "yes" is kept while the import reads, and with comparados a "no" too
+    // (ExisteLinhaGuardada).
     bool Existe(const QVariantList &extra = {},
                 const std::optional<QList<ValorComparado>> &comparados = std::nullopt) const {
         if (texto.isEmpty() || geracao != GeracaoEsquema() || base != BaseDados.databaseName()) {
@@ -47,7 +48,7 @@ public:
         valores.append(extra);
         if (comparados)
             return ExisteLinhaGuardada(tabela, texto, valores, *comparados);
-        return ValorUnico(texto, valores).isValid();
+        return ExisteLinhaGuardada(tabela, texto, valores);
     }
 
 private:

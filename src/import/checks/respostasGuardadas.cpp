@@ -4,7 +4,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
+#include <charconv>
 #include <optional>
 #include <unordered_map>
 
@@ -26,18 +28,36 @@ bool Texto(const QVariant &v) {
 
 // A question's text and values; a Null (a null text too) apart from any text.
 QString ChavePergunta(const QString &sql, const QVariantList &valores) {
-    QString chave = sql;
+    // Asked for every record: written in one buffer, a text or an integer without a copy of it.
+    QVarLengthArray<char16_t, 256> chave;
+    const auto junta = [&](QStringView texto) {
+        chave.append(reinterpret_cast<const char16_t *>(texto.data()), texto.size());
+    };
+    junta(sql);
     for (const QVariant &v : valores) {
-        chave += u'\x1f';
-        chave += QString::number(v.typeId());
-        if (v.isNull() || (v.typeId() == QMetaType::QString && !Texto(v))) {
-            chave += u'-';
+        const int tipo = v.typeId();
+        const char16_t marca[] = {u'\x1f', char16_t(tipo >> 16), char16_t(tipo & 0xffff)};
+        chave.append(marca, 3);
+        if (v.isNull() || (tipo == QMetaType::QString && !Texto(v))) {
+            chave.append(u'-');
             continue;
         }
-        chave += u':';
-        chave += v.toString();
+        chave.append(u':');
+        if (tipo == QMetaType::QString) {
+            junta(*static_cast<const QString *>(v.constData()));
+        } else if (tipo == QMetaType::Int || tipo == QMetaType::LongLong) {
+            char digitos[24];
+            const qlonglong n = tipo == QMetaType::Int
+                                    ? *static_cast<const int *>(v.constData())
+                                    : *static_cast<const qlonglong *>(v.constData());
+            const char *fim = std::to_chars(digitos, digitos + sizeof digitos, n).ptr;
+            for (const char *c = digitos; c != fim; ++c)
+                chave.append(char16_t(*c));
+        } else {
+            junta(v.toString());
+        }
     }
-    return chave;
+    return QString(reinterpret_cast<const QChar *>(chave.constData()), chave.size());
 }
 
 enum class Igualdade { Igual, Diferente, Incerta };
@@ -79,6 +99,7 @@ struct RespostasTabela {
     QString tabela;
     std::unordered_map<QString, RespostaNegativa> negativas;
     std::unordered_map<QString, GrupoGuardado> grupos;
+    QSet<QString> positivas;
 };
 // The few tables asked about, found by name whatever its case.
 QList<RespostasTabela> Respostas;
@@ -94,7 +115,7 @@ RespostasTabela *Achada(const QString &tabela) {
 RespostasTabela &DaTabela(const QString &tabela) {
     if (RespostasTabela *r = Achada(tabela))
         return *r;
-    Respostas.append({tabela, {}, {}});
+    Respostas.append({tabela, {}, {}, {}});
     return Respostas.last();
 }
 
@@ -123,18 +144,34 @@ std::optional<QSet<QString>> LeTextos(const QString &sqlGrupo, const QVariantLis
 
 } // namespace
 
-bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVariantList &valores,
-                         const QList<ValorComparado> &comparados) {
+namespace {
+// A "no" is kept only with the compared columns.
+bool Guardada(const QString &tabela, const QString &sql, const QVariantList &valores,
+              const QList<ValorComparado> *comparados) {
     if (!Guardando)
         return ValorUnico(sql, valores).isValid();
     const QString chave = ChavePergunta(sql, valores);
-    auto &daTabela = DaTabela(tabela).negativas;
-    if (daTabela.find(chave) != daTabela.end())
+    RespostasTabela &daTabela = DaTabela(tabela);
+    if (daTabela.positivas.contains(chave))
+        return true;
+    if (daTabela.negativas.find(chave) != daTabela.negativas.end())
         return false;
     const bool existe = ValorUnico(sql, valores).isValid();
-    if (!existe)
-        daTabela.insert_or_assign(chave, RespostaNegativa{comparados});
+    if (existe)
+        daTabela.positivas.insert(chave);
+    else if (comparados)
+        daTabela.negativas.insert_or_assign(chave, RespostaNegativa{*comparados});
     return existe;
+}
+} // namespace
+
+bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVariantList &valores,
+                         const QList<ValorComparado> &comparados) {
+    return Guardada(tabela, sql, valores, &comparados);
+}
+
+bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVariantList &valores) {
+    return Guardada(tabela, sql, valores, nullptr);
 }
 
 bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,

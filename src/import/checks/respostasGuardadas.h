@@ -17,12 +17,16 @@ struct ValorComparado {
 
 // Whether the store has a row for the question (sql selecting 1 from tabela, its bound values).
 // While an import reads its records it is the store's only writer; it tells of every row it adds
-// to the table (AnotaLinhaImportada) and of every other write that may change a compared column
-// (EsqueceRespostasGuardadas). So a "no" is kept, and stays "no" until a row added to the table
-// may hold every compared value, the table is written otherwise, or a record's step is undone.
-// Outside an import each question goes to the store.
+// to the table (AnotaLinhaImportada) and of every other write that may change a column a question
+// reads, or take a row away (EsqueceRespostasGuardadas). So a "yes" is kept until the table is
+// written otherwise or a record's step is undone (an added row takes none away), and a "no"
+// stays "no" until, besides, a row added to the table may hold every compared value. Outside an
+// import each question goes to the store.
 bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVariantList &valores,
                          const QList<ValorComparado> &comparados);
+
+// The same with only a "yes" kept: a question whose "no" an added row could turn.
+bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVariantList &valores);
 
 // Whether the group's rows (those of tabela whose condition columns hold the condition values,
 // as sqlGrupo selects the compared column of them by those values) have one whose column equals
