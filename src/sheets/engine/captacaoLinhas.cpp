@@ -211,8 +211,12 @@ void Habilita_Linha_Grid(int tipo, int item, int colunaGrade, const QString &for
     Analisa_Mascara(c.mascaraExibicao, c.tamanho, c.decimais, c.mascaraLimpa);
     c.formula = formula;
     c.transporte = transporte;
-    ArrayGrid(linha, 1) = l.simbolo;
-    if (ArrayGrid(linha, colunaGrade).isEmpty())
+    // Cells already holding their text are left untouched: a write counts as a change of the
+    // grid, which the totals' reuse watches.
+    const MatrizGrade &grade = ArrayGrid;
+    if (grade(linha, 1) != l.simbolo)
+        ArrayGrid(linha, 1) = l.simbolo;
+    if (grade(linha, colunaGrade).isEmpty())
         ArrayGrid(linha, colunaGrade) = TextoCelulaZero;
     if (antigo == tipo)
         return;

@@ -10,6 +10,7 @@
 #include "sheets/engine/regrasLinhas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/estabelecimentoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
@@ -20,6 +21,9 @@
 
 #include <QHash>
 #include <QList>
+
+#include <array>
+#include <cstddef>
 
 namespace zovi {
 
@@ -292,6 +296,35 @@ MesesDasColunas ColunasDaFicha(const QString &ficha) {
     return meses;
 }
 
+// Whether MesesDaFicha gives the sheet a month: asked for every column, so kept with the
+// sheet and the fields that MesesDaFicha reads, and asked again when one of them differs.
+bool TemMesNaFicha(const QString &ficha) {
+    const TypeDeclaracao &d = RegDeclaracao;
+    const std::array<const QString *, 9> lidos = {
+        &ficha,
+        &d.In_Forma_Tributacao.texto(),
+        &d.In_Qualificacao_PJ.texto(),
+        &d.In_PisPasepCofinsRegimeCumulativo.texto(),
+        &d.In_Meses_Real.texto(),
+        &d.In_Meses_Presumido.texto(),
+        &d.In_Meses_Arbitramento.texto(),
+        &d.In_Meses_Periodo.texto(),
+        &RegEstabelecimento.In_Cria_IPI_Meses.texto()};
+    static std::array<QString, 9> guardados;
+    static bool feito = false;
+    static bool tem = false;
+    bool mesmos = feito;
+    for (std::size_t i = 0; mesmos && i < lidos.size(); ++i)
+        mesmos = MesmoTexto(*lidos[i], guardados[i]);
+    if (!mesmos) {
+        for (std::size_t i = 0; i < lidos.size(); ++i)
+            guardados[i] = *lidos[i];
+        tem = MesesDaFicha(ficha).contains(QLatin1Char('1'));
+        feito = true;
+    }
+    return tem;
+}
+
 } // namespace
 
 int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
@@ -301,7 +334,7 @@ int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
     const auto mesFlagrado = [&](int k) {
         if (k < 1 || k >= int(aMesesFicha.size()) || aMesesFicha[k] == 0)
             return 0;
-        return MesesDaFicha(ficha).contains('1') ? aMesesFicha[k] : 0;
+        return TemMesNaFicha(ficha) ? aMesesFicha[k] : 0;
     };
     int mes;
     const MesesDasColunas meses = ColunasDaFicha(ficha);

@@ -100,10 +100,23 @@ QString TextoArmazenado(const QVariant &valor, const ColunaEsquema &campo) {
     return Moeda::DeVariant(valor).TextoRegional();
 }
 
-QString TextoFormatado(const QVariant &valor, const ColunaEsquema &campo, const QString &mascara) {
+// The text of a line's last amount through its mask: a line mostly shows one mask, and often
+// one amount, column after column.
+struct UltimoFormatado {
+    Moeda valor;
+    QString mascara;
+    QString texto;
+    bool feito = false;
+};
+
+QString TextoFormatado(const QVariant &valor, const ColunaEsquema &campo, const QString &mascara,
+                       UltimoFormatado &ultimo) {
     if (CampoDeTexto(campo))
         return FormataMascara(valor.toString(), mascara);
-    return FormataMascara(QVariant::fromValue(Moeda::DeVariant(valor)), mascara);
+    const Moeda numero = Moeda::DeVariant(valor);
+    if (!ultimo.feito || !(ultimo.valor == numero) || !MesmoTexto(ultimo.mascara, mascara))
+        ultimo = {numero, mascara, FormataMascara(QVariant::fromValue(numero), mascara), true};
+    return ultimo.texto;
 }
 
 // The field names and types of a table, by upper-case name.
@@ -339,6 +352,7 @@ void CarregaRegistros(const QString &ficha) {
     const bool ficha47 = ficha == FichaLucrosAcumulados && QtdColunasValor == 1;
     bool primeira = true;
     QList<CampoLinha> camposLinhas;
+    QList<UltimoFormatado> formatados;
     CamposLidos lidos; // shared with the ones kept
     const QString sql = "SELECT * FROM " + selecao.tabela + selecao.filtro + campos.ordem;
     PercorreConsulta(sql, selecao.valores, [&](const LinhaConsulta &q) {
@@ -348,6 +362,7 @@ void CarregaRegistros(const QString &ficha) {
                 aFormaCalculoMensal.fill("0");
             lidos = CamposDaConsulta(sql, q);
             camposLinhas.resize(LinhasFicha.size());
+            formatados.resize(LinhasFicha.size());
             for (int j = 0; j < LinhasFicha.size(); ++j) {
                 if (LinhasFicha[j].item == 0)
                     continue;
@@ -379,7 +394,7 @@ void CarregaRegistros(const QString &ficha) {
             else if (ficha47 && j > UltimaLinhaNumerica47)
                 celula = TextoArmazenado(valor, origem.campo);
             else
-                celula = TextoFormatado(valor, origem.campo, mascara);
+                celula = TextoFormatado(valor, origem.campo, mascara, formatados[j]);
         }
         ++coluna;
     });

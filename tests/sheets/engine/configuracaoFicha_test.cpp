@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <functional>
+
 namespace zovi::teste {
 namespace {
 
@@ -43,6 +45,50 @@ TEST_F(ConfiguracaoFicha, ColunasDaGradeVoltamAoPeriodoEAColunaDeValor) {
     EXPECT_EQ(Mes_Da_Coluna(3, "57"), 4);
     RegDeclaracao.In_Meses_Periodo = "000000000000";
     EXPECT_EQ(Mes_Da_Coluna(2, "23B"), 1);
+}
+
+TEST_F(ConfiguracaoFicha, MesDaColunaSegueCadaCampoDosMesesDaFicha) {
+    // Column 2 of a sheet by flagged months shows its first flagged month (5 here) while the
+    // sheet has a month at all, else month 1. Each step follows a query of the step before and
+    // changes one thing the sheet's months are made of.
+    aMesesFicha.fill(0);
+    aMesesFicha[1] = 5;
+    TypeDeclaracao &d = RegDeclaracao;
+    d.In_Forma_Tributacao = "1";
+    d.In_Qualificacao_PJ = "1";
+    d.In_PisPasepCofinsRegimeCumulativo = "1";
+    d.In_Meses_Periodo = "000100000000";
+    d.In_Meses_Real = "000000000000";
+    d.In_Meses_Presumido = "000000000000";
+    d.In_Meses_Arbitramento = "001000000000";
+    QString ficha = "23B";
+    struct Passo {
+        const char *nome;
+        std::function<void()> muda;
+        int mes;
+    };
+    const QList<Passo> passos = {
+        {"meses do período", [] {}, 5},
+        {"23F sem os meses 1 a 4", [&] { ficha = "23F"; }, 1},
+        {"23B de volta", [&] { ficha = "23B"; }, 5},
+        {"período vazio", [&] { d.In_Meses_Periodo = "000000000000"; }, 1},
+        {"período com abril", [&] { d.In_Meses_Periodo = "000100000000"; }, 5},
+        {"11 pelo período", [&] { ficha = "11"; }, 5},
+        {"11 pelo lucro real", [&] { d.In_Forma_Tributacao = "4"; }, 1},
+        {"lucro real com janeiro", [&] { d.In_Meses_Real = "100000000000"; }, 5},
+        {"período vazio na 11", [&] { d.In_Meses_Periodo = "000000000000"; }, 5},
+        {"22A pelo período", [&] { ficha = "22A"; }, 1},
+        {"não cumulativo: arbitramento", [&] { d.In_PisPasepCofinsRegimeCumulativo = "2"; }, 5},
+        {"qualificação cumulativa", [&] { d.In_Qualificacao_PJ = "2"; }, 1},
+        {"qualificação não cumulativa", [&] { d.In_Qualificacao_PJ = "4"; }, 5},
+        {"presumido vazio", [&] { d.In_Forma_Tributacao = "8"; }, 1},
+        {"presumido com fevereiro", [&] { d.In_Meses_Presumido = "010000000000"; }, 5},
+    };
+    for (const Passo &p : passos) {
+        p.muda();
+        EXPECT_EQ(Mes_Da_Coluna(2, ficha), p.mes) << p.nome;
+        EXPECT_EQ(Mes_Da_Coluna(2, ficha), p.mes) << p.nome << ", de novo";
+    }
 }
 
 TEST_F(ConfiguracaoFicha, ColunasDePeriodoPorTipoDeFicha) {

@@ -139,6 +139,28 @@ TEST_F(RegistrosFicha, ValoresDigitadosVoltamIguaisDepoisDeGravar) {
               "1");
 }
 
+// One amount in every row of a line is shown in each column, and another amount between them
+// as itself.
+TEST_F(RegistrosFicha, MesmoValorEmCadaColunaPelaSuaMascara) {
+    const qint32 chave = Declaracao(PerfilCompleto(1));
+    ExecutaComando("UPDATE PJ_CALCULO_COFINS_NAO_CUMULATIVO SET Linha_01 = 12345678 WHERE "
+                   "In_Declaracao = ?",
+                   {chave});
+    ExecutaComando("UPDATE PJ_CALCULO_COFINS_NAO_CUMULATIVO SET Linha_01 = 50000 WHERE "
+                   "In_Declaracao = ? AND In_Mes = 3 AND In_Coluna = 1",
+                   {chave});
+    Monta_Ficha_Oculta("25", ApresentacaoTela);
+    const int linha = LinhaDoItem(1);
+    // January's first column has no row.
+    QStringList esperadas = {""};
+    for (int c = 3; c <= ArrayGrid.UltimaColuna(); ++c)
+        esperadas.append(c == 6 ? "5,00" : "1.234,57");
+    QStringList celulas;
+    for (int c = 2; c <= ArrayGrid.UltimaColuna(); ++c)
+        celulas.append(ArrayGrid(linha, c));
+    EXPECT_EQ(celulas, esperadas);
+}
+
 TEST_F(RegistrosFicha, Ficha25SemJaneiroNaPrimeiraColuna) {
     const qint32 chave = Declaracao(PerfilCompleto(1));
     ExecutaComando("UPDATE PJ_CALCULO_COFINS_NAO_CUMULATIVO SET Linha_01 = 990000 WHERE "
