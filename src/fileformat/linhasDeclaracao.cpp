@@ -33,11 +33,12 @@ qsizetype PosicaoNaTabela(const QList<ColunaEsquema> &colunas, QLatin1StringView
     return PosicaoPorNome(colunas, nome);
 }
 
-bool MesmoNomeColuna(QStringView a, QStringView b) {
+namespace {
+template <class Nome> bool MesmoNomeEm(QStringView a, Nome b) {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        const char16_t x = a[i].unicode(), y = QChar(b[i]).unicode();
         if (x == y)
             continue;
         if (x >= 0x80 || y >= 0x80)
@@ -48,6 +49,15 @@ bool MesmoNomeColuna(QStringView a, QStringView b) {
             return false;
     }
     return true;
+}
+} // namespace
+
+bool MesmoNomeColuna(QStringView a, QStringView b) {
+    return MesmoNomeEm(a, b);
+}
+
+bool MesmoNomeColuna(QStringView a, QLatin1StringView b) {
+    return MesmoNomeEm(a, b);
 }
 
 qsizetype RegistroTabela::Posicao(const QString &nome) const {

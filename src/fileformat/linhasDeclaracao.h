@@ -20,6 +20,11 @@ struct RegistroTabela {
     QVariantList valores;
 
     QVariant Valor(int posicao) const { return valores.value(posicao); }
+    // The value at a position where it stands; Null outside the row.
+    const QVariant &Em(qsizetype posicao) const {
+        static const QVariant nulo;
+        return posicao >= 0 && posicao < valores.size() ? valores[posicao] : nulo;
+    }
     // By name, without regard to case; invalid when the table has no such column.
     QVariant Valor(const QString &nome) const;
     // The column's position by name, without regard to case; -1 when the table has none.
@@ -39,6 +44,7 @@ namespace zovi {
 // Two column names alike without regard to case, as SQL takes them; names of plain letters are
 // compared letter by letter, any other as Qt folds it.
 bool MesmoNomeColuna(QStringView a, QStringView b);
+bool MesmoNomeColuna(QStringView a, QLatin1StringView b);
 
 // The rows of a table "WHERE condicao" (with its bound values) in the given order; table and
 // column names come from the program's own lists. With lida, only the columns it accepts (by

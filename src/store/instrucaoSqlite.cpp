@@ -41,21 +41,6 @@ bool ValorNulo(const QVariant &v, int tipo) {
     }
 }
 
-// QVariant::isNull() of a variant of the type: for the types compared below, none a pointer, only
-// the variant's own flag, told without a call.
-bool VariantNulo(const QVariant &v, int tipo) {
-    switch (tipo) {
-    case QMetaType::QString:
-    case QMetaType::Double:
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        return v.data_ptr().is_null;
-    default:
-        return v.isNull();
-    }
-}
-
 template <typename T> const T &Conteudo(const QVariant &v) {
     return *static_cast<const T *>(v.constData());
 }
@@ -142,8 +127,8 @@ bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
     const int tipo = a.data_ptr().typeId();
     if (tipo != b.data_ptr().typeId())
         return false;
-    const bool nulo = VariantNulo(a, tipo);
-    if (nulo != VariantNulo(b, tipo))
+    const bool nulo = VariantNulo(a);
+    if (nulo != VariantNulo(b))
         return false;
     return nulo || MesmoConteudo(tipo, a, b);
 }

@@ -17,6 +17,16 @@ namespace zovi {
 // and the same value or both Null (a Null text binds as Null, an empty one does not).
 bool MesmoValorLigado(const QVariant &a, const QVariant &b);
 
+// QVariant::isNull without the call, for the values of every column of a row: a value marked Null
+// or of no type; only a pointer's own nullness is asked of Qt.
+inline bool VariantNulo(const QVariant &valor) {
+    const QVariant::Private &d = valor.data_ptr();
+    if (d.is_null)
+        return true;
+    const QtPrivate::QMetaTypeInterface *tipo = d.typeInterface();
+    return !tipo || ((tipo->flags & QMetaType::IsPointer) && valor.isNull());
+}
+
 // A statement prepared by the connection's driver and run through SQLite's own interface: the
 // values bound and the columns read as the driver does it, without its per-run description of
 // the row and its cache of values. The driver keeps the statement and finalizes it with the

@@ -24,29 +24,6 @@ QString NomeLinha(int nn) {
     return nn >= 0 && nn < Linhas ? nomes[nn] : QString("Linha_%1").arg(nn, 2, 10, QChar('0'));
 }
 
-// A column's name as a rule spells it: letters compared without regard to case, as the store
-// takes names; a name with anything but ASCII is left to the store's own lookup.
-bool MesmoNome(const QString &nome, const char *coluna) {
-    const QChar *c = nome.constData();
-    const qsizetype n = nome.size();
-    // Mostly spelled as the schema spells it.
-    qsizetype i = 0;
-    while (i < n && c[i].unicode() == uchar(coluna[i]))
-        ++i;
-    for (; coluna[i]; ++i) {
-        if (i == n)
-            return false;
-        const char16_t x = c[i].unicode(), y = uchar(coluna[i]);
-        if (x == y)
-            continue;
-        const char16_t minuscula = x | 0x20;
-        if (x >= 0x80 || y >= 0x80 || minuscula != (y | 0x20) || minuscula < u'a' ||
-            minuscula > u'z')
-            return false;
-    }
-    return i == n;
-}
-
 // The rules ask each row for the same few names: the position found last for a name is tried
 // first, and taken when that column bears the name (the store tells names apart without regard
 // to case, so no other column can).
@@ -63,7 +40,7 @@ qsizetype PosicaoColuna(const RegistroTabela &linha, const char *coluna) {
     auto &lembrada = lembradas[(reinterpret_cast<quintptr>(coluna) >> 3) % PosicoesLembradas];
     const QList<ColunaEsquema> &colunas = *linha.colunas;
     if (lembrada.nome == coluna && lembrada.posicao < colunas.size() &&
-        MesmoNome(colunas[lembrada.posicao].nome, coluna))
+        MesmoNomeColuna(colunas[lembrada.posicao].nome, QLatin1StringView(coluna)))
         return lembrada.posicao;
     const qsizetype p = linha.Posicao(QLatin1StringView(coluna));
     if (p >= 0)
@@ -87,14 +64,8 @@ qsizetype PosicaoLinha(const RegistroTabela &linha, int nn) {
     return p;
 }
 
-// The row's value at a position; Null outside the row.
-const QVariant &ValorEm(const RegistroTabela &linha, qsizetype p) {
-    static const QVariant nulo;
-    return p >= 0 && p < linha.valores.size() ? linha.valores.at(p) : nulo;
-}
-
 const QVariant &ValorLinha(const RegistroTabela &linha, int nn) {
-    return ValorEm(linha, PosicaoLinha(linha, nn));
+    return linha.Em(PosicaoLinha(linha, nn));
 }
 
 // A text of plain decimal digits (an optional leading minus, at most one point between digits),
@@ -169,7 +140,7 @@ QVariant LinhaCritica::Valor(const char *coluna) const {
 }
 
 const QVariant &LinhaCritica::Campo(const char *coluna) const {
-    return ValorEm(linha, PosicaoColuna(linha, coluna));
+    return linha.Em(PosicaoColuna(linha, coluna));
 }
 
 int LinhaCritica::Numero(const char *coluna) const {
@@ -218,7 +189,7 @@ void LinhaCritica::CaminhaDesde(int ordem, int campo,
     if (k == l.linhas.size())
         throw ErroZovi(Erro::SemRegistroCorrente, "Leiaute da ficha " + ficha);
     for (int j = campo; j <= l.Nu_Ult_Cpo_Tabela; ++j) {
-        passo(ValorEm(linha, j), l.linhas[k].Nu_Ordem_Layout);
+        passo(linha.Em(j), l.linhas[k].Nu_Ordem_Layout);
         if (k + 1 < l.linhas.size())
             ++k;
     }

@@ -149,22 +149,6 @@ void AcrescentaValores(const CondicaoCampos &chave, QVariantList &valores) {
         valores.append(c.valor);
 }
 
-// The row's value at a position (Null past its end), where it stands.
-const QVariant ValorNulo;
-inline const QVariant &ValorEm(const RegistroTabela &linha, qsizetype i) {
-    return i < linha.valores.size() ? linha.valores[i] : ValorNulo;
-}
-
-// QVariant::isNull without the call for every column of a row: a value marked Null or of no
-// type; only a pointer's own nullness is asked of Qt.
-inline bool Nulo(const QVariant &valor) {
-    const QVariant::Private &d = valor.data_ptr();
-    if (d.is_null)
-        return true;
-    const QtPrivate::QMetaTypeInterface *tipo = d.typeInterface();
-    return !tipo || ((tipo->flags & QMetaType::IsPointer) && valor.isNull());
-}
-
 // Two values that are copies of one (the same type and bytes: a number, or the same shared text)
 // bind alike; this is how a column the reader left alone is told without comparing contents.
 bool MesmaCopia(const QVariant &a, const QVariant &b) {
@@ -187,7 +171,7 @@ ValoresDaLinha Marcados(const RegistroTabela &linha, const QByteArray &marcas,
     ValoresDaLinha valores;
     for (qsizetype i = 0; i < marcas.size(); ++i)
         if (marcas[i] == '1')
-            valores.append(&ValorEm(linha, i));
+            valores.append(&linha.Em(i));
     for (const CondicaoCampo &c : chave)
         valores.append(&c.valor);
     return valores;
@@ -268,7 +252,7 @@ QList<LinhaLida> LinhasDaChave(const QString &tabela, InstrucoesTabela &instruco
             QString resto;
             resto.reserve(posicoes->size() * (EspacoValorChave + 1));
             for (const qsizetype p : *posicoes) {
-                AcrescentaValor(resto, ValorEm(r.linha, p));
+                AcrescentaValor(resto, r.linha.Em(p));
                 resto += u'|';
             }
             porResto[resto].append(std::move(r));
@@ -321,7 +305,7 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
     const QByteArray marcas = Colunas(linha, [&](qsizetype i) {
         if (i < lidos && i < dados && MesmaCopia(lida.valores[i], linha.valores[i]))
             return false;
-        return !MesmoValorLigado(ValorEm(lida, i), ValorEm(linha, i));
+        return !MesmoValorLigado(lida.Em(i), linha.Em(i));
     });
     if (!marcas.contains('1'))
         return;
@@ -352,7 +336,7 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
 }
 
 qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
-    const QByteArray marcas = Colunas(linha, [&](qsizetype i) { return !Nulo(ValorEm(linha, i)); });
+    const QByteArray marcas = Colunas(linha, [&](qsizetype i) { return !VariantNulo(linha.Em(i)); });
     const ValoresDaLinha valores = Marcados(linha, marcas);
     InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
     auto sql = instrucoes.insercoes.constFind(marcas);
