@@ -22,6 +22,7 @@
 #include <QSqlRecord>
 #include <QVarLengthArray>
 
+#include <array>
 #include <deque>
 #include <map>
 #include <utility>
@@ -109,13 +110,36 @@ struct UltimoFormatado {
     bool feito = false;
 };
 
+// An amount through a mask, as FormataMascara writes it. Sheets show the same few amounts (0
+// above all) through the same few masks, line after line and load after load: the texts are
+// kept by amount and mask, a mask by its storage, which the copy kept here holds.
+constexpr size_t TextosGuardados = 2048;
+
+QString NumeroFormatado(Moeda numero, const QString &mascara) {
+    struct Guardado {
+        Moeda valor;
+        QString mascara;
+        QString texto;
+        bool feito = false;
+    };
+    static std::array<Guardado, TextosGuardados> guardados;
+    const quint64 chave = quint64(numero.Bruto()) * 0x9E3779B97F4A7C15ull ^
+                          (quintptr(mascara.constData()) >> 4) * 0xC2B2AE3D27D4EB4Full;
+    Guardado &g = guardados[(chave >> 32) % guardados.size()];
+    if (!g.feito || !(g.valor == numero) || !MesmoTexto(g.mascara, mascara))
+        g = {numero, mascara, FormataMascara(QVariant::fromValue(numero), mascara), true};
+    return g.texto;
+}
+
 QString TextoFormatado(const QVariant &valor, const ColunaEsquema &campo, const QString &mascara,
                        UltimoFormatado &ultimo) {
     if (CampoDeTexto(campo))
         return FormataMascara(valor.toString(), mascara);
-    const Moeda numero = Moeda::DeVariant(valor);
+    // Stored amounts are whole numbers of ten-thousandths, as Moeda::DeVariant reads them first.
+    const qlonglong *bruto = InteiroDoValor(valor);
+    const Moeda numero = bruto ? Moeda::DeBruto(*bruto) : Moeda::DeVariant(valor);
     if (!ultimo.feito || !(ultimo.valor == numero) || !MesmoTexto(ultimo.mascara, mascara))
-        ultimo = {numero, mascara, FormataMascara(QVariant::fromValue(numero), mascara), true};
+        ultimo = {numero, mascara, NumeroFormatado(numero, mascara), true};
     return ultimo.texto;
 }
 

@@ -8,7 +8,10 @@
 #include "store/consulta.h"
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/mascarasExibicao.h"
+#include "store/moeda.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 #include <functional>
@@ -159,6 +162,37 @@ TEST_F(RegistrosFicha, MesmoValorEmCadaColunaPelaSuaMascara) {
     for (int c = 2; c <= ArrayGrid.UltimaColuna(); ++c)
         celulas.append(ArrayGrid(linha, c));
     EXPECT_EQ(celulas, esperadas);
+}
+
+// Every cell shows its amount as FormataMascara writes it through the cell's mask (items 1 and 4
+// of sheet 27A show two and three decimals), whatever amounts the loads before showed.
+TEST_F(RegistrosFicha, ValoresComoAMascaraOsEscreveDeCargaEmCarga) {
+    const qint32 chave = Declaracao(PerfilCompleto(1));
+    Monta_Ficha_Oculta("27A", ApresentacaoTela);
+    const qint64 brutos[] = {0, 50000, -12345678, 123456789012, 5, -5, 15, 50000, 0};
+    for (const qint64 bruto : brutos) {
+        SCOPED_TRACE(bruto);
+        ExecutaComando("UPDATE PJ_CALCULO_COFINS_COMBUSTIVEIS SET Linha_01 = ? + In_Mes, "
+                       "Linha_04 = ? + In_Mes WHERE In_Declaracao = ? AND In_Ficha = '27A'",
+                       {bruto, bruto, chave});
+        Carrega_Registros_Ficha("27A");
+        QSet<QString> textos;
+        for (const int item : {1, 4}) {
+            const int linha = LinhaDoItem(item);
+            for (int c = 2; c <= ArrayGrid.UltimaColuna(); ++c) {
+                // Item 4 is kept from May on; the months before show nothing.
+                if (item == 4 && Mes_Da_Coluna(c, "27A") < 5)
+                    continue;
+                const QString &mascara =
+                    LinhasFicha[linha].Coluna(ColunaValorDaGrade(c)).mascaraExibicao;
+                const Moeda valor = Moeda::DeBruto(bruto + Mes_Da_Coluna(c, "27A"));
+                EXPECT_EQ(ArrayGrid(linha, c), FormataMascara(QVariant::fromValue(valor), mascara))
+                    << item << " " << c;
+                textos.insert(ArrayGrid(linha, c));
+            }
+        }
+        EXPECT_GT(textos.size(), 1);
+    }
 }
 
 TEST_F(RegistrosFicha, Ficha25SemJaneiroNaPrimeiraColuna) {
