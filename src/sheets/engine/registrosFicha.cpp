@@ -151,7 +151,7 @@ QHash<QString, ColunaEsquema> CamposPorNome(const QList<ColunaEsquema> &colunas)
     return campos;
 }
 
-ColunaEsquema CampoDaTabela(const QHash<QString, ColunaEsquema> &campos, const QString &tabela,
+const ColunaEsquema &CampoDaTabela(const QHash<QString, ColunaEsquema> &campos, const QString &tabela,
                             const QString &nome) {
     const auto it = campos.constFind(nome.toUpper());
     if (it == campos.constEnd())
@@ -208,8 +208,8 @@ QList<PapelChave> PapeisDasChaves(const QStringList &chaves) {
     return papeis;
 }
 
-// A table's fields as loads and saves look them up, found once for each description of the
-// table that the store keeps: a description read anew is another list, and is looked at anew.
+// A table's fields as loads and saves look them up, found once for each table while the schema
+// stays the same.
 struct CamposTabela {
     QList<ColunaEsquema> colunas;
     QHash<QString, ColunaEsquema> porNome;
@@ -219,12 +219,13 @@ struct CamposTabela {
     QString ordem;                     // the order of the rows that a load reads
 };
 
-CamposTabela CamposDaTabela(const QString &tabela) {
-    static QHash<QString, CamposTabela> vistas;
-    const QList<ColunaEsquema> colunas = ColunasTabela(tabela);
+const CamposTabela &CamposDaTabela(const QString &tabela) {
+    static GuardadosDoEsquema<QString, CamposTabela> guardados;
+    auto &vistas = guardados.Itens();
     const auto vista = vistas.constFind(tabela);
-    if (vista != vistas.constEnd() && vista->colunas.constData() == colunas.constData())
+    if (vista != vistas.constEnd())
         return *vista;
+    const QList<ColunaEsquema> colunas = ColunasTabela(tabela);
     CamposTabela campos;
     campos.colunas = colunas;
     campos.porNome = CamposPorNome(colunas);
@@ -243,12 +244,12 @@ CamposTabela CamposDaTabela(const QString &tabela) {
             campos.porItem.insert(item, c);
     }
     campos.papeis = PapeisDasChaves(campos.chaves);
-    vistas.insert(tabela, campos);
-    return campos;
+    return *vistas.insert(tabela, std::move(campos));
 }
 
 // The value field of an item, as CampoDaTabela finds it by CampoDoItem's name.
-ColunaEsquema CampoDoItemNaTabela(const CamposTabela &campos, const QString &tabela, int item) {
+const ColunaEsquema &CampoDoItemNaTabela(const CamposTabela &campos, const QString &tabela,
+                                         int item) {
     const auto it = campos.porItem.constFind(item);
     if (it != campos.porItem.constEnd())
         return *it;
@@ -295,12 +296,14 @@ struct CampoLinha {
 // Where a loaded row keeps the header options and periods, as the record's own search finds
 // them by name.
 struct PosicoesEstado {
-    explicit PosicoesEstado(const QSqlRecord &r = {})
+    PosicoesEstado() = default; // none, as an empty record finds them
+    explicit PosicoesEstado(const QSqlRecord &r)
         : trimestre(r.indexOf("In_Trimestre")), mes(r.indexOf("In_Mes")),
           formaCalculo(r.indexOf("In_Forma_Calc")), pjEnquadrada(r.indexOf("In_PJ_Enquadrada")),
           linha16(r.indexOf("linha_16")), linha17(r.indexOf("linha_17")),
           linha18(r.indexOf("Linha_18")), escrituracao(r.indexOf("In_Escrituracao")) {}
-    int trimestre, mes, formaCalculo, pjEnquadrada, linha16, linha17, linha18, escrituracao;
+    int trimestre = -1, mes = -1, formaCalculo = -1, pjEnquadrada = -1, linha16 = -1,
+        linha17 = -1, linha18 = -1, escrituracao = -1;
 };
 
 // The fields of the rows that a load's query reads, as its first row describes them: the same
