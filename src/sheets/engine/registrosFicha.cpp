@@ -151,8 +151,8 @@ QHash<QString, ColunaEsquema> CamposPorNome(const QList<ColunaEsquema> &colunas)
     return campos;
 }
 
-const ColunaEsquema &CampoDaTabela(const QHash<QString, ColunaEsquema> &campos, const QString &tabela,
-                            const QString &nome) {
+const ColunaEsquema &CampoDaTabela(const QHash<QString, ColunaEsquema> &campos,
+                                   const QString &tabela, const QString &nome) {
     const auto it = campos.constFind(nome.toUpper());
     if (it == campos.constEnd())
         throw ErroZovi(Erro::CampoNaoEncontrado,
@@ -302,8 +302,8 @@ struct PosicoesEstado {
           formaCalculo(r.indexOf("In_Forma_Calc")), pjEnquadrada(r.indexOf("In_PJ_Enquadrada")),
           linha16(r.indexOf("linha_16")), linha17(r.indexOf("linha_17")),
           linha18(r.indexOf("Linha_18")), escrituracao(r.indexOf("In_Escrituracao")) {}
-    int trimestre = -1, mes = -1, formaCalculo = -1, pjEnquadrada = -1, linha16 = -1,
-        linha17 = -1, linha18 = -1, escrituracao = -1;
+    int trimestre = -1, mes = -1, formaCalculo = -1, pjEnquadrada = -1, linha16 = -1, linha17 = -1,
+        linha18 = -1, escrituracao = -1;
 };
 
 // The fields of the rows that a load's query reads, as its first row describes them: the same
