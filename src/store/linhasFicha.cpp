@@ -222,6 +222,10 @@ void InsereGruposDeclaracao(qint32 In_Declaracao) {
         ExecutaComando("INSERT INTO " + tabela + " (In_Declaracao) VALUES (?)", {In_Declaracao});
 }
 
+bool FichaComLinhasEmBranco(const QString &periodicidade) {
+    return PeriodicidadeTrimestral(periodicidade) || periodicidade == "M";
+}
+
 void CriaGruposDeclaracao() {
     // One transaction: the rows are many, and a declaration gets all of them or none.
     Transacao transacao;
@@ -232,7 +236,7 @@ void CriaGruposDeclaracao() {
         if (ficha.isEmpty())
             break;
         const QString &tipo = linha[IndiceFicha::Periodicidade];
-        if (PeriodicidadeTrimestral(tipo) || tipo == "M")
+        if (FichaComLinhasEmBranco(tipo))
             linhas.Cria(linha[IndiceFicha::MaxColunas], ficha, linha[IndiceFicha::Tabela], tipo);
     }
     linhas.Conclui();

@@ -43,6 +43,9 @@ void CriaLinhaEmBranco(const QString &tabela, const QString &colunaPeriodo, cons
 // The three group rows of a declaration.
 void InsereGruposDeclaracao(qint32 In_Declaracao);
 
+// Whether CriaGruposDeclaracao makes blank rows for a sheet of the period type.
+bool FichaComLinhasEmBranco(const QString &periodicidade);
+
 // The group rows and the blank period rows of every grid sheet of the sheet index, for the
 // current declaration; all of them or none.
 void CriaGruposDeclaracao();

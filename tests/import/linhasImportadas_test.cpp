@@ -1,5 +1,6 @@
 #include "import/records/linhasImportadas.h"
 #include "store/consulta.h"
+#include "store/indiceFichas.h"
 #include "support/importacaoTeste.h"
 
 #include <QSqlQuery>
@@ -104,6 +105,120 @@ TEST_F(LinhasImportadas, GravaWritesTheRowOfItsKey) {
     InsereLinhaImportada("T_PER", {ColunasImportadas("T_PER"), {QVariant(), 7, 3, QString("f")}});
     grava(um, outra, "g");
     EXPECT_EQ(textos(), QStringList({"g", "e", "f"}));
+}
+
+// The blank grid rows of a declaration just made, read by their grid keys alone while the table
+// is unwritten: a row as SQLite holds it (values, types, Nulls, the defaults of the table as it
+// stands), written back to its own row. A row changed meanwhile and a row added are read whole
+// again once the table's kept rows are forgotten, as a failed record, a write of the table or a
+// new row forgets them.
+class LinhasEmBranco : public LinhasImportadas {
+protected:
+    void SetUp() override {
+        LinhasImportadas::SetUp();
+        indice = IndiceFichas;
+        IndiceFichas = {};
+        IndiceFichas[0] = {"2", "90", "0", "T_GRADE", "T", "", ""};
+        CriaGrade();
+    }
+    void TearDown() override {
+        IndiceFichas = indice;
+        LinhasImportadas::TearDown();
+    }
+
+    // Blank rows of declaration 7 (two quarters, two columns) beside a row of declaration 6.
+    static void CriaGrade(const QString &padraoTexto = "'0'") {
+        Executa("DROP TABLE IF EXISTS T_GRADE");
+        EsqueceEsquema();
+        Executa("CREATE TABLE T_GRADE (In_Declaracao INTEGER, In_Ficha VARCHAR(4), "
+                "In_Trimestre SMALLINT, In_Coluna SMALLINT, Linha_01 CURRENCY DEFAULT 0, "
+                "Linha_02 CURRENCY, Tx_A VARCHAR(1) DEFAULT " +
+                padraoTexto +
+                ", Vl_A REAL DEFAULT 1.5, "
+                "PRIMARY KEY (In_Declaracao, In_Ficha, In_Trimestre, In_Coluna))");
+        Executa("INSERT INTO T_GRADE (In_Declaracao, In_Ficha, In_Trimestre, In_Coluna, "
+                "Linha_01, Linha_02, Tx_A) VALUES (6, '90', 1, 1, 8, 9, 'x')");
+        for (const int q : {1, 2})
+            for (const int c : {1, 2})
+                Executa("INSERT INTO T_GRADE (In_Declaracao, In_Ficha, In_Trimestre, In_Coluna) "
+                        "VALUES (7, '90', ?, ?)",
+                        {q, c});
+        EsqueceInstrucoesImportacao();
+        AnotaLinhasEmBranco(7);
+    }
+
+    static CondicaoCampos Chave(int q, int c) {
+        return {{"In_Declaracao", 7}, {"In_Trimestre", q}, {"In_Coluna", c}};
+    }
+    // Every row of the declaration as the readers open it against the row as SQLite gives it.
+    static void ConfereLinhas() {
+        PercorreConsulta("SELECT * FROM T_GRADE WHERE In_Declaracao = 7", {},
+                         [](const LinhaConsulta &q) {
+                             const int trimestre = q.value(2).toInt(), coluna = q.value(3).toInt();
+                             SCOPED_TRACE(trimestre * 10 + coluna);
+                             const RegistroTabela aberta =
+                                 AbreLinhaImportada("T_GRADE", Chave(trimestre, coluna));
+                             ASSERT_EQ(aberta.valores.size(), 8);
+                             for (int i = 0; i < 8; ++i) {
+                                 const QVariant esperado = q.value(i);
+                                 EXPECT_EQ(aberta.valores[i].typeId(), esperado.typeId()) << i;
+                                 EXPECT_EQ(aberta.valores[i].isNull(), esperado.isNull()) << i;
+                                 EXPECT_EQ(aberta.valores[i], esperado) << i;
+                             }
+                         });
+    }
+
+private:
+    decltype(IndiceFichas) indice;
+};
+
+TEST_F(LinhasEmBranco, ReadAsStoredAndWrittenToTheirOwnRows) {
+    ConfereLinhas();
+    const RegistroTabela lida = AbreLinhaImportada("T_GRADE", Chave(2, 1));
+    RegistroTabela linha = lida;
+    linha.valores[4] = qlonglong(12345);
+    GravaLinhaImportada("T_GRADE", Chave(2, 1), lida, linha);
+    QStringList valores;
+    QSqlQuery q = Executa("SELECT In_Declaracao, In_Trimestre, In_Coluna, Linha_01 FROM T_GRADE "
+                          "ORDER BY rowid");
+    while (q.next())
+        valores.append(QString("%1/%2/%3=%4")
+                           .arg(q.value(0).toInt())
+                           .arg(q.value(1).toInt())
+                           .arg(q.value(2).toInt())
+                           .arg(q.value(3).toLongLong()));
+    EXPECT_EQ(valores, QStringList({"6/1/1=8", "7/1/1=0", "7/1/2=0", "7/2/1=12345", "7/2/2=0"}));
+
+    // The table made anew with other defaults.
+    CriaGrade("NULL");
+    ConfereLinhas();
+    CriaGrade("'a'");
+    ConfereLinhas();
+}
+
+TEST_F(LinhasEmBranco, RowsChangedOrAddedAreReadWhole) {
+    struct Caso {
+        const char *nome;
+        std::function<void()> esquece;
+    };
+    const Caso casos[] = {
+        {"table forgotten", [] { EsqueceLinhasLidas("T_GRADE"); }},
+        {"all forgotten", [] { EsqueceLinhasLidas(); }},
+        {"row added",
+         [] {
+             RegistroTabela nova{ColunasImportadas("T_GRADE"), {}};
+             nova.valores = {7, QString("90"), 3, 1, qlonglong(4), QVariant(), QString("y"), 2.5};
+             InsereLinhaImportada("T_GRADE", nova);
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        CriaGrade();
+        Executa("UPDATE T_GRADE SET Linha_01 = 5, Tx_A = NULL WHERE In_Declaracao = 7 AND "
+                "In_Trimestre = 2 AND In_Coluna = 2");
+        c.esquece();
+        ConfereLinhas();
+    }
 }
 
 // A column is found by its name whatever its case, as the readers set and the checks read it; a
