@@ -247,7 +247,7 @@ void CriaCreditosDebitosIPI(qint32 In_Seq_Estabelecimento) {
     constexpr int TrimestreAnual = 4;
     static const QStringList colunas = {"In_Seq_Estabelecimento", "In_Ficha", "In_Trimestre",
                                         "In_Coluna"};
-    InsercaoEmLote insercao("IPI_CREDITOS_DEBITOS", colunas);
+    InsercaoEmLote insercao(TabelaCreditosDebitosIPI, colunas);
     for (int j = 1; j <= 3; ++j)
         for (const QString ficha : {"30", "31"}) {
             QVariant *valores = insercao.NovaLinha();

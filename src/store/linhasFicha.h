@@ -50,7 +50,8 @@ bool FichaComLinhasEmBranco(const QString &periodicidade);
 // current declaration; all of them or none.
 void CriaGruposDeclaracao();
 
-// The six blank rows of sheets 30 and 31 of an establishment.
+// The six blank rows of sheets 30 and 31 of an establishment, in their table.
+inline const QString TabelaCreditosDebitosIPI = "IPI_CREDITOS_DEBITOS";
 void CriaCreditosDebitosIPI(qint32 In_Seq_Estabelecimento);
 
 // Deletes an establishment's sheet-29 rows of months outside its period (dates DDMM or

@@ -221,6 +221,42 @@ TEST_F(LinhasEmBranco, RowsChangedOrAddedAreReadWhole) {
     }
 }
 
+// The blank rows of one establishment after another, each group keyed by its own column: what
+// one group's first read kept of a blank row does not carry its key into the next.
+TEST_F(LinhasImportadas, BlankRowsOfEachEstablishmentKeepTheirKeys) {
+    Executa("CREATE TABLE T_EST (In_Seq_Estabelecimento INTEGER, In_Ficha VARCHAR(4), "
+            "In_Trimestre SMALLINT, In_Coluna SMALLINT, Linha_01 CURRENCY DEFAULT 0, "
+            "PRIMARY KEY (In_Seq_Estabelecimento, In_Ficha, In_Trimestre, In_Coluna))");
+    EsqueceInstrucoesImportacao();
+    for (const int estabelecimento : {3, 4}) {
+        SCOPED_TRACE(estabelecimento);
+        for (const char *ficha : {"30", "31"})
+            Executa("INSERT INTO T_EST (In_Seq_Estabelecimento, In_Ficha, In_Trimestre, "
+                    "In_Coluna) VALUES (?, ?, 4, 1)",
+                    {estabelecimento, QString(ficha)});
+        AnotaLinhasEmBranco("T_EST", "In_Seq_Estabelecimento", estabelecimento);
+        for (const char *ficha : {"31", "30"}) {
+            const CondicaoCampos chave{{"In_Seq_Estabelecimento", estabelecimento},
+                                       {"In_Ficha", QString(ficha)},
+                                       {"In_Trimestre", 4},
+                                       {"In_Coluna", 1}};
+            const RegistroTabela lida = AbreLinhaImportada("T_EST", chave);
+            EXPECT_EQ(lida.valores, QVariantList({qlonglong(estabelecimento), QString(ficha),
+                                                  qlonglong(4), qlonglong(1), qlonglong(0)}));
+            RegistroTabela linha = lida;
+            linha.valores[4] = qlonglong(estabelecimento * 100 + QString(ficha).toInt());
+            GravaLinhaImportada("T_EST", chave, lida, linha);
+        }
+    }
+    QStringList linhas;
+    QSqlQuery q = Executa("SELECT In_Seq_Estabelecimento, In_Ficha, Linha_01 FROM T_EST "
+                          "ORDER BY rowid");
+    while (q.next())
+        linhas.append(q.value(0).toString() + "/" + q.value(1).toString() + "=" +
+                      q.value(2).toString());
+    EXPECT_EQ(linhas, QStringList({"3/30=330", "3/31=331", "4/30=430", "4/31=431"}));
+}
+
 // A column is found by its name whatever its case, as the readers set and the checks read it; a
 // name the table lacks finds nothing, and a row of another list finds its own columns.
 TEST_F(LinhasImportadas, ColumnFoundByNameInItsOwnList) {

@@ -55,12 +55,14 @@ struct InstrucoesTabela {
     // Until the table is written, the row opened last is written back by its rowid (one seek
     // instead of a search of the key's index).
     std::optional<LinhaAberta> aberta;
-    // The declaration whose rows of the table are all blank grid rows (only their grid keys
-    // given), until the table is written: they are read by those keys, and the other columns of
-    // one of them serve all.
-    std::optional<qint64> emBranco;
-    // The grid keys' positions among the columns and the statements that read them, made once;
-    // a blank row as read, whose columns but the grid keys are the schema's defaults.
+    // The key's first column and value whose rows of the table are all blank grid rows (only
+    // their grid keys given), until the table is written: they are read by those keys, and the
+    // other columns of one of them serve all.
+    std::optional<std::pair<QString, qint64>> emBranco;
+    // The column of those rows, the grid keys' positions among the columns and the statements
+    // that read them, made once; a blank row as read, whose columns but the grid keys are the
+    // schema's defaults.
+    QString colunaGrade;
     QList<qsizetype> posicoesGrade;
     QString selecaoGrade, selecaoModelo;
     std::optional<RegistroTabela> modelo;
@@ -248,16 +250,16 @@ QList<LinhaLida> LeLinhas(const QString &tabela, InstrucoesTabela &instrucoes,
 
 // Whether the rows of the key's first value are all blank grid rows.
 bool LinhasEmBranco(const InstrucoesTabela &instrucoes, const CondicaoCampo &primeira) {
-    if (!instrucoes.emBranco || primeira.coluna != QLatin1StringView("In_Declaracao"))
+    if (!instrucoes.emBranco || primeira.coluna != instrucoes.emBranco->first)
         return false;
     const QVariant::DataPtr &d = primeira.valor.data_ptr();
     if (d.is_null)
         return false;
     switch (d.typeId()) {
     case QMetaType::Int:
-        return d.get<int>() == *instrucoes.emBranco;
+        return d.get<int>() == instrucoes.emBranco->second;
     case QMetaType::LongLong:
-        return d.get<qlonglong>() == *instrucoes.emBranco;
+        return d.get<qlonglong>() == instrucoes.emBranco->second;
     default:
         return false;
     }
@@ -268,8 +270,10 @@ bool LinhasEmBranco(const InstrucoesTabela &instrucoes, const CondicaoCampo &pri
 QList<LinhaLida> LeLinhasEmBranco(const QString &tabela, InstrucoesTabela &instrucoes,
                                   const CondicaoCampo &primeira) {
     const CondicaoCampos chave{primeira};
-    if (instrucoes.selecaoGrade.isEmpty()) {
-        QStringList nomes;
+    if (instrucoes.colunaGrade != primeira.coluna) {
+        instrucoes.colunaGrade = primeira.coluna;
+        instrucoes.posicoesGrade.clear();
+        QStringList nomes{primeira.coluna};
         for (const QString &periodo : {QStringLiteral("In_Trimestre"), QStringLiteral("In_Mes")})
             for (const QString &nome : ColunasChaveGrade(tabela, periodo))
                 if (!nomes.contains(nome, Qt::CaseInsensitive))
@@ -361,12 +365,17 @@ void EsqueceLinhasLidas(const QString &tabela) {
         }
 }
 
+void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 valor) {
+    InstrucoesDe(tabela).emBranco = std::pair(coluna, valor);
+}
+
 void AnotaLinhasEmBranco(qint32 In_Declaracao) {
     for (const auto &linha : IndiceFichas) {
         if (linha[IndiceFicha::Ficha].isEmpty())
             break;
         if (FichaComLinhasEmBranco(linha[IndiceFicha::Periodicidade]))
-            InstrucoesDe(linha[IndiceFicha::Tabela]).emBranco = In_Declaracao;
+            AnotaLinhasEmBranco(linha[IndiceFicha::Tabela], QStringLiteral("In_Declaracao"),
+                                In_Declaracao);
     }
 }
 
