@@ -257,6 +257,29 @@ TEST_F(LinhasImportadas, BlankRowsOfEachEstablishmentKeepTheirKeys) {
     EXPECT_EQ(linhas, QStringList({"3/30=330", "3/31=331", "4/30=430", "4/31=431"}));
 }
 
+// A blank row of a one-column key, read by its key alone until it is written.
+TEST_F(LinhasImportadas, BlankRowOfOneColumnKeyReadUntilWritten) {
+    Executa("CREATE TABLE T_UM (In_Seq_Empresa INTEGER, Linha_01 CURRENCY DEFAULT 0, Tx_A TEXT, "
+            "PRIMARY KEY (In_Seq_Empresa))");
+    EsqueceInstrucoesImportacao();
+    const CondicaoCampos chave{{"In_Seq_Empresa", 9}};
+    for (const int vez : {1, 2}) {
+        Executa("DELETE FROM T_UM");
+        Executa("INSERT INTO T_UM (In_Seq_Empresa) VALUES (9)");
+        AnotaLinhasEmBranco("T_UM", "In_Seq_Empresa", 9);
+        const RegistroTabela lida = AbreLinhaImportada("T_UM", chave);
+        ASSERT_EQ(lida.valores.size(), 3);
+        EXPECT_EQ(lida.valores[0], QVariant(qlonglong(9)));
+        EXPECT_EQ(lida.valores[1], QVariant(qlonglong(0)));
+        EXPECT_EQ(lida.valores[2].typeId(), QMetaType::QString);
+        EXPECT_TRUE(lida.valores[2].isNull());
+        RegistroTabela linha = lida;
+        linha.valores[2] = QString("x%1").arg(vez);
+        GravaLinhaImportada("T_UM", chave, lida, linha);
+        EXPECT_EQ(AbreLinhaImportada("T_UM", chave).valores[2], QVariant(QString("x%1").arg(vez)));
+    }
+}
+
 // A column is found by its name whatever its case, as the readers set and the checks read it; a
 // name the table lacks finds nothing, and a row of another list finds its own columns.
 TEST_F(LinhasImportadas, ColumnFoundByNameInItsOwnList) {

@@ -315,7 +315,9 @@ QList<LinhaLida> LinhasDaChave(const QString &tabela, InstrucoesTabela &instruco
                                const CondicaoCampos &chave, const QString &grupo,
                                const QString &restoChave) {
     if (chave.size() < 2)
-        return LeLinhas(tabela, instrucoes, chave);
+        return LinhasEmBranco(instrucoes, chave.first())
+                   ? LeLinhasEmBranco(tabela, instrucoes, chave.first())
+                   : LeLinhas(tabela, instrucoes, chave);
     auto lidas = instrucoes.linhas.constFind(grupo);
     if (lidas == instrucoes.linhas.constEnd()) {
         const QString nomes = ColunasChave(chave);
