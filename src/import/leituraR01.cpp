@@ -9,6 +9,7 @@
 #include "import/errosImportacao.h"
 #include "import/importacaoDeclaracao.h"
 #include "import/records/leituraRegistros.h"
+#include "import/records/linhasImportadas.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
 #include "store/consulta.h"
@@ -198,6 +199,7 @@ void CriaDeclaracaoImportada() {
         !MarcaDeclaracaoExistente(IdDeclaracaoSubstituida, IdDeclaracaoImportada))
         throw ErroZovi(Erro::ErroBanco, "Declaração substituída não marcada.");
     CarregaFields(true);
+    AnotaLinhasEmBranco(IdDeclaracaoImportada);
     Atualiza_Pic();
 }
 

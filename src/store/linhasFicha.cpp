@@ -222,6 +222,10 @@ void InsereGruposDeclaracao(qint32 In_Declaracao) {
         ExecutaComando("INSERT INTO " + tabela + " (In_Declaracao) VALUES (?)", {In_Declaracao});
 }
 
+bool FichaComLinhasEmBranco(const QString &periodicidade) {
+    return PeriodicidadeTrimestral(periodicidade) || periodicidade == "M";
+}
+
 void CriaGruposDeclaracao() {
     // One transaction: the rows are many, and a declaration gets all of them or none.
     Transacao transacao;
@@ -232,7 +236,7 @@ void CriaGruposDeclaracao() {
         if (ficha.isEmpty())
             break;
         const QString &tipo = linha[IndiceFicha::Periodicidade];
-        if (PeriodicidadeTrimestral(tipo) || tipo == "M")
+        if (FichaComLinhasEmBranco(tipo))
             linhas.Cria(linha[IndiceFicha::MaxColunas], ficha, linha[IndiceFicha::Tabela], tipo);
     }
     linhas.Conclui();
@@ -243,7 +247,7 @@ void CriaCreditosDebitosIPI(qint32 In_Seq_Estabelecimento) {
     constexpr int TrimestreAnual = 4;
     static const QStringList colunas = {"In_Seq_Estabelecimento", "In_Ficha", "In_Trimestre",
                                         "In_Coluna"};
-    InsercaoEmLote insercao("IPI_CREDITOS_DEBITOS", colunas);
+    InsercaoEmLote insercao(TabelaCreditosDebitosIPI, colunas);
     for (int j = 1; j <= 3; ++j)
         for (const QString ficha : {"30", "31"}) {
             QVariant *valores = insercao.NovaLinha();

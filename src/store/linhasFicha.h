@@ -43,11 +43,15 @@ void CriaLinhaEmBranco(const QString &tabela, const QString &colunaPeriodo, cons
 // The three group rows of a declaration.
 void InsereGruposDeclaracao(qint32 In_Declaracao);
 
+// Whether CriaGruposDeclaracao makes blank rows for a sheet of the period type.
+bool FichaComLinhasEmBranco(const QString &periodicidade);
+
 // The group rows and the blank period rows of every grid sheet of the sheet index, for the
 // current declaration; all of them or none.
 void CriaGruposDeclaracao();
 
-// The six blank rows of sheets 30 and 31 of an establishment.
+// The six blank rows of sheets 30 and 31 of an establishment, in their table.
+inline const QString TabelaCreditosDebitosIPI = "IPI_CREDITOS_DEBITOS";
 void CriaCreditosDebitosIPI(qint32 In_Seq_Estabelecimento);
 
 // Deletes an establishment's sheet-29 rows of months outside its period (dates DDMM or

@@ -267,6 +267,65 @@ TEST_F(ChavesRegistros, HeldKeysFollowAnUndoneStepAndAreFoundWhileHeld) {
     EXPECT_EQ(gravadas, esperadas);
 }
 
+// The held keys are written once the steps are over, or by a lookup that needs them: a step
+// undone after its lookup wrote the keys of the steps before it holds them again, and each key of
+// the steps that stand reaches the table once, in order.
+TEST_F(ChavesRegistros, KeysWrittenByAnUndoneLookupAreHeldAgain) {
+    RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
+    EsqueceChavesTXT();
+    const auto chave = [](int i) { return QString("R19 %1").arg(i, 4, 10, QChar('0')); };
+    const auto escreve = [&](int de, int ate) {
+        for (int i = de; i < ate; ++i) {
+            ChaveRegistro = chave(i);
+            GravaChaveTXT();
+        }
+    };
+    const auto gravadas = [] {
+        QStringList chaves;
+        QSqlQuery q = Executa("SELECT Co_Chave FROM Chaves_TXT ORDER BY rowid");
+        while (q.next())
+            chaves.append(q.value(0).toString());
+        return chaves;
+    };
+    {
+        Transacao fase(BaseDados, Transacao::Etapas::Isoladas);
+        GravacaoChavesAdiada adiada;
+        for (int passo = 0; passo < 3; ++passo) {
+            Transacao registro;
+            escreve(passo * 10, passo * 10 + 10);
+            registro.Confirma();
+        }
+        EXPECT_EQ(gravadas(), QStringList());
+        const ChavesPorEscrever antes = ChavesRetidas();
+        {
+            Transacao registro; // undone after its lookup wrote every key held
+            escreve(30, 35);
+            EXPECT_EQ(VerificaDuplicataTXT(chave(3)), 1);
+            EXPECT_EQ(gravadas().size(), 35);
+        }
+        RestauraChavesRetidas(antes);
+        EXPECT_EQ(gravadas(), QStringList());
+        {
+            Transacao registro;
+            escreve(40, 42);
+            EXPECT_EQ(VerificaDuplicataTXT(chave(41)), 1);
+            registro.Confirma();
+        }
+        {
+            Transacao registro;
+            escreve(50, 51);
+            registro.Confirma();
+        }
+        EscreveChavesTXT();
+        fase.Confirma();
+    }
+    QStringList esperadas;
+    for (int i = 0; i < 30; ++i)
+        esperadas.append(chave(i));
+    esperadas << chave(40) << chave(41) << chave(50);
+    EXPECT_EQ(gravadas(), esperadas);
+}
+
 TEST_F(ChavesRegistros, ChildKeysCarryTheParentsSequence) {
     SequenciaPai = 0;
     RegistraDuplicata(Registro("R39", " 0003"));

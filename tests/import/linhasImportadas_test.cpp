@@ -1,5 +1,6 @@
 #include "import/records/linhasImportadas.h"
 #include "store/consulta.h"
+#include "store/indiceFichas.h"
 #include "support/importacaoTeste.h"
 
 #include <QSqlQuery>
@@ -104,6 +105,179 @@ TEST_F(LinhasImportadas, GravaWritesTheRowOfItsKey) {
     InsereLinhaImportada("T_PER", {ColunasImportadas("T_PER"), {QVariant(), 7, 3, QString("f")}});
     grava(um, outra, "g");
     EXPECT_EQ(textos(), QStringList({"g", "e", "f"}));
+}
+
+// The blank grid rows of a declaration just made, read by their grid keys alone while the table
+// is unwritten: a row as SQLite holds it (values, types, Nulls, the defaults of the table as it
+// stands), written back to its own row. A row changed meanwhile and a row added are read whole
+// again once the table's kept rows are forgotten, as a failed record, a write of the table or a
+// new row forgets them.
+class LinhasEmBranco : public LinhasImportadas {
+protected:
+    void SetUp() override {
+        LinhasImportadas::SetUp();
+        indice = IndiceFichas;
+        IndiceFichas = {};
+        IndiceFichas[0] = {"2", "90", "0", "T_GRADE", "T", "", ""};
+        CriaGrade();
+    }
+    void TearDown() override {
+        IndiceFichas = indice;
+        LinhasImportadas::TearDown();
+    }
+
+    // Blank rows of declaration 7 (two quarters, two columns) beside a row of declaration 6.
+    static void CriaGrade(const QString &padraoTexto = "'0'") {
+        Executa("DROP TABLE IF EXISTS T_GRADE");
+        EsqueceEsquema();
+        Executa("CREATE TABLE T_GRADE (In_Declaracao INTEGER, In_Ficha VARCHAR(4), "
+                "In_Trimestre SMALLINT, In_Coluna SMALLINT, Linha_01 CURRENCY DEFAULT 0, "
+                "Linha_02 CURRENCY, Tx_A VARCHAR(1) DEFAULT " +
+                padraoTexto +
+                ", Vl_A REAL DEFAULT 1.5, "
+                "PRIMARY KEY (In_Declaracao, In_Ficha, In_Trimestre, In_Coluna))");
+        Executa("INSERT INTO T_GRADE (In_Declaracao, In_Ficha, In_Trimestre, In_Coluna, "
+                "Linha_01, Linha_02, Tx_A) VALUES (6, '90', 1, 1, 8, 9, 'x')");
+        for (const int q : {1, 2})
+            for (const int c : {1, 2})
+                Executa("INSERT INTO T_GRADE (In_Declaracao, In_Ficha, In_Trimestre, In_Coluna) "
+                        "VALUES (7, '90', ?, ?)",
+                        {q, c});
+        EsqueceInstrucoesImportacao();
+        AnotaLinhasEmBranco(7);
+    }
+
+    static CondicaoCampos Chave(int q, int c) {
+        return {{"In_Declaracao", 7}, {"In_Trimestre", q}, {"In_Coluna", c}};
+    }
+    // Every row of the declaration as the readers open it against the row as SQLite gives it.
+    static void ConfereLinhas() {
+        PercorreConsulta("SELECT * FROM T_GRADE WHERE In_Declaracao = 7", {},
+                         [](const LinhaConsulta &q) {
+                             const int trimestre = q.value(2).toInt(), coluna = q.value(3).toInt();
+                             SCOPED_TRACE(trimestre * 10 + coluna);
+                             const RegistroTabela aberta =
+                                 AbreLinhaImportada("T_GRADE", Chave(trimestre, coluna));
+                             ASSERT_EQ(aberta.valores.size(), 8);
+                             for (int i = 0; i < 8; ++i) {
+                                 const QVariant esperado = q.value(i);
+                                 EXPECT_EQ(aberta.valores[i].typeId(), esperado.typeId()) << i;
+                                 EXPECT_EQ(aberta.valores[i].isNull(), esperado.isNull()) << i;
+                                 EXPECT_EQ(aberta.valores[i], esperado) << i;
+                             }
+                         });
+    }
+
+private:
+    decltype(IndiceFichas) indice;
+};
+
+TEST_F(LinhasEmBranco, ReadAsStoredAndWrittenToTheirOwnRows) {
+    ConfereLinhas();
+    const RegistroTabela lida = AbreLinhaImportada("T_GRADE", Chave(2, 1));
+    RegistroTabela linha = lida;
+    linha.valores[4] = qlonglong(12345);
+    GravaLinhaImportada("T_GRADE", Chave(2, 1), lida, linha);
+    QStringList valores;
+    QSqlQuery q = Executa("SELECT In_Declaracao, In_Trimestre, In_Coluna, Linha_01 FROM T_GRADE "
+                          "ORDER BY rowid");
+    while (q.next())
+        valores.append(QString("%1/%2/%3=%4")
+                           .arg(q.value(0).toInt())
+                           .arg(q.value(1).toInt())
+                           .arg(q.value(2).toInt())
+                           .arg(q.value(3).toLongLong()));
+    EXPECT_EQ(valores, QStringList({"6/1/1=8", "7/1/1=0", "7/1/2=0", "7/2/1=12345", "7/2/2=0"}));
+
+    // The table made anew with other defaults.
+    CriaGrade("NULL");
+    ConfereLinhas();
+    CriaGrade("'a'");
+    ConfereLinhas();
+}
+
+TEST_F(LinhasEmBranco, RowsChangedOrAddedAreReadWhole) {
+    struct Caso {
+        const char *nome;
+        std::function<void()> esquece;
+    };
+    const Caso casos[] = {
+        {"table forgotten", [] { EsqueceLinhasLidas("T_GRADE"); }},
+        {"all forgotten", [] { EsqueceLinhasLidas(); }},
+        {"row added",
+         [] {
+             RegistroTabela nova{ColunasImportadas("T_GRADE"), {}};
+             nova.valores = {7, QString("90"), 3, 1, qlonglong(4), QVariant(), QString("y"), 2.5};
+             InsereLinhaImportada("T_GRADE", nova);
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        CriaGrade();
+        Executa("UPDATE T_GRADE SET Linha_01 = 5, Tx_A = NULL WHERE In_Declaracao = 7 AND "
+                "In_Trimestre = 2 AND In_Coluna = 2");
+        c.esquece();
+        ConfereLinhas();
+    }
+}
+
+// The blank rows of one establishment after another, each group keyed by its own column: what
+// one group's first read kept of a blank row does not carry its key into the next.
+TEST_F(LinhasImportadas, BlankRowsOfEachEstablishmentKeepTheirKeys) {
+    Executa("CREATE TABLE T_EST (In_Seq_Estabelecimento INTEGER, In_Ficha VARCHAR(4), "
+            "In_Trimestre SMALLINT, In_Coluna SMALLINT, Linha_01 CURRENCY DEFAULT 0, "
+            "PRIMARY KEY (In_Seq_Estabelecimento, In_Ficha, In_Trimestre, In_Coluna))");
+    EsqueceInstrucoesImportacao();
+    for (const int estabelecimento : {3, 4}) {
+        SCOPED_TRACE(estabelecimento);
+        for (const char *ficha : {"30", "31"})
+            Executa("INSERT INTO T_EST (In_Seq_Estabelecimento, In_Ficha, In_Trimestre, "
+                    "In_Coluna) VALUES (?, ?, 4, 1)",
+                    {estabelecimento, QString(ficha)});
+        AnotaLinhasEmBranco("T_EST", "In_Seq_Estabelecimento", estabelecimento);
+        for (const char *ficha : {"31", "30"}) {
+            const CondicaoCampos chave{{"In_Seq_Estabelecimento", estabelecimento},
+                                       {"In_Ficha", QString(ficha)},
+                                       {"In_Trimestre", 4},
+                                       {"In_Coluna", 1}};
+            const RegistroTabela lida = AbreLinhaImportada("T_EST", chave);
+            EXPECT_EQ(lida.valores, QVariantList({qlonglong(estabelecimento), QString(ficha),
+                                                  qlonglong(4), qlonglong(1), qlonglong(0)}));
+            RegistroTabela linha = lida;
+            linha.valores[4] = qlonglong(estabelecimento * 100 + QString(ficha).toInt());
+            GravaLinhaImportada("T_EST", chave, lida, linha);
+        }
+    }
+    QStringList linhas;
+    QSqlQuery q = Executa("SELECT In_Seq_Estabelecimento, In_Ficha, Linha_01 FROM T_EST "
+                          "ORDER BY rowid");
+    while (q.next())
+        linhas.append(q.value(0).toString() + "/" + q.value(1).toString() + "=" +
+                      q.value(2).toString());
+    EXPECT_EQ(linhas, QStringList({"3/30=330", "3/31=331", "4/30=430", "4/31=431"}));
+}
+
+// A blank row of a one-column key, read by its key alone until it is written.
+TEST_F(LinhasImportadas, BlankRowOfOneColumnKeyReadUntilWritten) {
+    Executa("CREATE TABLE T_UM (In_Seq_Empresa INTEGER, Linha_01 CURRENCY DEFAULT 0, Tx_A TEXT, "
+            "PRIMARY KEY (In_Seq_Empresa))");
+    EsqueceInstrucoesImportacao();
+    const CondicaoCampos chave{{"In_Seq_Empresa", 9}};
+    for (const int vez : {1, 2}) {
+        Executa("DELETE FROM T_UM");
+        Executa("INSERT INTO T_UM (In_Seq_Empresa) VALUES (9)");
+        AnotaLinhasEmBranco("T_UM", "In_Seq_Empresa", 9);
+        const RegistroTabela lida = AbreLinhaImportada("T_UM", chave);
+        ASSERT_EQ(lida.valores.size(), 3);
+        EXPECT_EQ(lida.valores[0], QVariant(qlonglong(9)));
+        EXPECT_EQ(lida.valores[1], QVariant(qlonglong(0)));
+        EXPECT_EQ(lida.valores[2].typeId(), QMetaType::QString);
+        EXPECT_TRUE(lida.valores[2].isNull());
+        RegistroTabela linha = lida;
+        linha.valores[2] = QString("x%1").arg(vez);
+        GravaLinhaImportada("T_UM", chave, lida, linha);
+        EXPECT_EQ(AbreLinhaImportada("T_UM", chave).valores[2], QVariant(QString("x%1").arg(vez)));
+    }
 }
 
 // A column is found by its name whatever its case, as the readers set and the checks read it; a

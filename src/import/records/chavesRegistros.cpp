@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace zovi {
 
 namespace {
@@ -25,27 +27,28 @@ struct ChavesEscritas {
 };
 QHash<qint32, ChavesEscritas> ChavesGravadas;
 
-// The keys GravaChaveTXT holds back while a GravacaoChavesAdiada lives, in the order they came.
+// The keys GravaChaveTXT has kept while a GravacaoChavesAdiada lives, in the order they came, and
+// how many of them (the first ones) are in the table.
 bool Adiando = false;
-ChavesPorEscrever Retidas;
-constexpr qsizetype ChavesPorComando = 32;
+QList<std::pair<qint32, QString>> Guardadas;
+qsizetype Escritas = 0;
 
 // Writes the held keys as one step of its own: a failure leaves none of them written, and held
 // for a repeat.
 void EscreveRetidas() {
-    if (Retidas.isEmpty())
+    if (Escritas >= Guardadas.size())
         return;
     Transacao passo;
     InsercaoEmLote lote(QStringLiteral("Chaves_TXT"),
                         {QStringLiteral("In_Declaracao"), QStringLiteral("Co_Chave")});
-    for (const auto &[declaracao, chave] : std::as_const(Retidas)) {
+    for (qsizetype i = Escritas; i < Guardadas.size(); ++i) {
         QVariant *valores = lote.NovaLinha();
-        valores[0] = declaracao;
-        valores[1] = chave;
+        valores[0] = Guardadas[i].first;
+        valores[1] = Guardadas[i].second;
     }
     lote.Conclui();
     passo.Confirma();
-    Retidas.clear();
+    Escritas = Guardadas.size();
 }
 
 bool Entre(int n, int de, int ate) {
@@ -429,10 +432,7 @@ void GravaChaveTXT() {
                            {declaracao, chave});
             return true;
         }
-        // The full batch is written before this key joins it, so that a repeat adds it once.
-        if (Retidas.size() >= ChavesPorComando)
-            EscreveRetidas();
-        Retidas.append({declaracao, chave});
+        Guardadas.append({declaracao, chave});
         return true;
     });
 }
@@ -440,17 +440,20 @@ void GravaChaveTXT() {
 void EsqueceChavesTXT() {
     Executa("DELETE FROM Chaves_TXT");
     ChavesGravadas.clear();
-    Retidas.clear();
+    Guardadas.clear();
+    Escritas = 0;
 }
 
 GravacaoChavesAdiada::GravacaoChavesAdiada() {
-    Retidas.clear();
+    Guardadas.clear();
+    Escritas = 0;
     Adiando = true;
 }
 
 GravacaoChavesAdiada::~GravacaoChavesAdiada() {
     Adiando = false;
-    Retidas.clear();
+    Guardadas.clear();
+    Escritas = 0;
 }
 
 void EscreveChavesTXT() {
@@ -462,11 +465,13 @@ void EscreveChavesTXT() {
 }
 
 ChavesPorEscrever ChavesRetidas() {
-    return Retidas;
+    return {Guardadas.size(), Escritas};
 }
 
 void RestauraChavesRetidas(const ChavesPorEscrever &chaves) {
-    Retidas = chaves;
+    if (Guardadas.size() > chaves.guardadas)
+        Guardadas.resize(chaves.guardadas);
+    Escritas = std::min(chaves.escritas, Guardadas.size());
 }
 
 } // namespace zovi

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QList>
 #include <QString>
-
-#include <utility>
 
 namespace zovi {
 
@@ -31,8 +28,9 @@ void GravaChaveTXT();
 void EsqueceChavesTXT();
 
 // While an import reads its records, GravaChaveTXT holds the keys back and writes them several
-// to a statement (one statement per key costs more than the key): when enough are held, before
-// a lookup of the table, and at EscreveChavesTXT. The held keys are dropped at the end.
+// to a statement (one statement per key costs more than the key): before a lookup of the table
+// and at EscreveChavesTXT, when the records' steps, which would copy the table's pages for
+// their undo, are over. The held keys are dropped at the end.
 class GravacaoChavesAdiada {
 public:
     GravacaoChavesAdiada();
@@ -44,10 +42,12 @@ public:
 // Writes the keys held back, all or none, in the order they came.
 void EscreveChavesTXT();
 
-// The keys held back, by declaration. A record's step that is undone takes its own rows with it,
-// and those it wrote for the steps before it: the held keys are then put back as they were when
-// the step began.
-using ChavesPorEscrever = QList<std::pair<qint32, QString>>;
+// Where the held keys stand: how many were kept and how many of them written. A record's step
+// that is undone takes its own rows with it, and those it wrote for the steps before it: the held
+// keys are then put back as they stood when the step began.
+struct ChavesPorEscrever {
+    qsizetype guardadas = 0, escritas = 0;
+};
 ChavesPorEscrever ChavesRetidas();
 void RestauraChavesRetidas(const ChavesPorEscrever &chaves);
 

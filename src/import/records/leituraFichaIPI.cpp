@@ -144,6 +144,8 @@ void LerFichaIPI(int &idx) {
                     throw ErroZovi(Erro::SemRegistroCorrente, "IPI_ESTABELECIMENTOS");
                 CarregaEstabelecimentoCorrente(linha);
                 CriaCreditosDebitosIPI(qint32(*estabelecimento));
+                AnotaLinhasEmBranco(TabelaCreditosDebitosIPI,
+                                    QStringLiteral("In_Seq_Estabelecimento"), *estabelecimento);
                 return true;
             }))
             return;

@@ -221,6 +221,7 @@ void LerFicha43_44(int &idx) {
                 ExecutaComando("INSERT INTO " + NomeTabela(tabela44) +
                                    " (In_Seq_Empresa) VALUES (?)",
                                {*empresa});
+                AnotaLinhasEmBranco(tabela44, QStringLiteral("In_Seq_Empresa"), *empresa);
                 EsqueceRespostasGuardadas(tabela44);
                 return true;
             }))

@@ -3,6 +3,8 @@
 #include "import/checks/respostasGuardadas.h"
 #include "store/consulta.h"
 #include "store/erros.h"
+#include "store/indiceFichas.h"
+#include "store/linhasFicha.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -53,6 +55,17 @@ struct InstrucoesTabela {
     // Until the table is written, the row opened last is written back by its rowid (one seek
     // instead of a search of the key's index).
     std::optional<LinhaAberta> aberta;
+    // The key's first column and value whose rows of the table are all blank grid rows (only
+    // their grid keys given), until the table is written: they are read by those keys, and the
+    // other columns of one of them serve all.
+    std::optional<std::pair<QString, qint64>> emBranco;
+    // The column of those rows, the grid keys' positions among the columns and the statements
+    // that read them, made once; a blank row as read, whose columns but the grid keys are the
+    // schema's defaults.
+    QString colunaGrade;
+    QList<qsizetype> posicoesGrade;
+    QString selecaoGrade, selecaoModelo;
+    std::optional<RegistroTabela> modelo;
 };
 QHash<QString, InstrucoesTabela> Instrucoes;
 QString BaseDasInstrucoes;
@@ -195,31 +208,102 @@ QStringList NomesMarcados(const QString &tabela, const RegistroTabela &linha,
     return nomes;
 }
 
-// The rows of the whole key, read one by one, each with its rowid.
-QList<LinhaLida> LeLinhas(const QString &tabela, InstrucoesTabela &instrucoes,
-                          const CondicaoCampos &chave) {
+// "SELECT every column, rowid FROM the table WHERE the key".
+QString SelecaoCompleta(const QString &tabela, const InstrucoesTabela &instrucoes,
+                        const CondicaoCampos &chave) {
+    QStringList selecao;
+    for (const ColunaEsquema &c : *instrucoes.colunas)
+        selecao.append(c.nome);
+    selecao.append(QStringLiteral("rowid"));
+    return "SELECT " + selecao.join(", ") + " FROM " + NomeTabela(tabela) + " WHERE " +
+           Condicao(tabela, chave);
+}
+
+// The rows that a statement of SelecaoCompleta's shape gives, each with its rowid.
+QList<LinhaLida> LeSelecao(const QString &sql, const InstrucoesTabela &instrucoes,
+                           const CondicaoCampos &chave) {
     const auto colunas = instrucoes.colunas;
-    const QString nomes = ColunasChave(chave);
-    auto sql = instrucoes.selecoes.constFind(nomes);
-    if (sql == instrucoes.selecoes.constEnd()) {
-        QStringList selecao;
-        for (const ColunaEsquema &c : *colunas)
-            selecao.append(c.nome);
-        selecao.append(QStringLiteral("rowid"));
-        sql = instrucoes.selecoes.insert(nomes, "SELECT " + selecao.join(", ") + " FROM " +
-                                                    NomeTabela(tabela) + " WHERE " +
-                                                    Condicao(tabela, chave));
-    }
     QVariantList valores;
     AcrescentaValores(chave, valores);
     QList<LinhaLida> linhas;
     const int quantas = int(colunas->size());
-    PercorreConsulta(*sql, valores, [&](const LinhaConsulta &q) {
+    PercorreConsulta(sql, valores, [&](const LinhaConsulta &q) {
         LinhaLida r{{colunas, {}}, 0};
         r.linha.valores.reserve(quantas);
         for (int i = 0; i < quantas; ++i)
             r.linha.valores.append(q.value(i));
         r.id = q.value(quantas).toLongLong();
+        linhas.append(std::move(r));
+    });
+    return linhas;
+}
+
+// The rows of the whole key, read one by one, each with its rowid.
+QList<LinhaLida> LeLinhas(const QString &tabela, InstrucoesTabela &instrucoes,
+                          const CondicaoCampos &chave) {
+    const QString nomes = ColunasChave(chave);
+    auto sql = instrucoes.selecoes.constFind(nomes);
+    if (sql == instrucoes.selecoes.constEnd())
+        sql = instrucoes.selecoes.insert(nomes, SelecaoCompleta(tabela, instrucoes, chave));
+    return LeSelecao(*sql, instrucoes, chave);
+}
+
+// Whether the rows of the key's first value are all blank grid rows.
+bool LinhasEmBranco(const InstrucoesTabela &instrucoes, const CondicaoCampo &primeira) {
+    if (!instrucoes.emBranco || primeira.coluna != instrucoes.emBranco->first)
+        return false;
+    const QVariant::DataPtr &d = primeira.valor.data_ptr();
+    if (d.is_null)
+        return false;
+    switch (d.typeId()) {
+    case QMetaType::Int:
+        return d.get<int>() == instrucoes.emBranco->second;
+    case QMetaType::LongLong:
+        return d.get<qlonglong>() == instrucoes.emBranco->second;
+    default:
+        return false;
+    }
+}
+
+// The blank grid rows of the key's first value: the grid keys and rowid of each, read from the
+// key's index alone; the other columns are those of a blank row of the table read whole once.
+QList<LinhaLida> LeLinhasEmBranco(const QString &tabela, InstrucoesTabela &instrucoes,
+                                  const CondicaoCampo &primeira) {
+    const CondicaoCampos chave{primeira};
+    if (instrucoes.colunaGrade != primeira.coluna) {
+        instrucoes.colunaGrade = primeira.coluna;
+        instrucoes.posicoesGrade.clear();
+        QStringList nomes{primeira.coluna};
+        for (const QString &periodo : {QStringLiteral("In_Trimestre"), QStringLiteral("In_Mes")})
+            for (const QString &nome : ColunasChaveGrade(tabela, periodo))
+                if (!nomes.contains(nome, Qt::CaseInsensitive))
+                    nomes.append(nome);
+        QStringList selecao{QStringLiteral("rowid")};
+        for (const QString &nome : std::as_const(nomes)) {
+            const QString coluna = NomeColuna(tabela, nome);
+            qsizetype p = 0;
+            while (instrucoes.colunas->at(p).nome != coluna)
+                ++p;
+            instrucoes.posicoesGrade.append(p);
+            selecao.append(coluna);
+        }
+        instrucoes.selecaoGrade = "SELECT " + selecao.join(", ") + " FROM " + NomeTabela(tabela) +
+                                  " WHERE " + Condicao(tabela, chave);
+        instrucoes.selecaoModelo = SelecaoCompleta(tabela, instrucoes, chave) + " LIMIT 1";
+    }
+    if (!instrucoes.modelo) {
+        const QList<LinhaLida> modelo = LeSelecao(instrucoes.selecaoModelo, instrucoes, chave);
+        if (modelo.isEmpty())
+            return {};
+        instrucoes.modelo = modelo.first().linha;
+    }
+    QVariantList valores;
+    AcrescentaValores(chave, valores);
+    QList<LinhaLida> linhas;
+    PercorreConsulta(instrucoes.selecaoGrade, valores, [&](const LinhaConsulta &q) {
+        LinhaLida r{*instrucoes.modelo, q.value(0).toLongLong()};
+        for (qsizetype i = 0; i < instrucoes.posicoesGrade.size(); ++i)
+            r.linha.valores[instrucoes.posicoesGrade[i]] = q.value(int(i) + 1);
         linhas.append(std::move(r));
     });
     return linhas;
@@ -231,7 +315,9 @@ QList<LinhaLida> LinhasDaChave(const QString &tabela, InstrucoesTabela &instruco
                                const CondicaoCampos &chave, const QString &grupo,
                                const QString &restoChave) {
     if (chave.size() < 2)
-        return LeLinhas(tabela, instrucoes, chave);
+        return LinhasEmBranco(instrucoes, chave.first())
+                   ? LeLinhasEmBranco(tabela, instrucoes, chave.first())
+                   : LeLinhas(tabela, instrucoes, chave);
     auto lidas = instrucoes.linhas.constFind(grupo);
     if (lidas == instrucoes.linhas.constEnd()) {
         const QString nomes = ColunasChave(chave);
@@ -248,7 +334,10 @@ QList<LinhaLida> LinhasDaChave(const QString &tabela, InstrucoesTabela &instruco
             posicoes = instrucoes.posicoes.insert(nomes, lista);
         }
         QHash<QString, QList<LinhaLida>> porResto;
-        for (LinhaLida &r : LeLinhas(tabela, instrucoes, {chave.first()})) {
+        QList<LinhaLida> doGrupo = LinhasEmBranco(instrucoes, chave.first())
+                                       ? LeLinhasEmBranco(tabela, instrucoes, chave.first())
+                                       : LeLinhas(tabela, instrucoes, {chave.first()});
+        for (LinhaLida &r : doGrupo) {
             QString resto;
             resto.reserve(posicoes->size() * (EspacoValorChave + 1));
             for (const qsizetype p : *posicoes) {
@@ -274,7 +363,22 @@ void EsqueceLinhasLidas(const QString &tabela) {
         if (tabela.isEmpty() || it.key() == tabela) {
             it->linhas.clear();
             it->aberta.reset();
+            it->emBranco.reset();
         }
+}
+
+void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 valor) {
+    InstrucoesDe(tabela).emBranco = std::pair(coluna, valor);
+}
+
+void AnotaLinhasEmBranco(qint32 In_Declaracao) {
+    for (const auto &linha : IndiceFichas) {
+        if (linha[IndiceFicha::Ficha].isEmpty())
+            break;
+        if (FichaComLinhasEmBranco(linha[IndiceFicha::Periodicidade]))
+            AnotaLinhasEmBranco(linha[IndiceFicha::Tabela], QStringLiteral("In_Declaracao"),
+                                In_Declaracao);
+    }
 }
 
 std::shared_ptr<const QList<ColunaEsquema>> ColunasImportadas(const QString &tabela) {
@@ -310,6 +414,7 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
     if (!marcas.contains('1'))
         return;
     InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
+    instrucoes.emBranco.reset();
     std::optional<LinhaAberta> aberta;
     if (instrucoes.aberta && MesmaChave(instrucoes.aberta->chave, chave))
         aberta = std::move(instrucoes.aberta);
@@ -336,7 +441,8 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
 }
 
 qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
-    const QByteArray marcas = Colunas(linha, [&](qsizetype i) { return !VariantNulo(linha.Em(i)); });
+    const QByteArray marcas =
+        Colunas(linha, [&](qsizetype i) { return !VariantNulo(linha.Em(i)); });
     const ValoresDaLinha valores = Marcados(linha, marcas);
     InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
     auto sql = instrucoes.insercoes.constFind(marcas);
@@ -349,6 +455,7 @@ qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) 
         ExecutaInsercao(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
     instrucoes.linhas.clear();
     instrucoes.aberta.reset();
+    instrucoes.emBranco.reset();
     AnotaLinhaImportada(tabela, linha);
     return chave;
 }

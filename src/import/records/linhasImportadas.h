@@ -21,6 +21,12 @@ void EsqueceInstrucoesImportacao();
 // Forgets the rows read at once for AbreLinhaImportada (of every table, or of one): when a record's
 // step is undone, and after the table is written other than through these routines.
 void EsqueceLinhasLidas(const QString &tabela = {});
+// The rows of the table whose column (the first of the readers' key) holds the value, all blank
+// grid rows just made with only their keys given: until the table is written, they are read by
+// their keys alone.
+void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 valor);
+// The grid rows of the declaration's sheets, as CriaGruposDeclaracao has just made them.
+void AnotaLinhasEmBranco(qint32 In_Declaracao);
 // The table's columns, read once per import and shared by its rows.
 std::shared_ptr<const QList<ColunaEsquema>> ColunasImportadas(const QString &tabela);
 
