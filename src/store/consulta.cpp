@@ -115,7 +115,7 @@ struct Achada {
     const QHash<QString, Preparada> *porTexto = nullptr;
     Preparada preparada;
 };
-std::array<Achada, 64> achadas;
+std::array<Achada, 512> achadas;
 
 Achada &AchadaDoTexto(const QString &sql) {
     return achadas[(quintptr(sql.constData()) >> 4) % achadas.size()];
