@@ -321,7 +321,7 @@ struct InsercaoEmLote::Forma {
 };
 
 InsercaoEmLote::InsercaoEmLote(const QString &tabela, const QStringList &colunas)
-    : colunas(colunas.size()), pendentes(LinhasPorComando * colunas.size()) {
+    : colunas(colunas.size()) {
     static QHash<QString, std::shared_ptr<Forma>> formas; // by table
     std::shared_ptr<Forma> &guardada = formas[tabela];
     if (!guardada || guardada->colunas != colunas)
@@ -335,6 +335,11 @@ QVariant *InsercaoEmLote::NovaLinha() {
         Escreve(LinhasPorComando);
         linhas = 0;
     }
+    // The places are made as rows first need them: most batches write fewer rows than a
+    // statement holds, and every place made is one more value to destroy.
+    const qsizetype fim = (linhas + 1) * colunas;
+    if (pendentes.size() < fim)
+        pendentes.resize(fim);
     return pendentes.data() + linhas++ * colunas;
 }
 

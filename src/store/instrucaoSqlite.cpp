@@ -118,7 +118,7 @@ struct TextoLidoCurto {
 std::array<TextoLidoCurto, 512> textosCurtos; // read on the connection's one thread
 
 // The text of UTF-8 bytes as QString::fromUtf8 makes it, shared when it is short.
-QString TextoDoSqlite(const char *bytes, int tamanho) {
+QVariant TextoDoSqlite(const char *bytes, int tamanho) {
     if (!bytes || tamanho <= 0 || tamanho > MaximoTextoCurto)
         return QString::fromUtf8(bytes, tamanho);
     // Two words that overlap cover every byte, so with the length they tell the text.
@@ -145,14 +145,13 @@ QString TextoDoSqlite(const char *bytes, int tamanho) {
         guardado.fim = fim;
         guardado.tamanho = tamanho;
     }
-    return guardado.texto;
+    return QVariant(guardado.texto);
 }
 
-// A column's value of SQLite's type as the driver gives it.
-Q_ALWAYS_INLINE QVariant ValorDoSqlite(sqlite3_value *valor, int tipo) {
+// A column's value of SQLite's type as the driver gives it, whole numbers aside (ValorDoSqlite
+// reads those, the most of a row, without a frame of its own).
+Q_NEVER_INLINE QVariant ValorNaoInteiro(sqlite3_value *valor, int tipo) {
     switch (tipo) {
-    case SQLITE_INTEGER:
-        return qlonglong(sqlite3_value_int64(valor));
     case SQLITE_FLOAT:
         return sqlite3_value_double(valor);
     case SQLITE_NULL:
@@ -165,6 +164,13 @@ Q_ALWAYS_INLINE QVariant ValorDoSqlite(sqlite3_value *valor, int tipo) {
         return TextoDoSqlite(texto, sqlite3_value_bytes(valor));
     }
     }
+}
+
+// A column's value of SQLite's type as the driver gives it.
+Q_ALWAYS_INLINE QVariant ValorDoSqlite(sqlite3_value *valor, int tipo) {
+    if (Q_LIKELY(tipo == SQLITE_INTEGER))
+        return qlonglong(sqlite3_value_int64(valor));
+    return ValorNaoInteiro(valor, tipo);
 }
 } // namespace
 
