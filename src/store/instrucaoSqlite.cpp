@@ -136,8 +136,8 @@ QVariant TextoDoSqlite(const char *bytes, int tamanho) {
         inicio = quint64(quint8(bytes[0])) | quint64(quint8(bytes[tamanho / 2])) << 8 |
                  quint64(quint8(bytes[tamanho - 1])) << 16;
     }
-    const quint64 mistura = (inicio * 0x9E3779B97F4A7C15ull) ^ (fim * 0xC2B2AE3D27D4EB4Full) ^
-                            quint64(tamanho);
+    const quint64 mistura =
+        (inicio * 0x9E3779B97F4A7C15ull) ^ (fim * 0xC2B2AE3D27D4EB4Full) ^ quint64(tamanho);
     TextoLidoCurto &guardado = textosCurtos[(mistura >> 40) % textosCurtos.size()];
     if (guardado.tamanho != tamanho || guardado.inicio != inicio || guardado.fim != fim) {
         guardado.texto = QString::fromUtf8(bytes, tamanho);
