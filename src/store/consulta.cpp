@@ -70,8 +70,27 @@ QList<ColunaEsquema> LeEsquema(const QString &tabela, const QSqlDatabase &db) {
     return colunas;
 }
 
+// The schemas found last, by where the table's name is stored (a name passed again as the same
+// string is found without hashing it), as long as no schema was cached or forgotten since: the
+// entries they point to stay where they are until then.
+struct EsquemaAchado {
+    QString conexao, tabela;
+    const EsquemaTabela *esquema = nullptr;
+    quint64 versao = 0;
+};
+std::array<EsquemaAchado, 64> esquemasAchados;
+quint64 versaoEsquemas = 1; // changes whenever a schema is cached or forgotten
+
 const EsquemaTabela &EsquemaEmCache(const QString &tabela, const QSqlDatabase &db) {
-    auto &porTabela = esquemas[db.connectionName()];
+    const QString conexao = db.connectionName();
+    EsquemaAchado &achado =
+        esquemasAchados[(quintptr(tabela.constData()) >> 4) % esquemasAchados.size()];
+    if (achado.versao == versaoEsquemas && achado.tabela.constData() == tabela.constData() &&
+        achado.tabela.size() == tabela.size() && achado.conexao == conexao)
+        return *achado.esquema;
+    if (!esquemas.contains(conexao))
+        ++versaoEsquemas;
+    auto &porTabela = esquemas[conexao];
     const QString chave = tabela.toUpper();
     auto it = porTabela.find(chave);
     if (it == porTabela.end()) {
@@ -79,7 +98,9 @@ const EsquemaTabela &EsquemaEmCache(const QString &tabela, const QSqlDatabase &d
         for (qsizetype i = esquema.colunas.size() - 1; i >= 0; --i)
             esquema.porNome.insert(esquema.colunas[i].nome.toUpper(), i);
         it = porTabela.insert(chave, std::move(esquema));
+        ++versaoEsquemas;
     }
+    achado = {conexao, tabela, &*it, versaoEsquemas};
     return *it;
 }
 // Statements that are run to their end at once (single values, commands) stay prepared, by
@@ -399,6 +420,7 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {
 void EsqueceEsquema(const QSqlDatabase &db) {
     ++Geracao;
     esquemas.remove(db.connectionName());
+    ++versaoEsquemas;
     preparadas.erase(db.connectionName());
     conexaoUsada = ConexaoUsada();
     EsqueceAchadas();
