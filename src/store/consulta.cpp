@@ -37,6 +37,19 @@ struct TransacaoAberta {
 
 QHash<QString, TransacaoAberta> transacoesAbertas; // by connection
 
+// The open transaction of a connection; the last one asked for is found again without a lookup
+// (entries are only ever added, each time for a connection other than the last one).
+TransacaoAberta &TransacaoDe(const QSqlDatabase &db) {
+    static struct {
+        QString conexao;
+        TransacaoAberta *aberta = nullptr;
+    } ultima;
+    const QString conexao = db.connectionName();
+    if (!ultima.aberta || ultima.conexao != conexao)
+        ultima = {conexao, &transacoesAbertas[conexao]};
+    return *ultima.aberta;
+}
+
 // An identifier: a letter or "_", then letters, digits or "_" (ASCII only).
 bool NomeValido(const QString &nome) {
     if (nome.isEmpty())
@@ -431,7 +444,7 @@ quint64 GeracaoEsquema() {
 }
 
 Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
-    TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
+    TransacaoAberta &aberta = TransacaoDe(db);
     externa = aberta.profundidade > 0;
     if (!externa) {
         QSqlDatabase conexao = db;
@@ -454,7 +467,7 @@ Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
 Transacao::~Transacao() {
     if (encerrada)
         return;
-    TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
+    TransacaoAberta &aberta = TransacaoDe(db);
     --aberta.profundidade;
     if (externa) {
         // Only this step is undone; when even that fails, so does the outer transaction, and
@@ -477,7 +490,7 @@ void Transacao::Confirma() {
     if (encerrada)
         return;
     encerrada = true;
-    TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
+    TransacaoAberta &aberta = TransacaoDe(db);
     --aberta.profundidade;
     if (externa) {
         if (isolaInternas)
