@@ -117,8 +117,8 @@ struct TextoLidoCurto {
 };
 std::array<TextoLidoCurto, 512> textosCurtos; // read on the connection's one thread
 
-// The text of UTF-8 bytes as QString::fromUtf8 makes it, shared when it is short.
-QVariant TextoDoSqlite(const char *bytes, int tamanho) {
+// The value of a text of UTF-8 bytes, as QString::fromUtf8 makes it, shared when it is short.
+QVariant ValorDeTexto(const char *bytes, int tamanho) {
     if (!bytes || tamanho <= 0 || tamanho > MaximoTextoCurto)
         return QString::fromUtf8(bytes, tamanho);
     // Two words that overlap cover every byte, so with the length they tell the text.
@@ -161,7 +161,7 @@ Q_NEVER_INLINE QVariant ValorNaoInteiro(sqlite3_value *valor, int tipo) {
                           sqlite3_value_bytes(valor));
     default: {
         const auto *texto = reinterpret_cast<const char *>(sqlite3_value_text(valor));
-        return TextoDoSqlite(texto, sqlite3_value_bytes(valor));
+        return ValorDeTexto(texto, sqlite3_value_bytes(valor));
     }
     }
 }
