@@ -37,6 +37,19 @@ struct TransacaoAberta {
 
 QHash<QString, TransacaoAberta> transacoesAbertas; // by connection
 
+// The open transaction of a connection; the last one asked for is found again without a lookup
+// (entries are only ever added, each time for a connection other than the last one).
+TransacaoAberta &TransacaoDe(const QSqlDatabase &db) {
+    static struct {
+        QString conexao;
+        TransacaoAberta *aberta = nullptr;
+    } ultima;
+    const QString conexao = db.connectionName();
+    if (!ultima.aberta || ultima.conexao != conexao)
+        ultima = {conexao, &transacoesAbertas[conexao]};
+    return *ultima.aberta;
+}
+
 // An identifier: a letter or "_", then letters, digits or "_" (ASCII only).
 bool NomeValido(const QString &nome) {
     if (nome.isEmpty())
@@ -70,8 +83,27 @@ QList<ColunaEsquema> LeEsquema(const QString &tabela, const QSqlDatabase &db) {
     return colunas;
 }
 
+// The schemas found last, by where the table's name is stored (a name passed again as the same
+// string is found without hashing it), as long as no schema was cached or forgotten since: the
+// entries they point to stay where they are until then.
+struct EsquemaAchado {
+    QString conexao, tabela;
+    const EsquemaTabela *esquema = nullptr;
+    quint64 versao = 0;
+};
+std::array<EsquemaAchado, 64> esquemasAchados;
+quint64 versaoEsquemas = 1; // changes whenever a schema is cached or forgotten
+
 const EsquemaTabela &EsquemaEmCache(const QString &tabela, const QSqlDatabase &db) {
-    auto &porTabela = esquemas[db.connectionName()];
+    const QString conexao = db.connectionName();
+    EsquemaAchado &achado =
+        esquemasAchados[(quintptr(tabela.constData()) >> 4) % esquemasAchados.size()];
+    if (achado.versao == versaoEsquemas && achado.tabela.constData() == tabela.constData() &&
+        achado.tabela.size() == tabela.size() && achado.conexao == conexao)
+        return *achado.esquema;
+    if (!esquemas.contains(conexao))
+        ++versaoEsquemas;
+    auto &porTabela = esquemas[conexao];
     const QString chave = tabela.toUpper();
     auto it = porTabela.find(chave);
     if (it == porTabela.end()) {
@@ -79,7 +111,9 @@ const EsquemaTabela &EsquemaEmCache(const QString &tabela, const QSqlDatabase &d
         for (qsizetype i = esquema.colunas.size() - 1; i >= 0; --i)
             esquema.porNome.insert(esquema.colunas[i].nome.toUpper(), i);
         it = porTabela.insert(chave, std::move(esquema));
+        ++versaoEsquemas;
     }
+    achado = {conexao, tabela, &*it, versaoEsquemas};
     return *it;
 }
 // Statements that are run to their end at once (single values, commands) stay prepared, by
@@ -115,7 +149,7 @@ struct Achada {
     const QHash<QString, Preparada> *porTexto = nullptr;
     Preparada preparada;
 };
-std::array<Achada, 64> achadas;
+std::array<Achada, 512> achadas;
 
 Achada &AchadaDoTexto(const QString &sql) {
     return achadas[(quintptr(sql.constData()) >> 4) % achadas.size()];
@@ -321,7 +355,7 @@ struct InsercaoEmLote::Forma {
 };
 
 InsercaoEmLote::InsercaoEmLote(const QString &tabela, const QStringList &colunas)
-    : colunas(colunas.size()), pendentes(LinhasPorComando * colunas.size()) {
+    : colunas(colunas.size()) {
     static QHash<QString, std::shared_ptr<Forma>> formas; // by table
     std::shared_ptr<Forma> &guardada = formas[tabela];
     if (!guardada || guardada->colunas != colunas)
@@ -335,6 +369,11 @@ QVariant *InsercaoEmLote::NovaLinha() {
         Escreve(LinhasPorComando);
         linhas = 0;
     }
+    // The places are made as rows first need them: most batches write fewer rows than a
+    // statement holds, and every place made is one more value to destroy.
+    const qsizetype fim = (linhas + 1) * colunas;
+    if (pendentes.size() < fim)
+        pendentes.resize(fim);
     return pendentes.data() + linhas++ * colunas;
 }
 
@@ -394,6 +433,7 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {
 void EsqueceEsquema(const QSqlDatabase &db) {
     ++Geracao;
     esquemas.remove(db.connectionName());
+    ++versaoEsquemas;
     preparadas.erase(db.connectionName());
     conexaoUsada = ConexaoUsada();
     EsqueceAchadas();
@@ -404,7 +444,7 @@ quint64 GeracaoEsquema() {
 }
 
 Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
-    TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
+    TransacaoAberta &aberta = TransacaoDe(db);
     externa = aberta.profundidade > 0;
     if (!externa) {
         QSqlDatabase conexao = db;
@@ -427,7 +467,7 @@ Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
 Transacao::~Transacao() {
     if (encerrada)
         return;
-    TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
+    TransacaoAberta &aberta = TransacaoDe(db);
     --aberta.profundidade;
     if (externa) {
         // Only this step is undone; when even that fails, so does the outer transaction, and
@@ -450,7 +490,7 @@ void Transacao::Confirma() {
     if (encerrada)
         return;
     encerrada = true;
-    TransacaoAberta &aberta = transacoesAbertas[db.connectionName()];
+    TransacaoAberta &aberta = TransacaoDe(db);
     --aberta.profundidade;
     if (externa) {
         if (isolaInternas)

@@ -8,7 +8,9 @@
 #include <QTime>
 #include <QVarLengthArray>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include <sqlite3.h>
 
@@ -103,11 +105,53 @@ QMetaType TipoDeclarado(const char *declarado) {
     return QMetaType::fromType<QString>();
 }
 
-// A column's value of SQLite's type as the driver gives it.
-Q_ALWAYS_INLINE QVariant ValorDoSqlite(sqlite3_value *valor, int tipo) {
+// Short texts come back again and again (codes, marks, sheet names): the text last made of the
+// same bytes, kept at a place found from them, is handed out shared instead of converting them
+// again. The bytes are kept as the words that cover them, so that finding and comparing them
+// costs a few loads; a text is the same function of its bytes either way.
+constexpr int MaximoTextoCurto = 16;
+struct TextoLidoCurto {
+    quint64 inicio = 0, fim = 0; // the first and last eight bytes (four, or three picked, if fewer)
+    int tamanho = -1;
+    QString texto;
+};
+std::array<TextoLidoCurto, 512> textosCurtos; // read on the connection's one thread
+
+// The value of a text of UTF-8 bytes, as QString::fromUtf8 makes it, shared when it is short.
+QVariant ValorDeTexto(const char *bytes, int tamanho) {
+    if (!bytes || tamanho <= 0 || tamanho > MaximoTextoCurto)
+        return QString::fromUtf8(bytes, tamanho);
+    // Two words that overlap cover every byte, so with the length they tell the text.
+    quint64 inicio = 0, fim = 0;
+    if (tamanho >= 8) {
+        memcpy(&inicio, bytes, 8);
+        memcpy(&fim, bytes + tamanho - 8, 8);
+    } else if (tamanho >= 4) {
+        quint32 a, b;
+        memcpy(&a, bytes, 4);
+        memcpy(&b, bytes + tamanho - 4, 4);
+        inicio = a;
+        fim = b;
+    } else {
+        inicio = quint64(quint8(bytes[0])) | quint64(quint8(bytes[tamanho / 2])) << 8 |
+                 quint64(quint8(bytes[tamanho - 1])) << 16;
+    }
+    const quint64 mistura =
+        (inicio * 0x9E3779B97F4A7C15ull) ^ (fim * 0xC2B2AE3D27D4EB4Full) ^ quint64(tamanho);
+    TextoLidoCurto &guardado = textosCurtos[(mistura >> 40) % textosCurtos.size()];
+    if (guardado.tamanho != tamanho || guardado.inicio != inicio || guardado.fim != fim) {
+        guardado.texto = QString::fromUtf8(bytes, tamanho);
+        guardado.inicio = inicio;
+        guardado.fim = fim;
+        guardado.tamanho = tamanho;
+    }
+    return QVariant(guardado.texto);
+}
+
+// A column's value of SQLite's type as the driver gives it, whole numbers aside (ValorDoSqlite
+// reads those, the most of a row, without a frame of its own).
+Q_NEVER_INLINE QVariant ValorNaoInteiro(sqlite3_value *valor, int tipo) {
     switch (tipo) {
-    case SQLITE_INTEGER:
-        return qlonglong(sqlite3_value_int64(valor));
     case SQLITE_FLOAT:
         return sqlite3_value_double(valor);
     case SQLITE_NULL:
@@ -117,9 +161,16 @@ Q_ALWAYS_INLINE QVariant ValorDoSqlite(sqlite3_value *valor, int tipo) {
                           sqlite3_value_bytes(valor));
     default: {
         const auto *texto = reinterpret_cast<const char *>(sqlite3_value_text(valor));
-        return QString::fromUtf8(texto, sqlite3_value_bytes(valor));
+        return ValorDeTexto(texto, sqlite3_value_bytes(valor));
     }
     }
+}
+
+// A column's value of SQLite's type as the driver gives it.
+Q_ALWAYS_INLINE QVariant ValorDoSqlite(sqlite3_value *valor, int tipo) {
+    if (Q_LIKELY(tipo == SQLITE_INTEGER))
+        return qlonglong(sqlite3_value_int64(valor));
+    return ValorNaoInteiro(valor, tipo);
 }
 } // namespace
 
@@ -239,30 +290,38 @@ bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
     // A value bound in the last run, the same again, stays bound.
     if (ligados.size() != valores.size())
         ligados.assign(valores.size(), Ligado());
-    for (size_t i = 0; i < ligados.size(); ++i) {
+    for (size_t i = 0, n = ligados.size(); i < n; ++i) {
         const QVariant &valor = *valores[i];
         Ligado &ligado = ligados[i];
-        const int tipo = valor.data_ptr().typeId();
-        const bool nulo = ValorNulo(valor, tipo);
-        if (!nulo && !ligado.nulo && tipo == ligado.tipo) {
+        const QVariant::Private &d = valor.data_ptr();
+        const int tipo = d.typeId();
+        // The value is compared only with one of its type bound before, neither marked Null; a
+        // Null text or one of another type goes to Liga.
+        if (tipo == ligado.tipo && !ligado.nulo && !d.is_null) {
             bool mesmo = false;
             switch (tipo) {
-            case QMetaType::Int:
-                mesmo = Conteudo<int>(valor) == ligado.inteiro;
-                break;
             case QMetaType::LongLong:
-                mesmo = Conteudo<qlonglong>(valor) == ligado.inteiro;
+                mesmo = d.get<qlonglong>() == ligado.inteiro;
                 break;
-            case QMetaType::Bool:
-                mesmo = (Conteudo<bool>(valor) ? 1 : 0) == ligado.inteiro;
+            case QMetaType::Int:
+                mesmo = d.get<int>() == ligado.inteiro;
                 break;
+            case QMetaType::QString: {
+                const QString &texto = d.get<QString>();
+                const qsizetype tamanho = texto.size();
+                mesmo = !texto.isNull() && tamanho == ligado.texto.size() &&
+                        (texto.constData() == ligado.texto.constData() ||
+                         memcmp(texto.constData(), ligado.texto.constData(),
+                                size_t(tamanho) * sizeof(QChar)) == 0);
+                break;
+            }
             case QMetaType::Double: {
-                const double x = Conteudo<double>(valor);
+                const double x = d.get<double>();
                 mesmo = x == ligado.real && std::signbit(x) == std::signbit(ligado.real);
                 break;
             }
-            case QMetaType::QString:
-                mesmo = Conteudo<QString>(valor) == ligado.texto;
+            case QMetaType::Bool:
+                mesmo = (d.get<bool>() ? 1 : 0) == ligado.inteiro;
                 break;
             default:
                 break;
@@ -270,6 +329,7 @@ bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
             if (mesmo)
                 continue;
         }
+        const bool nulo = ValorNulo(valor, tipo);
         if (!Liga(stmt, int(i) + 1, valor, tipo, nulo, ligado)) {
             ligados.clear();
             sqlite3_reset(stmt);

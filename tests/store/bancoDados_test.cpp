@@ -494,6 +494,87 @@ TEST_F(Banco, MantidaLigaELeComoODriverEFechaComAConexao) {
               1);
 }
 
+// Short texts are handed out shared by their bytes: each read gives the text of its own bytes,
+// as the driver reads it (and as QString::fromUtf8 makes it of bytes that are no UTF-8), whatever
+// was read before, and a caller that changes its copy changes no other.
+TEST_F(Banco, TextosCurtosLidosCadaUmPelosSeusBytes) {
+    Executa("CREATE TEMP TABLE textos (t)");
+    // Neighbours in every length up to one past the shared ones, differing in one byte anywhere.
+    const QStringList textos = {"a",
+                                "b",
+                                "ab",
+                                "ba",
+                                "abc",
+                                "axc",
+                                "abd",
+                                "abcd",
+                                "xbcd",
+                                "abce",
+                                "abcde",
+                                "abXde",
+                                "abcdefgh",
+                                "Xbcdefgh",
+                                "abcdefgX",
+                                "aaaaaaaaXaaaaaaa",
+                                "aaaaaaaaYaaaaaaa",
+                                "aaaaaaaXaaaaaaaa",
+                                "aaaaaaaaaaaaaaaaa",
+                                "aaaaaaaaaaaaaaaab",
+                                QString::fromUtf8("ção"),
+                                QString::fromUtf8("cão"),
+                                "",
+                                "01",
+                                "10"};
+    for (int volta = 0; volta < 2; ++volta)
+        for (const QString &t : textos)
+            Executa("INSERT INTO textos (t) VALUES (?)", {t});
+    const QString leitura = "SELECT t FROM textos ORDER BY rowid";
+    QVariantList doDriver, mantidos;
+    QSqlQuery q = Executa(leitura);
+    while (q.next())
+        doDriver << q.value(0);
+    for (int volta = 0; volta < 2; ++volta) {
+        mantidos.clear();
+        PercorreConsulta(leitura, {}, [&](const LinhaConsulta &l) { mantidos << l.value(0); });
+        ASSERT_EQ(mantidos.size(), doDriver.size());
+        for (qsizetype i = 0; i < doDriver.size(); ++i)
+            EXPECT_TRUE(mantidos[i].typeId() == QMetaType::QString && !mantidos[i].isNull() &&
+                        mantidos[i] == doDriver[i])
+                << i << ": " << mantidos[i].toString().toStdString();
+    }
+
+    // A copy changed by its caller leaves the next read of the same bytes as it was.
+    QVariant lido = ValorUnico("SELECT t FROM textos WHERE t = ?", {"ab"});
+    static_cast<QString *>(lido.data())->replace(0, 1, QStringLiteral("x"));
+    EXPECT_EQ(lido.toString(), "xb");
+    EXPECT_EQ(ValorUnico("SELECT t FROM textos WHERE t = ?", {"ab"}).toString(), "ab");
+
+    // Bytes that are no UTF-8, stored as text as they are.
+    Executa("CREATE TEMP TABLE invalidos (t)");
+    const QList<QByteArray> invalidos = {"\xff",
+                                         "a\xc3",
+                                         "\xc3(",
+                                         "\xe2\x82",
+                                         "ab\xf0\x9f\x98",
+                                         "\xed\xa0\x80",
+                                         "\xc0\xaf",
+                                         "\xff",
+                                         "aaaaaaaa\xff"
+                                         "aaaaaaa"};
+    for (const QByteArray &b : invalidos)
+        Executa("INSERT INTO invalidos (t) VALUES (CAST(? AS TEXT))", {b});
+    for (int volta = 0; volta < 2; ++volta) {
+        QVariantList lidos;
+        PercorreConsulta("SELECT t FROM invalidos ORDER BY rowid", {},
+                         [&](const LinhaConsulta &l) { lidos << l.value(0); });
+        ASSERT_EQ(lidos.size(), invalidos.size());
+        for (qsizetype i = 0; i < invalidos.size(); ++i)
+            EXPECT_TRUE(lidos[i].typeId() == QMetaType::QString &&
+                        lidos[i].toString() == QString::fromUtf8(invalidos[i]))
+                << i;
+    }
+}
+
 TEST_F(Banco, NomesSoDoEsquema) {
     EXPECT_EQ(NomeTabela("declaracao"), "declaracao");
     EXPECT_EQ(NomeColuna("DECLARACAO", "nu_cnpj"), "Nu_CNPJ");
