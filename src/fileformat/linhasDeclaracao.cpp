@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace zovi {
 
@@ -90,6 +91,8 @@ struct LeituraTabela {
     // The readings of what the file's records take (see DaOrigem), by parent column, each with
     // the last layout column it was told for.
     mutable QHash<QString, std::pair<int, SelecaoTabela>> dosRegistros;
+    // By statement: whether SQLite sorts its rows apart from its scan (see OrdenaAParte).
+    mutable QHash<QString, bool> ordenadas;
 };
 GuardadosDoEsquema<QString, LeituraTabela> Leituras;
 
@@ -116,7 +119,7 @@ const LeituraTabela &LeituraDaTabela(const QString &tabela) {
     auto it = leituras.constFind(chave);
     if (it == leituras.constEnd()) {
         LeituraTabela leitura{
-            std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela)), {}, {}};
+            std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela)), {}, {}, {}};
         leitura.todas = Selecao(tabela, *leitura.colunas, {});
         it = leituras.insert(chave, std::move(leitura));
     }
@@ -168,16 +171,45 @@ QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const Orig
 }
 
 namespace {
+// Two texts in the order of their UTF-8 bytes, which is that of their code points: in UTF-16
+// only the surrogates, which stand for the code points past U+FFFF, come before U+E000..U+FFFF.
+int ComparaTextos(QStringView a, QStringView b) {
+    const auto peso = [](char16_t c) {
+        return c >= 0xD800 && c <= 0xDFFF ? char16_t(c + 0x2000)
+               : c >= 0xE000              ? char16_t(c - 0x800)
+                                          : c;
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x != y)
+            return peso(x) < peso(y) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// The text a value holds, told without a call into Qt; nullptr for any other value, a Null one
+// included.
+const QString *TextoDoValor(const QVariant &v) {
+    const QVariant::Private &d = v.data_ptr();
+    if (d.is_null || d.typeId() != QMetaType::QString)
+        return nullptr;
+    return &d.get<QString>();
+}
+
 // SQLite's order of two values of a column under its binary collation: Null first, then numbers
 // by value, then texts by their UTF-8 bytes, then blobs by their bytes.
 int ComparaComoSqlite(const QVariant &a, const QVariant &b) {
     const auto compara = [](const auto &x, const auto &y) { return x < y ? -1 : y < x ? 1 : 0; };
-    // Keys are whole numbers but for a rare row.
+    // Values are mostly whole numbers, or texts, on both sides.
     if (const qlonglong *x = InteiroDoValor(a))
         if (const qlonglong *y = InteiroDoValor(b))
             return compara(*x, *y);
+    if (const QString *x = TextoDoValor(a))
+        if (const QString *y = TextoDoValor(b))
+            return ComparaTextos(*x, *y);
     const auto classe = [](const QVariant &v) {
-        if (v.isNull())
+        if (VariantNulo(v))
             return 0;
         switch (v.typeId()) {
         case QMetaType::LongLong:
@@ -211,6 +243,34 @@ int ComparaComoSqlite(const QVariant &a, const QVariant &b) {
     }
 }
 
+// One term of an order sorted here: the position of a column read, and its direction.
+struct TermoOrdem {
+    qsizetype posicao;
+    bool decrescente;
+};
+
+// An ORDER BY list of plain column names, each ASC or DESC, as terms over the columns the
+// selection reads; none when the list holds anything else (an expression, rowid) or a column
+// left unread.
+std::optional<QList<TermoOrdem>> TermosDaOrdem(const QList<ColunaEsquema> &colunas,
+                                               const SelecaoTabela &selecao, const QString &ordem) {
+    QList<TermoOrdem> termos;
+    for (const QStringView termo : QStringView(ordem).split(QLatin1Char(','))) {
+        const QList<QStringView> partes = termo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (partes.isEmpty() || partes.size() > 2)
+            return std::nullopt;
+        const bool decrescente =
+            partes.size() == 2 && partes[1].compare(u"DESC", Qt::CaseInsensitive) == 0;
+        if (partes.size() == 2 && !decrescente && partes[1].compare(u"ASC", Qt::CaseInsensitive))
+            return std::nullopt;
+        const qsizetype posicao = PosicaoNaTabela(colunas, partes[0].toString());
+        if (posicao < 0 || (!selecao.posicoes.isEmpty() && !selecao.posicoes.contains(posicao)))
+            return std::nullopt;
+        termos.append({posicao, decrescente});
+    }
+    return termos;
+}
+
 // For a table keyed by the given column (the declaration or the parent row), the sheet and then
 // exactly the columns of the order asked (plain names), the positions of the key without the
 // sheet; none for any other table or order.
@@ -233,6 +293,33 @@ QList<qsizetype> ChaveSemFicha(const QList<ColunaEsquema> &colunas, const QStrin
 }
 } // namespace
 
+namespace {
+// Whether SQLite runs "consulta ORDER BY inteira" as the same scan as "consulta ORDER BY varredura"
+// (the scan's own order when empty) followed by a sort of the rows it scanned: their plans alike
+// but for the sort. Told once for the statement.
+bool OrdenaAParte(const LeituraTabela &leitura, const QString &consulta, const QString &inteira,
+                  const QString &varredura) {
+    const QString chave = consulta + QLatin1Char('|') + inteira + QLatin1Char('|') + varredura;
+    auto dita = leitura.ordenadas.constFind(chave);
+    if (dita == leitura.ordenadas.constEnd()) {
+        const auto plano = [](const QString &sql) {
+            QStringList passos;
+            // The plan does not depend on the values bound.
+            PercorreConsulta("EXPLAIN QUERY PLAN " + sql, {0},
+                             [&](const LinhaConsulta &q) { passos.append(q.value(3).toString()); });
+            return passos;
+        };
+        QStringList ordenado = plano(consulta + " ORDER BY " + inteira);
+        const QStringList lido =
+            plano(varredura.isEmpty() ? consulta : consulta + " ORDER BY " + varredura);
+        const qsizetype ordenacoes = ordenado.removeIf(
+            [](const QString &passo) { return passo.startsWith(u"USE TEMP B-TREE FOR "); });
+        dita = leitura.ordenadas.insert(chave, ordenacoes > 0 && ordenado == lido);
+    }
+    return *dita;
+}
+} // namespace
+
 LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
     const QString chave = origem.tabela.toUpper() + '|' + origem.colunaPai + '|' + origem.ordem +
                           (origem.porFicha ? "|F" : "");
@@ -246,22 +333,9 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
                        NomeTabela(origem.tabelaPai) + " WHERE In_Declaracao = ?)";
             primeira = origem.colunaPai;
         }
-        // A table of several sheets keyed by sheet and then by the order asked is read in the
-        // order of its key, which its index gives without a sort, and sorted here by the order
-        // asked. The sort keeps rows of equal keys but the sheet in the order read, the key's,
-        // as SQLite's own sort keeps them in the order it scans them: the same rows come in the
-        // same order, without SQLite copying each row into a sort of its own.
         const int ultimo = UltimoCampoDaTabela(origem.tabela);
         const LeituraTabela &leitura = LeituraDaTabela(origem.tabela);
         const std::shared_ptr<const QList<ColunaEsquema>> colunas = leitura.colunas;
-        QList<qsizetype> ordenadas = ChaveSemFicha(*colunas, primeira, ordem);
-        if (!ordenadas.isEmpty()) {
-            ordem = primeira + ", In_Ficha, " + ordem;
-            // The declaration's rows all share the first column of the key.
-            if (origem.colunaPai.isEmpty())
-                ordenadas.removeFirst();
-        } else if (!origem.colunaPai.isEmpty())
-            ordem = ordem.isEmpty() ? origem.colunaPai : origem.colunaPai + ", " + ordem;
         // The columns past the last one the sheets' layouts take are left unread, but for the
         // key, the parent column and the In_ columns (sheet, periods, sequences) that keys and
         // groups are told by. Which they are is told once for the table and its parent.
@@ -280,16 +354,46 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
             }
             selecao = guardada->second;
         }
+        // A table of several sheets keyed by sheet and then by the order asked is read in the
+        // order of its key, which its index gives without a sort, and sorted here by the order
+        // asked. Any other order of plain names that SQLite would sort apart from its scan is
+        // sorted here too, the rows read in the order of that same scan. The sort keeps rows of
+        // equal keys in the order read, as SQLite's own sort keeps them in the order it scans
+        // them: the same rows come in the same order, without SQLite copying each row into a
+        // sort of its own.
+        QList<TermoOrdem> termos;
+        const QList<qsizetype> daChave = ChaveSemFicha(*colunas, primeira, ordem);
+        if (!daChave.isEmpty()) {
+            ordem = primeira + ", In_Ficha, " + ordem;
+            // The declaration's rows all share the first column of the key.
+            for (qsizetype k = origem.colunaPai.isEmpty() ? 1 : 0; k < daChave.size(); ++k)
+                termos.append({daChave[k], false});
+        } else {
+            const QString &pai = origem.colunaPai;
+            const QString inteira = pai.isEmpty()     ? ordem
+                                    : ordem.isEmpty() ? pai
+                                                      : pai + ", " + ordem;
+            std::optional<QList<TermoOrdem>> daOrdem;
+            if (!ordem.isEmpty() && (daOrdem = TermosDaOrdem(*colunas, selecao, ordem)) &&
+                OrdenaAParte(leitura, selecao.inicio + condicao, inteira, pai)) {
+                termos = std::move(*daOrdem);
+                if (!pai.isEmpty())
+                    termos.prepend({PosicaoNaTabela(*colunas, pai), false});
+                ordem = pai;
+            } else {
+                ordem = inteira;
+            }
+        }
         QList<RegistroTabela> registros = LeSelecao(
             colunas, selecao, condicao + (ordem.isEmpty() ? QString() : " ORDER BY " + ordem),
             {declaracao});
-        if (!ordenadas.isEmpty())
+        if (!termos.isEmpty())
             std::stable_sort(registros.begin(), registros.end(),
                              [&](const RegistroTabela &a, const RegistroTabela &b) {
-                                 for (const qsizetype p : ordenadas)
-                                     if (const int c =
-                                             ComparaComoSqlite(a.valores.at(p), b.valores.at(p)))
-                                         return c < 0;
+                                 for (const TermoOrdem &t : termos)
+                                     if (const int c = ComparaComoSqlite(a.valores.at(t.posicao),
+                                                                         b.valores.at(t.posicao)))
+                                         return t.decrescente ? c > 0 : c < 0;
                                  return false;
                              });
         LinhasDaOrigem linhas;
