@@ -88,8 +88,8 @@ struct SelecaoTabela {
 struct LeituraTabela {
     std::shared_ptr<const QList<ColunaEsquema>> colunas;
     SelecaoTabela todas;
-    // The readings of what the file's records take (see DaOrigem), by parent column, each with
-    // the last layout column it was told for.
+    // The readings of what the file's records take (see DaOrigem), by parent column and order,
+    // each with the last layout column it was told for.
     mutable QHash<QString, std::pair<int, SelecaoTabela>> dosRegistros;
     // By statement: whether SQLite sorts its rows apart from its scan (see OrdenaAParte).
     mutable QHash<QString, bool> ordenadas;
@@ -243,30 +243,93 @@ int ComparaComoSqlite(const QVariant &a, const QVariant &b) {
     }
 }
 
-// One term of an order sorted here: the position of a column read, and its direction.
+// One term of an order sorted here: the position of a column read, or the column that a
+// "CASE seletor WHEN 'texto' THEN coluna ... ELSE coluna END" picks by the text of another, and
+// its direction.
 struct TermoOrdem {
-    qsizetype posicao;
-    bool decrescente;
+    qsizetype posicao; // the column, or the ELSE one; -1 for Null
+    bool decrescente = false;
+    qsizetype seletor = -1;
+    QList<std::pair<QString, qsizetype>> casos{};
+
+    const QVariant &Valor(const RegistroTabela &r) const {
+        if (seletor >= 0)
+            if (const QString *texto = TextoDoValor(r.Em(seletor)))
+                for (const auto &[quando, coluna] : casos)
+                    if (*texto == quando)
+                        return r.Em(coluna);
+        return r.Em(posicao);
+    }
 };
 
-// An ORDER BY list of plain column names, each ASC or DESC, as terms over the columns the
-// selection reads; none when the list holds anything else (an expression, rowid) or a column
-// left unread.
+// The words of an ORDER BY list, term by term.
+QList<QList<QStringView>> PalavrasDaOrdem(const QString &ordem) {
+    QList<QList<QStringView>> termos;
+    for (const QStringView termo : QStringView(ordem).split(QLatin1Char(',')))
+        termos.append(termo.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    return termos;
+}
+
+// The names a list's terms may take columns by: their words that are no keyword or literal.
+QList<QStringView> NomesDaOrdem(const QString &ordem) {
+    QList<QStringView> nomes;
+    for (const QList<QStringView> &palavras : PalavrasDaOrdem(ordem))
+        for (const QStringView palavra : palavras)
+            if (!palavra.startsWith(u'\'') && !palavra.isEmpty())
+                nomes.append(palavra);
+    return nomes;
+}
+
+// An ORDER BY list of plain column names or CASEs over column names and text literals, each ASC
+// or DESC, as terms over the columns the selection reads; none when the list holds anything
+// else (another expression, rowid) or a column left unread.
 std::optional<QList<TermoOrdem>> TermosDaOrdem(const QList<ColunaEsquema> &colunas,
                                                const SelecaoTabela &selecao, const QString &ordem) {
+    const auto lida = [&](QStringView nome) -> qsizetype {
+        const qsizetype posicao = PosicaoNaTabela(colunas, nome.toString());
+        return posicao >= 0 && (selecao.posicoes.isEmpty() || selecao.posicoes.contains(posicao))
+                   ? posicao
+                   : -2;
+    };
+    const auto palavra = [](QStringView p, const char16_t *chave) {
+        return p.compare(chave, Qt::CaseInsensitive) == 0;
+    };
     QList<TermoOrdem> termos;
-    for (const QStringView termo : QStringView(ordem).split(QLatin1Char(','))) {
-        const QList<QStringView> partes = termo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (partes.isEmpty() || partes.size() > 2)
+    for (QList<QStringView> p : PalavrasDaOrdem(ordem)) {
+        TermoOrdem termo{-1};
+        if (!p.isEmpty() && (palavra(p.back(), u"DESC") || palavra(p.back(), u"ASC"))) {
+            termo.decrescente = palavra(p.back(), u"DESC");
+            p.removeLast();
+        }
+        if (p.size() == 1) {
+            termo.posicao = lida(p[0]);
+        } else if (p.size() >= 3 && palavra(p[0], u"CASE") && palavra(p.back(), u"END")) {
+            termo.seletor = lida(p[1]);
+            qsizetype k = 2;
+            for (; k + 4 <= p.size() - 1 && palavra(p[k], u"WHEN") && palavra(p[k + 2], u"THEN");
+                 k += 4) {
+                const QStringView literal = p[k + 1];
+                if (literal.size() < 2 || !literal.startsWith(u'\'') || !literal.endsWith(u'\'') ||
+                    literal.mid(1, literal.size() - 2).contains(u'\''))
+                    return std::nullopt;
+                termo.casos.append({literal.mid(1, literal.size() - 2).toString(), lida(p[k + 3])});
+            }
+            if (k + 2 == p.size() - 1 && palavra(p[k], u"ELSE"))
+                termo.posicao = lida(p[k + 1]);
+            else if (k != p.size() - 1)
+                return std::nullopt;
+            if (termo.seletor < 0 || termo.casos.isEmpty() ||
+                std::any_of(termo.casos.cbegin(), termo.casos.cend(),
+                            [](const auto &caso) { return caso.second < 0; }))
+                return std::nullopt;
+        } else {
             return std::nullopt;
-        const bool decrescente =
-            partes.size() == 2 && partes[1].compare(u"DESC", Qt::CaseInsensitive) == 0;
-        if (partes.size() == 2 && !decrescente && partes[1].compare(u"ASC", Qt::CaseInsensitive))
+        }
+        if (termo.posicao == -2)
             return std::nullopt;
-        const qsizetype posicao = PosicaoNaTabela(colunas, partes[0].toString());
-        if (posicao < 0 || (!selecao.posicoes.isEmpty() && !selecao.posicoes.contains(posicao)))
+        if (termo.posicao < 0 && termo.seletor < 0)
             return std::nullopt;
-        termos.append({posicao, decrescente});
+        termos.append(std::move(termo));
     }
     return termos;
 }
@@ -337,19 +400,25 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
         const LeituraTabela &leitura = LeituraDaTabela(origem.tabela);
         const std::shared_ptr<const QList<ColunaEsquema>> colunas = leitura.colunas;
         // The columns past the last one the sheets' layouts take are left unread, but for the
-        // key, the parent column and the In_ columns (sheet, periods, sequences) that keys and
-        // groups are told by. Which they are is told once for the table and its parent.
+        // key, the parent column, the In_ columns (sheet, periods, sequences) that keys and
+        // groups are told by and the columns the order names, for sorting here. Which they are
+        // is told once for the table, its parent and the order.
         SelecaoTabela selecao = leitura.todas;
         if (ultimo >= 0) {
-            auto guardada = leitura.dosRegistros.constFind(origem.colunaPai);
+            const QString chaveSelecao = origem.colunaPai + QLatin1Char('|') + ordem;
+            auto guardada = leitura.dosRegistros.constFind(chaveSelecao);
             if (guardada == leitura.dosRegistros.constEnd() || guardada->first != ultimo) {
                 const QList<ColunaEsquema> &todas = *colunas;
+                const QList<QStringView> nomesDaOrdem = NomesDaOrdem(ordem);
                 guardada = leitura.dosRegistros.insert(
-                    origem.colunaPai,
+                    chaveSelecao,
                     {ultimo, Selecao(origem.tabela, todas, [&](qsizetype i, const QString &nome) {
                          return i <= ultimo || todas[i].chave ||
                                 nome.startsWith(QLatin1String("In_"), Qt::CaseInsensitive) ||
-                                MesmoNomeColuna(nome, origem.colunaPai);
+                                MesmoNomeColuna(nome, origem.colunaPai) ||
+                                std::any_of(
+                                    nomesDaOrdem.cbegin(), nomesDaOrdem.cend(),
+                                    [&](QStringView n) { return MesmoNomeColuna(nome, n); });
                      })});
             }
             selecao = guardada->second;
@@ -367,7 +436,7 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
             ordem = primeira + ", In_Ficha, " + ordem;
             // The declaration's rows all share the first column of the key.
             for (qsizetype k = origem.colunaPai.isEmpty() ? 1 : 0; k < daChave.size(); ++k)
-                termos.append({daChave[k], false});
+                termos.append(TermoOrdem{daChave[k]});
         } else {
             const QString &pai = origem.colunaPai;
             const QString inteira = pai.isEmpty()     ? ordem
@@ -378,7 +447,7 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
                 OrdenaAParte(leitura, selecao.inicio + condicao, inteira, pai)) {
                 termos = std::move(*daOrdem);
                 if (!pai.isEmpty())
-                    termos.prepend({PosicaoNaTabela(*colunas, pai), false});
+                    termos.prepend(TermoOrdem{PosicaoNaTabela(*colunas, pai)});
                 ordem = pai;
             } else {
                 ordem = inteira;
@@ -387,15 +456,28 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
         QList<RegistroTabela> registros = LeSelecao(
             colunas, selecao, condicao + (ordem.isEmpty() ? QString() : " ORDER BY " + ordem),
             {declaracao});
-        if (!termos.isEmpty())
-            std::stable_sort(registros.begin(), registros.end(),
-                             [&](const RegistroTabela &a, const RegistroTabela &b) {
-                                 for (const TermoOrdem &t : termos)
-                                     if (const int c = ComparaComoSqlite(a.valores.at(t.posicao),
-                                                                         b.valores.at(t.posicao)))
-                                         return t.decrescente ? c > 0 : c < 0;
-                                 return false;
-                             });
+        if (!termos.isEmpty()) {
+            // A child sheet's rows come in the order of their parent rows, the first term: each
+            // parent's rows are sorted apart. Rows mostly come few to a parent, or in order.
+            const bool porPai = !origem.colunaPai.isEmpty();
+            const auto menor = [&](const RegistroTabela &a, const RegistroTabela &b) {
+                for (auto t = termos.cbegin() + (porPai ? 1 : 0); t != termos.cend(); ++t)
+                    if (const int c = ComparaComoSqlite(t->Valor(a), t->Valor(b)))
+                        return t->decrescente ? c > 0 : c < 0;
+                return false;
+            };
+            for (auto inicio = registros.begin(); inicio != registros.end();) {
+                auto fim = registros.end();
+                if (porPai)
+                    fim = std::find_if(inicio + 1, registros.end(), [&](const RegistroTabela &r) {
+                        return ComparaComoSqlite(termos.front().Valor(r),
+                                                 termos.front().Valor(*inicio)) != 0;
+                    });
+                if (!std::is_sorted(inicio, fim, menor))
+                    std::stable_sort(inicio, fim, menor);
+                inicio = fim;
+            }
+        }
         LinhasDaOrigem linhas;
         linhas.porFicha = origem.porFicha;
         if (!registros.isEmpty()) {
