@@ -44,10 +44,10 @@ template <short ultimo> const QChar *PassaProprios(const QChar *c, const QChar *
 } // namespace
 
 QByteArray CalcHash10(QByteArrayView texto, int32_t &acumulado) {
-    const int32_t proprio = Crc32(texto.data(), texto.size(), 0);
-    const QByteArray valor = Crc32Texto(proprio);
-    // The chain runs over the text and its value; the text's own check serves for both.
-    acumulado = Crc32(valor, Crc32Junta(acumulado, proprio, texto.size()));
+    const QByteArray valor = Crc32Texto(Crc32(texto.data(), texto.size(), 0));
+    // The chain runs over the text and its value. A record is short: running the chain over it
+    // again costs less than joining the chain and the record's own check.
+    acumulado = Crc32(valor, Crc32(texto.data(), texto.size(), acumulado));
     return valor;
 }
 
