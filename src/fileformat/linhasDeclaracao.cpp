@@ -93,6 +93,8 @@ struct LeituraTabela {
     mutable QHash<QString, std::pair<int, SelecaoTabela>> dosRegistros;
     // By statement: whether SQLite sorts its rows apart from its scan (see OrdenaAParte).
     mutable QHash<QString, bool> ordenadas;
+    // The readings of named columns (see LeRegistros), by their names.
+    mutable QHash<QString, SelecaoTabela> dasColunas;
 };
 GuardadosDoEsquema<QString, LeituraTabela> Leituras;
 
@@ -119,7 +121,7 @@ const LeituraTabela &LeituraDaTabela(const QString &tabela) {
     auto it = leituras.constFind(chave);
     if (it == leituras.constEnd()) {
         LeituraTabela leitura{
-            std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela)), {}, {}, {}};
+            std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela)), {}, {}, {}, {}};
         leitura.todas = Selecao(tabela, *leitura.colunas, {});
         it = leituras.insert(chave, std::move(leitura));
     }
@@ -153,12 +155,24 @@ QList<RegistroTabela> LeSelecao(const std::shared_ptr<const QList<ColunaEsquema>
 
 QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao,
                                   const QVariantList &valores, const QString &ordem,
-                                  const std::function<bool(qsizetype, const QString &)> &lida) {
-    // Held here: the kept readings may be emptied while the rows are read.
-    const LeituraTabela leitura = LeituraDaTabela(tabela);
-    return LeSelecao(leitura.colunas,
-                     lida ? Selecao(tabela, *leitura.colunas, lida) : leitura.todas,
-                     condicao + ordem, valores);
+                                  const QStringList &lidas) {
+    const LeituraTabela &leitura = LeituraDaTabela(tabela);
+    // Copies held here: the kept readings may be emptied while the rows are read.
+    const std::shared_ptr<const QList<ColunaEsquema>> colunas = leitura.colunas;
+    SelecaoTabela selecao = leitura.todas;
+    if (!lidas.isEmpty()) {
+        const QString chave = lidas.join(QLatin1Char(','));
+        auto guardada = leitura.dasColunas.constFind(chave);
+        if (guardada == leitura.dasColunas.constEnd())
+            guardada = leitura.dasColunas.insert(
+                chave, Selecao(tabela, *colunas, [&](qsizetype, const QString &nome) {
+                    return std::any_of(lidas.cbegin(), lidas.cend(), [&](const QString &coluna) {
+                        return MesmoNomeColuna(coluna, nome);
+                    });
+                }));
+        selecao = *guardada;
+    }
+    return LeSelecao(colunas, selecao, condicao + ordem, valores);
 }
 
 QList<RegistroTabela> LinhasDaOrigem::DaFicha(const QString &ficha, qint64 sequenciaPai) const {
