@@ -230,7 +230,7 @@ qint64 Escalado(Moeda valor, qint64 fator) {
 
 // Null, or a text of blanks (numbers are never blank).
 bool VazioSemNumero(const QVariant &v) {
-    if (v.isNull())
+    if (VariantNulo(v))
         return true;
     return v.typeId() == QMetaType::QString &&
            QStringView(*static_cast<const QString *>(v.constData())).trimmed().isEmpty();
@@ -287,6 +287,20 @@ inline Moeda ComoMoeda(const QVariant &v, Natureza natureza) {
 // A value in w digits: numbers rounded to whole numbers; a text that is no number as it is.
 void AcrescentaNumero(TextoRegistro &saida, const QVariant &v, Natureza natureza, int w) {
     if (natureza == Natureza::Texto) {
+        // Numbers kept as text are mostly plain digits: read without going through the parser.
+        if (v.typeId() == QMetaType::QString) {
+            const QStringView digitos =
+                QStringView(*static_cast<const QString *>(v.constData())).trimmed();
+            if (!digitos.isEmpty() && digitos.size() <= 18 &&
+                std::all_of(digitos.begin(), digitos.end(),
+                            [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+                qint64 n = 0;
+                for (const QChar c : digitos)
+                    n = 10 * n + (c.unicode() - u'0');
+                AcrescentaDigitos(saida, n, w);
+                return;
+            }
+        }
         const QString texto = v.toString().trimmed();
         bool numero = false;
         const qlonglong n = texto.toLongLong(&numero);
