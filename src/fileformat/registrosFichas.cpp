@@ -534,15 +534,15 @@ bool AcrescentaChave(TextoRegistro &saida, const QString &ficha, const RegistroT
                       : numero.toInt();
     const auto trimestre = [&](bool sempre) {
         if (sempre || RegDeclaracao.In_Forma_Apuracao.texto() != QLatin1String("1"))
-            AcrescentaDoisDigitos(saida, registro.valores.value(posicoes.trimestre));
+            AcrescentaDoisDigitos(saida, registro.Em(posicoes.trimestre));
         else
             saida += QLatin1String("00");
     };
     const auto coluna = [&] {
         if (!Entre(n, 1, 3))
-            AcrescentaDoisDigitos(saida, registro.valores.value(posicoes.coluna));
+            AcrescentaDoisDigitos(saida, registro.Em(posicoes.coluna));
     };
-    const auto mes = [&] { AcrescentaDoisDigitos(saida, registro.valores.value(posicoes.mes)); };
+    const auto mes = [&] { AcrescentaDoisDigitos(saida, registro.Em(posicoes.mes)); };
     const qsizetype inicio = saida.size();
     saida += QLatin1Char('R');
     saida += numero;
@@ -567,7 +567,7 @@ bool AcrescentaChave(TextoRegistro &saida, const QString &ficha, const RegistroT
     } else if (n == 29) {
         saida += QLatin1Char(' ');
         mes();
-        AcrescentaDoisDigitos(saida, registro.valores.value(posicoes.periodo));
+        AcrescentaDoisDigitos(saida, registro.Em(posicoes.periodo));
     } else if (n == 30 || n == 31 || n == 45 || n == 46 || n == 56 || n == 58) {
         saida += QLatin1String(" 00");
         coluna();
