@@ -128,15 +128,15 @@ const LeituraTabela &LeituraDaTabela(const QString &tabela) {
     return *it;
 }
 
-// The rows of a reading "WHERE resto", the columns it does not take left invalid.
+// The rows of a statement reading the columns at those positions (all when none are given); the
+// others are left invalid.
 QList<RegistroTabela> LeSelecao(const std::shared_ptr<const QList<ColunaEsquema>> &colunas,
-                                const SelecaoTabela &selecao, const QString &resto,
+                                const QList<qsizetype> &posicoes, const QString &consulta,
                                 const QVariantList &valores) {
     QList<RegistroTabela> registros;
     const qsizetype quantas = colunas->size();
-    const QList<qsizetype> &posicoes = selecao.posicoes;
     const bool todas = posicoes.isEmpty();
-    PercorreConsulta(selecao.inicio + resto, valores, [&](const LinhaConsulta &q) {
+    PercorreConsulta(consulta, valores, [&](const LinhaConsulta &q) {
         // The row's values made in one piece, each read value built in its place: an empty
         // value owns nothing, so its place is taken over without first destroying it.
         RegistroTabela &r = registros.emplace_back(RegistroTabela{colunas, QVariantList(quantas)});
@@ -172,7 +172,7 @@ QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao
                 }));
         selecao = *guardada;
     }
-    return LeSelecao(colunas, selecao, condicao + ordem, valores);
+    return LeSelecao(colunas, selecao.posicoes, selecao.inicio + condicao + ordem, valores);
 }
 
 QList<RegistroTabela> LinhasDaOrigem::DaFicha(const QString &ficha, qint64 sequenciaPai) const {
@@ -397,79 +397,104 @@ bool OrdenaAParte(const LeituraTabela &leitura, const QString &consulta, const Q
 }
 } // namespace
 
+namespace {
+// How the rows of an origin are read: the statement, what it reads and the order sorted here.
+struct PlanoOrigem {
+    std::shared_ptr<const QList<ColunaEsquema>> colunas;
+    QList<qsizetype> posicoes; // of the columns read; empty when every column is
+    QString consulta;
+    QList<TermoOrdem> termos;
+};
+// By connection, table, parent, order and last layout column: told once for the schema.
+GuardadosDoEsquema<QString, PlanoOrigem> Planos;
+
+PlanoOrigem PlanoDaOrigem(const OrigemLinhas &origem, const LeituraTabela &leitura, int ultimo) {
+    QString condicao = "In_Declaracao = ?";
+    QString primeira = QStringLiteral("In_Declaracao");
+    QString ordem = origem.ordem;
+    if (!origem.colunaPai.isEmpty()) {
+        condicao = origem.colunaPai + " IN (SELECT " + origem.colunaPai + " FROM " +
+                   NomeTabela(origem.tabelaPai) + " WHERE In_Declaracao = ?)";
+        primeira = origem.colunaPai;
+    }
+    const std::shared_ptr<const QList<ColunaEsquema>> &colunas = leitura.colunas;
+    // The columns past the last one the sheets' layouts take are left unread, but for the
+    // key, the parent column, the In_ columns (sheet, periods, sequences) that keys and
+    // groups are told by and the columns the order names, for sorting here. Which they are
+    // is told once for the table, its parent and the order.
+    SelecaoTabela selecao = leitura.todas;
+    if (ultimo >= 0) {
+        const QString chaveSelecao = origem.colunaPai + QLatin1Char('|') + ordem;
+        auto guardada = leitura.dosRegistros.constFind(chaveSelecao);
+        if (guardada == leitura.dosRegistros.constEnd() || guardada->first != ultimo) {
+            const QList<ColunaEsquema> &todas = *colunas;
+            const QList<QStringView> nomesDaOrdem = NomesDaOrdem(ordem);
+            guardada = leitura.dosRegistros.insert(
+                chaveSelecao,
+                {ultimo, Selecao(origem.tabela, todas, [&](qsizetype i, const QString &nome) {
+                     return i <= ultimo || todas[i].chave ||
+                            nome.startsWith(QLatin1String("In_"), Qt::CaseInsensitive) ||
+                            MesmoNomeColuna(nome, origem.colunaPai) ||
+                            std::any_of(nomesDaOrdem.cbegin(), nomesDaOrdem.cend(),
+                                        [&](QStringView n) { return MesmoNomeColuna(nome, n); });
+                 })});
+        }
+        selecao = guardada->second;
+    }
+    // A table of several sheets keyed by sheet and then by the order asked is read in the
+    // order of its key, which its index gives without a sort, and sorted here by the order
+    // asked. Any other order of plain names that SQLite would sort apart from its scan is
+    // sorted here too, the rows read in the order of that same scan. The sort keeps rows of
+    // equal keys in the order read, as SQLite's own sort keeps them in the order it scans
+    // them: the same rows come in the same order, without SQLite copying each row into a
+    // sort of its own.
+    QList<TermoOrdem> termos;
+    const QList<qsizetype> daChave = ChaveSemFicha(*colunas, primeira, ordem);
+    if (!daChave.isEmpty()) {
+        ordem = primeira + ", In_Ficha, " + ordem;
+        // The declaration's rows all share the first column of the key.
+        for (qsizetype k = origem.colunaPai.isEmpty() ? 1 : 0; k < daChave.size(); ++k)
+            termos.append(TermoOrdem{daChave[k]});
+    } else {
+        const QString &pai = origem.colunaPai;
+        const QString inteira = pai.isEmpty() ? ordem : ordem.isEmpty() ? pai : pai + ", " + ordem;
+        std::optional<QList<TermoOrdem>> daOrdem;
+        if (!ordem.isEmpty() && (daOrdem = TermosDaOrdem(*colunas, selecao, ordem)) &&
+            OrdenaAParte(leitura, selecao.inicio + condicao, inteira, pai)) {
+            termos = std::move(*daOrdem);
+            if (!pai.isEmpty())
+                termos.prepend(TermoOrdem{PosicaoNaTabela(*colunas, pai)});
+            ordem = pai;
+        } else {
+            ordem = inteira;
+        }
+    }
+    return {colunas, selecao.posicoes,
+            selecao.inicio + condicao + (ordem.isEmpty() ? QString() : " ORDER BY " + ordem),
+            termos};
+}
+} // namespace
+
 LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
     const QString chave = origem.tabela.toUpper() + '|' + origem.colunaPai + '|' + origem.ordem +
                           (origem.porFicha ? "|F" : "");
     auto lida = lidas.constFind(chave);
     if (lida == lidas.constEnd()) {
-        QString condicao = "In_Declaracao = ?";
-        QString primeira = QStringLiteral("In_Declaracao");
-        QString ordem = origem.ordem;
-        if (!origem.colunaPai.isEmpty()) {
-            condicao = origem.colunaPai + " IN (SELECT " + origem.colunaPai + " FROM " +
-                       NomeTabela(origem.tabelaPai) + " WHERE In_Declaracao = ?)";
-            primeira = origem.colunaPai;
-        }
         const int ultimo = UltimoCampoDaTabela(origem.tabela);
-        const LeituraTabela &leitura = LeituraDaTabela(origem.tabela);
-        const std::shared_ptr<const QList<ColunaEsquema>> colunas = leitura.colunas;
-        // The columns past the last one the sheets' layouts take are left unread, but for the
-        // key, the parent column, the In_ columns (sheet, periods, sequences) that keys and
-        // groups are told by and the columns the order names, for sorting here. Which they are
-        // is told once for the table, its parent and the order.
-        SelecaoTabela selecao = leitura.todas;
-        if (ultimo >= 0) {
-            const QString chaveSelecao = origem.colunaPai + QLatin1Char('|') + ordem;
-            auto guardada = leitura.dosRegistros.constFind(chaveSelecao);
-            if (guardada == leitura.dosRegistros.constEnd() || guardada->first != ultimo) {
-                const QList<ColunaEsquema> &todas = *colunas;
-                const QList<QStringView> nomesDaOrdem = NomesDaOrdem(ordem);
-                guardada = leitura.dosRegistros.insert(
-                    chaveSelecao,
-                    {ultimo, Selecao(origem.tabela, todas, [&](qsizetype i, const QString &nome) {
-                         return i <= ultimo || todas[i].chave ||
-                                nome.startsWith(QLatin1String("In_"), Qt::CaseInsensitive) ||
-                                MesmoNomeColuna(nome, origem.colunaPai) ||
-                                std::any_of(
-                                    nomesDaOrdem.cbegin(), nomesDaOrdem.cend(),
-                                    [&](QStringView n) { return MesmoNomeColuna(nome, n); });
-                     })});
-            }
-            selecao = guardada->second;
-        }
-        // A table of several sheets keyed by sheet and then by the order asked is read in the
-        // order of its key, which its index gives without a sort, and sorted here by the order
-        // asked. Any other order of plain names that SQLite would sort apart from its scan is
-        // sorted here too, the rows read in the order of that same scan. The sort keeps rows of
-        // equal keys in the order read, as SQLite's own sort keeps them in the order it scans
-        // them: the same rows come in the same order, without SQLite copying each row into a
-        // sort of its own.
-        QList<TermoOrdem> termos;
-        const QList<qsizetype> daChave = ChaveSemFicha(*colunas, primeira, ordem);
-        if (!daChave.isEmpty()) {
-            ordem = primeira + ", In_Ficha, " + ordem;
-            // The declaration's rows all share the first column of the key.
-            for (qsizetype k = origem.colunaPai.isEmpty() ? 1 : 0; k < daChave.size(); ++k)
-                termos.append(TermoOrdem{daChave[k]});
-        } else {
-            const QString &pai = origem.colunaPai;
-            const QString inteira = pai.isEmpty()     ? ordem
-                                    : ordem.isEmpty() ? pai
-                                                      : pai + ", " + ordem;
-            std::optional<QList<TermoOrdem>> daOrdem;
-            if (!ordem.isEmpty() && (daOrdem = TermosDaOrdem(*colunas, selecao, ordem)) &&
-                OrdenaAParte(leitura, selecao.inicio + condicao, inteira, pai)) {
-                termos = std::move(*daOrdem);
-                if (!pai.isEmpty())
-                    termos.prepend(TermoOrdem{PosicaoNaTabela(*colunas, pai)});
-                ordem = pai;
-            } else {
-                ordem = inteira;
-            }
-        }
-        QList<RegistroTabela> registros = LeSelecao(
-            colunas, selecao, condicao + (ordem.isEmpty() ? QString() : " ORDER BY " + ordem),
-            {declaracao});
+        QHash<QString, PlanoOrigem> &planos = Planos.Itens();
+        const QString chavePlano = BaseDados.connectionName() + QLatin1Char('|') +
+                                   origem.tabela.toUpper() + QLatin1Char('|') + origem.colunaPai +
+                                   QLatin1Char('|') + origem.tabelaPai + QLatin1Char('|') +
+                                   origem.ordem + QLatin1Char('|') + QString::number(ultimo);
+        auto guardado = planos.constFind(chavePlano);
+        if (guardado == planos.constEnd())
+            guardado = planos.insert(chavePlano,
+                                     PlanoDaOrigem(origem, LeituraDaTabela(origem.tabela), ultimo));
+        // A copy held here: the kept plans may be emptied while the rows are read.
+        const PlanoOrigem plano = *guardado;
+        const QList<TermoOrdem> &termos = plano.termos;
+        QList<RegistroTabela> registros =
+            LeSelecao(plano.colunas, plano.posicoes, plano.consulta, {declaracao});
         if (!termos.isEmpty()) {
             // A child sheet's rows come in the order of their parent rows, the first term: each
             // parent's rows are sorted apart. Rows mostly come few to a parent, or in order.
