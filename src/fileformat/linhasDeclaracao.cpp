@@ -88,11 +88,6 @@ struct SelecaoTabela {
 struct LeituraTabela {
     std::shared_ptr<const QList<ColunaEsquema>> colunas;
     SelecaoTabela todas;
-    // The readings of what the file's records take (see DaOrigem), by parent column and order,
-    // each with the last layout column it was told for.
-    mutable QHash<QString, std::pair<int, SelecaoTabela>> dosRegistros;
-    // By statement: whether SQLite sorts its rows apart from its scan (see OrdenaAParte).
-    mutable QHash<QString, bool> ordenadas;
     // The readings of named columns (see LeRegistros), by their names.
     mutable QHash<QString, SelecaoTabela> dasColunas;
 };
@@ -121,7 +116,7 @@ const LeituraTabela &LeituraDaTabela(const QString &tabela) {
     auto it = leituras.constFind(chave);
     if (it == leituras.constEnd()) {
         LeituraTabela leitura{
-            std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela)), {}, {}, {}, {}};
+            std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela)), {}, {}};
         leitura.todas = Selecao(tabela, *leitura.colunas, {});
         it = leituras.insert(chave, std::move(leitura));
     }
@@ -373,27 +368,21 @@ QList<qsizetype> ChaveSemFicha(const QList<ColunaEsquema> &colunas, const QStrin
 namespace {
 // Whether SQLite runs "consulta ORDER BY inteira" as the same scan as "consulta ORDER BY varredura"
 // (the scan's own order when empty) followed by a sort of the rows it scanned: their plans alike
-// but for the sort. Told once for the statement.
-bool OrdenaAParte(const LeituraTabela &leitura, const QString &consulta, const QString &inteira,
-                  const QString &varredura) {
-    const QString chave = consulta + QLatin1Char('|') + inteira + QLatin1Char('|') + varredura;
-    auto dita = leitura.ordenadas.constFind(chave);
-    if (dita == leitura.ordenadas.constEnd()) {
-        const auto plano = [](const QString &sql) {
-            QStringList passos;
-            // The plan does not depend on the values bound.
-            PercorreConsulta("EXPLAIN QUERY PLAN " + sql, {0},
-                             [&](const LinhaConsulta &q) { passos.append(q.value(3).toString()); });
-            return passos;
-        };
-        QStringList ordenado = plano(consulta + " ORDER BY " + inteira);
-        const QStringList lido =
-            plano(varredura.isEmpty() ? consulta : consulta + " ORDER BY " + varredura);
-        const qsizetype ordenacoes = ordenado.removeIf(
-            [](const QString &passo) { return passo.startsWith(u"USE TEMP B-TREE FOR "); });
-        dita = leitura.ordenadas.insert(chave, ordenacoes > 0 && ordenado == lido);
-    }
-    return *dita;
+// but for the sort.
+bool OrdenaAParte(const QString &consulta, const QString &inteira, const QString &varredura) {
+    const auto plano = [](const QString &sql) {
+        QStringList passos;
+        // The plan does not depend on the values bound.
+        PercorreConsulta("EXPLAIN QUERY PLAN " + sql, {0},
+                         [&](const LinhaConsulta &q) { passos.append(q.value(3).toString()); });
+        return passos;
+    };
+    QStringList ordenado = plano(consulta + " ORDER BY " + inteira);
+    const QStringList lido =
+        plano(varredura.isEmpty() ? consulta : consulta + " ORDER BY " + varredura);
+    const qsizetype ordenacoes = ordenado.removeIf(
+        [](const QString &passo) { return passo.startsWith(u"USE TEMP B-TREE FOR "); });
+    return ordenacoes > 0 && ordenado == lido;
 }
 } // namespace
 
@@ -420,26 +409,18 @@ PlanoOrigem PlanoDaOrigem(const OrigemLinhas &origem, const LeituraTabela &leitu
     const std::shared_ptr<const QList<ColunaEsquema>> &colunas = leitura.colunas;
     // The columns past the last one the sheets' layouts take are left unread, but for the
     // key, the parent column, the In_ columns (sheet, periods, sequences) that keys and
-    // groups are told by and the columns the order names, for sorting here. Which they are
-    // is told once for the table, its parent and the order.
+    // groups are told by and the columns the order names, for sorting here.
     SelecaoTabela selecao = leitura.todas;
     if (ultimo >= 0) {
-        const QString chaveSelecao = origem.colunaPai + QLatin1Char('|') + ordem;
-        auto guardada = leitura.dosRegistros.constFind(chaveSelecao);
-        if (guardada == leitura.dosRegistros.constEnd() || guardada->first != ultimo) {
-            const QList<ColunaEsquema> &todas = *colunas;
-            const QList<QStringView> nomesDaOrdem = NomesDaOrdem(ordem);
-            guardada = leitura.dosRegistros.insert(
-                chaveSelecao,
-                {ultimo, Selecao(origem.tabela, todas, [&](qsizetype i, const QString &nome) {
-                     return i <= ultimo || todas[i].chave ||
-                            nome.startsWith(QLatin1String("In_"), Qt::CaseInsensitive) ||
-                            MesmoNomeColuna(nome, origem.colunaPai) ||
-                            std::any_of(nomesDaOrdem.cbegin(), nomesDaOrdem.cend(),
-                                        [&](QStringView n) { return MesmoNomeColuna(nome, n); });
-                 })});
-        }
-        selecao = guardada->second;
+        const QList<ColunaEsquema> &todas = *colunas;
+        const QList<QStringView> nomesDaOrdem = NomesDaOrdem(ordem);
+        selecao = Selecao(origem.tabela, todas, [&](qsizetype i, const QString &nome) {
+            return i <= ultimo || todas[i].chave ||
+                   nome.startsWith(QLatin1String("In_"), Qt::CaseInsensitive) ||
+                   MesmoNomeColuna(nome, origem.colunaPai) ||
+                   std::any_of(nomesDaOrdem.cbegin(), nomesDaOrdem.cend(),
+                               [&](QStringView n) { return MesmoNomeColuna(nome, n); });
+        });
     }
     // A table of several sheets keyed by sheet and then by the order asked is read in the
     // order of its key, which its index gives without a sort, and sorted here by the order
@@ -460,7 +441,7 @@ PlanoOrigem PlanoDaOrigem(const OrigemLinhas &origem, const LeituraTabela &leitu
         const QString inteira = pai.isEmpty() ? ordem : ordem.isEmpty() ? pai : pai + ", " + ordem;
         std::optional<QList<TermoOrdem>> daOrdem;
         if (!ordem.isEmpty() && (daOrdem = TermosDaOrdem(*colunas, selecao, ordem)) &&
-            OrdenaAParte(leitura, selecao.inicio + condicao, inteira, pai)) {
+            OrdenaAParte(selecao.inicio + condicao, inteira, pai)) {
             termos = std::move(*daOrdem);
             if (!pai.isEmpty())
                 termos.prepend(TermoOrdem{PosicaoNaTabela(*colunas, pai)});
