@@ -198,9 +198,9 @@ QString NomeArquivoDeclaracao() {
     const QString ano = AnoDaDeclaracao();
     const QString situacao = NomeSituacao(d.In_Evento.semBrancos(), 2).trimmed();
     const QString evento = d.Da_Evento.semBrancos();
-    if (!QRegularExpression("^\\d{14}$").match(cnpj).hasMatch() ||
-        !QRegularExpression("^\\d{4}$").match(ano).hasMatch() || !SoLetrasEDigitos(situacao) ||
-        !SoLetrasEDigitos(evento)) {
+    static const QRegularExpression quatorzeDigitos("^\\d{14}$"), quatroDigitos("^\\d{4}$");
+    if (!quatorzeDigitos.match(cnpj).hasMatch() || !quatroDigitos.match(ano).hasMatch() ||
+        !SoLetrasEDigitos(situacao) || !SoLetrasEDigitos(evento)) {
         MostraCaixa(QString::fromUtf8("O nome do arquivo da declaração não pode ser formado com "
                                       "o CNPJ, o ano, a situação e a data do evento gravados."),
                     Caixa::Critico, TituloGravacao);

@@ -141,19 +141,27 @@ bool Fecha_Arquivo_OVN() {
 }
 
 bool Grava_Registro_OVN(QString &texto, int tamanho) {
-    if (!TestaCaracterValido(texto, 1)) {
-        MostraCaixa(QString::fromUtf8("Registro referente a ficha < ") + texto.mid(1, 2) +
-                        QString::fromUtf8(" > contem algum caracter inválido."),
-                    Caixa::Critico, TituloGravacao);
-        return false;
-    }
     // The record's bytes, its check value and the record end, laid out in one piece at the end
-    // of the file's bytes, where records go; taken back when refused. The checked text holds
-    // Latin-1 characters only.
+    // of the file's bytes, where records go; taken back when refused. A record mostly holds
+    // only characters accepted as they stand, written as they are checked; any other is
+    // checked and folded first. The checked text holds Latin-1 characters only.
     const qsizetype fimArquivo = Conteudo.size();
+    const auto reserva = [&] {
+        Conteudo.resize(fimArquivo + texto.size() + TamanhoValorControle + FimRegistro.size());
+    };
+    reserva();
+    if (!EscreveLatin1Proprio(texto, Conteudo.data() + fimArquivo)) {
+        if (!TestaCaracterValido(texto, 1)) {
+            Conteudo.truncate(fimArquivo);
+            MostraCaixa(QString::fromUtf8("Registro referente a ficha < ") + texto.mid(1, 2) +
+                            QString::fromUtf8(" > contem algum caracter inválido."),
+                        Caixa::Critico, TituloGravacao);
+            return false;
+        }
+        reserva();
+        EscreveLatin1(texto, Conteudo.data() + fimArquivo);
+    }
     const qsizetype tamanhoTexto = texto.size();
-    Conteudo.resize(fimArquivo + tamanhoTexto + TamanhoValorControle + FimRegistro.size());
-    EscreveLatin1(texto, Conteudo.data() + fimArquivo);
     const QByteArray valor =
         CalcHash10(QByteArrayView(Conteudo.constData() + fimArquivo, tamanhoTexto), CrcAcumulado);
     texto += QLatin1String(valor);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace zovi {
 
@@ -87,9 +88,8 @@ struct SelecaoTabela {
 struct LeituraTabela {
     std::shared_ptr<const QList<ColunaEsquema>> colunas;
     SelecaoTabela todas;
-    // The readings of what the file's records take (see DaOrigem), by parent column, each with
-    // the last layout column it was told for.
-    mutable QHash<QString, std::pair<int, SelecaoTabela>> dosRegistros;
+    // The readings of named columns (see LeRegistros), by their names.
+    mutable QHash<QString, SelecaoTabela> dasColunas;
 };
 GuardadosDoEsquema<QString, LeituraTabela> Leituras;
 
@@ -123,15 +123,15 @@ const LeituraTabela &LeituraDaTabela(const QString &tabela) {
     return *it;
 }
 
-// The rows of a reading "WHERE resto", the columns it does not take left invalid.
+// The rows of a statement reading the columns at those positions (all when none are given); the
+// others are left invalid.
 QList<RegistroTabela> LeSelecao(const std::shared_ptr<const QList<ColunaEsquema>> &colunas,
-                                const SelecaoTabela &selecao, const QString &resto,
+                                const QList<qsizetype> &posicoes, const QString &consulta,
                                 const QVariantList &valores) {
     QList<RegistroTabela> registros;
     const qsizetype quantas = colunas->size();
-    const QList<qsizetype> &posicoes = selecao.posicoes;
     const bool todas = posicoes.isEmpty();
-    PercorreConsulta(selecao.inicio + resto, valores, [&](const LinhaConsulta &q) {
+    PercorreConsulta(consulta, valores, [&](const LinhaConsulta &q) {
         // The row's values made in one piece, each read value built in its place: an empty
         // value owns nothing, so its place is taken over without first destroying it.
         RegistroTabela &r = registros.emplace_back(RegistroTabela{colunas, QVariantList(quantas)});
@@ -150,12 +150,24 @@ QList<RegistroTabela> LeSelecao(const std::shared_ptr<const QList<ColunaEsquema>
 
 QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao,
                                   const QVariantList &valores, const QString &ordem,
-                                  const std::function<bool(qsizetype, const QString &)> &lida) {
-    // Held here: the kept readings may be emptied while the rows are read.
-    const LeituraTabela leitura = LeituraDaTabela(tabela);
-    return LeSelecao(leitura.colunas,
-                     lida ? Selecao(tabela, *leitura.colunas, lida) : leitura.todas,
-                     condicao + ordem, valores);
+                                  const QStringList &lidas) {
+    const LeituraTabela &leitura = LeituraDaTabela(tabela);
+    // Copies held here: the kept readings may be emptied while the rows are read.
+    const std::shared_ptr<const QList<ColunaEsquema>> colunas = leitura.colunas;
+    SelecaoTabela selecao = leitura.todas;
+    if (!lidas.isEmpty()) {
+        const QString chave = lidas.join(QLatin1Char(','));
+        auto guardada = leitura.dasColunas.constFind(chave);
+        if (guardada == leitura.dasColunas.constEnd())
+            guardada = leitura.dasColunas.insert(
+                chave, Selecao(tabela, *colunas, [&](qsizetype, const QString &nome) {
+                    return std::any_of(lidas.cbegin(), lidas.cend(), [&](const QString &coluna) {
+                        return MesmoNomeColuna(coluna, nome);
+                    });
+                }));
+        selecao = *guardada;
+    }
+    return LeSelecao(colunas, selecao.posicoes, selecao.inicio + condicao + ordem, valores);
 }
 
 QList<RegistroTabela> LinhasDaOrigem::DaFicha(const QString &ficha, qint64 sequenciaPai) const {
@@ -168,16 +180,45 @@ QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const Orig
 }
 
 namespace {
+// Two texts in the order of their UTF-8 bytes, which is that of their code points: in UTF-16
+// only the surrogates, which stand for the code points past U+FFFF, come before U+E000..U+FFFF.
+int ComparaTextos(QStringView a, QStringView b) {
+    const auto peso = [](char16_t c) {
+        return c >= 0xD800 && c <= 0xDFFF ? char16_t(c + 0x2000)
+               : c >= 0xE000              ? char16_t(c - 0x800)
+                                          : c;
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x != y)
+            return peso(x) < peso(y) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// The text a value holds, told without a call into Qt; nullptr for any other value, a Null one
+// included.
+const QString *TextoDoValor(const QVariant &v) {
+    const QVariant::Private &d = v.data_ptr();
+    if (d.is_null || d.typeId() != QMetaType::QString)
+        return nullptr;
+    return &d.get<QString>();
+}
+
 // SQLite's order of two values of a column under its binary collation: Null first, then numbers
 // by value, then texts by their UTF-8 bytes, then blobs by their bytes.
 int ComparaComoSqlite(const QVariant &a, const QVariant &b) {
     const auto compara = [](const auto &x, const auto &y) { return x < y ? -1 : y < x ? 1 : 0; };
-    // Keys are whole numbers but for a rare row.
+    // Values are mostly whole numbers, or texts, on both sides.
     if (const qlonglong *x = InteiroDoValor(a))
         if (const qlonglong *y = InteiroDoValor(b))
             return compara(*x, *y);
+    if (const QString *x = TextoDoValor(a))
+        if (const QString *y = TextoDoValor(b))
+            return ComparaTextos(*x, *y);
     const auto classe = [](const QVariant &v) {
-        if (v.isNull())
+        if (VariantNulo(v))
             return 0;
         switch (v.typeId()) {
         case QMetaType::LongLong:
@@ -211,6 +252,97 @@ int ComparaComoSqlite(const QVariant &a, const QVariant &b) {
     }
 }
 
+// One term of an order sorted here: the position of a column read, or the column that a
+// "CASE seletor WHEN 'texto' THEN coluna ... ELSE coluna END" picks by the text of another, and
+// its direction.
+struct TermoOrdem {
+    qsizetype posicao; // the column, or the ELSE one; -1 for Null
+    bool decrescente = false;
+    qsizetype seletor = -1;
+    QList<std::pair<QString, qsizetype>> casos{};
+
+    const QVariant &Valor(const RegistroTabela &r) const {
+        if (seletor >= 0)
+            if (const QString *texto = TextoDoValor(r.Em(seletor)))
+                for (const auto &[quando, coluna] : casos)
+                    if (*texto == quando)
+                        return r.Em(coluna);
+        return r.Em(posicao);
+    }
+};
+
+// The words of an ORDER BY list, term by term.
+QList<QList<QStringView>> PalavrasDaOrdem(const QString &ordem) {
+    QList<QList<QStringView>> termos;
+    for (const QStringView termo : QStringView(ordem).split(QLatin1Char(',')))
+        termos.append(termo.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    return termos;
+}
+
+// The names a list's terms may take columns by: their words that are no keyword or literal.
+QList<QStringView> NomesDaOrdem(const QString &ordem) {
+    QList<QStringView> nomes;
+    for (const QList<QStringView> &palavras : PalavrasDaOrdem(ordem))
+        for (const QStringView palavra : palavras)
+            if (!palavra.startsWith(u'\'') && !palavra.isEmpty())
+                nomes.append(palavra);
+    return nomes;
+}
+
+// An ORDER BY list of plain column names or CASEs over column names and text literals, each ASC
+// or DESC, as terms over the columns the selection reads; none when the list holds anything
+// else (another expression, rowid) or a column left unread.
+std::optional<QList<TermoOrdem>> TermosDaOrdem(const QList<ColunaEsquema> &colunas,
+                                               const SelecaoTabela &selecao, const QString &ordem) {
+    const auto lida = [&](QStringView nome) -> qsizetype {
+        const qsizetype posicao = PosicaoNaTabela(colunas, nome.toString());
+        return posicao >= 0 && (selecao.posicoes.isEmpty() || selecao.posicoes.contains(posicao))
+                   ? posicao
+                   : -2;
+    };
+    const auto palavra = [](QStringView p, const char16_t *chave) {
+        return p.compare(chave, Qt::CaseInsensitive) == 0;
+    };
+    QList<TermoOrdem> termos;
+    for (QList<QStringView> p : PalavrasDaOrdem(ordem)) {
+        TermoOrdem termo{-1};
+        if (!p.isEmpty() && (palavra(p.back(), u"DESC") || palavra(p.back(), u"ASC"))) {
+            termo.decrescente = palavra(p.back(), u"DESC");
+            p.removeLast();
+        }
+        if (p.size() == 1) {
+            termo.posicao = lida(p[0]);
+        } else if (p.size() >= 3 && palavra(p[0], u"CASE") && palavra(p.back(), u"END")) {
+            termo.seletor = lida(p[1]);
+            qsizetype k = 2;
+            for (; k + 4 <= p.size() - 1 && palavra(p[k], u"WHEN") && palavra(p[k + 2], u"THEN");
+                 k += 4) {
+                const QStringView literal = p[k + 1];
+                if (literal.size() < 2 || !literal.startsWith(u'\'') || !literal.endsWith(u'\'') ||
+                    literal.mid(1, literal.size() - 2).contains(u'\''))
+                    return std::nullopt;
+                termo.casos.append({literal.mid(1, literal.size() - 2).toString(), lida(p[k + 3])});
+            }
+            if (k + 2 == p.size() - 1 && palavra(p[k], u"ELSE"))
+                termo.posicao = lida(p[k + 1]);
+            else if (k != p.size() - 1)
+                return std::nullopt;
+            if (termo.seletor < 0 || termo.casos.isEmpty() ||
+                std::any_of(termo.casos.cbegin(), termo.casos.cend(),
+                            [](const auto &caso) { return caso.second < 0; }))
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+        if (termo.posicao == -2)
+            return std::nullopt;
+        if (termo.posicao < 0 && termo.seletor < 0)
+            return std::nullopt;
+        termos.append(std::move(termo));
+    }
+    return termos;
+}
+
 // For a table keyed by the given column (the declaration or the parent row), the sheet and then
 // exactly the columns of the order asked (plain names), the positions of the key without the
 // sheet; none for any other table or order.
@@ -233,65 +365,139 @@ QList<qsizetype> ChaveSemFicha(const QList<ColunaEsquema> &colunas, const QStrin
 }
 } // namespace
 
+namespace {
+// Whether SQLite runs "consulta ORDER BY inteira" as the same scan as "consulta ORDER BY varredura"
+// (the scan's own order when empty) followed by a sort of the rows it scanned: their plans alike
+// but for the sort.
+bool OrdenaAParte(const QString &consulta, const QString &inteira, const QString &varredura) {
+    const auto plano = [](const QString &sql) {
+        QStringList passos;
+        // The plan does not depend on the values bound.
+        PercorreConsulta("EXPLAIN QUERY PLAN " + sql, {0},
+                         [&](const LinhaConsulta &q) { passos.append(q.value(3).toString()); });
+        return passos;
+    };
+    QStringList ordenado = plano(consulta + " ORDER BY " + inteira);
+    const QStringList lido =
+        plano(varredura.isEmpty() ? consulta : consulta + " ORDER BY " + varredura);
+    const qsizetype ordenacoes = ordenado.removeIf(
+        [](const QString &passo) { return passo.startsWith(u"USE TEMP B-TREE FOR "); });
+    return ordenacoes > 0 && ordenado == lido;
+}
+} // namespace
+
+namespace {
+// How the rows of an origin are read: the statement, what it reads and the order sorted here.
+struct PlanoOrigem {
+    std::shared_ptr<const QList<ColunaEsquema>> colunas;
+    QList<qsizetype> posicoes; // of the columns read; empty when every column is
+    QString consulta;
+    QList<TermoOrdem> termos;
+};
+// By connection, table, parent, order and last layout column: told once for the schema.
+GuardadosDoEsquema<QString, PlanoOrigem> Planos;
+
+PlanoOrigem PlanoDaOrigem(const OrigemLinhas &origem, const LeituraTabela &leitura, int ultimo) {
+    QString condicao = "In_Declaracao = ?";
+    QString primeira = QStringLiteral("In_Declaracao");
+    QString ordem = origem.ordem;
+    if (!origem.colunaPai.isEmpty()) {
+        condicao = origem.colunaPai + " IN (SELECT " + origem.colunaPai + " FROM " +
+                   NomeTabela(origem.tabelaPai) + " WHERE In_Declaracao = ?)";
+        primeira = origem.colunaPai;
+    }
+    const std::shared_ptr<const QList<ColunaEsquema>> &colunas = leitura.colunas;
+    // The columns past the last one the sheets' layouts take are left unread, but for the
+    // key, the parent column, the In_ columns (sheet, periods, sequences) that keys and
+    // groups are told by and the columns the order names, for sorting here.
+    SelecaoTabela selecao = leitura.todas;
+    if (ultimo >= 0) {
+        const QList<ColunaEsquema> &todas = *colunas;
+        const QList<QStringView> nomesDaOrdem = NomesDaOrdem(ordem);
+        selecao = Selecao(origem.tabela, todas, [&](qsizetype i, const QString &nome) {
+            return i <= ultimo || todas[i].chave ||
+                   nome.startsWith(QLatin1String("In_"), Qt::CaseInsensitive) ||
+                   MesmoNomeColuna(nome, origem.colunaPai) ||
+                   std::any_of(nomesDaOrdem.cbegin(), nomesDaOrdem.cend(),
+                               [&](QStringView n) { return MesmoNomeColuna(nome, n); });
+        });
+    }
+    // A table of several sheets keyed by sheet and then by the order asked is read in the
+    // order of its key, which its index gives without a sort, and sorted here by the order
+    // asked. Any other order of plain names that SQLite would sort apart from its scan is
+    // sorted here too, the rows read in the order of that same scan. The sort keeps rows of
+    // equal keys in the order read, as SQLite's own sort keeps them in the order it scans
+    // them: the same rows come in the same order, without SQLite copying each row into a
+    // sort of its own.
+    QList<TermoOrdem> termos;
+    const QList<qsizetype> daChave = ChaveSemFicha(*colunas, primeira, ordem);
+    if (!daChave.isEmpty()) {
+        ordem = primeira + ", In_Ficha, " + ordem;
+        // The declaration's rows all share the first column of the key.
+        for (qsizetype k = origem.colunaPai.isEmpty() ? 1 : 0; k < daChave.size(); ++k)
+            termos.append(TermoOrdem{daChave[k]});
+    } else {
+        const QString &pai = origem.colunaPai;
+        const QString inteira = pai.isEmpty() ? ordem : ordem.isEmpty() ? pai : pai + ", " + ordem;
+        std::optional<QList<TermoOrdem>> daOrdem;
+        if (!ordem.isEmpty() && (daOrdem = TermosDaOrdem(*colunas, selecao, ordem)) &&
+            OrdenaAParte(selecao.inicio + condicao, inteira, pai)) {
+            termos = std::move(*daOrdem);
+            if (!pai.isEmpty())
+                termos.prepend(TermoOrdem{PosicaoNaTabela(*colunas, pai)});
+            ordem = pai;
+        } else {
+            ordem = inteira;
+        }
+    }
+    return {colunas, selecao.posicoes,
+            selecao.inicio + condicao + (ordem.isEmpty() ? QString() : " ORDER BY " + ordem),
+            termos};
+}
+} // namespace
+
 LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
     const QString chave = origem.tabela.toUpper() + '|' + origem.colunaPai + '|' + origem.ordem +
                           (origem.porFicha ? "|F" : "");
     auto lida = lidas.constFind(chave);
     if (lida == lidas.constEnd()) {
-        QString condicao = "In_Declaracao = ?";
-        QString primeira = QStringLiteral("In_Declaracao");
-        QString ordem = origem.ordem;
-        if (!origem.colunaPai.isEmpty()) {
-            condicao = origem.colunaPai + " IN (SELECT " + origem.colunaPai + " FROM " +
-                       NomeTabela(origem.tabelaPai) + " WHERE In_Declaracao = ?)";
-            primeira = origem.colunaPai;
-        }
-        // A table of several sheets keyed by sheet and then by the order asked is read in the
-        // order of its key, which its index gives without a sort, and sorted here by the order
-        // asked. The sort keeps rows of equal keys but the sheet in the order read, the key's,
-        // as SQLite's own sort keeps them in the order it scans them: the same rows come in the
-        // same order, without SQLite copying each row into a sort of its own.
         const int ultimo = UltimoCampoDaTabela(origem.tabela);
-        const LeituraTabela &leitura = LeituraDaTabela(origem.tabela);
-        const std::shared_ptr<const QList<ColunaEsquema>> colunas = leitura.colunas;
-        QList<qsizetype> ordenadas = ChaveSemFicha(*colunas, primeira, ordem);
-        if (!ordenadas.isEmpty()) {
-            ordem = primeira + ", In_Ficha, " + ordem;
-            // The declaration's rows all share the first column of the key.
-            if (origem.colunaPai.isEmpty())
-                ordenadas.removeFirst();
-        } else if (!origem.colunaPai.isEmpty())
-            ordem = ordem.isEmpty() ? origem.colunaPai : origem.colunaPai + ", " + ordem;
-        // The columns past the last one the sheets' layouts take are left unread, but for the
-        // key, the parent column and the In_ columns (sheet, periods, sequences) that keys and
-        // groups are told by. Which they are is told once for the table and its parent.
-        SelecaoTabela selecao = leitura.todas;
-        if (ultimo >= 0) {
-            auto guardada = leitura.dosRegistros.constFind(origem.colunaPai);
-            if (guardada == leitura.dosRegistros.constEnd() || guardada->first != ultimo) {
-                const QList<ColunaEsquema> &todas = *colunas;
-                guardada = leitura.dosRegistros.insert(
-                    origem.colunaPai,
-                    {ultimo, Selecao(origem.tabela, todas, [&](qsizetype i, const QString &nome) {
-                         return i <= ultimo || todas[i].chave ||
-                                nome.startsWith(QLatin1String("In_"), Qt::CaseInsensitive) ||
-                                MesmoNomeColuna(nome, origem.colunaPai);
-                     })});
+        QHash<QString, PlanoOrigem> &planos = Planos.Itens();
+        const QString chavePlano = BaseDados.connectionName() + QLatin1Char('|') +
+                                   origem.tabela.toUpper() + QLatin1Char('|') + origem.colunaPai +
+                                   QLatin1Char('|') + origem.tabelaPai + QLatin1Char('|') +
+                                   origem.ordem + QLatin1Char('|') + QString::number(ultimo);
+        auto guardado = planos.constFind(chavePlano);
+        if (guardado == planos.constEnd())
+            guardado = planos.insert(chavePlano,
+                                     PlanoDaOrigem(origem, LeituraDaTabela(origem.tabela), ultimo));
+        // A copy held here: the kept plans may be emptied while the rows are read.
+        const PlanoOrigem plano = *guardado;
+        const QList<TermoOrdem> &termos = plano.termos;
+        QList<RegistroTabela> registros =
+            LeSelecao(plano.colunas, plano.posicoes, plano.consulta, {declaracao});
+        if (!termos.isEmpty()) {
+            // A child sheet's rows come in the order of their parent rows, the first term: each
+            // parent's rows are sorted apart. Rows mostly come few to a parent, or in order.
+            const bool porPai = !origem.colunaPai.isEmpty();
+            const auto menor = [&](const RegistroTabela &a, const RegistroTabela &b) {
+                for (auto t = termos.cbegin() + (porPai ? 1 : 0); t != termos.cend(); ++t)
+                    if (const int c = ComparaComoSqlite(t->Valor(a), t->Valor(b)))
+                        return t->decrescente ? c > 0 : c < 0;
+                return false;
+            };
+            for (auto inicio = registros.begin(); inicio != registros.end();) {
+                auto fim = registros.end();
+                if (porPai)
+                    fim = std::find_if(inicio + 1, registros.end(), [&](const RegistroTabela &r) {
+                        return ComparaComoSqlite(termos.front().Valor(r),
+                                                 termos.front().Valor(*inicio)) != 0;
+                    });
+                if (!std::is_sorted(inicio, fim, menor))
+                    std::stable_sort(inicio, fim, menor);
+                inicio = fim;
             }
-            selecao = guardada->second;
         }
-        QList<RegistroTabela> registros = LeSelecao(
-            colunas, selecao, condicao + (ordem.isEmpty() ? QString() : " ORDER BY " + ordem),
-            {declaracao});
-        if (!ordenadas.isEmpty())
-            std::stable_sort(registros.begin(), registros.end(),
-                             [&](const RegistroTabela &a, const RegistroTabela &b) {
-                                 for (const qsizetype p : ordenadas)
-                                     if (const int c =
-                                             ComparaComoSqlite(a.valores.at(p), b.valores.at(p)))
-                                         return c < 0;
-                                 return false;
-                             });
         LinhasDaOrigem linhas;
         linhas.porFicha = origem.porFicha;
         if (!registros.isEmpty()) {

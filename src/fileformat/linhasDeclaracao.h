@@ -47,11 +47,11 @@ bool MesmoNomeColuna(QStringView a, QStringView b);
 bool MesmoNomeColuna(QStringView a, QLatin1StringView b);
 
 // The rows of a table "WHERE condicao" (with its bound values) in the given order; table and
-// column names come from the program's own lists. With lida, only the columns it accepts (by
-// position and name) are read; the others stay invalid.
+// column names come from the program's own lists. With lidas, only the columns of those names
+// (without regard to case) are read; the others stay invalid.
 QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao,
                                   const QVariantList &valores, const QString &ordem = {},
-                                  const std::function<bool(qsizetype, const QString &)> &lida = {});
+                                  const QStringList &lidas = {});
 
 // Where a sheet's rows are read from.
 struct OrigemLinhas {

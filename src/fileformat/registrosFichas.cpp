@@ -230,7 +230,7 @@ qint64 Escalado(Moeda valor, qint64 fator) {
 
 // Null, or a text of blanks (numbers are never blank).
 bool VazioSemNumero(const QVariant &v) {
-    if (v.isNull())
+    if (VariantNulo(v))
         return true;
     return v.typeId() == QMetaType::QString &&
            QStringView(*static_cast<const QString *>(v.constData())).trimmed().isEmpty();
@@ -287,6 +287,20 @@ inline Moeda ComoMoeda(const QVariant &v, Natureza natureza) {
 // A value in w digits: numbers rounded to whole numbers; a text that is no number as it is.
 void AcrescentaNumero(TextoRegistro &saida, const QVariant &v, Natureza natureza, int w) {
     if (natureza == Natureza::Texto) {
+        // Numbers kept as text are mostly plain digits: read without going through the parser.
+        if (v.typeId() == QMetaType::QString) {
+            const QStringView digitos =
+                QStringView(*static_cast<const QString *>(v.constData())).trimmed();
+            if (!digitos.isEmpty() && digitos.size() <= 18 &&
+                std::all_of(digitos.begin(), digitos.end(),
+                            [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+                qint64 n = 0;
+                for (const QChar c : digitos)
+                    n = 10 * n + (c.unicode() - u'0');
+                AcrescentaDigitos(saida, n, w);
+                return;
+            }
+        }
         const QString texto = v.toString().trimmed();
         bool numero = false;
         const qlonglong n = texto.toLongLong(&numero);
@@ -520,15 +534,15 @@ bool AcrescentaChave(TextoRegistro &saida, const QString &ficha, const RegistroT
                       : numero.toInt();
     const auto trimestre = [&](bool sempre) {
         if (sempre || RegDeclaracao.In_Forma_Apuracao.texto() != QLatin1String("1"))
-            AcrescentaDoisDigitos(saida, registro.valores.value(posicoes.trimestre));
+            AcrescentaDoisDigitos(saida, registro.Em(posicoes.trimestre));
         else
             saida += QLatin1String("00");
     };
     const auto coluna = [&] {
         if (!Entre(n, 1, 3))
-            AcrescentaDoisDigitos(saida, registro.valores.value(posicoes.coluna));
+            AcrescentaDoisDigitos(saida, registro.Em(posicoes.coluna));
     };
-    const auto mes = [&] { AcrescentaDoisDigitos(saida, registro.valores.value(posicoes.mes)); };
+    const auto mes = [&] { AcrescentaDoisDigitos(saida, registro.Em(posicoes.mes)); };
     const qsizetype inicio = saida.size();
     saida += QLatin1Char('R');
     saida += numero;
@@ -553,7 +567,7 @@ bool AcrescentaChave(TextoRegistro &saida, const QString &ficha, const RegistroT
     } else if (n == 29) {
         saida += QLatin1Char(' ');
         mes();
-        AcrescentaDoisDigitos(saida, registro.valores.value(posicoes.periodo));
+        AcrescentaDoisDigitos(saida, registro.Em(posicoes.periodo));
     } else if (n == 30 || n == 31 || n == 45 || n == 46 || n == 56 || n == 58) {
         saida += QLatin1String(" 00");
         coluna();

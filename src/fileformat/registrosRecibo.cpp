@@ -37,13 +37,7 @@ Moeda Positivo(Moeda valor) {
 QList<RegistroTabela> DaDeclaracao(const QString &tabela, const QStringList &colunas,
                                    const QString &resto = {},
                                    const QString &condicao = "In_Declaracao = ?") {
-    return LeRegistros(tabela, condicao, {RegDeclaracao.In_Declaracao}, resto,
-                       [&](qsizetype, const QString &nome) {
-                           return std::any_of(colunas.begin(), colunas.end(),
-                                              [&](const QString &coluna) {
-                                                  return MesmoNomeColuna(coluna, nome);
-                                              });
-                       });
+    return LeRegistros(tabela, condicao, {RegDeclaracao.In_Declaracao}, resto, colunas);
 }
 
 // Lines 07, 14, 21 and 28 of the RET plan, one per quarter.

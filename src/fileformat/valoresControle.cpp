@@ -20,34 +20,48 @@ const QString SemAcento = QStringLiteral("AAAAACEEEEIIIINOOOOOUUUUYaaaaaceeeeiii
 bool AceitoNaGravacao(char16_t c) {
     return c == 32 || (c >= 37 && c <= 41) || (c >= 43 && c <= 90) || (c >= 94 && c <= 122);
 }
-// Skips, eight at a time, the characters accepted as they stand (blank, 37 to 41, 43 to 90 and
-// 94 to ultimo: letters, digits and the accepted signs); the rest goes one by one.
-template <short ultimo> const QChar *PassaProprios(const QChar *c, const QChar *fim) {
+// Skips, sixteen at a time, the characters accepted as they stand (blank, 37 to 41, 43 to 90
+// and 94 to ultimo: letters, digits and the accepted signs); the rest goes one by one. With
+// saida, the characters skipped are written there as Latin-1 bytes.
+template <short ultimo>
+const QChar *PassaProprios(const QChar *c, const QChar *fim, char *saida = nullptr) {
 #if defined(__SSE2__)
-    const auto entre = [](__m128i x, short de, short ate) {
-        const __m128i deslocado = _mm_sub_epi16(x, _mm_set1_epi16(de));
-        return _mm_cmpeq_epi16(_mm_subs_epu16(deslocado, _mm_set1_epi16(short(ate - de))),
-                               _mm_setzero_si128());
+    const auto entre = [](__m128i x, char de, char ate) {
+        const __m128i deslocado = _mm_sub_epi8(x, _mm_set1_epi8(de));
+        return _mm_cmpeq_epi8(_mm_subs_epu8(deslocado, _mm_set1_epi8(char(ate - de))),
+                              _mm_setzero_si128());
     };
-    for (; fim - c >= 8; c += 8) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
+    for (; fim - c >= 16; c += 16) {
+        const __m128i *p = reinterpret_cast<const __m128i *>(c);
+        // Characters past Latin-1 become bytes that are never accepted (0 or 255).
+        const __m128i x = _mm_packus_epi16(_mm_loadu_si128(p), _mm_loadu_si128(p + 1));
         const __m128i aceitos = _mm_or_si128(_mm_or_si128(entre(x, 32, 32), entre(x, 37, 41)),
                                              _mm_or_si128(entre(x, 43, 90), entre(x, 94, ultimo)));
         if (_mm_movemask_epi8(aceitos) != 0xFFFF)
             break;
+        if (saida) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(saida), x);
+            saida += 16;
+        }
     }
 #else
     Q_UNUSED(fim);
+    Q_UNUSED(saida);
 #endif
     return c;
+}
+
+// Accepted as it stands and left so by the writing's folding.
+bool Proprio(char16_t c) {
+    return c == 32 || (c >= 37 && c <= 41) || (c >= 43 && c <= 90) || (c >= 94 && c <= 96);
 }
 } // namespace
 
 QByteArray CalcHash10(QByteArrayView texto, int32_t &acumulado) {
-    const int32_t proprio = Crc32(texto.data(), texto.size(), 0);
-    const QByteArray valor = Crc32Texto(proprio);
-    // The chain runs over the text and its value; the text's own check serves for both.
-    acumulado = Crc32(valor, Crc32Junta(acumulado, proprio, texto.size()));
+    const QByteArray valor = Crc32Texto(Crc32(texto.data(), texto.size(), 0));
+    // The chain runs over the text and its value. A record is short: running the chain over it
+    // again costs less than joining the chain and the record's own check.
+    acumulado = Crc32(valor, Crc32(texto.data(), texto.size(), acumulado));
     return valor;
 }
 
@@ -61,6 +75,17 @@ QByteArray CalcHash10Header(const QByteArray &prefixo, const QByteArray &header)
     int32_t acumulado = 0;
     QByteArray acumuladoTexto;
     return CalcHash10((prefixo.left(8) + TagHeader).toUpper() + header, acumulado, acumuladoTexto);
+}
+
+bool EscreveLatin1Proprio(QStringView texto, char *saida) {
+    const QChar *const inicio = texto.data(), *const fim = inicio + texto.size();
+    const QChar *c = PassaProprios<96>(inicio, fim, saida);
+    for (saida += c - inicio; c != fim; ++c, ++saida) {
+        if (!Proprio(c->unicode()))
+            return false;
+        *saida = char(c->unicode());
+    }
+    return true;
 }
 
 bool TestaCaracterValido(QString &texto, int modo) {

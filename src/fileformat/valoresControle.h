@@ -35,5 +35,8 @@ QString NumeroReciboDeclaracao(const QString &valorControle);
 // stops at the first rejected character and upper-cases the whole text; mode 2 (the import's
 // reading) changes nothing and also accepts the accented letters. Any other mode fails.
 bool TestaCaracterValido(QString &texto, int modo);
+// The text as Latin-1 bytes when each of its characters is accepted as it stands, which mode 1
+// then leaves as it is; False, the bytes unfinished, at the first character that is not.
+bool EscreveLatin1Proprio(QStringView texto, char *saida);
 
 } // namespace zovi

@@ -470,6 +470,90 @@ TEST_F(RegistrosTeste, ChildRowsOfSeveralSheetsComeInSqlitesOwnOrderUnderEachPar
         }
 }
 
+TEST_F(RegistrosTeste, ListRowsSortedApartComeInSqlitesOwnOrder) {
+    // Operations of sheets 39 and 41 and their counterparts, ordered by plain names in either
+    // direction over values of every kind SQLite orders (Null, whole, real, text, texts apart
+    // only past U+FFFF), with ties: each sheet's rows, and its children's under each parent,
+    // come as SQLite's own ORDER BY puts them.
+    Executa("DELETE FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Declaracao = ?", {declaracao});
+    const QVariant valores[] = {5, QVariant(), 2.5, "x", 5, -1, "10"};
+    const QString textos[] = {"Z",
+                              QString::fromUtf8("\xc3\x89"),
+                              "a",
+                              QString::fromUtf8("\xef\xbf\xbd"),
+                              QString::fromUtf8("\xf0\x9d\x84\x9e"),
+                              "Z",
+                              QString()};
+    QList<qint64> operacoes;
+    for (int i = 0; i < 14; ++i)
+        operacoes.append(ExecutaInsercao(
+            "INSERT INTO TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, Co_Tipo_Operacao, "
+            "Va_Total, Va_Juros) VALUES (?, ?, ?, ?, ?)",
+            {declaracao, i % 3 ? "39" : "41", textos[i % 7], valores[i % 4], valores[i % 7]}));
+    for (const qint64 operacao : operacoes)
+        for (int k = 0; k < 9; ++k)
+            Executa("INSERT INTO TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, In_Ficha, "
+                    "No_Empresa, Co_Pais, In_Condicao_Pessoa) VALUES (?, ?, ?, ?, ?)",
+                    {operacao, k % 2 ? "40" : "42", textos[(k + operacao) % 7], valores[k % 7],
+                     valores[(k + 1) % 4]});
+    const auto texto = [](const QList<QVariant> &v) {
+        QStringList partes;
+        for (const QVariant &valor : v)
+            partes.append(valor.isNull() ? "-" : valor.toString());
+        return partes.join(' ');
+    };
+    struct Caso {
+        OrigemLinhas origem;
+        QStringList colunas; // the row's identity first, then the sheet and the parent
+        QString condicao;
+    };
+    const Caso casos[] = {
+        {{"TC_ENTRADAS_SAIDAS_EXTERIOR",
+          "co_tipo_Operacao ASC, Va_Total DESC, Va_Juros DESC",
+          true,
+          {},
+          {}},
+         {"In_Seq_Ent_Sai", "In_Ficha", "In_Declaracao", "Co_Tipo_Operacao", "Va_Total",
+          "Va_Juros"},
+         "In_Declaracao = ?"},
+        {{"TC_REMETENTES_DESTINATARIO_DIVISAS", "No_Empresa DESC, Co_Pais, In_Condicao_Pessoa",
+          true, "In_Seq_Ent_Sai", "TC_ENTRADAS_SAIDAS_EXTERIOR"},
+         {"In_Seq_Rem_Dest", "In_Ficha", "In_Seq_Ent_Sai", "No_Empresa", "Co_Pais",
+          "In_Condicao_Pessoa"},
+         "In_Seq_Ent_Sai IN (SELECT In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE "
+         "In_Declaracao = ?)"},
+    };
+    LinhasDeclaracao lidas(declaracao);
+    for (const Caso &c : casos) {
+        const bool filha = !c.origem.colunaPai.isEmpty();
+        QHash<QString, QStringList> esperadas; // by sheet and parent
+        QSqlQuery q = Executa("SELECT " + c.colunas.join(", ") + " FROM " + c.origem.tabela +
+                                  " WHERE " + c.condicao + " ORDER BY " +
+                                  (filha ? c.origem.colunaPai + ", " : QString()) + c.origem.ordem,
+                              {declaracao});
+        while (q.next()) {
+            QList<QVariant> linha;
+            for (int i = 0; i < c.colunas.size(); ++i)
+                linha.append(q.value(i));
+            esperadas[linha[1].toString() + " " + (filha ? linha[2].toString() : "0")].append(
+                texto(linha));
+        }
+        ASSERT_EQ(esperadas.size(), filha ? 2 * operacoes.size() : 2);
+        for (auto e = esperadas.cbegin(); e != esperadas.cend(); ++e) {
+            const QStringList grupo = e.key().split(' ');
+            QStringList ordem;
+            for (const RegistroTabela &r :
+                 lidas.DaFicha(grupo[0], c.origem, grupo[1].toLongLong())) {
+                QList<QVariant> linha;
+                for (const QString &coluna : c.colunas)
+                    linha.append(r.Valor(coluna));
+                ordem.append(texto(linha));
+            }
+            EXPECT_EQ(ordem, e.value()) << qPrintable(c.origem.tabela + " " + e.key());
+        }
+    }
+}
+
 TEST_F(RegistrosTeste, FixedRecordOfSheet37) {
     AbreArquivoOVN();
     ASSERT_TRUE(Grava_FICHA_OVN("37", "PJ_ATIVIDADES_INCENTIVADAS"));

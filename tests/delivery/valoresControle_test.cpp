@@ -139,6 +139,29 @@ TEST(TestaCaracterValido, LongTextAgreesWithEachCharacterOnItsOwn) {
         }
 }
 
+// A record is written while checked when the folding would leave it as it is: any character at
+// any place of a block or of the rest, past Latin-1 too, is told as the folding tells it.
+TEST(EscreveLatin1Proprio, WritesExactlyTheTextsTheFoldingLeavesAsTheyAre) {
+    const QString base = "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789%-";
+    QList<char16_t> letras;
+    for (char16_t u = 0; u < 0x180; ++u)
+        letras.append(u);
+    for (const char16_t u : {0x7FFF, 0x8000, 0xD800, 0xFF41, 0xFFFF})
+        letras.append(u);
+    for (const char16_t u : letras)
+        for (const qsizetype posicao : {0, 7, 15, 16, 31, 32, 38}) {
+            QString texto = base;
+            texto[posicao] = QChar(u);
+            QString dobrado = texto;
+            const bool proprio = TestaCaracterValido(dobrado, 1) && dobrado == texto;
+            QByteArray bytes(texto.size(), '\0');
+            EXPECT_EQ(EscreveLatin1Proprio(texto, bytes.data()), proprio)
+                << int(u) << " at " << posicao;
+            if (proprio)
+                EXPECT_EQ(bytes, texto.toLatin1()) << int(u) << " at " << posicao;
+        }
+}
+
 // Checking without folding accepts codes 32, 37 to 41, 43 to 90 and 94 to 122 and the accented
 // letters, anywhere in a text of any length, and nothing else.
 TEST(TestaCaracterValido, CheckWithoutFoldingAcceptsByCodeAndAccentedLetters) {
