@@ -213,10 +213,10 @@ AjusteLinha AjusteDaFicha(const QString &ficha) {
 
 } // namespace
 
-QString MascaraDoCodigo(int codigo) {
+const QString &MascaraDoCodigo(int codigo) {
     if (codigo < 0 || codigo >= aMascaras.size())
         throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Máscara inexistente: %1").arg(codigo));
-    return aMascaras[codigo];
+    return std::as_const(aMascaras)[codigo];
 }
 
 QString MascaraDataFicha07() {
