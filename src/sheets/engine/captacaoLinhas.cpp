@@ -227,7 +227,7 @@ void Habilita_Linha_Grid(int tipo, int item, int colunaGrade, const QString &for
     // Cells already holding their text are left untouched: a write counts as a change of the
     // grid, which the totals' reuse watches.
     const MatrizGrade &grade = ArrayGrid;
-    if (grade(linha, 1) != l.simbolo)
+    if (!MesmoTexto(grade(linha, 1), l.simbolo))
         ArrayGrid(linha, 1) = l.simbolo;
     if (grade(linha, colunaGrade).isEmpty())
         ArrayGrid(linha, colunaGrade) = TextoCelulaZero;

@@ -75,7 +75,7 @@ int PosicaoMarcada(const QString &flags, int n) {
 }
 
 int MesDaData(const QString &ddmm) {
-    return ddmm.mid(2, 2).toInt();
+    return QStringView(ddmm).mid(2, 2).toInt();
 }
 
 // One sheet that the opened sheet depends on: its mark, its code and whether it is rebuilt

@@ -112,13 +112,14 @@ void Regras_Linhas_Ficha25(const QString &ficha, int mes, int c, bool semCalculo
             comoItem19(12);
         comoItem19(19);
         Total(26, c,
-              "01+02+03+04+05+06+07+08+09-(10+11+12+13+14+15+16+17+18+19+20+21+22+23+24+25)");
-        Formula(27, c, "#F25   I27");
+              QStringLiteral(
+                  "01+02+03+04+05+06+07+08+09-(10+11+12+13+14+15+16+17+18+19+20+21+22+23+24+25)"));
+        Formula(27, c, QStringLiteral("#F25   I27"));
         Digitaveis({28, 35, 36, 37, 38, 39, 40, 41, 43, 45, 46, 47}, c);
-        Total(29, c, "27-28");
-        Total(34, c, "#F25   I34");
+        Total(29, c, QStringLiteral("27-28"));
+        Total(34, c, QStringLiteral("#F25   I34"));
         DigitavelNasDuasColunas(42, c, mes > UltimoMesSemLinhasNovas);
-        Total(44, c, "34-(35+36+37+38+39+40+41+42+43)");
+        Total(44, c, QStringLiteral("34-(35+36+37+38+39+40+41+42+43)"));
     }
     RecalculaMes(ficha, c, semCalculo);
 }
