@@ -118,6 +118,13 @@ QString TextoDoItem(QStringView antes, int item, QStringView depois) {
     return texto;
 }
 
+const QString &TextosDoItem::operator()(int item) {
+    auto it = feitos.constFind(item);
+    if (it == feitos.constEnd())
+        it = feitos.insert(item, TextoDoItem(antes, item, depois));
+    return *it;
+}
+
 void Digitaveis(std::initializer_list<int> itens, int colunaGrade, int mascara) {
     for (const int item : itens)
         Digitavel(item, colunaGrade, 1, mascara);

@@ -97,14 +97,15 @@ void Regras_Linhas_Ficha25(const QString &ficha, int mes, int c, bool semCalculo
         Digitavel(19, c, 2);
         NaoAplicavel(42, c, 2);
     } else {
-        const auto doMesmoItem21 = [](int item) { return TextoDoItem(u"F21   I", item, u"C1"); };
+        static TextosDoItem doMesmoItem21(u"F21   I", u"C1");
+        static TextosDoItem codificada25(u"#F25   I");
         for (const int item :
              {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 16, 17, 18, 21, 22, 24, 25})
             Transportado(item, c, doMesmoItem21(item));
         const auto comoItem19 = [&](int item) {
             Transportado(item, c, doMesmoItem21(item));
-            Habilita_Linha_Grid(CaptacaoTransporte, item, c + 1, {}, TextoDoItem(u"#F25   I", item),
-                                "2", MascaraValor);
+            Habilita_Linha_Grid(CaptacaoTransporte, item, c + 1, {}, codificada25(item), "2",
+                                MascaraValor);
         };
         if (forma7)
             DigitavelNasDuasColunas(12, c, true);

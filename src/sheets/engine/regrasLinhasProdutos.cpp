@@ -3,6 +3,7 @@
 // their rates change by month. Sheet 27x takes the revenue and quantity lines that 23x types.
 #include "sheets/engine/regrasComuns.h"
 #include "sheets/engine/regrasLinhas.h"
+#include "store/textos.h"
 
 #include <QList>
 
@@ -18,14 +19,21 @@ namespace {
 constexpr int UltimoMesAntesDaLei = 4;
 constexpr int UltimoMesAntesDaLei23J = 7;
 
-// The source of a 27x line: the same item of sheet 23x, value column 1.
-QString FonteDe23(const QString &ficha27, int item) {
-    // "F23", the sheet's letter (when the code has one), "  I".
-    const QStringView letra = QStringView(ficha27).mid(2, 1);
-    if (letra.isEmpty())
-        return TextoDoItem(u"F23  I", item, u"C1");
-    const QChar antes[] = {u'F', u'2', u'3', letra[0], u' ', u' ', u'I'};
-    return TextoDoItem(QStringView(antes, std::size(antes)), item, u"C1");
+// The source of a 27x line: the same item of sheet 23x, value column 1. The sheet's texts are
+// made once while the same code is asked.
+const QString &FonteDe23(const QString &ficha27, int item) {
+    static QString ultima;
+    static TextosDoItem fontes(u"F23  I", u"C1");
+    if (!MesmoArmazenamento(ficha27, ultima)) {
+        // "F23", the sheet's letter (when the code has one), "  I".
+        const QStringView letra = QStringView(ficha27).mid(2, 1);
+        const QChar antes[] = {u'F', u'2', u'3', letra.isEmpty() ? u' ' : letra[0],
+                               u' ', u' ', u'I'};
+        fontes = letra.isEmpty() ? TextosDoItem(u"F23  I", u"C1")
+                                 : TextosDoItem(QStringView(antes, std::size(antes)), u"C1");
+        ultima = ficha27;
+    }
+    return fontes(item);
 }
 
 // A line that 23x types: typed on 23x, transported from 23x on 27x, with the same mask.
@@ -104,9 +112,9 @@ void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
     if (!IniciaRegras(c))
         return;
     const bool pis = ficha.startsWith(u"23");
-    const QString codigo = pis ? "23G" : "27G";
-    const QString prefixo = "#F" + codigo.leftJustified(5) + "I";
-    const auto codificada = [&](int item) { return TextoDoItem(prefixo, item); };
+    static TextosDoItem codificada23(u"#F23G  I");
+    static TextosDoItem codificada27(u"#F27G  I");
+    TextosDoItem &codificada = pis ? codificada23 : codificada27;
     if (mes == 2 || mes == 3) {
         for (const int item : {2,  3,  5,  6,  9,  10, 12, 13, 16, 17, 19, 20, 22, 23,
                                24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37})

@@ -18,7 +18,7 @@ namespace zovi {
 namespace {
 
 int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
-    if (TipoPeriodo == u"M" || TipoPeriodo == u"D")
+    if (TipoPeriodo == QChar(u'M') || TipoPeriodo == QChar(u'D'))
         return Mes_Da_Coluna(colunaGrade, ficha);
     return Trimestre_Da_Coluna(colunaGrade);
 }
