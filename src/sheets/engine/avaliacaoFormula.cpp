@@ -7,6 +7,7 @@
 #include "sheets/engine/regrasCalculo.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/textos.h"
 
 #include <QHash>
 #include <QLocale>
@@ -324,9 +325,15 @@ Moeda ArredondaPelaMascara(Moeda valor, int linha, int colunaGrade) {
     const QString &limpa = coluna.mascaraLimpa;
     if (limpa.isEmpty() || limpa.front() == u'@')
         return valor;
-    // A number mask has a digit place.
-    const bool numerica =
-        std::any_of(limpa.cbegin(), limpa.cend(), [](QChar c) { return c == u'#' || c == u'0'; });
+    // A number mask has a digit place. The lines share a few masks: the one asked last is
+    // kept by its storage.
+    static QString ultima;
+    static bool numerica = false;
+    if (!MesmoArmazenamento(limpa, ultima)) {
+        numerica = std::any_of(limpa.cbegin(), limpa.cend(),
+                               [](QChar c) { return c == u'#' || c == u'0'; });
+        ultima = limpa;
+    }
     return numerica ? valor.Arredonda(std::min(coluna.decimais, 4)) : valor;
 }
 

@@ -29,7 +29,7 @@ GrupoMensal GrupoDaFicha(const QString &ficha) {
 }
 
 bool Marcado(const QString &flags, int posicao) {
-    return flags.mid(posicao - 1, 1) == "1";
+    return posicao >= 1 && posicao <= flags.size() && flags[posicao - 1] == u'1';
 }
 
 QString NomeMes(int mes) {

@@ -63,7 +63,7 @@ const QHash<QString, FormatoFicha> &TabelaFichas() {
 std::function<void(GradeFicha *)> configuracaoLista;
 
 bool Marcado(const QString &flags, int posicao) {
-    return flags.mid(posicao - 1, 1) == "1";
+    return posicao >= 1 && posicao <= flags.size() && flags[posicao - 1] == u'1';
 }
 
 // The n-th position flagged "1", 0 when there is none.
@@ -75,7 +75,7 @@ int PosicaoMarcada(const QString &flags, int n) {
 }
 
 int MesDaData(const QString &ddmm) {
-    return ddmm.mid(2, 2).toInt();
+    return QStringView(ddmm).mid(2, 2).toInt();
 }
 
 // One sheet that the opened sheet depends on: its mark, its code and whether it is rebuilt
@@ -372,9 +372,9 @@ int Trimestre_Da_Coluna(int colunaGrade) {
 }
 
 int Coluna_Valor_Da_Coluna(int colunaGrade, const QString &tipoPeriodo) {
-    if (tipoPeriodo == u"M")
+    if (tipoPeriodo == QChar(u'M'))
         return QtdColunasValor == 2 && colunaGrade % 2 == 1 ? 2 : 1;
-    if (tipoPeriodo == u"T" || tipoPeriodo == u"A")
+    if (tipoPeriodo == QChar(u'T') || tipoPeriodo == QChar(u'A'))
         return ColunaValorDaGrade(colunaGrade);
     return 0;
 }

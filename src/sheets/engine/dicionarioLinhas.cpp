@@ -213,10 +213,10 @@ AjusteLinha AjusteDaFicha(const QString &ficha) {
 
 } // namespace
 
-QString MascaraDoCodigo(int codigo) {
+const QString &MascaraDoCodigo(int codigo) {
     if (codigo < 0 || codigo >= aMascaras.size())
         throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Máscara inexistente: %1").arg(codigo));
-    return aMascaras[codigo];
+    return std::as_const(aMascaras)[codigo];
 }
 
 QString MascaraDataFicha07() {
@@ -290,8 +290,11 @@ void Ajusta_Situacao_Especial(int linha) {
 }
 
 void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha) {
+    // Emptied in place: their room serves the next sheet.
     for (ListasColuna &listas : aListasLinhas)
-        listas = ListasColuna();
+        for (ListaLinhas *lista : {&listas.Digitaveis, &listas.Protegidas, &listas.Calculadas,
+                                   &listas.Totais, &listas.Transportadas, &listas.Formulas})
+            lista->Esvazia();
     LinhasFicha.clear();
     aItemLinha.clear();
     ArrayGrid.Limpa();

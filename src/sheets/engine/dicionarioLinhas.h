@@ -28,7 +28,7 @@ void Ajusta_Situacao_Especial(int linha);
 void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QString &limpa);
 
 // The DIC_MASCARA text of a mask code; a code without one throws ErroZovi 9.
-QString MascaraDoCodigo(int codigo);
+const QString &MascaraDoCodigo(int codigo);
 
 // The display mask of the date lines of sheet 07: day and month typed, the year of the
 // declaration (the calendar year, or the exercise year in a special situation) fixed.

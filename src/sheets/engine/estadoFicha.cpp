@@ -103,6 +103,11 @@ void ItemInexistente(int item) {
         QString("Item %1 inexistente na ficha %2").arg(item).arg(RegConfigFicha.Nu_Ficha));
 }
 
+const QList<int> &ListaLinhas::SemMembros() {
+    static const QList<int> semMembros{-1};
+    return semMembros;
+}
+
 void ListaLinhas::Insere(int linha) {
     // The lines mostly come in order: a line past the last one goes at the end.
     if (membros.isEmpty() || membros.constLast() < linha) {

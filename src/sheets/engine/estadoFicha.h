@@ -169,11 +169,13 @@ public:
     bool Vazia() const { return membros.isEmpty(); }
     void Esvazia() { membros.clear(); }
     // The members; an empty list is the single element -1.
-    QList<int> Elementos() const { return membros.isEmpty() ? QList<int>{-1} : membros; }
+    QList<int> Elementos() const { return membros.isEmpty() ? SemMembros() : membros; }
     QList<int>::const_iterator begin() const { return membros.cbegin(); }
     QList<int>::const_iterator end() const { return membros.cend(); }
 
 private:
+    // The one list {-1}, shared by every empty list's elements.
+    static const QList<int> &SemMembros();
     QList<int> membros;
 };
 

@@ -99,16 +99,27 @@ std::shared_ptr<const TabelaLida> DescreveTabela(const QString &tabela) {
 // and the schema, which are read again when the database is opened again.
 const TabelaLida &TabelaDaFicha(const QString &ficha) {
     static GuardadosDoEsquema<QString, std::shared_ptr<const TabelaLida>> fichas, tabelas;
+    // A line's periods ask in turn with the very code asked last: it is kept by its storage,
+    // with the schema it was described from.
+    static QString ultima;
+    static std::shared_ptr<const TabelaLida> ultimaTabela;
+    static quint64 geracao = 0;
+    if (ultimaTabela && geracao == GeracaoEsquema() && MesmoArmazenamento(ficha, ultima))
+        return *ultimaTabela;
     auto &porFicha = fichas.Itens();
     auto &porTabela = tabelas.Itens();
     auto it = porFicha.constFind(ficha);
-    if (it != porFicha.constEnd())
-        return **it;
-    const QString tabela = ConsultaDicionarioFicha(ficha, ValorFicha::No_Tabela).toString();
-    auto daTabela = porTabela.constFind(tabela);
-    if (daTabela == porTabela.constEnd())
-        daTabela = porTabela.insert(tabela, DescreveTabela(tabela));
-    return **porFicha.insert(ficha, *daTabela);
+    if (it == porFicha.constEnd()) {
+        const QString tabela = ConsultaDicionarioFicha(ficha, ValorFicha::No_Tabela).toString();
+        auto daTabela = porTabela.constFind(tabela);
+        if (daTabela == porTabela.constEnd())
+            daTabela = porTabela.insert(tabela, DescreveTabela(tabela));
+        it = porFicha.insert(ficha, *daTabela);
+    }
+    ultima = ficha;
+    ultimaTabela = *it;
+    geracao = GeracaoEsquema();
+    return **it;
 }
 
 // The rows read together: those of a declaration and, when the table keeps several sheets, of
@@ -206,7 +217,9 @@ Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int per
     GrupoLido lido;
     const GrupoLido *grupoLido = nullptr;
     if (escoposAbertos > 0) {
-        if (grupoRecente.lido && grupoRecente.tabela == &tabela && grupoRecente.grupo == grupo) {
+        if (grupoRecente.lido && grupoRecente.tabela == &tabela &&
+            grupoRecente.grupo.declaracao == grupo.declaracao &&
+            MesmoTexto(grupoRecente.grupo.ficha, grupo.ficha)) {
             grupoLido = grupoRecente.lido;
         } else {
             auto &daTabela = gruposGuardados[tabela.nome];

@@ -12,7 +12,6 @@
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
 
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace zovi {
@@ -65,23 +64,22 @@ void PercorreFichas(PercursoFichas percurso, const std::function<void(const QStr
         if (!FichaDoPercurso(ficha, percurso))
             continue;
         const int numero = NumeroFicha(ficha);
+        // The statements stay prepared from one walk to the next.
         if (numero == FichaEstabelecimento1 || numero == FichaEstabelecimento2) {
-            QSqlQuery q = Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
-                                  "ORDER BY In_Seq_Estabelecimento",
-                                  declaracao);
-            while (q.next()) {
-                CarregaEstabelecimentoCorrente(q.record());
-                MontaETrata(ficha, trata);
-            }
+            PercorreConsulta("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
+                             "ORDER BY In_Seq_Estabelecimento",
+                             declaracao, [&](const LinhaConsulta &q) {
+                                 CarregaEstabelecimentoCorrente(q.record());
+                                 MontaETrata(ficha, trata);
+                             });
             LimpaEstabelecimentoCorrente();
         } else if (numero == FichaEmpresaExterior) {
-            QSqlQuery q = Executa("SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR "
-                                  "WHERE In_Declaracao = ? ORDER BY In_Seq_Empresa",
-                                  declaracao);
-            while (q.next()) {
-                SeqEmpresaCorrente = q.value(0).toInt();
-                MontaETrata(ficha, trata);
-            }
+            PercorreConsulta("SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR "
+                             "WHERE In_Declaracao = ? ORDER BY In_Seq_Empresa",
+                             declaracao, [&](const LinhaConsulta &q) {
+                                 SeqEmpresaCorrente = q.value(0).toInt();
+                                 MontaETrata(ficha, trata);
+                             });
         } else {
             MontaETrata(ficha, trata);
         }

@@ -6,6 +6,8 @@
 #include "sheets/engine/estadoFicha.h"
 #include "store/erros.h"
 
+#include <algorithm>
+
 namespace zovi::regras {
 
 namespace {
@@ -104,17 +106,23 @@ QString Caractere(const QString &flags, int posicao) {
 
 QString TextoDoItem(QStringView antes, int item, QStringView depois) {
     constexpr int MaiorDeDoisDigitos = 99;
-    QString texto;
-    texto.reserve(antes.size() + 2 + depois.size());
-    texto.append(antes);
-    if (item >= 0 && item <= MaiorDeDoisDigitos) {
-        texto.append(QChar(u'0' + item / 10));
-        texto.append(QChar(u'0' + item % 10));
-    } else {
-        texto.append(QString("%1").arg(item, 2, 10, QLatin1Char('0')));
-    }
-    texto.append(depois);
+    if (item < 0 || item > MaiorDeDoisDigitos)
+        return antes.toString() + QString("%1").arg(item, 2, 10, QLatin1Char('0')) +
+               depois.toString();
+    // Written in place into one allocation of its final size.
+    QString texto(antes.size() + 2 + depois.size(), Qt::Uninitialized);
+    QChar *p = std::copy(antes.begin(), antes.end(), texto.data());
+    *p++ = QChar(u'0' + item / 10);
+    *p++ = QChar(u'0' + item % 10);
+    std::copy(depois.begin(), depois.end(), p);
     return texto;
+}
+
+const QString &TextosDoItem::operator()(int item) {
+    auto it = feitos.constFind(item);
+    if (it == feitos.constEnd())
+        it = feitos.insert(item, TextoDoItem(antes, item, depois));
+    return *it;
 }
 
 void Digitaveis(std::initializer_list<int> itens, int colunaGrade, int mascara) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <initializer_list>
@@ -47,6 +48,20 @@ QString Caractere(const QString &flags, int posicao);
 // A formula's or source's reference to an item: antes, the item in at least two digits ("05"),
 // depois. Made in one piece: the rules make many for every column.
 QString TextoDoItem(QStringView antes, int item, QStringView depois = {});
+
+// The texts TextoDoItem makes with one antes and depois, each made once: a rule gives them
+// column after column, and the lines then hold the very same text.
+class TextosDoItem {
+public:
+    TextosDoItem(QStringView antes, QStringView depois = {})
+        : antes(antes.toString()), depois(depois.toString()) {}
+    const QString &operator()(int item);
+
+private:
+    QString antes;
+    QString depois;
+    QHash<int, QString> feitos;
+};
 
 // The state that several months share: lists of items taking one state.
 void Digitaveis(std::initializer_list<int> itens, int colunaGrade, int mascara = MascaraValor);

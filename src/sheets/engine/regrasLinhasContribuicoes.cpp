@@ -97,14 +97,15 @@ void Regras_Linhas_Ficha25(const QString &ficha, int mes, int c, bool semCalculo
         Digitavel(19, c, 2);
         NaoAplicavel(42, c, 2);
     } else {
-        const auto doMesmoItem21 = [](int item) { return TextoDoItem(u"F21   I", item, u"C1"); };
+        static TextosDoItem doMesmoItem21(u"F21   I", u"C1");
+        static TextosDoItem codificada25(u"#F25   I");
         for (const int item :
              {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 16, 17, 18, 21, 22, 24, 25})
             Transportado(item, c, doMesmoItem21(item));
         const auto comoItem19 = [&](int item) {
             Transportado(item, c, doMesmoItem21(item));
-            Habilita_Linha_Grid(CaptacaoTransporte, item, c + 1, {}, TextoDoItem(u"#F25   I", item),
-                                "2", MascaraValor);
+            Habilita_Linha_Grid(CaptacaoTransporte, item, c + 1, {}, codificada25(item), "2",
+                                MascaraValor);
         };
         if (forma7)
             DigitavelNasDuasColunas(12, c, true);
@@ -112,13 +113,14 @@ void Regras_Linhas_Ficha25(const QString &ficha, int mes, int c, bool semCalculo
             comoItem19(12);
         comoItem19(19);
         Total(26, c,
-              "01+02+03+04+05+06+07+08+09-(10+11+12+13+14+15+16+17+18+19+20+21+22+23+24+25)");
-        Formula(27, c, "#F25   I27");
+              QStringLiteral(
+                  "01+02+03+04+05+06+07+08+09-(10+11+12+13+14+15+16+17+18+19+20+21+22+23+24+25)"));
+        Formula(27, c, QStringLiteral("#F25   I27"));
         Digitaveis({28, 35, 36, 37, 38, 39, 40, 41, 43, 45, 46, 47}, c);
-        Total(29, c, "27-28");
-        Total(34, c, "#F25   I34");
+        Total(29, c, QStringLiteral("27-28"));
+        Total(34, c, QStringLiteral("#F25   I34"));
         DigitavelNasDuasColunas(42, c, mes > UltimoMesSemLinhasNovas);
-        Total(44, c, "34-(35+36+37+38+39+40+41+42+43)");
+        Total(44, c, QStringLiteral("34-(35+36+37+38+39+40+41+42+43)"));
     }
     RecalculaMes(ficha, c, semCalculo);
 }

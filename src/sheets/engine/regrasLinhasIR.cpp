@@ -104,7 +104,7 @@ void Regras_Linhas_Ficha11_16(const QString &ficha, int m, int c, bool semCalcul
         if (!balanco || m == primeiro)
             NaoAplicavel(5, c);
         else if (normal)
-            Formula(5, c, "#F16   I05");
+            Formula(5, c, QStringLiteral("#F16   I05"));
         else
             Digitavel(5, c);
     } else {
@@ -121,7 +121,7 @@ void Regras_Linhas_Ficha11_16(const QString &ficha, int m, int c, bool semCalcul
             l6.simbolo = aSimbolos.value(normal ? 3 : 0);
             CamposDigitavel(6, 1, "1");
             l6.Coluna(1).captacao = normal ? CaptacaoFormula : CaptacaoDigitavel;
-            DefineFormula(6, 1, "#F11   I06");
+            DefineFormula(6, 1, QStringLiteral("#F11   I06"));
             if (normal) {
                 Inclui_Lista_Formula_Col1(linha6);
                 Move_Protegida_Calculada_Col1(linha6);
@@ -190,7 +190,8 @@ void Regras_Linhas_Ficha12A(const QString &ficha, int q, int c, bool semCalculo)
             Move_Protegida_Digitavel_Col1(linha);
         }
     }
-    DefineFormula(20, 1, "01+02+03-(04+05+06+07+08+09+10+11+12+13+14+15+16+17+18+19)");
+    DefineFormula(20, 1,
+                  QStringLiteral("01+02+03-(04+05+06+07+08+09+10+11+12+13+14+15+16+17+18+19)"));
     if (semAjuste)
         Recalcula(ficha, c, semCalculo);
 }

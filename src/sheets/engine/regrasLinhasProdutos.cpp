@@ -3,6 +3,7 @@
 // their rates change by month. Sheet 27x takes the revenue and quantity lines that 23x types.
 #include "sheets/engine/regrasComuns.h"
 #include "sheets/engine/regrasLinhas.h"
+#include "store/textos.h"
 
 #include <QList>
 
@@ -18,14 +19,21 @@ namespace {
 constexpr int UltimoMesAntesDaLei = 4;
 constexpr int UltimoMesAntesDaLei23J = 7;
 
-// The source of a 27x line: the same item of sheet 23x, value column 1.
-QString FonteDe23(const QString &ficha27, int item) {
-    // "F23", the sheet's letter (when the code has one), "  I".
-    const QStringView letra = QStringView(ficha27).mid(2, 1);
-    if (letra.isEmpty())
-        return TextoDoItem(u"F23  I", item, u"C1");
-    const QChar antes[] = {u'F', u'2', u'3', letra[0], u' ', u' ', u'I'};
-    return TextoDoItem(QStringView(antes, std::size(antes)), item, u"C1");
+// The source of a 27x line: the same item of sheet 23x, value column 1. The sheet's texts are
+// made once while the same code is asked.
+const QString &FonteDe23(const QString &ficha27, int item) {
+    static QString ultima;
+    static TextosDoItem fontes(u"F23  I", u"C1");
+    if (!MesmoArmazenamento(ficha27, ultima)) {
+        // "F23", the sheet's letter (when the code has one), "  I".
+        const QStringView letra = QStringView(ficha27).mid(2, 1);
+        const QChar antes[] = {u'F', u'2', u'3', letra.isEmpty() ? u' ' : letra[0],
+                               u' ', u' ', u'I'};
+        fontes = letra.isEmpty() ? TextosDoItem(u"F23  I", u"C1")
+                                 : TextosDoItem(QStringView(antes, std::size(antes)), u"C1");
+        ultima = ficha27;
+    }
+    return fontes(item);
 }
 
 // A line that 23x types: typed on 23x, transported from 23x on 27x, with the same mask.
@@ -36,9 +44,10 @@ void LinhaDeEntrada(const QString &ficha, int item, int c, int mascara = Mascara
         Transportado(item, c, FonteDe23(ficha, item), mascara);
 }
 
-// The formula of a line, on 23x or on 27x.
-void FormulaPor(const QString &ficha, int item, int c, QStringView f23, QStringView f27) {
-    Formula(item, c, (ficha.startsWith(u"23") ? f23 : f27).toString());
+// The formula of a line, on 23x or on 27x. The rules give literal texts: the same storage at
+// every run, which the line and the formulas compiled keep recognising without comparing.
+void FormulaPor(const QString &ficha, int item, int c, const QString &f23, const QString &f27) {
+    Formula(item, c, ficha.startsWith(u"23") ? f23 : f27);
 }
 
 // Sheets with three lines: a revenue or base line, its rate line and a deduction line.
@@ -76,8 +85,8 @@ void RegrasA(const QString &ficha, int mes, int c, bool semCalculo) {
     const bool pis = ficha.startsWith(u"23");
     struct Taxa {
         int item;
-        const char *pis;
-        const char *cofins;
+        QString pis;
+        QString cofins;
     };
     static const Taxa taxas[] = {
         {6, "03%0.0508", "03%0.2344"}, {7, "04%46.58", "04%215.02"}, {13, "10%0.0421", "10%0.1942"},
@@ -103,9 +112,9 @@ void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
     if (!IniciaRegras(c))
         return;
     const bool pis = ficha.startsWith(u"23");
-    const QString codigo = pis ? "23G" : "27G";
-    const QString prefixo = "#F" + codigo.leftJustified(5) + "I";
-    const auto codificada = [&](int item) { return TextoDoItem(prefixo, item); };
+    static TextosDoItem codificada23(u"#F23G  I");
+    static TextosDoItem codificada27(u"#F27G  I");
+    TextosDoItem &codificada = pis ? codificada23 : codificada27;
     if (mes == 2 || mes == 3) {
         for (const int item : {2,  3,  5,  6,  9,  10, 12, 13, 16, 17, 19, 20, 22, 23,
                                24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37})
@@ -124,12 +133,12 @@ void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
         LinhaDeEntrada(ficha, 25, c, MascaraQuantidade);
         for (const int item : {5, 12, 19})
             Formula(item, c, codificada(item));
-        FormulaPor(ficha, 6, c, u"03%0.025", u"03%0.119");
-        FormulaPor(ficha, 13, c, u"10%0.025", u"10%0.119");
-        FormulaPor(ficha, 20, c, u"17%0.025", u"17%0.119");
-        FormulaPor(ficha, 26, c, u"23%0.025", u"23%0.119");
-        FormulaPor(ficha, 27, c, u"24%0.025", u"24%0.119");
-        FormulaPor(ficha, 28, c, u"25%0.0117", u"25%0.0539");
+        FormulaPor(ficha, 6, c, QStringLiteral("03%0.025"), QStringLiteral("03%0.119"));
+        FormulaPor(ficha, 13, c, QStringLiteral("10%0.025"), QStringLiteral("10%0.119"));
+        FormulaPor(ficha, 20, c, QStringLiteral("17%0.025"), QStringLiteral("17%0.119"));
+        FormulaPor(ficha, 26, c, QStringLiteral("23%0.025"), QStringLiteral("23%0.119"));
+        FormulaPor(ficha, 27, c, QStringLiteral("24%0.025"), QStringLiteral("24%0.119"));
+        FormulaPor(ficha, 28, c, QStringLiteral("25%0.0117"), QStringLiteral("25%0.0539"));
         Digitavel(37, c);
         if (mes >= 5 && mes <= 7) {
             for (const int item : {29, 30, 31, 32, 33, 34, 35})
@@ -138,9 +147,9 @@ void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
             for (const int item : {29, 30, 31})
                 LinhaDeEntrada(ficha, item, c);
             LinhaDeEntrada(ficha, 32, c, MascaraQuantidade);
-            FormulaPor(ficha, 33, c, u"30%0.025", u"30%0.119");
-            FormulaPor(ficha, 34, c, u"31%0.025", u"31%0.119");
-            FormulaPor(ficha, 35, c, u"32%0.0021", u"32%0.0098");
+            FormulaPor(ficha, 33, c, QStringLiteral("30%0.025"), QStringLiteral("30%0.119"));
+            FormulaPor(ficha, 34, c, QStringLiteral("31%0.025"), QStringLiteral("31%0.119"));
+            FormulaPor(ficha, 35, c, QStringLiteral("32%0.0021"), QStringLiteral("32%0.0098"));
         }
     }
     Recalcula(ficha, c, semCalculo);
@@ -156,7 +165,7 @@ void RegrasH(const QString &ficha, int mes, int c, bool semCalculo) {
     } else if (mes >= 5 && mes <= 7) {
         LinhaDeEntrada(ficha, 22, c);
         LinhaDeEntrada(ficha, 23, c, MascaraQuantidade);
-        FormulaPor(ficha, 24, c, u"23%0.0162", u"23%0.0748");
+        FormulaPor(ficha, 24, c, QStringLiteral("23%0.0162"), QStringLiteral("23%0.0748"));
         Digitavel(29, c);
         for (int item = 10; item <= 21; ++item)
             NaoAplicavel(item, c);
@@ -168,12 +177,12 @@ void RegrasH(const QString &ficha, int mes, int c, bool semCalculo) {
             LinhaDeEntrada(ficha, item, c);
         for (const int item : {11, 14, 17, 20, 23, 26})
             LinhaDeEntrada(ficha, item, c, MascaraQuantidade);
-        FormulaPor(ficha, 12, c, u"11%0.0046", u"11%0.0212");
-        FormulaPor(ficha, 15, c, u"14%0.0056", u"14%0.0259");
-        FormulaPor(ficha, 18, c, u"17%0.014", u"17%0.0647");
-        FormulaPor(ficha, 21, c, u"20%0.0234", u"20%0.1078");
-        FormulaPor(ficha, 24, c, u"23%0.0162", u"23%0.0748");
-        FormulaPor(ficha, 27, c, u"26%0.1617", u"26%0.748");
+        FormulaPor(ficha, 12, c, QStringLiteral("11%0.0046"), QStringLiteral("11%0.0212"));
+        FormulaPor(ficha, 15, c, QStringLiteral("14%0.0056"), QStringLiteral("14%0.0259"));
+        FormulaPor(ficha, 18, c, QStringLiteral("17%0.014"), QStringLiteral("17%0.0647"));
+        FormulaPor(ficha, 21, c, QStringLiteral("20%0.0234"), QStringLiteral("20%0.1078"));
+        FormulaPor(ficha, 24, c, QStringLiteral("23%0.0162"), QStringLiteral("23%0.0748"));
+        FormulaPor(ficha, 27, c, QStringLiteral("26%0.1617"), QStringLiteral("26%0.748"));
         Digitavel(29, c);
     }
     Recalcula(ficha, c, semCalculo);
@@ -189,31 +198,40 @@ void Regras_Linhas_Ficha27A(const QString &ficha, int mes, int c, bool semCalcul
 }
 
 void Regras_Linhas_Ficha23B(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {4, 7}, 6, "04%0.021"});
+    RegrasTresLinhas(ficha, mes, c, semCalculo,
+                     {UltimoMesAntesDaLei, {4, 7}, 6, QStringLiteral("04%0.021")});
 }
 void Regras_Linhas_Ficha23C(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {3, 6}, 5, "03%0.022"});
+    RegrasTresLinhas(ficha, mes, c, semCalculo,
+                     {UltimoMesAntesDaLei, {3, 6}, 5, QStringLiteral("03%0.022")});
 }
 void Regras_Linhas_Ficha23D(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {3, 6}, 5, "03%0.02"});
+    RegrasTresLinhas(ficha, mes, c, semCalculo,
+                     {UltimoMesAntesDaLei, {3, 6}, 5, QStringLiteral("03%0.02")});
 }
 void Regras_Linhas_Ficha23E(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {3, 6}, 5, "03%0.02"});
+    RegrasTresLinhas(ficha, mes, c, semCalculo,
+                     {UltimoMesAntesDaLei, {3, 6}, 5, QStringLiteral("03%0.02")});
 }
 void Regras_Linhas_Ficha23J(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei23J, {3, 6}, 5, "03%0.008"});
+    RegrasTresLinhas(ficha, mes, c, semCalculo,
+                     {UltimoMesAntesDaLei23J, {3, 6}, 5, QStringLiteral("03%0.008")});
 }
 void Regras_Linhas_Ficha27B(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {7}, 6, "04%0.099", 4});
+    RegrasTresLinhas(ficha, mes, c, semCalculo,
+                     {UltimoMesAntesDaLei, {7}, 6, QStringLiteral("04%0.099"), 4});
 }
 void Regras_Linhas_Ficha27C(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {6}, 5, "03%0.103", 3});
+    RegrasTresLinhas(ficha, mes, c, semCalculo,
+                     {UltimoMesAntesDaLei, {6}, 5, QStringLiteral("03%0.103"), 3});
 }
 void Regras_Linhas_Ficha27D(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {6}, 5, "03%0.096", 3});
+    RegrasTresLinhas(ficha, mes, c, semCalculo,
+                     {UltimoMesAntesDaLei, {6}, 5, QStringLiteral("03%0.096"), 3});
 }
 void Regras_Linhas_Ficha27E(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo, {UltimoMesAntesDaLei, {6}, 5, "03%0.095", 3});
+    RegrasTresLinhas(ficha, mes, c, semCalculo,
+                     {UltimoMesAntesDaLei, {6}, 5, QStringLiteral("03%0.095"), 3});
 }
 
 void Regras_Linhas_Ficha23G(const QString &ficha, int mes, int c, bool semCalculo) {

@@ -56,7 +56,7 @@ QString ItemDaLinha(int linha) {
 }
 
 int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
-    if (TipoPeriodo == u"M" || TipoPeriodo == u"D")
+    if (TipoPeriodo == QChar(u'M') || TipoPeriodo == QChar(u'D'))
         return Mes_Da_Coluna(colunaGrade, ficha);
     return Trimestre_Da_Coluna(colunaGrade);
 }
@@ -64,8 +64,14 @@ int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
 // Writes a total into its cell: through its display mask, or the clean mask when the display
 // mask shows a percentage (formatting by "%" would multiply by 100).
 void GravaTotal(int linha, int colunaGrade, Moeda valor, const ColunaLinha &coluna) {
-    const QString &mascara =
-        coluna.mascaraExibicao.contains('%') ? coluna.mascaraLimpa : coluna.mascaraExibicao;
+    // The lines share a few masks: the one asked last is kept by its storage.
+    static QString ultima;
+    static bool percentual = false;
+    if (!MesmoArmazenamento(coluna.mascaraExibicao, ultima)) {
+        percentual = coluna.mascaraExibicao.contains('%');
+        ultima = coluna.mascaraExibicao;
+    }
+    const QString &mascara = percentual ? coluna.mascaraLimpa : coluna.mascaraExibicao;
     ArrayGrid.FormataCelula(linha, colunaGrade, valor, mascara);
 }
 

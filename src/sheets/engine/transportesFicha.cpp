@@ -11,13 +11,14 @@
 #include "store/declaracaoCorrente.h"
 #include "store/mascarasExibicao.h"
 #include "store/transportes.h"
+#include "store/textos.h"
 
 namespace zovi {
 
 namespace {
 
 int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
-    if (TipoPeriodo == u"M" || TipoPeriodo == u"D")
+    if (TipoPeriodo == QChar(u'M') || TipoPeriodo == QChar(u'D'))
         return Mes_Da_Coluna(colunaGrade, ficha);
     return Trimestre_Da_Coluna(colunaGrade);
 }
@@ -56,8 +57,15 @@ Moeda Valor_Transporte_Linha(int linha, int colunaValor, int periodo, int item, 
         return Moeda();
     Moeda valor;
     if (origem.startsWith('#')) {
-        QString codigo = origem.mid(1, 6);
-        codigo.remove(' ');
+        // A line's source is asked for each of its periods in turn: the code read last is kept
+        // by the source's storage.
+        static QString ultima;
+        static QString codigo;
+        if (!MesmoArmazenamento(origem, ultima)) {
+            codigo = origem.mid(1, 6);
+            codigo.remove(' ');
+            ultima = origem;
+        }
         valor = Calcula_Transporte_Codificado(codigo, item, colunaValor, periodo);
     } else {
         valor = Le_Celula_Outra_Ficha(origem, periodo);
@@ -79,6 +87,7 @@ void Calcula_Transportes_Ficha(const QString &ficha) {
                 int g, colunaValor, periodo;
             };
             QList<ColunaPeriodo> colunas;
+            colunas.reserve(ArrayGrid.UltimaColuna() / QtdColunasValor + 1);
             for (int g = 1 + n; g <= ArrayGrid.UltimaColuna(); g += QtdColunasValor)
                 colunas.append(
                     {g, Coluna_Valor_Da_Coluna(g, TipoPeriodo), PeriodoDaColuna(g, ficha)});

@@ -102,6 +102,41 @@ TEST_F(CaptacaoLinhas, HabilitaSoEscreveNaGradeOQueMuda) {
     EXPECT_EQ(std::as_const(ArrayGrid)(linha, 2), "0");
 }
 
+TEST_F(CaptacaoLinhas, HabilitaDeixaOsCamposDaMascaraComoAAnaliseDela) {
+    // The analysis a line already holds is kept only while both masks are still the code's
+    // text: each step must leave the fields as analysing the code's mask gives them.
+    Monta04A();
+    const int linha = PrimeiraLinha(1, CaptacaoDigitavel);
+    const int item = LinhasFicha[linha].item;
+    ColunaLinha &c = LinhasFicha[linha].Coluna(1);
+    struct Passo {
+        const char *nome;
+        std::function<void()> antes;
+        int mascara;
+    };
+    const Passo passos[] = {
+        {"valor", [] {}, 1},
+        {"quantidade", [] {}, 37},
+        {"de novo o valor", [] {}, 1},
+        {"depois de não aplicável", [&] { Desabilita_Linha_Grid(item, 2, "1"); }, 1},
+        {"campos mexidos, outra máscara", [&] { c.decimais = 9, c.mascaraLimpa = "x"; }, 37},
+        {"máscara de exibição trocada", [&] { c.mascaraExibicao = "@@/@@"; }, 37},
+        {"só a de entrada trocada", [&] { c.mascaraEntrada = aMascaras[1]; }, 37},
+    };
+    for (const Passo &p : passos) {
+        p.antes();
+        Habilita_Linha_Grid(CaptacaoDigitavel, item, 2, {}, {}, "1", p.mascara);
+        int tamanho = 0, decimais = 0;
+        QString limpa;
+        Analisa_Mascara(aMascaras[p.mascara], tamanho, decimais, limpa);
+        EXPECT_EQ(c.mascaraExibicao, aMascaras[p.mascara]) << p.nome;
+        EXPECT_EQ(c.mascaraEntrada, aMascaras[p.mascara]) << p.nome;
+        EXPECT_EQ(c.tamanho, tamanho) << p.nome;
+        EXPECT_EQ(c.decimais, decimais) << p.nome;
+        EXPECT_EQ(c.mascaraLimpa, limpa) << p.nome;
+    }
+}
+
 TEST_F(CaptacaoLinhas, MudancasDeTipoMovemAsListas) {
     Monta04A();
     const int item41 = LinhaDoItem(41);

@@ -395,8 +395,15 @@ TEST(TextoDoItemRegras, ItemEmDoisDigitosEntreOsTextos) {
         {"F23A  I", 0, "C1", "F23A  I00C1"},  {"F23A  I", 99, "C1", "F23A  I99C1"},
         {"#F27G  I", 100, "", "#F27G  I100"}, {"F", -3, "C1", "F-3C1"},
     };
-    for (const Caso &c : casos)
+    for (const Caso &c : casos) {
         EXPECT_EQ(regras::TextoDoItem(c.antes, c.item, c.depois), c.esperado) << c.item;
+        // The texts kept per item: the same text, and asked again the very same storage.
+        regras::TextosDoItem textos(c.antes, c.depois);
+        const QString primeiro = textos(c.item);
+        EXPECT_EQ(textos(c.item + 1), regras::TextoDoItem(c.antes, c.item + 1, c.depois));
+        EXPECT_EQ(primeiro, c.esperado) << c.item;
+        EXPECT_EQ(textos(c.item).constData(), primeiro.constData()) << c.item;
+    }
 }
 
 } // namespace
