@@ -282,6 +282,28 @@ const MascaraLida *LidaDaMascara(const QString &mascara) {
     return lida;
 }
 
+// An amount through a number pattern. Sheets show the same few amounts (0 above all) through
+// the same few patterns, line after line and load after load: the texts are kept by amount and
+// pattern, each read once when first asked for.
+struct MoedaGuardada {
+    Moeda valor;
+    const MascaraLida *lida = nullptr;
+    QString texto;
+    std::optional<Moeda> numero;
+    bool numeroLido = false;
+};
+
+MoedaGuardada &MoedaNaMascara(Moeda valor, const MascaraLida *lida) {
+    constexpr size_t Guardadas = 2048;
+    static std::array<MoedaGuardada, Guardadas> guardadas;
+    const quint64 chave = quint64(valor.Bruto()) * 0x9E3779B97F4A7C15ull ^
+                          (quintptr(lida) >> 4) * 0xC2B2AE3D27D4EB4Full;
+    MoedaGuardada &g = guardadas[(chave >> 32) % Guardadas];
+    if (g.lida != lida || g.valor != valor)
+        g = {valor, lida, FormataNumero(valor, lida->numero), std::nullopt, false};
+    return g;
+}
+
 } // namespace
 
 QString FormataMascara(const QVariant &valor, const QString &mascara) {
@@ -289,7 +311,7 @@ QString FormataMascara(const QVariant &valor, const QString &mascara) {
     if (valor.metaType() == QMetaType::fromType<Moeda>() && !valor.isNull()) {
         const MascaraLida *lida = LidaDaMascara(mascara);
         if (!lida->ehTexto)
-            return FormataNumero(*static_cast<const Moeda *>(valor.constData()), lida->numero);
+            return MoedaNaMascara(*static_cast<const Moeda *>(valor.constData()), lida).texto;
     }
     if (!valor.isValid() || valor.isNull())
         return {};
@@ -302,6 +324,21 @@ QString FormataMascara(const QVariant &valor, const QString &mascara) {
     if (!numero)
         return valor.toString();
     return FormataNumero(*numero, lida->numero);
+}
+
+MoedaMostrada FormataMoeda(Moeda valor, const QString &mascara) {
+    const MascaraLida *lida = LidaDaMascara(mascara);
+    if (lida->ehTexto) {
+        QString texto = FormataMascara(QVariant::fromValue(valor), mascara);
+        const std::optional<Moeda> numero = Moeda::DeTexto(texto);
+        return {std::move(texto), numero};
+    }
+    MoedaGuardada &g = MoedaNaMascara(valor, lida);
+    if (!g.numeroLido) {
+        g.numero = Moeda::DeTexto(g.texto);
+        g.numeroLido = true;
+    }
+    return {g.texto, g.numero};
 }
 
 QString FormataCpfCnpj(const QString &numero) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "store/moeda.h"
+
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 namespace zovi {
 
@@ -33,7 +37,16 @@ inline const QString CPF = "999\\.999\\.999\\-99";
 // - a number pattern shows a number (an integer, a double, a Moeda, or pt-BR text such as
 //   "1234,5") rounded half away from zero; an empty value gives "" and text that is not a
 //   number is shown as it is.
+// Amounts through number patterns are kept by amount and pattern: sheets show the same few.
 QString FormataMascara(const QVariant &valor, const QString &mascara);
+
+// An amount as FormataMascara shows it through the pattern, with the number that text reads as
+// (Moeda::DeTexto; none when it is no pt-BR number), both kept with the text.
+struct MoedaMostrada {
+    QString texto;
+    std::optional<Moeda> numero;
+};
+MoedaMostrada FormataMoeda(Moeda valor, const QString &mascara);
 
 // A registration number by its trimmed length: 11 through the CPF pattern, 14 through the
 // CNPJ pattern; any other length unchanged.

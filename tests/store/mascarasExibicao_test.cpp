@@ -99,9 +99,39 @@ TEST(MascarasExibicao, MoedaDiretaIgualAoTextoLido) {
             << c.bruto << " " << c.mascara.toStdString();
         EXPECT_EQ(FormataMascara(valor.TextoRegional(), c.mascara), c.esperado)
             << c.bruto << " " << c.mascara.toStdString();
+        // Asked again, also through an equal mask held elsewhere: the same text and reading.
+        for (const QString &mascara :
+             {c.mascara, QString(c.mascara.constData(), c.mascara.size())}) {
+            const MoedaMostrada mostrada = FormataMoeda(valor, mascara);
+            EXPECT_EQ(mostrada.texto, c.esperado) << c.bruto << " " << c.mascara.toStdString();
+            EXPECT_EQ(mostrada.numero, Moeda::DeTexto(c.esperado))
+                << c.bruto << " " << c.mascara.toStdString();
+        }
     }
     // An empty amount shows nothing, as any empty value.
     EXPECT_EQ(FormataMascara(QVariant(QMetaType::fromType<Moeda>()), Mascara::Valor), "");
+}
+
+// Amounts kept by amount and mask: more of them than are kept at once, asked over and over in
+// changing order, always show what the general way shows and read as their text reads.
+TEST(MascarasExibicao, MoedasGuardadasIguaisAoCaminhoGeral) {
+    const QString mascaras[] = {Mascara::Valor, "###,###,###,##0.000", Mascara::Inteiro,
+                                Mascara::Percentual};
+    for (int volta = 0; volta < 3; ++volta) {
+        for (int64_t n = 0; n < 3000; ++n) {
+            const int64_t bruto = (volta == 1 ? 2999 - n : n) * 4999 - 7000000;
+            const Moeda valor = Moeda::DeBruto(bruto);
+            for (const QString &mascara : mascaras) {
+                const QString esperado = FormataMascara(valor.TextoRegional(), mascara);
+                ASSERT_EQ(FormataMascara(QVariant::fromValue(valor), mascara), esperado)
+                    << bruto << " " << mascara.toStdString();
+                const MoedaMostrada mostrada = FormataMoeda(valor, mascara);
+                ASSERT_EQ(mostrada.texto, esperado) << bruto << " " << mascara.toStdString();
+                ASSERT_EQ(mostrada.numero, Moeda::DeTexto(esperado))
+                    << bruto << " " << mascara.toStdString();
+            }
+        }
+    }
 }
 
 TEST(MascarasExibicao, CpfOuCnpjPeloTamanho) {

@@ -45,6 +45,14 @@ std::optional<Moeda> MatrizGrade::Numero(int linha, int coluna) const {
     return lido.numero;
 }
 
+void MatrizGrade::DefineCelula(int linha, int coluna, const QString &texto,
+                               std::optional<Moeda> numero) {
+    const qsizetype indice = Indice(linha, coluna);
+    Altera();
+    celulas[indice] = texto;
+    numeros[indice] = {texto, numero, true};
+}
+
 void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara) {
     const qsizetype indice = Indice(linha, coluna);
     QString &celula = celulas[indice];
@@ -53,12 +61,13 @@ void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const QStrin
     if (feito.feito && feito.valor == valor && MesmoArmazenamento(celula, feito.texto) &&
         MesmoTexto(feito.mascara, mascara))
         return;
-    QString texto = FormataMascara(QVariant::fromValue(valor), mascara);
-    if (texto != celula) {
+    MoedaMostrada mostrada = FormataMoeda(valor, mascara);
+    if (mostrada.texto != celula) {
         ++versao;
         rompida = rompida || (observando && lidas[indice] == epoca);
-        celula = std::move(texto);
+        celula = std::move(mostrada.texto);
     }
+    numeros[indice] = {celula, mostrada.numero, true};
     feito = {celula, mascara, valor, true};
 }
 

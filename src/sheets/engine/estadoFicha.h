@@ -43,9 +43,13 @@ public:
     // is kept beside the cell and made again only when the text has changed.
     std::optional<Moeda> Numero(int linha, int coluna) const;
 
-    // Writes the amount into the cell as FormataMascara shows it through the mask. The text
-    // made last is kept beside the cell with its amount and mask: while the cell still holds
-    // it, the same amount through the same mask leaves the cell as it is.
+    // Writes a text whose reading by Numero the writer already has (it must be Moeda::DeTexto's
+    // of the text): it is kept beside the cell as Numero's own. Counts as a change.
+    void DefineCelula(int linha, int coluna, const QString &texto, std::optional<Moeda> numero);
+
+    // Writes the amount into the cell as FormataMascara shows it through the mask, with its
+    // reading. The text made last is kept beside the cell with its amount and mask: while the
+    // cell still holds it, the same amount through the same mask leaves the cell as it is.
     void FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara);
 
     // Moves at every writable access, resize and cell that FormataCelula changes: while it

@@ -101,46 +101,23 @@ QString TextoArmazenado(const QVariant &valor, const ColunaEsquema &campo) {
     return Moeda::DeVariant(valor).TextoRegional();
 }
 
-// The text of a line's last amount through its mask: a line mostly shows one mask, and often
-// one amount, column after column.
+// The text of a line's last amount through its mask, with its reading: a line mostly shows one
+// mask, and often one amount, column after column.
 struct UltimoFormatado {
     Moeda valor;
     QString mascara;
-    QString texto;
+    MoedaMostrada mostrada;
     bool feito = false;
 };
 
-// An amount through a mask, as FormataMascara writes it. Sheets show the same few amounts (0
-// above all) through the same few masks, line after line and load after load: the texts are
-// kept by amount and mask, a mask by its storage, which the copy kept here holds.
-constexpr size_t TextosGuardados = 2048;
-
-QString NumeroFormatado(Moeda numero, const QString &mascara) {
-    struct Guardado {
-        Moeda valor;
-        QString mascara;
-        QString texto;
-        bool feito = false;
-    };
-    static std::array<Guardado, TextosGuardados> guardados;
-    const quint64 chave = quint64(numero.Bruto()) * 0x9E3779B97F4A7C15ull ^
-                          (quintptr(mascara.constData()) >> 4) * 0xC2B2AE3D27D4EB4Full;
-    Guardado &g = guardados[(chave >> 32) % guardados.size()];
-    if (!g.feito || !(g.valor == numero) || !MesmoTexto(g.mascara, mascara))
-        g = {numero, mascara, FormataMascara(QVariant::fromValue(numero), mascara), true};
-    return g.texto;
-}
-
-QString TextoFormatado(const QVariant &valor, const ColunaEsquema &campo, const QString &mascara,
-                       UltimoFormatado &ultimo) {
-    if (CampoDeTexto(campo))
-        return FormataMascara(valor.toString(), mascara);
+const MoedaMostrada &MoedaDaLinha(const QVariant &valor, const QString &mascara,
+                                  UltimoFormatado &ultimo) {
     // Stored amounts are whole numbers of ten-thousandths, as Moeda::DeVariant reads them first.
     const qlonglong *bruto = InteiroDoValor(valor);
     const Moeda numero = bruto ? Moeda::DeBruto(*bruto) : Moeda::DeVariant(valor);
     if (!ultimo.feito || !(ultimo.valor == numero) || !MesmoTexto(ultimo.mascara, mascara))
-        ultimo = {numero, mascara, NumeroFormatado(numero, mascara), true};
-    return ultimo.texto;
+        ultimo = {numero, mascara, FormataMoeda(numero, mascara), true};
+    return ultimo.mostrada;
 }
 
 // The field names and types of a table, by upper-case name.
@@ -406,22 +383,26 @@ void CarregaRegistros(const QString &ficha) {
         ListasDaGrade listas(coluna);
         for (int j = 0; j < LinhasFicha.size(); ++j) {
             const LinhaFicha &linha = LinhasFicha[j];
-            QString &celula = ArrayGrid(j, coluna);
             if (linha.item == 0 || (listas.protegidas.Contem(j) && !listas.totais.Contem(j))) {
-                celula.clear();
+                ArrayGrid(j, coluna).clear();
                 continue;
             }
             const CampoLinha &origem = camposLinhas[j];
             const QVariant valor = q.value(origem.posicao);
             const QString &mascara = ColunaDaGrade(linha, coluna).mascaraExibicao;
             if (QtdColunasValor < 3 && Especial(mascara))
-                celula = ValorZero(valor, origem.campo) && mascara.startsWith('@')
-                             ? " "
-                             : TextoArmazenado(valor, origem.campo);
+                ArrayGrid(j, coluna) = ValorZero(valor, origem.campo) && mascara.startsWith('@')
+                                           ? " "
+                                           : TextoArmazenado(valor, origem.campo);
             else if (ficha47 && j > UltimaLinhaNumerica47)
-                celula = TextoArmazenado(valor, origem.campo);
-            else
-                celula = TextoFormatado(valor, origem.campo, mascara, formatados[j]);
+                ArrayGrid(j, coluna) = TextoArmazenado(valor, origem.campo);
+            else if (CampoDeTexto(origem.campo))
+                ArrayGrid(j, coluna) = FormataMascara(valor.toString(), mascara);
+            else {
+                // The grid keeps the amount's reading with its text: formulas read it unparsed.
+                const MoedaMostrada &mostrada = MoedaDaLinha(valor, mascara, formatados[j]);
+                ArrayGrid.DefineCelula(j, coluna, mostrada.texto, mostrada.numero);
+            }
         }
         ++coluna;
     });

@@ -195,6 +195,54 @@ TEST_F(RegistrosFicha, ValoresComoAMascaraOsEscreveDeCargaEmCarga) {
     }
 }
 
+// The number the grid keeps with a loaded or formatted text is the text's own reading, and
+// follows the text through every later change of the cell.
+TEST_F(RegistrosFicha, NumeroDaCelulaEOQueOTextoLe) {
+    const qint32 chave = Declaracao(PerfilCompleto(1));
+    Monta_Ficha_Oculta("27A", ApresentacaoTela);
+    const auto confere = [](int linha, int coluna, const char *passo) {
+        const QString texto = std::as_const(ArrayGrid)(linha, coluna);
+        EXPECT_EQ(ArrayGrid.Numero(linha, coluna), Moeda::DeTexto(texto))
+            << passo << " " << linha << " " << coluna << " \"" << texto.toStdString() << "\"";
+    };
+    // Plain, rounded and negative amounts, and one too long to read back as a number.
+    for (const qint64 bruto : {0LL, -12345678LL, 15LL, 999999999999999999LL}) {
+        SCOPED_TRACE(bruto);
+        ExecutaComando("UPDATE PJ_CALCULO_COFINS_COMBUSTIVEIS SET Linha_01 = ? + In_Mes, "
+                       "Linha_04 = ? - In_Mes WHERE In_Declaracao = ? AND In_Ficha = '27A'",
+                       {bruto, bruto, chave});
+        Carrega_Registros_Ficha("27A");
+        for (int l = 0; l < ArrayGrid.Linhas(); ++l)
+            for (int c = 2; c <= ArrayGrid.UltimaColuna(); ++c)
+                confere(l, c, "carga");
+
+        const int linha = LinhaDoItem(1);
+        const QString &mascara = LinhasFicha[linha].Coluna(1).mascaraExibicao;
+        QString &celula = ArrayGrid(linha, 2);
+        const QList<std::pair<const char *, std::function<void()>>> passos = {
+            {"atribui", [&] { celula = "1.234,5"; }},
+            {"acrescenta", [&] { celula.append(u'6'); }},
+            {"troca", [&] { celula[0] = u'7'; }},
+            {"formata", [&] { ArrayGrid.FormataCelula(linha, 2, Moeda::DeBruto(-5), mascara); }},
+            {"refaz", [&] { ArrayGrid.FormataCelula(linha, 2, Moeda::DeBruto(-5), mascara); }},
+            {"texto", [&] { ArrayGrid(linha, 2) = "abc"; }},
+            {"formata", [&] { ArrayGrid.FormataCelula(linha, 2, Moeda::DeBruto(bruto), mascara); }},
+            {"limpa", [&] { ArrayGrid(linha, 2).clear(); }},
+            {"formata", [&] { ArrayGrid.FormataCelula(linha, 2, Moeda::DeBruto(50000), mascara); }},
+            {"redimensiona",
+             [&] {
+                 const int colunas = ArrayGrid.Colunas();
+                 ArrayGrid.Redimensiona(ArrayGrid.Linhas(), colunas + 1);
+                 ArrayGrid.Redimensiona(ArrayGrid.Linhas(), colunas);
+             }},
+        };
+        for (const auto &[nome, muda] : passos) {
+            muda();
+            confere(linha, 2, nome);
+        }
+    }
+}
+
 TEST_F(RegistrosFicha, Ficha25SemJaneiroNaPrimeiraColuna) {
     const qint32 chave = Declaracao(PerfilCompleto(1));
     ExecutaComando("UPDATE PJ_CALCULO_COFINS_NAO_CUMULATIVO SET Linha_01 = 990000 WHERE "
