@@ -372,7 +372,7 @@ void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 va
 }
 
 void AnotaLinhasEmBranco(qint32 In_Declaracao) {
-    for (const auto &linha : IndiceFichas) {
+    for (const auto &linha : std::as_const(IndiceFichas)) {
         if (linha[IndiceFicha::Ficha].isEmpty())
             break;
         if (FichaComLinhasEmBranco(linha[IndiceFicha::Periodicidade]))
