@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 
 namespace zovi {
 
@@ -20,6 +21,63 @@ constexpr int Descricao = 5;     // No_Descricao
 constexpr int NomePasta = 6;     // No_Pasta
 } // namespace IndiceFicha
 
-inline std::array<std::array<QString, ColunasIndiceFichas>, LinhasIndiceFichas> IndiceFichas;
+using LinhaIndiceFichas = std::array<QString, ColunasIndiceFichas>;
+
+// The rows of the index, with a generation that every access able to write them moves on, so a
+// lookup over the index can be kept while the generation stays.
+class TabelaIndiceFichas : public std::array<LinhaIndiceFichas, LinhasIndiceFichas> {
+    using Linhas = std::array<LinhaIndiceFichas, LinhasIndiceFichas>;
+
+public:
+    TabelaIndiceFichas() = default;
+    TabelaIndiceFichas(const TabelaIndiceFichas &) = default;
+    TabelaIndiceFichas &operator=(const TabelaIndiceFichas &outra) {
+        ++Geracao;
+        Linhas::operator=(outra);
+        return *this;
+    }
+    TabelaIndiceFichas &operator=(TabelaIndiceFichas &&outra) noexcept {
+        ++Geracao;
+        Linhas::operator=(std::move(outra));
+        return *this;
+    }
+
+    LinhaIndiceFichas &operator[](size_type i) {
+        ++Geracao;
+        return Linhas::operator[](i);
+    }
+    const LinhaIndiceFichas &operator[](size_type i) const { return Linhas::operator[](i); }
+    LinhaIndiceFichas &at(size_type i) {
+        ++Geracao;
+        return Linhas::at(i);
+    }
+    const LinhaIndiceFichas &at(size_type i) const { return Linhas::at(i); }
+    iterator begin() {
+        ++Geracao;
+        return Linhas::begin();
+    }
+    const_iterator begin() const { return Linhas::begin(); }
+    iterator end() {
+        ++Geracao;
+        return Linhas::end();
+    }
+    const_iterator end() const { return Linhas::end(); }
+    LinhaIndiceFichas *data() {
+        ++Geracao;
+        return Linhas::data();
+    }
+    const LinhaIndiceFichas *data() const { return Linhas::data(); }
+    void fill(const LinhaIndiceFichas &linha) {
+        ++Geracao;
+        Linhas::fill(linha);
+    }
+
+    static unsigned geracao() { return Geracao; }
+
+private:
+    inline static unsigned Geracao = 0;
+};
+
+inline TabelaIndiceFichas IndiceFichas;
 
 } // namespace zovi

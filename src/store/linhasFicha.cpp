@@ -231,7 +231,7 @@ void CriaGruposDeclaracao() {
     Transacao transacao;
     InsereGruposDeclaracao(RegDeclaracao.In_Declaracao);
     LinhasEmBranco linhas;
-    for (const auto &linha : IndiceFichas) {
+    for (const auto &linha : std::as_const(IndiceFichas)) {
         const QString &ficha = linha[IndiceFicha::Ficha];
         if (ficha.isEmpty())
             break;

@@ -249,6 +249,32 @@ TEST_F(LeituraRegistros, ObtemRegistro_UnknownTypesAndSheetsOutsideTheIndex) {
                                                 "00004|Q01|01|900010|4", "00005|R50|01|900020|4"}));
 }
 
+// The sheet of a record type is looked up again whenever the index changes, however it is
+// written: a cell, a row, the whole index.
+TEST_F(LeituraRegistros, ObtemIndFicha_FollowsEveryChangeOfTheIndex) {
+    const auto indice = IndiceFichas;
+    const int r11 = Obtem_IndFicha("R11");
+    ASSERT_NE(r11, IndiceFichaAusente);
+    ASSERT_GT(r11, 0);
+    EXPECT_EQ(Obtem_IndFicha("R11"), r11);
+
+    IndiceFichas[r11][IndiceFicha::Ficha] = "";
+    EXPECT_EQ(Obtem_IndFicha("R11"), IndiceFichaAusente);
+    IndiceFichas[r11][IndiceFicha::Ficha] = indice[r11][IndiceFicha::Ficha];
+    EXPECT_EQ(Obtem_IndFicha("R11"), r11);
+    // An earlier row of the same code is the one found.
+    IndiceFichas[0] = indice[r11];
+    EXPECT_EQ(Obtem_IndFicha("R11"), 0);
+    for (auto &linha : IndiceFichas)
+        linha = {};
+    EXPECT_EQ(Obtem_IndFicha("R11"), IndiceFichaAusente);
+    IndiceFichas = indice;
+    EXPECT_EQ(Obtem_IndFicha("R11"), r11);
+    IndiceFichas = {};
+    EXPECT_EQ(Obtem_IndFicha("R11"), IndiceFichaAusente);
+    IndiceFichas = indice;
+}
+
 TEST_F(LeituraRegistros, ObtemRegistroPIS_ReadsTheFourCharacterType) {
     PosicaoArquivo = Posicao("R23C");
     const QString registro = Obtem_Registro_TXT_PIS_PASEP();

@@ -22,11 +22,14 @@ namespace zovi {
 namespace {
 
 QString Ficha(int idx) {
-    return idx >= 0 && idx < LinhasIndiceFichas ? IndiceFichas[idx][IndiceFicha::Ficha] : QString();
+    return idx >= 0 && idx < LinhasIndiceFichas
+               ? std::as_const(IndiceFichas)[idx][IndiceFicha::Ficha]
+               : QString();
 }
 QString Tabela(int idx) {
-    return idx >= 0 && idx < LinhasIndiceFichas ? IndiceFichas[idx][IndiceFicha::Tabela]
-                                                : QString();
+    return idx >= 0 && idx < LinhasIndiceFichas
+               ? std::as_const(IndiceFichas)[idx][IndiceFicha::Tabela]
+               : QString();
 }
 
 // Reads the record at the position and checks it against the profile; True when it may be

@@ -56,8 +56,8 @@ enum class Periodo { Trimestre, Mes, Ficha56 };
 void LeValores(int idx, const QString &registro, Periodo periodo, bool guardaChave) {
     if (!RegistroValido || !Critica_Perfil(registro.left(4).trimmed()) || !RegistroValido)
         return;
-    const QString ficha = IndiceFichas[idx][IndiceFicha::Ficha];
-    ChaveLinha chave{IndiceFichas[idx][IndiceFicha::Tabela], {}};
+    const QString ficha = std::as_const(IndiceFichas)[idx][IndiceFicha::Ficha];
+    ChaveLinha chave{std::as_const(IndiceFichas)[idx][IndiceFicha::Tabela], {}};
     chave.campos.append({QStringLiteral("In_Declaracao"), IdDeclaracaoImportada});
     int coluna = 1;
     if (periodo == Periodo::Ficha56) {
@@ -116,8 +116,9 @@ void LerMesColuna_PIS_PASEP(int &idx) {
 
 void LerFicha56(int &idx) {
     RotinaCorrente = "(LerFicha56)";
-    const QString ficha =
-        idx >= 0 && idx < LinhasIndiceFichas ? IndiceFichas[idx][IndiceFicha::Ficha] : QString();
+    const QString ficha = idx >= 0 && idx < LinhasIndiceFichas
+                              ? std::as_const(IndiceFichas)[idx][IndiceFicha::Ficha]
+                              : QString();
     if (!ficha.isEmpty() && ficha != "56A") {
         LerTrimestreColuna(idx);
         return;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace zovi {
 
@@ -80,29 +81,58 @@ bool TipoDeFicha(const QString &tipo) {
 }
 
 QString CodigoFicha(int indice) {
-    return IndiceFichas[indice][IndiceFicha::Ficha];
+    return std::as_const(IndiceFichas)[indice][IndiceFicha::Ficha];
 }
 
-// The first sheet of the index whose code's first characters, as many as tamanho, are codigo;
-// its layout opened.
-int IndiceDaFicha(QStringView codigo, qsizetype tamanho) {
-    // Called for every record: the codes are a few characters, compared here one by one, and
-    // most sheets differ in the first already.
+// The row of the first sheet of the index whose code's first characters, as many as tamanho,
+// are codigo; -1 when none.
+int PrimeiraFichaDoCodigo(QStringView codigo, qsizetype tamanho) {
     const qsizetype n = codigo.size();
-    const char16_t *const procurado = reinterpret_cast<const char16_t *>(codigo.data());
     for (int i = 0; i < LinhasIndiceFichas; ++i) {
-        const QString &ficha = IndiceFichas[i][IndiceFicha::Ficha];
-        const qsizetype tamanhoFicha = ficha.size();
-        if (tamanhoFicha == 0)
-            continue;
-        const char16_t *c = ficha.data_ptr().data();
-        if (n > 0 && c[0] != procurado[0])
-            continue;
-        // The code's first characters, as many as tamanho, against the whole code sought.
-        if (std::min(tamanhoFicha, tamanho) == n && std::equal(c, c + n, procurado))
-            return AbreLeiaute(ficha) ? i : IndiceFichaAusente;
+        const QString &ficha = std::as_const(IndiceFichas)[i][IndiceFicha::Ficha];
+        if (!ficha.isEmpty() && std::min(ficha.size(), tamanho) == n && ficha.startsWith(codigo))
+            return i;
     }
-    return IndiceFichaAusente;
+    return -1;
+}
+
+// The key of a code of up to three Latin-1 characters sought with tamanho; nullopt for others.
+std::optional<quint32> ChaveCodigoFicha(QStringView codigo, qsizetype tamanho) {
+    constexpr qsizetype MaiorCodigo = 3;
+    constexpr qsizetype MaiorTamanho = 0x3f;
+    if (codigo.size() > MaiorCodigo || tamanho < 0 || tamanho > MaiorTamanho)
+        return std::nullopt;
+    quint32 chave = quint32(codigo.size()) << 30 | quint32(tamanho) << 24;
+    for (qsizetype k = 0; k < codigo.size(); ++k) {
+        const char16_t c = codigo[k].unicode();
+        if (c > 0xff)
+            return std::nullopt;
+        chave |= quint32(c) << (8 * k);
+    }
+    return chave;
+}
+
+// PrimeiraFichaDoCodigo with its layout opened. Called for every record: the rows found are
+// kept while the index keeps its generation.
+int IndiceDaFicha(QStringView codigo, qsizetype tamanho) {
+    static unsigned geracao = TabelaIndiceFichas::geracao() - 1;
+    static QHash<quint32, int> achadas;
+    int i;
+    if (const std::optional<quint32> chave = ChaveCodigoFicha(codigo, tamanho)) {
+        if (geracao != TabelaIndiceFichas::geracao()) {
+            achadas.clear();
+            geracao = TabelaIndiceFichas::geracao();
+        }
+        auto it = achadas.constFind(*chave);
+        if (it == achadas.constEnd())
+            it = achadas.insert(*chave, PrimeiraFichaDoCodigo(codigo, tamanho));
+        i = *it;
+    } else {
+        i = PrimeiraFichaDoCodigo(codigo, tamanho);
+    }
+    if (i < 0)
+        return IndiceFichaAusente;
+    return AbreLeiaute(std::as_const(IndiceFichas)[i][IndiceFicha::Ficha]) ? i : IndiceFichaAusente;
 }
 } // namespace
 

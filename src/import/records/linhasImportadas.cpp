@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -132,9 +133,12 @@ QString ColunasChave(const CondicaoCampos &chave, qsizetype mais = 0) {
         tamanho += c.coluna.size() + 1;
     QString nomes;
     nomes.reserve(tamanho);
+    nomes.resize(tamanho - mais);
+    // Copied straight into the room reserved: the names are appended for every record.
+    QChar *p = nomes.data();
     for (const CondicaoCampo &c : chave) {
-        nomes += c.coluna;
-        nomes += u',';
+        p = std::copy_n(c.coluna.constData(), c.coluna.size(), p);
+        *p++ = u',';
     }
     return nomes;
 }
@@ -372,7 +376,7 @@ void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 va
 }
 
 void AnotaLinhasEmBranco(qint32 In_Declaracao) {
-    for (const auto &linha : IndiceFichas) {
+    for (const auto &linha : std::as_const(IndiceFichas)) {
         if (linha[IndiceFicha::Ficha].isEmpty())
             break;
         if (FichaComLinhasEmBranco(linha[IndiceFicha::Periodicidade]))
