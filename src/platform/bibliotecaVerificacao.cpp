@@ -108,9 +108,13 @@ int32_t Crc32Junta(int32_t primeiro, int32_t segundo, qsizetype tamanhoSegundo) 
 }
 
 QByteArray Crc32Texto(int32_t valor) {
-    QByteArray texto(10, '0');
-    for (uint32_t n = static_cast<uint32_t>(valor), i = 10; n != 0; n /= 10)
-        texto[--i] = char('0' + n % 10);
+    constexpr int Digitos = 10;
+    // Written through the one pointer: indexing a QByteArray asks at every byte whether it is
+    // shared.
+    QByteArray texto(Digitos, Qt::Uninitialized);
+    char *digito = texto.data() + Digitos;
+    for (uint32_t n = static_cast<uint32_t>(valor); digito != texto.constData(); n /= 10)
+        *--digito = char('0' + n % 10);
     return texto;
 }
 

@@ -15,11 +15,16 @@ namespace zovi {
 
 namespace {
 
-void ConfereIndice(int periodo, int coluna, int ultimaColuna) {
+[[noreturn]] void IndiceForaDoIntervalo(int periodo, int coluna) {
+    throw ErroZovi(
+        Erro::IndiceForaDoIntervalo,
+        QString("Subscrito fora do intervalo: período %1, coluna %2").arg(periodo).arg(coluna));
+}
+
+// Checked for every value kept or read: the check stays where it is called.
+inline void ConfereIndice(int periodo, int coluna, int ultimaColuna) {
     if (periodo < 1 || periodo > UltimoPeriodoTransporte || coluna < 1 || coluna > ultimaColuna)
-        throw ErroZovi(
-            Erro::IndiceForaDoIntervalo,
-            QString("Subscrito fora do intervalo: período %1, coluna %2").arg(periodo).arg(coluna));
+        IndiceForaDoIntervalo(periodo, coluna);
 }
 
 CampoTransportado &SlotDoCodigo(int seqCampo) {
@@ -32,6 +37,22 @@ CampoTransportado &SlotDoCodigo(int seqCampo) {
 }
 
 using ChaveTransporte = std::tuple<int, int, int>; // Seq_Campo, In_Periodo, In_Coluna
+
+// A place of a batch row takes its value where it stands when it is empty (no type, nothing
+// held) or holds one of the same type: the batch reuses its places from one statement to the
+// next, and Qt's assignment is a call for each value.
+template <typename T> void PoeNoLugar(QVariant &lugar, const T &valor) {
+    static_assert(QVariant::DataPtr::CanUseInternalSpace<T>);
+    QVariant::DataPtr &d = lugar.data_ptr();
+    if (!d.typeInterface())
+        d = QVariant::DataPtr(QMetaType::fromType<T>()); // T's bytes of a null value are zero
+    else if (d.typeInterface() != QMetaType::fromType<T>().iface()) {
+        lugar = QVariant::fromValue(valor);
+        return;
+    }
+    d.is_null = false;
+    d.set(valor);
+}
 
 // An integer column as QVariant::toInt reads it; the 64-bit integers that SQLite gives are cut
 // to int where they stand, as its conversion does, without going through it.
@@ -202,10 +223,9 @@ void GuardaTransporte(const QString &ficha, int16_t campo, int16_t periodo, int1
             return;
         }
     }
-    CampoTransportado novo;
+    CampoTransportado &novo = aTransportes.emplaceBack();
     novo.codigo = codigo;
     novo.valores[periodo][coluna] = quantia;
-    aTransportes.append(novo);
 }
 
 } // namespace
@@ -244,15 +264,15 @@ void GravaTransportes(const QString &ficha) {
     static const QStringList colunas = {"In_Declaracao", "In_Ficha",  "Seq_Campo",
                                         "In_Periodo",    "In_Coluna", "Va_Transporte"};
     InsercaoEmLote insercoes("TRANSPORTE", colunas);
-    const QVariant declaracao = RegDeclaracao.In_Declaracao, fichaLigada = ficha;
+    const int declaracao = RegDeclaracao.In_Declaracao;
     const auto insere = [&](int seqCampo, int periodo, int coluna, Moeda valor) {
         QVariant *linha = insercoes.NovaLinha();
-        linha[0] = declaracao;
-        linha[1] = fichaLigada;
-        linha[2] = seqCampo;
-        linha[3] = periodo;
-        linha[4] = coluna;
-        linha[5] = valor.ParaVariant();
+        PoeNoLugar(linha[0], declaracao);
+        PoeNoLugar(linha[1], ficha);
+        PoeNoLugar(linha[2], seqCampo);
+        PoeNoLugar(linha[3], periodo);
+        PoeNoLugar(linha[4], coluna);
+        PoeNoLugar(linha[5], qlonglong(valor.Bruto()));
     };
     for (int i = 0; i < aTransportes.size(); ++i) {
         const CampoTransportado &slot = aTransportes[i];
