@@ -19,10 +19,6 @@ int TrimestreDoMes(int mes) {
     return (mes - 1) / 3 + 1;
 }
 
-bool Marcado(const QString &flags, int posicao) {
-    return flags.mid(posicao - 1, 1) == "1";
-}
-
 void Marca(QString &flags, int posicao, QChar valor = QLatin1Char('1')) {
     flags[posicao - 1] = valor;
 }

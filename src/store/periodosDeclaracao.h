@@ -18,4 +18,9 @@ qint16 TrimestreEmEstimativa(qint16 trimestre);
 // to ("1º Período", "2º Período") when the declaration has two of them.
 QString TituloColunaPeriodo(int trimestre);
 
+// A period flags text ("0101..."): whether the character at posicao (from 1) is "1".
+inline bool Marcado(const QString &flags, int posicao) {
+    return posicao >= 1 && posicao <= flags.size() && flags[posicao - 1] == u'1';
+}
+
 } // namespace zovi

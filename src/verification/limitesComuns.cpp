@@ -102,10 +102,6 @@ Moeda SomaTrimestre(int ficha, const QString &expressao, int trimestre, int colu
                                {trimestre});
 }
 
-bool Marcado(const QString &flags, int posicao) {
-    return posicao >= 1 && posicao <= flags.size() && flags[posicao - 1] == QLatin1Char('1');
-}
-
 bool PeriodoIniciaDepoisDeJaneiro() {
     const QString inicio = RegDeclaracao.Da_Periodo_Inicial.texto();
     return (AnoVerificado + inicio.mid(2, 2) + inicio.left(2)).toLongLong() >

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/moeda.h"
+#include "store/periodosDeclaracao.h"
 #include "verification/limitesLegais.h"
 
 #include <QString>
@@ -82,8 +83,6 @@ void ConfereTransportes(const TabelaLimites &tabela, int coluna, int periodo, co
 bool AcimaDaTaxa(Moeda valor, double taxa, Moeda base, double folga = 1.0);
 // The sum of the sheet table's expression over the rows of the quarter (and the column, > 0).
 Moeda SomaTrimestre(int ficha, const QString &expressao, int trimestre, int coluna = 0);
-// The quarter flags' character at the quarter is "1".
-bool Marcado(const QString &flags, int posicao);
 // The declaration's period starts after 1 January (the period-start checks).
 bool PeriodoIniciaDepoisDeJaneiro();
 // The first quarter of In_Trimestres_Periodo; 0 when none.

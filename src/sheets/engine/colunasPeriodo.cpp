@@ -28,10 +28,6 @@ GrupoMensal GrupoDaFicha(const QString &ficha) {
     return GrupoMensal::PeriodoDeclaracao;
 }
 
-bool Marcado(const QString &flags, int posicao) {
-    return posicao >= 1 && posicao <= flags.size() && flags[posicao - 1] == u'1';
-}
-
 QString NomeMes(int mes) {
     return aMeses.value(mes).trimmed();
 }

@@ -15,6 +15,7 @@
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
+#include "store/periodosDeclaracao.h"
 #include "store/periodosFicha.h"
 #include "store/transportes.h"
 #include "store/textos.h"
@@ -61,10 +62,6 @@ const QHash<QString, FormatoFicha> &TabelaFichas() {
 }
 
 std::function<void(GradeFicha *)> configuracaoLista;
-
-bool Marcado(const QString &flags, int posicao) {
-    return posicao >= 1 && posicao <= flags.size() && flags[posicao - 1] == u'1';
-}
 
 // The n-th position flagged "1", 0 when there is none.
 int PosicaoMarcada(const QString &flags, int n) {
