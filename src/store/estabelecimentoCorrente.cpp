@@ -31,39 +31,88 @@ struct ColunaEstabelecimento {
     };
 };
 
-ColunasLidas &ColunasEstabelecimento() {
-    static ColunasLidas colunas = [] {
-        QStringList nomes = {
+// The loaded columns' names, in the order of ColunaEstabelecimento.
+const QStringList &NomesEstabelecimento() {
+    static const QStringList nomes = [] {
+        QStringList n = {
             "In_Declaracao",           "Co_Tipo_Estabelecimento", "In_Seq_Estabelecimento",
             "Nu_CNPJ_Estabelecimento", "Co_Atividade_Economica",  "In_Substituto",
             "In_Substituido",          "In_Escrit_Eletronico",    "Da_Periodo_Inicial",
             "Da_Periodo_Final",        "In_Cria_IPI_Meses"};
         for (int mes = 1; mes <= QtdMesesTransporte; ++mes)
             for (int coluna = 1; coluna <= QtdColunasTransporteEstabelecimento; ++coluna)
-                nomes.append(ColunaVaTransp(mes, coluna));
-        return ColunasLidas(nomes);
+                n.append(ColunaVaTransp(mes, coluna));
+        return n;
     }();
+    return nomes;
+}
+
+ColunasLidas &ColunasEstabelecimento() {
+    static ColunasLidas colunas(NomesEstabelecimento());
     return colunas;
 }
 
-// A row's loaded columns, as ColunasEstabelecimento names them.
-struct LinhaEstabelecimento {
-    const ColunasLidas::Linha lidas;
+int32_t Chave(const QVariant &valor, int coluna) {
+    return int32_t(LeInteiroColuna(valor, NomesEstabelecimento()[coluna],
+                                   std::numeric_limits<int32_t>::min(),
+                                   std::numeric_limits<int32_t>::max()));
+}
 
-    QVariant Valor(int coluna) const { return lidas.Valor(coluna); }
-    int32_t Chave(int coluna) const {
-        return int32_t(LeInteiroColuna(Valor(coluna), ColunasEstabelecimento().Nome(coluna),
-                                       std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
-    }
-    bool Indicador(int coluna) const {
-        const QVariant valor = Valor(coluna);
-        if (valor.isNull())
-            throw ErroZovi(Erro::UsoInvalidoDeNull,
-                           "Uso inválido de Null: " + ColunasEstabelecimento().Nome(coluna));
-        return valor.toBool();
-    }
-};
+bool Indicador(const QVariant &valor, int coluna) {
+    if (valor.isNull())
+        throw ErroZovi(Erro::UsoInvalidoDeNull,
+                       "Uso inválido de Null: " + NomesEstabelecimento()[coluna]);
+    return valor.toBool();
+}
+
+// The load itself, from a row's values by their ColunaEstabelecimento position (valor(coluna)).
+template <class Valores> void CarregaValores(const Valores &valor) {
+    if (valor(ColunaEstabelecimento::In_Declaracao).isNull())
+        return;
+    TypeEstabelecimento &r = RegEstabelecimento;
+    const QVariant codigoTipo = valor(ColunaEstabelecimento::Co_Tipo_Estabelecimento);
+    // Invalid when the code has no row (a Null name is a valid Null value).
+    const QVariant nomeTipo =
+        ValorUnico("SELECT No_Tipo_Estabelecimento FROM "
+                   "CB_TIPO_ESTABELECIMENTO WHERE Co_Tipo_Estabelecimento = ?",
+                   {codigoTipo});
+
+    r.In_Declaracao =
+        Chave(valor(ColunaEstabelecimento::In_Declaracao), ColunaEstabelecimento::In_Declaracao);
+    r.In_Seq_Estabelecimento = Chave(valor(ColunaEstabelecimento::In_Seq_Estabelecimento),
+                                     ColunaEstabelecimento::In_Seq_Estabelecimento);
+    r.Nu_CNPJ_Estabelecimento = valor(ColunaEstabelecimento::Nu_CNPJ_Estabelecimento);
+    r.Co_Tipo_Estabelecimento = codigoTipo;
+
+    if (!nomeTipo.isValid())
+        throw ErroZovi(Erro::SemRegistroCorrente,
+                       "Nenhum registro atual: tipo de estabelecimento " + codigoTipo.toString());
+    r.DescricaoTipo = (r.Co_Tipo_Estabelecimento.texto() < PrimeiroTipoEquiparado
+                           ? "Industrial / "
+                           : "Equiparados a Industrial / ") +
+                      nomeTipo.toString();
+
+    const QVariant codigoAtividade = valor(ColunaEstabelecimento::Co_Atividade_Economica);
+    r.Co_Atividade_Economica = codigoAtividade;
+    r.No_Atividade =
+        ValorUnico("SELECT No_Atividade FROM CB_ATIVIDADE_ECONOMICA WHERE Co_Atividade = ?",
+                   {codigoAtividade});
+
+    r.In_Substituto = Indicador(valor(ColunaEstabelecimento::In_Substituto),
+                                ColunaEstabelecimento::In_Substituto);
+    r.In_Substituido = Indicador(valor(ColunaEstabelecimento::In_Substituido),
+                                 ColunaEstabelecimento::In_Substituido);
+    r.In_Escrit_Eletronico = Indicador(valor(ColunaEstabelecimento::In_Escrit_Eletronico),
+                                       ColunaEstabelecimento::In_Escrit_Eletronico);
+    r.Da_Periodo_Inicial = valor(ColunaEstabelecimento::Da_Periodo_Inicial);
+    r.Da_Periodo_Final = valor(ColunaEstabelecimento::Da_Periodo_Final);
+    r.In_Cria_IPI_Meses = valor(ColunaEstabelecimento::In_Cria_IPI_Meses);
+
+    int coluna = ColunaEstabelecimento::PrimeiroTransporte;
+    for (int mes = 1; mes <= QtdMesesTransporte; ++mes)
+        for (int c = 1; c <= QtdColunasTransporteEstabelecimento; ++c)
+            r.VaTransp[mes][c] = Moeda::DeVariant(valor(coluna++));
+}
 } // namespace
 
 QString ColunaVaTransp(int mes, int coluna) {
@@ -86,47 +135,17 @@ QString ColunaVaTransp(int mes, int coluna) {
 void CarregaEstabelecimentoCorrente(const QSqlRecord &registro) {
     if (registro.isEmpty())
         return;
-    const LinhaEstabelecimento linha{ColunasEstabelecimento().Le(registro)};
-    if (linha.Valor(ColunaEstabelecimento::In_Declaracao).isNull())
-        return;
-    TypeEstabelecimento &r = RegEstabelecimento;
-    const QVariant codigoTipo = linha.Valor(ColunaEstabelecimento::Co_Tipo_Estabelecimento);
-    // Invalid when the code has no row (a Null name is a valid Null value).
-    const QVariant nomeTipo =
-        ValorUnico("SELECT No_Tipo_Estabelecimento FROM "
-                   "CB_TIPO_ESTABELECIMENTO WHERE Co_Tipo_Estabelecimento = ?",
-                   {codigoTipo});
+    const ColunasLidas::Linha linha = ColunasEstabelecimento().Le(registro);
+    CarregaValores([&](int coluna) { return linha.Valor(coluna); });
+}
 
-    r.In_Declaracao = linha.Chave(ColunaEstabelecimento::In_Declaracao);
-    r.In_Seq_Estabelecimento = linha.Chave(ColunaEstabelecimento::In_Seq_Estabelecimento);
-    r.Nu_CNPJ_Estabelecimento = linha.Valor(ColunaEstabelecimento::Nu_CNPJ_Estabelecimento);
-    r.Co_Tipo_Estabelecimento = codigoTipo;
+const QString &ColunasEstabelecimentoCorrente() {
+    static const QString colunas = NomesEstabelecimento().join(", ");
+    return colunas;
+}
 
-    if (!nomeTipo.isValid())
-        throw ErroZovi(Erro::SemRegistroCorrente,
-                       "Nenhum registro atual: tipo de estabelecimento " + codigoTipo.toString());
-    r.DescricaoTipo = (r.Co_Tipo_Estabelecimento.texto() < PrimeiroTipoEquiparado
-                           ? "Industrial / "
-                           : "Equiparados a Industrial / ") +
-                      nomeTipo.toString();
-
-    const QVariant codigoAtividade = linha.Valor(ColunaEstabelecimento::Co_Atividade_Economica);
-    r.Co_Atividade_Economica = codigoAtividade;
-    r.No_Atividade =
-        ValorUnico("SELECT No_Atividade FROM CB_ATIVIDADE_ECONOMICA WHERE Co_Atividade = ?",
-                   {codigoAtividade});
-
-    r.In_Substituto = linha.Indicador(ColunaEstabelecimento::In_Substituto);
-    r.In_Substituido = linha.Indicador(ColunaEstabelecimento::In_Substituido);
-    r.In_Escrit_Eletronico = linha.Indicador(ColunaEstabelecimento::In_Escrit_Eletronico);
-    r.Da_Periodo_Inicial = linha.Valor(ColunaEstabelecimento::Da_Periodo_Inicial);
-    r.Da_Periodo_Final = linha.Valor(ColunaEstabelecimento::Da_Periodo_Final);
-    r.In_Cria_IPI_Meses = linha.Valor(ColunaEstabelecimento::In_Cria_IPI_Meses);
-
-    int coluna = ColunaEstabelecimento::PrimeiroTransporte;
-    for (int mes = 1; mes <= QtdMesesTransporte; ++mes)
-        for (int c = 1; c <= QtdColunasTransporteEstabelecimento; ++c)
-            r.VaTransp[mes][c] = Moeda::DeVariant(linha.Valor(coluna++));
+void CarregaEstabelecimentoCorrente(const LinhaConsulta &linha) {
+    CarregaValores([&](int coluna) { return linha.value(coluna); });
 }
 
 void LimpaEstabelecimentoCorrente() {

@@ -10,6 +10,8 @@
 
 namespace zovi {
 
+class LinhaConsulta;
+
 constexpr int QtdMesesTransporte = 12;
 constexpr int QtdColunasTransporteEstabelecimento = 5;
 
@@ -48,6 +50,11 @@ QString ColunaVaTransp(int mes, int coluna);
 // without a row, or a row whose In_Declaracao is Null, changes nothing. A type code without
 // its CB_TIPO_ESTABELECIMENTO row, a Null key or flag, or a failing query throws ErroZovi.
 void CarregaEstabelecimentoCorrente(const QSqlRecord &registro);
+// The columns of the same load read by position, in this order: "In_Declaracao, ...,
+// VaTransp_125", for a query over IPI_ESTABELECIMENTOS that selects them first.
+const QString &ColunasEstabelecimentoCorrente();
+// The same load from a row of such a query, without building its record.
+void CarregaEstabelecimentoCorrente(const LinhaConsulta &linha);
 void LimpaEstabelecimentoCorrente();
 void SalvaCopiaEstabelecimento();
 void RestauraCopiaEstabelecimento();

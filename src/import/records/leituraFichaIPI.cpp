@@ -15,8 +15,6 @@
 #include "store/moeda.h"
 
 #include <QHash>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace zovi {
 
@@ -138,14 +136,18 @@ void LerFichaIPI(int &idx) {
                                             linha.Valor("Da_Periodo_Final").toString()));
             });
         if (estabelecimento && !PassoLeitura([&] {
-                QSqlRecord linha;
-                PercorreConsulta("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
-                                 "AND In_Seq_Estabelecimento = ?",
-                                 {IdDeclaracaoImportada, *estabelecimento},
-                                 [&](const LinhaConsulta &q) { linha = q.record(); });
-                if (linha.isEmpty())
+                static const QString sql = "SELECT " + ColunasEstabelecimentoCorrente() +
+                                           " FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
+                                           "AND In_Seq_Estabelecimento = ?";
+                // The key names one row at most.
+                bool lida = false;
+                PercorreConsulta(sql, {IdDeclaracaoImportada, *estabelecimento},
+                                 [&](const LinhaConsulta &q) {
+                                     CarregaEstabelecimentoCorrente(q);
+                                     lida = true;
+                                 });
+                if (!lida)
                     throw ErroZovi(Erro::SemRegistroCorrente, "IPI_ESTABELECIMENTOS");
-                CarregaEstabelecimentoCorrente(linha);
                 CriaCreditosDebitosIPI(qint32(*estabelecimento));
                 AnotaLinhasEmBranco(TabelaCreditosDebitosIPI,
                                     QStringLiteral("In_Seq_Estabelecimento"), *estabelecimento);

@@ -66,12 +66,14 @@ void PercorreFichas(PercursoFichas percurso, const std::function<void(const QStr
         const int numero = NumeroFicha(ficha);
         // The statements stay prepared from one walk to the next.
         if (numero == FichaEstabelecimento1 || numero == FichaEstabelecimento2) {
-            PercorreConsulta("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
-                             "ORDER BY In_Seq_Estabelecimento",
-                             declaracao, [&](const LinhaConsulta &q) {
-                                 CarregaEstabelecimentoCorrente(q.record());
-                                 MontaETrata(ficha, trata);
-                             });
+            static const QString estabelecimentos =
+                "SELECT " + ColunasEstabelecimentoCorrente() +
+                " FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? ORDER BY "
+                "In_Seq_Estabelecimento";
+            PercorreConsulta(estabelecimentos, declaracao, [&](const LinhaConsulta &q) {
+                CarregaEstabelecimentoCorrente(q);
+                MontaETrata(ficha, trata);
+            });
             LimpaEstabelecimentoCorrente();
         } else if (numero == FichaEmpresaExterior) {
             PercorreConsulta("SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR "
