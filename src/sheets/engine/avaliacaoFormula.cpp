@@ -122,10 +122,15 @@ OperandoFormula CompilaOperando(const QString &texto) {
     return operando;
 }
 
-int ItemDoOperando(const OperandoFormula &operando) {
-    if (!operando.valido)
-        throw ErroZovi(Erro::TiposIncompativeis,
-                       "Tipos incompatíveis: item \"" + operando.texto + "\"");
+[[noreturn]] void OperandoInvalido(const OperandoFormula &operando) {
+    throw ErroZovi(Erro::TiposIncompativeis,
+                   "Tipos incompatíveis: item \"" + operando.texto + "\"");
+}
+
+// Asked for every operand of every evaluation: the check is inline, the refusal is not.
+inline int ItemDoOperando(const OperandoFormula &operando) {
+    if (!operando.valido) [[unlikely]]
+        OperandoInvalido(operando);
     return operando.item;
 }
 
@@ -295,10 +300,16 @@ namespace {
 
 // A cell's number as NumeroDoTexto reads it; a plain pt-BR number, the usual case, is the one
 // the grid keeps beside the text.
-std::optional<Moeda> NumeroDaCelula(int linha, int colunaGrade) {
-    if (const auto valor = ArrayGrid.Numero(linha, colunaGrade))
-        return valor;
+std::optional<Moeda> NumeroDoTextoDaCelula(int linha, int colunaGrade) {
     return NumeroDoTexto(std::as_const(ArrayGrid)(linha, colunaGrade));
+}
+
+// Read for every operand of every evaluation: the usual case is inline, the text's reading is
+// not.
+inline std::optional<Moeda> NumeroDaCelula(int linha, int colunaGrade) {
+    if (const auto valor = ArrayGrid.Numero(linha, colunaGrade)) [[likely]]
+        return valor;
+    return NumeroDoTextoDaCelula(linha, colunaGrade);
 }
 
 } // namespace

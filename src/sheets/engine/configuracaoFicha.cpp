@@ -310,8 +310,12 @@ bool TemMesNaFicha(const QString &ficha) {
     static std::array<QString, 9> guardados;
     static bool feito = false;
     static bool tem = false;
+    // Mostly the very texts kept, found without a branch per text; else compared one by one.
+    bool mesmaGuarda = feito;
+    for (std::size_t i = 0; i < lidos.size(); ++i)
+        mesmaGuarda &= MesmoArmazenamento(*lidos[i], guardados[i]);
     bool mesmos = feito;
-    for (std::size_t i = 0; mesmos && i < lidos.size(); ++i)
+    for (std::size_t i = 0; !mesmaGuarda && mesmos && i < lidos.size(); ++i)
         mesmos = MesmoTexto(*lidos[i], guardados[i]);
     if (!mesmos) {
         for (std::size_t i = 0; i < lidos.size(); ++i)

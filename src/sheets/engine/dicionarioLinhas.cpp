@@ -15,6 +15,8 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace zovi {
 
@@ -74,20 +76,33 @@ LinhaFicha LeLinha(const QSqlQuery &q) {
     return l;
 }
 
-// The lines of a sheet and presentation as DIC_LINHAS holds them. The dictionary ships with the
-// database and never changes while it stays open: each sheet's lines are read once for each
-// database opened.
-const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoApresentacao) {
-    static GuardadosDoEsquema<QPair<QString, int>, QList<LinhaFicha>> guardadas;
+// The working lines of a build that changes none of them (no change of the sheet, a regular
+// declaration), with the lists of each value column and the row of each item.
+struct LinhasMontadas {
+    QList<LinhaFicha> linhas;
+    std::array<ListasColuna, MaxColunasValor> listas;
+    QList<int> itemLinha;
+};
+
+// The lines of a sheet and presentation as DIC_LINHAS holds them, and what they make when no
+// line is changed. The dictionary ships with the database and never changes while it stays
+// open: each sheet's lines are read once for each database opened.
+struct DicionarioDaFicha {
+    QList<LinhaFicha> lidas;
+    std::optional<LinhasMontadas> semAjustes;
+};
+
+DicionarioDaFicha &LinhasDoDicionario(const QString &ficha, int tipoApresentacao) {
+    static GuardadosDoEsquema<QPair<QString, int>, DicionarioDaFicha> guardadas;
     auto &lidas = guardadas.Itens();
     const QPair<QString, int> chave{ficha, tipoApresentacao};
-    auto it = lidas.constFind(chave);
-    if (it == lidas.constEnd()) {
-        QList<LinhaFicha> linhas;
+    auto it = lidas.find(chave);
+    if (it == lidas.end()) {
+        DicionarioDaFicha dicionario;
         QSqlQuery q = Executa(SqlLinhas, {ficha, tipoApresentacao});
         while (q.next())
-            linhas.append(LeLinha(q));
-        it = lidas.insert(chave, linhas);
+            dicionario.lidas.append(LeLinha(q));
+        it = lidas.insert(chave, std::move(dicionario));
     }
     return *it;
 }
@@ -211,6 +226,29 @@ AjusteLinha AjusteDaFicha(const QString &ficha) {
     return nullptr;
 }
 
+// The working lines from the dictionary's, each changed as the sheet and the declaration ask,
+// with the lists of each value column and the row of each item. Sheet 56A keeps its grid lines.
+void MontaLinhas(const QList<LinhaFicha> &lidas, const QString &ficha, AjusteLinha ajusta) {
+    const bool ficha56A = ficha == FichaInformacoesReal;
+    for (const LinhaFicha &lida : lidas) {
+        if (ficha56A && LinhasFicha.size() == LinhasGradeFicha56A)
+            break;
+        const int i = int(LinhasFicha.size());
+        LinhasFicha.append(lida);
+        if (ajusta)
+            ajusta(LinhasFicha[i]);
+        Ajusta_Situacao_Especial(i);
+        const LinhaFicha &l = LinhasFicha[i];
+        for (int n = 1; n <= MaxColunasValor; ++n)
+            IncluiNasListas(i, n, l.Coluna(n).captacao);
+        if (l.item > 0) {
+            if (aItemLinha.size() <= l.item)
+                aItemLinha.resize(l.item + 1, -1);
+            aItemLinha[l.item] = i;
+        }
+    }
+}
+
 } // namespace
 
 const QString &MascaraDoCodigo(int codigo) {
@@ -299,25 +337,22 @@ void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha) {
     aItemLinha.clear();
     ArrayGrid.Limpa();
     const int colunas = RegConfigFicha.Nu_Max_Colunas + 1;
-    const bool ficha56A = ficha == FichaInformacoesReal;
     const AjusteLinha ajusta = AjusteDaFicha(ficha);
-    for (const LinhaFicha &lida : LinhasDoDicionario(ficha, tipoApresentacao)) {
-        if (ficha56A && LinhasFicha.size() == LinhasGradeFicha56A)
-            break;
-        const int i = int(LinhasFicha.size());
-        LinhasFicha.append(lida);
-        if (ajusta)
-            ajusta(LinhasFicha[i]);
-        Ajusta_Situacao_Especial(i);
-        const LinhaFicha &l = LinhasFicha[i];
-        for (int n = 1; n <= MaxColunasValor; ++n)
-            IncluiNasListas(i, n, l.Coluna(n).captacao);
-        if (l.item > 0) {
-            if (aItemLinha.size() <= l.item)
-                aItemLinha.resize(l.item + 1, -1);
-            aItemLinha[l.item] = i;
-        }
+    DicionarioDaFicha &dicionario = LinhasDoDicionario(ficha, tipoApresentacao);
+    // Without a change of a line, the build makes what it made the last time.
+    const bool semAjustes = !ajusta && RegDeclaracao.In_Situacao_Declaracao == "0";
+    if (semAjustes && dicionario.semAjustes) {
+        LinhasFicha = dicionario.semAjustes->linhas;
+        aListasLinhas = dicionario.semAjustes->listas;
+        aItemLinha = dicionario.semAjustes->itemLinha;
+    } else {
+        MontaLinhas(dicionario.lidas, ficha, ajusta);
+        if (semAjustes)
+            dicionario.semAjustes = LinhasMontadas{LinhasFicha, aListasLinhas, aItemLinha};
     }
+    // The rules change the lines in place, through references they keep: the working lines
+    // are a copy of their own, never storage shared with the kept ones.
+    LinhasFicha.detach();
     ArrayGrid.Redimensiona(int(LinhasFicha.size()), colunas);
     for (int i = 0; i < LinhasFicha.size(); ++i) {
         ArrayGrid(i, 0) = LinhasFicha[i].descricao;

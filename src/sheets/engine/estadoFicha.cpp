@@ -16,9 +16,9 @@ void MatrizGrade::Redimensiona(int novasLinhas, int novasColunas) {
         for (int c = 0; c < std::min(colunas, novasColunas); ++c)
             novas[qsizetype(l) * novasColunas + c] = std::move(celulas[qsizetype(l) * colunas + c]);
     celulas = std::move(novas);
-    numeros = QList<NumeroLido>(celulas.size());
-    formatados = QList<TextoFormatado>(celulas.size());
-    lidas = QList<quint32>(celulas.size());
+    numeros = std::vector<NumeroLido>(std::size_t(celulas.size()));
+    formatados = std::vector<TextoFormatado>(std::size_t(celulas.size()));
+    lidas = std::vector<quint32>(std::size_t(celulas.size()));
     Altera();
     linhas = novasLinhas;
     colunas = novasColunas;
@@ -29,14 +29,11 @@ void MatrizGrade::ForaDaGrade(int linha, int coluna) {
                    QString("Célula fora da grade: %1, %2").arg(linha).arg(coluna));
 }
 
-std::optional<Moeda> MatrizGrade::Numero(int linha, int coluna) const {
-    const qsizetype indice = Indice(linha, coluna);
-    MarcaLida(indice);
+std::optional<Moeda> MatrizGrade::LeNumero(qsizetype indice) const {
     const QString &celula = celulas.at(indice);
-    NumeroLido &lido = numeros[indice];
-    // Mostly the very text read, still shared with the cell.
-    const bool mesmoTexto = lido.texto.size() == celula.size() &&
-                            (lido.texto.constData() == celula.constData() || lido.texto == celula);
+    NumeroLido &lido = numeros[std::size_t(indice)];
+    // An equal text in other storage reads the same.
+    const bool mesmoTexto = lido.texto.size() == celula.size() && lido.texto == celula;
     if (!lido.lido || !mesmoTexto) {
         lido.numero = Moeda::DeTexto(celula);
         lido.texto = celula;
@@ -50,13 +47,13 @@ void MatrizGrade::DefineCelula(int linha, int coluna, const QString &texto,
     const qsizetype indice = Indice(linha, coluna);
     Altera();
     celulas[indice] = texto;
-    numeros[indice] = {texto, numero, true};
+    numeros[std::size_t(indice)] = {texto, numero, true};
 }
 
 void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara) {
     const qsizetype indice = Indice(linha, coluna);
     QString &celula = celulas[indice];
-    TextoFormatado &feito = formatados[indice];
+    TextoFormatado &feito = formatados[std::size_t(indice)];
     // The cell still holds the very text made last, not only an equal one.
     if (feito.feito && feito.valor == valor && MesmoArmazenamento(celula, feito.texto) &&
         MesmoTexto(feito.mascara, mascara))
@@ -64,10 +61,10 @@ void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const QStrin
     MoedaMostrada mostrada = FormataMoeda(valor, mascara);
     if (mostrada.texto != celula) {
         ++versao;
-        rompida = rompida || (observando && lidas[indice] == epoca);
+        rompida = rompida || (observando && lidas[std::size_t(indice)] == epoca);
         celula = std::move(mostrada.texto);
     }
-    numeros[indice] = {celula, mostrada.numero, true};
+    numeros[std::size_t(indice)] = {celula, mostrada.numero, true};
     feito = {celula, mascara, valor, true};
 }
 
@@ -80,7 +77,7 @@ void MatrizGrade::IniciaObservacao() {
     }
     // A fresh mark: the cells read by an earlier watch are unmarked at once.
     if (++epoca == 0) {
-        lidas.fill(0);
+        std::fill(lidas.begin(), lidas.end(), 0);
         epoca = 1;
     }
     observando = true;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace zovi {
 
@@ -41,7 +42,15 @@ public:
 
     // The cell's text as a pt-BR number (Moeda::DeTexto); none when it is not one. The reading
     // is kept beside the cell and made again only when the text has changed.
-    std::optional<Moeda> Numero(int linha, int coluna) const;
+    std::optional<Moeda> Numero(int linha, int coluna) const {
+        const qsizetype indice = Indice(linha, coluna);
+        MarcaLida(indice);
+        // Mostly the very text read, still shared with the cell: found here, inline.
+        const NumeroLido &lido = numeros[std::size_t(indice)];
+        if (lido.lido && MesmoArmazenamentoDaCelula(lido.texto, indice)) [[likely]]
+            return lido.numero;
+        return LeNumero(indice);
+    }
 
     // Writes a text whose reading by Numero the writer already has (it must be Moeda::DeTexto's
     // of the text): it is kept beside the cell as Numero's own. Counts as a change.
@@ -71,8 +80,13 @@ private:
     }
     void MarcaLida(qsizetype indice) const {
         if (observando)
-            lidas[indice] = epoca;
+            lidas[std::size_t(indice)] = epoca;
     }
+    bool MesmoArmazenamentoDaCelula(const QString &texto, qsizetype indice) const {
+        const QString &celula = celulas.at(indice);
+        return texto.constData() == celula.constData() && texto.size() == celula.size();
+    }
+    std::optional<Moeda> LeNumero(qsizetype indice) const;
 
     // Every cell is reached here: the check is inline, the refusal is not.
     qsizetype Indice(int linha, int coluna) const {
@@ -98,14 +112,14 @@ private:
     int linhas = 0;
     int colunas = 0;
     QList<QString> celulas;
-    mutable QList<NumeroLido> numeros;
-    QList<TextoFormatado> formatados;
+    mutable std::vector<NumeroLido> numeros;
+    std::vector<TextoFormatado> formatados;
     quint64 versao = 0;
     bool observando = false;
     bool rompida = false;
-    int aninhadas = 0;            // watches opened inside the open one
-    quint32 epoca = 0;            // of the watch open or opened last
-    mutable QList<quint32> lidas; // per cell, the watch that read it
+    int aninhadas = 0;                  // watches opened inside the open one
+    quint32 epoca = 0;                  // of the watch open or opened last
+    mutable std::vector<quint32> lidas; // per cell, the watch that read it
 };
 inline MatrizGrade ArrayGrid;
 

@@ -1,10 +1,13 @@
 #include "sheets/engine/aritmeticaCalculo.h"
 #include "sheets/engine/regrasCalculo.h"
 #include "store/declaracaoCorrente.h"
+#include "store/textos.h"
 
 #include <QHash>
 #include <QPair>
 #include <QSet>
+
+#include <array>
 
 namespace zovi {
 
@@ -102,19 +105,59 @@ Moeda SaldoCredor(const ColunaRegra &c) {
     return disponivel - (c[30] + c[31] + c[32]);
 }
 
+// What the tables give a code and item: whether the code is of these rules, and its rate.
+struct TaxasDoItem {
+    bool pisCofins = false;
+    const TaxaFixa *fixa = nullptr;
+    const TaxaMensal *mensal = nullptr;
+};
+
+TaxasDoItem BuscaTaxas(const QString &codigo, int item) {
+    TaxasDoItem taxas;
+    taxas.pisCofins = CodigosPisCofins.contains(codigo);
+    if (!taxas.pisCofins)
+        return taxas;
+    const QPair<QString, int> chave{codigo, item};
+    if (const auto fixa = TaxasFixas().constFind(chave); fixa != TaxasFixas().constEnd())
+        taxas.fixa = &*fixa;
+    else if (const auto mensal = TaxasMensais().constFind(chave);
+             mensal != TaxasMensais().constEnd())
+        taxas.mensal = &*mensal;
+    return taxas;
+}
+
+// The compiled formulas ask again and again with the very code texts they keep: the codes and
+// items asked last are kept here by the code's storage, which no other text can take while it
+// is kept.
+const TaxasDoItem &TaxasDe(const QString &codigo, int item) {
+    struct Pedida {
+        QString codigo;
+        int item = 0;
+        TaxasDoItem taxas;
+    };
+    static std::array<Pedida, 64> pedidas;
+    // Texts are allocated 16 bytes apart at least.
+    Pedida &pedida =
+        pedidas[((reinterpret_cast<quintptr>(codigo.constData()) >> 4) + quintptr(item)) %
+                pedidas.size()];
+    if (pedida.item != item || !MesmoArmazenamento(pedida.codigo, codigo) || pedida.codigo.isNull())
+        pedida = {codigo, item, BuscaTaxas(codigo, item)};
+    return pedida.taxas;
+}
+
 } // namespace
 
 std::optional<Moeda> Calcula_Regra_PisCofins(const QString &codigo, int item,
                                              const ColunaRegra &c) {
-    if (!CodigosPisCofins.contains(codigo))
+    const TaxasDoItem &taxas = TaxasDe(codigo, item);
+    if (!taxas.pisCofins)
         return std::nullopt;
-    const QPair<QString, int> chave{codigo, item};
-    if (const auto fixa = TaxasFixas().constFind(chave); fixa != TaxasFixas().constEnd()) {
+    if (const TaxaFixa *fixa = taxas.fixa) {
         const Moeda base = c[fixa->base];
         const Moeda taxa = c.ColunaValor() == 1 ? fixa->taxaColuna1 : fixa->taxaColuna2;
         return base > Zero ? Produto({base, taxa}) : Zero;
     }
-    if (const auto mensal = TaxasMensais().constFind(chave); mensal != TaxasMensais().constEnd()) {
+    if (const TaxaMensal *mensal = taxas.mensal) {
         const int mes = c.Mes();
         const Moeda taxa = mes < 5   ? mensal->ateAbril
                            : mes > 7 ? mensal->desdeAgosto

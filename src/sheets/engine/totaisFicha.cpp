@@ -108,11 +108,16 @@ bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo, i
 // What a computation of the totals walks: the sheet, the situation, and per value column the
 // lines and the grid columns with their periods.
 struct PercursoTotais {
+    // A grid column with its period and value column.
+    struct ColunaGrade {
+        int g = 0;
+        int periodo = 0;
+        int colunaValor = 0;
+        bool operator==(const ColunaGrade &) const = default;
+    };
     struct Coluna {
         QList<int> linhas;
-        ColunasGrade colunas;
-        ColunasGrade periodos;
-        ColunasGrade colunasValor;
+        QVarLengthArray<ColunaGrade, 16> colunas;
         bool operator==(const Coluna &) const = default;
     };
     QString ficha;
@@ -130,13 +135,11 @@ PercursoTotais PercursoDoCalculo(const QString &ficha, int colunaGrade) {
     for (int n = 1; n <= std::min(QtdColunasValor, MaxColunasValor); ++n) {
         PercursoTotais::Coluna c;
         c.linhas = ListasDaColuna(n).Formulas.Elementos();
-        c.colunas = ColunasDoCalculo(n, colunaGrade);
         // A column's period and value column are the same for every line: found once per
         // column.
-        for (const int g : c.colunas) {
-            c.periodos.append(PeriodoDaColuna(g, ficha));
-            c.colunasValor.append(Coluna_Valor_Da_Coluna(g, TipoPeriodo));
-        }
+        for (const int g : ColunasDoCalculo(n, colunaGrade))
+            c.colunas.append(
+                {g, PeriodoDaColuna(g, ficha), Coluna_Valor_Da_Coluna(g, TipoPeriodo)});
         p.colunas.append(std::move(c));
     }
     return p;
@@ -211,9 +214,9 @@ QString CalculaPercurso(const PercursoTotais &p) {
         for (const int linha : c.linhas) {
             if (linha < 0)
                 break;
-            for (qsizetype k = 0; k < c.colunas.size(); ++k) {
-                if (!CalculaCelula(p.ficha, linha, int(n) + 1, c.colunas[k], c.periodos[k],
-                                   c.colunasValor[k], p.formulasDigitadas))
+            for (const PercursoTotais::ColunaGrade &cg : c.colunas) {
+                if (!CalculaCelula(p.ficha, linha, int(n) + 1, cg.g, cg.periodo, cg.colunaValor,
+                                   p.formulasDigitadas))
                     return ItemDaLinha(linha);
             }
         }

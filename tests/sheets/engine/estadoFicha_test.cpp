@@ -1,0 +1,67 @@
+#include "sheets/engine/estadoFicha.h"
+
+#include <gtest/gtest.h>
+
+namespace zovi::teste {
+namespace {
+
+// The reading kept beside a cell is Moeda::DeTexto's of the text the cell holds, however the
+// text got there: the same storage, an equal text in other storage, another text of the same
+// length, a text written with its reading, a formatted amount.
+TEST(MatrizGradeNumero, LeituraGuardadaSegueOTextoDaCelula) {
+    enum class Escrita { Acesso, Define, Formata };
+    struct Caso {
+        Escrita escrita;
+        QString texto;
+        std::optional<Moeda> numeroDado; // Define: the reading the writer gives
+        Moeda valor;                     // Formata: the amount and its mask
+        QString mascara;
+    };
+    const Caso casos[] = {
+        {Escrita::Acesso, "1.234,56", {}, {}, {}},
+        {Escrita::Acesso, QString("1.234,56"), {}, {}, {}}, // equal text, other storage
+        {Escrita::Acesso, "9.234,56", {}, {}, {}},          // same length, other number
+        {Escrita::Acesso, "", {}, {}, {}},
+        {Escrita::Acesso, "abc", {}, {}, {}},
+        {Escrita::Acesso, "-0,01", {}, {}, {}},
+        {Escrita::Define, "7,00", Moeda::DeTexto("7,00"), {}, {}},
+        {Escrita::Acesso, "7,00", {}, {}, {}},
+        {Escrita::Formata, {}, {}, Moeda::DeTexto("12,5").value(), "###,##0.00"},
+        {Escrita::Acesso, "12,50", {}, {}, {}},
+        {Escrita::Formata, {}, {}, Moeda::DeTexto("-3").value(), "###,##0"},
+        {Escrita::Acesso, "x", {}, {}, {}},
+    };
+    MatrizGrade grade;
+    grade.Redimensiona(2, 3);
+    for (const Caso &c : casos) {
+        const int linha = 0, coluna = 2;
+        switch (c.escrita) {
+        case Escrita::Acesso:
+            grade(linha, coluna) = c.texto;
+            break;
+        case Escrita::Define:
+            grade.DefineCelula(linha, coluna, c.texto, c.numeroDado);
+            break;
+        case Escrita::Formata:
+            grade.FormataCelula(linha, coluna, c.valor, c.mascara);
+            break;
+        }
+        const QString texto = std::as_const(grade)(linha, coluna);
+        const auto esperado = Moeda::DeTexto(texto);
+        // Read twice: the kept reading answers the second time.
+        for (int vez = 0; vez < 2; ++vez) {
+            const auto lido = grade.Numero(linha, coluna);
+            ASSERT_EQ(lido.has_value(), esperado.has_value()) << texto.toStdString();
+            if (esperado)
+                EXPECT_EQ(*lido, *esperado) << texto.toStdString();
+        }
+    }
+    // A resize leaves the cells that fit, and their readings.
+    grade(0, 2) = "5,00";
+    grade.Redimensiona(1, 4);
+    EXPECT_EQ(grade.Numero(0, 2), Moeda::DeTexto("5,00"));
+    EXPECT_EQ(grade.Numero(0, 3), std::nullopt);
+}
+
+} // namespace
+} // namespace zovi::teste
