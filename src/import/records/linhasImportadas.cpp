@@ -161,9 +161,21 @@ QString RestoChave(const CondicaoCampos &chave) {
 }
 
 QString GrupoChave(const CondicaoCampos &chave) {
+    // A sheet's records ask for one group after another: its text is made again only for a key of
+    // other columns or another first value (of the same type and value, the same text).
+    static CondicaoCampos anterior;
+    static QString texto;
+    bool mesmo = !chave.isEmpty() && anterior.size() == chave.size() &&
+                 MesmoValorLigado(anterior.first().valor, chave.first().valor);
+    for (qsizetype i = 0; mesmo && i < chave.size(); ++i)
+        mesmo = anterior[i].coluna == chave[i].coluna;
+    if (mesmo)
+        return texto;
     QString grupo = ColunasChave(chave, EspacoValorChave + 1);
     grupo += u'=';
     AcrescentaValor(grupo, chave.first().valor);
+    anterior = chave;
+    texto = grupo;
     return grupo;
 }
 
@@ -416,9 +428,9 @@ RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &c
         throw ErroZovi(
             Erro::SemRegistroCorrente,
             QString("%1: %2 linhas com a chave da ficha").arg(tabela).arg(linhas.size()));
-    LinhaLida lida = linhas.takeFirst();
+    const LinhaLida &lida = std::as_const(linhas).first();
     instrucoes.aberta = LinhaAberta{chave, std::move(grupo), std::move(resto), lida.id};
-    return std::move(lida.linha);
+    return lida.linha;
 }
 
 void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,

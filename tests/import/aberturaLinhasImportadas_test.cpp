@@ -9,13 +9,13 @@
 namespace zovi {
 namespace {
 
-class LinhaInseridaEmBranco : public teste::TesteImportacao {};
+class AberturaLinhas : public teste::TesteImportacao {};
 
 // A row just added with only its one-column key, opened by the rowid its insert gave instead of a
 // search: every value, type and Null as SQLite holds the row (the table's defaults), the first
 // time and once the table's blank row is kept, and written back to that row alone, whether the
 // key is the rowid or not.
-TEST_F(LinhaInseridaEmBranco, OpensAsStoredAndWritesItsOwnRow) {
+TEST_F(AberturaLinhas, OpensAsStoredAndWritesItsOwnRow) {
     struct Caso {
         const char *nome;
         const char *chave;  // the key column's declaration
@@ -77,7 +77,7 @@ TEST_F(LinhaInseridaEmBranco, OpensAsStoredAndWritesItsOwnRow) {
 
 // A row shorter than its table's columns reads Null past its values: an insert leaves those
 // columns to their defaults, and a write back sets them Null where the row read had a value.
-TEST_F(LinhaInseridaEmBranco, ShortRowReadsNullPastItsValues) {
+TEST_F(AberturaLinhas, ShortRowReadsNullPastItsValues) {
     Executa("CREATE TABLE T_CURTA (In_Seq INTEGER PRIMARY KEY, Tx_A TEXT DEFAULT 'p', "
             "Nu_A INTEGER DEFAULT 3, Tx_B TEXT)");
     EsqueceInstrucoesImportacao();
@@ -99,6 +99,39 @@ TEST_F(LinhaInseridaEmBranco, ShortRowReadsNullPastItsValues) {
                          "FROM T_CURTA")
                   .toString(),
               "b/N/N");
+}
+
+// Rows opened one group after another, the same first value given as several types and keys of
+// other columns between them: each opens its own row.
+TEST_F(AberturaLinhas, EachKeyOpensItsOwnRowWhateverCameBefore) {
+    Executa("CREATE TABLE T_GRP (In_Seq INTEGER PRIMARY KEY, In_Decl INTEGER, In_Col INTEGER, "
+            "Tx_A TEXT)");
+    for (const int d : {1, 2})
+        for (const int c : {1, 2})
+            Executa("INSERT INTO T_GRP (In_Decl, In_Col, Tx_A) VALUES (?, ?, ?)",
+                    {d, c, QString("%1/%2").arg(d).arg(c)});
+    EsqueceInstrucoesImportacao();
+    struct Caso {
+        CondicaoCampos chave;
+        const char *texto;
+    };
+    const Caso casos[] = {
+        {{{"In_Decl", 1}, {"In_Col", 1}}, "1/1"},
+        {{{"In_Decl", qlonglong(1)}, {"In_Col", 2}}, "1/2"},
+        {{{"In_Decl", 2}, {"In_Col", 1}}, "2/1"},
+        {{{"In_Decl", QString("1")}, {"In_Col", 2}}, "1/2"},
+        {{{"In_Decl", 1}, {"In_Col", 2}, {"Tx_A", QString("1/2")}}, "1/2"},
+        {{{"In_Decl", 1}, {"In_Col", 1}, {"Tx_A", QString("1/1")}}, "1/1"},
+        {{{"In_Col", 1}, {"In_Decl", 2}}, "2/1"},
+        {{{"In_Decl", 1}, {"In_Col", 2}}, "1/2"},
+        {{{"In_Col", 2}, {"In_Decl", 2}}, "2/2"},
+        {{{"In_Decl", 2}, {"In_Col", 2}}, "2/2"},
+    };
+    for (int vez = 0; vez < 2; ++vez)
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.texto);
+            EXPECT_EQ(AbreLinhaImportada("T_GRP", c.chave).valores.value(3).toString(), c.texto);
+        }
 }
 
 } // namespace
