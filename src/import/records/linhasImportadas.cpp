@@ -200,14 +200,17 @@ bool MesmaChave(const CondicaoCampos &a, const CondicaoCampos &b) {
 }
 
 // The values a statement binds: those of the columns (but the counters) that it writes, in table
-// order, each marked '1' in marcas; the caller adds the key's values after them.
+// order, each marked '1' in marcas; the caller adds the key's values after them. The marks stay
+// on the stack: a statement's text is found by them, and only a new one keeps a copy.
 using ValoresDaLinha = QVarLengthArray<const QVariant *, 64>;
+using MarcasDaLinha = QVarLengthArray<char, 128>;
 template <class Escreve>
-ValoresDaLinha Escritos(const RegistroTabela &linha, QByteArray &marcas, Escreve escreve) {
+ValoresDaLinha Escritos(const RegistroTabela &linha, MarcasDaLinha &marcas, Escreve escreve) {
     const QList<ColunaEsquema> &colunas = *linha.colunas;
     const qsizetype quantas = colunas.size(), dados = linha.valores.size();
-    marcas = QByteArray(quantas, '0');
+    marcas.resize(quantas);
     char *marca = marcas.data();
+    std::fill_n(marca, quantas, '0');
     ValoresDaLinha valores;
     for (qsizetype i = 0; i < quantas; ++i) {
         // Past the values given, the row reads Null.
@@ -436,7 +439,7 @@ RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &c
 void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
                          const RegistroTabela &lida, const RegistroTabela &linha) {
     const qsizetype lidos = lida.valores.size(), dados = linha.valores.size();
-    QByteArray marcas;
+    MarcasDaLinha marcas;
     ValoresDaLinha valores = Escritos(linha, marcas, [&](qsizetype i, const QVariant &valor) {
         if (i < lidos && i < dados && MesmaCopia(lida.valores.at(i), valor))
             return false;
@@ -456,14 +459,24 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
     else
         for (const CondicaoCampo &c : chave)
             valores.append(&c.valor);
-    const QByteArray forma =
-        marcas + '|' + (aberta ? QByteArrayLiteral("rowid") : ColunasChave(chave).toLatin1());
+    const qsizetype colunas = marcas.size();
+    marcas.append('|');
+    if (aberta)
+        marcas.append("rowid", 5);
+    else {
+        const QByteArray nomes = ColunasChave(chave).toLatin1();
+        marcas.append(nomes.constData(), nomes.size());
+    }
+    const QByteArray forma = QByteArray::fromRawData(marcas.constData(), marcas.size());
     auto sql = instrucoes.atualizacoes.constFind(forma);
     if (sql == instrucoes.atualizacoes.constEnd())
         sql = instrucoes.atualizacoes.insert(
-            forma, "UPDATE " + NomeTabela(tabela) + " SET " +
-                       NomesMarcados(tabela, linha, marcas, " = ?").join(", ") + " WHERE " +
-                       (aberta ? QStringLiteral("rowid = ?") : Condicao(tabela, chave)));
+            QByteArray(forma.constData(), forma.size()),
+            "UPDATE " + NomeTabela(tabela) + " SET " +
+                NomesMarcados(tabela, linha, QByteArray::fromRawData(marcas.constData(), colunas),
+                              " = ?")
+                    .join(", ") +
+                " WHERE " + (aberta ? QStringLiteral("rowid = ?") : Condicao(tabela, chave)));
     ExecutaComando(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
     EsqueceRespostasGuardadas(tabela);
     if (chave.size() >= 2) {
@@ -474,15 +487,16 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
 }
 
 qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
-    QByteArray marcas;
+    MarcasDaLinha marcas;
     const ValoresDaLinha valores = Escritos(
         linha, marcas, [](qsizetype, const QVariant &valor) { return !VariantNulo(valor); });
     InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
-    auto sql = instrucoes.insercoes.constFind(marcas);
+    const QByteArray forma = QByteArray::fromRawData(marcas.constData(), marcas.size());
+    auto sql = instrucoes.insercoes.constFind(forma);
     if (sql == instrucoes.insercoes.constEnd())
-        sql = instrucoes.insercoes.insert(marcas,
+        sql = instrucoes.insercoes.insert(QByteArray(forma.constData(), forma.size()),
                                           "INSERT INTO " + NomeTabela(tabela) + " (" +
-                                              NomesMarcados(tabela, linha, marcas, {}).join(", ") +
+                                              NomesMarcados(tabela, linha, forma, {}).join(", ") +
                                               ") VALUES (" + ListaMarcadores(valores.size()) + ")");
     const qint64 chave =
         ExecutaInsercao(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
