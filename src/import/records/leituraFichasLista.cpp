@@ -11,6 +11,7 @@
 #include "import/records/importacaoRegistro.h"
 #include "import/records/leituraRegistros.h"
 #include "import/records/linhasImportadas.h"
+#include "store/consulta.h"
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
 #include "store/mensagens.h"
@@ -121,9 +122,12 @@ void LerOperacao(int &idx, const QString &pai, const QString &filho, const char 
     if (operacao && filhos > 0)
         PassoLeitura([&] {
             // Only the count changes: the answers kept about the table's rows hold.
-            ExecutaComando("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Qt_Remetentes_Destinatarios = ? "
-                           "WHERE In_Declaracao = ? AND In_Ficha = ? AND In_Seq_Ent_Sai = ?",
-                           {filhos, IdDeclaracaoImportada, pai, *operacao});
+            static const QString contagem = QStringLiteral(
+                "UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Qt_Remetentes_Destinatarios = ? "
+                "WHERE In_Declaracao = ? AND In_Ficha = ? AND In_Seq_Ent_Sai = ?");
+            const QVariant valores[] = {filhos, IdDeclaracaoImportada, pai, *operacao};
+            const QVariant *ligados[] = {&valores[0], &valores[1], &valores[2], &valores[3]};
+            ExecutaComando(contagem, ValoresLigados(ligados));
             return true;
         });
 }
@@ -221,10 +225,12 @@ void LerFicha43_44(int &idx) {
             },
             [](RegistroTabela &) {});
         if (empresa && !PassoLeitura([&] {
-                ExecutaComando("INSERT INTO " + NomeTabela(tabela44) +
-                                   " (In_Seq_Empresa) VALUES (?)",
-                               {*empresa});
-                AnotaLinhasEmBranco(tabela44, QStringLiteral("In_Seq_Empresa"), *empresa);
+                const QVariant valor = *empresa;
+                const QVariant *ligado = &valor;
+                const qint64 id = ExecutaInsercao("INSERT INTO " + NomeTabela(tabela44) +
+                                                      " (In_Seq_Empresa) VALUES (?)",
+                                                  ValoresLigados(&ligado, 1));
+                AnotaLinhasEmBranco(tabela44, QStringLiteral("In_Seq_Empresa"), *empresa, id);
                 EsqueceRespostasGuardadas(tabela44);
                 return true;
             }))

@@ -58,6 +58,7 @@ void LeValores(int idx, const QString &registro, Periodo periodo, bool guardaCha
         return;
     const QString ficha = std::as_const(IndiceFichas)[idx][IndiceFicha::Ficha];
     ChaveLinha chave{std::as_const(IndiceFichas)[idx][IndiceFicha::Tabela], {}};
+    chave.campos.reserve(3);
     chave.campos.append({QStringLiteral("In_Declaracao"), IdDeclaracaoImportada});
     int coluna = 1;
     if (periodo == Periodo::Ficha56) {

@@ -59,7 +59,13 @@ struct InstrucoesTabela {
     // The key's first column and value whose rows of the table are all blank grid rows (only
     // their grid keys given), until the table is written: they are read by those keys, and the
     // other columns of one of them serve all.
-    std::optional<std::pair<QString, qint64>> emBranco;
+    struct EmBranco {
+        QString coluna;
+        qint64 valor = 0;
+        // The rowid of the value's one row when it has just been added: it needs no search.
+        std::optional<qint64> id;
+    };
+    std::optional<EmBranco> emBranco;
     // The column of those rows, the grid keys' positions among the columns and the statements
     // that read them, made once; a blank row as read, whose columns but the grid keys are the
     // schema's defaults.
@@ -155,9 +161,21 @@ QString RestoChave(const CondicaoCampos &chave) {
 }
 
 QString GrupoChave(const CondicaoCampos &chave) {
+    // A sheet's records ask for one group after another: its text is made again only for a key of
+    // other columns or another first value (of the same type and value, the same text).
+    static CondicaoCampos anterior;
+    static QString texto;
+    bool mesmo = !chave.isEmpty() && anterior.size() == chave.size() &&
+                 MesmoValorLigado(anterior.first().valor, chave.first().valor);
+    for (qsizetype i = 0; mesmo && i < chave.size(); ++i)
+        mesmo = anterior[i].coluna == chave[i].coluna;
+    if (mesmo)
+        return texto;
     QString grupo = ColunasChave(chave, EspacoValorChave + 1);
     grupo += u'=';
     AcrescentaValor(grupo, chave.first().valor);
+    anterior = chave;
+    texto = grupo;
     return grupo;
 }
 
@@ -181,26 +199,28 @@ bool MesmaChave(const CondicaoCampos &a, const CondicaoCampos &b) {
     return true;
 }
 
-// The values a statement binds: the marked columns of the row, then the key's values.
+// The values a statement binds: those of the columns (but the counters) that it writes, in table
+// order, each marked '1' in marcas; the caller adds the key's values after them. The marks stay
+// on the stack: a statement's text is found by them, and only a new one keeps a copy.
 using ValoresDaLinha = QVarLengthArray<const QVariant *, 64>;
-ValoresDaLinha Marcados(const RegistroTabela &linha, const QByteArray &marcas,
-                        const CondicaoCampos &chave = {}) {
+using MarcasDaLinha = QVarLengthArray<char, 128>;
+template <class Escreve>
+ValoresDaLinha Escritos(const RegistroTabela &linha, MarcasDaLinha &marcas, Escreve escreve) {
+    const QList<ColunaEsquema> &colunas = *linha.colunas;
+    const qsizetype quantas = colunas.size(), dados = linha.valores.size();
+    marcas.resize(quantas);
+    char *marca = marcas.data();
+    std::fill_n(marca, quantas, '0');
     ValoresDaLinha valores;
-    for (qsizetype i = 0; i < marcas.size(); ++i)
-        if (marcas[i] == '1')
-            valores.append(&linha.Em(i));
-    for (const CondicaoCampo &c : chave)
-        valores.append(&c.valor);
+    for (qsizetype i = 0; i < quantas; ++i) {
+        // Past the values given, the row reads Null.
+        const QVariant &valor = i < dados ? linha.valores.at(i) : linha.Em(i);
+        if (!colunas.at(i).contador && escreve(i, valor)) {
+            marca[i] = '1';
+            valores.append(&valor);
+        }
+    }
     return valores;
-}
-
-// The columns (but the counters) that a statement writes, marked '1' in table order.
-template <class Escreve> QByteArray Colunas(const RegistroTabela &linha, Escreve escreve) {
-    QByteArray marcas(linha.colunas->size(), '0');
-    for (qsizetype i = 0; i < linha.colunas->size(); ++i)
-        if (!linha.colunas->at(i).contador && escreve(i))
-            marcas[i] = '1';
-    return marcas;
 }
 
 QStringList NomesMarcados(const QString &tabela, const RegistroTabela &linha,
@@ -254,16 +274,16 @@ QList<LinhaLida> LeLinhas(const QString &tabela, InstrucoesTabela &instrucoes,
 
 // Whether the rows of the key's first value are all blank grid rows.
 bool LinhasEmBranco(const InstrucoesTabela &instrucoes, const CondicaoCampo &primeira) {
-    if (!instrucoes.emBranco || primeira.coluna != instrucoes.emBranco->first)
+    if (!instrucoes.emBranco || primeira.coluna != instrucoes.emBranco->coluna)
         return false;
     const QVariant::DataPtr &d = primeira.valor.data_ptr();
     if (d.is_null)
         return false;
     switch (d.typeId()) {
     case QMetaType::Int:
-        return d.get<int>() == instrucoes.emBranco->second;
+        return d.get<int>() == instrucoes.emBranco->valor;
     case QMetaType::LongLong:
-        return d.get<qlonglong>() == instrucoes.emBranco->second;
+        return d.get<qlonglong>() == instrucoes.emBranco->valor;
     default:
         return false;
     }
@@ -300,6 +320,14 @@ QList<LinhaLida> LeLinhasEmBranco(const QString &tabela, InstrucoesTabela &instr
         if (modelo.isEmpty())
             return {};
         instrucoes.modelo = modelo.first().linha;
+    }
+    // The one row just added, keyed by the first column alone: what a search would read of it is
+    // its rowid and that value, a whole number where the column keeps the blank row's as one.
+    if (instrucoes.emBranco->id && instrucoes.posicoesGrade.size() == 1 &&
+        InteiroDoValor(instrucoes.modelo->valores.at(instrucoes.posicoesGrade.first()))) {
+        LinhaLida r{*instrucoes.modelo, *instrucoes.emBranco->id};
+        r.linha.valores[instrucoes.posicoesGrade.first()] = qlonglong(instrucoes.emBranco->valor);
+        return {std::move(r)};
     }
     QVariantList valores;
     AcrescentaValores(chave, valores);
@@ -371,8 +399,9 @@ void EsqueceLinhasLidas(const QString &tabela) {
         }
 }
 
-void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 valor) {
-    InstrucoesDe(tabela).emBranco = std::pair(coluna, valor);
+void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 valor,
+                         std::optional<qint64> id) {
+    InstrucoesDe(tabela).emBranco = InstrucoesTabela::EmBranco{coluna, valor, id};
 }
 
 void AnotaLinhasEmBranco(qint32 In_Declaracao) {
@@ -402,20 +431,21 @@ RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &c
         throw ErroZovi(
             Erro::SemRegistroCorrente,
             QString("%1: %2 linhas com a chave da ficha").arg(tabela).arg(linhas.size()));
-    LinhaLida lida = linhas.takeFirst();
+    const LinhaLida &lida = std::as_const(linhas).first();
     instrucoes.aberta = LinhaAberta{chave, std::move(grupo), std::move(resto), lida.id};
-    return std::move(lida.linha);
+    return lida.linha;
 }
 
 void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
                          const RegistroTabela &lida, const RegistroTabela &linha) {
     const qsizetype lidos = lida.valores.size(), dados = linha.valores.size();
-    const QByteArray marcas = Colunas(linha, [&](qsizetype i) {
-        if (i < lidos && i < dados && MesmaCopia(lida.valores[i], linha.valores[i]))
+    MarcasDaLinha marcas;
+    ValoresDaLinha valores = Escritos(linha, marcas, [&](qsizetype i, const QVariant &valor) {
+        if (i < lidos && i < dados && MesmaCopia(lida.valores.at(i), valor))
             return false;
-        return !MesmoValorLigado(lida.Em(i), linha.Em(i));
+        return !MesmoValorLigado(lida.Em(i), valor);
     });
-    if (!marcas.contains('1'))
+    if (valores.isEmpty())
         return;
     InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
     instrucoes.emBranco.reset();
@@ -424,17 +454,29 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
         aberta = std::move(instrucoes.aberta);
     instrucoes.aberta.reset();
     const QVariant id = aberta ? QVariant(aberta->id) : QVariant();
-    ValoresDaLinha valores = Marcados(linha, marcas, aberta ? CondicaoCampos() : chave);
     if (aberta)
         valores.append(&id);
-    const QByteArray forma =
-        marcas + '|' + (aberta ? QByteArrayLiteral("rowid") : ColunasChave(chave).toLatin1());
+    else
+        for (const CondicaoCampo &c : chave)
+            valores.append(&c.valor);
+    const qsizetype colunas = marcas.size();
+    marcas.append('|');
+    if (aberta)
+        marcas.append("rowid", 5);
+    else {
+        const QByteArray nomes = ColunasChave(chave).toLatin1();
+        marcas.append(nomes.constData(), nomes.size());
+    }
+    const QByteArray forma = QByteArray::fromRawData(marcas.constData(), marcas.size());
     auto sql = instrucoes.atualizacoes.constFind(forma);
     if (sql == instrucoes.atualizacoes.constEnd())
         sql = instrucoes.atualizacoes.insert(
-            forma, "UPDATE " + NomeTabela(tabela) + " SET " +
-                       NomesMarcados(tabela, linha, marcas, " = ?").join(", ") + " WHERE " +
-                       (aberta ? QStringLiteral("rowid = ?") : Condicao(tabela, chave)));
+            QByteArray(forma.constData(), forma.size()),
+            "UPDATE " + NomeTabela(tabela) + " SET " +
+                NomesMarcados(tabela, linha, QByteArray::fromRawData(marcas.constData(), colunas),
+                              " = ?")
+                    .join(", ") +
+                " WHERE " + (aberta ? QStringLiteral("rowid = ?") : Condicao(tabela, chave)));
     ExecutaComando(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
     EsqueceRespostasGuardadas(tabela);
     if (chave.size() >= 2) {
@@ -445,15 +487,16 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
 }
 
 qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
-    const QByteArray marcas =
-        Colunas(linha, [&](qsizetype i) { return !VariantNulo(linha.Em(i)); });
-    const ValoresDaLinha valores = Marcados(linha, marcas);
+    MarcasDaLinha marcas;
+    const ValoresDaLinha valores = Escritos(
+        linha, marcas, [](qsizetype, const QVariant &valor) { return !VariantNulo(valor); });
     InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
-    auto sql = instrucoes.insercoes.constFind(marcas);
+    const QByteArray forma = QByteArray::fromRawData(marcas.constData(), marcas.size());
+    auto sql = instrucoes.insercoes.constFind(forma);
     if (sql == instrucoes.insercoes.constEnd())
-        sql = instrucoes.insercoes.insert(marcas,
+        sql = instrucoes.insercoes.insert(QByteArray(forma.constData(), forma.size()),
                                           "INSERT INTO " + NomeTabela(tabela) + " (" +
-                                              NomesMarcados(tabela, linha, marcas, {}).join(", ") +
+                                              NomesMarcados(tabela, linha, forma, {}).join(", ") +
                                               ") VALUES (" + ListaMarcadores(valores.size()) + ")");
     const qint64 chave =
         ExecutaInsercao(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));

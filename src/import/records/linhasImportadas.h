@@ -23,8 +23,10 @@ void EsqueceInstrucoesImportacao();
 void EsqueceLinhasLidas(const QString &tabela = {});
 // The rows of the table whose column (the first of the readers' key) holds the value, all blank
 // grid rows just made with only their keys given: until the table is written, they are read by
-// their keys alone.
-void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 valor);
+// their keys alone. id: the rowid of the value's one row, when the caller has just added it with
+// only that column given, bound as a whole number.
+void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 valor,
+                         std::optional<qint64> id = std::nullopt);
 // The grid rows of the declaration's sheets, as CriaGruposDeclaracao has just made them.
 void AnotaLinhasEmBranco(qint32 In_Declaracao);
 // The table's columns, read once per import and shared by its rows.
