@@ -108,7 +108,7 @@ TEST_F(CampoDoRegistro, DigitsInAMoneyColumnKeepTheirUnits) {
     }
 }
 
-// A text of format 2 is kept trimmed and in upper case, accented letters too.
+// A text of format 2 is kept trimmed of white space and in upper case, accented letters too.
 TEST_F(CampoDoRegistro, TextIsKeptTrimmedInUpperCase) {
     const LinhaLeiaute &campo = Campo("02", 13);
     ASSERT_EQ(campo.Co_Formato[0], 2);
@@ -123,12 +123,17 @@ TEST_F(CampoDoRegistro, TextIsKeptTrimmedInUpperCase) {
         {"0123456789", "0123456789"},
         {"A-Z/[]{}@`~", "A-Z/[]{}@`~"},
         {"", ""},
+        {"\tRUA\t\t", "RUA"},
+        {QString::fromUtf8("RUA\u00A0"), "RUA"},
+        {QString::fromUtf8(" \u00A0 "), ""},
+        {"  Z", "Z"},
     };
     for (const auto &[texto, esperado] : casos) {
         SCOPED_TRACE(texto.toStdString());
         const Mapeado m = Mapeia("02", 13, texto.leftJustified(w, ' '));
         EXPECT_EQ(m.erros, 0);
         EXPECT_EQ(m.valor, QVariant(esperado));
+        EXPECT_FALSE(m.valor.toString().isNull()); // an empty text, not Null
     }
 }
 

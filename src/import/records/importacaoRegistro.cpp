@@ -103,6 +103,16 @@ bool SoZeros(const QString &t) {
     return !t.isEmpty() && t.count('0') == t.size();
 }
 
+// The text without white space at either end, as trimmed() gives it. Most text fields end in a
+// run of spaces: it is stepped over first, without the general test for white space.
+QString Aparado(const QString &t) {
+    qsizetype fim = t.size();
+    while (fim > 0 && t.at(fim - 1) == u' ')
+        --fim;
+    const QStringView aparado = QStringView(t).first(fim).trimmed();
+    return aparado.size() == t.size() ? t : aparado.toString();
+}
+
 // The text in upper case. Most codes are already (digits, capitals): ASCII without a small
 // letter is its own upper case, told without the Unicode tables.
 QString Maiusculas(const QString &t) {
@@ -128,21 +138,21 @@ Moeda Quantia(QStringView t, qint64 divisor) {
     return negativo ? -valor : valor;
 }
 
-// A column's type against one of the schema's names, told without a library call (this runs
-// for every field written).
-template <qsizetype N> bool TipoColuna(const QString &tipo, const char16_t (&nome)[N]) {
-    return tipo.size() == N - 1 &&
-           std::memcmp(tipo.constData(), nome, (N - 1) * sizeof(char16_t)) == 0;
+// A text against a literal (a column's type, a sheet's code), told without a library call:
+// this runs for every field written.
+template <qsizetype N> bool IgualA(const QString &texto, const char16_t (&nome)[N]) {
+    return texto.size() == N - 1 &&
+           std::memcmp(texto.constData(), nome, (N - 1) * sizeof(char16_t)) == 0;
 }
 
 // An amount as the column stores it.
 QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
     const QString &tipo = coluna.tipo;
-    if (TipoColuna(tipo, u"Currency"))
+    if (IgualA(tipo, u"Currency"))
         return qlonglong(valor.Bruto());
-    if (TipoColuna(tipo, u"Double") || TipoColuna(tipo, u"Single"))
+    if (IgualA(tipo, u"Double") || IgualA(tipo, u"Single"))
         return valor.ParaDouble();
-    if (TipoColuna(tipo, u"Text") || TipoColuna(tipo, u"Memo"))
+    if (IgualA(tipo, u"Text") || IgualA(tipo, u"Memo"))
         return QString::number(valor.ParaDouble(), 'f', 4);
     const qint64 bruto = valor.Bruto();
     const qint64 metade = Moeda::Escala / 2;
@@ -152,7 +162,7 @@ QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
 // A text written into a money column: its number in whole units, as a currency column takes a
 // text; the column itself keeps ten-thousandths.
 QVariant TextoNaColuna(QVariant valor, const ColunaEsquema &coluna) {
-    if (!TipoColuna(coluna.tipo, u"Currency") || valor.typeId() != QMetaType::QString)
+    if (!IgualA(coluna.tipo, u"Currency") || valor.typeId() != QMetaType::QString)
         return valor;
     // Plain digits are read in one pass; any other text as toLongLong reads it.
     const QString texto = valor.toString();
@@ -212,7 +222,7 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     std::optional<QString> aparadoLido;
     const auto aparado = [&]() -> const QString & {
         if (!aparadoLido)
-            aparadoLido = t.trimmed();
+            aparadoLido = Aparado(t);
         return *aparadoLido;
     };
     Resultado r;
@@ -410,18 +420,18 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
     }
     const LeiauteFicha &leiaute = *RsDicLayout;
     const QList<LinhaLeiaute> &linhas = leiaute.linhas;
-    const QString codigo = ficha.toUpper();
+    const QString codigo = Maiusculas(ficha);
     const DominioFicha dominio(codigo);
-    // The sheet's code against the few that map apart, told without converting a literal.
-    const auto eh = [&codigo](QStringView nome) { return QStringView(codigo) == nome; };
     qsizetype i = *inicio;
     int t = leiaute.Nu_Pri_Cpo_Tabela;
     int p = linhas[i].Nu_Pos_Inicial;
-    const int ultimoGravado = eh(u"56A") ? 25 : eh(u"57") ? 24 : leiaute.Nu_Ult_Cpo_Layout;
-    const int c = eh(u"29") ? 1 : std::clamp(colunaValor, 1, 3);
+    const int ultimoGravado = IgualA(codigo, u"56A")  ? 25
+                              : IgualA(codigo, u"57") ? 24
+                                                      : leiaute.Nu_Ult_Cpo_Layout;
+    const int c = IgualA(codigo, u"29") ? 1 : std::clamp(colunaValor, 1, 3);
     // The sheets whose fields map apart from the plain run, told once for the record.
-    const bool ficha28 = eh(u"28"), ficha36 = eh(u"36"), ficha50A = eh(u"50A"),
-               ficha50B = eh(u"50B");
+    const bool ficha28 = IgualA(codigo, u"28"), ficha36 = IgualA(codigo, u"36"),
+               ficha50A = IgualA(codigo, u"50A"), ficha50B = IgualA(codigo, u"50B");
     // Sheet 36 skips the fields of the other column: the row's column, as it was read.
     const int colunaDestino = ficha36 ? destino.Valor(QLatin1StringView("in_coluna")).toInt() : 0;
     // The field's text, in one buffer from field to field: most fields are amounts, whose text
