@@ -375,20 +375,22 @@ void DefineValorColuna(RegistroTabela &destino, const QString &coluna, const QVa
     destino.valores[i] = valor;
 }
 
-bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
-                     RegistroTabela &destino) {
-    RotinaCorrente = QStringLiteral("(Critica_Dominio)");
-    // The rules kept by the first two characters of their code, in their order, with the layout
-    // orders they cover: a sheet sees only its own, and most fields are named by none.
-    struct RegrasDaChave {
-        quint64 ordens = 0; // bit n: order n (below 64) is covered
-        QList<const RegraDominio *> regras;
-    };
-    constexpr int OrdensMarcadas = 64;
-    static const QHash<quint32, RegrasDaChave> porFicha = [] {
-        QHash<quint32, RegrasDaChave> h;
+// The rules kept by the first two characters of their code, in their order, with the layout
+// orders they cover: a sheet sees only its own, and most fields are named by none.
+struct RegrasDominioFicha {
+    quint64 ordens = 0; // bit n: order n (below 64) is covered
+    QList<const RegraDominio *> regras;
+};
+
+namespace {
+constexpr int OrdensMarcadas = 64;
+} // namespace
+
+DominioFicha::DominioFicha(const QString &ficha) : ficha(ficha) {
+    static const QHash<quint32, RegrasDominioFicha> porFicha = [] {
+        QHash<quint32, RegrasDominioFicha> h;
         for (const RegraDominio &regra : RegrasDominio()) {
-            RegrasDaChave &daChave = h[DuasPrimeiras(regra.ficha)];
+            RegrasDominioFicha &daChave = h[DuasPrimeiras(regra.ficha)];
             daChave.regras.append(&regra);
             for (int o = std::max(regra.de, 0); o <= regra.ate && o < OrdensMarcadas; ++o)
                 daChave.ordens |= quint64(1) << o;
@@ -398,7 +400,7 @@ bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
     // The fields of a record come one after another with the same sheet code: its rules are
     // found once for them (the table of rules never changes).
     static QString ultimaFicha;
-    static const RegrasDaChave *daUltima = [] {
+    static const RegrasDominioFicha *daUltima = [] {
         const auto vazia = porFicha.constFind(0); // the empty code's
         return vazia == porFicha.constEnd() ? nullptr : &*vazia;
     }();
@@ -409,12 +411,16 @@ bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
         }
         ultimaFicha = ficha;
     }
-    if (!daUltima)
+    regras = daUltima;
+}
+
+bool DominioFicha::Critica(const QString &texto, int ordem, RegistroTabela &destino) const {
+    RotinaCorrente = QStringLiteral("(Critica_Dominio)");
+    if (!regras)
         return true;
-    const RegrasDaChave *const daFicha = daUltima;
-    if (ordem >= 0 && ordem < OrdensMarcadas && !(daFicha->ordens & (quint64(1) << ordem)))
+    if (ordem >= 0 && ordem < OrdensMarcadas && !(regras->ordens & (quint64(1) << ordem)))
         return true;
-    for (const RegraDominio *r : daFicha->regras) {
+    for (const RegraDominio *r : regras->regras) {
         const RegraDominio &regra = *r;
         if (ordem < regra.de || ordem > regra.ate || !RegraDaFicha(regra, ficha))
             continue;
@@ -423,6 +429,11 @@ bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
         return !recusa.value_or(false);
     }
     return true;
+}
+
+bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
+                     RegistroTabela &destino) {
+    return DominioFicha(ficha).Critica(texto, ordem, destino);
 }
 
 } // namespace zovi

@@ -11,6 +11,20 @@ namespace zovi {
 bool Critica_Dominio(const QString &ficha, const QString &texto, int ordem,
                      RegistroTabela &destino);
 
+struct RegrasDominioFicha;
+
+// The domain rules of one sheet code, found once for the fields of a record (most of which no
+// rule names): Critica gives what Critica_Dominio gives for that code.
+class DominioFicha {
+public:
+    explicit DominioFicha(const QString &ficha);
+    bool Critica(const QString &texto, int ordem, RegistroTabela &destino) const;
+
+private:
+    QString ficha;
+    const RegrasDominioFicha *regras; // none when no rule names the code
+};
+
 // Forgets the code-table answers kept by the checks; each import starts with none.
 void EsqueceTabelasCodigos();
 

@@ -18,6 +18,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zovi {
 
 namespace {
@@ -36,15 +40,54 @@ Algarismos LeAlgarismos(QStringView t) {
     Algarismos lidos;
     if (t.isEmpty())
         return lidos;
+    const char16_t *c = t.utf16();
+    const qsizetype tamanho = t.size();
+    qsizetype i = 0;
     quint64 n = 0;
-    for (const QChar c : t) {
-        const unsigned digito = unsigned(c.unicode()) - unsigned(u'0');
+#if defined(__SSE2__)
+    // Eight characters a step: each must be a digit, and the eight digits make one number of
+    // eight places (pairs, then fours, then the two fours). A tail of fewer than eight is read
+    // as the last eight characters with those already read taken as zeros.
+    const __m128i zero = _mm_set1_epi16(u'0'), nove = _mm_set1_epi16(9);
+    const __m128i dezUm = _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10);
+    const __m128i cemUm = _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100);
+    static constexpr quint16 Mascaras[16] = {
+        0, 0, 0, 0, 0, 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    static constexpr quint64 Potencias[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    const auto oito = [&](const char16_t *p, qsizetype novos, quint64 &numero) {
+        __m128i digitos =
+            _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), zero);
+        // A digit minus '0' is 0 to 9; anything else, below '0' too, is above 9 unsigned.
+        const __m128i acima = _mm_subs_epu16(digitos, nove);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(acima, _mm_setzero_si128())) != 0xFFFF)
+            return false;
+        if (novos < 8)
+            digitos = _mm_and_si128(
+                digitos, _mm_loadu_si128(reinterpret_cast<const __m128i *>(Mascaras + novos)));
+        const __m128i pares = _mm_madd_epi16(digitos, dezUm);
+        const __m128i quatros = _mm_madd_epi16(_mm_packs_epi32(pares, pares), cemUm);
+        const quint64 dois = quint64(_mm_cvtsi128_si64(quatros));
+        numero = numero * (novos < 8 ? Potencias[novos] : 100000000) + (dois & 0xFFFFFFFF) * 10000 +
+                 (dois >> 32);
+        return true;
+    };
+    for (; i + 8 <= tamanho; i += 8)
+        if (!oito(c + i, 8, n))
+            return lidos;
+    if (i < tamanho && tamanho >= 8) {
+        if (!oito(c + tamanho - 8, tamanho - i, n))
+            return lidos;
+        i = tamanho;
+    }
+#endif
+    for (; i < tamanho; ++i) {
+        const unsigned digito = unsigned(c[i]) - unsigned(u'0');
         if (digito > 9)
             return lidos;
         n = n * 10 + digito;
     }
     lidos.todos = true;
-    if (t.size() <= DigitosSeguros)
+    if (tamanho <= DigitosSeguros)
         lidos.numero = qint64(n);
     return lidos;
 }
@@ -58,6 +101,25 @@ bool SoDigitos(const QString &t) {
 }
 bool SoZeros(const QString &t) {
     return !t.isEmpty() && t.count('0') == t.size();
+}
+
+// The text without white space at either end, as trimmed() gives it. Most text fields end in a
+// run of spaces: it is stepped over first, without the general test for white space.
+QString Aparado(const QString &t) {
+    qsizetype fim = t.size();
+    while (fim > 0 && t.at(fim - 1) == u' ')
+        --fim;
+    const QStringView aparado = QStringView(t).first(fim).trimmed();
+    return aparado.size() == t.size() ? t : aparado.toString();
+}
+
+// The text in upper case. Most codes are already (digits, capitals): ASCII without a small
+// letter is its own upper case, told without the Unicode tables.
+QString Maiusculas(const QString &t) {
+    const bool proprio = std::all_of(t.cbegin(), t.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && !(c.unicode() >= u'a' && c.unicode() <= u'z');
+    });
+    return proprio ? t : t.toUpper();
 }
 
 // The number of a field of digits; any other text as toLongLong reads it.
@@ -76,21 +138,21 @@ Moeda Quantia(QStringView t, qint64 divisor) {
     return negativo ? -valor : valor;
 }
 
-// A column's type against one of the schema's names, told without a library call (this runs
-// for every field written).
-template <qsizetype N> bool TipoColuna(const QString &tipo, const char16_t (&nome)[N]) {
-    return tipo.size() == N - 1 &&
-           std::memcmp(tipo.constData(), nome, (N - 1) * sizeof(char16_t)) == 0;
+// A text against a literal (a column's type, a sheet's code), told without a library call:
+// this runs for every field written.
+template <qsizetype N> bool IgualA(const QString &texto, const char16_t (&nome)[N]) {
+    return texto.size() == N - 1 &&
+           std::memcmp(texto.constData(), nome, (N - 1) * sizeof(char16_t)) == 0;
 }
 
 // An amount as the column stores it.
 QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
     const QString &tipo = coluna.tipo;
-    if (TipoColuna(tipo, u"Currency"))
+    if (IgualA(tipo, u"Currency"))
         return qlonglong(valor.Bruto());
-    if (TipoColuna(tipo, u"Double") || TipoColuna(tipo, u"Single"))
+    if (IgualA(tipo, u"Double") || IgualA(tipo, u"Single"))
         return valor.ParaDouble();
-    if (TipoColuna(tipo, u"Text") || TipoColuna(tipo, u"Memo"))
+    if (IgualA(tipo, u"Text") || IgualA(tipo, u"Memo"))
         return QString::number(valor.ParaDouble(), 'f', 4);
     const qint64 bruto = valor.Bruto();
     const qint64 metade = Moeda::Escala / 2;
@@ -99,12 +161,19 @@ QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
 
 // A text written into a money column: its number in whole units, as a currency column takes a
 // text; the column itself keeps ten-thousandths.
-QVariant TextoNaColuna(const QVariant &valor, const ColunaEsquema &coluna) {
-    if (!TipoColuna(coluna.tipo, u"Currency") || valor.typeId() != QMetaType::QString)
+QVariant TextoNaColuna(QVariant valor, const ColunaEsquema &coluna) {
+    if (!IgualA(coluna.tipo, u"Currency") || valor.typeId() != QMetaType::QString)
         return valor;
-    bool ok = false;
-    const qlonglong n = valor.toString().trimmed().toLongLong(&ok);
-    return ok ? ValorDaColuna(Moeda::DeBruto(n * Moeda::Escala), coluna) : valor;
+    // Plain digits are read in one pass; any other text as toLongLong reads it.
+    const QString texto = valor.toString();
+    std::optional<qint64> n = LeAlgarismos(QStringView(texto).trimmed()).numero;
+    if (!n) {
+        bool ok = false;
+        n = texto.trimmed().toLongLong(&ok);
+        if (!ok)
+            return valor;
+    }
+    return ValorDaColuna(Moeda::DeBruto(*n * Moeda::Escala), coluna);
 }
 
 // What a field gives after its checks: nothing written, a fault, or the value.
@@ -112,12 +181,13 @@ struct Resultado {
     bool falha = false;
     const char *codigo = "900240";
     bool escreve = true;
-    QVariant valor;
+    // The value as written (set only by the formats that give one: most fields are amounts).
+    std::optional<QVariant> valor;
     std::optional<Moeda> quantia; // an amount, converted by the column's type
 };
 
 struct ContextoCampo {
-    const QString &ficha;
+    const DominioFicha &dominio;
     const QString &campo;
     int ordem;
     int ultimo; // Nu_Ult_Cpo_LayOut
@@ -125,7 +195,7 @@ struct ContextoCampo {
 };
 
 bool Dominio(const ContextoCampo &x, const QString &texto) {
-    return Critica_Dominio(x.ficha, texto, x.ordem, x.destino);
+    return x.dominio.Critica(texto, x.ordem, x.destino);
 }
 
 bool NegativoPermitido() {
@@ -152,7 +222,7 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     std::optional<QString> aparadoLido;
     const auto aparado = [&]() -> const QString & {
         if (!aparadoLido)
-            aparadoLido = t.trimmed();
+            aparadoLido = Aparado(t);
         return *aparadoLido;
     };
     Resultado r;
@@ -169,7 +239,7 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     };
     switch (formato) {
     case 0:
-        r.valor = QVariant();
+        r.valor.emplace();
         return r;
     case 1:
         if (!brancos()) {
@@ -186,7 +256,7 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     case 2:
         if (!Dominio(x, t))
             return falha();
-        r.valor = aparado().toUpper();
+        r.valor = Maiusculas(aparado());
         return r;
     case 3:
         if (!digitosOuBrancos() || !Dominio(x, t))
@@ -196,7 +266,7 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     case 4:
         if (!digitos() || !Dominio(x, t))
             return falha();
-        r.valor = aparado().toUpper();
+        r.valor = Maiusculas(aparado());
         return r;
     case 5:
     case 14:
@@ -287,13 +357,14 @@ void Escreve(RegistroTabela &destino, int indice, QVariant &&valor) {
     // A row read with fewer values grows Null up to the column, in one step.
     if (destino.valores.size() <= indice)
         destino.valores.resize(indice + 1);
-    destino.valores[indice] = std::move(valor);
+    // The column's old value leaves with the caller's temporary.
+    destino.valores[indice].swap(valor);
 }
 
 // The sheet rules of the code-22 flags.
-bool EscreveRegraFicha(const QString &ficha, int t, const QString &campo, RegistroTabela &destino) {
-    const QString numero = ficha.left(2);
-    if (ficha == "28" && t == 5) {
+bool EscreveRegraFicha(QStringView ficha, int t, const QString &campo, RegistroTabela &destino) {
+    const QStringView numero = ficha.left(2);
+    if (ficha == u"28" && t == 5) {
         const QString d = campo.trimmed();
         if (d == "0" || d == "1" || d == "2" || d == "3") {
             const int n = d.toInt();
@@ -302,8 +373,8 @@ bool EscreveRegraFicha(const QString &ficha, int t, const QString &campo, Regist
         }
         return true;
     }
-    if (((numero == "32" || numero == "34") && t == 5) ||
-        ((numero == "33" || numero == "35") && t == 7)) {
+    if (((numero == u"32" || numero == u"34") && t == 5) ||
+        ((numero == u"33" || numero == u"35") && t == 7)) {
         Escreve(destino, t, campo.trimmed() == "1" ? QString("S") : QString("N"));
         return true;
     }
@@ -325,7 +396,9 @@ RegistroTabela NovaLinhaImportada(const QString &tabela) {
 void Importa_Registro(const QString &ficha, const QString &registro, RegistroTabela &destino,
                       int colunaValor) {
     RotinaCorrente = QStringLiteral("(Importa_Registro)");
-    ChaveErro = registro.left(3);
+    // Records of one type come in a run: the key is set again only when it changes.
+    if (registro.size() < 3 || QStringView(ChaveErro) != QStringView(registro).left(3))
+        ChaveErro = registro.left(3);
     RegistroValido = true;
     // The layout's first mapped field, then each field as a step of its own: a repeat after an
     // error runs only the field that failed, so the fields before it are not recorded twice.
@@ -347,17 +420,18 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
     }
     const LeiauteFicha &leiaute = *RsDicLayout;
     const QList<LinhaLeiaute> &linhas = leiaute.linhas;
-    const QString codigo = ficha.toUpper();
+    const QString codigo = Maiusculas(ficha);
+    const DominioFicha dominio(codigo);
     qsizetype i = *inicio;
     int t = leiaute.Nu_Pri_Cpo_Tabela;
     int p = linhas[i].Nu_Pos_Inicial;
-    const int ultimoGravado = codigo == "56A"  ? 25
-                              : codigo == "57" ? 24
-                                               : leiaute.Nu_Ult_Cpo_Layout;
-    const int c = codigo == "29" ? 1 : std::clamp(colunaValor, 1, 3);
+    const int ultimoGravado = IgualA(codigo, u"56A")  ? 25
+                              : IgualA(codigo, u"57") ? 24
+                                                      : leiaute.Nu_Ult_Cpo_Layout;
+    const int c = IgualA(codigo, u"29") ? 1 : std::clamp(colunaValor, 1, 3);
     // The sheets whose fields map apart from the plain run, told once for the record.
-    const bool ficha28 = codigo == "28", ficha36 = codigo == "36", ficha50A = codigo == "50A",
-               ficha50B = codigo == "50B";
+    const bool ficha28 = IgualA(codigo, u"28"), ficha36 = IgualA(codigo, u"36"),
+               ficha50A = IgualA(codigo, u"50A"), ficha50B = IgualA(codigo, u"50B");
     // Sheet 36 skips the fields of the other column: the row's column, as it was read.
     const int colunaDestino = ficha36 ? destino.Valor(QLatin1StringView("in_coluna")).toInt() : 0;
     // The field's text, in one buffer from field to field: most fields are amounts, whose text
@@ -371,16 +445,21 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
         if (inicioCampo >= 0 && inicioCampo < registro.size() && linha.Nu_Tamanho > 0) {
             const qsizetype n =
                 std::min<qsizetype>(linha.Nu_Tamanho, registro.size() - inicioCampo);
-            // Fields of one size follow one another: the buffer is mostly kept as it is.
-            if (campo.size() != n)
-                campo.resize(n);
-            std::copy_n(registro.constData() + inicioCampo, n, campo.data());
+            // Fields of one size follow one another: the buffer is mostly kept as it is. One
+            // that a text value kept is left to it, the field copied into a new one at once.
+            if (!campo.isDetached()) {
+                campo = QString(registro.constData() + inicioCampo, n);
+            } else {
+                if (campo.size() != n)
+                    campo.resize(n);
+                std::copy_n(registro.constData() + inicioCampo, n, campo.data());
+            }
         } else {
             campo = registro.mid(inicioCampo, linha.Nu_Tamanho);
         }
         const auto feito = RepeteComTratamento([&] {
-            const ContextoCampo x{codigo, campo, ordem, leiaute.Nu_Ult_Cpo_Layout, destino};
-            const Resultado r = LeCampo(formato, x);
+            const ContextoCampo x{dominio, campo, ordem, leiaute.Nu_Ult_Cpo_Layout, destino};
+            Resultado r = LeCampo(formato, x);
             if (r.falha) {
                 grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, ordem,
                            CodigoMensagem(r.codigo));
@@ -398,7 +477,9 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
                     if (r.quantia)
                         Escreve(destino, t, ValorDaColuna(*r.quantia, destino.colunas->at(t)));
                     else
-                        Escreve(destino, t, TextoNaColuna(r.valor, destino.colunas->at(t)));
+                        Escreve(destino, t,
+                                TextoNaColuna(std::move(r.valor).value_or(QVariant()),
+                                              destino.colunas->at(t)));
                 }
             }
             return true;
