@@ -24,6 +24,22 @@ inline const qlonglong *InteiroDoValor(const QVariant &v) {
     return &d.get<qlonglong>();
 }
 
+// Writes a value into a place that rows reuse from one statement or row to the next: where it
+// stands when the place is empty (no type, nothing held) or holds one of the same type, as
+// QVariant::fromValue would make it otherwise; Qt's own assignment is a call for each value.
+template <typename T> void PoeNoLugar(QVariant &lugar, const T &valor) {
+    static_assert(QVariant::DataPtr::CanUseInternalSpace<T>);
+    QVariant::DataPtr &d = lugar.data_ptr();
+    if (!d.typeInterface())
+        d = QVariant::DataPtr(QMetaType::fromType<T>()); // T's bytes of a null value are zero
+    else if (d.typeInterface() != QMetaType::fromType<T>().iface()) {
+        lugar = QVariant::fromValue(valor);
+        return;
+    }
+    d.is_null = false;
+    d.set(valor);
+}
+
 // The database of the run, opened when the main window loads (one SQLite connection).
 inline QSqlDatabase BaseDados;
 
