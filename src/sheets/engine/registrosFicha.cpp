@@ -25,7 +25,9 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace zovi {
 
@@ -40,20 +42,28 @@ constexpr int UltimaLinhaNumerica47 = 18;
 std::function<bool()> janelaImpeditivaAberta;
 std::function<void()> atualizaLucroLiquido;
 
+// Loads and saves ask cell after cell, mostly with the very mask asked last: it is kept here by
+// its storage, which no other text can take while it is kept.
+struct {
+    QString mascara;
+    bool especial = false;
+} ultimaEspecial;
+
 // The text masks below all start with "@": a number mask is told at its first character.
-bool Especial(const QString &mascara) {
-    // Loads and saves ask cell after cell, mostly with the very mask asked last: it is kept
-    // here by its storage, which no other text can take while it is kept.
-    static QString ultima;
-    static bool especial = false;
-    if (MesmoArmazenamento(mascara, ultima))
-        return especial;
+bool EspecialDeNovo(const QString &mascara) {
     const QStringView inicio = QStringView(mascara).left(6);
-    ultima = mascara;
-    especial = mascara.contains('%') ||
-               (mascara.startsWith('@') &&
-                (inicio == u"@@.@@@" || inicio == u"@@/@@/" || mascara == u"@@/@@/@@@@"));
-    return especial;
+    ultimaEspecial.mascara = mascara;
+    ultimaEspecial.especial =
+        mascara.contains('%') ||
+        (mascara.startsWith('@') &&
+         (inicio == u"@@.@@@" || inicio == u"@@/@@/" || mascara == u"@@/@@/@@@@"));
+    return ultimaEspecial.especial;
+}
+
+inline bool Especial(const QString &mascara) {
+    if (MesmoArmazenamento(mascara, ultimaEspecial.mascara))
+        return ultimaEspecial.especial;
+    return EspecialDeNovo(mascara);
 }
 
 bool EspecialAoZerar(const QString &mascara) {
@@ -268,6 +278,7 @@ struct ListasDaGrade {
 struct CampoLinha {
     int posicao = -1;
     ColunaEsquema campo;
+    bool texto = false; // CampoDeTexto(campo)
 };
 
 // Where a loaded row keeps the header options and periods, as the record's own search finds
@@ -355,8 +366,8 @@ void CarregaRegistros(const QString &ficha) {
     const CamposTabela campos = CamposDaTabela(selecao.tabela);
     const bool ficha47 = ficha == FichaLucrosAcumulados && QtdColunasValor == 1;
     bool primeira = true;
-    QList<CampoLinha> camposLinhas;
-    QList<UltimoFormatado> formatados;
+    std::vector<CampoLinha> camposLinhas;
+    std::vector<UltimoFormatado> formatados;
     CamposLidos lidos; // shared with the ones kept
     const QString sql = "SELECT * FROM " + selecao.tabela + selecao.filtro + campos.ordem;
     PercorreConsulta(sql, selecao.valores, [&](const LinhaConsulta &q) {
@@ -372,7 +383,7 @@ void CarregaRegistros(const QString &ficha) {
                     continue;
                 const ColunaEsquema campo =
                     CampoDoItemNaTabela(campos, selecao.tabela, LinhasFicha[j].item);
-                camposLinhas[j] = {lidos.Posicao(campo.nome), campo};
+                camposLinhas[j] = {lidos.Posicao(campo.nome), campo, CampoDeTexto(campo)};
             }
         }
         if (coluna > ArrayGrid.UltimaColuna())
@@ -381,22 +392,23 @@ void CarregaRegistros(const QString &ficha) {
         EstadoDoRegistro(ficha, q, lidos.estado, coluna);
         // The rules have run: the lists of the column stay as they are while its cells are filled.
         ListasDaGrade listas(coluna);
+        const int colunaValor = ColunaValorDaGrade(coluna);
         for (int j = 0; j < LinhasFicha.size(); ++j) {
-            const LinhaFicha &linha = LinhasFicha[j];
+            const LinhaFicha &linha = std::as_const(LinhasFicha)[j];
             if (linha.item == 0 || (listas.protegidas.Contem(j) && !listas.totais.Contem(j))) {
                 ArrayGrid(j, coluna).clear();
                 continue;
             }
             const CampoLinha &origem = camposLinhas[j];
             const QVariant valor = q.value(origem.posicao);
-            const QString &mascara = ColunaDaGrade(linha, coluna).mascaraExibicao;
+            const QString &mascara = linha.Coluna(colunaValor).mascaraExibicao;
             if (QtdColunasValor < 3 && Especial(mascara))
                 ArrayGrid(j, coluna) = ValorZero(valor, origem.campo) && mascara.startsWith('@')
                                            ? " "
                                            : TextoArmazenado(valor, origem.campo);
             else if (ficha47 && j > UltimaLinhaNumerica47)
                 ArrayGrid(j, coluna) = TextoArmazenado(valor, origem.campo);
-            else if (CampoDeTexto(origem.campo))
+            else if (origem.texto)
                 ArrayGrid(j, coluna) = FormataMascara(valor.toString(), mascara);
             else {
                 // The grid keeps the amount's reading with its text: formulas read it unparsed.
@@ -425,6 +437,38 @@ void ExecutaRegrasGravacao(const QString &ficha, int periodo, int colunaGrade) {
     ExecutaRegrasLinhas(ficha, periodo, colunaGrade, semCalculo);
 }
 
+using CampoRegistro = QPair<QString, QVariant>;
+using CamposRegistro = std::span<const CampoRegistro>;
+
+// The fields of a row that a save fills again for every grid column: each field goes to the
+// place that the field of its rank took in the last row, which keeps its name when it is the
+// same, and its value is written where it stands.
+class RegistroGravado {
+public:
+    void Recomeca() { usados = 0; }
+    qsizetype Quantos() const { return qsizetype(usados); }
+    // The place of the next field's value.
+    QVariant &Poe(const QString &nome) {
+        if (usados == lugares.size())
+            return NovoLugar(nome);
+        CampoRegistro &lugar = lugares[usados++];
+        if (!MesmoArmazenamento(lugar.first, nome))
+            lugar.first = nome;
+        return lugar.second;
+    }
+    QVariant &Valor(qsizetype posicao) { return lugares[size_t(posicao)].second; }
+    CamposRegistro Campos() const { return {lugares.data(), usados}; }
+
+private:
+    QVariant &NovoLugar(const QString &nome) {
+        ++usados;
+        return lugares.emplace_back(nome, QVariant()).second;
+    }
+
+    std::vector<CampoRegistro> lugares; // the places past usados hold older rows' fields
+    size_t usados = 0;
+};
+
 // The insert of one set of fields: its text made once for each table and set of names (the rows
 // of a save mostly share one, and so do a sheet's saves), its statement kept prepared by the
 // store from one save to the next, its values bound from the row.
@@ -432,7 +476,7 @@ class Insercoes {
 public:
     explicit Insercoes(const QString &tabela) : tabela(tabela), formas(FormasDaTabela(tabela)) {}
 
-    void Insere(const QList<QPair<QString, QVariant>> &campos) {
+    void Insere(CamposRegistro campos) {
         if (!ultima || !MesmosNomes(ultima->nomes, campos))
             ultima = &FormaDosCampos(campos);
         QVarLengthArray<const QVariant *, 128> valores;
@@ -454,11 +498,10 @@ private:
         return porTabela[tabela];
     }
 
-    static bool MesmosNomes(const QStringList &nomes,
-                            const QList<QPair<QString, QVariant>> &campos) {
-        if (campos.size() != nomes.size())
+    static bool MesmosNomes(const QStringList &nomes, CamposRegistro campos) {
+        if (qsizetype(campos.size()) != nomes.size())
             return false;
-        for (qsizetype i = 0; i < campos.size(); ++i) {
+        for (qsizetype i = 0; i < nomes.size(); ++i) {
             // Mostly the very names of the last insert, shared rather than equal.
             if (!MesmoTexto(campos[i].first, nomes[i]))
                 return false;
@@ -466,12 +509,12 @@ private:
         return true;
     }
 
-    const Forma &FormaDosCampos(const QList<QPair<QString, QVariant>> &campos) {
+    const Forma &FormaDosCampos(CamposRegistro campos) {
         for (const Forma &forma : formas)
             if (MesmosNomes(forma.nomes, campos))
                 return forma;
         Forma nova;
-        nova.nomes.reserve(campos.size());
+        nova.nomes.reserve(qsizetype(campos.size()));
         for (const auto &campo : campos)
             nova.nomes.append(campo.first);
         const QString lista = nova.nomes.join(',');
@@ -505,8 +548,8 @@ struct PeriodoDoRegistro {
     qsizetype formaCalculo = -1;
 };
 
-// Appends the key and header fields of the row of a grid column to campos.
-void ChavesDoRegistro(QList<QPair<QString, QVariant>> &campos, const QStringList &chaves,
+// Puts the key and header fields of the row of a grid column in the row's next places.
+void ChavesDoRegistro(RegistroGravado &campos, const QStringList &chaves,
                       const QList<PapelChave> &papeis, int colunaGrade, const QString &ficha,
                       PeriodoDoRegistro *periodo = nullptr) {
     PeriodoDoRegistro lido;
@@ -540,7 +583,7 @@ void ChavesDoRegistro(QList<QPair<QString, QVariant>> &campos, const QStringList
             valor = lido.coluna;
             break;
         case PapelChave::FormaCalculo:
-            lido.formaCalculo = campos.size();
+            lido.formaCalculo = campos.Quantos();
             valor = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
             break;
         case PapelChave::PJEnquadrada:
@@ -555,7 +598,7 @@ void ChavesDoRegistro(QList<QPair<QString, QVariant>> &campos, const QStringList
         case PapelChave::Nenhum:
             continue;
         }
-        campos.append({chaves[i], valor});
+        campos.Poe(chaves[i]) = std::move(valor);
     }
     if (periodo)
         *periodo = lido;
@@ -599,18 +642,27 @@ bool TemMenosVirgula(QStringView texto) {
     return false;
 }
 
-// A cell of the grid as its field keeps it. A plain number is the one the grid keeps beside the
-// text; "-,5" is no number to the save.
-QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade) {
+// A cell of the grid as its field keeps it, written in the row's place of the field; coluna is
+// the line's state in the value column that the grid column shows. A plain
+// number is the one the grid keeps beside the text, written where the place stands (as
+// NumeroGravado makes it); "-,5" is no number to the save.
+void CelulaGravada(QVariant &lugar, const CampoGravado &campo, int linha, int colunaGrade,
+                   const ColunaLinha &coluna) {
     const QString &celula = std::as_const(ArrayGrid)(linha, colunaGrade);
-    const ColunaLinha &coluna = ColunaDaGrade(std::as_const(LinhasFicha)[linha], colunaGrade);
-    if (Especial(coluna.mascaraExibicao))
-        return ValorGravado(campo, FormataMascara(celula, coluna.mascaraLimpa));
+    if (Especial(coluna.mascaraExibicao)) {
+        lugar = ValorGravado(campo, FormataMascara(celula, coluna.mascaraLimpa));
+        return;
+    }
     if (!campo.texto)
         if (const auto numero = ArrayGrid.Numero(linha, colunaGrade))
-            if (!TemMenosVirgula(celula))
-                return NumeroGravado(campo, *numero);
-    return ValorGravado(campo, celula);
+            if (!TemMenosVirgula(celula)) {
+                if (campo.moeda)
+                    PoeNoLugar(lugar, qlonglong(numero->Bruto()));
+                else
+                    PoeNoLugar(lugar, numero->ParaDouble());
+                return;
+            }
+    lugar = ValorGravado(campo, celula);
 }
 
 // The table of the sheet built, its leading fields that select the sheet's rows, and the
@@ -694,9 +746,10 @@ void Zera_Grid_Ficha() {
 
 QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(int colunaGrade, const QString &ficha) {
     const QStringList chaves = CamposChave(RegConfigFicha.No_Tabela);
-    QList<QPair<QString, QVariant>> campos;
+    RegistroGravado campos;
     ChavesDoRegistro(campos, chaves, PapeisDasChaves(chaves), colunaGrade, ficha);
-    return campos;
+    const CamposRegistro lidos = campos.Campos();
+    return QList<QPair<QString, QVariant>>(lidos.begin(), lidos.end());
 }
 
 QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor) {
@@ -716,7 +769,7 @@ bool Grava_Ficha(const QString &ficha) {
     if (selecao.semRegistroPai)
         return false;
     const CamposTabela campos = CamposDaTabela(selecao.tabela);
-    QList<CampoGravado> camposLinhas(LinhasFicha.size());
+    std::vector<CampoGravado> camposLinhas(size_t(LinhasFicha.size()));
     for (int j = 0; j < LinhasFicha.size(); ++j)
         if (LinhasFicha[j].item != 0)
             camposLinhas[j] =
@@ -744,11 +797,10 @@ bool Grava_Ficha(const QString &ficha) {
     const bool ficha56A = ficha == u"56A";
     const bool mensal = PeriodoDasRegras(ficha) == PeriodoRegras::Mes;
     Insercoes insercoes(selecao.tabela);
-    // One list for every row: each row's fields go where the last row's were.
-    QList<QPair<QString, QVariant>> registro;
-    registro.reserve(chaves.size() + LinhasFicha.size() + 4);
+    // One row for every grid column: each row's fields go where the last row's were.
+    RegistroGravado registro;
     for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
-        registro.clear();
+        registro.Recomeca();
         PeriodoDoRegistro periodo;
         ChavesDoRegistro(registro, chaves, campos.papeis, i, ficha, &periodo);
         const int mes = periodo.mes;
@@ -763,26 +815,28 @@ bool Grava_Ficha(const QString &ficha) {
             // The rules may have changed the month's form.
             if (formaCalculo) {
                 if (periodo.formaCalculo >= 0)
-                    registro[periodo.formaCalculo].second = aFormaCalculoMensal.at(mes);
+                    registro.Valor(periodo.formaCalculo) = aFormaCalculoMensal.at(mes);
                 else
-                    registro.append({campoFormaCalculo, aFormaCalculoMensal.at(mes)});
+                    registro.Poe(campoFormaCalculo) = aFormaCalculoMensal.at(mes);
             }
         }
         if (ficha56A) {
-            registro.append({linha16, Linha16Ficha56A});
-            registro.append({linha17, Linha17Ficha56A});
-            registro.append({linha18, Linha18Ficha56A});
+            registro.Poe(linha16) = Linha16Ficha56A;
+            registro.Poe(linha17) = Linha17Ficha56A;
+            registro.Poe(linha18) = Linha18Ficha56A;
         }
         // The rules have run: the lists of the column stay as they are while its cells are read.
         ListasDaGrade listas(i);
+        const int colunaValor = ColunaValorDaGrade(i);
         for (int j = 0; j < LinhasFicha.size(); ++j) {
-            const LinhaFicha &linha = LinhasFicha[j];
+            const LinhaFicha &linha = std::as_const(LinhasFicha)[j];
             if (linha.item == 0 || (listas.protegidas.Contem(j) &&
                                     !listas.transportadas.Contem(j) && !listas.totais.Contem(j)))
                 continue;
-            registro.append({camposLinhas[j].nome, CelulaGravada(camposLinhas[j], j, i)});
+            CelulaGravada(registro.Poe(camposLinhas[j].nome), camposLinhas[j], j, i,
+                          linha.Coluna(colunaValor));
         }
-        insercoes.Insere(registro);
+        insercoes.Insere(registro.Campos());
         esqueceLidos();
     }
     GravaTransportes(ficha);
