@@ -197,13 +197,26 @@ QList<PapelChave> PapeisDasChaves(const QStringList &chaves) {
 
 // A table's fields as loads and saves look them up, found once for each table while the schema
 // stays the same.
+// A value field of the table and how a cell is written into it, found once per table.
+struct CampoGravado {
+    CampoGravado() = default;
+    explicit CampoGravado(const ColunaEsquema &campo)
+        : nome(campo.nome), texto(CampoDeTexto(campo)),
+          moeda(campo.tipo == QLatin1StringView("Currency")) {}
+
+    QString nome;
+    bool texto = false;
+    bool moeda = false; // Currency: ten-thousandths; the other number fields take a double
+};
+
 struct CamposTabela {
     QList<ColunaEsquema> colunas;
     QHash<QString, ColunaEsquema> porNome;
-    QHash<int, ColunaEsquema> porItem; // the fields named as CampoDoItem names an item
-    QStringList chaves;                // the key and header fields, before the first value field
-    QList<PapelChave> papeis;          // what each of them holds
-    QString ordem;                     // the order of the rows that a load reads
+    QHash<int, ColunaEsquema> porItem;        // the fields named as CampoDoItem names an item
+    QHash<int, CampoGravado> gravadosPorItem; // the same fields, as a save writes them
+    QStringList chaves;       // the key and header fields, before the first value field
+    QList<PapelChave> papeis; // what each of them holds
+    QString ordem;            // the order of the rows that a load reads
 };
 
 const CamposTabela &CamposDaTabela(const QString &tabela) {
@@ -227,8 +240,10 @@ const CamposTabela &CamposDaTabela(const QString &tabela) {
         bool numero = false;
         const int item = c.nome.mid(PrefixoLinha.size()).toInt(&numero);
         if (numero && CampoDeValor(c.nome) &&
-            CampoDoItem(item).compare(c.nome, Qt::CaseInsensitive) == 0)
+            CampoDoItem(item).compare(c.nome, Qt::CaseInsensitive) == 0) {
             campos.porItem.insert(item, c);
+            campos.gravadosPorItem.insert(item, CampoGravado(c));
+        }
     }
     campos.papeis = PapeisDasChaves(campos.chaves);
     return *vistas.insert(tabela, std::move(campos));
@@ -301,13 +316,15 @@ struct CamposLidos {
     QHash<QString, int> exatas;   // by name as the row spells it
     QHash<QString, int> posicoes; // by upper-case name, the first of a name
     PosicoesEstado estado;
+    QHash<int, CampoLinha> linhasPorItem; // the table's value fields by item, as CamposTabela's
     int Posicao(const QString &nome) const {
         const auto it = exatas.constFind(nome);
         return it != exatas.constEnd() ? *it : posicoes.value(nome.toUpper(), -1);
     }
 };
 
-const CamposLidos &CamposDaConsulta(const QString &sql, const LinhaConsulta &linha) {
+const CamposLidos &CamposDaConsulta(const QString &sql, const LinhaConsulta &linha,
+                                    const CamposTabela &campos) {
     static GuardadosDoEsquema<QString, CamposLidos> guardados;
     auto &vistos = guardados.Itens();
     auto it = vistos.constFind(sql);
@@ -322,6 +339,8 @@ const CamposLidos &CamposDaConsulta(const QString &sql, const LinhaConsulta &lin
             lidos.posicoes.insert(lidos.registro.fieldName(i).toUpper(), i);
         }
         lidos.estado = PosicoesEstado(lidos.registro);
+        for (auto c = campos.porItem.cbegin(); c != campos.porItem.cend(); ++c)
+            lidos.linhasPorItem.insert(c.key(), {lidos.Posicao(c->nome), *c, CampoDeTexto(*c)});
         it = vistos.insert(sql, std::move(lidos));
     }
     return *it;
@@ -375,14 +394,19 @@ void CarregaRegistros(const QString &ficha) {
             primeira = false;
             if (ficha == u"11" || ficha == u"16")
                 aFormaCalculoMensal.fill("0");
-            lidos = CamposDaConsulta(sql, q);
+            lidos = CamposDaConsulta(sql, q, campos);
             camposLinhas.resize(LinhasFicha.size());
             formatados.resize(LinhasFicha.size());
             for (int j = 0; j < LinhasFicha.size(); ++j) {
-                if (LinhasFicha[j].item == 0)
+                const int item = LinhasFicha[j].item;
+                if (item == 0)
                     continue;
-                const ColunaEsquema campo =
-                    CampoDoItemNaTabela(campos, selecao.tabela, LinhasFicha[j].item);
+                if (const auto achado = lidos.linhasPorItem.constFind(item);
+                    achado != lidos.linhasPorItem.constEnd()) {
+                    camposLinhas[j] = *achado;
+                    continue;
+                }
+                const ColunaEsquema campo = CampoDoItemNaTabela(campos, selecao.tabela, item);
                 camposLinhas[j] = {lidos.Posicao(campo.nome), campo, CampoDeTexto(campo)};
             }
         }
@@ -445,6 +469,7 @@ using CamposRegistro = std::span<const CampoRegistro>;
 // same, and its value is written where it stands.
 class RegistroGravado {
 public:
+    void Reserva(qsizetype campos) { lugares.reserve(size_t(campos)); }
     void Recomeca() { usados = 0; }
     qsizetype Quantos() const { return qsizetype(usados); }
     // The place of the next field's value.
@@ -604,18 +629,6 @@ void ChavesDoRegistro(RegistroGravado &campos, const QStringList &chaves,
         *periodo = lido;
 }
 
-// A value field of the table and how a cell is written into it, found once per save.
-struct CampoGravado {
-    CampoGravado() = default;
-    explicit CampoGravado(const ColunaEsquema &campo)
-        : nome(campo.nome), texto(CampoDeTexto(campo)),
-          moeda(campo.tipo == QLatin1StringView("Currency")) {}
-
-    QString nome;
-    bool texto = false;
-    bool moeda = false; // Currency: ten-thousandths; the other number fields take a double
-};
-
 QVariant NumeroGravado(const CampoGravado &campo, Moeda numero) {
     return campo.moeda ? numero.ParaVariant() : QVariant(numero.ParaDouble());
 }
@@ -771,9 +784,12 @@ bool Grava_Ficha(const QString &ficha) {
     const CamposTabela campos = CamposDaTabela(selecao.tabela);
     std::vector<CampoGravado> camposLinhas(size_t(LinhasFicha.size()));
     for (int j = 0; j < LinhasFicha.size(); ++j)
-        if (LinhasFicha[j].item != 0)
-            camposLinhas[j] =
-                CampoGravado(CampoDoItemNaTabela(campos, selecao.tabela, LinhasFicha[j].item));
+        if (const int item = LinhasFicha[j].item) {
+            const auto gravado = campos.gravadosPorItem.constFind(item);
+            camposLinhas[j] = gravado != campos.gravadosPorItem.constEnd()
+                                  ? *gravado
+                                  : CampoGravado(CampoDoItemNaTabela(campos, selecao.tabela, item));
+        }
     const QStringList &chaves = campos.chaves;
 
     // Rows of the table kept for transports are read again after each write, and after a
@@ -799,6 +815,7 @@ bool Grava_Ficha(const QString &ficha) {
     Insercoes insercoes(selecao.tabela);
     // One row for every grid column: each row's fields go where the last row's were.
     RegistroGravado registro;
+    registro.Reserva(chaves.size() + LinhasFicha.size() + 4);
     for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
         registro.Recomeca();
         PeriodoDoRegistro periodo;
