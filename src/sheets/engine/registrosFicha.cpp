@@ -579,20 +579,23 @@ void ChavesDoRegistro(RegistroGravado &campos, const QStringList &chaves,
                       PeriodoDoRegistro *periodo = nullptr) {
     PeriodoDoRegistro lido;
     for (qsizetype i = 0; i < chaves.size(); ++i) {
-        QVariant valor;
+        // Each value goes where the field's place stands, of the type its QVariant would have.
+        const auto poe = [&campos, &nome = chaves[i]](const auto &valor) {
+            PoeNoLugar(campos.Poe(nome), valor);
+        };
         switch (papeis[i]) {
         case PapelChave::Declaracao:
-            valor = RegDeclaracao.In_Declaracao;
+            poe(int(RegDeclaracao.In_Declaracao));
             break;
         case PapelChave::Estabelecimento:
-            valor = RegEstabelecimento.In_Seq_Estabelecimento;
+            poe(int(RegEstabelecimento.In_Seq_Estabelecimento));
             break;
         case PapelChave::Ficha:
-            valor = ficha;
+            poe(ficha);
             break;
         case PapelChave::Mes:
             lido.mes = Mes_Da_Coluna(colunaGrade, ficha);
-            valor = lido.mes;
+            poe(lido.mes);
             break;
         case PapelChave::Trimestre:
             if (TipoPeriodo == u"A")
@@ -601,29 +604,30 @@ void ChavesDoRegistro(RegistroGravado &campos, const QStringList &chaves,
                 lido.trimestre = Trimestre_Da_Coluna(colunaGrade);
             else
                 continue;
-            valor = lido.trimestre;
+            poe(lido.trimestre);
             break;
         case PapelChave::Coluna:
             lido.coluna = Coluna_Valor_Da_Coluna(colunaGrade, TipoPeriodo);
-            valor = lido.coluna;
+            poe(lido.coluna);
             break;
-        case PapelChave::FormaCalculo:
+        case PapelChave::FormaCalculo: {
+            const QString &forma = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
             lido.formaCalculo = campos.Quantos();
-            valor = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
+            poe(forma);
             break;
+        }
         case PapelChave::PJEnquadrada:
-            valor = PJEnquadrada38A;
+            poe(PJEnquadrada38A);
             break;
         case PapelChave::Escrituracao:
-            valor = Escrituracao56B;
+            poe(Escrituracao56B);
             break;
         case PapelChave::Empresa:
-            valor = SeqEmpresaCorrente;
+            poe(int(SeqEmpresaCorrente));
             break;
         case PapelChave::Nenhum:
             continue;
         }
-        campos.Poe(chaves[i]) = std::move(valor);
     }
     if (periodo)
         *periodo = lido;
