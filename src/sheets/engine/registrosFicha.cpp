@@ -375,6 +375,43 @@ void EstadoDoRegistro(const QString &ficha, const LinhaConsulta &q, const Posico
     }
 }
 
+// The table of the sheet built, its leading fields that select the sheet's rows, and the
+// filter they make: found once for each table while the schema stays the same.
+struct FiltroTabela {
+    QString tabela;
+    QStringList campos;
+    QList<PapelChave> papeis; // what each of the fields holds
+    QString filtro;
+    QString exclusao; // the DELETE of the selected rows
+    QString consulta; // the SELECT of the selected rows that a load reads, in their order
+};
+
+const FiltroTabela &FiltroDaTabela(const QString &noTabela) {
+    static GuardadosDoEsquema<QString, FiltroTabela> guardados;
+    auto &filtros = guardados.Itens();
+    auto it = filtros.constFind(noTabela);
+    if (it == filtros.constEnd()) {
+        FiltroTabela filtro;
+        filtro.tabela = NomeTabela(noTabela);
+        QStringList condicoes;
+        for (const QString &campo : NomesColunas(filtro.tabela)) {
+            if (campo != u"In_Declaracao" && campo != u"In_Ficha" &&
+                campo != u"In_Seq_Estabelecimento" && campo != u"In_Seq_Empresa")
+                break;
+            filtro.campos.append(campo);
+            condicoes.append(campo + " = ?");
+        }
+        if (!condicoes.isEmpty())
+            filtro.filtro = " WHERE " + condicoes.join(" AND ");
+        filtro.papeis = PapeisDasChaves(filtro.campos);
+        filtro.exclusao = "DELETE FROM " + filtro.tabela + filtro.filtro;
+        filtro.consulta =
+            "SELECT * FROM " + filtro.tabela + filtro.filtro + CamposDaTabela(filtro.tabela).ordem;
+        it = filtros.insert(noTabela, filtro);
+    }
+    return *it;
+}
+
 void CarregaRegistros(const QString &ficha) {
     int coluna = PrimeiraColunaValor;
     // Sheet 25 has no row for January's first column: its first row goes one column on. The
@@ -388,7 +425,8 @@ void CarregaRegistros(const QString &ficha) {
     std::vector<CampoLinha> camposLinhas;
     std::vector<UltimoFormatado> formatados;
     CamposLidos lidos; // shared with the ones kept
-    const QString sql = "SELECT * FROM " + selecao.tabela + selecao.filtro + campos.ordem;
+    // Kept by the filter: the store finds its statement again by the text's storage.
+    const QString sql = FiltroDaTabela(RegConfigFicha.No_Tabela).consulta;
     PercorreConsulta(sql, selecao.valores, [&](const LinhaConsulta &q) {
         if (primeira) {
             primeira = false;
@@ -682,38 +720,6 @@ void CelulaGravada(QVariant &lugar, const CampoGravado &campo, int linha, int co
     lugar = ValorGravado(campo, celula);
 }
 
-// The table of the sheet built, its leading fields that select the sheet's rows, and the
-// filter they make: found once for each table while the schema stays the same.
-struct FiltroTabela {
-    QString tabela;
-    QStringList campos;
-    QString filtro;
-    QString exclusao; // the DELETE of the selected rows
-};
-
-const FiltroTabela &FiltroDaTabela(const QString &noTabela) {
-    static GuardadosDoEsquema<QString, FiltroTabela> guardados;
-    auto &filtros = guardados.Itens();
-    auto it = filtros.constFind(noTabela);
-    if (it == filtros.constEnd()) {
-        FiltroTabela filtro;
-        filtro.tabela = NomeTabela(noTabela);
-        QStringList condicoes;
-        for (const QString &campo : NomesColunas(filtro.tabela)) {
-            if (campo != u"In_Declaracao" && campo != u"In_Ficha" &&
-                campo != u"In_Seq_Estabelecimento" && campo != u"In_Seq_Empresa")
-                break;
-            filtro.campos.append(campo);
-            condicoes.append(campo + " = ?");
-        }
-        if (!condicoes.isEmpty())
-            filtro.filtro = " WHERE " + condicoes.join(" AND ");
-        filtro.exclusao = "DELETE FROM " + filtro.tabela + filtro.filtro;
-        it = filtros.insert(noTabela, filtro);
-    }
-    return *it;
-}
-
 } // namespace
 
 SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
@@ -721,17 +727,24 @@ SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
     SelecaoFicha selecao;
     selecao.tabela = filtro.tabela;
     selecao.filtro = filtro.filtro;
-    for (const QString &campo : filtro.campos) {
-        if (campo == u"In_Declaracao")
+    selecao.valores.reserve(filtro.papeis.size());
+    for (const PapelChave papel : filtro.papeis) {
+        switch (papel) {
+        case PapelChave::Declaracao:
             selecao.valores.append(RegDeclaracao.In_Declaracao);
-        else if (campo == u"In_Ficha")
+            break;
+        case PapelChave::Ficha:
             selecao.valores.append(ficha);
-        else if (campo == u"In_Seq_Estabelecimento")
+            break;
+        case PapelChave::Estabelecimento:
             selecao.valores.append(RegEstabelecimento.In_Seq_Estabelecimento);
-        else
+            selecao.semRegistroPai = RegEstabelecimento.In_Seq_Estabelecimento == 0;
+            break;
+        default: // In_Seq_Empresa, the only other field of a filter
             selecao.valores.append(SeqEmpresaCorrente);
-        if (campo == u"In_Seq_Estabelecimento" || campo == u"In_Seq_Empresa")
-            selecao.semRegistroPai = selecao.valores.last().toInt() == 0;
+            selecao.semRegistroPai = SeqEmpresaCorrente == 0;
+            break;
+        }
     }
     return selecao;
 }
