@@ -510,8 +510,8 @@ public:
     void Reserva(qsizetype campos) { lugares.reserve(size_t(campos)); }
     void Recomeca() { usados = 0; }
     qsizetype Quantos() const { return qsizetype(usados); }
-    // The place of the next field's value.
-    QVariant &Poe(const QString &nome) {
+    // The place of the next field's value: asked for every cell, inline.
+    Q_ALWAYS_INLINE QVariant &Poe(const QString &nome) {
         if (usados == lugares.size())
             return NovoLugar(nome);
         CampoRegistro &lugar = lugares[usados++];
@@ -523,7 +523,7 @@ public:
     CamposRegistro Campos() const { return {lugares.data(), usados}; }
 
 private:
-    QVariant &NovoLugar(const QString &nome) {
+    Q_NEVER_INLINE QVariant &NovoLugar(const QString &nome) {
         ++usados;
         return lugares.emplace_back(nome, QVariant()).second;
     }
