@@ -24,6 +24,33 @@ inline const qlonglong *InteiroDoValor(const QVariant &v) {
     return &d.get<qlonglong>();
 }
 
+// PoeNoLugar's place that holds no value of T's type yet: an empty place (no type, nothing
+// held) takes it where it stands, one of another type as QVariant::fromValue makes it.
+template <typename T> void PoeNoLugarDeOutroTipo(QVariant &lugar, const T &valor) {
+    QVariant::DataPtr &d = lugar.data_ptr();
+    if (d.typeInterface()) {
+        lugar = QVariant::fromValue(valor);
+        return;
+    }
+    d = QVariant::DataPtr(QMetaType::fromType<T>()); // T's bytes of a null value are zero
+    d.is_null = false;
+    d.set(valor);
+}
+
+// Writes a value into a place that rows reuse from one statement or row to the next: where it
+// stands when the place holds one of the same type, as QVariant::fromValue would make it
+// otherwise; Qt's own assignment is a call for each value.
+template <typename T> inline void PoeNoLugar(QVariant &lugar, const T &valor) {
+    static_assert(QVariant::DataPtr::CanUseInternalSpace<T>);
+    QVariant::DataPtr &d = lugar.data_ptr();
+    if (d.typeInterface() != QMetaType::fromType<T>().iface()) [[unlikely]] {
+        PoeNoLugarDeOutroTipo(lugar, valor);
+        return;
+    }
+    d.is_null = false;
+    d.set(valor);
+}
+
 // The database of the run, opened when the main window loads (one SQLite connection).
 inline QSqlDatabase BaseDados;
 

@@ -38,22 +38,6 @@ CampoTransportado &SlotDoCodigo(int seqCampo) {
 
 using ChaveTransporte = std::tuple<int, int, int>; // Seq_Campo, In_Periodo, In_Coluna
 
-// A place of a batch row takes its value where it stands when it is empty (no type, nothing
-// held) or holds one of the same type: the batch reuses its places from one statement to the
-// next, and Qt's assignment is a call for each value.
-template <typename T> void PoeNoLugar(QVariant &lugar, const T &valor) {
-    static_assert(QVariant::DataPtr::CanUseInternalSpace<T>);
-    QVariant::DataPtr &d = lugar.data_ptr();
-    if (!d.typeInterface())
-        d = QVariant::DataPtr(QMetaType::fromType<T>()); // T's bytes of a null value are zero
-    else if (d.typeInterface() != QMetaType::fromType<T>().iface()) {
-        lugar = QVariant::fromValue(valor);
-        return;
-    }
-    d.is_null = false;
-    d.set(valor);
-}
-
 // An integer column as QVariant::toInt reads it; the 64-bit integers that SQLite gives are cut
 // to int where they stand, as its conversion does, without going through it.
 int InteiroLido(const QVariant &valor) {

@@ -25,7 +25,9 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace zovi {
 
@@ -40,20 +42,28 @@ constexpr int UltimaLinhaNumerica47 = 18;
 std::function<bool()> janelaImpeditivaAberta;
 std::function<void()> atualizaLucroLiquido;
 
+// Loads and saves ask cell after cell, mostly with the very mask asked last: it is kept here by
+// its storage, which no other text can take while it is kept.
+struct {
+    QString mascara;
+    bool especial = false;
+} ultimaEspecial;
+
 // The text masks below all start with "@": a number mask is told at its first character.
-bool Especial(const QString &mascara) {
-    // Loads and saves ask cell after cell, mostly with the very mask asked last: it is kept
-    // here by its storage, which no other text can take while it is kept.
-    static QString ultima;
-    static bool especial = false;
-    if (MesmoArmazenamento(mascara, ultima))
-        return especial;
+bool EspecialDeNovo(const QString &mascara) {
     const QStringView inicio = QStringView(mascara).left(6);
-    ultima = mascara;
-    especial = mascara.contains('%') ||
-               (mascara.startsWith('@') &&
-                (inicio == u"@@.@@@" || inicio == u"@@/@@/" || mascara == u"@@/@@/@@@@"));
-    return especial;
+    ultimaEspecial.mascara = mascara;
+    ultimaEspecial.especial =
+        mascara.contains('%') ||
+        (mascara.startsWith('@') &&
+         (inicio == u"@@.@@@" || inicio == u"@@/@@/" || mascara == u"@@/@@/@@@@"));
+    return ultimaEspecial.especial;
+}
+
+inline bool Especial(const QString &mascara) {
+    if (MesmoArmazenamento(mascara, ultimaEspecial.mascara))
+        return ultimaEspecial.especial;
+    return EspecialDeNovo(mascara);
 }
 
 bool EspecialAoZerar(const QString &mascara) {
@@ -187,13 +197,26 @@ QList<PapelChave> PapeisDasChaves(const QStringList &chaves) {
 
 // A table's fields as loads and saves look them up, found once for each table while the schema
 // stays the same.
+// A value field of the table and how a cell is written into it, found once per table.
+struct CampoGravado {
+    CampoGravado() = default;
+    explicit CampoGravado(const ColunaEsquema &campo)
+        : nome(campo.nome), texto(CampoDeTexto(campo)),
+          moeda(campo.tipo == QLatin1StringView("Currency")) {}
+
+    QString nome;
+    bool texto = false;
+    bool moeda = false; // Currency: ten-thousandths; the other number fields take a double
+};
+
 struct CamposTabela {
     QList<ColunaEsquema> colunas;
     QHash<QString, ColunaEsquema> porNome;
-    QHash<int, ColunaEsquema> porItem; // the fields named as CampoDoItem names an item
-    QStringList chaves;                // the key and header fields, before the first value field
-    QList<PapelChave> papeis;          // what each of them holds
-    QString ordem;                     // the order of the rows that a load reads
+    QHash<int, ColunaEsquema> porItem;        // the fields named as CampoDoItem names an item
+    QHash<int, CampoGravado> gravadosPorItem; // the same fields, as a save writes them
+    QStringList chaves;       // the key and header fields, before the first value field
+    QList<PapelChave> papeis; // what each of them holds
+    QString ordem;            // the order of the rows that a load reads
 };
 
 const CamposTabela &CamposDaTabela(const QString &tabela) {
@@ -217,8 +240,10 @@ const CamposTabela &CamposDaTabela(const QString &tabela) {
         bool numero = false;
         const int item = c.nome.mid(PrefixoLinha.size()).toInt(&numero);
         if (numero && CampoDeValor(c.nome) &&
-            CampoDoItem(item).compare(c.nome, Qt::CaseInsensitive) == 0)
+            CampoDoItem(item).compare(c.nome, Qt::CaseInsensitive) == 0) {
             campos.porItem.insert(item, c);
+            campos.gravadosPorItem.insert(item, CampoGravado(c));
+        }
     }
     campos.papeis = PapeisDasChaves(campos.chaves);
     return *vistas.insert(tabela, std::move(campos));
@@ -268,6 +293,7 @@ struct ListasDaGrade {
 struct CampoLinha {
     int posicao = -1;
     ColunaEsquema campo;
+    bool texto = false; // CampoDeTexto(campo)
 };
 
 // Where a loaded row keeps the header options and periods, as the record's own search finds
@@ -290,13 +316,15 @@ struct CamposLidos {
     QHash<QString, int> exatas;   // by name as the row spells it
     QHash<QString, int> posicoes; // by upper-case name, the first of a name
     PosicoesEstado estado;
+    QHash<int, CampoLinha> linhasPorItem; // the table's value fields by item, as CamposTabela's
     int Posicao(const QString &nome) const {
         const auto it = exatas.constFind(nome);
         return it != exatas.constEnd() ? *it : posicoes.value(nome.toUpper(), -1);
     }
 };
 
-const CamposLidos &CamposDaConsulta(const QString &sql, const LinhaConsulta &linha) {
+const CamposLidos &CamposDaConsulta(const QString &sql, const LinhaConsulta &linha,
+                                    const CamposTabela &campos) {
     static GuardadosDoEsquema<QString, CamposLidos> guardados;
     auto &vistos = guardados.Itens();
     auto it = vistos.constFind(sql);
@@ -311,6 +339,8 @@ const CamposLidos &CamposDaConsulta(const QString &sql, const LinhaConsulta &lin
             lidos.posicoes.insert(lidos.registro.fieldName(i).toUpper(), i);
         }
         lidos.estado = PosicoesEstado(lidos.registro);
+        for (auto c = campos.porItem.cbegin(); c != campos.porItem.cend(); ++c)
+            lidos.linhasPorItem.insert(c.key(), {lidos.Posicao(c->nome), *c, CampoDeTexto(*c)});
         it = vistos.insert(sql, std::move(lidos));
     }
     return *it;
@@ -345,6 +375,43 @@ void EstadoDoRegistro(const QString &ficha, const LinhaConsulta &q, const Posico
     }
 }
 
+// The table of the sheet built, its leading fields that select the sheet's rows, and the
+// filter they make: found once for each table while the schema stays the same.
+struct FiltroTabela {
+    QString tabela;
+    QStringList campos;
+    QList<PapelChave> papeis; // what each of the fields holds
+    QString filtro;
+    QString exclusao; // the DELETE of the selected rows
+    QString consulta; // the SELECT of the selected rows that a load reads, in their order
+};
+
+const FiltroTabela &FiltroDaTabela(const QString &noTabela) {
+    static GuardadosDoEsquema<QString, FiltroTabela> guardados;
+    auto &filtros = guardados.Itens();
+    auto it = filtros.constFind(noTabela);
+    if (it == filtros.constEnd()) {
+        FiltroTabela filtro;
+        filtro.tabela = NomeTabela(noTabela);
+        QStringList condicoes;
+        for (const QString &campo : NomesColunas(filtro.tabela)) {
+            if (campo != u"In_Declaracao" && campo != u"In_Ficha" &&
+                campo != u"In_Seq_Estabelecimento" && campo != u"In_Seq_Empresa")
+                break;
+            filtro.campos.append(campo);
+            condicoes.append(campo + " = ?");
+        }
+        if (!condicoes.isEmpty())
+            filtro.filtro = " WHERE " + condicoes.join(" AND ");
+        filtro.papeis = PapeisDasChaves(filtro.campos);
+        filtro.exclusao = "DELETE FROM " + filtro.tabela + filtro.filtro;
+        filtro.consulta =
+            "SELECT * FROM " + filtro.tabela + filtro.filtro + CamposDaTabela(filtro.tabela).ordem;
+        it = filtros.insert(noTabela, filtro);
+    }
+    return *it;
+}
+
 void CarregaRegistros(const QString &ficha) {
     int coluna = PrimeiraColunaValor;
     // Sheet 25 has no row for January's first column: its first row goes one column on. The
@@ -355,24 +422,30 @@ void CarregaRegistros(const QString &ficha) {
     const CamposTabela campos = CamposDaTabela(selecao.tabela);
     const bool ficha47 = ficha == FichaLucrosAcumulados && QtdColunasValor == 1;
     bool primeira = true;
-    QList<CampoLinha> camposLinhas;
-    QList<UltimoFormatado> formatados;
+    std::vector<CampoLinha> camposLinhas;
+    std::vector<UltimoFormatado> formatados;
     CamposLidos lidos; // shared with the ones kept
-    const QString sql = "SELECT * FROM " + selecao.tabela + selecao.filtro + campos.ordem;
+    // Kept by the filter: the store finds its statement again by the text's storage.
+    const QString sql = FiltroDaTabela(RegConfigFicha.No_Tabela).consulta;
     PercorreConsulta(sql, selecao.valores, [&](const LinhaConsulta &q) {
         if (primeira) {
             primeira = false;
             if (ficha == u"11" || ficha == u"16")
                 aFormaCalculoMensal.fill("0");
-            lidos = CamposDaConsulta(sql, q);
+            lidos = CamposDaConsulta(sql, q, campos);
             camposLinhas.resize(LinhasFicha.size());
             formatados.resize(LinhasFicha.size());
             for (int j = 0; j < LinhasFicha.size(); ++j) {
-                if (LinhasFicha[j].item == 0)
+                const int item = LinhasFicha[j].item;
+                if (item == 0)
                     continue;
-                const ColunaEsquema campo =
-                    CampoDoItemNaTabela(campos, selecao.tabela, LinhasFicha[j].item);
-                camposLinhas[j] = {lidos.Posicao(campo.nome), campo};
+                if (const auto achado = lidos.linhasPorItem.constFind(item);
+                    achado != lidos.linhasPorItem.constEnd()) {
+                    camposLinhas[j] = *achado;
+                    continue;
+                }
+                const ColunaEsquema campo = CampoDoItemNaTabela(campos, selecao.tabela, item);
+                camposLinhas[j] = {lidos.Posicao(campo.nome), campo, CampoDeTexto(campo)};
             }
         }
         if (coluna > ArrayGrid.UltimaColuna())
@@ -381,22 +454,23 @@ void CarregaRegistros(const QString &ficha) {
         EstadoDoRegistro(ficha, q, lidos.estado, coluna);
         // The rules have run: the lists of the column stay as they are while its cells are filled.
         ListasDaGrade listas(coluna);
+        const int colunaValor = ColunaValorDaGrade(coluna);
         for (int j = 0; j < LinhasFicha.size(); ++j) {
-            const LinhaFicha &linha = LinhasFicha[j];
+            const LinhaFicha &linha = std::as_const(LinhasFicha)[j];
             if (linha.item == 0 || (listas.protegidas.Contem(j) && !listas.totais.Contem(j))) {
                 ArrayGrid(j, coluna).clear();
                 continue;
             }
             const CampoLinha &origem = camposLinhas[j];
             const QVariant valor = q.value(origem.posicao);
-            const QString &mascara = ColunaDaGrade(linha, coluna).mascaraExibicao;
+            const QString &mascara = linha.Coluna(colunaValor).mascaraExibicao;
             if (QtdColunasValor < 3 && Especial(mascara))
                 ArrayGrid(j, coluna) = ValorZero(valor, origem.campo) && mascara.startsWith('@')
                                            ? " "
                                            : TextoArmazenado(valor, origem.campo);
             else if (ficha47 && j > UltimaLinhaNumerica47)
                 ArrayGrid(j, coluna) = TextoArmazenado(valor, origem.campo);
-            else if (CampoDeTexto(origem.campo))
+            else if (origem.texto)
                 ArrayGrid(j, coluna) = FormataMascara(valor.toString(), mascara);
             else {
                 // The grid keeps the amount's reading with its text: formulas read it unparsed.
@@ -425,6 +499,39 @@ void ExecutaRegrasGravacao(const QString &ficha, int periodo, int colunaGrade) {
     ExecutaRegrasLinhas(ficha, periodo, colunaGrade, semCalculo);
 }
 
+using CampoRegistro = QPair<QString, QVariant>;
+using CamposRegistro = std::span<const CampoRegistro>;
+
+// The fields of a row that a save fills again for every grid column: each field goes to the
+// place that the field of its rank took in the last row, which keeps its name when it is the
+// same, and its value is written where it stands.
+class RegistroGravado {
+public:
+    void Reserva(qsizetype campos) { lugares.reserve(size_t(campos)); }
+    void Recomeca() { usados = 0; }
+    qsizetype Quantos() const { return qsizetype(usados); }
+    // The place of the next field's value: asked for every cell, inline.
+    Q_ALWAYS_INLINE QVariant &Poe(const QString &nome) {
+        if (usados == lugares.size())
+            return NovoLugar(nome);
+        CampoRegistro &lugar = lugares[usados++];
+        if (!MesmoArmazenamento(lugar.first, nome))
+            lugar.first = nome;
+        return lugar.second;
+    }
+    QVariant &Valor(qsizetype posicao) { return lugares[size_t(posicao)].second; }
+    CamposRegistro Campos() const { return {lugares.data(), usados}; }
+
+private:
+    Q_NEVER_INLINE QVariant &NovoLugar(const QString &nome) {
+        ++usados;
+        return lugares.emplace_back(nome, QVariant()).second;
+    }
+
+    std::vector<CampoRegistro> lugares; // the places past usados hold older rows' fields
+    size_t usados = 0;
+};
+
 // The insert of one set of fields: its text made once for each table and set of names (the rows
 // of a save mostly share one, and so do a sheet's saves), its statement kept prepared by the
 // store from one save to the next, its values bound from the row.
@@ -432,7 +539,7 @@ class Insercoes {
 public:
     explicit Insercoes(const QString &tabela) : tabela(tabela), formas(FormasDaTabela(tabela)) {}
 
-    void Insere(const QList<QPair<QString, QVariant>> &campos) {
+    void Insere(CamposRegistro campos) {
         if (!ultima || !MesmosNomes(ultima->nomes, campos))
             ultima = &FormaDosCampos(campos);
         QVarLengthArray<const QVariant *, 128> valores;
@@ -454,11 +561,10 @@ private:
         return porTabela[tabela];
     }
 
-    static bool MesmosNomes(const QStringList &nomes,
-                            const QList<QPair<QString, QVariant>> &campos) {
-        if (campos.size() != nomes.size())
+    static bool MesmosNomes(const QStringList &nomes, CamposRegistro campos) {
+        if (qsizetype(campos.size()) != nomes.size())
             return false;
-        for (qsizetype i = 0; i < campos.size(); ++i) {
+        for (qsizetype i = 0; i < nomes.size(); ++i) {
             // Mostly the very names of the last insert, shared rather than equal.
             if (!MesmoTexto(campos[i].first, nomes[i]))
                 return false;
@@ -466,12 +572,12 @@ private:
         return true;
     }
 
-    const Forma &FormaDosCampos(const QList<QPair<QString, QVariant>> &campos) {
+    const Forma &FormaDosCampos(CamposRegistro campos) {
         for (const Forma &forma : formas)
             if (MesmosNomes(forma.nomes, campos))
                 return forma;
         Forma nova;
-        nova.nomes.reserve(campos.size());
+        nova.nomes.reserve(qsizetype(campos.size()));
         for (const auto &campo : campos)
             nova.nomes.append(campo.first);
         const QString lista = nova.nomes.join(',');
@@ -505,26 +611,29 @@ struct PeriodoDoRegistro {
     qsizetype formaCalculo = -1;
 };
 
-// Appends the key and header fields of the row of a grid column to campos.
-void ChavesDoRegistro(QList<QPair<QString, QVariant>> &campos, const QStringList &chaves,
+// Puts the key and header fields of the row of a grid column in the row's next places.
+void ChavesDoRegistro(RegistroGravado &campos, const QStringList &chaves,
                       const QList<PapelChave> &papeis, int colunaGrade, const QString &ficha,
                       PeriodoDoRegistro *periodo = nullptr) {
     PeriodoDoRegistro lido;
     for (qsizetype i = 0; i < chaves.size(); ++i) {
-        QVariant valor;
+        // Each value goes where the field's place stands, of the type its QVariant would have.
+        const auto poe = [&campos, &nome = chaves[i]](const auto &valor) {
+            PoeNoLugar(campos.Poe(nome), valor);
+        };
         switch (papeis[i]) {
         case PapelChave::Declaracao:
-            valor = RegDeclaracao.In_Declaracao;
+            poe(int(RegDeclaracao.In_Declaracao));
             break;
         case PapelChave::Estabelecimento:
-            valor = RegEstabelecimento.In_Seq_Estabelecimento;
+            poe(int(RegEstabelecimento.In_Seq_Estabelecimento));
             break;
         case PapelChave::Ficha:
-            valor = ficha;
+            poe(ficha);
             break;
         case PapelChave::Mes:
             lido.mes = Mes_Da_Coluna(colunaGrade, ficha);
-            valor = lido.mes;
+            poe(lido.mes);
             break;
         case PapelChave::Trimestre:
             if (TipoPeriodo == u"A")
@@ -533,45 +642,34 @@ void ChavesDoRegistro(QList<QPair<QString, QVariant>> &campos, const QStringList
                 lido.trimestre = Trimestre_Da_Coluna(colunaGrade);
             else
                 continue;
-            valor = lido.trimestre;
+            poe(lido.trimestre);
             break;
         case PapelChave::Coluna:
             lido.coluna = Coluna_Valor_Da_Coluna(colunaGrade, TipoPeriodo);
-            valor = lido.coluna;
+            poe(lido.coluna);
             break;
-        case PapelChave::FormaCalculo:
-            lido.formaCalculo = campos.size();
-            valor = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
+        case PapelChave::FormaCalculo: {
+            const QString &forma = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
+            lido.formaCalculo = campos.Quantos();
+            poe(forma);
             break;
+        }
         case PapelChave::PJEnquadrada:
-            valor = PJEnquadrada38A;
+            poe(PJEnquadrada38A);
             break;
         case PapelChave::Escrituracao:
-            valor = Escrituracao56B;
+            poe(Escrituracao56B);
             break;
         case PapelChave::Empresa:
-            valor = SeqEmpresaCorrente;
+            poe(int(SeqEmpresaCorrente));
             break;
         case PapelChave::Nenhum:
             continue;
         }
-        campos.append({chaves[i], valor});
     }
     if (periodo)
         *periodo = lido;
 }
-
-// A value field of the table and how a cell is written into it, found once per save.
-struct CampoGravado {
-    CampoGravado() = default;
-    explicit CampoGravado(const ColunaEsquema &campo)
-        : nome(campo.nome), texto(CampoDeTexto(campo)),
-          moeda(campo.tipo == QLatin1StringView("Currency")) {}
-
-    QString nome;
-    bool texto = false;
-    bool moeda = false; // Currency: ten-thousandths; the other number fields take a double
-};
 
 QVariant NumeroGravado(const CampoGravado &campo, Moeda numero) {
     return campo.moeda ? numero.ParaVariant() : QVariant(numero.ParaDouble());
@@ -599,50 +697,27 @@ bool TemMenosVirgula(QStringView texto) {
     return false;
 }
 
-// A cell of the grid as its field keeps it. A plain number is the one the grid keeps beside the
-// text; "-,5" is no number to the save.
-QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade) {
+// A cell of the grid as its field keeps it, written in the row's place of the field; coluna is
+// the line's state in the value column that the grid column shows. A plain
+// number is the one the grid keeps beside the text, written where the place stands (as
+// NumeroGravado makes it); "-,5" is no number to the save.
+void CelulaGravada(QVariant &lugar, const CampoGravado &campo, int linha, int colunaGrade,
+                   const ColunaLinha &coluna) {
     const QString &celula = std::as_const(ArrayGrid)(linha, colunaGrade);
-    const ColunaLinha &coluna = ColunaDaGrade(std::as_const(LinhasFicha)[linha], colunaGrade);
-    if (Especial(coluna.mascaraExibicao))
-        return ValorGravado(campo, FormataMascara(celula, coluna.mascaraLimpa));
+    if (Especial(coluna.mascaraExibicao)) {
+        lugar = ValorGravado(campo, FormataMascara(celula, coluna.mascaraLimpa));
+        return;
+    }
     if (!campo.texto)
         if (const auto numero = ArrayGrid.Numero(linha, colunaGrade))
-            if (!TemMenosVirgula(celula))
-                return NumeroGravado(campo, *numero);
-    return ValorGravado(campo, celula);
-}
-
-// The table of the sheet built, its leading fields that select the sheet's rows, and the
-// filter they make: found once for each table while the schema stays the same.
-struct FiltroTabela {
-    QString tabela;
-    QStringList campos;
-    QString filtro;
-    QString exclusao; // the DELETE of the selected rows
-};
-
-const FiltroTabela &FiltroDaTabela(const QString &noTabela) {
-    static GuardadosDoEsquema<QString, FiltroTabela> guardados;
-    auto &filtros = guardados.Itens();
-    auto it = filtros.constFind(noTabela);
-    if (it == filtros.constEnd()) {
-        FiltroTabela filtro;
-        filtro.tabela = NomeTabela(noTabela);
-        QStringList condicoes;
-        for (const QString &campo : NomesColunas(filtro.tabela)) {
-            if (campo != u"In_Declaracao" && campo != u"In_Ficha" &&
-                campo != u"In_Seq_Estabelecimento" && campo != u"In_Seq_Empresa")
-                break;
-            filtro.campos.append(campo);
-            condicoes.append(campo + " = ?");
-        }
-        if (!condicoes.isEmpty())
-            filtro.filtro = " WHERE " + condicoes.join(" AND ");
-        filtro.exclusao = "DELETE FROM " + filtro.tabela + filtro.filtro;
-        it = filtros.insert(noTabela, filtro);
-    }
-    return *it;
+            if (!TemMenosVirgula(celula)) {
+                if (campo.moeda)
+                    PoeNoLugar(lugar, qlonglong(numero->Bruto()));
+                else
+                    PoeNoLugar(lugar, numero->ParaDouble());
+                return;
+            }
+    lugar = ValorGravado(campo, celula);
 }
 
 } // namespace
@@ -652,17 +727,24 @@ SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
     SelecaoFicha selecao;
     selecao.tabela = filtro.tabela;
     selecao.filtro = filtro.filtro;
-    for (const QString &campo : filtro.campos) {
-        if (campo == u"In_Declaracao")
+    selecao.valores.reserve(filtro.papeis.size());
+    for (const PapelChave papel : filtro.papeis) {
+        switch (papel) {
+        case PapelChave::Declaracao:
             selecao.valores.append(RegDeclaracao.In_Declaracao);
-        else if (campo == u"In_Ficha")
+            break;
+        case PapelChave::Ficha:
             selecao.valores.append(ficha);
-        else if (campo == u"In_Seq_Estabelecimento")
+            break;
+        case PapelChave::Estabelecimento:
             selecao.valores.append(RegEstabelecimento.In_Seq_Estabelecimento);
-        else
+            selecao.semRegistroPai = RegEstabelecimento.In_Seq_Estabelecimento == 0;
+            break;
+        default: // In_Seq_Empresa, the only other field of a filter
             selecao.valores.append(SeqEmpresaCorrente);
-        if (campo == u"In_Seq_Estabelecimento" || campo == u"In_Seq_Empresa")
-            selecao.semRegistroPai = selecao.valores.last().toInt() == 0;
+            selecao.semRegistroPai = SeqEmpresaCorrente == 0;
+            break;
+        }
     }
     return selecao;
 }
@@ -694,9 +776,10 @@ void Zera_Grid_Ficha() {
 
 QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(int colunaGrade, const QString &ficha) {
     const QStringList chaves = CamposChave(RegConfigFicha.No_Tabela);
-    QList<QPair<QString, QVariant>> campos;
+    RegistroGravado campos;
     ChavesDoRegistro(campos, chaves, PapeisDasChaves(chaves), colunaGrade, ficha);
-    return campos;
+    const CamposRegistro lidos = campos.Campos();
+    return QList<QPair<QString, QVariant>>(lidos.begin(), lidos.end());
 }
 
 QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor) {
@@ -716,11 +799,14 @@ bool Grava_Ficha(const QString &ficha) {
     if (selecao.semRegistroPai)
         return false;
     const CamposTabela campos = CamposDaTabela(selecao.tabela);
-    QList<CampoGravado> camposLinhas(LinhasFicha.size());
+    std::vector<CampoGravado> camposLinhas(size_t(LinhasFicha.size()));
     for (int j = 0; j < LinhasFicha.size(); ++j)
-        if (LinhasFicha[j].item != 0)
-            camposLinhas[j] =
-                CampoGravado(CampoDoItemNaTabela(campos, selecao.tabela, LinhasFicha[j].item));
+        if (const int item = LinhasFicha[j].item) {
+            const auto gravado = campos.gravadosPorItem.constFind(item);
+            camposLinhas[j] = gravado != campos.gravadosPorItem.constEnd()
+                                  ? *gravado
+                                  : CampoGravado(CampoDoItemNaTabela(campos, selecao.tabela, item));
+        }
     const QStringList &chaves = campos.chaves;
 
     // Rows of the table kept for transports are read again after each write, and after a
@@ -744,11 +830,11 @@ bool Grava_Ficha(const QString &ficha) {
     const bool ficha56A = ficha == u"56A";
     const bool mensal = PeriodoDasRegras(ficha) == PeriodoRegras::Mes;
     Insercoes insercoes(selecao.tabela);
-    // One list for every row: each row's fields go where the last row's were.
-    QList<QPair<QString, QVariant>> registro;
-    registro.reserve(chaves.size() + LinhasFicha.size() + 4);
+    // One row for every grid column: each row's fields go where the last row's were.
+    RegistroGravado registro;
+    registro.Reserva(chaves.size() + LinhasFicha.size() + 4);
     for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
-        registro.clear();
+        registro.Recomeca();
         PeriodoDoRegistro periodo;
         ChavesDoRegistro(registro, chaves, campos.papeis, i, ficha, &periodo);
         const int mes = periodo.mes;
@@ -763,26 +849,28 @@ bool Grava_Ficha(const QString &ficha) {
             // The rules may have changed the month's form.
             if (formaCalculo) {
                 if (periodo.formaCalculo >= 0)
-                    registro[periodo.formaCalculo].second = aFormaCalculoMensal.at(mes);
+                    registro.Valor(periodo.formaCalculo) = aFormaCalculoMensal.at(mes);
                 else
-                    registro.append({campoFormaCalculo, aFormaCalculoMensal.at(mes)});
+                    registro.Poe(campoFormaCalculo) = aFormaCalculoMensal.at(mes);
             }
         }
         if (ficha56A) {
-            registro.append({linha16, Linha16Ficha56A});
-            registro.append({linha17, Linha17Ficha56A});
-            registro.append({linha18, Linha18Ficha56A});
+            registro.Poe(linha16) = Linha16Ficha56A;
+            registro.Poe(linha17) = Linha17Ficha56A;
+            registro.Poe(linha18) = Linha18Ficha56A;
         }
         // The rules have run: the lists of the column stay as they are while its cells are read.
         ListasDaGrade listas(i);
+        const int colunaValor = ColunaValorDaGrade(i);
         for (int j = 0; j < LinhasFicha.size(); ++j) {
-            const LinhaFicha &linha = LinhasFicha[j];
+            const LinhaFicha &linha = std::as_const(LinhasFicha)[j];
             if (linha.item == 0 || (listas.protegidas.Contem(j) &&
                                     !listas.transportadas.Contem(j) && !listas.totais.Contem(j)))
                 continue;
-            registro.append({camposLinhas[j].nome, CelulaGravada(camposLinhas[j], j, i)});
+            CelulaGravada(registro.Poe(camposLinhas[j].nome), camposLinhas[j], j, i,
+                          linha.Coluna(colunaValor));
         }
-        insercoes.Insere(registro);
+        insercoes.Insere(registro.Campos());
         esqueceLidos();
     }
     GravaTransportes(ficha);
