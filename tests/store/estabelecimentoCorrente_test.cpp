@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <optional>
+
 using namespace zovi;
 
 namespace {
@@ -27,7 +29,8 @@ protected:
     }
 
     qint32 Insere(QVariantMap linha) {
-        linha.insert("In_Declaracao", declaracao);
+        if (!linha.contains("In_Declaracao"))
+            linha.insert("In_Declaracao", declaracao);
         for (const auto &[coluna, valor] : std::initializer_list<std::pair<QString, QVariant>>{
                  {"Nu_CNPJ_Estabelecimento", "000181"},
                  {"Co_Tipo_Estabelecimento", "05"},
@@ -47,6 +50,37 @@ protected:
             Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?", {seq});
         ASSERT_TRUE(q.next());
         CarregaEstabelecimentoCorrente(q.record());
+    }
+
+    // What a load leaves: the current establishment and the error it threw, if any.
+    struct Resultado {
+        TypeEstabelecimento estabelecimento;
+        std::optional<int> erro;
+        QString descricao;
+    };
+    template <class Carga> Resultado Depois(qint32 anterior, Carga carga) {
+        Resultado r;
+        LimpaEstabelecimentoCorrente();
+        if (anterior)
+            Carrega(anterior);
+        try {
+            carga();
+        } catch (const ErroZovi &e) {
+            r.erro = e.Numero;
+            r.descricao = e.Descricao;
+        }
+        r.estabelecimento = RegEstabelecimento;
+        return r;
+    }
+    void CarregaPelaConsulta(qint32 seq) {
+        int linhas = 0;
+        PercorreConsulta("SELECT " + ColunasEstabelecimentoCorrente() +
+                             " FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?",
+                         {seq}, [&](const LinhaConsulta &q) {
+                             CarregaEstabelecimentoCorrente(q);
+                             ++linhas;
+                         });
+        ASSERT_EQ(linhas, 1);
     }
 
     qint32 declaracao = 0;
@@ -126,8 +160,10 @@ TEST_F(EstabelecimentoCorrente, ColunasDeValorPeloNomeDaLinha) {
     QSqlField minusculo = linha.field("VaTransp_011");
     minusculo.setName("vatransp_011");
     linha.replace(linha.indexOf("VaTransp_011"), minusculo);
-    for (const auto &[nome, valor] : {std::pair{"VaTransp_022", 9}, {"VaTransp_131", 5},
-                                      {"VaTransp_016", 6}, {"VaTransp_1x1", 7}}) {
+    for (const auto &[nome, valor] : {std::pair{"VaTransp_022", 9},
+                                      {"VaTransp_131", 5},
+                                      {"VaTransp_016", 6},
+                                      {"VaTransp_1x1", 7}}) {
         QSqlField extra(nome, QMetaType(QMetaType::Double));
         extra.setValue(double(valor));
         linha.append(extra);
@@ -165,6 +201,59 @@ TEST_F(EstabelecimentoCorrente, LimparZeraChavesTextosEValores) {
     EXPECT_TRUE(r.DescricaoTipo.isEmpty());
     EXPECT_FALSE(r.In_Substituto);
     EXPECT_TRUE(r.VaTransp[12][5].EhZero());
+}
+
+// A row of a query over the loaded columns leaves what the row's record leaves: the same
+// fields, the same error at the same point, the same establishment kept when nothing loads.
+TEST_F(EstabelecimentoCorrente, LinhaDaConsultaCarregaComoORegistro) {
+    const auto moeda = [](const char *t) { return Moeda::DeTextoPonto(t)->ParaVariant(); };
+    const qint32 anterior =
+        Insere({{"Co_Tipo_Estabelecimento", "10"}, {"VaTransp_125", moeda("77.0001")}});
+    // Every value column its own value, so that no two columns can be read for each other.
+    QVariantMap todos;
+    for (int mes = 1; mes <= QtdMesesTransporte; ++mes)
+        for (int c = 1; c <= QtdColunasTransporteEstabelecimento; ++c)
+            todos.insert(ColunaVaTransp(mes, c), Moeda::DeInteiro(mes * 10 + c).ParaVariant());
+    struct Caso {
+        const char *nome;
+        QVariantMap linha;
+    } casos[] = {
+        {"padrao", {}},
+        {"todos os valores", todos},
+        {"valores",
+         {{"VaTransp_011", moeda("1234.5678")},
+          {"VaTransp_015", moeda("-0.0001")},
+          {"VaTransp_124", QVariant()},
+          {"VaTransp_125", moeda("99999999999.99")},
+          {"VaTransp_063", 7}}},
+        {"equiparado", {{"Co_Tipo_Estabelecimento", "06"}, {"In_Substituido", "1"}}},
+        {"atividade desconhecida", {{"Co_Atividade_Economica", "9999999"}}},
+        {"atividade nula", {{"Co_Atividade_Economica", QVariant()}}},
+        {"textos nulos",
+         {{"Nu_CNPJ_Estabelecimento", QVariant()},
+          {"Da_Periodo_Inicial", QVariant()},
+          {"In_Cria_IPI_Meses", QVariant()}}},
+        {"tipo sem cadastro", {{"Co_Tipo_Estabelecimento", "99"}}},
+        {"tipo nulo", {{"Co_Tipo_Estabelecimento", QVariant()}}},
+        {"indicador nulo", {{"In_Escrit_Eletronico", QVariant()}}},
+        {"indicador em texto", {{"In_Substituto", "0"}, {"In_Escrit_Eletronico", "x"}}},
+        {"declaracao nula", {{"In_Declaracao", QVariant()}}},
+    };
+    int erros = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const qint32 seq = Insere(c.linha);
+        for (const qint32 antes : {0, anterior}) {
+            const Resultado registro = Depois(antes, [&] { Carrega(seq); });
+            const Resultado consulta = Depois(antes, [&] { CarregaPelaConsulta(seq); });
+            EXPECT_TRUE(consulta.estabelecimento == registro.estabelecimento);
+            EXPECT_EQ(consulta.erro, registro.erro);
+            EXPECT_EQ(consulta.descricao, registro.descricao);
+            erros += registro.erro.has_value();
+        }
+    }
+    // The table reaches the error paths, not only the loads that pass.
+    EXPECT_GE(erros, 6);
 }
 
 } // namespace
