@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -457,16 +458,29 @@ PlanoOrigem PlanoDaOrigem(const OrigemLinhas &origem, const LeituraTabela &leitu
 } // namespace
 
 LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
-    const QString chave = origem.tabela.toUpper() + '|' + origem.colunaPai + '|' + origem.ordem +
-                          (origem.porFicha ? "|F" : "");
+    // The keys are made each in one piece, their parts joined by "|".
+    const auto junta = [](std::initializer_list<QStringView> partes) {
+        qsizetype tamanho = 0;
+        for (const QStringView parte : partes)
+            tamanho += parte.size() + 1;
+        QString chave;
+        chave.reserve(tamanho);
+        for (const QStringView parte : partes) {
+            chave += parte;
+            chave += QLatin1Char('|');
+        }
+        chave.chop(1);
+        return chave;
+    };
+    const QString tabela = origem.tabela.toUpper();
+    const QString chave = junta({tabela, origem.colunaPai, origem.ordem,
+                                 origem.porFicha ? QStringView(u"F") : QStringView()});
     auto lida = lidas.constFind(chave);
     if (lida == lidas.constEnd()) {
         const int ultimo = UltimoCampoDaTabela(origem.tabela);
         QHash<QString, PlanoOrigem> &planos = Planos.Itens();
-        const QString chavePlano = BaseDados.connectionName() + QLatin1Char('|') +
-                                   origem.tabela.toUpper() + QLatin1Char('|') + origem.colunaPai +
-                                   QLatin1Char('|') + origem.tabelaPai + QLatin1Char('|') +
-                                   origem.ordem + QLatin1Char('|') + QString::number(ultimo);
+        const QString chavePlano = junta({BaseDados.connectionName(), tabela, origem.colunaPai,
+                                          origem.tabelaPai, origem.ordem, QString::number(ultimo)});
         auto guardado = planos.constFind(chavePlano);
         if (guardado == planos.constEnd())
             guardado = planos.insert(chavePlano,

@@ -79,10 +79,9 @@ int NumeroTipoCampo(const QString &tipo) {
 // start (the record's size); the text grows only when a field runs past it.
 class TextoRegistro {
 public:
-    explicit TextoRegistro(qsizetype previsto) {
-        texto.resize(std::max<qsizetype>(previsto, 16));
-        dados = reinterpret_cast<char16_t *>(texto.data());
-    }
+    explicit TextoRegistro(qsizetype previsto)
+        : texto(std::max<qsizetype>(previsto, 16), Qt::Uninitialized),
+          dados(reinterpret_cast<char16_t *>(texto.data())) {}
     qsizetype size() const { return usados; }
     void truncate(qsizetype tamanho) { usados = std::min(usados, tamanho); }
     // The room of n more characters, to be written at once.
@@ -235,8 +234,8 @@ bool VazioSemNumero(const QVariant &v) {
     return v.typeId() == QMetaType::QString &&
            QStringView(*static_cast<const QString *>(v.constData())).trimmed().isEmpty();
 }
-// Most values are whole numbers: told here, in the caller.
-inline bool Vazio(const QVariant &v) {
+// Most values are whole numbers: told here, in the caller, at every field.
+Q_ALWAYS_INLINE bool Vazio(const QVariant &v) {
     return !InteiroDoValor(v) && VazioSemNumero(v);
 }
 
@@ -656,8 +655,10 @@ QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
         }
         const ColunaEsquema &coluna = colunas[posicao];
         const QVariant &valor = valorEm(posicao);
-        const Contexto contexto{
-            *gravada, registro, posicao, coluna, gravada->naturezas[posicao], valor, passo.largura};
+        // Read through at(): the kept list is not asked, at every field, whether it is shared.
+        const Natureza natureza = gravada->naturezas.at(posicao);
+        const Contexto contexto{*gravada, registro, posicao,      coluna,
+                                natureza, valor,    passo.largura};
         const qsizetype inicio = registroTexto.size();
         const auto conhecido = RepeteComTratamento([&] {
             registroTexto.truncate(inicio);
