@@ -82,7 +82,11 @@ bool QualificacaoPermitida(X x, bool ficha49) {
     const bool brasil = Pais(x) == "105";
     const char *lista = brasil ? (Fisica(x) ? (ficha49 ? "01 02 09" : "01 02 09 10 11 12") : "03 04")
                                : (Fisica(x) ? "05 06" : "07 08");
-    return QString::fromLatin1(lista).split(' ').contains(x.Texto("In_Qualificacao_Socio"));
+    const QString qualificacao = x.Texto("In_Qualificacao_Socio");
+    for (QLatin1StringView item : QLatin1StringView(lista).tokenize(u' '))
+        if (item == qualificacao)
+            return true;
+    return false;
 }
 
 // Sheet 49, step 3: the faults of the number, which spare it the repetition lookup.
