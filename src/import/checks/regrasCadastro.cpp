@@ -29,6 +29,25 @@ bool EventoCisaoTotalParcial() {
 
 using X = const LinhaCritica &;
 
+// The rules of a sheet test the same number several times a record: each test keeps its answer
+// for the last text.
+template <bool (*Valida)(const QString &)> bool Lembrada(const QString &texto) {
+    static QString ultimo;
+    static bool lido = false, valido = false;
+    if (!lido || texto != ultimo) {
+        valido = Valida(texto);
+        ultimo = texto;
+        lido = true;
+    }
+    return valido;
+}
+bool CPFValido(const QString &texto) {
+    return Lembrada<ValidaCPF>(texto);
+}
+bool CNPJValido(const QString &texto) {
+    return Lembrada<ValidaCNPJ>(texto);
+}
+
 // The rules of one sheet, each a condition on the row at one field.
 struct Linha {
     const char *codigo;
@@ -82,17 +101,21 @@ bool QualificacaoPermitida(X x, bool ficha49) {
     const bool brasil = Pais(x) == "105";
     const char *lista = brasil ? (Fisica(x) ? (ficha49 ? "01 02 09" : "01 02 09 10 11 12") : "03 04")
                                : (Fisica(x) ? "05 06" : "07 08");
-    return QString::fromLatin1(lista).split(' ').contains(x.Texto("In_Qualificacao_Socio"));
+    const QString qualificacao = x.Texto("In_Qualificacao_Socio");
+    for (QLatin1StringView item : QLatin1StringView(lista).tokenize(u' '))
+        if (item == qualificacao)
+            return true;
+    return false;
 }
 
 // Sheet 49, step 3: the faults of the number, which spare it the repetition lookup.
 bool CPF49Invalido(X x) {
     return x.Preenchido("Nu_CPF_CNPJ") && Fisica(x) && Numero(x).size() == 11 &&
-           !ValidaCPF(x.Valor("Nu_CPF_CNPJ").toString());
+           !CPFValido(x.Valor("Nu_CPF_CNPJ").toString());
 }
 bool CNPJ49Invalido(X x) {
     return x.Preenchido("Nu_CPF_CNPJ") && !Fisica(x) && Numero(x).size() == 14 &&
-           !ValidaCNPJ(x.Valor("Nu_CPF_CNPJ").toString());
+           !CNPJValido(x.Valor("Nu_CPF_CNPJ").toString());
 }
 bool Representante(X x) {
     return x.Preenchido("Nu_CPF_Representante");
@@ -124,7 +147,9 @@ const QList<RegraCruzada> &Regras49() {
          [](X x) { return x.Preenchido("In_Qualificacao_Socio") && !QualificacaoPermitida(x, true); }},
         {"900900", 12, [](X x) { return x.ColunaZero("Va_Percentual_Total"); }},
         {"900915", 14,
-         [](X x) { return Representante(x) && !ValidaCPF(x.Valor("Nu_CPF_Representante").toString()); }},
+         [](X x) {
+             return Representante(x) && !CPFValido(x.Valor("Nu_CPF_Representante").toString());
+         }},
         {"900900", 15, [](X x) { return Representante(x) && x.Igual("In_Qualificacao_Repre", "0"); }},
         {"900975", 15,
          [](X x) {
@@ -139,11 +164,11 @@ const QList<RegraCruzada> &Regras49() {
 // Sheet 50 of the partners (50A), step 3.
 bool CPF50Invalido(X x) {
     return x.Preenchido("Nu_CPF_CNPJ") && Fisica(x) &&
-           (Numero(x).size() != 11 || !ValidaCPF(x.Valor("Nu_CPF_CNPJ").toString()));
+           (Numero(x).size() != 11 || !CPFValido(x.Valor("Nu_CPF_CNPJ").toString()));
 }
 bool CNPJ50Invalido(X x) {
     return x.Preenchido("Nu_CPF_CNPJ") && !Fisica(x) &&
-           (Numero(x).size() != 14 || !ValidaCNPJ(x.Valor("Nu_CPF_CNPJ").toString()));
+           (Numero(x).size() != 14 || !CNPJValido(x.Valor("Nu_CPF_CNPJ").toString()));
 }
 bool DoRepresentante(X x) {
     return x.Preenchido("Nu_CPF_CNPJ") && !Fisica(x) && Numero(x) == x.Texto("Nu_CPF_Representante");
@@ -155,7 +180,7 @@ bool Numero50Valido(X x) {
 // Sheet 50 of the managers (50B): a CPF at field 7.
 bool CPFDirigenteInvalido(X x) {
     return x.Preenchido("Nu_CPF_CNPJ") &&
-           (Numero(x).size() != 11 || !ValidaCPF(x.Valor("Nu_CPF_CNPJ").toString()));
+           (Numero(x).size() != 11 || !CPFValido(x.Valor("Nu_CPF_CNPJ").toString()));
 }
 bool Imunes() {
     return Tributacao() == "6" || Tributacao() == "7";
@@ -206,7 +231,7 @@ QString Sucessora(X x) {
     return x.Texto("Nu_CNPJ_Sucessora");
 }
 bool SucessoraInvalida(X x) {
-    return x.Vazio("Nu_CNPJ_Sucessora") || !ValidaCNPJ(x.Valor("Nu_CNPJ_Sucessora").toString()) ||
+    return x.Vazio("Nu_CNPJ_Sucessora") || !CNPJValido(x.Valor("Nu_CNPJ_Sucessora").toString()) ||
            Sucessora(x).mid(8, 4) != "0001";
 }
 bool HaSucessora() {

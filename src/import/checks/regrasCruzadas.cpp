@@ -25,11 +25,13 @@ QString NomeLinha(int nn) {
 }
 
 // The rules ask each row for the same few names: the position found last for a name is tried
-// first, and taken when that column bears the name (the store tells names apart without regard
-// to case, so no other column can).
+// first. It is taken at once for a row of the same column list (kept alive here, so that no other
+// list can take its address), else when that column bears the name (the store tells names apart
+// without regard to case, so no other column can).
 constexpr size_t PosicoesLembradas = 128;
 template <class Nome> struct PosicaoLembrada {
     Nome nome{};
+    std::shared_ptr<const QList<ColunaEsquema>> colunas;
     qsizetype posicao = -1;
 };
 
@@ -39,28 +41,32 @@ qsizetype PosicaoColuna(const RegistroTabela &linha, const char *coluna) {
     static std::array<PosicaoLembrada<const char *>, PosicoesLembradas> lembradas{};
     auto &lembrada = lembradas[(reinterpret_cast<quintptr>(coluna) >> 3) % PosicoesLembradas];
     const QList<ColunaEsquema> &colunas = *linha.colunas;
-    if (lembrada.nome == coluna && lembrada.posicao < colunas.size() &&
-        MesmoNomeColuna(colunas[lembrada.posicao].nome, QLatin1StringView(coluna)))
+    if (lembrada.nome == coluna &&
+        (lembrada.colunas == linha.colunas ||
+         (lembrada.posicao < colunas.size() &&
+          MesmoNomeColuna(colunas[lembrada.posicao].nome, QLatin1StringView(coluna)))))
         return lembrada.posicao;
     const qsizetype p = linha.Posicao(QLatin1StringView(coluna));
     if (p >= 0)
-        lembrada = {coluna, p};
+        lembrada = {coluna, linha.colunas, p};
     return p;
 }
 
 qsizetype PosicaoLinha(const RegistroTabela &linha, int nn) {
     if (!linha.colunas)
         return -1;
-    static std::array<PosicaoLembrada<QString>, PosicoesLembradas> lembradas{};
-    const QString nome = NomeLinha(nn);
+    static std::array<PosicaoLembrada<int>, PosicoesLembradas> lembradas{};
     auto &lembrada = lembradas[size_t(nn) % PosicoesLembradas];
+    if (lembrada.nome == nn && lembrada.colunas == linha.colunas)
+        return lembrada.posicao;
+    const QString nome = NomeLinha(nn);
     const QList<ColunaEsquema> &colunas = *linha.colunas;
-    if (lembrada.nome == nome && lembrada.posicao < colunas.size() &&
+    if (lembrada.nome == nn && lembrada.posicao >= 0 && lembrada.posicao < colunas.size() &&
         MesmoNomeColuna(colunas[lembrada.posicao].nome, nome))
         return lembrada.posicao;
     const qsizetype p = linha.Posicao(nome);
     if (p >= 0)
-        lembrada = {nome, p};
+        lembrada = {nn, linha.colunas, p};
     return p;
 }
 
@@ -110,6 +116,15 @@ bool LeZero(const QVariant &v) {
     }
 }
 
+// A test on the trimmed text of a value: a text is read where it stands, any other type through
+// its conversion.
+template <class Teste> bool TestaAparado(const QVariant &v, Teste teste) {
+    if (v.typeId() == QMetaType::QString)
+        return teste(QStringView(*static_cast<const QString *>(v.constData())).trimmed());
+    const QString t = v.toString();
+    return teste(QStringView(t).trimmed());
+}
+
 RegrasFichas MontaRegras() {
     RegrasFichas regras;
     RegrasResultados(regras);
@@ -150,17 +165,18 @@ int LinhaCritica::Numero(const char *coluna) const {
 
 bool LinhaCritica::Vazio(const char *coluna) const {
     const QVariant &v = Campo(coluna);
-    return !v.isNull() && v.toString().trimmed().isEmpty();
+    return !v.isNull() && TestaAparado(v, [](QStringView t) { return t.isEmpty(); });
 }
 
 bool LinhaCritica::Preenchido(const char *coluna) const {
     const QVariant &v = Campo(coluna);
-    return !v.isNull() && !v.toString().trimmed().isEmpty();
+    return !v.isNull() && TestaAparado(v, [](QStringView t) { return !t.isEmpty(); });
 }
 
 bool LinhaCritica::Igual(const char *coluna, const char *codigo) const {
     const QVariant &v = Campo(coluna);
-    return !v.isNull() && v.toString().trimmed() == QLatin1String(codigo);
+    return !v.isNull() &&
+           TestaAparado(v, [codigo](QStringView t) { return t == QLatin1StringView(codigo); });
 }
 
 bool LinhaCritica::ColunaZero(const char *coluna) const {
@@ -196,7 +212,7 @@ void LinhaCritica::CaminhaDesde(int ordem, int campo,
 }
 
 bool NaLista(const QString &valor, const char *lista) {
-    return QString::fromLatin1(lista).contains(valor.trimmed());
+    return QLatin1StringView(lista).contains(QStringView(valor).trimmed());
 }
 
 bool NaLista(const QVariant &valor, const char *lista) {
@@ -209,6 +225,11 @@ bool OrdemNaLista(int ordem, const char *lista) {
     // The same test as NaLista's, on the list's own characters.
     const char digitos[3] = {char('0' + ordem / 10), char('0' + ordem % 10), '\0'};
     return std::strstr(lista, digitos) != nullptr;
+}
+
+OrdensListadas::OrdensListadas(const char *lista) {
+    for (int ordem = 0; ordem < int(ordens.size()); ++ordem)
+        ordens[size_t(ordem)] = OrdemNaLista(ordem, lista);
 }
 
 RegraCruzada Regra(const char *codigo, int campo, std::function<bool(const LinhaCritica &)> quebra,

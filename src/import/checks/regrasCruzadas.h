@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <bitset>
 #include <functional>
 
 namespace zovi {
@@ -50,6 +51,16 @@ bool NaLista(const QVariant &valor, const char *lista);
 bool NaLista(const QString &valor, const char *lista);
 // A layout order in a list of two-digit orders ("23 24 25"); orders of 100 or more match none.
 bool OrdemNaLista(int ordem, const char *lista);
+// A list of orders read once, for the walks that test every field against it: the same answer
+// as OrdemNaLista's.
+class OrdensListadas {
+public:
+    explicit OrdensListadas(const char *lista);
+    bool Contem(int ordem) const { return ordem >= 0 && ordem < 100 && ordens[size_t(ordem)]; }
+
+private:
+    std::bitset<100> ordens;
+};
 // A value not Null and other than 0.
 bool NaoZero(const QVariant &valor);
 

@@ -34,9 +34,9 @@ using X = const LinhaCritica &;
 RegraCruzada Produto(const char *codigo, const CampoFixo<1> TypeDeclaracao::*flag, int mes,
                      const char *ordens) {
     // The field's own tests first: they are the cheap ones and rule out most fields.
-    return Caminho(codigo, [=](X x, const QVariant &v, int ordem) {
-        return OrdemNaLista(ordem, ordens) && NaoZero(v) && MesAbaixo(x, mes) &&
-               D().*flag == "1" && Aplica23e27();
+    return Caminho(codigo, [=, lista = OrdensListadas(ordens)](X x, const QVariant &v, int ordem) {
+        return lista.Contem(ordem) && NaoZero(v) && MesAbaixo(x, mes) && D().*flag == "1" &&
+               Aplica23e27();
     });
 }
 
@@ -111,9 +111,10 @@ void RegrasPisCofins(RegrasFichas &regras) {
                   }),
     };
     // The field's own tests first, as in Produto.
-    const auto inicioAno = Caminho("900615", [](X x, const QVariant &v, int ordem) {
-        return OrdemNaLista(ordem, "23 24 28") && NaoZero(v) && MesAbaixo(x, 5);
-    });
+    const auto inicioAno =
+        Caminho("900615", [lista = OrdensListadas("23 24 28")](X x, const QVariant &v, int ordem) {
+            return lista.Contem(ordem) && NaoZero(v) && MesAbaixo(x, 5);
+        });
     regras["20"] = {inicioAno};
     regras["24"] = {inicioAno};
     regras["21"] = {Regra("900645", 51, [](X x) { return MesAbaixo(x, 8) && x.NaoZero(44); })};
