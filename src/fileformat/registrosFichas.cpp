@@ -76,12 +76,14 @@ int NumeroTipoCampo(const QString &tipo) {
 }
 
 // The text of a record being laid out. Characters are written in place into room given at the
-// start (the record's size); the text grows only when a field runs past it.
+// start (the record's size), that of the text given when it has it; the text grows only when a
+// field runs past it.
 class TextoRegistro {
 public:
-    explicit TextoRegistro(qsizetype previsto)
-        : texto(std::max<qsizetype>(previsto, 16), Qt::Uninitialized),
-          dados(reinterpret_cast<char16_t *>(texto.data())) {}
+    explicit TextoRegistro(qsizetype previsto, QString espaco = {}) : texto(std::move(espaco)) {
+        texto.resize(std::max<qsizetype>(previsto, 16));
+        dados = reinterpret_cast<char16_t *>(texto.data());
+    }
     qsizetype size() const { return usados; }
     void truncate(qsizetype tamanho) { usados = std::min(usados, tamanho); }
     // The room of n more characters, to be written at once.
@@ -615,7 +617,8 @@ const QString RotinaRegistro = QStringLiteral("(Monta_REG_OVN)");
 
 // Monta_REG_OVN by the sheet's layout already found.
 QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
-                      const RegistroTabela &registro, const QString &sufixo, int sequencia) {
+                      const RegistroTabela &registro, const QString &sufixo, int sequencia,
+                      QString espaco) {
     const LeiauteFicha *leiaute = &gravada->leiaute;
     const QList<ColunaEsquema> &colunas = *registro.colunas;
     if (gravada->colunasDasNaturezas != registro.colunas) {
@@ -639,7 +642,7 @@ QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
                 ? int(*n)
                 : coluna.toInt();
     }
-    TextoRegistro registroTexto(leiaute->Nu_Tamanho_Registro);
+    TextoRegistro registroTexto(leiaute->Nu_Tamanho_Registro, std::move(espaco));
     AcrescentaChave(registroTexto, ficha, registro, gravada->posicoes, sufixo, sequencia);
     for (const PassoCampo &passo : gravada->passos[c >= 1 && c <= 3 ? c : 0]) {
         if (passo.zeroAntes)
@@ -684,22 +687,25 @@ QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
 } // namespace
 
 QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
-                      int sequencia) {
+                      int sequencia, QString espaco) {
     RotinaCorrente = RotinaRegistro;
     const FichaGravada *gravada = LeiauteDaFicha(ficha);
-    return gravada ? MontaRegistro(gravada, ficha, registro, sufixo, sequencia) : QString();
+    return gravada ? MontaRegistro(gravada, ficha, registro, sufixo, sequencia, std::move(espaco))
+                   : QString();
 }
 
 bool Monta_FICHA_GERAL(const QString &ficha, const QList<RegistroTabela> &registros,
                        const QString &sufixo, int sequencia, int tamanho) {
     // The layout is found at the first row and kept for the others: nothing else is laid out
     // meanwhile.
+    // Each record is laid out in the room of the one before.
     const FichaGravada *gravada = nullptr;
+    QString texto;
     for (const RegistroTabela &registro : registros) {
         RotinaCorrente = RotinaRegistro;
         if (!gravada && !(gravada = LeiauteDaFicha(ficha)))
             return false;
-        QString texto = MontaRegistro(gravada, ficha, registro, sufixo, sequencia);
+        texto = MontaRegistro(gravada, ficha, registro, sufixo, sequencia, std::move(texto));
         if (texto.isEmpty() || !Grava_Registro_OVN(texto, tamanho))
             return false;
         ++sequencia;

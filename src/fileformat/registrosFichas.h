@@ -31,8 +31,8 @@ bool Monta_FICHA_GERAL(const QString &ficha, const QList<RegistroTabela> &regist
 
 // One row into one record by the sheet's layout (key and fields, no check value); an empty
 // text when the row could not be laid out (the user gave up at an error, or a field's format
-// is unknown).
+// is unknown). The record takes over the room of espaco (an earlier record's text).
 QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
-                      int sequencia);
+                      int sequencia, QString espaco = {});
 
 } // namespace zovi

@@ -51,9 +51,10 @@ private:
 bool MontaPais(const QString &ficha, const QList<RegistroTabela> &registros, int tamanho,
                const std::function<bool(const RegistroTabela &)> &filhas = {}) {
     int numero = 0;
+    QString texto;
     for (const RegistroTabela &registro : registros) {
         ++numero;
-        QString texto = Monta_REG_OVN(ficha, registro, {}, numero);
+        texto = Monta_REG_OVN(ficha, registro, {}, numero, std::move(texto));
         if (texto.isEmpty() || !Grava_Registro_OVN(texto, tamanho))
             return false;
         if (filhas && !filhas(registro))
