@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zovi {
 
@@ -490,31 +491,65 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
         const QList<TermoOrdem> &termos = plano.termos;
         QList<RegistroTabela> registros =
             LeSelecao(plano.colunas, plano.posicoes, plano.consulta, {declaracao});
-        if (!termos.isEmpty()) {
+        if (!termos.isEmpty() && registros.size() > 1) {
             // A child sheet's rows come in the order of their parent rows, the first term: each
             // parent's rows are sorted apart. Rows mostly come few to a parent, or in order.
+            // The values of each row's terms are found once, row after row in one list; the
+            // rows' values stay where they are while the rows are sorted by their numbers.
             const bool porPai = !origem.colunaPai.isEmpty();
-            const auto menor = [&](const RegistroTabela &a, const RegistroTabela &b) {
-                for (auto t = termos.cbegin() + (porPai ? 1 : 0); t != termos.cend(); ++t)
-                    if (const int c = ComparaComoSqlite(t->Valor(a), t->Valor(b)))
-                        return t->decrescente ? c > 0 : c < 0;
+            const qsizetype quantos = termos.size();
+            const qsizetype linhas = registros.size();
+            std::vector<const QVariant *> valores(size_t(linhas * quantos));
+            for (qsizetype i = 0; i < linhas; ++i)
+                for (qsizetype t = 0; t < quantos; ++t)
+                    valores[size_t(i * quantos + t)] = &termos[t].Valor(registros[i]);
+            const qsizetype primeiro = porPai ? 1 : 0;
+            const auto menor = [&](qsizetype a, qsizetype b) {
+                const QVariant *const *va = valores.data() + a * quantos;
+                const QVariant *const *vb = valores.data() + b * quantos;
+                for (qsizetype t = primeiro; t < quantos; ++t)
+                    if (const int c = ComparaComoSqlite(*va[t], *vb[t]))
+                        return termos[t].decrescente ? c > 0 : c < 0;
                 return false;
             };
-            for (auto inicio = registros.begin(); inicio != registros.end();) {
-                auto fim = registros.end();
+            std::vector<qsizetype> ordem;
+            for (qsizetype inicio = 0; inicio < linhas;) {
+                qsizetype fim = inicio + 1;
                 if (porPai)
-                    fim = std::find_if(inicio + 1, registros.end(), [&](const RegistroTabela &r) {
-                        return ComparaComoSqlite(termos.front().Valor(r),
-                                                 termos.front().Valor(*inicio)) != 0;
-                    });
-                if (!std::is_sorted(inicio, fim, menor))
-                    std::stable_sort(inicio, fim, menor);
+                    while (fim < linhas &&
+                           ComparaComoSqlite(*valores[size_t(fim * quantos)],
+                                             *valores[size_t(inicio * quantos)]) == 0)
+                        ++fim;
+                else
+                    fim = linhas;
+                qsizetype fora = inicio + 1;
+                while (fora < fim && !menor(fora, fora - 1))
+                    ++fora;
+                if (fora < fim) {
+                    if (ordem.empty()) {
+                        ordem.resize(size_t(linhas));
+                        for (qsizetype i = 0; i < linhas; ++i)
+                            ordem[size_t(i)] = i;
+                    }
+                    std::stable_sort(ordem.begin() + inicio, ordem.begin() + fim, menor);
+                }
                 inicio = fim;
+            }
+            if (!ordem.empty()) {
+                QList<RegistroTabela> ordenados;
+                ordenados.reserve(linhas);
+                for (const qsizetype i : ordem)
+                    ordenados.append(std::move(registros[i]));
+                registros = std::move(ordenados);
             }
         }
         LinhasDaOrigem linhas;
         linhas.porFicha = origem.porFicha;
-        if (!registros.isEmpty()) {
+        if (!origem.porFicha && origem.colunaPai.isEmpty()) {
+            // The declaration's rows of one sheet: a single group.
+            if (!registros.isEmpty())
+                linhas.grupos.insert({QString(), 0}, std::move(registros));
+        } else if (!registros.isEmpty()) {
             // The columns that tell the groups apart, found once; rows of one group mostly come
             // one after the other.
             const QList<ColunaEsquema> &colunas = *registros.front().colunas;
