@@ -13,30 +13,6 @@
 namespace zovi {
 
 namespace {
-template <class Nome>
-qsizetype PosicaoPorNome(const QList<ColunaEsquema> &colunas, const Nome &nome) {
-    // Names are mostly given as the schema spells them: look for that first.
-    for (qsizetype i = 0; i < colunas.size(); ++i)
-        if (colunas[i].nome == nome)
-            return i;
-    for (qsizetype i = 0; i < colunas.size(); ++i) {
-        const QString &coluna = colunas[i].nome;
-        if (coluna.size() == nome.size() && coluna.compare(nome, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-} // namespace
-
-qsizetype PosicaoNaTabela(const QList<ColunaEsquema> &colunas, const QString &nome) {
-    return PosicaoPorNome(colunas, nome);
-}
-
-qsizetype PosicaoNaTabela(const QList<ColunaEsquema> &colunas, QLatin1StringView nome) {
-    return PosicaoPorNome(colunas, nome);
-}
-
-namespace {
 template <class Nome> bool MesmoNomeEm(QStringView a, Nome b) {
     if (a.size() != b.size())
         return false;
@@ -61,6 +37,40 @@ bool MesmoNomeColuna(QStringView a, QStringView b) {
 
 bool MesmoNomeColuna(QStringView a, QLatin1StringView b) {
     return MesmoNomeEm(a, b);
+}
+
+namespace {
+template <class Nome>
+qsizetype PosicaoPorNome(const QList<ColunaEsquema> &colunas, const Nome &nome) {
+    // Names are mostly given as the schema spells them: look for that first. Names of one
+    // table are mostly told apart by their last character (Linha_01, Linha_02...), compared
+    // before the whole name.
+    const qsizetype tamanho = nome.size();
+    if (tamanho == 0) {
+        for (qsizetype i = 0; i < colunas.size(); ++i)
+            if (colunas[i].nome.isEmpty())
+                return i;
+        return -1;
+    }
+    const char16_t ultima = QChar(nome[tamanho - 1]).unicode();
+    for (qsizetype i = 0; i < colunas.size(); ++i) {
+        const QString &coluna = colunas[i].nome;
+        if (coluna.size() == tamanho && coluna[tamanho - 1].unicode() == ultima && coluna == nome)
+            return i;
+    }
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        if (MesmoNomeColuna(colunas[i].nome, nome))
+            return i;
+    return -1;
+}
+} // namespace
+
+qsizetype PosicaoNaTabela(const QList<ColunaEsquema> &colunas, const QString &nome) {
+    return PosicaoPorNome(colunas, nome);
+}
+
+qsizetype PosicaoNaTabela(const QList<ColunaEsquema> &colunas, QLatin1StringView nome) {
+    return PosicaoPorNome(colunas, nome);
 }
 
 qsizetype RegistroTabela::Posicao(const QString &nome) const {
