@@ -226,15 +226,19 @@ QVariantList Lista(ValoresLigados valores) {
     return lista;
 }
 // Runs a savepoint statement, kept prepared like the commands (every record of an import is a
-// step of its own); the error when it failed (the transaction may be gone with it).
-QSqlError ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql) {
+// step of its own); false when it failed (the transaction may be gone with it), its error then
+// in erro when asked for.
+bool ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql, QSqlError *erro = nullptr) {
     if (const auto q = ExecutaPreparada(sql, ValoresLigados(), db)) {
         q->instrucao.Encerra();
-        return QSqlError();
+        return true;
     }
     QSqlQuery q(db);
     q.exec(sql);
-    return q.lastError();
+    const QSqlError falha = q.lastError();
+    if (erro)
+        *erro = falha;
+    return !falha.isValid();
 }
 // The statements of the savepoint of an inner guard at a depth, made once per depth (every
 // record of an import opens and releases one).
@@ -453,9 +457,8 @@ Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
         aberta.falhou = false;
         aberta.isoladas = etapas == Etapas::Isoladas;
     } else if (aberta.isoladas || etapas == Etapas::Isoladas) {
-        const QSqlError erro =
-            ExecutaPontoSalvamento(db, PontoDaProfundidade(aberta.profundidade).salva);
-        if (erro.isValid())
+        QSqlError erro;
+        if (!ExecutaPontoSalvamento(db, PontoDaProfundidade(aberta.profundidade).salva, &erro))
             LancaErroBanco(erro, "SAVEPOINT");
         pontoSalvamento = aberta.profundidade;
         isolaInternas = !aberta.isoladas;
@@ -474,8 +477,8 @@ Transacao::~Transacao() {
         // one whose steps stand together fails with any of them.
         const bool desfeita =
             pontoSalvamento >= 0 &&
-            !ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).desfaz).isValid() &&
-            !ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).libera).isValid();
+            ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).desfaz) &&
+            ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).libera);
         if (isolaInternas)
             aberta.isoladas = false;
         if (!desfeita || isolaInternas)
@@ -496,7 +499,7 @@ void Transacao::Confirma() {
         if (isolaInternas)
             aberta.isoladas = false;
         if (pontoSalvamento >= 0 &&
-            ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).libera).isValid())
+            !ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).libera))
             aberta.falhou = true;
         return;
     }
