@@ -157,10 +157,12 @@ struct Achada {
     const QHash<QString, Preparada> *porTexto = nullptr;
     Preparada preparada;
 };
-std::array<Achada, 512> achadas;
+std::array<Achada, 1024> achadas;
 
 Achada &AchadaDoTexto(const QString &sql) {
-    return achadas[(quintptr(sql.constData()) >> 4) % achadas.size()];
+    // Every bit of the address counts: texts of one size often lie a multiple of a page apart.
+    static_assert(sizeof(quintptr) == 8 && achadas.size() == 1024);
+    return achadas[(quint64(quintptr(sql.constData())) * 0x9E3779B97F4A7C15ull) >> 54];
 }
 
 void EsqueceAchadas() {
