@@ -12,10 +12,11 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <map>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace zovi {
 
@@ -37,6 +38,13 @@ struct TransacaoAberta {
 
 QHash<QString, TransacaoAberta> transacoesAbertas; // by connection
 
+// Whether a connection's name is the one kept: a connection hands out its name as the same
+// shared text each time, found the same without comparing it.
+bool MesmaConexao(const QString &guardada, const QString &conexao) {
+    return (guardada.constData() == conexao.constData() && guardada.size() == conexao.size()) ||
+           guardada == conexao;
+}
+
 // The open transaction of a connection; the last one asked for is found again without a lookup
 // (entries are only ever added, each time for a connection other than the last one).
 TransacaoAberta &TransacaoDe(const QSqlDatabase &db) {
@@ -45,7 +53,7 @@ TransacaoAberta &TransacaoDe(const QSqlDatabase &db) {
         TransacaoAberta *aberta = nullptr;
     } ultima;
     const QString conexao = db.connectionName();
-    if (!ultima.aberta || ultima.conexao != conexao)
+    if (!ultima.aberta || !MesmaConexao(ultima.conexao, conexao))
         ultima = {conexao, &transacoesAbertas[conexao]};
     return *ultima.aberta;
 }
@@ -149,10 +157,12 @@ struct Achada {
     const QHash<QString, Preparada> *porTexto = nullptr;
     Preparada preparada;
 };
-std::array<Achada, 512> achadas;
+std::array<Achada, 1024> achadas;
 
 Achada &AchadaDoTexto(const QString &sql) {
-    return achadas[(quintptr(sql.constData()) >> 4) % achadas.size()];
+    // Every bit of the address counts: texts of one size often lie a multiple of a page apart.
+    static_assert(sizeof(quintptr) == 8 && achadas.size() == 1024);
+    return achadas[(quint64(quintptr(sql.constData())) * 0x9E3779B97F4A7C15ull) >> 54];
 }
 
 void EsqueceAchadas() {
@@ -167,7 +177,7 @@ std::shared_ptr<Mantida> ExecutaPreparada(const QString &sql, ValoresLigados val
         return nullptr;
     QSqlDriver *const driver = db.driver();
     const QString conexao = db.connectionName();
-    if (!conexaoUsada.porTexto || conexaoUsada.nome != conexao)
+    if (!conexaoUsada.porTexto || !MesmaConexao(conexaoUsada.nome, conexao))
         conexaoUsada = {conexao, &preparadas[conexao]};
     auto &porTexto = *conexaoUsada.porTexto;
     Achada &achada = AchadaDoTexto(sql);
@@ -226,15 +236,20 @@ QVariantList Lista(ValoresLigados valores) {
     return lista;
 }
 // Runs a savepoint statement, kept prepared like the commands (every record of an import is a
-// step of its own); the error when it failed (the transaction may be gone with it).
-QSqlError ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql) {
+// step of its own); false when it failed (the transaction may be gone with it), its error then
+// in erro when asked for.
+bool ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql,
+                            std::optional<QSqlError> *erro = nullptr) {
     if (const auto q = ExecutaPreparada(sql, ValoresLigados(), db)) {
         q->instrucao.Encerra();
-        return QSqlError();
+        return true;
     }
     QSqlQuery q(db);
     q.exec(sql);
-    return q.lastError();
+    const QSqlError falha = q.lastError();
+    if (erro)
+        *erro = falha;
+    return !falha.isValid();
 }
 // The statements of the savepoint of an inner guard at a depth, made once per depth (every
 // record of an import opens and releases one).
@@ -242,12 +257,13 @@ struct PontoSalvamento {
     QString salva, desfaz, libera;
 };
 const PontoSalvamento &PontoDaProfundidade(int profundidade) {
-    static std::deque<PontoSalvamento> pontos; // stays where it is as it grows
+    static std::vector<std::unique_ptr<const PontoSalvamento>> pontos; // each stays where it is
     while (qsizetype(pontos.size()) <= profundidade) {
         const QString nome = "etapa" + QString::number(pontos.size());
-        pontos.push_back({"SAVEPOINT " + nome, "ROLLBACK TO " + nome, "RELEASE " + nome});
+        pontos.push_back(std::make_unique<const PontoSalvamento>(
+            PontoSalvamento{"SAVEPOINT " + nome, "ROLLBACK TO " + nome, "RELEASE " + nome}));
     }
-    return pontos[size_t(profundidade)];
+    return *pontos[size_t(profundidade)];
 }
 } // namespace
 
@@ -453,10 +469,9 @@ Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
         aberta.falhou = false;
         aberta.isoladas = etapas == Etapas::Isoladas;
     } else if (aberta.isoladas || etapas == Etapas::Isoladas) {
-        const QSqlError erro =
-            ExecutaPontoSalvamento(db, PontoDaProfundidade(aberta.profundidade).salva);
-        if (erro.isValid())
-            LancaErroBanco(erro, "SAVEPOINT");
+        std::optional<QSqlError> erro;
+        if (!ExecutaPontoSalvamento(db, PontoDaProfundidade(aberta.profundidade).salva, &erro))
+            LancaErroBanco(erro.value_or(QSqlError()), "SAVEPOINT");
         pontoSalvamento = aberta.profundidade;
         isolaInternas = !aberta.isoladas;
         aberta.isoladas = true;
@@ -474,8 +489,8 @@ Transacao::~Transacao() {
         // one whose steps stand together fails with any of them.
         const bool desfeita =
             pontoSalvamento >= 0 &&
-            !ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).desfaz).isValid() &&
-            !ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).libera).isValid();
+            ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).desfaz) &&
+            ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).libera);
         if (isolaInternas)
             aberta.isoladas = false;
         if (!desfeita || isolaInternas)
@@ -496,7 +511,7 @@ void Transacao::Confirma() {
         if (isolaInternas)
             aberta.isoladas = false;
         if (pontoSalvamento >= 0 &&
-            ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).libera).isValid())
+            !ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).libera))
             aberta.falhou = true;
         return;
     }

@@ -195,19 +195,20 @@ InstrucaoSqlite::~InstrucaoSqlite() {
 
 sqlite3_stmt *InstrucaoSqlite::Handle() const {
     // The driver's type of the handle, known by its name the first time.
-    static QMetaType tipoHandle;
+    static const QtPrivate::QMetaTypeInterface *tipoHandle = nullptr;
     const QSqlResult *resultado = consulta.result();
     if (!resultado)
         return nullptr;
     const QVariant handle = resultado->handle();
-    if (!handle.isValid())
+    const QVariant::Private &d = handle.data_ptr();
+    if (!d.typeInterface())
         return nullptr;
-    if (handle.metaType() != tipoHandle) {
+    if (d.typeInterface() != tipoHandle) {
         if (qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
             return nullptr;
-        tipoHandle = handle.metaType();
+        tipoHandle = d.typeInterface();
     }
-    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+    return d.get<sqlite3_stmt *>();
 }
 
 bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, int tipo, bool nulo,
@@ -225,13 +226,14 @@ bool InstrucaoSqlite::Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, i
         r = sqlite3_bind_blob(stmt, posicao, ligado.bytes.constData(), int(ligado.bytes.size()),
                               SQLITE_STATIC);
         break;
+    // sqlite3_bind_int binds the number as sqlite3_bind_int64 does.
     case QMetaType::Int:
         ligado.inteiro = Conteudo<int>(v);
-        r = sqlite3_bind_int(stmt, posicao, Conteudo<int>(v));
+        r = sqlite3_bind_int64(stmt, posicao, ligado.inteiro);
         break;
     case QMetaType::Bool:
         ligado.inteiro = Conteudo<bool>(v) ? 1 : 0;
-        r = sqlite3_bind_int(stmt, posicao, int(ligado.inteiro));
+        r = sqlite3_bind_int64(stmt, posicao, ligado.inteiro);
         break;
     case QMetaType::Double:
         ligado.real = Conteudo<double>(v);
