@@ -197,7 +197,10 @@ int TamanhoRegistroLeiaute(const QString &ficha) {
 }
 
 namespace {
-QString TipoNaPosicao(int largura) {
+// The type at the reading position; anterior, the type read before, serves again when it is
+// the same (a record's type is read before its reader reads it again, and records of one type
+// come in a run).
+QString TipoNaPosicao(int largura, const QString &anterior = QString()) {
     while (BytesEm(PosicaoArquivo, 2) == QByteArrayView("\r\n")) {
         PosicaoArquivo += 2;
         ++SequenciaRegistro;
@@ -207,6 +210,10 @@ QString TipoNaPosicao(int largura) {
     // which end at the trailer, end there too.
     if (tipo.startsWith("T9") || tipo.size() < largura)
         return TipoRegistroTrailer;
+    if (anterior.size() == tipo.size() &&
+        std::equal(tipo.begin(), tipo.end(), anterior.cbegin(),
+                   [](char b, QChar c) { return c.unicode() == uchar(b); }))
+        return anterior;
     return QString::fromLatin1(tipo);
 }
 
@@ -231,7 +238,7 @@ LinhaRegistro LeLinhaRegistro(int largura) {
 
 QString Obtem_Tipo() {
     RotinaCorrente = QStringLiteral("(Obtem_Tipo)");
-    return TipoNaPosicao(3);
+    return TipoNaPosicao(3, TipoRegistro);
 }
 
 QString Obtem_Tipo_PIS_PASEP() {
@@ -287,7 +294,9 @@ QString Obtem_Registro_TXT(int *indiceLido) {
     const QString &registro = linha.registro, &corpo = linha.corpo;
     PosicaoArquivo += int(corpo.size()) + MolduraRegistro;
     ++SequenciaRegistro;
-    ChaveErro = registro.left(3);
+    // Records of one type come in a run: the key is set again only when it changes.
+    if (registro.size() < 3 || QStringView(ChaveErro) != QStringView(registro).left(3))
+        ChaveErro = registro.left(3);
     QString teste = corpo;
     if (!TestaCaracterValido(teste, 2)) {
         grava_erro(ErroImportacao, SequenciaRegistro, ChaveErro, 0, "900007");
