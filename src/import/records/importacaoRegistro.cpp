@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -145,18 +146,25 @@ template <qsizetype N> bool IgualA(const QString &texto, const char16_t (&nome)[
            std::memcmp(texto.constData(), nome, (N - 1) * sizeof(char16_t)) == 0;
 }
 
-// An amount as the column stores it.
-QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
+// An amount as the column stores it, handed to usa in its own type (qlonglong, double or
+// QString).
+template <class Usa> void ComoNaColuna(Moeda valor, const ColunaEsquema &coluna, Usa &&usa) {
     const QString &tipo = coluna.tipo;
     if (IgualA(tipo, u"Currency"))
-        return qlonglong(valor.Bruto());
+        return usa(qlonglong(valor.Bruto()));
     if (IgualA(tipo, u"Double") || IgualA(tipo, u"Single"))
-        return valor.ParaDouble();
+        return usa(valor.ParaDouble());
     if (IgualA(tipo, u"Text") || IgualA(tipo, u"Memo"))
-        return QString::number(valor.ParaDouble(), 'f', 4);
+        return usa(QString::number(valor.ParaDouble(), 'f', 4));
     const qint64 bruto = valor.Bruto();
     const qint64 metade = Moeda::Escala / 2;
-    return qlonglong((bruto >= 0 ? bruto + metade : bruto - metade) / Moeda::Escala);
+    usa(qlonglong((bruto >= 0 ? bruto + metade : bruto - metade) / Moeda::Escala));
+}
+
+QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
+    QVariant v;
+    ComoNaColuna(valor, coluna, [&](auto &&x) { v = QVariant(std::forward<decltype(x)>(x)); });
+    return v;
 }
 
 // A text written into a money column: its number in whole units, as a currency column takes a
@@ -350,15 +358,38 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     }
 }
 
-void Escreve(RegistroTabela &destino, int indice, QVariant &&valor) {
+// The column's value in the row, to be written; a column outside the table is an error.
+QVariant &Celula(RegistroTabela &destino, int indice) {
     if (indice < 0 || indice >= destino.colunas->size())
         throw ErroZovi(Erro::CampoNaoEncontrado, "Item não encontrado nesta coleção. [coluna " +
                                                      QString::number(indice) + "]");
     // A row read with fewer values grows Null up to the column, in one step.
     if (destino.valores.size() <= indice)
         destino.valores.resize(indice + 1);
+    return destino.valores[indice];
+}
+
+void Escreve(RegistroTabela &destino, int indice, QVariant &&valor) {
     // The column's old value leaves with the caller's temporary.
-    destino.valores[indice].swap(valor);
+    Celula(destino, indice).swap(valor);
+}
+
+// An amount written as ValorDaColuna gives it. A number takes the place of an old value that is
+// a number of its type, held in the value itself (not Null, not shared), as most are.
+void EscreveQuantia(RegistroTabela &destino, int indice, Moeda valor) {
+    QVariant &celula = Celula(destino, indice);
+    ComoNaColuna(valor, destino.colunas->at(indice), [&](auto &&x) {
+        using Tipo = std::decay_t<decltype(x)>;
+        if constexpr (!std::is_same_v<Tipo, QString>) {
+            QVariant::Private &d = celula.data_ptr();
+            if (!d.is_shared && !d.is_null && d.type() == QMetaType::fromType<Tipo>()) {
+                d.set<Tipo>(x);
+                return;
+            }
+        }
+        QVariant novo(std::forward<decltype(x)>(x));
+        celula.swap(novo);
+    });
 }
 
 // The sheet rules of the code-22 flags.
@@ -475,7 +506,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
                 const bool regra = (ficha28 && t == 5) || formato == 22;
                 if (!regra || !EscreveRegraFicha(codigo, t, campo, destino)) {
                     if (r.quantia)
-                        Escreve(destino, t, ValorDaColuna(*r.quantia, destino.colunas->at(t)));
+                        EscreveQuantia(destino, t, *r.quantia);
                     else
                         Escreve(destino, t,
                                 TextoNaColuna(std::move(r.valor).value_or(QVariant()),
