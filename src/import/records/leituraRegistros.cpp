@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -197,10 +198,10 @@ int TamanhoRegistroLeiaute(const QString &ficha) {
 }
 
 namespace {
-// The type at the reading position; anterior, the type read before, serves again when it is
-// the same (a record's type is read before its reader reads it again, and records of one type
-// come in a run).
-QString TipoNaPosicao(int largura, const QString &anterior = QString()) {
+// The type at the reading position. The type read last at each width serves again when it is
+// the same: a record's type is read before its reader reads it again, and records of one type
+// come in a run.
+QString TipoNaPosicao(int largura) {
     while (BytesEm(PosicaoArquivo, 2) == QByteArrayView("\r\n")) {
         PosicaoArquivo += 2;
         ++SequenciaRegistro;
@@ -210,11 +211,15 @@ QString TipoNaPosicao(int largura, const QString &anterior = QString()) {
     // which end at the trailer, end there too.
     if (tipo.startsWith("T9") || tipo.size() < largura)
         return TipoRegistroTrailer;
-    if (anterior.size() == tipo.size() &&
-        std::equal(tipo.begin(), tipo.end(), anterior.cbegin(),
-                   [](char b, QChar c) { return c.unicode() == uchar(b); }))
-        return anterior;
-    return QString::fromLatin1(tipo);
+    static std::array<QString, 5> ultimos;
+    if (largura < 0 || largura >= int(ultimos.size()))
+        return QString::fromLatin1(tipo);
+    QString &ultimo = ultimos[size_t(largura)];
+    if (ultimo.size() != tipo.size() ||
+        !std::equal(tipo.begin(), tipo.end(), ultimo.cbegin(),
+                    [](char b, QChar c) { return c.unicode() == uchar(b); }))
+        ultimo = QString::fromLatin1(tipo);
+    return ultimo;
 }
 
 // The record at PosicaoArquivo whose type is largura bytes: the whole line, and its body after
@@ -238,7 +243,7 @@ LinhaRegistro LeLinhaRegistro(int largura) {
 
 QString Obtem_Tipo() {
     RotinaCorrente = QStringLiteral("(Obtem_Tipo)");
-    return TipoNaPosicao(3, TipoRegistro);
+    return TipoNaPosicao(3);
 }
 
 QString Obtem_Tipo_PIS_PASEP() {
@@ -336,8 +341,11 @@ QString Obtem_Registro_TXT_PIS_PASEP() {
     // One byte short of the next line; the driver adds it after the reader returns.
     PosicaoArquivo += int(corpo.size()) + MolduraRegistro;
     ++SequenciaRegistro;
-    ChaveErro = registro.left(3);
-    ChaveErroPIS = registro.left(4);
+    // Records of one type come in a run: the keys are set again only when they change.
+    if (registro.size() < 3 || QStringView(ChaveErro) != QStringView(registro).left(3))
+        ChaveErro = registro.left(3);
+    if (registro.size() < 4 || QStringView(ChaveErroPIS) != QStringView(registro).left(4))
+        ChaveErroPIS = registro.left(4);
     QString teste = corpo;
     if (!TestaCaracterValido(teste, 2)) {
         grava_erro(ErroImportacao, SequenciaRegistro, ChaveErroPIS, 0, "900007");
