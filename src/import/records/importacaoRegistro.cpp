@@ -41,7 +41,7 @@ Algarismos LeAlgarismos(QStringView t) {
     Algarismos lidos;
     if (t.isEmpty())
         return lidos;
-    const char16_t *c = t.utf16();
+    const char16_t *c = QStringView(t).utf16();
     const qsizetype tamanho = t.size();
     qsizetype i = 0;
     quint64 n = 0;
@@ -108,7 +108,16 @@ bool SoZeros(const QString &t) {
 // run of spaces: it is stepped over first, without the general test for white space.
 QString Aparado(const QString &t) {
     qsizetype fim = t.size();
-    while (fim > 0 && t.at(fim - 1) == u' ')
+    const char16_t *c = QStringView(t).utf16();
+#if defined(__SSE2__)
+    // Eight blanks a step while they last.
+    const __m128i branco = _mm_set1_epi16(u' ');
+    while (fim >= 8 &&
+           _mm_movemask_epi8(_mm_cmpeq_epi16(
+               _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + fim - 8)), branco)) == 0xFFFF)
+        fim -= 8;
+#endif
+    while (fim > 0 && c[fim - 1] == u' ')
         --fim;
     const QStringView aparado = QStringView(t).first(fim).trimmed();
     return aparado.size() == t.size() ? t : aparado.toString();

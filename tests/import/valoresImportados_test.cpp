@@ -14,7 +14,7 @@ namespace {
 // The amounts of a record written over every kind of old value of the row, into a column of
 // every type: each is the value the column's type stores, whatever stood there, and a copy of
 // the row taken before keeps the old values.
-TEST(QuantiasImportadas, EachColumnTypeTakesItsValueOverAnyOldValue) {
+TEST(ValoresImportados, EachColumnTypeTakesItsAmountOverAnyOldValue) {
     const QStringList tipos = {"Currency", "Double", "Single", "Text", "Memo", "Long", "Integer"};
     auto colunas = std::make_shared<QList<ColunaEsquema>>();
     for (const QString &tipo : tipos)
@@ -94,6 +94,49 @@ TEST(QuantiasImportadas, EachColumnTypeTakesItsValueOverAnyOldValue) {
                 }
             }
         }
+    }
+    RsDicLayout.reset();
+}
+
+// A text field of format 2 is written trimmed at both ends and in upper case, blanks at its
+// end in any number (within a step of eight, across one, filling it).
+TEST(ValoresImportados, TextFieldsAreTrimmedAtBothEnds) {
+    constexpr int Largura = 40;
+    LeiauteFicha leiaute;
+    leiaute.Nu_Pri_Cpo_Layout = 1;
+    leiaute.Nu_Ult_Cpo_Layout = 1;
+    LinhaLeiaute linha;
+    linha.Nu_Ordem_Layout = 1;
+    linha.Nu_Pos_Inicial = 4;
+    linha.Nu_Tamanho = Largura;
+    linha.Co_Formato = {2, 2, 2};
+    leiaute.linhas.append(linha);
+    auto colunas = std::make_shared<QList<ColunaEsquema>>();
+    colunas->append(ColunaEsquema{"No_Campo", "Text"});
+    QStringList textos = {"",
+                          "a",
+                          " a",
+                          "\ta\t",
+                          " a b ",
+                          "abc\u00e9",
+                          QString(Largura, u' '),
+                          QString(Largura, u'x'),
+                          "x" + QString(Largura - 1, u' '),
+                          QString(Largura - 1, u' ') + "x"};
+    for (int brancos : {1, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33})
+        textos.append(QString(Largura - brancos, u'y') + QString(brancos, u' '));
+    for (int brancos : {6, 7, 8, 9, 16})
+        textos.append("z\t" + QString(brancos, u' ') + "\t" + QString(brancos, u' '));
+    RsDicLayout = leiaute;
+    for (const QString &texto : textos) {
+        const QString campo = texto.leftJustified(Largura, u' ', true);
+        SCOPED_TRACE(("[" + campo + "]").toStdString());
+        RegistroTabela destino{colunas, {QVariant()}};
+        Importa_Registro("99", "R99" + campo, destino, 1);
+        EXPECT_TRUE(RegistroValido);
+        const QVariant &v = destino.valores[0];
+        EXPECT_EQ(v.metaType(), QMetaType::fromType<QString>());
+        EXPECT_EQ(v.toString(), campo.trimmed().toUpper());
     }
     RsDicLayout.reset();
 }
