@@ -31,16 +31,14 @@ const QSet<int> FormatosLidos = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
                                  14, 15, 16, 17, 20, 21, 22, 23, 30, 31, 32, 34, 40};
 
 // Most fields are plain digits: their class is told without the general walk, and their number
-// read in the same pass while it cannot overflow (below 10^18).
-struct Algarismos {
-    bool todos = false;
-    std::optional<qint64> numero;
-};
-Algarismos LeAlgarismos(QStringView t) {
+// read in the same pass while it cannot overflow (below 10^18). The answer is the number, or
+// one of these (a number is never negative):
+constexpr qint64 SemAlgarismos = -1;    // empty, or a character other than a digit
+constexpr qint64 AlgarismosDemais = -2; // digits only, too many to read
+qint64 LeAlgarismos(QStringView t) {
     constexpr qsizetype DigitosSeguros = 18;
-    Algarismos lidos;
     if (t.isEmpty())
-        return lidos;
+        return SemAlgarismos;
     const char16_t *c = QStringView(t).utf16();
     const qsizetype tamanho = t.size();
     qsizetype i = 0;
@@ -74,27 +72,24 @@ Algarismos LeAlgarismos(QStringView t) {
     };
     for (; i + 8 <= tamanho; i += 8)
         if (!oito(c + i, 8, n))
-            return lidos;
+            return SemAlgarismos;
     if (i < tamanho && tamanho >= 8) {
         if (!oito(c + tamanho - 8, tamanho - i, n))
-            return lidos;
+            return SemAlgarismos;
         i = tamanho;
     }
 #endif
     for (; i < tamanho; ++i) {
         const unsigned digito = unsigned(c[i]) - unsigned(u'0');
         if (digito > 9)
-            return lidos;
+            return SemAlgarismos;
         n = n * 10 + digito;
     }
-    lidos.todos = true;
-    if (tamanho <= DigitosSeguros)
-        lidos.numero = qint64(n);
-    return lidos;
+    return tamanho <= DigitosSeguros ? qint64(n) : AlgarismosDemais;
 }
 
 int ClasseDoCampo(const QString &t) {
-    return LeAlgarismos(t).todos ? ClasseCaracteres::Digitos : TipoCaracteres(t);
+    return LeAlgarismos(t) != SemAlgarismos ? ClasseCaracteres::Digitos : TipoCaracteres(t);
 }
 
 bool SoDigitos(const QString &t) {
@@ -134,8 +129,8 @@ QString Maiusculas(const QString &t) {
 
 // The number of a field of digits; any other text as toLongLong reads it.
 qint64 NumeroDoCampo(QStringView t) {
-    if (const std::optional<qint64> numero = LeAlgarismos(t).numero)
-        return *numero;
+    if (const qint64 numero = LeAlgarismos(t); numero >= 0)
+        return numero;
     return t.trimmed().toLongLong();
 }
 
@@ -183,7 +178,9 @@ QVariant TextoNaColuna(QVariant valor, const ColunaEsquema &coluna) {
         return valor;
     // Plain digits are read in one pass; any other text as toLongLong reads it.
     const QString texto = valor.toString();
-    std::optional<qint64> n = LeAlgarismos(QStringView(texto).trimmed()).numero;
+    std::optional<qint64> n;
+    if (const qint64 lido = LeAlgarismos(QStringView(texto).trimmed()); lido >= 0)
+        n = lido;
     if (!n) {
         bool ok = false;
         n = texto.trimmed().toLongLong(&ok);
@@ -227,9 +224,10 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     std::optional<qint64> numeroLido; // that of a field of digits
     const auto classeDoCampo = [&] {
         if (!classe) {
-            const Algarismos lidos = LeAlgarismos(t);
-            numeroLido = lidos.numero;
-            classe = lidos.todos ? ClasseCaracteres::Digitos : TipoCaracteres(t);
+            const qint64 lido = LeAlgarismos(t);
+            if (lido >= 0)
+                numeroLido = lido;
+            classe = lido != SemAlgarismos ? ClasseCaracteres::Digitos : TipoCaracteres(t);
         }
         return *classe;
     };
