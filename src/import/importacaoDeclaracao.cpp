@@ -29,7 +29,10 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace zovi {
@@ -111,8 +114,11 @@ enum class Seguimento { Continua, Para, Termina };
 Seguimento Despacha() {
     const QString tipo = TipoRegistro;
     const int n = NumeroChave(QStringView(tipo).mid(1, 2));
+    // Digits after the R, as TipoCaracteres tells them: at least one, and nothing else.
+    const QStringView numero = QStringView(tipo).mid(1, 2);
     const bool ficha =
-        tipo.startsWith('R') && TipoCaracteres(tipo.mid(1, 2)) == ClasseCaracteres::Digitos;
+        tipo.startsWith('R') && !numero.isEmpty() &&
+        std::all_of(numero.begin(), numero.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (tipo == "ZOV") {
         if (!HeaderLido) {
             if (!LerHeader()) {
@@ -188,6 +194,31 @@ Seguimento Despacha() {
     return Seguimento::Continua;
 }
 
+// The copy of a value kept from one record to the next, made again only when the value has
+// changed. Alike bytes are the same value: the numbers are equal, and each text is the copy's
+// own, shared, which a change would have left for a text of its own. The copy lives in zeroed
+// bytes, so that the padding between its members compares alike too.
+template <class Tipo> class CopiaGuardada {
+public:
+    CopiaGuardada() {
+        std::memset(bytes, 0, sizeof(bytes));
+        new (bytes) Tipo();
+    }
+    ~CopiaGuardada() { Valor().~Tipo(); }
+    CopiaGuardada(const CopiaGuardada &) = delete;
+    CopiaGuardada &operator=(const CopiaGuardada &) = delete;
+
+    const Tipo &Guarda(const Tipo &atual) {
+        if (std::memcmp(bytes, static_cast<const void *>(&atual), sizeof(Tipo)) != 0)
+            Valor() = atual;
+        return Valor();
+    }
+
+private:
+    Tipo &Valor() { return *std::launder(reinterpret_cast<Tipo *>(bytes)); }
+    alignas(Tipo) unsigned char bytes[sizeof(Tipo)];
+};
+
 // The reading state that the dispatch of one record changes, kept before it: a record that
 // failed is read again from its start, as if it had never been read.
 struct EstadoRegistro {
@@ -201,9 +232,16 @@ struct EstadoRegistro {
          rejeitada = ImportacaoRejeitada, cnpjDivergente = CNPJDivergente;
     qint32 temporaria = DeclaracaoTemporaria, importada = IdDeclaracaoImportada,
            substituida = IdDeclaracaoSubstituida;
-    TypeDeclaracao declaracao = RegDeclaracao;
-    TypeEstabelecimento estabelecimento = RegEstabelecimento;
+    const TypeDeclaracao &declaracao;
+    const TypeEstabelecimento &estabelecimento;
     ChavesPorEscrever chaves = ChavesRetidas();
+
+    // The declaration and the establishment are kept in copies that outlive the record: most
+    // records change neither.
+    EstadoRegistro(CopiaGuardada<TypeDeclaracao> &declaracaoGuardada,
+                   CopiaGuardada<TypeEstabelecimento> &estabelecimentoGuardado)
+        : declaracao(declaracaoGuardada.Guarda(RegDeclaracao)),
+          estabelecimento(estabelecimentoGuardado.Guarda(RegEstabelecimento)) {}
 
     void Restaura() const {
         PosicaoArquivo = posicao;
@@ -418,13 +456,15 @@ void LerDisquete() {
     // The checks keep the store's answers while the records are read, and only then.
     auto respostas = std::make_optional<LeituraComRespostasGuardadas>();
     auto chaves = std::make_optional<GravacaoChavesAdiada>();
+    CopiaGuardada<TypeDeclaracao> declaracaoGuardada;
+    CopiaGuardada<TypeEstabelecimento> estabelecimentoGuardado;
     while (!FimArquivoImportacao) {
         PonteiroAmpulheta();
         RegistroValido = true;
         Progride(std::min(SequenciaRegistro / 4, ProgressoMaximo));
         TipoRegistroPIS = TipoPISVazio;
         Seguimento seguimento = Seguimento::Continua;
-        const EstadoRegistro antes;
+        const EstadoRegistro antes(declaracaoGuardada, estabelecimentoGuardado);
         try {
             Transacao registro;
             seguimento = Despacha();

@@ -382,10 +382,6 @@ struct RegrasDominioFicha {
     QList<const RegraDominio *> regras;
 };
 
-namespace {
-constexpr int OrdensMarcadas = 64;
-} // namespace
-
 DominioFicha::DominioFicha(const QString &ficha) : ficha(ficha) {
     static const QHash<quint32, RegrasDominioFicha> porFicha = [] {
         QHash<quint32, RegrasDominioFicha> h;
@@ -412,14 +408,12 @@ DominioFicha::DominioFicha(const QString &ficha) : ficha(ficha) {
         ultimaFicha = ficha;
     }
     regras = daUltima;
+    if (regras)
+        ordens = regras->ordens;
 }
 
-bool DominioFicha::Critica(const QString &texto, int ordem, RegistroTabela &destino) const {
-    RotinaCorrente = QStringLiteral("(Critica_Dominio)");
-    if (!regras)
-        return true;
-    if (ordem >= 0 && ordem < OrdensMarcadas && !(regras->ordens & (quint64(1) << ordem)))
-        return true;
+bool DominioFicha::CriticaPelasRegras(const QString &texto, int ordem,
+                                      RegistroTabela &destino) const {
     for (const RegraDominio *r : regras->regras) {
         const RegraDominio &regra = *r;
         if (ordem < regra.de || ordem > regra.ate || !RegraDaFicha(regra, ficha))

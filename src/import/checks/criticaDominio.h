@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileformat/registrosFichas.h"
+#include "store/mensagens.h"
 
 #include <QString>
 
@@ -18,11 +19,21 @@ struct RegrasDominioFicha;
 class DominioFicha {
 public:
     explicit DominioFicha(const QString &ficha);
-    bool Critica(const QString &texto, int ordem, RegistroTabela &destino) const;
+    bool Critica(const QString &texto, int ordem, RegistroTabela &destino) const {
+        RotinaCorrente = QStringLiteral("(Critica_Dominio)");
+        // Most fields are named by no rule: told here, without the call.
+        if (!regras || (ordem >= 0 && ordem < OrdensMarcadas && !(ordens & (quint64(1) << ordem))))
+            return true;
+        return CriticaPelasRegras(texto, ordem, destino);
+    }
 
 private:
+    static constexpr int OrdensMarcadas = 64;
+    bool CriticaPelasRegras(const QString &texto, int ordem, RegistroTabela &destino) const;
+
     QString ficha;
     const RegrasDominioFicha *regras; // none when no rule names the code
+    quint64 ordens = 0;               // bit n: a rule covers order n (below OrdensMarcadas)
 };
 
 // Forgets the code-table answers kept by the checks; each import starts with none.

@@ -292,7 +292,8 @@ const QList<RegraCruzada> &RegrasDaFicha(const QString &ficha) {
     const RegrasFichas &regras = RegrasCruzadas();
     static const QList<RegraCruzada> nenhuma;
     auto r = regras.constFind(ficha);
-    if (r == regras.constEnd())
+    // A code of two characters or fewer is its own first two.
+    if (r == regras.constEnd() && ficha.size() > 2)
         r = regras.constFind(ficha.left(2));
     return r == regras.constEnd() ? nenhuma : *r;
 }

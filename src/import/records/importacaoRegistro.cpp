@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -30,17 +31,15 @@ const QSet<int> FormatosLidos = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
                                  14, 15, 16, 17, 20, 21, 22, 23, 30, 31, 32, 34, 40};
 
 // Most fields are plain digits: their class is told without the general walk, and their number
-// read in the same pass while it cannot overflow (below 10^18).
-struct Algarismos {
-    bool todos = false;
-    std::optional<qint64> numero;
-};
-Algarismos LeAlgarismos(QStringView t) {
+// read in the same pass while it cannot overflow (below 10^18). The answer is the number, or
+// one of these (a number is never negative):
+constexpr qint64 SemAlgarismos = -1;    // empty, or a character other than a digit
+constexpr qint64 AlgarismosDemais = -2; // digits only, too many to read
+qint64 LeAlgarismos(QStringView t) {
     constexpr qsizetype DigitosSeguros = 18;
-    Algarismos lidos;
     if (t.isEmpty())
-        return lidos;
-    const char16_t *c = t.utf16();
+        return SemAlgarismos;
+    const char16_t *c = QStringView(t).utf16();
     const qsizetype tamanho = t.size();
     qsizetype i = 0;
     quint64 n = 0;
@@ -73,27 +72,24 @@ Algarismos LeAlgarismos(QStringView t) {
     };
     for (; i + 8 <= tamanho; i += 8)
         if (!oito(c + i, 8, n))
-            return lidos;
+            return SemAlgarismos;
     if (i < tamanho && tamanho >= 8) {
         if (!oito(c + tamanho - 8, tamanho - i, n))
-            return lidos;
+            return SemAlgarismos;
         i = tamanho;
     }
 #endif
     for (; i < tamanho; ++i) {
         const unsigned digito = unsigned(c[i]) - unsigned(u'0');
         if (digito > 9)
-            return lidos;
+            return SemAlgarismos;
         n = n * 10 + digito;
     }
-    lidos.todos = true;
-    if (tamanho <= DigitosSeguros)
-        lidos.numero = qint64(n);
-    return lidos;
+    return tamanho <= DigitosSeguros ? qint64(n) : AlgarismosDemais;
 }
 
 int ClasseDoCampo(const QString &t) {
-    return LeAlgarismos(t).todos ? ClasseCaracteres::Digitos : TipoCaracteres(t);
+    return LeAlgarismos(t) != SemAlgarismos ? ClasseCaracteres::Digitos : TipoCaracteres(t);
 }
 
 bool SoDigitos(const QString &t) {
@@ -107,7 +103,16 @@ bool SoZeros(const QString &t) {
 // run of spaces: it is stepped over first, without the general test for white space.
 QString Aparado(const QString &t) {
     qsizetype fim = t.size();
-    while (fim > 0 && t.at(fim - 1) == u' ')
+    const char16_t *c = QStringView(t).utf16();
+#if defined(__SSE2__)
+    // Eight blanks a step while they last.
+    const __m128i branco = _mm_set1_epi16(u' ');
+    while (fim >= 8 &&
+           _mm_movemask_epi8(_mm_cmpeq_epi16(
+               _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + fim - 8)), branco)) == 0xFFFF)
+        fim -= 8;
+#endif
+    while (fim > 0 && c[fim - 1] == u' ')
         --fim;
     const QStringView aparado = QStringView(t).first(fim).trimmed();
     return aparado.size() == t.size() ? t : aparado.toString();
@@ -124,8 +129,8 @@ QString Maiusculas(const QString &t) {
 
 // The number of a field of digits; any other text as toLongLong reads it.
 qint64 NumeroDoCampo(QStringView t) {
-    if (const std::optional<qint64> numero = LeAlgarismos(t).numero)
-        return *numero;
+    if (const qint64 numero = LeAlgarismos(t); numero >= 0)
+        return numero;
     return t.trimmed().toLongLong();
 }
 
@@ -145,18 +150,25 @@ template <qsizetype N> bool IgualA(const QString &texto, const char16_t (&nome)[
            std::memcmp(texto.constData(), nome, (N - 1) * sizeof(char16_t)) == 0;
 }
 
-// An amount as the column stores it.
-QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
+// An amount as the column stores it, handed to usa in its own type (qlonglong, double or
+// QString).
+template <class Usa> void ComoNaColuna(Moeda valor, const ColunaEsquema &coluna, Usa &&usa) {
     const QString &tipo = coluna.tipo;
     if (IgualA(tipo, u"Currency"))
-        return qlonglong(valor.Bruto());
+        return usa(qlonglong(valor.Bruto()));
     if (IgualA(tipo, u"Double") || IgualA(tipo, u"Single"))
-        return valor.ParaDouble();
+        return usa(valor.ParaDouble());
     if (IgualA(tipo, u"Text") || IgualA(tipo, u"Memo"))
-        return QString::number(valor.ParaDouble(), 'f', 4);
+        return usa(QString::number(valor.ParaDouble(), 'f', 4));
     const qint64 bruto = valor.Bruto();
     const qint64 metade = Moeda::Escala / 2;
-    return qlonglong((bruto >= 0 ? bruto + metade : bruto - metade) / Moeda::Escala);
+    usa(qlonglong((bruto >= 0 ? bruto + metade : bruto - metade) / Moeda::Escala));
+}
+
+QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
+    QVariant v;
+    ComoNaColuna(valor, coluna, [&](auto &&x) { v = QVariant(std::forward<decltype(x)>(x)); });
+    return v;
 }
 
 // A text written into a money column: its number in whole units, as a currency column takes a
@@ -166,7 +178,9 @@ QVariant TextoNaColuna(QVariant valor, const ColunaEsquema &coluna) {
         return valor;
     // Plain digits are read in one pass; any other text as toLongLong reads it.
     const QString texto = valor.toString();
-    std::optional<qint64> n = LeAlgarismos(QStringView(texto).trimmed()).numero;
+    std::optional<qint64> n;
+    if (const qint64 lido = LeAlgarismos(QStringView(texto).trimmed()); lido >= 0)
+        n = lido;
     if (!n) {
         bool ok = false;
         n = texto.trimmed().toLongLong(&ok);
@@ -210,9 +224,10 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     std::optional<qint64> numeroLido; // that of a field of digits
     const auto classeDoCampo = [&] {
         if (!classe) {
-            const Algarismos lidos = LeAlgarismos(t);
-            numeroLido = lidos.numero;
-            classe = lidos.todos ? ClasseCaracteres::Digitos : TipoCaracteres(t);
+            const qint64 lido = LeAlgarismos(t);
+            if (lido >= 0)
+                numeroLido = lido;
+            classe = lido != SemAlgarismos ? ClasseCaracteres::Digitos : TipoCaracteres(t);
         }
         return *classe;
     };
@@ -350,15 +365,38 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     }
 }
 
-void Escreve(RegistroTabela &destino, int indice, QVariant &&valor) {
+// The column's value in the row, to be written; a column outside the table is an error.
+QVariant &Celula(RegistroTabela &destino, int indice) {
     if (indice < 0 || indice >= destino.colunas->size())
         throw ErroZovi(Erro::CampoNaoEncontrado, "Item não encontrado nesta coleção. [coluna " +
                                                      QString::number(indice) + "]");
     // A row read with fewer values grows Null up to the column, in one step.
     if (destino.valores.size() <= indice)
         destino.valores.resize(indice + 1);
+    return destino.valores[indice];
+}
+
+void Escreve(RegistroTabela &destino, int indice, QVariant &&valor) {
     // The column's old value leaves with the caller's temporary.
-    destino.valores[indice].swap(valor);
+    Celula(destino, indice).swap(valor);
+}
+
+// An amount written as ValorDaColuna gives it. A number takes the place of an old value that is
+// a number of its type, held in the value itself (not Null, not shared), as most are.
+void EscreveQuantia(RegistroTabela &destino, int indice, Moeda valor) {
+    QVariant &celula = Celula(destino, indice);
+    ComoNaColuna(valor, destino.colunas->at(indice), [&](auto &&x) {
+        using Tipo = std::decay_t<decltype(x)>;
+        if constexpr (!std::is_same_v<Tipo, QString>) {
+            QVariant::Private &d = celula.data_ptr();
+            if (!d.is_shared && !d.is_null && d.type() == QMetaType::fromType<Tipo>()) {
+                d.set<Tipo>(x);
+                return;
+            }
+        }
+        QVariant novo(std::forward<decltype(x)>(x));
+        celula.swap(novo);
+    });
 }
 
 // The sheet rules of the code-22 flags.
@@ -475,7 +513,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
                 const bool regra = (ficha28 && t == 5) || formato == 22;
                 if (!regra || !EscreveRegraFicha(codigo, t, campo, destino)) {
                     if (r.quantia)
-                        Escreve(destino, t, ValorDaColuna(*r.quantia, destino.colunas->at(t)));
+                        EscreveQuantia(destino, t, *r.quantia);
                     else
                         Escreve(destino, t,
                                 TextoNaColuna(std::move(r.valor).value_or(QVariant()),

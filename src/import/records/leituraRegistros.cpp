@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -197,6 +198,9 @@ int TamanhoRegistroLeiaute(const QString &ficha) {
 }
 
 namespace {
+// The type at the reading position. The type read last at each width serves again when it is
+// the same: a record's type is read before its reader reads it again, and records of one type
+// come in a run.
 QString TipoNaPosicao(int largura) {
     while (BytesEm(PosicaoArquivo, 2) == QByteArrayView("\r\n")) {
         PosicaoArquivo += 2;
@@ -207,7 +211,15 @@ QString TipoNaPosicao(int largura) {
     // which end at the trailer, end there too.
     if (tipo.startsWith("T9") || tipo.size() < largura)
         return TipoRegistroTrailer;
-    return QString::fromLatin1(tipo);
+    static std::array<QString, 5> ultimos;
+    if (largura < 0 || largura >= int(ultimos.size()))
+        return QString::fromLatin1(tipo);
+    QString &ultimo = ultimos[size_t(largura)];
+    if (ultimo.size() != tipo.size() ||
+        !std::equal(tipo.begin(), tipo.end(), ultimo.cbegin(),
+                    [](char b, QChar c) { return c.unicode() == uchar(b); }))
+        ultimo = QString::fromLatin1(tipo);
+    return ultimo;
 }
 
 // The record at PosicaoArquivo whose type is largura bytes: the whole line, and its body after
@@ -287,7 +299,9 @@ QString Obtem_Registro_TXT(int *indiceLido) {
     const QString &registro = linha.registro, &corpo = linha.corpo;
     PosicaoArquivo += int(corpo.size()) + MolduraRegistro;
     ++SequenciaRegistro;
-    ChaveErro = registro.left(3);
+    // Records of one type come in a run: the key is set again only when it changes.
+    if (registro.size() < 3 || QStringView(ChaveErro) != QStringView(registro).left(3))
+        ChaveErro = registro.left(3);
     QString teste = corpo;
     if (!TestaCaracterValido(teste, 2)) {
         grava_erro(ErroImportacao, SequenciaRegistro, ChaveErro, 0, "900007");
@@ -327,8 +341,11 @@ QString Obtem_Registro_TXT_PIS_PASEP() {
     // One byte short of the next line; the driver adds it after the reader returns.
     PosicaoArquivo += int(corpo.size()) + MolduraRegistro;
     ++SequenciaRegistro;
-    ChaveErro = registro.left(3);
-    ChaveErroPIS = registro.left(4);
+    // Records of one type come in a run: the keys are set again only when they change.
+    if (registro.size() < 3 || QStringView(ChaveErro) != QStringView(registro).left(3))
+        ChaveErro = registro.left(3);
+    if (registro.size() < 4 || QStringView(ChaveErroPIS) != QStringView(registro).left(4))
+        ChaveErroPIS = registro.left(4);
     QString teste = corpo;
     if (!TestaCaracterValido(teste, 2)) {
         grava_erro(ErroImportacao, SequenciaRegistro, ChaveErroPIS, 0, "900007");
