@@ -697,6 +697,14 @@ bool TemMenosVirgula(QStringView texto) {
     return false;
 }
 
+// The same for a text that reads as a pt-BR number (Moeda::DeTexto): its sign is the only '-'
+// and comes first after the blanks, so without a leading blank only the start is looked at.
+bool NumeroComMenosVirgula(const QString &numero) {
+    if (numero.isEmpty() || numero.front().isSpace())
+        return TemMenosVirgula(numero);
+    return numero.size() > 1 && numero[0] == u'-' && numero[1] == u',';
+}
+
 // A cell of the grid as its field keeps it, written in the row's place of the field; coluna is
 // the line's state in the value column that the grid column shows. A plain
 // number is the one the grid keeps beside the text, written where the place stands (as
@@ -710,7 +718,7 @@ void CelulaGravada(QVariant &lugar, const CampoGravado &campo, int linha, int co
     }
     if (!campo.texto)
         if (const auto numero = ArrayGrid.Numero(linha, colunaGrade))
-            if (!TemMenosVirgula(celula)) {
+            if (!NumeroComMenosVirgula(celula)) {
                 if (campo.moeda)
                     PoeNoLugar(lugar, qlonglong(numero->Bruto()));
                 else
