@@ -20,10 +20,10 @@ constexpr int EstiloDivisao17R = 5;
 enum class GrupoMensal { MesesMarcadosUmaColuna, MesesMarcadosDuasColunas, PeriodoDeclaracao };
 
 GrupoMensal GrupoDaFicha(const QString &ficha) {
-    if (ficha == "11" || ficha == "16" || ficha == "22A" || ficha == "26A" ||
+    if (ficha == u"11" || ficha == u"16" || ficha == u"22A" || ficha == u"26A" ||
         ficha.startsWith(u"23") || ficha.startsWith(u"27"))
         return GrupoMensal::MesesMarcadosUmaColuna;
-    if (ficha == "20" || ficha == "21" || ficha == "24" || ficha == "25")
+    if (ficha == u"20" || ficha == u"21" || ficha == u"24" || ficha == u"25")
         return GrupoMensal::MesesMarcadosDuasColunas;
     return GrupoMensal::PeriodoDeclaracao;
 }
@@ -33,9 +33,10 @@ QString NomeMes(int mes) {
 }
 
 // Lays out the columns on a grid, counting from column 2; `ultima` is the last one used.
+// Without a grid on screen (comTela false) the headings shown go nowhere.
 class Colunas {
 public:
-    explicit Colunas(GradeFicha &grade) : grade(grade) {}
+    Colunas(GradeFicha &grade, bool comTela) : grade(grade), comTela(comTela) {}
 
     void Mostra(const QString &legenda) {
         grade.LegendaColuna(proxima, legenda);
@@ -43,6 +44,7 @@ public:
         ultima = proxima++;
     }
     GradeFicha &grade;
+    bool comTela;
     int proxima = PrimeiraColunaValor;
     int ultima = SemColunaValor;
 };
@@ -53,7 +55,7 @@ void ColunasMensais(Colunas &colunas, const QString &ficha) {
         switch (grupo) {
         case GrupoMensal::MesesMarcadosUmaColuna:
             if (Marcado(MascaraMeses, p))
-                colunas.Mostra(NomeMes(p));
+                colunas.Mostra(colunas.comTela ? NomeMes(p) : QString());
             break;
         case GrupoMensal::MesesMarcadosDuasColunas:
             if (Marcado(MascaraMeses, p)) {
@@ -62,7 +64,7 @@ void ColunasMensais(Colunas &colunas, const QString &ficha) {
             }
             break;
         case GrupoMensal::PeriodoDeclaracao:
-            colunas.Mostra(NomeMes(p));
+            colunas.Mostra(colunas.comTela ? NomeMes(p) : QString());
             break;
         }
     }
@@ -128,9 +130,12 @@ void Monta_Colunas_Periodo(const QString &tipoPeriodo, const QString &ficha) {
     GradeFicha nula;
     GradeFicha &grade = oculta || !GridFicha ? nula : *GridFicha;
 
-    MascaraTrimestres = "0000";
+    // The fixed masks are texts made once.
+    static const QString nenhumTrimestre = "0000";
+    static const QString soPrimeiroTrimestre = "1000";
+    MascaraTrimestres = nenhumTrimestre;
     MascaraMeses = MesesDaFicha(codigo);
-    if (tipoPeriodo == "M") {
+    if (tipoPeriodo == u"M") {
         if (GrupoDaFicha(codigo) == GrupoMensal::PeriodoDeclaracao) {
             PrimeiroPeriodoFicha = MesInicialGrid;
             UltimoPeriodoFicha = MesFinalGrid;
@@ -143,27 +148,27 @@ void Monta_Colunas_Periodo(const QString &tipoPeriodo, const QString &ficha) {
             PrimeiroPeriodoFicha = k > 0 ? aMesesFicha[1] : 0;
             UltimoPeriodoFicha = k > 0 ? aMesesFicha[k] : 0;
         }
-    } else if (tipoPeriodo == "T") {
+    } else if (tipoPeriodo == u"T") {
         MascaraTrimestres = TrimestresDaFicha(codigo);
         PrimeiroPeriodoFicha = int(MascaraTrimestres.indexOf('1')) + 1;
         UltimoPeriodoFicha = int(MascaraTrimestres.lastIndexOf('1')) + 1;
         TrimestreColunaCorrente = PrimeiroPeriodoFicha;
-    } else if (tipoPeriodo == "A") {
+    } else if (tipoPeriodo == u"A") {
         PrimeiroPeriodoFicha = MesInicialGrid;
         UltimoPeriodoFicha = MesFinalGrid;
-        MascaraTrimestres = "1000";
+        MascaraTrimestres = soPrimeiroTrimestre;
     }
 
     if (!oculta && !VerificandoPendencias)
         for (int c = PrimeiraColunaValor; c < grade.QtdColunas(); ++c)
             grade.ExibeColuna(c, false);
 
-    Colunas colunas(grade);
-    if (tipoPeriodo == "M")
+    Colunas colunas(grade, &grade != &nula);
+    if (tipoPeriodo == u"M")
         ColunasMensais(colunas, codigo);
-    else if (tipoPeriodo == "T")
+    else if (tipoPeriodo == u"T")
         ColunasTrimestrais(colunas);
-    else if (tipoPeriodo == "A")
+    else if (tipoPeriodo == u"A")
         ColunasAnuais(colunas, codigo);
     RegConfigFicha.Nu_Max_Colunas = colunas.ultima;
 }

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace zovi {
 
@@ -293,27 +294,32 @@ MesesDasColunas ColunasDaFicha(const QString &ficha) {
     return meses;
 }
 
+// Whether each text is the very one kept in its place: the checks written out, one per text.
+template <std::size_t... i>
+bool MesmasGuardas(const std::array<const QString *, sizeof...(i)> &lidos,
+                   const std::array<QString, sizeof...(i)> &guardados, std::index_sequence<i...>) {
+    return (... & MesmoArmazenamento(*lidos[i], guardados[i]));
+}
+
 // Whether MesesDaFicha gives the sheet a month: asked for every column, so kept with the
 // sheet and the fields that MesesDaFicha reads, and asked again when one of them differs.
 bool TemMesNaFicha(const QString &ficha) {
     const TypeDeclaracao &d = RegDeclaracao;
-    const std::array<const QString *, 9> lidos = {
-        &ficha,
-        &d.In_Forma_Tributacao.texto(),
-        &d.In_Qualificacao_PJ.texto(),
-        &d.In_PisPasepCofinsRegimeCumulativo.texto(),
-        &d.In_Meses_Real.texto(),
-        &d.In_Meses_Presumido.texto(),
-        &d.In_Meses_Arbitramento.texto(),
-        &d.In_Meses_Periodo.texto(),
-        &RegEstabelecimento.In_Cria_IPI_Meses.texto()};
+    const std::array<const QString *, 9> lidos = {&ficha,
+                                                  &d.In_Forma_Tributacao.texto(),
+                                                  &d.In_Qualificacao_PJ.texto(),
+                                                  &d.In_PisPasepCofinsRegimeCumulativo.texto(),
+                                                  &d.In_Meses_Real.texto(),
+                                                  &d.In_Meses_Presumido.texto(),
+                                                  &d.In_Meses_Arbitramento.texto(),
+                                                  &d.In_Meses_Periodo.texto(),
+                                                  &RegEstabelecimento.In_Cria_IPI_Meses.texto()};
     static std::array<QString, 9> guardados;
     static bool feito = false;
     static bool tem = false;
     // Mostly the very texts kept, found without a branch per text; else compared one by one.
-    bool mesmaGuarda = feito;
-    for (std::size_t i = 0; i < lidos.size(); ++i)
-        mesmaGuarda &= MesmoArmazenamento(*lidos[i], guardados[i]);
+    const bool mesmaGuarda =
+        feito && MesmasGuardas(lidos, guardados, std::make_index_sequence<lidos.size()>());
     bool mesmos = feito;
     for (std::size_t i = 0; !mesmaGuarda && mesmos && i < lidos.size(); ++i)
         mesmos = MesmoTexto(*lidos[i], guardados[i]);

@@ -8,6 +8,15 @@
 
 namespace zovi {
 
+namespace {
+
+// A text shared into a field, inline: the library's assignment is a call per text.
+inline void Compartilha(QString &campo, const QString &texto) {
+    campo = QString(texto);
+}
+
+} // namespace
+
 void MatrizGrade::Redimensiona(int novasLinhas, int novasColunas) {
     if (novasLinhas == linhas && novasColunas == colunas)
         return;
@@ -46,8 +55,11 @@ void MatrizGrade::DefineCelula(int linha, int coluna, const QString &texto,
                                std::optional<Moeda> numero) {
     const qsizetype indice = Indice(linha, coluna);
     Altera();
-    celulas[indice] = texto;
-    numeros[std::size_t(indice)] = {texto, numero, true};
+    Compartilha(celulas[indice], texto);
+    NumeroLido &lido = numeros[std::size_t(indice)];
+    Compartilha(lido.texto, texto);
+    lido.numero = numero;
+    lido.lido = true;
 }
 
 void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara) {
@@ -64,8 +76,15 @@ void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const QStrin
         rompida = rompida || (observando && lidas[std::size_t(indice)] == epoca);
         celula = std::move(mostrada.texto);
     }
-    numeros[std::size_t(indice)] = {celula, mostrada.numero, true};
-    feito = {celula, mascara, valor, true};
+    NumeroLido &lido = numeros[std::size_t(indice)];
+    Compartilha(lido.texto, celula);
+    lido.numero = mostrada.numero;
+    lido.lido = true;
+    Compartilha(feito.texto, celula);
+    if (!MesmoArmazenamento(feito.mascara, mascara))
+        feito.mascara = mascara;
+    feito.valor = valor;
+    feito.feito = true;
 }
 
 void MatrizGrade::IniciaObservacao() {

@@ -202,10 +202,9 @@ GrupoLido LeGrupo(const TabelaLida &tabela, const ChaveGrupo &grupo) {
 
 Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int periodo) {
     const TabelaLida &tabela = TabelaDaFicha(ficha);
-    ChaveGrupo grupo;
-    grupo.declaracao = RegDeclaracao.In_Declaracao;
-    if (tabela.porFicha)
-        grupo.ficha = ficha;
+    const int declaracao = RegDeclaracao.In_Declaracao;
+    static const QString semFicha;
+    const QString &fichaDoGrupo = tabela.porFicha ? ficha : semFicha;
     ChaveRegistro chave;
     if (tabela.porColuna)
         chave.coluna = colunaValor;
@@ -216,12 +215,20 @@ Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int per
 
     GrupoLido lido;
     const GrupoLido *grupoLido = nullptr;
+    // The group's key is made only when the group found last is not the one.
+    const auto grupoDaChave = [&] {
+        ChaveGrupo grupo;
+        grupo.declaracao = declaracao;
+        grupo.ficha = fichaDoGrupo;
+        return grupo;
+    };
     if (escoposAbertos > 0) {
         if (grupoRecente.lido && grupoRecente.tabela == &tabela &&
-            grupoRecente.grupo.declaracao == grupo.declaracao &&
-            MesmoTexto(grupoRecente.grupo.ficha, grupo.ficha)) {
+            grupoRecente.grupo.declaracao == declaracao &&
+            MesmoTexto(grupoRecente.grupo.ficha, fichaDoGrupo)) {
             grupoLido = grupoRecente.lido;
         } else {
+            const ChaveGrupo grupo = grupoDaChave();
             auto &daTabela = gruposGuardados[tabela.nome];
             auto it = daTabela.constFind(grupo);
             if (it == daTabela.constEnd()) {
@@ -232,7 +239,7 @@ Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int per
             grupoRecente = {&tabela, grupo, grupoLido};
         }
     } else {
-        lido = LeGrupo(tabela, grupo);
+        lido = LeGrupo(tabela, grupoDaChave());
         grupoLido = &lido;
     }
     const auto registro = grupoLido->constFind(chave);

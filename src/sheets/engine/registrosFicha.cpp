@@ -490,11 +490,16 @@ void CarregaRegistros(const QString &ficha) {
     FichaCarregada = ficha;
 }
 
-void ExecutaRegrasGravacao(const QString &ficha, int periodo, int colunaGrade) {
+// Sheets whose save runs the rules without computing the column.
+bool SemCalculoNaGravacao(const QString &ficha) {
+    return ficha == u"14A" || ficha == u"14B" || ficha == u"15";
+}
+
+// The rules of a save's grid column; semCalculo is SemCalculoNaGravacao's of the sheet.
+void ExecutaRegrasGravacao(const QString &ficha, int periodo, int colunaGrade, bool semCalculo) {
     const PeriodoRegras regras = PeriodoDasRegras(ficha);
     if (regras == PeriodoRegras::Nenhum)
         return;
-    const bool semCalculo = ficha == u"14A" || ficha == u"14B" || ficha == u"15";
     UltimaColunaRegras = RegrasPendentes;
     ExecutaRegrasLinhas(ficha, periodo, colunaGrade, semCalculo);
 }
@@ -697,6 +702,14 @@ bool TemMenosVirgula(QStringView texto) {
     return false;
 }
 
+// The same for a text that reads as a pt-BR number (Moeda::DeTexto): its sign is the only '-'
+// and comes first after the blanks, so without a leading blank only the start is looked at.
+bool NumeroComMenosVirgula(const QString &numero) {
+    if (numero.isEmpty() || numero.front().isSpace())
+        return TemMenosVirgula(numero);
+    return numero.size() > 1 && numero[0] == u'-' && numero[1] == u',';
+}
+
 // A cell of the grid as its field keeps it, written in the row's place of the field; coluna is
 // the line's state in the value column that the grid column shows. A plain
 // number is the one the grid keeps beside the text, written where the place stands (as
@@ -710,7 +723,7 @@ void CelulaGravada(QVariant &lugar, const CampoGravado &campo, int linha, int co
     }
     if (!campo.texto)
         if (const auto numero = ArrayGrid.Numero(linha, colunaGrade))
-            if (!TemMenosVirgula(celula)) {
+            if (!NumeroComMenosVirgula(celula)) {
                 if (campo.moeda)
                     PoeNoLugar(lugar, qlonglong(numero->Bruto()));
                 else
@@ -829,6 +842,7 @@ bool Grava_Ficha(const QString &ficha) {
     const bool formaCalculo = ficha == u"11" || ficha == u"16";
     const bool ficha56A = ficha == u"56A";
     const bool mensal = PeriodoDasRegras(ficha) == PeriodoRegras::Mes;
+    const bool semCalculo = SemCalculoNaGravacao(ficha);
     Insercoes insercoes(selecao.tabela);
     // One row for every grid column: each row's fields go where the last row's were.
     RegistroGravado registro;
@@ -845,7 +859,7 @@ bool Grava_Ficha(const QString &ficha) {
             UltimaColunaRegras = RegrasPendentes;
             ExecutaRegrasLinhas(ficha, mes, i, false);
         } else {
-            ExecutaRegrasGravacao(ficha, mensal ? mes : periodo.trimestre, i);
+            ExecutaRegrasGravacao(ficha, mensal ? mes : periodo.trimestre, i, semCalculo);
             // The rules may have changed the month's form.
             if (formaCalculo) {
                 if (periodo.formaCalculo >= 0)

@@ -170,6 +170,22 @@ EstadoLinha EstadoDaLinha(int linha, int n) {
     return {l.item, c.captacao, c.decimais, c.formula, c.mascaraExibicao, c.mascaraLimpa};
 }
 
+// Keeps the line's state where an older one stood: mostly the very texts kept already.
+void AtualizaEstado(EstadoLinha &estado, int linha, int n) {
+    const LinhaFicha &l = std::as_const(LinhasFicha)[linha];
+    const ColunaLinha &c = l.Coluna(n);
+    estado.item = l.item;
+    estado.captacao = c.captacao;
+    estado.decimais = c.decimais;
+    const auto guarda = [](QString &campo, const QString &texto) {
+        if (!MesmoArmazenamento(campo, texto))
+            campo = texto;
+    };
+    guarda(estado.formula, c.formula);
+    guarda(estado.mascaraExibicao, c.mascaraExibicao);
+    guarda(estado.mascaraLimpa, c.mascaraLimpa);
+}
+
 // The last computation, while its repeat may be left out: what it walked, the state of the
 // lines it walked (value column by value column, line by line) and the cells it left.
 struct CalculoFeito {
@@ -180,13 +196,19 @@ struct CalculoFeito {
 
     void Guarda(PercursoTotais &&p) {
         percurso = std::move(p);
-        estados.clear();
+        // The states go where the last computation's stood: the lines walked are mostly the same.
+        qsizetype k = 0;
         for (qsizetype n = 0; n < percurso.colunas.size(); ++n)
             for (const int linha : percurso.colunas[n].linhas) {
                 if (linha < 0)
                     break;
-                estados.append(EstadoDaLinha(linha, int(n) + 1));
+                if (k < estados.size())
+                    AtualizaEstado(estados[k], linha, int(n) + 1);
+                else
+                    estados.append(EstadoDaLinha(linha, int(n) + 1));
+                ++k;
             }
+        estados.resize(k);
         versaoGrade = ArrayGrid.Versao();
         valido = true;
     }

@@ -69,6 +69,15 @@ TEST_F(RegistrosFicha, CelulaGravadaSegueOTexto) {
         {[&] { celula[0] = u'7'; }, 7230000},
         {[&] { celula = "-,5"; }, 0},
         {[&] { celula = "-0,5"; }, -5000},
+        // "-," anywhere after the blanks, or not at all.
+        {[&] { celula = " -,5"; }, 0},
+        {[&] { celula = "-,5 "; }, 0},
+        {[&] { celula = QString(QChar(0xA0)) + "-,25"; }, 0},
+        {[&] { celula = " -0,5"; }, -5000},
+        {[&] { celula = "-0,5\t"; }, -5000},
+        {[&] { celula = "+,5"; }, 5000},
+        {[&] { celula = ",5"; }, 5000},
+        {[&] { celula = "-1.234,5"; }, -12345000},
     };
     for (const auto &[muda, esperado] : passos) {
         muda();

@@ -219,5 +219,27 @@ TEST_F(TotaisFicha, RepeticaoNumaMontagemSoDeixadaQuandoNadaQueElaLeMudou) {
     }
 }
 
+// A repeat is checked against the lines as the last computation found them, also when a line
+// goes back to the state that an earlier computation had kept.
+TEST_F(TotaisFicha, RepeticaoConfereOEstadoDoUltimoCalculo) {
+    Monta("04B", 5, 4);
+    Formula(3, "01+02", CaptacaoTotal);
+    Celula(1, 2) = "1000";
+    Celula(2, 2) = "2";
+    Celula(1, 3) = "10";
+    Celula(2, 3) = "5";
+    QString &formula = LinhasFicha[aItemLinha[3]].Coluna(1).formula;
+    const QString primeira = formula;
+    EscopoTotaisRepetidos escopo;
+    EXPECT_EQ(Calcula_Totais_Ficha("04B", 2), "-1");
+    EXPECT_EQ(Celula(3, 2), "1.002,00");
+    formula = "01-02";
+    EXPECT_EQ(Calcula_Totais_Ficha("04B", 3), "-1");
+    EXPECT_EQ(Celula(3, 3), "5,00");
+    formula = primeira;
+    EXPECT_EQ(Calcula_Totais_Ficha("04B", 3), "-1");
+    EXPECT_EQ(Celula(3, 3), "15,00");
+}
+
 } // namespace
 } // namespace zovi::teste
