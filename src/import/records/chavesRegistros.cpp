@@ -26,6 +26,9 @@ struct ChavesEscritas {
     QSet<QString> chaves, inicios;
 };
 QHash<qint32, ChavesEscritas> ChavesGravadas;
+// The most keys a declaration has had in a run: a run makes its sets that big at once (a set that
+// grows hashes every key again).
+qsizetype ChavesDaUltima = 0;
 
 // The keys GravaChaveTXT has kept while a GravacaoChavesAdiada lives, in the order they came, and
 // how many of them (the first ones) are in the table.
@@ -424,6 +427,8 @@ void GravaChaveTXT() {
         const QString chave = ChaveRegistro.trimmed();
         const qint32 declaracao = RegDeclaracao.In_Declaracao;
         ChavesEscritas &gravadas = ChavesGravadas[declaracao];
+        if (gravadas.chaves.isEmpty())
+            gravadas.chaves.reserve(ChavesDaUltima);
         gravadas.chaves.insert(chave);
         if (chave.startsWith(u"R28"))
             gravadas.inicios.insert(chave.left(8));
@@ -439,6 +444,8 @@ void GravaChaveTXT() {
 
 void EsqueceChavesTXT() {
     Executa("DELETE FROM Chaves_TXT");
+    for (const ChavesEscritas &gravadas : std::as_const(ChavesGravadas))
+        ChavesDaUltima = std::max(ChavesDaUltima, gravadas.chaves.size());
     ChavesGravadas.clear();
     Guardadas.clear();
     Escritas = 0;
