@@ -207,19 +207,25 @@ using MarcasDaLinha = QVarLengthArray<char, 128>;
 template <class Escreve>
 ValoresDaLinha Escritos(const RegistroTabela &linha, MarcasDaLinha &marcas, Escreve escreve) {
     const QList<ColunaEsquema> &colunas = *linha.colunas;
-    const qsizetype quantas = colunas.size(), dados = linha.valores.size();
+    const qsizetype quantas = colunas.size();
+    const qsizetype dados = std::min(linha.valores.size(), quantas);
     marcas.resize(quantas);
     char *marca = marcas.data();
     std::fill_n(marca, quantas, '0');
     ValoresDaLinha valores;
-    for (qsizetype i = 0; i < quantas; ++i) {
-        // Past the values given, the row reads Null.
-        const QVariant &valor = i < dados ? linha.valores.at(i) : linha.Em(i);
-        if (!colunas.at(i).contador && escreve(i, valor)) {
+    const ColunaEsquema *coluna = colunas.constData();
+    const auto avalia = [&](qsizetype i, const QVariant &valor) {
+        if (escreve(i, valor) && !coluna[i].contador) {
             marca[i] = '1';
             valores.append(&valor);
         }
-    }
+    };
+    const QVariant *dado = linha.valores.constData();
+    for (qsizetype i = 0; i < dados; ++i)
+        avalia(i, dado[i]);
+    // Past the values given, the row reads Null.
+    for (qsizetype i = dados; i < quantas; ++i)
+        avalia(i, linha.Em(i));
     return valores;
 }
 
@@ -438,10 +444,11 @@ RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &c
 
 void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
                          const RegistroTabela &lida, const RegistroTabela &linha) {
-    const qsizetype lidos = lida.valores.size(), dados = linha.valores.size();
+    const qsizetype comuns = std::min(lida.valores.size(), linha.valores.size());
+    const QVariant *lidos = lida.valores.constData();
     MarcasDaLinha marcas;
     ValoresDaLinha valores = Escritos(linha, marcas, [&](qsizetype i, const QVariant &valor) {
-        if (i < lidos && i < dados && MesmaCopia(lida.valores.at(i), valor))
+        if (i < comuns && MesmaCopia(lidos[i], valor))
             return false;
         return !MesmoValorLigado(lida.Em(i), valor);
     });
