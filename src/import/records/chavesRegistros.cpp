@@ -424,13 +424,17 @@ void RegistraDuplicata(const QString &registro) {
 void GravaChaveTXT() {
     RotinaCorrente = QStringLiteral("(GravaChaveTXT)");
     RepeteComTratamento([] {
-        const QString chave = ChaveRegistro.trimmed();
+        // VerificaDuplicataTXT has trimmed the key already: the ends tell without a call.
+        const QString &dada = ChaveRegistro;
+        const QString chave = dada.isEmpty() || (!dada.front().isSpace() && !dada.back().isSpace())
+                                  ? dada
+                                  : dada.trimmed();
         const qint32 declaracao = RegDeclaracao.In_Declaracao;
         ChavesEscritas &gravadas = ChavesGravadas[declaracao];
         if (gravadas.chaves.isEmpty())
             gravadas.chaves.reserve(ChavesDaUltima);
         gravadas.chaves.insert(chave);
-        if (chave.startsWith(u"R28"))
+        if (chave.size() >= 3 && chave[0] == u'R' && chave[1] == u'2' && chave[2] == u'8')
             gravadas.inicios.insert(chave.left(8));
         if (!Adiando) {
             ExecutaComando("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
