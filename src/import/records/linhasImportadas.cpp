@@ -101,12 +101,20 @@ InstrucoesTabela &InstrucoesDe(const QString &tabela) {
     return *it;
 }
 
-// Room for a key value written as text (a sequence, a code, a date).
-constexpr qsizetype EspacoValorChave = 16;
+// The text of a few key values, made on the stack and copied once into the text that keeps it.
+using TextoChave = QVarLengthArray<char16_t, 96>;
+
+QString TextoDe(const TextoChave &texto) {
+    return QString(reinterpret_cast<const QChar *>(texto.constData()), texto.size());
+}
+
+void AcrescentaTexto(TextoChave &texto, QStringView parte) {
+    texto.append(reinterpret_cast<const char16_t *>(parte.data()), parte.size());
+}
 
 // Appends a key value as QVariant::toString writes it; whole numbers and texts without a call
 // into Qt's conversions (the rows read at once are found by these texts).
-void AcrescentaValor(QString &texto, const QVariant &valor) {
+void AcrescentaValor(TextoChave &texto, const QVariant &valor) {
     const QVariant::DataPtr &d = valor.data_ptr();
     if (!d.is_null) {
         qlonglong numero = 0;
@@ -118,18 +126,19 @@ void AcrescentaValor(QString &texto, const QVariant &valor) {
             numero = d.get<qlonglong>();
             break;
         case QMetaType::QString:
-            texto += d.get<QString>();
+            AcrescentaTexto(texto, d.get<QString>());
             return;
         default:
-            texto += valor.toString();
+            AcrescentaTexto(texto, valor.toString());
             return;
         }
         char digitos[24];
         const auto fim = std::to_chars(digitos, digitos + sizeof digitos, numero).ptr;
-        texto += QLatin1StringView(digitos, fim - digitos);
+        for (const char *c = digitos; c != fim; ++c)
+            texto.append(char16_t(*c));
         return;
     }
-    texto += valor.toString();
+    AcrescentaTexto(texto, valor.toString());
 }
 
 // The key's column names, each followed by ",", with room for what the caller adds.
@@ -151,13 +160,12 @@ QString ColunasChave(const CondicaoCampos &chave, qsizetype mais = 0) {
 
 // The other key values after the first, as the rows read at once are found by.
 QString RestoChave(const CondicaoCampos &chave) {
-    QString resto;
-    resto.reserve(chave.size() * (EspacoValorChave + 1));
+    TextoChave resto;
     for (qsizetype i = 1; i < chave.size(); ++i) {
         AcrescentaValor(resto, chave[i].valor);
-        resto += u'|';
+        resto.append(u'|');
     }
-    return resto;
+    return TextoDe(resto);
 }
 
 QString GrupoChave(const CondicaoCampos &chave) {
@@ -171,9 +179,11 @@ QString GrupoChave(const CondicaoCampos &chave) {
         mesmo = anterior[i].coluna == chave[i].coluna;
     if (mesmo)
         return texto;
-    QString grupo = ColunasChave(chave, EspacoValorChave + 1);
+    TextoChave valor;
+    AcrescentaValor(valor, chave.first().valor);
+    QString grupo = ColunasChave(chave, valor.size() + 1);
     grupo += u'=';
-    AcrescentaValor(grupo, chave.first().valor);
+    grupo += QStringView(valor.constData(), valor.size());
     anterior = chave;
     texto = grupo;
     return grupo;
@@ -376,13 +386,12 @@ QList<LinhaLida> LinhasDaChave(const QString &tabela, InstrucoesTabela &instruco
                                        ? LeLinhasEmBranco(tabela, instrucoes, chave.first())
                                        : LeLinhas(tabela, instrucoes, {chave.first()});
         for (LinhaLida &r : doGrupo) {
-            QString resto;
-            resto.reserve(posicoes->size() * (EspacoValorChave + 1));
+            TextoChave resto;
             for (const qsizetype p : *posicoes) {
                 AcrescentaValor(resto, r.linha.Em(p));
-                resto += u'|';
+                resto.append(u'|');
             }
-            porResto[resto].append(std::move(r));
+            porResto[TextoDe(resto)].append(std::move(r));
         }
         lidas = instrucoes.linhas.insert(grupo, porResto);
     }
