@@ -9,6 +9,7 @@
 #include <charconv>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace zovi {
 
@@ -49,11 +50,13 @@ bool Texto(const QVariant &v) {
            !static_cast<const QString *>(v.constData())->isNull();
 }
 
-// A question's values after the place of its text among the table's (see RespostasTabela); a
-// Null (a null text too) apart from any text.
-QString ChavePergunta(qsizetype texto, const QVariantList &valores) {
-    // Asked for every record: written in one buffer, a text or an integer without a copy of it.
-    QVarLengthArray<char16_t, 128> chave;
+// A question's key, made on the stack: its values after the place of its text among the table's
+// (see RespostasTabela); a Null (a null text too) apart from any text.
+using TextoPergunta = QVarLengthArray<char16_t, 128>;
+TextoPergunta ChavePergunta(qsizetype texto, const QVariantList &valores) {
+    // Asked for every record: written in one buffer, a text or an integer without a copy of it,
+    // and looked up as it stands (only a new answer keeps a copy).
+    TextoPergunta chave;
     const auto junta = [&](QStringView texto) {
         chave.append(reinterpret_cast<const char16_t *>(texto.data()), texto.size());
     };
@@ -82,8 +85,23 @@ QString ChavePergunta(qsizetype texto, const QVariantList &valores) {
             junta(v.toString());
         }
     }
-    return QString(reinterpret_cast<const QChar *>(chave.constData()), chave.size());
+    return chave;
 }
+
+QStringView Vista(const TextoPergunta &chave) {
+    return QStringView(chave.constData(), chave.size());
+}
+
+// The kept answers are looked up by a key's view, without making a text of it.
+struct HashTexto {
+    using is_transparent = void;
+    size_t operator()(QStringView texto) const noexcept { return qHash(texto); }
+};
+struct IgualTexto {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
+template <class Valor> using PorChave = std::unordered_map<QString, Valor, HashTexto, IgualTexto>;
 
 enum class Igualdade { Igual, Diferente, Incerta };
 
@@ -137,9 +155,9 @@ struct GrupoGuardado {
 // they hold.
 struct RespostasTabela {
     QString tabela;
-    std::unordered_map<QString, RespostaNegativa> negativas;
-    std::unordered_map<QString, GrupoGuardado> grupos;
-    QSet<QString> positivas;
+    PorChave<RespostaNegativa> negativas;
+    PorChave<GrupoGuardado> grupos;
+    std::unordered_set<QString, HashTexto, IgualTexto> positivas;
     // The texts of the questions asked about the table: the answers are kept by a text's place
     // here (a table is asked a few texts, compared faster than a long key is hashed).
     QList<QString> textos;
@@ -209,16 +227,17 @@ bool Guardada(const QString &tabela, const QString &sql, const QVariantList &val
     if (!Guardando)
         return ValorUnico(sql, valores).isValid();
     RespostasTabela &daTabela = DaTabela(tabela);
-    const QString chave = ChavePergunta(daTabela.Lugar(sql), valores);
-    if (daTabela.positivas.contains(chave))
+    const TextoPergunta chave = ChavePergunta(daTabela.Lugar(sql), valores);
+    if (daTabela.positivas.find(Vista(chave)) != daTabela.positivas.end())
         return true;
-    if (daTabela.negativas.find(chave) != daTabela.negativas.end())
+    if (daTabela.negativas.find(Vista(chave)) != daTabela.negativas.end())
         return false;
     const bool existe = ValorUnico(sql, valores).isValid();
     if (existe)
-        daTabela.positivas.insert(chave);
+        daTabela.positivas.insert(Vista(chave).toString());
     else if (comparados)
-        daTabela.negativas.insert_or_assign(chave, RespostaNegativa{*comparados, {}});
+        daTabela.negativas.insert_or_assign(Vista(chave).toString(),
+                                            RespostaNegativa{*comparados, {}});
     return existe;
 }
 } // namespace
@@ -244,8 +263,8 @@ bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
         return pergunta();
     RespostasTabela &respostas = DaTabela(tabela);
     auto &daTabela = respostas.grupos;
-    const QString chave = ChavePergunta(respostas.Lugar(sqlGrupo), valores);
-    auto grupo = daTabela.find(chave);
+    const TextoPergunta chave = ChavePergunta(respostas.Lugar(sqlGrupo), valores);
+    auto grupo = daTabela.find(Vista(chave));
     if (grupo == daTabela.end()) {
         std::optional<QSet<QString>> textos = LeTextos(sqlGrupo, valores);
         if (!textos)
@@ -253,7 +272,7 @@ bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
         grupo =
             daTabela
                 .insert_or_assign(
-                    chave,
+                    Vista(chave).toString(),
                     GrupoGuardado{condicoes, QString::fromLatin1(procurado.coluna), *textos, {}})
                 .first;
     }
