@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
 
 namespace zovi {
 
@@ -84,7 +85,10 @@ class CriticaChave {
 public:
     // The key's parts are views of the record (this runs for every record).
     explicit CriticaChave(const QString &registro) : r(registro) {
-        ChaveErro = r.left(3);
+        // The error rows' key is made anew only for a record of another type.
+        if (r.size() < 3 || ChaveErro.size() != 3 ||
+            QStringView(ChaveErro) != QStringView(r).left(3))
+            ChaveErro = r.left(3);
         n = NumeroChave(QStringView(r).mid(1, 2));
         letra = QStringView(r).mid(3, 1).trimmed();
         p = QStringView(r).mid(4, 2);
@@ -116,6 +120,13 @@ private:
     }
 
     QString FT() const { return RegDeclaracao.In_Forma_Tributacao.texto(); }
+
+    // The record's characters from inicio, as a text over the record's own (no copy): it lives
+    // only while the check runs.
+    QString Parte(qsizetype inicio, qsizetype tamanho) const {
+        const QStringView parte = QStringView(r).mid(inicio, tamanho);
+        return QString::fromRawData(reinterpret_cast<const QChar *>(parte.data()), parte.size());
+    }
 
     bool Letra(char16_t l) const { return letra.size() == 1 && letra[0] == l; }
 
@@ -174,13 +185,13 @@ private:
         if (comLetra ? !(letra.size() == 1 && letra[0] >= 'A' && letra[0] <= 'J')
                      : !letra.isEmpty())
             Falha(2);
-        if (TipoCaracteres(p.toString()) != ClasseCaracteres::Digitos || p.size() != 2 ||
+        if (TipoCaracteres(Parte(4, 2)) != ClasseCaracteres::Digitos || p.size() != 2 ||
             !Entre(pv, 1, 12)) {
             Falha(3);
             return;
         }
-        const int inicio = d.Da_Periodo_Inicial.texto().mid(2, 2).toInt();
-        const int fim = d.Da_Periodo_Final.texto().mid(2, 2).toInt();
+        const int inicio = QStringView(d.Da_Periodo_Inicial.texto()).mid(2, 2).toInt();
+        const int fim = QStringView(d.Da_Periodo_Final.texto()).mid(2, 2).toInt();
         if (!Entre(pv, inicio, fim)) {
             Falha(3, "900095");
             return;
@@ -204,7 +215,7 @@ private:
     void SecaoEstabelecimento29() {
         if (!letra.isEmpty())
             Falha(2);
-        if (!Entre(pv, 1, 12) || TipoCaracteres(p.toString()) != ClasseCaracteres::Digitos)
+        if (!Entre(pv, 1, 12) || TipoCaracteres(Parte(4, 2)) != ClasseCaracteres::Digitos)
             Falha(3);
         static const QStringList colunas = {"00", "01", "02", "03", "04", "05"};
         if (!colunas.contains(c)) {
@@ -272,7 +283,7 @@ private:
                 Falha(2);
         const QStringView sequencia = QStringView(r).mid(4, 4);
         const auto faixa = [&](int maximo) {
-            if (TipoCaracteres(sequencia.toString()) != ClasseCaracteres::Digitos ||
+            if (TipoCaracteres(Parte(4, 4)) != ClasseCaracteres::Digitos ||
                 !Entre(NumeroChave(sequencia), 1, maximo))
                 Falha(3);
         };
@@ -303,12 +314,12 @@ private:
             Falha(k, "900190", ErroImportacao);
             CNPJDivergente = true;
         }
-        const QString situacao = r.mid(22, 1);
+        const QString situacao = Parte(22, 1);
         if (TipoCaracteres(situacao) != ClasseCaracteres::Digitos)
             Falha(k + 1, "900240", ErroImportacao);
         else if (situacao != RegDeclaracao.In_Situacao_Declaracao.texto())
             Falha(k + 1, "900200", ErroImportacao);
-        const QString retificadora = r.mid(23, 1);
+        const QString retificadora = Parte(23, 1);
         if (TipoCaracteres(retificadora) != ClasseCaracteres::Digitos)
             Falha(k + 2, "900240", ErroImportacao);
         else if (retificadora != RegDeclaracao.In_Retificadora.texto())
@@ -380,21 +391,26 @@ QString ChaveDuplicataTXT(const QString &registro) {
         return registro.left(30);
     if (n == 19)
         return registro.left(24);
-    // The record's start, then the parent's sequence and blanks: made in one text (this runs for
-    // every record).
-    const auto chave = [&](qsizetype inicio, const QString &sequencia, qsizetype brancos) {
-        QString texto;
-        texto.reserve(inicio + sequencia.size() + brancos);
-        texto += QStringView(registro).left(inicio);
-        texto += sequencia;
-        texto.append(QLatin1StringView("      ", brancos));
+    // The record's start, then the parent's sequence (in decimals) and blanks: written straight
+    // into one text (this runs for every record).
+    const auto chave = [&](qsizetype inicio, bool comSequencia, qsizetype brancos) {
+        char digitos[12];
+        const char *fim = comSequencia
+                              ? std::to_chars(digitos, digitos + sizeof digitos, SequenciaPai).ptr
+                              : digitos;
+        const QStringView comeco = QStringView(registro).left(inicio);
+        QString texto(comeco.size() + (fim - digitos) + brancos, Qt::Uninitialized);
+        QChar *p = std::copy_n(comeco.data(), comeco.size(), texto.data());
+        for (const char *c = digitos; c != fim; ++c)
+            *p++ = QChar(*c);
+        std::fill_n(p, brancos, QChar(u' '));
         return texto;
     };
     if (n == 40 || n == 42 || n == 44)
-        return chave(24, QString::number(SequenciaPai), 2);
+        return chave(24, true, 2);
     if (n == 54)
-        return chave(23, QString::number(SequenciaPai), 4);
-    return chave(24, QString(), 6);
+        return chave(23, true, 4);
+    return chave(24, false, 6);
 }
 
 void RegistraDuplicata(const QString &registro) {
