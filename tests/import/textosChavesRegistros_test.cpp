@@ -113,5 +113,21 @@ TEST_F(TextosChaves, SituationAndAmendmentMarksOfShortAndOddRecords) {
     }
 }
 
+// The key looked up is kept trimmed, and the caller's text stays as it was given.
+TEST_F(TextosChaves, LookedUpKeyIsKeptTrimmedAndTheCallersTextStays) {
+    const QString chave = "  R40 0001" + CNPJTextos + "0012  ";
+    const QString dada = chave;
+    EXPECT_EQ(VerificaDuplicataTXT(chave), 0);
+    EXPECT_EQ(chave, dada);
+    EXPECT_EQ(ChaveRegistro, dada.trimmed());
+
+    SequenciaPai = 12;
+    RegistraDuplicata("R40 0001" + CNPJTextos + "00");
+    EXPECT_EQ(ChaveRegistro, "R40 0001" + CNPJTextos + "0012");
+    SequenciaPai = 0;
+    RegistraDuplicata("R49 0001" + CNPJTextos + "00");
+    EXPECT_EQ(ChaveRegistro, "R49 0001" + CNPJTextos + "00");
+}
+
 } // namespace
 } // namespace zovi

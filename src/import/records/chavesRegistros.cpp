@@ -348,16 +348,23 @@ int CriticaChaveTXT(const QString &registro) {
     return resultado.value_or(-1);
 }
 
-int VerificaDuplicataTXT(const QString &chave) {
+namespace {
+
+// VerificaDuplicataTXT on a key of its own: trimmed in place (this runs for every record), an
+// R28's parts taken before.
+int VerificaDuplicata(QString chave) {
     RotinaCorrente = QStringLiteral("(VerificaDuplicataTXT)");
-    const QString aparada = chave.trimmed();
+    const QStringView vista = chave;
+    const bool r28 = vista.size() >= 3 && vista[0] == u'R' && vista[1] == u'2' && vista[2] == u'8';
+    const QString inicio = r28 ? chave.left(8) : QString();
+    const QString estabelecimento = r28 ? chave.mid(24, 6) : QString();
+    const QString aparada = std::move(chave).trimmed();
     const auto resposta = RepeteComTratamento([&] {
         const qint32 declaracao = RegDeclaracao.In_Declaracao;
         const auto gravadas = ChavesGravadas.constFind(declaracao);
         const bool nenhuma = gravadas == ChavesGravadas.constEnd();
-        const bool r28 = chave.startsWith(u"R28");
         const bool mesma = !nenhuma && gravadas->chaves.contains(aparada);
-        const bool mesmoInicio = r28 && !nenhuma && gravadas->inicios.contains(chave.left(8));
+        const bool mesmoInicio = r28 && !nenhuma && gravadas->inicios.contains(inicio);
         // A key held back is looked up in the table once written.
         if (mesma || mesmoInicio)
             EscreveRetidas();
@@ -370,12 +377,12 @@ int VerificaDuplicataTXT(const QString &chave) {
         if (mesmoInicio &&
             ValorUnico("SELECT 1 FROM Chaves_TXT WHERE In_Declaracao = ? AND substr(Co_Chave, 1, "
                        "8) = ?",
-                       {declaracao, chave.left(8)})
+                       {declaracao, inicio})
                 .isValid())
             return 2;
         if (ValorUnico("SELECT 1 FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? AND "
                        "Nu_CNPJ_Estabelecimento = ?",
-                       {declaracao, chave.mid(24, 6)})
+                       {declaracao, estabelecimento})
                 .isValid())
             return 3;
         return 0;
@@ -383,6 +390,12 @@ int VerificaDuplicataTXT(const QString &chave) {
     const int r = resposta.value_or(1);
     ChaveRegistro = r == 0 ? aparada : QString();
     return r;
+}
+
+} // namespace
+
+int VerificaDuplicataTXT(const QString &chave) {
+    return VerificaDuplicata(chave);
 }
 
 QString ChaveDuplicataTXT(const QString &registro) {
@@ -419,7 +432,7 @@ void RegistraDuplicata(const QString &registro) {
         SequenciaPai = NumeroChave(QStringView(registro).mid(4, 4));
     else if (n == 54)
         SequenciaPai = NumeroChave(QStringView(registro).mid(4, 3));
-    const int resposta = VerificaDuplicataTXT(ChaveDuplicataTXT(registro));
+    const int resposta = VerificaDuplicata(ChaveDuplicataTXT(registro));
     if (resposta == 0)
         return;
     RegistroValido = false;
