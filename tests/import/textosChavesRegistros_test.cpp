@@ -129,5 +129,27 @@ TEST_F(TextosChaves, LookedUpKeyIsKeptTrimmedAndTheCallersTextStays) {
     EXPECT_EQ(ChaveRegistro, "R49 0001" + CNPJTextos + "00");
 }
 
+// A monthly record's month is checked against the declaration's period, whose months are read
+// from its dates as numbers (a date cut short or of other characters reads as month 0).
+TEST_F(TextosChaves, MonthOfAMonthlyRecordAgainstThePeriod) {
+    struct Caso {
+        const char *inicial, *final, *mes;
+        bool fora;
+    };
+    const Caso casos[] = {
+        {"0103", "3009", "02", true}, {"0103", "3009", "03", false}, {"0103", "3009", "09", false},
+        {"0103", "3009", "10", true}, {"01", "3009", "05", false},   {"01AB", "3009", "05", false},
+        {"0103", "30", "05", true},   {"0103", "30 9", "05", false}, {"0103", "30 4", "05", true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QString("%1 %2 %3").arg(c.inicial, c.final, c.mes).toStdString());
+        RegDeclaracao.Da_Periodo_Inicial = c.inicial;
+        RegDeclaracao.Da_Periodo_Final = c.final;
+        const QString registro = "R20 " + QString(c.mes) + "01" + CNPJTextos + "00";
+        EXPECT_EQ(CriticaChaveTXT(registro), c.fora ? -1 : 0);
+        EXPECT_EQ(Erros(0), c.fora ? QStringList{"00007|R20|03|900095|4"} : QStringList{});
+        Executa("DELETE FROM ERRO_PENDENCIA");
+    }
+}
+
 } // namespace
 } // namespace zovi

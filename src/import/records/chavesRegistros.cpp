@@ -190,8 +190,8 @@ private:
             Falha(3);
             return;
         }
-        const int inicio = QStringView(d.Da_Periodo_Inicial.texto()).mid(2, 2).toInt();
-        const int fim = QStringView(d.Da_Periodo_Final.texto()).mid(2, 2).toInt();
+        const int inicio = NumeroChave(QStringView(d.Da_Periodo_Inicial.texto()).mid(2, 2));
+        const int fim = NumeroChave(QStringView(d.Da_Periodo_Final.texto()).mid(2, 2));
         if (!Entre(pv, inicio, fim)) {
             Falha(3, "900095");
             return;
@@ -224,8 +224,10 @@ private:
         }
         const QString inicio = RegEstabelecimento.Da_Periodo_Inicial.texto();
         const QString fim = RegEstabelecimento.Da_Periodo_Final.texto();
-        const int diaInicio = inicio.left(2).toInt(), mesInicio = inicio.mid(2, 2).toInt();
-        const int diaFim = fim.left(2).toInt(), mesFim = fim.mid(2, 2).toInt();
+        const int diaInicio = NumeroChave(QStringView(inicio).left(2));
+        const int mesInicio = NumeroChave(QStringView(inicio).mid(2, 2));
+        const int diaFim = NumeroChave(QStringView(fim).left(2));
+        const int mesFim = NumeroChave(QStringView(fim).mid(2, 2));
         bool fora = false;
         if (Entre(cv, 1, 3)) {
             if (pv == mesInicio)
