@@ -123,9 +123,9 @@ private:
 
     // The record's characters from inicio, as a text over the record's own (no copy): it lives
     // only while the check runs.
-    QString Parte(qsizetype inicio, qsizetype tamanho) const {
-        const QStringView parte = QStringView(r).mid(inicio, tamanho);
-        return QString::fromRawData(reinterpret_cast<const QChar *>(parte.data()), parte.size());
+    QString Trecho(qsizetype inicio, qsizetype tamanho) const {
+        const QStringView trecho = QStringView(r).mid(inicio, tamanho);
+        return QString::fromRawData(reinterpret_cast<const QChar *>(trecho.data()), trecho.size());
     }
 
     bool Letra(char16_t l) const { return letra.size() == 1 && letra[0] == l; }
@@ -185,7 +185,7 @@ private:
         if (comLetra ? !(letra.size() == 1 && letra[0] >= 'A' && letra[0] <= 'J')
                      : !letra.isEmpty())
             Falha(2);
-        if (TipoCaracteres(Parte(4, 2)) != ClasseCaracteres::Digitos || p.size() != 2 ||
+        if (TipoCaracteres(Trecho(4, 2)) != ClasseCaracteres::Digitos || p.size() != 2 ||
             !Entre(pv, 1, 12)) {
             Falha(3);
             return;
@@ -215,7 +215,7 @@ private:
     void SecaoEstabelecimento29() {
         if (!letra.isEmpty())
             Falha(2);
-        if (!Entre(pv, 1, 12) || TipoCaracteres(Parte(4, 2)) != ClasseCaracteres::Digitos)
+        if (!Entre(pv, 1, 12) || TipoCaracteres(Trecho(4, 2)) != ClasseCaracteres::Digitos)
             Falha(3);
         static const QStringList colunas = {"00", "01", "02", "03", "04", "05"};
         if (!colunas.contains(c)) {
@@ -285,7 +285,7 @@ private:
                 Falha(2);
         const QStringView sequencia = QStringView(r).mid(4, 4);
         const auto faixa = [&](int maximo) {
-            if (TipoCaracteres(Parte(4, 4)) != ClasseCaracteres::Digitos ||
+            if (TipoCaracteres(Trecho(4, 4)) != ClasseCaracteres::Digitos ||
                 !Entre(NumeroChave(sequencia), 1, maximo))
                 Falha(3);
         };
@@ -316,12 +316,12 @@ private:
             Falha(k, "900190", ErroImportacao);
             CNPJDivergente = true;
         }
-        const QString situacao = Parte(22, 1);
+        const QString situacao = Trecho(22, 1);
         if (TipoCaracteres(situacao) != ClasseCaracteres::Digitos)
             Falha(k + 1, "900240", ErroImportacao);
         else if (situacao != RegDeclaracao.In_Situacao_Declaracao.texto())
             Falha(k + 1, "900200", ErroImportacao);
-        const QString retificadora = Parte(23, 1);
+        const QString retificadora = Trecho(23, 1);
         if (TipoCaracteres(retificadora) != ClasseCaracteres::Digitos)
             Falha(k + 2, "900240", ErroImportacao);
         else if (retificadora != RegDeclaracao.In_Retificadora.texto())
@@ -352,8 +352,8 @@ int CriticaChaveTXT(const QString &registro) {
 
 namespace {
 
-// VerificaDuplicataTXT on a key of its own: trimmed in place (this runs for every record), an
-// R28's parts taken before.
+// VerificaDuplicataTXT on a key of its own: trimmed in place (this runs for every record), what
+// an R28 looks up copied before.
 int VerificaDuplicata(QString chave) {
     RotinaCorrente = QStringLiteral("(VerificaDuplicataTXT)");
     const QStringView vista = chave;

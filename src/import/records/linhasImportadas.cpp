@@ -108,8 +108,8 @@ QString TextoDe(const TextoChave &texto) {
     return QString(reinterpret_cast<const QChar *>(texto.constData()), texto.size());
 }
 
-void AcrescentaTexto(TextoChave &texto, QStringView parte) {
-    texto.append(reinterpret_cast<const char16_t *>(parte.data()), parte.size());
+void AcrescentaTexto(TextoChave &texto, QStringView trecho) {
+    texto.append(reinterpret_cast<const char16_t *>(trecho.data()), trecho.size());
 }
 
 // Appends a key value as QVariant::toString writes it; whole numbers and texts without a call
