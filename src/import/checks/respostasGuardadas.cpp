@@ -9,13 +9,37 @@
 #include <charconv>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace zovi {
 
 namespace {
 
+// Where the compared columns stand in the rows of a table's columns, found once for them: the
+// rows the import adds to a table share its columns.
+class PosicoesColunas {
+public:
+    // The positions of the names given (for the row's columns) in the row.
+    template <class Nomes> const qsizetype *Da(const RegistroTabela &linha, Nomes nomes) const {
+        if (!feitas || colunas != linha.colunas) {
+            posicoes.clear();
+            nomes([&](const auto &nome) { posicoes.append(linha.Posicao(nome)); });
+            colunas = linha.colunas;
+            feitas = true;
+        }
+        return posicoes.constData();
+    }
+
+private:
+    // Held, so that the same address is the same columns.
+    mutable std::shared_ptr<const QList<ColunaEsquema>> colunas;
+    mutable QVarLengthArray<qsizetype, 4> posicoes;
+    mutable bool feitas = false;
+};
+
 struct RespostaNegativa {
     QList<ValorComparado> comparados;
+    PosicoesColunas posicoes;
 };
 
 bool Guardando = false;
@@ -26,14 +50,18 @@ bool Texto(const QVariant &v) {
            !static_cast<const QString *>(v.constData())->isNull();
 }
 
-// A question's text and values; a Null (a null text too) apart from any text.
-QString ChavePergunta(const QString &sql, const QVariantList &valores) {
-    // Asked for every record: written in one buffer, a text or an integer without a copy of it.
-    QVarLengthArray<char16_t, 256> chave;
+// A question's key, made on the stack: its values after the place of its text among the table's
+// (see RespostasTabela); a Null (a null text too) apart from any text.
+using TextoPergunta = QVarLengthArray<char16_t, 128>;
+TextoPergunta ChavePergunta(qsizetype texto, const QVariantList &valores) {
+    // Asked for every record: written in one buffer, a text or an integer without a copy of it,
+    // and looked up as it stands (only a new answer keeps a copy).
+    TextoPergunta chave;
     const auto junta = [&](QStringView texto) {
         chave.append(reinterpret_cast<const char16_t *>(texto.data()), texto.size());
     };
-    junta(sql);
+    const char16_t lugar[] = {char16_t(quint64(texto) >> 16), char16_t(texto & 0xffff)};
+    chave.append(lugar, 2);
     for (const QVariant &v : valores) {
         const int tipo = v.typeId();
         const char16_t marca[] = {u'\x1f', char16_t(tipo >> 16), char16_t(tipo & 0xffff)};
@@ -57,8 +85,23 @@ QString ChavePergunta(const QString &sql, const QVariantList &valores) {
             junta(v.toString());
         }
     }
-    return QString(reinterpret_cast<const QChar *>(chave.constData()), chave.size());
+    return chave;
 }
+
+QStringView Vista(const TextoPergunta &chave) {
+    return QStringView(chave.constData(), chave.size());
+}
+
+// The kept answers are looked up by a key's view, without making a text of it.
+struct HashTexto {
+    using is_transparent = void;
+    size_t operator()(QStringView texto) const noexcept { return qHash(texto); }
+};
+struct IgualTexto {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
+template <class Valor> using PorChave = std::unordered_map<QString, Valor, HashTexto, IgualTexto>;
 
 enum class Igualdade { Igual, Diferente, Incerta };
 
@@ -66,23 +109,36 @@ bool Inteiro(const QVariant &v) {
     return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
 }
 
-// Whether the row's value (as written) equals the compared one: certain for two texts, or two
-// integers; any other value (Null, left to the column's default; a column the row lacks; a
-// number against a text) is uncertain.
-Igualdade Compara(const RegistroTabela &linha, const ValorComparado &c) {
-    const qsizetype p = linha.Posicao(QLatin1StringView(c.coluna));
+// The value of an Inteiro.
+qlonglong ComoInteiro(const QVariant &v) {
+    return v.typeId() == QMetaType::Int ? *static_cast<const int *>(v.constData())
+                                        : *static_cast<const qlonglong *>(v.constData());
+}
+
+// Whether the row's value (as written) at position p equals the compared one: certain for two
+// texts, or two integers; any other value (Null, left to the column's default; a column the row
+// lacks; a number against a text) is uncertain.
+Igualdade Compara(const RegistroTabela &linha, qsizetype p, const ValorComparado &c) {
     if (p < 0 || p >= linha.valores.size())
         return Igualdade::Incerta;
     const QVariant &valor = linha.valores[p];
+    // The texts and numbers compared where they stand.
     if (Texto(valor) && Texto(c.valor))
-        return valor.toString() == c.valor.toString() ? Igualdade::Igual : Igualdade::Diferente;
+        return *static_cast<const QString *>(valor.constData()) ==
+                       *static_cast<const QString *>(c.valor.constData())
+                   ? Igualdade::Igual
+                   : Igualdade::Diferente;
     if (Inteiro(valor) && Inteiro(c.valor))
-        return valor.toLongLong() == c.valor.toLongLong() ? Igualdade::Igual : Igualdade::Diferente;
+        return ComoInteiro(valor) == ComoInteiro(c.valor) ? Igualdade::Igual : Igualdade::Diferente;
     return Igualdade::Incerta;
 }
 
-bool PodeCoincidir(const RegistroTabela &linha, const ValorComparado &c) {
-    return Compara(linha, c) != Igualdade::Diferente;
+// The names of the compared columns, for PosicoesColunas.
+auto NomesComparados(const QList<ValorComparado> &comparados) {
+    return [&](const auto &acrescenta) {
+        for (const ValorComparado &c : comparados)
+            acrescenta(QLatin1StringView(c.coluna));
+    };
 }
 
 // The texts of one column in the rows of a group (the rows whose condition columns hold the
@@ -91,31 +147,51 @@ struct GrupoGuardado {
     QList<ValorComparado> condicoes;
     QString coluna;
     QSet<QString> textos;
+    // Of the condition columns, then of the column.
+    PosicoesColunas posicoes;
 };
 // What is kept of one table: the "no" answers and the groups, by the question's text and values.
 // Every row the import adds walks both: they are kept in node maps, whose walk visits only what
 // they hold.
 struct RespostasTabela {
     QString tabela;
-    std::unordered_map<QString, RespostaNegativa> negativas;
-    std::unordered_map<QString, GrupoGuardado> grupos;
-    QSet<QString> positivas;
+    PorChave<RespostaNegativa> negativas;
+    PorChave<GrupoGuardado> grupos;
+    std::unordered_set<QString, HashTexto, IgualTexto> positivas;
+    // The texts of the questions asked about the table: the answers are kept by a text's place
+    // here (a table is asked a few texts, compared faster than a long key is hashed).
+    QList<QString> textos;
+
+    qsizetype Lugar(const QString &texto) {
+        for (qsizetype i = 0; i < textos.size(); ++i)
+            if (textos[i] == texto)
+                return i;
+        textos.append(texto);
+        return textos.size() - 1;
+    }
 };
 // The few tables asked about, found by name whatever its case.
 QList<RespostasTabela> Respostas;
+// Where the table asked for last stood (a name matches one table at most).
+qsizetype UltimaAchada = 0;
 
 RespostasTabela *Achada(const QString &tabela) {
-    // Asked for every row the import adds: table names compared as the store's names are.
-    for (RespostasTabela &r : Respostas)
-        if (MesmoNomeColuna(r.tabela, tabela))
-            return &r;
+    // Asked for every row the import adds: mostly the table of the question before, by the same
+    // name; otherwise table names compared as the store's names are.
+    if (UltimaAchada < Respostas.size() && Respostas[UltimaAchada].tabela == tabela)
+        return &Respostas[UltimaAchada];
+    for (qsizetype i = 0; i < Respostas.size(); ++i)
+        if (MesmoNomeColuna(Respostas[i].tabela, tabela)) {
+            UltimaAchada = i;
+            return &Respostas[i];
+        }
     return nullptr;
 }
 
 RespostasTabela &DaTabela(const QString &tabela) {
     if (RespostasTabela *r = Achada(tabela))
         return *r;
-    Respostas.append({tabela, {}, {}, {}});
+    Respostas.append({tabela, {}, {}, {}, {}});
     return Respostas.last();
 }
 
@@ -150,17 +226,18 @@ bool Guardada(const QString &tabela, const QString &sql, const QVariantList &val
               const QList<ValorComparado> *comparados) {
     if (!Guardando)
         return ValorUnico(sql, valores).isValid();
-    const QString chave = ChavePergunta(sql, valores);
     RespostasTabela &daTabela = DaTabela(tabela);
-    if (daTabela.positivas.contains(chave))
+    const TextoPergunta chave = ChavePergunta(daTabela.Lugar(sql), valores);
+    if (daTabela.positivas.find(Vista(chave)) != daTabela.positivas.end())
         return true;
-    if (daTabela.negativas.find(chave) != daTabela.negativas.end())
+    if (daTabela.negativas.find(Vista(chave)) != daTabela.negativas.end())
         return false;
     const bool existe = ValorUnico(sql, valores).isValid();
     if (existe)
-        daTabela.positivas.insert(chave);
+        daTabela.positivas.insert(Vista(chave).toString());
     else if (comparados)
-        daTabela.negativas.insert_or_assign(chave, RespostaNegativa{*comparados});
+        daTabela.negativas.insert_or_assign(Vista(chave).toString(),
+                                            RespostaNegativa{*comparados, {}});
     return existe;
 }
 } // namespace
@@ -184,9 +261,10 @@ bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
     };
     if (!Guardando || !Texto(procurado.valor))
         return pergunta();
-    auto &daTabela = DaTabela(tabela).grupos;
-    const QString chave = ChavePergunta(sqlGrupo, valores);
-    auto grupo = daTabela.find(chave);
+    RespostasTabela &respostas = DaTabela(tabela);
+    auto &daTabela = respostas.grupos;
+    const TextoPergunta chave = ChavePergunta(respostas.Lugar(sqlGrupo), valores);
+    auto grupo = daTabela.find(Vista(chave));
     if (grupo == daTabela.end()) {
         std::optional<QSet<QString>> textos = LeTextos(sqlGrupo, valores);
         if (!textos)
@@ -194,7 +272,8 @@ bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
         grupo =
             daTabela
                 .insert_or_assign(
-                    chave, GrupoGuardado{condicoes, QString::fromLatin1(procurado.coluna), *textos})
+                    Vista(chave).toString(),
+                    GrupoGuardado{condicoes, QString::fromLatin1(procurado.coluna), *textos, {}})
                 .first;
     }
     return grupo->second.textos.contains(procurado.valor.toString());
@@ -205,22 +284,29 @@ void AnotaLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
     if (!daTabela)
         return;
     std::erase_if(daTabela->negativas, [&](const auto &par) {
-        for (const ValorComparado &c : par.second.comparados)
-            if (!PodeCoincidir(linha, c))
+        const QList<ValorComparado> &comparados = par.second.comparados;
+        const qsizetype *posicoes = par.second.posicoes.Da(linha, NomesComparados(comparados));
+        for (qsizetype i = 0; i < comparados.size(); ++i)
+            if (Compara(linha, posicoes[i], comparados[i]) == Igualdade::Diferente)
                 return false;
         return true;
     });
     // Whether the group is left to the store after the row; a row of the group adds its text.
     const auto deixa = [&](GrupoGuardado &grupo) {
+        const QList<ValorComparado> &condicoes = grupo.condicoes;
+        const qsizetype *posicoes = grupo.posicoes.Da(linha, [&](const auto &acrescenta) {
+            NomesComparados(condicoes)(acrescenta);
+            acrescenta(grupo.coluna);
+        });
         bool membro = true;
-        for (const ValorComparado &c : grupo.condicoes) {
-            const Igualdade i = Compara(linha, c);
-            if (i == Igualdade::Diferente)
+        for (qsizetype i = 0; i < condicoes.size(); ++i) {
+            const Igualdade igualdade = Compara(linha, posicoes[i], condicoes[i]);
+            if (igualdade == Igualdade::Diferente)
                 return false;
-            membro = membro && i == Igualdade::Igual;
+            membro = membro && igualdade == Igualdade::Igual;
         }
         // One that may belong, or a value not known as a text, leaves the group to the store.
-        const QVariant valor = linha.Valor(grupo.coluna);
+        const QVariant valor = linha.valores.value(posicoes[condicoes.size()]);
         if (!membro || !Texto(valor))
             return true;
         grupo.textos.insert(valor.toString());

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
 
 namespace zovi {
 
@@ -26,6 +27,9 @@ struct ChavesEscritas {
     QSet<QString> chaves, inicios;
 };
 QHash<qint32, ChavesEscritas> ChavesGravadas;
+// The most keys a declaration has had in a run: a run makes its sets that big at once (a set that
+// grows hashes every key again).
+qsizetype ChavesDaUltima = 0;
 
 // The keys GravaChaveTXT has kept while a GravacaoChavesAdiada lives, in the order they came, and
 // how many of them (the first ones) are in the table.
@@ -81,7 +85,10 @@ class CriticaChave {
 public:
     // The key's parts are views of the record (this runs for every record).
     explicit CriticaChave(const QString &registro) : r(registro) {
-        ChaveErro = r.left(3);
+        // The error rows' key is made anew only for a record of another type.
+        if (r.size() < 3 || ChaveErro.size() != 3 ||
+            QStringView(ChaveErro) != QStringView(r).left(3))
+            ChaveErro = r.left(3);
         n = NumeroChave(QStringView(r).mid(1, 2));
         letra = QStringView(r).mid(3, 1).trimmed();
         p = QStringView(r).mid(4, 2);
@@ -113,6 +120,13 @@ private:
     }
 
     QString FT() const { return RegDeclaracao.In_Forma_Tributacao.texto(); }
+
+    // The record's characters from inicio, as a text over the record's own (no copy): it lives
+    // only while the check runs.
+    QString Trecho(qsizetype inicio, qsizetype tamanho) const {
+        const QStringView trecho = QStringView(r).mid(inicio, tamanho);
+        return QString::fromRawData(reinterpret_cast<const QChar *>(trecho.data()), trecho.size());
+    }
 
     bool Letra(char16_t l) const { return letra.size() == 1 && letra[0] == l; }
 
@@ -171,13 +185,13 @@ private:
         if (comLetra ? !(letra.size() == 1 && letra[0] >= 'A' && letra[0] <= 'J')
                      : !letra.isEmpty())
             Falha(2);
-        if (TipoCaracteres(p.toString()) != ClasseCaracteres::Digitos || p.size() != 2 ||
+        if (TipoCaracteres(Trecho(4, 2)) != ClasseCaracteres::Digitos || p.size() != 2 ||
             !Entre(pv, 1, 12)) {
             Falha(3);
             return;
         }
-        const int inicio = d.Da_Periodo_Inicial.texto().mid(2, 2).toInt();
-        const int fim = d.Da_Periodo_Final.texto().mid(2, 2).toInt();
+        const int inicio = NumeroChave(QStringView(d.Da_Periodo_Inicial.texto()).mid(2, 2));
+        const int fim = NumeroChave(QStringView(d.Da_Periodo_Final.texto()).mid(2, 2));
         if (!Entre(pv, inicio, fim)) {
             Falha(3, "900095");
             return;
@@ -201,7 +215,7 @@ private:
     void SecaoEstabelecimento29() {
         if (!letra.isEmpty())
             Falha(2);
-        if (!Entre(pv, 1, 12) || TipoCaracteres(p.toString()) != ClasseCaracteres::Digitos)
+        if (!Entre(pv, 1, 12) || TipoCaracteres(Trecho(4, 2)) != ClasseCaracteres::Digitos)
             Falha(3);
         static const QStringList colunas = {"00", "01", "02", "03", "04", "05"};
         if (!colunas.contains(c)) {
@@ -210,8 +224,10 @@ private:
         }
         const QString inicio = RegEstabelecimento.Da_Periodo_Inicial.texto();
         const QString fim = RegEstabelecimento.Da_Periodo_Final.texto();
-        const int diaInicio = inicio.left(2).toInt(), mesInicio = inicio.mid(2, 2).toInt();
-        const int diaFim = fim.left(2).toInt(), mesFim = fim.mid(2, 2).toInt();
+        const int diaInicio = NumeroChave(QStringView(inicio).left(2));
+        const int mesInicio = NumeroChave(QStringView(inicio).mid(2, 2));
+        const int diaFim = NumeroChave(QStringView(fim).left(2));
+        const int mesFim = NumeroChave(QStringView(fim).mid(2, 2));
         bool fora = false;
         if (Entre(cv, 1, 3)) {
             if (pv == mesInicio)
@@ -269,7 +285,7 @@ private:
                 Falha(2);
         const QStringView sequencia = QStringView(r).mid(4, 4);
         const auto faixa = [&](int maximo) {
-            if (TipoCaracteres(sequencia.toString()) != ClasseCaracteres::Digitos ||
+            if (TipoCaracteres(Trecho(4, 4)) != ClasseCaracteres::Digitos ||
                 !Entre(NumeroChave(sequencia), 1, maximo))
                 Falha(3);
         };
@@ -300,12 +316,12 @@ private:
             Falha(k, "900190", ErroImportacao);
             CNPJDivergente = true;
         }
-        const QString situacao = r.mid(22, 1);
+        const QString situacao = Trecho(22, 1);
         if (TipoCaracteres(situacao) != ClasseCaracteres::Digitos)
             Falha(k + 1, "900240", ErroImportacao);
         else if (situacao != RegDeclaracao.In_Situacao_Declaracao.texto())
             Falha(k + 1, "900200", ErroImportacao);
-        const QString retificadora = r.mid(23, 1);
+        const QString retificadora = Trecho(23, 1);
         if (TipoCaracteres(retificadora) != ClasseCaracteres::Digitos)
             Falha(k + 2, "900240", ErroImportacao);
         else if (retificadora != RegDeclaracao.In_Retificadora.texto())
@@ -334,16 +350,23 @@ int CriticaChaveTXT(const QString &registro) {
     return resultado.value_or(-1);
 }
 
-int VerificaDuplicataTXT(const QString &chave) {
+namespace {
+
+// VerificaDuplicataTXT on a key of its own: trimmed in place (this runs for every record), what
+// an R28 looks up copied before.
+int VerificaDuplicata(QString chave) {
     RotinaCorrente = QStringLiteral("(VerificaDuplicataTXT)");
-    const QString aparada = chave.trimmed();
+    const QStringView vista = chave;
+    const bool r28 = vista.size() >= 3 && vista[0] == u'R' && vista[1] == u'2' && vista[2] == u'8';
+    const QString inicio = r28 ? chave.left(8) : QString();
+    const QString estabelecimento = r28 ? chave.mid(24, 6) : QString();
+    const QString aparada = std::move(chave).trimmed();
     const auto resposta = RepeteComTratamento([&] {
         const qint32 declaracao = RegDeclaracao.In_Declaracao;
         const auto gravadas = ChavesGravadas.constFind(declaracao);
         const bool nenhuma = gravadas == ChavesGravadas.constEnd();
-        const bool r28 = chave.startsWith(u"R28");
         const bool mesma = !nenhuma && gravadas->chaves.contains(aparada);
-        const bool mesmoInicio = r28 && !nenhuma && gravadas->inicios.contains(chave.left(8));
+        const bool mesmoInicio = r28 && !nenhuma && gravadas->inicios.contains(inicio);
         // A key held back is looked up in the table once written.
         if (mesma || mesmoInicio)
             EscreveRetidas();
@@ -356,12 +379,12 @@ int VerificaDuplicataTXT(const QString &chave) {
         if (mesmoInicio &&
             ValorUnico("SELECT 1 FROM Chaves_TXT WHERE In_Declaracao = ? AND substr(Co_Chave, 1, "
                        "8) = ?",
-                       {declaracao, chave.left(8)})
+                       {declaracao, inicio})
                 .isValid())
             return 2;
         if (ValorUnico("SELECT 1 FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? AND "
                        "Nu_CNPJ_Estabelecimento = ?",
-                       {declaracao, chave.mid(24, 6)})
+                       {declaracao, estabelecimento})
                 .isValid())
             return 3;
         return 0;
@@ -371,27 +394,38 @@ int VerificaDuplicataTXT(const QString &chave) {
     return r;
 }
 
+} // namespace
+
+int VerificaDuplicataTXT(const QString &chave) {
+    return VerificaDuplicata(chave);
+}
+
 QString ChaveDuplicataTXT(const QString &registro) {
     const int n = NumeroChave(QStringView(registro).mid(1, 2));
     if (Entre(n, 28, 35))
         return registro.left(30);
     if (n == 19)
         return registro.left(24);
-    // The record's start, then the parent's sequence and blanks: made in one text (this runs for
-    // every record).
-    const auto chave = [&](qsizetype inicio, const QString &sequencia, qsizetype brancos) {
-        QString texto;
-        texto.reserve(inicio + sequencia.size() + brancos);
-        texto += QStringView(registro).left(inicio);
-        texto += sequencia;
-        texto.append(QLatin1StringView("      ", brancos));
+    // The record's start, then the parent's sequence (in decimals) and blanks: written straight
+    // into one text (this runs for every record).
+    const auto chave = [&](qsizetype inicio, bool comSequencia, qsizetype brancos) {
+        char digitos[12];
+        const char *fim = comSequencia
+                              ? std::to_chars(digitos, digitos + sizeof digitos, SequenciaPai).ptr
+                              : digitos;
+        const QStringView comeco = QStringView(registro).left(inicio);
+        QString texto(comeco.size() + (fim - digitos) + brancos, Qt::Uninitialized);
+        QChar *p = std::copy_n(comeco.data(), comeco.size(), texto.data());
+        for (const char *c = digitos; c != fim; ++c)
+            *p++ = QChar(*c);
+        std::fill_n(p, brancos, QChar(u' '));
         return texto;
     };
     if (n == 40 || n == 42 || n == 44)
-        return chave(24, QString::number(SequenciaPai), 2);
+        return chave(24, true, 2);
     if (n == 54)
-        return chave(23, QString::number(SequenciaPai), 4);
-    return chave(24, QString(), 6);
+        return chave(23, true, 4);
+    return chave(24, false, 6);
 }
 
 void RegistraDuplicata(const QString &registro) {
@@ -400,7 +434,7 @@ void RegistraDuplicata(const QString &registro) {
         SequenciaPai = NumeroChave(QStringView(registro).mid(4, 4));
     else if (n == 54)
         SequenciaPai = NumeroChave(QStringView(registro).mid(4, 3));
-    const int resposta = VerificaDuplicataTXT(ChaveDuplicataTXT(registro));
+    const int resposta = VerificaDuplicata(ChaveDuplicataTXT(registro));
     if (resposta == 0)
         return;
     RegistroValido = false;
@@ -421,11 +455,17 @@ void RegistraDuplicata(const QString &registro) {
 void GravaChaveTXT() {
     RotinaCorrente = QStringLiteral("(GravaChaveTXT)");
     RepeteComTratamento([] {
-        const QString chave = ChaveRegistro.trimmed();
+        // VerificaDuplicataTXT has trimmed the key already: the ends tell without a call.
+        const QString &dada = ChaveRegistro;
+        const QString chave = dada.isEmpty() || (!dada.front().isSpace() && !dada.back().isSpace())
+                                  ? dada
+                                  : dada.trimmed();
         const qint32 declaracao = RegDeclaracao.In_Declaracao;
         ChavesEscritas &gravadas = ChavesGravadas[declaracao];
+        if (gravadas.chaves.isEmpty())
+            gravadas.chaves.reserve(ChavesDaUltima);
         gravadas.chaves.insert(chave);
-        if (chave.startsWith(u"R28"))
+        if (chave.size() >= 3 && chave[0] == u'R' && chave[1] == u'2' && chave[2] == u'8')
             gravadas.inicios.insert(chave.left(8));
         if (!Adiando) {
             ExecutaComando("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
@@ -439,6 +479,8 @@ void GravaChaveTXT() {
 
 void EsqueceChavesTXT() {
     Executa("DELETE FROM Chaves_TXT");
+    for (const ChavesEscritas &gravadas : std::as_const(ChavesGravadas))
+        ChavesDaUltima = std::max(ChavesDaUltima, gravadas.chaves.size());
     ChavesGravadas.clear();
     Guardadas.clear();
     Escritas = 0;

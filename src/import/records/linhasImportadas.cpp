@@ -101,12 +101,20 @@ InstrucoesTabela &InstrucoesDe(const QString &tabela) {
     return *it;
 }
 
-// Room for a key value written as text (a sequence, a code, a date).
-constexpr qsizetype EspacoValorChave = 16;
+// The text of a few key values, made on the stack and copied once into the text that keeps it.
+using TextoChave = QVarLengthArray<char16_t, 96>;
+
+QString TextoDe(const TextoChave &texto) {
+    return QString(reinterpret_cast<const QChar *>(texto.constData()), texto.size());
+}
+
+void AcrescentaTexto(TextoChave &texto, QStringView trecho) {
+    texto.append(reinterpret_cast<const char16_t *>(trecho.data()), trecho.size());
+}
 
 // Appends a key value as QVariant::toString writes it; whole numbers and texts without a call
 // into Qt's conversions (the rows read at once are found by these texts).
-void AcrescentaValor(QString &texto, const QVariant &valor) {
+void AcrescentaValor(TextoChave &texto, const QVariant &valor) {
     const QVariant::DataPtr &d = valor.data_ptr();
     if (!d.is_null) {
         qlonglong numero = 0;
@@ -118,18 +126,19 @@ void AcrescentaValor(QString &texto, const QVariant &valor) {
             numero = d.get<qlonglong>();
             break;
         case QMetaType::QString:
-            texto += d.get<QString>();
+            AcrescentaTexto(texto, d.get<QString>());
             return;
         default:
-            texto += valor.toString();
+            AcrescentaTexto(texto, valor.toString());
             return;
         }
         char digitos[24];
         const auto fim = std::to_chars(digitos, digitos + sizeof digitos, numero).ptr;
-        texto += QLatin1StringView(digitos, fim - digitos);
+        for (const char *c = digitos; c != fim; ++c)
+            texto.append(char16_t(*c));
         return;
     }
-    texto += valor.toString();
+    AcrescentaTexto(texto, valor.toString());
 }
 
 // The key's column names, each followed by ",", with room for what the caller adds.
@@ -151,13 +160,12 @@ QString ColunasChave(const CondicaoCampos &chave, qsizetype mais = 0) {
 
 // The other key values after the first, as the rows read at once are found by.
 QString RestoChave(const CondicaoCampos &chave) {
-    QString resto;
-    resto.reserve(chave.size() * (EspacoValorChave + 1));
+    TextoChave resto;
     for (qsizetype i = 1; i < chave.size(); ++i) {
         AcrescentaValor(resto, chave[i].valor);
-        resto += u'|';
+        resto.append(u'|');
     }
-    return resto;
+    return TextoDe(resto);
 }
 
 QString GrupoChave(const CondicaoCampos &chave) {
@@ -171,9 +179,11 @@ QString GrupoChave(const CondicaoCampos &chave) {
         mesmo = anterior[i].coluna == chave[i].coluna;
     if (mesmo)
         return texto;
-    QString grupo = ColunasChave(chave, EspacoValorChave + 1);
+    TextoChave valor;
+    AcrescentaValor(valor, chave.first().valor);
+    QString grupo = ColunasChave(chave, valor.size() + 1);
     grupo += u'=';
-    AcrescentaValor(grupo, chave.first().valor);
+    grupo += QStringView(valor.constData(), valor.size());
     anterior = chave;
     texto = grupo;
     return grupo;
@@ -207,19 +217,25 @@ using MarcasDaLinha = QVarLengthArray<char, 128>;
 template <class Escreve>
 ValoresDaLinha Escritos(const RegistroTabela &linha, MarcasDaLinha &marcas, Escreve escreve) {
     const QList<ColunaEsquema> &colunas = *linha.colunas;
-    const qsizetype quantas = colunas.size(), dados = linha.valores.size();
+    const qsizetype quantas = colunas.size();
+    const qsizetype dados = std::min(linha.valores.size(), quantas);
     marcas.resize(quantas);
     char *marca = marcas.data();
     std::fill_n(marca, quantas, '0');
     ValoresDaLinha valores;
-    for (qsizetype i = 0; i < quantas; ++i) {
-        // Past the values given, the row reads Null.
-        const QVariant &valor = i < dados ? linha.valores.at(i) : linha.Em(i);
-        if (!colunas.at(i).contador && escreve(i, valor)) {
+    const ColunaEsquema *coluna = colunas.constData();
+    const auto avalia = [&](qsizetype i, const QVariant &valor) {
+        if (escreve(i, valor) && !coluna[i].contador) {
             marca[i] = '1';
             valores.append(&valor);
         }
-    }
+    };
+    const QVariant *dado = linha.valores.constData();
+    for (qsizetype i = 0; i < dados; ++i)
+        avalia(i, dado[i]);
+    // Past the values given, the row reads Null.
+    for (qsizetype i = dados; i < quantas; ++i)
+        avalia(i, linha.Em(i));
     return valores;
 }
 
@@ -370,13 +386,12 @@ QList<LinhaLida> LinhasDaChave(const QString &tabela, InstrucoesTabela &instruco
                                        ? LeLinhasEmBranco(tabela, instrucoes, chave.first())
                                        : LeLinhas(tabela, instrucoes, {chave.first()});
         for (LinhaLida &r : doGrupo) {
-            QString resto;
-            resto.reserve(posicoes->size() * (EspacoValorChave + 1));
+            TextoChave resto;
             for (const qsizetype p : *posicoes) {
                 AcrescentaValor(resto, r.linha.Em(p));
-                resto += u'|';
+                resto.append(u'|');
             }
-            porResto[resto].append(std::move(r));
+            porResto[TextoDe(resto)].append(std::move(r));
         }
         lidas = instrucoes.linhas.insert(grupo, porResto);
     }
@@ -438,10 +453,11 @@ RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &c
 
 void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
                          const RegistroTabela &lida, const RegistroTabela &linha) {
-    const qsizetype lidos = lida.valores.size(), dados = linha.valores.size();
+    const qsizetype comuns = std::min(lida.valores.size(), linha.valores.size());
+    const QVariant *lidos = lida.valores.constData();
     MarcasDaLinha marcas;
     ValoresDaLinha valores = Escritos(linha, marcas, [&](qsizetype i, const QVariant &valor) {
-        if (i < lidos && i < dados && MesmaCopia(lida.valores.at(i), valor))
+        if (i < comuns && MesmaCopia(lidos[i], valor))
             return false;
         return !MesmoValorLigado(lida.Em(i), valor);
     });
