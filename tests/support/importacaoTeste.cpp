@@ -50,6 +50,21 @@ QByteArray Arquivo(const QList<QByteArray> &linhas) {
     return bytes;
 }
 
+void DeclaracaoDasChaves(const QString &cnpj) {
+    RegDeclaracao = TypeDeclaracao();
+    RegDeclaracao.Nu_CNPJ = cnpj;
+    RegDeclaracao.In_Situacao_Declaracao = "0";
+    RegDeclaracao.In_Retificadora = "0";
+    RegDeclaracao.In_Forma_Tributacao = "1";
+    RegDeclaracao.In_Qualificacao_PJ = "1";
+    RegDeclaracao.In_Forma_Apuracao = "2";
+    RegDeclaracao.In_Trimestres_Periodo = "1111";
+    RegDeclaracao.In_Trimestres_Arbitramento = "0000";
+    RegDeclaracao.Da_Periodo_Inicial = "0101";
+    RegDeclaracao.Da_Periodo_Final = "3112";
+    SequenciaRegistro = 7;
+}
+
 void TesteImportacao::SetUp() {
     TesteComBase::SetUp();
     AnoCalendario = "2004";

@@ -19,6 +19,10 @@ QByteArray R01Teste(const QList<QPair<int, QString>> &campos = {});
 // Lines joined with CR LF, each ended by one.
 QByteArray Arquivo(const QList<QByteArray> &linhas);
 
+// RegDeclaracao as the record checks find it: a real-profit declaration of the CNPJ for the whole
+// year, four quarters, none arbitrated; the records' sequence at 7.
+void DeclaracaoDasChaves(const QString &cnpj);
+
 // A test of the import over a fresh database: the years 2004 and 2005 set and no panel.
 class TesteImportacao : public TesteComBase {
 protected:
