@@ -34,11 +34,17 @@ struct Pendente {
 };
 Pendente pendente;
 
+// A journal whose gathered run was lost where no caller hears of it (an unlock, a file control,
+// a read, another file's closing): until it is closed no other file is written or truncated,
+// so no database page goes out without the record that would undo it.
+Arquivo *furado = nullptr;
+
 sqlite3_vfs *camadaReal = nullptr;
 sqlite3_vfs camada;
 
-// Writes the gathered run to its journal (under the lock).
-int Descarrega() {
+// Writes the gathered run to its journal (under the lock); `ouvido`: the caller passes a
+// failure on to SQLite.
+int Descarrega(bool ouvido) {
     Arquivo *a = pendente.dono;
     if (!a)
         return SQLITE_OK;
@@ -46,14 +52,22 @@ int Descarrega() {
     const int rc =
         a->real->pMethods->xWrite(a->real, pendente.dados, pendente.tamanho, pendente.inicio);
     pendente.tamanho = 0;
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         a->erro = rc;
+        if (!ouvido)
+            furado = a;
+    }
     return rc;
 }
 
 // The file's gathered bytes written, when it holds them.
-int DescarregaProprio(Arquivo *a) {
-    return pendente.dono == a ? Descarrega() : SQLITE_OK;
+int DescarregaProprio(Arquivo *a, bool ouvido) {
+    return pendente.dono == a ? Descarrega(ouvido) : SQLITE_OK;
+}
+
+// Whether a file other than a journal may be written or truncated.
+int PodeAlterar(const Arquivo *a) {
+    return a->diario || !furado ? SQLITE_OK : SQLITE_IOERR_WRITE;
 }
 
 Arquivo *De(sqlite3_file *f) {
@@ -68,7 +82,9 @@ int Fecha(sqlite3_file *f) {
     Arquivo *a = De(f);
     std::lock_guard trava(pendente.trava);
     const bool proprio = pendente.dono == a;
-    const int rc = Descarrega();
+    const int rc = Descarrega(false);
+    if (furado == a)
+        furado = nullptr;
     const int fechado = Real(a)->xClose(a->real);
     return fechado == SQLITE_OK && proprio ? rc : fechado;
 }
@@ -76,9 +92,9 @@ int Fecha(sqlite3_file *f) {
 int Le(sqlite3_file *f, void *destino, int n, sqlite3_int64 deslocamento) {
     Arquivo *a = De(f);
     {
+        // A run that cannot be written is lost; what reached the file is read.
         std::lock_guard trava(pendente.trava);
-        if (int rc = DescarregaProprio(a); rc != SQLITE_OK)
-            return rc;
+        DescarregaProprio(a, false);
     }
     return Real(a)->xRead(a->real, destino, n, deslocamento);
 }
@@ -96,7 +112,9 @@ int Escreve(sqlite3_file *f, const void *origem, int n, sqlite3_int64 deslocamen
     }
     // Whatever was gathered goes first: a journal's records reach its file before the
     // database's pages they protect.
-    if (int rc = Descarrega(); rc != SQLITE_OK)
+    if (int rc = Descarrega(true); rc != SQLITE_OK)
+        return rc;
+    if (int rc = PodeAlterar(a); rc != SQLITE_OK)
         return rc;
     if (a->diario && n <= Capacidade) {
         std::memcpy(pendente.dados, origem, size_t(n));
@@ -111,7 +129,9 @@ int Escreve(sqlite3_file *f, const void *origem, int n, sqlite3_int64 deslocamen
 int Trunca(sqlite3_file *f, sqlite3_int64 tamanho) {
     Arquivo *a = De(f);
     std::lock_guard trava(pendente.trava);
-    if (int rc = Descarrega(); rc != SQLITE_OK)
+    if (int rc = Descarrega(true); rc != SQLITE_OK)
+        return rc;
+    if (int rc = PodeAlterar(a); rc != SQLITE_OK)
         return rc;
     return Real(a)->xTruncate(a->real, tamanho);
 }
@@ -119,7 +139,7 @@ int Trunca(sqlite3_file *f, sqlite3_int64 tamanho) {
 int Sincroniza(sqlite3_file *f, int opcoes) {
     Arquivo *a = De(f);
     std::lock_guard trava(pendente.trava);
-    if (int rc = Descarrega(); rc != SQLITE_OK)
+    if (int rc = Descarrega(true); rc != SQLITE_OK)
         return rc;
     if (a->erro != SQLITE_OK)
         return a->erro;
@@ -129,7 +149,7 @@ int Sincroniza(sqlite3_file *f, int opcoes) {
 int Tamanho(sqlite3_file *f, sqlite3_int64 *tamanho) {
     Arquivo *a = De(f);
     std::lock_guard trava(pendente.trava);
-    if (int rc = DescarregaProprio(a); rc != SQLITE_OK)
+    if (int rc = DescarregaProprio(a, true); rc != SQLITE_OK)
         return rc;
     return Real(a)->xFileSize(a->real, tamanho);
 }
@@ -144,7 +164,7 @@ int Destrava(sqlite3_file *f, int nivel) {
     {
         // Another connection may read what this one wrote once the lock is gone.
         std::lock_guard trava(pendente.trava);
-        Descarrega();
+        Descarrega(false);
     }
     return Real(a)->xUnlock(a->real, nivel);
 }
@@ -157,9 +177,9 @@ int ConfereReserva(sqlite3_file *f, int *reservado) {
 int Controla(sqlite3_file *f, int operacao, void *argumento) {
     Arquivo *a = De(f);
     {
+        // SQLite does not hear of every file control's result.
         std::lock_guard trava(pendente.trava);
-        if (int rc = Descarrega(); rc != SQLITE_OK)
-            return rc;
+        Descarrega(false);
     }
     return Real(a)->xFileControl(a->real, operacao, argumento);
 }
@@ -198,7 +218,7 @@ int Obtem(sqlite3_file *f, sqlite3_int64 deslocamento, int n, void **p) {
     Arquivo *a = De(f);
     {
         std::lock_guard trava(pendente.trava);
-        if (int rc = DescarregaProprio(a); rc != SQLITE_OK)
+        if (int rc = DescarregaProprio(a, true); rc != SQLITE_OK)
             return rc;
     }
     return Real(a)->xFetch(a->real, deslocamento, n, p);
@@ -258,7 +278,7 @@ int Abre(sqlite3_vfs *, sqlite3_filename nome, sqlite3_file *f, int opcoes, int 
 int Apaga(sqlite3_vfs *, const char *nome, int sincronizaPasta) {
     {
         std::lock_guard trava(pendente.trava);
-        if (int rc = Descarrega(); rc != SQLITE_OK)
+        if (int rc = Descarrega(true); rc != SQLITE_OK)
             return rc;
     }
     return camadaReal->xDelete(camadaReal, nome, sincronizaPasta);

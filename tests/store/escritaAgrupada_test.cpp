@@ -10,6 +10,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
 #include <unistd.h>
 
 using namespace zovi;
@@ -152,6 +155,71 @@ TEST_F(EscritaAgrupada, DiarioQueNaoCabeFalhaAConfirmacao) {
         c.Exige("UPDATE t SET v = randomblob(400) WHERE k = 1");
         original = c.Conteudo();
     }
+}
+
+// The system's write, failing for journals: SQLite's default layer lets its calls be replaced.
+using Pwrite = ssize_t (*)(int, const void *, size_t, off_t);
+Pwrite pwriteReal = nullptr, pwrite64Real = nullptr;
+
+bool EhDiario(int fd) {
+    char caminho[64];
+    std::snprintf(caminho, sizeof caminho, "/proc/self/fd/%d", fd);
+    char alvo[4096];
+    const ssize_t n = ::readlink(caminho, alvo, sizeof alvo);
+    return n > 0 && std::string_view(alvo, size_t(n)).ends_with("-journal");
+}
+
+ssize_t PwriteSemDiario(int fd, const void *dados, size_t n, off_t deslocamento) {
+    if (EhDiario(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return pwriteReal(fd, dados, n, deslocamento);
+}
+
+ssize_t Pwrite64SemDiario(int fd, const void *dados, size_t n, off_t deslocamento) {
+    if (EhDiario(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return pwrite64Real(fd, dados, n, deslocamento);
+}
+
+void JournaisDeixamDeSerEscritos() {
+    sqlite3_vfs *padrao = sqlite3_vfs_find("unix");
+    ASSERT_NE(padrao, nullptr);
+    pwriteReal = reinterpret_cast<Pwrite>(padrao->xGetSystemCall(padrao, "pwrite"));
+    pwrite64Real = reinterpret_cast<Pwrite>(padrao->xGetSystemCall(padrao, "pwrite64"));
+    if (pwriteReal)
+        padrao->xSetSystemCall(padrao, "pwrite", reinterpret_cast<sqlite3_syscall_ptr>(PwriteSemDiario));
+    if (pwrite64Real)
+        padrao->xSetSystemCall(padrao, "pwrite64",
+                             reinterpret_cast<sqlite3_syscall_ptr>(Pwrite64SemDiario));
+}
+
+// A run lost where SQLite does not hear of it (a file control), in a transaction without syncs:
+// the pages that a small cache then pushes out are not written, and after the process dies
+// the next connection finds the rows as they were.
+TEST_F(EscritaAgrupada, RegistrosPerdidosSemAvisoBarramAsPaginas) {
+    const auto filho = teste::ExecutaComEspacoLimitado(qint64(1) << 40, [&] {
+        Conexao c(arquivo);
+        c.Exige("PRAGMA synchronous = OFF");
+        c.Exige("BEGIN");
+        // A few pages' records: the run stays gathered.
+        c.Exige("UPDATE t SET v = randomblob(400) WHERE k <= 8");
+        JournaisDeixamDeSerEscritos();
+        int tamanho = 0;
+        sqlite3_file_control(c.db, "main", SQLITE_FCNTL_CHUNK_SIZE, &tamanho);
+        c.Exige("PRAGMA cache_size = 5");
+        c.Executa("SELECT count(*) FROM t WHERE v > x'00'");
+        ::_exit(7);
+        return QByteArray();
+    });
+    ASSERT_TRUE(filho.terminou);
+    ASSERT_EQ(filho.codigo, 7);
+    Conexao c(arquivo);
+    EXPECT_EQ(c.Conteudo(), original);
+    EXPECT_EQ(c.Integridade(), "ok\n");
 }
 
 } // namespace
