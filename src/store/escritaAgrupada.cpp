@@ -18,6 +18,7 @@ struct Arquivo {
     // the journal fails with it, so no commit relies on a journal that lacks records. A rollback
     // still reads what reached the file.
     int erro;
+    bool semAviso; // a run of this journal was lost where no caller hears of it
 };
 static_assert(sizeof(Arquivo) % 8 == 0);
 
@@ -34,10 +35,10 @@ struct Pendente {
 };
 Pendente pendente;
 
-// A journal whose gathered run was lost where no caller hears of it (an unlock, a file control,
-// a read, another file's closing): until it is closed no other file is written or truncated,
-// so no database page goes out without the record that would undo it.
-Arquivo *furado = nullptr;
+// Open journals whose gathered run was lost where no caller hears of it (an unlock, a file
+// control, a read, another file's closing): until they are closed no other file is written or
+// truncated, so no database page goes out without the record that would undo it.
+int furados = 0;
 
 sqlite3_vfs *camadaReal = nullptr;
 sqlite3_vfs camada;
@@ -54,8 +55,10 @@ int Descarrega(bool ouvido) {
     pendente.tamanho = 0;
     if (rc != SQLITE_OK) {
         a->erro = rc;
-        if (!ouvido)
-            furado = a;
+        if (!ouvido && !a->semAviso) {
+            a->semAviso = true;
+            ++furados;
+        }
     }
     return rc;
 }
@@ -67,7 +70,7 @@ int DescarregaProprio(Arquivo *a, bool ouvido) {
 
 // Whether a file other than a journal may be written or truncated.
 int PodeAlterar(const Arquivo *a) {
-    return a->diario || !furado ? SQLITE_OK : SQLITE_IOERR_WRITE;
+    return a->diario || furados == 0 ? SQLITE_OK : SQLITE_IOERR_WRITE;
 }
 
 Arquivo *De(sqlite3_file *f) {
@@ -83,8 +86,8 @@ int Fecha(sqlite3_file *f) {
     std::lock_guard trava(pendente.trava);
     const bool proprio = pendente.dono == a;
     const int rc = Descarrega(false);
-    if (furado == a)
-        furado = nullptr;
+    if (a->semAviso)
+        --furados;
     const int fechado = Real(a)->xClose(a->real);
     return fechado == SQLITE_OK && proprio ? rc : fechado;
 }
@@ -269,6 +272,7 @@ int Abre(sqlite3_vfs *, sqlite3_filename nome, sqlite3_file *f, int opcoes, int 
     a->real->pMethods = nullptr;
     a->diario = (opcoes & SQLITE_OPEN_MAIN_JOURNAL) != 0;
     a->erro = SQLITE_OK;
+    a->semAviso = false;
     const int rc = camadaReal->xOpen(camadaReal, nome, a->real, opcoes, opcoesSaida);
     // The default layer's file is closed through ours whenever it set its methods.
     a->base.pMethods = a->real->pMethods ? MetodosDaVersao(a->real->pMethods->iVersion) : nullptr;
