@@ -32,7 +32,9 @@ public:
     }
     ~Conexao() { sqlite3_close(db); }
     int Executa(const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-    void Exige(const char *sql) { ASSERT_EQ(Executa(sql), SQLITE_OK) << sql << ": " << Erro().toStdString(); }
+    void Exige(const char *sql) {
+        ASSERT_EQ(Executa(sql), SQLITE_OK) << sql << ": " << Erro().toStdString();
+    }
     QString Erro() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
     // One text for a whole query's rows.
     QString Texto(const char *sql) {
@@ -46,7 +48,9 @@ public:
         sqlite3_finalize(st);
         return texto;
     }
-    QString Conteudo() { return Texto("SELECT group_concat(h, ',') FROM (SELECT hex(v) AS h FROM t ORDER BY k)"); }
+    QString Conteudo() {
+        return Texto("SELECT group_concat(h, ',') FROM (SELECT hex(v) AS h FROM t ORDER BY k)");
+    }
     QString Integridade() { return Texto("PRAGMA integrity_check"); }
 
     sqlite3 *db = nullptr;
@@ -191,10 +195,11 @@ void JournaisDeixamDeSerEscritos() {
     pwriteReal = reinterpret_cast<Pwrite>(padrao->xGetSystemCall(padrao, "pwrite"));
     pwrite64Real = reinterpret_cast<Pwrite>(padrao->xGetSystemCall(padrao, "pwrite64"));
     if (pwriteReal)
-        padrao->xSetSystemCall(padrao, "pwrite", reinterpret_cast<sqlite3_syscall_ptr>(PwriteSemDiario));
+        padrao->xSetSystemCall(padrao, "pwrite",
+                               reinterpret_cast<sqlite3_syscall_ptr>(PwriteSemDiario));
     if (pwrite64Real)
         padrao->xSetSystemCall(padrao, "pwrite64",
-                             reinterpret_cast<sqlite3_syscall_ptr>(Pwrite64SemDiario));
+                               reinterpret_cast<sqlite3_syscall_ptr>(Pwrite64SemDiario));
 }
 
 // A run lost where SQLite does not hear of it (a file control), in a transaction without syncs:
