@@ -1,7 +1,9 @@
 #include "platform/escritaSegura.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -13,11 +15,43 @@ namespace zovi {
 
 namespace {
 constexpr int TentativasNome = 100;
+// A temporary file is named after its destination, with a random 32-bit number in base 36.
+constexpr int TamanhoSufixo = 7;
+const QString ExtensaoTemporario = ".tmp";
+
+std::function<int(const QString &)> falhaSincronizacao;
 
 QByteArray Nativo(const QString &caminho) {
     return QFile::encodeName(caminho);
 }
+
+// The names of the temporary files of the destinations that padraoDestino matches.
+QRegularExpression PadraoTemporario(const QString &padraoDestino) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(
+        padraoDestino + QString("\\.[0-9a-z]{%1}").arg(TamanhoSufixo) +
+        QRegularExpression::escape(ExtensaoTemporario)));
+}
 } // namespace
+
+void DefineFalhaSincronizacaoPasta(std::function<int(const QString &pasta)> falha) {
+    falhaSincronizacao = std::move(falha);
+}
+
+QStringList TemporariosDeixados(const QString &caminho) {
+    const QFileInfo destino(caminho);
+    const QRegularExpression padrao =
+        PadraoTemporario(QRegularExpression::escape(destino.fileName()));
+    QStringList deixados;
+    for (const QString &nome : destino.dir().entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (padrao.match(nome).hasMatch())
+            deixados.append(destino.dir().filePath(nome));
+    return deixados;
+}
+
+bool NomeTemporarioEscrita(const QString &nome) {
+    static const QRegularExpression padrao = PadraoTemporario(".+");
+    return padrao.match(nome).hasMatch();
+}
 
 QString TextoErroSistema(int erro) {
     return QString::fromLocal8Bit(std::strerror(erro));
@@ -45,12 +79,14 @@ QString EscritaSegura::Motivo() const {
 bool EscritaSegura::Abre() {
     if (descritor >= 0 || concluido)
         return false;
-    const QFileInfo destino(caminho);
+    // Left by a run that died before its rename: nothing else will ever remove them.
+    for (const QString &deixado : TemporariosDeixados(caminho))
+        ::unlink(Nativo(deixado).constData());
     for (int i = 0; i < TentativasNome; ++i) {
-        const QString nome =
-            destino.filePath() + "." +
-            QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(7, '0') +
-            ".tmp";
+        const QString nome = caminho + "." +
+                             QString::number(QRandomGenerator::global()->generate(), 36)
+                                 .rightJustified(TamanhoSufixo, '0') +
+                             ExtensaoTemporario;
         const int fd =
             ::open(Nativo(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
@@ -124,21 +160,22 @@ bool EscritaSegura::Sincroniza() {
     return true;
 }
 
-bool EscritaSegura::Conclui() {
+EscritaSegura::Conclusao EscritaSegura::Conclui() {
     if (concluido)
-        return codigo == 0;
+        return codigo == 0 ? Conclusao::Concluida : Conclusao::EmLugarSemSincronizar;
     if (!Sincroniza())
-        return false;
+        return Conclusao::Falhou;
     if (::rename(Nativo(temporario).constData(), Nativo(caminho).constData()) != 0) {
         Registra(errno);
         Descarta();
-        return false;
+        return Conclusao::Falhou;
     }
     concluido = true;
-    QString motivo;
-    if (!SincronizaPasta(QFileInfo(caminho).path(), &motivo))
-        return Registra(errno);
-    return true;
+    if (!SincronizaPasta(QFileInfo(caminho).path())) {
+        Registra(errno);
+        return Conclusao::EmLugarSemSincronizar;
+    }
+    return Conclusao::Concluida;
 }
 
 void EscritaSegura::Descarta() {
@@ -148,25 +185,36 @@ void EscritaSegura::Descarta() {
     temporario.clear();
 }
 
+void EscritaSegura::Conserva() {
+    if (!sincronizado || codigo != 0 || concluido) {
+        Descarta();
+        return;
+    }
+    temporario.clear();
+}
+
 bool GravaArquivoSeguro(const QString &caminho, QByteArrayView conteudo, QString *motivo) {
     EscritaSegura escrita(caminho);
-    const bool gravado = escrita.Abre() && escrita.Grava(conteudo) && escrita.Conclui();
+    const bool gravado = escrita.Abre() && escrita.Grava(conteudo) &&
+                         escrita.Conclui() == EscritaSegura::Conclusao::Concluida;
     if (!gravado && motivo)
         *motivo = escrita.Motivo();
     return gravado;
 }
 
 bool SincronizaPasta(const QString &pasta, QString *motivo) {
-    const int fd = ::open(Nativo(pasta.isEmpty() ? QString(".") : pasta).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int erro = 0;
-    if (fd < 0) {
-        erro = errno;
-    } else {
-        // A file system that cannot sync a folder says EINVAL: nothing more can be done there.
-        if (::fsync(fd) != 0 && errno != EINVAL)
+    int erro = falhaSincronizacao ? falhaSincronizacao(pasta) : 0;
+    if (erro == 0) {
+        const int fd = ::open(Nativo(pasta.isEmpty() ? QString(".") : pasta).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
             erro = errno;
-        ::close(fd);
+        } else {
+            // A file system that cannot sync a folder says EINVAL: nothing more can be done there.
+            if (::fsync(fd) != 0 && errno != EINVAL)
+                erro = errno;
+            ::close(fd);
+        }
     }
     if (erro != 0 && motivo)
         *motivo = TextoErroSistema(erro);

@@ -3,6 +3,9 @@
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace zovi {
 
@@ -11,25 +14,38 @@ namespace zovi {
 // and the folder synced. Until the rename the old file is untouched; on any failure the
 // temporary file is removed and the system's reason is kept. A device for writers that stream
 // (a PDF): what they write after a failure is dropped and the file is never put in place.
+// Temporary files that a crash left behind for the same destination go when it is written again.
 class EscritaSegura : public QIODevice {
 public:
+    enum class Conclusao {
+        Falhou,                // nothing put in place: the old file untouched
+        EmLugarSemSincronizar, // the new file in place, but the folder's sync failed: the rename
+                               // may not outlive a crash
+        Concluida              // in place and synced
+    };
+
     explicit EscritaSegura(const QString &caminho);
     // Removes the temporary file unless the new file was put in place.
     ~EscritaSegura() override;
     EscritaSegura(const EscritaSegura &) = delete;
     EscritaSegura &operator=(const EscritaSegura &) = delete;
 
-    // Creates the temporary file and opens the device for writing.
+    // Removes the temporary files left for this destination, creates a new one and opens the
+    // device for writing.
     bool Abre();
     // Writes every byte; false on a failure (this one or an earlier one).
     bool Grava(QByteArrayView bytes);
     // Syncs and closes the temporary file: what was written is on the disk.
     bool Sincroniza();
     // Syncs (when not done yet), renames the temporary file over the destination and syncs the
-    // folder. False, the temporary file removed and the old file untouched, on any failure.
-    bool Conclui();
+    // folder. A failure before the rename removes the temporary file and leaves the old file
+    // untouched; a failure of the folder's sync comes after it, the new file in place. The
+    // reason is kept either way.
+    Conclusao Conclui();
     // Drops what was written.
     void Descarta();
+    // Leaves the synced temporary file where it is, for a later run to put in place.
+    void Conserva();
 
     const QString &Caminho() const { return caminho; }
     const QString &CaminhoTemporario() const { return temporario; }
@@ -57,12 +73,22 @@ private:
 };
 
 // Writes the whole content to the file through EscritaSegura; false with the system's reason in
-// motivo (when given), the old file untouched.
+// motivo (when given): the old file untouched, unless only the folder's sync failed.
 bool GravaArquivoSeguro(const QString &caminho, QByteArrayView conteudo, QString *motivo = nullptr);
 
 // Syncs a folder, so that a rename or a new file in it survives a crash; false with the
 // system's reason.
 bool SincronizaPasta(const QString &pasta, QString *motivo = nullptr);
+
+// Tests make a folder's sync fail: the error number for the folder, 0 for none. An empty
+// function gives the system back.
+void DefineFalhaSincronizacaoPasta(std::function<int(const QString &pasta)> falha);
+
+// The temporary files that EscritaSegura left for this destination (names made only by it: the
+// destination's, a dot, seven letters or digits and ".tmp"), by their paths.
+QStringList TemporariosDeixados(const QString &caminho);
+// True when the file name is one of EscritaSegura's temporary files, of any destination.
+bool NomeTemporarioEscrita(const QString &nome);
 
 // The system's text for an error number.
 QString TextoErroSistema(int erro);

@@ -162,9 +162,9 @@ int32_t EnviarDeclaracao(const QString &pastaTransmissao, const QString &arquivo
     if (!recibo.Abre() || !recibo.Grava(MontaRecibo(cabecalho, momento, numero, info.fileName())) ||
         !recibo.Sincroniza())
         return falha(ResultadoEnvio::ReciboNaoGravado, semRecibo, recibo);
-    if (!copia.Abre() || !copia.Grava(conteudo) || !copia.Conclui())
+    if (!copia.Abre() || !copia.Grava(conteudo) || copia.Conclui() != EscritaSegura::Conclusao::Concluida)
         return falha(ResultadoEnvio::FilaIndisponivel, semFila, copia);
-    if (!recibo.Conclui()) {
+    if (recibo.Conclui() != EscritaSegura::Conclusao::Concluida) {
         QFile::remove(copia.Caminho());
         SincronizaPasta(fila.path());
         return falha(ResultadoEnvio::ReciboNaoGravado, semRecibo, recibo);

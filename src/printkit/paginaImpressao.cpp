@@ -55,7 +55,7 @@ void SaidaPdf::Falha() const {
 }
 
 void SaidaPdf::Conclui() {
-    if (!escrita->Conclui())
+    if (escrita->Conclui() != EscritaSegura::Conclusao::Concluida)
         Falha();
 }
 

@@ -64,7 +64,9 @@ TEST(EscritaSegura, FullDiskKeepsTheOldFileAndGivesTheSystemReason) {
                     return escrita.Motivo().toUtf8();
                 for (int i = 0; i < novo.size(); i += 1000)
                     escrita.write(novo.constData() + i, 1000);
-                return escrita.Conclui() ? QByteArray("gravado") : escrita.Motivo().toUtf8();
+                return escrita.Conclui() == EscritaSegura::Conclusao::Concluida
+                           ? QByteArray("gravado")
+                           : escrita.Motivo().toUtf8();
             });
             ASSERT_TRUE(filho.terminou);
             EXPECT_EQ(filho.relato, TextoErroSistema(EFBIG).toUtf8());
@@ -96,6 +98,58 @@ TEST(EscritaSegura, DiscardedOrDestroyedBeforeConcludingLeavesTheOldFile) {
     EXPECT_EQ(Le(caminho), "antigo");
     EXPECT_EQ(Arquivos(pasta), QStringList{"recibo.rec"});
     EXPECT_TRUE(SincronizaPasta(pasta.path()));
+}
+
+// The temporary files that a run killed before its rename left for the destination go at its next
+// write; names of another destination, or not of the routine's exact pattern, stay.
+TEST(EscritaSegura, TheNextWriteRemovesOnlyItsDestinationsLeftTemporaries) {
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("ZOVI2005COPSEG03+1");
+    const QStringList deixados = {"ZOVI2005COPSEG03+1.0a1b2c3.tmp",
+                                  "ZOVI2005COPSEG03+1.zzzzzzz.tmp"};
+    const QStringList outros = {"ZOVI2005COPSEG03+1.0a1b2c.tmp",
+                                "ZOVI2005COPSEG03+1.0A1B2C3.tmp",
+                                "ZOVI2005COPSEG03+1.0a1b2c3.tmp.bak",
+                                "ZOVI2005COPSEG03+1.0a1b2c3.tmpx",
+                                "ZOVI2005COPSEG03+1.0a1b2c3",
+                                "xZOVI2005COPSEG03+1.0a1b2c3.tmp",
+                                "ZOVI2005COPSEG033.0a1b2c3.tmp",
+                                "ZOVI2005COPSEG04+1.0a1b2c3.tmp",
+                                "ZOVI2005COPSEG03+1.0a1b2c3.0a1b2c3.tmp.x"};
+    for (const QString &nome : deixados + outros)
+        Escreve(pasta.filePath(nome), "x");
+    EXPECT_EQ(TemporariosDeixados(caminho).size(), deixados.size());
+    ASSERT_TRUE(GravaArquivoSeguro(caminho, "novo"));
+    QStringList esperados = outros + QStringList{"ZOVI2005COPSEG03+1"}, ficaram = Arquivos(pasta);
+    esperados.sort();
+    ficaram.sort();
+    EXPECT_EQ(ficaram.join('\n').toStdString(), esperados.join('\n').toStdString());
+    EXPECT_EQ(Le(caminho), "novo");
+}
+
+// A folder whose sync fails after the rename: the new file is in place and the result says so,
+// with the reason; the whole write is not reported done.
+TEST(EscritaSegura, AFolderSyncFailureAfterTheRenameSaysTheFileIsInPlace) {
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("arquivo.rec");
+    Escreve(caminho, "antigo");
+    struct Restaura {
+        ~Restaura() { DefineFalhaSincronizacaoPasta({}); }
+    } restaura;
+    DefineFalhaSincronizacaoPasta([](const QString &) { return EIO; });
+    EscritaSegura escrita(caminho);
+    ASSERT_TRUE(escrita.Abre());
+    ASSERT_TRUE(escrita.Grava("novo"));
+    EXPECT_EQ(escrita.Conclui(), EscritaSegura::Conclusao::EmLugarSemSincronizar);
+    EXPECT_EQ(escrita.Conclui(), EscritaSegura::Conclusao::EmLugarSemSincronizar);
+    EXPECT_EQ(escrita.Motivo(), TextoErroSistema(EIO));
+    EXPECT_EQ(Le(caminho), "novo");
+    EXPECT_EQ(Arquivos(pasta), QStringList{"arquivo.rec"});
+
+    QString motivo;
+    EXPECT_FALSE(GravaArquivoSeguro(caminho, "outro", &motivo));
+    EXPECT_EQ(motivo, TextoErroSistema(EIO));
+    EXPECT_EQ(Le(caminho), "outro");
 }
 
 } // namespace
