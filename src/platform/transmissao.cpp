@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace zovi {
 
 namespace {
@@ -19,8 +22,10 @@ constexpr int TamanhoValorConfiguracao = 128;
 constexpr int InicioAno = 12, InicioRetificadora = 20, InicioCNPJ = 21, InicioControle = 101;
 constexpr int TamanhoMinimoHeader = InicioControle + 10;
 
-// The receipt's three lines without their check values.
+// The receipt's three lines without their check values; the second begins after the first's check
+// value and line end.
 constexpr int TamanhoLinha1 = 16, TamanhoLinha2 = 121, TamanhoLinha3 = 48;
+constexpr int InicioLinha2 = TamanhoLinha1 + 10 + 2;
 const QByteArray IdentificacaoRecibo = "RECIBOZOVI200501";
 // Reception without complement: indicator "1", code and subcode blank.
 const QByteArray SituacaoRecepcao = "1     ";
@@ -50,9 +55,12 @@ bool LeCabecalho(const QByteArray &linha, Cabecalho &cabecalho) {
     return true;
 }
 
-// True when the queue already holds an original of that CNPJ and year.
+// True when the queue already holds an original of that CNPJ and year. A copy that a crash left
+// under its temporary name was never queued.
 bool OriginalNaFila(const QDir &fila, const Cabecalho &cabecalho) {
     for (const QFileInfo &info : fila.entryInfoList(QDir::Files)) {
+        if (NomeTemporarioEscrita(info.fileName()))
+            continue;
         Cabecalho outro;
         if (LeCabecalho(PrimeiraLinha(info.filePath()), outro) && outro.retificadora == "0" &&
             outro.cnpj == cabecalho.cnpj && outro.ano == cabecalho.ano)
@@ -70,18 +78,64 @@ QByteArray Digitos(int valor, int largura) {
     return QByteArray::number(valor).rightJustified(largura, '0');
 }
 
-QByteArray MontaRecibo(const Cabecalho &cabecalho, const QDateTime &momento,
+QByteArray MontaRecibo(const Cabecalho &cabecalho, const MomentoRecepcao &m,
                        const QByteArray &numero, const QString &nomeArquivo) {
-    const QDate d = momento.date();
-    const QTime t = momento.time();
-    const QByteArray linha2 = cabecalho.cnpj + "01" + Digitos(d.day(), 2) + Digitos(d.month(), 2) +
-                              Digitos(d.year(), 4) + Digitos(t.hour(), 2) + Digitos(t.minute(), 2) +
-                              Digitos(t.second(), 2) + cabecalho.ano + cabecalho.retificadora +
+    const QByteArray linha2 = cabecalho.cnpj + "01" + Digitos(m.dia, 2) + Digitos(m.mes, 2) +
+                              Digitos(m.ano, 4) + Digitos(m.hora, 2) + Digitos(m.minuto, 2) +
+                              Digitos(m.segundo, 2) + cabecalho.ano + cabecalho.retificadora +
                               cabecalho.controle + QByteArray(14, ' ') + numero + "  " +
                               SituacaoRecepcao + QByteArray(14, ' ');
     return LinhaComControle(IdentificacaoRecibo, TamanhoLinha1) +
            LinhaComControle(linha2, TamanhoLinha2) +
            LinhaComControle(nomeArquivo.toLatin1(), TamanhoLinha3);
+}
+
+// The moment that MontaRecibo wrote into the receipt.
+MomentoRecepcao MomentoDoRecibo(const QByteArray &recibo) {
+    const auto n = [&](int inicio, int tamanho) {
+        return recibo.mid(InicioLinha2 + inicio, tamanho).toInt();
+    };
+    return {n(16, 2), n(18, 2), n(20, 4), n(24, 2), n(26, 2), n(28, 2)};
+}
+
+QString NomeNaFila(const QByteArray &numero, const QString &nomeArquivo) {
+    return QString::fromLatin1(numero) + "-" + nomeArquivo;
+}
+
+// What a transmission works on: the declaration file and where its copy and receipt go.
+struct Envio {
+    Cabecalho cabecalho;
+    QByteArray conteudo;
+    QString nomeArquivo;
+    QString caminhoRecibo;
+    QDir fila;
+};
+
+struct Recepcao {
+    MomentoRecepcao momento;
+    QByteArray numero;
+};
+
+// The receipt's temporary file that a transmission cut between its two renames left: this file's
+// whole receipt, whose number names this very file in the queue. "" when there is none.
+QString ReciboDeixado(const Envio &envio, Recepcao &recepcao) {
+    for (const QString &temporario : TemporariosDeixados(envio.caminhoRecibo)) {
+        QFile arquivo(temporario);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray recibo = arquivo.readAll();
+        const MomentoRecepcao momento = MomentoDoRecibo(recibo);
+        const QByteArray numero =
+            NumeroRecibo(envio.cabecalho.cnpj, envio.cabecalho.controle, momento);
+        if (recibo != MontaRecibo(envio.cabecalho, momento, numero, envio.nomeArquivo))
+            continue;
+        QFile copia(envio.fila.filePath(NomeNaFila(numero, envio.nomeArquivo)));
+        if (!copia.open(QIODevice::ReadOnly) || copia.readAll() != envio.conteudo)
+            continue;
+        recepcao = {momento, numero};
+        return temporario;
+    }
+    return {};
 }
 
 int32_t Responde(int32_t codigo, const QString &texto, QString &mensagem) {
@@ -94,6 +148,16 @@ QString NumeroFormatado(const QByteArray &numero) {
     for (int i = 0; i < numero.size(); i += 2)
         texto += (i ? "." : "") + QString::fromLatin1(numero.mid(i, 2));
     return texto;
+}
+
+int32_t Recebida(const Recepcao &r, QString &mensagem) {
+    const MomentoRecepcao &m = r.momento;
+    const QDateTime momento(QDate(m.ano, m.mes, m.dia), QTime(m.hora, m.minuto, m.segundo));
+    return Responde(ResultadoEnvio::Enviada,
+                    QString::fromUtf8("Declaração recebida em %1 às %2.\r\nNúmero de recepção: %3.")
+                        .arg(momento.toString("dd/MM/yyyy"), momento.toString("HH:mm:ss"),
+                             NumeroFormatado(r.numero)),
+                    mensagem);
 }
 } // namespace
 
@@ -126,12 +190,41 @@ int32_t EnviarDeclaracao(const QString &pastaTransmissao, const QString &arquivo
                             .arg(QFileInfo(arquivo).fileName()),
                         mensagem);
 
-    const QDir fila(QDir(pastaTransmissao).filePath(PastaFilaEntrega));
+    const QFileInfo info(arquivo);
+    const Envio envio{cabecalho, conteudo, info.fileName(), info.filePath().chopped(3) + "rec",
+                      QDir(QDir(pastaTransmissao).filePath(PastaFilaEntrega))};
+    const QDir &fila = envio.fila;
     const QString semFila = QString::fromUtf8("Não foi possível gravar a declaração na fila de "
                                               "entrega %1.")
                                 .arg(QDir::toNativeSeparators(fila.path()));
+    const QString semRecibo =
+        QString::fromUtf8("Não foi possível gravar o recibo %1; a declaração não foi entregue.")
+            .arg(QDir::toNativeSeparators(envio.caminhoRecibo));
+    const QString reciboPendente =
+        QString::fromUtf8("A declaração está na fila de entrega, mas o recibo %1 não pôde ser "
+                          "gravado. Transmita a declaração novamente para receber o recibo.")
+            .arg(QDir::toNativeSeparators(envio.caminhoRecibo));
+    const auto falha = [&](int32_t codigo, const QString &texto, const QString &motivo) {
+        return Responde(codigo, texto + "\r\n" + motivo, mensagem);
+    };
     if (!QDir().mkpath(fila.path()))
         return Responde(ResultadoEnvio::FilaIndisponivel, semFila, mensagem);
+
+    // A transmission cut between its two renames: the queued copy stands, its receipt now takes
+    // its name, once the queue's folder is synced.
+    Recepcao recepcao;
+    if (const QString deixado = ReciboDeixado(envio, recepcao); !deixado.isEmpty()) {
+        QString motivo;
+        if (!SincronizaPasta(fila.path(), &motivo))
+            return falha(ResultadoEnvio::ReciboNaoGravado, reciboPendente, motivo);
+        if (std::rename(QFile::encodeName(deixado).constData(),
+                        QFile::encodeName(envio.caminhoRecibo).constData()) != 0)
+            return falha(ResultadoEnvio::ReciboNaoGravado, reciboPendente, TextoErroSistema(errno));
+        // Should a crash take the rename back, the temporary file is there for the next try.
+        SincronizaPasta(info.path());
+        return Recebida(recepcao, mensagem);
+    }
+
     if (cabecalho.retificadora == "0" && OriginalNaFila(fila, cabecalho))
         return Responde(
             ResultadoEnvio::OriginalJaEntregue,
@@ -142,38 +235,43 @@ int32_t EnviarDeclaracao(const QString &pastaTransmissao, const QString &arquivo
 
     const QDateTime momento = QDateTime::currentDateTime();
     const QTime hora = momento.time();
-    const MomentoRecepcao recepcao{momento.date().day(),  momento.date().month(),
-                                   momento.date().year(), hora.hour(),
-                                   hora.minute(),         hora.second()};
-    const QByteArray numero = NumeroRecibo(cabecalho.cnpj, cabecalho.controle, recepcao);
-    const QFileInfo info(arquivo);
+    recepcao.momento = {momento.date().day(), momento.date().month(), momento.date().year(),
+                        hora.hour(),          hora.minute(),          hora.second()};
+    recepcao.numero = NumeroRecibo(cabecalho.cnpj, cabecalho.controle, recepcao.momento);
 
-    // Both files are whole on the disk before either takes its name; a receipt that cannot be
-    // put in place takes the queued copy back out. A failure names the system's reason.
-    const QString caminhoRecibo = info.filePath().chopped(3) + "rec";
-    const QString semRecibo =
-        QString::fromUtf8("Não foi possível gravar o recibo %1; a declaração não foi entregue.")
-            .arg(QDir::toNativeSeparators(caminhoRecibo));
-    const auto falha = [&](int32_t codigo, const QString &texto, const EscritaSegura &escrita) {
-        return Responde(codigo, texto + "\r\n" + escrita.Motivo(), mensagem);
-    };
-    EscritaSegura recibo(caminhoRecibo);
-    EscritaSegura copia(fila.filePath(QString::fromLatin1(numero) + "-" + info.fileName()));
-    if (!recibo.Abre() || !recibo.Grava(MontaRecibo(cabecalho, momento, numero, info.fileName())) ||
+    // The receipt is whole on the disk, under a temporary name that outlives a crash, before the
+    // copy takes its name in the queue; then the receipt takes its own. A crash between the two
+    // renames leaves what ReciboDeixado finds.
+    EscritaSegura recibo(envio.caminhoRecibo);
+    EscritaSegura copia(fila.filePath(NomeNaFila(recepcao.numero, envio.nomeArquivo)));
+    if (!recibo.Abre() ||
+        !recibo.Grava(
+            MontaRecibo(cabecalho, recepcao.momento, recepcao.numero, envio.nomeArquivo)) ||
         !recibo.Sincroniza())
-        return falha(ResultadoEnvio::ReciboNaoGravado, semRecibo, recibo);
-    if (!copia.Abre() || !copia.Grava(conteudo) || copia.Conclui() != EscritaSegura::Conclusao::Concluida)
-        return falha(ResultadoEnvio::FilaIndisponivel, semFila, copia);
-    if (recibo.Conclui() != EscritaSegura::Conclusao::Concluida) {
+        return falha(ResultadoEnvio::ReciboNaoGravado, semRecibo, recibo.Motivo());
+    if (QString motivo; !SincronizaPasta(info.path(), &motivo))
+        return falha(ResultadoEnvio::ReciboNaoGravado, semRecibo, motivo);
+    if (!copia.Abre() || !copia.Grava(conteudo))
+        return falha(ResultadoEnvio::FilaIndisponivel, semFila, copia.Motivo());
+    switch (copia.Conclui()) {
+    case EscritaSegura::Conclusao::Falhou:
+        return falha(ResultadoEnvio::FilaIndisponivel, semFila, copia.Motivo());
+    case EscritaSegura::Conclusao::EmLugarSemSincronizar:
+        // The copy may not outlive a crash: its receipt waits for the next try.
+        recibo.Conserva();
+        return falha(ResultadoEnvio::ReciboNaoGravado, reciboPendente, copia.Motivo());
+    case EscritaSegura::Conclusao::Concluida:
+        break;
+    }
+    // A receipt that cannot take its name takes the queued copy back out. One in place stays,
+    // with its copy, even when its folder's sync failed: a crash would bring back the temporary
+    // name, for the next try.
+    if (recibo.Conclui() == EscritaSegura::Conclusao::Falhou) {
         QFile::remove(copia.Caminho());
         SincronizaPasta(fila.path());
-        return falha(ResultadoEnvio::ReciboNaoGravado, semRecibo, recibo);
+        return falha(ResultadoEnvio::ReciboNaoGravado, semRecibo, recibo.Motivo());
     }
-    return Responde(ResultadoEnvio::Enviada,
-                    QString::fromUtf8("Declaração recebida em %1 às %2.\r\nNúmero de recepção: %3.")
-                        .arg(momento.toString("dd/MM/yyyy"), momento.toString("HH:mm:ss"),
-                             NumeroFormatado(numero)),
-                    mensagem);
+    return Recebida(recepcao, mensagem);
 }
 
 } // namespace zovi

@@ -45,7 +45,9 @@ constexpr int32_t ReciboNaoGravado = 2004;
 // of 26, 131 and 58 characters, each ending in the 10-digit check of the rest, the second
 // carrying the date and time of reception and the receipt number (NumeroRecibo). An original
 // whose CNPJ and year already have an original in the queue is refused with
-// OriginalJaEntregue. The message for the user is left in mensagem.
+// OriginalJaEntregue. A transmission cut after the copy was queued but before the receipt took
+// its name is completed by the next one: that receipt, left under its temporary name, is put in
+// place with the reception it gave. The message for the user is left in mensagem.
 int32_t EnviarDeclaracao(const QString &pastaTransmissao, const QString &arquivo,
                          QString &mensagem);
 

@@ -6,6 +6,7 @@
 #include "delivery/windows/frmTolvex.h"
 #include "fileformat/autenticacaoRecibo.h"
 #include "fileformat/valoresControle.h"
+#include "platform/escritaSegura.h"
 #include "platform/transmissao.h"
 #include "platform/unidades.h"
 #include "printing/receipt/unidadesRecibo.h"
@@ -30,6 +31,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace zovi {
 namespace {
@@ -95,6 +98,19 @@ protected:
     bool Transmite() {
         QString caminho = Caminho();
         return TransmiteDeclaracao(caminho, Rotulo);
+    }
+
+    QString NaLista() const {
+        return CarregaDeclaracoesGravadas(
+            QDir(DiretorioPrograma)
+                .filePath(PastaDeclaracoesGravadas))[0][ColunaGravada::Transmitida];
+    }
+    // What a transmission leaves: the queue, the receipt and any temporary file of either.
+    void LimpaTransmissao() {
+        QDir(programa.filePath(PastaFilaEntrega)).removeRecursively();
+        QFile::remove(Recibo());
+        for (const QString &deixado : TemporariosDeixados(Recibo()))
+            QFile::remove(deixado);
     }
 
     QTemporaryDir programa;
@@ -252,6 +268,97 @@ TEST_F(TransmissaoTeste, AnUnwritableQueueSendsNothing) {
     EXPECT_TRUE(caixa.exibidas[0].texto.contains(QString::fromUtf8("fila de entrega")));
     EXPECT_FALSE(QFile::exists(Recibo()));
     EXPECT_TRUE(QFileInfo(programa.filePath(PastaFilaEntrega)).isFile());
+}
+
+// A transmission killed at each point between its writes: the list shows it not transmitted, and
+// the next transmission completes it, never refused as a second original. Cut between the two
+// renames, it keeps the reception it gave: the same receipt, the same message, one queued copy.
+TEST_F(TransmissaoTeste, ATransmissionCutShortIsCompletedByTheNextOne) {
+    const QString deixado = ".0a1b2c3.tmp";
+    const struct {
+        const char *nome;
+        bool copiaNaFila;     // the queued copy took its name
+        bool copiaTemporaria; // the copy's temporary file stayed in the queue
+    } casos[] = {
+        {"between the renames", true, false},
+        {"before the copy's rename", false, true},
+        {"before the copy was made", false, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        LimpaTransmissao();
+        caixa.exibidas.clear();
+        ASSERT_TRUE(Transmite());
+        const QString recebida = caixa.exibidas[0].texto;
+        const QByteArray recibo = LeArquivo(Recibo());
+        const QString copia = programa.filePath(PastaFilaEntrega + "/" + Fila()[0]);
+        ASSERT_TRUE(QFile::rename(Recibo(), Recibo() + deixado));
+        if (c.copiaTemporaria)
+            ASSERT_TRUE(QFile::rename(copia, copia + deixado));
+        else if (!c.copiaNaFila)
+            ASSERT_TRUE(QFile::remove(copia));
+        EXPECT_EQ(NaLista(), TransmitidaNao);
+
+        caixa.exibidas.clear();
+        EXPECT_TRUE(Transmite());
+        EXPECT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_EQ(NaLista(), TransmitidaSim);
+        EXPECT_TRUE(TemporariosDeixados(Recibo()).isEmpty());
+        QStringList copias;
+        for (const QString &nome : Fila())
+            if (!NomeTemporarioEscrita(nome))
+                copias << nome;
+        EXPECT_EQ(copias.size(), 1);
+        for (const QString &nome : copias)
+            EXPECT_EQ(LeArquivo(programa.filePath(PastaFilaEntrega + "/" + nome)),
+                      LeArquivo(Caminho()));
+        if (c.copiaNaFila && !caixa.exibidas.isEmpty()) {
+            EXPECT_EQ(caixa.exibidas[0].texto, recebida);
+            EXPECT_EQ(LeArquivo(Recibo()), recibo);
+        }
+    }
+}
+
+// A folder's sync failing in the middle of a transmission: the queued copy is never taken out
+// while its receipt is in place, nor left without a receipt that the next transmission puts in
+// place.
+TEST_F(TransmissaoTeste, AFolderSyncFailureNeverLeavesACopyWithoutItsReceipt) {
+    struct Restaura {
+        ~Restaura() { DefineFalhaSincronizacaoPasta({}); }
+    } restaura;
+    const QString fila = QDir::cleanPath(programa.filePath(PastaFilaEntrega));
+    const QString pasta = QDir::cleanPath(Pasta());
+    const struct {
+        const char *nome;
+        std::function<int(const QString &)> falha;
+        bool enviada; // at the first try
+    } casos[] = {
+        {"the queue's, after the copy's rename",
+         [&](const QString &p) { return QDir::cleanPath(p) == fila ? EIO : 0; }, false},
+        {"the receipt's, after its rename",
+         [&](const QString &p) {
+             return QDir::cleanPath(p) == pasta && QFile::exists(Recibo()) ? EIO : 0;
+         },
+         true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        LimpaTransmissao();
+        caixa.exibidas.clear();
+        DefineFalhaSincronizacaoPasta(c.falha);
+        EXPECT_EQ(Transmite(), c.enviada);
+        DefineFalhaSincronizacaoPasta({});
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_EQ(caixa.exibidas[0].texto.contains(TextoErroSistema(EIO)), !c.enviada);
+        EXPECT_EQ(Fila().size(), 1);
+        EXPECT_EQ(NaLista(), c.enviada ? TransmitidaSim : TransmitidaNao);
+        if (!c.enviada) {
+            caixa.exibidas.clear();
+            EXPECT_TRUE(Transmite());
+            EXPECT_EQ(Fila().size(), 1);
+            EXPECT_EQ(NaLista(), TransmitidaSim);
+        }
+    }
 }
 
 TEST(ConverteTrechoRecibo, ReadsBackWhatTheAgentCoded) {
