@@ -14,6 +14,8 @@ namespace zovi {
 namespace {
 // Columns 102-111 of the header: the running value after the trailer.
 constexpr int InicioValorDeclarado = 101;
+// The header starts with "ZOVI", four blanks and the year.
+constexpr qsizetype TamanhoInicioHeader = 12;
 // The receipt records start with "ZOVI" and the year.
 constexpr qsizetype TamanhoInicioRecibo = 8;
 
@@ -44,14 +46,7 @@ QList<QByteArrayView> LinhasDoArquivo(const QByteArray &conteudo) {
 }
 } // namespace
 
-bool ValidaArquivoDeclaracao(const QString &caminho) {
-    if (!NomeDeDeclaracao(caminho))
-        return false;
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray conteudo = arquivo.readAll();
-    arquivo.close();
+bool ConfereConteudoDeclaracao(const QByteArray &conteudo) {
     const QList<QByteArrayView> linhas = LinhasDoArquivo(conteudo);
     if (linhas.size() < 2)
         return false;
@@ -61,8 +56,7 @@ bool ValidaArquivoDeclaracao(const QString &caminho) {
     if (corpoHeader < InicioValorDeclarado + TamanhoValorControle ||
         QByteArrayView(CalcHash10Header(header.sliced(21, 8).toByteArray(),
                                         header.first(corpoHeader).toByteArray())) !=
-            header.sliced(corpoHeader) ||
-        header.first(12).toByteArray().toUpper() != "ZOVI    " + AnoExercicio.toLatin1())
+            header.sliced(corpoHeader))
         return false;
     const QByteArrayView declarado = header.sliced(InicioValorDeclarado, TamanhoValorControle);
     const QByteArray inicioRecibo = "ZOVI" + AnoExercicio.toLatin1();
@@ -81,6 +75,18 @@ bool ValidaArquivoDeclaracao(const QString &caminho) {
             valorRecibo = Crc32Texto(acumulado);
     }
     return false;
+}
+
+bool ValidaArquivoDeclaracao(const QString &caminho) {
+    if (!NomeDeDeclaracao(caminho))
+        return false;
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray conteudo = arquivo.readAll();
+    arquivo.close();
+    return ConfereConteudoDeclaracao(conteudo) &&
+           conteudo.first(TamanhoInicioHeader).toUpper() == "ZOVI    " + AnoExercicio.toLatin1();
 }
 
 } // namespace zovi

@@ -1,6 +1,7 @@
 #include "import/importacaoDeclaracao.h"
 
 #include "fileformat/estadoLeitura.h"
+#include "fileformat/validacaoArquivo.h"
 #include "import/checks/criticaDominio.h"
 #include "import/checks/respostasGuardadas.h"
 #include "import/errosImportacao.h"
@@ -423,6 +424,15 @@ void LerDisquete() {
     TipoRegistro = QString::fromLatin1(LeBytes(1, 3));
     if (FimArquivoImportacao) {
         ExibeMensagem("001111", Caixa::Critico);
+        fecha();
+        return;
+    }
+    // A file cut short or changed anywhere after it was written is refused whole, before
+    // anything is written: read as far as it goes, it would replace a declaration with part of
+    // one.
+    if (!ConfereConteudoDeclaracao(ConteudoImportacao)) {
+        ImportacaoRejeitada = true;
+        ExibeMensagem("900004", Caixa::Critico);
         fecha();
         return;
     }

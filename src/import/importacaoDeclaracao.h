@@ -32,10 +32,11 @@ void DefineLeitorRegistro(const QString &tipo, LeitorRegistro leitor);
 // Reads the header at byte 1; True when accepted.
 bool LerHeader();
 
-// Imports the declaration file CaminhoImportacao: header, R01 and the new declaration, every
-// record through its reader, then the finalisation (markers, recalculation) or nothing for the
-// dialog to remove. Leaves ImportacaoRejeitada, DeclaracaoTemporaria and IdDeclaracaoImportada
-// for the dialog.
+// Imports the declaration file CaminhoImportacao: the whole file checked as the writer left it
+// (ConfereConteudoDeclaracao) and refused when it is not, before anything is written; then
+// header, R01 and the new declaration, every record through its reader, then the finalisation
+// (markers, recalculation) or nothing for the dialog to remove. Leaves ImportacaoRejeitada,
+// DeclaracaoTemporaria and IdDeclaracaoImportada for the dialog.
 void LerDisquete();
 
 // Reads the file given into ConteudoImportacao (Latin-1 bytes); False when it cannot be read.

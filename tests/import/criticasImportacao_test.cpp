@@ -19,7 +19,7 @@
 namespace zovi {
 namespace {
 
-using teste::Arquivo;
+using teste::ArquivoConferido;
 using teste::HeaderTeste;
 using teste::R01Teste;
 
@@ -66,7 +66,7 @@ TEST_F(CriticasR01, FindingsByCase) {
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         caixa.exibidas.clear();
-        Importa(Arquivo({HeaderTeste(), R01Teste(c.campos), Trailer}));
+        Importa(ArquivoConferido({HeaderTeste(), R01Teste(c.campos), Trailer}));
         if (c.erros.isEmpty()) {
             EXPECT_FALSE(ImportacaoRejeitada);
             EXPECT_EQ(Caixas(), QStringList{MontaTextoMensagem(TextoMensagem("900005"))});

@@ -35,7 +35,7 @@
 namespace zovi {
 namespace {
 
-using teste::Arquivo;
+using teste::ArquivoConferido;
 using teste::HeaderTeste;
 using teste::R01Teste;
 
@@ -76,7 +76,8 @@ protected:
 };
 
 TEST_F(Dialogo, RefusedR01ShowsItsErrorsAndLeavesNoTemporaryRow) {
-    Escreve("r.dec", Arquivo({HeaderTeste(), R01Teste({{4, "11222333000262"}}), TrailerDialogo}));
+    Escreve("r.dec",
+            ArquivoConferido({HeaderTeste(), R01Teste({{4, "11222333000262"}}), TrailerDialogo}));
     dialogo.Importa(DiretorioPrograma, " r.dec ");
     ASSERT_EQ(mostradas.size(), 1);
     EXPECT_EQ(errosMostrados, QStringList{"00002|R01|04|900240|2"});
@@ -85,16 +86,20 @@ TEST_F(Dialogo, RefusedR01ShowsItsErrorsAndLeavesNoTemporaryRow) {
     EXPECT_FALSE(ImportacaoRejeitada);
 }
 
-TEST_F(Dialogo, R01AfterAnEmptyLineLeavesNoTemporaryRow) {
-    QByteArray bytes = Arquivo({HeaderTeste()}) + "\r\n" + Arquivo({R01Teste(), TrailerDialogo});
+// The writer never leaves an empty line: R01 after one is refused with the whole file, before
+// any row is made.
+TEST_F(Dialogo, R01AfterAnEmptyLineIsRefusedWithoutAnyRow) {
+    QByteArray bytes =
+        ArquivoConferido({HeaderTeste()}) + "\r\n" + ArquivoConferido({R01Teste(), TrailerDialogo});
     Escreve("r.dec", bytes);
     dialogo.Importa(DiretorioPrograma, "r.dec");
-    EXPECT_TRUE(Caixas().contains(MontaTextoMensagem(TextoMensagem("900002"))));
+    EXPECT_EQ(Caixas(), QStringList{MontaTextoMensagem(TextoMensagem("900004"))});
+    EXPECT_TRUE(mostradas.isEmpty());
     EXPECT_EQ(ContaDeclaracoes(), 0);
 }
 
 TEST_F(Dialogo, CleanImportShowsNoList) {
-    Escreve("r.dec", Arquivo({HeaderTeste(), R01Teste(), TrailerDialogo}));
+    Escreve("r.dec", ArquivoConferido({HeaderTeste(), R01Teste(), TrailerDialogo}));
     dialogo.Importa(DiretorioPrograma, "r.dec");
     EXPECT_TRUE(mostradas.isEmpty());
     EXPECT_EQ(ContaDeclaracoes(), 1);
@@ -168,7 +173,7 @@ TEST_F(Dialogo, ImprimirRunsJob3InTheProgressBox) {
 }
 
 TEST_F(Dialogo, WindowOffersTheFilesAndImportsTheChosenOne) {
-    Escreve("b.DEC", Arquivo({HeaderTeste(), R01Teste(), TrailerDialogo}));
+    Escreve("b.DEC", ArquivoConferido({HeaderTeste(), R01Teste(), TrailerDialogo}));
     Escreve("a.txt", "x");
     const QString atual = QDir::currentPath();
     frmImportar janela;
@@ -191,7 +196,7 @@ TEST_F(Dialogo, WindowOffersTheFilesAndImportsTheChosenOne) {
 }
 
 TEST_F(Dialogo, EnterAnywhereRunsOkOnceOkIsEnabled) {
-    Escreve("b.DEC", Arquivo({HeaderTeste(), R01Teste(), TrailerDialogo}));
+    Escreve("b.DEC", ArquivoConferido({HeaderTeste(), R01Teste(), TrailerDialogo}));
     frmImportar janela;
     janela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
@@ -231,7 +236,7 @@ TEST_F(Dialogo, ClosingTheWindowRemovesUnfinishedImports) {
 // The window starts at the folder of the last import, else at home; a folder typed in the unit
 // field opens with Enter.
 TEST_F(Dialogo, WindowStartsAtTheLastFolderAndTakesATypedOne) {
-    Escreve("b.DEC", Arquivo({HeaderTeste(), R01Teste(), TrailerDialogo}));
+    Escreve("b.DEC", ArquivoConferido({HeaderTeste(), R01Teste(), TrailerDialogo}));
     QTemporaryDir casa;
     const QByteArray homeAntes = qgetenv("HOME");
     qputenv("HOME", casa.path().toUtf8());

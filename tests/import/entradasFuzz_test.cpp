@@ -1,5 +1,6 @@
 // The inputs that once broke the import under the fuzzer, and its seeds, imported again as the
-// fuzz target does; and the writer of those seeds.
+// fuzz target does (as they stand, and with their check values made again); and the writer of
+// those seeds.
 #include "delivery/gravacaoDeclaracao.h"
 #include "fileformat/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
@@ -17,6 +18,7 @@
 #include "support/entradaFuzzImportacao.h"
 #include "support/gravacaoSemTela.h"
 #include "support/importacaoTeste.h"
+#include "support/valoresRefeitos.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,9 +66,10 @@ TEST_F(EntradasFuzz, AsSementesDeixamABaseSa) {
     EXPECT_GT(QDir(ZOVI_FUZZ_DIR "/sementes-importacao").entryList({"*.dec"}).size(), 50);
 }
 
-// A file that ends among an establishment's child records, without its trailer, is read to its
-// end and finalised, whatever the last line holds.
-TEST_F(EntradasFuzz, ArquivoQueAcabaNosFilhosDeUmEstabelecimentoEConcluido) {
+// A file that ends among an establishment's child records, without its trailer: with its check
+// values made for that end it is read to its end and finalised; with a last line cut short, a
+// blank line or a cut type after it, it is refused whole.
+TEST_F(EntradasFuzz, ArquivoQueAcabaNosFilhosDeUmEstabelecimento) {
     QFile semente(ZOVI_FUZZ_DIR "/sementes-importacao/forma1-R28.dec");
     ASSERT_TRUE(semente.open(QIODevice::ReadOnly));
     const QByteArray inteiro = semente.readAll();
@@ -74,18 +77,23 @@ TEST_F(EntradasFuzz, ArquivoQueAcabaNosFilhosDeUmEstabelecimentoEConcluido) {
     struct Caso {
         const char *nome;
         QByteArray arquivo;
+        const char *mensagem;
     };
-    const QList<Caso> casos = {{"linha sem CR LF", ateR29},
-                               {"tipo cortado", ateR29 + "\r\nR2"},
-                               {"linha em branco", ateR29 + "\r\n\r\n"}};
+    const QList<Caso> casos = {
+        {"sem trailer", teste::RefazValoresControle(ateR29 + "\r\n"), "900005"},
+        {"linha sem CR LF", teste::RefazValoresControle(ateR29), "900004"},
+        {"tipo cortado", teste::RefazValoresControle(ateR29 + "\r\nR2"), "900004"},
+        {"linha em branco", teste::RefazValoresControle(ateR29 + "\r\n\r\n"), "900004"}};
     DefineRecalculoDeclaracao([](int &) {});
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         caixa.exibidas.clear();
         Importa(c.arquivo);
-        EXPECT_EQ(Caixas(), QStringList{MontaTextoMensagem(TextoMensagem("900005"))});
-        EXPECT_EQ(ContaDeclaracoes(), 1);
-        ExcluiDeclaracao(IdDeclaracaoImportada);
+        EXPECT_EQ(Caixas(), QStringList{MontaTextoMensagem(TextoMensagem(c.mensagem))});
+        const bool concluida = QByteArray(c.mensagem) == "900005";
+        EXPECT_EQ(ContaDeclaracoes(), concluida ? 1 : 0);
+        if (concluida)
+            ExcluiDeclaracao(IdDeclaracaoImportada);
         EXPECT_EQ(teste::ImportaEntradaFuzz(c.arquivo, DiretorioPrograma).toStdString(), "");
     }
     DefineRecalculoDeclaracao({});

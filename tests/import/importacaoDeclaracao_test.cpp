@@ -1,25 +1,37 @@
+#include "delivery/gravacaoDeclaracao.h"
 #include "fileformat/estadoLeitura.h"
+#include "fileformat/valoresControle.h"
 #include "import/dialogoImportacao.h"
 #include "import/errosImportacao.h"
 #include "import/importacaoDeclaracao.h"
 #include "import/records/leituraRegistros.h"
 #include "sheets/engine/recalculoDeclaracao.h"
+#include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/marcadores.h"
 #include "store/mensagens.h"
+#include "store/tabelasDeclaracao.h"
+#include "support/declaracaoCompleta.h"
+#include "support/declaracaoVerificacao.h"
 #include "support/declaracoesTeste.h"
+#include "support/despejoDeclaracao.h"
+#include "support/gravacaoSemTela.h"
 #include "support/importacaoTeste.h"
 #include "support/linhasTeste.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
+
+#include <functional>
 
 namespace zovi {
 namespace {
 
-using teste::Arquivo;
+using teste::ArquivoConferido;
 using teste::HeaderTeste;
 using teste::R01Teste;
 
@@ -43,18 +55,25 @@ TEST_F(Importacao, LerDisquete_RefusesBadFilesBeforeAnyRow) {
         QStringList caixas;
     };
     const QList<Caso> casos = {
-        {"sigla", Arquivo({"XOVI    2005", R01Teste(), TrailerImportacao}), {Texto("900001")}},
-        {"header curto", Arquivo({curto, R01Teste(), TrailerImportacao}), {Texto("900003")}},
+        {"sigla",
+         ArquivoConferido({"XOVI    2005", R01Teste(), TrailerImportacao}),
+         {Texto("900001")}},
+        {"header curto",
+         ArquivoConferido({curto, R01Teste(), TrailerImportacao}),
+         {Texto("900003")}},
         {"outro ano",
-         Arquivo({outroAno, R01Teste(), TrailerImportacao}),
+         ArquivoConferido({outroAno, R01Teste(), TrailerImportacao}),
          {QString::fromUtf8("Header - Ano de Lançamento do VRQ Inválido")}},
         {"dois headers",
-         Arquivo({HeaderTeste(), HeaderTeste(), TrailerImportacao}),
+         ArquivoConferido({HeaderTeste(), HeaderTeste(), TrailerImportacao}),
          {Texto("900012")}},
         {"sem R01",
-         Arquivo({HeaderTeste(), r02, TrailerImportacao}),
+         ArquivoConferido({HeaderTeste(), r02, TrailerImportacao}),
          {Texto("900002"), Texto("900006")}},
         {"vazio", QByteArray(), {Texto("900001")}},
+        {"sem valores de controle",
+         teste::Arquivo({HeaderTeste(), R01Teste(), TrailerImportacao}),
+         {Texto("900004")}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -79,7 +98,7 @@ TEST_F(Importacao, LerDisquete_CreatesTheDeclarationFromR01AndFinalisesIt) {
                        {RegDeclaracao.In_Declaracao})
                 .toInt());
     });
-    Importa(Arquivo({HeaderTeste(), R01Teste(), TrailerImportacao}));
+    Importa(ArquivoConferido({HeaderTeste(), R01Teste(), TrailerImportacao}));
     DefineRecalculoDeclaracao({});
     EXPECT_EQ(Caixas(), QStringList{Texto("900005")});
     ASSERT_EQ(ContaDeclaracoes(), 1);
@@ -107,28 +126,29 @@ TEST_F(Importacao, LerDisquete_CreatesTheDeclarationFromR01AndFinalisesIt) {
     EXPECT_FALSE(ImportacaoRejeitada);
 }
 
-TEST_F(Importacao, LerDisquete_CountsEmptyLinesAndFindsTheRecordAfterAShortOne) {
+TEST_F(Importacao, LerDisquete_NumbersErrorRowsByLineAndFindsTheRecordAfterAShortOne) {
     const QByteArray desconhecido = "R99 " + QByteArray(20, '0');
     const QByteArray malformado = "X01 " + QByteArray(20, '0');
     const QByteArray fiscais = "R80 " + QByteArray(20, '0');
-    QByteArray arquivo = Arquivo({HeaderTeste(), R01Teste()});
-    arquivo += "\r\n\r\n";
-    arquivo += Arquivo({desconhecido, malformado, fiscais, "R81 0", "R88 0", TrailerImportacao});
-    Importa(arquivo);
+    // Short records: the type, one character and the check value.
+    const QByteArray curto = "0" + QByteArray(TamanhoValorControle, '0');
+    Importa(ArquivoConferido({HeaderTeste(), R01Teste(), desconhecido, malformado, fiscais,
+                              "R81 " + curto, "R88 " + curto, TrailerImportacao}));
     EXPECT_EQ(Erros(IdDeclaracaoImportada),
-              (QStringList{"00005|R99|01|900010|4", "00006|X01|01|900240|4"}));
+              (QStringList{"00003|R99|01|900010|4", "00004|X01|01|900240|4"}));
 }
 
 TEST_F(Importacao, LerDisquete_SecondR01AndHeaderAreSkippedWithAnError) {
-    Importa(Arquivo({HeaderTeste(), R01Teste(), R01Teste({{4, "99888777000100"}}), HeaderTeste(),
-                     TrailerImportacao}));
+    Importa(ArquivoConferido({HeaderTeste(), R01Teste(), R01Teste({{4, "99888777000100"}}),
+                              HeaderTeste(), TrailerImportacao}));
     EXPECT_EQ(Erros(IdDeclaracaoImportada),
               (QStringList{"00003|R01|01|900015|4", "00004|ZOVI2005|01|900015|4"}));
     EXPECT_EQ(ValorUnico("SELECT Nu_CNPJ FROM DECLARACAO").toString(), "11222333000181");
 }
 
 TEST_F(Importacao, LerDisquete_RefusedR01LeavesItsErrorsAndTheTemporaryRow) {
-    Importa(Arquivo({HeaderTeste(), R01Teste({{4, "11222333000262"}}), TrailerImportacao}));
+    Importa(
+        ArquivoConferido({HeaderTeste(), R01Teste({{4, "11222333000262"}}), TrailerImportacao}));
     EXPECT_TRUE(ImportacaoRejeitada);
     ASSERT_NE(DeclaracaoTemporaria, 0);
     EXPECT_EQ(Erros(DeclaracaoTemporaria), QStringList{"00002|R01|04|900240|2"});
@@ -142,20 +162,20 @@ TEST_F(Importacao, LerDisquete_RefusedR01LeavesItsErrorsAndTheTemporaryRow) {
 TEST_F(Importacao, LerDisquete_ShortR01IsRecordedAndRefused) {
     QByteArray r01 = R01Teste();
     r01.chop(1);
-    Importa(Arquivo({HeaderTeste(), r01, TrailerImportacao}));
+    Importa(ArquivoConferido({HeaderTeste(), r01, TrailerImportacao}));
     EXPECT_TRUE(ImportacaoRejeitada);
     EXPECT_EQ(Erros(DeclaracaoTemporaria), QStringList{"00002|R01||900030|4"});
 }
 
 TEST_F(Importacao, LerDisquete_AsteriskInR01ShowsTheCharacterMessage) {
-    Importa(Arquivo({HeaderTeste(), R01Teste({{2, "*"}}), TrailerImportacao}));
+    Importa(ArquivoConferido({HeaderTeste(), R01Teste({{2, "*"}}), TrailerImportacao}));
     EXPECT_EQ(Caixas(), (QStringList{"R01 - " + Texto("900007"), Texto("900006")}));
 }
 
 TEST_F(Importacao, LerDisquete_EventDateTakesTheYear2005) {
-    Importa(Arquivo({HeaderTeste(),
-                     R01Teste({{5, "1"}, {8, "3"}, {9, "1506"}, {11, "1506"}, {26, "0"}}),
-                     TrailerImportacao}));
+    Importa(ArquivoConferido({HeaderTeste(),
+                              R01Teste({{5, "1"}, {8, "3"}, {9, "1506"}, {11, "1506"}, {26, "0"}}),
+                              TrailerImportacao}));
     EXPECT_EQ(Caixas(), QStringList{Texto("900005")});
     EXPECT_EQ(ValorUnico("SELECT Da_Evento FROM DECLARACAO").toString(), "15062005");
 }
@@ -184,7 +204,7 @@ protected:
 TEST_F(Substituicao, No_LeavesEverythingButTheKeys) {
     const QStringList antes = teste::DespejaTabela("DECLARACAO");
     caixa.Responde(Caixa::RespNao);
-    Importa(Arquivo({HeaderTeste(), R01Teste(), TrailerImportacao}));
+    Importa(ArquivoConferido({HeaderTeste(), R01Teste(), TrailerImportacao}));
     EXPECT_EQ(teste::DespejaTabela("DECLARACAO"), antes);
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM Chaves_TXT").toInt(), 0);
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM ERRO_PENDENCIA").toInt(), 0);
@@ -194,7 +214,7 @@ TEST_F(Substituicao, No_LeavesEverythingButTheKeys) {
 
 TEST_F(Substituicao, Yes_ReplacesTheListedDeclaration) {
     caixa.Responde(Caixa::RespSim);
-    Importa(Arquivo({HeaderTeste(), R01Teste(), TrailerImportacao}));
+    Importa(ArquivoConferido({HeaderTeste(), R01Teste(), TrailerImportacao}));
     EXPECT_EQ(Marcas(antiga), "-");
     EXPECT_EQ(Marcas(IdDeclaracaoImportada), "0/0");
     EXPECT_EQ(ContaDeclaracoes(), 1);
@@ -209,7 +229,7 @@ TEST_F(Substituicao, AFinishGivenUpKeepsTheRecordsForTheRepairAndUndoesItsOwnWri
     });
     caixa.Responde(Caixa::RespSim);
     caixa.Responde(Caixa::RespNao);
-    Importa(Arquivo({HeaderTeste(), R01Teste(), TrailerImportacao}));
+    Importa(ArquivoConferido({HeaderTeste(), R01Teste(), TrailerImportacao}));
     DefineRecalculoDeclaracao({});
     const qint32 nova = IdDeclaracaoImportada;
     EXPECT_FALSE(Caixas().contains(Texto("900005")));
@@ -232,7 +252,7 @@ TEST_F(Substituicao, AnotherCnpjInR02StopsAndClosingTheDialogGivesTheOldOneBack)
     r02.replace(8, 16,
                 "99888777000100"
                 "00");
-    Importa(Arquivo({HeaderTeste(), R01Teste(), r02, TrailerImportacao}));
+    Importa(ArquivoConferido({HeaderTeste(), R01Teste(), r02, TrailerImportacao}));
     DefineLeitorRegistro("R02", {});
     EXPECT_TRUE(CNPJDivergente);
     EXPECT_EQ(Caixas().last(), Texto("900006"));
@@ -253,10 +273,151 @@ TEST_F(Substituicao, RowsBeingReplacedOrUnfinishedAreNotOffered) {
         Executa("UPDATE DECLARACAO SET In_Operacao = ? WHERE In_Declaracao = ?",
                 {operacao, antiga});
         caixa.exibidas.clear();
-        Importa(Arquivo({HeaderTeste(), R01Teste(), TrailerImportacao}));
+        Importa(ArquivoConferido({HeaderTeste(), R01Teste(), TrailerImportacao}));
         EXPECT_EQ(Caixas(), QStringList{Texto("900005")});
         Executa("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {IdDeclaracaoImportada});
     }
+}
+
+// A declaration file damaged after it was written is refused whole before the import writes
+// anything: the declaration it would replace stays as it was. The fully filled declaration is
+// stored and written to its file, which the cases damage.
+class ArquivoDanificado : public teste::TesteImportacao {
+protected:
+    void SetUp() override {
+        TesteImportacao::SetUp();
+        teste::PreparaMotorFichas();
+        CarregaTabelasFichas();
+        chave = teste::CriaDeclaracaoCheiaImportavel();
+        CarregaDeclaracaoPorChave(chave);
+        teste::DefineRegistrosCorrentes(chave);
+        RecalculandoDeclaracao = true;
+        int gravar = 0;
+        Recalcula_Declaracao(gravar);
+        Atualiza_Lucro_Liquido_LE(chave);
+        RecalculandoDeclaracao = false;
+        teste::GravacaoSemTela dialogo;
+        ASSERT_TRUE(GravarDisqueteOVN(dialogo));
+        const QString nome = NomeArquivoDeclaracao();
+        QFile arquivo(
+            QDir(DiretorioPrograma)
+                .filePath(PastaDeclaracoesGravadas + "/" + nome.section('.', 0, 0) + "/" + nome));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        escrito = arquivo.readAll();
+        LimpaDeclaracaoCorrente();
+        for (qsizetype inicio = 0; inicio < escrito.size();) {
+            const qsizetype fim = escrito.indexOf("\r\n", inicio) + 2;
+            linhas.append(escrito.sliced(inicio, fim - inicio));
+            inicio = fim;
+        }
+        // A record about half-way down, well inside the sheets.
+        meio = linhas.size() / 2;
+        caixa.exibidas.clear();
+    }
+
+    // Byte position of the first byte of line n (from 0).
+    qsizetype InicioLinha(qsizetype n) const {
+        qsizetype p = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            p += linhas[i].size();
+        return p;
+    }
+    qsizetype Linha(const QByteArray &inicio) const {
+        for (qsizetype n = 0; n < linhas.size(); ++n)
+            if (linhas[n].startsWith(inicio))
+                return n;
+        return -1;
+    }
+    // The file with the byte at p changed as hard to see as can be: a digit into another digit.
+    QByteArray Troca(qsizetype p) const {
+        QByteArray bytes = escrito;
+        const char original = bytes[p];
+        bytes[p] = original >= '0' && original <= '8' ? char(original + 1) : '0';
+        if (bytes[p] == original)
+            bytes[p] = '1';
+        return bytes;
+    }
+    // The file with its lines changed by editar.
+    QByteArray Linhas(const std::function<void(QList<QByteArray> &)> &editar) const {
+        QList<QByteArray> l = linhas;
+        editar(l);
+        return l.join();
+    }
+
+    qint32 chave = 0;
+    QByteArray escrito;
+    QList<QByteArray> linhas; // each with its CR LF
+    qsizetype meio = 0;
+};
+
+TEST_F(ArquivoDanificado, LerDisquete_RefusesTheDamagedFileAndLeavesTheDeclarationItReplaces) {
+    const QStringList despejoAntes = teste::DespejoDeclaracao(chave);
+    const QStringList marcasAntes = teste::DespejaTabela("DECLARACAO");
+    ASSERT_GT(despejoAntes.size(), 1000);
+    const qsizetype t9 = Linha("T9");
+    ASSERT_GT(t9, meio + 1);
+    const qsizetype recibo = Linha("REC001");
+    ASSERT_GT(recibo, t9);
+    const auto corte = [&](double fracao) {
+        return escrito.left(qsizetype(escrito.size() * fracao));
+    };
+    const qsizetype linhaMeio = InicioLinha(meio);
+    struct Caso {
+        const char *nome;
+        QByteArray arquivo;
+    };
+    const QList<Caso> casos = {
+        {"cortado a 10 %", corte(0.10)},
+        {"cortado a 52 %", corte(0.52)},
+        {"cortado a 75 %", corte(0.75)},
+        {"cortado a 94 %", corte(0.94)},
+        {"cortado no fim de uma linha", escrito.left(linhaMeio)},
+        {"cortado depois do trailer", escrito.left(InicioLinha(t9 + 1))},
+        {"sem o último CR LF", escrito.chopped(2)},
+        {"algarismo trocado num registro", Troca(linhaMeio + 20)},
+        {"byte trocado no header", Troca(150)},
+        {"valor de controle trocado", Troca(InicioLinha(meio + 1) - 3)},
+        {"byte trocado no recibo", Troca(InicioLinha(recibo) + 30)},
+        {"CR trocado",
+         [&] {
+             QByteArray b = escrito;
+             b[InicioLinha(meio + 1) - 2] = ' ';
+             return b;
+         }()},
+        {"linha removida", Linhas([&](QList<QByteArray> &l) { l.removeAt(meio); })},
+        {"trailer removido", Linhas([&](QList<QByteArray> &l) { l.removeAt(t9); })},
+        {"linha duplicada", Linhas([&](QList<QByteArray> &l) { l.insert(meio, l[meio]); })},
+        {"linhas trocadas", Linhas([&](QList<QByteArray> &l) { l.swapItemsAt(meio, meio + 1); })},
+        {"linha em branco", Linhas([&](QList<QByteArray> &l) { l.insert(meio, "\r\n"); })},
+        {"lixo no meio",
+         Linhas([&](QList<QByteArray> &l) { l.insert(meio, "R99 LIXO 0123456789\r\n"); })},
+        {"lixo no fim", escrito + "R99 LIXO 0123456789\r\n"},
+        {"bytes nulos no fim", escrito + QByteArray(64, '\0')},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NE(c.arquivo, escrito);
+        caixa.exibidas.clear();
+        Importa(c.arquivo);
+        EXPECT_EQ(Caixas(), QStringList{Texto("900004")});
+        EXPECT_TRUE(ImportacaoRejeitada);
+        EXPECT_EQ(IdDeclaracaoImportada, 0);
+        EXPECT_EQ(teste::DespejaTabela("DECLARACAO"), marcasAntes);
+        EXPECT_EQ(teste::DiferencasDespejo(despejoAntes, teste::DespejoDeclaracao(chave)),
+                  QStringList{});
+        EXPECT_EQ(Erros(0), QStringList{});
+    }
+
+    // The file as written still replaces the declaration, whole.
+    caixa.exibidas.clear();
+    caixa.Responde(Caixa::RespSim);
+    Importa(escrito);
+    ASSERT_EQ(caixa.exibidas.size(), 2);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(QString::fromUtf8("Já existe")));
+    EXPECT_EQ(caixa.exibidas[1].texto, Texto("900005"));
+    EXPECT_EQ(ContaDeclaracoes(), 1);
+    ASSERT_NE(IdDeclaracaoImportada, chave);
+    EXPECT_EQ(teste::DespejoDeclaracao(IdDeclaracaoImportada).size(), despejoAntes.size());
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "support/declaracaoArquivoTeste.h"
 #include "support/gravacaoSemTela.h"
 #include "support/importacaoTeste.h"
+#include "support/valoresRefeitos.h"
 
 #include <QDir>
 #include <QFile>
@@ -531,7 +532,8 @@ protected:
                 bytes.replace(p - 1 + e.coluna - 1, e.texto.size(), e.texto);
         }
         caixa.Responde(Caixa::RespSim);
-        Importa(bytes);
+        // As a file written with the edits would carry them, so that the records are read.
+        Importa(teste::RefazValoresControle(bytes));
         nova = IdDeclaracaoImportada;
         ASSERT_FALSE(caixa.exibidas.isEmpty());
         EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(QString::fromUtf8("Já existe")))

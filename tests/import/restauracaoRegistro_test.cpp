@@ -54,7 +54,7 @@ TEST_F(RestauracaoRegistro, RetryReadsTheRecordAgainFromTheStateBeforeIt) {
         }
     });
     const QByteArray r04 = "R04 " + QByteArray(20, '0');
-    Importa(teste::Arquivo(
+    Importa(teste::ArquivoConferido(
         QList<QByteArray>{teste::HeaderTeste(), teste::R01Teste(), r04, r04, r04, Trailer}));
     EXPECT_EQ(leituras, 4);
     ASSERT_TRUE(declaracaoAntes);
@@ -80,7 +80,7 @@ TEST_F(RestauracaoRegistro, TypesThatAreNoSheetsAreSkippedWithTheirError) {
                              .arg(QString::fromLatin1(tipo), codigo));
     }
     linhas.append(Trailer);
-    Importa(teste::Arquivo(linhas));
+    Importa(teste::ArquivoConferido(linhas));
     EXPECT_EQ(Erros(IdDeclaracaoImportada), esperados);
 }
 

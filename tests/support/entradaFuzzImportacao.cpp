@@ -8,6 +8,7 @@
 #include "store/mensagens.h"
 #include "store/pendencias.h"
 #include "store/tabelasDeclaracao.h"
+#include "support/valoresRefeitos.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,9 +72,8 @@ QString ConfereTabelasVazias() {
     return {};
 }
 
-} // namespace
-
-QString ImportaEntradaFuzz(const QByteArray &bytes, const QString &pasta) {
+// One import of the bytes through the dialog's rules, and what it left.
+QString ImportaUmaVez(const QByteArray &bytes, const QString &pasta) {
     const QString nome = "entrada.dec";
     {
         QFile arquivo(QDir(pasta).filePath(nome));
@@ -114,6 +114,21 @@ QString ImportaEntradaFuzz(const QByteArray &bytes, const QString &pasta) {
     if (falha.isEmpty())
         falha = ConfereTabelasVazias();
     return falha;
+}
+
+} // namespace
+
+QString ImportaEntradaFuzz(const QByteArray &bytes, const QString &pasta) {
+    const QString falha = ImportaUmaVez(bytes, pasta);
+    if (!falha.isEmpty())
+        return falha;
+    // A file changed anywhere is refused before any record is read: the same lines with their
+    // check values made again are what reaches the readers.
+    const QByteArray refeito = RefazValoresControle(bytes);
+    if (refeito == bytes)
+        return {};
+    const QString falhaRefeito = ImportaUmaVez(refeito, pasta);
+    return falhaRefeito.isEmpty() ? QString() : "com os valores refeitos: " + falhaRefeito;
 }
 
 } // namespace zovi::teste

@@ -23,6 +23,8 @@ public:
 // import said it ended well; no import error left once the list was closed; and after every
 // declaration is deleted, no row in any per-declaration table. Leaves the database empty of
 // declarations, import errors and duplicate keys. Empty when all holds, else what broke.
+// A file that the import refuses whole for its check values is imported again with them made
+// again (RefazValoresControle), so that its records reach the readers; the same checks hold.
 // ZOVI_FUZZ_CAIXAS=1 prints the boxes shown and the import errors listed.
 QString ImportaEntradaFuzz(const QByteArray &bytes, const QString &pasta);
 

@@ -6,6 +6,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/pendencias.h"
+#include "support/valoresRefeitos.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,10 @@ QByteArray Arquivo(const QList<QByteArray> &linhas) {
     for (const QByteArray &l : linhas)
         bytes += l + "\r\n";
     return bytes;
+}
+
+QByteArray ArquivoConferido(const QList<QByteArray> &linhas) {
+    return RefazValoresControle(Arquivo(linhas));
 }
 
 void DeclaracaoDasChaves(const QString &cnpj) {

@@ -18,6 +18,9 @@ QByteArray R01Teste(const QList<QPair<int, QString>> &campos = {});
 
 // Lines joined with CR LF, each ended by one.
 QByteArray Arquivo(const QList<QByteArray> &linhas);
+// The same with the lines' check values made again (RefazValoresControle): a file that the
+// import's check of the whole file lets in, so that its records are read.
+QByteArray ArquivoConferido(const QList<QByteArray> &linhas);
 
 // RegDeclaracao as the record checks find it: a real-profit declaration of the CNPJ for the whole
 // year, four quarters, none arbitrated; the records' sequence at 7.
