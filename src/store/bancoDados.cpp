@@ -75,10 +75,12 @@ bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool soment
     if (!db.open())
         return false;
     QSqlQuery q(db);
-    // Savepoints' journals stay in memory: they only serve a rollback inside the open transaction,
-    // which the database's own journal covers on disk.
+    // A commit is durable once it returns: EXTRA also syncs the folder after the rollback journal
+    // is deleted, so a power cut cannot bring the journal back and undo the commit. Savepoints'
+    // journals stay in memory: they only serve a rollback inside the open transaction, which the
+    // database's own journal covers on disk.
     if (!q.exec("SELECT count(*) FROM sqlite_master") || !q.exec("PRAGMA foreign_keys = ON") ||
-        !q.exec("PRAGMA synchronous = FULL") || !q.exec("PRAGMA temp_store = MEMORY")) {
+        !q.exec("PRAGMA synchronous = EXTRA") || !q.exec("PRAGMA temp_store = MEMORY")) {
         db.close();
         return false;
     }
