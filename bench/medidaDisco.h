@@ -14,6 +14,8 @@
 namespace zovi::bench {
 
 constexpr int RodadasSemDescarga = 5;
+// The program's synchronous setting (EXTRA), which AbreConexao gives every connection.
+constexpr int SincroniaPrograma = 3;
 
 // The host's own pace at the time of a measure: nanoseconds to format one amount, the work of
 // BM_MoedaFormata, which touches neither disk nor a growing heap. A figure well above that
@@ -28,17 +30,21 @@ inline double RitmoHospedeiro() {
     return double(relogio.nsecsElapsed()) / Vezes;
 }
 
-// Times `executa` with the program's own durability (synchronous FULL over the rollback journal
-// of a real file) as the benchmark's figure, then reports beside it, as the counter
-// "sem_descarga_ms", the median of five runs with the flushes off: the engine's own share, and
-// as "ritmo_ns" the host's pace (RitmoHospedeiro) before and after the timed runs, averaged.
+// Times `executa` with the program's own durability (synchronous EXTRA over the rollback journal
+// of a real file, as AbreConexao sets it; skipped on a connection without it) as the benchmark's
+// figure, then reports beside it, as the counter "sem_descarga_ms", the median of five runs with
+// the flushes off: the engine's own share, and as "ritmo_ns" the host's pace (RitmoHospedeiro)
+// before and after the timed runs, averaged.
 // `executa` returns false to stop the run (it has reported its error); `emDisco` runs between
 // the two measures; `prepara`, untimed, before each run (the state a user is in when they start).
 template <typename Executa>
 void MedeEmDiscoESemDescarga(benchmark::State &state, Executa &&executa,
                              const std::function<void()> &emDisco = {},
                              const std::function<void()> &prepara = {}) {
-    ExecutaComando("PRAGMA synchronous = FULL");
+    if (ValorUnico("PRAGMA synchronous").toInt() != SincroniaPrograma) {
+        state.SkipWithError("the connection was not opened with the program's durability");
+        return;
+    }
     const double ritmoAntes = RitmoHospedeiro();
     for (auto _ : state) {
         if (prepara) {
@@ -64,7 +70,7 @@ void MedeEmDiscoESemDescarga(benchmark::State &state, Executa &&executa,
         if (!concluida)
             break;
     }
-    ExecutaComando("PRAGMA synchronous = FULL");
+    ExecutaComando("PRAGMA synchronous = EXTRA");
     std::sort(tempos.begin(), tempos.end());
     state.counters["sem_descarga_ms"] = tempos[tempos.size() / 2];
 }

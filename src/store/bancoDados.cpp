@@ -5,7 +5,6 @@
 #include "platform/pastaPrograma.h"
 #include "store/consulta.h"
 #include "store/erros.h"
-#include "store/escritaAgrupada.h"
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 #include "store/marcadores.h"
@@ -20,14 +19,13 @@ namespace zovi {
 namespace {
 constexpr const char *ConexaoPrincipal = "BaseDados";
 // Each connection is used only by the thread that opened it (QtSql's rule), so SQLite's lock
-// around every call on a connection and its count of the memory in use serve nothing; the
-// journals' small writes are gathered. Takes effect before SQLite's first connection of the
-// process; later it is refused and changes nothing.
+// around every call on a connection and its count of the memory in use serve nothing. Takes
+// effect before SQLite's first connection of the process; later it is refused and changes
+// nothing.
 void ConfiguraSqlite() {
     static const bool configurado = [] {
         sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        InstalaEscritaAgrupada();
         return true;
     }();
     Q_UNUSED(configurado);
@@ -77,10 +75,12 @@ bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool soment
     if (!db.open())
         return false;
     QSqlQuery q(db);
-    // Savepoints' journals stay in memory: they only serve a rollback inside the open transaction,
-    // which the database's own journal covers on disk.
+    // A commit is durable once it returns: EXTRA also syncs the folder after the rollback journal
+    // is deleted, so a power cut cannot bring the journal back and undo the commit. Savepoints'
+    // journals stay in memory: they only serve a rollback inside the open transaction, which the
+    // database's own journal covers on disk.
     if (!q.exec("SELECT count(*) FROM sqlite_master") || !q.exec("PRAGMA foreign_keys = ON") ||
-        !q.exec("PRAGMA synchronous = FULL") || !q.exec("PRAGMA temp_store = MEMORY")) {
+        !q.exec("PRAGMA synchronous = EXTRA") || !q.exec("PRAGMA temp_store = MEMORY")) {
         db.close();
         return false;
     }

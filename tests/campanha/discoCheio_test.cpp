@@ -1,6 +1,8 @@
 // Full-disk campaign: every operation that writes, run in a child whose files cannot grow past a
 // limit, the limit met at several moments of its run. Each must report the failure with a
-// message and leave the files, the database rows and the lists exactly as they were.
+// message and leave the files, the database rows and the lists exactly as they were. The session
+// also goes on: the room comes back and the user does it again in the same process, which must
+// leave the database whole and as one run with room leaves it.
 #include "declarations/exclusaoDeclaracoes.h"
 #include "declarations/existenciaDeclaracao.h"
 #include "delivery/copiaSeguranca.h"
@@ -55,8 +57,10 @@
 #include <QSqlQuery>
 
 #include <cerrno>
+#include <algorithm>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 
@@ -67,8 +71,8 @@ const QString CnpjNova = "33000167000101";
 const QString Sucesso = "SUCESSO";
 constexpr int PrimeiraColunaValor = 2; // the grid's first value column
 
-// The box of the child: it confirms replacements and gives up at every retry, so that a
-// failure ends the operation; it keeps every text shown.
+// The box of a trial: it confirms replacements and gives up at every retry, so that a failure
+// ends the operation; it keeps every text shown.
 class CaixaDoFilho : public CaixaRoteirizada {
 public:
     int Mostra(const QString &texto, int estilo, const QString &titulo) override {
@@ -162,6 +166,77 @@ void CopiaArvore(const QString &origem, const QString &destino) {
     }
 }
 
+// How the database differs from what was expected: the listed declarations and every
+// declaration's rows.
+QStringList DiferencasBanco(const Retrato &esperado, const Retrato &obtido) {
+    QStringList falhas;
+    if (obtido.listadas != esperado.listadas)
+        falhas << "listed declarations: " + obtido.listadas.join("; ");
+    for (auto it = esperado.declaracoes.begin(); it != esperado.declaracoes.end(); ++it)
+        if (obtido.declaracoes.value(it.key()) != it.value())
+            falhas << QString("declaration %1 changed:\n").arg(it.key()) +
+                          teste::DiferencasDespejo(it.value(), obtido.declaracoes.value(it.key()))
+                              .mid(0, 5)
+                              .join('\n');
+    if (obtido.declaracoes.keys() != esperado.declaracoes.keys())
+        falhas << "declarations added or removed";
+    return falhas;
+}
+
+// The database's picture without the declarations' keys, which a failed run may have used up
+// (a stopped import commits its work and removes it later): the listed rows without their key,
+// the declarations in the order of their rows.
+Retrato SemChaves(const Retrato &retrato) {
+    Retrato semChaves;
+    for (const QString &linha : retrato.listadas)
+        semChaves.listadas << linha.section('|', 1);
+    QList<QStringList> despejos = retrato.declaracoes.values();
+    std::sort(despejos.begin(), despejos.end());
+    for (qsizetype i = 0; i < despejos.size(); ++i)
+        semChaves.declaracoes[qint32(i)] = despejos[i];
+    return semChaves;
+}
+
+// A small tmpfs (mounted by root only) at `montagem`, unmounted at the end; a file filling it
+// leaves a chosen room.
+class SistemaPequeno {
+public:
+    SistemaPequeno(const QString &montagem, qint64 bytes) : montagem(montagem) {
+        QDir().mkpath(montagem);
+        montado = QProcess::execute("mount", {"-t", "tmpfs", "-o",
+                                              "size=" + QString::number(bytes / 1024 + 1) + "k",
+                                              "tmpfs", montagem}) == 0;
+    }
+    ~SistemaPequeno() {
+        FechaBancoPrincipal();
+        if (montado)
+            QProcess::execute("umount", {montagem});
+    }
+    bool Montado() const { return montado; }
+
+    // Fills the file system but `deixa` bytes (a multiple of its 4 KiB pages).
+    bool Enche(qint64 deixa) {
+        QFile enchimento(Enchimento());
+        if (!enchimento.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray bloco(64 * 1024, 'x');
+        while (QStorageInfo(montagem).bytesAvailable() > deixa + bloco.size())
+            if (enchimento.write(bloco) != bloco.size())
+                return false;
+        const qint64 resto = QStorageInfo(montagem).bytesAvailable() - deixa;
+        if (resto > 0 && enchimento.write(QByteArray(resto, 'x')) != resto)
+            return false;
+        return enchimento.flush() && QStorageInfo(montagem).bytesAvailable() <= deixa;
+    }
+    void Esvazia() { QFile::remove(Enchimento()); }
+
+private:
+    QString Enchimento() const { return QDir(montagem).filePath("enchimento"); }
+
+    QString montagem;
+    bool montado = false;
+};
+
 // Sheet 01 of the declaration printed by the print job into a PDF file (a printing that only
 // reads the database).
 void ImprimeFicha01(qint32 chave, const QString &pdf) {
@@ -226,7 +301,10 @@ protected:
         modelo = std::move(m);
     }
 
-    QString Ensaio() const { return QDir(pasta.Caminho()).filePath("ensaio"); }
+    // The program folder a trial runs in.
+    QString Ensaio() const {
+        return ensaio.isEmpty() ? QDir(pasta.Caminho()).filePath("ensaio") : ensaio;
+    }
     QString ArquivoDeclaracao() const {
         QDirIterator it(QDir(Ensaio()).filePath(PastaDeclaracoesGravadas), {"*.dec"}, QDir::Files,
                         QDirIterator::Subdirectories);
@@ -250,9 +328,9 @@ protected:
 
     QList<OperacaoDisco> Operacoes();
 
-    // One trial: a fresh copy of the model folder, the operation's preparation, the operation
-    // in the child at the moment's limit, then the checks. Every fault found, one text each.
-    QStringList Ensaia(const OperacaoDisco &op, const Momento &momento) {
+    // The start of a trial: a fresh copy of the model folder, the declaration open, then the
+    // operation's preparation.
+    void PreparaEnsaio(const OperacaoDisco &op) {
         FechaBancoPrincipal();
         CopiaArvore(modelo->Pasta(), Ensaio());
         teste::AbreBancoNaPasta(Ensaio());
@@ -268,29 +346,112 @@ protected:
         ini.close();
         if (op.prepara)
             op.prepara();
+    }
+
+    // What the child tells: the operation's outcome under the limit; with `segue`, its outcome
+    // once done again with the limit lifted; then the texts the first run showed.
+    struct Relato {
+        bool sucesso = false;
+        bool seguiu = false;
+        QString mensagens;
+    };
+    static QByteArray RelataNoFilho(const OperacaoDisco &op, bool segue) {
+        CaixaDoFilho caixaFilho;
+        DefineCaixa(&caixaFilho);
+        const bool sucesso = op.executa();
+        QStringList mensagens;
+        for (const auto &exibida : caixaFilho.exibidas)
+            mensagens.append(exibida.texto);
+        bool seguiu = false;
+        if (segue) {
+            teste::LiberaEspaco();
+            seguiu = op.executa();
+        }
+        return (QStringList{sucesso ? Sucesso : "FALHA", seguiu ? Sucesso : "FALHA"} + mensagens)
+            .join('\n')
+            .toUtf8();
+    }
+    static Relato LeRelato(const QByteArray &bytes) {
+        const QString texto = QString::fromUtf8(bytes);
+        return {texto.section('\n', 0, 0) == Sucesso, texto.section('\n', 1, 1) == Sucesso,
+                texto.section('\n', 2)};
+    }
+
+    // The database as the operation leaves it when it has room: run once in a child without a
+    // limit from the trial's start, then read back by a fresh connection.
+    Retrato Referencia(const OperacaoDisco &op) {
+        PreparaEnsaio(op);
+        const teste::ResultadoFilho filho = teste::ExecutaComEspacoLimitado(
+            std::numeric_limits<qint64>::max(), [&] { return RelataNoFilho(op, false); });
+        const Relato relato = LeRelato(filho.relato);
+        EXPECT_TRUE(filho.terminou && filho.codigo == 0 && relato.sucesso)
+            << op.nome << " fails with room (" << filho.codigo
+            << "): " << QString::fromUtf8(filho.relato).toStdString();
+        teste::AbreBancoNaPasta(Ensaio());
+        return Fotografa();
+    }
+
+    // The checks of a session that went on: a fresh connection finds the database whole and
+    // holding exactly what one run with room commits.
+    QStringList ConfereSeguimento(const Retrato &referencia) {
+        try {
+            teste::AbreBancoNaPasta(Ensaio());
+        } catch (const FimDoPrograma &) {
+            return {"the database no longer opens"};
+        }
+        QStringList falhas;
+        const QStringList integridade = teste::LinhasConsulta("PRAGMA integrity_check");
+        if (integridade != QStringList{"ok"})
+            falhas << "integrity_check: " + integridade.mid(0, 3).join("; ");
+        return falhas + DiferencasBanco(SemChaves(referencia), SemChaves(Fotografa()));
+    }
+
+    // A trial of the session going on: the operation fails in the child at the moment's limit,
+    // the limit is lifted and the child does it again.
+    QStringList EnsaiaSeguimento(const OperacaoDisco &op, const Momento &momento,
+                                 const Retrato &referencia) {
+        PreparaEnsaio(op);
+        const qint64 limite = momento.limite(Medidas());
+        const teste::ResultadoFilho filho =
+            teste::ExecutaComEspacoLimitado(limite, [&] { return RelataNoFilho(op, true); });
+        const Relato relato = LeRelato(filho.relato);
+        QStringList falhas;
+        if (!filho.terminou || filho.codigo != 0)
+            falhas << QString("the child ended with %1: %2")
+                          .arg(filho.codigo)
+                          .arg(QString::fromUtf8(filho.relato));
+        if (relato.sucesso)
+            falhas << "reported success under the limit of " + QString::number(limite) + " bytes";
+        if (!relato.seguiu)
+            falhas << "failed again with the room back";
+        falhas += ConfereSeguimento(referencia);
+        if (!falhas.isEmpty())
+            falhas.prepend("message: " + relato.mensagens);
+        return falhas;
+    }
+
+    // One trial: the operation in the child at the moment's limit, the child ending there, then
+    // the checks. Every fault found, one text each.
+    QStringList Ensaia(const OperacaoDisco &op, const Momento &momento) {
+        PreparaEnsaio(op);
         const Tamanhos tamanhos = Medidas();
         const Retrato antes = Fotografa();
         const qint64 limite = momento.limite(tamanhos);
 
-        const teste::ResultadoFilho filho = teste::ExecutaComEspacoLimitado(limite, [&] {
-            CaixaDoFilho caixaFilho;
-            DefineCaixa(&caixaFilho);
-            const bool sucesso = op.executa();
-            QStringList relato{sucesso ? Sucesso : "FALHA"};
-            for (const auto &exibida : caixaFilho.exibidas)
-                relato.append(exibida.texto);
-            return relato.join('\n').toUtf8();
-        });
+        const teste::ResultadoFilho filho =
+            teste::ExecutaComEspacoLimitado(limite, [&] { return RelataNoFilho(op, false); });
 
         QStringList falhas;
-        const QString relato = QString::fromUtf8(filho.relato);
+        const Relato relato = LeRelato(filho.relato);
         if (!filho.terminou || filho.codigo != 0)
-            falhas << QString("the child ended with %1: %2").arg(filho.codigo).arg(relato);
-        if (relato.startsWith(Sucesso))
+            falhas << QString("the child ended with %1: %2")
+                          .arg(filho.codigo)
+                          .arg(QString::fromUtf8(filho.relato));
+        if (relato.sucesso)
             falhas << "reported success under the limit of " + QString::number(limite) + " bytes";
-        if (relato.section('\n', 1).trimmed().isEmpty())
+        if (relato.mensagens.trimmed().isEmpty())
             falhas << "no message";
-        else if (op.motivoDoSistema && !relato.contains(TextoErroSistema(EFBIG)))
+        else if (op.motivoDoSistema && !relato.mensagens.contains(TextoErroSistema(EFBIG)))
             falhas << "the message does not give the system's reason";
         // What the program lists right after the failure, before any start-up recovery.
         try {
@@ -308,15 +469,7 @@ protected:
         if (integridade != QStringList{"ok"})
             falhas << "integrity_check: " + integridade.mid(0, 3).join("; ");
         const Retrato depois = Fotografa();
-        for (auto it = antes.declaracoes.begin(); it != antes.declaracoes.end(); ++it)
-            if (depois.declaracoes.value(it.key()) != it.value())
-                falhas << QString("declaration %1 changed:\n").arg(it.key()) +
-                              teste::DiferencasDespejo(it.value(),
-                                                       depois.declaracoes.value(it.key()))
-                                  .mid(0, 5)
-                                  .join('\n');
-        if (depois.declaracoes.keys() != antes.declaracoes.keys())
-            falhas << "declarations added or removed";
+        falhas += DiferencasBanco(antes, depois);
         for (auto it = depois.arquivos.begin(); it != depois.arquivos.end(); ++it)
             if (!antes.arquivos.contains(it.key()))
                 falhas << "file left: " + it.key();
@@ -326,11 +479,12 @@ protected:
             if (!depois.arquivos.contains(it.key()))
                 falhas << "file lost: " + it.key();
         if (!falhas.isEmpty())
-            falhas.prepend("message: " + relato.section('\n', 1));
+            falhas.prepend("message: " + relato.mensagens);
         return falhas;
     }
 
     LancadorCampanha lancador;
+    QString ensaio; // when set, the folder trials run in
 };
 
 const Momento PrimeiroByte{"primeiro byte", [](const Tamanhos &) { return qint64(0); }};
@@ -442,7 +596,7 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
         {"importação",
          {PrimeiroByte, crescimento, crescido},
          false,
-         [concluida] { *concluida = TextoMensagem("900005"); },
+         [concluida] { *concluida = MontaTextoMensagem(TextoMensagem("900005")); },
          [this, concluida] {
              const QFileInfo arquivo(ArquivoDeclaracao());
              DefinePainelImportacao(nullptr);
@@ -458,8 +612,9 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
          {},
          [e, pdf] {
              auto *caixa = static_cast<CaixaRoteirizada *>(&CaixaAtual());
+             const qsizetype exibidas = caixa->exibidas.size();
              ImprimeFicha01(e, pdf);
-             return caixa->exibidas.isEmpty();
+             return caixa->exibidas.size() == exibidas;
          }},
         {"arquivo de grupo de trabalho",
          {PrimeiroByte, metade(&Tamanhos::grupo), ultimo(&Tamanhos::grupo)},
@@ -483,12 +638,18 @@ TEST_F(DiscoCheio, CadaGravacaoFalhaPorInteiroComOMotivo) {
     ASSERT_TRUE(modelo);
     QStringList tabela;
     for (const OperacaoDisco &op : Operacoes()) {
+        const Retrato referencia = Referencia(op);
         QStringList colunas;
         for (const Momento &momento : op.momentos) {
             const QStringList falhas = Ensaia(op, momento);
             EXPECT_TRUE(falhas.isEmpty()) << op.nome << " / " << momento.nome << ":\n"
                                           << falhas.join('\n').toStdString();
-            colunas << QString::fromUtf8(momento.nome) + (falhas.isEmpty() ? ": ok" : ": FALHOU");
+            const QStringList seguimento = EnsaiaSeguimento(op, momento, referencia);
+            EXPECT_TRUE(seguimento.isEmpty())
+                << op.nome << " / " << momento.nome << ", the session going on:\n"
+                << seguimento.join('\n').toStdString();
+            colunas << QString::fromUtf8(momento.nome) + (falhas.isEmpty() ? ": ok" : ": FALHOU") +
+                           (seguimento.isEmpty() ? ", segue ok" : ", segue FALHOU");
         }
         tabela << QString::fromUtf8(op.nome) + " | " + colunas.join(" | ");
     }
@@ -505,21 +666,12 @@ TEST_F(DiscoCheio, SistemaDeArquivosCheioMantemArquivoECopia) {
     ASSERT_TRUE(modelo);
     FechaBancoPrincipal();
     const QString montagem = QDir(pasta.Caminho()).filePath("pequeno");
-    QDir().mkpath(montagem);
     qint64 total = 0;
     for (const QByteArray &bytes : Arquivos(modelo->Pasta()))
         total += bytes.size() + 4096;
-    const QString tamanho = QString::number(total / 1024 + 1024) + "k";
-    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=" + tamanho, "tmpfs", montagem}) !=
-        0)
+    SistemaPequeno sistema(montagem, total + 1024 * 1024);
+    if (!sistema.Montado())
         GTEST_SKIP() << "no tmpfs could be mounted";
-    struct Desmonta {
-        QString montagem;
-        ~Desmonta() {
-            FechaBancoPrincipal();
-            QProcess::execute("umount", {montagem});
-        }
-    } desmonta{montagem};
 
     const QString programa = QDir(montagem).filePath("programa");
     CopiaArvore(modelo->Pasta(), programa);
@@ -528,19 +680,10 @@ TEST_F(DiscoCheio, SistemaDeArquivosCheioMantemArquivoECopia) {
     CarregaDeclaracaoPorChave(modelo->e);
     teste::DefineRegistrosCorrentes(modelo->e);
     const QMap<QString, QByteArray> antes = Arquivos(programa);
-    {
-        // What is left free is less than half of the declaration file.
-        QFile enchimento(QDir(montagem).filePath("enchimento"));
-        ASSERT_TRUE(enchimento.open(QIODevice::WriteOnly));
-        QDirIterator dec(programa, {"*.dec"}, QDir::Files, QDirIterator::Subdirectories);
-        ASSERT_TRUE(dec.hasNext());
-        const qint64 deixa = QFileInfo(dec.next()).size() / 2;
-        const QByteArray bloco(64 * 1024, 'x');
-        while (QStorageInfo(montagem).bytesAvailable() > deixa + bloco.size())
-            ASSERT_EQ(enchimento.write(bloco), bloco.size());
-        enchimento.write(QByteArray(QStorageInfo(montagem).bytesAvailable() - deixa, 'x'));
-        ASSERT_TRUE(enchimento.flush());
-    }
+    // What is left free is less than half of the declaration file.
+    QDirIterator dec(programa, {"*.dec"}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(dec.hasNext());
+    ASSERT_TRUE(sistema.Enche(QFileInfo(dec.next()).size() / 2 / 4096 * 4096));
 
     CaixaDoFilho caixaCheio;
     DefineCaixa(&caixaCheio);
@@ -563,6 +706,64 @@ TEST_F(DiscoCheio, SistemaDeArquivosCheioMantemArquivoECopia) {
     for (auto it = antes.begin(); it != antes.end(); ++it)
         if (it.key() != ArquivoBanco)
             EXPECT_EQ(depois.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+// The session goes on on a file system really full: each writer of the database meets it inside
+// its transaction with several amounts of room left (a tmpfs, mounted by root only), the one
+// connection reports the failure, the room comes back and the user does it again. A fresh
+// connection then finds the database whole and holding exactly what one run with room commits.
+TEST_F(DiscoCheio, SessaoSegueDepoisDoSistemaDeArquivosCheio) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    PreparaModelo();
+    ASSERT_TRUE(modelo);
+    FechaBancoPrincipal();
+    const QString montagem = QDir(pasta.Caminho()).filePath("pequeno");
+    qint64 total = 0;
+    for (const QByteArray &bytes : Arquivos(modelo->Pasta()))
+        total += bytes.size() + 4096;
+    SistemaPequeno sistema(montagem, total + 16 * 1024 * 1024);
+    if (!sistema.Montado())
+        GTEST_SKIP() << "no tmpfs could be mounted";
+    ensaio = QDir(montagem).filePath("programa");
+
+    const QList<qint64> folgas{0, 8 * 1024, 64 * 1024, 160 * 1024, 512 * 1024};
+    QStringList tabela;
+    for (const OperacaoDisco &op : Operacoes()) {
+        if (op.motivoDoSistema)
+            continue; // a writer of files
+        const Retrato referencia = Referencia(op);
+        QStringList colunas;
+        int cheias = 0;
+        for (const qint64 folga : folgas) {
+            const QString nome = QString("%1 KB").arg(folga / 1024);
+            PreparaEnsaio(op);
+            ASSERT_TRUE(sistema.Enche(folga));
+            CaixaDoFilho caixaCheio;
+            DefineCaixa(&caixaCheio);
+            const bool sucesso = op.executa();
+            sistema.Esvazia();
+            if (sucesso) {
+                DefineCaixa(&caixa);
+                colunas << nome + ": coube";
+                continue;
+            }
+            ++cheias;
+            QStringList falhas;
+            if (caixaCheio.exibidas.isEmpty())
+                falhas << "no message";
+            if (!op.executa())
+                falhas << "failed again with the room back";
+            DefineCaixa(&caixa);
+            falhas += ConfereSeguimento(referencia);
+            EXPECT_TRUE(falhas.isEmpty()) << op.nome << " / " << nome.toStdString() << ":\n"
+                                          << falhas.join('\n').toStdString();
+            colunas << nome + (falhas.isEmpty() ? ": ok" : ": FALHOU");
+        }
+        EXPECT_GT(cheias, 0) << op.nome << " never met the full file system";
+        tabela << QString::fromUtf8(op.nome) + " | " + colunas.join(" | ");
+    }
+    std::cout << tabela.join('\n').toStdString() << std::endl;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 using namespace zovi;
@@ -88,6 +89,25 @@ TEST_F(Abertura, BancoAusenteNaoEhCriado) {
     MontaCredenciaisBanco();
     EXPECT_THROW(AbreBancoPrincipal(), FimDoPrograma);
     EXPECT_FALSE(QFile::exists(banco));
+}
+
+// Every writable connection commits durably: the rollback journal's removal is synced into its
+// folder (synchronous EXTRA), so a power cut right after a save cannot bring the journal back
+// and undo the save.
+TEST_F(Abertura, ConexoesGravaveisSincronizamAPastaDoDiario) {
+    MontaCredenciaisBanco();
+    AbreBancoPrincipal();
+    const char *outra = "outra";
+    ASSERT_TRUE(AbreConexao(outra, banco));
+    for (QSqlDatabase db : {BaseDados, QSqlDatabase::database(outra, false)}) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA synchronous") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 3) << db.connectionName().toStdString(); // EXTRA
+        ASSERT_TRUE(q.exec("PRAGMA journal_mode") && q.next());
+        EXPECT_EQ(q.value(0).toString(), "delete") << db.connectionName().toStdString();
+    }
+    QSqlDatabase::database(outra, false).close();
+    QSqlDatabase::removeDatabase(outra);
 }
 
 TEST(Diretorios, BarraFinal) {

@@ -12,6 +12,8 @@
 namespace zovi::teste {
 
 namespace {
+rlim_t limiteAnterior = RLIM_INFINITY; // in the child: the limit it started with
+
 void EscreveTudo(int fd, const QByteArray &bytes) {
     qsizetype feito = 0;
     while (feito < bytes.size()) {
@@ -29,6 +31,7 @@ void EscreveTudo(int fd, const QByteArray &bytes) {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limiteArquivo{};
     ::getrlimit(RLIMIT_FSIZE, &limiteArquivo);
+    limiteAnterior = limiteArquivo.rlim_cur;
     limiteArquivo.rlim_cur = rlim_t(limite);
     if (::setrlimit(RLIMIT_FSIZE, &limiteArquivo) != 0)
         ::_exit(3);
@@ -48,6 +51,14 @@ void EscreveTudo(int fd, const QByteArray &bytes) {
     ::_exit(codigo);
 }
 } // namespace
+
+void LiberaEspaco() {
+    rlimit limiteArquivo{};
+    ::getrlimit(RLIMIT_FSIZE, &limiteArquivo);
+    limiteArquivo.rlim_cur = limiteAnterior;
+    if (::setrlimit(RLIMIT_FSIZE, &limiteArquivo) != 0)
+        ::_exit(3);
+}
 
 ResultadoFilho ExecutaComEspacoLimitado(qint64 limite,
                                         const std::function<QByteArray()> &operacao) {

@@ -20,4 +20,8 @@ struct ResultadoFilho {
 // code; the parent waits for it. Files and database rows are what the parent then checks.
 ResultadoFilho ExecutaComEspacoLimitado(qint64 limite, const std::function<QByteArray()> &operacao);
 
+// In the operation of ExecutaComEspacoLimitado: lifts the limit for what the child does next, as
+// when the user frees room and goes on in the same session.
+void LiberaEspaco();
+
 } // namespace zovi::teste
