@@ -34,6 +34,7 @@ struct TransacaoAberta {
     int profundidade = 0;
     bool falhou = false;
     bool isoladas = false;
+    quint64 falhasArquivo = 0; // FalhasDoArquivo() at BEGIN
 };
 
 QHash<QString, TransacaoAberta> transacoesAbertas; // by connection
@@ -468,6 +469,7 @@ Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
             LancaErroBanco(conexao.lastError(), "BEGIN");
         aberta.falhou = false;
         aberta.isoladas = etapas == Etapas::Isoladas;
+        aberta.falhasArquivo = FalhasDoArquivo();
     } else if (aberta.isoladas || etapas == Etapas::Isoladas) {
         std::optional<QSqlError> erro;
         if (!ExecutaPontoSalvamento(db, PontoDaProfundidade(aberta.profundidade).salva, &erro))
@@ -515,7 +517,9 @@ void Transacao::Confirma() {
             aberta.falhou = true;
         return;
     }
-    if (aberta.falhou) {
+    // A step that failed on the file itself (disk full, I/O) may have been undone by SQLite only
+    // in part: isolated steps or not, nothing of such a transaction is kept.
+    if (aberta.falhou || aberta.falhasArquivo != FalhasDoArquivo()) {
         aberta.falhou = false;
         db.rollback();
         throw ErroZovi(Erro::ErroBanco,
@@ -533,7 +537,12 @@ void ExecutaEmEtapasIsoladas(const std::function<void()> &passos) {
     try {
         passos();
     } catch (...) {
-        transacao.Confirma();
+        // When the confirmation fails too, the transaction is rolled back and the error that
+        // ended the steps is the one to tell.
+        try {
+            transacao.Confirma();
+        } catch (const ErroZovi &) {
+        }
         throw;
     }
     transacao.Confirma();

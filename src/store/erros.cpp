@@ -39,11 +39,23 @@ long NumeroErroBanco(const QSqlError &erro) {
     }
 }
 
+namespace {
+quint64 falhasArquivo = 0;
+} // namespace
+
+quint64 FalhasDoArquivo() {
+    return falhasArquivo;
+}
+
 void LancaErroBanco(const QSqlError &erro, const QString &contexto) {
+    const long numero = NumeroErroBanco(erro);
+    if (numero == Erro::DiscoCheio || numero == Erro::ErroEntradaSaida ||
+        numero == Erro::BancoIrreconhecivel)
+        ++falhasArquivo;
     QString descricao = erro.text();
     if (!contexto.isEmpty())
         descricao += " [" + contexto + "]";
-    throw ErroZovi(NumeroErroBanco(erro), descricao);
+    throw ErroZovi(numero, descricao);
 }
 
 } // namespace zovi

@@ -60,4 +60,8 @@ long NumeroErroBanco(const QSqlError &erro);
 
 [[noreturn]] void LancaErroBanco(const QSqlError &erro, const QString &contexto = {});
 
+// How many database errors so far said that the file itself failed (disk full, I/O error, a
+// damaged file): a transaction in which one happened is never committed in part.
+quint64 FalhasDoArquivo();
+
 } // namespace zovi
