@@ -239,10 +239,14 @@ QList<ItemListaCopia> MontaListaCopias(const QString &pasta) {
             QByteArray conteudo;
             if (!LeArquivoCopia(caminho, conteudo) || !ConfereCadeiaCopia(conteudo))
                 continue;
-            // The header and the DECLARACAO line: the check found the header's end at its width.
+            // The DECLARACAO line follows the header, whose end the check found at its width; a
+            // file of the header and the end line alone has none.
             const qsizetype inicioSegunda = TamanhoCabecalhoCopia + 2;
-            const auto d = LeLinhaDeclaracaoCopia(QByteArrayView(conteudo).sliced(
-                inicioSegunda, conteudo.indexOf("\r\n", inicioSegunda) - inicioSegunda));
+            const qsizetype fimSegunda = conteudo.indexOf("\r\n", inicioSegunda);
+            if (fimSegunda < 0)
+                continue;
+            const auto d = LeLinhaDeclaracaoCopia(
+                QByteArrayView(conteudo).sliced(inicioSegunda, fimSegunda - inicioSegunda));
             if (!d)
                 continue;
             const auto texto = [&](const char *coluna) { return d->value(coluna).toString(); };

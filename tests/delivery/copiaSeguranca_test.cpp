@@ -373,10 +373,13 @@ TEST_F(CopiaSeguranca, ListaMostraAsCopiasBoasDeCadaSubpastaDeOitoDigitos) {
     GravaControleCopia(curta);
     QByteArray sem26 = boa;
     sem26.chop(1);
+    QByteArray semLinhas = boa.left(TamanhoCabecalhoCopia) + "\r\n" + LinhaFimCopia + char(26);
+    GravaControleCopia(semLinhas);
     EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG00"), boa);
     EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG01"), adulterada);
     EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG02"), curta);
     EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG03"), sem26);
+    EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG04"), semLinhas);
     EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG3"), boa);
     EscreveArquivo(destino.filePath("9988877/ZOVI2005COPSEG00"), boa);
     EscreveArquivo(destino.filePath("x9988877/ZOVI2005COPSEG00"), boa);
