@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QStorageInfo>
@@ -69,10 +70,22 @@ QByteArray LinhaDaConsulta(int numero, const TabelaCopia &tabela, const QSqlQuer
     return linha + FimDeLinha();
 }
 
+// Appends a line; a text past the largest backup is refused before it grows any further.
+void AcrescentaLinha(QByteArray &texto, const QByteArray &linha) {
+    if (texto.size() + linha.size() + qsizetype(sizeof(LinhaFimCopia)) > TamanhoMaximoCopia)
+        throw ErroZovi(
+            Erro::Estouro,
+            "A cópia de segurança desta declaração passaria do tamanho máximo de uma "
+            "cópia (" +
+                QLocale(QLocale::Portuguese, QLocale::Brazil).toString(TamanhoMaximoCopia) +
+                " bytes).\nCópia de segurança não gravada.");
+    texto += linha;
+}
+
 // Every row of the query as lines.
 void SerializaTabelaCopia(int numero, const TabelaCopia &tabela, QSqlQuery &q, QByteArray &texto) {
     while (q.next())
-        texto += LinhaDaConsulta(numero, tabela, q);
+        AcrescentaLinha(texto, LinhaDaConsulta(numero, tabela, q));
 }
 
 QSqlQuery Prepara(const QString &sql) {
@@ -141,14 +154,34 @@ void TrataErroGravacao(const ErroZovi &erro, const QString &pasta, int qtdEscolh
 }
 } // namespace
 
+void InformaCopiasGravadas(int qtdEscolhidas, Progresso *progresso) {
+    if (QtdDeclaracoesSeguranca <= 0)
+        return;
+    if (progresso)
+        progresso->DefineValor(99);
+    if (QtdDeclaracoesSeguranca < qtdEscolhidas) {
+        MensagemHabilitada = true;
+        ExibeMensagem("001280", Caixa::Exclamacao, {}, QtdDeclaracoesSeguranca, qtdEscolhidas);
+        return;
+    }
+    MostraCaixa(QtdDeclaracoesSeguranca == 1 ? "Declaração copiada com sucesso."
+                                             : "Declarações copiadas com sucesso.",
+                Caixa::Informacao, TituloAplicacao);
+}
+
 QByteArray FimDeLinha() {
     return "\r\n";
 }
 
 int32_t ControleCopia(const QByteArray &conteudo) {
-    QByteArray zerado = conteudo;
-    zerado.replace(InicioControleCopia, TamanhoCampoCopia, QByteArray(TamanhoCampoCopia, '0'));
-    return Crc32(zerado, 0);
+    // The header with zeros in its field, then the rest as it is: no copy of the whole file.
+    const qsizetype fimCampo = InicioControleCopia + TamanhoCampoCopia;
+    QByteArray cabecalho = conteudo.left(fimCampo);
+    cabecalho.replace(InicioControleCopia, TamanhoCampoCopia, QByteArray(TamanhoCampoCopia, '0'));
+    const int32_t crc = Crc32(cabecalho, 0);
+    return conteudo.size() > fimCampo
+               ? Crc32(conteudo.constData() + fimCampo, conteudo.size() - fimCampo, crc)
+               : crc;
 }
 
 void GravaControleCopia(QByteArray &conteudo) {
@@ -311,7 +344,7 @@ bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progres
         }
         QSqlQuery pais = consulta(pai, "In_Declaracao = ?", {In_Declaracao});
         while (pais.next()) {
-            texto += LinhaDaConsulta(pai, tabelas[pai], pais);
+            AcrescentaLinha(texto, LinhaDaConsulta(pai, tabelas[pai], pais));
             for (int i = 0; i < filhas.size(); ++i) {
                 ExecutaPreparada(consultasFilhas[i], {pais.value(1)});
                 SerializaTabelaCopia(filhas[i], tabelas[filhas[i]], consultasFilhas[i], texto);
@@ -328,7 +361,7 @@ bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progres
 }
 
 void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, double &espacoLivre,
-                         int indice, int qtdEscolhidas, Progresso *progresso) {
+                         int /*indice*/, int qtdEscolhidas, Progresso *progresso) {
     RotinaCorrente = "(GravaCopiaSeguranca)";
     GravacaoCopiaCancelada = false;
     ErroSegurancaRepetir = 0;
@@ -404,7 +437,10 @@ void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, dou
         const QString caminho = destino.filePath(nome);
         QString motivo;
         if (!GravaArquivoSeguro(caminho, texto, &motivo)) {
-            // The old copy stays; the user is told the system's reason.
+            // The old copy stays; the user is told the system's reason. A company folder made
+            // for this copy goes again (only while empty).
+            if (!pastaExistia)
+                QDir().rmdir(destino.path());
             InformaFalhaCopia(MontaTextoMensagem(TextoMensagem("001240"),
                                                  QDir::toNativeSeparators(caminho), motivo),
                               qtdEscolhidas);
@@ -413,13 +449,6 @@ void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, dou
         espacoLivre = livre - double(texto.size());
 
         ++QtdDeclaracoesSeguranca;
-        if (indice + 1 == qtdEscolhidas && QtdDeclaracoesSeguranca > 0) {
-            if (progresso)
-                progresso->DefineValor(99);
-            MostraCaixa(QtdDeclaracoesSeguranca == 1 ? "Declaração copiada com sucesso."
-                                                     : "Declarações copiadas com sucesso.",
-                        Caixa::Informacao, TituloAplicacao);
-        }
     } catch (const ErroZovi &erro) {
         TrataErroGravacao(erro, pasta, qtdEscolhidas);
     }

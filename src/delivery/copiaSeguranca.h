@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace zovi {
@@ -36,6 +37,9 @@ constexpr int InicioControleCopia = 29;
 constexpr int TamanhoCampoCopia = 11;
 constexpr char FimArquivoCopia = 26;
 constexpr int QtdNomesCopia = 100;
+// A backup is one text built whole in memory, its length a 32-bit Long as the format's own
+// writer kept it: the writer refuses a longer one, so a larger file is no backup.
+constexpr qint64 TamanhoMaximoCopia = std::numeric_limits<int32_t>::max();
 
 QByteArray FimDeLinha();
 
@@ -78,12 +82,19 @@ int EspacoLivreUnidade(const QString &unidade, double &livre, double &total);
 
 // The whole backup text of one declaration, check value in its header. False when Cancel was
 // pressed (GravacaoCopiaCancelada) between tables. Throws ValorForaDoCampo with the table in
-// front of the column ("TABELA.Coluna"), ErroZovi on a database error.
+// front of the column ("TABELA.Coluna"), ErroZovi on a database error and ErroZovi 6 (overflow)
+// as soon as the text would pass TamanhoMaximoCopia.
 bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso);
 
+// The end of a run that wrote copies (QtdDeclaracoesSeguranca): success when every chosen one
+// was copied, else how many of how many. Nothing when none was: each failure had its box.
+void InformaCopiasGravadas(int qtdEscolhidas, Progresso *progresso);
+
 // Writes the backup of one declaration (its DECLARACAO row) into the destination folder's
-// CNPJ-root subfolder; indice is its position among the chosen ones, from 0. The outcome is
-// in the shared flags.
+// CNPJ-root subfolder; indice is its position among the chosen ones, from 0, and
+// qtdEscolhidas their number (with more than one, a failure asks whether the run goes on). The
+// outcome is in the shared flags; the run tells its end (InformaCopiasGravadas). A company folder
+// made for a copy that could not be written is removed again.
 void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, double &espacoLivre,
                          int indice, int qtdEscolhidas, Progresso *progresso = nullptr);
 

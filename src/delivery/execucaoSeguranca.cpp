@@ -77,6 +77,7 @@ void ExecutaGravacaoCopias(const QString &pasta, const QList<QSqlRecord> &declar
             break;
         GravacaoCopiaCancelada = false;
     }
+    InformaCopiasGravadas(quantidade, &janela);
     GravacaoCopiaCancelada = RecuperacaoCancelada = false;
 }
 

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
 
@@ -146,6 +147,16 @@ private:
     QHash<QString, QSqlQuery> insercoes;
 };
 
+// A file larger than any backup is passed over, with its box, before it is read.
+bool GrandeDemaisParaCopia(const QFile &arquivo) {
+    if (arquivo.size() <= TamanhoMaximoCopia)
+        return false;
+    MensagemHabilitada = true;
+    ExibeMensagem("001270", Caixa::Exclamacao, {}, QDir::toNativeSeparators(arquivo.fileName()),
+                  QLocale(QLocale::Portuguese, QLocale::Brazil).toString(arquivo.size()));
+    return true;
+}
+
 void MostraCancelamento() {
     MostraCaixa("Recuperação da cópia de segurança atual cancelada.", Caixa::Informacao,
                 TituloAplicacao);
@@ -174,15 +185,17 @@ bool MesmaDeclaracaoCorrente(const ItemListaCopia &item) {
 bool ConfereCadeiaCopia(const QByteArray &conteudo) {
     if (conteudo.indexOf(FimArquivoCopia) != conteudo.size() - 1)
         return false;
-    const QList<QByteArray> linhas = LinhasCopia(conteudo);
-    if (linhas.size() < 2 || linhas.first().size() != TamanhoCabecalhoCopia ||
-        !linhas.first().startsWith(TagCabecalhoCopia) || linhas.last() != LinhaFimCopia)
+    // The lines are walked in place: the file may be large, and is not copied.
+    const QByteArray fim = QByteArray("\r\n") + LinhaFimCopia + FimArquivoCopia;
+    if (conteudo.indexOf("\r\n") != TamanhoCabecalhoCopia ||
+        !conteudo.startsWith(TagCabecalhoCopia) || !conteudo.endsWith(fim))
         return false;
-    for (const QByteArray &linha : linhas)
-        if (linha.size() < 2)
+    for (qsizetype inicio = TamanhoCabecalhoCopia + 2, cr = conteudo.indexOf("\r\n", inicio);
+         cr >= 0; inicio = cr + 2, cr = conteudo.indexOf("\r\n", inicio))
+        if (cr - inicio < 2)
             return false;
     static const QRegularExpression numero("^-?[0-9]+$");
-    const QByteArray campo = linhas.first().mid(InicioControleCopia, TamanhoCampoCopia).trimmed();
+    const QByteArray campo = conteudo.mid(InicioControleCopia, TamanhoCampoCopia).trimmed();
     if (!numero.match(QString::fromLatin1(campo)).hasMatch())
         return false;
     bool ok = false;
@@ -193,6 +206,11 @@ bool ConfereCadeiaCopia(const QByteArray &conteudo) {
 }
 
 bool VerificaIntegridadeCopia(const QString &caminho) {
+    QByteArray conteudo;
+    return LeArquivoCopia(caminho, conteudo) && ConfereCadeiaCopia(conteudo);
+}
+
+bool LeArquivoCopia(const QString &caminho, QByteArray &conteudo) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) {
         MostraCaixa("Erro ao tentar abrir a cópia de segurança " +
@@ -200,7 +218,10 @@ bool VerificaIntegridadeCopia(const QString &caminho) {
                     Caixa::Critico, TituloAplicacao);
         return false;
     }
-    return ConfereCadeiaCopia(arquivo.readAll());
+    if (GrandeDemaisParaCopia(arquivo))
+        return false;
+    conteudo = arquivo.readAll();
+    return arquivo.error() == QFileDevice::NoError;
 }
 
 QList<ItemListaCopia> MontaListaCopias(const QString &pasta) {
@@ -215,13 +236,17 @@ QList<ItemListaCopia> MontaListaCopias(const QString &pasta) {
             if (!NomeArquivoCopia(nome))
                 continue;
             const QString caminho = dir.filePath(nome);
-            if (!VerificaIntegridadeCopia(caminho))
+            QByteArray conteudo;
+            if (!LeArquivoCopia(caminho, conteudo) || !ConfereCadeiaCopia(conteudo))
                 continue;
-            QFile arquivo(caminho);
-            if (!arquivo.open(QIODevice::ReadOnly))
+            // The DECLARACAO line follows the header, whose end the check found at its width; a
+            // file of the header and the end line alone has none.
+            const qsizetype inicioSegunda = TamanhoCabecalhoCopia + 2;
+            const qsizetype fimSegunda = conteudo.indexOf("\r\n", inicioSegunda);
+            if (fimSegunda < 0)
                 continue;
-            const QList<QByteArray> linhas = LinhasCopia(arquivo.readAll());
-            const auto d = LeLinhaDeclaracaoCopia(linhas.value(1));
+            const auto d = LeLinhaDeclaracaoCopia(
+                QByteArrayView(conteudo).sliced(inicioSegunda, fimSegunda - inicioSegunda));
             if (!d)
                 continue;
             const auto texto = [&](const char *coluna) { return d->value(coluna).toString(); };
@@ -229,7 +254,7 @@ QList<ItemListaCopia> MontaListaCopias(const QString &pasta) {
                           texto("In_Situacao_Declaracao"), texto("In_Evento"), texto("Da_Evento"),
                           caminho,
                           QString::fromLatin1(
-                              linhas[0].mid(InicioVersaoCopia, TamanhoCampoCopia).trimmed())});
+                              conteudo.mid(InicioVersaoCopia, TamanhoCampoCopia).trimmed())});
         }
     }
     return itens;
@@ -284,7 +309,11 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
 
     QFile arquivo(item.caminho);
     QByteArray conteudo;
-    if (arquivo.open(QIODevice::ReadOnly))
+    if (arquivo.open(QIODevice::ReadOnly) && GrandeDemaisParaCopia(arquivo)) {
+        TrataErroRecuperacao({}, indice, qtdEscolhidas);
+        return;
+    }
+    if (arquivo.isOpen())
         conteudo = arquivo.readAll();
     if (!arquivo.isOpen() || arquivo.error() != QFileDevice::NoError) {
         // The medium is not ready (error 71): Retry has the run restore this file again.

@@ -28,6 +28,10 @@ bool ConfereCadeiaCopia(const QByteArray &conteudo);
 // The same for the file at the path; a file that cannot be opened is reported and fails.
 bool VerificaIntegridadeCopia(const QString &caminho);
 
+// The bytes of a backup file; false when it cannot be opened or read, or is larger than any
+// backup can be (TamanhoMaximoCopia): such a file is reported and not read.
+bool LeArquivoCopia(const QString &caminho, QByteArray &conteudo);
+
 // The backups that pass the check in the eight-digit subfolders of a folder, by subfolder and
 // name.
 QList<ItemListaCopia> MontaListaCopias(const QString &pasta);

@@ -218,8 +218,16 @@ void PaginaImpressao::CaixaRelativa(double dx, double dy) {
 void PaginaImpressao::NovaPagina() {
     if (abortado)
         return;
-    if (saida && saida->Falhou())
-        saida->Falha();
+    // The file can no longer be whole: the failure is told once and the document dropped, so
+    // that what the job prints after it is not a failure again.
+    if (saida && saida->Falhou()) {
+        try {
+            saida->Falha();
+        } catch (const ErroZovi &) {
+            Aborta();
+            throw;
+        }
+    }
     if (encerrado || !dispositivo.newPage())
         Falha("nova página");
     ++pagina;

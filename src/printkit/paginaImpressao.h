@@ -114,6 +114,8 @@ public:
     // routines see their cancel flag, is dropped.
     void Aborta();
     bool Encerrado() const { return encerrado; }
+    // Stopped before its end: cancelled, or its file failed.
+    bool Abortado() const { return abortado; }
 
 protected:
     // Told of every text printed and every line drawn, at its position in cells.

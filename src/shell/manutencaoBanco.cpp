@@ -56,10 +56,13 @@ void Avisa(const QString &texto, int estilo) {
     PonteiroAmpulheta();
 }
 
+QString TextoFalhaManutencao(long numero, const QString &descricao) {
+    return "Não foi possível reparar o Banco de Dados!\rErro numero: " + QString::number(numero) +
+           "\r" + descricao;
+}
+
 [[noreturn]] void FalhaManutencao(long numero, const QString &descricao) {
-    Avisa("Não foi possível reparar o Banco de Dados!\rErro numero: " + QString::number(numero) +
-              "\r" + descricao,
-          Caixa::Critico);
+    Avisa(TextoFalhaManutencao(numero, descricao), Caixa::Critico);
     throw FimDoPrograma();
 }
 
@@ -92,30 +95,46 @@ bool DestaVersao(const QSqlDatabase &db) {
 }
 
 // What the check found: no error number for a sound file, and whether it is this program's
-// database of this version. A file that cannot be opened is one problem.
+// database of this version. A file that cannot be opened is one problem; a damaged one is a
+// file whose own bytes are wrong (empty, not a database, pages the check refuses), not one the
+// system kept the program from reading.
 struct Exame {
     long numero = 0;
     QString descricao;
     bool destaVersao = false;
+    bool danificado = false;
 };
 
+// The first bytes of every SQLite database file.
+bool CabecalhoSqlite(const QString &arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
 Exame Examina(const QString &arquivo, Verificacao verificacao) {
-    if (!QFileInfo(arquivo).isFile())
+    const QFileInfo info(arquivo);
+    if (!info.isFile())
         return {Erro::ArquivoNaoEncontrado, "Arquivo " + arquivo + " não encontrado."};
+    // SQLite takes an empty file for an empty database, which only the version would refuse.
+    if (info.size() == 0)
+        return {Erro::BancoIrreconhecivel, "O arquivo " + arquivo + " está vazio.", false, true};
     ConexaoAvulsa conexao(arquivo);
     if (!conexao.aberta)
         return {Erro::BancoIrreconhecivel,
-                "Formato de banco de dados não reconhecido: " + arquivo + "."};
+                "Formato de banco de dados não reconhecido: " + arquivo + ".", false,
+                info.isReadable() && !CabecalhoSqlite(arquivo)};
     QSqlQuery q(conexao.Banco());
     if (!q.exec(verificacao == Verificacao::Completa ? "PRAGMA integrity_check"
-                                                     : "PRAGMA quick_check"))
-        return {NumeroErroBanco(q.lastError()), q.lastError().text()};
+                                                     : "PRAGMA quick_check")) {
+        const long numero = NumeroErroBanco(q.lastError());
+        return {numero, q.lastError().text(), false, numero == Erro::BancoIrreconhecivel};
+    }
     QStringList problemas;
     while (q.next())
         if (q.value(0).toString() != "ok")
             problemas.append(q.value(0).toString());
     if (!problemas.isEmpty())
-        return {Erro::BancoIrreconhecivel, problemas.mid(0, 3).join("\r")};
+        return {Erro::BancoIrreconhecivel, problemas.mid(0, 3).join("\r"), false, true};
     return {0, {}, DestaVersao(conexao.Banco())};
 }
 
@@ -129,14 +148,60 @@ bool GravaNoDisco(const QString &caminho) {
     return ok;
 }
 
+// A free name beside the file for a file kept out of the way: the name with the suffix, then
+// with the suffix and 1, 2...
+QString NomeGuardado(const QString &arquivo, const QString &sufixo) {
+    QString nome = arquivo + sufixo;
+    for (int n = 1; QFileInfo::exists(nome) || QFileInfo::exists(Diario(nome)); ++n)
+        nome = arquivo + sufixo + QString::number(n);
+    return nome;
+}
+
 // A complete copy of this version takes the missing database's place; otherwise both stay as
-// they are for the check of the database to stop the start.
+// they are for the check of the database to stop the start. A journal the vanished database
+// left would be played into the copy as soon as it is opened under the database's name, and
+// ruin it: it is kept aside under another name first.
 void RecuperaDaCopia(const QString &banco, const QString &copia) {
     if (QFileInfo::exists(Diario(copia)) || !Examina(copia, Verificacao::Completa).destaVersao)
         return;
     QString erro;
+    if (QFileInfo::exists(Diario(banco))) {
+        if (!RenomeiaSobre(Diario(banco), NomeGuardado(Diario(banco), ".guardado"), erro) ||
+            !SincronizaPasta(DiretorioPrograma))
+            return;
+    }
     if (RenomeiaSobre(copia, banco, erro))
         SincronizaPasta(DiretorioPrograma);
+}
+
+// A damaged database would stop every start: it is kept aside with its journal under another
+// name, so that the next start finds the folder without a database and fills it with the
+// shipped one, into which the user restores the backups.
+[[noreturn]] void FalhaBancoDanificado(const QString &banco, const Exame &exame) {
+    const QString guardado = NomeGuardado(banco, ".danificado");
+    const bool comDiario = QFileInfo::exists(Diario(banco));
+    // The journal goes first: left behind, it would be played into the fresh database.
+    QString erro;
+    bool guardou = !comDiario || RenomeiaSobre(Diario(banco), Diario(guardado), erro);
+    if (guardou && !RenomeiaSobre(banco, guardado, erro)) {
+        guardou = false;
+        QString desfaz;
+        if (comDiario)
+            RenomeiaSobre(Diario(guardado), Diario(banco), desfaz);
+    }
+    if (guardou)
+        SincronizaPasta(DiretorioPrograma);
+    const QString onde = guardou
+                             ? "O arquivo danificado foi guardado como " + guardado + "."
+                             : "Renomeie o arquivo danificado " + banco +
+                                   (comDiario ? " e o seu diário " + Diario(banco) : QString()) +
+                                   " (o programa não conseguiu: " + erro + ").";
+    Avisa(TextoFalhaManutencao(exame.numero, exame.descricao) + "\r\r" + onde +
+              "\rExecute o programa novamente: ele começará com um Banco de Dados novo, no qual "
+              "as declarações podem ser recuperadas das suas cópias de segurança (menu "
+              "Ferramentas, Recuperar Cópia de Segurança).",
+          Caixa::Critico);
+    throw FimDoPrograma();
 }
 
 void AvisaSemCompactacao(const QString &banco, const QString &motivo) {
@@ -180,6 +245,8 @@ void ReparaBanco(Verificacao verificacao) {
         throw FimDoPrograma();
     }
     const Exame exame = Examina(banco, verificacao);
+    if (exame.danificado)
+        FalhaBancoDanificado(banco, exame);
     if (exame.numero != 0)
         FalhaManutencao(exame.numero, exame.descricao);
 }

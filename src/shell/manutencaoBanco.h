@@ -11,9 +11,12 @@ namespace zovi {
 enum class Verificacao { Completa, Rapida };
 
 // Checks the database file of the program folder; a file that is missing, damaged or
-// read-only is reported and ends the program. A database missing beside a complete compacted
-// copy of this program's version is first put back from that copy; any other copy is left as
-// it is, and the start stops.
+// read-only is reported and ends the program. A damaged one (empty included) is first kept
+// aside, renamed with its journal, and the box tells how to get back: the next start takes the
+// shipped database, into which the backups are restored. A database missing beside a complete
+// compacted copy of this program's version is first put back from that copy (a journal the
+// missing database left is kept aside, renamed, never played into it); any other copy is left
+// as it is, and the start stops.
 void ReparaBanco(Verificacao verificacao = Verificacao::Completa);
 
 // Replaces a file by another in one step; false with a description when it could not.

@@ -2,8 +2,10 @@
 #include "declarations/exclusaoDeclaracoes.h"
 #include "delivery/campoCopia.h"
 #include "delivery/copiaSeguranca.h"
+#include "delivery/execucaoSeguranca.h"
 #include "delivery/restauracaoCopia.h"
 #include "platform/bibliotecaVerificacao.h"
+#include "platform/escritaSegura.h"
 #include "platform/progresso.h"
 #include "store/consulta.h"
 #include "store/erros.h"
@@ -15,6 +17,7 @@
 #include "support/declaracaoArquivoTeste.h"
 #include "support/declaracaoCopiaTeste.h"
 #include "support/declaracoesTeste.h"
+#include "support/espacoLimitado.h"
 #include "support/arquivosTeste.h"
 
 #include <QDir>
@@ -24,6 +27,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <functional>
 
 namespace zovi {
@@ -223,9 +227,10 @@ TEST_F(CopiaSeguranca, MesmaDeclaracaoReusaONomeEOutraDaMesmaRaizTomaOSeguinte) 
     caixa.Responde(Caixa::RespSim);
     const QString segundo = Grava(d);
     EXPECT_EQ(segundo, primeiro);
-    EXPECT_TRUE(caixa.exibidas[1].texto.contains("Comércio Exemplo Ação Ltda"))
-        << caixa.exibidas[1].texto.toStdString();
-    EXPECT_EQ(caixa.exibidas[1].estilo, Caixa::SimNaoCancela + Caixa::Pergunta);
+    ASSERT_EQ(caixa.exibidas.size(), 1); // the run, not the writer, tells its end
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains("Comércio Exemplo Ação Ltda"))
+        << caixa.exibidas[0].texto.toStdString();
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::SimNaoCancela + Caixa::Pergunta);
 
     Executa("UPDATE DECLARACAO SET In_Retificadora = '1' WHERE In_Declaracao = ?", {d});
     EXPECT_EQ(QFileInfo(Grava(d)).fileName(), "ZOVI2005COPSEG01");
@@ -368,10 +373,13 @@ TEST_F(CopiaSeguranca, ListaMostraAsCopiasBoasDeCadaSubpastaDeOitoDigitos) {
     GravaControleCopia(curta);
     QByteArray sem26 = boa;
     sem26.chop(1);
+    QByteArray semLinhas = boa.left(TamanhoCabecalhoCopia) + "\r\n" + LinhaFimCopia + char(26);
+    GravaControleCopia(semLinhas);
     EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG00"), boa);
     EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG01"), adulterada);
     EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG02"), curta);
     EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG03"), sem26);
+    EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG04"), semLinhas);
     EscreveArquivo(destino.filePath("99888777/ZOVI2005COPSEG3"), boa);
     EscreveArquivo(destino.filePath("9988877/ZOVI2005COPSEG00"), boa);
     EscreveArquivo(destino.filePath("x9988877/ZOVI2005COPSEG00"), boa);
@@ -384,6 +392,80 @@ TEST_F(CopiaSeguranca, ListaMostraAsCopiasBoasDeCadaSubpastaDeOitoDigitos) {
         EXPECT_EQ(item.versao, VersaoBase);
     }
     EXPECT_EQ(listadas, QStringList({"11222333/ZOVI2005COPSEG00", "99888777/ZOVI2005COPSEG00"}));
+}
+
+// A file under a backup's name larger than any backup is passed over with its box, unread; the
+// good copy beside it is listed.
+TEST_F(CopiaSeguranca, ArquivoMaiorQueQualquerCopiaNaoELido) {
+    const qint32 d = teste::MontaDeclaracaoCopia();
+    const QString boa = Grava(d);
+    const QString enorme = destino.filePath("11222333/ZOVI2005COPSEG07");
+    QFile esparso(enorme); // holes: no disk is used
+    ASSERT_TRUE(esparso.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(esparso.resize(TamanhoMaximoCopia + 1));
+    esparso.close();
+
+    caixa.exibidas.clear();
+    const QList<ItemListaCopia> itens = MontaListaCopias(destino.path());
+    ASSERT_EQ(itens.size(), 1);
+    EXPECT_EQ(itens[0].caminho, boa);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto,
+              "O arquivo " + QDir::toNativeSeparators(enorme) +
+                  " tem 2.147.483.648 bytes, mais do que uma cópia de segurança pode ter: não é "
+                  "uma cópia de segurança e não foi lido.");
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Exclamacao);
+
+    // Put in its place after the list was made, it is refused at the restore the same way.
+    ExcluiDeclaracao(d);
+    ASSERT_TRUE(QFile::remove(boa));
+    ASSERT_TRUE(QFile::rename(enorme, boa));
+    caixa.exibidas.clear();
+    RecuperaCopiaSeguranca(itens[0], 0, 1);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith("O arquivo " + QDir::toNativeSeparators(boa)));
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO"), 0);
+}
+
+// A run of three whose second cannot be written (its file would pass the space left): its
+// error, the run goes on, and the end says how many of how many were copied; the company folder
+// made for the failed copy is not left behind.
+TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
+    const qint32 primeira = teste::InsereDeclaracao(0, 0, Cnpj);
+    const qint32 grande = teste::MontaDeclaracaoCopia();
+    Executa("UPDATE DECLARACAO SET Nu_CNPJ = '44555666000172' WHERE In_Declaracao = ?", {grande});
+    const qint32 ultima = teste::InsereDeclaracao(0, 0, "77888999000163");
+    QByteArray pequeno, maior;
+    ASSERT_TRUE(MontaTextoCopia(primeira, pequeno, nullptr));
+    ASSERT_TRUE(MontaTextoCopia(grande, maior, nullptr));
+    ASSERT_LT(pequeno.size() * 2, maior.size());
+
+    class JanelaMuda : public JanelaSeguranca {
+    public:
+        void DefineLegenda(const QString &) override {}
+        void DefineValor(int) override {}
+        void MostraDeclaracao(const DadosConfirmacao &) override {}
+    };
+    const teste::ResultadoFilho filho = teste::ExecutaComEspacoLimitado(pequeno.size() * 2, [&] {
+        caixa.Responde(Caixa::RespSim); // go on after the failure
+        JanelaMuda janela;
+        ExecutaGravacaoCopias(
+            destino.path(), {Declaracao(primeira), Declaracao(grande), Declaracao(ultima)}, janela);
+        QByteArray relato;
+        for (const auto &exibida : caixa.exibidas)
+            relato += QByteArray::number(exibida.estilo) + " " + exibida.texto.toUtf8() + '\x1e';
+        return relato;
+    });
+    ASSERT_TRUE(filho.terminou && filho.codigo == 0) << filho.relato.constData();
+    const QStringList caixas = QString::fromUtf8(filho.relato).split('\x1e', Qt::SkipEmptyParts);
+    ASSERT_EQ(caixas.size(), 2) << filho.relato.constData();
+    EXPECT_TRUE(caixas[0].contains(TextoErroSistema(EFBIG))) << caixas[0].toStdString();
+    EXPECT_TRUE(caixas[0].endsWith("Deseja continuar com a gravação da cópia de segurança?"));
+    EXPECT_EQ(caixas[1], QString::number(Caixa::Exclamacao) +
+                             " Declarações copiadas com sucesso: 2 de 3 escolhidas.\r\nAs demais "
+                             "não foram copiadas.");
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"11222333", "77888999"}));
 }
 
 // A file whose check value is right but whose lines the writer does not make.

@@ -3,6 +3,7 @@
 #include "printing/jobs/impressorasFichas.h"
 #include "printing/paginaFicha.h"
 #include "printing/windows/frmMsgImpressao.h"
+#include "platform/escritaSegura.h"
 #include "printkit/paginaImpressao.h"
 #include "printkit/trabalhosImpressao.h"
 #include "printkit/windows/frmImprimir.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -28,6 +30,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+
+#include <cerrno>
+
+#include <unistd.h>
 
 using namespace zovi;
 using namespace zovi::teste;
@@ -165,6 +171,35 @@ TEST_F(ExecucaoImpressao, SemImpressoraEFalhaDaImpressora) {
     ASSERT_EQ(caixa.exibidas.size(), 2);
     EXPECT_EQ(caixa.exibidas[0].texto, "Não foi possível imprimir, verifique a impressora.");
     EXPECT_EQ(caixa.exibidas[0].titulo, "Atenção!");
+}
+
+// A full disk while a declaration prints to PDF (a small tmpfs, mounted by root only): the
+// failure is told once, the document leaves no file, and the request ends there (the next
+// document would fail the same way).
+TEST_F(ExecucaoImpressao, DiscoCheioNoPdfEDitoUmaVez) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString cheio = pdfs.filePath("cheio");
+    QDir().mkpath(cheio);
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", cheio}) != 0)
+        GTEST_SKIP() << "no tmpfs could be mounted";
+    struct Desmonta {
+        QString montagem;
+        ~Desmonta() { QProcess::execute("umount", {montagem}); }
+    } desmonta{cheio};
+
+    aDeclaracoesImpressao = {chaves[0], chaves[1], 0};
+    ImpressaoDeclaracaoCompleta = true;
+    const int impressos = ExecutaImpressao(form, [&] {
+        return std::make_unique<PaginaImpressao>(
+            QDir(cheio).filePath(QString("doc%1.pdf").arg(++iniciados)));
+    });
+    EXPECT_EQ(impressos, 0);
+    EXPECT_EQ(iniciados, 1);
+    ASSERT_EQ(caixa.exibidas.size(), 1) << TextosExibidos(caixa).join('\n').toStdString();
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains(TextoErroSistema(ENOSPC)))
+        << caixa.exibidas[0].texto.toStdString();
+    EXPECT_TRUE(QDir(cheio).entryList(QDir::Files).isEmpty());
 }
 
 // The form's timer starts the job once, and Cancel before it keeps nothing from starting it.

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 
 using namespace zovi;
 
@@ -150,6 +151,39 @@ TEST_F(Manutencao, BancoAusenteVoltaDaCopiaCompleta) {
     EXPECT_TRUE(caixa.exibidas.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(copia));
     EXPECT_EQ(Declaracoes(), 40);
+}
+
+// A journal that the vanished database left (a run killed in the middle of a transaction, the
+// database then lost) is not played into the copy put in its place: it is kept aside.
+TEST_F(Manutencao, DiarioDoBancoAusenteNaoEntraNaCopia) {
+    QByteArray diario;
+    {
+        ASSERT_TRUE(AbreConexao("diario", banco));
+        QSqlQuery q(QSqlDatabase::database("diario", false));
+        ASSERT_TRUE(q.exec("PRAGMA cache_size = 1")); // the change spills into the file
+        ASSERT_TRUE(q.exec("BEGIN"));
+        ASSERT_TRUE(q.exec("UPDATE DECLARACAO SET No_Nome_Empresarial = 'ALTERADA'"));
+        ASSERT_TRUE(q.exec("CREATE TABLE Sobra AS SELECT randomblob(200000) AS x"));
+        diario = teste::Conteudo(banco + "-journal");
+        ASSERT_TRUE(q.exec("ROLLBACK"));
+        QSqlDatabase::database("diario", false).close();
+    }
+    QSqlDatabase::removeDatabase("diario");
+    ASSERT_GT(diario.size(), 4096);
+    CompactaBanco(Compactacao::Sempre);
+    ASSERT_TRUE(QFile::rename(banco, copia));
+    QFile restos(banco + "-journal");
+    ASSERT_TRUE(restos.open(QIODevice::WriteOnly));
+    restos.write(diario);
+    restos.close();
+
+    ReparaBanco();
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copia));
+    EXPECT_FALSE(QFileInfo::exists(banco + "-journal"));
+    EXPECT_EQ(teste::Conteudo(banco + "-journal.guardado"), diario);
+    EXPECT_EQ(Declaracoes(), 40);
+    EXPECT_NO_THROW(ReparaBanco());
 }
 
 TEST_F(Manutencao, BancoAusenteComCopiaIncompletaEncerra) {

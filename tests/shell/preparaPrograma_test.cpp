@@ -2,6 +2,9 @@
 // window's opening of the database: what each odd state of the folder becomes.
 #include "shell/apoioShell.h"
 
+#include "declarations/exclusaoDeclaracoes.h"
+#include "delivery/copiaSeguranca.h"
+#include "delivery/restauracaoCopia.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
 #include "shell/cargaPrincipal.h"
@@ -163,7 +166,6 @@ TEST_F(Partida, ArquivoQueOProgramaRecusaNaoEReescrito) {
         QString texto;
     };
     const Caso casos[] = {
-        {"empty file", [this] { QFile(banco).resize(0); }, TextoVersao},
         {"another program's database", outroPrograma, TextoVersao},
         {"read-only", [&] { QFile::setPermissions(banco, leitura); },
          "O Banco de Dados " + banco +
@@ -185,6 +187,87 @@ TEST_F(Partida, ArquivoQueOProgramaRecusaNaoEReescrito) {
         FechaBancoPrincipal();
         QDir::setCurrent(QDir::tempPath());
         caixa.exibidas.clear();
+    }
+}
+
+// A damaged database, an empty one included, is kept aside with its journal, and the box says
+// so and how to get back; the next start runs on the shipped database, into which the
+// declarations come back from their backups, as the box says.
+TEST_F(Partida, BancoDanificadoFicaGuardadoEONovoRecebeAsCopias) {
+    ASSERT_TRUE(Inicia()) << Textos().join('\n').toStdString();
+    const QString copias = Caminho("copias");
+    double livre = 1e12;
+    QtdDeclaracoesSeguranca = 0;
+    GravaCopiaSeguranca(
+        copias, RegistroDeclaracao(ValorUnico("SELECT min(In_Declaracao) FROM DECLARACAO").toInt()),
+        livre, 0, 1);
+    ASSERT_EQ(QtdDeclaracoesSeguranca, 1);
+    FechaBancoPrincipal();
+    ambiente.sistema.reset(); // the run ends cleanly
+    const QByteArray sao = teste::Conteudo(banco);
+    const QString guardado = banco + ".danificado";
+
+    // A journal beside a file that SQLite opens is its own to play or drop; one beside an
+    // empty file is kept with it.
+    struct Caso {
+        const char *nome;
+        QByteArray conteudo;
+        QString descricao;
+        bool diarioGuardado;
+    };
+    QByteArray paginaRuim = sao;
+    paginaRuim.replace(sao.size() / 2 / 4096 * 4096, 8192, QByteArray(8192, 'x'));
+    const Caso casos[] = {
+        {"empty", {}, "O arquivo " + banco + " está vazio.", true},
+        {"not a database", QByteArray(sao.size(), 'x'),
+         "Formato de banco de dados não reconhecido: " + banco + ".", false},
+        {"a damaged page", paginaRuim, {}, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixa.exibidas.clear();
+        QFile::remove(guardado);
+        QFile::remove(guardado + "-journal");
+        QFile arquivo(banco);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(c.conteudo);
+        arquivo.close();
+        QFile diario(banco + "-journal");
+        ASSERT_TRUE(diario.open(QIODevice::WriteOnly));
+        diario.write(QByteArray(4096, 'j'));
+        diario.close();
+
+        EXPECT_FALSE(Inicia());
+        ambiente.sistema.reset();
+        QDir::setCurrent(QDir::tempPath());
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        const QString texto = caixa.exibidas[0].texto;
+        EXPECT_TRUE(texto.startsWith(FalhaReparo + "3343\r" + c.descricao)) << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith("\r\rO arquivo danificado foi guardado como " + guardado +
+                                   ".\rExecute o programa novamente: ele começará com um Banco de "
+                                   "Dados novo, no qual as declarações podem ser recuperadas das "
+                                   "suas cópias de segurança (menu Ferramentas, Recuperar Cópia "
+                                   "de Segurança)."))
+            << texto.toStdString();
+        EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+        EXPECT_TRUE(teste::Conteudo(guardado) == c.conteudo);
+        if (c.diarioGuardado)
+            EXPECT_EQ(teste::Conteudo(guardado + "-journal"), QByteArray(4096, 'j'));
+        EXPECT_FALSE(QFileInfo::exists(banco + "-journal"));
+
+        caixa.exibidas.clear();
+        ASSERT_TRUE(Inicia()) << Textos().join('\n').toStdString();
+        EXPECT_TRUE(caixa.exibidas.isEmpty());
+        EXPECT_EQ(ContaDeclaracoes(), 0);
+        const QList<ItemListaCopia> itens = MontaListaCopias(copias);
+        ASSERT_EQ(itens.size(), 1);
+        QtdDeclaracoesSeguranca = 0;
+        RecuperaCopiaSeguranca(itens[0], 0, 1);
+        EXPECT_EQ(ContaDeclaracoes(), 1);
+        EXPECT_EQ(Textos(), QStringList{"Declaração recuperada com sucesso."});
+        FechaBancoPrincipal();
+        ambiente.sistema.reset();
+        QDir::setCurrent(QDir::tempPath());
     }
 }
 

@@ -34,6 +34,7 @@ bool ImprimeDocumento(FormImpressao &form, const NovoDocumento &novoDocumento,
                       const std::function<void()> &carrega, const std::function<void()> &imprime) {
     std::unique_ptr<PaginaImpressao> documento;
     bool impresso = false;
+    bool perdido = false;
     try {
         carrega();
         documento = novoDocumento();
@@ -45,13 +46,19 @@ bool ImprimeDocumento(FormImpressao &form, const NovoDocumento &novoDocumento,
         documento->DefineFonte("Courier New", 12);
         form.impressora = documento.get();
         imprime();
+        perdido = documento->Abortado() && !form.CancelaImpressao;
         documento->Termina();
-        impresso = !form.CancelaImpressao;
+        impresso = !form.CancelaImpressao && !perdido;
     } catch (...) {
+        perdido = documento && documento->Abortado() && !form.CancelaImpressao;
         TrataErroImpressao();
         if (documento)
             documento->Aborta();
     }
+    // A document that dropped itself (its file failed) was told once; the next ones would fail
+    // the same way.
+    if (perdido)
+        form.CancelaImpressao = true;
     form.impressora = nullptr;
     PonteiroPadrao();
     return impresso;

@@ -3,6 +3,7 @@
 #include "printing/jobs/fichaGenerica.h"
 #include "printing/jobs/impressorasFichas.h"
 #include "printing/paginaFicha.h"
+#include "printkit/paginaImpressao.h"
 #include "shell/estadoComandos.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -339,6 +340,9 @@ void Imprime_Pastas(FormImpressao &form, const QString &pasta) {
                    IndiceFichas[linha][IndiceFicha::NomePasta] != pasta)
                 ++linha;
         for (; linha < LinhasIndiceFichas; ++linha) {
+            // A document whose file failed has dropped itself: the sheets left are not walked.
+            if (form.impressora && form.impressora->Abortado())
+                form.CancelaImpressao = true;
             if ((!todas && IndiceFichas[linha][IndiceFicha::NomePasta] != pasta) ||
                 form.CancelaImpressao)
                 return;

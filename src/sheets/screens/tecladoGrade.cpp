@@ -14,6 +14,9 @@
 #include "store/periodosDeclaracao.h"
 #include "store/textos.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <exception>
 
 namespace zovi {
@@ -198,6 +201,19 @@ int FiltraCaractere(int c, GradeValores &grade) {
     return 0;
 }
 
+// Whether a number typed whole fits the line: a minus only where the line takes negative
+// values, counted as an integer digit; integer digits up to the limit, decimals up to their
+// places.
+bool NumeroCabe(const QString &numero, int limite, int decimais, bool negativo) {
+    static const QRegularExpression forma("^(-?)([0-9]*)(?:,([0-9]*))?$");
+    const QRegularExpressionMatch m = forma.match(numero);
+    if (!m.hasMatch() || (!m.captured(1).isEmpty() && !negativo))
+        return false;
+    if (m.hasCaptured(3) && (decimais == 0 || m.captured(3).size() > decimais))
+        return false;
+    return m.captured(1).size() + m.captured(2).size() <= limite;
+}
+
 // Tab, Enter, Up and Shift+Tab: sheet 36 has moves of its own.
 void Avanca(GradeValores &grade, int &tecla) {
     if (FichaCorrente == "36")
@@ -282,6 +298,41 @@ void Grid_KeyDown(int &tecla, int shift, GradeValores &grade) {
         tecla = Nenhuma;
         grade.Foca();
     }
+}
+
+bool Grid_Paste(const QString &texto, GradeValores &grade) {
+    const int r = grade.LinhaCorrente();
+    if (r < 0 || r >= LinhasFicha.size() || grade.PrimeiraLinhaExibida() < 0)
+        return true;
+    const int colunaValor = ColunaValorDaFicha(grade.ColunaCorrente());
+    const ColunaLinha &col = LinhasFicha[r].Coluna(colunaValor);
+    const int tipo = col.captacao;
+    if (tipo == 0 || tipo == CaptacaoTotal || tipo == CaptacaoProtegida ||
+        tipo == CaptacaoNaoAplicavel)
+        return true; // the typing refuses it
+    const bool dataFixa = col.mascaraExibicao.startsWith(InicioDataFixa) &&
+                          (RegConfigFicha.Nu_Ult_Lin_Util_col2 == 0 || colunaValor == 2);
+    const QString &mascaraTeste = dataFixa ? col.mascaraLimpa : col.mascaraExibicao;
+    if (mascaraTeste == TextoCurto || mascaraTeste == TextoLongo)
+        return true;
+
+    // What the cell would hold: the paste over the value, or put into the open editor at the
+    // caret (over a selection, the paste alone).
+    QString resultado = texto;
+    if (grade.Editando() && grade.SelecaoEditor() == 0) {
+        QString atual = grade.TextoEditor();
+        RemoveCaractere(atual, ".");
+        const int cursor = std::min<int>(grade.CursorEditor(), atual.size());
+        resultado = atual.left(cursor) + texto + atual.mid(cursor);
+    }
+    const int decimais = col.decimais;
+    const int limite = decimais > 0 ? col.tamanho - decimais - 1 : col.tamanho;
+    if (NumeroCabe(resultado.trimmed(), limite, decimais, col.tipoValor.trimmed().toInt() >= 2))
+        return true;
+    MensagemHabilitada = true;
+    ExibeMensagem("001450", Caixa::Critico, {}, LinhasFicha[r].item);
+    grade.Foca();
+    return false;
 }
 
 int Grid_KeyPress(int caractere, GradeValores &grade) {

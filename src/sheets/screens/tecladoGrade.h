@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace zovi {
 
 class GradeValores;
@@ -13,5 +15,13 @@ void Grid_KeyDown(int &tecla, int shift, GradeValores &grade);
 // length and decimal places: the same code, another one ("." becomes ","), or 0. Some
 // characters rewrite the editor themselves ("," first gives "0,"; "-" asks about the sign).
 int Grid_KeyPress(int caractere, GradeValores &grade);
+
+// Decides whether a pasted text may enter the current cell of a number, date or CNPJ line: the
+// cell's text that typing it would give (over the value, or at the editor's caret) must be made
+// only of what the line takes, within its integer and decimal places. A paste that does not fit
+// is refused whole with the range message naming the line, and the cell keeps its value; the
+// typing of an accepted one goes through Grid_KeyPress. Text lines and cells that take no input
+// are left to the typing.
+bool Grid_Paste(const QString &texto, GradeValores &grade);
 
 } // namespace zovi

@@ -19,6 +19,7 @@
 #include "sheets/screens/windows/qtJanelasTelas.h"
 #include "shell/windows/qtJanelasFichas.h"
 #include "store/consulta.h"
+#include "store/mensagens.h"
 #include "store/moeda.h"
 #include "store/periodosDeclaracao.h"
 #include "store/transportes.h"
@@ -164,27 +165,63 @@ TEST_F(JanelasTelas, MenosPerguntaETeclasDeFuncaoNaJanela) {
     QApplication::clipboard()->setText("abc");
     Tecla(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(grade->Editor()->text(), "0,") << "o colado passa pelo filtro";
+    caixa.exibidas.clear();
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(grade->Editor(), nullptr);
 }
 
 // A paste goes through the typing filter and the cell's check: a clean amount is taken, an
-// amount as shown loses its thousands separators, letters are refused.
+// amount as shown loses its thousands separators. One the cell cannot take whole (letters, more
+// places than the line has) is refused with the range message, never cut: the cell keeps its
+// value, and an open editor its text.
 TEST_F(JanelasTelas, ColarValorPassaPeloFiltroEPelaCritica) {
     Declaracao(PerfilCompleto(1));
     Abre("09A", "frmGenericoUmaColuna");
     const int linha = grade->LinhaCorrente();
+    ArrayGrid(linha, 2) = "7";
+    const QString foraDoLimite =
+        MontaTextoMensagem(TextoMensagem("001450"), QString::number(LinhasFicha[linha].item));
     struct Caso {
         QString colado;
-        QString editado;
-    } casos[] = {{"1234,56", "1234,56"}, {"1.234,56", "1234,56"}, {" 77 ", "77"}, {"x9y", "9"}};
+        QString editado; // "": refused
+    } casos[] = {{"1234,56", "1234,56"},
+                 {"1.234,56", "1234,56"},
+                 {" 77 ", "77"},
+                 {"x9y", ""},
+                 {"98765432109876543210,99", ""},
+                 {"987.654.321.098.765,00", ""},
+                 {"12,345", ""}};
     for (const Caso &c : casos) {
+        SCOPED_TRACE(c.colado.toStdString());
+        caixa.exibidas.clear();
         QApplication::clipboard()->setText(c.colado);
         Tecla(Qt::Key_V, Qt::ControlModifier);
-        ASSERT_NE(grade->Editor(), nullptr) << c.colado.toStdString();
-        EXPECT_EQ(grade->Editor()->text(), c.editado) << c.colado.toStdString();
+        if (c.editado.isEmpty()) {
+            EXPECT_EQ(grade->Editor(), nullptr);
+            ASSERT_EQ(caixa.exibidas.size(), 1);
+            EXPECT_EQ(caixa.exibidas[0].texto, foraDoLimite);
+            EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+            EXPECT_EQ(ArrayGrid(linha, 2), "7");
+            continue;
+        }
+        ASSERT_NE(grade->Editor(), nullptr);
+        EXPECT_EQ(grade->Editor()->text(), c.editado);
+        EXPECT_TRUE(caixa.exibidas.isEmpty());
         Tecla(Qt::Key_Escape);
     }
+    // Into an open editor: what the cell would then hold is what must fit.
+    Digita("12345678901");
+    ASSERT_NE(grade->Editor(), nullptr);
+    const QString digitado = grade->Editor()->text();
+    caixa.exibidas.clear();
+    QApplication::clipboard()->setText("123456");
+    Tecla(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(teste::TextosExibidos(caixa), QStringList{foraDoLimite});
+    ASSERT_NE(grade->Editor(), nullptr);
+    EXPECT_EQ(grade->Editor()->text(), digitado);
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(ArrayGrid(linha, 2), "7");
+
     QApplication::clipboard()->setText("1234,56");
     Tecla(Qt::Key_V, Qt::ControlModifier);
     Tecla(Qt::Key_Tab);

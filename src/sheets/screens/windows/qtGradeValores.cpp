@@ -5,6 +5,7 @@
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/celulasGrade.h"
 #include "sheets/screens/estadoGrade.h"
+#include "sheets/screens/tecladoGrade.h"
 #include "store/ambiente.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
@@ -630,10 +631,13 @@ void QtGradeValores::AvisaRecusa(const QString &motivo) {
 }
 
 void QtGradeValores::ColaTexto(const QString &texto) {
-    // An amount copied as shown ("1.234,56") loses its thousands separators first.
+    // An amount copied as shown ("1.234,56") loses its thousands separators first; a paste that
+    // does not fit the cell whole is refused, never cut.
     QString limpo = texto.trimmed();
     if (limpo.contains(','))
         limpo.remove('.');
+    if (!Grid_Paste(limpo, *this))
+        return;
     for (const QChar ch : limpo) {
         if (ch.unicode() < 32)
             break;
