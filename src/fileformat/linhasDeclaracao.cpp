@@ -193,24 +193,36 @@ struct PlanoOrigem {
     QList<qsizetype> posicoes; // of the columns read; empty when every column is
     QString consulta;
 };
-// By connection, table, parent, order and last layout column: told once for the schema.
+// By connection, table, parent, order, sheets and last layout column: told once for the schema.
 GuardadosDoEsquema<QString, PlanoOrigem> Planos;
 
-// The order of an origin's rows: a child sheet's parent row first, then the order asked, then
-// the table's key (its rowid when it has none), so that rows alike in the order asked always
-// come in one order, that of the key.
+// The order of an origin's rows: the groups they are told apart by (a child sheet's parent row,
+// the sheet in a table of several) first, then the order asked, then the table's key (its rowid
+// when it has none), so that rows alike in the order asked always come in one order, that of the
+// key. Led by its groups, an order that follows the key is the key's index, read without a sort:
+// a key column the order already names is not named again.
 QString OrdemDaOrigem(const OrigemLinhas &origem, const QList<ColunaEsquema> &colunas) {
     QStringList termos;
     if (!origem.colunaPai.isEmpty())
         termos.append(origem.colunaPai);
+    if (origem.porFicha)
+        termos.append(QStringLiteral("In_Ficha"));
     if (!origem.ordem.isEmpty())
         termos.append(origem.ordem);
-    QStringList chave;
-    for (const ColunaEsquema &coluna : colunas)
-        if (coluna.chave)
-            chave.append(coluna.nome);
-    termos.append(chave.isEmpty() ? QStringLiteral("rowid") : chave.join(", "));
-    return termos.join(", ");
+    const QList<QStringView> nomeadas = QStringView(termos.join(u',')).split(u',');
+    bool comChave = false;
+    for (const ColunaEsquema &coluna : colunas) {
+        if (!coluna.chave)
+            continue;
+        comChave = true;
+        if (std::none_of(nomeadas.cbegin(), nomeadas.cend(), [&](QStringView termo) {
+                return MesmoNomeColuna(termo.trimmed(), coluna.nome);
+            }))
+            termos.append(coluna.nome);
+    }
+    if (!comChave)
+        termos.append(QStringLiteral("rowid"));
+    return termos.join(QStringLiteral(", "));
 }
 
 PlanoOrigem PlanoDaOrigem(const OrigemLinhas &origem, const LeituraTabela &leitura, int ultimo) {
@@ -243,10 +255,14 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
         return *lida;
     const int ultimo = UltimoCampoDaTabela(origem.tabela);
     QHash<QString, PlanoOrigem> &planos = Planos.Itens();
-    const QString chavePlano =
-        QStringList{BaseDados.connectionName(), tabela,       origem.colunaPai,
-                    origem.tabelaPai,           origem.ordem, QString::number(ultimo)}
-            .join(QLatin1Char('|'));
+    const QString chavePlano = QStringList{BaseDados.connectionName(),
+                                           tabela,
+                                           origem.colunaPai,
+                                           origem.tabelaPai,
+                                           origem.ordem,
+                                           origem.porFicha ? QStringLiteral("F") : QString(),
+                                           QString::number(ultimo)}
+                                   .join(QLatin1Char('|'));
     auto guardado = planos.constFind(chavePlano);
     if (guardado == planos.constEnd())
         guardado = planos.insert(chavePlano,
