@@ -18,10 +18,6 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace zovi {
 
 namespace {
@@ -39,33 +35,13 @@ constexpr int TamanhoListaFichas = 280;
 constexpr int LarguraCodigoFicha = 4;
 constexpr int LarguraQtdRegistros = 5;
 
+// Writes the bytes from the 1-based position on, the file growing (with blanks) to hold them.
 void GravaNaPosicao(int32_t posicao, QByteArrayView bytes) {
     const qsizetype inicio = posicao - 1;
-    if (inicio == Conteudo.size()) {
-        // The usual case: the file grows by the record.
-        Conteudo.append(bytes);
-        return;
-    }
-    const qsizetype fim = inicio + bytes.size();
-    if (Conteudo.capacity() < fim)
-        Conteudo.reserve(std::max(fim, 2 * Conteudo.capacity()));
-    if (Conteudo.size() < fim)
-        Conteudo.resize(fim, ' ');
+    Q_ASSERT(inicio >= 0);
+    if (Conteudo.size() < inicio + bytes.size())
+        Conteudo.resize(inicio + bytes.size(), ' ');
     std::copy(bytes.begin(), bytes.end(), Conteudo.begin() + inicio);
-}
-
-// The text's characters, all of them Latin-1, as bytes; eight at a time where the processor can.
-void EscreveLatin1(QStringView texto, char *saida) {
-    const char16_t *c = texto.utf16();
-    const char16_t *const fim = c + texto.size();
-#if defined(__SSE2__)
-    for (; fim - c >= 8; c += 8, saida += 8) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(saida), _mm_packus_epi16(x, x));
-    }
-#endif
-    while (c != fim)
-        *saida++ = char(*c++);
 }
 
 // Records other than R01 and the sheet records are not size-tested.
@@ -141,51 +117,32 @@ bool Fecha_Arquivo_OVN() {
 }
 
 bool Grava_Registro_OVN(QString &texto, int tamanho) {
-    // The record's bytes, its check value and the record end, laid out in one piece at the end
-    // of the file's bytes, where records go; taken back when refused. A record mostly holds
-    // only characters accepted as they stand, written as they are checked; any other is
-    // checked and folded first. The checked text holds Latin-1 characters only.
-    const qsizetype fimArquivo = Conteudo.size();
-    const auto reserva = [&] {
-        Conteudo.resize(fimArquivo + texto.size() + TamanhoValorControle + FimRegistro.size());
-    };
-    reserva();
-    if (!EscreveLatin1Proprio(texto, Conteudo.data() + fimArquivo)) {
-        if (!TestaCaracterValido(texto, 1)) {
-            Conteudo.truncate(fimArquivo);
-            MostraCaixa(QString::fromUtf8("Registro referente a ficha < ") + texto.mid(1, 2) +
-                            QString::fromUtf8(" > contem algum caracter inválido."),
-                        Caixa::Critico, TituloGravacao);
-            return false;
-        }
-        reserva();
-        EscreveLatin1(texto, Conteudo.data() + fimArquivo);
+    // Records go one after the other from the end of the header's room.
+    Q_ASSERT(PosicaoGravacao >= PosicaoPrimeiroRegistro && PosicaoGravacao - 1 <= Conteudo.size());
+    if (!TestaCaracterValido(texto, 1)) {
+        MostraCaixa(QString::fromUtf8("Registro referente a ficha < ") + texto.mid(1, 2) +
+                        QString::fromUtf8(" > contem algum caracter inválido."),
+                    Caixa::Critico, TituloGravacao);
+        return false;
     }
-    const qsizetype tamanhoTexto = texto.size();
-    const QByteArray valor =
-        CalcHash10(QByteArrayView(Conteudo.constData() + fimArquivo, tamanhoTexto), CrcAcumulado);
+    // A text the check accepts holds ASCII characters only: one byte each.
+    QByteArray linha = texto.toLatin1();
+    int32_t acumulado = CrcAcumulado;
+    const QByteArray valor = CalcHash10(linha, acumulado);
+    Q_ASSERT(valor.size() == TamanhoValorControle);
     texto += QLatin1String(valor);
-    const qsizetype tamanhoLinha = texto.size() + FimRegistro.size();
-    if (TestaTamanho(texto) && tamanhoLinha != tamanho) {
-        Conteudo.truncate(fimArquivo);
+    linha += valor;
+    linha += FimRegistro;
+    if (TestaTamanho(texto) && linha.size() != tamanho) {
         MostraCaixa(QString::fromUtf8(" Registro ") + texto.left(3) +
                         QString::fromUtf8(" com tamanho inválido.") + "\r=>  " +
-                        QString::number(tamanho) + " x " + QString::number(tamanhoLinha),
+                        QString::number(tamanho) + " x " + QString::number(linha.size()),
                     Caixa::Critico, TituloAplicacao);
         return false;
     }
-    if (Conteudo.size() != fimArquivo + tamanhoLinha)
-        Conteudo.resize(fimArquivo + tamanhoLinha);
-    std::copy(
-        FimRegistro.cbegin(), FimRegistro.cend(),
-        std::copy(valor.cbegin(), valor.cend(), Conteudo.begin() + fimArquivo + tamanhoTexto));
-    if (PosicaoGravacao - 1 != fimArquivo) {
-        // A record placed elsewhere than at the end is moved where it belongs.
-        const QByteArray linha = Conteudo.sliced(fimArquivo);
-        Conteudo.truncate(fimArquivo);
-        GravaNaPosicao(PosicaoGravacao, linha);
-    }
-    PosicaoGravacao += tamanhoLinha;
+    CrcAcumulado = acumulado;
+    GravaNaPosicao(PosicaoGravacao, linha);
+    PosicaoGravacao += int32_t(linha.size());
     ++QtdRegistros;
     return true;
 }

@@ -5,10 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
-#include <initializer_list>
 #include <memory>
-#include <optional>
-#include <vector>
 
 namespace zovi {
 
@@ -142,19 +139,17 @@ QList<RegistroTabela> LeSelecao(const std::shared_ptr<const QList<ColunaEsquema>
                                 const QVariantList &valores) {
     QList<RegistroTabela> registros;
     const qsizetype quantas = colunas->size();
-    const bool todas = posicoes.isEmpty();
     PercorreConsulta(consulta, valores, [&](const LinhaConsulta &q) {
-        // The row's values made in one piece, each read value built in its place: an empty
-        // value owns nothing, so its place is taken over without first destroying it.
-        RegistroTabela &r = registros.emplace_back(RegistroTabela{colunas, QVariantList(quantas)});
+        RegistroTabela r{colunas, QVariantList(quantas)};
         QVariant *const valor = r.valores.data();
-        if (todas) {
+        if (posicoes.isEmpty()) {
             for (qsizetype i = 0; i < quantas; ++i)
-                new (valor + i) QVariant(q.value(int(i)));
+                valor[i] = q.value(int(i));
         } else {
             for (qsizetype i = 0; i < posicoes.size(); ++i)
-                new (valor + posicoes[i]) QVariant(q.value(int(i)));
+                valor[posicoes[i]] = q.value(int(i));
         }
+        registros.append(std::move(r));
     });
     return registros;
 }
@@ -192,397 +187,108 @@ QList<RegistroTabela> LinhasDeclaracao::DaFicha(const QString &ficha, const Orig
 }
 
 namespace {
-// Two texts in the order of their UTF-8 bytes, which is that of their code points: in UTF-16
-// only the surrogates, which stand for the code points past U+FFFF, come before U+E000..U+FFFF.
-int ComparaTextos(QStringView a, QStringView b) {
-    const auto peso = [](char16_t c) {
-        return c >= 0xD800 && c <= 0xDFFF ? char16_t(c + 0x2000)
-               : c >= 0xE000              ? char16_t(c - 0x800)
-                                          : c;
-    };
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x != y)
-            return peso(x) < peso(y) ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
-// The text a value holds, told without a call into Qt; nullptr for any other value, a Null one
-// included.
-const QString *TextoDoValor(const QVariant &v) {
-    const QVariant::Private &d = v.data_ptr();
-    if (d.is_null || d.typeId() != QMetaType::QString)
-        return nullptr;
-    return &d.get<QString>();
-}
-
-// SQLite's order of two values of a column under its binary collation: Null first, then numbers
-// by value, then texts by their UTF-8 bytes, then blobs by their bytes.
-int ComparaComoSqlite(const QVariant &a, const QVariant &b) {
-    const auto compara = [](const auto &x, const auto &y) { return x < y ? -1 : y < x ? 1 : 0; };
-    // Values are mostly whole numbers, or texts, on both sides.
-    if (const qlonglong *x = InteiroDoValor(a))
-        if (const qlonglong *y = InteiroDoValor(b))
-            return compara(*x, *y);
-    if (const QString *x = TextoDoValor(a))
-        if (const QString *y = TextoDoValor(b))
-            return ComparaTextos(*x, *y);
-    const auto classe = [](const QVariant &v) {
-        if (VariantNulo(v))
-            return 0;
-        switch (v.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-        case QMetaType::Double:
-            return 1;
-        case QMetaType::QByteArray:
-            return 3;
-        default:
-            return 2;
-        }
-    };
-    const int ca = classe(a), cb = classe(b);
-    if (ca != cb)
-        return ca < cb ? -1 : 1;
-    switch (ca) {
-    case 0:
-        return 0;
-    case 1:
-        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double)
-            return compara(a.toLongLong(), b.toLongLong());
-        // A whole number against a real, both exact in the wider type.
-        return compara(a.typeId() == QMetaType::Double ? (long double)a.toDouble()
-                                                       : (long double)a.toLongLong(),
-                       b.typeId() == QMetaType::Double ? (long double)b.toDouble()
-                                                       : (long double)b.toLongLong());
-    case 2:
-        return compara(a.toString().toUtf8(), b.toString().toUtf8());
-    default:
-        return compara(a.toByteArray(), b.toByteArray());
-    }
-}
-
-// One term of an order sorted here: the position of a column read, or the column that a
-// "CASE seletor WHEN 'texto' THEN coluna ... ELSE coluna END" picks by the text of another, and
-// its direction.
-struct TermoOrdem {
-    qsizetype posicao; // the column, or the ELSE one; -1 for Null
-    bool decrescente = false;
-    qsizetype seletor = -1;
-    QList<std::pair<QString, qsizetype>> casos{};
-
-    const QVariant &Valor(const RegistroTabela &r) const {
-        if (seletor >= 0)
-            if (const QString *texto = TextoDoValor(r.Em(seletor)))
-                for (const auto &[quando, coluna] : casos)
-                    if (*texto == quando)
-                        return r.Em(coluna);
-        return r.Em(posicao);
-    }
-};
-
-// The words of an ORDER BY list, term by term.
-QList<QList<QStringView>> PalavrasDaOrdem(const QString &ordem) {
-    QList<QList<QStringView>> termos;
-    for (const QStringView termo : QStringView(ordem).split(QLatin1Char(',')))
-        termos.append(termo.split(QLatin1Char(' '), Qt::SkipEmptyParts));
-    return termos;
-}
-
-// The names a list's terms may take columns by: their words that are no keyword or literal.
-QList<QStringView> NomesDaOrdem(const QString &ordem) {
-    QList<QStringView> nomes;
-    for (const QList<QStringView> &palavras : PalavrasDaOrdem(ordem))
-        for (const QStringView palavra : palavras)
-            if (!palavra.startsWith(u'\'') && !palavra.isEmpty())
-                nomes.append(palavra);
-    return nomes;
-}
-
-// An ORDER BY list of plain column names or CASEs over column names and text literals, each ASC
-// or DESC, as terms over the columns the selection reads; none when the list holds anything
-// else (another expression, rowid) or a column left unread.
-std::optional<QList<TermoOrdem>> TermosDaOrdem(const QList<ColunaEsquema> &colunas,
-                                               const SelecaoTabela &selecao, const QString &ordem) {
-    const auto lida = [&](QStringView nome) -> qsizetype {
-        const qsizetype posicao = PosicaoNaTabela(colunas, nome.toString());
-        return posicao >= 0 && (selecao.posicoes.isEmpty() || selecao.posicoes.contains(posicao))
-                   ? posicao
-                   : -2;
-    };
-    const auto palavra = [](QStringView p, const char16_t *chave) {
-        return p.compare(chave, Qt::CaseInsensitive) == 0;
-    };
-    QList<TermoOrdem> termos;
-    for (QList<QStringView> p : PalavrasDaOrdem(ordem)) {
-        TermoOrdem termo{-1};
-        if (!p.isEmpty() && (palavra(p.back(), u"DESC") || palavra(p.back(), u"ASC"))) {
-            termo.decrescente = palavra(p.back(), u"DESC");
-            p.removeLast();
-        }
-        if (p.size() == 1) {
-            termo.posicao = lida(p[0]);
-        } else if (p.size() >= 3 && palavra(p[0], u"CASE") && palavra(p.back(), u"END")) {
-            termo.seletor = lida(p[1]);
-            qsizetype k = 2;
-            for (; k + 4 <= p.size() - 1 && palavra(p[k], u"WHEN") && palavra(p[k + 2], u"THEN");
-                 k += 4) {
-                const QStringView literal = p[k + 1];
-                if (literal.size() < 2 || !literal.startsWith(u'\'') || !literal.endsWith(u'\'') ||
-                    literal.mid(1, literal.size() - 2).contains(u'\''))
-                    return std::nullopt;
-                termo.casos.append({literal.mid(1, literal.size() - 2).toString(), lida(p[k + 3])});
-            }
-            if (k + 2 == p.size() - 1 && palavra(p[k], u"ELSE"))
-                termo.posicao = lida(p[k + 1]);
-            else if (k != p.size() - 1)
-                return std::nullopt;
-            if (termo.seletor < 0 || termo.casos.isEmpty() ||
-                std::any_of(termo.casos.cbegin(), termo.casos.cend(),
-                            [](const auto &caso) { return caso.second < 0; }))
-                return std::nullopt;
-        } else {
-            return std::nullopt;
-        }
-        if (termo.posicao == -2)
-            return std::nullopt;
-        if (termo.posicao < 0 && termo.seletor < 0)
-            return std::nullopt;
-        termos.append(std::move(termo));
-    }
-    return termos;
-}
-
-// For a table keyed by the given column (the declaration or the parent row), the sheet and then
-// exactly the columns of the order asked (plain names), the positions of the key without the
-// sheet; none for any other table or order.
-QList<qsizetype> ChaveSemFicha(const QList<ColunaEsquema> &colunas, const QString &primeira,
-                               const QString &ordem) {
-    QList<qsizetype> chaves;
-    for (qsizetype i = 0; i < colunas.size(); ++i)
-        if (colunas[i].chave)
-            chaves.append(i);
-    const QStringList termos = ordem.split(QLatin1Char(','));
-    if (ordem.isEmpty() || chaves.size() != termos.size() + 2 ||
-        !MesmoNomeColuna(colunas[chaves[0]].nome, primeira) ||
-        !MesmoNomeColuna(colunas[chaves[1]].nome, u"In_Ficha"))
-        return {};
-    for (qsizetype k = 0; k < termos.size(); ++k)
-        if (!MesmoNomeColuna(colunas[chaves[k + 2]].nome, termos[k].trimmed()))
-            return {};
-    chaves.removeAt(1);
-    return chaves;
-}
-} // namespace
-
-namespace {
-// Whether SQLite runs "consulta ORDER BY inteira" as the same scan as "consulta ORDER BY varredura"
-// (the scan's own order when empty) followed by a sort of the rows it scanned: their plans alike
-// but for the sort.
-bool OrdenaAParte(const QString &consulta, const QString &inteira, const QString &varredura) {
-    const auto plano = [](const QString &sql) {
-        QStringList passos;
-        // The plan does not depend on the values bound.
-        PercorreConsulta("EXPLAIN QUERY PLAN " + sql, {0},
-                         [&](const LinhaConsulta &q) { passos.append(q.value(3).toString()); });
-        return passos;
-    };
-    QStringList ordenado = plano(consulta + " ORDER BY " + inteira);
-    const QStringList lido =
-        plano(varredura.isEmpty() ? consulta : consulta + " ORDER BY " + varredura);
-    const qsizetype ordenacoes = ordenado.removeIf(
-        [](const QString &passo) { return passo.startsWith(u"USE TEMP B-TREE FOR "); });
-    return ordenacoes > 0 && ordenado == lido;
-}
-} // namespace
-
-namespace {
-// How the rows of an origin are read: the statement, what it reads and the order sorted here.
+// How the rows of an origin are read: the statement and the columns it reads.
 struct PlanoOrigem {
     std::shared_ptr<const QList<ColunaEsquema>> colunas;
     QList<qsizetype> posicoes; // of the columns read; empty when every column is
     QString consulta;
-    QList<TermoOrdem> termos;
 };
-// By connection, table, parent, order and last layout column: told once for the schema.
+// By connection, table, parent, order, sheets and last layout column: told once for the schema.
 GuardadosDoEsquema<QString, PlanoOrigem> Planos;
 
+// The order of an origin's rows: the groups they are told apart by (a child sheet's parent row,
+// the sheet in a table of several) first, then the order asked, then the table's key (its rowid
+// when it has none), so that rows alike in the order asked always come in one order, that of the
+// key. Led by its groups, an order that follows the key is the key's index, read without a sort:
+// a key column the order already names is not named again.
+QString OrdemDaOrigem(const OrigemLinhas &origem, const QList<ColunaEsquema> &colunas) {
+    QStringList termos;
+    if (!origem.colunaPai.isEmpty())
+        termos.append(origem.colunaPai);
+    if (origem.porFicha)
+        termos.append(QStringLiteral("In_Ficha"));
+    if (!origem.ordem.isEmpty())
+        termos.append(origem.ordem);
+    const QList<QStringView> nomeadas = QStringView(termos.join(u',')).split(u',');
+    bool comChave = false;
+    for (const ColunaEsquema &coluna : colunas) {
+        if (!coluna.chave)
+            continue;
+        comChave = true;
+        if (std::none_of(nomeadas.cbegin(), nomeadas.cend(), [&](QStringView termo) {
+                return MesmoNomeColuna(termo.trimmed(), coluna.nome);
+            }))
+            termos.append(coluna.nome);
+    }
+    if (!comChave)
+        termos.append(QStringLiteral("rowid"));
+    return termos.join(QStringLiteral(", "));
+}
+
 PlanoOrigem PlanoDaOrigem(const OrigemLinhas &origem, const LeituraTabela &leitura, int ultimo) {
-    QString condicao = "In_Declaracao = ?";
-    QString primeira = QStringLiteral("In_Declaracao");
-    QString ordem = origem.ordem;
-    if (!origem.colunaPai.isEmpty()) {
-        condicao = origem.colunaPai + " IN (SELECT " + origem.colunaPai + " FROM " +
-                   NomeTabela(origem.tabelaPai) + " WHERE In_Declaracao = ?)";
-        primeira = origem.colunaPai;
-    }
-    const std::shared_ptr<const QList<ColunaEsquema>> &colunas = leitura.colunas;
-    // The columns past the last one the sheets' layouts take are left unread, but for the
-    // key, the parent column, the In_ columns (sheet, periods, sequences) that keys and
-    // groups are told by and the columns the order names, for sorting here.
+    const QString condicao = origem.colunaPai.isEmpty()
+                                 ? QStringLiteral("In_Declaracao = ?")
+                                 : origem.colunaPai + " IN (SELECT " + origem.colunaPai + " FROM " +
+                                       NomeTabela(origem.tabelaPai) + " WHERE In_Declaracao = ?)";
+    const QList<ColunaEsquema> &colunas = *leitura.colunas;
+    // The columns past the last one the sheets' layouts take are left unread, but for the key,
+    // the parent column and the In_ columns (sheet, periods, sequences) that keys and groups are
+    // told by.
     SelecaoTabela selecao = leitura.todas;
-    if (ultimo >= 0) {
-        const QList<ColunaEsquema> &todas = *colunas;
-        const QList<QStringView> nomesDaOrdem = NomesDaOrdem(ordem);
-        selecao = Selecao(origem.tabela, todas, [&](qsizetype i, const QString &nome) {
-            return i <= ultimo || todas[i].chave ||
+    if (ultimo >= 0)
+        selecao = Selecao(origem.tabela, colunas, [&](qsizetype i, const QString &nome) {
+            return i <= ultimo || colunas[i].chave ||
                    nome.startsWith(QLatin1String("In_"), Qt::CaseInsensitive) ||
-                   MesmoNomeColuna(nome, origem.colunaPai) ||
-                   std::any_of(nomesDaOrdem.cbegin(), nomesDaOrdem.cend(),
-                               [&](QStringView n) { return MesmoNomeColuna(nome, n); });
+                   MesmoNomeColuna(nome, origem.colunaPai);
         });
-    }
-    // A table of several sheets keyed by sheet and then by the order asked is read in the
-    // order of its key, which its index gives without a sort, and sorted here by the order
-    // asked. Any other order of plain names that SQLite would sort apart from its scan is
-    // sorted here too, the rows read in the order of that same scan. The sort keeps rows of
-    // equal keys in the order read, as SQLite's own sort keeps them in the order it scans
-    // them: the same rows come in the same order, without SQLite copying each row into a
-    // sort of its own.
-    QList<TermoOrdem> termos;
-    const QList<qsizetype> daChave = ChaveSemFicha(*colunas, primeira, ordem);
-    if (!daChave.isEmpty()) {
-        ordem = primeira + ", In_Ficha, " + ordem;
-        // The declaration's rows all share the first column of the key.
-        for (qsizetype k = origem.colunaPai.isEmpty() ? 1 : 0; k < daChave.size(); ++k)
-            termos.append(TermoOrdem{daChave[k]});
-    } else {
-        const QString &pai = origem.colunaPai;
-        const QString inteira = pai.isEmpty() ? ordem : ordem.isEmpty() ? pai : pai + ", " + ordem;
-        std::optional<QList<TermoOrdem>> daOrdem;
-        if (!ordem.isEmpty() && (daOrdem = TermosDaOrdem(*colunas, selecao, ordem)) &&
-            OrdenaAParte(selecao.inicio + condicao, inteira, pai)) {
-            termos = std::move(*daOrdem);
-            if (!pai.isEmpty())
-                termos.prepend(TermoOrdem{PosicaoNaTabela(*colunas, pai)});
-            ordem = pai;
-        } else {
-            ordem = inteira;
-        }
-    }
-    return {colunas, selecao.posicoes,
-            selecao.inicio + condicao + (ordem.isEmpty() ? QString() : " ORDER BY " + ordem),
-            termos};
+    return {leitura.colunas, selecao.posicoes,
+            selecao.inicio + condicao + " ORDER BY " + OrdemDaOrigem(origem, colunas)};
 }
 } // namespace
 
 LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
-    // The keys are made each in one piece, their parts joined by "|".
-    const auto junta = [](std::initializer_list<QStringView> partes) {
-        qsizetype tamanho = 0;
-        for (const QStringView parte : partes)
-            tamanho += parte.size() + 1;
-        QString chave;
-        chave.reserve(tamanho);
-        for (const QStringView parte : partes) {
-            chave += parte;
-            chave += QLatin1Char('|');
-        }
-        chave.chop(1);
-        return chave;
-    };
     const QString tabela = origem.tabela.toUpper();
-    const QString chave = junta({tabela, origem.colunaPai, origem.ordem,
-                                 origem.porFicha ? QStringView(u"F") : QStringView()});
-    auto lida = lidas.constFind(chave);
-    if (lida == lidas.constEnd()) {
-        const int ultimo = UltimoCampoDaTabela(origem.tabela);
-        QHash<QString, PlanoOrigem> &planos = Planos.Itens();
-        const QString chavePlano = junta({BaseDados.connectionName(), tabela, origem.colunaPai,
-                                          origem.tabelaPai, origem.ordem, QString::number(ultimo)});
-        auto guardado = planos.constFind(chavePlano);
-        if (guardado == planos.constEnd())
-            guardado = planos.insert(chavePlano,
-                                     PlanoDaOrigem(origem, LeituraDaTabela(origem.tabela), ultimo));
-        // A copy held here: the kept plans may be emptied while the rows are read.
-        const PlanoOrigem plano = *guardado;
-        const QList<TermoOrdem> &termos = plano.termos;
-        QList<RegistroTabela> registros =
-            LeSelecao(plano.colunas, plano.posicoes, plano.consulta, {declaracao});
-        if (!termos.isEmpty() && registros.size() > 1) {
-            // A child sheet's rows come in the order of their parent rows, the first term: each
-            // parent's rows are sorted apart. Rows mostly come few to a parent, or in order.
-            // The values of each row's terms are found once, row after row in one list; the
-            // rows' values stay where they are while the rows are sorted by their numbers.
-            const bool porPai = !origem.colunaPai.isEmpty();
-            const qsizetype quantos = termos.size();
-            const qsizetype linhas = registros.size();
-            std::vector<const QVariant *> valores(size_t(linhas * quantos));
-            for (qsizetype i = 0; i < linhas; ++i)
-                for (qsizetype t = 0; t < quantos; ++t)
-                    valores[size_t(i * quantos + t)] = &termos[t].Valor(registros[i]);
-            const qsizetype primeiro = porPai ? 1 : 0;
-            const auto menor = [&](qsizetype a, qsizetype b) {
-                const QVariant *const *va = valores.data() + a * quantos;
-                const QVariant *const *vb = valores.data() + b * quantos;
-                for (qsizetype t = primeiro; t < quantos; ++t)
-                    if (const int c = ComparaComoSqlite(*va[t], *vb[t]))
-                        return termos[t].decrescente ? c > 0 : c < 0;
-                return false;
-            };
-            std::vector<qsizetype> ordem;
-            for (qsizetype inicio = 0; inicio < linhas;) {
-                qsizetype fim = inicio + 1;
-                if (porPai)
-                    while (fim < linhas &&
-                           ComparaComoSqlite(*valores[size_t(fim * quantos)],
-                                             *valores[size_t(inicio * quantos)]) == 0)
-                        ++fim;
-                else
-                    fim = linhas;
-                qsizetype fora = inicio + 1;
-                while (fora < fim && !menor(fora, fora - 1))
-                    ++fora;
-                if (fora < fim) {
-                    if (ordem.empty()) {
-                        ordem.resize(size_t(linhas));
-                        for (qsizetype i = 0; i < linhas; ++i)
-                            ordem[size_t(i)] = i;
-                    }
-                    std::stable_sort(ordem.begin() + inicio, ordem.begin() + fim, menor);
-                }
-                inicio = fim;
-            }
-            if (!ordem.empty()) {
-                QList<RegistroTabela> ordenados;
-                ordenados.reserve(linhas);
-                for (const qsizetype i : ordem)
-                    ordenados.append(std::move(registros[i]));
-                registros = std::move(ordenados);
-            }
-        }
-        LinhasDaOrigem linhas;
-        linhas.porFicha = origem.porFicha;
-        if (!origem.porFicha && origem.colunaPai.isEmpty()) {
-            // The declaration's rows of one sheet: a single group.
-            if (!registros.isEmpty())
-                linhas.grupos.insert({QString(), 0}, std::move(registros));
-        } else if (!registros.isEmpty()) {
-            // The columns that tell the groups apart, found once; rows of one group mostly come
-            // one after the other.
-            const QList<ColunaEsquema> &colunas = *registros.front().colunas;
-            const qsizetype posicaoFicha =
-                origem.porFicha ? PosicaoNaTabela(colunas, QStringLiteral("In_Ficha")) : -1;
-            const qsizetype posicaoPai =
-                origem.colunaPai.isEmpty() ? -1 : PosicaoNaTabela(colunas, origem.colunaPai);
-            LinhasDaOrigem::Grupo anterior;
-            QList<RegistroTabela> *doGrupo = nullptr;
-            for (RegistroTabela &r : registros) {
-                LinhasDaOrigem::Grupo grupo{
-                    posicaoFicha >= 0 ? r.valores.at(posicaoFicha).toString() : QString(),
-                    posicaoPai < 0 ? 0 : r.valores.at(posicaoPai).toLongLong()};
-                if (!doGrupo || grupo != anterior) {
-                    doGrupo = &linhas.grupos[grupo];
-                    anterior = std::move(grupo);
-                }
-                doGrupo->append(std::move(r));
-            }
-        }
-        lida = lidas.insert(chave, std::move(linhas));
+    const QString chave = QStringList{tabela, origem.colunaPai, origem.ordem,
+                                      origem.porFicha ? QStringLiteral("F") : QString()}
+                              .join(QLatin1Char('|'));
+    if (const auto lida = lidas.constFind(chave); lida != lidas.constEnd())
+        return *lida;
+    const int ultimo = UltimoCampoDaTabela(origem.tabela);
+    QHash<QString, PlanoOrigem> &planos = Planos.Itens();
+    const QString chavePlano = QStringList{BaseDados.connectionName(),
+                                           tabela,
+                                           origem.colunaPai,
+                                           origem.tabelaPai,
+                                           origem.ordem,
+                                           origem.porFicha ? QStringLiteral("F") : QString(),
+                                           QString::number(ultimo)}
+                                   .join(QLatin1Char('|'));
+    auto guardado = planos.constFind(chavePlano);
+    if (guardado == planos.constEnd())
+        guardado = planos.insert(chavePlano,
+                                 PlanoDaOrigem(origem, LeituraDaTabela(origem.tabela), ultimo));
+    // A copy held here: the kept plans may be emptied while the rows are read.
+    const PlanoOrigem plano = *guardado;
+    QList<RegistroTabela> registros =
+        LeSelecao(plano.colunas, plano.posicoes, plano.consulta, {declaracao});
+
+    // The rows told apart by sheet (in a table of several) and parent row, each group in the
+    // order read.
+    LinhasDaOrigem linhas;
+    linhas.porFicha = origem.porFicha;
+    const qsizetype posicaoFicha =
+        origem.porFicha ? PosicaoNaTabela(*plano.colunas, QStringLiteral("In_Ficha")) : -1;
+    const qsizetype posicaoPai =
+        origem.colunaPai.isEmpty() ? -1 : PosicaoNaTabela(*plano.colunas, origem.colunaPai);
+    Q_ASSERT(posicaoFicha >= 0 || !origem.porFicha);
+    Q_ASSERT(posicaoPai >= 0 || origem.colunaPai.isEmpty());
+    for (RegistroTabela &r : registros) {
+        const LinhasDaOrigem::Grupo grupo{
+            posicaoFicha >= 0 ? r.Valor(int(posicaoFicha)).toString() : QString(),
+            posicaoPai >= 0 ? r.Valor(int(posicaoPai)).toLongLong() : 0};
+        linhas.grupos[grupo].append(std::move(r));
     }
-    return *lida;
+    return *lidas.insert(chave, std::move(linhas));
 }
 
 } // namespace zovi

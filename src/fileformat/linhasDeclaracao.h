@@ -56,7 +56,7 @@ QList<RegistroTabela> LeRegistros(const QString &tabela, const QString &condicao
 // Where a sheet's rows are read from.
 struct OrigemLinhas {
     QString tabela;
-    QString ordem;         // the ORDER BY list; empty for the table's own order
+    QString ordem;         // the ORDER BY list; rows alike in it come in the order of the key
     bool porFicha = false; // the table holds several sheets, told apart by In_Ficha
     QString colunaPai;     // a child sheet: the column of its parent row's sequence...
     QString tabelaPai;     // ...and the parent's table; both empty for the declaration's rows
@@ -76,8 +76,8 @@ private:
 };
 
 // The rows of the declaration being written. Each table is read once for every sheet it holds
-// and every parent row they hang from, in one query whose order gives each sheet its rows in
-// the sheet's own order.
+// and every parent row they hang from, in one query sorted by SQLite: the parent row, the
+// sheet's own order, then the table's key (its rowid when it has none).
 class LinhasDeclaracao {
 public:
     explicit LinhasDeclaracao(int32_t declaracao) : declaracao(declaracao) {}

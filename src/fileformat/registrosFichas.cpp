@@ -16,9 +16,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
-#include <limits>
+#include <charconv>
+#include <iterator>
 
 namespace zovi {
 
@@ -75,64 +74,10 @@ int NumeroTipoCampo(const QString &tipo) {
     return numeros.value(tipo, 0);
 }
 
-// The text of a record being laid out. Characters are written in place into room given at the
-// start (the record's size), that of the text given when it has it; the text grows only when a
-// field runs past it.
-class TextoRegistro {
-public:
-    explicit TextoRegistro(qsizetype previsto, QString espaco = {}) : texto(std::move(espaco)) {
-        texto.resize(std::max<qsizetype>(previsto, 16));
-        dados = reinterpret_cast<char16_t *>(texto.data());
-    }
-    qsizetype size() const { return usados; }
-    void truncate(qsizetype tamanho) { usados = std::min(usados, tamanho); }
-    // The room of n more characters, to be written at once.
-    char16_t *Acrescimo(qsizetype n) {
-        if (usados + n > texto.size()) {
-            texto.resize(std::max(2 * texto.size(), usados + n));
-            dados = reinterpret_cast<char16_t *>(texto.data());
-        }
-        char16_t *const p = dados + usados;
-        usados += n;
-        return p;
-    }
-    TextoRegistro &operator+=(QChar c) {
-        *Acrescimo(1) = c.unicode();
-        return *this;
-    }
-    TextoRegistro &operator+=(QLatin1Char c) { return *this += QChar(c); }
-    TextoRegistro &operator+=(QStringView t) {
-        std::copy(t.utf16(), t.utf16() + t.size(), Acrescimo(t.size()));
-        return *this;
-    }
-    TextoRegistro &operator+=(const QString &t) { return *this += QStringView(t); }
-    TextoRegistro &operator+=(QLatin1StringView t) {
-        char16_t *p = Acrescimo(t.size());
-        for (const char c : t)
-            *p++ = char16_t(uchar(c));
-        return *this;
-    }
-    QString Texto() && {
-        texto.truncate(usados);
-        return std::move(texto);
-    }
-
-private:
-    QString texto;
-    char16_t *dados = nullptr;
-    qsizetype usados = 0;
-};
-
-// Whole numbers from 0 to 99, the usual case, without going through text; any other value by
-// its text, in at least two digits.
-void AcrescentaDoisDigitos(TextoRegistro &saida, const QVariant &valor) {
-    if (const qlonglong *n = InteiroDoValor(valor); n && *n >= 0 && *n <= 99) {
-        saida += QChar(char16_t(u'0' + *n / 10));
-        saida += QChar(char16_t(u'0' + *n % 10));
-        return;
-    }
-    const int tipo = valor.typeId();
-    if (tipo == QMetaType::LongLong || tipo == QMetaType::Int) {
+// Whole numbers from 0 to 99, the usual case, in two digits; any other value by its text, in
+// at least two digits (months and periods kept as text stand as they are).
+void AcrescentaDoisDigitos(QString &saida, const QVariant &valor) {
+    if (valor.typeId() == QMetaType::LongLong || valor.typeId() == QMetaType::Int) {
         const qlonglong n = valor.toLongLong();
         if (n >= 0 && n <= 99) {
             saida += QChar(char16_t(u'0' + n / 10));
@@ -140,85 +85,34 @@ void AcrescentaDoisDigitos(TextoRegistro &saida, const QVariant &valor) {
             return;
         }
     }
-    // Two digits as text, as some tables keep their months and periods, stand as they are.
-    if (tipo == QMetaType::QString) {
-        const QString &texto = *static_cast<const QString *>(valor.constData());
-        const auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
-        if (texto.size() == 2 && digito(texto[0]) && digito(texto[1])) {
-            saida += texto;
-            return;
-        }
-    }
-    saida += QString::number(valor.toString().trimmed().toInt()).rightJustified(2, '0');
+    saida += QString::number(valor.toString().trimmed().toInt()).rightJustified(2, u'0');
 }
 
 QString Ajusta(const QString &texto, int largura) {
     return texto.left(largura).leftJustified(largura, ' ');
 }
 
+void AcrescentaRepetido(QString &saida, QLatin1Char c, int w) {
+    if (w > 0)
+        saida.resize(saida.size() + w, QChar(c));
+}
+
 // Appends the whole number in w digits with leading zeros; a negative number keeps its sign in
 // front, one character more.
-void AcrescentaDigitos(TextoRegistro &saida, qint64 n, int w) {
-    quint64 resto = n < 0 ? quint64(-(n + 1)) + 1 : quint64(n);
-    // The count of digits, estimated from the number's bits and settled by one comparison.
-    static constexpr auto potencias = [] {
-        std::array<quint64, 20> t{};
-        quint64 v = 1;
-        for (quint64 &p : t) {
-            p = v;
-            v *= 10;
-        }
-        return t;
-    }();
-    const int estimado = (int(std::bit_width(resto)) * 1233) >> 12;
-    const int quantos = std::max(1, estimado + (resto >= potencias[estimado] ? 1 : 0));
-    const int largura = std::max(quantos, w) + (n < 0 ? 1 : 0);
-    // One growth of the text; the digits are then written in place from the right, two at a
-    // time, then the zeros and the sign.
-    char16_t *const inicio = saida.Acrescimo(largura);
-    char16_t *p = inicio + largura;
-    static constexpr auto pares = [] {
-        std::array<char16_t, 200> t{};
-        for (int i = 0; i < 100; ++i) {
-            t[2 * i] = char16_t(u'0' + i / 10);
-            t[2 * i + 1] = char16_t(u'0' + i % 10);
-        }
-        return t;
-    }();
-    while (resto >= 10) {
-        const unsigned par = unsigned(resto % 100) * 2;
-        resto /= 100;
-        *--p = pares[par + 1];
-        *--p = pares[par];
-    }
-    if (p - inicio > largura - quantos)
-        *--p = char16_t(u'0' + resto);
-    char16_t *const primeiro = n < 0 ? inicio + 1 : inicio;
-    // Amounts are mostly far narrower than their fields: the zeros go eight, then four at a
-    // time.
-    static constexpr char16_t oitoZeros[8] = {u'0', u'0', u'0', u'0', u'0', u'0', u'0', u'0'};
-    for (; p - primeiro >= 8; p -= 8)
-        std::memcpy(p - 8, oitoZeros, sizeof oitoZeros);
-    if (p - primeiro >= 4) {
-        std::memcpy(p - 4, oitoZeros, 4 * sizeof(char16_t));
-        p -= 4;
-    }
-    while (p != primeiro)
-        *--p = u'0';
+void AcrescentaDigitos(QString &saida, qint64 n, int w) {
+    char digitos[20];
+    const quint64 absoluto = n < 0 ? 0 - quint64(n) : quint64(n);
+    const char *const fim = std::to_chars(std::begin(digitos), std::end(digitos), absoluto).ptr;
+    const int quantos = int(fim - digitos);
     if (n < 0)
-        *inicio = u'-';
+        saida += u'-';
+    AcrescentaRepetido(saida, QLatin1Char('0'), w - quantos);
+    saida += QLatin1StringView(digitos, quantos);
 }
 
 // A signed field: "-" and w - 1 digits for a negative number.
-void AcrescentaComSinal(TextoRegistro &saida, qint64 n, int w) {
-    if (n >= 0)
-        return AcrescentaDigitos(saida, n, w);
-    AcrescentaDigitos(saida, n, w - 1);
-}
-
-void AcrescentaRepetido(TextoRegistro &saida, QLatin1Char c, int w) {
-    if (w > 0)
-        std::fill_n(saida.Acrescimo(w), w, char16_t(c.unicode()));
+void AcrescentaComSinal(QString &saida, qint64 n, int w) {
+    AcrescentaDigitos(saida, n, n < 0 ? w - 1 : w);
 }
 
 // The amount times the factor (100, 1000 or 10000), rounded half away from zero.
@@ -230,43 +124,29 @@ qint64 Escalado(Moeda valor, qint64 fator) {
 }
 
 // Null, or a text of blanks (numbers are never blank).
-bool VazioSemNumero(const QVariant &v) {
-    if (VariantNulo(v))
-        return true;
-    return v.typeId() == QMetaType::QString &&
-           QStringView(*static_cast<const QString *>(v.constData())).trimmed().isEmpty();
-}
-// Most values are whole numbers: told here, in the caller, at every field.
-Q_ALWAYS_INLINE bool Vazio(const QVariant &v) {
-    return !InteiroDoValor(v) && VazioSemNumero(v);
+bool Vazio(const QVariant &v) {
+    return v.isNull() ||
+           (v.typeId() == QMetaType::QString && QStringView(v.toString()).trimmed().isEmpty());
 }
 
-// The kind of a column type, told by its first letter and checked whole.
+// The kind of a column type.
 Natureza NaturezaDoTipo(const QString &tipo) {
-    const auto e = [&](QLatin1String nome) { return tipo == nome; };
-    switch (tipo.isEmpty() ? u'\0' : tipo.front().unicode()) {
-    case u'C':
-        return e(QLatin1String("Currency")) ? Natureza::Moeda : Natureza::Inteira;
-    case u'D':
-        return e(QLatin1String("Double")) ? Natureza::Real : Natureza::Inteira;
-    case u'S':
-        return e(QLatin1String("Single")) ? Natureza::Real : Natureza::Inteira;
-    case u'T':
-        return e(QLatin1String("Text")) ? Natureza::Texto : Natureza::Inteira;
-    case u'M':
-        return e(QLatin1String("Memo")) ? Natureza::Texto : Natureza::Inteira;
-    default:
-        return Natureza::Inteira;
-    }
+    if (tipo == QLatin1String("Currency"))
+        return Natureza::Moeda;
+    if (tipo == QLatin1String("Double") || tipo == QLatin1String("Single"))
+        return Natureza::Real;
+    if (tipo == QLatin1String("Text") || tipo == QLatin1String("Memo"))
+        return Natureza::Texto;
+    return Natureza::Inteira;
 }
 
-Moeda ComoMoedaLenta(const QVariant &v, Natureza natureza) {
-    const qlonglong *inteiro = InteiroDoValor(v);
-    if (natureza == Natureza::Moeda)
-        return Moeda::DeBruto(inteiro ? *inteiro : v.toLongLong());
-    if (natureza == Natureza::Real)
+Moeda ComoMoeda(const QVariant &v, Natureza natureza) {
+    switch (natureza) {
+    case Natureza::Moeda:
+        return Moeda::DeBruto(v.toLongLong());
+    case Natureza::Real:
         return Moeda::DeDouble(v.toDouble());
-    if (natureza == Natureza::Texto) {
+    case Natureza::Texto: {
         const QString texto = v.toString().trimmed();
         if (auto m = Moeda::DeTextoPonto(texto))
             return *m;
@@ -274,34 +154,15 @@ Moeda ComoMoedaLenta(const QVariant &v, Natureza natureza) {
             return *m;
         throw ErroZovi(Erro::TiposIncompativeis, "Valor não numérico: " + texto);
     }
-    return Moeda::DeInteiro(inteiro ? *inteiro : v.toLongLong());
-}
-
-// Amounts are mostly kept as whole numbers of the currency's raw unit: read here, in the caller.
-inline Moeda ComoMoeda(const QVariant &v, Natureza natureza) {
-    if (natureza == Natureza::Moeda)
-        if (const qlonglong *inteiro = InteiroDoValor(v))
-            return Moeda::DeBruto(*inteiro);
-    return ComoMoedaLenta(v, natureza);
+    case Natureza::Inteira:
+        break;
+    }
+    return Moeda::DeInteiro(v.toLongLong());
 }
 
 // A value in w digits: numbers rounded to whole numbers; a text that is no number as it is.
-void AcrescentaNumero(TextoRegistro &saida, const QVariant &v, Natureza natureza, int w) {
+void AcrescentaNumero(QString &saida, const QVariant &v, Natureza natureza, int w) {
     if (natureza == Natureza::Texto) {
-        // Numbers kept as text are mostly plain digits: read without going through the parser.
-        if (v.typeId() == QMetaType::QString) {
-            const QStringView digitos =
-                QStringView(*static_cast<const QString *>(v.constData())).trimmed();
-            if (!digitos.isEmpty() && digitos.size() <= 18 &&
-                std::all_of(digitos.begin(), digitos.end(),
-                            [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-                qint64 n = 0;
-                for (const QChar c : digitos)
-                    n = 10 * n + (c.unicode() - u'0');
-                AcrescentaDigitos(saida, n, w);
-                return;
-            }
-        }
         const QString texto = v.toString().trimmed();
         bool numero = false;
         const qlonglong n = texto.toLongLong(&numero);
@@ -326,7 +187,7 @@ struct Contexto {
 
 // Appends the field of one layout line by its format code; False for a code without
 // treatment. Nothing is appended when the value raises an error.
-bool FormaCampo(int formato, const Contexto &x, TextoRegistro &saida) {
+bool FormaCampo(int formato, const Contexto &x, QString &saida) {
     const QVariant &v = x.v;
     const int w = x.w;
     const Natureza natureza = x.natureza;
@@ -523,16 +384,12 @@ const QString OrdemSocios = "No_Nome_Empresarial, CASE In_Ficha WHEN '49' THEN "
                             "END DESC";
 
 // Appends the record key (Monta_CHAVE_OVN); False, nothing appended, for a sheet without one.
-bool AcrescentaChave(TextoRegistro &saida, const QString &ficha, const RegistroTabela &registro,
+bool AcrescentaChave(QString &saida, const QString &ficha, const RegistroTabela &registro,
                      const PosicoesChave &posicoes, const QString &sufixo, int sequencia) {
     static const QString rotina = QStringLiteral("(Monta_CHAVE_OVN)");
     RotinaCorrente = rotina;
     const QStringView numero = QStringView(ficha).left(2);
-    // Sheet numbers are two digits: read them without going through the number parser.
-    const auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    const int n = numero.size() == 2 && digito(numero[0]) && digito(numero[1])
-                      ? (numero[0].unicode() - u'0') * 10 + (numero[1].unicode() - u'0')
-                      : numero.toInt();
+    const int n = numero.toInt();
     const auto trimestre = [&](bool sempre) {
         if (sempre || RegDeclaracao.In_Forma_Apuracao.texto() != QLatin1String("1"))
             AcrescentaDoisDigitos(saida, registro.Em(posicoes.trimestre));
@@ -607,9 +464,9 @@ PosicoesChave PosicoesDaChave(const QList<ColunaEsquema> &colunas) {
 
 QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
                         int sequencia) {
-    TextoRegistro chave(ficha.size() + 24 + sufixo.size());
+    QString chave;
     AcrescentaChave(chave, ficha, registro, PosicoesDaChave(*registro.colunas), sufixo, sequencia);
-    return std::move(chave).Texto();
+    return chave;
 }
 
 namespace {
@@ -628,21 +485,11 @@ QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
         gravada->posicoes = PosicoesDaChave(colunas);
         gravada->colunasDasNaturezas = registro.colunas;
     }
-    static const QVariant semValor;
-    const auto valorEm = [&](qsizetype posicao) -> const QVariant & {
-        return posicao >= 0 && posicao < registro.valores.size() ? registro.valores[posicao]
-                                                                 : semValor;
-    };
-    int c = 1;
-    if (!gravada->colunaUnica) {
-        // The value column is a whole number but in a rare row.
-        const QVariant &coluna = valorEm(gravada->posicoes.coluna);
-        const qlonglong *n = InteiroDoValor(coluna);
-        c = n && *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max()
-                ? int(*n)
-                : coluna.toInt();
-    }
-    TextoRegistro registroTexto(leiaute->Nu_Tamanho_Registro, std::move(espaco));
+    const int c = gravada->colunaUnica ? 1 : registro.Em(gravada->posicoes.coluna).toInt();
+    // The record takes over the room of the earlier text (its characters are not kept).
+    QString registroTexto = std::move(espaco);
+    registroTexto.resize(0);
+    registroTexto.reserve(leiaute->Nu_Tamanho_Registro);
     AcrescentaChave(registroTexto, ficha, registro, gravada->posicoes, sufixo, sequencia);
     for (const PassoCampo &passo : gravada->passos[c >= 1 && c <= 3 ? c : 0]) {
         if (passo.zeroAntes)
@@ -657,8 +504,7 @@ QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
             return QString();
         }
         const ColunaEsquema &coluna = colunas[posicao];
-        const QVariant &valor = valorEm(posicao);
-        // Read through at(): the kept list is not asked, at every field, whether it is shared.
+        const QVariant &valor = registro.Em(posicao);
         const Natureza natureza = gravada->naturezas.at(posicao);
         const Contexto contexto{*gravada, registro, posicao,      coluna,
                                 natureza, valor,    passo.largura};
@@ -682,7 +528,7 @@ QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
             registroTexto += QLatin1Char('0');
         }
     }
-    return std::move(registroTexto).Texto();
+    return registroTexto;
 }
 } // namespace
 

@@ -6,10 +6,6 @@
 #include <algorithm>
 #include <array>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace zovi {
 
 namespace {
@@ -20,47 +16,11 @@ const QString SemAcento = QStringLiteral("AAAAACEEEEIIIINOOOOOUUUUYaaaaaceeeeiii
 bool AceitoNaGravacao(char16_t c) {
     return c == 32 || (c >= 37 && c <= 41) || (c >= 43 && c <= 90) || (c >= 94 && c <= 122);
 }
-// Skips, sixteen at a time, the characters accepted as they stand (blank, 37 to 41, 43 to 90
-// and 94 to ultimo: letters, digits and the accepted signs); the rest goes one by one. With
-// saida, the characters skipped are written there as Latin-1 bytes.
-template <short ultimo>
-const QChar *PassaProprios(const QChar *c, const QChar *fim, char *saida = nullptr) {
-#if defined(__SSE2__)
-    const auto entre = [](__m128i x, char de, char ate) {
-        const __m128i deslocado = _mm_sub_epi8(x, _mm_set1_epi8(de));
-        return _mm_cmpeq_epi8(_mm_subs_epu8(deslocado, _mm_set1_epi8(char(ate - de))),
-                              _mm_setzero_si128());
-    };
-    for (; fim - c >= 16; c += 16) {
-        const __m128i *p = reinterpret_cast<const __m128i *>(c);
-        // Characters past Latin-1 become bytes that are never accepted (0 or 255).
-        const __m128i x = _mm_packus_epi16(_mm_loadu_si128(p), _mm_loadu_si128(p + 1));
-        const __m128i aceitos = _mm_or_si128(_mm_or_si128(entre(x, 32, 32), entre(x, 37, 41)),
-                                             _mm_or_si128(entre(x, 43, 90), entre(x, 94, ultimo)));
-        if (_mm_movemask_epi8(aceitos) != 0xFFFF)
-            break;
-        if (saida) {
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(saida), x);
-            saida += 16;
-        }
-    }
-#else
-    Q_UNUSED(fim);
-    Q_UNUSED(saida);
-#endif
-    return c;
-}
-
-// Accepted as it stands and left so by the writing's folding.
-bool Proprio(char16_t c) {
-    return c == 32 || (c >= 37 && c <= 41) || (c >= 43 && c <= 90) || (c >= 94 && c <= 96);
-}
 } // namespace
 
 QByteArray CalcHash10(QByteArrayView texto, int32_t &acumulado) {
     const QByteArray valor = Crc32Texto(Crc32(texto.data(), texto.size(), 0));
-    // The chain runs over the text and its value. A record is short: running the chain over it
-    // again costs less than joining the chain and the record's own check.
+    // The chain runs over the text and its value.
     acumulado = Crc32(valor, Crc32(texto.data(), texto.size(), acumulado));
     return valor;
 }
@@ -77,17 +37,6 @@ QByteArray CalcHash10Header(const QByteArray &prefixo, const QByteArray &header)
     return CalcHash10((prefixo.left(8) + TagHeader).toUpper() + header, acumulado, acumuladoTexto);
 }
 
-bool EscreveLatin1Proprio(QStringView texto, char *saida) {
-    const QChar *const inicio = texto.data(), *const fim = inicio + texto.size();
-    const QChar *c = PassaProprios<96>(inicio, fim, saida);
-    for (saida += c - inicio; c != fim; ++c, ++saida) {
-        if (!Proprio(c->unicode()))
-            return false;
-        *saida = char(c->unicode());
-    }
-    return true;
-}
-
 bool TestaCaracterValido(QString &texto, int modo) {
     if (modo == 1) {
         // Each Latin-1 character folded to plain ASCII and a-z raised, and what it then is,
@@ -96,7 +45,6 @@ bool TestaCaracterValido(QString &texto, int modo) {
             char16_t letra;
             bool aceito;
             bool ascii;
-            bool proprio; // accepted and folded to itself
         };
         static const std::array<Dobrado, 256> dobra = [] {
             std::array<char16_t, 256> letras{};
@@ -109,18 +57,10 @@ bool TestaCaracterValido(QString &texto, int modo) {
                 char16_t d = letras[c];
                 if (d >= u'a' && d <= u'z')
                     d = char16_t(d - u'a' + u'A');
-                tabela[c] = {d, AceitoNaGravacao(d), d < 128, d == c && AceitoNaGravacao(d)};
+                tabela[c] = {d, AceitoNaGravacao(d), d < 128};
             }
             return tabela;
         }();
-        // Records are mostly made of characters that stay as they are: the text is then left
-        // untouched.
-        const QChar *lido = PassaProprios<96>(texto.constData(), texto.constData() + texto.size());
-        const QChar *const fimLido = texto.constData() + texto.size();
-        while (lido != fimLido && lido->unicode() < 256 && dobra[lido->unicode()].proprio)
-            ++lido;
-        if (lido == fimLido)
-            return true;
         // A text with anything but ASCII after the folding is then raised whole.
         bool valido = true;
         bool ascii = true;
@@ -149,11 +89,8 @@ bool TestaCaracterValido(QString &texto, int modo) {
                 tabela[c] = AceitoNaGravacao(c) || Acentuadas.contains(QChar(c));
             return tabela;
         }();
-        const QChar *const fim = texto.constData() + texto.size();
-        for (const QChar *c = PassaProprios<122>(texto.constData(), fim); c != fim; ++c)
-            if (c->unicode() >= 256 || !aceita[c->unicode()])
-                return false;
-        return true;
+        return std::all_of(texto.cbegin(), texto.cend(),
+                           [](QChar c) { return c.unicode() < 256 && aceita[c.unicode()]; });
     }
     return false;
 }

@@ -31,12 +31,9 @@ QByteArray CalcHash10Header(const QByteArray &prefixo, const QByteArray &header)
 // header's control value and its two check digits.
 QString NumeroReciboDeclaracao(const QString &valorControle);
 
-// The character check of the declaration file. Mode 1 (writing) folds accented letters,
-// stops at the first rejected character and upper-cases the whole text; mode 2 (the import's
+// The character check of the declaration file. Mode 1 (writing) folds accented letters and
+// upper-cases the whole text, False when any character is rejected; mode 2 (the import's
 // reading) changes nothing and also accepts the accented letters. Any other mode fails.
 bool TestaCaracterValido(QString &texto, int modo);
-// The text as Latin-1 bytes when each of its characters is accepted as it stands, which mode 1
-// then leaves as it is; False, the bytes unfinished, at the first character that is not.
-bool EscreveLatin1Proprio(QStringView texto, char *saida);
 
 } // namespace zovi

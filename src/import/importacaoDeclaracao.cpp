@@ -31,9 +31,7 @@
 #include <QHash>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
-#include <new>
 #include <optional>
 
 namespace zovi {
@@ -196,28 +194,17 @@ Seguimento Despacha() {
 }
 
 // The copy of a value kept from one record to the next, made again only when the value has
-// changed. Alike bytes are the same value: the numbers are equal, and each text is the copy's
-// own, shared, which a change would have left for a text of its own. The copy lives in zeroed
-// bytes, so that the padding between its members compares alike too.
+// changed.
 template <class Tipo> class CopiaGuardada {
 public:
-    CopiaGuardada() {
-        std::memset(bytes, 0, sizeof(bytes));
-        new (bytes) Tipo();
-    }
-    ~CopiaGuardada() { Valor().~Tipo(); }
-    CopiaGuardada(const CopiaGuardada &) = delete;
-    CopiaGuardada &operator=(const CopiaGuardada &) = delete;
-
     const Tipo &Guarda(const Tipo &atual) {
-        if (std::memcmp(bytes, static_cast<const void *>(&atual), sizeof(Tipo)) != 0)
-            Valor() = atual;
-        return Valor();
+        if (!(copia == atual))
+            copia = atual;
+        return copia;
     }
 
 private:
-    Tipo &Valor() { return *std::launder(reinterpret_cast<Tipo *>(bytes)); }
-    alignas(Tipo) unsigned char bytes[sizeof(Tipo)];
+    Tipo copia;
 };
 
 // The reading state that the dispatch of one record changes, kept before it: a record that

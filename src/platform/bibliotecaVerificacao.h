@@ -13,10 +13,6 @@ inline int32_t Crc32(const QByteArray &texto, int32_t semente) {
     return Crc32(texto.constData(), texto.size(), semente);
 }
 
-// The check of two texts run together from the checks of each: Crc32(a + b, s) is
-// Crc32Junta(Crc32(a, s), Crc32(b, 0), size of b).
-int32_t Crc32Junta(int32_t primeiro, int32_t segundo, qsizetype tamanhoSegundo);
-
 // A check as the files carry it: the value made unsigned, in 10 digits.
 QByteArray Crc32Texto(int32_t valor);
 

@@ -390,10 +390,10 @@ TEST_F(RegistrosTeste, SheetsSharingATableEachTakeTheirOwnRowsInTheirOwnOrder) {
                            "R50 " + marca(2, 0), "R50 " + marca(2, 1), "R50 " + marca(2, 2)}));
 }
 
-TEST_F(RegistrosTeste, RowsOfATableOfSeveralSheetsComeInSqlitesOwnOrder) {
+TEST_F(RegistrosTeste, RowsOfATableOfSeveralSheetsComeInTheirOrderThenTheKeys) {
     // Sheets of one table in the same quarter and column, and periods of every kind SQLite
-    // orders (Null, whole, real, text): the rows read for a sheet come as SQLite's own ORDER BY
-    // puts them, ties in the order of the table's key.
+    // orders (Null, whole, real, text): the rows read for a sheet come as SQLite's ORDER BY puts
+    // them, ties in the order of the table's key (here the sheet).
     const QString tabela = "PJ_DESPESAS_CUSTOS";
     Executa("DELETE FROM " + tabela + " WHERE In_Declaracao = ?", {declaracao});
     struct Linha {
@@ -417,7 +417,8 @@ TEST_F(RegistrosTeste, RowsOfATableOfSeveralSheetsComeInSqlitesOwnOrder) {
     };
     QStringList esperada;
     QSqlQuery q = Executa("SELECT In_Ficha, In_Trimestre, In_Coluna FROM " + tabela +
-                              " WHERE In_Declaracao = ? ORDER BY In_Trimestre, In_Coluna",
+                              " WHERE In_Declaracao = ? ORDER BY In_Trimestre, In_Coluna, "
+                              "In_Ficha",
                           {declaracao});
     while (q.next())
         esperada.append(texto(q.value(0), q.value(1), q.value(2)));
@@ -470,11 +471,11 @@ TEST_F(RegistrosTeste, ChildRowsOfSeveralSheetsComeInSqlitesOwnOrderUnderEachPar
         }
 }
 
-TEST_F(RegistrosTeste, ListRowsSortedApartComeInSqlitesOwnOrder) {
+TEST_F(RegistrosTeste, ListRowsComeInTheirOrderTiesAsStored) {
     // Operations of sheets 39 and 41 and their counterparts, ordered by plain names in either
     // direction over values of every kind SQLite orders (Null, whole, real, text, texts apart
     // only past U+FFFF), with ties: each sheet's rows, and its children's under each parent,
-    // come as SQLite's own ORDER BY puts them.
+    // come as SQLite's ORDER BY puts them, ties in the order the rows were stored.
     Executa("DELETE FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Declaracao = ?", {declaracao});
     const QVariant valores[] = {5, QVariant(), 2.5, "x", 5, -1, "10"};
     const QString textos[] = {"Z",
@@ -529,7 +530,8 @@ TEST_F(RegistrosTeste, ListRowsSortedApartComeInSqlitesOwnOrder) {
         QHash<QString, QStringList> esperadas; // by sheet and parent
         QSqlQuery q = Executa("SELECT " + c.colunas.join(", ") + " FROM " + c.origem.tabela +
                                   " WHERE " + c.condicao + " ORDER BY " +
-                                  (filha ? c.origem.colunaPai + ", " : QString()) + c.origem.ordem,
+                                  (filha ? c.origem.colunaPai + ", " : QString()) + c.origem.ordem +
+                                  ", rowid",
                               {declaracao});
         while (q.next()) {
             QList<QVariant> linha;

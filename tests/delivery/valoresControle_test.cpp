@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace zovi {
 namespace {
 
@@ -42,17 +44,15 @@ TEST(Crc32, IsTheBitByBitCheckForEveryLengthSeedAndAlignment) {
               bitABit(bytes.constData(), bytes.size(), 0));
 }
 
-TEST(Crc32Junta, IsTheCheckOfBothTextsRunTogetherForAnyLengthMetAgainOrNot) {
-    const QByteArray texto = QByteArray("ZOVI 2005 R01 0000 11222333000181").repeated(40);
-    // Lengths met again take the operator kept from their first time.
-    for (const qsizetype corte : {0, 1, 7, 33, 7, 600, 1319, 1, 33}) {
-        const QByteArray a = texto.left(corte), b = texto.mid(corte);
-        for (const int32_t semente : {0, -123456789}) {
-            SCOPED_TRACE(corte);
-            EXPECT_EQ(Crc32Junta(Crc32(a, semente), Crc32(b, 0), b.size()), Crc32(texto, semente));
-            EXPECT_EQ(Crc32Junta(Crc32(b, semente), Crc32(a, 0), a.size()), Crc32(b + a, semente));
-        }
-    }
+// A check as the files carry it: unsigned, in ten digits with leading zeros.
+TEST(Crc32Texto, TheCheckUnsignedInTenDigits) {
+    const std::pair<int32_t, const char *> casos[] = {{0, "0000000000"},
+                                                      {7, "0000000007"},
+                                                      {123456789, "0123456789"},
+                                                      {-1, "4294967295"},
+                                                      {INT32_MIN, "2147483648"}};
+    for (const auto &[valor, texto] : casos)
+        EXPECT_EQ(Crc32Texto(valor), QByteArray(texto)) << valor;
 }
 
 TEST(VA5, AcceptsOnlyTheReceiptNumberGivenForTheseValues) {
@@ -136,29 +136,6 @@ TEST(TestaCaracterValido, LongTextAgreesWithEachCharacterOnItsOwn) {
             EXPECT_EQ(TestaCaracterValido(texto, 1), valido) << int(u) << " at " << posicao;
             if (valido)
                 EXPECT_EQ(texto, esperado) << int(u) << " at " << posicao;
-        }
-}
-
-// A record is written while checked when the folding would leave it as it is: any character at
-// any place of a block or of the rest, past Latin-1 too, is told as the folding tells it.
-TEST(EscreveLatin1Proprio, WritesExactlyTheTextsTheFoldingLeavesAsTheyAre) {
-    const QString base = "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789%-";
-    QList<char16_t> letras;
-    for (char16_t u = 0; u < 0x180; ++u)
-        letras.append(u);
-    for (const char16_t u : {0x7FFF, 0x8000, 0xD800, 0xFF41, 0xFFFF})
-        letras.append(u);
-    for (const char16_t u : letras)
-        for (const qsizetype posicao : {0, 7, 15, 16, 31, 32, 38}) {
-            QString texto = base;
-            texto[posicao] = QChar(u);
-            QString dobrado = texto;
-            const bool proprio = TestaCaracterValido(dobrado, 1) && dobrado == texto;
-            QByteArray bytes(texto.size(), '\0');
-            EXPECT_EQ(EscreveLatin1Proprio(texto, bytes.data()), proprio)
-                << int(u) << " at " << posicao;
-            if (proprio)
-                EXPECT_EQ(bytes, texto.toLatin1()) << int(u) << " at " << posicao;
         }
 }
 

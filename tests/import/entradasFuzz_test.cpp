@@ -44,9 +44,12 @@ protected:
     }
 };
 
-// Every file of the folder imported as the fuzz target imports it.
+// Every file of the folder imported as the fuzz target imports it. The folder must hold inputs:
+// one missing or emptied would otherwise pass without importing anything.
 void ImportaPasta(const QString &pasta) {
-    for (const QFileInfo &arquivo : QDir(pasta).entryInfoList({"*.dec"}, QDir::Files, QDir::Name)) {
+    const QFileInfoList arquivos = QDir(pasta).entryInfoList({"*.dec"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(arquivos.isEmpty()) << pasta.toStdString() << " holds no input";
+    for (const QFileInfo &arquivo : arquivos) {
         SCOPED_TRACE(arquivo.filePath().toStdString());
         QFile f(arquivo.filePath());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

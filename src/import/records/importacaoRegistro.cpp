@@ -15,13 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
-#include <type_traits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace zovi {
 
@@ -31,61 +25,25 @@ const QSet<int> FormatosLidos = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
                                  14, 15, 16, 17, 20, 21, 22, 23, 30, 31, 32, 34, 40};
 
 // Most fields are plain digits: their class is told without the general walk, and their number
-// read in the same pass while it cannot overflow (below 10^18). The answer is the number, or
-// one of these (a number is never negative):
+// read with it while it cannot overflow (below 10^18). The answer is the number, or one of these
+// (a number is never negative):
 constexpr qint64 SemAlgarismos = -1;    // empty, or a character other than a digit
 constexpr qint64 AlgarismosDemais = -2; // digits only, too many to read
 qint64 LeAlgarismos(QStringView t) {
     constexpr qsizetype DigitosSeguros = 18;
     if (t.isEmpty())
         return SemAlgarismos;
-    const char16_t *c = QStringView(t).utf16();
-    const qsizetype tamanho = t.size();
-    qsizetype i = 0;
+    // One pass: the number is read as if every character were a digit, then kept only if so.
+    bool algarismos = true;
     quint64 n = 0;
-#if defined(__SSE2__)
-    // Eight characters a step: each must be a digit, and the eight digits make one number of
-    // eight places (pairs, then fours, then the two fours). A tail of fewer than eight is read
-    // as the last eight characters with those already read taken as zeros.
-    const __m128i zero = _mm_set1_epi16(u'0'), nove = _mm_set1_epi16(9);
-    const __m128i dezUm = _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10);
-    const __m128i cemUm = _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100);
-    static constexpr quint16 Mascaras[16] = {
-        0, 0, 0, 0, 0, 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    static constexpr quint64 Potencias[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-    const auto oito = [&](const char16_t *p, qsizetype novos, quint64 &numero) {
-        __m128i digitos =
-            _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), zero);
-        // A digit minus '0' is 0 to 9; anything else, below '0' too, is above 9 unsigned.
-        const __m128i acima = _mm_subs_epu16(digitos, nove);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(acima, _mm_setzero_si128())) != 0xFFFF)
-            return false;
-        if (novos < 8)
-            digitos = _mm_and_si128(
-                digitos, _mm_loadu_si128(reinterpret_cast<const __m128i *>(Mascaras + novos)));
-        const __m128i pares = _mm_madd_epi16(digitos, dezUm);
-        const __m128i quatros = _mm_madd_epi16(_mm_packs_epi32(pares, pares), cemUm);
-        const quint64 dois = quint64(_mm_cvtsi128_si64(quatros));
-        numero = numero * (novos < 8 ? Potencias[novos] : 100000000) + (dois & 0xFFFFFFFF) * 10000 +
-                 (dois >> 32);
-        return true;
-    };
-    for (; i + 8 <= tamanho; i += 8)
-        if (!oito(c + i, 8, n))
-            return SemAlgarismos;
-    if (i < tamanho && tamanho >= 8) {
-        if (!oito(c + tamanho - 8, tamanho - i, n))
-            return SemAlgarismos;
-        i = tamanho;
-    }
-#endif
-    for (; i < tamanho; ++i) {
-        const unsigned digito = unsigned(c[i]) - unsigned(u'0');
-        if (digito > 9)
-            return SemAlgarismos;
+    for (const QChar c : t) {
+        const unsigned digito = unsigned(c.unicode()) - unsigned(u'0');
+        algarismos &= digito <= 9;
         n = n * 10 + digito;
     }
-    return tamanho <= DigitosSeguros ? qint64(n) : AlgarismosDemais;
+    if (!algarismos)
+        return SemAlgarismos;
+    return t.size() > DigitosSeguros ? AlgarismosDemais : qint64(n);
 }
 
 int ClasseDoCampo(const QString &t) {
@@ -97,34 +55,6 @@ bool SoDigitos(const QString &t) {
 }
 bool SoZeros(const QString &t) {
     return !t.isEmpty() && t.count('0') == t.size();
-}
-
-// The text without white space at either end, as trimmed() gives it. Most text fields end in a
-// run of spaces: it is stepped over first, without the general test for white space.
-QString Aparado(const QString &t) {
-    qsizetype fim = t.size();
-    const char16_t *c = QStringView(t).utf16();
-#if defined(__SSE2__)
-    // Eight blanks a step while they last.
-    const __m128i branco = _mm_set1_epi16(u' ');
-    while (fim >= 8 &&
-           _mm_movemask_epi8(_mm_cmpeq_epi16(
-               _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + fim - 8)), branco)) == 0xFFFF)
-        fim -= 8;
-#endif
-    while (fim > 0 && c[fim - 1] == u' ')
-        --fim;
-    const QStringView aparado = QStringView(t).first(fim).trimmed();
-    return aparado.size() == t.size() ? t : aparado.toString();
-}
-
-// The text in upper case. Most codes are already (digits, capitals): ASCII without a small
-// letter is its own upper case, told without the Unicode tables.
-QString Maiusculas(const QString &t) {
-    const bool proprio = std::all_of(t.cbegin(), t.cend(), [](QChar c) {
-        return c.unicode() < 0x80 && !(c.unicode() >= u'a' && c.unicode() <= u'z');
-    });
-    return proprio ? t : t.toUpper();
 }
 
 // The number of a field of digits; any other text as toLongLong reads it.
@@ -143,51 +73,30 @@ Moeda Quantia(QStringView t, qint64 divisor) {
     return negativo ? -valor : valor;
 }
 
-// A text against a literal (a column's type, a sheet's code), told without a library call:
-// this runs for every field written.
-template <qsizetype N> bool IgualA(const QString &texto, const char16_t (&nome)[N]) {
-    return texto.size() == N - 1 &&
-           std::memcmp(texto.constData(), nome, (N - 1) * sizeof(char16_t)) == 0;
-}
-
-// An amount as the column stores it, handed to usa in its own type (qlonglong, double or
-// QString).
-template <class Usa> void ComoNaColuna(Moeda valor, const ColunaEsquema &coluna, Usa &&usa) {
+// An amount as the column stores it, in the column's own type (qlonglong, double or QString).
+QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
     const QString &tipo = coluna.tipo;
-    if (IgualA(tipo, u"Currency"))
-        return usa(qlonglong(valor.Bruto()));
-    if (IgualA(tipo, u"Double") || IgualA(tipo, u"Single"))
-        return usa(valor.ParaDouble());
-    if (IgualA(tipo, u"Text") || IgualA(tipo, u"Memo"))
-        return usa(QString::number(valor.ParaDouble(), 'f', 4));
+    if (tipo == QLatin1StringView("Currency"))
+        return qlonglong(valor.Bruto());
+    if (tipo == QLatin1StringView("Double") || tipo == QLatin1StringView("Single"))
+        return valor.ParaDouble();
+    if (tipo == QLatin1StringView("Text") || tipo == QLatin1StringView("Memo"))
+        return QString::number(valor.ParaDouble(), 'f', 4);
     const qint64 bruto = valor.Bruto();
     const qint64 metade = Moeda::Escala / 2;
-    usa(qlonglong((bruto >= 0 ? bruto + metade : bruto - metade) / Moeda::Escala));
-}
-
-QVariant ValorDaColuna(Moeda valor, const ColunaEsquema &coluna) {
-    QVariant v;
-    ComoNaColuna(valor, coluna, [&](auto &&x) { v = QVariant(std::forward<decltype(x)>(x)); });
-    return v;
+    return qlonglong((bruto >= 0 ? bruto + metade : bruto - metade) / Moeda::Escala);
 }
 
 // A text written into a money column: its number in whole units, as a currency column takes a
 // text; the column itself keeps ten-thousandths.
 QVariant TextoNaColuna(QVariant valor, const ColunaEsquema &coluna) {
-    if (!IgualA(coluna.tipo, u"Currency") || valor.typeId() != QMetaType::QString)
+    if (coluna.tipo != QLatin1StringView("Currency") || valor.typeId() != QMetaType::QString)
         return valor;
-    // Plain digits are read in one pass; any other text as toLongLong reads it.
-    const QString texto = valor.toString();
-    std::optional<qint64> n;
-    if (const qint64 lido = LeAlgarismos(QStringView(texto).trimmed()); lido >= 0)
-        n = lido;
-    if (!n) {
-        bool ok = false;
-        n = texto.trimmed().toLongLong(&ok);
-        if (!ok)
-            return valor;
-    }
-    return ValorDaColuna(Moeda::DeBruto(*n * Moeda::Escala), coluna);
+    bool numero = false;
+    const qint64 n = valor.toString().trimmed().toLongLong(&numero);
+    if (!numero)
+        return valor;
+    return ValorDaColuna(Moeda::DeBruto(n * Moeda::Escala), coluna);
 }
 
 // What a field gives after its checks: nothing written, a fault, or the value.
@@ -237,7 +146,7 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     std::optional<QString> aparadoLido;
     const auto aparado = [&]() -> const QString & {
         if (!aparadoLido)
-            aparadoLido = Aparado(t);
+            aparadoLido = t.trimmed();
         return *aparadoLido;
     };
     Resultado r;
@@ -271,7 +180,7 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     case 2:
         if (!Dominio(x, t))
             return falha();
-        r.valor = Maiusculas(aparado());
+        r.valor = aparado().toUpper();
         return r;
     case 3:
         if (!digitosOuBrancos() || !Dominio(x, t))
@@ -281,7 +190,7 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     case 4:
         if (!digitos() || !Dominio(x, t))
             return falha();
-        r.valor = Maiusculas(aparado());
+        r.valor = aparado().toUpper();
         return r;
     case 5:
     case 14:
@@ -377,26 +286,7 @@ QVariant &Celula(RegistroTabela &destino, int indice) {
 }
 
 void Escreve(RegistroTabela &destino, int indice, QVariant &&valor) {
-    // The column's old value leaves with the caller's temporary.
-    Celula(destino, indice).swap(valor);
-}
-
-// An amount written as ValorDaColuna gives it. A number takes the place of an old value that is
-// a number of its type, held in the value itself (not Null, not shared), as most are.
-void EscreveQuantia(RegistroTabela &destino, int indice, Moeda valor) {
-    QVariant &celula = Celula(destino, indice);
-    ComoNaColuna(valor, destino.colunas->at(indice), [&](auto &&x) {
-        using Tipo = std::decay_t<decltype(x)>;
-        if constexpr (!std::is_same_v<Tipo, QString>) {
-            QVariant::Private &d = celula.data_ptr();
-            if (!d.is_shared && !d.is_null && d.type() == QMetaType::fromType<Tipo>()) {
-                d.set<Tipo>(x);
-                return;
-            }
-        }
-        QVariant novo(std::forward<decltype(x)>(x));
-        celula.swap(novo);
-    });
+    Celula(destino, indice) = std::move(valor);
 }
 
 // The sheet rules of the code-22 flags.
@@ -458,22 +348,24 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
     }
     const LeiauteFicha &leiaute = *RsDicLayout;
     const QList<LinhaLeiaute> &linhas = leiaute.linhas;
-    const QString codigo = Maiusculas(ficha);
+    const QString codigo = ficha.toUpper();
     const DominioFicha dominio(codigo);
     qsizetype i = *inicio;
     int t = leiaute.Nu_Pri_Cpo_Tabela;
     int p = linhas[i].Nu_Pos_Inicial;
-    const int ultimoGravado = IgualA(codigo, u"56A")  ? 25
-                              : IgualA(codigo, u"57") ? 24
-                                                      : leiaute.Nu_Ult_Cpo_Layout;
-    const int c = IgualA(codigo, u"29") ? 1 : std::clamp(colunaValor, 1, 3);
+    const int ultimoGravado = codigo == QLatin1StringView("56A")  ? 25
+                              : codigo == QLatin1StringView("57") ? 24
+                                                                  : leiaute.Nu_Ult_Cpo_Layout;
+    const int c = codigo == QLatin1StringView("29") ? 1 : std::clamp(colunaValor, 1, 3);
     // The sheets whose fields map apart from the plain run, told once for the record.
-    const bool ficha28 = IgualA(codigo, u"28"), ficha36 = IgualA(codigo, u"36"),
-               ficha50A = IgualA(codigo, u"50A"), ficha50B = IgualA(codigo, u"50B");
+    const bool ficha28 = codigo == QLatin1StringView("28"),
+               ficha36 = codigo == QLatin1StringView("36"),
+               ficha50A = codigo == QLatin1StringView("50A"),
+               ficha50B = codigo == QLatin1StringView("50B");
     // Sheet 36 skips the fields of the other column: the row's column, as it was read.
     const int colunaDestino = ficha36 ? destino.Valor(QLatin1StringView("in_coluna")).toInt() : 0;
-    // The field's text, in one buffer from field to field: most fields are amounts, whose text
-    // is not kept, so the buffer is seldom shared when the next field is copied into it.
+    // The field's text, in one buffer from field to field (a field kept as a value keeps its own
+    // copy: the buffer is then written anew).
     QString campo;
     for (; i < linhas.size(); ++i) {
         const LinhaLeiaute &linha = linhas[i];
@@ -483,15 +375,8 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
         if (inicioCampo >= 0 && inicioCampo < registro.size() && linha.Nu_Tamanho > 0) {
             const qsizetype n =
                 std::min<qsizetype>(linha.Nu_Tamanho, registro.size() - inicioCampo);
-            // Fields of one size follow one another: the buffer is mostly kept as it is. One
-            // that a text value kept is left to it, the field copied into a new one at once.
-            if (!campo.isDetached()) {
-                campo = QString(registro.constData() + inicioCampo, n);
-            } else {
-                if (campo.size() != n)
-                    campo.resize(n);
-                std::copy_n(registro.constData() + inicioCampo, n, campo.data());
-            }
+            campo.resize(n);
+            std::copy_n(registro.constData() + inicioCampo, n, campo.data());
         } else {
             campo = registro.mid(inicioCampo, linha.Nu_Tamanho);
         }
@@ -513,7 +398,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
                 const bool regra = (ficha28 && t == 5) || formato == 22;
                 if (!regra || !EscreveRegraFicha(codigo, t, campo, destino)) {
                     if (r.quantia)
-                        EscreveQuantia(destino, t, *r.quantia);
+                        Escreve(destino, t, ValorDaColuna(*r.quantia, destino.colunas->at(t)));
                     else
                         Escreve(destino, t,
                                 TextoNaColuna(std::move(r.valor).value_or(QVariant()),

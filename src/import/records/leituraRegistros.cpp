@@ -15,7 +15,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -30,36 +29,12 @@ constexpr int MolduraRegistro = 5;
 QHash<QString, LeiauteFicha> LeiautesLidos;
 QString BaseDosLeiautes;
 
-// The layout opened last and the code it was opened by: the readers open a sheet again for each
-// of its records, and RsDicLayout mostly holds it still.
-const LeiauteFicha *UltimoAberto = nullptr;
-QString UltimaAberta;
-
-// The same layout: its texts and lines shared with the kept one (shared data is never changed
-// in place), its numbers alike.
-bool MesmoLeiaute(const LeiauteFicha &a, const LeiauteFicha &b) {
-    const auto mesmoTexto = [](const QString &x, const QString &y) {
-        return x.constData() == y.constData() && x.size() == y.size();
-    };
-    return a.linhas.constData() == b.linhas.constData() && a.linhas.size() == b.linhas.size() &&
-           mesmoTexto(a.Nu_Ficha, b.Nu_Ficha) && mesmoTexto(a.No_Tabela, b.No_Tabela) &&
-           a.Nu_Qtd_Colunas == b.Nu_Qtd_Colunas && a.Nu_Pri_Cpo_Tabela == b.Nu_Pri_Cpo_Tabela &&
-           a.Nu_Ult_Cpo_Tabela == b.Nu_Ult_Cpo_Tabela &&
-           a.Nu_Pri_Cpo_Layout == b.Nu_Pri_Cpo_Layout &&
-           a.Nu_Ult_Cpo_Layout == b.Nu_Ult_Cpo_Layout &&
-           a.Nu_Tamanho_Registro == b.Nu_Tamanho_Registro;
-}
-
 bool AbreLeiaute(const QString &ficha) {
     const QString base = BaseDados.databaseName();
     if (BaseDosLeiautes != base) {
         LeiautesLidos.clear();
-        UltimoAberto = nullptr;
         BaseDosLeiautes = base;
     }
-    if (UltimoAberto && RsDicLayout && ficha.constData() == UltimaAberta.constData() &&
-        ficha.size() == UltimaAberta.size() && MesmoLeiaute(*RsDicLayout, *UltimoAberto))
-        return true;
     auto it = LeiautesLidos.constFind(ficha);
     if (it == LeiautesLidos.constEnd()) {
         const std::optional<LeiauteFicha> lido = SQLDicFichasDicLinhas(ficha);
@@ -68,8 +43,6 @@ bool AbreLeiaute(const QString &ficha) {
         it = LeiautesLidos.insert(ficha, *lido);
     }
     RsDicLayout = *it;
-    UltimoAberto = &*it;
-    UltimaAberta = ficha;
     return true;
 }
 
@@ -97,40 +70,20 @@ int PrimeiraFichaDoCodigo(QStringView codigo, qsizetype tamanho) {
     return -1;
 }
 
-// The key of a code of up to three Latin-1 characters sought with tamanho; nullopt for others.
-std::optional<quint32> ChaveCodigoFicha(QStringView codigo, qsizetype tamanho) {
-    constexpr qsizetype MaiorCodigo = 3;
-    constexpr qsizetype MaiorTamanho = 0x3f;
-    if (codigo.size() > MaiorCodigo || tamanho < 0 || tamanho > MaiorTamanho)
-        return std::nullopt;
-    quint32 chave = quint32(codigo.size()) << 30 | quint32(tamanho) << 24;
-    for (qsizetype k = 0; k < codigo.size(); ++k) {
-        const char16_t c = codigo[k].unicode();
-        if (c > 0xff)
-            return std::nullopt;
-        chave |= quint32(c) << (8 * k);
-    }
-    return chave;
-}
-
 // PrimeiraFichaDoCodigo with its layout opened. Called for every record: the rows found are
-// kept while the index keeps its generation.
+// kept, by code and length, while the index keeps its generation.
 int IndiceDaFicha(QStringView codigo, qsizetype tamanho) {
     static unsigned geracao = TabelaIndiceFichas::geracao() - 1;
-    static QHash<quint32, int> achadas;
-    int i;
-    if (const std::optional<quint32> chave = ChaveCodigoFicha(codigo, tamanho)) {
-        if (geracao != TabelaIndiceFichas::geracao()) {
-            achadas.clear();
-            geracao = TabelaIndiceFichas::geracao();
-        }
-        auto it = achadas.constFind(*chave);
-        if (it == achadas.constEnd())
-            it = achadas.insert(*chave, PrimeiraFichaDoCodigo(codigo, tamanho));
-        i = *it;
-    } else {
-        i = PrimeiraFichaDoCodigo(codigo, tamanho);
+    static QHash<std::pair<QString, qsizetype>, int> achadas;
+    if (geracao != TabelaIndiceFichas::geracao()) {
+        achadas.clear();
+        geracao = TabelaIndiceFichas::geracao();
     }
+    const std::pair<QString, qsizetype> chave{codigo.toString(), tamanho};
+    auto it = achadas.constFind(chave);
+    if (it == achadas.constEnd())
+        it = achadas.insert(chave, PrimeiraFichaDoCodigo(codigo, tamanho));
+    const int i = *it;
     if (i < 0)
         return IndiceFichaAusente;
     return AbreLeiaute(std::as_const(IndiceFichas)[i][IndiceFicha::Ficha]) ? i : IndiceFichaAusente;
@@ -198,9 +151,7 @@ int TamanhoRegistroLeiaute(const QString &ficha) {
 }
 
 namespace {
-// The type at the reading position. The type read last at each width serves again when it is
-// the same: a record's type is read before its reader reads it again, and records of one type
-// come in a run.
+// The type at the reading position.
 QString TipoNaPosicao(int largura) {
     while (BytesEm(PosicaoArquivo, 2) == QByteArrayView("\r\n")) {
         PosicaoArquivo += 2;
@@ -211,15 +162,7 @@ QString TipoNaPosicao(int largura) {
     // which end at the trailer, end there too.
     if (tipo.startsWith("T9") || tipo.size() < largura)
         return TipoRegistroTrailer;
-    static std::array<QString, 5> ultimos;
-    if (largura < 0 || largura >= int(ultimos.size()))
-        return QString::fromLatin1(tipo);
-    QString &ultimo = ultimos[size_t(largura)];
-    if (ultimo.size() != tipo.size() ||
-        !std::equal(tipo.begin(), tipo.end(), ultimo.cbegin(),
-                    [](char b, QChar c) { return c.unicode() == uchar(b); }))
-        ultimo = QString::fromLatin1(tipo);
-    return ultimo;
+    return QString::fromLatin1(tipo);
 }
 
 // The record at PosicaoArquivo whose type is largura bytes: the whole line, and its body after

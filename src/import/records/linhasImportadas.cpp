@@ -11,8 +11,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 #include <optional>
 
 namespace zovi {
@@ -77,127 +75,57 @@ struct InstrucoesTabela {
 QHash<QString, InstrucoesTabela> Instrucoes;
 QString BaseDasInstrucoes;
 quint64 EsquemaDasInstrucoes = 0;
-// The table asked for last, found again without a lookup (a record asks for its table several
-// times); forgotten when an entry is added, which may move the others.
-QString TabelaUsada;
-InstrucoesTabela *InstrucoesUsadas = nullptr;
 
 InstrucoesTabela &InstrucoesDe(const QString &tabela) {
     if (BaseDasInstrucoes != BaseDados.databaseName() || EsquemaDasInstrucoes != GeracaoEsquema()) {
         Instrucoes.clear();
-        InstrucoesUsadas = nullptr;
         BaseDasInstrucoes = BaseDados.databaseName();
         EsquemaDasInstrucoes = GeracaoEsquema();
     }
-    if (InstrucoesUsadas && TabelaUsada == tabela)
-        return *InstrucoesUsadas;
     auto it = Instrucoes.find(tabela);
     if (it == Instrucoes.end()) {
         it = Instrucoes.insert(tabela, InstrucoesTabela());
         it->colunas = std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela));
     }
-    TabelaUsada = tabela;
-    InstrucoesUsadas = &*it;
     return *it;
 }
 
-// The text of a few key values, made on the stack and copied once into the text that keeps it.
-using TextoChave = QVarLengthArray<char16_t, 96>;
-
-QString TextoDe(const TextoChave &texto) {
-    return QString(reinterpret_cast<const QChar *>(texto.constData()), texto.size());
-}
-
-void AcrescentaTexto(TextoChave &texto, QStringView trecho) {
-    texto.append(reinterpret_cast<const char16_t *>(trecho.data()), trecho.size());
-}
-
-// Appends a key value as QVariant::toString writes it; whole numbers and texts without a call
-// into Qt's conversions (the rows read at once are found by these texts).
-void AcrescentaValor(TextoChave &texto, const QVariant &valor) {
-    const QVariant::DataPtr &d = valor.data_ptr();
-    if (!d.is_null) {
-        qlonglong numero = 0;
-        switch (d.typeId()) {
-        case QMetaType::Int:
-            numero = d.get<int>();
-            break;
-        case QMetaType::LongLong:
-            numero = d.get<qlonglong>();
-            break;
-        case QMetaType::QString:
-            AcrescentaTexto(texto, d.get<QString>());
-            return;
-        default:
-            AcrescentaTexto(texto, valor.toString());
-            return;
-        }
-        char digitos[24];
-        const auto fim = std::to_chars(digitos, digitos + sizeof digitos, numero).ptr;
-        for (const char *c = digitos; c != fim; ++c)
-            texto.append(char16_t(*c));
-        return;
-    }
-    AcrescentaTexto(texto, valor.toString());
-}
-
-// The key's column names, each followed by ",", with room for what the caller adds.
-QString ColunasChave(const CondicaoCampos &chave, qsizetype mais = 0) {
-    qsizetype tamanho = mais;
-    for (const CondicaoCampo &c : chave)
-        tamanho += c.coluna.size() + 1;
+// The key's column names, each followed by ",".
+QString ColunasChave(const CondicaoCampos &chave) {
     QString nomes;
-    nomes.reserve(tamanho);
-    nomes.resize(tamanho - mais);
-    // Copied straight into the room reserved: the names are appended for every record.
-    QChar *p = nomes.data();
     for (const CondicaoCampo &c : chave) {
-        p = std::copy_n(c.coluna.constData(), c.coluna.size(), p);
-        *p++ = u',';
+        nomes += c.coluna;
+        nomes += u',';
     }
     return nomes;
 }
 
-// The other key values after the first, as the rows read at once are found by.
-QString RestoChave(const CondicaoCampos &chave) {
-    TextoChave resto;
-    for (qsizetype i = 1; i < chave.size(); ++i) {
-        AcrescentaValor(resto, chave[i].valor);
-        resto.append(u'|');
+// The values, each followed by "|": the text the rows read at once are found by.
+template <class Valores> QString TextoDosValores(const Valores &valores) {
+    QString texto;
+    for (const QVariant &valor : valores) {
+        texto += valor.toString();
+        texto += u'|';
     }
-    return TextoDe(resto);
+    return texto;
 }
 
+// The other key values after the first, as the rows read at once are found by.
+QString RestoChave(const CondicaoCampos &chave) {
+    QVariantList valores;
+    for (qsizetype i = 1; i < chave.size(); ++i)
+        valores.append(chave[i].valor);
+    return TextoDosValores(valores);
+}
+
+// The key's columns and its first value: the rows read at once are kept by it.
 QString GrupoChave(const CondicaoCampos &chave) {
-    // A sheet's records ask for one group after another: its text is made again only for a key of
-    // other columns or another first value (of the same type and value, the same text).
-    static CondicaoCampos anterior;
-    static QString texto;
-    bool mesmo = !chave.isEmpty() && anterior.size() == chave.size() &&
-                 MesmoValorLigado(anterior.first().valor, chave.first().valor);
-    for (qsizetype i = 0; mesmo && i < chave.size(); ++i)
-        mesmo = anterior[i].coluna == chave[i].coluna;
-    if (mesmo)
-        return texto;
-    TextoChave valor;
-    AcrescentaValor(valor, chave.first().valor);
-    QString grupo = ColunasChave(chave, valor.size() + 1);
-    grupo += u'=';
-    grupo += QStringView(valor.constData(), valor.size());
-    anterior = chave;
-    texto = grupo;
-    return grupo;
+    return ColunasChave(chave) + u'=' + chave.first().valor.toString();
 }
 
 void AcrescentaValores(const CondicaoCampos &chave, QVariantList &valores) {
     for (const CondicaoCampo &c : chave)
         valores.append(c.valor);
-}
-
-// Two values that are copies of one (the same type and bytes: a number, or the same shared text)
-// bind alike; this is how a column the reader left alone is told without comparing contents.
-bool MesmaCopia(const QVariant &a, const QVariant &b) {
-    return std::memcmp(&a.data_ptr(), &b.data_ptr(), sizeof(QVariant::Private)) == 0;
 }
 
 bool MesmaChave(const CondicaoCampos &a, const CondicaoCampos &b) {
@@ -292,17 +220,9 @@ QList<LinhaLida> LeLinhas(const QString &tabela, InstrucoesTabela &instrucoes,
 bool LinhasEmBranco(const InstrucoesTabela &instrucoes, const CondicaoCampo &primeira) {
     if (!instrucoes.emBranco || primeira.coluna != instrucoes.emBranco->coluna)
         return false;
-    const QVariant::DataPtr &d = primeira.valor.data_ptr();
-    if (d.is_null)
-        return false;
-    switch (d.typeId()) {
-    case QMetaType::Int:
-        return d.get<int>() == instrucoes.emBranco->valor;
-    case QMetaType::LongLong:
-        return d.get<qlonglong>() == instrucoes.emBranco->valor;
-    default:
-        return false;
-    }
+    const QVariant &valor = primeira.valor;
+    return (valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong) &&
+           !valor.isNull() && valor.toLongLong() == instrucoes.emBranco->valor;
 }
 
 // The blank grid rows of the key's first value: the grid keys and rowid of each, read from the
@@ -339,8 +259,9 @@ QList<LinhaLida> LeLinhasEmBranco(const QString &tabela, InstrucoesTabela &instr
     }
     // The one row just added, keyed by the first column alone: what a search would read of it is
     // its rowid and that value, a whole number where the column keeps the blank row's as one.
+    const QVariant &chaveModelo = instrucoes.modelo->Em(instrucoes.posicoesGrade.first());
     if (instrucoes.emBranco->id && instrucoes.posicoesGrade.size() == 1 &&
-        InteiroDoValor(instrucoes.modelo->valores.at(instrucoes.posicoesGrade.first()))) {
+        chaveModelo.typeId() == QMetaType::LongLong && !chaveModelo.isNull()) {
         LinhaLida r{*instrucoes.modelo, *instrucoes.emBranco->id};
         r.linha.valores[instrucoes.posicoesGrade.first()] = qlonglong(instrucoes.emBranco->valor);
         return {std::move(r)};
@@ -386,12 +307,10 @@ QList<LinhaLida> LinhasDaChave(const QString &tabela, InstrucoesTabela &instruco
                                        ? LeLinhasEmBranco(tabela, instrucoes, chave.first())
                                        : LeLinhas(tabela, instrucoes, {chave.first()});
         for (LinhaLida &r : doGrupo) {
-            TextoChave resto;
-            for (const qsizetype p : *posicoes) {
-                AcrescentaValor(resto, r.linha.Em(p));
-                resto.append(u'|');
-            }
-            porResto[TextoDe(resto)].append(std::move(r));
+            QVariantList resto;
+            for (const qsizetype p : *posicoes)
+                resto.append(r.linha.Em(p));
+            porResto[TextoDosValores(resto)].append(std::move(r));
         }
         lidas = instrucoes.linhas.insert(grupo, porResto);
     }
@@ -453,12 +372,8 @@ RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &c
 
 void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
                          const RegistroTabela &lida, const RegistroTabela &linha) {
-    const qsizetype comuns = std::min(lida.valores.size(), linha.valores.size());
-    const QVariant *lidos = lida.valores.constData();
     MarcasDaLinha marcas;
     ValoresDaLinha valores = Escritos(linha, marcas, [&](qsizetype i, const QVariant &valor) {
-        if (i < comuns && MesmaCopia(lidos[i], valor))
-            return false;
         return !MesmoValorLigado(lida.Em(i), valor);
     });
     if (valores.isEmpty())
