@@ -290,7 +290,9 @@ QString FormataMascara(const QVariant &valor, const QString &mascara) {
 }
 
 MoedaMostrada FormataMoeda(Moeda valor, const QString &mascara) {
-    QString texto = FormataMascara(QVariant::fromValue(valor), mascara);
+    const MascaraLida &lida = LidaDaMascara(mascara);
+    QString texto = lida.ehTexto ? FormataMascara(QVariant::fromValue(valor), mascara)
+                                 : FormataNumero(valor, lida.numero);
     const std::optional<Moeda> numero = Moeda::DeTexto(texto);
     return {std::move(texto), numero};
 }

@@ -207,9 +207,13 @@ void Habilita_Linha_Grid(int tipo, int item, int colunaGrade, const QString &for
     ColunaLinha &c = l.Coluna(n);
     const int antigo = c.captacao;
     l.simbolo = simbolo < aSimbolos.size() ? std::as_const(aSimbolos)[simbolo] : QString();
+    // The rules enable the same lines with the same masks period after period: a line that
+    // already shows the mask keeps the analysis it holds.
     const QString &textoMascara = MascaraDoCodigo(mascara);
-    c.mascaraExibicao = c.mascaraEntrada = textoMascara;
-    Analisa_Mascara(c.mascaraExibicao, c.tamanho, c.decimais, c.mascaraLimpa);
+    if (c.mascaraExibicao != textoMascara || c.mascaraEntrada != textoMascara) {
+        c.mascaraExibicao = c.mascaraEntrada = textoMascara;
+        Analisa_Mascara(c.mascaraExibicao, c.tamanho, c.decimais, c.mascaraLimpa);
+    }
     c.formula = formula;
     c.transporte = transporte;
     ArrayGrid(linha, 1) = l.simbolo;
