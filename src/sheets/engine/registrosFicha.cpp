@@ -180,9 +180,10 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
     t->tabela = NomeTabela(noTabela);
     t->colunas = ColunasTabela(t->tabela);
     QHash<QString, QVariant> padroes;
-    for (QSqlQuery q = Executa("SELECT name, dflt_value FROM pragma_table_info(?)", {t->tabela});
-         q.next();)
-        padroes.insert(q.value(0).toString().toUpper(), ValorPadrao(q.value(1)));
+    PercorreConsulta("SELECT name, dflt_value FROM pragma_table_info(?)", {t->tabela},
+                     [&padroes](const LinhaConsulta &q) {
+                         padroes.insert(q.value(0).toString().toUpper(), ValorPadrao(q.value(1)));
+                     });
     QStringList nomes, filtro, insercao;
     bool valores = false;
     bool selecao = true;
