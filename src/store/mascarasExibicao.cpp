@@ -1,7 +1,6 @@
 #include "store/mascarasExibicao.h"
 
 #include "store/moeda.h"
-#include "store/textos.h"
 
 #include <QHash>
 #include <QList>
@@ -256,17 +255,11 @@ struct MascaraLida {
     MascaraNumero numero;
 };
 
-// The grids format every cell through a handful of masks: each is read once, and the last few
-// asked are found again by their text without hashing it.
-const MascaraLida *LidaDaMascara(const QString &mascara) {
-    constexpr int Recentes = 4;
-    static std::deque<MascaraLida> lidas; // stable addresses for the ones found again
+// A mask read and analysed, by its text, for the run: the analysis depends on the text alone,
+// and the program's masks are a few dozen texts. Nothing drops them; their addresses stay.
+const MascaraLida &LidaDaMascara(const QString &mascara) {
+    static std::deque<MascaraLida> lidas;
     static QHash<QString, const MascaraLida *> porTexto;
-    static std::array<std::pair<QString, const MascaraLida *>, Recentes> recentes{};
-    static int proximoRecente = 0;
-    for (const auto &[texto, lida] : recentes)
-        if (lida && MesmoTexto(texto, mascara))
-            return lida;
     const MascaraLida *&lida = porTexto[mascara];
     if (!lida) {
         MascaraLida nova;
@@ -277,68 +270,31 @@ const MascaraLida *LidaDaMascara(const QString &mascara) {
             nova.numero = AnalisaNumero(nova.elementos);
         lida = &lidas.emplace_back(std::move(nova));
     }
-    recentes[proximoRecente] = {mascara, lida};
-    proximoRecente = (proximoRecente + 1) % Recentes;
-    return lida;
-}
-
-// An amount through a number pattern. Sheets show the same few amounts (0 above all) through
-// the same few patterns, line after line and load after load: the texts are kept by amount and
-// pattern, each read once when first asked for.
-struct MoedaGuardada {
-    Moeda valor;
-    const MascaraLida *lida = nullptr;
-    QString texto;
-    std::optional<Moeda> numero;
-    bool numeroLido = false;
-};
-
-MoedaGuardada &MoedaNaMascara(Moeda valor, const MascaraLida *lida) {
-    constexpr size_t Guardadas = 2048;
-    static std::array<MoedaGuardada, Guardadas> guardadas;
-    const quint64 chave = quint64(valor.Bruto()) * 0x9E3779B97F4A7C15ull ^
-                          (quintptr(lida) >> 4) * 0xC2B2AE3D27D4EB4Full;
-    MoedaGuardada &g = guardadas[(chave >> 32) % Guardadas];
-    if (g.lida != lida || g.valor != valor)
-        g = {valor, lida, FormataNumero(valor, lida->numero), std::nullopt, false};
-    return g;
+    return *lida;
 }
 
 } // namespace
 
 QString FormataMascara(const QVariant &valor, const QString &mascara) {
-    // An amount, as the grids give it, goes straight to the number pattern.
-    if (valor.metaType() == QMetaType::fromType<Moeda>() && !valor.isNull()) {
-        const MascaraLida *lida = LidaDaMascara(mascara);
-        if (!lida->ehTexto)
-            return MoedaNaMascara(*static_cast<const Moeda *>(valor.constData()), lida).texto;
-    }
     if (!valor.isValid() || valor.isNull())
         return {};
-    const MascaraLida *lida = LidaDaMascara(mascara);
-    if (lida->ehTexto)
-        return FormataTexto(valor.toString(), lida->elementos);
+    const MascaraLida &lida = LidaDaMascara(mascara);
+    if (lida.ehTexto)
+        return FormataTexto(valor.toString(), lida.elementos);
     if (valor.typeId() == QMetaType::QString && valor.toString().trimmed().isEmpty())
         return {};
     const std::optional<Moeda> numero = ValorNumerico(valor);
     if (!numero)
         return valor.toString();
-    return FormataNumero(*numero, lida->numero);
+    return FormataNumero(*numero, lida.numero);
 }
 
 MoedaMostrada FormataMoeda(Moeda valor, const QString &mascara) {
-    const MascaraLida *lida = LidaDaMascara(mascara);
-    if (lida->ehTexto) {
-        QString texto = FormataMascara(QVariant::fromValue(valor), mascara);
-        const std::optional<Moeda> numero = Moeda::DeTexto(texto);
-        return {std::move(texto), numero};
-    }
-    MoedaGuardada &g = MoedaNaMascara(valor, lida);
-    if (!g.numeroLido) {
-        g.numero = Moeda::DeTexto(g.texto);
-        g.numeroLido = true;
-    }
-    return {g.texto, g.numero};
+    const MascaraLida &lida = LidaDaMascara(mascara);
+    QString texto = lida.ehTexto ? FormataMascara(QVariant::fromValue(valor), mascara)
+                                 : FormataNumero(valor, lida.numero);
+    const std::optional<Moeda> numero = Moeda::DeTexto(texto);
+    return {std::move(texto), numero};
 }
 
 QString FormataCpfCnpj(const QString &numero) {

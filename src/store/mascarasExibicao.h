@@ -37,11 +37,11 @@ inline const QString CPF = "999\\.999\\.999\\-99";
 // - a number pattern shows a number (an integer, a double, a Moeda, or pt-BR text such as
 //   "1234,5") rounded half away from zero; an empty value gives "" and text that is not a
 //   number is shown as it is.
-// Amounts through number patterns are kept by amount and pattern: sheets show the same few.
+// Each pattern is read once and kept by its text for the run.
 QString FormataMascara(const QVariant &valor, const QString &mascara);
 
 // An amount as FormataMascara shows it through the pattern, with the number that text reads as
-// (Moeda::DeTexto; none when it is no pt-BR number), both kept with the text.
+// (Moeda::DeTexto; none when it is no pt-BR number).
 struct MoedaMostrada {
     QString texto;
     std::optional<Moeda> numero;

@@ -6,17 +6,6 @@
 
 namespace zovi {
 
-// The very same text: one storage, one length. Another text cannot take the storage while the
-// one compared with keeps it, so a kept copy tells a text asked for again without comparing.
-inline bool MesmoArmazenamento(const QString &a, const QString &b) {
-    return a.constData() == b.constData() && a.size() == b.size();
-}
-
-// Equal texts, the very same storage found without comparing characters.
-inline bool MesmoTexto(const QString &a, const QString &b) {
-    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-}
-
 // The text without its leading and trailing blanks (only the blank, as the checks count it).
 QString AparaBrancos(const QString &texto);
 

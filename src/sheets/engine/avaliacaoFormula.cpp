@@ -7,7 +7,6 @@
 #include "sheets/engine/regrasCalculo.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
-#include "store/textos.h"
 
 #include <QHash>
 #include <QLocale>
@@ -127,9 +126,8 @@ OperandoFormula CompilaOperando(const QString &texto) {
                    "Tipos incompatíveis: item \"" + operando.texto + "\"");
 }
 
-// Asked for every operand of every evaluation: the check is inline, the refusal is not.
-inline int ItemDoOperando(const OperandoFormula &operando) {
-    if (!operando.valido) [[unlikely]]
+int ItemDoOperando(const OperandoFormula &operando) {
+    if (!operando.valido)
         OperandoInvalido(operando);
     return operando.item;
 }
@@ -298,18 +296,12 @@ Moeda Texto_Para_Moeda(const QString &texto) {
 
 namespace {
 
-// A cell's number as NumeroDoTexto reads it; a plain pt-BR number, the usual case, is the one
-// the grid keeps beside the text.
-std::optional<Moeda> NumeroDoTextoDaCelula(int linha, int colunaGrade) {
-    return NumeroDoTexto(std::as_const(ArrayGrid)(linha, colunaGrade));
-}
-
-// Read for every operand of every evaluation: the usual case is inline, the text's reading is
-// not.
-inline std::optional<Moeda> NumeroDaCelula(int linha, int colunaGrade) {
-    if (const auto valor = ArrayGrid.Numero(linha, colunaGrade)) [[likely]]
+// A cell's number: a plain pt-BR number, the usual case, is the one the grid keeps beside the
+// text; else the text as NumeroDoTexto reads it.
+std::optional<Moeda> NumeroDaCelula(int linha, int colunaGrade) {
+    if (const auto valor = ArrayGrid.Numero(linha, colunaGrade))
         return valor;
-    return NumeroDoTextoDaCelula(linha, colunaGrade);
+    return NumeroDoTexto(std::as_const(ArrayGrid)(linha, colunaGrade));
 }
 
 } // namespace
@@ -336,39 +328,20 @@ Moeda ArredondaPelaMascara(Moeda valor, int linha, int colunaGrade) {
     const QString &limpa = coluna.mascaraLimpa;
     if (limpa.isEmpty() || limpa.front() == u'@')
         return valor;
-    // A number mask has a digit place. The lines share a few masks: the one asked last is
-    // kept by its storage.
-    static QString ultima;
-    static bool numerica = false;
-    if (!MesmoArmazenamento(limpa, ultima)) {
-        numerica = std::any_of(limpa.cbegin(), limpa.cend(),
-                               [](QChar c) { return c == u'#' || c == u'0'; });
-        ultima = limpa;
-    }
+    // A number mask has a digit place.
+    const bool numerica =
+        std::any_of(limpa.cbegin(), limpa.cend(), [](QChar c) { return c == u'#' || c == u'0'; });
     return numerica ? valor.Arredonda(std::min(coluna.decimais, 4)) : valor;
 }
 
 const FormulaCompilada &Compila_Formula(const QString &formula) {
-    // By text: the formulas of the dictionary and of the line rules are few and never change.
+    // By text, for the run: the compiled form depends on the text alone, and the formulas of
+    // the dictionary and of the line rules are a few hundred texts. Nothing drops them.
     static QHash<QString, std::shared_ptr<const FormulaCompilada>> compiladas;
-    // The lines ask again and again with the very texts they keep: the texts asked last are
-    // kept here by their storage, which no other text can take while it is kept.
-    struct Pedida {
-        QString texto;
-        const FormulaCompilada *compilada = nullptr;
-    };
-    static std::array<Pedida, 256> pedidas;
-    // Texts are allocated 16 bytes apart at least.
-    Pedida &pedida =
-        pedidas[(reinterpret_cast<quintptr>(formula.constData()) >> 4) % pedidas.size()];
-    if (pedida.compilada && pedida.texto.constData() == formula.constData() &&
-        pedida.texto.size() == formula.size())
-        return *pedida.compilada;
     auto it = compiladas.constFind(formula);
     if (it == compiladas.constEnd())
         it = compiladas.insert(formula,
                                std::make_shared<const FormulaCompilada>(CompilaTexto(formula)));
-    pedida = {formula, it->get()};
     return **it;
 }
 

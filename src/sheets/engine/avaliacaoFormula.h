@@ -18,8 +18,9 @@ namespace zovi {
 // closed shows "Erro em formula fecha parentese sem abertura." and gives 0.
 Moeda Avalia_Formula(const QString &Formula, int Linha, int ColunaGrid, const QString &CodFicha);
 
-// A formula read once from its text into the form that its evaluation walks, kept by text for
-// the run; evaluating it is evaluating the text.
+// A formula read once from its text into the form that its evaluation walks, kept by its text
+// for the run (it depends on nothing else; nothing drops it); evaluating it is evaluating the
+// text.
 struct FormulaCompilada;
 const FormulaCompilada &Compila_Formula(const QString &formula);
 Moeda Avalia_Formula(const FormulaCompilada &Formula, int Linha, int ColunaGrid,

@@ -6,7 +6,6 @@
 #include "store/erros.h"
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
-#include "store/textos.h"
 
 namespace zovi {
 
@@ -105,13 +104,6 @@ void MudaListas(ListasColuna &l, int linha, int antigo, int novo) {
 
 int ColunaValorDoTexto(const QString &colunaValor) {
     return colunaValor.size() == 1 && colunaValor.front() == u'1' ? 1 : 2;
-}
-
-// Assigns a text only when the field does not already hold that very text: the rules give
-// the same texts column after column.
-void Atribui(QString &campo, const QString &texto) {
-    if (!MesmoArmazenamento(campo, texto))
-        campo = texto;
 }
 
 bool NaLista(int linha, int colunaGrade, ListaLinhas ListasColuna::*lista) {
@@ -214,23 +206,20 @@ void Habilita_Linha_Grid(int tipo, int item, int colunaGrade, const QString &for
     LinhaFicha &l = LinhasFicha[linha];
     ColunaLinha &c = l.Coluna(n);
     const int antigo = c.captacao;
-    Atribui(l.simbolo, simbolo < aSimbolos.size() ? std::as_const(aSimbolos)[simbolo] : QString());
-    // Both masks still the very text of the code: the analysis made with them still holds.
+    l.simbolo = simbolo < aSimbolos.size() ? std::as_const(aSimbolos)[simbolo] : QString();
+    // The rules enable the same lines with the same masks period after period: a line that
+    // already shows the mask keeps the analysis it holds.
     const QString &textoMascara = MascaraDoCodigo(mascara);
-    if (!MesmoArmazenamento(c.mascaraExibicao, textoMascara) ||
-        !MesmoArmazenamento(c.mascaraEntrada, textoMascara)) {
+    if (c.mascaraExibicao != textoMascara || c.mascaraEntrada != textoMascara) {
         c.mascaraExibicao = c.mascaraEntrada = textoMascara;
         Analisa_Mascara(c.mascaraExibicao, c.tamanho, c.decimais, c.mascaraLimpa);
     }
-    Atribui(c.formula, formula);
-    Atribui(c.transporte, transporte);
-    // Cells already holding their text are left untouched: a write counts as a change of the
-    // grid, which the totals' reuse watches.
-    const MatrizGrade &grade = ArrayGrid;
-    if (!MesmoTexto(grade(linha, 1), l.simbolo))
-        ArrayGrid(linha, 1) = l.simbolo;
-    if (grade(linha, colunaGrade).isEmpty())
-        ArrayGrid(linha, colunaGrade) = TextoCelulaZero;
+    c.formula = formula;
+    c.transporte = transporte;
+    ArrayGrid(linha, 1) = l.simbolo;
+    QString &celula = ArrayGrid(linha, colunaGrade);
+    if (celula.isEmpty())
+        celula = TextoCelulaZero;
     if (antigo == tipo)
         return;
     const bool semLista = tipo == CaptacaoProtegida || tipo == CaptacaoTransporteTotal;

@@ -18,13 +18,10 @@
 #include "store/periodosDeclaracao.h"
 #include "store/periodosFicha.h"
 #include "store/transportes.h"
-#include "store/textos.h"
 
 #include <QHash>
 #include <QList>
 
-#include <array>
-#include <cstddef>
 #include <utility>
 
 namespace zovi {
@@ -220,6 +217,9 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
         Configura_Aparencia_Grid();
     Monta_Colunas_Periodo(tipoPeriodo, oculta ? codigo : QString());
     Carrega_Dic_Linhas(tipoApresentacao, codigo);
+    // Row i of the grid is line i of the sheet, columns 0 to Nu_Max_Colunas.
+    Q_ASSERT(ArrayGrid.Linhas() == LinhasFicha.size() &&
+             ArrayGrid.Colunas() == RegConfigFicha.Nu_Max_Colunas + 1);
     if (!oculta)
         grade.VinculaArray(ArrayGrid.Linhas());
     // Sheet 19's window fills the grid from its plan; until then its cells are zero, not what
@@ -231,14 +231,14 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
     if (codigo.startsWith(u"06") || RegDeclaracao.In_Situacao_Declaracao == "0")
         Calcula_Transportes_Ficha(codigo);
 
-    // The line rules end with the totals of their column, which the build computes again.
-    EscopoTotaisRepetidos totaisRepetidos;
+    // The line rules set the lines of each column without computing it: the build computes
+    // the column's totals once, after them.
     const bool temRegras = PeriodoDasRegras(codigo) != PeriodoRegras::Nenhum;
     const int passo = codigo == u"04A" || codigo == u"04AR" ? 2 : 1;
     for (int c = 2; c <= RegConfigFicha.Nu_Max_Colunas; c += passo) {
         if (temRegras) {
             UltimaColunaRegras = RegrasPendentes;
-            ExecutaRegrasLinhas(codigo, PeriodoRegrasDaColuna(codigo, c), c, false);
+            ExecutaRegrasLinhas(codigo, PeriodoRegrasDaColuna(codigo, c), c, true);
         }
         Calcula_Totais_Ficha(codigo, c);
     }
@@ -277,59 +277,12 @@ namespace {
 enum class MesesDasColunas { PorPeriodo, Flagrados, FlagradosPorColunasValor };
 
 MesesDasColunas ColunasDaFicha(const QString &ficha) {
-    // The calculations ask again and again with the very code they hold: the code asked last is
-    // kept here by its storage, which no other text can take while it is kept.
-    static QString ultima;
-    static MesesDasColunas meses = MesesDasColunas::PorPeriodo;
-    if (MesmoArmazenamento(ficha, ultima))
-        return meses;
-    ultima = ficha;
     if (ficha == u"11" || ficha == u"16" || ficha == u"22A" || ficha == u"26A" ||
         ficha.startsWith(u"23") || ficha.startsWith(u"27"))
-        meses = MesesDasColunas::Flagrados;
-    else if (ficha == u"20" || ficha == u"21" || ficha == u"24" || ficha == u"25")
-        meses = MesesDasColunas::FlagradosPorColunasValor;
-    else
-        meses = MesesDasColunas::PorPeriodo;
-    return meses;
-}
-
-// Whether each text is the very one kept in its place: the checks written out, one per text.
-template <std::size_t... i>
-bool MesmasGuardas(const std::array<const QString *, sizeof...(i)> &lidos,
-                   const std::array<QString, sizeof...(i)> &guardados, std::index_sequence<i...>) {
-    return (... & MesmoArmazenamento(*lidos[i], guardados[i]));
-}
-
-// Whether MesesDaFicha gives the sheet a month: asked for every column, so kept with the
-// sheet and the fields that MesesDaFicha reads, and asked again when one of them differs.
-bool TemMesNaFicha(const QString &ficha) {
-    const TypeDeclaracao &d = RegDeclaracao;
-    const std::array<const QString *, 9> lidos = {&ficha,
-                                                  &d.In_Forma_Tributacao.texto(),
-                                                  &d.In_Qualificacao_PJ.texto(),
-                                                  &d.In_PisPasepCofinsRegimeCumulativo.texto(),
-                                                  &d.In_Meses_Real.texto(),
-                                                  &d.In_Meses_Presumido.texto(),
-                                                  &d.In_Meses_Arbitramento.texto(),
-                                                  &d.In_Meses_Periodo.texto(),
-                                                  &RegEstabelecimento.In_Cria_IPI_Meses.texto()};
-    static std::array<QString, 9> guardados;
-    static bool feito = false;
-    static bool tem = false;
-    // Mostly the very texts kept, found without a branch per text; else compared one by one.
-    const bool mesmaGuarda =
-        feito && MesmasGuardas(lidos, guardados, std::make_index_sequence<lidos.size()>());
-    bool mesmos = feito;
-    for (std::size_t i = 0; !mesmaGuarda && mesmos && i < lidos.size(); ++i)
-        mesmos = MesmoTexto(*lidos[i], guardados[i]);
-    if (!mesmos) {
-        for (std::size_t i = 0; i < lidos.size(); ++i)
-            guardados[i] = *lidos[i];
-        tem = MesesDaFicha(ficha).contains(QLatin1Char('1'));
-        feito = true;
-    }
-    return tem;
+        return MesesDasColunas::Flagrados;
+    if (ficha == u"20" || ficha == u"21" || ficha == u"24" || ficha == u"25")
+        return MesesDasColunas::FlagradosPorColunasValor;
+    return MesesDasColunas::PorPeriodo;
 }
 
 } // namespace
@@ -341,7 +294,7 @@ int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
     const auto mesFlagrado = [&](int k) {
         if (k < 1 || k >= int(aMesesFicha.size()) || aMesesFicha[k] == 0)
             return 0;
-        return TemMesNaFicha(ficha) ? aMesesFicha[k] : 0;
+        return MesesDaFicha(ficha).contains(QLatin1Char('1')) ? aMesesFicha[k] : 0;
     };
     int mes;
     const MesesDasColunas meses = ColunasDaFicha(ficha);

@@ -8,15 +8,11 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/periodosFicha.h"
-#include "store/textos.h"
 
 #include <QHash>
 #include <QPair>
-#include <QSqlQuery>
 
 #include <algorithm>
-#include <array>
-#include <optional>
 
 namespace zovi {
 
@@ -53,7 +49,7 @@ QString SimboloDoCodigo(int codigo) {
     return aSimbolos[codigo];
 }
 
-LinhaFicha LeLinha(const QSqlQuery &q) {
+LinhaFicha LeLinha(const LinhaConsulta &q) {
     LinhaFicha l;
     l.linhaCorrida = q.value(Corrida).toInt();
     l.item = q.value(Item).toInt();
@@ -68,41 +64,25 @@ LinhaFicha LeLinha(const QSqlQuery &q) {
         c.mascaraEntrada = MascaraDoCodigo(q.value(base + 3).toInt());
         Analisa_Mascara(c.mascaraExibicao, c.tamanho, c.decimais, c.mascaraLimpa);
         c.formula = q.value(Formulas + n - 1).toString();
-        // Compiled with the dictionary: the calculation evaluates the compiled form.
-        if (!c.formula.isEmpty())
-            Compila_Formula(c.formula);
         c.transporte = q.value(Transportes + n - 1).toString();
     }
     return l;
 }
 
-// The working lines of a build that changes none of them (no change of the sheet, a regular
-// declaration), with the lists of each value column and the row of each item.
-struct LinhasMontadas {
-    QList<LinhaFicha> linhas;
-    std::array<ListasColuna, MaxColunasValor> listas;
-    QList<int> itemLinha;
-};
-
-// The lines of a sheet and presentation as DIC_LINHAS holds them, and what they make when no
-// line is changed. The dictionary ships with the database and never changes while it stays
-// open: each sheet's lines are read once for each database opened.
-struct DicionarioDaFicha {
-    QList<LinhaFicha> lidas;
-    std::optional<LinhasMontadas> semAjustes;
-};
-
-DicionarioDaFicha &LinhasDoDicionario(const QString &ficha, int tipoApresentacao) {
-    static GuardadosDoEsquema<QPair<QString, int>, DicionarioDaFicha> guardadas;
+// The lines of a sheet and presentation as DIC_LINHAS holds them, by sheet and presentation.
+// The dictionary ships with the database and never changes while it stays open: each sheet's
+// lines are read once per database opened (GuardadosDoEsquema drops them when the schema is
+// read again, as opening a database does).
+const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoApresentacao) {
+    static GuardadosDoEsquema<QPair<QString, int>, QList<LinhaFicha>> guardadas;
     auto &lidas = guardadas.Itens();
     const QPair<QString, int> chave{ficha, tipoApresentacao};
-    auto it = lidas.find(chave);
-    if (it == lidas.end()) {
-        DicionarioDaFicha dicionario;
-        QSqlQuery q = Executa(SqlLinhas, {ficha, tipoApresentacao});
-        while (q.next())
-            dicionario.lidas.append(LeLinha(q));
-        it = lidas.insert(chave, std::move(dicionario));
+    auto it = lidas.constFind(chave);
+    if (it == lidas.constEnd()) {
+        QList<LinhaFicha> linhas;
+        PercorreConsulta(SqlLinhas, {ficha, tipoApresentacao},
+                         [&linhas](const LinhaConsulta &q) { linhas.append(LeLinha(q)); });
+        it = lidas.insert(chave, std::move(linhas));
     }
     return *it;
 }
@@ -266,32 +246,6 @@ QString MascaraDataFicha07() {
 }
 
 void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QString &limpa) {
-    // The masks are a few dozen texts, analysed again by every rule that enables a line: each
-    // is analysed once for the run.
-    struct Analise {
-        int tamanho = 0;
-        int decimais = 0;
-        QString limpa;
-    };
-    static QHash<QString, Analise> analisadas;
-    // Mostly the very mask asked last (the dictionary's text of a mask code): it is kept here
-    // by its storage, which no other text can take while it is kept.
-    static QString ultima;
-    static const Analise *ultimaAnalise = nullptr;
-    if (ultimaAnalise && MesmoArmazenamento(mascara, ultima)) {
-        tamanho = ultimaAnalise->tamanho;
-        decimais = ultimaAnalise->decimais;
-        limpa = ultimaAnalise->limpa;
-        return;
-    }
-    if (const auto it = analisadas.constFind(mascara); it != analisadas.constEnd()) {
-        ultima = mascara;
-        ultimaAnalise = &*it;
-        tamanho = it->tamanho;
-        decimais = it->decimais;
-        limpa = it->limpa;
-        return;
-    }
     const bool numerica = !mascara.startsWith('@');
     limpa.clear();
     // A character after a backslash is a fixed text of the display (the year of a day-and-month
@@ -306,9 +260,6 @@ void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QStrin
     tamanho = int(limpa.size());
     const qsizetype ponto = limpa.indexOf('.');
     decimais = numerica && ponto >= 0 ? int(limpa.size() - ponto - 1) : 0;
-    // An insert moves the kept analyses: the one just made is the one asked last.
-    ultima = mascara;
-    ultimaAnalise = &*analisadas.insert(mascara, {tamanho, decimais, limpa});
 }
 
 void Ajusta_Situacao_Especial(int linha) {
@@ -337,22 +288,7 @@ void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha) {
     aItemLinha.clear();
     ArrayGrid.Limpa();
     const int colunas = RegConfigFicha.Nu_Max_Colunas + 1;
-    const AjusteLinha ajusta = AjusteDaFicha(ficha);
-    DicionarioDaFicha &dicionario = LinhasDoDicionario(ficha, tipoApresentacao);
-    // Without a change of a line, the build makes what it made the last time.
-    const bool semAjustes = !ajusta && RegDeclaracao.In_Situacao_Declaracao == "0";
-    if (semAjustes && dicionario.semAjustes) {
-        LinhasFicha = dicionario.semAjustes->linhas;
-        aListasLinhas = dicionario.semAjustes->listas;
-        aItemLinha = dicionario.semAjustes->itemLinha;
-    } else {
-        MontaLinhas(dicionario.lidas, ficha, ajusta);
-        if (semAjustes)
-            dicionario.semAjustes = LinhasMontadas{LinhasFicha, aListasLinhas, aItemLinha};
-    }
-    // The rules change the lines in place, through references they keep: the working lines
-    // are a copy of their own, never storage shared with the kept ones.
-    LinhasFicha.detach();
+    MontaLinhas(LinhasDoDicionario(ficha, tipoApresentacao), ficha, AjusteDaFicha(ficha));
     ArrayGrid.Redimensiona(int(LinhasFicha.size()), colunas);
     for (int i = 0; i < LinhasFicha.size(); ++i) {
         ArrayGrid(i, 0) = LinhasFicha[i].descricao;

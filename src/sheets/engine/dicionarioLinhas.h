@@ -12,7 +12,9 @@ constexpr int ApresentacaoImpressao = 2;
 // LinhasFicha with the changes that the declaration's characteristics and special situation
 // impose, rebuilds aItemLinha and the line lists, and sizes ArrayGrid to the lines and to the
 // columns 0 to Nu_Max_Colunas, with each line's description and symbol and empty value cells.
-// Expects RegConfigFicha loaded and Nu_Max_Colunas set by the period columns. Sheet 56A keeps
+// Expects RegConfigFicha loaded and Nu_Max_Colunas set by the period columns. The dictionary's
+// lines are read once per sheet and presentation and kept until the database's schema is read
+// again (a database opened). Sheet 56A keeps
 // its first 15 lines (its last three are options of its window). A symbol or mask code without
 // its entry throws ErroZovi 9; a query error throws too.
 void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha);

@@ -28,98 +28,44 @@ public:
     void Redimensiona(int novasLinhas, int novasColunas);
     void Limpa() { Redimensiona(0, 0); }
 
-    // A cell outside the array throws ErroZovi 9. The writable access counts as a change.
-    QString &operator()(int linha, int coluna) {
-        const qsizetype indice = Indice(linha, coluna);
-        Altera();
-        return celulas[indice];
-    }
+    // A cell outside the array throws ErroZovi 9.
+    QString &operator()(int linha, int coluna) { return celulas[Indice(linha, coluna)]; }
     const QString &operator()(int linha, int coluna) const {
-        const qsizetype indice = Indice(linha, coluna);
-        MarcaLida(indice);
-        return celulas.at(indice);
+        return celulas.at(Indice(linha, coluna));
     }
 
     // The cell's text as a pt-BR number (Moeda::DeTexto); none when it is not one. The reading
-    // is kept beside the cell and made again only when the text has changed.
-    std::optional<Moeda> Numero(int linha, int coluna) const {
-        const qsizetype indice = Indice(linha, coluna);
-        MarcaLida(indice);
-        // Mostly the very text read, still shared with the cell: found here, inline.
-        const NumeroLido &lido = numeros[std::size_t(indice)];
-        if (lido.lido && MesmoArmazenamentoDaCelula(lido.texto, indice)) [[likely]]
-            return lido.numero;
-        return LeNumero(indice);
-    }
+    // is kept beside the cell with the text it was made from, and made again when the cell
+    // holds another text, however it was written.
+    std::optional<Moeda> Numero(int linha, int coluna) const;
 
-    // Writes a text whose reading by Numero the writer already has (it must be Moeda::DeTexto's
-    // of the text): it is kept beside the cell as Numero's own. Counts as a change.
+    // Writes a text with its reading, which must be Moeda::DeTexto's of the text.
     void DefineCelula(int linha, int coluna, const QString &texto, std::optional<Moeda> numero);
 
-    // Writes the amount into the cell as FormataMascara shows it through the mask, with its
-    // reading. The text made last is kept beside the cell with its amount and mask: while the
-    // cell still holds it, the same amount through the same mask leaves the cell as it is.
+    // Writes the amount into the cell as FormataMoeda shows it through the mask, with its
+    // reading.
     void FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara);
 
-    // Moves at every writable access, resize and cell that FormataCelula changes: while it
-    // stands still, no cell has changed.
-    quint64 Versao() const { return versao; }
-
-    // A watch over a computation: the cells it reads (the read-only access and Numero) are
-    // marked; it is broken when FormataCelula changes a marked cell or anything takes the
-    // writable access. An intact watch means that running the computation again on what it
-    // left reads what it read the first time. A watch opened inside another breaks both.
-    void IniciaObservacao();
-    // Ends the watch; whether it stayed intact.
-    bool EncerraObservacao();
-
 private:
-    void Altera() {
-        ++versao;
-        rompida = rompida || observando;
-    }
-    void MarcaLida(qsizetype indice) const {
-        if (observando)
-            lidas[std::size_t(indice)] = epoca;
-    }
-    bool MesmoArmazenamentoDaCelula(const QString &texto, qsizetype indice) const {
-        const QString &celula = celulas.at(indice);
-        return texto.constData() == celula.constData() && texto.size() == celula.size();
-    }
-    std::optional<Moeda> LeNumero(qsizetype indice) const;
-
-    // Every cell is reached here: the check is inline, the refusal is not.
     qsizetype Indice(int linha, int coluna) const {
-        if (linha < 0 || linha >= linhas || coluna < 0 || coluna >= colunas) [[unlikely]]
+        if (linha < 0 || linha >= linhas || coluna < 0 || coluna >= colunas)
             ForaDaGrade(linha, coluna);
         return qsizetype(linha) * colunas + coluna;
     }
     [[noreturn]] static void ForaDaGrade(int linha, int coluna);
 
+    // A cell's reading and the text it was read from: the reading holds while the cell's text
+    // is equal to it. Dropped with the cell at a resize.
     struct NumeroLido {
-        QString texto; // the text read, shared with the cell while the cell keeps it
+        QString texto;
         std::optional<Moeda> numero;
         bool lido = false;
-    };
-
-    struct TextoFormatado {
-        QString texto; // shared with the cell while the cell keeps it
-        QString mascara;
-        Moeda valor;
-        bool feito = false;
     };
 
     int linhas = 0;
     int colunas = 0;
     QList<QString> celulas;
-    mutable std::vector<NumeroLido> numeros;
-    std::vector<TextoFormatado> formatados;
-    quint64 versao = 0;
-    bool observando = false;
-    bool rompida = false;
-    int aninhadas = 0;                  // watches opened inside the open one
-    quint32 epoca = 0;                  // of the watch open or opened last
-    mutable std::vector<quint32> lidas; // per cell, the watch that read it
+    mutable std::vector<NumeroLido> numeros; // one per cell
 };
 inline MatrizGrade ArrayGrid;
 
@@ -173,7 +119,7 @@ inline QList<int> aItemLinha;
 [[noreturn]] void ItemInexistente(int item);
 inline int LinhaDoItem(int item) {
     const int linha = item > 0 && item < aItemLinha.size() ? aItemLinha.at(item) : -1;
-    if (linha < 0) [[unlikely]]
+    if (linha < 0)
         ItemInexistente(item);
     return linha;
 }
@@ -211,7 +157,7 @@ inline std::array<ListasColuna, MaxColunasValor> aListasLinhas;
 // The lists of value column 1 to 3; another column throws ErroZovi 9.
 [[noreturn]] void ColunaValorInexistente(int n);
 inline ListasColuna &ListasDaColuna(int n) {
-    if (n < 1 || n > MaxColunasValor) [[unlikely]]
+    if (n < 1 || n > MaxColunasValor)
         ColunaValorInexistente(n);
     return aListasLinhas[n - 1];
 }

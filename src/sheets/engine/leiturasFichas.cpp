@@ -5,7 +5,6 @@
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
 #include "store/erros.h"
-#include "store/textos.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -99,13 +98,6 @@ std::shared_ptr<const TabelaLida> DescreveTabela(const QString &tabela) {
 // and the schema, which are read again when the database is opened again.
 const TabelaLida &TabelaDaFicha(const QString &ficha) {
     static GuardadosDoEsquema<QString, std::shared_ptr<const TabelaLida>> fichas, tabelas;
-    // A line's periods ask in turn with the very code asked last: it is kept by its storage,
-    // with the schema it was described from.
-    static QString ultima;
-    static std::shared_ptr<const TabelaLida> ultimaTabela;
-    static quint64 geracao = 0;
-    if (ultimaTabela && geracao == GeracaoEsquema() && MesmoArmazenamento(ficha, ultima))
-        return *ultimaTabela;
     auto &porFicha = fichas.Itens();
     auto &porTabela = tabelas.Itens();
     auto it = porFicha.constFind(ficha);
@@ -116,9 +108,6 @@ const TabelaLida &TabelaDaFicha(const QString &ficha) {
             daTabela = porTabela.insert(tabela, DescreveTabela(tabela));
         it = porFicha.insert(ficha, *daTabela);
     }
-    ultima = ficha;
-    ultimaTabela = *it;
-    geracao = GeracaoEsquema();
     return **it;
 }
 
@@ -147,17 +136,10 @@ size_t qHash(const ChaveRegistro &c, size_t semente = 0) {
 // The rows of a group by their key, each the fields as selected.
 using GrupoLido = QHash<ChaveRegistro, QList<QVariant>>;
 
-// The groups kept, by upper-case table name, while a scope is open.
+// The groups kept, by upper-case table name and group, while a scope is open; a save of the
+// table drops its groups (EsqueceLeiturasDaTabela), the outermost scope's end drops them all.
 int escoposAbertos = 0;
 QHash<QString, QHash<ChaveGrupo, GrupoLido>> gruposGuardados;
-// The group found last among them, asked again cell after cell; forgotten whenever a group is
-// added (its table's groups may move) and when the kept ones go.
-struct GrupoRecente {
-    const TabelaLida *tabela = nullptr;
-    ChaveGrupo grupo;
-    const GrupoLido *lido = nullptr;
-};
-GrupoRecente grupoRecente;
 
 bool ChaveInteira(const QVariant &valor) {
     const int tipo = valor.typeId();
@@ -213,34 +195,17 @@ Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int per
     if (tabela.porMes)
         chave.mes = periodo;
 
+    const ChaveGrupo grupo{fichaDoGrupo, declaracao};
     GrupoLido lido;
-    const GrupoLido *grupoLido = nullptr;
-    // The group's key is made only when the group found last is not the one.
-    const auto grupoDaChave = [&] {
-        ChaveGrupo grupo;
-        grupo.declaracao = declaracao;
-        grupo.ficha = fichaDoGrupo;
-        return grupo;
-    };
+    const GrupoLido *grupoLido = &lido;
     if (escoposAbertos > 0) {
-        if (grupoRecente.lido && grupoRecente.tabela == &tabela &&
-            grupoRecente.grupo.declaracao == declaracao &&
-            MesmoTexto(grupoRecente.grupo.ficha, fichaDoGrupo)) {
-            grupoLido = grupoRecente.lido;
-        } else {
-            const ChaveGrupo grupo = grupoDaChave();
-            auto &daTabela = gruposGuardados[tabela.nome];
-            auto it = daTabela.constFind(grupo);
-            if (it == daTabela.constEnd()) {
-                grupoRecente = {};
-                it = daTabela.insert(grupo, LeGrupo(tabela, grupo));
-            }
-            grupoLido = &*it;
-            grupoRecente = {&tabela, grupo, grupoLido};
-        }
+        auto &daTabela = gruposGuardados[tabela.nome];
+        auto it = daTabela.constFind(grupo);
+        if (it == daTabela.constEnd())
+            it = daTabela.insert(grupo, LeGrupo(tabela, grupo));
+        grupoLido = &*it;
     } else {
-        lido = LeGrupo(tabela, grupoDaChave());
-        grupoLido = &lido;
+        lido = LeGrupo(tabela, grupo);
     }
     const auto registro = grupoLido->constFind(chave);
     if (registro == grupoLido->constEnd())
@@ -270,25 +235,14 @@ EscopoLeiturasFichas::EscopoLeiturasFichas() {
 }
 
 EscopoLeiturasFichas::~EscopoLeiturasFichas() {
-    if (--escoposAbertos == 0) {
-        grupoRecente = {};
+    Q_ASSERT(escoposAbertos > 0);
+    if (--escoposAbertos == 0)
         gruposGuardados.clear();
-    }
 }
 
 void EsqueceLeiturasDaTabela(const QString &tabela) {
-    grupoRecente = {};
-    if (gruposGuardados.isEmpty())
-        return;
-    // A save forgets its table after every row: the upper-case name is made once for the text
-    // asked last, kept by its storage.
-    static QString ultima;
-    static QString maiuscula;
-    if (!MesmoArmazenamento(tabela, ultima)) {
-        ultima = tabela;
-        maiuscula = tabela.toUpper();
-    }
-    gruposGuardados.remove(maiuscula);
+    if (!gruposGuardados.isEmpty())
+        gruposGuardados.remove(tabela.toUpper());
 }
 
 } // namespace zovi

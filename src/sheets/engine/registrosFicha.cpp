@@ -15,17 +15,12 @@
 #include "store/mensagens.h"
 #include "store/moeda.h"
 #include "store/transportes.h"
-#include "store/textos.h"
 
 #include <QHash>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVarLengthArray>
 
-#include <array>
-#include <deque>
-#include <map>
-#include <span>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -42,28 +37,13 @@ constexpr int UltimaLinhaNumerica47 = 18;
 std::function<bool()> janelaImpeditivaAberta;
 std::function<void()> atualizaLucroLiquido;
 
-// Loads and saves ask cell after cell, mostly with the very mask asked last: it is kept here by
-// its storage, which no other text can take while it is kept.
-struct {
-    QString mascara;
-    bool especial = false;
-} ultimaEspecial;
-
-// The text masks below all start with "@": a number mask is told at its first character.
-bool EspecialDeNovo(const QString &mascara) {
+// The masks whose cells are loaded and saved through the clean mask: percentages, dates and
+// registration numbers. The text masks below all start with "@".
+bool Especial(const QString &mascara) {
     const QStringView inicio = QStringView(mascara).left(6);
-    ultimaEspecial.mascara = mascara;
-    ultimaEspecial.especial =
-        mascara.contains('%') ||
-        (mascara.startsWith('@') &&
-         (inicio == u"@@.@@@" || inicio == u"@@/@@/" || mascara == u"@@/@@/@@@@"));
-    return ultimaEspecial.especial;
-}
-
-inline bool Especial(const QString &mascara) {
-    if (MesmoArmazenamento(mascara, ultimaEspecial.mascara))
-        return ultimaEspecial.especial;
-    return EspecialDeNovo(mascara);
+    return mascara.contains(u'%') ||
+           (mascara.startsWith(u'@') &&
+            (inicio == u"@@.@@@" || inicio == u"@@/@@/" || mascara == u"@@/@@/@@@@"));
 }
 
 bool EspecialAoZerar(const QString &mascara) {
@@ -111,51 +91,6 @@ QString TextoArmazenado(const QVariant &valor, const ColunaEsquema &campo) {
     return Moeda::DeVariant(valor).TextoRegional();
 }
 
-// The text of a line's last amount through its mask, with its reading: a line mostly shows one
-// mask, and often one amount, column after column.
-struct UltimoFormatado {
-    Moeda valor;
-    QString mascara;
-    MoedaMostrada mostrada;
-    bool feito = false;
-};
-
-const MoedaMostrada &MoedaDaLinha(const QVariant &valor, const QString &mascara,
-                                  UltimoFormatado &ultimo) {
-    // Stored amounts are whole numbers of ten-thousandths, as Moeda::DeVariant reads them first.
-    const qlonglong *bruto = InteiroDoValor(valor);
-    const Moeda numero = bruto ? Moeda::DeBruto(*bruto) : Moeda::DeVariant(valor);
-    if (!ultimo.feito || !(ultimo.valor == numero) || !MesmoTexto(ultimo.mascara, mascara))
-        ultimo = {numero, mascara, FormataMoeda(numero, mascara), true};
-    return ultimo.mostrada;
-}
-
-// The field names and types of a table, by upper-case name.
-QHash<QString, ColunaEsquema> CamposPorNome(const QList<ColunaEsquema> &colunas) {
-    QHash<QString, ColunaEsquema> campos;
-    for (const ColunaEsquema &c : colunas)
-        campos.insert(c.nome.toUpper(), c);
-    return campos;
-}
-
-const ColunaEsquema &CampoDaTabela(const QHash<QString, ColunaEsquema> &campos,
-                                   const QString &tabela, const QString &nome) {
-    const auto it = campos.constFind(nome.toUpper());
-    if (it == campos.constEnd())
-        throw ErroZovi(Erro::CampoNaoEncontrado,
-                       "Item não encontrado nesta coleção: " + tabela + "." + nome);
-    return *it;
-}
-
-QString OrdemDasLinhas(const QList<ColunaEsquema> &colunas) {
-    QStringList ordem;
-    for (const QString nome : {"In_Mes", "In_Trimestre", "In_Coluna"})
-        for (const ColunaEsquema &c : colunas)
-            if (c.nome.compare(nome, Qt::CaseInsensitive) == 0)
-                ordem.append(c.nome);
-    return ordem.isEmpty() ? QString() : " ORDER BY " + ordem.join(", ");
-}
-
 // What a key or header field of a sheet's table holds.
 enum class PapelChave {
     Declaracao,
@@ -187,76 +122,137 @@ PapelChave PapelDaChave(const QString &campo) {
     return papeis.value(campo, PapelChave::Nenhum);
 }
 
-QList<PapelChave> PapeisDasChaves(const QStringList &chaves) {
-    QList<PapelChave> papeis;
-    papeis.reserve(chaves.size());
-    for (const QString &campo : chaves)
-        papeis.append(PapelDaChave(campo));
-    return papeis;
+// The value a column's default literal in the schema stands for: NULL, a quoted text or a
+// number, as the database builder writes them.
+QVariant ValorPadrao(const QVariant &literal) {
+    if (literal.isNull())
+        return {};
+    const QString texto = literal.toString().trimmed();
+    if (texto.compare(u"NULL", Qt::CaseInsensitive) == 0)
+        return {};
+    if (texto.size() >= 2 && texto.startsWith(u'\'') && texto.endsWith(u'\''))
+        return texto.mid(1, texto.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    bool numero = false;
+    if (const qlonglong inteiro = texto.toLongLong(&numero); numero)
+        return inteiro;
+    if (const double real = texto.toDouble(&numero); numero)
+        return real;
+    return texto;
 }
 
-// A table's fields as loads and saves look them up, found once for each table while the schema
-// stays the same.
-// A value field of the table and how a cell is written into it, found once per table.
-struct CampoGravado {
-    CampoGravado() = default;
-    explicit CampoGravado(const ColunaEsquema &campo)
-        : nome(campo.nome), texto(CampoDeTexto(campo)),
-          moeda(campo.tipo == QLatin1StringView("Currency")) {}
-
-    QString nome;
-    bool texto = false;
-    bool moeda = false; // Currency: ten-thousandths; the other number fields take a double
-};
-
-struct CamposTabela {
+// A sheet's table as its loads and saves use it: its columns in table order with what an insert
+// that names none of them gives each, the key and header fields before the first value field
+// with their roles, each item's value field, the filter of a sheet's rows and the statements
+// over them. Made once per table (TabelaFichaDe), from the schema alone.
+struct TabelaFicha {
+    QString tabela; // as the database names it
     QList<ColunaEsquema> colunas;
-    QHash<QString, ColunaEsquema> porNome;
-    QHash<int, ColunaEsquema> porItem;        // the fields named as CampoDoItem names an item
-    QHash<int, CampoGravado> gravadosPorItem; // the same fields, as a save writes them
-    QStringList chaves;       // the key and header fields, before the first value field
-    QList<PapelChave> papeis; // what each of them holds
-    QString ordem;            // the order of the rows that a load reads
+    QVariantList padroes;
+    QHash<QString, int> porNome;  // by upper-case name, the first column of a name
+    QList<int> chaves;            // the key and header fields, as columns
+    QList<PapelChave> papeis;     // what each of them holds
+    QHash<int, int> colunaDoItem; // the value field named as CampoDoItem names the item
+    QList<PapelChave> papeisFiltro;
+    QString filtro;        // " WHERE ..." over the leading key fields that select a sheet's rows
+    QString consulta;      // rowid and every column of the selected rows, in their order
+    QString exclusao;      // the DELETE of the selected rows
+    QString insercao;      // one row, every column but a counter
+    QString atualizacao;   // the same columns of one row, by its rowid
+    QString exclusaoLinha; // one row by its rowid
+
+    int Coluna(const QString &nome) const { return porNome.value(nome.toUpper(), -1); }
+    // A column the table must have; its absence throws ErroZovi 3265.
+    int ColunaExigida(const QString &nome) const {
+        const int coluna = Coluna(nome);
+        if (coluna < 0)
+            throw ErroZovi(Erro::CampoNaoEncontrado,
+                           "Item não encontrado nesta coleção: " + tabela + "." + nome);
+        return coluna;
+    }
+    int ColunaDoItem(int item) const {
+        const auto it = colunaDoItem.constFind(item);
+        return it != colunaDoItem.constEnd() ? *it : ColunaExigida(CampoDoItem(item));
+    }
 };
 
-const CamposTabela &CamposDaTabela(const QString &tabela) {
-    static GuardadosDoEsquema<QString, CamposTabela> guardados;
-    auto &vistas = guardados.Itens();
-    const auto vista = vistas.constFind(tabela);
-    if (vista != vistas.constEnd())
-        return *vista;
-    const QList<ColunaEsquema> colunas = ColunasTabela(tabela);
-    CamposTabela campos;
-    campos.colunas = colunas;
-    campos.porNome = CamposPorNome(colunas);
-    campos.ordem = OrdemDasLinhas(colunas);
+std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
+    auto t = std::make_shared<TabelaFicha>();
+    t->tabela = NomeTabela(noTabela);
+    t->colunas = ColunasTabela(t->tabela);
+    QHash<QString, QVariant> padroes;
+    PercorreConsulta("SELECT name, dflt_value FROM pragma_table_info(?)", {t->tabela},
+                     [&padroes](const LinhaConsulta &q) {
+                         padroes.insert(q.value(0).toString().toUpper(), ValorPadrao(q.value(1)));
+                     });
+    QStringList nomes, filtro, insercao;
     bool valores = false;
-    for (const ColunaEsquema &c : colunas) {
-        valores = valores || CampoDeValor(c.nome);
+    bool selecao = true;
+    for (int c = 0; c < t->colunas.size(); ++c) {
+        const ColunaEsquema &coluna = t->colunas[c];
+        const QString maiusculo = coluna.nome.toUpper();
+        nomes.append(coluna.nome);
+        t->padroes.append(padroes.value(maiusculo));
+        if (!coluna.contador)
+            insercao.append(coluna.nome);
+        if (!t->porNome.contains(maiusculo))
+            t->porNome.insert(maiusculo, c);
+        selecao = selecao &&
+                  (coluna.nome == u"In_Declaracao" || coluna.nome == u"In_Ficha" ||
+                   coluna.nome == u"In_Seq_Estabelecimento" || coluna.nome == u"In_Seq_Empresa");
+        if (selecao) {
+            filtro.append(coluna.nome + " = ?");
+            t->papeisFiltro.append(PapelDaChave(coluna.nome));
+        }
+        valores = valores || CampoDeValor(coluna.nome);
         if (!valores) {
-            campos.chaves.append(c.nome);
+            t->chaves.append(c);
+            t->papeis.append(PapelDaChave(coluna.nome));
             continue;
         }
         bool numero = false;
-        const int item = c.nome.mid(PrefixoLinha.size()).toInt(&numero);
-        if (numero && CampoDeValor(c.nome) &&
-            CampoDoItem(item).compare(c.nome, Qt::CaseInsensitive) == 0) {
-            campos.porItem.insert(item, c);
-            campos.gravadosPorItem.insert(item, CampoGravado(c));
-        }
+        const int item = coluna.nome.mid(PrefixoLinha.size()).toInt(&numero);
+        if (numero && !t->colunaDoItem.contains(item) &&
+            CampoDoItem(item).compare(coluna.nome, Qt::CaseInsensitive) == 0)
+            t->colunaDoItem.insert(item, c);
     }
-    campos.papeis = PapeisDasChaves(campos.chaves);
-    return *vistas.insert(tabela, std::move(campos));
+    if (!filtro.isEmpty())
+        t->filtro = " WHERE " + filtro.join(" AND ");
+    QStringList ordem;
+    for (const QString nome : {"In_Mes", "In_Trimestre", "In_Coluna"})
+        if (const int c = t->Coluna(nome); c >= 0)
+            ordem.append(t->colunas[c].nome);
+    t->consulta = "SELECT rowid, " + nomes.join(", ") + " FROM " + t->tabela + t->filtro +
+                  (ordem.isEmpty() ? QString() : " ORDER BY " + ordem.join(", "));
+    t->exclusao = "DELETE FROM " + t->tabela + t->filtro;
+    t->insercao = "INSERT INTO " + t->tabela + " (" + insercao.join(", ") + ") VALUES (" +
+                  ListaMarcadores(insercao.size()) + ")";
+    t->atualizacao =
+        "UPDATE " + t->tabela + " SET " + insercao.join(" = ?, ") + " = ? WHERE rowid = ?";
+    t->exclusaoLinha = "DELETE FROM " + t->tabela + " WHERE rowid = ?";
+    return t;
 }
 
-// The value field of an item, as CampoDaTabela finds it by CampoDoItem's name.
-const ColunaEsquema &CampoDoItemNaTabela(const CamposTabela &campos, const QString &tabela,
-                                         int item) {
-    const auto it = campos.porItem.constFind(item);
-    if (it != campos.porItem.constEnd())
-        return *it;
-    return CampoDaTabela(campos.porNome, tabela, CampoDoItem(item));
+// The table of a sheet by the dictionary's name of it, kept while the schema stays the same.
+std::shared_ptr<const TabelaFicha> TabelaFichaDe(const QString &noTabela) {
+    static GuardadosDoEsquema<QString, std::shared_ptr<const TabelaFicha>> guardadas;
+    auto &tabelas = guardadas.Itens();
+    auto it = tabelas.constFind(noTabela);
+    if (it == tabelas.constEnd())
+        it = tabelas.insert(noTabela, DescreveTabela(noTabela));
+    return *it;
 }
+
+// The rows of the sheet that the working set holds (FichaCarregada), as the table holds them:
+// each row's rowid and every column's value. Set by the load and by every save of the sheet,
+// dropped by the next load; the save writes only what differs from them.
+struct LinhasDaFicha {
+    QString ficha;
+    QVariantList selecao; // the values that selected them
+    std::shared_ptr<const TabelaFicha> tabela;
+    QList<qint64> rowids;
+    QList<QVariantList> valores;
+};
+LinhasDaFicha linhasCarregadas;
 
 // Whether rows are in one list of a value column, asked for rows in increasing order: a walk
 // along the list rather than a search for each row. The list must not change meanwhile.
@@ -289,127 +285,33 @@ struct ListasDaGrade {
     PercursoLista protegidas, transportadas, totais;
 };
 
-// Where each line's value comes from in the rows read: its field's position and type.
-struct CampoLinha {
-    int posicao = -1;
-    ColunaEsquema campo;
-    bool texto = false; // CampoDeTexto(campo)
-};
-
-// Where a loaded row keeps the header options and periods, as the record's own search finds
-// them by name.
-struct PosicoesEstado {
-    PosicoesEstado() = default; // none, as an empty record finds them
-    explicit PosicoesEstado(const QSqlRecord &r)
-        : trimestre(r.indexOf("In_Trimestre")), mes(r.indexOf("In_Mes")),
-          formaCalculo(r.indexOf("In_Forma_Calc")), pjEnquadrada(r.indexOf("In_PJ_Enquadrada")),
-          linha16(r.indexOf("linha_16")), linha17(r.indexOf("linha_17")),
-          linha18(r.indexOf("Linha_18")), escrituracao(r.indexOf("In_Escrituracao")) {}
-    int trimestre = -1, mes = -1, formaCalculo = -1, pjEnquadrada = -1, linha16 = -1, linha17 = -1,
-        linha18 = -1, escrituracao = -1;
-};
-
-// The fields of the rows that a load's query reads, as its first row describes them: the same
-// for the query's text while the schema stays the same, so found once.
-struct CamposLidos {
-    QSqlRecord registro;
-    QHash<QString, int> exatas;   // by name as the row spells it
-    QHash<QString, int> posicoes; // by upper-case name, the first of a name
-    PosicoesEstado estado;
-    QHash<int, CampoLinha> linhasPorItem; // the table's value fields by item, as CamposTabela's
-    int Posicao(const QString &nome) const {
-        const auto it = exatas.constFind(nome);
-        return it != exatas.constEnd() ? *it : posicoes.value(nome.toUpper(), -1);
-    }
-};
-
-const CamposLidos &CamposDaConsulta(const QString &sql, const LinhaConsulta &linha,
-                                    const CamposTabela &campos) {
-    static GuardadosDoEsquema<QString, CamposLidos> guardados;
-    auto &vistos = guardados.Itens();
-    auto it = vistos.constFind(sql);
-    if (it == vistos.constEnd()) {
-        CamposLidos lidos;
-        lidos.registro = linha.record();
-        lidos.registro.clearValues();
-        // The first of a name, as the record's own search finds it (a table's names differ
-        // in more than case).
-        for (int i = lidos.registro.count() - 1; i >= 0; --i) {
-            lidos.exatas.insert(lidos.registro.fieldName(i), i);
-            lidos.posicoes.insert(lidos.registro.fieldName(i).toUpper(), i);
-        }
-        lidos.estado = PosicoesEstado(lidos.registro);
-        for (auto c = campos.porItem.cbegin(); c != campos.porItem.cend(); ++c)
-            lidos.linhasPorItem.insert(c.key(), {lidos.Posicao(c->nome), *c, CampoDeTexto(*c)});
-        it = vistos.insert(sql, std::move(lidos));
-    }
-    return *it;
-}
-
-// Header options and line rules of the period that a loaded row holds; the fields' positions
-// are those of every row of the query.
-void EstadoDoRegistro(const QString &ficha, const LinhaConsulta &q, const PosicoesEstado &campos,
+// Header options and line rules of the period that a loaded row holds.
+void EstadoDoRegistro(const QString &ficha, const QVariantList &linha, const TabelaFicha &tabela,
                       int colunaGrade) {
+    const auto valor = [&](const char *nome) { return linha.value(tabela.Coluna(nome)); };
     const PeriodoRegras regras = PeriodoDasRegras(ficha);
     if (regras == PeriodoRegras::Trimestre) {
         UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(ficha, q.value(campos.trimestre).toInt(), colunaGrade, true);
+        ExecutaRegrasLinhas(ficha, valor("In_Trimestre").toInt(), colunaGrade, true);
     } else if (regras == PeriodoRegras::Mes) {
-        const int mes = q.value(campos.mes).toInt();
+        const int mes = valor("In_Mes").toInt();
         if (ficha == u"11" || ficha == u"16") {
             if (mes < 1 || mes > 12)
                 throw ErroZovi(Erro::IndiceForaDoIntervalo,
                                QString("Mês inválido na ficha %1: %2").arg(ficha).arg(mes));
-            aFormaCalculoMensal[mes] = q.value(campos.formaCalculo).toString();
+            aFormaCalculoMensal[mes] = valor("In_Forma_Calc").toString();
         }
         UltimaColunaRegras = RegrasPendentes;
         ExecutaRegrasLinhas(ficha, mes, colunaGrade, true);
     } else if (ficha == u"38A") {
-        PJEnquadrada38A = q.value(campos.pjEnquadrada).toString();
+        PJEnquadrada38A = valor("In_PJ_Enquadrada").toString();
     } else if (ficha == u"56A") {
-        Linha16Ficha56A = q.value(campos.linha16).toString();
-        Linha17Ficha56A = q.value(campos.linha17).toString();
-        Linha18Ficha56A = q.value(campos.linha18).toString();
+        Linha16Ficha56A = valor("linha_16").toString();
+        Linha17Ficha56A = valor("linha_17").toString();
+        Linha18Ficha56A = valor("Linha_18").toString();
     } else if (ficha == u"56B") {
-        Escrituracao56B = q.value(campos.escrituracao).toString();
+        Escrituracao56B = valor("In_Escrituracao").toString();
     }
-}
-
-// The table of the sheet built, its leading fields that select the sheet's rows, and the
-// filter they make: found once for each table while the schema stays the same.
-struct FiltroTabela {
-    QString tabela;
-    QStringList campos;
-    QList<PapelChave> papeis; // what each of the fields holds
-    QString filtro;
-    QString exclusao; // the DELETE of the selected rows
-    QString consulta; // the SELECT of the selected rows that a load reads, in their order
-};
-
-const FiltroTabela &FiltroDaTabela(const QString &noTabela) {
-    static GuardadosDoEsquema<QString, FiltroTabela> guardados;
-    auto &filtros = guardados.Itens();
-    auto it = filtros.constFind(noTabela);
-    if (it == filtros.constEnd()) {
-        FiltroTabela filtro;
-        filtro.tabela = NomeTabela(noTabela);
-        QStringList condicoes;
-        for (const QString &campo : NomesColunas(filtro.tabela)) {
-            if (campo != u"In_Declaracao" && campo != u"In_Ficha" &&
-                campo != u"In_Seq_Estabelecimento" && campo != u"In_Seq_Empresa")
-                break;
-            filtro.campos.append(campo);
-            condicoes.append(campo + " = ?");
-        }
-        if (!condicoes.isEmpty())
-            filtro.filtro = " WHERE " + condicoes.join(" AND ");
-        filtro.papeis = PapeisDasChaves(filtro.campos);
-        filtro.exclusao = "DELETE FROM " + filtro.tabela + filtro.filtro;
-        filtro.consulta =
-            "SELECT * FROM " + filtro.tabela + filtro.filtro + CamposDaTabela(filtro.tabela).ordem;
-        it = filtros.insert(noTabela, filtro);
-    }
-    return *it;
 }
 
 void CarregaRegistros(const QString &ficha) {
@@ -419,39 +321,31 @@ void CarregaRegistros(const QString &ficha) {
     if (ficha == u"25" && aMesesFicha[1] == 1)
         coluna = PrimeiraColunaValor + 1;
     const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
-    const CamposTabela campos = CamposDaTabela(selecao.tabela);
+    LinhasDaFicha lidas{ficha, selecao.valores, TabelaFichaDe(RegConfigFicha.No_Tabela), {}, {}};
+    const TabelaFicha &tabela = *lidas.tabela;
     const bool ficha47 = ficha == FichaLucrosAcumulados && QtdColunasValor == 1;
-    bool primeira = true;
-    std::vector<CampoLinha> camposLinhas;
-    std::vector<UltimoFormatado> formatados;
-    CamposLidos lidos; // shared with the ones kept
-    // Kept by the filter: the store finds its statement again by the text's storage.
-    const QString sql = FiltroDaTabela(RegConfigFicha.No_Tabela).consulta;
-    PercorreConsulta(sql, selecao.valores, [&](const LinhaConsulta &q) {
-        if (primeira) {
-            primeira = false;
-            if (ficha == u"11" || ficha == u"16")
-                aFormaCalculoMensal.fill("0");
-            lidos = CamposDaConsulta(sql, q, campos);
-            camposLinhas.resize(LinhasFicha.size());
-            formatados.resize(LinhasFicha.size());
-            for (int j = 0; j < LinhasFicha.size(); ++j) {
-                const int item = LinhasFicha[j].item;
-                if (item == 0)
-                    continue;
-                if (const auto achado = lidos.linhasPorItem.constFind(item);
-                    achado != lidos.linhasPorItem.constEnd()) {
-                    camposLinhas[j] = *achado;
-                    continue;
-                }
-                const ColunaEsquema campo = CampoDoItemNaTabela(campos, selecao.tabela, item);
-                camposLinhas[j] = {lidos.Posicao(campo.nome), campo, CampoDeTexto(campo)};
-            }
-        }
+    PercorreConsulta(tabela.consulta, selecao.valores, [&](const LinhaConsulta &q) {
+        lidas.rowids.append(q.value(0).toLongLong());
+        QVariantList &valores = lidas.valores.emplace_back();
+        valores.reserve(tabela.colunas.size());
+        for (int c = 0; c < tabela.colunas.size(); ++c)
+            valores.append(q.value(c + 1));
+    });
+    if (!lidas.valores.isEmpty() && (ficha == u"11" || ficha == u"16"))
+        aFormaCalculoMensal.fill("0");
+    // Each line's value field, found at the first row.
+    std::vector<int> colunasLinhas;
+    if (!lidas.valores.isEmpty()) {
+        colunasLinhas.assign(std::size_t(LinhasFicha.size()), -1);
+        for (int j = 0; j < LinhasFicha.size(); ++j)
+            if (const int item = LinhasFicha[j].item)
+                colunasLinhas[std::size_t(j)] = tabela.ColunaDoItem(item);
+    }
+    for (const QVariantList &registro : std::as_const(lidas.valores)) {
         if (coluna > ArrayGrid.UltimaColuna())
             throw ErroZovi(Erro::IndiceForaDoIntervalo,
                            "A ficha " + ficha + " tem mais registros que períodos");
-        EstadoDoRegistro(ficha, q, lidos.estado, coluna);
+        EstadoDoRegistro(ficha, registro, tabela, coluna);
         // The rules have run: the lists of the column stay as they are while its cells are filled.
         ListasDaGrade listas(coluna);
         const int colunaValor = ColunaValorDaGrade(coluna);
@@ -461,32 +355,34 @@ void CarregaRegistros(const QString &ficha) {
                 ArrayGrid(j, coluna).clear();
                 continue;
             }
-            const CampoLinha &origem = camposLinhas[j];
-            const QVariant valor = q.value(origem.posicao);
+            const int c = colunasLinhas[std::size_t(j)];
+            const ColunaEsquema &campo = tabela.colunas[c];
+            const QVariant &valor = registro[c];
             const QString &mascara = linha.Coluna(colunaValor).mascaraExibicao;
             if (QtdColunasValor < 3 && Especial(mascara))
-                ArrayGrid(j, coluna) = ValorZero(valor, origem.campo) && mascara.startsWith('@')
+                ArrayGrid(j, coluna) = ValorZero(valor, campo) && mascara.startsWith('@')
                                            ? " "
-                                           : TextoArmazenado(valor, origem.campo);
+                                           : TextoArmazenado(valor, campo);
             else if (ficha47 && j > UltimaLinhaNumerica47)
-                ArrayGrid(j, coluna) = TextoArmazenado(valor, origem.campo);
-            else if (origem.texto)
+                ArrayGrid(j, coluna) = TextoArmazenado(valor, campo);
+            else if (CampoDeTexto(campo))
                 ArrayGrid(j, coluna) = FormataMascara(valor.toString(), mascara);
             else {
                 // The grid keeps the amount's reading with its text: formulas read it unparsed.
-                const MoedaMostrada &mostrada = MoedaDaLinha(valor, mascara, formatados[j]);
+                const MoedaMostrada mostrada = FormataMoeda(Moeda::DeVariant(valor), mascara);
                 ArrayGrid.DefineCelula(j, coluna, mostrada.texto, mostrada.numero);
             }
         }
         ++coluna;
-    });
-    if (primeira) {
+    }
+    if (lidas.valores.isEmpty()) {
         if (ArrayGrid.UltimaColuna() >= PrimeiraColunaValor)
             MostraCaixa("Erro na rotina de criação de registros da ficha " + ficha, Caixa::Ok,
                         TituloAplicacao);
         Zera_Grid_Ficha();
     }
     CarregaTransportes(ficha);
+    linhasCarregadas = std::move(lidas);
     FichaCarregada = ficha;
 }
 
@@ -504,141 +400,39 @@ void ExecutaRegrasGravacao(const QString &ficha, int periodo, int colunaGrade, b
     ExecutaRegrasLinhas(ficha, periodo, colunaGrade, semCalculo);
 }
 
-using CampoRegistro = QPair<QString, QVariant>;
-using CamposRegistro = std::span<const CampoRegistro>;
-
-// The fields of a row that a save fills again for every grid column: each field goes to the
-// place that the field of its rank took in the last row, which keeps its name when it is the
-// same, and its value is written where it stands.
-class RegistroGravado {
-public:
-    void Reserva(qsizetype campos) { lugares.reserve(size_t(campos)); }
-    void Recomeca() { usados = 0; }
-    qsizetype Quantos() const { return qsizetype(usados); }
-    // The place of the next field's value: asked for every cell, inline.
-    Q_ALWAYS_INLINE QVariant &Poe(const QString &nome) {
-        if (usados == lugares.size())
-            return NovoLugar(nome);
-        CampoRegistro &lugar = lugares[usados++];
-        if (!MesmoArmazenamento(lugar.first, nome))
-            lugar.first = nome;
-        return lugar.second;
-    }
-    QVariant &Valor(qsizetype posicao) { return lugares[size_t(posicao)].second; }
-    CamposRegistro Campos() const { return {lugares.data(), usados}; }
-
-private:
-    Q_NEVER_INLINE QVariant &NovoLugar(const QString &nome) {
-        ++usados;
-        return lugares.emplace_back(nome, QVariant()).second;
-    }
-
-    std::vector<CampoRegistro> lugares; // the places past usados hold older rows' fields
-    size_t usados = 0;
-};
-
-// The insert of one set of fields: its text made once for each table and set of names (the rows
-// of a save mostly share one, and so do a sheet's saves), its statement kept prepared by the
-// store from one save to the next, its values bound from the row.
-class Insercoes {
-public:
-    explicit Insercoes(const QString &tabela) : tabela(tabela), formas(FormasDaTabela(tabela)) {}
-
-    void Insere(CamposRegistro campos) {
-        if (!ultima || !MesmosNomes(ultima->nomes, campos))
-            ultima = &FormaDosCampos(campos);
-        QVarLengthArray<const QVariant *, 128> valores;
-        for (const auto &campo : campos)
-            valores.append(&campo.second);
-        ExecutaComando(ultima->texto, ValoresLigados(valores.constData(), size_t(valores.size())));
-    }
-
-private:
-    struct Forma {
-        QStringList nomes;
-        QString texto;
-    };
-
-    // The text depends on nothing but the table and the names: kept for the run. The forms keep
-    // their places while others are added.
-    static std::deque<Forma> &FormasDaTabela(const QString &tabela) {
-        static std::map<QString, std::deque<Forma>> porTabela;
-        return porTabela[tabela];
-    }
-
-    static bool MesmosNomes(const QStringList &nomes, CamposRegistro campos) {
-        if (qsizetype(campos.size()) != nomes.size())
-            return false;
-        for (qsizetype i = 0; i < nomes.size(); ++i) {
-            // Mostly the very names of the last insert, shared rather than equal.
-            if (!MesmoTexto(campos[i].first, nomes[i]))
-                return false;
-        }
-        return true;
-    }
-
-    const Forma &FormaDosCampos(CamposRegistro campos) {
-        for (const Forma &forma : formas)
-            if (MesmosNomes(forma.nomes, campos))
-                return forma;
-        Forma nova;
-        nova.nomes.reserve(qsizetype(campos.size()));
-        for (const auto &campo : campos)
-            nova.nomes.append(campo.first);
-        const QString lista = nova.nomes.join(',');
-        nova.texto = "INSERT INTO " + tabela + " (" + lista + ") VALUES (" +
-                     QStringList(nova.nomes.size(), "?").join(',') + ")";
-        return formas.emplace_back(std::move(nova));
-    }
-
-    QString tabela;
-    std::deque<Forma> &formas;
-    const Forma *ultima = nullptr; // of the last insert
-};
-
-// The key and header fields of a table: its fields before the first value field.
-QStringList CamposChave(const QString &tabela) {
-    QStringList chaves;
-    for (const QString &campo : NomesColunas(tabela)) {
-        if (CampoDeValor(campo))
-            break;
-        chaves.append(campo);
-    }
-    return chaves;
-}
-
-// What the key fields of a row say of its period (0 for a field the table lacks), and where
-// its calculation form went (-1 when nowhere).
+// What the key fields of a row say of its period (0 for a field the table lacks).
 struct PeriodoDoRegistro {
     int mes = 0;
     int coluna = 0;
     int trimestre = 0;
-    qsizetype formaCalculo = -1;
 };
 
-// Puts the key and header fields of the row of a grid column in the row's next places.
-void ChavesDoRegistro(RegistroGravado &campos, const QStringList &chaves,
-                      const QList<PapelChave> &papeis, int colunaGrade, const QString &ficha,
-                      PeriodoDoRegistro *periodo = nullptr) {
-    PeriodoDoRegistro lido;
-    for (qsizetype i = 0; i < chaves.size(); ++i) {
-        // Each value goes where the field's place stands, of the type its QVariant would have.
-        const auto poe = [&campos, &nome = chaves[i]](const auto &valor) {
-            PoeNoLugar(campos.Poe(nome), valor);
-        };
-        switch (papeis[i]) {
+// The values of the key and header fields of the row of a grid column, by their rank among
+// the table's (a field of no role, or a quarter on a monthly sheet, has none), and the period
+// they say.
+struct ChavesDoRegistro {
+    QVarLengthArray<std::pair<qsizetype, QVariant>, 8> valores;
+    PeriodoDoRegistro periodo;
+};
+
+ChavesDoRegistro ChavesDaColuna(const TabelaFicha &tabela, int colunaGrade, const QString &ficha) {
+    ChavesDoRegistro chaves;
+    PeriodoDoRegistro &lido = chaves.periodo;
+    for (qsizetype i = 0; i < tabela.papeis.size(); ++i) {
+        QVariant valor;
+        switch (tabela.papeis[i]) {
         case PapelChave::Declaracao:
-            poe(int(RegDeclaracao.In_Declaracao));
+            valor = int(RegDeclaracao.In_Declaracao);
             break;
         case PapelChave::Estabelecimento:
-            poe(int(RegEstabelecimento.In_Seq_Estabelecimento));
+            valor = int(RegEstabelecimento.In_Seq_Estabelecimento);
             break;
         case PapelChave::Ficha:
-            poe(ficha);
+            valor = ficha;
             break;
         case PapelChave::Mes:
             lido.mes = Mes_Da_Coluna(colunaGrade, ficha);
-            poe(lido.mes);
+            valor = lido.mes;
             break;
         case PapelChave::Trimestre:
             if (TipoPeriodo == u"A")
@@ -647,34 +441,43 @@ void ChavesDoRegistro(RegistroGravado &campos, const QStringList &chaves,
                 lido.trimestre = Trimestre_Da_Coluna(colunaGrade);
             else
                 continue;
-            poe(lido.trimestre);
+            valor = lido.trimestre;
             break;
         case PapelChave::Coluna:
             lido.coluna = Coluna_Valor_Da_Coluna(colunaGrade, TipoPeriodo);
-            poe(lido.coluna);
+            valor = lido.coluna;
             break;
-        case PapelChave::FormaCalculo: {
-            const QString &forma = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
-            lido.formaCalculo = campos.Quantos();
-            poe(forma);
+        case PapelChave::FormaCalculo:
+            valor = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
             break;
-        }
         case PapelChave::PJEnquadrada:
-            poe(PJEnquadrada38A);
+            valor = PJEnquadrada38A;
             break;
         case PapelChave::Escrituracao:
-            poe(Escrituracao56B);
+            valor = Escrituracao56B;
             break;
         case PapelChave::Empresa:
-            poe(int(SeqEmpresaCorrente));
+            valor = int(SeqEmpresaCorrente);
             break;
         case PapelChave::Nenhum:
             continue;
         }
+        chaves.valores.append({i, std::move(valor)});
     }
-    if (periodo)
-        *periodo = lido;
+    return chaves;
 }
+
+// A value field of the table and how a cell is written into it.
+struct CampoGravado {
+    CampoGravado() = default;
+    explicit CampoGravado(const ColunaEsquema &campo)
+        : nome(campo.nome), texto(CampoDeTexto(campo)),
+          moeda(campo.tipo == QLatin1StringView("Currency")) {}
+
+    QString nome;
+    bool texto = false;
+    bool moeda = false; // Currency: ten-thousandths; the other number fields take a double
+};
 
 QVariant NumeroGravado(const CampoGravado &campo, Moeda numero) {
     return campo.moeda ? numero.ParaVariant() : QVariant(numero.ParaDouble());
@@ -694,54 +497,94 @@ QVariant ValorGravado(const CampoGravado &campo, const QString &valor) {
     return NumeroGravado(campo, *numero);
 }
 
-// Whether "-," is in the text.
-bool TemMenosVirgula(QStringView texto) {
-    for (qsizetype i = 0; i + 1 < texto.size(); ++i)
-        if (texto[i] == u'-' && texto[i + 1] == u',')
-            return true;
-    return false;
-}
-
-// The same for a text that reads as a pt-BR number (Moeda::DeTexto): its sign is the only '-'
-// and comes first after the blanks, so without a leading blank only the start is looked at.
-bool NumeroComMenosVirgula(const QString &numero) {
-    if (numero.isEmpty() || numero.front().isSpace())
-        return TemMenosVirgula(numero);
-    return numero.size() > 1 && numero[0] == u'-' && numero[1] == u',';
-}
-
-// A cell of the grid as its field keeps it, written in the row's place of the field; coluna is
-// the line's state in the value column that the grid column shows. A plain
-// number is the one the grid keeps beside the text, written where the place stands (as
-// NumeroGravado makes it); "-,5" is no number to the save.
-void CelulaGravada(QVariant &lugar, const CampoGravado &campo, int linha, int colunaGrade,
-                   const ColunaLinha &coluna) {
+// A cell of the grid as its field keeps it; coluna is the line's state in the value column
+// that the grid column shows. A plain number is the one the grid keeps beside the text; "-,5"
+// is no number to the save.
+QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade,
+                       const ColunaLinha &coluna) {
     const QString &celula = std::as_const(ArrayGrid)(linha, colunaGrade);
-    if (Especial(coluna.mascaraExibicao)) {
-        lugar = ValorGravado(campo, FormataMascara(celula, coluna.mascaraLimpa));
-        return;
-    }
-    if (!campo.texto)
+    if (Especial(coluna.mascaraExibicao))
+        return ValorGravado(campo, FormataMascara(celula, coluna.mascaraLimpa));
+    if (!campo.texto && !celula.contains(u"-,"))
         if (const auto numero = ArrayGrid.Numero(linha, colunaGrade))
-            if (!NumeroComMenosVirgula(celula)) {
-                if (campo.moeda)
-                    PoeNoLugar(lugar, qlonglong(numero->Bruto()));
-                else
-                    PoeNoLugar(lugar, numero->ParaDouble());
-                return;
-            }
-    lugar = ValorGravado(campo, celula);
+            return NumeroGravado(campo, *numero);
+    return ValorGravado(campo, celula);
+}
+
+// Whether writing the value into a column leaves what the column holds as it is: texts in a
+// text column, numbers (or texts that read as one) in a number column.
+bool MesmoValorGravado(const QVariant &guardado, const QVariant &novo, const ColunaEsquema &c) {
+    if (guardado.isNull() || novo.isNull())
+        return guardado.isNull() == novo.isNull();
+    if (CampoDeTexto(c))
+        return guardado.toString() == novo.toString();
+    const auto inteiro = [](const QVariant &v, qlonglong &n) {
+        bool ok = false;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            n = v.toLongLong();
+            return true;
+        case QMetaType::QString:
+            n = v.toString().toLongLong(&ok);
+            return ok;
+        default:
+            return false;
+        }
+    };
+    qlonglong a = 0, b = 0;
+    if (inteiro(guardado, a) && inteiro(novo, b))
+        return a == b;
+    bool numeroGuardado = false, numeroNovo = false;
+    const double x = guardado.toDouble(&numeroGuardado);
+    const double y = novo.toDouble(&numeroNovo);
+    if (numeroGuardado && numeroNovo)
+        return x == y;
+    return guardado.typeId() == novo.typeId() && guardado == novo;
+}
+
+// Adds a row with every column's value but a counter's; its rowid.
+qint64 InsereLinha(const TabelaFicha &tabela, const QVariantList &linha) {
+    QVariantList valores;
+    valores.reserve(linha.size());
+    for (int c = 0; c < tabela.colunas.size(); ++c)
+        if (!tabela.colunas[c].contador)
+            valores.append(linha[c]);
+    return ExecutaInsercao(tabela.insercao, valores);
+}
+
+// Rewrites a kept row when a column's new value differs from the kept one (every column, in
+// one statement for the table); whether it was written. A row no longer there is added again.
+bool AtualizaLinha(const TabelaFicha &tabela, qint64 &rowid, const QVariantList &guardada,
+                   const QVariantList &nova) {
+    Q_ASSERT(guardada.size() == tabela.colunas.size() && nova.size() == tabela.colunas.size());
+    bool muda = false;
+    for (int c = 0; c < tabela.colunas.size() && !muda; ++c)
+        muda = !tabela.colunas[c].contador &&
+               !MesmoValorGravado(guardada[c], nova[c], tabela.colunas[c]);
+    if (!muda)
+        return false;
+    QVariantList valores;
+    valores.reserve(nova.size() + 1);
+    for (int c = 0; c < tabela.colunas.size(); ++c)
+        if (!tabela.colunas[c].contador)
+            valores.append(nova[c]);
+    valores.append(rowid);
+    if (ExecutaComando(tabela.atualizacao, valores) == 0)
+        rowid = InsereLinha(tabela, nova);
+    return true;
 }
 
 } // namespace
 
 SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
-    const FiltroTabela &filtro = FiltroDaTabela(RegConfigFicha.No_Tabela);
+    const std::shared_ptr<const TabelaFicha> tabela = TabelaFichaDe(RegConfigFicha.No_Tabela);
     SelecaoFicha selecao;
-    selecao.tabela = filtro.tabela;
-    selecao.filtro = filtro.filtro;
-    selecao.valores.reserve(filtro.papeis.size());
-    for (const PapelChave papel : filtro.papeis) {
+    selecao.tabela = tabela->tabela;
+    selecao.filtro = tabela->filtro;
+    selecao.valores.reserve(tabela->papeisFiltro.size());
+    for (const PapelChave papel : tabela->papeisFiltro) {
         switch (papel) {
         case PapelChave::Declaracao:
             selecao.valores.append(RegDeclaracao.In_Declaracao);
@@ -764,10 +607,12 @@ SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
 
 void Carrega_Registros_Ficha(const QString &ficha) {
     FichaCarregada.clear();
+    linhasCarregadas = {};
     try {
         CarregaRegistros(ficha);
     } catch (const ErroZovi &erro) {
         FichaCarregada.clear();
+        linhasCarregadas = {};
         MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Ok,
                     TituloAplicacao);
     }
@@ -788,11 +633,11 @@ void Zera_Grid_Ficha() {
 }
 
 QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(int colunaGrade, const QString &ficha) {
-    const QStringList chaves = CamposChave(RegConfigFicha.No_Tabela);
-    RegistroGravado campos;
-    ChavesDoRegistro(campos, chaves, PapeisDasChaves(chaves), colunaGrade, ficha);
-    const CamposRegistro lidos = campos.Campos();
-    return QList<QPair<QString, QVariant>>(lidos.begin(), lidos.end());
+    const std::shared_ptr<const TabelaFicha> tabela = TabelaFichaDe(RegConfigFicha.No_Tabela);
+    QList<QPair<QString, QVariant>> campos;
+    for (const auto &[i, valor] : ChavesDaColuna(*tabela, colunaGrade, ficha).valores)
+        campos.append({tabela->colunas[tabela->chaves[i]].nome, valor});
+    return campos;
 }
 
 QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor) {
@@ -811,84 +656,95 @@ bool Grava_Ficha(const QString &ficha) {
     const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
     if (selecao.semRegistroPai)
         return false;
-    const CamposTabela campos = CamposDaTabela(selecao.tabela);
-    std::vector<CampoGravado> camposLinhas(size_t(LinhasFicha.size()));
+    const std::shared_ptr<const TabelaFicha> descrita = TabelaFichaDe(RegConfigFicha.No_Tabela);
+    const TabelaFicha &tabela = *descrita;
+    std::vector<CampoGravado> camposLinhas(std::size_t(LinhasFicha.size()));
+    std::vector<int> colunasLinhas(std::size_t(LinhasFicha.size()), -1);
     for (int j = 0; j < LinhasFicha.size(); ++j)
         if (const int item = LinhasFicha[j].item) {
-            const auto gravado = campos.gravadosPorItem.constFind(item);
-            camposLinhas[j] = gravado != campos.gravadosPorItem.constEnd()
-                                  ? *gravado
-                                  : CampoGravado(CampoDoItemNaTabela(campos, selecao.tabela, item));
+            colunasLinhas[std::size_t(j)] = tabela.ColunaDoItem(item);
+            camposLinhas[std::size_t(j)] = CampoGravado(tabela.colunas[colunasLinhas[j]]);
         }
-    const QStringList &chaves = campos.chaves;
+
+    // The load kept the sheet's rows; they still are the table's unless the sheet's selection
+    // has changed since (another establishment or company), when they are written anew.
+    Q_ASSERT(linhasCarregadas.ficha == FichaCarregada);
+    const bool mesmasLinhas =
+        linhasCarregadas.tabela == descrita && linhasCarregadas.selecao == selecao.valores;
+    const LinhasDaFicha guardadas = mesmasLinhas ? linhasCarregadas : LinhasDaFicha{};
 
     // Rows of the table kept for transports are read again after each write, and after a
-    // save that rolls back; so are the totals that coded rules compute from them.
-    const auto esqueceLidos = [&tabela = selecao.tabela] {
-        EsqueceLeiturasDaTabela(tabela);
-        EsqueceTotaisCalculados();
-    };
+    // save that rolls back.
+    const auto esqueceLidos = [&tabela] { EsqueceLeiturasDaTabela(tabela.tabela); };
     struct Esquece {
         const decltype(esqueceLidos) &esquece;
         ~Esquece() { esquece(); }
     } esquece{esqueceLidos};
     Transacao transacao;
-    const QString exclusao = FiltroDaTabela(RegConfigFicha.No_Tabela).exclusao;
-    ExecutaComando(exclusao, selecao.valores);
-    esqueceLidos();
-    static const QString campoFormaCalculo = "In_Forma_Calc";
-    static const QString linha16 = "linha_16", linha17 = "linha_17", linha18 = "Linha_18";
+    if (!mesmasLinhas) {
+        ExecutaComando(tabela.exclusao, selecao.valores);
+        esqueceLidos();
+    }
     const bool ficha25 = ficha == u"25";
     const bool formaCalculo = ficha == u"11" || ficha == u"16";
     const bool ficha56A = ficha == u"56A";
     const bool mensal = PeriodoDasRegras(ficha) == PeriodoRegras::Mes;
     const bool semCalculo = SemCalculoNaGravacao(ficha);
-    Insercoes insercoes(selecao.tabela);
-    // One row for every grid column: each row's fields go where the last row's were.
-    RegistroGravado registro;
-    registro.Reserva(chaves.size() + LinhasFicha.size() + 4);
+    LinhasDaFicha gravadas{ficha, selecao.valores, descrita, {}, {}};
+    // One row for every grid column, written over the kept row of its rank.
     for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
-        registro.Recomeca();
-        PeriodoDoRegistro periodo;
-        ChavesDoRegistro(registro, chaves, campos.papeis, i, ficha, &periodo);
-        const int mes = periodo.mes;
+        QVariantList linha = tabela.padroes;
+        const ChavesDoRegistro chaves = ChavesDaColuna(tabela, i, ficha);
+        for (const auto &[k, valor] : chaves.valores)
+            linha[tabela.chaves[k]] = valor;
+        const int mes = chaves.periodo.mes;
         if (ficha25) {
             // Sheet 25 has no row for January's first column.
-            if (mes == 1 && periodo.coluna == 1)
+            if (mes == 1 && chaves.periodo.coluna == 1)
                 continue;
             UltimaColunaRegras = RegrasPendentes;
             ExecutaRegrasLinhas(ficha, mes, i, false);
         } else {
-            ExecutaRegrasGravacao(ficha, mensal ? mes : periodo.trimestre, i, semCalculo);
+            ExecutaRegrasGravacao(ficha, mensal ? mes : chaves.periodo.trimestre, i, semCalculo);
             // The rules may have changed the month's form.
-            if (formaCalculo) {
-                if (periodo.formaCalculo >= 0)
-                    registro.Valor(periodo.formaCalculo) = aFormaCalculoMensal.at(mes);
-                else
-                    registro.Poe(campoFormaCalculo) = aFormaCalculoMensal.at(mes);
-            }
+            if (formaCalculo)
+                linha[tabela.ColunaExigida("In_Forma_Calc")] = aFormaCalculoMensal.at(mes);
         }
         if (ficha56A) {
-            registro.Poe(linha16) = Linha16Ficha56A;
-            registro.Poe(linha17) = Linha17Ficha56A;
-            registro.Poe(linha18) = Linha18Ficha56A;
+            linha[tabela.ColunaExigida("linha_16")] = Linha16Ficha56A;
+            linha[tabela.ColunaExigida("linha_17")] = Linha17Ficha56A;
+            linha[tabela.ColunaExigida("Linha_18")] = Linha18Ficha56A;
         }
         // The rules have run: the lists of the column stay as they are while its cells are read.
         ListasDaGrade listas(i);
         const int colunaValor = ColunaValorDaGrade(i);
         for (int j = 0; j < LinhasFicha.size(); ++j) {
-            const LinhaFicha &linha = std::as_const(LinhasFicha)[j];
-            if (linha.item == 0 || (listas.protegidas.Contem(j) &&
-                                    !listas.transportadas.Contem(j) && !listas.totais.Contem(j)))
+            const LinhaFicha &l = std::as_const(LinhasFicha)[j];
+            if (l.item == 0 || (listas.protegidas.Contem(j) && !listas.transportadas.Contem(j) &&
+                                !listas.totais.Contem(j)))
                 continue;
-            CelulaGravada(registro.Poe(camposLinhas[j].nome), camposLinhas[j], j, i,
-                          linha.Coluna(colunaValor));
+            linha[colunasLinhas[std::size_t(j)]] =
+                CelulaGravada(camposLinhas[std::size_t(j)], j, i, l.Coluna(colunaValor));
         }
-        insercoes.Insere(registro.Campos());
+        const qsizetype k = gravadas.rowids.size();
+        if (k < guardadas.rowids.size()) {
+            qint64 rowid = guardadas.rowids[k];
+            if (AtualizaLinha(tabela, rowid, guardadas.valores[k], linha))
+                esqueceLidos();
+            gravadas.rowids.append(rowid);
+        } else {
+            gravadas.rowids.append(InsereLinha(tabela, linha));
+            esqueceLidos();
+        }
+        gravadas.valores.append(std::move(linha));
+    }
+    for (qsizetype k = gravadas.rowids.size(); k < guardadas.rowids.size(); ++k) {
+        ExecutaComando(tabela.exclusaoLinha, {guardadas.rowids[k]});
         esqueceLidos();
     }
     GravaTransportes(ficha);
     transacao.Confirma();
+    linhasCarregadas = std::move(gravadas);
     MarcaFichasDependentes(ficha);
     return true;
 }

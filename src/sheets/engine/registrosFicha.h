@@ -12,7 +12,10 @@
 namespace zovi {
 
 // The sheet whose rows the working set holds after a complete load, "" while none: a save
-// writes only that sheet, never a grid that a failed load left half filled.
+// writes only that sheet, never a grid that a failed load left half filled. Beside it the
+// engine keeps the rows as the table holds them (rowids and values) for that sheet's saves,
+// which write only what differs from them and keep them as written; the next load replaces
+// them. Only Grava_Ficha writes a sheet's rows while it is built.
 inline QString FichaCarregada;
 // The sheet whose save a message box held back; it is written once the box is gone.
 inline QString GravacaoAdiada;
@@ -39,11 +42,14 @@ void Carrega_Registros_Ficha(const QString &ficha);
 // nothing in the protected lines that are not totals.
 void Zera_Grid_Ficha();
 
-// Rewrites the sheet's rows from ArrayGrid in one transaction (with its transported values) and
-// marks the sheets that depend on it. Writes only the sheet that the working set holds, fully
-// loaded, and for a sheet kept per establishment or foreign company only under a current one
-// (false otherwise); while a message box is up the save waits for it to close (false).
-// A failure rolls everything back and passes the error on.
+// Writes the sheet's rows from ArrayGrid in one transaction (with its transported values) and
+// marks the sheets that depend on it. The row of each grid column goes over the kept row of its
+// rank, rewritten only when a field differs (a field the save does not fill takes its default,
+// as in a new row); rows past the kept ones are added and kept rows past the grid's removed. Under
+// another establishment or company than the load's the rows are written anew. Writes only the sheet
+// that the working set holds, fully loaded, and for a sheet kept per establishment or foreign
+// company only under a current one (false otherwise); while a message box is up the save waits for
+// it to close (false). A failure rolls everything back and passes the error on.
 bool Grava_Ficha(const QString &ficha);
 
 // The save that a message box held back, if the working set still holds that sheet.

@@ -64,8 +64,11 @@ void CamposDigitavel(int item, int colunaValor, const QString &tipoValor) {
     ColunaLinha &c = LinhasFicha[LinhaDoItem(item)].Coluna(colunaValor);
     c.captacao = CaptacaoDigitavel;
     c.tipoValor = tipoValor;
-    c.mascaraExibicao = c.mascaraEntrada = MascaraDoCodigo(MascaraValor);
-    Analisa_Mascara(c.mascaraExibicao, c.tamanho, c.decimais, c.mascaraLimpa);
+    const QString &mascara = MascaraDoCodigo(MascaraValor);
+    if (c.mascaraExibicao != mascara || c.mascaraEntrada != mascara) {
+        c.mascaraExibicao = c.mascaraEntrada = mascara;
+        Analisa_Mascara(c.mascaraExibicao, c.tamanho, c.decimais, c.mascaraLimpa);
+    }
 }
 
 void CamposNaoAplicavel(int item, int colunaValor) {

@@ -1,5 +1,4 @@
 #include "sheets/engine/regrasLinhas.h"
-#include "store/textos.h"
 
 #include <QHash>
 #include <QStringList>
@@ -48,16 +47,8 @@ RegrasDaFicha BuscaRegras(const QString &ficha) {
     return r;
 }
 
-// A build asks again and again with the very code it holds: the code asked last is kept here
-// by its storage, which no other text can take while it is kept.
-const RegrasDaFicha &RegrasDe(const QString &ficha) {
-    static QString ultima;
-    static RegrasDaFicha regras;
-    if (!MesmoArmazenamento(ficha, ultima)) {
-        regras = BuscaRegras(ficha);
-        ultima = ficha;
-    }
-    return regras;
+RegrasDaFicha RegrasDe(const QString &ficha) {
+    return BuscaRegras(ficha);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // their rates change by month. Sheet 27x takes the revenue and quantity lines that 23x types.
 #include "sheets/engine/regrasComuns.h"
 #include "sheets/engine/regrasLinhas.h"
-#include "store/textos.h"
 
 #include <QList>
 
@@ -19,21 +18,12 @@ namespace {
 constexpr int UltimoMesAntesDaLei = 4;
 constexpr int UltimoMesAntesDaLei23J = 7;
 
-// The source of a 27x line: the same item of sheet 23x, value column 1. The sheet's texts are
-// made once while the same code is asked.
-const QString &FonteDe23(const QString &ficha27, int item) {
-    static QString ultima;
-    static TextosDoItem fontes(u"F23  I", u"C1");
-    if (!MesmoArmazenamento(ficha27, ultima)) {
-        // "F23", the sheet's letter (when the code has one), "  I".
-        const QStringView letra = QStringView(ficha27).mid(2, 1);
-        const QChar antes[] = {u'F', u'2', u'3', letra.isEmpty() ? u' ' : letra[0],
-                               u' ', u' ', u'I'};
-        fontes = letra.isEmpty() ? TextosDoItem(u"F23  I", u"C1")
-                                 : TextosDoItem(QStringView(antes, std::size(antes)), u"C1");
-        ultima = ficha27;
-    }
-    return fontes(item);
+// The source of a 27x line: the same item of sheet 23x, value column 1: "F23", the sheet's
+// letter (when the code has one), "  I", the item, "C1".
+QString FonteDe23(const QString &ficha27, int item) {
+    const QStringView letra = QStringView(ficha27).mid(2, 1);
+    const QChar antes[] = {u'F', u'2', u'3', letra.isEmpty() ? u' ' : letra[0], u' ', u' ', u'I'};
+    return TextoDoItem(QStringView(antes, std::size(antes)), item, u"C1");
 }
 
 // A line that 23x types: typed on 23x, transported from 23x on 27x, with the same mask.

@@ -1,7 +1,6 @@
 #include "sheets/engine/aritmeticaCalculo.h"
 #include "sheets/engine/regrasCalculo.h"
 #include "store/declaracaoCorrente.h"
-#include "store/textos.h"
 
 #include <QHash>
 #include <QPair>
@@ -126,30 +125,11 @@ TaxasDoItem BuscaTaxas(const QString &codigo, int item) {
     return taxas;
 }
 
-// The compiled formulas ask again and again with the very code texts they keep: the codes and
-// items asked last are kept here by the code's storage, which no other text can take while it
-// is kept.
-const TaxasDoItem &TaxasDe(const QString &codigo, int item) {
-    struct Pedida {
-        QString codigo;
-        int item = 0;
-        TaxasDoItem taxas;
-    };
-    static std::array<Pedida, 64> pedidas;
-    // Texts are allocated 16 bytes apart at least.
-    Pedida &pedida =
-        pedidas[((reinterpret_cast<quintptr>(codigo.constData()) >> 4) + quintptr(item)) %
-                pedidas.size()];
-    if (pedida.item != item || !MesmoArmazenamento(pedida.codigo, codigo) || pedida.codigo.isNull())
-        pedida = {codigo, item, BuscaTaxas(codigo, item)};
-    return pedida.taxas;
-}
-
 } // namespace
 
 std::optional<Moeda> Calcula_Regra_PisCofins(const QString &codigo, int item,
                                              const ColunaRegra &c) {
-    const TaxasDoItem &taxas = TaxasDe(codigo, item);
+    const TaxasDoItem taxas = BuscaTaxas(codigo, item);
     if (!taxas.pisCofins)
         return std::nullopt;
     if (const TaxaFixa *fixa = taxas.fixa) {

@@ -8,7 +8,6 @@
 #include "store/declaracaoCorrente.h"
 #include "store/moeda.h"
 #include "store/transportes.h"
-#include "store/textos.h"
 
 #include <QList>
 #include <QVarLengthArray>
@@ -64,13 +63,7 @@ int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
 // Writes a total into its cell: through its display mask, or the clean mask when the display
 // mask shows a percentage (formatting by "%" would multiply by 100).
 void GravaTotal(int linha, int colunaGrade, Moeda valor, const ColunaLinha &coluna) {
-    // The lines share a few masks: the one asked last is kept by its storage.
-    static QString ultima;
-    static bool percentual = false;
-    if (!MesmoArmazenamento(coluna.mascaraExibicao, ultima)) {
-        percentual = coluna.mascaraExibicao.contains('%');
-        ultima = coluna.mascaraExibicao;
-    }
+    const bool percentual = coluna.mascaraExibicao.contains(u'%');
     const QString &mascara = percentual ? coluna.mascaraLimpa : coluna.mascaraExibicao;
     ArrayGrid.FormataCelula(linha, colunaGrade, valor, mascara);
 }
@@ -113,25 +106,20 @@ struct PercursoTotais {
         int g = 0;
         int periodo = 0;
         int colunaValor = 0;
-        bool operator==(const ColunaGrade &) const = default;
     };
     struct Coluna {
         QList<int> linhas;
         QVarLengthArray<ColunaGrade, 16> colunas;
-        bool operator==(const Coluna &) const = default;
     };
     QString ficha;
     bool formulasDigitadas = false;
-    bool recalculando = false;
     QVarLengthArray<Coluna, MaxColunasValor> colunas;
-    bool operator==(const PercursoTotais &) const = default;
 };
 
 PercursoTotais PercursoDoCalculo(const QString &ficha, int colunaGrade) {
     PercursoTotais p;
     p.ficha = ficha;
     p.formulasDigitadas = RegDeclaracao.In_Situacao_Declaracao == "1" && ficha != u"20";
-    p.recalculando = RecalculandoDeclaracao;
     for (int n = 1; n <= std::min(QtdColunasValor, MaxColunasValor); ++n) {
         PercursoTotais::Coluna c;
         c.linhas = ListasDaColuna(n).Formulas.Elementos();
@@ -145,92 +133,9 @@ PercursoTotais PercursoDoCalculo(const QString &ficha, int colunaGrade) {
     return p;
 }
 
-// What a computation reads of a line walked in one value column.
-struct EstadoLinha {
-    int item = 0;
-    int captacao = 0;
-    int decimais = 0;
-    QString formula;
-    QString mascaraExibicao;
-    QString mascaraLimpa;
-
-    // Whether the line still is in this state.
-    bool Mesmo(int linha, int n) const {
-        const LinhaFicha &l = std::as_const(LinhasFicha)[linha];
-        const ColunaLinha &c = l.Coluna(n);
-        return l.item == item && c.captacao == captacao && c.decimais == decimais &&
-               MesmoTexto(c.formula, formula) && MesmoTexto(c.mascaraExibicao, mascaraExibicao) &&
-               MesmoTexto(c.mascaraLimpa, mascaraLimpa);
-    }
-};
-
-EstadoLinha EstadoDaLinha(int linha, int n) {
-    const LinhaFicha &l = std::as_const(LinhasFicha)[linha];
-    const ColunaLinha &c = l.Coluna(n);
-    return {l.item, c.captacao, c.decimais, c.formula, c.mascaraExibicao, c.mascaraLimpa};
-}
-
-// Keeps the line's state where an older one stood: mostly the very texts kept already.
-void AtualizaEstado(EstadoLinha &estado, int linha, int n) {
-    const LinhaFicha &l = std::as_const(LinhasFicha)[linha];
-    const ColunaLinha &c = l.Coluna(n);
-    estado.item = l.item;
-    estado.captacao = c.captacao;
-    estado.decimais = c.decimais;
-    const auto guarda = [](QString &campo, const QString &texto) {
-        if (!MesmoArmazenamento(campo, texto))
-            campo = texto;
-    };
-    guarda(estado.formula, c.formula);
-    guarda(estado.mascaraExibicao, c.mascaraExibicao);
-    guarda(estado.mascaraLimpa, c.mascaraLimpa);
-}
-
-// The last computation, while its repeat may be left out: what it walked, the state of the
-// lines it walked (value column by value column, line by line) and the cells it left.
-struct CalculoFeito {
-    PercursoTotais percurso;
-    QList<EstadoLinha> estados;
-    quint64 versaoGrade = 0;
-    bool valido = false;
-
-    void Guarda(PercursoTotais &&p) {
-        percurso = std::move(p);
-        // The states go where the last computation's stood: the lines walked are mostly the same.
-        qsizetype k = 0;
-        for (qsizetype n = 0; n < percurso.colunas.size(); ++n)
-            for (const int linha : percurso.colunas[n].linhas) {
-                if (linha < 0)
-                    break;
-                if (k < estados.size())
-                    AtualizaEstado(estados[k], linha, int(n) + 1);
-                else
-                    estados.append(EstadoDaLinha(linha, int(n) + 1));
-                ++k;
-            }
-        estados.resize(k);
-        versaoGrade = ArrayGrid.Versao();
-        valido = true;
-    }
-
-    bool Repete(const PercursoTotais &p) const {
-        if (!valido || versaoGrade != ArrayGrid.Versao() || !(percurso == p))
-            return false;
-        qsizetype k = 0;
-        for (qsizetype n = 0; n < percurso.colunas.size(); ++n)
-            for (const int linha : percurso.colunas[n].linhas) {
-                if (linha < 0)
-                    break;
-                if (!estados[k++].Mesmo(linha, int(n) + 1))
-                    return false;
-            }
-        return true;
-    }
-};
-CalculoFeito ultimoCalculo;
-int escoposRepeticao = 0;
-
 QString CalculaPercurso(const PercursoTotais &p) {
+    // The walk reads line i of the sheet in row i of the grid.
+    Q_ASSERT(ArrayGrid.Linhas() == LinhasFicha.size());
     for (qsizetype n = 0; n < p.colunas.size(); ++n) {
         const PercursoTotais::Coluna &c = p.colunas[n];
         for (const int linha : c.linhas) {
@@ -252,43 +157,10 @@ bool ValorNaFaixa(const Moeda &valor) {
     return valor >= MinimoValor && valor <= MaximoValor;
 }
 
-EscopoTotaisRepetidos::EscopoTotaisRepetidos() {
-    ++escoposRepeticao;
-    EsqueceTotaisCalculados();
-}
-
-EscopoTotaisRepetidos::~EscopoTotaisRepetidos() {
-    --escoposRepeticao;
-    EsqueceTotaisCalculados();
-}
-
-void EsqueceTotaisCalculados() {
-    ultimoCalculo.valido = false;
-}
-
 QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade) {
     QString resultado = SemEstouro;
     try {
-        PercursoTotais percurso = PercursoDoCalculo(ficha, colunaGrade);
-        // The very computation again on the cells it left: it would read what it read and
-        // write what it wrote.
-        if (escoposRepeticao > 0 && ultimoCalculo.Repete(percurso))
-            return resultado;
-        ultimoCalculo.valido = false;
-        const int falhas = FalhasCalculoExibidas();
-        ArrayGrid.IniciaObservacao();
-        try {
-            resultado = CalculaPercurso(percurso);
-        } catch (...) {
-            ArrayGrid.EncerraObservacao();
-            throw;
-        }
-        // Left out next time only if it changed no cell that it had read, and ended without
-        // a fault or a value out of range.
-        const bool estavel = ArrayGrid.EncerraObservacao();
-        if (escoposRepeticao > 0 && estavel && resultado == SemEstouro &&
-            falhas == FalhasCalculoExibidas())
-            ultimoCalculo.Guarda(std::move(percurso));
+        resultado = CalculaPercurso(PercursoDoCalculo(ficha, colunaGrade));
     } catch (const std::exception &falha) {
         ExibeFalhaCalculo(falha);
     }

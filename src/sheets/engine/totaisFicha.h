@@ -18,21 +18,6 @@ bool ValorNaFaixa(const Moeda &valor);
 // its description and ends the routine with the result reached.
 QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade = -1);
 
-// While one is open (a sheet's build), a computation of the totals that repeats the last one,
-// over the same lines in the same state, the same columns and the cells it left, is left out:
-// it would leave everything as it is. Only a computation that changed no cell it had read, and
-// ended without a fault, counts as the last one. Whatever changes what it reads or writes
-// besides the cells and the lines (the rows that coded rules read, the transported values)
-// calls EsqueceTotaisCalculados: a save of the sheet does.
-class EscopoTotaisRepetidos {
-public:
-    EscopoTotaisRepetidos();
-    ~EscopoTotaisRepetidos();
-    EscopoTotaisRepetidos(const EscopoTotaisRepetidos &) = delete;
-    EscopoTotaisRepetidos &operator=(const EscopoTotaisRepetidos &) = delete;
-};
-void EsqueceTotaisCalculados();
-
 // The recomputation after an edit of a grid column: the column's period, and on sheets 06AR,
 // 09AR and 17R, whose value columns compensate each other, the paired column and the column
 // once more. The result of the last pass counts.

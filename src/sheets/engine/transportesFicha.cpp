@@ -11,7 +11,6 @@
 #include "store/declaracaoCorrente.h"
 #include "store/mascarasExibicao.h"
 #include "store/transportes.h"
-#include "store/textos.h"
 
 namespace zovi {
 
@@ -33,20 +32,9 @@ int TrimestreDosRegistros(int trimestre) {
 Moeda Le_Celula_Outra_Ficha(const QString &referencia, int periodo) {
     if (referencia.isEmpty())
         return Moeda();
-    // A line's reference is asked for each of its periods in turn: the one read last is kept,
-    // parsed, by its text.
-    struct Lida {
-        QString referencia, ficha;
-        int linha = 0, coluna = 0;
-    };
-    static Lida ultima;
-    if (referencia.size() != ultima.referencia.size() ||
-        (referencia.constData() != ultima.referencia.constData() &&
-         referencia != ultima.referencia))
-        ultima = {referencia, referencia.mid(1, 5).trimmed(),
-                  QStringView(referencia).mid(7, 2).toInt(),
-                  QStringView(referencia).mid(10, 1).toInt()};
-    return CelulaOutraFicha(ultima.ficha, ultima.linha, ultima.coluna, periodo);
+    return CelulaOutraFicha(referencia.mid(1, 5).trimmed(),
+                            QStringView(referencia).mid(7, 2).toInt(),
+                            QStringView(referencia).mid(10, 1).toInt(), periodo);
 }
 
 Moeda Valor_Transporte_Linha(int linha, int colunaValor, int periodo, int item, int colunaGrade) {
@@ -57,15 +45,8 @@ Moeda Valor_Transporte_Linha(int linha, int colunaValor, int periodo, int item, 
         return Moeda();
     Moeda valor;
     if (origem.startsWith('#')) {
-        // A line's source is asked for each of its periods in turn: the code read last is kept
-        // by the source's storage.
-        static QString ultima;
-        static QString codigo;
-        if (!MesmoArmazenamento(origem, ultima)) {
-            codigo = origem.mid(1, 6);
-            codigo.remove(' ');
-            ultima = origem;
-        }
+        QString codigo = origem.mid(1, 6);
+        codigo.remove(u' ');
         valor = Calcula_Transporte_Codificado(codigo, item, colunaValor, periodo);
     } else {
         valor = Le_Celula_Outra_Ficha(origem, periodo);

@@ -81,30 +81,26 @@ TEST_F(CaptacaoLinhas, HabilitaComOMesmoTipoSoRenovaALinha) {
     EXPECT_EQ(Listas(1, linha), antes);
 }
 
-TEST_F(CaptacaoLinhas, HabilitaSoEscreveNaGradeOQueMuda) {
+TEST_F(CaptacaoLinhas, HabilitaDeixaCelulaPreenchidaEZeraAVazia) {
     Monta04A();
     const int linha = PrimeiraLinha(1, CaptacaoDigitavel);
     const int item = LinhasFicha[linha].item;
     ArrayGrid(linha, 2) = "7,00";
-    quint64 versao = ArrayGrid.Versao();
     Habilita_Linha_Grid(CaptacaoDigitavel, item, 2, "01", {}, "1", 4);
-    EXPECT_EQ(ArrayGrid.Versao(), versao) << "símbolo e célula já como ficam";
     EXPECT_EQ(std::as_const(ArrayGrid)(linha, 2), "7,00");
 
     Habilita_Linha_Grid(CaptacaoTotal, item, 2, "01", {}, "1", 4);
-    EXPECT_NE(ArrayGrid.Versao(), versao) << "outro símbolo";
     EXPECT_EQ(std::as_const(ArrayGrid)(linha, 1), aSimbolos[1]);
+    EXPECT_EQ(std::as_const(ArrayGrid)(linha, 2), "7,00");
 
     ArrayGrid(linha, 2).clear();
-    versao = ArrayGrid.Versao();
     Habilita_Linha_Grid(CaptacaoTotal, item, 2, "01", {}, "1", 4);
-    EXPECT_NE(ArrayGrid.Versao(), versao) << "célula vazia";
     EXPECT_EQ(std::as_const(ArrayGrid)(linha, 2), "0");
 }
 
 TEST_F(CaptacaoLinhas, HabilitaDeixaOsCamposDaMascaraComoAAnaliseDela) {
-    // The analysis a line already holds is kept only while both masks are still the code's
-    // text: each step must leave the fields as analysing the code's mask gives them.
+    // Whatever the line held before, each step must leave the fields as analysing the code's
+    // mask gives them.
     Monta04A();
     const int linha = PrimeiraLinha(1, CaptacaoDigitavel);
     const int item = LinhasFicha[linha].item;

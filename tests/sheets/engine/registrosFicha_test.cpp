@@ -13,6 +13,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <functional>
 
@@ -41,6 +42,60 @@ TEST_F(RegistrosFicha, GravarMarcaAsFichasDependentes) {
     Monta_Ficha_Oculta("11", ApresentacaoTela);
     EXPECT_TRUE(Grava_Ficha("11"));
     EXPECT_TRUE(Marcas().isEmpty());
+}
+
+// A save writes over the rows its load read: an unchanged sheet writes nothing and keeps its
+// rows, a changed cell changes its field in its row alone.
+TEST_F(RegistrosFicha, GravarEscreveSoOQueMudouNasLinhasLidas) {
+    const qint32 chave = Declaracao(PerfilCompleto(1));
+    Monta_Ficha_Oculta("27A", ApresentacaoTela);
+    const auto linhas = [chave] {
+        QList<QVariantList> lidas;
+        QSqlQuery q = Executa("SELECT rowid, * FROM PJ_CALCULO_COFINS_COMBUSTIVEIS "
+                              "WHERE In_Declaracao = ? AND In_Ficha = '27A' ORDER BY rowid",
+                              {chave});
+        while (q.next()) {
+            QVariantList linha;
+            for (int i = 0; i < q.record().count(); ++i)
+                linha.append(q.value(i));
+            lidas.append(linha);
+        }
+        return lidas;
+    };
+    const auto alteracoes = [] { return ValorUnico("SELECT total_changes()").toLongLong(); };
+    const QList<QVariantList> antes = linhas();
+    ASSERT_GT(antes.size(), 1);
+
+    const qint64 feitas = alteracoes();
+    EXPECT_TRUE(Grava_Ficha("27A"));
+    EXPECT_EQ(alteracoes(), feitas) << "nada mudou";
+    EXPECT_EQ(linhas(), antes);
+
+    ArrayGrid(LinhaDoItem(1), 2) = "123,45";
+    EXPECT_TRUE(Grava_Ficha("27A"));
+    const QList<QVariantList> depois = linhas();
+    ASSERT_EQ(depois.size(), antes.size());
+    EXPECT_EQ(depois.first().first(), antes.first().first()) << "a mesma linha";
+    EXPECT_EQ(Valor("SELECT Linha_01 FROM PJ_CALCULO_COFINS_COMBUSTIVEIS WHERE rowid = ?",
+                    {antes.first().first()})
+                  .toLongLong(),
+              1234500);
+    EXPECT_EQ(depois.mid(1), antes.mid(1));
+}
+
+// A field that the save does not write (a line not applicable in the period) holds what a new
+// row would: its default, whatever was stored there before.
+TEST_F(RegistrosFicha, CampoNaoGravadoFicaComOPadrao) {
+    const qint32 chave = Declaracao(PerfilCompleto(1));
+    Monta_Ficha_Oculta("04A", ApresentacaoTela);
+    ASSERT_EQ(LinhasFicha[LinhaDoItem(41)].Coluna(1).captacao, CaptacaoNaoAplicavel);
+    const QString filtro = " FROM PJ_DESPESAS_CUSTOS WHERE In_Declaracao = ? AND In_Ficha = '04A'";
+    ExecutaComando("UPDATE PJ_DESPESAS_CUSTOS SET Linha_41 = 50000 WHERE In_Declaracao = ? "
+                   "AND In_Ficha = '04A'",
+                   {chave});
+    ASSERT_GT(Valor("SELECT COUNT(*)" + filtro + " AND Linha_41 <> 0", {chave}).toInt(), 0);
+    Monta_Ficha_Oculta("04A", ApresentacaoTela);
+    EXPECT_EQ(Valor("SELECT COUNT(*)" + filtro + " AND Linha_41 <> 0", {chave}).toInt(), 0);
 }
 
 TEST(GravaValorLinha, NumeroSemDigitosEZeroTextoFicaComoEsta) {
@@ -303,18 +358,21 @@ TEST_F(RegistrosFicha, CadaLinhaGravaOsCamposDoSeuMes) {
     EXPECT_TRUE(caixa.exibidas.isEmpty());
 }
 
-TEST_F(RegistrosFicha, FalhaDepoisDeApagarDeixaATabelaComoEstava) {
+TEST_F(RegistrosFicha, FalhaNaGravacaoDeixaATabelaComoEstava) {
     const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     Monta_Ficha_Oculta("05A", ApresentacaoTela);
     aFichaAlterada.fill(0);
     const QStringList antes = LinhasDeclaracao("PJ_DESPESAS_OPERACIONAIS", chave);
-    ExecutaComando("CREATE TRIGGER falha_insercao BEFORE INSERT ON PJ_DESPESAS_OPERACIONAIS "
-                   "BEGIN SELECT RAISE(ABORT, 'falha de teste'); END");
+    for (const QString evento : {"INSERT", "UPDATE"})
+        ExecutaComando("CREATE TRIGGER falha_" + evento + " BEFORE " + evento +
+                       " ON PJ_DESPESAS_OPERACIONAIS "
+                       "BEGIN SELECT RAISE(ABORT, 'falha de teste'); END");
     ArrayGrid(LinhaDoItem(1), 2) = "1,00";
     EXPECT_THROW(Grava_Ficha("05A"), ErroZovi);
     EXPECT_EQ(LinhasDeclaracao("PJ_DESPESAS_OPERACIONAIS", chave), antes);
     EXPECT_TRUE(Marcas().isEmpty());
-    ExecutaComando("DROP TRIGGER falha_insercao");
+    for (const QString evento : {"INSERT", "UPDATE"})
+        ExecutaComando("DROP TRIGGER falha_" + evento);
     EXPECT_TRUE(Grava_Ficha("05A")) << "a conexão não ficou presa na transação";
 }
 
@@ -480,9 +538,15 @@ TEST_F(RegistrosFicha, GravaFichaCorrenteSoDasFichasDeGrade) {
         ExecutaComando("CREATE TEMP TABLE IF NOT EXISTS contagem (n INTEGER)");
         const int antes = lucroLiquido;
         const QString tabela = ConfigDaFicha(c.ficha).No_Tabela;
-        ExecutaComando("CREATE TEMP TRIGGER IF NOT EXISTS conta_" + tabela + " AFTER INSERT ON " +
-                       tabela + " BEGIN INSERT INTO contagem VALUES (1); END");
+        for (const QString evento : {"INSERT", "UPDATE"})
+            ExecutaComando("CREATE TEMP TRIGGER IF NOT EXISTS conta_" + evento + tabela +
+                           " AFTER " + evento + " ON " + tabela +
+                           " BEGIN INSERT INTO contagem VALUES (1); END");
         ExecutaComando("DELETE FROM contagem");
+        // A typed cell changed: a save has a row to write.
+        const ListaLinhas &digitaveis = ListasDaColuna(1).Digitaveis;
+        if (!digitaveis.Vazia() && ArrayGrid.UltimaColuna() >= 2)
+            ArrayGrid(*digitaveis.begin(), 2) = "1.234,00";
         Grava_Ficha_Corrente();
         EXPECT_EQ(Valor("SELECT count(*) FROM contagem").toInt() > 0, c.grava);
         EXPECT_EQ(lucroLiquido - antes, c.ficha == "44" && c.grava ? 1 : 0);

@@ -11,8 +11,7 @@ namespace {
 class RegrasPisCofins : public TesteFichaSintetica {};
 
 // The rates found for a code and item are those of that code and item, however often and in
-// whatever order the compiled formulas ask with the very code texts they keep, and whatever
-// storage an equal code comes in.
+// whatever order they are asked.
 TEST_F(RegrasPisCofins, TaxasGuardadasSaoAsDoCodigoEDoItem) {
     Monta("27A", 40, 13, 1, "M");
     for (int item = 1; item <= 40; ++item)

@@ -172,9 +172,8 @@ TEST_F(TotaisFicha, ColunasQueSeCompensamConvergem) {
     EXPECT_EQ(Caixas(), 0);
 }
 
-TEST_F(TotaisFicha, RepeticaoNumaMontagemSoDeixadaQuandoNadaQueElaLeMudou) {
-    // Inside a build a repeat of the last computation is left out; each case must come out as
-    // the computation run twice.
+TEST_F(TotaisFicha, SegundoCalculoVeOQueMudouDepoisDoPrimeiro) {
+    // Each case must come out as the computation run twice, whatever changed in between.
     struct Caso {
         const char *passo;
         std::function<void()> prepara;
@@ -196,12 +195,8 @@ TEST_F(TotaisFicha, RepeticaoNumaMontagemSoDeixadaQuandoNadaQueElaLeMudou) {
              Formula(4, "01+01", CaptacaoTotal);
          },
          [] {}, item(2), "2.000,00"},
-        // The rows that coded rules read were written: the transported value is written again.
-        {"totais esquecidos", [] {},
-         [] {
-             GravaTransporteMemoria("04B", 5, 1, 1, M("7"));
-             EsqueceTotaisCalculados();
-         },
+        // The transported value changed: it is written again.
+        {"transporte mudado", [] {}, [] { GravaTransporteMemoria("04B", 5, 1, 1, M("7")); },
          [] { return LeTransporteMemoria("04B", 5, 1, 1); }, "1000"},
     };
     for (const Caso &c : casos) {
@@ -211,7 +206,6 @@ TEST_F(TotaisFicha, RepeticaoNumaMontagemSoDeixadaQuandoNadaQueElaLeMudou) {
         Celula(1, 2) = "1000";
         Celula(2, 2) = "2";
         c.prepara();
-        EscopoTotaisRepetidos escopo;
         EXPECT_EQ(Calcula_Totais_Ficha("04B", 2), "-1") << c.passo;
         c.entre();
         EXPECT_EQ(Calcula_Totais_Ficha("04B", 2), "-1") << c.passo;
@@ -219,9 +213,9 @@ TEST_F(TotaisFicha, RepeticaoNumaMontagemSoDeixadaQuandoNadaQueElaLeMudou) {
     }
 }
 
-// A repeat is checked against the lines as the last computation found them, also when a line
-// goes back to the state that an earlier computation had kept.
-TEST_F(TotaisFicha, RepeticaoConfereOEstadoDoUltimoCalculo) {
+// Each computation reads the line's formula as it stands, also when it goes back to an earlier
+// one.
+TEST_F(TotaisFicha, CadaCalculoLeAFormulaComoEsta) {
     Monta("04B", 5, 4);
     Formula(3, "01+02", CaptacaoTotal);
     Celula(1, 2) = "1000";
@@ -230,7 +224,6 @@ TEST_F(TotaisFicha, RepeticaoConfereOEstadoDoUltimoCalculo) {
     Celula(2, 3) = "5";
     QString &formula = LinhasFicha[aItemLinha[3]].Coluna(1).formula;
     const QString primeira = formula;
-    EscopoTotaisRepetidos escopo;
     EXPECT_EQ(Calcula_Totais_Ficha("04B", 2), "-1");
     EXPECT_EQ(Celula(3, 2), "1.002,00");
     formula = "01-02";
