@@ -283,7 +283,11 @@ void MigraDadosFicha(const Entrada &entrada, const AlteracaoDeclaracao &alteraca
 
     const qint32 e = alteracao.existente;
     const qint32 n = alteracao.nova;
-    if (ficha == "28") {
+    if (ficha == "19") {
+        // The pension plans of the special regime: the sheet is in the new tree only while the
+        // declaration keeps the regime, and a change of it has deleted them.
+        CopiaListaDeclaracao("PJ_CALCULO_RET", e, n);
+    } else if (ficha == "28") {
         // Establishments go over only when the declaration period is the same.
         QSqlQuery q = Executa("SELECT Da_Periodo_Inicial, Da_Periodo_Final FROM DECLARACAO WHERE "
                               "In_Declaracao = ?",

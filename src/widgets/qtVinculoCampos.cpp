@@ -27,6 +27,15 @@
 
 namespace zovi {
 
+namespace {
+
+// A bound list keeps here a stored code that it does not hold (a municipality that the list
+// of the state lacks): it shows none, and the code stays the field's value until another is
+// chosen.
+const char *const CodigoForaDaLista = "codigoForaDaLista";
+
+} // namespace
+
 VinculoCampos::VinculoCampos(RegistroVinculado &registroVinculado, QObject *pai)
     : SaidaCampos(pai), registro(registroVinculado) {}
 
@@ -49,7 +58,8 @@ QString VinculoCampos::Texto(const QWidget *campo) {
     if (const auto *texto = qobject_cast<const QLineEdit *>(campo))
         return TextoSemMascara(texto);
     if (const auto *lista = qobject_cast<const QComboBox *>(campo))
-        return CodigoCombo(lista);
+        return lista->currentIndex() < 0 ? lista->property(CodigoForaDaLista).toString()
+                                         : CodigoCombo(lista);
     return {};
 }
 
@@ -65,7 +75,8 @@ void VinculoCampos::MostraCampo(const Ligacao &ligacao) {
     if (auto *entrada = qobject_cast<QLineEdit *>(ligacao.campo.data()))
         entrada->setText(texto);
     else if (auto *lista = qobject_cast<QComboBox *>(ligacao.campo.data()))
-        SelecionaCodigoCombo(lista, texto);
+        lista->setProperty(CodigoForaDaLista,
+                           SelecionaCodigoCombo(lista, texto) ? QString() : texto);
     mostrando = antes;
 }
 

@@ -52,6 +52,28 @@ TEST_F(FichaDadosCadastrais, CarregaORegistroENomesDosCodigos) {
     EXPECT_FALSE(MensagemHabilitada);
 }
 
+TEST_F(FichaDadosCadastrais, MunicipioForaDaListaSobreviveAAberturaEAGravacao) {
+    ExecutaComando("UPDATE DECLARACAO SET Co_Municipio = '9999' WHERE In_Declaracao = ?", {chave});
+    frmDadPJ janela;
+    Ativa(janela);
+    EXPECT_EQ(janela.cmbMunicipio->currentIndex(), -1) << "a lista não tem o código";
+    Digita(janela.TDBTNome, "INDUSTRIA OUTRA LTDA");
+    Sai(janela.TDBTNome);
+    EXPECT_EQ(Gravado("No_Nome_Empresarial"), "INDUSTRIA OUTRA LTDA");
+    EXPECT_EQ(Gravado("Co_Municipio"), "9999");
+    janela.close();
+    EXPECT_EQ(Gravado("Co_Municipio"), "9999");
+
+    // Chosen from the list, another code replaces it.
+    frmDadPJ outra;
+    Ativa(outra);
+    outra.cmbMunicipio->setFocus();
+    outra.cmbMunicipio->setCurrentIndex(0);
+    const QString escolhido = CodigoCombo(outra.cmbMunicipio);
+    Sai(outra.cmbMunicipio);
+    EXPECT_EQ(Gravado("Co_Municipio"), escolhido);
+}
+
 TEST_F(FichaDadosCadastrais, OutraUFEsvaziaOMunicipioECarregaOsDela) {
     frmDadPJ janela;
     Ativa(janela);

@@ -268,4 +268,40 @@ TEST_F(DialogosDeclaracoes, ResumoMostraOsDoisLadosEGuardaOBotao) {
     EXPECT_FALSE(janela.isVisible());
 }
 
+TEST_F(DialogosDeclaracoes, ResumoMostraInteirasAsRespostasLongas) {
+    // The summary of a taxed declaration with differentiated rates: 27 lines, two of them
+    // longer than a column.
+    const QString longa1 = "      Op. com P.Vinculada/P.Interposta/País com Trib. Favorecida: NÃO";
+    const QString longa2 = "      Autopeças: SIM" + QString(10, ' ') + "      Pneumáticos: NÃO" +
+                           QString(10, ' ') + "      Bebidas: NÃO";
+    QStringList linhas = {"Refis: NÃO     Paes: NÃO          Retificadora: NÃO", ""};
+    for (int i = 2; i < 27; ++i)
+        linhas << QString("Linha %1 do resumo: NÃO").arg(i);
+    linhas[12] = longa2;
+    linhas[20] = longa1;
+    aNovaResumo = {};
+    aNovaResumo[ResumoNova] = linhas.join("\r\n") + "\r\n";
+    aNovaResumo[ResumoExistente] = aNovaResumo[ResumoNova];
+    aNovaResumo[ResumoMensagemSuperior] = "000190";
+    aNovaResumo[ResumoPainel] = "1";
+    aNovaResumo[ResumoMensagemInferior] = "000195";
+    frmResumo janela;
+    janela.show();
+    for (const char *nome : {"lblCarac_0", "lblCarac_1"}) {
+        SCOPED_TRACE(nome);
+        const QLabel *carac = janela.findChild<QLabel *>(nome);
+        ASSERT_GT(carac->fontMetrics().horizontalAdvance(longa2), carac->width())
+            << "a linha cabe sem quebra: o caso não mostra nada";
+        EXPECT_TRUE(carac->wordWrap());
+        EXPECT_LE(carac->heightForWidth(carac->width()), carac->height());
+        EXPECT_LE(carac->geometry().bottom(),
+                  janela.findChild<QLabel *>("lblMsg_1")->geometry().top());
+    }
+    // Still whole on a screen of 1366 x 768.
+    EXPECT_LE(janela.frameGeometry().height(), 768);
+    EXPECT_LE(janela.frameGeometry().width(), 1366);
+    const QWidget *botoes = janela.findChild<QWidget *>("PicBotoes_1");
+    EXPECT_LE(botoes->geometry().bottom(), janela.height());
+}
+
 } // namespace

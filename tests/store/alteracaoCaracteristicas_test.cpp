@@ -425,6 +425,41 @@ TEST_F(AlteracaoCaracteristicas, SubstituicaoLevaTudoDaSubstituidaComElaAteAsTab
     EXPECT_EQ(Marcadores(n), "0|0");
 }
 
+TEST_F(AlteracaoCaracteristicas, PlanosDoRETSeguemEnquantoANovaMantemORegime) {
+    // The real tree of sheets: sheet 19 is there only with the regime.
+    struct Caso {
+        const char *nome;
+        int operacao;
+        const char *retNova;
+        bool levados;
+    };
+    const Caso casos[] = {
+        {"substituição que mantém o RET", 9, "1", true},
+        {"inclusão que mantém o RET", 2, "1", true},
+        {"substituição sem o RET", 9, "0", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecutaComando("DELETE FROM DECLARACAO");
+        QVariantMap perfil = PerfilDeclaracao();
+        perfil["In_RET"] = "1";
+        const qint32 e = CriaDeclaracaoComLinhas(perfil);
+        for (const char *plano : {"Plano A", "Plano B"})
+            ExecutaComando("INSERT INTO PJ_CALCULO_RET (In_Declaracao, No_Identificacao_Plano, "
+                           "Nu_Planos, Linha_01, Linha_28) VALUES (?, ?, 2, 1500000, 250000)",
+                           {e, plano});
+        const QStringList planos = LinhasDeclaracao("PJ_CALCULO_RET", e, {"In_Seq"});
+        perfil["In_Lucro_Inflacionario"] = "1";
+        perfil["In_RET"] = c.retNova;
+        const qint32 n = CriaDeclaracaoNova(perfil, c.operacao);
+
+        Altera(c.operacao, e, n);
+
+        EXPECT_EQ(LinhasDeclaracao("PJ_CALCULO_RET", n, {"In_Seq"}),
+                  c.levados ? planos : QStringList());
+    }
+}
+
 TEST_F(AlteracaoCaracteristicas, CarregaDeclaracaoPorChaveMontaOIndiceDaDeclaracao) {
     IndicesDeTeste indices({"09A"});
     const qint32 chave = static_cast<qint32>(InsereLinha("DECLARACAO", PerfilDeclaracao()));

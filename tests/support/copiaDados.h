@@ -31,6 +31,22 @@ protected:
         ASSERT_TRUE(f.open(anexa ? QIODevice::Append : QIODevice::WriteOnly));
         f.write(conteudo);
     }
+    // Writes the repository's data file with the first occurrence of a text replaced.
+    void Troca(const QString &relativo, const QByteArray &de, const QByteArray &para) {
+        QFile f(QDir(ZOVI_DATA_DIR).filePath(relativo));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray conteudo = f.readAll();
+        const auto i = conteudo.indexOf(de);
+        ASSERT_GE(i, 0) << de.data();
+        conteudo.replace(i, de.size(), para);
+        Escreve(relativo, conteudo);
+    }
+    // The repository's data file again.
+    void Restaura(const QString &relativo) {
+        QFile f(QDir(ZOVI_DATA_DIR).filePath(relativo));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        Escreve(relativo, f.readAll());
+    }
     // Drops from a data file every line that begins with the given text.
     void RemoveLinhas(const QString &relativo, const QByteArray &inicio) {
         QFile f(dados.filePath(relativo));

@@ -11,22 +11,6 @@ namespace {
 
 class ValidaLinhas : public teste::CopiaDados {
 protected:
-    // Writes the repository's data file with the first occurrence of a text replaced.
-    void Troca(const QString &relativo, const QByteArray &de, const QByteArray &para) {
-        QFile f(QDir(ZOVI_DATA_DIR).filePath(relativo));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray conteudo = f.readAll();
-        const auto i = conteudo.indexOf(de);
-        ASSERT_GE(i, 0) << de.data();
-        conteudo.replace(i, de.size(), para);
-        Escreve(relativo, conteudo);
-    }
-    void Restaura(const QString &relativo) {
-        QFile f(QDir(ZOVI_DATA_DIR).filePath(relativo));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        Escreve(relativo, f.readAll());
-    }
-
     struct Caso {
         const char *arquivo;
         QByteArray de, para;

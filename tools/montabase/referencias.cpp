@@ -6,8 +6,9 @@
 namespace zovi::montagem {
 
 namespace {
-constexpr int CamposRegra = 4; // kind, code, items, value column
-}
+constexpr int CamposFormula = 4;    // kind, code, items, value column
+constexpr int CamposTransporte = 5; // and the sheets read
+} // namespace
 
 QList<LinhaReferencia> LeReferencia(const ContextoMontagem &ctx, const QString &nome) {
     const QString caminho = QDir(ctx.opcoes.pastaDados).filePath("reference/" + nome);
@@ -43,11 +44,14 @@ bool ItemNaLista(const QString &lista, int item) {
 
 RegrasCodificadas::RegrasCodificadas(const ContextoMontagem &ctx)
     : regras(LeReferencia(ctx, "regras_codificadas.txt")) {
-    for (const auto &r : regras)
-        if (r.campos.size() != CamposRegra ||
-            !QStringList{"formula", "transporte"}.contains(r.campos[0]))
+    for (const auto &r : regras) {
+        const QString &tipo = r.campos[0];
+        if ((tipo != "formula" || r.campos.size() != CamposFormula) &&
+            (tipo != "transporte" || r.campos.size() != CamposTransporte ||
+             r.campos[4].trimmed().isEmpty()))
             throw ErroDados(r.origem + ": esperados tipo (formula ou transporte), código, itens "
-                                       "e coluna");
+                                       "e coluna, e num transporte as fichas lidas");
+    }
 }
 
 bool RegrasCodificadas::Existe(const QString &tipo, const QString &codigo, int item,
@@ -57,6 +61,20 @@ bool RegrasCodificadas::Existe(const QString &tipo, const QString &codigo, int i
             (r.campos[3] == "*" || r.campos[3].toInt() == coluna))
             return true;
     return false;
+}
+
+QList<QStringList> RegrasCodificadas::FichasLidas(const QString &codigo, int item,
+                                                  int coluna) const {
+    for (const auto &r : regras)
+        if (r.campos[0] == "transporte" && r.campos[1] == codigo &&
+            ItemNaLista(r.campos[2], item) &&
+            (r.campos[3] == "*" || r.campos[3].toInt() == coluna)) {
+            QList<QStringList> grupos;
+            for (const QString &grupo : r.campos[4].split(' ', Qt::SkipEmptyParts))
+                grupos.append(grupo.split('|'));
+            return grupos;
+        }
+    return {};
 }
 
 } // namespace zovi::montagem

@@ -23,6 +23,9 @@ public:
     // Whether the rule of that kind ("formula" or "transporte"), code and item applies to the
     // value column.
     bool Existe(const QString &tipo, const QString &codigo, int item, int coluna) const;
+    // The sheets that the coded transport reads for the item and value column: each group is
+    // read, and of a group's sheets the one the declaration has.
+    QList<QStringList> FichasLidas(const QString &codigo, int item, int coluna) const;
 
 private:
     QList<LinhaReferencia> regras;

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace zovi {
 
 namespace {
@@ -82,8 +84,11 @@ frmResumo::frmResumo(QWidget *parent) : QDialog(parent) {
     }
     lblCarac[0] = Rotulo(this, "lblCarac_0", Twips(90, 1110, 5670, 5625));
     lblCarac[1] = Rotulo(this, "lblCarac_1", Twips(5910, 1110, 5670, 5625));
-    for (QLabel *carac : lblCarac)
+    // A long answer (operations abroad, the products line) wraps rather than being cut.
+    for (QLabel *carac : lblCarac) {
         carac->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        carac->setWordWrap(true);
+    }
     lblMsg[1] = Rotulo(this, "lblMsg_1", Twips(180, 6870, 10815, 705));
     lblMsg[1]->setWordWrap(true);
     lblMsg[1]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -135,6 +140,29 @@ void frmResumo::Form_Load() {
     cmdBotoes[1]->setText(aNovaResumo[ResumoBotaoMeio]);
     lblTitulo[2]->setText(AntesDaQuebra(aNovaResumo[ResumoNova]));
     lblTitulo[3]->setText(AntesDaQuebra(aNovaResumo[ResumoExistente]));
+    AjustaAlturaCaracteristicas();
+}
+
+// The summaries take the height their wrapped lines need: what lies below them moves down, the
+// rule between them grows, and so does the window.
+void frmResumo::AjustaAlturaCaracteristicas() {
+    const int altura = lblCarac[0]->height();
+    int necessaria = altura;
+    for (QLabel *carac : lblCarac)
+        necessaria = std::max(necessaria, carac->heightForWidth(carac->width()));
+    const int acrescimo = necessaria - altura;
+    if (acrescimo <= 0)
+        return;
+    const int fundo = lblCarac[0]->geometry().bottom();
+    for (QWidget *filho : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        QRect lugar = filho->geometry();
+        if (lugar.top() > fundo)
+            lugar.translate(0, acrescimo);
+        else if (lugar.bottom() >= fundo)
+            lugar.setBottom(lugar.bottom() + acrescimo);
+        filho->setGeometry(lugar);
+    }
+    setFixedSize(width(), height() + acrescimo);
 }
 
 void frmResumo::showEvent(QShowEvent *evento) {

@@ -27,6 +27,7 @@ protected:
 
 private:
     void Form_Load();
+    void AjustaAlturaCaracteristicas();
     void cmdBotoes_Click(int indice);
 
     QLabel *lblIdentNova = nullptr;

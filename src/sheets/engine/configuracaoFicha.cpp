@@ -126,8 +126,9 @@ QList<Fonte> FontesDaFicha(const QString &aberta) {
     if (aberta == "18A") {
         QList<Fonte> fontes;
         const QString forma = d.In_Forma_Tributacao;
+        // The presumed-profit sheet is 14A or, with incentivised revenue, 14B.
         if (QStringList{"2", "5", "8", "9"}.contains(forma))
-            fontes.append({14, "14A", true});
+            fontes << Fonte{14, "14A", true} << Fonte{14, "14B", true};
         if (QStringList{"3", "4", "5", "9"}.contains(forma))
             fontes.append({15, "15", true});
         return fontes;

@@ -41,9 +41,9 @@ void NaoAplicavel(int item, int colunaGrade, int colunaValor) {
     Desabilita_Linha_Grid(item, ColunaDaGrade(colunaGrade, colunaValor), TextoColuna(colunaValor));
 }
 
-void Formula(int item, int colunaGrade, const QString &formula) {
-    Habilita_Linha_Grid(CaptacaoFormula, item, colunaGrade, formula, {}, TextoColuna(1),
-                        MascaraValor);
+void Formula(int item, int colunaGrade, const QString &formula, int colunaValor) {
+    Habilita_Linha_Grid(CaptacaoFormula, item, ColunaDaGrade(colunaGrade, colunaValor), formula, {},
+                        TextoColuna(colunaValor), MascaraValor);
 }
 
 void Total(int item, int colunaGrade, const QString &formula) {
@@ -53,11 +53,6 @@ void Total(int item, int colunaGrade, const QString &formula) {
 
 void Transportado(int item, int colunaGrade, const QString &fonte, int mascara) {
     Habilita_Linha_Grid(CaptacaoTransporte, item, colunaGrade, {}, fonte, TextoColuna(1), mascara);
-}
-
-void CalculadoColuna2(int item, int colunaGrade, const QString &formula) {
-    Habilita_Linha_Grid(CaptacaoTransporte, item, colunaGrade + 1, formula, {}, TextoColuna(2),
-                        MascaraValor);
 }
 
 void CamposDigitavel(int item, int colunaValor, const QString &tipoValor) {

@@ -22,11 +22,9 @@ bool IniciaRegras(int colunaGrade);
 // item's line in value column 1 at grid column c, or in value column 2 at c + 1.
 void Digitavel(int item, int colunaGrade, int colunaValor = 1, int mascara = MascaraValor);
 void NaoAplicavel(int item, int colunaGrade, int colunaValor = 1);
-void Formula(int item, int colunaGrade, const QString &formula);
+void Formula(int item, int colunaGrade, const QString &formula, int colunaValor = 1);
 void Total(int item, int colunaGrade, const QString &formula);
 void Transportado(int item, int colunaGrade, const QString &fonte, int mascara = MascaraValor);
-// Capture type 4 in value column 2 with the text as its formula and no source.
-void CalculadoColuna2(int item, int colunaGrade, const QString &formula);
 
 // The fields of a line's value column set by the rule itself (sheets 04A, 11, 12A): typed with
 // the value mask, or not applicable with empty masks. Lists and cells are left to the caller.

@@ -28,8 +28,9 @@ void RecalculaMes(const QString &ficha, int c, bool semCalculo) {
     Recalcula(ficha, c + 1, semCalculo);
 }
 
-// Sheets 20 and 24: line 28 carries the previous month's balance, except in the first month of
-// real profit, where it is typed. Sheet 24 starts its search at February.
+// Sheets 20 and 24: line 28 carries the previous month's balance in both value columns (the
+// export credits' balance as much as the domestic one), except in the first month of real
+// profit, where it is typed. Sheet 24 starts its search at February.
 void RegrasCredito(const QString &ficha, int mes, int c, bool semCalculo, int inicioBusca) {
     if (!IniciaRegras(c) || c % 2 == 1)
         return;
@@ -37,7 +38,7 @@ void RegrasCredito(const QString &ficha, int mes, int c, bool semCalculo, int in
     if (mes != primeiro) {
         const QString saldo = "#F" + ficha.leftJustified(5) + "I28";
         Formula(28, c, saldo);
-        CalculadoColuna2(28, c, saldo);
+        Formula(28, c, saldo, 2);
     } else {
         DigitavelNasDuasColunas(28, c, true);
     }

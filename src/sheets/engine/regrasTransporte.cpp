@@ -2,6 +2,7 @@
 
 #include "sheets/engine/adicionalIR.h"
 #include "sheets/engine/aritmeticaCalculo.h"
+#include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/transportesFicha.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -289,10 +290,11 @@ Moeda TransporteF17R(const Leitura &le, int item) {
     return linha == linhas09.constEnd() ? Zero : le("09AR", *linha);
 }
 
-// Sheet 18A: the additions of the quarter from 14A (presumed profit) or 15 (arbitrated).
+// Sheet 18A: the additions of the quarter from the presumed-profit sheet (14A, or 14B, which
+// has the same lines 1 to 20, where the company has incentivised revenue) or 15 (arbitrated).
 Moeda TransporteF18A(const Leitura &le, int item) {
     static const QList<int> itens = {4, 5, 7, 8, 9, 11, 12};
-    static const QList<int> linhas14A = {6, 7, 13, 14, 15, 17, 18};
+    static const QList<int> linhas14 = {6, 7, 13, 14, 15, 17, 18};
     static const QList<int> linhas15 = {7, 8, 14, 15, 16, 18, 19};
     const int i = itens.indexOf(item);
     if (i < 0)
@@ -302,7 +304,7 @@ Moeda TransporteF18A(const Leitura &le, int item) {
     const bool presumido = forma == "2" || ((forma == "5" || forma == "8" || forma == "9") &&
                                             marcado(RegDeclaracao.In_Trimestres_Presumido));
     if (presumido)
-        return le("14A", linhas14A[i]);
+        return le(Ficha_Na_Declaracao("14B") ? "14B" : "14A", linhas14[i]);
     const bool arbitrado = forma == "3" || ((forma == "4" || forma == "5" || forma == "9") &&
                                             marcado(RegDeclaracao.In_Trimestres_Arbitramento));
     return arbitrado ? le("15", linhas15[i]) : Zero;
@@ -326,6 +328,14 @@ Moeda TransporteF25(const Leitura &le, int item) {
     if (item == 10 || (item == 12 && semItem12))
         return Zero;
     return le("21", item, 2);
+}
+
+// Sheet 26A, line 10: the cancelled sales and discounts of the non-cumulative sheet 21 where the
+// declaration has it, else those of 22A, as every other revenue and exclusion line.
+Moeda TransporteF26A(const Leitura &le, int item) {
+    if (item != 10)
+        return Zero;
+    return Ficha_Na_Declaracao("21") ? le("21", 10) + le("21", 11) : le("22A", 10);
 }
 
 Moeda TransporteF47(const Leitura &le, int item) {
@@ -366,8 +376,7 @@ const QHash<QString, RegraTransporte> &RegrasTransporte() {
         {"F17R", TransporteF17R},
         {"F18A", TransporteF18A},
         {"F25", TransporteF25},
-        {"F26A",
-         [](const Leitura &le, int i) { return i == 10 ? le("21", 10) + le("21", 11) : Zero; }},
+        {"F26A", TransporteF26A},
         {"F47", TransporteF47},
     };
     return regras;

@@ -294,6 +294,23 @@ TEST_F(ConfiguracaoFicha, CascataDaQualificacaoSeguradoraUsaA12B) {
     EXPECT_EQ(RegConfigFicha.Nu_Ficha, "17");
 }
 
+TEST_F(ConfiguracaoFicha, CascataDoLucroPresumidoComReceitasIncentivadasUsaA14B) {
+    QVariantMap perfil = PerfilDeclaracao();
+    perfil["In_Forma_Tributacao"] = "2";
+    perfil["In_Refis"] = "1";
+    perfil["In_Isencao_Reducao"] = "1";
+    perfil["In_Trimestres_Apuracao_IR_CSLL"] = "3333";
+    Declaracao(perfil);
+    ASSERT_TRUE(Ficha_Na_Declaracao("14B"));
+    ASSERT_FALSE(Ficha_Na_Declaracao("14A"));
+    aFichaAlterada[14] = 1;
+    FichaCorrente = "18A";
+    Configura_Ficha(&grade);
+    EXPECT_EQ(aFichaAlterada[14], 0) << "a 14B foi reconstruída";
+    EXPECT_EQ(aFichaAlterada[18], 1) << "a gravação da 14B marca a 18A";
+    EXPECT_EQ(RegConfigFicha.Nu_Ficha, "18A");
+}
+
 TEST_F(ConfiguracaoFicha, TodaFichaDeGradeMontaForaDaTelaEmDeclaracaoNova) {
     QSet<QString> montadas;
     for (const PerfilTeste &p : PerfisCompletos()) {

@@ -1,6 +1,9 @@
 #include "apoioMotor.h"
 
+#include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/recalculoDeclaracao.h"
+#include "sheets/engine/regrasLinhas.h"
 #include "store/consulta.h"
 #include "store/moeda.h"
 
@@ -104,9 +107,46 @@ QVariant ValorDoTexto(const QString &campo, const QString &texto) {
     return Moeda::DeTexto(texto).value_or(Moeda()).ParaVariant();
 }
 
+// The grid column of the sheet built last that shows the cell's period and value column; 0
+// when none.
+int ColunaGradeDaCelula(const DeclaracaoConhecida::Celula &c) {
+    const bool mensal = TipoPeriodo == u"M";
+    for (int g = 2; g <= RegConfigFicha.Nu_Max_Colunas; ++g) {
+        const int periodo = mensal ? Mes_Da_Coluna(g, c.ficha) : Trimestre_Da_Coluna(g);
+        if (periodo == c.periodo && Coluna_Valor_Da_Coluna(g, TipoPeriodo) == c.coluna)
+            return g;
+    }
+    return 0;
+}
+
 class DeclaracoesConhecidas : public TesteMotor,
                               public ::testing::WithParamInterface<const char *> {
 protected:
+    // The values typed as a user types them: each sheet built, its cells typed in the grid on
+    // lines that take input in that period, and saved by the sheet itself.
+    void DigitaNasFichas(const DeclaracaoConhecida &d) {
+        QString ficha;
+        for (const auto &c : d.valores) {
+            if (c.ficha != ficha) {
+                if (!ficha.isEmpty())
+                    ASSERT_TRUE(Grava_Ficha(ficha)) << ficha.toStdString();
+                ficha = c.ficha;
+                Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+                ASSERT_EQ(FichaCarregada, ficha);
+            }
+            const int g = ColunaGradeDaCelula(c);
+            ASSERT_GT(g, 0) << c.linhaArquivo << ": período sem coluna";
+            UltimaColunaRegras = RegrasPendentes;
+            ExecutaRegrasLinhas(ficha, PeriodoRegrasDaColuna(ficha, g), g, true);
+            const int linha = LinhaDoItem(c.campo.mid(6).toInt());
+            ASSERT_EQ(Tipo_Captacao_Linha(linha, g), CaptacaoDigitavel)
+                << c.linhaArquivo << ": a linha não é digitável";
+            ArrayGrid(linha, g) = Moeda::DeTexto(c.valor).value_or(Moeda()).TextoRegional();
+        }
+        if (!ficha.isEmpty())
+            ASSERT_TRUE(Grava_Ficha(ficha)) << ficha.toStdString();
+    }
+
     // Every expected line as stored, with what differs.
     QStringList Confere(const DeclaracaoConhecida &d, qint32 chave) {
         QStringList diferencas;
@@ -163,6 +203,24 @@ TEST_P(DeclaracoesConhecidas, RecalculoDaOsValoresCalculadosAMao) {
         if (!antes.contains(linha))
             ADD_FAILURE() << "depois: " << linha.toStdString();
 }
+
+// Known declarations whose values are typed through the sheets rather than stored directly.
+class DeclaracoesDigitadas : public DeclaracoesConhecidas {};
+
+TEST_P(DeclaracoesDigitadas, RecalculoDaOsValoresCalculadosAMao) {
+    const DeclaracaoConhecida d = LeDeclaracao(GetParam());
+    ASSERT_FALSE(d.esperados.isEmpty());
+    const qint32 chave = Declaracao(d.perfil);
+    DigitaNasFichas(d);
+    int gravar = -1;
+    Recalcula_Declaracao(gravar);
+    for (const QString &diferenca : Confere(d, chave))
+        ADD_FAILURE() << GetParam() << " " << diferenca.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DeclaracoesDigitadas,
+                         ::testing::Values("lucroPresumidoIncentivado.txt",
+                                           "creditosExportacao.txt"));
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DeclaracoesConhecidas,
                          ::testing::Values("lucroRealTrimestral.txt",

@@ -199,7 +199,8 @@ TEST_F(RegrasLinhas, Fichas20E24SaldoDoMesAnterior) {
         const bool janeiroDigitado = ficha == "20";
         Regras(ficha, 1, 2);
         EXPECT_EQ(Captacao(28), janeiroDigitado ? D : F);
-        EXPECT_EQ(Captacao(28, 2), janeiroDigitado ? D : T);
+        // Value column 2 (export credits) is computed by the same rule, not left at 0.
+        EXPECT_EQ(Captacao(28, 2), janeiroDigitado ? D : F);
         if (!janeiroDigitado) {
             EXPECT_EQ(Coluna(28).formula, saldo);
             EXPECT_EQ(Coluna(28, 2).formula, saldo);
@@ -207,7 +208,7 @@ TEST_F(RegrasLinhas, Fichas20E24SaldoDoMesAnterior) {
         }
         Regras(ficha, 2, 4);
         EXPECT_EQ(Captacao(28), janeiroDigitado ? F : D);
-        EXPECT_EQ(Captacao(28, 2), janeiroDigitado ? T : D);
+        EXPECT_EQ(Captacao(28, 2), janeiroDigitado ? F : D);
         // Lines 16, 17 and 21 from May.
         EXPECT_EQ(Captacoes({16, 17, 21}), Todos(N, 3));
         Regras(ficha, 5, 10);

@@ -12,6 +12,7 @@
 #include "store/consulta.h"
 #include "store/dicionarioFichas.h"
 #include "store/erros.h"
+#include "store/indiceFichas.h"
 
 #include <functional>
 
@@ -19,11 +20,15 @@ namespace zovi::teste {
 namespace {
 
 // The source tables that the coded transports read.
-const QStringList TabelasFonte = {
-    "PJ_DEMONSTRACAO_RESULTADO", "PJ_LUCRO_INFLACIONARIO",
-    "PJ_LUCRO_EXPLORACAO",       "PJ_LUCRO_REAL",
-    "PJ_RECEITAS_INCENTIVADAS",  "PJ_IR_LUCRO_PRESUMIDO",
-    "PJ_IR_LUCRO_ARBITRADO",     "PJ_CALCULO_PIS_PASEP_NAO_CUMULATIVO"};
+const QStringList TabelasFonte = {"PJ_DEMONSTRACAO_RESULTADO",
+                                  "PJ_LUCRO_INFLACIONARIO",
+                                  "PJ_LUCRO_EXPLORACAO",
+                                  "PJ_LUCRO_REAL",
+                                  "PJ_RECEITAS_INCENTIVADAS",
+                                  "PJ_IR_LUCRO_PRESUMIDO",
+                                  "PJ_IR_LUCRO_ARBITRADO",
+                                  "PJ_CALCULO_PIS_PASEP_NAO_CUMULATIVO",
+                                  "PJ_CALCULO_PIS_PASEP_CUMULATIVO"};
 
 // One stored cell of a sheet: sheet, line, value column, period, value.
 struct Celula {
@@ -46,8 +51,10 @@ protected:
         TesteMotor::TearDown();
     }
 
-    // Empties the source tables of the declaration and restores its record.
+    // Empties the source tables of the declaration and restores its record and its (empty)
+    // sheet index.
     void Recomeca() {
+        IndiceFichas = {};
         for (const QString &tabela : TabelasFonte)
             ExecutaComando("DELETE FROM " + tabela + " WHERE In_Declaracao = ?",
                            {original.In_Declaracao});
@@ -249,6 +256,19 @@ TEST_F(TransportesFicha, RegrasCodificadas) {
          {{"14A", 18, 1, 3, "20"}, {"15", 19, 1, 3, "21"}},
          "21",
          forma("5")},
+        // With incentivised revenue the presumed profit is computed on 14B, whose lines 1 to 20
+        // are those of 14A.
+        {"18A presumido com 14B",
+         "F18A",
+         4,
+         1,
+         2,
+         {{"14A", 6, 1, 2, "20"}, {"14B", 6, 1, 2, "65432,1"}},
+         "65432,1",
+         [] {
+             RegDeclaracao.In_Forma_Tributacao = "2";
+             MontaIndice({"13", "14B", "18A"});
+         }},
         {"18A real", "F18A", 4, 1, 1, {{"14A", 6, 1, 1, "20"}}, "0", forma("1")},
         {"18A forma 3", "F18A", 4, 1, 1, {{"15", 7, 1, 1, "21"}}, "21", forma("3")},
         {"25 coluna 1", "F25", 1, 1, 1, {{"21", 1, 1, 1, "5"}}, "0"},
@@ -264,7 +284,27 @@ TEST_F(TransportesFicha, RegrasCodificadas) {
         {"25 janeiro 12 forma 7", "F25", 12, 2, 1, {{"21", 12, 1, 1, "1"}}, "0", forma("7")},
         {"25 fevereiro", "F25", 5, 2, 2, {{"21", 5, 1, 2, "5"}, {"21", 5, 2, 2, "6"}}, "6"},
         {"25 fevereiro 19", "F25", 19, 2, 2, {{"21", 19, 2, 2, "6"}}, "6"},
-        {"26A 10", "F26A", 10, 1, 3, {{"21", 10, 1, 3, "5"}, {"21", 11, 1, 3, "6"}}, "11"},
+        {"26A 10 com a 21",
+         "F26A",
+         10,
+         1,
+         3,
+         {{"21", 10, 1, 3, "5"}, {"21", 11, 1, 3, "6"}, {"22A", 10, 1, 3, "7"}},
+         "11",
+         [] {
+             MontaIndice({"20", "21", "22A", "24", "25", "26A"});
+         }},
+        // Without sheet 21 the cancelled sales come from 22A, as every other exclusion.
+        {"26A 10 sem a 21",
+         "F26A",
+         10,
+         1,
+         3,
+         {{"21", 10, 1, 3, "5"}, {"21", 11, 1, 3, "6"}, {"22A", 10, 1, 3, "7"}},
+         "7",
+         [] {
+             MontaIndice({"22A", "26A"});
+         }},
         {"47 5", "F47", 5, 1, 1, {{"06A", 55, 1, 1, "-100"}}, "0", forma("1", "1")},
         {"47 8", "F47", 8, 1, 1, {{"06A", 55, 1, 1, "-100"}}, "100", forma("1", "1")},
         {"47 5 financeira",
