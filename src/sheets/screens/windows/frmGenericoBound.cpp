@@ -395,6 +395,9 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai) {
 }
 
 frmGenericoBound::~frmGenericoBound() {
+    // The children go after this class's part: a focus change their removal causes must not
+    // reach it.
+    disconnect(qApp, &QApplication::focusChanged, this, &frmGenericoBound::AoMudarFoco);
     EdicaoGridBound = false;
 }
 

@@ -187,6 +187,11 @@ void JanelaGradeFicha::Grava() {
     Grava_Ficha(FichaCorrente);
 }
 
+// The children go after this class's part: a focus change their removal causes must not reach it.
+JanelaGradeFicha::~JanelaGradeFicha() {
+    disconnect(qApp, &QApplication::focusChanged, this, &JanelaGradeFicha::AoMudarFoco);
+}
+
 void JanelaGradeFicha::closeEvent(QCloseEvent *evento) {
     grade->ReentraLinha();
     try {
