@@ -1,6 +1,8 @@
 // The record-list windows, driven as the user drives them.
 #include "apoioRegistros.h"
 
+#include "app/frmMDIZovi.h"
+
 #include "sheets/records/windows/frmBE_RelBensExterior.h"
 #include "sheets/records/windows/frmIdentificacaoSocios.h"
 #include "sheets/records/windows/frmLE_LucroExterior.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -312,3 +315,18 @@ TEST_F(JanelasRegistros, CancelAndDeleteLeaveTheListAsTheUserExpects) {
 }
 
 } // namespace
+
+// A minus in an amount that takes no sign is refused with the reason on the status bar, as in
+// the value grids.
+TEST_F(JanelasRegistros, MinusInAnUnsignedAmountSaysWhy) {
+    QPointer<MDIZovi> principal = new MDIZovi;
+    FichaCorrente = "50B";
+    frmRendimentosDirigentes janela;
+    Ativa(janela);
+    Clica(janela.cmdIncluir);
+    Digita(janela.TDBNVa_Rendimentos, "-2000");
+    EXPECT_EQ(janela.TDBNVa_Rendimentos->text(), "2000");
+    EXPECT_EQ(principal->findChild<QLabel *>("lblAviso")->text(),
+              QString::fromUtf8("Este campo não admite valor negativo."));
+    delete principal;
+}
