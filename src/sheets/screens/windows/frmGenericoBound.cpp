@@ -395,8 +395,6 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai) {
 }
 
 frmGenericoBound::~frmGenericoBound() {
-    // Destroyed unclosed, the window still loses the focus while its base class goes.
-    disconnect(qApp, &QApplication::focusChanged, this, &frmGenericoBound::AoMudarFoco);
     EdicaoGridBound = false;
 }
 
