@@ -187,11 +187,6 @@ void JanelaGradeFicha::Grava() {
     Grava_Ficha(FichaCorrente);
 }
 
-// A window destroyed without being closed loses the focus while its base class is destroyed.
-JanelaGradeFicha::~JanelaGradeFicha() {
-    disconnect(qApp, &QApplication::focusChanged, this, &JanelaGradeFicha::AoMudarFoco);
-}
-
 void JanelaGradeFicha::closeEvent(QCloseEvent *evento) {
     grade->ReentraLinha();
     try {

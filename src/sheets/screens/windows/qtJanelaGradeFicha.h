@@ -22,7 +22,6 @@ public:
     // tituloDiscriminacao: the two-column windows' title band over the fixed split.
     JanelaGradeFicha(const QString &nome, int colunas, int colunasValor, bool tituloDiscriminacao,
                      QWidget *pai = nullptr);
-    ~JanelaGradeFicha() override;
 
     QtGradeValores *Grade() const { return grade; }
 
