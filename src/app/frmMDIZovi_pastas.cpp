@@ -84,15 +84,16 @@ bool MDIZovi::FiltraEventoPastas(QObject *objeto, QEvent *evento) {
         if (objeto == botoesPastas[i]) {
             if (evento->type() == QEvent::MouseButtonPress)
                 ControleMouseDown = "cmdForms";
-            // A button the user reaches opens its folder; the panel's own moves of the focus
-            // call AbrePasta themselves.
-            if (evento->type() != QEvent::FocusIn || picTreeView->isHidden())
+            // A folder opens on a click, Space or Enter; the focus passing over it opens nothing.
+            if (evento->type() != QEvent::KeyPress || picTreeView->isHidden())
                 return false;
-            const auto razao = static_cast<QFocusEvent *>(evento)->reason();
-            if (razao == Qt::MouseFocusReason || razao == Qt::TabFocusReason ||
-                razao == Qt::BacktabFocusReason || razao == Qt::ShortcutFocusReason)
-                ExecutaProtegido([this, i] { AbrePasta(i); });
-            return false;
+            const auto *tecla = static_cast<QKeyEvent *>(evento);
+            if (tecla->modifiers() != Qt::NoModifier && tecla->modifiers() != Qt::KeypadModifier)
+                return false;
+            if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
+                return false;
+            ExecutaProtegido([this, i] { AbrePasta(i); });
+            return true;
         }
         if (objeto == arvores[i]) {
             // The arrow keys do not move the selection: a sheet opens only by a click.

@@ -1,5 +1,6 @@
 #include "widgets/qtFiltroTeclas.h"
 
+#include "store/ambiente.h"
 #include "store/filtrosTeclas.h"
 
 #include <QAction>
@@ -14,6 +15,8 @@
 namespace zovi {
 
 namespace {
+const QString RecusaNegativo = QString::fromUtf8("Este campo não admite valor negativo.");
+
 bool EhCaractereDigitado(const QString &texto) {
     // Control keys (Enter, Tab, Backspace, Ctrl+letter) keep their editing meaning.
     return !texto.isEmpty() && texto[0].unicode() >= 32 && texto[0].unicode() != 127;
@@ -50,8 +53,11 @@ QString FiltroTeclas::FiltraTexto(const QString &texto, bool *recusou) const {
     return filtrado;
 }
 
-void FiltroTeclas::AvisaRecusa() {
+void FiltroTeclas::AvisaRecusa(const QString &original) {
     QApplication::beep();
+    // An amount without sign says why its minus went, as the value grids do.
+    if (regras.tipo == TipoCampo::Numerico && !regras.menos && original.contains('-'))
+        AvisoBarraStatus(RecusaNegativo);
     emit Recusado();
 }
 
@@ -65,7 +71,7 @@ void FiltroTeclas::Insere(const QString &original) {
     if (!texto.isEmpty() && !campo->isReadOnly())
         campo->insert(texto);
     if (recusou)
-        AvisaRecusa();
+        AvisaRecusa(original);
 }
 
 bool FiltroTeclas::TeclaEngolida(const QKeyEvent *evento) const {
@@ -91,7 +97,7 @@ bool FiltroTeclas::TeclaPressionada(QKeyEvent *evento) {
     if (!filtrado.isEmpty())
         campo->insert(filtrado);
     if (recusou)
-        AvisaRecusa();
+        AvisaRecusa(evento->text());
     return true;
 }
 

@@ -44,7 +44,7 @@ private:
     bool TeclaPressionada(QKeyEvent *evento);
     void ColaFiltrado();
     void Insere(const QString &texto);
-    void AvisaRecusa();
+    void AvisaRecusa(const QString &original);
 
     QLineEdit *campo;
     RegrasTeclas regras;

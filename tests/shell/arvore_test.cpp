@@ -407,14 +407,26 @@ TEST_F(Arvore, SetePastasEmpilhamEmCimaEEmbaixo) {
     EXPECT_EQ(janela->cmdForms(6)->geometry().bottom(), painel->contentsRect().bottom());
 }
 
-TEST_F(Arvore, BotaoDePastaQueRecebeOFoco) {
+// The focus passing over a folder button opens nothing; Enter or Space on it opens the folder.
+TEST_F(Arvore, BotaoDePastaAbrePorTeclaNaoPeloFoco) {
     AbreDeclaracao(teste::DeclaracaoSete);
+    janela->MostraNaTela();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
+    const QString inicial = FichaCorrente;
+    janela->cmdForms(2)->setFocus(Qt::BacktabFocusReason);
     QFocusEvent porTab(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(janela->cmdForms(2), &porTab);
-    EXPECT_FALSE(janela->trvForms(2)->isHidden());
-    EXPECT_EQ(FichaCorrente, "17");
+    EXPECT_TRUE(janela->trvForms(2)->isHidden());
+    EXPECT_EQ(FichaCorrente, inicial);
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Space}) {
+        janela->AbrePasta(0);
+        janela->cmdForms(2)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(janela->cmdForms(2), tecla);
+        EXPECT_FALSE(janela->trvForms(2)->isHidden()) << tecla;
+        EXPECT_EQ(FichaCorrente, "17") << tecla;
+    }
     janela->mnuFechar_Decla_Click();
-    QCoreApplication::sendEvent(janela->cmdForms(2), &porTab);
+    QTest::keyClick(janela->cmdForms(2), Qt::Key_Return);
     EXPECT_EQ(janela->JanelaFicha(), nullptr);
     EXPECT_TRUE(janela->trvForms(2)->isHidden());
 }

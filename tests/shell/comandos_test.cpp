@@ -2,6 +2,7 @@
 
 #include "app/frmEscala.h"
 #include "shell/regrasPastas.h"
+#include "shell/windows/qtImpressora.h"
 #include "store/erros.h"
 
 #include <QTextBrowser>
@@ -13,7 +14,11 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QDir>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryFile>
@@ -414,6 +419,41 @@ TEST_F(Comandos, ConfigurarImpressaoOfereceArquivoPdf) {
     EXPECT_TRUE(caixa.exibidas.isEmpty());
     EXPECT_EQ(FichaAberta(), "01");
     EXPECT_EQ(ModoPrograma, ModoEdicao);
+}
+
+// The confirmed set-up is kept for the next run; with nothing kept and no printer installed,
+// a PDF file is the printer without the set-up.
+TEST_F(Comandos, EscolhaDeImpressaoGuardadaEArquivoPdfSemImpressora) {
+    QPrinter &impressora = ImpressoraPrograma();
+    const auto volta = qScopeGuard([&] {
+        impressora.setOutputFileName({});
+        impressora.setOutputFormat(QPrinter::NativeFormat);
+    });
+    const auto comoNovaExecucao = [&] {
+        impressora.setOutputFileName({});
+        impressora.setOutputFormat(QPrinter::NativeFormat);
+        RestauraImpressoraPrograma();
+    };
+    comoNovaExecucao();
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        EXPECT_FALSE(ArquivoPdfImpressora().isEmpty());
+        EXPECT_TRUE(ImpressoraInstalada());
+    }
+
+    const QString escolhido = QDir(DiretorioPrograma).filePath("escolhido.pdf");
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(escolhido);
+    QTimer confirma;
+    QObject::connect(&confirma, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialogo = qobject_cast<QPrintDialog *>(w); dialogo && dialogo->isVisible())
+                dialogo->accept();
+    });
+    confirma.start(20);
+    janela->mnuConfig_Impr_Click();
+    confirma.stop();
+    comoNovaExecucao();
+    EXPECT_EQ(ArquivoPdfImpressora(), escolhido);
 }
 
 TEST_F(Comandos, AtualizaCamposConformeOControleAtivo) {

@@ -848,6 +848,11 @@ void frmNova::cmdCancelar_Click() {
     Descarrega(false);
 }
 
+// Destroyed undischarged, the dialog still loses the focus while its base class goes.
+frmNova::~frmNova() {
+    disconnect(qApp, &QApplication::focusChanged, this, &frmNova::FocoMudou);
+}
+
 void frmNova::reject() {
     cmdCancelar_Click();
 }

@@ -29,6 +29,7 @@ class frmNova : public QDialog {
 
 public:
     explicit frmNova(QWidget *parent = nullptr);
+    ~frmNova() override;
 
     NovaDeclaracao &Regras() { return nova; }
 

@@ -234,15 +234,17 @@ void Move_Coluna_Direita(GradeValores &grade, int &tecla) {
         return;
     switch (QtdColunasValor) {
     case 1:
+        // The split scrolls one period on; where every column already shows, it does not,
+        // and the next column is taken as it is.
         grade.RolaColunas(1);
-        grade.DefineColunaCorrente(grade.ColunaEsquerda());
+        grade.DefineColunaCorrente(std::max(c + 1, grade.ColunaEsquerda()));
         break;
     case 2:
         if (c < ColunaEsquerdaGrid) {
             grade.DefineColunaCorrente(ColunaEsquerdaGrid);
         } else if (ColunaValorDaGrade(c) == 2) {
             grade.RolaColunas(2);
-            grade.DefineColunaCorrente(grade.ColunaEsquerda());
+            grade.DefineColunaCorrente(std::max(c + 1, grade.ColunaEsquerda()));
         } else {
             grade.DefineColunaCorrente(c + 1);
         }
@@ -271,7 +273,8 @@ void Move_Coluna_Esquerda(GradeValores &grade, int &tecla) {
     switch (QtdColunasValor) {
     case 1:
         grade.RolaColunas(-1);
-        grade.DefineColunaCorrente(grade.ColunaEsquerda());
+        grade.DefineColunaCorrente(
+            grade.ColunaEsquerda() < ColunaEsquerdaGrid ? grade.ColunaEsquerda() : c - 1);
         break;
     case 2:
         if (ColunaValorDaGrade(c) == 2) {
@@ -281,7 +284,8 @@ void Move_Coluna_Esquerda(GradeValores &grade, int &tecla) {
             grade.DefineColunaCorrente(ColunaEsquerdaGrid + 1);
         } else {
             grade.RolaColunas(-2);
-            grade.DefineColunaCorrente(grade.ColunaEsquerda() + 1);
+            grade.DefineColunaCorrente(
+                grade.ColunaEsquerda() < ColunaEsquerdaGrid ? grade.ColunaEsquerda() + 1 : c - 1);
         }
         if (FichaCorrente == "36")
             grade.PrimeiraLinha();

@@ -1,6 +1,9 @@
 // The record-list windows, driven as the user drives them.
 #include "apoioRegistros.h"
 
+#include "app/frmMDIZovi.h"
+#include "fileformat/linhasDeclaracao.h"
+#include "fileformat/registrosFichas.h"
 #include "sheets/records/windows/frmBE_RelBensExterior.h"
 #include "sheets/records/windows/frmIdentificacaoSocios.h"
 #include "sheets/records/windows/frmLE_LucroExterior.h"
@@ -13,10 +16,12 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -309,6 +314,54 @@ TEST_F(JanelasRegistros, CancelAndDeleteLeaveTheListAsTheUserExpects) {
     EXPECT_FALSE(janela.cmdExcluir->isEnabled());
     EXPECT_TRUE(janela.cmdIncluir->hasFocus());
     EXPECT_TRUE(janela.TDBMNu_CPF_CNPJ->text().isEmpty());
+}
+
+// Accented letters reach a name as a key of their own or as an input-method commit (dead keys);
+// both stay in the field, the saved row and the sheet's record of the declaration file.
+TEST_F(JanelasRegistros, AccentedLettersOfANameReachTheFile) {
+    FichaCorrente = "49";
+    frmIdentificacaoSocios janela;
+    Ativa(janela);
+    Clica(janela.cmdIncluir);
+    Digita(janela.TDBMNu_CPF_CNPJ, "11144477735");
+    QTest::keyClick(janela.TDBMNu_CPF_CNPJ, Qt::Key_Tab);
+    Digita(janela.TDBTNo_PF_PJ, "Maria Concei");
+    QTest::sendKeyEvent(QTest::Click, janela.TDBTNo_PF_PJ, Qt::Key_Ccedilla, QString::fromUtf8("ç"),
+                        Qt::NoModifier);
+    QInputMethodEvent morto;
+    morto.setCommitString(QString::fromUtf8("ã"));
+    QApplication::sendEvent(janela.TDBTNo_PF_PJ, &morto);
+    QTest::keyClicks(janela.TDBTNo_PF_PJ, "o Souza Jos");
+    QTest::sendKeyEvent(QTest::Click, janela.TDBTNo_PF_PJ, Qt::Key_Eacute, QString::fromUtf8("é"),
+                        Qt::NoModifier);
+    const QString nome = QString::fromUtf8("Maria Conceição Souza José");
+    EXPECT_EQ(janela.TDBTNo_PF_PJ->text(), nome);
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbIn_Qualificacao_Socio, "01"));
+    Digita(janela.TDBNVa_Percentual_Total, "10");
+    Clica(janela.cmdOk);
+    EXPECT_TRUE(caixa.exibidas.isEmpty()) << Textos().join('\n').toStdString();
+    EXPECT_EQ(janela.grade->model()->index(0, 2).data().toString(), nome);
+    EXPECT_EQ(teste::DespejaTabela("PJ_DIRIGENTES_SOCIOS_TITULAR", {"No_Nome_Empresarial"}),
+              QStringList{nome});
+    const QList<RegistroTabela> linhas = LeRegistros("PJ_DIRIGENTES_SOCIOS_TITULAR", "1 = 1", {});
+    ASSERT_EQ(linhas.size(), 1);
+    const QByteArray r49 = Monta_REG_OVN("49", linhas[0], {}, 1).toLatin1();
+    EXPECT_TRUE(r49.contains(nome.toLatin1())) << r49.toStdString();
+}
+
+// A minus in an amount that takes no sign is refused with the reason on the status bar, as in
+// the value grids.
+TEST_F(JanelasRegistros, MinusInAnUnsignedAmountSaysWhy) {
+    QPointer<MDIZovi> principal = new MDIZovi;
+    FichaCorrente = "50B";
+    frmRendimentosDirigentes janela;
+    Ativa(janela);
+    Clica(janela.cmdIncluir);
+    Digita(janela.TDBNVa_Rendimentos, "-2000");
+    EXPECT_EQ(janela.TDBNVa_Rendimentos->text(), "2000");
+    EXPECT_EQ(principal->findChild<QLabel *>("lblAviso")->text(),
+              QString::fromUtf8("Este campo não admite valor negativo."));
+    delete principal;
 }
 
 } // namespace

@@ -23,6 +23,7 @@ public:
     QStringList focos;   // controls outside the grid that took the focus
     QStringList recusas; // reasons told to the user
     bool marca = true;
+    bool semRolagem = false; // every column fits the window: the split does not scroll
 
     // GradeFicha
     int QtdColunas() const override { return 40; }
@@ -44,6 +45,8 @@ public:
     }
     void RolaLinhas(int n) override { f = std::clamp(f + n, 0, std::max(0, Linhas() - 1)); }
     void RolaColunas(int n) override {
+        if (semRolagem)
+            return;
         lc = std::clamp(lc + n, 2, std::max(2, RegConfigFicha.Nu_Max_Colunas));
     }
     void DefineColunaCorrente(int coluna) override {

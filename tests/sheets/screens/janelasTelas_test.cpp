@@ -31,8 +31,10 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -146,6 +148,44 @@ TEST_F(JanelasTelas, ValorRecusadoVoltaEACelulaFicaCorrente) {
     EXPECT_EQ(caixa.exibidas.size(), 1);
     EXPECT_EQ(ArrayGrid(linha, 2), "7");
     EXPECT_EQ(grade->LinhaCorrente(), linha);
+}
+
+// With a window manager the window is activated again only after a box has gone, and the
+// activation hands the focus to another control of it; the cell the box was about takes the
+// keyboard back.
+TEST_F(JanelasTelas, FocoVoltaACelulaDepoisDaCaixa) {
+    Declaracao(PerfilCompleto(1));
+    Abre("09A", "frmGenericoUmaColuna");
+    const int linha = grade->LinhaCorrente();
+    QPushButton outro("outro", janela.get());
+    outro.show();
+    class CaixaComAtivacaoTardia : public CaixaRoteirizada {
+    public:
+        QWidget *ativado = nullptr;
+        int Mostra(const QString &texto, int estilo, const QString &titulo) override {
+            QTimer::singleShot(0, ativado,
+                               [this] { ativado->setFocus(Qt::ActiveWindowFocusReason); });
+            return CaixaRoteirizada::Mostra(texto, estilo, titulo);
+        }
+    } tardia;
+    tardia.ativado = &outro;
+    DefineCaixa(&tardia);
+    DefineRecalculoColuna([](const QString &, int coluna) {
+        ArrayGrid(aLinTotais_Col1.Elementos().last(), coluna) = "9999999999999";
+        return QString::number(LinhasFicha[aLinTotais_Col1.Elementos().last()].item);
+    });
+    Digita("5");
+    Tecla(Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    DefineCaixa(&caixa);
+    EXPECT_EQ(tardia.exibidas.size(), 1);
+    EXPECT_TRUE(grade->Valores()->hasFocus());
+    EXPECT_EQ(grade->LinhaCorrente(), linha);
+    for (const char tecla : {'1', '2'}) // to whatever has the keyboard
+        QTest::keyClick(QApplication::focusWidget(), tecla);
+    ASSERT_NE(grade->Editor(), nullptr);
+    EXPECT_EQ(grade->Editor()->text(), "12");
+    Tecla(Qt::Key_Escape);
 }
 
 TEST_F(JanelasTelas, MenosPerguntaETeclasDeFuncaoNaJanela) {

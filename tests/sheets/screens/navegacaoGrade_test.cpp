@@ -45,6 +45,38 @@ protected:
     GradeFalsa grade;
 };
 
+// Right reaches every period and Left comes back, whether the window scrolls or shows every
+// column at once.
+TEST_F(NavegacaoGrade, SetasAlcancamTodosOsPeriodos) {
+    struct Caso {
+        int forma;
+        QString ficha;
+        bool semRolagem;
+    };
+    const Caso casos[] = {{2, "14A", true}, {2, "14A", false}, {1, "16", true}, {1, "16", false}};
+    for (const Caso &caso : casos) {
+        Declaracao(PerfilCompleto(caso.forma));
+        Abre(caso.ficha);
+        ASSERT_EQ(QtdColunasValor, 1) << caso.ficha.toStdString();
+        grade.semRolagem = caso.semRolagem;
+        grade.colunasVisiveis = caso.semRolagem ? RegConfigFicha.Nu_Max_Colunas : 1;
+        grade.lc = grade.c = RegConfigFicha.Nu_Pri_Col_Captacaocol1;
+        const int primeira = grade.c;
+        const int ultima = RegConfigFicha.Nu_Max_Colunas;
+        ASSERT_GT(ultima, primeira) << caso.ficha.toStdString();
+        for (int esperada = primeira + 1; esperada <= ultima; ++esperada) {
+            grade.Tecla(TeclaGrade::Direita);
+            EXPECT_EQ(grade.c, esperada) << caso.ficha.toStdString() << caso.semRolagem;
+        }
+        grade.Tecla(TeclaGrade::Direita);
+        EXPECT_EQ(grade.c, ultima);
+        for (int esperada = ultima - 1; esperada >= primeira; --esperada) {
+            grade.Tecla(TeclaGrade::Esquerda);
+            EXPECT_EQ(grade.c, esperada) << caso.ficha.toStdString() << caso.semRolagem;
+        }
+    }
+}
+
 TEST_F(NavegacaoGrade, TabPercorreColunasEMesesDaFichaMensalDeDuasColunas) {
     Declaracao(PerfilCompleto(1));
     Abre("20");

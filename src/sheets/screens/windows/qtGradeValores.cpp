@@ -610,6 +610,16 @@ void QtGradeValores::DefineLinhaCorrente(int linha) {
 void QtGradeValores::Foca() {
     if (!delegado->Editor())
         valores->setFocus();
+    // A window manager activates the window again only once a box has gone, and that hands
+    // the focus to another control: the cell (or its editor, if one is open by then) takes it
+    // back after that.
+    QTimer::singleShot(0, valores, [this] {
+        if (!valores->isVisible())
+            return;
+        QWidget *alvo = delegado->Editor() ? static_cast<QWidget *>(delegado->Editor()) : valores;
+        alvo->activateWindow();
+        alvo->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void QtGradeValores::DefineMarcaCelula(bool m) {
