@@ -76,6 +76,7 @@ bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool soment
                                         : "QSQLITE_BUSY_TIMEOUT=5000");
     if (!db.open())
         return false;
+    ConexaoAberta(db);
     QSqlQuery q(db);
     // Savepoints' journals stay in memory: they only serve a rollback inside the open transaction,
     // which the database's own journal covers on disk.
@@ -103,7 +104,6 @@ void AbreBancoPrincipal() {
 void FechaBancoPrincipal() {
     if (!BaseDados.isValid())
         return;
-    EsqueceEsquema(BaseDados);
     BaseDados.close();
     BaseDados = QSqlDatabase();
     QSqlDatabase::removeDatabase(ConexaoPrincipal);
