@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <deque>
+#include <unordered_map>
 #include <utility>
 
 namespace zovi {
@@ -249,59 +249,49 @@ QString FormataNumero(Moeda valor, const MascaraNumero &m) {
     return QString(reinterpret_cast<const QChar *>(texto.data()) + inicio, tamanho - inicio);
 }
 
-// A mask as read and analysed once.
+// An amount as a number pattern shows it, and as that text reads back (read when first asked).
+struct MoedaMostradaGuardada {
+    QString texto;
+    std::optional<Moeda> numero;
+    bool numeroLido = false;
+};
+
+// A mask as read and analysed once. Sheets show the same few amounts (0 above all) through the
+// same few patterns, line after line and load after load: the texts are kept by amount, each
+// made once, and the whole lot starts again when it grows past a bound.
 struct MascaraLida {
     QList<Elemento> elementos;
     bool ehTexto = false;
     MascaraNumero numero;
+    QHash<qint64, MoedaMostradaGuardada> mostradas; // by Moeda::Bruto
 };
+constexpr qsizetype MaximoMostradas = 4096;
 
-// The grids format every cell through a handful of masks: each is read once, and the last few
-// asked are found again by their text without hashing it.
-const MascaraLida *LidaDaMascara(const QString &mascara) {
-    constexpr int Recentes = 4;
-    static std::deque<MascaraLida> lidas; // stable addresses for the ones found again
-    static QHash<QString, const MascaraLida *> porTexto;
-    static std::array<std::pair<QString, const MascaraLida *>, Recentes> recentes{};
-    static int proximoRecente = 0;
-    for (const auto &[texto, lida] : recentes)
-        if (lida && MesmoTexto(texto, mascara))
-            return lida;
-    const MascaraLida *&lida = porTexto[mascara];
-    if (!lida) {
+// The masks read, by their text. Kept for the run: a mask's reading depends on its text only.
+MascaraLida &LidaDaMascara(const QString &mascara) {
+    static std::unordered_map<QString, MascaraLida> lidas; // each stays where it is
+    auto it = lidas.find(mascara);
+    if (it == lidas.end()) {
         MascaraLida nova;
         nova.elementos = LeMascara(mascara);
         nova.ehTexto = std::any_of(nova.elementos.begin(), nova.elementos.end(),
                                    [](const Elemento &e) { return e.tipo == Tipo::Arroba; });
         if (!nova.ehTexto)
             nova.numero = AnalisaNumero(nova.elementos);
-        lida = &lidas.emplace_back(std::move(nova));
+        it = lidas.emplace(mascara, std::move(nova)).first;
     }
-    recentes[proximoRecente] = {mascara, lida};
-    proximoRecente = (proximoRecente + 1) % Recentes;
-    return lida;
+    return it->second;
 }
 
-// An amount through a number pattern. Sheets show the same few amounts (0 above all) through
-// the same few patterns, line after line and load after load: the texts are kept by amount and
-// pattern, each read once when first asked for.
-struct MoedaGuardada {
-    Moeda valor;
-    const MascaraLida *lida = nullptr;
-    QString texto;
-    std::optional<Moeda> numero;
-    bool numeroLido = false;
-};
-
-MoedaGuardada &MoedaNaMascara(Moeda valor, const MascaraLida *lida) {
-    constexpr size_t Guardadas = 2048;
-    static std::array<MoedaGuardada, Guardadas> guardadas;
-    const quint64 chave = quint64(valor.Bruto()) * 0x9E3779B97F4A7C15ull ^
-                          (quintptr(lida) >> 4) * 0xC2B2AE3D27D4EB4Full;
-    MoedaGuardada &g = guardadas[(chave >> 32) % Guardadas];
-    if (g.lida != lida || g.valor != valor)
-        g = {valor, lida, FormataNumero(valor, lida->numero), std::nullopt, false};
-    return g;
+MoedaMostradaGuardada &MoedaNaMascara(Moeda valor, MascaraLida &lida) {
+    Q_ASSERT(!lida.ehTexto);
+    auto it = lida.mostradas.find(valor.Bruto());
+    if (it == lida.mostradas.end()) {
+        if (lida.mostradas.size() >= MaximoMostradas)
+            lida.mostradas.clear();
+        it = lida.mostradas.insert(valor.Bruto(), {FormataNumero(valor, lida.numero), {}, false});
+    }
+    return *it;
 }
 
 } // namespace
@@ -309,31 +299,31 @@ MoedaGuardada &MoedaNaMascara(Moeda valor, const MascaraLida *lida) {
 QString FormataMascara(const QVariant &valor, const QString &mascara) {
     // An amount, as the grids give it, goes straight to the number pattern.
     if (valor.metaType() == QMetaType::fromType<Moeda>() && !valor.isNull()) {
-        const MascaraLida *lida = LidaDaMascara(mascara);
-        if (!lida->ehTexto)
-            return MoedaNaMascara(*static_cast<const Moeda *>(valor.constData()), lida).texto;
+        MascaraLida &lida = LidaDaMascara(mascara);
+        if (!lida.ehTexto)
+            return MoedaNaMascara(valor.value<Moeda>(), lida).texto;
     }
     if (!valor.isValid() || valor.isNull())
         return {};
-    const MascaraLida *lida = LidaDaMascara(mascara);
-    if (lida->ehTexto)
-        return FormataTexto(valor.toString(), lida->elementos);
+    const MascaraLida &lida = LidaDaMascara(mascara);
+    if (lida.ehTexto)
+        return FormataTexto(valor.toString(), lida.elementos);
     if (valor.typeId() == QMetaType::QString && valor.toString().trimmed().isEmpty())
         return {};
     const std::optional<Moeda> numero = ValorNumerico(valor);
     if (!numero)
         return valor.toString();
-    return FormataNumero(*numero, lida->numero);
+    return FormataNumero(*numero, lida.numero);
 }
 
 MoedaMostrada FormataMoeda(Moeda valor, const QString &mascara) {
-    const MascaraLida *lida = LidaDaMascara(mascara);
-    if (lida->ehTexto) {
+    MascaraLida &lida = LidaDaMascara(mascara);
+    if (lida.ehTexto) {
         QString texto = FormataMascara(QVariant::fromValue(valor), mascara);
         const std::optional<Moeda> numero = Moeda::DeTexto(texto);
         return {std::move(texto), numero};
     }
-    MoedaGuardada &g = MoedaNaMascara(valor, lida);
+    MoedaMostradaGuardada &g = MoedaNaMascara(valor, lida);
     if (!g.numeroLido) {
         g.numero = Moeda::DeTexto(g.texto);
         g.numeroLido = true;
