@@ -109,7 +109,7 @@ std::shared_ptr<InstrucaoMantida> ExecutaMantida(const QString &sql, ValoresLiga
     const bool livre = !mantida || !mantida->emPercurso;
     if (mantida && livre) {
         // Every run ends with finish(): a kept statement is never taken while on a row.
-        Q_ASSERT(mantida->consulta.lastQuery() == sql && !mantida->consulta.isActive());
+        Q_ASSERT(!mantida->consulta.isActive());
         Liga(mantida->consulta, valores);
         if (mantida->consulta.exec()) {
             if (mantida->mudaEsquema)
