@@ -86,7 +86,6 @@ struct AmbienteCopia {
     }
     ~AmbienteCopia() {
         DefineCaixa(nullptr);
-        EsqueceEsquema();
         BaseDados.close();
         BaseDados = QSqlDatabase();
         QSqlDatabase::removeDatabase("bench");

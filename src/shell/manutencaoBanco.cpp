@@ -38,11 +38,7 @@ public:
     explicit ConexaoAvulsa(const QString &arquivo)
         : aberta(AbreConexao(ConexaoManutencao, arquivo)) {}
     ~ConexaoAvulsa() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(ConexaoManutencao, false);
-            EsqueceEsquema(db);
-            db.close();
-        }
+        QSqlDatabase::database(ConexaoManutencao, false).close();
         QSqlDatabase::removeDatabase(ConexaoManutencao);
     }
     QSqlDatabase Banco() const { return QSqlDatabase::database(ConexaoManutencao, false); }

@@ -34,7 +34,6 @@ protected:
     }
     void FechaOutra() {
         const QString nome = outra.connectionName();
-        EsqueceEsquema(outra);
         outra.close();
         outra = QSqlDatabase();
         QSqlDatabase::removeDatabase(nome);

@@ -58,7 +58,6 @@ void InsereLinhasDeTrabalho(qint32 chave) {
 
 void GaranteTabela(const QString &nome, const QString &definicao) {
     Executa("CREATE TABLE IF NOT EXISTS " + nome + " (" + definicao + ")");
-    EsqueceEsquema();
 }
 
 } // namespace zovi::teste
