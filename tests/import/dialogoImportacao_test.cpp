@@ -169,7 +169,9 @@ TEST_F(Dialogo, ImprimirRunsJob3InTheProgressBox) {
     TipoImpressao = 0;
     QTest::mouseClick(janela.CmdImprimir, Qt::LeftButton);
     EXPECT_EQ(TipoImpressao, Impressao::ErrosImportacao);
-    EXPECT_EQ(Caixas(), QStringList{QString::fromUtf8("Não há impressora instalada.")});
+    // Without a printer the PDF file is the printer.
+    EXPECT_TRUE(caixa.exibidas.isEmpty()) << Caixas().join("\n").toStdString();
+    EXPECT_GT(QFileInfo(QDir::home().filePath("ErrosImportacao-11222333000181.pdf")).size(), 0);
 }
 
 TEST_F(Dialogo, WindowOffersTheFilesAndImportsTheChosenOne) {

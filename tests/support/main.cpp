@@ -7,11 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
+#include <QTemporaryDir>
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tests write nothing into the real home folder (where the PDF printer of a machine
+    // without printers writes, for one).
+    QTemporaryDir casa(QDir::temp().filePath("zovi-casa-XXXXXX"));
+    qputenv("HOME", QFile::encodeName(casa.path()));
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // As the start does: the store rebuilds the sheet index through the tree of sheets.

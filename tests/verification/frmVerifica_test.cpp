@@ -10,6 +10,8 @@
 #include "verification/windows/frmVerifica.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPdfWriter>
 #include <QPrinterInfo>
@@ -96,15 +98,16 @@ TEST_F(JanelaPendencias, MostraTotaisECelulasDasPendencias) {
     EXPECT_GT(janela.TDBGrid1->rowHeight(0), janela.fontMetrics().height() * 3 / 2);
 }
 
-TEST_F(JanelaPendencias, ImprimirSemImpressoraAvisaEFecharFecha) {
+TEST_F(JanelaPendencias, ImprimirSemImpressoraGravaOPdfEFecharFecha) {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "a printer is installed";
     frmVerifica janela;
     janela.show();
     QTest::mouseClick(janela.CmdImprimir, Qt::LeftButton);
     EXPECT_EQ(TipoImpressao, Impressao::Pendencias);
-    ASSERT_EQ(caixa.exibidas.size(), 1);
-    EXPECT_EQ(caixa.exibidas[0].texto, "Não há impressora instalada.");
+    // Without a printer the PDF file is the printer.
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_GT(QFileInfo(QDir::home().filePath("Pendencias-11222333000181.pdf")).size(), 0);
     QTest::mouseClick(janela.ComFechar, Qt::LeftButton);
     EXPECT_FALSE(janela.isVisible());
 }
