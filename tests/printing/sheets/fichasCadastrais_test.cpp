@@ -125,7 +125,7 @@ TEST_F(FichasCadastrais, Ficha02) {
     for (const zovi::teste::Impresso &impresso : impressora->impressos)
         if (impresso.linha == uf.linha)
             EXPECT_NE(impresso.coluna, 23) << impresso.texto.toStdString();
-    EXPECT_EQ(form.PaginaImpressao, 2);
+    EXPECT_EQ(form.PaginaImpressao, 1); // the cover's page, counted by 01
 }
 
 // Folder mode: the cover, 01 and 02 share page 1 without a page number; the next header is
