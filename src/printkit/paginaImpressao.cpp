@@ -68,8 +68,9 @@ PaginaImpressao::PaginaImpressao(QPagedPaintDevice &dispositivoImpressao)
     Inicia();
 }
 
-PaginaImpressao::PaginaImpressao(const QString &arquivo)
+PaginaImpressao::PaginaImpressao(const QString &arquivo, const QString &titulo)
     : saida(std::make_unique<SaidaPdf>(arquivo)), dispositivo(saida->Dispositivo()) {
+    saida->Dispositivo().setTitle(titulo);
     Inicia();
 }
 

@@ -61,8 +61,8 @@ public:
     // Begins the document on the device.
     explicit PaginaImpressao(QPagedPaintDevice &dispositivo);
     // Begins a PDF document (A4, 0.25-inch margins) written through SaidaPdf: ending the
-    // document puts it in place, aborting or a failed write drops it.
-    explicit PaginaImpressao(const QString &arquivoPdf);
+    // document puts it in place, aborting or a failed write drops it. The title is the PDF's.
+    explicit PaginaImpressao(const QString &arquivoPdf, const QString &titulo = {});
     // A document neither ended nor aborted is ended.
     virtual ~PaginaImpressao();
     PaginaImpressao(const PaginaImpressao &) = delete;
