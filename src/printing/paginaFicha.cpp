@@ -74,10 +74,13 @@ void ReguaFicha(FormImpressao &form) {
     impressora.TracoRelativo(impressora.LarguraEscala() - 4, 0);
 }
 
-void Ident_Ficha(FormImpressao &form, const QString &ficha) {
+namespace {
+// The page header of the sheet and title in the form, on a new page or the current one.
+void ImprimeCabecalhoFicha(FormImpressao &form, bool novaPagina) {
+    const QString &ficha = form.FichaCabecalho;
     try {
         PaginaImpressao &impressora = *form.impressora;
-        if (form.PaginaImpressao != 0)
+        if (novaPagina)
             impressora.NovaPagina();
         if (form.CancelaImpressao)
             return;
@@ -92,9 +95,9 @@ void Ident_Ficha(FormImpressao &form, const QString &ficha) {
         }
         ++form.PaginaImpressao;
         impressora.X = MargemImpressao;
-        impressora.Imprime(
-            "CNPJ " + FormataMascara(Campo(form, "Nu_CNPJ").trimmed(), Mascara::CNPJ),
-            FimImpressao::Zona);
+        impressora.Imprime("CNPJ " +
+                               FormataMascara(Campo(form, "Nu_CNPJ").trimmed(), Mascara::CNPJ),
+                           FimImpressao::Zona);
         ImprimeADireitaFicha(form, "ZOVI " + AnoExercicio + "  Ano-Calendário " +
                                        AnoDaSituacao(Campo(form, "In_Situacao_Declaracao")) +
                                        "  Pag. " +
@@ -103,13 +106,26 @@ void Ident_Ficha(FormImpressao &form, const QString &ficha) {
         impressora.DefineNegrito(true);
         ReguaFicha(form);
         AvancaLinhaImpressao(form);
-        ImprimeTitulo(impressora, ficha, RegConfigFicha.No_Descricao_Impressao);
+        ImprimeTitulo(impressora, ficha, form.TituloCabecalho);
         impressora.Y += 0.25;
         ReguaFicha(form);
         AvancaLinhaImpressao(form);
     } catch (...) {
         TrataErroImpressao();
     }
+}
+} // namespace
+
+void ContinuaFicha(FormImpressao &form, const QString &ficha) {
+    form.FichaCabecalho = ficha;
+    form.TituloCabecalho = RegConfigFicha.No_Descricao_Impressao;
+    if (form.impressora)
+        form.impressora->AoPassarPagina = [&form] { ImprimeCabecalhoFicha(form, true); };
+}
+
+void Ident_Ficha(FormImpressao &form, const QString &ficha) {
+    ContinuaFicha(form, ficha);
+    ImprimeCabecalhoFicha(form, form.PaginaImpressao != 0);
 }
 
 void ImprimeCabecalhoDeclaracao(FormImpressao &form) {
@@ -129,9 +145,9 @@ void ImprimeCabecalhoDeclaracao(FormImpressao &form) {
         ReguaFicha(form);
         AvancaLinhaImpressao(form);
         const QString titulo = "Z O V I  " + AnoExercicio;
-        impressora.ImprimeEm(
-            (impressora.LarguraEscala() - impressora.LarguraTexto(titulo)) / 2 + MargemImpressao,
-            titulo);
+        impressora.ImprimeEm((impressora.LarguraEscala() - impressora.LarguraTexto(titulo)) / 2 +
+                                 MargemImpressao,
+                             titulo);
         impressora.Y += 0.25;
         ReguaFicha(form);
         AvancaLinhaImpressao(form);
@@ -140,8 +156,7 @@ void ImprimeCabecalhoDeclaracao(FormImpressao &form) {
     }
 }
 
-int ImprimeTextoQuebrado(FormImpressao &form, double largura, const QString &texto,
-                         int coluna) {
+int ImprimeTextoQuebrado(FormImpressao &form, double largura, const QString &texto, int coluna) {
     int linhas = 0;
     if (form.CancelaImpressao)
         return linhas;

@@ -39,6 +39,10 @@ struct FormImpressao {
     QString SQLFicha;
     // The parent list of a folder walk: establishments of 28, operations of 39 or 41.
     RegistrosImpressao RsFichaPai;
+    // The sheet and title of the last page header, repeated on a page that a text passing the
+    // bottom opens.
+    QString FichaCabecalho;
+    QString TituloCabecalho;
     // Lines counted on the page by the list-sheet printers for their own page breaks.
     int LinhasPagina = 0;
     // Operations of 39/41 printed, from 1; the operation printers add 1 after each.
@@ -61,8 +65,11 @@ void ReguaFicha(FormImpressao &form);
 
 // The page header of a sheet, whose dictionary entry is in RegConfigFicha: a new page unless
 // none was counted yet, the CNPJ, "ZOVI ... Pag. n" right-aligned, the title between rules.
-// Leaves 11 bold.
+// Leaves 11 bold. Then ContinuaFicha for the sheet.
 void Ident_Ficha(FormImpressao &form, const QString &ficha);
+// From here a text that passes the bottom of a page goes to a new page under the header of the
+// sheet, whose dictionary entry is in RegConfigFicha, counted; nothing is printed now.
+void ContinuaFicha(FormImpressao &form, const QString &ficha);
 // The cover lines at the top of the declaration's first page; the page count stays.
 void ImprimeCabecalhoDeclaracao(FormImpressao &form);
 

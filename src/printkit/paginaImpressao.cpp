@@ -68,8 +68,9 @@ PaginaImpressao::PaginaImpressao(QPagedPaintDevice &dispositivoImpressao)
     Inicia();
 }
 
-PaginaImpressao::PaginaImpressao(const QString &arquivo)
+PaginaImpressao::PaginaImpressao(const QString &arquivo, const QString &titulo)
     : saida(std::make_unique<SaidaPdf>(arquivo)), dispositivo(saida->Dispositivo()) {
+    saida->Dispositivo().setTitle(titulo);
     Inicia();
 }
 
@@ -141,9 +142,9 @@ void PaginaImpressao::Imprime(const QString &texto, FimImpressao fim) {
     const QFontMetricsF metricas(fonte, &dispositivo);
     const double altura = metricas.height() / pixelsLinha;
     if (Y > 0 && Y + altura > AlturaEscala()) {
-        const double coluna = X;
-        NovaPagina();
-        X = coluna;
+        PassaPagina();
+        if (abortado)
+            return;
     }
     if (!texto.isEmpty()) {
         pintor.setFont(fonte);
@@ -165,6 +166,27 @@ void PaginaImpressao::Imprime(const QString &texto, FimImpressao fim) {
         break;
     }
     }
+}
+
+void PaginaImpressao::PassaPagina() {
+    const double coluna = X;
+    const QFont texto = fonte;
+    const int traco = LarguraTraco;
+    if (AoPassarPagina && !passandoPagina) {
+        // The header printed by the hook never passes the bottom itself.
+        passandoPagina = true;
+        struct Fim {
+            bool &passando;
+            ~Fim() { passando = false; }
+        } fim{passandoPagina};
+        AoPassarPagina();
+    } else {
+        NovaPagina();
+    }
+    fonte = texto;
+    LarguraTraco = traco;
+    X = coluna;
+    AoPassarDaPagina(pagina);
 }
 
 void PaginaImpressao::ImprimeEm(double coluna, const QString &texto, bool terminaLinha) {

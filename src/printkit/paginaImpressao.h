@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPageLayout;
@@ -53,14 +54,15 @@ enum class FimImpressao {
 // A print document addressed in character cells, as the printer's character scale mode: a
 // column is 1/12 inch (120 twips), a line 1/6 inch (240 twips), the origin the top-left corner
 // of the printable area; positions are fractional. A text whose line would pass the bottom of
-// the page goes to the top of a new one. Every fault throws ErroZovi with ErroImpressora.
+// the page goes to a new one, after what AoPassarPagina prints at its top. Every fault throws
+// ErroZovi with ErroImpressora.
 class PaginaImpressao {
 public:
     // Begins the document on the device.
     explicit PaginaImpressao(QPagedPaintDevice &dispositivo);
     // Begins a PDF document (A4, 0.25-inch margins) written through SaidaPdf: ending the
-    // document puts it in place, aborting or a failed write drops it.
-    explicit PaginaImpressao(const QString &arquivoPdf);
+    // document puts it in place, aborting or a failed write drops it. The title is the PDF's.
+    explicit PaginaImpressao(const QString &arquivoPdf, const QString &titulo = {});
     // A document neither ended nor aborted is ended.
     virtual ~PaginaImpressao();
     PaginaImpressao(const PaginaImpressao &) = delete;
@@ -74,6 +76,10 @@ public:
     double Y = 0; // current line
     // Pen width of lines and boxes, in printer dots (1/600 inch).
     int LarguraTraco = 1;
+
+    // Opens the page that a text passing the bottom goes to (a bare new page when empty), to put
+    // the page's header there; the text's font, pen width and column are kept.
+    std::function<void()> AoPassarPagina;
 
     // Page of the document being printed, from 1.
     int Pagina() const { return pagina; }
@@ -125,11 +131,14 @@ protected:
     virtual void AoTracar(double x1, double y1, double x2, double y2, bool caixa) {
         (void)x1, (void)y1, (void)x2, (void)y2, (void)caixa;
     }
+    // Told of each page that a text passing the bottom opened, once it is open.
+    virtual void AoPassarDaPagina(int novaPagina) { (void)novaPagina; }
 
 private:
     QPointF Ponto(double coluna, double linha) const;
     [[noreturn]] void Falha(const QString &operacao) const;
     void Inicia();
+    void PassaPagina();
     void Desenha(double x1, double y1, double x2, double y2, bool caixa, double espessura);
 
     std::unique_ptr<SaidaPdf> saida;
@@ -141,6 +150,7 @@ private:
     int pagina = 1;
     bool encerrado = false;
     bool abortado = false;
+    bool passandoPagina = false;
 };
 
 } // namespace zovi

@@ -40,6 +40,16 @@ using namespace zovi::teste;
 
 namespace {
 
+QString TituloPdf(const QString &arquivo) {
+    QProcess processo;
+    processo.start("pdfinfo", {arquivo});
+    processo.waitForFinished();
+    for (const QString &linha : QString::fromUtf8(processo.readAllStandardOutput()).split('\n'))
+        if (linha.startsWith("Title:"))
+            return linha.mid(6).trimmed();
+    return {};
+}
+
 QString TextoPdf(const QString &arquivo) {
     QProcess processo;
     processo.start("pdftotext", {"-layout", arquivo, "-"});
@@ -126,7 +136,7 @@ TEST_F(ExecucaoImpressao, CancelamentoNaSegundaDeTres) {
     EXPECT_FALSE(QFile::exists(Documento(2) + ".tmp"));
 }
 
-// The current sheet alone, from page 1; the flag is cleared.
+// The current sheet alone, from page 1, titled by it; the flag is cleared.
 TEST_F(ExecucaoImpressao, FichaCorrente) {
     QSqlQuery declaracao =
         Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {qlonglong(chaves[2])});
@@ -135,6 +145,7 @@ TEST_F(ExecucaoImpressao, FichaCorrente) {
     MontaArvoreFichas();
     ImpressaoFichaCorrente = true;
     FichaCorrente = "02";
+    EXPECT_EQ(TituloImpressao(), "ZOVI 2005 - Ficha 02 - CNPJ 77.888.999/0001-63");
     ExecutaImpressao(form, Documentos());
     EXPECT_FALSE(ImpressaoFichaCorrente);
     ASSERT_EQ(iniciados, 1);
@@ -215,8 +226,8 @@ TEST_F(ExecucaoImpressao, FormularioImprimeUmaVez) {
 }
 
 // Printed to PDF, each declaration and each list printout goes to a file of its own, named after
-// the document and its CNPJ in the set-up's folder; an existing file is replaced only when the
-// user agrees.
+// the document and its CNPJ in the set-up's folder (a declaration's PDF titled so); an existing
+// file is replaced only when the user agrees.
 TEST_F(ExecucaoImpressao, PdfPorDocumentoSubstituiSoComConsentimento) {
     QPrinter &impressora = ImpressoraPrograma();
     impressora.setOutputFormat(QPrinter::PdfFormat);
@@ -243,6 +254,7 @@ TEST_F(ExecucaoImpressao, PdfPorDocumentoSubstituiSoComConsentimento) {
     EXPECT_TRUE(TextoPdf(primeira).contains("CNPJ 11.222.333/0001-81"));
     EXPECT_TRUE(TextoPdf(pdfs.filePath("Declaracao-44555666000172.pdf"))
                     .contains("CNPJ 44.555.666/0001-72"));
+    EXPECT_EQ(TituloPdf(primeira), "ZOVI 2005 - Declaração - CNPJ 11.222.333/0001-81");
     EXPECT_TRUE(caixa.exibidas.isEmpty());
 
     TipoImpressao = Impressao::Pendencias;

@@ -234,17 +234,20 @@ protected:
         if (!caixa.exibidas.isEmpty())
             return QStringList{"mensagem " + caixa.exibidas[0].texto};
 
-        // The sheet headers under which a value is printed, counted from 1 (a page that a long
-        // period runs over onto has none).
+        // The sheet headers the layout opens under which a value is printed, counted from 1 (the
+        // header of a page that a long period runs over onto is not counted).
+        const QList<int> passadas = impressora.paginasPassadas;
         const auto paginasDe = [&](qlonglong valor) {
             const QRegularExpression padrao = PadraoValor(valor);
             QList<int> paginas;
             int cabecalhos = 0;
             for (const Impresso &i : impressos) {
-                if (i.texto.startsWith("ZOVI 2005"))
-                    ++cabecalhos;
-                else if (padrao.match(i.texto).hasMatch())
+                if (i.texto.startsWith("ZOVI 2005")) {
+                    if (!passadas.contains(i.pagina))
+                        ++cabecalhos;
+                } else if (padrao.match(i.texto).hasMatch()) {
                     paginas.append(cabecalhos);
+                }
             }
             return paginas;
         };
@@ -309,7 +312,8 @@ TEST_F(FichaGenerica, LucroRealAnual) {
     Declaracao(1);
     ASSERT_EQ(MesesDaFicha("11"), "111111111111");
     Imprime("11");
-    EXPECT_EQ(Cabecalhos(), 4);
+    EXPECT_EQ(Cabecalhos() - impressora->paginasPassadas.size(), 4);
+    EXPECT_EQ(Cabecalhos(), impressora->Pagina()); // a page three months run over onto too
     EXPECT_EQ(Textos()
                   .filter(QRegularExpression("^FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DO "
                                              "IMPOSTO DE RENDA$"))
@@ -375,14 +379,15 @@ TEST_F(FichaGenerica, LucroArbitradoSemEscrituracao) {
 }
 
 // Quarterly assessment: sheet 13 continues after its row 59 on a new page under a short
-// heading, once per quarter.
+// heading, once per quarter; every page has its header.
 TEST_F(FichaGenerica, QuebraDaFicha13) {
     Declaracao(5);
     ASSERT_TRUE(NoIndice("13"));
     const int trimestres = int(TrimestresDaFicha("13").count('1'));
     ASSERT_GT(trimestres, 0);
     Imprime("13");
-    EXPECT_EQ(Cabecalhos(), 2 * trimestres);
+    EXPECT_EQ(Cabecalhos() - impressora->paginasPassadas.size(), 2 * trimestres);
+    EXPECT_EQ(Cabecalhos(), impressora->Pagina());
     EXPECT_EQ(Textos().filter(QRegularExpression(" Valor $")).size(), 2 * trimestres);
 }
 

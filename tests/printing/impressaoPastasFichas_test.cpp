@@ -12,6 +12,8 @@
 #include "store/tabelasDeclaracao.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
+#include "support/declaracaoVerificacao.h"
+#include "support/fichasImpressaoTeste.h"
 #include "support/paginaGravada.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +78,34 @@ protected:
     FormImpressao form;
 };
 
-// Folder mode: the cover, 01 and 02 open the document without a page number (the full 02 runs
-// onto a second sheet of paper); the next header is "Pag. 2".
+// The fullest declaration printed whole: the cover is page 1, every other page opens with the
+// CNPJ and a header numbered as the document's page; a line that passes the bottom of a page
+// goes to a page of its own header.
+TEST_F(ImpressaoPastasFichas, CadaPaginaComCabecalhoNumerado) {
+    const qint32 cheia = CriaDeclaracaoCheia(PerfilCompleto(1));
+    QSqlQuery consulta = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {cheia});
+    ASSERT_TRUE(consulta.next());
+    form.RsDeclaracao = consulta.record();
+    impressora->DefineFonte("Courier New", 12);
+    Imprime_Pastas(form, "TODAS");
+    impressora->Termina();
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    const QStringList paginas = PaginasPdf(pastaPdf.filePath("doc.pdf"));
+    ASSERT_GT(paginas.size(), 100);
+    EXPECT_TRUE(paginas[0].contains("MINISTÉRIO DA QUORELA"));
+    const QRegularExpression cabecalho(
+        "^CNPJ 11\\.222\\.333/0001-81 +ZOVI 2005 +Ano-Calendário 2004 +Pag\\. ([\\d.]+)\\n");
+    for (qsizetype k = 1; k < paginas.size(); ++k) {
+        const QString pagina = paginas[k].trimmed() + "\n";
+        const QRegularExpressionMatch numero = cabecalho.match(pagina);
+        ASSERT_TRUE(numero.hasMatch()) << "página " << k + 1 << ":\n" << pagina.toStdString();
+        EXPECT_EQ(numero.captured(1).remove('.').toInt(), k + 1) << pagina.toStdString();
+    }
+    EXPECT_EQ(form.PaginaImpressao, paginas.size());
+}
+
+// Folder mode: the cover, 01 and 02 open the document without a page number; the full 02 runs
+// onto a second page, which opens with its header "Pag. 2".
 TEST_F(ImpressaoPastasFichas, PrimeiraPaginaSemNumero) {
     Imprime_Pastas(form, "TODAS");
     const auto naPagina = [this](const QString &inicio) {
@@ -96,7 +124,8 @@ TEST_F(ImpressaoPastasFichas, PrimeiraPaginaSemNumero) {
         }
     ASSERT_NE(numerado, nullptr);
     EXPECT_TRUE(numerado->texto.endsWith("Pag. 2")) << numerado->texto.toStdString();
-    EXPECT_EQ(numerado->pagina, naPagina("Correio Eletrônico: ") + 1);
+    EXPECT_EQ(numerado->pagina, 2);
+    EXPECT_EQ(naPagina("Correio Eletrônico: "), 2);
     EXPECT_GT(form.PaginaImpressao, 10);
 }
 

@@ -96,6 +96,32 @@ TEST_F(PaginaImpressaoTeste, LinhaAlemDoFimAbrePagina) {
     EXPECT_EQ(pagina.Pagina(), 2);
 }
 
+// With a hook, the page a text passes to opens with what the hook prints; the text keeps its
+// font, pen width and column, below that.
+TEST_F(PaginaImpressaoTeste, PaginaPassadaAbreComOGanchoDeCabecalho) {
+    PaginaGravada pagina(Arquivo());
+    pagina.AoPassarPagina = [&pagina] {
+        pagina.NovaPagina();
+        pagina.DefineFonte("Courier New", 11, false);
+        pagina.LarguraTraco = 2;
+        pagina.ImprimeEm(0, "cabeçalho");
+    };
+    pagina.DefineFonte("Courier New", 9, true);
+    pagina.Y = pagina.AlturaEscala() - pagina.AlturaTexto() - 0.01;
+    pagina.ImprimeEm(3, "cabe");
+    pagina.ImprimeEm(3, "nao cabe");
+    ASSERT_EQ(pagina.impressos.size(), 3);
+    EXPECT_EQ(pagina.impressos[1].texto, "cabeçalho");
+    EXPECT_EQ(pagina.impressos[1].pagina, 2);
+    const Impresso &texto = pagina.impressos[2];
+    EXPECT_EQ(texto.pagina, 2);
+    EXPECT_GT(texto.linha, pagina.impressos[1].linha);
+    EXPECT_EQ(texto.coluna, 3);
+    EXPECT_TRUE(texto.negrito);
+    EXPECT_EQ(texto.tamanho, 9);
+    EXPECT_EQ(pagina.LarguraTraco, 1);
+}
+
 TEST_F(PaginaImpressaoTeste, TracosECaixasMovemAPosicao) {
     PaginaGravada pagina(Arquivo());
     pagina.LarguraTraco = 2;

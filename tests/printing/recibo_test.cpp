@@ -280,6 +280,34 @@ TEST_F(Recibo, Multa) {
     EXPECT_TRUE(textos.filter("Multa").isEmpty());
 }
 
+// The representative's CPF, telephone and fax: an empty one prints nothing, neither its mask nor
+// its parentheses; a DDD stored with blanks prints trimmed.
+TEST_F(Recibo, RepresentanteComCamposVazios) {
+    ASSERT_TRUE(LeRecibo(pasta, OrigemRecibo::PastaDeclaracao));
+    struct Caso {
+        const char *cpf, *ddd, *telefone, *dddFax, *fax;
+        QString linhaCpf, linhaTelefone;
+    };
+    const Caso casos[] = {
+        {"", "", "", "", "", "CPF: ", "Telefone:    Ramal:    FAX: "},
+        {"", "11  ", "32221234", "", "", "CPF: ", "Telefone: (11) 32221234   Ramal:    FAX: "},
+        {"12345678901", "11", "32221234", "11", "32229999", "CPF: 123.456.789-01",
+         "Telefone: (11) 32221234   Ramal:    FAX: (11) 32229999"},
+    };
+    for (const Caso &c : casos) {
+        RegReciboRepresentante.Nu_CPF_Representante = QString(c.cpf);
+        RegReciboRepresentante.Nu_DDD_Telefone_Representante = QString(c.ddd);
+        RegReciboRepresentante.Nu_Telefone_Representante = QString(c.telefone);
+        RegReciboRepresentante.Nu_Ramal_Representante = QString();
+        RegReciboRepresentante.Nu_DDD_Fax_Representante = QString(c.dddFax);
+        RegReciboRepresentante.Nu_Fax_Representante = QString(c.fax);
+        const QStringList textos = Imprime();
+        EXPECT_TRUE(textos.contains(c.linhaCpf)) << textos.filter("CPF").join("|").toStdString();
+        EXPECT_TRUE(textos.contains(c.linhaTelefone))
+            << textos.filter("Telefone").join("|").toStdString();
+    }
+}
+
 // An immune entity of type 12, normal and annual: the RET table, the annual CSLL block and the
 // estimate table without the income tax column.
 TEST_F(Recibo, ImuneTipo12) {

@@ -26,12 +26,15 @@ public:
     explicit PaginaGravada(const QString &arquivoPdf) : PaginaImpressao(arquivoPdf) {}
 
     QList<Impresso> impressos;
+    // The pages that a text passing the bottom opened.
+    QList<int> paginasPassadas;
     // The texts printed, in order.
     QStringList Textos() const;
 
 protected:
     void AoImprimir(double coluna, double linha, const QString &texto) override;
     void AoTracar(double x1, double y1, double x2, double y2, bool caixa) override;
+    void AoPassarDaPagina(int novaPagina) override { paginasPassadas.append(novaPagina); }
 };
 
 } // namespace zovi::teste

@@ -11,6 +11,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/mascarasExibicao.h"
 
 #include <QSqlQuery>
 
@@ -64,6 +65,13 @@ bool ImprimeDocumento(FormImpressao &form, const NovoDocumento &novoDocumento,
     return impresso;
 }
 } // namespace
+
+QString TituloImpressao() {
+    const QString documento =
+        ImpressaoFichaCorrente ? "Ficha " + FichaCorrente.trimmed() : QString("Declaração");
+    return "ZOVI " + AnoExercicio + " - " + documento + " - CNPJ " +
+           FormataMascara(RegDeclaracao.Nu_CNPJ.texto().trimmed(), Mascara::CNPJ);
+}
 
 int ExecutaImpressao(FormImpressao &form, const NovoDocumento &novoDocumento) {
     if (!novoDocumento) {

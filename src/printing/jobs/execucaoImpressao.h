@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <QString>
+
 namespace zovi {
 
 struct FormImpressao;
@@ -11,6 +13,10 @@ class PaginaImpressao;
 // Begins one print document (one declaration, already loaded as the current one) on the
 // program's printer; null when the user declines it, which ends the request.
 using NovoDocumento = std::function<std::unique_ptr<PaginaImpressao>()>;
+
+// What the document being begun is, as its title: the program, the declaration or the current
+// sheet, and the current declaration's CNPJ.
+QString TituloImpressao();
 
 // The job of the print form: prints the request (ImpressaoFichaCorrente,
 // ImpressaoDeclaracaoCompleta, aDeclaracoesImpressao, aPastasImpressao), one document per

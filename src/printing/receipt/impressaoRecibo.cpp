@@ -7,6 +7,7 @@
 #include "printing/receipt/leitorRecibo.h"
 #include "printkit/paginaImpressao.h"
 #include "printkit/trabalhosImpressao.h"
+#include "printing/sheets/leiauteImpressao.h"
 #include "store/criticas.h"
 #include "store/descricoes.h"
 #include "store/erros.h"
@@ -25,6 +26,12 @@
 namespace zovi {
 
 namespace {
+
+// "(DDD) number", without the parentheses when the DDD is empty.
+QString Telefone(const QString &ddd, const QString &numero) {
+    const QString codigo = ddd.trimmed();
+    return codigo.isEmpty() ? numero.trimmed() : "(" + codigo + ") " + numero.trimmed();
+}
 constexpr double MargemRecibo = 7;
 constexpr int LarguraNome = 70;
 const QString FonteRecibo = "Courier New";
@@ -532,11 +539,12 @@ private:
         p.DefineNegrito(false);
         p.Y += 0.2;
         Margem("Nome: " + r.No_Representante.texto());
-        Margem("CPF: " + FormataMascara(r.Nu_CPF_Representante.texto(), Mascara::CPF));
-        Margem("Telefone: (" + r.Nu_DDD_Telefone_Representante.texto() + ") " +
-               r.Nu_Telefone_Representante.texto() + "   " +
-               "Ramal: " + r.Nu_Ramal_Representante.texto() + "   " + "FAX: (" +
-               r.Nu_DDD_Fax_Representante.texto() + ") " + r.Nu_Fax_Representante.texto());
+        Margem("CPF: " + Mascarado(r.Nu_CPF_Representante.texto(), Mascara::CPF));
+        Margem(
+            "Telefone: " +
+            Telefone(r.Nu_DDD_Telefone_Representante.texto(), r.Nu_Telefone_Representante.texto()) +
+            "   Ramal: " + r.Nu_Ramal_Representante.texto().trimmed() + "   FAX: " +
+            Telefone(r.Nu_DDD_Fax_Representante.texto(), r.Nu_Fax_Representante.texto()));
         Margem("Correio Eletrônico: " + r.No_Email_Representante.texto());
         p.Y += 0.2;
         p.DefineNegrito(true);

@@ -302,7 +302,10 @@ void ImprimeFicha01(FormImpressao &form) {
         if (ImpressaoFichaCorrente) {
             Ident_Ficha(form, "01");
         } else {
+            // The cover's page is page 1; the headers after it count on from there.
             ImprimeCabecalhoDeclaracao(form);
+            ++form.PaginaImpressao;
+            ContinuaFicha(form, "01");
             BlocoTitulo(form, false);
         }
         if (form.CancelaImpressao)
@@ -318,13 +321,13 @@ void ImprimeFicha02(FormImpressao &form) {
         return;
     try {
         Carrega_Config_Ficha(2, "02");
-        if (ImpressaoFichaCorrente)
+        if (ImpressaoFichaCorrente) {
             Ident_Ficha(form, "02");
-        else
+        } else {
+            ContinuaFicha(form, "02");
             BlocoTitulo(form, true);
+        }
         CorpoFicha02(form);
-        if (!form.CancelaImpressao)
-            ++form.PaginaImpressao;
     } catch (...) {
         TrataErroImpressao();
     }

@@ -148,7 +148,8 @@ bool MarcaCampo(const QSqlRecord &registro, const QString &coluna) {
 }
 
 QString Mascarado(const QString &texto, const QString &mascara) {
-    return FormataMascara(QVariant(texto.trimmed()), mascara);
+    const QString aparado = texto.trimmed();
+    return aparado.isEmpty() ? QString() : FormataMascara(QVariant(aparado), mascara);
 }
 
 QString NomeDoCodigo(const std::function<QString()> &busca) {

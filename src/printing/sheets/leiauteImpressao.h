@@ -78,7 +78,7 @@ QString ValorCampo(const QSqlRecord &registro, const QString &coluna,
 QString NumeroCampo(const QSqlRecord &registro, const QString &coluna, const QString &formato);
 // A Boolean column.
 bool MarcaCampo(const QSqlRecord &registro, const QString &coluna);
-// The trimmed text through an "@" pattern: an empty text prints the separators with blanks.
+// The trimmed text through an "@" pattern; an empty text prints nothing, not the bare pattern.
 QString Mascarado(const QString &texto, const QString &mascara);
 // The name a lookup gives, or an empty name when the code has no row in its table, as every code
 // of a printed sheet.

@@ -40,7 +40,7 @@ NovoDocumento DocumentosImpressoraPrograma(QStringList *destinos) {
                 return nullptr;
             if (destinos && !destinos->contains(destino))
                 destinos->append(destino);
-            return std::make_unique<PaginaImpressao>(destino);
+            return std::make_unique<PaginaImpressao>(destino, TituloImpressao());
         };
     }
     if (QPrinterInfo::availablePrinterNames().isEmpty())
@@ -49,6 +49,7 @@ NovoDocumento DocumentosImpressoraPrograma(QStringList *destinos) {
         const QString impressora = ImpressoraPrograma().printerName();
         if (destinos && !destinos->contains(impressora))
             destinos->append(impressora);
+        ImpressoraPrograma().setDocName(TituloImpressao());
         return std::make_unique<PaginaImpressao>(ImpressoraPrograma());
     };
 }

@@ -46,7 +46,8 @@ TEST_F(FichaSocios, SoAsLinhasDaFicha) {
     EXPECT_NEAR(FimDe(Achado("4,00")), Largura() - 1, 0.05);
 }
 
-// A foreign number of 9 characters prints nothing after the label; the labels of 49 as quoted.
+// A foreign number of 9 characters prints nothing after the label, nor an empty representative
+// CPF (no bare mask); the labels of 49 as quoted.
 TEST_F(FichaSocios, Ficha49) {
     form.RsFicha = Registros({Socio("49", 7, "123456789")});
     ImprimeFichaSocios(form, "49");
@@ -58,7 +59,7 @@ TEST_F(FichaSocios, Ficha49) {
     EXPECT_EQ(Achado(" Percentual S/Capital Total").coluna, 6);
     EXPECT_TRUE(Textos().contains("25,50"));
     EXPECT_TRUE(Textos().contains("0,00"));
-    EXPECT_TRUE(Textos().contains(" CPF do Representante Legal:    .   .   -  "));
+    EXPECT_TRUE(Textos().contains(" CPF do Representante Legal: "));
     EXPECT_TRUE(Textos().contains(" Qualificação do Representante legal: "));
     EXPECT_EQ(Achado("Nome Empresarial: ").coluna, 6.6);
 }

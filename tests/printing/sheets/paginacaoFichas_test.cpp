@@ -119,8 +119,8 @@ QVariantMap Linha(const QString &ficha, int n) {
     return {};
 }
 
-// Each sheet's rows a page: of n rows the last opens a new page under a second sheet header
-// (pages that a long sheet overflows onto by itself carry no header).
+// Each sheet's rows a page: of n rows the last opens a new page under a sheet header (pages
+// that a long sheet overflows onto by itself carry the header too).
 TEST_F(PaginacaoFichas, LimitesDePagina) {
     struct Caso {
         QString ficha;
@@ -158,9 +158,14 @@ TEST_F(PaginacaoFichas, LimitesDePagina) {
                 paginasCabecalho.append(impresso.pagina);
         }
         ASSERT_EQ(paginasLinhas.size(), caso.linhas) << caso.ficha.toStdString();
-        ASSERT_EQ(paginasCabecalho.size(), 2) << caso.ficha.toStdString();
-        EXPECT_EQ(paginasLinhas.last(), paginasCabecalho[1]) << caso.ficha.toStdString();
-        EXPECT_LT(paginasLinhas[caso.linhas - 2], paginasCabecalho[1]) << caso.ficha.toStdString();
+        QList<int> todas;
+        for (int pagina = 1; pagina <= impressora->Pagina(); ++pagina)
+            todas.append(pagina);
+        ASSERT_GE(paginasCabecalho.size(), 2) << caso.ficha.toStdString();
+        EXPECT_EQ(paginasCabecalho, todas) << caso.ficha.toStdString();
+        EXPECT_EQ(paginasLinhas.last(), paginasCabecalho.last()) << caso.ficha.toStdString();
+        EXPECT_LT(paginasLinhas[caso.linhas - 2], paginasCabecalho.last())
+            << caso.ficha.toStdString();
         EXPECT_TRUE(caixa.exibidas.isEmpty()) << caso.ficha.toStdString();
     }
 }
