@@ -205,6 +205,7 @@ void BM_GravaEValidaDeclaracaoCompleta(benchmark::State &state) {
         }
         state.counters["bytes"] = double(QFileInfo(caminho).size());
         DefineCaixa(nullptr);
+        EsqueceEsquema();
         BaseDados.close();
         BaseDados = QSqlDatabase();
     }

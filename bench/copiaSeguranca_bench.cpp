@@ -86,6 +86,7 @@ struct AmbienteCopia {
     }
     ~AmbienteCopia() {
         DefineCaixa(nullptr);
+        EsqueceEsquema();
         BaseDados.close();
         BaseDados = QSqlDatabase();
         QSqlDatabase::removeDatabase("bench");

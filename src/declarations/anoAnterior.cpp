@@ -261,6 +261,7 @@ QList<QSqlRecord> BancoAnoAnterior::ConsultaBalanco(const QString &tabela, const
 void BancoAnoAnterior::Fecha() {
     if (!BaseAnoAnterior.isValid())
         return;
+    EsqueceEsquema(BaseAnoAnterior);
     BaseAnoAnterior.close();
     BaseAnoAnterior = QSqlDatabase();
     QSqlDatabase::removeDatabase(ConexaoAnoAnterior);

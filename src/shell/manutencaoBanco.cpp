@@ -38,7 +38,11 @@ public:
     explicit ConexaoAvulsa(const QString &arquivo)
         : aberta(AbreConexao(ConexaoManutencao, arquivo)) {}
     ~ConexaoAvulsa() {
-        QSqlDatabase::database(ConexaoManutencao, false).close();
+        {
+            QSqlDatabase db = QSqlDatabase::database(ConexaoManutencao, false);
+            EsqueceEsquema(db);
+            db.close();
+        }
         QSqlDatabase::removeDatabase(ConexaoManutencao);
     }
     QSqlDatabase Banco() const { return QSqlDatabase::database(ConexaoManutencao, false); }

@@ -74,7 +74,6 @@ bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool soment
                                         : "QSQLITE_BUSY_TIMEOUT=5000");
     if (!db.open())
         return false;
-    ConexaoAberta(db);
     QSqlQuery q(db);
     // A commit is durable once it returns: EXTRA also syncs the folder after the rollback journal
     // is deleted, so a power cut cannot bring the journal back and undo the commit. Savepoints'
@@ -104,6 +103,7 @@ void AbreBancoPrincipal() {
 void FechaBancoPrincipal() {
     if (!BaseDados.isValid())
         return;
+    EsqueceEsquema(BaseDados);
     BaseDados.close();
     BaseDados = QSqlDatabase();
     QSqlDatabase::removeDatabase(ConexaoPrincipal);

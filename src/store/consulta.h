@@ -1,72 +1,55 @@
 #pragma once
 
+#include "store/instrucaoSqlite.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
 namespace zovi {
 
-// What the store keeps across calls, and what drops it (each rule is asserted where it is used):
-// - the statements run through ValorUnico, PrimeiraLinha, PercorreConsulta, ExecutaComando and
-//   ExecutaInsercao stay prepared, one cache per connection keyed by the SQL text. They are the
-//   driver's own queries, so closing the connection finalizes them; a kept statement that then
-//   fails is prepared anew once.
-// - the tables' columns (NomeTabela, NomeColuna, ColunasTabela), per connection by the table's
-//   name as the caller spells it.
-// - both go with the connection's driver (removeDatabase), when AbreConexao opens the connection
-//   on a file, and at any CREATE, ALTER or DROP run through this file's routines, the one way the
-//   program changes a schema (a kept statement must not see its row change width under it).
-// - GeracaoEsquema changes whenever some connection's columns are dropped: GuardadosDoEsquema
-//   holds what callers build from the schema and empties itself then.
-// - the transaction open on each connection (Transacao), by connection name: guards nest, and
-//   the outermost one's end leaves no transaction behind.
-
-// The number of a value holding a whole number as the store reads them (qlonglong); nullptr for
-// any other value, a Null one included.
+// The number of a value holding a whole number as the store reads them (qlonglong), told
+// without a call into Qt; nullptr for any other value, a Null one included.
 inline const qlonglong *InteiroDoValor(const QVariant &v) {
-    if (v.isNull() || v.typeId() != QMetaType::LongLong)
+    const QVariant::DataPtr &d = v.data_ptr();
+    if (d.is_null || d.typeId() != QMetaType::LongLong)
         return nullptr;
-    return static_cast<const qlonglong *>(v.constData());
+    return &d.get<qlonglong>();
 }
 
-// A value marked Null or of no type, as QVariant::isNull tells (a variant holding a Null text is
-// not: it binds as Null, but reads as a text).
-inline bool VariantNulo(const QVariant &valor) {
-    return valor.isNull();
-}
-
-// Whether binding b where a is bound, or writing b over a stored a, leaves the same: same type,
-// and the same value or both Null (a Null text binds as Null, an empty one does not; -0.0 is not
-// 0.0). Values of other types than texts, numbers and booleans are never taken for the same.
-bool MesmoValorLigado(const QVariant &a, const QVariant &b);
-
-// Writes a value into a place that rows reuse from one statement or row to the next; the place
-// then holds what QVariant::fromValue makes of it. setValue reuses a place of the same type, but
-// keeps one marked Null so (Qt 6.4): that one is made anew.
-template <typename T> void PoeNoLugar(QVariant &lugar, const T &valor) {
-    if (lugar.isNull())
+// PoeNoLugar's place that holds no value of T's type yet: an empty place (no type, nothing
+// held) takes it where it stands, one of another type as QVariant::fromValue makes it.
+template <typename T> void PoeNoLugarDeOutroTipo(QVariant &lugar, const T &valor) {
+    QVariant::DataPtr &d = lugar.data_ptr();
+    if (d.typeInterface()) {
         lugar = QVariant::fromValue(valor);
-    else
-        lugar.setValue(valor);
+        return;
+    }
+    d = QVariant::DataPtr(QMetaType::fromType<T>()); // T's bytes of a null value are zero
+    d.is_null = false;
+    d.set(valor);
 }
 
-// One row of a query being read: its columns by position, or the whole row by name.
-class LinhaConsulta {
-public:
-    explicit LinhaConsulta(const QSqlQuery &consulta) : consulta(consulta) {}
-    QVariant value(int coluna) const { return consulta.value(coluna); }
-    QSqlRecord record() const { return consulta.record(); }
-
-private:
-    const QSqlQuery &consulta;
-};
+// Writes a value into a place that rows reuse from one statement or row to the next: where it
+// stands when the place holds one of the same type, as QVariant::fromValue would make it
+// otherwise; Qt's own assignment is a call for each value.
+template <typename T> inline void PoeNoLugar(QVariant &lugar, const T &valor) {
+    static_assert(QVariant::DataPtr::CanUseInternalSpace<T>);
+    QVariant::DataPtr &d = lugar.data_ptr();
+    if (d.typeInterface() != QMetaType::fromType<T>().iface()) [[unlikely]] {
+        PoeNoLugarDeOutroTipo(lugar, valor);
+        return;
+    }
+    d.is_null = false;
+    d.set(valor);
+}
 
 // The database of the run, opened when the main window loads (one SQLite connection).
 inline QSqlDatabase BaseDados;
@@ -86,7 +69,7 @@ std::optional<QSqlRecord> PrimeiraLinha(const QString &sql, const QVariantList &
                                         const QSqlDatabase &db = BaseDados);
 
 // Runs a query to its end at once, handing trata each row in turn. Like ValorUnico's, the
-// statement stays prepared; while trata runs, the same text runs on a statement of its own.
+// statement stays prepared; while trata runs, the same text runs unprepared.
 void PercorreConsulta(const QString &sql, const QVariantList &valores,
                       const std::function<void(const LinhaConsulta &)> &trata,
                       const QSqlDatabase &db = BaseDados);
@@ -119,13 +102,14 @@ public:
     void Conclui();
 
 private:
+    // The statements' texts for a table and its columns, made once for the run.
+    struct Forma;
     static constexpr int LinhasPorComando = 32;
-    // The rows held go in one statement of their count (each statement costs about as much as a
-    // few rows; the texts of every count up to a full one stay prepared).
+    // The rows left for Conclui go in one statement of their count (each statement costs about
+    // as much as a few rows; the texts of every count up to a full one are kept prepared).
     void Escreve(int tamanho);
 
-    QString inicio;          // "INSERT INTO tabela (colunas) VALUES "
-    QString marcadoresLinha; // "(?, ?)"
+    std::shared_ptr<Forma> forma;
     qsizetype colunas;
     QVariantList pendentes;
     int linhas = 0;
@@ -154,13 +138,11 @@ QString NomeColuna(const QString &tabela, const QString &coluna,
 QList<ColunaEsquema> ColunasTabela(const QString &tabela, const QSqlDatabase &db = BaseDados);
 QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db = BaseDados);
 
-// Changes whenever the columns kept of a connection are dropped: what a caller built from the
-// schema (statement texts, column lists) holds while it stays the same.
+// Forgets the cached schema and kept statements of a connection (when it closes).
+void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
+// Changes whenever a schema is forgotten: what a caller built from the schema (statement texts,
+// column lists) holds while it stays the same for the same database.
 quint64 GeracaoEsquema();
-
-// AbreConexao's word that it opens the connection on a file: what was kept of the connection
-// (statements, columns) is dropped. Not inside a transaction of that connection.
-void ConexaoAberta(const QSqlDatabase &db);
 
 // What a caller built from the schema, by key: emptied whenever the schema generation changes.
 template <typename Chave, typename Valor> class GuardadosDoEsquema {
@@ -198,7 +180,6 @@ public:
 
 private:
     QSqlDatabase db;
-    int profundidade = 0;     // guards of the connection's transaction open before this one
     int pontoSalvamento = -1; // the savepoint of an inner guard of an isolated transaction
     bool externa = false;
     bool encerrada = false;

@@ -238,7 +238,6 @@ void GravaTransportes(const QString &ficha) {
     }
     // The rows its load read serve the first save of the sheet in the scope; any other save reads
     // them again.
-    Q_ASSERT(!linhasLidas || profundidadeEscopo > 0);
     LinhasTransporte gravadas;
     if (linhasLidas && linhasLidas->declaracao == RegDeclaracao.In_Declaracao &&
         linhasLidas->ficha == ficha)

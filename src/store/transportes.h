@@ -52,9 +52,7 @@ void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo
 
 // While one lives (scopes nest), the TRANSPORTE rows that CarregaTransportes reads are kept for
 // the first GravaTransportes of the same sheet and declaration, which then does not read them
-// again: a build that loads a sheet and saves it at once. Kept by sheet and declaration; dropped
-// by that save (the one writer of the rows inside a build), by the next load, and by the end of
-// the outermost scope.
+// again: a build that loads a sheet and saves it at once. Its end forgets them.
 class EscopoTransportesLidos {
 public:
     EscopoTransportesLidos();

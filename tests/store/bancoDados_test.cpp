@@ -16,8 +16,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <utility>
-
 using namespace zovi;
 
 namespace {
@@ -28,20 +26,16 @@ QByteArray Resumo(const QString &arquivo) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-// Each test starts as the program does, before the exercise year is read: other tests of the
-// same process may have set it.
 class Abertura : public teste::TesteComCaixa {
 protected:
     void SetUp() override {
         teste::TesteComCaixa::SetUp();
-        anoExercicio = std::exchange(AnoExercicio, QString());
         DiretorioPrograma = pasta.Caminho();
         banco = QDir(pasta.Caminho()).filePath(ArquivoBanco);
         antes = Resumo(banco);
     }
     void TearDown() override {
         FechaBancoPrincipal();
-        AnoExercicio = anoExercicio;
         teste::TesteComCaixa::TearDown();
     }
     void NadaMudou() {
@@ -52,7 +46,6 @@ protected:
     teste::PastaProgramaTemporaria pasta;
     QString banco;
     QByteArray antes;
-    QString anoExercicio;
 };
 
 TEST_F(Abertura, AbreComAContaDaConfiguracao) {
@@ -326,8 +319,8 @@ TEST_F(Banco, PercorreConsultaEntregaAsLinhasMesmoComAMesmaConsultaDentro) {
         ErroZovi);
 }
 
-// A kept statement run again and again: each value arrives with its own type, an empty text stays
-// apart from Null, and the insert gives its row's key.
+// A kept statement binds again only what changed since its last run: each value still arrives
+// with its own type, an empty text stays apart from Null, and the insert gives its row's key.
 TEST_F(Banco, ComandoMantidoGravaCadaValorComoFoiDadoEEntregaAChave) {
     Executa("CREATE TEMP TABLE ligacoes (v)");
     struct Caso {
@@ -351,8 +344,8 @@ TEST_F(Banco, ComandoMantidoGravaCadaValorComoFoiDadoEEntregaAChave) {
     }
 }
 
-// A value of the same type as the one bound before, but another, is written as given (texts with
-// and without characters past ASCII alike).
+// A value of the same type as the one bound before, but another, is bound again (texts with and
+// without characters past ASCII alike): the kept statement skips only what is the same.
 TEST_F(Banco, ComandoMantidoLigaDeNovoOValorDoMesmoTipoQueMudou) {
     Executa("CREATE TEMP TABLE sequencia (v)");
     const QString acentuado = QString::fromUtf8("bé"), acentuadoLido = "'" + acentuado + "'";
@@ -382,11 +375,8 @@ TEST_F(Banco, InsercaoEmLoteGuardaAsLinhasEmOrdemComAsChavesDeUmaAUma) {
             QVariant *linha = lote.NovaLinha();
             linha[0] = proximo;
             linha[1] = i % 3 == 0 ? QVariant() : QVariant(QString::number(proximo));
-            esperados << QString("%1 %2 %3")
-                             .arg(proximo + 1)
-                             .arg(proximo)
-                             .arg(i % 3 == 0 ? QString("NULL")
-                                             : "'" + QString::number(proximo) + "'");
+            esperados << QString("%1 %2 %3").arg(proximo + 1).arg(proximo).arg(
+                i % 3 == 0 ? QString("NULL") : "'" + QString::number(proximo) + "'");
         }
         lote.Conclui();
         QStringList lidos;
@@ -450,9 +440,9 @@ TEST_F(Banco, RegistroMantidoComoODriverMesmoDepoisDeMudarATabela) {
     EXPECT_EQ(PrimeiraLinha(sql)->value("c"), 0.5);
 }
 
-// Kept statements bind and read each value as a statement prepared for the one run does, a
-// failed one reports the same error, and closing the connection still closes it with them
-// prepared; opened again, they run on it.
+// Kept statements run through SQLite's own interface: they bind and read each value as the
+// driver does, a failed one reports the driver's own error, and closing the connection still
+// closes it with them prepared.
 TEST_F(Banco, MantidaLigaELeComoODriverEFechaComAConexao) {
     Executa("CREATE TEMP TABLE pelo_driver (v)");
     Executa("CREATE TEMP TABLE mantidos (v UNIQUE)");
@@ -524,10 +514,10 @@ TEST_F(Banco, MantidaLigaELeComoODriverEFechaComAConexao) {
               1);
 }
 
-// Each read of a text gives the text of its own bytes, as a statement prepared for the one run
-// reads it (bytes that are no UTF-8 too), whatever was read before, and a caller that changes
-// its copy changes no other.
-TEST_F(Banco, TextosLidosCadaUmPelosSeusBytes) {
+// Short texts are handed out shared by their bytes: each read gives the text of its own bytes,
+// as the driver reads it (and as QString::fromUtf8 makes it of bytes that are no UTF-8), whatever
+// was read before, and a caller that changes its copy changes no other.
+TEST_F(Banco, TextosCurtosLidosCadaUmPelosSeusBytes) {
     Executa("CREATE TEMP TABLE textos (t)");
     // Neighbours in every length up to one past the shared ones, differing in one byte anywhere.
     const QStringList textos = {"a",
@@ -593,37 +583,16 @@ TEST_F(Banco, TextosLidosCadaUmPelosSeusBytes) {
                                          "aaaaaaa"};
     for (const QByteArray &b : invalidos)
         Executa("INSERT INTO invalidos (t) VALUES (CAST(? AS TEXT))", {b});
-    const QString leituraInvalidos = "SELECT t FROM invalidos ORDER BY rowid";
-    QVariantList invalidosDoDriver;
-    QSqlQuery qi = Executa(leituraInvalidos);
-    while (qi.next())
-        invalidosDoDriver << qi.value(0);
-    ASSERT_EQ(invalidosDoDriver.size(), invalidos.size());
     for (int volta = 0; volta < 2; ++volta) {
         QVariantList lidos;
-        PercorreConsulta(leituraInvalidos, {},
+        PercorreConsulta("SELECT t FROM invalidos ORDER BY rowid", {},
                          [&](const LinhaConsulta &l) { lidos << l.value(0); });
         ASSERT_EQ(lidos.size(), invalidos.size());
         for (qsizetype i = 0; i < invalidos.size(); ++i)
-            EXPECT_TRUE(lidos[i].typeId() == QMetaType::QString && lidos[i] == invalidosDoDriver[i])
+            EXPECT_TRUE(lidos[i].typeId() == QMetaType::QString &&
+                        lidos[i].toString() == QString::fromUtf8(invalidos[i]))
                 << i;
     }
-}
-
-// A table made, changed or dropped through the store is seen as it now is: the columns kept of
-// it go, and so does what callers built from the schema.
-TEST_F(Banco, EsquemaSegueAsTabelasMudadasPelaLoja) {
-    Executa("CREATE TABLE mudada (a INTEGER)");
-    EXPECT_EQ(NomesColunas("mudada"), QStringList({"a"}));
-    const quint64 geracao = GeracaoEsquema();
-    ExecutaComando("ALTER TABLE mudada ADD COLUMN b TEXT");
-    EXPECT_NE(GeracaoEsquema(), geracao);
-    EXPECT_EQ(NomeColuna("mudada", "B"), "b");
-    EXPECT_EQ(NomesColunas("mudada"), QStringList({"a", "b"}));
-    Executa(" drop table mudada");
-    EXPECT_THROW(NomeTabela("mudada"), ErroZovi);
-    Executa("CREATE TABLE mudada (c INTEGER)");
-    EXPECT_EQ(NomesColunas("mudada"), QStringList({"c"}));
 }
 
 TEST_F(Banco, NomesSoDoEsquema) {

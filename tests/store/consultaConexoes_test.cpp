@@ -34,6 +34,7 @@ protected:
     }
     void FechaOutra() {
         const QString nome = outra.connectionName();
+        EsqueceEsquema(outra);
         outra.close();
         outra = QSqlDatabase();
         QSqlDatabase::removeDatabase(nome);

@@ -58,6 +58,7 @@ void InsereLinhasDeTrabalho(qint32 chave) {
 
 void GaranteTabela(const QString &nome, const QString &definicao) {
     Executa("CREATE TABLE IF NOT EXISTS " + nome + " (" + definicao + ")");
+    EsqueceEsquema();
 }
 
 } // namespace zovi::teste
