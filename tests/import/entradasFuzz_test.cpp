@@ -12,6 +12,7 @@
 #include "store/exclusaoDeclaracao.h"
 #include "store/mensagens.h"
 #include "store/tabelasDeclaracao.h"
+#include "support/idaVoltaTeste.h"
 #include "support/declaracaoArquivoTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
@@ -182,21 +183,8 @@ TEST_F(EntradasFuzz, GravaSementes) {
     for (const Semente &s : sementes) {
         SCOPED_TRACE(s.nome.toStdString());
         const qint32 chave = s.cria();
-        CarregaDeclaracaoPorChave(chave);
-        teste::DefineRegistrosCorrentes(chave);
-        RecalculandoDeclaracao = true;
-        int gravar = 0;
-        Recalcula_Declaracao(gravar);
-        Atualiza_Lucro_Liquido_LE(chave);
-        RecalculandoDeclaracao = false;
-        teste::GravacaoSemTela dialogo;
-        ASSERT_TRUE(GravarDisqueteOVN(dialogo));
-        const QString nome = NomeArquivoDeclaracao();
-        QFile escrito(
-            QDir(DiretorioPrograma)
-                .filePath(PastaDeclaracoesGravadas + "/" + nome.section('.', 0, 0) + "/" + nome));
-        ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
-        const QByteArray bytes = escrito.readAll();
+        const QByteArray bytes = teste::GravaDeclaracaoRecalculada(chave);
+        ASSERT_FALSE(bytes.isEmpty());
         if (s.inteira)
             grava(s.nome, bytes);
         if (s.cortada) {

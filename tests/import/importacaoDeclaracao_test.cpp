@@ -14,6 +14,7 @@
 #include "store/marcadores.h"
 #include "store/mensagens.h"
 #include "store/tabelasDeclaracao.h"
+#include "support/idaVoltaTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
 #include "support/declaracoesTeste.h"
@@ -235,9 +236,9 @@ TEST_F(Substituicao, AFinishGivenUpKeepsTheRecordsForTheRepairAndUndoesItsOwnWri
     EXPECT_FALSE(Caixas().contains(Texto("900005")));
     EXPECT_EQ(Marcas(antiga), QString("%1/%2").arg(OperacaoSubstituida).arg(nova));
     EXPECT_EQ(Marcas(nova), QString("%1/%2").arg(OperacaoImportacao).arg(antiga));
-    EXPECT_EQ(ValorUnico("SELECT Nu_CNPJ FROM DECLARACAO WHERE In_Declaracao = ?", {nova})
-                  .toString(),
-              "11222333000181");
+    EXPECT_EQ(
+        ValorUnico("SELECT Nu_CNPJ FROM DECLARACAO WHERE In_Declaracao = ?", {nova}).toString(),
+        "11222333000181");
 
     DialogoImportacao::RemoveImportacoesInacabadas();
     EXPECT_EQ(Marcas(nova), "-");
@@ -289,21 +290,8 @@ protected:
         teste::PreparaMotorFichas();
         CarregaTabelasFichas();
         chave = teste::CriaDeclaracaoCheiaImportavel();
-        CarregaDeclaracaoPorChave(chave);
-        teste::DefineRegistrosCorrentes(chave);
-        RecalculandoDeclaracao = true;
-        int gravar = 0;
-        Recalcula_Declaracao(gravar);
-        Atualiza_Lucro_Liquido_LE(chave);
-        RecalculandoDeclaracao = false;
-        teste::GravacaoSemTela dialogo;
-        ASSERT_TRUE(GravarDisqueteOVN(dialogo));
-        const QString nome = NomeArquivoDeclaracao();
-        QFile arquivo(
-            QDir(DiretorioPrograma)
-                .filePath(PastaDeclaracoesGravadas + "/" + nome.section('.', 0, 0) + "/" + nome));
-        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-        escrito = arquivo.readAll();
+        escrito = teste::GravaDeclaracaoRecalculada(chave);
+        ASSERT_FALSE(escrito.isEmpty());
         LimpaDeclaracaoCorrente();
         for (qsizetype inicio = 0; inicio < escrito.size();) {
             const qsizetype fim = escrito.indexOf("\r\n", inicio) + 2;

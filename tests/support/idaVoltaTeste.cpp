@@ -80,6 +80,17 @@ void TesteIdaVolta::Recalcula(qint32 chave) {
     RecalculandoDeclaracao = false;
 }
 
+QByteArray GravaDeclaracaoRecalculada(qint32 chave) {
+    CarregaDeclaracaoPorChave(chave);
+    DefineRegistrosCorrentes(chave);
+    TesteIdaVolta::Recalcula(chave);
+    GravacaoSemTela dialogo;
+    if (!GravarDisqueteOVN(dialogo))
+        return {};
+    QFile arquivo(ArquivoDeclaracao);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
 void TesteIdaVolta::AbreBaseNova() {
     LimpaDeclaracaoCorrente();
     FechaBancoPrincipal();

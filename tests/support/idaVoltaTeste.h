@@ -37,15 +37,20 @@ QString ComoNoArquivo(QString linha);
 // and its period or sequence (columns 5-8), which follows the order of the writer's sort.
 QStringList RegistrosDoArquivo(const QString &caminho);
 
+// Makes the declaration current, recomputes it as the import does at its end and writes its
+// file: the file's bytes, empty when the write failed.
+QByteArray GravaDeclaracaoRecalculada(qint32 chave);
+
 // A round trip over a fresh database: the declaration written to its file, the file validated,
 // imported into another fresh database and both sides dumped (DespejoDeclaracao).
 class TesteIdaVolta : public TesteComBase {
+public:
+    // Recomputes the current declaration as the import does at its end.
+    static void Recalcula(qint32 chave);
+
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Recomputes the current declaration as the import does at its end.
-    static void Recalcula(qint32 chave);
 
     // Makes the declaration current and recomputes it, dumps it, writes and validates its file
     // and reads it back with a transmission receipt beside it as the receipt printout does,
