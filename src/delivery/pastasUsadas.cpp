@@ -12,20 +12,16 @@ namespace zovi {
 
 namespace {
 const QString SecaoPastas = "Pastas/";
-
-QString ArquivoIni() {
-    return QDir(DiretorioPrograma).filePath(ArquivoConfiguracao);
-}
 } // namespace
 
 QString PastaInicial(const QString &uso) {
-    const QSettings config(ArquivoIni(), QSettings::IniFormat);
+    const QSettings config(ArquivoIniPrograma(), QSettings::IniFormat);
     const QString ultima = config.value(SecaoPastas + uso).toString();
     return !ultima.isEmpty() && PastaListavel(ultima) ? ultima : QDir::homePath();
 }
 
 void GuardaUltimaPasta(const QString &uso, const QString &pasta) {
-    QSettings config(ArquivoIni(), QSettings::IniFormat);
+    QSettings config(ArquivoIniPrograma(), QSettings::IniFormat);
     config.setValue(SecaoPastas + uso, QDir::cleanPath(pasta));
 }
 

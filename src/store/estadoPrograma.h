@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grupoTrabalho.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +11,11 @@ namespace zovi {
 
 // The program folder (the database and every file kept beside it), without trailing "/".
 inline QString DiretorioPrograma;
+
+// The program's settings file, in the program folder.
+inline QString ArquivoIniPrograma() {
+    return DiretorioPrograma + '/' + ArquivoConfiguracao;
+}
 
 // "Edicao" while the user edits the open declaration, "Menu" while a menu operation runs.
 inline QString ModoPrograma = "Menu";

@@ -1,6 +1,5 @@
 #include "shell/windows/qtImpressora.h"
 
-#include "platform/grupoTrabalho.h"
 #include "store/estadoPrograma.h"
 
 #include <QDialogButtonBox>
@@ -18,12 +17,8 @@ const QString ChaveArquivoPdf = "Impressao/ArquivoPdf";
 const QString ChaveImpressora = "Impressao/Impressora";
 const QString ArquivoPdfPadrao = "ZOVI2005.pdf";
 
-QString ArquivoIni() {
-    return QDir(DiretorioPrograma).filePath(ArquivoConfiguracao);
-}
-
 void AplicaEscolhaGuardada(QPrinter &impressora) {
-    const QSettings config(ArquivoIni(), QSettings::IniFormat);
+    const QSettings config(ArquivoIniPrograma(), QSettings::IniFormat);
     const QString arquivo = config.value(ChaveArquivoPdf).toString();
     const QString nome = config.value(ChaveImpressora).toString();
     const QStringList instaladas = QPrinterInfo::availablePrinterNames();
@@ -56,7 +51,7 @@ void RestauraImpressoraPrograma() {
 }
 
 void GuardaImpressoraPrograma() {
-    QSettings config(ArquivoIni(), QSettings::IniFormat);
+    QSettings config(ArquivoIniPrograma(), QSettings::IniFormat);
     config.setValue(ChaveArquivoPdf, ArquivoPdfImpressora());
     config.setValue(ChaveImpressora, ArquivoPdfImpressora().isEmpty()
                                          ? ImpressoraPrograma().printerName()
