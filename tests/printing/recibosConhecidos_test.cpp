@@ -40,21 +40,10 @@ struct ReciboConhecido {
         QString campo;
         QString valor;
     };
-    struct Esperado {
-        QString elemento; // "trimestre 6 4", "mes 1 12", "ret 2", "ipi", "multa"
-        QString valor;
-        QString conta;
-        int linhaArquivo = 0;
-    };
-    struct Impressao {
-        QStringList textos; // the first, then those printed right after it
-        bool ausente = false;
-        int linhaArquivo = 0;
-    };
     QVariantMap perfil;
     QList<Linha> linhas;
-    QList<Esperado> esperados;
-    QList<Impressao> impressos;
+    QList<ElementoReciboConhecido> esperados;
+    QList<TextoImpressoConhecido> impressos;
 };
 
 QString PastaRecibos() {
@@ -81,48 +70,17 @@ ReciboConhecido LeReciboConhecido(const QString &nome) {
         const QString chave = corpo.section(' ', 0, 0);
         const QString resto = corpo.section(' ', 1).trimmed();
         const QStringList partes = resto.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-        if (chave == "impresso" || chave == "ausente") {
-            QStringList textos;
-            for (const QString &t : resto.split('|'))
-                textos.append(t.trimmed());
-            r.impressos.append({textos, chave == "ausente", numero});
-        } else if (chave == "perfil" && partes.size() == 2) {
+        if (chave == "perfil" && partes.size() == 2) {
             r.perfil[partes[0]] = partes[1];
         } else if (chave == "linha" && partes.size() == 4) {
             const QStringList periodo = partes[1].split('/');
             r.linhas.append({partes[0], periodo[0].toInt(),
                              periodo.size() > 1 ? periodo[1].toInt() : 1, partes[2], partes[3]});
-        } else if ((chave == "trimestre" || chave == "mes") && partes.size() == 3) {
-            r.esperados.append(
-                {chave + " " + partes[0] + " " + partes[1], partes[2], conta, numero});
-        } else if (chave == "ret" && partes.size() == 2) {
-            r.esperados.append({chave + " " + partes[0], partes[1], conta, numero});
-        } else if ((chave == "ipi" || chave == "multa") && partes.size() == 1) {
-            r.esperados.append({chave, partes[0], conta, numero});
-        } else {
+        } else if (!LeLinhaRecibo(chave, resto, conta, numero, r.esperados, r.impressos)) {
             ADD_FAILURE() << nome.toStdString() << ":" << numero << ": linha sem sentido";
         }
     }
     return r;
-}
-
-// Every element of the receipt's amounts by its name in the files.
-QMap<QString, QString> ElementosRecibo() {
-    QMap<QString, QString> e;
-    const TypeReciboValores &v = RegReciboValores;
-    for (int g = 1; g <= 10; ++g)
-        for (int q = 1; q <= 4; ++q)
-            e[QString("trimestre %1 %2").arg(g).arg(q)] =
-                v.Trimestres[size_t(g - 1)][size_t(q - 1)].texto().trimmed();
-    for (int g = 1; g <= 4; ++g)
-        for (int m = 1; m <= 12; ++m)
-            e[QString("mes %1 %2").arg(g).arg(m)] =
-                v.Meses[size_t(g - 1)][size_t(m - 1)].texto().trimmed();
-    for (int i = 1; i <= 4; ++i)
-        e[QString("ret %1").arg(i)] = v.RET[size_t(i - 1)].texto().trimmed();
-    e["ipi"] = v.TotalIPI.texto().trimmed();
-    e["multa"] = v.BaseMulta.texto().trimmed();
-    return e;
 }
 
 class RecibosConhecidos : public TesteComBase, public ::testing::WithParamInterface<std::string> {
@@ -209,35 +167,10 @@ TEST_P(RecibosConhecidos, GravaLeEImprime) {
     ASSERT_TRUE(LeRecibo(QFileInfo(arquivo).path(), OrigemRecibo::PastaDeclaracao))
         << (caixa.exibidas.isEmpty() ? "" : caixa.exibidas[0].texto.toStdString());
 
-    QMap<QString, QString> esperados;
-    for (const QString &elemento : ElementosRecibo().keys())
-        esperados[elemento] = "0,00";
-    for (const auto &e : r.esperados) {
-        EXPECT_TRUE(esperados.contains(e.elemento)) << "linha " << e.linhaArquivo;
-        esperados[e.elemento] = e.valor;
-    }
-    const QMap<QString, QString> lidos = ElementosRecibo();
-    for (auto it = esperados.begin(); it != esperados.end(); ++it) {
-        QString conta;
-        for (const auto &e : r.esperados)
-            if (e.elemento == it.key())
-                conta = QString(" (linha %1: %2)").arg(e.linhaArquivo).arg(e.conta);
-        EXPECT_EQ(lidos.value(it.key()), it.value())
-            << GetParam() << " " << it.key().toStdString() << conta.toStdString();
-    }
-
-    const QStringList textos = Imprime();
-    for (const auto &impresso : r.impressos) {
-        const qsizetype i = textos.indexOf(impresso.textos[0]);
-        if (impresso.ausente) {
-            EXPECT_EQ(i, -1) << "linha " << impresso.linhaArquivo;
-            continue;
-        }
-        ASSERT_GE(i, 0) << "linha " << impresso.linhaArquivo << ": "
-                        << impresso.textos[0].toStdString() << " não impresso";
-        EXPECT_EQ(textos.mid(i, impresso.textos.size()), impresso.textos)
-            << "linha " << impresso.linhaArquivo;
-    }
+    for (const QString &diferenca : ConfereElementosRecibo(r.esperados))
+        ADD_FAILURE() << GetParam() << " " << diferenca.toStdString();
+    for (const QString &diferenca : ConfereTextosImpressos(r.impressos, Imprime()))
+        ADD_FAILURE() << GetParam() << " " << diferenca.toStdString();
 }
 
 std::vector<std::string> Perfis() {

@@ -217,33 +217,6 @@ void AjustaLimitesFichas05a18(qint32 chave) {
     IgualaReceitasFicha18A(chave);
 }
 
-// Registration data that the window of each sheet requires: the declaration's address and
-// contacts, its representative and accountant.
-void CompletaCadastro(qint32 chave) {
-    ExecutaComando("UPDATE DECLARACAO SET Da_Evento = '00000000', In_Desenquadramento = '0', "
-                   "Da_Desenquadramento = '00000000', In_Metodo = '1', "
-                   "Co_Natureza_Juridica = '2062', Co_Atividade_Economica = '1511300', "
-                   "No_Logradouro = 'Rua das Flores, 100', Co_Municipio = '0001', "
-                   "Co_UF_Logradouro = 'RO', Nu_CEP_UF_Logradouro = '76900000', "
-                   "Nu_DDD_Logradouro = '69', Nu_Telefone = '32221234', "
-                   "No_Email = 'fiscal@empresa.com.br' WHERE In_Declaracao = ?",
-                   {chave});
-    ExecutaComando("DELETE FROM REPRESENTANTE_RESPONSAVEL WHERE In_Declaracao = ?", {chave});
-    Insere("REPRESENTANTE_RESPONSAVEL", {{"In_Declaracao", chave},
-                                         {"No_Representante", "Ana Souza"},
-                                         {"Nu_CPF_Representante", CPFValido(123456)},
-                                         {"Nu_DDD_Telefone_Representante", "69"},
-                                         {"Nu_Telefone_Representante", "32225678"},
-                                         {"No_Email_Representante", "ana@empresa.com.br"},
-                                         {"No_Responsavel", "Carlos Lima"},
-                                         {"Nu_CPF_Responsavel", CPFValido(654321)},
-                                         {"Nu_CRC_Responsavel", "RO012345"},
-                                         {"Co_UF_CRC_Responsavel", "RO"},
-                                         {"Nu_DDD_Telefone_Responsavel", "69"},
-                                         {"Nu_Telefone_Responsavel", "32229876"},
-                                         {"No_Email_Responsavel", "carlos@contab.com.br"}});
-}
-
 // The records of the list sheets with every field their windows require.
 void CompletaRegistrosLista(qint32 chave) {
     Insere("PJ_CALCULO_RET", {{"In_Declaracao", chave},
@@ -517,6 +490,31 @@ void AjustaLimitesLegais(qint32 chave) {
     SoUmaLinha(chave, "PJ_BALANCO_PATRIMONIAL_PASSIVO", 2, 1, 10000000);
 }
 } // namespace
+
+void CompletaCadastro(qint32 chave) {
+    ExecutaComando("UPDATE DECLARACAO SET Da_Evento = '00000000', In_Desenquadramento = '0', "
+                   "Da_Desenquadramento = '00000000', In_Metodo = '1', "
+                   "Co_Natureza_Juridica = '2062', Co_Atividade_Economica = '1511300', "
+                   "No_Logradouro = 'Rua das Flores, 100', Co_Municipio = '0001', "
+                   "Co_UF_Logradouro = 'RO', Nu_CEP_UF_Logradouro = '76900000', "
+                   "Nu_DDD_Logradouro = '69', Nu_Telefone = '32221234', "
+                   "No_Email = 'fiscal@empresa.com.br' WHERE In_Declaracao = ?",
+                   {chave});
+    ExecutaComando("DELETE FROM REPRESENTANTE_RESPONSAVEL WHERE In_Declaracao = ?", {chave});
+    Insere("REPRESENTANTE_RESPONSAVEL", {{"In_Declaracao", chave},
+                                         {"No_Representante", "Ana Souza"},
+                                         {"Nu_CPF_Representante", CPFValido(123456)},
+                                         {"Nu_DDD_Telefone_Representante", "69"},
+                                         {"Nu_Telefone_Representante", "32225678"},
+                                         {"No_Email_Representante", "ana@empresa.com.br"},
+                                         {"No_Responsavel", "Carlos Lima"},
+                                         {"Nu_CPF_Responsavel", CPFValido(654321)},
+                                         {"Nu_CRC_Responsavel", "RO012345"},
+                                         {"Co_UF_CRC_Responsavel", "RO"},
+                                         {"Nu_DDD_Telefone_Responsavel", "69"},
+                                         {"Nu_Telefone_Responsavel", "32229876"},
+                                         {"No_Email_Responsavel", "carlos@contab.com.br"}});
+}
 
 QString CPFValido(int numero) {
     QString cpf = QString("%1").arg(numero, 9, 10, QChar('0'));

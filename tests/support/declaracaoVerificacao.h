@@ -25,6 +25,10 @@ void IgualaReceitasFicha18A(qint32 chave);
 // "900443"), and without the RET row the sheet index then leaves out.
 qint32 CriaDeclaracaoCheiaImportavel();
 
+// Registration data that the window of each sheet requires: the declaration's address and
+// contacts, its representative and accountant.
+void CompletaCadastro(qint32 chave);
+
 // The ERRO_PENDENCIA rows of the declaration's last verification, one tab-separated line each
 // in the list's order: Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna, In_Mensagem
 // (Null written as empty).

@@ -2,6 +2,7 @@
 #include "support/gravacaoSemTela.h"
 
 #include "delivery/gravacaoDeclaracao.h"
+#include "fileformat/registrosRecibo.h"
 #include "fileformat/valoresControle.h"
 #include "platform/bibliotecaVerificacao.h"
 #include "platform/progresso.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace zovi::teste {
 
@@ -96,6 +98,91 @@ QByteArray ComplementoRecibo(const QString &arquivoDeclaracao, const QDateTime &
     const QByteArray codificado = CodificaTrechoRecibo(QString::fromLatin1(claro)).toLatin1();
     // The line's check value is the receipt number.
     return LinhaRecibo(codificado, 64);
+}
+
+bool LeLinhaRecibo(const QString &chave, const QString &resto, const QString &conta, int numero,
+                   QList<ElementoReciboConhecido> &elementos,
+                   QList<TextoImpressoConhecido> &impressos) {
+    if (chave == "impresso" || chave == "ausente") {
+        QStringList textos;
+        for (const QString &t : resto.split('|'))
+            textos.append(t.trimmed());
+        impressos.append({textos, chave == "ausente", numero});
+        return true;
+    }
+    const QStringList partes = resto.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    const bool porPeriodo = chave == "trimestre" || chave == "mes";
+    const qsizetype quantas = porPeriodo ? 3 : chave == "ret" ? 2 : 1;
+    if (!(porPeriodo || chave == "ret" || chave == "ipi" || chave == "multa") ||
+        partes.size() != quantas)
+        return false;
+    QStringList nome = {chave};
+    nome.append(partes.mid(0, quantas - 1));
+    elementos.append({nome.join(' '), partes.last(), conta, numero});
+    return true;
+}
+
+QMap<QString, QString> ElementosRecibo() {
+    QMap<QString, QString> e;
+    const TypeReciboValores &v = RegReciboValores;
+    for (int g = 1; g <= 10; ++g)
+        for (int q = 1; q <= 4; ++q)
+            e[QString("trimestre %1 %2").arg(g).arg(q)] =
+                v.Trimestres[size_t(g - 1)][size_t(q - 1)].texto().trimmed();
+    for (int g = 1; g <= 4; ++g)
+        for (int m = 1; m <= 12; ++m)
+            e[QString("mes %1 %2").arg(g).arg(m)] =
+                v.Meses[size_t(g - 1)][size_t(m - 1)].texto().trimmed();
+    for (int i = 1; i <= 4; ++i)
+        e[QString("ret %1").arg(i)] = v.RET[size_t(i - 1)].texto().trimmed();
+    e["ipi"] = v.TotalIPI.texto().trimmed();
+    e["multa"] = v.BaseMulta.texto().trimmed();
+    return e;
+}
+
+QStringList ConfereElementosRecibo(const QList<ElementoReciboConhecido> &elementos) {
+    QStringList diferencas;
+    const QMap<QString, QString> lidos = ElementosRecibo();
+    QMap<QString, const ElementoReciboConhecido *> conhecidos;
+    for (const auto &e : elementos) {
+        if (!lidos.contains(e.elemento))
+            diferencas.append(
+                QString("linha %1: %2 não é do recibo").arg(e.linhaArquivo).arg(e.elemento));
+        conhecidos[e.elemento] = &e;
+    }
+    for (auto it = lidos.begin(); it != lidos.end(); ++it) {
+        const ElementoReciboConhecido *e = conhecidos.value(it.key());
+        if (e && e->valor == ElementoNaoConferido)
+            continue;
+        const QString esperado = e ? e->valor : "0,00";
+        if (it.value() != esperado)
+            diferencas.append(
+                QString("%1: esperado %2%3, lido %4")
+                    .arg(it.key(), esperado,
+                         e ? QString(" (linha %1: %2)").arg(e->linhaArquivo).arg(e->conta)
+                           : QString(),
+                         it.value()));
+    }
+    return diferencas;
+}
+
+QStringList ConfereTextosImpressos(const QList<TextoImpressoConhecido> &impressos,
+                                   const QStringList &textos) {
+    QStringList diferencas;
+    for (const auto &impresso : impressos) {
+        const qsizetype i = textos.indexOf(impresso.textos[0]);
+        const QString linha = QString("linha %1: ").arg(impresso.linhaArquivo);
+        if (impresso.ausente) {
+            if (i >= 0)
+                diferencas.append(linha + impresso.textos[0] + " impresso");
+        } else if (i < 0) {
+            diferencas.append(linha + impresso.textos[0] + " não impresso");
+        } else if (textos.mid(i, impresso.textos.size()) != impresso.textos) {
+            diferencas.append(linha + "impresso " +
+                              textos.mid(i, impresso.textos.size()).join(" | "));
+        }
+    }
+    return diferencas;
 }
 
 } // namespace zovi::teste

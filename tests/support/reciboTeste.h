@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace zovi::teste {
 
@@ -30,5 +33,44 @@ QByteArray ComplementoRecibo(const QString &arquivoDeclaracao, const QDateTime &
 
 // The header line of a written declaration file.
 QByteArray HeaderDeclaracao(const QString &arquivoDeclaracao);
+
+// A figure of a receipt known by hand: the element ("trimestre 6 4", "mes 1 12", "ret 2",
+// "ipi", "multa"), its text in the receipt and the working beside it.
+struct ElementoReciboConhecido {
+    QString elemento;
+    QString valor;
+    QString conta;
+    int linhaArquivo = 0;
+};
+
+// Texts of a printed receipt known by hand: the first, then those printed right after it; or
+// a text that must not be printed.
+struct TextoImpressoConhecido {
+    QStringList textos;
+    bool ausente = false;
+    int linhaArquivo = 0;
+};
+
+// The receipt's lines of a known-answer file: "trimestre G Q VALOR", "mes G M VALOR",
+// "ret I VALOR", "ipi VALOR", "multa VALOR", "impresso TEXTO | TEXTO ..." and "ausente TEXTO",
+// each with its working after a "#". False when the line is none of these.
+bool LeLinhaRecibo(const QString &chave, const QString &resto, const QString &conta, int numero,
+                   QList<ElementoReciboConhecido> &elementos,
+                   QList<TextoImpressoConhecido> &impressos);
+
+// Every amount element of the receipt read last (RegReciboValores) by its name in the files.
+QMap<QString, QString> ElementosRecibo();
+
+// The figure of an element left out of the comparison: where the receipt's rules read a line
+// that is not the figure the law gives, the working beside it says which and what the law's is.
+inline const QString ElementoNaoConferido = QStringLiteral("?");
+
+// Every amount element of the receipt read last against the figures known, an element not
+// named being "0,00": one line for each that differs, with its working.
+QStringList ConfereElementosRecibo(const QList<ElementoReciboConhecido> &elementos);
+
+// The texts of a printed receipt against those known: one line for each that differs.
+QStringList ConfereTextosImpressos(const QList<TextoImpressoConhecido> &impressos,
+                                   const QStringList &textos);
 
 } // namespace zovi::teste

@@ -3,6 +3,7 @@
 #include "support/alteracaoTeste.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
+#include "support/declaracoesConhecidas.h"
 
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gradeFicha.h"
@@ -51,23 +52,7 @@ protected:
     void SetUp() override {
         TesteComBase::SetUp();
         PreparaMotorFichas();
-        aFichaAlterada.fill(0);
-        FichaCorrente.clear();
-        FichaCarregada.clear();
-        GravacaoAdiada.clear();
-        GridFicha = nullptr;
-        MontagemOculta = VerificandoPendencias = false;
-        LimpaDeclaracaoEEstabelecimento();
-        SeqEmpresaCorrente = 0;
-        // The configuration and periods of the sheet an earlier test built last.
-        RegConfigFicha = TypeConfigFicha();
-        TipoPeriodo.clear();
-        QtdColunasValor = 1;
-        MesInicialGrid = 1;
-        MesFinalGrid = 12;
-        MascaraMeses.clear();
-        aMesesFicha.fill(0);
-        PrimeiroPeriodoFicha = UltimoPeriodoFicha = TrimestreColunaCorrente = 0;
+        LimpaEstadoMotor();
     }
     void TearDown() override {
         GridFicha = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sheets/engine/apoioMotor.h"
-#include "sheets/screens/gradeFalsa.h"
+#include "support/gradeFalsa.h"
 
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/dicionarioLinhas.h"
