@@ -3,6 +3,9 @@
 #include "support/alteracaoTeste.h"
 
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/gradeFicha.h"
+#include "sheets/engine/registrosFicha.h"
 #include "shell/arvoreFichas.h"
 #include "shell/cargaPrincipal.h"
 #include "store/alteracaoCaracteristicas.h"
@@ -13,6 +16,7 @@
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
 #include "store/erros.h"
+#include "store/estadoMontagem.h"
 #include "store/tabelasDeclaracao.h"
 
 #include <QHash>
@@ -257,6 +261,26 @@ void PreparaMotorFichas() {
     PreencheMeses();
     DefineVersaoPrograma();
     VerificaVersaoBanco();
+}
+
+void LimpaEstadoMotor() {
+    aFichaAlterada.fill(0);
+    FichaCorrente.clear();
+    FichaCarregada.clear();
+    GravacaoAdiada.clear();
+    GridFicha = nullptr;
+    MontagemOculta = VerificandoPendencias = false;
+    LimpaDeclaracaoEEstabelecimento();
+    SeqEmpresaCorrente = 0;
+    // The configuration and periods of the sheet an earlier test built last.
+    RegConfigFicha = TypeConfigFicha();
+    TipoPeriodo.clear();
+    QtdColunasValor = 1;
+    MesInicialGrid = 1;
+    MesFinalGrid = 12;
+    MascaraMeses.clear();
+    aMesesFicha.fill(0);
+    PrimeiroPeriodoFicha = UltimoPeriodoFicha = TrimestreColunaCorrente = 0;
 }
 
 void PreparaMotorPrograma() {

@@ -45,6 +45,10 @@ QStringList FichasDeGrade();
 // The loads the sheet engine needs at start: dictionaries, months, years.
 void PreparaMotorFichas();
 
+// The engine's shared state as a fresh start has it: no sheet built or current, no save
+// pending, no grid, the configuration and periods of the sheet built last cleared.
+void LimpaEstadoMotor();
+
 // The same as the main window makes them, with the tree of sheets building the sheet index and
 // the sheet tables loaded (calendar year 2004).
 void PreparaMotorPrograma();

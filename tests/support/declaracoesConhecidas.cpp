@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -155,26 +154,6 @@ QString FiltroCelula(const DeclaracaoConhecida::Celula &c, qint32 chave, QString
     condicao("In_Trimestre", c.periodo);
     condicao("In_Coluna", c.coluna);
     return " WHERE " + condicoes.join(" AND ");
-}
-
-void LimpaEstadoMotor() {
-    aFichaAlterada.fill(0);
-    FichaCorrente.clear();
-    FichaCarregada.clear();
-    GravacaoAdiada.clear();
-    GridFicha = nullptr;
-    MontagemOculta = VerificandoPendencias = false;
-    LimpaDeclaracaoEEstabelecimento();
-    SeqEmpresaCorrente = 0;
-    // The configuration and periods of the sheet an earlier test built last.
-    RegConfigFicha = TypeConfigFicha();
-    TipoPeriodo.clear();
-    QtdColunasValor = 1;
-    MesInicialGrid = 1;
-    MesFinalGrid = 12;
-    MascaraMeses.clear();
-    aMesesFicha.fill(0);
-    PrimeiroPeriodoFicha = UltimoPeriodoFicha = TrimestreColunaCorrente = 0;
 }
 
 void DigitaNasFichas(const DeclaracaoConhecida &d) {

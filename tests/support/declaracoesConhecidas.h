@@ -38,10 +38,6 @@ DeclaracaoConhecida LeDeclaracaoConhecida(const QString &nome);
 QString FiltroCelula(const DeclaracaoConhecida::Celula &c, qint32 chave, QString &tabela,
                      QVariantList &valores);
 
-// The engine's shared state as a fresh start has it: no sheet built or current, no save
-// pending, no grid, the configuration and periods of the sheet built last cleared.
-void LimpaEstadoMotor();
-
 // The values typed as a user types them: each sheet's grid built as its window opens it, each
 // value clicked to its cell, typed and confirmed (the grid's edit check recomputes the column),
 // a month's form of calculation chosen as its option does, and the sheet saved as its window

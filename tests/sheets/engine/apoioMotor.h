@@ -3,7 +3,6 @@
 #include "support/alteracaoTeste.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
-#include "support/declaracoesConhecidas.h"
 
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gradeFicha.h"
