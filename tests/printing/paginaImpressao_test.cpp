@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -53,6 +55,26 @@ TEST_F(PaginaImpressaoTeste, CourierNewTemPassoFixo) {
     pagina.DefineTamanho(12);
     EXPECT_NEAR(pagina.LarguraTexto("MMMMM"), 6, ToleranciaPagina);
     EXPECT_GT(pagina.AlturaTexto(), 12.0 / 12); // a line height above the size
+}
+
+// A fixed-pitch font's texts are measured without shaping: as wide as shaping measures them,
+// accented and bold too; a tab or a combining mark is left to shaping.
+TEST_F(PaginaImpressaoTeste, LarguraDePassoFixoIgualAMedida) {
+    PaginaGravada pagina(Arquivo());
+    QPdfWriter dispositivo(pasta.filePath("medida.pdf"));
+    const QStringList textos = {
+        "",     "Discriminação",   "PIS/Pasep a Pagar  1.098,55", "Ano-Calendário 2004  Pag. 12",
+        "a\tb", QString("e\u0301")};
+    for (const double tamanho : {9.0, 10.0, 11.0, 12.0})
+        for (const bool negrito : {false, true}) {
+            pagina.DefineFonte("Courier New", tamanho, negrito);
+            const QFontMetricsF medida(pagina.Fonte(), &dispositivo);
+            const double pixelsColuna = dispositivo.logicalDpiX() / 12.0;
+            for (const QString &texto : textos)
+                EXPECT_DOUBLE_EQ(pagina.LarguraTexto(texto),
+                                 medida.horizontalAdvance(texto) / pixelsColuna)
+                    << texto.toStdString() << " " << tamanho << " " << negrito;
+        }
 }
 
 TEST_F(PaginaImpressaoTeste, TresFinsDeImpressao) {
