@@ -164,13 +164,26 @@ QPointF PaginaImpressao::Ponto(double coluna, double linha) const {
     return {coluna * pixelsColuna, linha * pixelsLinha};
 }
 
+bool PaginaImpressao::Cabe(double linhas) const {
+    return Y + linhas * alturaFonte <= AlturaEscala();
+}
+
+void PaginaImpressao::MantemJuntas(double linhas) {
+    if (abortado)
+        return;
+    if (encerrado)
+        Falha("documento encerrado");
+    if (Y > 0 && !Cabe(linhas))
+        PassaPagina();
+}
+
 void PaginaImpressao::Imprime(const QString &texto, FimImpressao fim) {
     if (abortado)
         return;
     if (encerrado)
         Falha("documento encerrado");
     const double altura = alturaFonte;
-    if (Y > 0 && Y + altura > AlturaEscala()) {
+    if (Y > 0 && !Cabe(1)) {
         PassaPagina();
         if (abortado)
             return;

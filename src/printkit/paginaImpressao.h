@@ -97,6 +97,12 @@ public:
     double LarguraTexto(const QString &texto) const;
     double AlturaTexto() const;
 
+    // Whether `linhas` lines of the current font fit between the position and the bottom.
+    bool Cabe(double linhas) const;
+    // Keeps the next `linhas` lines together: unless they fit, or the position is at the top,
+    // passes now to the page that a text passing the bottom would open.
+    void MantemJuntas(double linhas);
+
     void Imprime(const QString &texto, FimImpressao fim);
     void Imprime(const QString &texto, bool terminaLinha = true) {
         Imprime(texto, terminaLinha ? FimImpressao::Linha : FimImpressao::Atras);

@@ -144,6 +144,43 @@ TEST_F(PaginaImpressaoTeste, PaginaPassadaAbreComOGanchoDeCabecalho) {
     EXPECT_EQ(pagina.LarguraTraco, 1);
 }
 
+// Lines kept together pass to the next page, under the hook's header, only when they do not
+// fit below the position and the position is below the page's top.
+TEST_F(PaginaImpressaoTeste, LinhasMantidasJuntasPassamPaginaSoSeNaoCabem) {
+    struct Caso {
+        const char *nome;
+        double linhasAteOFim; // lines of the font between the position and the bottom
+        double juntas;
+        bool noTopo;
+        bool passa;
+    };
+    const Caso casos[] = {
+        {"cabem", 3.5, 3, false, false},
+        {"cabem exatas", 3, 3, false, false},
+        {"não cabem", 2.5, 3, false, true},
+        {"no topo", 0, 200, true, false},
+    };
+    for (const Caso &caso : casos) {
+        PastaDocumento pasta;
+        PaginaGravada pagina(pasta.Arquivo());
+        int cabecalhos = 0;
+        pagina.AoPassarPagina = [&pagina, &cabecalhos] {
+            pagina.NovaPagina();
+            pagina.ImprimeEm(0, "cabeçalho");
+            ++cabecalhos;
+        };
+        pagina.DefineFonte("Courier New", 9);
+        pagina.X = 5;
+        pagina.Y =
+            caso.noTopo ? 0 : pagina.AlturaEscala() - caso.linhasAteOFim * pagina.AlturaTexto();
+        pagina.MantemJuntas(caso.juntas);
+        EXPECT_EQ(pagina.Pagina(), caso.passa ? 2 : 1) << caso.nome;
+        EXPECT_EQ(cabecalhos, caso.passa ? 1 : 0) << caso.nome;
+        EXPECT_EQ(pagina.X, 5) << caso.nome;
+        EXPECT_EQ(pagina.paginasPassadas, caso.passa ? QList<int>{2} : QList<int>{}) << caso.nome;
+    }
+}
+
 TEST_F(PaginaImpressaoTeste, TracosECaixasMovemAPosicao) {
     PaginaGravada pagina(Arquivo());
     pagina.LarguraTraco = 2;
