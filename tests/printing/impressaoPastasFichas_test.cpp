@@ -80,8 +80,8 @@ protected:
 
 // The fullest declaration printed whole: the cover is page 1, every other page opens with the
 // CNPJ and a header numbered as the document's page; a line that passes the bottom of a page
-// goes to a page of its own header. A page that a sheet's rows under period columns ran onto
-// repeats the heading of those columns and takes at least three rows, never one or two alone.
+// goes to a page of its own header. A page that lines ran onto takes at least three of them,
+// never one or two alone; one that continues rows under period columns repeats their heading.
 TEST_F(ImpressaoPastasFichas, CadaPaginaComCabecalhoNumerado) {
     const qint32 cheia = CriaDeclaracaoCheia(PerfilCompleto(1));
     QSqlQuery consulta = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {cheia});
@@ -106,27 +106,28 @@ TEST_F(ImpressaoPastasFichas, CadaPaginaComCabecalhoNumerado) {
 
     // "Discriminação" and the period's title: the heading of a sheet's period columns.
     static const QRegularExpression colunas("^Discriminação\\s+\\S");
-    const auto cabecalhoColunas = [&paginas](int pagina) {
-        QString ultimo;
+    const auto cabecalhosColunas = [&paginas](int pagina) {
+        QStringList cabecalhos;
         for (const QString &linha : paginas[pagina - 1].split('\n'))
             if (colunas.match(linha.trimmed()).hasMatch())
-                ultimo = linha.simplified();
-        return ultimo;
+                cabecalhos.append(linha.simplified());
+        return cabecalhos;
     };
     int continuadas = 0;
     for (qsizetype k = 0; k < impressora->paginasPassadas.size(); ++k) {
         const int pagina = impressora->paginasPassadas[k];
-        const QString cabecalho = cabecalhoColunas(pagina - 1);
-        if (cabecalho.isEmpty())
-            continue;
-        ++continuadas;
-        EXPECT_EQ(cabecalhoColunas(pagina), cabecalho) << "página " << pagina;
         QList<double> linhas;
         for (const Impresso &impresso : impressora->impressos)
             if (impresso.pagina == pagina && !impresso.texto.isEmpty() &&
                 impresso.linha >= impressora->linhasPassadas[k] && !linhas.contains(impresso.linha))
                 linhas.append(impresso.linha);
         EXPECT_GE(linhas.size(), 3) << "página " << pagina;
+        const QStringList anteriores = cabecalhosColunas(pagina - 1);
+        if (!anteriores.isEmpty()) {
+            ++continuadas;
+            const QStringList estes = cabecalhosColunas(pagina);
+            EXPECT_EQ(estes.value(0), anteriores.last()) << "página " << pagina;
+        }
     }
     EXPECT_GT(continuadas, 20);
 }
