@@ -1,10 +1,14 @@
 // The one application of the benchmark run: widgets, fonts and printing need the GUI one. Made
 // before any benchmark and gone before the benchmarks' own statics, so nothing outlives it.
+#include "app/alocador.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 int main(int argc, char **argv) {
+    // As the program does.
+    zovi::ReservaMemoriaAlocador();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacao(argc, argv);

@@ -1,3 +1,4 @@
+#include "app/alocador.h"
 #include "app/composicao.h"
 #include "app/frmAbertura.h"
 #include "app/frmMDIZovi.h"
@@ -10,6 +11,7 @@
 #include <QLocale>
 
 int main(int argc, char **argv) {
+    zovi::ReservaMemoriaAlocador();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app.setApplicationName("zovi2005");

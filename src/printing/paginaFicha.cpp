@@ -119,8 +119,13 @@ void ImprimeCabecalhoFicha(FormImpressao &form, bool novaPagina) {
 void ContinuaFicha(FormImpressao &form, const QString &ficha) {
     form.FichaCabecalho = ficha;
     form.TituloCabecalho = RegConfigFicha.No_Descricao_Impressao;
+    form.CabecalhoColunas = {};
     if (form.impressora)
-        form.impressora->AoPassarPagina = [&form] { ImprimeCabecalhoFicha(form, true); };
+        form.impressora->AoPassarPagina = [&form] {
+            ImprimeCabecalhoFicha(form, true);
+            if (form.CabecalhoColunas && !form.CancelaImpressao)
+                form.CabecalhoColunas();
+        };
 }
 
 void Ident_Ficha(FormImpressao &form, const QString &ficha) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace zovi {
 
 class PaginaImpressao;
@@ -43,6 +45,9 @@ struct FormImpressao {
     // bottom opens.
     QString FichaCabecalho;
     QString TituloCabecalho;
+    // The heading of the value columns in progress, printed again under that header; each
+    // sheet header drops it.
+    std::function<void()> CabecalhoColunas;
     // Lines counted on the page by the list-sheet printers for their own page breaks.
     int LinhasPagina = 0;
     // Operations of 39/41 printed, from 1; the operation printers add 1 after each.
@@ -68,7 +73,8 @@ void ReguaFicha(FormImpressao &form);
 // Leaves 11 bold. Then ContinuaFicha for the sheet.
 void Ident_Ficha(FormImpressao &form, const QString &ficha);
 // From here a text that passes the bottom of a page goes to a new page under the header of the
-// sheet, whose dictionary entry is in RegConfigFicha, counted; nothing is printed now.
+// sheet, whose dictionary entry is in RegConfigFicha, counted, and the heading of the columns
+// in progress (none until the sheet's printer gives one); nothing is printed now.
 void ContinuaFicha(FormImpressao &form, const QString &ficha);
 // The cover lines at the top of the declaration's first page; the page count stays.
 void ImprimeCabecalhoDeclaracao(FormImpressao &form);

@@ -5,13 +5,14 @@
 #include "store/mensagens.h"
 
 #include <QDir>
-#include <QFontMetricsF>
+#include <QFontInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QPen>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -108,30 +109,72 @@ double PaginaImpressao::AlturaEscala() const {
 }
 
 void PaginaImpressao::DefineFonte(const QString &nome, double tamanho, bool negrito) {
-    fonte = QFont(nome);
-    fonte.setPointSizeF(tamanho);
-    fonte.setBold(negrito);
-    fonte.setStyleHint(QFont::TypeWriter);
+    QFont nova(nome);
+    nova.setPointSizeF(tamanho);
+    nova.setBold(negrito);
+    nova.setStyleHint(QFont::TypeWriter);
+    TrocaFonte(nova);
 }
 
 void PaginaImpressao::DefineTamanho(double tamanho) {
-    fonte.setPointSizeF(tamanho);
+    QFont nova = fonte;
+    nova.setPointSizeF(tamanho);
+    TrocaFonte(nova);
 }
 
 void PaginaImpressao::DefineNegrito(bool negrito) {
-    fonte.setBold(negrito);
+    QFont nova = fonte;
+    nova.setBold(negrito);
+    TrocaFonte(nova);
+}
+
+void PaginaImpressao::TrocaFonte(const QFont &nova) {
+    if (metricas && nova == fonte)
+        return;
+    fonte = nova;
+    metricas.emplace(fonte, &dispositivo);
+    alturaFonte = metricas->height() / pixelsLinha;
+    ascendenteFonte = metricas->ascent();
+    larguraMedia = metricas->averageCharWidth() / pixelsColuna;
+    larguraCelula = QFontInfo(fonte).fixedPitch()
+                        ? metricas->horizontalAdvance(QLatin1Char('0')) / pixelsColuna
+                        : 0;
+    fonteNoPintor = false;
 }
 
 double PaginaImpressao::LarguraTexto(const QString &texto) const {
-    return QFontMetricsF(fonte, &dispositivo).horizontalAdvance(texto) / pixelsColuna;
+    if (larguraCelula > 0) {
+        // A mark, a surrogate or a character the font lacks (drawn from another font) may take
+        // other than one cell.
+        const auto umaCelula = [this](QChar c) {
+            return c.unicode() < 0x80 ? c.isPrint()
+                                      : !c.isMark() && !c.isSurrogate() && metricas->inFont(c);
+        };
+        if (std::all_of(texto.begin(), texto.end(), umaCelula))
+            return texto.size() * larguraCelula;
+    }
+    return metricas->horizontalAdvance(texto) / pixelsColuna;
 }
 
 double PaginaImpressao::AlturaTexto() const {
-    return QFontMetricsF(fonte, &dispositivo).height() / pixelsLinha;
+    return alturaFonte;
 }
 
 QPointF PaginaImpressao::Ponto(double coluna, double linha) const {
     return {coluna * pixelsColuna, linha * pixelsLinha};
+}
+
+bool PaginaImpressao::Cabe(double linhas) const {
+    return Y + linhas * alturaFonte <= AlturaEscala();
+}
+
+void PaginaImpressao::MantemJuntas(double linhas) {
+    if (abortado)
+        return;
+    if (encerrado)
+        Falha("documento encerrado");
+    if (Y > 0 && !Cabe(linhas))
+        PassaPagina();
 }
 
 void PaginaImpressao::Imprime(const QString &texto, FimImpressao fim) {
@@ -139,16 +182,18 @@ void PaginaImpressao::Imprime(const QString &texto, FimImpressao fim) {
         return;
     if (encerrado)
         Falha("documento encerrado");
-    const QFontMetricsF metricas(fonte, &dispositivo);
-    const double altura = metricas.height() / pixelsLinha;
-    if (Y > 0 && Y + altura > AlturaEscala()) {
+    const double altura = alturaFonte;
+    if (Y > 0 && !Cabe(1)) {
         PassaPagina();
         if (abortado)
             return;
     }
     if (!texto.isEmpty()) {
-        pintor.setFont(fonte);
-        pintor.drawText(Ponto(X, Y) + QPointF(0, metricas.ascent()), texto);
+        if (!fonteNoPintor) {
+            pintor.setFont(fonte);
+            fonteNoPintor = true;
+        }
+        pintor.drawText(Ponto(X, Y) + QPointF(0, ascendenteFonte), texto);
         AoImprimir(X, Y, texto);
     }
     switch (fim) {
@@ -157,11 +202,11 @@ void PaginaImpressao::Imprime(const QString &texto, FimImpressao fim) {
         Y += altura;
         break;
     case FimImpressao::Atras:
-        X += metricas.horizontalAdvance(texto) / pixelsColuna;
+        X += LarguraTexto(texto);
         break;
     case FimImpressao::Zona: {
-        const double zona = LarguraZona * metricas.averageCharWidth() / pixelsColuna;
-        const double fimTexto = X + metricas.horizontalAdvance(texto) / pixelsColuna;
+        const double zona = LarguraZona * larguraMedia;
+        const double fimTexto = X + LarguraTexto(texto);
         X = (std::floor(fimTexto / zona) + 1) * zona;
         break;
     }
@@ -183,7 +228,7 @@ void PaginaImpressao::PassaPagina() {
     } else {
         NovaPagina();
     }
-    fonte = texto;
+    TrocaFonte(texto);
     LarguraTraco = traco;
     X = coluna;
     AoPassarDaPagina(pagina);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPageLayout;
 class QPagedPaintDevice;
@@ -90,9 +92,16 @@ public:
     void DefineNegrito(bool negrito);
     const QFont &Fonte() const { return fonte; }
 
-    // Width and height of a text in the current font, in columns and lines.
+    // Width and height of a text in the current font, in columns and lines. In a fixed-pitch
+    // font a text of characters that each take one cell is measured without shaping it.
     double LarguraTexto(const QString &texto) const;
     double AlturaTexto() const;
+
+    // Whether `linhas` lines of the current font fit between the position and the bottom.
+    bool Cabe(double linhas) const;
+    // Keeps the next `linhas` lines together: unless they fit, or the position is at the top,
+    // passes now to the page that a text passing the bottom would open.
+    void MantemJuntas(double linhas);
 
     void Imprime(const QString &texto, FimImpressao fim);
     void Imprime(const QString &texto, bool terminaLinha = true) {
@@ -140,11 +149,21 @@ private:
     void Inicia();
     void PassaPagina();
     void Desenha(double x1, double y1, double x2, double y2, bool caixa, double espessura);
+    // Makes the font current and takes its measures on the device, when it differs.
+    void TrocaFonte(const QFont &nova);
 
     std::unique_ptr<SaidaPdf> saida;
     QPagedPaintDevice &dispositivo;
     QPainter pintor;
     QFont fonte;
+    // The current font's measures, taken once per font; the painter gets the font at the next
+    // text.
+    std::optional<QFontMetricsF> metricas;
+    double alturaFonte = 0;     // lines
+    double ascendenteFonte = 0; // pixels
+    double larguraMedia = 0;    // columns
+    double larguraCelula = 0;   // columns of each character of a fixed-pitch font; else 0
+    bool fonteNoPintor = false;
     double pixelsColuna = 1;
     double pixelsLinha = 1;
     int pagina = 1;

@@ -379,7 +379,8 @@ TEST_F(FichaGenerica, LucroArbitradoSemEscrituracao) {
 }
 
 // Quarterly assessment: sheet 13 continues after its row 59 on a new page under a short
-// heading, once per quarter; every page has its header.
+// heading, once per quarter; every page has its header, and a page its rows run onto repeats
+// the quarter's column heading.
 TEST_F(FichaGenerica, QuebraDaFicha13) {
     Declaracao(5);
     ASSERT_TRUE(NoIndice("13"));
@@ -388,7 +389,8 @@ TEST_F(FichaGenerica, QuebraDaFicha13) {
     Imprime("13");
     EXPECT_EQ(Cabecalhos() - impressora->paginasPassadas.size(), 2 * trimestres);
     EXPECT_EQ(Cabecalhos(), impressora->Pagina());
-    EXPECT_EQ(Textos().filter(QRegularExpression(" Valor $")).size(), 2 * trimestres);
+    EXPECT_EQ(Textos().filter(QRegularExpression(" Valor $")).size(),
+              2 * trimestres + impressora->paginasPassadas.size());
 }
 
 // Each sheet of the layout lists, filled in the profiles that have it with more periods than fit

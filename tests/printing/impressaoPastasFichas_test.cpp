@@ -80,7 +80,8 @@ protected:
 
 // The fullest declaration printed whole: the cover is page 1, every other page opens with the
 // CNPJ and a header numbered as the document's page; a line that passes the bottom of a page
-// goes to a page of its own header.
+// goes to a page of its own header. A page that lines ran onto takes at least three of them,
+// never one or two alone; one that continues rows under period columns repeats their heading.
 TEST_F(ImpressaoPastasFichas, CadaPaginaComCabecalhoNumerado) {
     const qint32 cheia = CriaDeclaracaoCheia(PerfilCompleto(1));
     QSqlQuery consulta = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {cheia});
@@ -102,6 +103,33 @@ TEST_F(ImpressaoPastasFichas, CadaPaginaComCabecalhoNumerado) {
         EXPECT_EQ(numero.captured(1).remove('.').toInt(), k + 1) << pagina.toStdString();
     }
     EXPECT_EQ(form.PaginaImpressao, paginas.size());
+
+    // "Discriminação" and the period's title: the heading of a sheet's period columns.
+    static const QRegularExpression colunas("^Discriminação\\s+\\S");
+    const auto cabecalhosColunas = [&paginas](int pagina) {
+        QStringList cabecalhos;
+        for (const QString &linha : paginas[pagina - 1].split('\n'))
+            if (colunas.match(linha.trimmed()).hasMatch())
+                cabecalhos.append(linha.simplified());
+        return cabecalhos;
+    };
+    int continuadas = 0;
+    for (qsizetype k = 0; k < impressora->paginasPassadas.size(); ++k) {
+        const int pagina = impressora->paginasPassadas[k];
+        QList<double> linhas;
+        for (const Impresso &impresso : impressora->impressos)
+            if (impresso.pagina == pagina && !impresso.texto.isEmpty() &&
+                impresso.linha >= impressora->linhasPassadas[k] && !linhas.contains(impresso.linha))
+                linhas.append(impresso.linha);
+        EXPECT_GE(linhas.size(), 3) << "página " << pagina;
+        const QStringList anteriores = cabecalhosColunas(pagina - 1);
+        if (!anteriores.isEmpty()) {
+            ++continuadas;
+            const QStringList estes = cabecalhosColunas(pagina);
+            EXPECT_EQ(estes.value(0), anteriores.last()) << "página " << pagina;
+        }
+    }
+    EXPECT_GT(continuadas, 20);
 }
 
 // Folder mode: the cover, 01 and 02 open the document without a page number; the full 02 runs

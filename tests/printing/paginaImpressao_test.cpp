@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -53,6 +55,26 @@ TEST_F(PaginaImpressaoTeste, CourierNewTemPassoFixo) {
     pagina.DefineTamanho(12);
     EXPECT_NEAR(pagina.LarguraTexto("MMMMM"), 6, ToleranciaPagina);
     EXPECT_GT(pagina.AlturaTexto(), 12.0 / 12); // a line height above the size
+}
+
+// A fixed-pitch font's texts are measured without shaping: as wide as shaping measures them,
+// accented and bold too; a tab or a combining mark is left to shaping.
+TEST_F(PaginaImpressaoTeste, LarguraDePassoFixoIgualAMedida) {
+    PaginaGravada pagina(Arquivo());
+    QPdfWriter dispositivo(pasta.filePath("medida.pdf"));
+    const QStringList textos = {
+        "",     "Discriminação",   "PIS/Pasep a Pagar  1.098,55", "Ano-Calendário 2004  Pag. 12",
+        "a\tb", QString("e\u0301")};
+    for (const double tamanho : {9.0, 10.0, 11.0, 12.0})
+        for (const bool negrito : {false, true}) {
+            pagina.DefineFonte("Courier New", tamanho, negrito);
+            const QFontMetricsF medida(pagina.Fonte(), &dispositivo);
+            const double pixelsColuna = dispositivo.logicalDpiX() / 12.0;
+            for (const QString &texto : textos)
+                EXPECT_DOUBLE_EQ(pagina.LarguraTexto(texto),
+                                 medida.horizontalAdvance(texto) / pixelsColuna)
+                    << texto.toStdString() << " " << tamanho << " " << negrito;
+        }
 }
 
 TEST_F(PaginaImpressaoTeste, TresFinsDeImpressao) {
@@ -120,6 +142,43 @@ TEST_F(PaginaImpressaoTeste, PaginaPassadaAbreComOGanchoDeCabecalho) {
     EXPECT_TRUE(texto.negrito);
     EXPECT_EQ(texto.tamanho, 9);
     EXPECT_EQ(pagina.LarguraTraco, 1);
+}
+
+// Lines kept together pass to the next page, under the hook's header, only when they do not
+// fit below the position and the position is below the page's top.
+TEST_F(PaginaImpressaoTeste, LinhasMantidasJuntasPassamPaginaSoSeNaoCabem) {
+    struct Caso {
+        const char *nome;
+        double linhasAteOFim; // lines of the font between the position and the bottom
+        double juntas;
+        bool noTopo;
+        bool passa;
+    };
+    const Caso casos[] = {
+        {"cabem", 3.5, 3, false, false},
+        {"cabem exatas", 3, 3, false, false},
+        {"não cabem", 2.5, 3, false, true},
+        {"no topo", 0, 200, true, false},
+    };
+    for (const Caso &caso : casos) {
+        PastaDocumento pasta;
+        PaginaGravada pagina(pasta.Arquivo());
+        int cabecalhos = 0;
+        pagina.AoPassarPagina = [&pagina, &cabecalhos] {
+            pagina.NovaPagina();
+            pagina.ImprimeEm(0, "cabeçalho");
+            ++cabecalhos;
+        };
+        pagina.DefineFonte("Courier New", 9);
+        pagina.X = 5;
+        pagina.Y =
+            caso.noTopo ? 0 : pagina.AlturaEscala() - caso.linhasAteOFim * pagina.AlturaTexto();
+        pagina.MantemJuntas(caso.juntas);
+        EXPECT_EQ(pagina.Pagina(), caso.passa ? 2 : 1) << caso.nome;
+        EXPECT_EQ(cabecalhos, caso.passa ? 1 : 0) << caso.nome;
+        EXPECT_EQ(pagina.X, 5) << caso.nome;
+        EXPECT_EQ(pagina.paginasPassadas, caso.passa ? QList<int>{2} : QList<int>{}) << caso.nome;
+    }
 }
 
 TEST_F(PaginaImpressaoTeste, TracosECaixasMovemAPosicao) {

@@ -1,4 +1,5 @@
 // Test main: an offscreen Qt application with the program's locale.
+#include "app/alocador.h"
 #include "app/composicao.h"
 #include "printing/sheets/impressorasInstaladas.h"
 #include "shell/arvoreFichas.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 int main(int argc, char **argv) {
+    zovi::ReservaMemoriaAlocador();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The tests write nothing into the real home folder (where the PDF printer of a machine

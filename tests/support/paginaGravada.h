@@ -26,15 +26,19 @@ public:
     explicit PaginaGravada(const QString &arquivoPdf) : PaginaImpressao(arquivoPdf) {}
 
     QList<Impresso> impressos;
-    // The pages that a text passing the bottom opened.
+    // The pages that a text passing the bottom opened, and the line that text went to on each.
     QList<int> paginasPassadas;
+    QList<double> linhasPassadas;
     // The texts printed, in order.
     QStringList Textos() const;
 
 protected:
     void AoImprimir(double coluna, double linha, const QString &texto) override;
     void AoTracar(double x1, double y1, double x2, double y2, bool caixa) override;
-    void AoPassarDaPagina(int novaPagina) override { paginasPassadas.append(novaPagina); }
+    void AoPassarDaPagina(int novaPagina) override {
+        paginasPassadas.append(novaPagina);
+        linhasPassadas.append(Y);
+    }
 };
 
 } // namespace zovi::teste

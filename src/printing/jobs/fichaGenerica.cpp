@@ -89,6 +89,12 @@ constexpr int LinhaPercentual07 = 11;
 constexpr int LinhaData07A = 22;
 constexpr int LinhaData07B = 33;
 
+// A period's last rows go over to a new page at least so many together, and a period starts on
+// a page only where its heading and so many rows fit.
+constexpr int LinhasJuntas = 3;
+// The tallest period heading, in lines, with the blank line and rule before it.
+constexpr double AlturaCabecalhoPeriodo = 6;
+
 // Forced page breaks after these rows.
 constexpr int QuebraFicha13 = 59;
 constexpr int QuebraFicha14B = 62;
@@ -233,22 +239,41 @@ QStringList QuebraNaLargura(const PaginaImpressao &impressora, const QString &te
     return linhas;
 }
 
-// The description at the margin, wrapped before the value column, and the values right-aligned
-// on its last line. The value column is at least one value field wide.
-void ImprimeLinha(FormImpressao &form, int linha, const QString &valores) {
-    PaginaImpressao &impressora = Impressora(form);
+int QtdLinhas() {
+    return std::min<int>(RegConfigFicha.Nu_Max_Linhas, int(LinhasFicha.size()));
+}
+
+// The row's description in the lines it takes before the value column, which is at least one
+// value field wide.
+QStringList DescricaoQuebrada(const PaginaImpressao &impressora, int linha,
+                              const QString &valores) {
     const double colunaValores = impressora.LarguraEscala() - 1 -
                                  impressora.LarguraTexto(Campo(valores)) - EspacoAntesValores;
-    const QStringList linhas =
-        QuebraNaLargura(impressora, Descricao(linha), colunaValores - MargemImpressao);
+    return QuebraNaLargura(impressora, Descricao(linha), colunaValores - MargemImpressao);
+}
+
+// At the first of a period's last LinhasJuntas rows: unless they all fit on the page, they go
+// over together (measured with this row's values).
+void JuntaUltimasLinhas(FormImpressao &form, int linha, const QString &valores) {
+    if (QtdLinhas() - linha != LinhasJuntas)
+        return;
+    PaginaImpressao &impressora = Impressora(form);
+    qsizetype linhasImpressas = 0;
+    for (int k = linha; k < QtdLinhas(); ++k)
+        linhasImpressas += DescricaoQuebrada(impressora, k, valores).size();
+    impressora.MantemJuntas(double(linhasImpressas));
+}
+
+// The description at the margin, wrapped before the value column, and the values right-aligned
+// on its last line.
+void ImprimeLinha(FormImpressao &form, int linha, const QString &valores) {
+    PaginaImpressao &impressora = Impressora(form);
+    JuntaUltimasLinhas(form, linha, valores);
+    const QStringList linhas = DescricaoQuebrada(impressora, linha, valores);
     for (qsizetype i = 0; i + 1 < linhas.size(); ++i)
         impressora.ImprimeEm(MargemImpressao, linhas[i]);
     impressora.ImprimeEm(MargemImpressao, linhas.last(), false);
     ImprimeADireitaFicha(form, valores);
-}
-
-int QtdLinhas() {
-    return std::min<int>(RegConfigFicha.Nu_Max_Linhas, int(LinhasFicha.size()));
 }
 
 void ImprimeCabecalhoIncentivo36(FormImpressao &form) {
@@ -259,7 +284,9 @@ void ImprimeCabecalhoIncentivo36(FormImpressao &form) {
 
 // The heading of a page that continues a period: the page header and the period's title.
 void ContinuaPagina(FormImpressao &form, const QString &ficha, const QString &titulo) {
+    const std::function<void()> colunas = form.CabecalhoColunas;
     Ident_Ficha(form, ficha);
+    form.CabecalhoColunas = colunas;
     Impressora(form).DefineNegrito(false);
     AvancaLinhaImpressao(form);
     Discrimina(form);
@@ -270,14 +297,48 @@ void ContinuaPagina(FormImpressao &form, const QString &ficha, const QString &ti
     Impressora(form).DefineTamanho(9);
 }
 
+// The heading of a month's columns: "Discriminação" and the month, with the columns' titles on
+// the sheets of two columns, between rules; leaves size 9.
+void ImprimeCabecalhoMes(FormImpressao &form, const QString &ficha, const QString &nomeMes) {
+    PaginaImpressao &impressora = Impressora(form);
+    const QString col1 = RegConfigFicha.Ds_Cabec_Col1;
+    const QString col2 = RegConfigFicha.Ds_Cabec_Col2;
+    impressora.DefineNegrito(false);
+    impressora.DefineTamanho(10);
+    AvancaLinhaImpressao(form);
+    Discrimina(form);
+    if (ficha == "20" || ficha == "24" || ficha == "21" || ficha == "25") {
+        ImprimeADireitaFicha(form, nomeMes + Brancos(12));
+        QuartoLinha(form);
+        ReguaParcial(form, ColunaReguaParcial);
+        QuartoLinha(form);
+        if (ficha == "20" || ficha == "24") {
+            ImprimeADireitaFicha(form, Trecho(col1, 1, 10) + Brancos(8) + Trecho(col2, 1, 10) +
+                                           Brancos(1));
+            ImprimeADireitaFicha(form, Trecho(col1, 12, 20) + Brancos(6) + Trecho(col2, 12, 16) +
+                                           Brancos(1));
+        } else {
+            ImprimeADireitaFicha(form, Trecho(col1, 1, 6) + Brancos(13) + Trecho(col2, 1, 6) +
+                                           Brancos(3));
+            ImprimeADireitaFicha(form, Trecho(col1, 8, 20) + Brancos(7) + Trecho(col2, 8, 16) +
+                                           Brancos(1));
+        }
+    } else {
+        ImprimeADireitaFicha(form, nomeMes + " ");
+    }
+    QuartoLinha(form);
+    Regua(form);
+    impressora.DefineNegrito(false);
+    impressora.Y += 0.5;
+    impressora.DefineTamanho(9);
+}
+
 void ImprimeMensal(FormImpressao &form, const QString &ficha, int colunas) {
     static const QStringList tresPorPagina = {"11",  "16",  "57",  "23B", "23C", "23D", "23E",
                                               "23J", "27B", "27C", "27D", "27E", "27J"};
     static const QStringList doisPorPagina = {"22C", "26C", "23F", "27F"};
     PaginaImpressao &impressora = Impressora(form);
     const QString meses = MesesDaFicha(ficha);
-    const QString col1 = RegConfigFicha.Ds_Cabec_Col1;
-    const QString col2 = RegConfigFicha.Ds_Cabec_Col2;
     int coluna = PrimeiraColunaValor;
     int naPagina = 0;
     for (int mes = 1; mes <= 12; ++mes) {
@@ -288,6 +349,8 @@ void ImprimeMensal(FormImpressao &form, const QString &ficha, int colunas) {
         const int porPagina = tresPorPagina.contains(ficha)   ? 3
                               : doisPorPagina.contains(ficha) ? 2
                                                               : 1;
+        if (naPagina != 0 && !impressora.Cabe(AlturaCabecalhoPeriodo + LinhasJuntas))
+            naPagina = 0;
         if (naPagina == 0) {
             Ident_Ficha(form, ficha);
             impressora.DefineTamanho(9);
@@ -298,34 +361,10 @@ void ImprimeMensal(FormImpressao &form, const QString &ficha, int colunas) {
         naPagina = (naPagina + 1) % porPagina;
 
         const QString nomeMes = aMeses.value(mes);
-        impressora.DefineNegrito(false);
-        impressora.DefineTamanho(10);
-        AvancaLinhaImpressao(form);
-        Discrimina(form);
-        if (ficha == "20" || ficha == "24" || ficha == "21" || ficha == "25") {
-            ImprimeADireitaFicha(form, nomeMes + Brancos(12));
-            QuartoLinha(form);
-            ReguaParcial(form, ColunaReguaParcial);
-            QuartoLinha(form);
-            if (ficha == "20" || ficha == "24") {
-                ImprimeADireitaFicha(form, Trecho(col1, 1, 10) + Brancos(8) + Trecho(col2, 1, 10) +
-                                               Brancos(1));
-                ImprimeADireitaFicha(form, Trecho(col1, 12, 20) + Brancos(6) +
-                                               Trecho(col2, 12, 16) + Brancos(1));
-            } else {
-                ImprimeADireitaFicha(form, Trecho(col1, 1, 6) + Brancos(13) + Trecho(col2, 1, 6) +
-                                               Brancos(3));
-                ImprimeADireitaFicha(form, Trecho(col1, 8, 20) + Brancos(7) + Trecho(col2, 8, 16) +
-                                               Brancos(1));
-            }
-        } else {
-            ImprimeADireitaFicha(form, nomeMes + " ");
-        }
-        QuartoLinha(form);
-        Regua(form);
-        impressora.DefineNegrito(false);
-        impressora.Y += 0.5;
-        impressora.DefineTamanho(9);
+        ImprimeCabecalhoMes(form, ficha, nomeMes);
+        form.CabecalhoColunas = [&form, ficha, nomeMes] {
+            ImprimeCabecalhoMes(form, ficha, nomeMes);
+        };
 
         if (ficha == "11" || ficha == "16") {
             impressora.ImprimeEm(
@@ -423,6 +462,10 @@ void ImprimeAnual(FormImpressao &form, const QString &ficha, int colunas) {
     if (form.CancelaImpressao)
         return;
     ImprimeCabecalhoColunas(form, ficha, colunas, {});
+    form.CabecalhoColunas = [&form, ficha, colunas] {
+        int colunasCabecalho = colunas;
+        ImprimeCabecalhoColunas(form, ficha, colunasCabecalho, {});
+    };
     if (ficha == "38A") {
         impressora.ImprimeEm(MargemImpressao,
                              QString("PJ ENQUADRADA NOS ARTIGOS 35 OU 36 DA IN OVN N° 243/2002: ") +
@@ -489,7 +532,8 @@ void ImprimeTrimestral(FormImpressao &form, const QString &ficha, int colunas) {
             continue;
         if (form.CancelaImpressao)
             return;
-        if (umPorPagina || naPagina != 1) {
+        if (umPorPagina || naPagina != 1 ||
+            !impressora.Cabe(AlturaCabecalhoPeriodo + LinhasJuntas)) {
             Ident_Ficha(form, ficha);
             impressora.DefineTamanho(9);
             naPagina = 1;
@@ -506,6 +550,10 @@ void ImprimeTrimestral(FormImpressao &form, const QString &ficha, int colunas) {
         impressora.DefineNegrito(false);
         int colunasPeriodo = colunas;
         ImprimeCabecalhoColunas(form, ficha, colunasPeriodo, titulo);
+        form.CabecalhoColunas = [&form, ficha, colunasPeriodo, titulo] {
+            int colunasCabecalho = colunasPeriodo;
+            ImprimeCabecalhoColunas(form, ficha, colunasCabecalho, titulo);
+        };
         ImprimeLinhasTrimestre(form, ficha, colunasPeriodo, coluna, titulo);
         coluna += colunasPeriodo;
     }

@@ -286,8 +286,11 @@ void CorpoFicha02(FormImpressao &form) {
            << Direita("CEP: " + Mascarado(d("Nu_CEP_UF_Logradouro"), FormatoImpressao::Cep))
            << NovaLinha()
            << Texto("DDD: " + d("Nu_DDD_Logradouro") + B(15) + "Telefone: " + d("Nu_Telefone"))
-           << NovaLinha() << Texto("DDD: " + d("Nu_DDD_Fax") + B(15) + "FAX: " + d("Nu_Fax"))
-           << NovaLinha() << Texto("Caixa Postal: " + d("Nu_Caixa_Postal"), true)
+           // The fax, the post box and the e-mail, each after an empty line, are never left
+           // alone on a page.
+           << Juntas(6) << NovaLinha()
+           << Texto("DDD: " + d("Nu_DDD_Fax") + B(15) + "FAX: " + d("Nu_Fax")) << NovaLinha()
+           << Texto("Caixa Postal: " + d("Nu_Caixa_Postal"), true)
            << Direita("UF: " + d("Co_UF_Caixa_Postal") + B(30) +
                       "CEP: " + Mascarado(d("Nu_CEP_Caixa_Postal"), FormatoImpressao::Cep))
            << NovaLinha() << Texto("Correio Eletrônico: " + d("No_Email"));

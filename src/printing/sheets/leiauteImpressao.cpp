@@ -58,6 +58,9 @@ PassoLeiaute Negrito(bool negrito) {
 PassoLeiaute Regua() {
     return Passo(PassoLeiaute::Tipo::Regua);
 }
+PassoLeiaute Juntas(double linhas) {
+    return Passo(PassoLeiaute::Tipo::Juntas, -1, {}, false, linhas);
+}
 QString B(int quantidade) {
     return QString(quantidade, QLatin1Char(' '));
 }
@@ -111,6 +114,9 @@ int ExecutaLeiaute(FormImpressao &form, const QList<PassoLeiaute> &passos) {
             break;
         case PassoLeiaute::Tipo::Regua:
             ReguaFicha(form);
+            break;
+        case PassoLeiaute::Tipo::Juntas:
+            impressora.MantemJuntas(passo.valor);
             break;
         }
     }

@@ -37,6 +37,7 @@ struct PassoLeiaute {
         Tamanho,   // font size
         Negrito,   // bold on or off
         Regua,     // the sheet rule
+        Juntas,    // the next `valor` lines go to the next page together unless they fit
     };
     Tipo tipo = Tipo::Texto;
     double coluna = -1; // -1: where the position is
@@ -60,6 +61,7 @@ PassoLeiaute Vazia();
 PassoLeiaute Tamanho(double tamanho);
 PassoLeiaute Negrito(bool negrito);
 PassoLeiaute Regua();
+PassoLeiaute Juntas(double linhas);
 // A run of blanks.
 QString B(int quantidade);
 } // namespace Leiaute
