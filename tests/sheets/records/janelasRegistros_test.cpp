@@ -366,17 +366,21 @@ TEST_F(JanelasRegistros, MinusInAnUnsignedAmountSaysWhy) {
     delete principal;
 }
 
-// Tab goes through the entry panel as it is seen, row by row, then to Ok and Cancelar, every stop
-// a control that shows the focus; back in the list the record's values read dark on the grey
-// fields.
+// In the main window, Tab goes through the entry panel as it is seen, row by row, then to Ok and
+// Cancelar, every stop a control that shows the focus; back in the list the record's values
+// read dark on the grey fields.
 TEST_F(JanelasRegistros, TabSegueOPainelEOValorSeLeNaLista) {
     RegistraJanelasRegistros();
+    auto principal = std::make_unique<MDIZovi>();
+    principal->resize(1366, 768);
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
     for (const QString ficha : {"49", "50A", "50B"}) {
         SCOPED_TRACE(ficha.toStdString());
         FichaCorrente = ficha;
         std::unique_ptr<QWidget> criada(CriaJanelaFicha(JanelaDaFicha(ficha).janela));
+        principal->MostraJanelaFicha(criada.get());
         auto &janela = static_cast<JanelaSocios &>(*criada);
-        Ativa(janela);
         Clica(janela.cmdIncluir);
 
         QList<QWidget *> esperados;
