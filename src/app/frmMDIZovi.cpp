@@ -435,6 +435,8 @@ void MDIZovi::MontaPaineis() {
     rolagem->setObjectName("rolagemFichas");
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
+    // No Tab stop of its own: it would take the focus without showing it.
+    rolagem->setFocusPolicy(Qt::NoFocus);
     areaFichas = new QWidget;
     areaFichas->setObjectName("areaFichas");
     layoutFichas = new QVBoxLayout(areaFichas);

@@ -3,6 +3,8 @@
 #include "store/mascarasExibicao.h"
 #include "store/textos.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace zovi {
@@ -10,10 +12,10 @@ namespace zovi {
 void MascaraCnpjCpf(const QString &texto, QLineEdit *campo) {
     const QString aparado = AparaBrancos(texto);
     if (aparado.size() == 14) {
-        campo->setInputMask(MascaraEntrada::CNPJ);
+        DefineMascara(campo, MascaraEntrada::CNPJ);
         campo->setText(texto);
     } else if (aparado.size() == 11) {
-        campo->setInputMask(MascaraEntrada::CPF);
+        DefineMascara(campo, MascaraEntrada::CPF);
         campo->setText(aparado.left(11));
     }
 }
@@ -72,6 +74,78 @@ void DefineValorMascarado(QLineEdit *campo, const QString &valor) {
         texto +=
             p.entrada ? (proximo < valor.size() ? valor[proximo++] : QLatin1Char(' ')) : p.literal;
     campo->setText(texto);
+}
+
+namespace {
+
+constexpr char NomeCursorMascara[] = "CursorMascara";
+
+// The first typed position still blank; -1 when every one holds a character.
+int PrimeiraEmBranco(const QLineEdit *campo) {
+    const QString texto = campo->displayText();
+    for (int i : PosicoesDigitadas(campo->inputMask()))
+        if (i < texto.size() && texto[i] == QLatin1Char(' '))
+            return i;
+    return -1;
+}
+
+// Keeps a masked field's caret where typing can go: a mask refuses what is typed at its end.
+class CursorMascara : public QObject {
+public:
+    explicit CursorMascara(QLineEdit *campoMascarado)
+        : QObject(campoMascarado), campo(campoMascarado) {
+        setObjectName(NomeCursorMascara);
+        campo->installEventFilter(this);
+        // Reported after the field's own focus handling, which puts a Tab's caret on the first
+        // typed position.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *atual) {
+            if (atual == campo)
+                VaiPara(PosicaoLivre(campo));
+        });
+        // A text set by the program leaves the caret at the end.
+        connect(campo, &QLineEdit::textChanged, this, [this] {
+            if (campo->cursorPosition() >= campo->displayText().size())
+                VaiPara(PrimeiraEmBranco(campo));
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        const QString texto = static_cast<QKeyEvent *>(evento)->text();
+        if (!texto.isEmpty() && texto[0].isPrint() && !campo->hasSelectedText() && DepoisDaUltima())
+            VaiPara(PrimeiraEmBranco(campo));
+        return false;
+    }
+
+private:
+    // No typed position at or after the caret.
+    bool DepoisDaUltima() const {
+        const QList<int> posicoes = PosicoesDigitadas(campo->inputMask());
+        return !posicoes.isEmpty() && campo->cursorPosition() > posicoes.last();
+    }
+    void VaiPara(int posicao) {
+        if (posicao >= 0 && !campo->inputMask().isEmpty())
+            campo->setCursorPosition(posicao);
+    }
+
+    QLineEdit *campo;
+};
+
+} // namespace
+
+int PosicaoLivre(const QLineEdit *campo) {
+    if (campo->inputMask().isEmpty())
+        return -1;
+    const int livre = PrimeiraEmBranco(campo);
+    return livre >= 0 ? livre : PosicoesDigitadas(campo->inputMask()).value(0, -1);
+}
+
+void DefineMascara(QLineEdit *campo, const QString &mascara) {
+    campo->setInputMask(mascara);
+    if (!campo->findChild<QObject *>(NomeCursorMascara, Qt::FindDirectChildrenOnly))
+        new CursorMascara(campo);
 }
 
 QString TextoSemMascara(const QLineEdit *campo) {

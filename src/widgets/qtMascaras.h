@@ -24,4 +24,13 @@ void DefineValorMascarado(QLineEdit *campo, const QString &valor);
 // Positions of the mask that take typed characters, in the field's text.
 QList<int> PosicoesDigitadas(const QString &mascara);
 
+// Gives the field its input mask. Typing then starts at the first free position (the first
+// typed position still blank; the first typed position when none is): the caret goes there
+// when the field takes the focus and when the program sets a text that leaves the caret at the
+// end (a refused value emptied), and a character typed with the caret past the last typed
+// position goes there too.
+void DefineMascara(QLineEdit *campo, const QString &mascara);
+// The first free position of a masked field; -1 without a mask.
+int PosicaoLivre(const QLineEdit *campo);
+
 } // namespace zovi

@@ -326,7 +326,7 @@ void DefineCampoDigitos(QLineEdit *campo, int tamanho) {
 }
 
 void DefineCampoMascara(QLineEdit *campo, const QString &mascara) {
-    campo->setInputMask(mascara);
+    DefineMascara(campo, mascara);
 }
 
 void DefineCampoSigla(QLineEdit *campo) {

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
+
 using namespace zovi;
 using teste::Digita;
 using teste::Sai;
@@ -177,6 +179,41 @@ TEST_F(FichaDadosCadastrais, CampoSimplesGravadoAoSair) {
     EXPECT_EQ(Gravado("Nu_CEP_UF_Logradouro"), "20040002");
     Digita(janela.TDBTTel, "12ab34");
     EXPECT_EQ(janela.TDBTTel->text(), "1234");
+}
+
+// An empty masked field takes what is typed from its first position however the focus came to
+// it, and Enter leaves it for the next field as Tab does.
+TEST_F(FichaDadosCadastrais, CEPDigitadoDeQualquerFocoEEnterAvanca) {
+    frmDadPJ janela;
+    Ativa(janela);
+    QLineEdit *cep = janela.TDBMCEP;
+    const struct {
+        const char *foco;
+        std::function<void()> foca;
+    } casos[] = {
+        {"setFocus", [cep] { cep->setFocus(); }},
+        {"Tab", [&janela] { QTest::keyClick(janela.cmbMunicipio, Qt::Key_Tab); }},
+        {"clique no fim",
+         [cep] {
+             QTest::mouseClick(cep, Qt::LeftButton, {},
+                               QPoint(cep->width() - 3, cep->height() / 2));
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.foco);
+        janela.cmbMunicipio->setFocus();
+        cep->clear();
+        c.foca();
+        ASSERT_TRUE(cep->hasFocus());
+        QTest::keyClicks(cep, "20040002");
+        EXPECT_EQ(cep->text(), "20040-002");
+        QTest::keyClick(cep, Qt::Key_Return);
+        EXPECT_EQ(Gravado("Nu_CEP_UF_Logradouro"), "20040002");
+        EXPECT_TRUE(janela.TDBTDDDTel->hasFocus());
+        Executa("UPDATE DECLARACAO SET Nu_CEP_UF_Logradouro = NULL WHERE In_Declaracao = ?",
+                {chave});
+    }
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
 }
 
 TEST_F(FichaDadosCadastrais, FecharPoeAAtividadeSoNasSedes) {

@@ -3,6 +3,7 @@
 
 #include "declarations/windows/frmDadRepre.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -63,6 +64,36 @@ TEST_F(FichaRepresentante, CPFInvalidoVoltaAoGravado) {
         EXPECT_TRUE(janela.tdbmCPF[c.indice]->hasFocus()) << c.indice;
         EXPECT_EQ(Gravado(c.coluna), c.gravado);
     }
+}
+
+// After a refused CPF the field takes a new one typed at once, without selecting it first.
+TEST_F(FichaRepresentante, CPFRecusadoAceitaANovaDigitacao) {
+    frmDadRepre janela;
+    Ativa(janela);
+    Digita(janela.tdbmCPF[0], "11144477736");
+    Sai(janela.tdbmCPF[0]);
+    ASSERT_EQ(CodigosMostrados(CodigosFicha03), QStringList{"030040"});
+    ASSERT_TRUE(janela.tdbmCPF[0]->hasFocus());
+    QTest::keyClicks(janela.tdbmCPF[0], "52998224725");
+    EXPECT_EQ(janela.tdbmCPF[0]->text(), "529.982.247-25");
+}
+
+// Enter in a field goes where Tab goes.
+TEST_F(FichaRepresentante, EnterAvancaComoTab) {
+    frmDadRepre janela;
+    Ativa(janela);
+    for (QLineEdit *campo : {janela.TDBTNome[0], janela.tdbmCPF[0], janela.TDBTEMail[0],
+                             janela.TDBTNome[1], janela.TDBTCRC}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QWidget *proximo = QApplication::focusWidget();
+        ASSERT_NE(proximo, campo);
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), proximo);
+    }
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
 }
 
 TEST_F(FichaRepresentante, NovoCPFDoRepresentanteAvisaUmaVez) {

@@ -186,6 +186,29 @@ TEST_F(JanelaNova, ArbitrarOUltimoTrimestreDesmarcaACaixa) {
     EXPECT_TRUE(Controle<QCheckBox>("chkArbitramento_3")->isChecked());
 }
 
+// A masked field takes what is typed at once: on opening, after a refusal that emptied it, and
+// after a Tab into it.
+TEST_F(JanelaNova, CampoMascaradoDigitadoSemHome) {
+    auto *cnpj = Campo("mskCNPJ");
+    QTest::keyClicks(cnpj, "12345");
+    EXPECT_EQ(cnpj->text(), "12.345./0001-");
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Caixas(), QList<CaixaVista>{Mensagem("000010", Caixa::Critico)});
+    ASSERT_EQ(Foco(), cnpj);
+    EXPECT_EQ(cnpj->cursorPosition(), 0);
+    QTest::keyClicks(cnpj, CNPJValido);
+    EXPECT_EQ(cnpj->text(), "11.222.333/0001-81");
+
+    auto *inicio = Campo("TDBMPerInicial");
+    inicio->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(inicio, "3002");
+    EXPECT_EQ(inicio->text(), "/");
+    EXPECT_EQ(inicio->cursorPosition(), 0);
+    QTest::keyClicks(inicio, "0101");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(RegNova.Da_Periodo_Inicial.texto(), "0101");
+}
+
 TEST_F(JanelaNova, CNPJInteiroDigitadoOuColadoPulaAFilial) {
     const struct {
         const char *digitado;
@@ -311,16 +334,24 @@ TEST_F(TesteNova, ComandoNovaAbreODialogo) {
     LancadorPrograma lancador;
     DefineLancador(&lancador);
     bool aberto = false;
-    QTimer::singleShot(0, [&aberto] {
+    QString digitado;
+    QTimer::singleShot(0, [&aberto, &digitado] {
         QWidget *modal = QApplication::activeModalWidget();
         aberto = qobject_cast<frmNova *>(modal) != nullptr;
-        if (modal)
-            QTest::keyClick(modal, Qt::Key_Escape);
+        if (!modal)
+            return;
+        // The CNPJ typed as soon as the dialog is up.
+        if (QTest::qWaitForWindowActive(modal) && QApplication::focusWidget())
+            QTest::keyClicks(QApplication::focusWidget(), CNPJValido);
+        if (auto *cnpj = modal->findChild<QLineEdit *>("mskCNPJ"))
+            digitado = cnpj->text();
+        QTest::keyClick(modal, Qt::Key_Escape);
     });
     DeclaracaoCriada = true;
     Lancador().frmNova();
     DefineLancador(nullptr);
     EXPECT_TRUE(aberto);
+    EXPECT_EQ(digitado, "11.222.333/0001-81");
     EXPECT_FALSE(DeclaracaoCriada);
 }
 

@@ -204,11 +204,12 @@ protected:
     int Cabecalhos() const {
         return int(Textos().filter(QRegularExpression("^ZOVI .* Pag\\.")).size());
     }
-    // The text printed right after the one that starts so.
+    // The text printed right after the one that starts so, past its line's number.
     QString Seguinte(const QString &inicio) const {
+        static const QRegularExpression numero("^\\d+\\.");
         const QStringList textos = Textos();
         for (qsizetype i = 0; i + 1 < textos.size(); ++i)
-            if (textos[i].startsWith(inicio))
+            if (QString(textos[i]).remove(numero).startsWith(inicio))
                 return textos[i + 1];
         return "<não impresso>";
     }
@@ -437,6 +438,24 @@ TEST_F(FichaGenerica, PaginasEValoresDeCadaPeriodo) {
         LimpaDeclaracaoCorrente();
     }
     EXPECT_TRUE(pendentes.isEmpty()) << "sem perfil: " << pendentes.keys().join(" ").toStdString();
+}
+
+// Each printed line starts with the number the grid shows beside it; headings have none.
+TEST_F(FichaGenerica, LinhasImpressasComSeuNumero) {
+    Declaracao(1);
+    Imprime("09A");
+    const QStringList textos = Textos();
+    int numeradas = 0;
+    for (const LinhaFicha &linha : LinhasFicha) {
+        const QString inicio = linha.descricao.section(' ', 0, 0);
+        const QString numerado = QString::number(linha.item) + "." + inicio;
+        const bool impresso = std::any_of(textos.begin(), textos.end(), [&](const QString &t) {
+            return t.startsWith(linha.item > 0 ? numerado : inicio);
+        });
+        EXPECT_TRUE(impresso) << numerado.toStdString();
+        numeradas += linha.item > 0;
+    }
+    EXPECT_GT(numeradas, 10);
 }
 
 struct PalavraPdf {

@@ -182,6 +182,7 @@ void frmDadPJ::MontaJanela() {
     for (QLineEdit *campo : campos)
         filtrados.append({campo, TipoDoCampo(campo, TDBTEMail)});
     RegrasCadastro regras;
+    regras.enterTab = true;
     regras.aoColar = [this] {
         ExecutaRelatandoErro([this] {
             Confirma();

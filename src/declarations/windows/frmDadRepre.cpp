@@ -138,6 +138,7 @@ void frmDadRepre::MontaJanela() {
     filtrados.append({TDBTCRC, TipoCampo::Texto});
     filtrados.append({TDBMUF_CRC_Responsavel, TipoCampo::Texto});
     RegrasCadastro regras;
+    regras.enterTab = true;
     regras.aoColar = [this] { Confirma(); };
     InstalaTeclasCadastro(this, filtrados, regras);
 }

@@ -108,7 +108,7 @@ template <typename T> T *Controle(QWidget *pai, const QString &nome, const QStri
 
 QLineEdit *CampoMascara(QWidget *pai, const QString &nome, const QString &mascara) {
     auto *campo = Controle<QLineEdit>(pai, nome);
-    campo->setInputMask(mascara);
+    DefineMascara(campo, mascara);
     return campo;
 }
 

@@ -208,8 +208,13 @@ QString ValorUmaColuna(const QString &ficha, int linha, int coluna, Apresentacao
     return celula;
 }
 
+// The description after the line's number, the one the grid shows beside it and the messages
+// name; headings have none.
 QString Descricao(int linha) {
-    return linha < LinhasFicha.size() ? LinhasFicha[linha].descricao : QString();
+    if (linha >= LinhasFicha.size())
+        return {};
+    const LinhaFicha &l = LinhasFicha[linha];
+    return l.item > 0 ? QString::number(l.item) + "." + l.descricao : l.descricao;
 }
 
 // The description cut into lines that fit the width in the current font: at blanks, or inside a

@@ -9,6 +9,7 @@
 #include "sheets/records/windows/frmLE_LucroExterior.h"
 #include "sheets/records/windows/frmRendimentosDirigentes.h"
 #include "sheets/records/windows/frmRendimentosSocios.h"
+#include "sheets/records/windows/qtJanelaSocios.h"
 #include "sheets/records/windows/qtJanelasRegistros.h"
 #include "shell/despachoFichas.h"
 #include "shell/windows/qtJanelasFichas.h"
@@ -26,6 +27,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace zovi;
@@ -362,6 +364,66 @@ TEST_F(JanelasRegistros, MinusInAnUnsignedAmountSaysWhy) {
     EXPECT_EQ(principal->findChild<QLabel *>("lblAviso")->text(),
               QString::fromUtf8("Este campo não admite valor negativo."));
     delete principal;
+}
+
+// In the main window, Tab goes through the entry panel as it is seen, row by row, then to Ok and
+// Cancelar, every stop a control that shows the focus; back in the list the record's values
+// read dark on the grey fields.
+TEST_F(JanelasRegistros, TabSegueOPainelEOValorSeLeNaLista) {
+    RegistraJanelasRegistros();
+    auto principal = std::make_unique<MDIZovi>();
+    principal->resize(1366, 768);
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    for (const QString ficha : {"49", "50A", "50B"}) {
+        SCOPED_TRACE(ficha.toStdString());
+        FichaCorrente = ficha;
+        std::unique_ptr<QWidget> criada(CriaJanelaFicha(JanelaDaFicha(ficha).janela));
+        principal->MostraJanelaFicha(criada.get());
+        auto &janela = static_cast<JanelaSocios &>(*criada);
+        Clica(janela.cmdIncluir);
+
+        QList<QWidget *> esperados;
+        for (QWidget *w : janela.Picture3->findChildren<QWidget *>())
+            if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus) &&
+                (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)))
+                esperados.append(w);
+        std::sort(esperados.begin(), esperados.end(), [&janela](QWidget *a, QWidget *b) {
+            const QPoint pa = a->mapTo(janela.Picture3, QPoint(0, 0));
+            const QPoint pb = b->mapTo(janela.Picture3, QPoint(0, 0));
+            return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+        });
+        esperados << janela.cmdOk << janela.cmdCancelar << esperados.first();
+        esperados.first()->setFocus(Qt::TabFocusReason);
+        QStringList visitados{esperados.first()->objectName()}, ordem{visitados};
+        for (qsizetype i = 1; i < esperados.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            EXPECT_TRUE(foco->isVisible() && foco->isEnabled()) << foco->objectName().toStdString();
+            visitados.append(foco->objectName());
+            ordem.append(esperados[i]->objectName());
+        }
+        EXPECT_EQ(visitados, ordem);
+        EXPECT_TRUE(caixa.exibidas.isEmpty()) << Textos().join('\n').toStdString();
+
+        Digita(janela.TDBMNu_CPF_CNPJ, "11144477735");
+        Digita(janela.TDBTNo_PF_PJ, "MARIA");
+        if (janela.cmbIn_Qualificacao_Socio)
+            ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbIn_Qualificacao_Socio, "01"));
+        if (auto *total = janela.findChild<QLineEdit *>("TDBNVa_Percentual_Total"))
+            Digita(total, "10");
+        Clica(janela.cmdOk);
+        ASSERT_FALSE(janela.Picture3->isEnabled());
+        for (QLineEdit *campo : {janela.TDBMNu_CPF_CNPJ, janela.TDBTNo_PF_PJ}) {
+            EXPECT_FALSE(campo->text().isEmpty());
+            const QPalette &p = campo->palette();
+            EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Text),
+                      p.color(QPalette::Active, QPalette::Text))
+                << campo->objectName().toStdString();
+            EXPECT_LT(p.color(QPalette::Disabled, QPalette::Text).lightness(), 64);
+        }
+    }
 }
 
 } // namespace

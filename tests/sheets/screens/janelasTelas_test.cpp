@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -318,6 +319,47 @@ TEST_F(JanelasTelas, LegendaDeCadaTrimestreSobreSuasColunas) {
         }
         EXPECT_GE(conferidas, 3);
     }
+}
+
+// Each row is headed by its line's number, the one a message names, in a narrow column of the
+// fixed split that neither the keys nor a click make current.
+TEST_F(JanelasTelas, NumeroDaLinhaAoLadoDaDescricao) {
+    Declaracao(PerfilCompleto(1));
+    Abre("09A", "frmGenericoUmaColuna");
+    QHeaderView *numeros = grade->Fixa()->verticalHeader();
+    ASSERT_TRUE(numeros->isVisible());
+    EXPECT_LT(numeros->width(), grade->Fixa()->columnWidth(0) / 4);
+    // The caption over the descriptions spans the numbers too.
+    EXPECT_EQ(grade->findChild<QLabel *>("LegendaDivisao0")->width(), grade->Fixa()->width());
+    const auto numero = [numeros](int linha) {
+        return numeros->model()->headerData(linha, Qt::Vertical).toString();
+    };
+    int numeradas = 0;
+    for (int r = 0; r < ArrayGrid.Linhas(); ++r) {
+        const int item = LinhasFicha[r].item;
+        EXPECT_EQ(numero(r), item > 0 ? QString::number(item) : QString()) << r;
+        numeradas += item > 0;
+    }
+    EXPECT_GT(numeradas, 10);
+
+    // The third row typed on: the message names the number beside it.
+    const int linha = aLinDigitaveis_Col1.Elementos().value(2);
+    grade->DefineLinhaCorrente(linha);
+    QApplication::clipboard()->setText("98765432109876543210,99");
+    Tecla(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(teste::TextosExibidos(caixa),
+              QStringList{MontaTextoMensagem(TextoMensagem("001450"), numero(linha))});
+
+    // Home, Left and a click on the next row's number leave the cursor where it was.
+    const int coluna = grade->ColunaCorrente();
+    Tecla(Qt::Key_Home);
+    Tecla(Qt::Key_Left);
+    EXPECT_EQ(grade->ColunaCorrente(), coluna);
+    const int y = numeros->sectionViewportPosition(linha + 1) + numeros->sectionSize(linha + 1) / 2;
+    QTest::mouseClick(numeros->viewport(), Qt::LeftButton, {}, QPoint(numeros->width() / 2, y));
+    EXPECT_EQ(grade->LinhaCorrente(), linha);
+    EXPECT_EQ(grade->ColunaCorrente(), coluna);
+    EXPECT_TRUE(grade->Valores()->hasFocus());
 }
 
 TEST_F(JanelasTelas, DivisaoFixaFicaEnquantoOsValoresRolam) {

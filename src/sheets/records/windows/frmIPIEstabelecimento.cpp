@@ -68,7 +68,7 @@ frmIPIEstabelecimento::frmIPIEstabelecimento(QWidget *parent)
     tdbmCNPJEstabelecimento = new QLineEdit(Picture3);
     tdbmCNPJEstabelecimento->setObjectName("tdbmCNPJEstabelecimento");
     tdbmCNPJEstabelecimento->setProperty("tag", "CPO1");
-    tdbmCNPJEstabelecimento->setInputMask(EstabelecimentosIPI::MascaraCNPJ());
+    DefineCampoMascara(tdbmCNPJEstabelecimento, EstabelecimentosIPI::MascaraCNPJ());
     tdbmTipoEstab = CriaCampo("tdbmTipoEstab", "Co_Tipo_Estabelecimento", Entrada::Digitos, 2);
     cmdTipoEstab = new QPushButton("...", Picture3);
     cmdTipoEstab->setObjectName("cmdTipoEstab");

@@ -29,7 +29,6 @@ frmIdentificacaoSocios::frmIdentificacaoSocios(QWidget *parent)
     TDBMNu_CPF_Representante =
         CriaCampo("TDBMNu_CPF_Representante", "Nu_CPF_Representante", Entrada::Digitos, 11);
 
-    QGridLayout *layout = LayoutPainel();
     const QList<QPair<QString, QWidget *>> campos = {
         {"PF/PJ", cmbIn_PF_PJ},
         {"País", cmbPais},
@@ -40,10 +39,7 @@ frmIdentificacaoSocios::frmIdentificacaoSocios(QWidget *parent)
         {"Percentual s/ Capital Votante", TDBNVa_Percentual_Votante},
         {"CPF do Representante Legal", TDBMNu_CPF_Representante},
         {"Qualificação do Representante Legal", cmbIn_Qualificacao_Repre}};
-    for (int i = 0; i < campos.size(); ++i) {
-        layout->addWidget(new QLabel(campos[i].first, Picture3), (i / 4) * 2, i % 4);
-        layout->addWidget(campos[i].second, (i / 4) * 2 + 1, i % 4);
-    }
+    ColocaCampos(campos, 4);
 
     grade->setObjectName("TDBGSO_Socios");
     DefineColunasGrade({{"N", "Ordem"},

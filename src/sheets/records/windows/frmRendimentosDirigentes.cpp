@@ -18,17 +18,13 @@ frmRendimentosDirigentes::frmRendimentosDirigentes(QWidget *parent)
     TDBNVa_IR_Retido_Fonte =
         CriaCampo("TDBNVa_IR_Retido_Fonte", "Va_IR_Retido_Fonte", Entrada::Valor, 18);
 
-    QGridLayout *layout = LayoutPainel();
     const QList<QPair<QString, QWidget *>> campos = {
         {"CPF", TDBMNu_CPF_CNPJ},
         {"Nome", TDBTNo_PF_PJ},
         {"Rendimentos", TDBNVa_Rendimentos},
         {"IR Retido na Fonte", TDBNVa_IR_Retido_Fonte}};
-    for (int i = 0; i < campos.size(); ++i) {
-        layout->addWidget(new QLabel(campos[i].first, Picture3), 0, i);
-        layout->addWidget(campos[i].second, 1, i);
-    }
-    layout->setColumnStretch(1, 1);
+    ColocaCampos(campos, int(campos.size()));
+    LayoutPainel()->setColumnStretch(1, 1);
 
     grade->setObjectName("TDBGSO_Socios");
     DefineColunasGrade({{"N", "Ordem"},

@@ -23,7 +23,6 @@ frmRendimentosSocios::frmRendimentosSocios(QWidget *parent)
     TDBNVa_IR_Retido_Fonte =
         CriaCampo("TDBNVa_IR_Retido_Fonte", "Va_IR_Retido_Fonte", Entrada::Valor, 18);
 
-    QGridLayout *layout = LayoutPainel();
     const QList<QPair<QString, QWidget *>> campos = {
         {"País", cmbPais},
         {"PF/PJ", cmbIn_PF_PJ},
@@ -34,10 +33,7 @@ frmRendimentosSocios::frmRendimentosSocios(QWidget *parent)
         {"Juros sobre Capital Próprio", TDBNVa_Juros_Capital},
         {"Demais Rendimentos", TDBNVa_Rendimentos},
         {"IR Retido na Fonte", TDBNVa_IR_Retido_Fonte}};
-    for (int i = 0; i < campos.size(); ++i) {
-        layout->addWidget(new QLabel(campos[i].first, Picture3), (i / 5) * 2, i % 5);
-        layout->addWidget(campos[i].second, (i / 5) * 2 + 1, i % 5);
-    }
+    ColocaCampos(campos, 5);
 
     grade->setObjectName("TDBGSO_Socios");
     DefineColunasGrade({{"N", "Ordem"},

@@ -118,6 +118,16 @@ QComboBox *JanelaRegistros::CriaLista(const QString &nome, const QString &coluna
     return lista;
 }
 
+void JanelaRegistros::ColocaCampos(const QList<QPair<QString, QWidget *>> &campos, int porLinha) {
+    for (int i = 0; i < campos.size(); ++i) {
+        const int linha = (i / porLinha) * 2;
+        painel->addWidget(new QLabel(campos[i].first, Picture3), linha, i % porLinha);
+        painel->addWidget(campos[i].second, linha + 1, i % porLinha);
+        if (i > 0)
+            setTabOrder(campos[i - 1].second, campos[i].second);
+    }
+}
+
 void JanelaRegistros::DefineColunasGrade(const QList<ModeloGradeLista::Coluna> &colunas) {
     grade->setModel(new ModeloGradeLista(
         &familia.Lista(), colunas,
@@ -290,12 +300,14 @@ void JanelaRegistros::IniciaEdicao() {
 
 void JanelaRegistros::VoltaAGrade() {
     Picture3->setEnabled(false);
-    // The captions stay readable while the fields wait for Incluir or Alterar.
-    for (QLabel *rotulo : Picture3->findChildren<QLabel *>()) {
-        QPalette paleta = rotulo->palette();
-        paleta.setColor(QPalette::Disabled, QPalette::WindowText,
-                        paleta.color(QPalette::Active, QPalette::WindowText));
-        rotulo->setPalette(paleta);
+    // The captions and the current record stay readable while the fields wait for Incluir or
+    // Alterar.
+    for (QWidget *controle : Picture3->findChildren<QWidget *>()) {
+        QPalette paleta = controle->palette();
+        for (QPalette::ColorRole papel :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            paleta.setColor(QPalette::Disabled, papel, paleta.color(QPalette::Active, papel));
+        controle->setPalette(paleta);
     }
     pancmdOkCancel->setVisible(false);
     panInclAltExc->setVisible(true);

@@ -59,6 +59,9 @@ protected:
     QLineEdit *CriaCampo(const QString &nome, const QString &coluna, Entrada entrada,
                          int tamanho = 0);
     QComboBox *CriaLista(const QString &nome, const QString &coluna);
+    // Puts inputs on the panel, each under its caption, porLinha to a row in the order given,
+    // which Tab then follows.
+    void ColocaCampos(const QList<QPair<QString, QWidget *>> &campos, int porLinha);
     void DefineColunasGrade(const QList<ModeloGradeLista::Coluna> &colunas);
     void Conclui();
 

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionHeader>
 #include <QTimer>
 
 namespace zovi {
@@ -30,6 +31,8 @@ namespace {
 
 constexpr int LarguraValorPadrao = 120;
 constexpr int LarguraSimbolo = 28;
+// The widest line number the column makes room for.
+const QString LarguraNumeroLinha = "999";
 // Sheet 47's rows that the cell style sets apart.
 constexpr int DestaqueNegrito = 1;
 
@@ -145,7 +148,14 @@ QVariant ModeloGradeValores::data(const QModelIndex &indice, int papel) const {
 }
 
 QVariant ModeloGradeValores::headerData(int secao, Qt::Orientation orientacao, int papel) const {
-    if (orientacao != Qt::Horizontal || papel != Qt::DisplayRole || secao >= legendas.size())
+    if (papel != Qt::DisplayRole)
+        return {};
+    // Rows are headed by their line's number, the one the messages name; headings have none.
+    if (orientacao == Qt::Vertical) {
+        const int item = secao < LinhasFicha.size() ? LinhasFicha[secao].item : 0;
+        return item > 0 ? QVariant(QString::number(item)) : QVariant(QString());
+    }
+    if (secao >= legendas.size())
         return {};
     return legendas[secao];
 }
@@ -315,6 +325,14 @@ QtGradeValores::QtGradeValores(int colunas, int colunasFixas, int colunasValor, 
     }
     fixa->setSelectionModel(valores->selectionModel());
     fixa->setFocusPolicy(Qt::NoFocus);
+    // The line numbers: a narrow column of the fixed split outside the grid's columns, so that
+    // no key or click reaches it.
+    QHeaderView *numeros = fixa->verticalHeader();
+    numeros->setObjectName("NumerosLinhas");
+    numeros->setSectionsClickable(false);
+    numeros->setHighlightSections(false);
+    numeros->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    numeros->show();
     fixa->setEditTriggers(QAbstractItemView::NoEditTriggers);
     valores->setItemDelegate(delegado);
     fixa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -370,14 +388,24 @@ void QtGradeValores::DefineLinhasCabecalho(int linhas) {
 void QtGradeValores::DefineLarguraColuna(int coluna, int largura) {
     if (coluna < colunasFixas) {
         fixa->setColumnWidth(coluna, largura);
-        int total = fixa->verticalScrollBar()->isVisible() ? 0 : 2 * fixa->frameWidth();
-        for (int c = 0; c < colunasFixas; ++c)
-            total += fixa->columnWidth(c);
-        fixa->setFixedWidth(total);
-        legendaFixa->setFixedWidth(total);
+        AjustaDivisaoFixa();
     } else {
         valores->setColumnWidth(coluna, largura);
     }
+}
+
+void QtGradeValores::AjustaDivisaoFixa() {
+    QHeaderView *numeros = fixa->verticalHeader();
+    QStyleOptionHeader opcao;
+    opcao.initFrom(numeros);
+    const int margem = 2 * numeros->style()->pixelMetric(QStyle::PM_HeaderMargin, &opcao, numeros);
+    numeros->setFixedWidth(numeros->fontMetrics().horizontalAdvance(LarguraNumeroLinha) + margem);
+    int total =
+        numeros->width() + (fixa->verticalScrollBar()->isVisible() ? 0 : 2 * fixa->frameWidth());
+    for (int c = 0; c < colunasFixas; ++c)
+        total += fixa->columnWidth(c);
+    fixa->setFixedWidth(total);
+    legendaFixa->setFixedWidth(total);
 }
 
 int QtGradeValores::AlturaLinha() const {
@@ -451,6 +479,7 @@ void QtGradeValores::ConfiguraAparencia(const AparenciaGrade &aparencia) {
         l->setFont(negrito);
         l->setPalette(p);
     }
+    AjustaDivisaoFixa();
 }
 
 void QtGradeValores::ExibeColuna(int coluna, bool visivel) {

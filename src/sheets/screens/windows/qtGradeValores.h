@@ -162,6 +162,8 @@ protected:
 
 private:
     void Posiciona(int linha, int coluna);
+    // The fixed split as wide as its line numbers and columns.
+    void AjustaDivisaoFixa();
     void AoMudarCorrente(const QModelIndex &atual, const QModelIndex &anterior);
     void AoRolarHorizontal();
 
