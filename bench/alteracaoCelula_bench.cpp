@@ -1,5 +1,5 @@
 // One edit in a typed line of the largest grid sheet: the edit check, the recomputation of the
-// edited column and the repaint of the grid.
+// edited period and those after it, and the repaint of what the edit changed on screen.
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 
@@ -72,8 +72,8 @@ void BM_EdicaoCelulaFichaMaior(benchmark::State &state) {
     for (auto _ : state) {
         grade.DefineTextoEditor(QString::number(++n % 1000) + ",25", 4);
         grade.ReentraLinha();
-        grade.Valores()->viewport()->repaint();
-        grade.Fixa()->viewport()->repaint();
+        // The paint the edit asked for, as the event loop runs it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
     state.SetLabel(QString("ficha %1, %2 linhas, %3 colunas")
                        .arg(FichaCorrente)

@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
 #include <utility>
 
 namespace zovi {
@@ -196,6 +197,78 @@ void ReconstroiFichasMarcadas(const QString &fichaAberta) {
     });
 }
 
+namespace {
+
+// The grid columns that a computation takes one at a time: on sheets 04A and 04AR a quarter's
+// pair at once.
+int PassoDasColunas(const QString &ficha) {
+    return ficha == u"04A" || ficha == u"04AR" ? 2 : 1;
+}
+
+// The first grid column of the period that a grid column shows.
+int PrimeiraColunaDoPeriodo(int colunaGrade) {
+    return colunaGrade - (std::max(1, ColunaValorDaGrade(colunaGrade)) - 1);
+}
+
+// The line rules of one grid column's period, without computing it.
+void RegrasDaColuna(const QString &ficha, int colunaGrade) {
+    UltimaColunaRegras = RegrasPendentes;
+    ExecutaRegrasLinhas(ficha, PeriodoRegrasDaColuna(ficha, colunaGrade), colunaGrade, true);
+}
+
+// Sheets whose two value columns compensate each other: an edit settles them by computing the
+// edited column, the paired one and the edited one again.
+bool ColunasCompensadas(const QString &ficha) {
+    return ficha == u"06AR" || ficha == u"09AR" || ficha == u"17R";
+}
+
+// Computes the grid columns from `primeira` to `ultima` (-1: the last) one after the other:
+// the line rules set the lines of each column for its period without computing it, then the
+// column's totals are computed once, after them. The result of the last computation; the lines
+// are left in the state of the last column's period.
+QString CalculaColunas(const QString &ficha, int primeira, int ultima = -1) {
+    const bool temRegras = PeriodoDasRegras(ficha) != PeriodoRegras::Nenhum;
+    const int fim = ultima < 0 ? RegConfigFicha.Nu_Max_Colunas : ultima;
+    QString resultado = "-1";
+    for (int c = primeira; c <= fim; c += PassoDasColunas(ficha)) {
+        if (temRegras)
+            RegrasDaColuna(ficha, c);
+        resultado = Calcula_Totais_Ficha(ficha, c);
+    }
+    return resultado;
+}
+
+} // namespace
+
+QString Recalcula_Coluna_Editada(const QString &ficha, int colunaGrade) {
+    const bool temRegras = PeriodoDasRegras(ficha) != PeriodoRegras::Nenhum;
+    const int regrasEmVista = UltimaColunaRegras;
+    const int inicio = PrimeiraColunaDoPeriodo(colunaGrade);
+    const int fim = inicio + std::max(1, QtdColunasValor) - 1;
+    QString resultado;
+    if (ColunasCompensadas(ficha)) {
+        if (temRegras)
+            RegrasDaColuna(ficha, colunaGrade);
+        Calcula_Totais_Ficha(ficha, colunaGrade);
+        Calcula_Totais_Ficha(ficha, colunaGrade % 2 == 0 ? colunaGrade + 1 : colunaGrade - 1);
+        resultado = Calcula_Totais_Ficha(ficha, colunaGrade);
+    } else {
+        resultado = CalculaColunas(ficha, inicio, fim);
+    }
+    // The later periods carry from the earlier ones (balances, sums of the months before).
+    if (resultado == "-1")
+        CalculaColunas(ficha, fim + 1);
+    // The lines go back to the state of the period that the rules ran for last: the one in
+    // view, whose state the grid shows.
+    if (temRegras && regrasEmVista >= 2 && regrasEmVista <= RegConfigFicha.Nu_Max_Colunas) {
+        for (int c = PrimeiraColunaDoPeriodo(regrasEmVista); c <= regrasEmVista;
+             c += PassoDasColunas(ficha))
+            RegrasDaColuna(ficha, c);
+    }
+    UltimaColunaRegras = regrasEmVista;
+    return resultado;
+}
+
 void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colunasValor,
                       const QString &ficha) {
     // A save that a message box held back goes in before the working set is replaced.
@@ -232,23 +305,11 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
     if (codigo.startsWith(u"06") || RegDeclaracao.In_Situacao_Declaracao == "0")
         Calcula_Transportes_Ficha(codigo);
 
-    // The line rules set the lines of each column without computing it: the build computes
-    // the column's totals once, after them.
-    const bool temRegras = PeriodoDasRegras(codigo) != PeriodoRegras::Nenhum;
-    const int passo = codigo == u"04A" || codigo == u"04AR" ? 2 : 1;
-    for (int c = 2; c <= RegConfigFicha.Nu_Max_Colunas; c += passo) {
-        if (temRegras) {
-            UltimaColunaRegras = RegrasPendentes;
-            ExecutaRegrasLinhas(codigo, PeriodoRegrasDaColuna(codigo, c), c, true);
-        }
-        Calcula_Totais_Ficha(codigo, c);
-    }
+    CalculaColunas(codigo, 2);
     if (oculta)
         Grava_Ficha(codigo);
-    if (temRegras && RegConfigFicha.Nu_Max_Colunas >= 2) {
-        UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(codigo, PeriodoRegrasDaColuna(codigo, 2), 2, true);
-    }
+    if (PeriodoDasRegras(codigo) != PeriodoRegras::Nenhum && RegConfigFicha.Nu_Max_Colunas >= 2)
+        RegrasDaColuna(codigo, 2);
 }
 
 void Monta_Ficha_Oculta(const QString &ficha, int tipoApresentacao) {

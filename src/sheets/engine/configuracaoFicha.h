@@ -38,6 +38,15 @@ void ReconstroiFichasMarcadas(const QString &fichaAberta);
 void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colunasValor,
                       const QString &ficha = {});
 
+// The recomputation after an edit of a grid column, so that the grid holds what a save would
+// store, each period computed as a build computes it: the column's period under its own line
+// rules, and on sheets 06AR, 09AR and 17R, whose value columns compensate each other, the
+// paired column and the column once more (the result of the last pass counts); then, unless a
+// value left the money range, every later period, which carries from the earlier ones. The
+// lines go back to the state of the period the rules ran for last (the one in view). Returns
+// "-1", or the item of the first line of the edited period out of range.
+QString Recalcula_Coluna_Editada(const QString &ficha, int colunaGrade);
+
 // Builds a grid sheet off-screen and saves it; a code that is not a grid sheet does nothing.
 void Monta_Ficha_Oculta(const QString &ficha, int tipoApresentacao);
 

@@ -167,13 +167,4 @@ QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade) {
     return resultado;
 }
 
-QString Recalcula_Coluna_Editada(const QString &ficha, int colunaGrade) {
-    QString resultado = Calcula_Totais_Ficha(ficha, colunaGrade);
-    if (ficha == "06AR" || ficha == "09AR" || ficha == "17R") {
-        Calcula_Totais_Ficha(ficha, colunaGrade % 2 == 0 ? colunaGrade + 1 : colunaGrade - 1);
-        resultado = Calcula_Totais_Ficha(ficha, colunaGrade);
-    }
-    return resultado;
-}
-
 } // namespace zovi

@@ -18,9 +18,4 @@ bool ValorNaFaixa(const Moeda &valor);
 // its description and ends the routine with the result reached.
 QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade = -1);
 
-// The recomputation after an edit of a grid column: the column's period, and on sheets 06AR,
-// 09AR and 17R, whose value columns compensate each other, the paired column and the column
-// once more. The result of the last pass counts.
-QString Recalcula_Coluna_Editada(const QString &ficha, int colunaGrade);
-
 } // namespace zovi

@@ -1,7 +1,6 @@
 #include "sheets/screens/celulasGrade.h"
 
 #include "platform/caixaMensagem.h"
-#include "sheets/engine/calculoFicha.h"
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
@@ -258,23 +257,23 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
             }
         }
 
-        const QString resultado =
-            Recalculo() ? Recalculo()(ficha, coluna) : Recalcula_Coluna_Editada(ficha, coluna);
+        const auto recalcula = [&] {
+            return Recalculo() ? Recalculo()(ficha, coluna)
+                               : Recalcula_Coluna_Editada(ficha, coluna);
+        };
+        const QString resultado = recalcula();
         if (resultado != "-1") {
             Mostra("001450", Caixa::Critico, resultado);
             celula = valorAntigo;
             valorNovo = valorAntigo;
-            if (Recalculo())
-                Recalculo()(ficha, coluna);
-            else
-                Calcula_Totais_Ficha(ficha, coluna);
+            recalcula();
             cancela = true;
-            grade.Atualiza();
+            grade.AtualizaAlteradas();
             grade.Foca();
             return;
         }
 
-        grade.Atualiza();
+        grade.AtualizaAlteradas();
         const int tipo = Tipo_Captacao_Linha(r, coluna);
         if (tipo == CaptacaoFormula || tipo == CaptacaoTransporte) {
             const int periodo = TipoPeriodo == "M" || TipoPeriodo == "D"

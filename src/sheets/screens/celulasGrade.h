@@ -32,8 +32,8 @@ void Titulo_Coluna_Periodo(GradeValores &grade);
 // "0,00" (true); lower values only warn.
 bool Critica_Percentual_Ficha36(GradeValores &grade, int linha, int coluna, const QString &valor);
 
-// The engine's recomputation of a grid column (Recalcula_Coluna_Editada after an edit,
-// Calcula_Totais_Ficha after a refusal): "-1", or the item of the first line out of range.
+// The engine's recomputation after an edit of a grid column (Recalcula_Coluna_Editada), run
+// again with the old value after a refusal: "-1", or the item of the first line out of range.
 // Tests watch it through a double; an empty function restores the engine's.
 using RecalculoColuna = std::function<QString(const QString &ficha, int coluna)>;
 void DefineRecalculoColuna(RecalculoColuna recalculo);

@@ -49,6 +49,10 @@ public:
     // Leaves the row and enters it again, which commits the cell being edited.
     virtual void ReentraLinha() = 0;
 
+    // Repaints the cells whose text changed since the grid last showed ArrayGrid: after an edit,
+    // whose recomputation leaves the lines in the state they had. By default the whole grid.
+    virtual void AtualizaAlteradas() { Atualiza(); }
+
     // Marks the current cell or marks nothing (while a control outside the grid has the focus).
     virtual void DefineMarcaCelula(bool /*marca*/) {}
     // Gives the focus to a control of the window outside the grid (a header option, the Ok

@@ -1,6 +1,7 @@
 #include "apoioMotor.h"
 
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/regrasLinhas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/erros.h"
@@ -342,6 +343,68 @@ TEST_F(ConfiguracaoFicha, TodaFichaDeGradeMontaForaDaTelaEmDeclaracaoNova) {
         if (FormatoGradeFicha(q.value(0).toString()) && !montadas.contains(q.value(0).toString()))
             faltam.append(q.value(0).toString());
     EXPECT_TRUE(faltam.isEmpty()) << faltam.join(' ').toStdString();
+}
+
+// What the grid draws its cells by: each line's symbol and, per value column, its capture type
+// and formula.
+QStringList EstadoDasLinhas() {
+    QStringList estado;
+    for (const LinhaFicha &l : LinhasFicha) {
+        QString linha = QString::number(l.item) + " " + l.simbolo;
+        for (const ColunaLinha &c : l.colunas)
+            linha += QString(" | %1 %2").arg(c.captacao).arg(c.formula);
+        estado.append(linha);
+    }
+    return estado;
+}
+
+// Every value cell of the grid as a number, or as its text when it holds none.
+QStringList ValoresDaGrade() {
+    QStringList valores;
+    for (int r = 0; r < ArrayGrid.Linhas(); ++r)
+        for (int c = 2; c <= ArrayGrid.UltimaColuna(); ++c) {
+            const std::optional<Moeda> numero = ArrayGrid.Numero(r, c);
+            valores.append(QString("item %1, coluna %2: %3")
+                               .arg(LinhasFicha[r].item)
+                               .arg(c)
+                               .arg(numero ? numero->TextoRegional() : ArrayGrid(r, c)));
+        }
+    return valores;
+}
+
+// An edit in a later month than the one in view: that month and the following ones, which
+// carry from it, come out as the save stores them and a new build shows them, and the lines
+// stay in the state of the month in view.
+TEST_F(ConfiguracaoFicha, EdicaoRecalculaOMesEOsSeguintesComoAGravacao) {
+    CriaDeclaracaoCompleta(PerfilCompleto(1));
+    for (const QString ficha : {"11", "16", "20", "24"}) {
+        SCOPED_TRACE(ficha.toStdString());
+        MontaNaTela(ficha);
+        // The window runs the rules of the month in view, the first.
+        UltimaColunaRegras = RegrasPendentes;
+        ExecutaRegrasLinhas(ficha, PeriodoRegrasDaColuna(ficha, 2), 2, false);
+        const QStringList estado = EstadoDasLinhas();
+        const int coluna = 2 + 3 * QtdColunasValor;
+        const QStringList antes = ValoresDaGrade();
+        ArrayGrid(aLinDigitaveis_Col1.Elementos().first(), coluna) = "987654,32";
+
+        EXPECT_EQ(Recalcula_Coluna_Editada(ficha, coluna), "-1");
+        EXPECT_EQ(EstadoDasLinhas(), estado);
+        EXPECT_EQ(UltimaColunaRegras, 2);
+        const QStringList editada = ValoresDaGrade();
+        // Cells of the following months changed.
+        const int colunas = ArrayGrid.UltimaColuna() - 1;
+        int seguintes = 0;
+        for (qsizetype i = 0; i < antes.size(); ++i)
+            seguintes += antes[i] != editada[i] && 2 + i % colunas >= coluna + QtdColunasValor;
+        EXPECT_GT(seguintes, 0);
+        ASSERT_TRUE(Grava_Ficha(ficha));
+        MontaNaTela(ficha);
+        const QStringList gravada = ValoresDaGrade();
+        ASSERT_EQ(editada.size(), gravada.size());
+        for (qsizetype i = 0; i < editada.size(); ++i)
+            EXPECT_EQ(editada[i], gravada[i]);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "fichaSintetica.h"
 
+#include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/totaisFicha.h"
 
 #include <functional>

@@ -171,6 +171,7 @@ void ModeloGradeValores::Vincula(int n) {
     beginResetModel();
     linhas = n;
     endResetModel();
+    GuardaTextos();
 }
 
 void ModeloGradeValores::Legenda(int coluna, const QString &texto) {
@@ -181,8 +182,41 @@ void ModeloGradeValores::Legenda(int coluna, const QString &texto) {
 }
 
 void ModeloGradeValores::Renova() {
+    GuardaTextos();
     if (linhas > 0)
         emit dataChanged(index(0, 0), index(linhas - 1, colunas - 1));
+}
+
+void ModeloGradeValores::RenovaAlteradas() {
+    if (!TextosGuardados()) {
+        Renova();
+        return;
+    }
+    for (int r = 0; r < linhasTextos; ++r) {
+        for (int c = 0; c < colunasTextos; ++c) {
+            const QString &atual = std::as_const(ArrayGrid)(r, c);
+            QString &guardado = textos[r * colunasTextos + c];
+            if (atual == guardado)
+                continue;
+            guardado = atual;
+            const QModelIndex celula = index(r, c);
+            emit dataChanged(celula, celula);
+        }
+    }
+}
+
+void ModeloGradeValores::GuardaTextos() {
+    linhasTextos = std::min(linhas, ArrayGrid.Linhas());
+    colunasTextos = std::min(colunas, ArrayGrid.Colunas());
+    textos.resize(qsizetype(linhasTextos) * colunasTextos);
+    for (int r = 0; r < linhasTextos; ++r)
+        for (int c = 0; c < colunasTextos; ++c)
+            textos[r * colunasTextos + c] = std::as_const(ArrayGrid)(r, c);
+}
+
+bool ModeloGradeValores::TextosGuardados() const {
+    return linhasTextos == std::min(linhas, ArrayGrid.Linhas()) &&
+           colunasTextos == std::min(colunas, ArrayGrid.Colunas());
 }
 
 // Editor
@@ -281,11 +315,33 @@ private:
     QtGradeValores *grade;
 };
 
+// The value split. With one cell selected at a time, the focus changes how the current cell
+// alone is drawn: a focus change repaints that cell, not the split, for the cell editor takes
+// the focus and gives it back at every edit.
+class VistaValores : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void focusInEvent(QFocusEvent *evento) override {
+        QModelIndex atual = currentIndex();
+        if (!atual.isValid() && evento->reason() != Qt::MouseFocusReason) {
+            atual = moveCursor(MoveNext, Qt::NoModifier);
+            if (atual.isValid())
+                selectionModel()->setCurrentIndex(atual, QItemSelectionModel::NoUpdate);
+        }
+        setAttribute(Qt::WA_InputMethodEnabled,
+                     atual.isValid() && (atual.flags() & Qt::ItemIsEditable));
+        update(atual);
+    }
+    void focusOutEvent(QFocusEvent *) override { update(currentIndex()); }
+};
+
 // Grid
 
 QtGradeValores::QtGradeValores(int colunas, int colunasFixas, int colunasValor, QWidget *pai)
     : QWidget(pai), modelo(new ModeloGradeValores(colunas, colunasValor, this)),
-      fixa(new QTableView(this)), valores(new QTableView(this)),
+      fixa(new QTableView(this)), valores(new VistaValores(this)),
       delegado(new DelegadoGradeValores(*this)), legendaFixa(new QLabel(this)),
       legendaValores(new LegendaValores(this)), colunasFixas(colunasFixas),
       colunasValor(colunasValor) {
@@ -632,6 +688,10 @@ void QtGradeValores::Atualiza() {
     valores->viewport()->update();
 }
 
+void QtGradeValores::AtualizaAlteradas() {
+    modelo->RenovaAlteradas();
+}
+
 void QtGradeValores::DefineLinhaCorrente(int linha) {
     Posiciona(linha, ColunaCorrente());
 }
@@ -743,7 +803,7 @@ bool QtGradeValores::ConfirmaCelula(const QModelIndex &indice, QString &texto) {
             retorno = QModelIndex();
         });
     }
-    Atualiza();
+    AtualizaAlteradas();
     return aceito;
 }
 

@@ -31,16 +31,27 @@ public:
 
     void Vincula(int linhas);
     void Legenda(int coluna, const QString &texto);
+    // Every cell is to be drawn again (the lines' state may have changed).
     void Renova();
+    // Only the cells whose ArrayGrid text differs from the one they were last drawn from.
+    void RenovaAlteradas();
 
     // A window's own text colour of a cell, instead of MudaCor_Total: true when it sets one.
     std::function<bool(int linha, int coluna, QColor &cor)> corCelula;
 
 private:
+    // ArrayGrid's texts as the views were last told to draw them, row by row; taken again
+    // whole by Renova and cell by cell by RenovaAlteradas.
+    void GuardaTextos();
+    bool TextosGuardados() const;
+
     int colunas;
     int colunasValor;
     int linhas = 0;
     QList<QString> legendas;
+    QList<QString> textos;
+    int linhasTextos = 0;
+    int colunasTextos = 0;
 };
 
 // The cell editor: a plain line edit whose keys go to the grid's workers first; commits run the
@@ -132,6 +143,7 @@ public:
     void EncerraEdicao() override;
     void ReentraLinha() override;
     void Atualiza() override;
+    void AtualizaAlteradas() override;
     void Foca() override;
     bool Habilitada() const override { return isEnabled(); }
     void DefineLinhaCorrente(int linha) override;
