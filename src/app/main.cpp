@@ -7,12 +7,14 @@
 #include "widgets/qtCaixaMensagem.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app.setApplicationName("zovi2005");
+    app.setWindowIcon(zovi::IconePrograma());
     zovi::InstalaSubsistemas();
 
     zovi::QtCaixaMensagem caixa;
