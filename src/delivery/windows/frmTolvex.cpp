@@ -80,7 +80,9 @@ frmTolvex::frmTolvex(QWidget *parent) : QDialog(parent) {
     botoes->addWidget(cmdAjuda);
     botoes->addStretch();
     layout->addLayout(botoes);
-    setFixedWidth(600);
+    // Fixed, as high as its text needs at that width.
+    constexpr int Largura = 600;
+    setFixedSize(Largura, layout->totalHeightForWidth(Largura));
 }
 
 void frmTolvex::lblLink_Click() {

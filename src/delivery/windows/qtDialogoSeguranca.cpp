@@ -91,7 +91,8 @@ DialogoSeguranca::DialogoSeguranca(QWidget *parent, const QString &nome, const Q
     layout->addLayout(botoes, 5, 0, 1, 2, Qt::AlignCenter);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 1);
-    resize(900, 420);
+    // A fixed dialog: no resize handle at its bottom edge.
+    setFixedSize(QSize(900, 420).expandedTo(minimumSizeHint()));
 }
 
 void DialogoSeguranca::DefineModelo(QAbstractItemModel *modelo) {

@@ -153,7 +153,8 @@ frmImportar::frmImportar(QWidget *parent)
     MudaPasta(PastaInicial(UsoPasta::Importacao));
     PosicaoArquivo = 0;
     DefinePainelImportacao(this);
-    resize(640, 330);
+    // A fixed dialog: no resize handle at its bottom edge.
+    setFixedSize(QSize(640, 330).expandedTo(minimumSizeHint()));
     // The window sees Enter and Esc before its controls.
     for (QWidget *controle : findChildren<QWidget *>())
         controle->installEventFilter(this);
