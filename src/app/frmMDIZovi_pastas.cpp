@@ -14,7 +14,6 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -55,10 +54,6 @@ void MDIZovi::MontaPastas() {
         arvore->setProperty("Index", i);
         arvore->setHeaderHidden(true);
         arvore->setFont(QFont("Arial", 8));
-        // Captions show whole: a narrow panel scrolls sideways instead of cutting them.
-        arvore->header()->setStretchLastSection(false);
-        arvore->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        arvore->setTextElideMode(Qt::ElideNone);
         arvore->setExpandsOnDoubleClick(false);
         arvore->hide();
         arvore->setEnabled(false);
