@@ -91,8 +91,7 @@ DialogoSeguranca::DialogoSeguranca(QWidget *parent, const QString &nome, const Q
     layout->addLayout(botoes, 5, 0, 1, 2, Qt::AlignCenter);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 1);
-    // A fixed dialog: no resize handle at its bottom edge.
-    setFixedSize(QSize(900, 420).expandedTo(minimumSizeHint()));
+    resize(900, 420);
 }
 
 void DialogoSeguranca::DefineModelo(QAbstractItemModel *modelo) {
