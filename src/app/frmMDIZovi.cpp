@@ -22,10 +22,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPainter>
+#include <QPen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,7 +50,7 @@ namespace {
 QPointer<MDIZovi> janelaPrincipal;
 
 constexpr int IntervaloTimer1 = 200;
-constexpr int LarguraPastas = 290;
+constexpr int LarguraPastas = 340; // the longest sheet names whole
 constexpr int LarguraMinimaPastas = 160;
 // Below this available height the window opens maximized.
 constexpr int AlturaTelaPequena = 900;
@@ -73,6 +76,66 @@ QIcon IconeAjuda() {
     pintor.setPen(Qt::white);
     pintor.drawText(figura.rect(), Qt::AlignCenter, "?");
     return QIcon(figura);
+}
+
+} // namespace
+
+QIcon IconePrograma() {
+    QIcon icone;
+    for (int lado : {16, 32, 48, 64}) {
+        QPixmap figura(lado, lado);
+        figura.fill(Qt::transparent);
+        QPainter pintor(&figura);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.scale(lado / 64.0, lado / 64.0);
+        // A form: a white page under a blue band with the year, lines and the name.
+        const QColor azul(0x1f, 0x4e, 0x79);
+        pintor.setPen(QPen(azul, 3));
+        pintor.setBrush(Qt::white);
+        pintor.drawRoundedRect(QRectF(10, 4, 44, 56), 3, 3);
+        pintor.setPen(Qt::NoPen);
+        pintor.setBrush(azul);
+        pintor.drawRoundedRect(QRectF(10, 4, 44, 12), 3, 3);
+        for (int linha = 0; linha < 4; ++linha) {
+            pintor.setPen(QPen(QColor(0x7f, 0x7f, 0x7f), 2));
+            pintor.drawLine(16, 24 + 7 * linha, 36, 24 + 7 * linha);
+            pintor.setPen(QPen(QColor(0x2e, 0x7d, 0x32), 2));
+            pintor.drawLine(40, 24 + 7 * linha, 48, 24 + 7 * linha);
+        }
+        QFont fonte("Liberation Sans");
+        fonte.setBold(true);
+        fonte.setPixelSize(9);
+        pintor.setFont(fonte);
+        pintor.setPen(Qt::white);
+        pintor.drawText(QRectF(10, 4, 44, 12), Qt::AlignCenter, "2005");
+        fonte.setPixelSize(8);
+        pintor.setFont(fonte);
+        pintor.setPen(azul);
+        pintor.drawText(QRectF(10, 50, 44, 9), Qt::AlignCenter, "ZOVI");
+        pintor.end();
+        icone.addPixmap(figura);
+    }
+    return icone;
+}
+
+namespace {
+
+// A toolbar icon greyed and faded when its command is unavailable: the style's own disabled
+// form of these icons hardly differs from the enabled one.
+QIcon ComFormaDesabilitada(const QIcon &icone) {
+    QIcon resultado = icone;
+    for (int lado : {16, 22, 24, 32}) {
+        QImage imagem =
+            icone.pixmap(lado, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = 0; x < imagem.width(); ++x) {
+                const QColor cor = imagem.pixelColor(x, y);
+                const int cinza = 160 + qGray(cor.rgb()) * 95 / 255;
+                imagem.setPixelColor(x, y, QColor(cinza, cinza, cinza, cor.alpha() * 2 / 5));
+            }
+        resultado.addPixmap(QPixmap::fromImage(imagem), QIcon::Disabled);
+    }
+    return resultado;
 }
 
 // A text laid into an "@" pattern: right-aligned, blanks where characters are missing.
@@ -362,7 +425,7 @@ void MDIZovi::MontaBarra() {
         const QIcon icone = b.numero == BotaoAjuda
                                 ? QIcon::fromTheme(b.tema, IconeAjuda())
                                 : QIcon::fromTheme(b.tema, style()->standardIcon(b.icone));
-        QAction *acao = new QAction(icone, QString::fromUtf8(b.dica), this);
+        QAction *acao = new QAction(ComFormaDesabilitada(icone), QString::fromUtf8(b.dica), this);
         acao->setObjectName(QString("Toolbar1_%1").arg(b.numero));
         acao->setToolTip(QString::fromUtf8(b.dica));
         const int numero = b.numero;

@@ -15,6 +15,7 @@
 
 class QAction;
 class QFrame;
+class QIcon;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -190,5 +191,8 @@ inline const QString AvisoRegistroEmEdicao =
 
 // The program's main window once the start-up has shown it.
 MDIZovi *JanelaPrincipal();
+
+// The program's icon, drawn as its menu entry's: every window shows it.
+QIcon IconePrograma();
 
 } // namespace zovi

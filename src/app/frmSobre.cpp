@@ -3,8 +3,6 @@
 #include "store/estadoPrograma.h"
 #include "widgets/qtFormularios.h"
 
-#include <QApplication>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,12 +58,7 @@ void frmSobre::Form_Load() {
     lblFrame[2]->setText("Versão " + VersaoComPonto(VersaoPrograma) + " de " + DataVersaoPrograma);
     adjustSize();
     // Wide enough for the whole title beside the title bar's buttons.
-    constexpr int BotoesTitulo = 120;
-    const int largura = std::max(
-        width(),
-        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) +
-            BotoesTitulo);
-    setFixedSize(largura, height());
+    setFixedSize(std::max(width(), LarguraTitulo(windowTitle())), height());
 }
 
 void frmSobre::showEvent(QShowEvent *evento) {

@@ -8,6 +8,7 @@
 #include "widgets/qtCaixaMensagem.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 int main(int argc, char **argv) {
@@ -15,6 +16,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app.setApplicationName("zovi2005");
+    app.setWindowIcon(zovi::IconePrograma());
     zovi::InstalaSubsistemas();
 
     zovi::QtCaixaMensagem caixa;

@@ -157,8 +157,9 @@ void TrataErroGravacao(const ErroZovi &erro, const QString &pasta, int qtdEscolh
 void InformaCopiasGravadas(int qtdEscolhidas, Progresso *progresso) {
     if (QtdDeclaracoesSeguranca <= 0)
         return;
+    // The run is over: the box does not stand over a bar still short of its end.
     if (progresso)
-        progresso->DefineValor(99);
+        progresso->DefineValor(ProgressoConcluido);
     if (QtdDeclaracoesSeguranca < qtdEscolhidas) {
         MensagemHabilitada = true;
         ExibeMensagem("001280", Caixa::Exclamacao, {}, QtdDeclaracoesSeguranca, qtdEscolhidas);

@@ -19,6 +19,11 @@ class Progresso;
 // State shared by the backup and restore dialogs and the routines their progress window runs.
 constexpr int OperacaoRecuperacao = 1;
 constexpr int OperacaoGravacao = 2;
+// The progress bar's value once a run is over.
+constexpr int ProgressoConcluido = 100;
+// The titles of the two dialogs, which their progress window takes too.
+inline const QString TituloGravacaoCopia = QString::fromUtf8("Gravar Cópia de Segurança");
+inline const QString TituloRecuperacao = QString::fromUtf8("Recuperar Cópia de Segurança");
 inline int OperacaoSeguranca = 0;
 inline bool GravacaoCopiaCancelada = false; // Cancel pressed during the current declaration
 inline bool RecuperacaoCancelada = false;   // Cancel pressed during the current file

@@ -367,8 +367,9 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
         LimpaEstabelecimentoCorrente();
     }
     if (indice + 1 == qtdEscolhidas && QtdDeclaracoesSeguranca > 0) {
+        // The run is over: the box does not stand over a bar still short of its end.
         if (progresso)
-            progresso->DefineValor(99);
+            progresso->DefineValor(ProgressoConcluido);
         MostraCaixa(QString(QtdDeclaracoesSeguranca == 1 ? "Declaração recuperada"
                                                          : "Declarações recuperadas") +
                         " com sucesso.",

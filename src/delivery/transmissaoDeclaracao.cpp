@@ -61,6 +61,14 @@ bool VersaoTransmissaoAceita(const QString &versao) {
            ano >= PrimeiraVersaoAceita;
 }
 
+QString PrimeiraVersaoTransmissao() {
+    return QString("%1%2").arg(VersaoAtual).arg(RevisaoMinima, 2, 10, QLatin1Char('0'));
+}
+
+QString UltimaVersaoTransmissao() {
+    return QString::number(UltimaVersaoAceita);
+}
+
 bool TransmiteDeclaracao(QString &caminho, const QString &rotulo) {
     const QString arquivo = Lancador().ArquivoConfiguracaoTransmissao();
     if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())

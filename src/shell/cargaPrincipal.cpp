@@ -2,6 +2,7 @@
 
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
+#include "shell/versaoPrograma.h"
 #include "store/consulta.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
@@ -12,10 +13,6 @@
 namespace zovi {
 
 namespace {
-constexpr int VersaoMaior = 1;
-constexpr int VersaoMenor = 1;
-constexpr int VersaoRevisao = 0;
-const QString DataDestaVersao = "24/05/2006";
 const QString PastaDeclaracoesGravadas = "Declaracoes Gravadas";
 constexpr int TamanhoAno = 4;
 

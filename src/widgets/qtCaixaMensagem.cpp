@@ -1,8 +1,12 @@
 #include "widgets/qtCaixaMensagem.h"
 
+#include "widgets/qtFormularios.h"
+
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace zovi {
 
@@ -66,6 +70,10 @@ int QtCaixaMensagem::Mostra(const QString &texto, int estilo, const QString &tit
     caixa.setEscapeButton(criados.last());
     if (estilo & Caixa::ModalSistema)
         caixa.setWindowModality(Qt::ApplicationModal);
+    // A short text still leaves room for the whole title: the box sizes itself to its layout.
+    if (auto *grade = qobject_cast<QGridLayout *>(caixa.layout()))
+        grade->addItem(new QSpacerItem(LarguraTitulo(titulo), 0, QSizePolicy::Minimum),
+                       grade->rowCount(), 0, 1, grade->columnCount());
     caixa.exec();
 
     const int escolhido = criados.indexOf(qobject_cast<QPushButton *>(caixa.clickedButton()));

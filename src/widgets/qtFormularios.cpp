@@ -3,6 +3,8 @@
 #include "store/mensagens.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -23,6 +25,13 @@ namespace zovi {
 
 namespace {
 constexpr int TwipsPorPixel = 15;
+// The title bar's buttons and margins beside the title.
+constexpr int BotoesTitulo = 120;
+} // namespace
+
+int LarguraTitulo(const QString &titulo) {
+    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(titulo) +
+           BotoesTitulo;
 }
 
 void CentralizaFormulario(QWidget *formulario) {

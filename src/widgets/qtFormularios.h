@@ -20,6 +20,9 @@ void NomeiaEntradas(QWidget *janela);
 // An input's accessible name as NomeiaEntradas leaves it, "" when it has none.
 QString NomeEntrada(const QWidget *entrada);
 
+// The width a window needs for its whole title beside the title bar's buttons.
+int LarguraTitulo(const QString &titulo);
+
 // Return or the keypad's Enter.
 bool TeclaEnter(int tecla);
 

@@ -4,6 +4,7 @@
 #include "delivery/pastasUsadas.h"
 #include "delivery/windows/frmUtil_Backup.h"
 #include "delivery/windows/frmUtil_Restaurar.h"
+#include "delivery/windows/qtCaixaPastas.h"
 #include "platform/unidades.h"
 #include "store/consulta.h"
 #include "store/estadoPrograma.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QPushButton>
@@ -157,6 +159,48 @@ TEST_F(DialogosSeguranca, GravacaoPeloDialogoERecusaDeCdrom) {
     EXPECT_EQ(QDir(outro.filePath("11222333")).entryList(QDir::Files),
               QStringList({"ZOVI2005COPSEG00", "ZOVI2005COPSEG01"}));
     EXPECT_EQ(caixa.exibidas.last().texto, QString::fromUtf8("Declarações copiadas com sucesso."));
+}
+
+// Notes, at each box, the title and bar of the progress window open beneath it.
+class CaixaSobreProgresso : public CaixaRoteirizada {
+public:
+    QStringList vistas;
+    int Mostra(const QString &texto, int estilo, const QString &titulo) override {
+        for (QWidget *janela : QApplication::topLevelWidgets())
+            if (janela->objectName() == "frmUtil_Conf_Backup_Restaura" && janela->isVisible())
+                vistas.append(janela->windowTitle() + " " +
+                              QString::number(janela->findChild<QProgressBar *>()->value()));
+        return CaixaRoteirizada::Mostra(texto, estilo, titulo);
+    }
+};
+
+// The success box of a run stands over a full bar, in a progress window titled as its dialog.
+TEST_F(DialogosSeguranca, SucessoSobreBarraCompletaNaJanelaComTitulo) {
+    CaixaSobreProgresso sobre;
+    DefineCaixa(&sobre);
+    QTemporaryDir outro;
+    {
+        frmUtil_Backup gravacao;
+        gravacao.destino.tipoUnidade = [](const QString &) { return QString("3"); };
+        gravacao.MudaPasta(outro.path());
+        gravacao.findChild<QPushButton *>("cmdTodas")->click();
+        gravacao.findChild<QPushButton *>("cmdOk")->click();
+    }
+    ExcluiDeclaracao(retificadora);
+    {
+        frmUtil_Restaurar restauracao;
+        restauracao.MudaPasta(destino.path());
+        auto *grade = restauracao.findChild<QTableView *>("grdGeraBkp_Restaura");
+        grade->selectionModel()->setCurrentIndex(grade->model()->index(1, 0),
+                                                 QItemSelectionModel::NoUpdate);
+        restauracao.findChild<QPushButton *>("cmdOk")->click();
+    }
+    DefineCaixa(&caixa);
+    ASSERT_EQ(sobre.exibidas.size(), 2);
+    EXPECT_EQ(sobre.exibidas[0].texto, QString::fromUtf8("Declarações copiadas com sucesso."));
+    EXPECT_EQ(sobre.exibidas[1].texto, QString::fromUtf8("Declaração recuperada com sucesso."));
+    EXPECT_EQ(sobre.vistas, QStringList({QString::fromUtf8("Gravar Cópia de Segurança 100"),
+                                         QString::fromUtf8("Recuperar Cópia de Segurança 100")}));
 }
 
 // The pickers start at the folder last used for the purpose, else at home; a folder typed in the

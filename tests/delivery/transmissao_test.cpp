@@ -544,6 +544,7 @@ TEST_F(ListaGravadasTeste, NoValidFileShowsTheMessageAndCloses) {
 }
 
 TEST(frmTolvex, OkByItsLetterOrEscAndTheLinkToTheOrvenaPage) {
+    DiretorioPrograma = "/tmp/programa";
     for (int tecla : {Qt::Key_O, Qt::Key_Escape}) {
         frmTolvex aviso;
         aviso.show();
@@ -554,7 +555,17 @@ TEST(frmTolvex, OkByItsLetterOrEscAndTheLinkToTheOrvenaPage) {
     frmTolvex aviso;
     EXPECT_EQ(aviso.windowTitle(), "Transmitir via Internet");
     EXPECT_TRUE(aviso.findChild<QLabel *>("lblLink")->text().contains(EnderecoPaginaOVN));
-    EXPECT_TRUE(aviso.findChild<QLabel *>("lblTexto")->text().contains("Declaracoes Gravadas"));
+    const QString texto = aviso.findChild<QLabel *>("lblTexto")->text();
+    EXPECT_TRUE(texto.contains("Declaracoes Gravadas"));
+    // The setting the transmission needs: its file, section and keys, and the program's own.
+    for (const QString &parte :
+         {"<b>" + ConfiguracaoTransmissaoPadrao + "</b>, se\u00e7\u00e3o <b>[Tolvex]</b>",
+          QString("<b>Path=</b>"), QString("<b>Versao=</b>"),
+          QString("de <b>200505</b> a <b>2010</b>"),
+          QString("<b>Configuracao=</b>, na se\u00e7\u00e3o <b>[Transmissao]</b>"),
+          QString("<b>/tmp/programa/ZOVI2005.ini</b>")})
+        EXPECT_TRUE(texto.contains(parte)) << parte.toStdString();
+    DiretorioPrograma.clear();
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "delivery/gravacaoDeclaracao.h"
+#include "delivery/windows/qtCaixaPastas.h"
 #include "fileformat/estadoLeitura.h"
 #include "import/dialogoImportacao.h"
 #include "import/errosImportacao.h"
@@ -18,9 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QPdfWriter>
 #include <QPrinterInfo>
-#include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,6 +268,67 @@ TEST_F(Dialogo, WindowStartsAtTheLastFolderAndTakesATypedOne) {
         QTest::mouseClick(janela.cmdOk, Qt::LeftButton);
     }
     EXPECT_EQ(frmImportar().Pasta(), QDir::cleanPath(DiretorioPrograma));
+    qputenv("HOME", homeAntes);
+}
+
+// The program's folder lies under a hidden per-user folder: the unit list offers the folder of
+// written declarations, and a declaration's folder under it opens when typed ("~" the home)
+// or chosen, the tree showing it. The tree never lists the system's views of the machine.
+TEST_F(Dialogo, TheWrittenDeclarationsOpenFromTheUnitList) {
+    QTemporaryDir casa;
+    const QByteArray homeAntes = qgetenv("HOME");
+    qputenv("HOME", casa.path().toUtf8());
+    const QString programaAntes = DiretorioPrograma;
+    DiretorioPrograma = casa.filePath(".local/share/zovi2005");
+    const QString gravadas = QDir(DiretorioPrograma).filePath(PastaDeclaracoesGravadas);
+    const QString pastaDeclaracao = gravadas + "/11222333000181-ZOVI-2005-2004-ORIGI";
+    ASSERT_TRUE(QDir().mkpath(pastaDeclaracao));
+    Escreve(PastaDeclaracoesGravadas + "/11222333000181-ZOVI-2005-2004-ORIGI/b.DEC",
+            ArquivoConferido({HeaderTeste(), R01Teste(), TrailerDialogo}));
+    {
+        frmImportar janela;
+        janela.show();
+        auto *modelo = static_cast<QFileSystemModel *>(janela.DirDiretorio->model());
+        const auto naArvore = [&] { return modelo->filePath(janela.DirDiretorio->currentIndex()); };
+        EXPECT_GE(janela.DrvDrive->findText(gravadas), 0);
+
+        janela.DrvDrive->lineEdit()->clear();
+        QTest::keyClicks(janela.DrvDrive->lineEdit(), "~/.local/share/zovi2005/" +
+                                                          PastaDeclaracoesGravadas +
+                                                          "/11222333000181-ZOVI-2005-2004-ORIGI");
+        QTest::keyClick(janela.DrvDrive->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(janela.Pasta(), pastaDeclaracao);
+        EXPECT_EQ(naArvore(), pastaDeclaracao);
+        EXPECT_EQ(janela.lstArquivos->count(), 1);
+        EXPECT_TRUE(janela.isVisible()); // Enter there opened the folder only
+
+        const int item = janela.DrvDrive->findText(gravadas);
+        ASSERT_GE(item, 0);
+        janela.DrvDrive->setCurrentIndex(item);
+        emit janela.DrvDrive->activated(item);
+        EXPECT_EQ(janela.Pasta(), gravadas);
+        EXPECT_EQ(naArvore(), gravadas);
+        const QModelIndex pastaGravadas = janela.DirDiretorio->currentIndex();
+        QTest::qWaitFor([&] { return modelo->rowCount(pastaGravadas) > 0; });
+        EXPECT_EQ(modelo->rowCount(pastaGravadas), 1);
+
+        const QModelIndex raiz = modelo->index("/");
+        const auto escondidas = [&] {
+            int quantas = 0;
+            for (int linha = 0; linha < modelo->rowCount(raiz); ++linha)
+                quantas += janela.DirDiretorio->isRowHidden(linha, raiz);
+            return quantas;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return escondidas() >= 3; })); // /proc, /sys, /dev
+        for (int linha = 0; linha < modelo->rowCount(raiz); ++linha) {
+            const QString pasta = modelo->filePath(modelo->index(linha, 0, raiz));
+            EXPECT_EQ(janela.DirDiretorio->isRowHidden(linha, raiz), PastaDoSistema(pasta))
+                << pasta.toStdString();
+        }
+        EXPECT_TRUE(PastaDoSistema("/proc/1") && PastaDoSistema("/sys") && PastaDoSistema("/dev"));
+        EXPECT_FALSE(PastaDoSistema("/devolucoes") || PastaDoSistema("/home"));
+    }
+    DiretorioPrograma = programaAntes;
     qputenv("HOME", homeAntes);
 }
 

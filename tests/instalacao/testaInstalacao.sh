@@ -16,6 +16,14 @@ for f in bin/zovi2005 share/zovi2005/ZOVI2005.mdb share/zovi2005/ZOVI2005.mdw \
          share/icons/hicolor/scalable/apps/zovi2005.svg; do
     [ -f "$raiz/usr/$f" ] || falha "not installed: $f"
 done
+# The package's documents: the copyright file and the changelog of this version.
+versao=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+doc=$raiz/usr/share/doc/zovi2005
+grep -q "^Files: \*" "$doc/copyright" || falha "no copyright file"
+zcat "$doc/changelog.gz" | head -n 1 | grep -q "^zovi2005 ($versao) " ||
+    falha "the changelog is not of version $versao"
+zcat "$doc/changelog.gz" | grep -q "^ -- .* <.*@.*>  ..., " || falha "the changelog has no signature"
+
 entrada=$raiz/usr/share/applications/zovi2005.desktop
 desktop-file-validate "$entrada" || falha "desktop-file-validate"
 

@@ -105,11 +105,15 @@ TEST_F(ImprimirDecla, PastasEmOrdemDePasta) {
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_TRUE(opcao->isEnabled());
     const int compacta = dialogo->height();
+    // The compact window shows no strip of the folder list below its buttons.
+    EXPECT_FALSE(pastas->isVisible());
 
     opcao->click();
     EXPECT_FALSE(opcao->isChecked());
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_GT(dialogo->height(), compacta);
+    EXPECT_TRUE(pastas->isVisible());
+    EXPECT_LE(pastas->geometry().bottom(), dialogo->rect().bottom());
     EXPECT_TRUE(pastas->isEnabled());
     const int linhas = LinhasTabImpress();
     ASSERT_GE(pastas->model()->rowCount(), 4);

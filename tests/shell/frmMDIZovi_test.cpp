@@ -4,12 +4,18 @@
 #include "store/fimPrograma.h"
 
 #include <QAction>
+#include <QColor>
+#include <QIcon>
+#include <QImage>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QtTest/QTest>
+
+#include <algorithm>
+#include <utility>
 
 using namespace zovi;
 
@@ -66,6 +72,37 @@ TEST_F(Principal, ComDeclaracaoAbertaTudoHabilitado) {
     AbreDeclaracao(teste::DeclaracaoSete);
     EXPECT_EQ(ItensDisponiveis(), ItensDeclaracao);
     EXPECT_EQ(BotoesHabilitados(), QList<int>({2, 3, 4, 5, 6, 8, 10, 12, 14}));
+}
+
+// A disabled toolbar button is told apart at a glance: faded to grey; the program has its icon.
+TEST_F(Principal, BotoesDesabilitadosEsmaecidosEIconeDoPrograma) {
+    Carrega();
+    // The mean opacity and the strongest colour of an icon's pixels.
+    const auto medida = [](const QIcon &icone, QIcon::Mode modo) {
+        const QImage imagem =
+            icone.pixmap(24, modo).toImage().convertToFormat(QImage::Format_ARGB32);
+        qint64 opacidade = 0;
+        int cor = 0;
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = 0; x < imagem.width(); ++x) {
+                const QColor c = imagem.pixelColor(x, y);
+                opacidade += c.alpha();
+                if (c.alpha() > 0)
+                    cor = std::max(cor, c.hsvSaturation());
+            }
+        return std::pair<double, int>(double(opacidade) / (imagem.width() * imagem.height()), cor);
+    };
+    for (int n : {2, 3, 4, 5, 6, 8, 10, 12, 14}) {
+        const QIcon icone = janela->Botao(n)->icon();
+        const auto [opacoNormal, corNormal] = medida(icone, QIcon::Normal);
+        const auto [opacoDesabilitado, corDesabilitado] = medida(icone, QIcon::Disabled);
+        EXPECT_LE(opacoDesabilitado, opacoNormal / 2) << n;
+        EXPECT_EQ(corDesabilitado, 0) << n;
+    }
+    const QIcon programa = IconePrograma();
+    ASSERT_FALSE(programa.isNull());
+    for (int lado : {16, 32, 48})
+        EXPECT_TRUE(programa.availableSizes().contains(QSize(lado, lado))) << lado;
 }
 
 TEST_F(Principal, HabilitaAmbienteDeixaAAjudaDaBarra) {

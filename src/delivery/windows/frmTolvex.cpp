@@ -2,6 +2,7 @@
 
 #include "delivery/transmissaoDeclaracao.h"
 #include "platform/caixaMensagem.h"
+#include "platform/transmissao.h"
 #include "shell/ajuda.h"
 #include "shell/windows/frmAjuda.h"
 #include "store/estadoPrograma.h"
@@ -18,15 +19,30 @@ namespace zovi {
 namespace {
 constexpr int AjudaTransmissao = 6007;
 
-const char *const TextoAviso =
-    "A declaração deve ser transmitida pela <b>Internet</b> com a versão atualizada do "
-    "programa de transmissão da OVN, o <b>Tolvex</b>.<br><br>"
-    "O programa pode ser obtido na página da OVN na Internet, pelo endereço abaixo "
-    "<b>(download)</b>.<br><br>"
-    "Após instalá-lo, utilize a função <b>Transmitir via Internet</b> do menu "
-    "<b>Declaração</b> para enviar a declaração e obter o recibo de entrega, que será "
-    "gravado no disquete utilizado para a transmissão ou na pasta da declaração em "
-    "<b>Declaracoes Gravadas</b>, na pasta do programa.";
+// Here the transmission program comes with this program: the notice says where it is set up.
+QString TextoAviso() {
+    const auto negrito = [](const QString &texto) {
+        return "<b>" + texto.toHtmlEscaped() + "</b>";
+    };
+    return QString::fromUtf8(
+               "A declaração deve ser transmitida pela <b>Internet</b> com a versão atualizada "
+               "do programa de transmissão da OVN, o <b>Tolvex</b>.<br><br>"
+               "Neste computador o Tolvex acompanha o programa e só precisa ser configurado: "
+               "no arquivo %1, seção %2, indique em %3 uma pasta existente (a declaração "
+               "enviada é copiada para a sua subpasta %4) e em %5 a versão do Tolvex, de %6 a "
+               "%7. Outro arquivo de configuração pode ser indicado em %8, na seção %9 do "
+               "arquivo %10.<br><br>"
+               "Após configurá-lo, utilize a função <b>Transmitir via Internet</b> do menu "
+               "<b>Declaração</b> para enviar a declaração e obter o recibo de entrega, que será "
+               "gravado no disquete utilizado para a transmissão ou na pasta da declaração em "
+               "<b>Declaracoes Gravadas</b>, na pasta do programa.<br><br>"
+               "Mais informações na página da OVN na Internet:")
+        .arg(negrito(ArquivoConfiguracaoTransmissao(DiretorioPrograma)), negrito("[Tolvex]"),
+             negrito("Path="), negrito(PastaFilaEntrega), negrito("Versao="),
+             negrito(PrimeiraVersaoTransmissao()), negrito(UltimaVersaoTransmissao()),
+             negrito("Configuracao="), negrito("[Transmissao]"))
+        .arg(negrito(ArquivoIniPrograma()));
+}
 } // namespace
 
 frmTolvex::frmTolvex(QWidget *parent) : QDialog(parent) {
@@ -36,7 +52,7 @@ frmTolvex::frmTolvex(QWidget *parent) : QDialog(parent) {
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
-    lblTexto = new QLabel(QString::fromUtf8(TextoAviso), this);
+    lblTexto = new QLabel(TextoAviso(), this);
     lblTexto->setObjectName("lblTexto");
     lblTexto->setWordWrap(true);
     lblTexto->setTextFormat(Qt::RichText);
@@ -64,7 +80,9 @@ frmTolvex::frmTolvex(QWidget *parent) : QDialog(parent) {
     botoes->addWidget(cmdAjuda);
     botoes->addStretch();
     layout->addLayout(botoes);
-    setFixedWidth(520);
+    // Fixed, as high as its text needs at that width.
+    constexpr int Largura = 600;
+    setFixedSize(Largura, layout->totalHeightForWidth(Largura));
 }
 
 void frmTolvex::lblLink_Click() {

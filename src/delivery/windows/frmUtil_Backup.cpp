@@ -19,7 +19,7 @@
 namespace zovi {
 
 frmUtil_Backup::frmUtil_Backup(QWidget *parent)
-    : DialogoSeguranca(parent, "frmUtil_Backup", "Gravar Cópia de Segurança",
+    : DialogoSeguranca(parent, "frmUtil_Backup", TituloGravacaoCopia,
                        "   Indicar a unidade e a pasta de destino      e  selecionar as "
                        "declarações  a  serem      copiadas:",
                        "&Pasta Destino:", AjudaCopiaSeguranca) {

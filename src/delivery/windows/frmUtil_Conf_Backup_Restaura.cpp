@@ -25,6 +25,8 @@ frmUtil_Conf_Backup_Restaura::frmUtil_Conf_Backup_Restaura(QWidget *parent, int 
     setObjectName("frmUtil_Conf_Backup_Restaura");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
+    // The title of the dialog that opened it, not the window system's stand-in.
+    setWindowTitle(operacao == OperacaoRecuperacao ? TituloRecuperacao : TituloGravacaoCopia);
 
     Frame1 = new QGroupBox(QString(operacao == OperacaoRecuperacao ? "Recuperando " : "Gravando ") +
                                "cópia de segurança da declaração",

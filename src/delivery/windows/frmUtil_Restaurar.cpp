@@ -25,7 +25,7 @@ constexpr int ColunasVisiveis = 6;
 } // namespace
 
 frmUtil_Restaurar::frmUtil_Restaurar(QWidget *parent)
-    : DialogoSeguranca(parent, "frmUtil_Restaurar", "Recuperar Cópia de Segurança",
+    : DialogoSeguranca(parent, "frmUtil_Restaurar", TituloRecuperacao,
                        "  Indicar  a  unidade e  a  pasta de origem    e  selecionar  as  "
                        "declarações  a  serem     recuperadas:",
                        "&Pasta Origem:", AjudaRecuperaCopia) {

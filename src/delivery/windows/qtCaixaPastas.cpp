@@ -18,6 +18,16 @@ namespace zovi {
 namespace {
 // The folder the tree was opened onto, while it is kept in view.
 constexpr char PastaAberta[] = "pastaAberta";
+// The kernel's and the system's views of the machine: no place for a user's files.
+const QStringList PastasSistema = {"/proc", "/sys", "/dev", "/run"};
+
+// A typed folder: "~" stands for the user's home.
+QString PastaDigitada(const QString &texto) {
+    QString pasta = QDir::fromNativeSeparators(texto.trimmed());
+    if (pasta == "~" || pasta.startsWith("~/"))
+        pasta = QDir::homePath() + pasta.mid(1);
+    return pasta.isEmpty() ? pasta : QDir::cleanPath(pasta);
+}
 
 // Enter in the field opens the folder typed instead of reaching the dialog's default button.
 class EnterAbrePasta : public QObject {
@@ -44,7 +54,7 @@ void PreparaCaixaPastas(QComboBox *caixa, std::function<void(const QString &)> m
     caixa->setEditable(true);
     caixa->setInsertPolicy(QComboBox::NoInsert);
     const auto abre = [muda](const QString &texto) {
-        const QString pasta = QDir::cleanPath(QDir::fromNativeSeparators(texto.trimmed()));
+        const QString pasta = PastaDigitada(texto);
         if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
             muda(pasta);
     };
@@ -53,11 +63,23 @@ void PreparaCaixaPastas(QComboBox *caixa, std::function<void(const QString &)> m
                      [caixa, abre](int indice) { abre(caixa->itemText(indice)); });
 }
 
-void MostraPastaCaixa(QComboBox *caixa, const QString &pasta) {
+void MostraPastaCaixa(QComboBox *caixa, const QString &pasta, const QStringList &proprias) {
     const QSignalBlocker bloqueio(caixa);
     caixa->clear();
-    caixa->addItems(PastasSugeridas(pasta));
+    QStringList pastas = PastasSugeridas(pasta);
+    for (const QString &propria : proprias)
+        if (!pastas.contains(QDir::cleanPath(propria)))
+            pastas.append(QDir::cleanPath(propria));
+    caixa->addItems(pastas);
     caixa->setCurrentText(QDir::toNativeSeparators(pasta));
+}
+
+bool PastaDoSistema(const QString &pasta) {
+    const QString limpa = QDir::cleanPath(pasta);
+    for (const QString &sistema : PastasSistema)
+        if (limpa == sistema || limpa.startsWith(sistema + '/'))
+            return true;
+    return false;
 }
 
 QFileSystemModel *PreparaArvorePastas(QTreeView *arvore) {
@@ -65,6 +87,15 @@ QFileSystemModel *PreparaArvorePastas(QTreeView *arvore) {
     modelo->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     modelo->setRootPath("/");
     arvore->setModel(modelo);
+    // The root's rows come in as it is listed: the system's folders among them are hidden.
+    QObject::connect(modelo, &QAbstractItemModel::rowsInserted, arvore,
+                     [arvore, modelo](const QModelIndex &pai, int primeira, int ultima) {
+                         if (modelo->filePath(pai) != QDir::rootPath())
+                             return;
+                         for (int linha = primeira; linha <= ultima; ++linha)
+                             if (PastaDoSistema(modelo->filePath(modelo->index(linha, 0, pai))))
+                                 arvore->setRowHidden(linha, pai, true);
+                     });
     for (int c = 1; c < modelo->columnCount(); ++c)
         arvore->hideColumn(c);
     arvore->setHeaderHidden(true);
@@ -88,6 +119,9 @@ QFileSystemModel *PreparaArvorePastas(QTreeView *arvore) {
 
 void MostraPastaArvore(QTreeView *arvore, const QString &pasta) {
     auto *modelo = static_cast<QFileSystemModel *>(arvore->model());
+    // The model lists a hidden folder once it has been made its root path, and keeps it so.
+    if (!modelo->index(pasta).isValid() && QFileInfo(pasta).isDir())
+        modelo->setRootPath(pasta);
     const QModelIndex indice = modelo->index(pasta);
     if (!indice.isValid())
         return;

@@ -1,5 +1,6 @@
 #include "import/windows/frmImportar.h"
 
+#include "delivery/gravacaoDeclaracao.h"
 #include "delivery/pastasUsadas.h"
 #include "delivery/windows/qtCaixaPastas.h"
 #include "fileformat/estadoLeitura.h"
@@ -10,8 +11,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFileSystemModel>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +29,12 @@
 namespace zovi {
 
 namespace {
+// The folder where the program writes declarations for delivery: offered in the unit list, as
+// it lies under the per-user folder that the tree does not show.
+QString PastaGravadas() {
+    return QDir(DiretorioPrograma).filePath(PastaDeclaracoesGravadas);
+}
+
 QLabel *Valor(QWidget *pai, const char *nome) {
     auto *rotulo = new QLabel(pai);
     rotulo->setObjectName(nome);
@@ -146,20 +153,22 @@ frmImportar::frmImportar(QWidget *parent)
     MudaPasta(PastaInicial(UsoPasta::Importacao));
     PosicaoArquivo = 0;
     DefinePainelImportacao(this);
-    resize(640, 330);
+    // A fixed dialog: no resize handle at its bottom edge.
+    setFixedSize(QSize(640, 330).expandedTo(minimumSizeHint()));
     // The window sees Enter and Esc before its controls.
     for (QWidget *controle : findChildren<QWidget *>())
         controle->installEventFilter(this);
 }
 
 // Enter goes to Ok once Ok is enabled, Esc to Cancelar: the button takes the focus and is
-// pressed.
+// pressed. Enter in the unit list opens the folder typed there instead.
 bool frmImportar::eventFilter(QObject *objeto, QEvent *evento) {
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
     const int tecla = static_cast<QKeyEvent *>(evento)->key();
+    const bool naUnidade = objeto == DrvDrive || objeto == DrvDrive->lineEdit();
     QPushButton *botao = nullptr;
-    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && !naUnidade)
         botao = cmdOk;
     else if (tecla == Qt::Key_Escape)
         botao = cmdCancelar;
@@ -178,7 +187,7 @@ frmImportar::~frmImportar() {
 void frmImportar::MudaPasta(const QString &nova) {
     pasta = nova;
     MostraPastaArvore(DirDiretorio, nova);
-    MostraPastaCaixa(DrvDrive, nova);
+    MostraPastaCaixa(DrvDrive, nova, {PastaGravadas()});
     PreencheArquivos();
     Text1->clear();
 }

@@ -193,6 +193,8 @@ void frmImprimir_Decla::Sincroniza() {
     grdPastas->setEnabled(!regras.OpcaoMarcada);
     grdPastas->setFocusPolicy(regras.OpcaoMarcada ? Qt::NoFocus : Qt::StrongFocus);
     const QRect atual = geometry();
+    // The compact window ends just above the folder list: no strip of it shows there.
+    grdPastas->setVisible(regras.Cresceu);
     if (regras.Cresceu) {
         setFixedSize(Largura / TwipsPorPixel, AlturaCrescida / TwipsPorPixel);
         move(atual.x(), 1695 / TwipsPorPixel);

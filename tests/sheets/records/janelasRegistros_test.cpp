@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace zovi;
@@ -318,37 +319,59 @@ TEST_F(JanelasRegistros, CancelAndDeleteLeaveTheListAsTheUserExpects) {
     EXPECT_TRUE(janela.TDBMNu_CPF_CNPJ->text().isEmpty());
 }
 
-// Accented letters reach a name as a key of their own or as an input-method commit (dead keys);
-// both stay in the field, the saved row and the sheet's record of the declaration file.
+// Accented letters reach a name as X delivers them: a key of their own (the Latin-1 key code,
+// the keysym as native key, the letter as text) or an input-method commit (dead keys). They
+// stay in the field, the list, the saved row and the sheet's record of the declaration file.
 TEST_F(JanelasRegistros, AccentedLettersOfANameReachTheFile) {
-    FichaCorrente = "49";
-    frmIdentificacaoSocios janela;
-    Ativa(janela);
-    Clica(janela.cmdIncluir);
-    Digita(janela.TDBMNu_CPF_CNPJ, "11144477735");
-    QTest::keyClick(janela.TDBMNu_CPF_CNPJ, Qt::Key_Tab);
-    Digita(janela.TDBTNo_PF_PJ, "Maria Concei");
-    QTest::sendKeyEvent(QTest::Click, janela.TDBTNo_PF_PJ, Qt::Key_Ccedilla, QString::fromUtf8("ç"),
-                        Qt::NoModifier);
-    QInputMethodEvent morto;
-    morto.setCommitString(QString::fromUtf8("ã"));
-    QApplication::sendEvent(janela.TDBTNo_PF_PJ, &morto);
-    QTest::keyClicks(janela.TDBTNo_PF_PJ, "o Souza Jos");
-    QTest::sendKeyEvent(QTest::Click, janela.TDBTNo_PF_PJ, Qt::Key_Eacute, QString::fromUtf8("é"),
-                        Qt::NoModifier);
+    struct Caso {
+        QString ficha;
+        std::function<JanelaSocios *()> cria;
+        QString extra; // an amount the sheet asks for
+    };
+    const QList<Caso> casos = {
+        {"49", [] { return new frmIdentificacaoSocios; }, "TDBNVa_Percentual_Total"},
+        {"50A", [] { return new frmRendimentosSocios; }, "TDBNVa_Lucro"}};
+    // A key as the X server gives it: nativeScanCode, nativeVirtualKey (the keysym) and text.
+    const auto teclaX = [](QWidget *campo, int tecla, quint32 keysym, const char *letra) {
+        for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent evento(tipo, tecla, Qt::NoModifier, 8, keysym, 0, QString::fromUtf8(letra));
+            QApplication::sendEvent(campo, &evento);
+        }
+    };
     const QString nome = QString::fromUtf8("Maria Conceição Souza José");
-    EXPECT_EQ(janela.TDBTNo_PF_PJ->text(), nome);
-    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbIn_Qualificacao_Socio, "01"));
-    Digita(janela.TDBNVa_Percentual_Total, "10");
-    Clica(janela.cmdOk);
-    EXPECT_TRUE(caixa.exibidas.isEmpty()) << Textos().join('\n').toStdString();
-    EXPECT_EQ(janela.grade->model()->index(0, 2).data().toString(), nome);
-    EXPECT_EQ(teste::DespejaTabela("PJ_DIRIGENTES_SOCIOS_TITULAR", {"No_Nome_Empresarial"}),
-              QStringList{nome});
-    const QList<RegistroTabela> linhas = LeRegistros("PJ_DIRIGENTES_SOCIOS_TITULAR", "1 = 1", {});
-    ASSERT_EQ(linhas.size(), 1);
-    const QByteArray r49 = Monta_REG_OVN("49", linhas[0], {}, 1).toLatin1();
-    EXPECT_TRUE(r49.contains(nome.toLatin1())) << r49.toStdString();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ficha.toStdString());
+        Executa("DELETE FROM PJ_DIRIGENTES_SOCIOS_TITULAR");
+        FichaCorrente = c.ficha;
+        std::unique_ptr<JanelaSocios> janela(c.cria());
+        Ativa(*janela);
+        Clica(janela->cmdIncluir);
+        Digita(janela->TDBMNu_CPF_CNPJ, "11144477735");
+        QTest::keyClick(janela->TDBMNu_CPF_CNPJ, Qt::Key_Tab);
+        Digita(janela->TDBTNo_PF_PJ, "Maria Concei");
+        teclaX(janela->TDBTNo_PF_PJ, Qt::Key_Ccedilla, 0xe7, "ç");
+        QInputMethodEvent morto;
+        morto.setCommitString(QString::fromUtf8("ã"));
+        QApplication::sendEvent(janela->TDBTNo_PF_PJ, &morto);
+        QTest::keyClicks(janela->TDBTNo_PF_PJ, "o Souza Jos");
+        teclaX(janela->TDBTNo_PF_PJ, Qt::Key_Eacute, 0xe9, "é");
+        EXPECT_EQ(janela->TDBTNo_PF_PJ->text(), nome);
+        ASSERT_TRUE(SelecionaCodigoCombo(janela->cmbIn_Qualificacao_Socio, "01"));
+        Digita(janela->findChild<QLineEdit *>(c.extra), "10");
+        Clica(janela->cmdOk);
+        EXPECT_TRUE(caixa.exibidas.isEmpty()) << Textos().join('\n').toStdString();
+        caixa.exibidas.clear();
+        const int coluna = c.ficha == "49" ? 2 : 3;
+        EXPECT_EQ(janela->grade->model()->index(0, coluna).data().toString(), nome);
+        EXPECT_EQ(teste::DespejaTabela("PJ_DIRIGENTES_SOCIOS_TITULAR", {"No_Nome_Empresarial"}),
+                  QStringList{nome});
+        const QList<RegistroTabela> linhas =
+            LeRegistros("PJ_DIRIGENTES_SOCIOS_TITULAR", "1 = 1", {});
+        ASSERT_EQ(linhas.size(), 1);
+        const QByteArray registro = Monta_REG_OVN(c.ficha, linhas[0], {}, 1).toLatin1();
+        EXPECT_TRUE(registro.contains("Maria Concei\xE7\xE3o Souza Jos\xE9"))
+            << registro.toStdString();
+    }
 }
 
 // A minus in an amount that takes no sign is refused with the reason on the status bar, as in
