@@ -1,7 +1,8 @@
-// Start-up and everyday work over an office's database: one fully filled declaration, or 500
-// (its copies under 499 other companies, about 90 MB). The start-up is the work between the
+// Start-up and everyday work over an office's database: one fully filled declaration, or 2,000
+// (its copies under 1,999 other companies, about 360 MB). The start-up is the work between the
 // splash window's one-second delay and the main window: the steps before the main window and
 // the headless steps of its load (the widgets are left out).
+#include "escritorio.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
@@ -41,55 +42,10 @@ using namespace zovi;
 
 namespace {
 
-// A program folder holding the declarations, made once per size.
-struct Escritorio {
-    explicit Escritorio(int declaracoes) {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        DefineCaixa(&caixa);
-        DefineAmbienteMaquina(&ambiente);
-        DefineMontagemIndiceFichas(MontaArvoreFichas);
-        teste::CopiaAjuda(pasta.Caminho());
-        DiretorioPrograma = pasta.Caminho();
-        MontaCredenciaisBanco();
-        AbreBancoPrincipal();
-        teste::PreparaMotorFichas();
-        chave = teste::CriaDeclaracaoCheia(teste::PerfilCompleto(1));
-        teste::CopiasDeclaracao(chave, declaracoes - 1);
-        FechaBancoPrincipal();
-        CompactaBanco(Compactacao::Sempre);
-        megabytes = double(QFileInfo(QDir(pasta.Caminho()).filePath(ArquivoBanco)).size()) / 1e6;
-        // The folder kept for a measured launch of the program (bench/medePartida.sh).
-        if (const QString guarda = qEnvironmentVariable("ZOVI_BENCH_GUARDA_PASTA");
-            !guarda.isEmpty()) {
-            const QString destino = guarda + "/" + QString::number(declaracoes);
-            QDir().mkpath(destino);
-            for (const char *nome : {ArquivoBanco, ArquivoGrupoTrabalho, ArquivoConfiguracao})
-                QFile::copy(QDir(pasta.Caminho()).filePath(nome), destino + "/" + nome);
-        }
-    }
-    void Abre() {
-        DiretorioPrograma = pasta.Caminho();
-        MontaCredenciaisBanco();
-        AbreBancoPrincipal();
-        CarregaDicionarios();
-        CarregaTabelasFichas();
-    }
-
-    teste::PastaProgramaTemporaria pasta;
-    CaixaRoteirizada caixa;
-    teste::AmbienteFalso ambiente;
-    qint32 chave = 0;
-    double megabytes = 0;
-};
+using bench::Escritorio;
 
 Escritorio &EscritorioDe(int declaracoes) {
-    static std::map<int, std::unique_ptr<Escritorio>> escritorios;
-    auto &escritorio = escritorios[declaracoes];
-    if (!escritorio)
-        escritorio = std::make_unique<Escritorio>(declaracoes);
-    DefineCaixa(&escritorio->caixa);
-    DefineAmbienteMaquina(&escritorio->ambiente);
-    return *escritorio;
+    return bench::EscritorioDe(declaracoes, teste::LinhasListaCheia);
 }
 
 void Conta(benchmark::State &state, const Escritorio &escritorio) {
@@ -127,7 +83,7 @@ void BM_Partida(benchmark::State &state) {
     Conta(state, escritorio);
 }
 BENCHMARK(BM_Partida)
-    ->ArgsProduct({{1, 500}, {0, 1, 2}})
+    ->ArgsProduct({{1, 2000}, {0, 1, 2}})
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -148,7 +104,7 @@ void BM_ListaDeclaracoes(benchmark::State &state) {
     FechaBancoPrincipal();
     Conta(state, escritorio);
 }
-BENCHMARK(BM_ListaDeclaracoes)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListaDeclaracoes)->Arg(1)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Opening one declaration: its record, its current records and the tree's index of sheets.
 void BM_AbreDeclaracao(benchmark::State &state) {
@@ -163,7 +119,7 @@ void BM_AbreDeclaracao(benchmark::State &state) {
     FechaBancoPrincipal();
     Conta(state, escritorio);
 }
-BENCHMARK(BM_AbreDeclaracao)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbreDeclaracao)->Arg(1)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The backup of every declaration into one folder.
 void BM_CopiaTodas(benchmark::State &state) {
