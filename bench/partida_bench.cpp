@@ -8,6 +8,7 @@
 #include "support/declaracaoVerificacao.h"
 
 #include "delivery/copiaSeguranca.h"
+#include "delivery/restauracaoCopia.h"
 #include "platform/caixaMensagem.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
@@ -132,8 +133,10 @@ void BM_CopiaTodas(benchmark::State &state) {
     for (auto _ : state) {
         QTemporaryDir destino;
         double livre = 1e12;
+        LeituraCopia leitura;
         for (int i = 0; i < registros.size(); ++i)
-            GravaCopiaSeguranca(destino.path(), registros[i], livre, i, int(registros.size()));
+            GravaCopiaSeguranca(destino.path(), registros[i], livre, i, int(registros.size()),
+                                nullptr, &leitura);
     }
     state.counters["declaracoes"] = double(registros.size());
     escritorio.caixa.exibidas.removeIf(
@@ -142,5 +145,28 @@ void BM_CopiaTodas(benchmark::State &state) {
     Conta(state, escritorio);
 }
 BENCHMARK(BM_CopiaTodas)->Arg(1)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The restore of one declaration from the backup of every declaration: it replaces the
+// declaration it was taken from.
+void BM_RecuperaUmaDeTodas(benchmark::State &state) {
+    Escritorio &escritorio = EscritorioDe(int(state.range(0)));
+    escritorio.Abre();
+    QTemporaryDir destino;
+    {
+        double livre = 1e12;
+        LeituraCopia leitura;
+        QSqlQuery q = Executa("SELECT * FROM DECLARACAO ORDER BY In_Declaracao");
+        for (int i = 0; q.next(); ++i)
+            GravaCopiaSeguranca(destino.path(), q.record(), livre, i, 2, nullptr, &leitura);
+    }
+    const QList<ItemListaCopia> itens = MontaListaCopias(destino.path());
+    for (auto _ : state)
+        RecuperaCopiaSeguranca(itens.value(0), 0, 1);
+    state.counters["copias"] = double(itens.size());
+    escritorio.caixa.exibidas.removeIf([](const auto &c) { return c.texto.contains("sucesso"); });
+    FechaBancoPrincipal();
+    Conta(state, escritorio);
+}
+BENCHMARK(BM_RecuperaUmaDeTodas)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace

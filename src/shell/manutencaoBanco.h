@@ -22,8 +22,7 @@ enum class Verificacao { Completa, Rapida };
 // as it is, and the start stops. A journal beside the database (a run ended in the middle of a
 // write) calls for the full check whatever was asked. The full check shows how far it has read
 // on the progress window, when one is given.
-void ReparaBanco(Verificacao verificacao = Verificacao::Completa,
-                 Progresso *progresso = nullptr);
+void ReparaBanco(Verificacao verificacao = Verificacao::Completa, Progresso *progresso = nullptr);
 
 // Replaces a file by another in one step; false with a description when it could not.
 using Renomeador =

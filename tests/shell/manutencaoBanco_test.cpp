@@ -145,7 +145,8 @@ TEST_F(Manutencao, BancoDanificadoEncerraNoReparo) {
         {Verificacao::Rapida, meio, true, true},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(testing::Message() << int(c.verificacao) << " " << c.inicio << " " << c.diario);
+        SCOPED_TRACE(testing::Message()
+                     << int(c.verificacao) << " " << c.inicio << " " << c.diario);
         caixa.exibidas.clear();
         QFile arquivo(banco);
         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
