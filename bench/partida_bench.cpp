@@ -163,7 +163,10 @@ void BM_RecuperaUmaDeTodas(benchmark::State &state) {
     for (auto _ : state)
         RecuperaCopiaSeguranca(itens.value(0), 0, 1);
     state.counters["copias"] = double(itens.size());
-    escritorio.caixa.exibidas.removeIf([](const auto &c) { return c.texto.contains("sucesso"); });
+    // The question whether to replace the declaration (answered Yes) and the notice of success.
+    escritorio.caixa.exibidas.removeIf([](const auto &c) {
+        return c.texto.contains("sucesso") || c.texto.startsWith("Esta declaração já existe");
+    });
     FechaBancoPrincipal();
     Conta(state, escritorio);
 }
