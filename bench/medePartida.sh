@@ -1,6 +1,6 @@
 #!/bin/sh
 # Launch of the real program, from its start to the end of the main window's load, over a
-# database of one fully filled declaration and over one of 500 (built by the start-up
+# database of one fully filled declaration and over one of 2,000 (built by the start-up
 # benchmark). The times come from the program's own file calls, traced (strace, seccomp
 # filter, only openat and mkdir): the lock of the program folder marks the start of the
 # start-up sequence, one second after the splash window; the creation of the folder of written
@@ -13,10 +13,10 @@ trabalho=$(mktemp -d)
 trap 'rm -rf "$trabalho"' EXIT
 
 ZOVI_BENCH_GUARDA_PASTA="$trabalho" "$build/bench/zovi_bench" \
-    --benchmark_filter='BM_Partida/(1|500)/0' >/dev/null 2>&1 || true # its exit code is not ours
-[ -f "$trabalho/500/ZOVI2005.mdb" ] || { echo "the benchmark made no database" >&2; exit 1; }
+    --benchmark_filter='BM_Partida/(1|2000)/0' >/dev/null 2>&1 || true # its exit code is not ours
+[ -f "$trabalho/2000/ZOVI2005.mdb" ] || { echo "the benchmark made no database" >&2; exit 1; }
 
-for declaracoes in 1 500; do
+for declaracoes in 1 2000; do
     pasta="$trabalho/$declaracoes"
     cp -r "$build/ajuda" "$pasta/"
     for vez in $(seq "$vezes"); do

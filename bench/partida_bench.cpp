@@ -1,12 +1,14 @@
-// Start-up and everyday work over an office's database: one fully filled declaration, or 500
-// (its copies under 499 other companies, about 90 MB). The start-up is the work between the
+// Start-up and everyday work over an office's database: one fully filled declaration, or 2,000
+// (its copies under 1,999 other companies, about 360 MB). The start-up is the work between the
 // splash window's one-second delay and the main window: the steps before the main window and
 // the headless steps of its load (the widgets are left out).
+#include "escritorio.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
 
 #include "delivery/copiaSeguranca.h"
+#include "delivery/restauracaoCopia.h"
 #include "platform/caixaMensagem.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
@@ -41,55 +43,10 @@ using namespace zovi;
 
 namespace {
 
-// A program folder holding the declarations, made once per size.
-struct Escritorio {
-    explicit Escritorio(int declaracoes) {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        DefineCaixa(&caixa);
-        DefineAmbienteMaquina(&ambiente);
-        DefineMontagemIndiceFichas(MontaArvoreFichas);
-        teste::CopiaAjuda(pasta.Caminho());
-        DiretorioPrograma = pasta.Caminho();
-        MontaCredenciaisBanco();
-        AbreBancoPrincipal();
-        teste::PreparaMotorFichas();
-        chave = teste::CriaDeclaracaoCheia(teste::PerfilCompleto(1));
-        teste::CopiasDeclaracao(chave, declaracoes - 1);
-        FechaBancoPrincipal();
-        CompactaBanco(Compactacao::Sempre);
-        megabytes = double(QFileInfo(QDir(pasta.Caminho()).filePath(ArquivoBanco)).size()) / 1e6;
-        // The folder kept for a measured launch of the program (bench/medePartida.sh).
-        if (const QString guarda = qEnvironmentVariable("ZOVI_BENCH_GUARDA_PASTA");
-            !guarda.isEmpty()) {
-            const QString destino = guarda + "/" + QString::number(declaracoes);
-            QDir().mkpath(destino);
-            for (const char *nome : {ArquivoBanco, ArquivoGrupoTrabalho, ArquivoConfiguracao})
-                QFile::copy(QDir(pasta.Caminho()).filePath(nome), destino + "/" + nome);
-        }
-    }
-    void Abre() {
-        DiretorioPrograma = pasta.Caminho();
-        MontaCredenciaisBanco();
-        AbreBancoPrincipal();
-        CarregaDicionarios();
-        CarregaTabelasFichas();
-    }
-
-    teste::PastaProgramaTemporaria pasta;
-    CaixaRoteirizada caixa;
-    teste::AmbienteFalso ambiente;
-    qint32 chave = 0;
-    double megabytes = 0;
-};
+using bench::Escritorio;
 
 Escritorio &EscritorioDe(int declaracoes) {
-    static std::map<int, std::unique_ptr<Escritorio>> escritorios;
-    auto &escritorio = escritorios[declaracoes];
-    if (!escritorio)
-        escritorio = std::make_unique<Escritorio>(declaracoes);
-    DefineCaixa(&escritorio->caixa);
-    DefineAmbienteMaquina(&escritorio->ambiente);
-    return *escritorio;
+    return bench::EscritorioDe(declaracoes, teste::LinhasListaCheia);
 }
 
 void Conta(benchmark::State &state, const Escritorio &escritorio) {
@@ -127,7 +84,7 @@ void BM_Partida(benchmark::State &state) {
     Conta(state, escritorio);
 }
 BENCHMARK(BM_Partida)
-    ->ArgsProduct({{1, 500}, {0, 1, 2}})
+    ->ArgsProduct({{1, 2000}, {0, 1, 2}})
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -148,7 +105,7 @@ void BM_ListaDeclaracoes(benchmark::State &state) {
     FechaBancoPrincipal();
     Conta(state, escritorio);
 }
-BENCHMARK(BM_ListaDeclaracoes)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListaDeclaracoes)->Arg(1)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Opening one declaration: its record, its current records and the tree's index of sheets.
 void BM_AbreDeclaracao(benchmark::State &state) {
@@ -163,7 +120,7 @@ void BM_AbreDeclaracao(benchmark::State &state) {
     FechaBancoPrincipal();
     Conta(state, escritorio);
 }
-BENCHMARK(BM_AbreDeclaracao)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbreDeclaracao)->Arg(1)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The backup of every declaration into one folder.
 void BM_CopiaTodas(benchmark::State &state) {
@@ -176,8 +133,10 @@ void BM_CopiaTodas(benchmark::State &state) {
     for (auto _ : state) {
         QTemporaryDir destino;
         double livre = 1e12;
+        LeituraCopia leitura;
         for (int i = 0; i < registros.size(); ++i)
-            GravaCopiaSeguranca(destino.path(), registros[i], livre, i, int(registros.size()));
+            GravaCopiaSeguranca(destino.path(), registros[i], livre, i, int(registros.size()),
+                                nullptr, &leitura);
     }
     state.counters["declaracoes"] = double(registros.size());
     escritorio.caixa.exibidas.removeIf(
@@ -186,5 +145,31 @@ void BM_CopiaTodas(benchmark::State &state) {
     Conta(state, escritorio);
 }
 BENCHMARK(BM_CopiaTodas)->Arg(1)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The restore of one declaration from the backup of every declaration: it replaces the
+// declaration it was taken from.
+void BM_RecuperaUmaDeTodas(benchmark::State &state) {
+    Escritorio &escritorio = EscritorioDe(int(state.range(0)));
+    escritorio.Abre();
+    QTemporaryDir destino;
+    {
+        double livre = 1e12;
+        LeituraCopia leitura;
+        QSqlQuery q = Executa("SELECT * FROM DECLARACAO ORDER BY In_Declaracao");
+        for (int i = 0; q.next(); ++i)
+            GravaCopiaSeguranca(destino.path(), q.record(), livre, i, 2, nullptr, &leitura);
+    }
+    const QList<ItemListaCopia> itens = MontaListaCopias(destino.path());
+    for (auto _ : state)
+        RecuperaCopiaSeguranca(itens.value(0), 0, 1);
+    state.counters["copias"] = double(itens.size());
+    // The question whether to replace the declaration (answered Yes) and the notice of success.
+    escritorio.caixa.exibidas.removeIf([](const auto &c) {
+        return c.texto.contains("sucesso") || c.texto.startsWith("Esta declaração já existe");
+    });
+    FechaBancoPrincipal();
+    Conta(state, escritorio);
+}
+BENCHMARK(BM_RecuperaUmaDeTodas)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace

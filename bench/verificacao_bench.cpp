@@ -1,5 +1,6 @@
-// Verifies the large fully filled declaration, and prints the report of a run with many
-// pending issues.
+// Verifies the large fully filled declaration, its list sheets grown, and prints the report of a
+// run with many pending issues.
+#include "escritorio.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
@@ -33,50 +34,41 @@ public:
     void DefineValor(int) override {}
 };
 
-// One program folder with the large declaration, made once.
-struct AmbienteVerificacao {
-    AmbienteVerificacao() {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        DefineCaixa(&caixa);
-        DefineMontagemIndiceFichas(MontaArvoreFichas);
-        DiretorioPrograma = pasta.Caminho();
-        MontaCredenciaisBanco();
-        AbreBancoPrincipal();
-        teste::PreparaMotorFichas();
-        chave = teste::CriaDeclaracaoCheia(teste::PerfilCompleto(1));
-    }
-    void TornaCorrente() {
-        CarregaDeclaracaoPorChave(chave);
-        teste::DefineRegistrosCorrentes(chave);
-    }
-
-    teste::PastaProgramaTemporaria pasta;
-    CaixaRoteirizada caixa;
-    qint32 chave = 0;
-};
-
-AmbienteVerificacao &AmbienteVerificacaoUnico() {
-    static AmbienteVerificacao ambiente;
-    return ambiente;
+// The large declaration with the rows given on each list sheet, current.
+bench::Escritorio &DeclaracaoCorrente(int linhasPorLista) {
+    bench::Escritorio &escritorio = bench::EscritorioDe(1, linhasPorLista);
+    escritorio.Abre();
+    teste::PreparaMotorFichas();
+    CarregaDeclaracaoPorChave(escritorio.chave);
+    teste::DefineRegistrosCorrentes(escritorio.chave);
+    return escritorio;
 }
 
+void Conta(benchmark::State &state, const bench::Escritorio &escritorio, int pendencias) {
+    state.counters["pendencias"] = pendencias;
+    if (!escritorio.caixa.exibidas.isEmpty())
+        state.SkipWithError(escritorio.caixa.exibidas.first().texto.toStdString().c_str());
+    FechaBancoPrincipal();
+}
+
+// Argument: the rows of each list sheet.
 void BM_VerificaPendencias(benchmark::State &state) {
-    AmbienteVerificacao &ambiente = AmbienteVerificacaoUnico();
-    ambiente.TornaCorrente();
+    bench::Escritorio &escritorio = DeclaracaoCorrente(int(state.range(0)));
     SemProgresso progresso;
     int pendencias = 0;
     for (auto _ : state)
         pendencias = VerificaPendencias(progresso);
-    state.counters["pendencias"] = pendencias;
-    if (!ambiente.caixa.exibidas.isEmpty())
-        state.SkipWithError(ambiente.caixa.exibidas.first().texto.toStdString().c_str());
+    Conta(state, escritorio, pendencias);
 }
-BENCHMARK(BM_VerificaPendencias)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerificaPendencias)
+    ->Arg(teste::LinhasListaCheia)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 // Argument: the number of findings of the run printed.
 void BM_ImprimeRelatorioPendencias(benchmark::State &state) {
-    AmbienteVerificacao &ambiente = AmbienteVerificacaoUnico();
-    ambiente.TornaCorrente();
+    bench::Escritorio &escritorio = DeclaracaoCorrente(teste::LinhasListaCheia);
     const int quantidade = int(state.range(0));
     const QString ficha = CodigoFichaDeclaracao("49");
     std::vector<PassoVerificacao> originais = PassosVerificacao();
@@ -94,9 +86,7 @@ void BM_ImprimeRelatorioPendencias(benchmark::State &state) {
         QPdfWriter pdf(pasta.filePath("pendencias.pdf"));
         ImprimeRelatorioPendencias(&pdf);
     }
-    state.counters["pendencias"] = quantidade;
-    if (!ambiente.caixa.exibidas.isEmpty())
-        state.SkipWithError(ambiente.caixa.exibidas.first().texto.toStdString().c_str());
+    Conta(state, escritorio, quantidade);
 }
 BENCHMARK(BM_ImprimeRelatorioPendencias)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

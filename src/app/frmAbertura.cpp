@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -69,6 +70,16 @@ frmAbertura::frmAbertura(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Fra
     Picture2->setFont(QFont("Arial", 9, QFont::Bold));
     Picture2->setText("Quintarel\nZOVI 2005");
 
+    lblProgresso = new QLabel(this);
+    lblProgresso->setObjectName("lblProgresso");
+    lblProgresso->setGeometry(260, 280, 240, 20);
+    lblProgresso->hide();
+    barraProgresso = new QProgressBar(this);
+    barraProgresso->setObjectName("barraProgresso");
+    barraProgresso->setGeometry(260, 302, 240, 18);
+    barraProgresso->setRange(0, 100);
+    barraProgresso->hide();
+
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
@@ -87,6 +98,19 @@ void frmAbertura::Form_Load() {
 void frmAbertura::Timer1_Timer() {
     Timer1->stop();
     ExecutaProtegido([this] { IniciaPrograma(this); });
+}
+
+// Painted at once: the step runs without returning to the event loop.
+void frmAbertura::DefineLegenda(const QString &legenda) {
+    lblProgresso->setText(legenda);
+    lblProgresso->show();
+    barraProgresso->show();
+    lblProgresso->repaint();
+}
+
+void frmAbertura::DefineValor(int valor) {
+    barraProgresso->setValue(valor);
+    barraProgresso->repaint();
 }
 
 // The shrink follows the clock, not a count of steps: it takes the same short time on any

@@ -21,7 +21,7 @@ namespace zovi {
 void IniciaPrograma(frmAbertura *abertura) {
     PonteiroAmpulheta();
     DefineMontagemIndiceFichas(MontaArvoreFichas);
-    PreparaPrograma(QCoreApplication::applicationDirPath());
+    PreparaPrograma(QCoreApplication::applicationDirPath(), abertura);
     QCoreApplication::processEvents();
     if (abertura)
         abertura->AnimaAbertura();

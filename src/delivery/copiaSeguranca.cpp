@@ -298,29 +298,44 @@ int EspacoLivreUnidade(const QString &unidade, double &livre, double &total) {
     return 0;
 }
 
-bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso) {
-    const QList<TabelaCopia> tabelas = TabelasCopia();
+LeituraCopia::LeituraCopia() : tabelas(TabelasCopia()), filhasDe(UltimaTabelaDeclaracao + 1) {
+    consultas.resize(UltimaTabelaDeclaracao + 1);
+    const auto prepara = [&](int n, const QString &condicao) {
+        consultas[n] = Prepara("SELECT " + ColunasSql(tabelas[n]) + " FROM " + tabelas[n].nome +
+                               " WHERE " + condicao + " ORDER BY rowid");
+    };
+    for (int n = TabelaDeclaracao; n <= UltimaTabelaDeclaracao; ++n) {
+        const int pai = TabelaPaiCopia(n);
+        if (pai == 0) {
+            prepara(n, "In_Declaracao = ?");
+            continue;
+        }
+        filhasDe[pai].append(n);
+        const QStringList fichas = FichasFilhas(n);
+        QString condicao = tabelas[pai].colunas.value(1).nome + " = ?";
+        if (!fichas.isEmpty())
+            condicao += " AND In_Ficha IN ('" + fichas.join("', '") + "')";
+        prepara(n, condicao);
+    }
+}
+
+bool LeituraCopia::MontaTexto(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso) {
     texto = TagCabecalhoCopia + VersaoBase.toLatin1().leftJustified(TamanhoCampoCopia, ' ', true) +
             QByteArray(TamanhoCampoCopia, '0') + FimDeLinha();
-
-    const auto consulta = [&](int n, const QString &condicao, const QVariantList &valores) {
-        QSqlQuery q = Prepara("SELECT " + ColunasSql(tabelas[n]) + " FROM " + tabelas[n].nome +
-                              " WHERE " + condicao + " ORDER BY rowid");
-        ExecutaPreparada(q, valores);
-        return q;
-    };
     const auto cancelada = [] {
         CedeVez();
         return GravacaoCopiaCancelada;
     };
+    // One snapshot of the declaration, whatever else the program writes between tables.
+    Transacao leitura;
 
     for (int n = TabelaDeclaracao; n <= UltimaTabelaSimples; ++n) {
         if (cancelada())
             return false;
         if (progresso)
             progresso->DefineValor(n);
-        QSqlQuery q = consulta(n, "In_Declaracao = ?", {In_Declaracao});
-        SerializaTabelaCopia(n, tabelas[n], q, texto);
+        ExecutaPreparada(consultas[n], {In_Declaracao});
+        SerializaTabelaCopia(n, tabelas[n], consultas[n], texto);
     }
 
     // Families: each parent row followed at once by its children, child table by child table.
@@ -329,40 +344,35 @@ bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progres
             continue;
         if (cancelada())
             return false;
-        QList<int> filhas;
-        for (int f = pai + 1; f < UltimaTabelaDeclaracao && TabelaPaiCopia(f) == pai; ++f)
-            filhas.append(f);
-        const QString chave = tabelas[pai].colunas.value(1).nome;
-        QList<QSqlQuery> consultasFilhas;
-        for (int f : filhas) {
-            const QStringList fichas = FichasFilhas(f);
-            QString condicao = chave + " = ?";
-            if (!fichas.isEmpty())
-                condicao += " AND In_Ficha IN ('" + fichas.join("', '") + "')";
-            consultasFilhas.append(Prepara("SELECT " + ColunasSql(tabelas[f]) + " FROM " +
-                                           tabelas[f].nome + " WHERE " + condicao +
-                                           " ORDER BY rowid"));
-        }
-        QSqlQuery pais = consulta(pai, "In_Declaracao = ?", {In_Declaracao});
+        QSqlQuery &pais = consultas[pai];
+        ExecutaPreparada(pais, {In_Declaracao});
         while (pais.next()) {
             AcrescentaLinha(texto, LinhaDaConsulta(pai, tabelas[pai], pais));
-            for (int i = 0; i < filhas.size(); ++i) {
-                ExecutaPreparada(consultasFilhas[i], {pais.value(1)});
-                SerializaTabelaCopia(filhas[i], tabelas[filhas[i]], consultasFilhas[i], texto);
+            for (const int f : filhasDe[pai]) {
+                ExecutaPreparada(consultas[f], {pais.value(1)});
+                SerializaTabelaCopia(f, tabelas[f], consultas[f], texto);
             }
         }
     }
 
-    QSqlQuery transporte = consulta(UltimaTabelaDeclaracao, "In_Declaracao = ?", {In_Declaracao});
+    QSqlQuery &transporte = consultas[UltimaTabelaDeclaracao];
+    ExecutaPreparada(transporte, {In_Declaracao});
     SerializaTabelaCopia(UltimaTabelaDeclaracao, tabelas[UltimaTabelaDeclaracao], transporte,
                          texto);
+    leitura.Confirma();
     texto += QByteArray(LinhaFimCopia) + FimArquivoCopia;
     GravaControleCopia(texto);
     return true;
 }
 
+bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso) {
+    LeituraCopia leitura;
+    return leitura.MontaTexto(In_Declaracao, texto, progresso);
+}
+
 void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, double &espacoLivre,
-                         int /*indice*/, int qtdEscolhidas, Progresso *progresso) {
+                         int /*indice*/, int qtdEscolhidas, Progresso *progresso,
+                         LeituraCopia *leitura) {
     RotinaCorrente = "(GravaCopiaSeguranca)";
     GravacaoCopiaCancelada = false;
     ErroSegurancaRepetir = 0;
@@ -415,7 +425,9 @@ void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, dou
 
         QByteArray texto;
         try {
-            if (!MontaTextoCopia(declaracao.value("In_Declaracao").toInt(), texto, progresso)) {
+            const qint32 chave = declaracao.value("In_Declaracao").toInt();
+            if (!(leitura ? leitura->MontaTexto(chave, texto, progresso)
+                          : MontaTextoCopia(chave, texto, progresso))) {
                 MostraCaixa("Gravação da cópia de segurança atual cancelada.", Caixa::Informacao,
                             TituloAplicacao);
                 return;

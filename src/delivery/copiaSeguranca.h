@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 
@@ -85,10 +86,27 @@ QString TextoErroCopia(long numero, const QString &descricao = {});
 // Free and total bytes of the storage that holds the path: 0 when known, 1 when not.
 int EspacoLivreUnidade(const QString &unidade, double &livre, double &total);
 
-// The whole backup text of one declaration, check value in its header. False when Cancel was
-// pressed (GravacaoCopiaCancelada) between tables. Throws ValorForaDoCampo with the table in
-// front of the column ("TABELA.Coluna"), ErroZovi on a database error and ErroZovi 6 (overflow)
-// as soon as the text would pass TamanhoMaximoCopia.
+// The reading of a run of backups: the tables' columns and one prepared statement per table
+// (per child table for the families), made once and run again for each declaration. It lives
+// no longer than the run, on the main connection.
+class LeituraCopia {
+public:
+    LeituraCopia();
+
+    // The whole backup text of one declaration, check value in its header, read in one read
+    // transaction. False when Cancel was pressed (GravacaoCopiaCancelada) between tables.
+    // Throws ValorForaDoCampo with the table in front of the column ("TABELA.Coluna"),
+    // ErroZovi on a database error and ErroZovi 6 (overflow) as soon as the text would pass
+    // TamanhoMaximoCopia.
+    bool MontaTexto(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso);
+
+private:
+    QList<TabelaCopia> tabelas;
+    QList<QSqlQuery> consultas; // by table number: its rows of the declaration, or of a parent
+    QList<QList<int>> filhasDe; // by parent table number: its child tables
+};
+
+// The backup text of one declaration, read on its own (LeituraCopia::MontaTexto).
 bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso);
 
 // The end of a run that wrote copies (QtdDeclaracoesSeguranca): success when every chosen one
@@ -99,8 +117,10 @@ void InformaCopiasGravadas(int qtdEscolhidas, Progresso *progresso);
 // CNPJ-root subfolder; indice is its position among the chosen ones, from 0, and
 // qtdEscolhidas their number (with more than one, a failure asks whether the run goes on). The
 // outcome is in the shared flags; the run tells its end (InformaCopiasGravadas). A company folder
-// made for a copy that could not be written is removed again.
+// made for a copy that could not be written is removed again. A run of many copies passes its
+// reading, made once; without it the copy reads on its own.
 void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, double &espacoLivre,
-                         int indice, int qtdEscolhidas, Progresso *progresso = nullptr);
+                         int indice, int qtdEscolhidas, Progresso *progresso = nullptr,
+                         LeituraCopia *leitura = nullptr);
 
 } // namespace zovi

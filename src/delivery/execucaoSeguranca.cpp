@@ -4,6 +4,7 @@
 #include "delivery/pastasUsadas.h"
 #include "platform/caixaMensagem.h"
 #include "platform/unidades.h"
+#include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
@@ -11,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStorageInfo>
+
+#include <optional>
 
 namespace zovi {
 
@@ -67,10 +70,19 @@ void ExecutaGravacaoCopias(const QString &pasta, const QList<QSqlRecord> &declar
     QCoreApplication::processEvents();
     EspacoLivreUnidade(pasta, EspacoLivreDestino, EspacoTotalDestino);
     const int quantidade = int(declaracoes.size());
+    // The reading is prepared once for the run; should that fail, each copy reads on its own
+    // and reports the error as a single copy does.
+    std::optional<LeituraCopia> leitura;
+    try {
+        leitura.emplace();
+    } catch (const ErroZovi &) {
+        leitura.reset();
+    }
     for (int i = 0; i < quantidade; ++i) {
         janela.MostraDeclaracao(TextosConfirmacao(declaracoes[i]));
         do {
-            GravaCopiaSeguranca(pasta, declaracoes[i], EspacoLivreDestino, i, quantidade, &janela);
+            GravaCopiaSeguranca(pasta, declaracoes[i], EspacoLivreDestino, i, quantidade, &janela,
+                                leitura ? &*leitura : nullptr);
             EspacoLivreUnidade(pasta, EspacoLivreDestino, EspacoTotalDestino);
         } while (ErroSegurancaRepetir != 0 && !GravacaoCopiaCancelada);
         if (SegurancaInterrompida)

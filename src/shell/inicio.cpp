@@ -151,17 +151,17 @@ bool VerificaInstanciaUnica() {
     return false;
 }
 
-void VerificaAmbiente(Verificacao verificacao) {
+void VerificaAmbiente(Verificacao verificacao, Progresso *progresso) {
     VerificaConfiguracoesRegionais();
     VerificaFontes();
     VerificaArquivoAjuda();
     VerificaTela();
-    ReparaBanco(verificacao);
+    ReparaBanco(verificacao, progresso);
     CompactaBanco();
     PonteiroPadrao();
 }
 
-void PreparaPrograma(const QString &pastaExecutavel) {
+void PreparaPrograma(const QString &pastaExecutavel, Progresso *progresso) {
     DefinePastaPrograma(ResolvePastaPrograma(pastaExecutavel));
     const bool aposQueda = VerificaInstanciaUnica();
     ArquivoAjuda = CaminhoAjuda(DiretorioPrograma);
@@ -169,7 +169,7 @@ void PreparaPrograma(const QString &pastaExecutavel) {
     MontaCredenciaisBanco();
     // A run that ended cleanly left a sound file: the full check is for the start after one
     // that did not.
-    VerificaAmbiente(aposQueda ? Verificacao::Completa : Verificacao::Rapida);
+    VerificaAmbiente(aposQueda ? Verificacao::Completa : Verificacao::Rapida, progresso);
 }
 
 int LarguraTelaPixels() {

@@ -17,13 +17,15 @@ void DefinePastaPrograma(const QString &pasta);
 // write in. True when the run before did not end cleanly.
 bool VerificaInstanciaUnica();
 
-// The machine checks (regional settings, fonts, help, screen), then the repair and the
-// compaction of the database.
-void VerificaAmbiente(Verificacao verificacao = Verificacao::Completa);
+// The machine checks (regional settings, fonts, help, screen), then the repair (its full check
+// shown on the progress window, when one is given) and the compaction of the database.
+void VerificaAmbiente(Verificacao verificacao = Verificacao::Completa,
+                      Progresso *progresso = nullptr);
 
 // The start-up before the main window: program folder, single instance, help, the setting and
-// its credentials, machine checks, repair and compaction.
-void PreparaPrograma(const QString &pastaExecutavel);
+// its credentials, machine checks, repair and compaction. The database is read whole only after
+// a run that did not end cleanly, with its progress shown.
+void PreparaPrograma(const QString &pastaExecutavel, Progresso *progresso = nullptr);
 
 // Screen width in whole pixels.
 int LarguraTelaPixels();

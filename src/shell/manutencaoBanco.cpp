@@ -4,6 +4,7 @@
 #include "platform/escritaSegura.h"
 #include "platform/pastaPrograma.h"
 #include "platform/ponteiro.h"
+#include "platform/progresso.h"
 #include "shell/cargaPrincipal.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
@@ -14,14 +15,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
 
+#include <sqlite3.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace zovi {
 
@@ -111,7 +117,51 @@ bool CabecalhoSqlite(const QString &arquivo) {
     return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
 }
 
-Exame Examina(const QString &arquivo, Verificacao verificacao) {
+// Shows the full check's progress: the pages it has read into the cache against the file's
+// pages, while the statement runs.
+class AcompanhaLeitura {
+public:
+    AcompanhaLeitura(const QSqlDatabase &db, Progresso *progresso) : progresso(progresso) {
+        const QVariant handle = db.driver()->handle();
+        if (!progresso || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return;
+        banco = *static_cast<sqlite3 *const *>(handle.constData());
+        paginas = std::max<qint64>(1, ValorUnico("PRAGMA page_count", {}, db).toLongLong());
+        progresso->DefineLegenda(LegendaVerificacao);
+        progresso->DefineValor(0);
+        if (banco)
+            sqlite3_progress_handler(banco, PassosEntreAvisos, &AcompanhaLeitura::Avisa, this);
+    }
+    ~AcompanhaLeitura() {
+        if (banco)
+            sqlite3_progress_handler(banco, 0, nullptr, nullptr);
+        if (progresso)
+            progresso->DefineValor(100);
+    }
+    AcompanhaLeitura(const AcompanhaLeitura &) = delete;
+    AcompanhaLeitura &operator=(const AcompanhaLeitura &) = delete;
+
+    static inline const QString LegendaVerificacao = "Verificando o Banco de Dados...";
+
+private:
+    static constexpr int PassosEntreAvisos = 100000; // virtual machine steps
+    static int Avisa(void *contexto) {
+        auto *self = static_cast<AcompanhaLeitura *>(contexto);
+        int atual = 0, maximo = 0;
+        sqlite3_db_status(self->banco, SQLITE_DBSTATUS_CACHE_MISS, &atual, &maximo, 0);
+        const int valor = int(std::min<qint64>(99, qint64(atual) * 100 / self->paginas));
+        if (valor != self->mostrado)
+            self->progresso->DefineValor(self->mostrado = valor);
+        return 0;
+    }
+
+    Progresso *progresso = nullptr;
+    sqlite3 *banco = nullptr;
+    qint64 paginas = 1;
+    int mostrado = 0;
+};
+
+Exame Examina(const QString &arquivo, Verificacao verificacao, Progresso *progresso = nullptr) {
     const QFileInfo info(arquivo);
     if (!info.isFile())
         return {Erro::ArquivoNaoEncontrado, "Arquivo " + arquivo + " não encontrado."};
@@ -123,16 +173,21 @@ Exame Examina(const QString &arquivo, Verificacao verificacao) {
         return {Erro::BancoIrreconhecivel,
                 "Formato de banco de dados não reconhecido: " + arquivo + ".", false,
                 info.isReadable() && !CabecalhoSqlite(arquivo)};
+    // The opening has read the schema: the quick start asks no more than the version.
+    if (verificacao == Verificacao::Rapida)
+        return {0, {}, DestaVersao(conexao.Banco())};
     QSqlQuery q(conexao.Banco());
-    if (!q.exec(verificacao == Verificacao::Completa ? "PRAGMA integrity_check"
-                                                     : "PRAGMA quick_check")) {
-        const long numero = NumeroErroBanco(q.lastError());
-        return {numero, q.lastError().text(), false, numero == Erro::BancoIrreconhecivel};
-    }
     QStringList problemas;
-    while (q.next())
-        if (q.value(0).toString() != "ok")
-            problemas.append(q.value(0).toString());
+    {
+        AcompanhaLeitura acompanha(conexao.Banco(), progresso);
+        if (!q.exec("PRAGMA integrity_check")) {
+            const long numero = NumeroErroBanco(q.lastError());
+            return {numero, q.lastError().text(), false, numero == Erro::BancoIrreconhecivel};
+        }
+        while (q.next())
+            if (q.value(0).toString() != "ok")
+                problemas.append(q.value(0).toString());
+    }
     if (!problemas.isEmpty())
         return {Erro::BancoIrreconhecivel, problemas.mid(0, 3).join("\r"), false, true};
     return {0, {}, DestaVersao(conexao.Banco())};
@@ -217,6 +272,28 @@ struct Paginas {
     qint64 tamanho = 0;
 };
 
+// The pages as the file's header counts them (SQLite's file format: the page size at offset
+// 16, 1 meaning 65536; the free pages at 36), without opening a connection. Nothing for a file
+// that is not a database.
+std::optional<Paginas> PaginasDoCabecalho(const QString &arquivo) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray c = f.read(100);
+    if (c.size() < 100 || !c.startsWith(QByteArray("SQLite format 3", 16)))
+        return std::nullopt;
+    const auto numero = [&c](int inicio, int bytes) {
+        qint64 n = 0;
+        for (int i = 0; i < bytes; ++i)
+            n = n << 8 | quint8(c[inicio + i]);
+        return n;
+    };
+    const qint64 tamanho = numero(16, 2) == 1 ? 65536 : numero(16, 2);
+    if (tamanho == 0)
+        return std::nullopt;
+    return Paginas{f.size() / tamanho, numero(36, 4), tamanho};
+}
+
 Paginas LePaginas(const QSqlDatabase &db) {
     return {ValorUnico("PRAGMA page_count", {}, db).toLongLong(),
             ValorUnico("PRAGMA freelist_count", {}, db).toLongLong(),
@@ -233,7 +310,7 @@ bool RenomeiaSobre(const QString &origem, const QString &destino, QString &erro)
     return !codigo;
 }
 
-void ReparaBanco(Verificacao verificacao) {
+void ReparaBanco(Verificacao verificacao, Progresso *progresso) {
     const QString banco = NaPasta(ArquivoBanco);
     const QString copia = NaPasta(ArquivoBancoCompactado);
     if (!QFileInfo::exists(banco) && QFileInfo(copia).isFile())
@@ -244,7 +321,9 @@ void ReparaBanco(Verificacao verificacao) {
               Caixa::Critico);
         throw FimDoPrograma();
     }
-    const Exame exame = Examina(banco, verificacao);
+    if (QFileInfo(Diario(banco)).size() > 0)
+        verificacao = Verificacao::Completa;
+    const Exame exame = Examina(banco, verificacao, progresso);
     if (exame.danificado)
         FalhaBancoDanificado(banco, exame);
     if (exame.numero != 0)
@@ -252,14 +331,18 @@ void ReparaBanco(Verificacao verificacao) {
 }
 
 void CompactaBanco(Compactacao quando, const Renomeador &renomeia) {
-    Workspace espaco;
-    CriaWorkspace(DiretorioPrograma, QString("/") + ArquivoGrupoTrabalho, UsuarioGrupoTrabalho,
-                  SenhaGrupoTrabalho, espaco);
     const QString banco = NaPasta(ArquivoBanco);
     const QString copia = NaPasta(ArquivoBancoCompactado);
     RemoveCopia(copia);
     if (SomenteLeitura(banco))
         return;
+    if (const std::optional<Paginas> cabecalho = PaginasDoCabecalho(banco);
+        quando == Compactacao::SeHouverEspacoLivre && cabecalho &&
+        cabecalho->livres < cabecalho->total * FracaoLivreParaCompactar)
+        return;
+    Workspace espaco;
+    CriaWorkspace(DiretorioPrograma, QString("/") + ArquivoGrupoTrabalho, UsuarioGrupoTrabalho,
+                  SenhaGrupoTrabalho, espaco);
 
     long numero = 0;
     QString descricao;

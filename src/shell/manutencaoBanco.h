@@ -6,8 +6,11 @@
 
 namespace zovi {
 
-// How far the repair reads the database: every check (integrity_check), or the structure of
-// every page without comparing indexes to their tables (quick_check).
+class Progresso;
+
+// How far the repair reads the database: every page, every check (integrity_check); or the
+// opening alone, the file's header, its schema and its version, a cost that does not grow with
+// the file (the start after a clean end).
 enum class Verificacao { Completa, Rapida };
 
 // Checks the database file of the program folder; a file that is missing, damaged or
@@ -16,8 +19,10 @@ enum class Verificacao { Completa, Rapida };
 // shipped database, into which the backups are restored. A database missing beside a complete
 // compacted copy of this program's version is first put back from that copy (a journal the
 // missing database left is kept aside, renamed, never played into it); any other copy is left
-// as it is, and the start stops.
-void ReparaBanco(Verificacao verificacao = Verificacao::Completa);
+// as it is, and the start stops. A journal beside the database (a run ended in the middle of a
+// write) calls for the full check whatever was asked. The full check shows how far it has read
+// on the progress window, when one is given.
+void ReparaBanco(Verificacao verificacao = Verificacao::Completa, Progresso *progresso = nullptr);
 
 // Replaces a file by another in one step; false with a description when it could not.
 using Renomeador =
@@ -28,7 +33,9 @@ bool RenomeiaSobre(const QString &origem, const QString &destino, QString &erro)
 // worth reclaiming, or at every call.
 enum class Compactacao { SeHouverEspacoLivre, Sempre };
 
-// Rewrites the database compactly into the copy and puts the copy in its place. Only this
+// Rewrites the database compactly into the copy and puts the copy in its place. Whether there
+// is anything to reclaim is read from the file's header, before any connection or account
+// check. Only this
 // program's database of this version, writable, is rewritten: any other file is left for the
 // opening to refuse. The database is never removed before the copy is complete. Without room
 // on the disk for the copy the start goes on uncompacted, with a notice; any other failure

@@ -1,10 +1,13 @@
 #include "store/listaDeclaracoes.h"
 
+#include "store/consulta.h"
 #include "store/controleDados.h"
 #include "store/descricoes.h"
 #include "store/mascarasExibicao.h"
 #include "store/nomesCodigos.h"
 #include "store/textos.h"
+
+#include <QSqlQuery>
 
 namespace zovi {
 
@@ -26,6 +29,13 @@ bool SoDigitos(const QString &texto) {
 }
 
 } // namespace
+
+QString ColunasListaDeclaracoes() {
+    QStringList campos = {"In_Declaracao"};
+    for (const ColunaLista &c : Colunas)
+        campos.append(c.campo);
+    return campos.join(", ");
+}
 
 QString FormataCelulaLista(int coluna, const QVariant &valor) {
     const QString texto = valor.toString();
@@ -53,13 +63,27 @@ QString FormataCelulaLista(int coluna, const QVariant &valor) {
 
 ModeloListaDeclaracoes::ModeloListaDeclaracoes(ControleDados *controle, QObject *pai)
     : QAbstractTableModel(pai), fonte(controle) {
+    LocalizaColunas();
     connect(fonte, &QAbstractItemModel::modelAboutToBeReset, this,
             &ModeloListaDeclaracoes::beginResetModel);
-    connect(fonte, &QAbstractItemModel::modelReset, this, &ModeloListaDeclaracoes::endResetModel);
+    connect(fonte, &QAbstractItemModel::modelReset, this, [this] {
+        LocalizaColunas();
+        endResetModel();
+    });
+}
+
+void ModeloListaDeclaracoes::LocalizaColunas() {
+    const QSqlRecord campos = fonte ? fonte->record() : QSqlRecord();
+    for (int c = 0; c < QtdColunas; ++c)
+        posicoes[size_t(c)] = campos.indexOf(Colunas[c].campo);
 }
 
 QSqlRecord ModeloListaDeclaracoes::Registro(int linha) const {
-    return fonte ? fonte->record(linha) : QSqlRecord();
+    if (!fonte || linha < 0 || linha >= fonte->rowCount())
+        return {};
+    QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?",
+                          {fonte->record(linha).value("In_Declaracao")});
+    return q.next() ? q.record() : QSqlRecord();
 }
 
 int ModeloListaDeclaracoes::rowCount(const QModelIndex &pai) const {
@@ -73,7 +97,9 @@ int ModeloListaDeclaracoes::columnCount(const QModelIndex &pai) const {
 QVariant ModeloListaDeclaracoes::data(const QModelIndex &indice, int papel) const {
     if (papel != Qt::DisplayRole || !indice.isValid() || !fonte)
         return {};
-    const QVariant valor = fonte->record(indice.row()).value(Colunas[indice.column()].campo);
+    const int posicao = posicoes[size_t(indice.column())];
+    const QVariant valor =
+        posicao < 0 ? QVariant() : fonte->data(fonte->index(indice.row(), posicao));
     return FormataCelulaLista(indice.column(), valor);
 }
 

@@ -3,6 +3,7 @@
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
+#include "store/listaDeclaracoes.h"
 
 namespace zovi {
 
@@ -116,8 +117,8 @@ void VinculaDataTodasDeclaracoes(ControleDados &controle) {
 }
 
 void VinculaDataDeclaracoesListadas(ControleDados &controle) {
-    controle.DefineFonte("select * from DECLARACAO WHERE In_Operacao = ? and "
-                         "In_Decla_Excluida = ?" +
+    controle.DefineFonte("select " + ColunasListaDeclaracoes() +
+                             " from DECLARACAO WHERE In_Operacao = ? and In_Decla_Excluida = ?" +
                              OrdemDeclaracoes,
                          {OperacaoNormal, SemExclusaoPendente}, "DECLARACAO");
     controle.Atualiza();

@@ -8,6 +8,7 @@
 #include "verification/limitesLegais.h"
 #include "verification/verificacao.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -47,9 +48,19 @@ void VerificaFicha39_41(const QString &ficha) {
     const QString f = FichaEmVerificacao;
     const bool exportacao = ficha == "39";
     const QString tabelaContrapartes = NomeTabela(aTabelasFichas.at(40));
-    QSqlQuery q = Executa("SELECT * FROM " + NomeTabela(aTabelasFichas.at(39)) +
+    const QString tabela = NomeTabela(aTabelasFichas.at(39));
+    QSqlQuery q = Executa("SELECT * FROM " + tabela +
                               " WHERE In_Declaracao = ? AND In_Ficha = ? ORDER BY Nu_Ordem",
                           {RegDeclaracao.In_Declaracao, f});
+    // The sum of each operation's counterparties, for the operations that have any.
+    QHash<qint64, QVariant> somasContrapartes;
+    QSqlQuery somas =
+        Executa("SELECT In_Seq_Ent_Sai, SUM(Va_Operacao) FROM " + tabelaContrapartes +
+                    " WHERE In_Seq_Ent_Sai IN (SELECT In_Seq_Ent_Sai FROM " + tabela +
+                    " WHERE In_Declaracao = ? AND In_Ficha = ?) GROUP BY In_Seq_Ent_Sai",
+                {RegDeclaracao.In_Declaracao, f});
+    while (somas.next())
+        somasContrapartes.insert(somas.value(0).toLongLong(), somas.value(1));
     Moeda total;
     bool semContrapartes = false;
     int naoEspecificadas = 0;
@@ -101,9 +112,7 @@ void VerificaFicha39_41(const QString &ficha) {
                 grava("0150");
         }
         const QVariant contrapartes =
-            ValorUnico("SELECT SUM(Va_Operacao) FROM " + tabelaContrapartes +
-                           " WHERE In_Seq_Ent_Sai = ?",
-                       {r.value("In_Seq_Ent_Sai")});
+            somasContrapartes.value(r.value("In_Seq_Ent_Sai").toLongLong());
         if (!contrapartes.isNull()) {
             const Moeda soma = Moeda::DeVariant(contrapartes);
             if (ForaDaFaixa(soma))

@@ -300,6 +300,7 @@ void VerificaFicha52() {
     const QString evento = RegDeclaracao.In_Evento;
     const bool unicaSucessora = evento == "2" || evento == "3";
     const QString cnpjDeclarante = RegDeclaracao.Nu_CNPJ;
+    const SO_Duplicados duplicados(FichaSucessoras, f);
     Moeda total;
     bool primeira = true;
     bool algumaLinha = false;
@@ -312,7 +313,7 @@ void VerificaFicha52() {
         const Moeda percentual = Moeda::DeVariant(r.value("Va_Percentual_Patrimonio_Liquido"));
         const auto grava = [&](const char *codigo) { GravaPendencia(codigo, f, QString(), n); };
         if (!unicaSucessora) {
-            if (SO_ExisteDuplicidade(cnpj, FichaSucessoras, f))
+            if (duplicados.Contem(cnpj))
                 grava("520040");
             if (percentual.ParaDouble() == 0)
                 grava("520080");

@@ -11,6 +11,7 @@
 #include "verification/validacoesTexto.h"
 #include "verification/verificacao.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <array>
@@ -352,6 +353,18 @@ void VerificaFichas32e34(const QString &ficha) {
     const Moeda total = SomaEstabelecimento(TabelaRemetentes, "Va_Remet_Desti_Mercad_Insumos", ficha);
     if (RegDeclaracao.In_Situacao_Declaracao != "1") {
         UltimoCNPJRepetido.clear();
+        // The order numbers of each number (trimmed) that the sheet repeats, read at once.
+        QHash<QString, QList<int>> repetidos;
+        QSqlQuery r =
+            Executa("SELECT trim(Nu_CNPJ_CPF), N FROM " + TabelaRemetentes +
+                        " WHERE In_Seq_Estabelecimento = ? AND In_Ficha = ? AND "
+                        "trim(Nu_CNPJ_CPF) IN (SELECT trim(Nu_CNPJ_CPF) FROM " +
+                        TabelaRemetentes +
+                        " WHERE In_Seq_Estabelecimento = ? AND In_Ficha = ? GROUP BY "
+                        "trim(Nu_CNPJ_CPF) HAVING count(*) > 1) ORDER BY N",
+                    {SeqEstabelecimentoVerificado, ficha, SeqEstabelecimentoVerificado, ficha});
+        while (r.next())
+            repetidos[r.value(0).toString()].append(r.value(1).toInt());
         QSqlQuery q = Executa("SELECT * FROM " + TabelaRemetentes +
                                   " WHERE In_Seq_Estabelecimento = ? AND In_Ficha = ? "
                                   "ORDER BY Nu_CNPJ_CPF, N",
@@ -368,14 +381,7 @@ void VerificaFichas32e34(const QString &ficha) {
                 Grava(prefixo + "0020", f, {}, n);
             if (!t.isEmpty() && t != "00000000000" && t != "00000000000000" &&
                 t != UltimoCNPJRepetido) {
-                QSqlQuery repetidos =
-                    Executa("SELECT N FROM " + TabelaRemetentes +
-                                " WHERE In_Seq_Estabelecimento = ? AND In_Ficha = ? AND "
-                                "trim(Nu_CNPJ_CPF) = ? ORDER BY N",
-                            {SeqEstabelecimentoVerificado, ficha, t});
-                QList<int> ns;
-                while (repetidos.next())
-                    ns.append(repetidos.value(0).toInt());
+                const QList<int> ns = repetidos.value(t);
                 if (ns.size() > 1) {
                     UltimoCNPJRepetido = t;
                     for (qsizetype i = 1; i < ns.size(); ++i)

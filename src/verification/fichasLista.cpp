@@ -10,6 +10,7 @@
 #include "verification/validacoesTexto.h"
 #include "verification/verificacao.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -184,6 +185,17 @@ void VerificaFicha43() {
     const QString tabela = NomeTabela(aTabelasFichas.at(43));
     QSqlQuery q = Executa("SELECT * FROM " + tabela + " WHERE In_Declaracao = ? ORDER BY rowid",
                           {RegDeclaracao.In_Declaracao});
+    // The company's results (sheet 44) are found by its sequence alone: each company's first.
+    QHash<qint64, Moeda> disponiveis;
+    QSqlQuery resultados =
+        Executa("SELECT In_Seq_Empresa, Linha_11, Linha_14 FROM " +
+                    NomeTabela(aTabelasFichas.at(44)) + " WHERE In_Seq_Empresa IN (SELECT " +
+                    "In_Seq_Empresa FROM " + tabela + " WHERE In_Declaracao = ?) ORDER BY rowid",
+                {RegDeclaracao.In_Declaracao});
+    while (resultados.next())
+        if (const qint64 empresa = resultados.value(0).toLongLong(); !disponiveis.contains(empresa))
+            disponiveis.insert(empresa, Moeda::DeVariant(resultados.value(1)) +
+                                            Moeda::DeVariant(resultados.value(2)));
     int posicao = 0;
     while (q.next()) {
         ++posicao;
@@ -194,17 +206,10 @@ void VerificaFicha43() {
         const QString nome = Texto(r, "No_Empresa");
         const QString tipo = Texto(r, "In_Tipo_Empresa");
         if (tipo == "1" || tipo == "2") {
-            // The company's results (sheet 44) are found by its sequence alone.
-            QSqlQuery resultado =
-                Executa("SELECT Linha_11, Linha_14 FROM " + NomeTabela(aTabelasFichas.at(44)) +
-                            " WHERE In_Seq_Empresa = ?",
-                        {r.value("In_Seq_Empresa")});
-            if (resultado.next()) {
-                const Moeda disponivel = Moeda::DeVariant(resultado.value(0)) +
-                                         Moeda::DeVariant(resultado.value(1));
-                if (Moeda::DeVariant(r.value("Va_Lucros_Disponibilizados")) < disponivel)
-                    GravaPendencia("430090", f, "Empresa: " + nome);
-            }
+            const auto disponivel = disponiveis.constFind(r.value("In_Seq_Empresa").toLongLong());
+            if (disponivel != disponiveis.cend() &&
+                Moeda::DeVariant(r.value("Va_Lucros_Disponibilizados")) < *disponivel)
+                GravaPendencia("430090", f, "Empresa: " + nome);
         }
         if (nome.isEmpty())
             GravaPendencia("430020", f, p);

@@ -52,8 +52,9 @@ void VerificaNome(const QString &nome, const QString &prefixo, bool empresa,
 
 // The identification of a partner (prefix "49") or of a beneficiary ("50"): number,
 // duplicates and name; the number of a person or company in Brazil is required.
-void VerificaIdentificacao(const QSqlRecord &r, const QString &prefixo, int indice,
-                           const QString &ficha, const std::function<void(const QString &)> &grava) {
+void VerificaIdentificacao(const QSqlRecord &r, const QString &prefixo,
+                           const SO_Duplicados &duplicados,
+                           const std::function<void(const QString &)> &grava) {
     const QString c = Texto(r, "Nu_CPF_CNPJ");
     const QString m = Texto(r, "No_Nome_Empresarial");
     const bool brasil = Texto(r, "Co_pais") == Brasil;
@@ -63,11 +64,11 @@ void VerificaIdentificacao(const QSqlRecord &r, const QString &prefixo, int indi
         if (c.size() == 14 && !CNPJValido(c))
             grava(prefixo + "0040");
         if (CPFValido(c)) {
-            if (SO_ExisteDuplicidade(c, indice, ficha))
+            if (duplicados.Contem(c))
                 grava(prefixo + "0050");
             VerificaNome(m, prefixo, false, grava);
         } else if (CNPJValido(c)) {
-            if (SO_ExisteDuplicidade(c, indice, ficha))
+            if (duplicados.Contem(c))
                 grava(prefixo + "0070");
             if (c == RegDeclaracao.Nu_CNPJ.semBrancos())
                 grava(prefixo + "0060");
@@ -87,6 +88,7 @@ void VerificaFicha49() {
     if (f.isEmpty())
         return;
     QSqlQuery q = Registros(FichaSocios, "49");
+    const SO_Duplicados duplicados(FichaSocios, "49");
     Moeda total;
     Moeda votante;
     bool algum = false;
@@ -99,7 +101,7 @@ void VerificaFicha49() {
         const QString representante = Texto(r, "Nu_CPF_Representante");
         if (Texto(r, "Co_pais") != Brasil && representante.isEmpty() && c.isEmpty())
             grava(Texto(r, "In_PF_PJ") == SO_Rotinas::PessoaFisica ? "490180" : "490185");
-        VerificaIdentificacao(r, "49", FichaSocios, "49", grava);
+        VerificaIdentificacao(r, "49", duplicados, grava);
         const Moeda percentual = Valor(r, "Va_Percentual_Total");
         const Moeda percentualVotante = Valor(r, "Va_Percentual_Votante");
         total += percentual;
@@ -140,6 +142,7 @@ void VerificaFicha50() {
     if (!socios && numero != "50B")
         return;
     QSqlQuery q = Registros(FichaRendimentos, f);
+    const SO_Duplicados duplicados(FichaRendimentos, f);
     bool algum = false;
     while (q.next()) {
         algum = true;
@@ -147,7 +150,7 @@ void VerificaFicha50() {
         const QVariant n = r.value("N");
         const auto grava = [&](const QString &codigo) { GravaPendencia(codigo, f, QString(), n); };
         if (socios) {
-            VerificaIdentificacao(r, "50", FichaRendimentos, f, grava);
+            VerificaIdentificacao(r, "50", duplicados, grava);
             if (r.value("In_Qualificacao_Socio").isNull())
                 grava("500140");
             if (Zero(Valor(r, "Va_Rendimentos")) && Zero(Valor(r, "Va_Juros_Capital")) &&
@@ -162,7 +165,7 @@ void VerificaFicha50() {
             grava("501010");
         if (c.size() == 11 && !ValidaCPF(c))
             grava("501030");
-        if (SO_ExisteDuplicidade(c, FichaRendimentos, f))
+        if (duplicados.Contem(c))
             grava("501050");
         if (m.isEmpty())
             grava("501080");

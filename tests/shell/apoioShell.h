@@ -55,6 +55,15 @@ public:
     }
 };
 
+// Records what a step shows on its progress window.
+class ProgressoGravado : public Progresso {
+public:
+    void DefineLegenda(const QString &legenda) override { legendas.append(legenda); }
+    void DefineValor(int valor) override { valores.append(valor); }
+    QStringList legendas;
+    QList<int> valores;
+};
+
 // The help folder the builder wrote beside the test database, copied into a program folder.
 inline void CopiaAjuda(const QString &pastaPrograma) {
     const QString origem = PastaBaseMontada() + "/ajuda";

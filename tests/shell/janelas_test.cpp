@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QtTest/QTest>
@@ -106,6 +107,29 @@ TEST_F(Janelas, InicioCompletoMostraAJanelaPrincipal) {
     EXPECT_EQ(RegDeclaracao.In_Declaracao, 0);
     EXPECT_TRUE(BaseDados.isOpen());
     EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+    // After a clean end there is no long step to show.
+    EXPECT_FALSE(abertura.findChild<QLabel *>("lblProgresso")->isVisibleTo(&abertura));
+}
+
+// After a run that did not end cleanly the splash window shows the full check of the database
+// and how far it has gone.
+TEST_F(Janelas, InicioAposQuedaMostraOProgressoDaVerificacao) {
+    qputenv("ZOVI2005_DIR", pasta.Caminho().toUtf8());
+    ambiente.reserva = Reserva::ReservadaAposQueda;
+    frmAbertura abertura;
+    abertura.show();
+    IniciaPrograma(&abertura);
+    qunsetenv("ZOVI2005_DIR");
+    janela = JanelaPrincipal();
+    ASSERT_TRUE(janela);
+    const auto *legenda = abertura.findChild<QLabel *>("lblProgresso");
+    const auto *barra = abertura.findChild<QProgressBar *>("barraProgresso");
+    ASSERT_TRUE(legenda && barra);
+    EXPECT_TRUE(legenda->isVisibleTo(&abertura));
+    EXPECT_EQ(legenda->text(), "Verificando o Banco de Dados...");
+    EXPECT_TRUE(barra->isVisibleTo(&abertura));
+    EXPECT_EQ(barra->value(), 100);
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
 }
 
 } // namespace

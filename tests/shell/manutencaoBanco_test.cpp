@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 using namespace zovi;
 
 namespace {
@@ -124,25 +126,67 @@ TEST_F(Manutencao, CompactaSoQuandoAsPaginasLivresValemAPena) {
     EXPECT_EQ(Declaracoes(), 40);
 }
 
-// Damage is caught by either check: the whole file overwritten, or one page in its middle.
+// The full check catches the whole file overwritten and one page in its middle; the quick
+// start's check reads no more than the opening does, and catches the first alone, unless a
+// journal left beside the database calls for the full check.
 TEST_F(Manutencao, BancoDanificadoEncerraNoReparo) {
     CompactaBanco();
     const QByteArray sao = teste::Conteudo(banco);
-    for (const auto verificacao : {Verificacao::Completa, Verificacao::Rapida}) {
-        for (const qint64 inicio : {qint64(0), sao.size() / 2 / 4096 * 4096}) {
-            SCOPED_TRACE(inicio);
-            caixa.exibidas.clear();
-            QFile arquivo(banco);
-            ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-            QByteArray danificado = sao;
-            danificado.replace(inicio, 8192, QByteArray(8192, 'x'));
-            arquivo.write(danificado);
-            arquivo.close();
-            EXPECT_THROW(ReparaBanco(verificacao), FimDoPrograma);
-            ASSERT_EQ(caixa.exibidas.size(), 1);
-            EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(InicioFalha + "3343\r"));
+    const qint64 meio = sao.size() / 2 / 4096 * 4096;
+    struct Caso {
+        Verificacao verificacao;
+        qint64 inicio;
+        bool diario;
+        bool encerra;
+    };
+    const Caso casos[] = {
+        {Verificacao::Completa, 0, false, true}, {Verificacao::Completa, meio, false, true},
+        {Verificacao::Rapida, 0, false, true},   {Verificacao::Rapida, meio, false, false},
+        {Verificacao::Rapida, meio, true, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message()
+                     << int(c.verificacao) << " " << c.inicio << " " << c.diario);
+        caixa.exibidas.clear();
+        QFile arquivo(banco);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        QByteArray danificado = sao;
+        danificado.replace(c.inicio, 8192, QByteArray(8192, 'x'));
+        arquivo.write(danificado);
+        arquivo.close();
+        if (c.diario) {
+            QFile diario(banco + "-journal");
+            ASSERT_TRUE(diario.open(QIODevice::WriteOnly));
+            diario.write(QByteArray(4096, 'j'));
         }
+        if (!c.encerra) {
+            EXPECT_NO_THROW(ReparaBanco(c.verificacao));
+            EXPECT_TRUE(caixa.exibidas.isEmpty());
+            continue;
+        }
+        EXPECT_THROW(ReparaBanco(c.verificacao), FimDoPrograma);
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(InicioFalha + "3343\r"));
     }
+}
+
+// The full check shows how far it has read, from 0 to 100; the quick one shows nothing.
+TEST_F(Manutencao, VerificacaoCompletaMostraProgresso) {
+    for (const auto verificacao : {Verificacao::Completa, Verificacao::Rapida}) {
+        teste::ProgressoGravado progresso;
+        ReparaBanco(verificacao, &progresso);
+        if (verificacao == Verificacao::Rapida) {
+            EXPECT_TRUE(progresso.legendas.isEmpty());
+            EXPECT_TRUE(progresso.valores.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(progresso.legendas, QStringList{"Verificando o Banco de Dados..."});
+        ASSERT_GE(progresso.valores.size(), 2);
+        EXPECT_EQ(progresso.valores.first(), 0);
+        EXPECT_EQ(progresso.valores.last(), 100);
+        EXPECT_TRUE(std::is_sorted(progresso.valores.begin(), progresso.valores.end()));
+    }
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
 }
 
 TEST_F(Manutencao, BancoAusenteVoltaDaCopiaCompleta) {
@@ -198,8 +242,14 @@ TEST_F(Manutencao, BancoAusenteComCopiaIncompletaEncerra) {
     EXPECT_TRUE(QFileInfo::exists(copia));
 }
 
+// The account is checked only when there is something to compact: a start with nothing to
+// reclaim opens nothing before the main connection.
 TEST_F(Manutencao, SemArquivoDeGrupoTrabalhoACompactacaoEncerra) {
+    CompactaBanco();
     ASSERT_TRUE(QFile::remove(QDir(pasta.Caminho()).filePath(ArquivoGrupoTrabalho)));
+    EXPECT_NO_THROW(CompactaBanco());
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    teste::DeixaPaginasLivres(banco);
     EXPECT_THROW(CompactaBanco(), FimDoPrograma);
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_EQ(caixa.exibidas[0].texto, "Arquivo " + pasta.Caminho() + "/" + ArquivoGrupoTrabalho +

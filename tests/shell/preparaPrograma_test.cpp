@@ -42,9 +42,9 @@ public:
 };
 
 // Runs the start-up and the opening of the main window's load; false when it ended the program.
-bool Inicia(const QString &pastaExecutavel) {
+bool Inicia(const QString &pastaExecutavel, Progresso *progresso = nullptr) {
     try {
-        PreparaPrograma(pastaExecutavel);
+        PreparaPrograma(pastaExecutavel, progresso);
         DefineVersaoPrograma();
         AbreBancoPrincipal();
         VerificaVersaoBanco();
@@ -82,7 +82,9 @@ protected:
         teste::TesteComCaixa::TearDown();
     }
     QString Caminho(const QString &nome) const { return QDir(pasta.Caminho()).filePath(nome); }
-    bool Inicia() { return ::Inicia(teste::PastaBaseMontada()); }
+    bool Inicia(Progresso *progresso = nullptr) {
+        return ::Inicia(teste::PastaBaseMontada(), progresso);
+    }
     QStringList Textos() const { return teste::TextosExibidos(caixa); }
 
     teste::PastaProgramaTemporaria pasta;
@@ -317,8 +319,9 @@ TEST_F(Partida, PastaSemGravacaoNaoEOutraInstancia) {
                           "disco."});
 }
 
-// After a clean end the start checks the structure of every page; after a run that died (its
-// lock left behind) it runs every check, which also finds an index out of step with its table.
+// After a clean end the start reads no more of the database than its opening; after a run
+// that died (its lock left behind) it runs every check, with its progress shown, which also
+// finds an index out of step with its table.
 TEST_F(Partida, SoAposUmaQuedaAVerificacaoCompleta) {
     DiretorioPrograma = pasta.Caminho();
     CompactaBanco(Compactacao::Sempre);
@@ -336,7 +339,9 @@ TEST_F(Partida, SoAposUmaQuedaAVerificacaoCompleta) {
     }
     QSqlDatabase::removeDatabase("dano");
 
-    ASSERT_TRUE(Inicia()) << Textos().join('\n').toStdString();
+    teste::ProgressoGravado limpo;
+    ASSERT_TRUE(Inicia(&limpo)) << Textos().join('\n').toStdString();
+    EXPECT_TRUE(limpo.legendas.isEmpty());
     FechaBancoPrincipal();
     ambiente.sistema.reset(); // the run ends cleanly
     const pid_t filho = ::fork();
@@ -347,10 +352,14 @@ TEST_F(Partida, SoAposUmaQuedaAVerificacaoCompleta) {
     int estado = 0;
     ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
     ASSERT_EQ(WEXITSTATUS(estado), 0);
-    EXPECT_FALSE(Inicia());
+    teste::ProgressoGravado aposQueda;
+    EXPECT_FALSE(Inicia(&aposQueda));
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(FalhaReparo + "3343\r"))
         << caixa.exibidas[0].texto.toStdString();
+    EXPECT_EQ(aposQueda.legendas, QStringList{"Verificando o Banco de Dados..."});
+    ASSERT_FALSE(aposQueda.valores.isEmpty());
+    EXPECT_EQ(aposQueda.valores.last(), 100);
 }
 
 // A full disk: the compaction's copy cannot be written. The start goes on without it, with a

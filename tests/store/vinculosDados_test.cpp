@@ -130,7 +130,12 @@ TEST_F(VinculosDados, DeclaracoesListadasETodas) {
     EXPECT_EQ(celula(0, ModeloListaDeclaracoes::Situacao), "Desenquadramento");
     EXPECT_EQ(celula(0, ModeloListaDeclaracoes::Data), "");
     EXPECT_EQ(lista.headerData(3, Qt::Horizontal).toString(), "Ano-calendário");
-    EXPECT_EQ(lista.Registro(1).value("In_Declaracao").toLongLong(), retificadora);
+    // The list reads the shown columns and the key alone; a line's record is the whole row.
+    EXPECT_EQ(controle.record().count(), 7);
+    const QSqlRecord registro = lista.Registro(1);
+    EXPECT_EQ(registro.value("In_Declaracao").toLongLong(), retificadora);
+    EXPECT_EQ(registro.count(), ColunasTabela("DECLARACAO").size());
+    EXPECT_EQ(registro.value("In_Operacao").toInt(), 0);
 }
 
 TEST_F(VinculosDados, TabelaDaDeclaracaoCorrente) {

@@ -12,17 +12,14 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <vector>
 
 namespace zovi::teste {
 
 namespace {
 constexpr int Estabelecimentos = 10;
-constexpr int OperacoesPorFicha = 50;
 constexpr int RemetentesPorOperacao = 2;
-constexpr int Empresas = 50;
-constexpr int Bens = 50;
-constexpr int Socios = 100;
 const QString RaizCNPJ = "11222333";
 
 // Modulus-11 check digit over the digits with weights from 2 upward, restarting after the
@@ -43,6 +40,13 @@ qint32 Insere(const QString &tabela, const QVariantMap &valores) {
 
 int Contagem(const QString &sql, qint32 chave) {
     return ValorUnico(sql, {chave}).toInt();
+}
+
+// The rows asked for, within the most that the sheet holds.
+int LimitadoAFicha(const QString &ficha, int linhas) {
+    return std::min(
+        linhas,
+        ValorUnico("SELECT Nu_Max_Linhas FROM DIC_FICHAS WHERE Nu_Ficha = ?", {ficha}).toInt());
 }
 
 void CompletaEstabelecimentos(qint32 chave) {
@@ -81,13 +85,14 @@ void CompletaEstabelecimentos(qint32 chave) {
     }
 }
 
-void CompletaOperacoes(qint32 chave) {
+void CompletaOperacoes(qint32 chave, int operacoesPorFicha) {
     for (const auto &[ficha, dependente] : {std::pair{"39", "40"}, std::pair{"41", "42"}}) {
         const int existentes = ValorUnico("SELECT COUNT(*) FROM TC_ENTRADAS_SAIDAS_EXTERIOR "
                                           "WHERE In_Declaracao = ? AND In_Ficha = ?",
                                           {chave, ficha})
                                    .toInt();
-        for (int n = existentes + 1; n <= OperacoesPorFicha; ++n) {
+        const int linhas = LimitadoAFicha(ficha, operacoesPorFicha);
+        for (int n = existentes + 1; n <= linhas; ++n) {
             const qint32 seq = Insere("TC_ENTRADAS_SAIDAS_EXTERIOR",
                                       {{"In_Declaracao", chave},
                                        {"In_Ficha", ficha},
@@ -106,7 +111,7 @@ void CompletaOperacoes(qint32 chave) {
     }
 }
 
-void CompletaEmpresasEBens(qint32 chave) {
+void CompletaEmpresasEBens(qint32 chave, int quantidade) {
     // A company included through its window always has its result row.
     ExecutaComando("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa) "
                    "SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ? AND "
@@ -115,7 +120,8 @@ void CompletaEmpresasEBens(qint32 chave) {
                    {chave});
     const int empresas =
         Contagem("SELECT COUNT(*) FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ?", chave);
-    for (int n = empresas + 1; n <= Empresas; ++n) {
+    const int linhasEmpresas = LimitadoAFicha("43", quantidade);
+    for (int n = empresas + 1; n <= linhasEmpresas; ++n) {
         const qint32 seq =
             Insere("LE_LUCROS_EXTERIOR", {{"In_Declaracao", chave},
                                           {"No_Empresa", QString("Controlada %1").arg(n)},
@@ -127,7 +133,8 @@ void CompletaEmpresasEBens(qint32 chave) {
     }
     const int bens =
         Contagem("SELECT COUNT(*) FROM PJ_BENS_EXTERIOR WHERE In_Declaracao = ?", chave);
-    for (int n = bens + 1; n <= Bens; ++n)
+    const int linhasBens = LimitadoAFicha("54", quantidade);
+    for (int n = bens + 1; n <= linhasBens; ++n)
         Insere("PJ_BENS_EXTERIOR", {{"In_Declaracao", chave},
                                     {"Nu_Ordem", n},
                                     {"Co_Tipo_Bem", "0011"},
@@ -136,22 +143,25 @@ void CompletaEmpresasEBens(qint32 chave) {
                                     {"Va_AnoCalendario", 2500000}});
 }
 
-void CompletaSocios(qint32 chave) {
+void CompletaSocios(qint32 chave, int porFicha) {
     // Sheet 50 is 50A or 50B by the form of taxation; the other variant has no rows.
     const QString cinquenta = CodigoFichaDeclaracao("50");
     ExecutaComando("DELETE FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE In_Declaracao = ? AND "
                    "In_Ficha IN ('50A', '50B') AND In_Ficha <> ?",
                    {chave, cinquenta});
     const QStringList fichas = {"49", cinquenta.isEmpty() ? QString("49") : cinquenta};
+    int ordens[2];
+    for (int i = 0; i < 2; ++i)
+        ordens[i] = ValorUnico("SELECT COUNT(*) FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE "
+                               "In_Declaracao = ? AND In_Ficha = ?",
+                               {chave, fichas[i]})
+                        .toInt();
     int n = Contagem("SELECT COUNT(*) FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE In_Declaracao = ?",
                      chave);
-    for (; n < Socios; ++n) {
+    for (; n < 2 * porFicha; ++n) {
         const QString ficha = fichas[n % 2];
-        const int ordem = ValorUnico("SELECT COUNT(*) FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE "
-                                     "In_Declaracao = ? AND In_Ficha = ?",
-                                     {chave, ficha})
-                              .toInt() +
-                          1;
+        // Without sheet 50 every partner is on sheet 49.
+        const int ordem = fichas[0] == fichas[1] ? n + 1 : ++ordens[n % 2];
         Insere("PJ_DIRIGENTES_SOCIOS_TITULAR",
                {{"In_Declaracao", chave},
                 {"In_Ficha", ficha},
@@ -289,10 +299,16 @@ void CompletaSociosVerificaveis(qint32 chave) {
                    "s.In_Seq_Dirigentes <= PJ_DIRIGENTES_SOCIOS_TITULAR.In_Seq_Dirigentes) "
                    "WHERE In_Declaracao = ?",
                    {chave});
-    // The shares of the capital are fields of sheet 49 alone, the earnings of sheet 50.
-    ExecutaComando("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Va_Percentual_Total = 10000, "
-                   "Va_Percentual_Votante = 10000 WHERE In_Declaracao = ? AND In_Ficha = '49'",
-                   {chave});
+    // The shares of the capital are fields of sheet 49 alone, the earnings of sheet 50: 1 %
+    // each, less when so many partners would pass 100 %.
+    const int socios = ValorUnico("SELECT COUNT(*) FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE "
+                                  "In_Declaracao = ? AND In_Ficha = '49'",
+                                  {chave})
+                           .toInt();
+    const qint64 parte = std::min<qint64>(10000, 1000000 / std::max(socios, 1));
+    ExecutaComando("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Va_Percentual_Total = ?, "
+                   "Va_Percentual_Votante = ? WHERE In_Declaracao = ? AND In_Ficha = '49'",
+                   {parte, parte, chave});
 }
 
 // Service operations whose total is what their counterparties add up to.
@@ -543,13 +559,13 @@ void IgualaReceitasFicha18A(qint32 chave) {
                    {chave});
 }
 
-qint32 CriaDeclaracaoCheia(const QVariantMap &perfil) {
+qint32 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista) {
     const qint32 chave = CriaDeclaracaoCompleta(perfil);
     Transacao transacao;
     CompletaEstabelecimentos(chave);
-    CompletaOperacoes(chave);
-    CompletaEmpresasEBens(chave);
-    CompletaSocios(chave);
+    CompletaOperacoes(chave, linhasPorLista);
+    CompletaEmpresasEBens(chave, linhasPorLista);
+    CompletaSocios(chave, linhasPorLista);
     CompletaCadastro(chave);
     CompletaRegistrosLista(chave);
     CompletaSociosVerificaveis(chave);

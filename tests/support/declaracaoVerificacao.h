@@ -8,12 +8,17 @@
 
 namespace zovi::teste {
 
+// The rows of each list sheet of the declaration CriaDeclaracaoCheia makes unless told.
+constexpr int LinhasListaCheia = 50;
+
 // The fully filled declaration of the profile (CriaDeclaracaoCompleta) grown to the sizes a
-// large company declares: 10 IPI establishments with their sheets, 50 operations on each of
-// sheets 39 and 41 with their counterparties, 50 companies abroad with their results, 50 assets
-// abroad and 100 partners and managers, every registration number valid. The verification
+// large company declares: 10 IPI establishments with their sheets and, on each of the list
+// sheets 39 and 41 (operations, with two counterparties each), 43 (companies abroad, with
+// their results), 54 (assets abroad), 49 (partners) and 50 (beneficiaries or managers), the
+// rows asked for within the most the sheet holds (50 on sheets 39, 41 and 43), every
+// registration number valid and none repeated. The verification
 // recomputes it through the sheet engine; it is built to verify without findings.
-qint32 CriaDeclaracaoCheia(const QVariantMap &perfil);
+qint32 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista = LinhasListaCheia);
 
 // Sets line 1 of each quarter of sheet 18A to the revenue of that quarter on sheet 14 (presumed)
 // or 15 (arbitrated), line 2 to zero; the carried revenue of sheet 14 is known after a

@@ -7,6 +7,8 @@
 #include "store/tabelasDeclaracao.h"
 #include "store/textos.h"
 
+#include <QSqlQuery>
+
 namespace zovi {
 
 namespace {
@@ -269,19 +271,24 @@ std::optional<FalhaRegistro> SO_Rotinas::CriticaDirigente() {
     return std::nullopt;
 }
 
-bool SO_ExisteDuplicidade(const QString &valor, int indice, const QString &ficha) {
-    const QString v = AparaBrancos(valor);
-    if (v.isEmpty())
-        return false;
+SO_Duplicados::SO_Duplicados(int indice, const QString &ficha) {
     const QString tabela = NomeTabela(aTabelasFichas.at(indice));
-    const QString consulta = "SELECT count(*) FROM " + tabela + " WHERE In_Declaracao = ?";
-    const QVariant duplicados =
-        indice == IndiceSucessoras
-            ? ValorUnico(consulta + " AND trim(Nu_CNPJ_Sucessora) = ?",
-                         {RegDeclaracao.In_Declaracao, v})
-            : ValorUnico(consulta + " AND In_Ficha = ? AND trim(Nu_CPF_CNPJ) = ?",
-                         {RegDeclaracao.In_Declaracao, ficha, v});
-    return duplicados.toInt() > 1;
+    const bool sucessoras = indice == IndiceSucessoras;
+    const QString numero = sucessoras ? "trim(Nu_CNPJ_Sucessora)" : "trim(Nu_CPF_CNPJ)";
+    QVariantList valores = {RegDeclaracao.In_Declaracao};
+    if (!sucessoras)
+        valores.append(ficha);
+    QSqlQuery q = Executa("SELECT " + numero + " FROM " + tabela + " WHERE In_Declaracao = ?" +
+                              (sucessoras ? "" : " AND In_Ficha = ?") + " AND " + numero +
+                              " <> '' GROUP BY " + numero + " HAVING count(*) > 1",
+                          valores);
+    while (q.next())
+        numeros.insert(q.value(0).toString());
+}
+
+bool SO_Duplicados::Contem(const QString &valor) const {
+    const QString v = AparaBrancos(valor);
+    return !v.isEmpty() && numeros.contains(v);
 }
 
 } // namespace zovi

@@ -2,6 +2,9 @@
 
 #include "sheets/records/listaRegistros.h"
 
+#include <QSet>
+#include <QString>
+
 namespace zovi {
 
 // Sheets 49 (partners or owner), 50A (earnings of managers, partners or owner) and 50B
@@ -56,9 +59,18 @@ private:
     QString etiqueta;
 };
 
-// True when the number occurs in two or more rows of the sheet (sheets 49, 50A, 50B: index 49
-// or 50 with the sheet code; sheet 52: index 52, the successors' CNPJ) of the current
-// declaration; numbers compared trimmed. False for an empty number.
-bool SO_ExisteDuplicidade(const QString &valor, int indice, const QString &ficha);
+// The numbers that occur in two or more rows of a sheet (sheets 49, 50A, 50B: index 49 or 50
+// with the sheet code; sheet 52: index 52, the successors' CNPJ) of the current declaration,
+// compared trimmed; read in one query, so that a walk over the sheet's rows asks each row's
+// number of it.
+class SO_Duplicados {
+public:
+    SO_Duplicados(int indice, const QString &ficha);
+    // True when the number, trimmed, is one of them; false for an empty number.
+    bool Contem(const QString &valor) const;
+
+private:
+    QSet<QString> numeros;
+};
 
 } // namespace zovi

@@ -207,22 +207,22 @@ TEST_F(Socios, DuplicatesCountTrimmedNumbers) {
     };
     insere("49", " 12345678909 ");
     insere("50B", "11144477735");
-    EXPECT_FALSE(SO_ExisteDuplicidade("12345678909", 49, "49"));
+    EXPECT_FALSE(SO_Duplicados(49, "49").Contem("12345678909"));
     insere("49", "12345678909");
-    EXPECT_TRUE(SO_ExisteDuplicidade("12345678909", 49, "49"));
-    EXPECT_TRUE(SO_ExisteDuplicidade(" 12345678909", 49, "49"));
-    EXPECT_FALSE(SO_ExisteDuplicidade("11144477735", 50, "50B"));
-    EXPECT_FALSE(SO_ExisteDuplicidade("", 49, "49"));
+    EXPECT_TRUE(SO_Duplicados(49, "49").Contem("12345678909"));
+    EXPECT_TRUE(SO_Duplicados(49, "49").Contem(" 12345678909"));
+    EXPECT_FALSE(SO_Duplicados(50, "50B").Contem("11144477735"));
+    EXPECT_FALSE(SO_Duplicados(49, "49").Contem(""));
     insere("49", "1'2");
     insere("49", "1'2");
-    EXPECT_TRUE(SO_ExisteDuplicidade("1'2", 49, "49")); // the quote is data
+    EXPECT_TRUE(SO_Duplicados(49, "49").Contem("1'2")); // the quote is data
 
     Executa("INSERT INTO PJ_DADOS_SUCESSORAS (In_Declaracao, Nu_CNPJ_Sucessora) VALUES (?, ?)",
             {declaracao, CNPJ_Socio});
-    EXPECT_FALSE(SO_ExisteDuplicidade(CNPJ_Socio, 52, "52"));
+    EXPECT_FALSE(SO_Duplicados(52, "52").Contem(CNPJ_Socio));
     Executa("INSERT INTO PJ_DADOS_SUCESSORAS (In_Declaracao, Nu_CNPJ_Sucessora) VALUES (?, ?)",
             {declaracao, CNPJ_Socio});
-    EXPECT_TRUE(SO_ExisteDuplicidade(CNPJ_Socio, 52, "52"));
+    EXPECT_TRUE(SO_Duplicados(52, "52").Contem(CNPJ_Socio));
 }
 
 } // namespace
