@@ -127,7 +127,7 @@ void frmDadPJ::MontaJanela() {
     topo->addWidget(new QLabel("Código da Atividade Econômica (CNAE-Fiscal)", this), 4, 0, 1, 4);
     topo->addWidget(TDBMAtEcon, 5, 0);
     topo->addWidget(cmdAtEcon, 5, 1);
-    topo->addWidget(lblAtEcon, 5, 2, 1, 2);
+    topo->addWidget(lblAtEcon, 6, 0, 1, 4); // the longest names need the form's whole width
     topo->setColumnStretch(3, 1);
 
     auto *grade = new QGridLayout(endereco);
