@@ -117,32 +117,36 @@ bool Fecha_Arquivo_OVN() {
 }
 
 bool Grava_Registro_OVN(QString &texto, int tamanho) {
-    // Records go one after the other from the end of the header's room.
-    Q_ASSERT(PosicaoGravacao >= PosicaoPrimeiroRegistro && PosicaoGravacao - 1 <= Conteudo.size());
+    // Records go one after the other from the end of the header's room: at the end of the bytes.
+    Q_ASSERT(PosicaoGravacao - 1 == Conteudo.size());
     if (!TestaCaracterValido(texto, 1)) {
         MostraCaixa(QString::fromUtf8("Registro referente a ficha < ") + texto.mid(1, 2) +
                         QString::fromUtf8(" > contem algum caracter inválido."),
                     Caixa::Critico, TituloGravacao);
         return false;
     }
-    // A text the check accepts holds ASCII characters only: one byte each.
-    QByteArray linha = texto.toLatin1();
+    // A text the check accepts holds ASCII characters only: one byte each. They go at the end
+    // of the file's bytes, its check value and end after them; taken back when the size is
+    // refused.
+    const qsizetype inicio = Conteudo.size();
+    Conteudo += texto.toLatin1();
     int32_t acumulado = CrcAcumulado;
-    const QByteArray valor = CalcHash10(linha, acumulado);
+    const QByteArray valor = CalcHash10(QByteArrayView(Conteudo).sliced(inicio), acumulado);
     Q_ASSERT(valor.size() == TamanhoValorControle);
     texto += QLatin1String(valor);
-    linha += valor;
-    linha += FimRegistro;
-    if (TestaTamanho(texto) && linha.size() != tamanho) {
+    Conteudo += valor;
+    Conteudo += FimRegistro;
+    const qsizetype tamanhoLinha = Conteudo.size() - inicio;
+    if (TestaTamanho(texto) && tamanhoLinha != tamanho) {
+        Conteudo.truncate(inicio);
         MostraCaixa(QString::fromUtf8(" Registro ") + texto.left(3) +
                         QString::fromUtf8(" com tamanho inválido.") + "\r=>  " +
-                        QString::number(tamanho) + " x " + QString::number(linha.size()),
+                        QString::number(tamanho) + " x " + QString::number(tamanhoLinha),
                     Caixa::Critico, TituloAplicacao);
         return false;
     }
     CrcAcumulado = acumulado;
-    GravaNaPosicao(PosicaoGravacao, linha);
-    PosicaoGravacao += int32_t(linha.size());
+    PosicaoGravacao += int32_t(tamanhoLinha);
     ++QtdRegistros;
     return true;
 }

@@ -104,10 +104,15 @@ void AcrescentaDigitos(QString &saida, qint64 n, int w) {
     const quint64 absoluto = n < 0 ? 0 - quint64(n) : quint64(n);
     const char *const fim = std::to_chars(std::begin(digitos), std::end(digitos), absoluto).ptr;
     const int quantos = int(fim - digitos);
+    const int zeros = std::max(w - quantos, 0);
+    // The field's room made at once, then filled where it stands.
+    const qsizetype inicio = saida.size();
+    saida.resize(inicio + (n < 0 ? 1 : 0) + zeros + quantos);
+    QChar *c = saida.data() + inicio;
     if (n < 0)
-        saida += u'-';
-    AcrescentaRepetido(saida, QLatin1Char('0'), w - quantos);
-    saida += QLatin1StringView(digitos, quantos);
+        *c++ = u'-';
+    c = std::fill_n(c, zeros, QChar(u'0'));
+    std::transform(std::cbegin(digitos), fim, c, [](char d) { return QChar(char16_t(d)); });
 }
 
 // A signed field: "-" and w - 1 digits for a negative number.
@@ -383,13 +388,20 @@ const QString OrdemSocios = "No_Nome_Empresarial, CASE In_Ficha WHEN '49' THEN "
                             "Va_Percentual_Total WHEN '50A' THEN Va_Lucro ELSE Va_Rendimentos "
                             "END DESC";
 
-// Appends the record key (Monta_CHAVE_OVN); False, nothing appended, for a sheet without one.
-bool AcrescentaChave(QString &saida, const QString &ficha, const RegistroTabela &registro,
-                     const PosicoesChave &posicoes, const QString &sufixo, int sequencia) {
+// What every record key ends with: the declaration's CNPJ, situation and rectification flag,
+// then the suffix. The same for every record of a sheet.
+QString FimDaChave(const QString &sufixo) {
+    return RegDeclaracao.Nu_CNPJ.texto() + RegDeclaracao.In_Situacao_Declaracao.texto() +
+           RegDeclaracao.In_Retificadora.texto() + sufixo;
+}
+
+// Appends the record key (Monta_CHAVE_OVN) of the sheet numbered n (its code's first two
+// digits), ending with fim (FimDaChave); False, nothing appended, for a sheet without one.
+bool AcrescentaChave(QString &saida, const QString &ficha, int n, const RegistroTabela &registro,
+                     const PosicoesChave &posicoes, const QString &fim, int sequencia) {
     static const QString rotina = QStringLiteral("(Monta_CHAVE_OVN)");
     RotinaCorrente = rotina;
     const QStringView numero = QStringView(ficha).left(2);
-    const int n = numero.toInt();
     const auto trimestre = [&](bool sempre) {
         if (sempre || RegDeclaracao.In_Forma_Apuracao.texto() != QLatin1String("1"))
             AcrescentaDoisDigitos(saida, registro.Em(posicoes.trimestre));
@@ -439,10 +451,7 @@ bool AcrescentaChave(QString &saida, const QString &ficha, const RegistroTabela 
         saida.truncate(inicio);
         return false;
     }
-    saida += RegDeclaracao.Nu_CNPJ.texto();
-    saida += RegDeclaracao.In_Situacao_Declaracao.texto();
-    saida += RegDeclaracao.In_Retificadora.texto();
-    saida += sufixo;
+    saida += fim;
     return true;
 }
 } // namespace
@@ -465,16 +474,17 @@ PosicoesChave PosicoesDaChave(const QList<ColunaEsquema> &colunas) {
 QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
                         int sequencia) {
     QString chave;
-    AcrescentaChave(chave, ficha, registro, PosicoesDaChave(*registro.colunas), sufixo, sequencia);
+    AcrescentaChave(chave, ficha, QStringView(ficha).left(2).toInt(), registro,
+                    PosicoesDaChave(*registro.colunas), FimDaChave(sufixo), sequencia);
     return chave;
 }
 
 namespace {
 const QString RotinaRegistro = QStringLiteral("(Monta_REG_OVN)");
 
-// Monta_REG_OVN by the sheet's layout already found.
+// Monta_REG_OVN by the sheet's layout already found, the key ending with fimChave (FimDaChave).
 QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
-                      const RegistroTabela &registro, const QString &sufixo, int sequencia,
+                      const RegistroTabela &registro, const QString &fimChave, int sequencia,
                       QString espaco) {
     const LeiauteFicha *leiaute = &gravada->leiaute;
     const QList<ColunaEsquema> &colunas = *registro.colunas;
@@ -490,7 +500,8 @@ QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
     QString registroTexto = std::move(espaco);
     registroTexto.resize(0);
     registroTexto.reserve(leiaute->Nu_Tamanho_Registro);
-    AcrescentaChave(registroTexto, ficha, registro, gravada->posicoes, sufixo, sequencia);
+    AcrescentaChave(registroTexto, ficha, gravada->numero, registro, gravada->posicoes, fimChave,
+                    sequencia);
     for (const PassoCampo &passo : gravada->passos[c >= 1 && c <= 3 ? c : 0]) {
         if (passo.zeroAntes)
             registroTexto += QLatin1Char('0');
@@ -536,7 +547,8 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
                       int sequencia, QString espaco) {
     RotinaCorrente = RotinaRegistro;
     const FichaGravada *gravada = LeiauteDaFicha(ficha);
-    return gravada ? MontaRegistro(gravada, ficha, registro, sufixo, sequencia, std::move(espaco))
+    return gravada ? MontaRegistro(gravada, ficha, registro, FimDaChave(sufixo), sequencia,
+                                   std::move(espaco))
                    : QString();
 }
 
@@ -544,14 +556,15 @@ bool Monta_FICHA_GERAL(const QString &ficha, const QList<RegistroTabela> &regist
                        const QString &sufixo, int sequencia, int tamanho) {
     // The layout is found at the first row and kept for the others: nothing else is laid out
     // meanwhile.
-    // Each record is laid out in the room of the one before.
+    // Each record is laid out in the room of the one before; their keys end alike.
     const FichaGravada *gravada = nullptr;
+    const QString fimChave = FimDaChave(sufixo);
     QString texto;
     for (const RegistroTabela &registro : registros) {
         RotinaCorrente = RotinaRegistro;
         if (!gravada && !(gravada = LeiauteDaFicha(ficha)))
             return false;
-        texto = MontaRegistro(gravada, ficha, registro, sufixo, sequencia, std::move(texto));
+        texto = MontaRegistro(gravada, ficha, registro, fimChave, sequencia, std::move(texto));
         if (texto.isEmpty() || !Grava_Registro_OVN(texto, tamanho))
             return false;
         ++sequencia;

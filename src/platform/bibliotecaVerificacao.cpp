@@ -23,7 +23,10 @@ QByteArray Crc32Texto(int32_t valor) {
     constexpr int Digitos = 10;
     char digitos[Digitos];
     const auto fim = std::to_chars(digitos, digitos + Digitos, static_cast<uint32_t>(valor)).ptr;
-    return QByteArray(digitos, fim - digitos).rightJustified(Digitos, '0');
+    // The digits at the right of ten zeros, in the one text returned.
+    QByteArray texto(Digitos, '0');
+    std::copy(digitos, fim, texto.end() - (fim - digitos));
+    return texto;
 }
 
 QByteArray NumeroRecibo(const QByteArray &cnpj, const QByteArray &controle,

@@ -37,6 +37,17 @@ struct EstadoRun {
 };
 EstadoRun Run;
 
+// How many of Linha_01, Linha_02... follow one another in the fields from the first one.
+int LinhasSeguidas(const QSqlRecord &campos, int primeira) {
+    int n = 0;
+    while (primeira >= 0 && primeira + n < campos.count() &&
+           campos.fieldName(primeira + n)
+                   .compare(QString("Linha_%1").arg(n + 1, 2, 10, QLatin1Char('0')),
+                            Qt::CaseInsensitive) == 0)
+        ++n;
+    return n;
+}
+
 TabelaLimites CarregaTabela(const QString &tabela) {
     TabelaLimites resultado;
     resultado.tabela = tabela;
@@ -52,6 +63,9 @@ TabelaLimites CarregaTabela(const QString &tabela) {
     }
     const ConsultaChaves consulta = MontaSQLChavesDeclaracao(tabela);
     QSqlQuery q = Executa(consulta.sql, consulta.valores);
+    const QSqlRecord lidos = q.record();
+    resultado.primeiraLinha = lidos.indexOf("Linha_01");
+    resultado.quantasLinhas = LinhasSeguidas(lidos, resultado.primeiraLinha);
     while (q.next()) {
         const QSqlRecord registro = q.record();
         const int periodo =
@@ -426,7 +440,7 @@ Moeda LeValorLinha(const TabelaLimites &tabela, int linha, int coluna,
     const QSqlRecord *registro = LinhaPeriodo(tabela, PeriodoExaminado(tabela, trimestre), coluna);
     if (!registro)
         return {};
-    const QVariant valor = registro->value(QString("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
+    const QVariant valor = tabela.Linha(*registro, linha);
     if (valor.isNull() || (valor.typeId() == QMetaType::QString && valor.toString().isEmpty()))
         return {};
     return Moeda::DeVariant(valor);
@@ -470,8 +484,7 @@ Moeda SomaLinhasPeriodo(const TabelaLimites &tabela, const std::vector<int> &lin
         Moeda soma;
         bool nula = false;
         for (const int linha : linhas) {
-            const QVariant valor =
-                registro.value(QString("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
+            const QVariant valor = tabela.Linha(registro, linha);
             nula = nula || valor.isNull();
             soma += Moeda::DeVariant(valor);
         }

@@ -36,7 +36,16 @@ struct TabelaLimites {
     QString tabela;
     QString campoPeriodo;                             // "In_Trimestre", "In_Mes" or empty
     std::map<std::pair<int, int>, QSqlRecord> linhas; // (period, column) -> row
+    // Linha_01 to Linha_NN follow one another in the rows from primeiraLinha: told once for the
+    // table, not by name at every read.
+    int primeiraLinha = -1;
+    int quantasLinhas = 0;
     bool Vazia() const { return linhas.empty(); }
+    // Linha_NN of one of the rows; invalid when the table has no such line.
+    QVariant Linha(const QSqlRecord &registro, int linha) const {
+        return linha >= 1 && linha <= quantasLinhas ? registro.value(primeiraLinha + linha - 1)
+                                                    : QVariant();
+    }
 };
 
 // The sheet tables of the run by sheet ("04" ... "58", "23A" ... "27J"); empty outside a run.

@@ -64,6 +64,37 @@ TEST_F(CopiaDados, DadosInvalidosApontamArquivoELinha) {
     }
 }
 
+// The order of a key's index must hold the key columns (the counter aside) first, and nothing
+// more where the key is the primary key.
+TEST_F(CopiaDados, OrdemDaChaveInvalidaApontaATabela) {
+    const QString tabelas = "schema/declaration/tables.tsv";
+    struct Caso {
+        QByteArray de, para, esperado;
+    } casos[] = {
+        // a column of the key left out of a primary key
+        {"In_Declaracao, In_Trimestre, In_Coluna, In_Ficha",
+         "In_Declaracao, In_Trimestre, In_Ficha", "PJ_DESPESAS_CUSTOS"},
+        // a column beyond the key of a primary key
+        {"In_Declaracao, In_Trimestre, In_Coluna, In_Ficha",
+         "In_Declaracao, In_Trimestre, In_Coluna, In_Ficha, Linha_01", "PJ_DESPESAS_CUSTOS"},
+        // a column that is not the key's before it
+        {"In_Declaracao, Nu_CNPJ, Co_Receita_IRRF", "Nu_CNPJ, In_Declaracao, Co_Receita_IRRF",
+         "PJ_IR_FONTE"},
+        {"In_Declaracao, Nu_CNPJ, Co_Receita_IRRF", "In_Declaracao, Nu_CNPJ_Outro, Co_Receita_IRRF",
+         "Nu_CNPJ_Outro"},
+        {"In_Declaracao, Nu_CNPJ, Co_Receita_IRRF", "In_Declaracao, Nu_CNPJ DESCE, Co_Receita_IRRF",
+         "DESCE"},
+    };
+    for (const auto &c : casos) {
+        Troca(tabelas, c.de, c.para);
+        const std::string erro = Monta();
+        EXPECT_NE(erro.find("tables.tsv:"), std::string::npos) << c.para.data() << erro;
+        EXPECT_NE(erro.find(c.esperado.data()), std::string::npos) << c.para.data() << erro;
+    }
+    Restaura(tabelas);
+    EXPECT_EQ(Monta(), "");
+}
+
 TEST_F(CopiaDados, MensagemMalFormadaApontaArquivoELinha) {
     const QByteArray cabecalho = "CO_MENSAGEM\tIn_Mensagem\tIN_LINHA\tnu_parametro\tNo_Mensagem\n";
     struct Caso {

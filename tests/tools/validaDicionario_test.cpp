@@ -82,8 +82,9 @@ TEST_F(ValidaDicionario, FalhasDoEsquemaApontamArquivoELinha) {
          "columns.tsv:", "Currency"},
         {colunas, "IPI_APURACAO_SALDO\t8\tIn_Credor_Devedor", "IPI_APURACAO_SALDO\t8\tIn_Coluna",
          "columns.tsv:", "In_Coluna deve vir antes de Linha_01"},
-        {colunas, "PJ_LUCRO_EXPLORACAO\t3\tIn_Coluna\tInteger\t\t1",
-         "PJ_LUCRO_EXPLORACAO\t3\tLinha_00\tInteger\t\t1", "columns.tsv:", "esperada Linha_01"},
+        // A table whose key_order names no In_Coluna, which would fail first.
+        {colunas, "PJ_LUCRO_REAL\t2\tIn_Coluna\tInteger\t\t1",
+         "PJ_LUCRO_REAL\t2\tLinha_00\tInteger\t\t1", "columns.tsv:", "esperada Linha_01"},
         {colunas,
          "IPI_APURACAO_SALDO\t0\tIn_Seq_Estabelecimento\tLong\t\t0\t0\tIPI_ESTABELECIMENTOS.In_Seq_"
          "Estabelecimento",

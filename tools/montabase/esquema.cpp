@@ -55,6 +55,45 @@ QStringList ArquivosEsquema(const QString &pastaDados, const QString &nome) {
     return arquivos;
 }
 
+// The column a term of key_order names ("Coluna" or "Coluna DESC").
+QString ColunaDoTermo(const QString &termo) {
+    return termo.section(' ', 0, 0);
+}
+
+// key_order starts with the key columns (but a counter, which every index holds last), in any
+// order; only a table with a counter may go on with other columns, its key being the counter.
+void ValidaOrdemChave(const Tabela &t) {
+    if (t.ordemChave.isEmpty())
+        return;
+    QStringList chaves;
+    bool temContador = false;
+    for (const auto &c : t.colunas) {
+        temContador |= c.contador;
+        if (c.chave && !c.contador)
+            chaves.append(c.nome.toUpper());
+    }
+    if (chaves.isEmpty())
+        throw ErroDados(t.origem + ": key_order numa tabela sem chave: " + t.nome);
+    QStringList vistas;
+    for (const QString &termo : t.ordemChave) {
+        const QStringList partes = termo.split(' ');
+        const Coluna *c = t.Procura(partes[0]);
+        if (!c || c->contador || partes.size() > 2 ||
+            (partes.size() == 2 && partes[1].compare("ASC", Qt::CaseInsensitive) != 0 &&
+             partes[1].compare("DESC", Qt::CaseInsensitive) != 0))
+            throw ErroDados(t.origem + ": termo inválido em key_order: " + termo);
+        if (vistas.contains(c->nome.toUpper()))
+            throw ErroDados(t.origem + ": coluna repetida em key_order: " + termo);
+        vistas.append(c->nome.toUpper());
+    }
+    QStringList inicio = vistas.mid(0, chaves.size());
+    inicio.sort();
+    chaves.sort();
+    if (inicio != chaves || (!temContador && vistas.size() != chaves.size()))
+        throw ErroDados(t.origem + ": key_order deve começar pelas colunas da chave" +
+                        (temContador ? QString() : QString(" e só tê-las")) + ": " + t.nome);
+}
+
 bool LeBooleano(const QString &texto, const QString &arquivo, int linha, const QString &campo) {
     if (texto.isEmpty() || texto == "0")
         return false;
@@ -133,6 +172,9 @@ Esquema LeEsquema(const QString &pastaDados) {
             t.nome = tsv.Campo(l, "table");
             t.tipo = tsv.Campo(l, "kind");
             t.colunaArquivo = tsv.Campo(l, "stem_column");
+            if (tsv.Coluna("key_order") >= 0 && !tsv.Campo(l, "key_order").isEmpty())
+                for (const QString &termo : tsv.Campo(l, "key_order").split(','))
+                    t.ordemChave.append(termo.simplified());
             t.origem = QString("%1:%2").arg(caminho).arg(l.numero);
             if (!NomeValido(t.nome))
                 throw ErroDados(caminho, l.numero, "nome de tabela inválido: " + t.nome);
@@ -239,6 +281,7 @@ Esquema LeEsquema(const QString &pastaDados) {
             throw ErroDados(t.origem + ": mais de um contador em " + t.nome);
         if (!t.colunaArquivo.isEmpty() && !t.Procura(t.colunaArquivo))
             throw ErroDados(t.origem + ": stem_column inexistente: " + t.colunaArquivo);
+        ValidaOrdemChave(t);
     }
     return esquema;
 }
@@ -259,8 +302,10 @@ QStringList ComandosCriacao(const Tabela &t) {
         if (c.chave && !c.contador)
             chaves.append(c.nome);
     }
+    // The key's index in the order the rows are read in, when the table says one.
+    const QStringList indexadas = t.ordemChave.isEmpty() ? chaves : t.ordemChave;
     if (!temContador && !chaves.isEmpty())
-        definicoes.append("PRIMARY KEY (" + chaves.join(", ") + ")");
+        definicoes.append("PRIMARY KEY (" + indexadas.join(", ") + ")");
     for (const auto &c : t.colunas) {
         if (c.referencia.isEmpty())
             continue;
@@ -270,10 +315,10 @@ QStringList ComandosCriacao(const Tabela &t) {
     }
     QStringList comandos = {"CREATE TABLE " + t.nome + " (\n  " + definicoes.join(",\n  ") + "\n)"};
     if (temContador && !chaves.isEmpty())
-        comandos.append(QString("CREATE INDEX IX_%1 ON %1 (%2)").arg(t.nome, chaves.join(", ")));
+        comandos.append(QString("CREATE INDEX IX_%1 ON %1 (%2)").arg(t.nome, indexadas.join(", ")));
     // A declaration's table without a key is searched by the declaration and its second column
     // (the carried values by sheet): both are indexed.
-    QString primeiraIndexada = chaves.value(0);
+    QString primeiraIndexada = ColunaDoTermo(indexadas.value(0));
     if (!temContador && chaves.isEmpty() && t.colunas.size() >= 2 &&
         t.colunas[0].nome.compare("In_Declaracao", Qt::CaseInsensitive) == 0) {
         comandos.append(QString("CREATE INDEX IX_%1 ON %1 (%2, %3)")
@@ -283,7 +328,7 @@ QStringList ComandosCriacao(const Tabela &t) {
     // Foreign-key columns are indexed so that deleting a parent does not scan the child table;
     // a column that already leads an index needs no other (each index costs every row written).
     for (const auto &c : t.colunas)
-        if (!c.referencia.isEmpty() && primeiraIndexada != c.nome)
+        if (!c.referencia.isEmpty() && primeiraIndexada.compare(c.nome, Qt::CaseInsensitive) != 0)
             comandos.append(QString("CREATE INDEX IX_%1_%2 ON %1 (%2)").arg(t.nome, c.nome));
     return comandos;
 }

@@ -25,6 +25,9 @@ struct Tabela {
     QString tipo; // declaration, grid, list, child, code, dictionary, control, work
     int posicaoCopia = 0;
     QString colunaArquivo;
+    // The columns of the key's index in the order the declaration file reads the rows (a term
+    // may end in DESC); empty: the key columns in table order.
+    QStringList ordemChave;
     QList<Coluna> colunas;
     QString origem;
 
@@ -32,7 +35,7 @@ struct Tabela {
 };
 
 struct Esquema {
-    QList<Tabela> tabelas; // in the order read
+    QList<Tabela> tabelas;      // in the order read
     QHash<QString, int> indice; // upper-case name -> position in tabelas
 
     const Tabela *Procura(const QString &tabela) const;
