@@ -261,10 +261,8 @@ QList<QSqlRecord> BancoAnoAnterior::ConsultaBalanco(const QString &tabela, const
 void BancoAnoAnterior::Fecha() {
     if (!BaseAnoAnterior.isValid())
         return;
-    EsqueceEsquema(BaseAnoAnterior);
-    BaseAnoAnterior.close();
     BaseAnoAnterior = QSqlDatabase();
-    QSqlDatabase::removeDatabase(ConexaoAnoAnterior);
+    FechaConexao(ConexaoAnoAnterior);
     pasta.clear();
 }
 

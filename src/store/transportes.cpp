@@ -38,14 +38,6 @@ CampoTransportado &SlotDoCodigo(int seqCampo) {
 
 using ChaveTransporte = std::tuple<int, int, int>; // Seq_Campo, In_Periodo, In_Coluna
 
-// An integer column as QVariant::toInt reads it; the 64-bit integers that SQLite gives are cut
-// to int where they stand, as its conversion does, without going through it.
-int InteiroLido(const QVariant &valor) {
-    if (const qlonglong *n = InteiroDoValor(valor))
-        return int(*n);
-    return valor.toInt();
-}
-
 const QString SqlTransportesFicha =
     "SELECT Seq_Campo, In_Periodo, In_Coluna, Va_Transporte, rowid FROM TRANSPORTE "
     "WHERE In_Declaracao = ? AND In_Ficha = ?";
@@ -70,9 +62,8 @@ LinhasTransporte LinhasGravadas(const QString &ficha) {
     LinhasTransporte linhas;
     PercorreConsulta(
         SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha}, [&](const LinhaConsulta &q) {
-            GuardaLinhaLida(
-                linhas, {InteiroLido(q.value(0)), InteiroLido(q.value(1)), InteiroLido(q.value(2))},
-                q);
+            GuardaLinhaLida(linhas, {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()},
+                            q);
         });
     return linhas;
 }
@@ -123,10 +114,10 @@ void CarregaTransportes(const QString &ficha) {
     LinhasLidas lidas{RegDeclaracao.In_Declaracao, ficha, {}};
     PercorreConsulta(SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha},
                      [&lidas](const LinhaConsulta &q) {
-                         const int seqCampo = InteiroLido(q.value(0));
+                         const int seqCampo = q.value(0).toInt();
                          CampoTransportado &slot = SlotDoCodigo(seqCampo);
-                         const int periodo = InteiroLido(q.value(1));
-                         const int coluna = InteiroLido(q.value(2));
+                         const int periodo = q.value(1).toInt();
+                         const int coluna = q.value(2).toInt();
                          const QVariant valor = q.value(3);
                          if (profundidadeEscopo > 0)
                              GuardaLinhaLida(lidas.linhas, {seqCampo, periodo, coluna}, q);
@@ -251,12 +242,12 @@ void GravaTransportes(const QString &ficha) {
     const int declaracao = RegDeclaracao.In_Declaracao;
     const auto insere = [&](int seqCampo, int periodo, int coluna, Moeda valor) {
         QVariant *linha = insercoes.NovaLinha();
-        PoeNoLugar(linha[0], declaracao);
-        PoeNoLugar(linha[1], ficha);
-        PoeNoLugar(linha[2], seqCampo);
-        PoeNoLugar(linha[3], periodo);
-        PoeNoLugar(linha[4], coluna);
-        PoeNoLugar(linha[5], qlonglong(valor.Bruto()));
+        linha[0].setValue(declaracao);
+        linha[1].setValue(ficha);
+        linha[2].setValue(seqCampo);
+        linha[3].setValue(periodo);
+        linha[4].setValue(coluna);
+        linha[5].setValue(qlonglong(valor.Bruto()));
     };
     for (int i = 0; i < aTransportes.size(); ++i) {
         const CampoTransportado &slot = aTransportes[i];

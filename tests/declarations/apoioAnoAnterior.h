@@ -31,8 +31,7 @@ protected:
         ASSERT_TRUE(AbreConexao(ConexaoFixture, Arquivo(ArquivoBancoAnoAnterior)));
     }
     void TearDown() override {
-        QSqlDatabase::database(ConexaoFixture, false).close();
-        QSqlDatabase::removeDatabase(ConexaoFixture);
+        FechaConexao(ConexaoFixture);
         TesteCriacao::TearDown();
     }
 

@@ -57,8 +57,7 @@ protected:
             Executa("INSERT INTO REPRESENTANTE_RESPONSAVEL (In_Declaracao) VALUES (?)", {chave},
                     db);
         }
-        QSqlDatabase::database("Fixture2004", false).close();
-        QSqlDatabase::removeDatabase("Fixture2004");
+        FechaConexao("Fixture2004");
     }
 
     template <typename T = QWidget> static T *Controle(QWidget *janela, const QString &nome) {

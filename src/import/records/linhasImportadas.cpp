@@ -419,8 +419,8 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
 
 qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
     MarcasDaLinha marcas;
-    const ValoresDaLinha valores = Escritos(
-        linha, marcas, [](qsizetype, const QVariant &valor) { return !VariantNulo(valor); });
+    const ValoresDaLinha valores =
+        Escritos(linha, marcas, [](qsizetype, const QVariant &valor) { return !valor.isNull(); });
     InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
     const QByteArray forma = QByteArray::fromRawData(marcas.constData(), marcas.size());
     auto sql = instrucoes.insercoes.constFind(forma);
