@@ -40,21 +40,23 @@ QMetaType TipoDeclarado(const char *declarado) {
     return QMetaType::fromType<QString>();
 }
 
-// A column's value as the driver gives it.
+// A column's value as the driver gives it. The column is looked up once and read as a value:
+// the connection is used by one thread only, so the value needs none of the statement's locking.
 QVariant ValorDaColuna(sqlite3_stmt *stmt, int coluna) {
-    switch (sqlite3_column_type(stmt, coluna)) {
+    sqlite3_value *valor = sqlite3_column_value(stmt, coluna);
+    switch (sqlite3_value_type(valor)) {
     case SQLITE_INTEGER:
-        return qlonglong(sqlite3_column_int64(stmt, coluna));
+        return qlonglong(sqlite3_value_int64(valor));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, coluna);
+        return sqlite3_value_double(valor);
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, coluna)),
-                          sqlite3_column_bytes(stmt, coluna));
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(valor)),
+                          sqlite3_value_bytes(valor));
     default:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, coluna)),
-                                 sqlite3_column_bytes(stmt, coluna));
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(valor)),
+                                 sqlite3_value_bytes(valor));
     }
 }
 

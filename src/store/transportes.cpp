@@ -38,6 +38,11 @@ CampoTransportado &SlotDoCodigo(int seqCampo) {
 
 using ChaveTransporte = std::tuple<int, int, int>; // Seq_Campo, In_Periodo, In_Coluna
 
+// A small whole-number column (the store reads them as qlonglong, which toLongLong takes as it is).
+int Inteiro(const QVariant &valor) {
+    return int(valor.toLongLong());
+}
+
 const QString SqlTransportesFicha =
     "SELECT Seq_Campo, In_Periodo, In_Coluna, Va_Transporte, rowid FROM TRANSPORTE "
     "WHERE In_Declaracao = ? AND In_Ficha = ?";
@@ -62,7 +67,7 @@ LinhasTransporte LinhasGravadas(const QString &ficha) {
     LinhasTransporte linhas;
     PercorreConsulta(
         SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha}, [&](const LinhaConsulta &q) {
-            GuardaLinhaLida(linhas, {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()},
+            GuardaLinhaLida(linhas, {Inteiro(q.value(0)), Inteiro(q.value(1)), Inteiro(q.value(2))},
                             q);
         });
     return linhas;
@@ -114,10 +119,10 @@ void CarregaTransportes(const QString &ficha) {
     LinhasLidas lidas{RegDeclaracao.In_Declaracao, ficha, {}};
     PercorreConsulta(SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha},
                      [&lidas](const LinhaConsulta &q) {
-                         const int seqCampo = q.value(0).toInt();
+                         const int seqCampo = Inteiro(q.value(0));
                          CampoTransportado &slot = SlotDoCodigo(seqCampo);
-                         const int periodo = q.value(1).toInt();
-                         const int coluna = q.value(2).toInt();
+                         const int periodo = Inteiro(q.value(1));
+                         const int coluna = Inteiro(q.value(2));
                          const QVariant valor = q.value(3);
                          if (profundidadeEscopo > 0)
                              GuardaLinhaLida(lidas.linhas, {seqCampo, periodo, coluna}, q);
