@@ -52,7 +52,7 @@ struct AmbienteVerificacao {
 
     teste::PastaProgramaTemporaria pasta;
     CaixaRoteirizada caixa;
-    qint32 chave = 0;
+    qint64 chave = 0;
 };
 
 AmbienteVerificacao &AmbienteVerificacaoUnico() {

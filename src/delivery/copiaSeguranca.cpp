@@ -297,7 +297,7 @@ int EspacoLivreUnidade(const QString &unidade, double &livre, double &total) {
     return 0;
 }
 
-bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso) {
+bool MontaTextoCopia(qint64 In_Declaracao, QByteArray &texto, Progresso *progresso) {
     const QList<TabelaCopia> tabelas = TabelasCopia();
     texto = TagCabecalhoCopia + VersaoBase.toLatin1().leftJustified(TamanhoCampoCopia, ' ', true) +
             QByteArray(TamanhoCampoCopia, '0') + FimDeLinha();
@@ -414,7 +414,8 @@ void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, dou
 
         QByteArray texto;
         try {
-            if (!MontaTextoCopia(declaracao.value("In_Declaracao").toInt(), texto, progresso)) {
+            if (!MontaTextoCopia(declaracao.value("In_Declaracao").toLongLong(), texto,
+                                 progresso)) {
                 MostraCaixa("Gravação da cópia de segurança atual cancelada.", Caixa::Informacao,
                             TituloAplicacao);
                 return;

@@ -84,7 +84,7 @@ int EspacoLivreUnidade(const QString &unidade, double &livre, double &total);
 // pressed (GravacaoCopiaCancelada) between tables. Throws ValorForaDoCampo with the table in
 // front of the column ("TABELA.Coluna"), ErroZovi on a database error and ErroZovi 6 (overflow)
 // as soon as the text would pass TamanhoMaximoCopia.
-bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso);
+bool MontaTextoCopia(qint64 In_Declaracao, QByteArray &texto, Progresso *progresso);
 
 // The end of a run that wrote copies (QtdDeclaracoesSeguranca): success when every chosen one
 // was copied, else how many of how many. Nothing when none was: each failure had its box.

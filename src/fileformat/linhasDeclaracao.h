@@ -80,7 +80,7 @@ private:
 // sheet's own order, then the table's key (its rowid when it has none).
 class LinhasDeclaracao {
 public:
-    explicit LinhasDeclaracao(int32_t declaracao) : declaracao(declaracao) {}
+    explicit LinhasDeclaracao(qint64 declaracao) : declaracao(declaracao) {}
 
     // The sheet's rows (under the parent row of that sequence, for a child sheet).
     QList<RegistroTabela> DaFicha(const QString &ficha, const OrigemLinhas &origem,
@@ -91,7 +91,7 @@ public:
     LinhasDaOrigem DaOrigem(const OrigemLinhas &origem);
 
 private:
-    int32_t declaracao;
+    qint64 declaracao;
     QHash<QString, LinhasDaOrigem> lidas; // by table, parent and order
 };
 

@@ -79,7 +79,7 @@ Exclusao ComandosDependentes() {
 GuardadosDoEsquema<int, Exclusao> comandosGuardados;
 } // namespace
 
-void ExcluiDeclaracao(qint32 In_Declaracao) {
+void ExcluiDeclaracao(qint64 In_Declaracao) {
     auto &guardados = comandosGuardados.Itens();
     if (!guardados.contains(0))
         guardados.insert(0, ComandosDependentes());

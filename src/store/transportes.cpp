@@ -76,7 +76,7 @@ LinhasTransporte LinhasGravadas(const QString &ficha) {
 // The rows of a sheet that its load read inside a reading scope, for the first save of that
 // sheet in the scope.
 struct LinhasLidas {
-    qint32 declaracao = 0;
+    qint64 declaracao = 0;
     QString ficha;
     LinhasTransporte linhas;
 };
@@ -244,7 +244,7 @@ void GravaTransportes(const QString &ficha) {
     static const QStringList colunas = {"In_Declaracao", "In_Ficha",  "Seq_Campo",
                                         "In_Periodo",    "In_Coluna", "Va_Transporte"};
     InsercaoEmLote insercoes("TRANSPORTE", colunas);
-    const int declaracao = RegDeclaracao.In_Declaracao;
+    const qint64 declaracao = RegDeclaracao.In_Declaracao;
     const auto insere = [&](int seqCampo, int periodo, int coluna, Moeda valor) {
         QVariant *linha = insercoes.NovaLinha();
         linha[0].setValue(declaracao);

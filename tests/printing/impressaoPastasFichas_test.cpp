@@ -72,7 +72,7 @@ protected:
     }
     int Contagem(const QString &sql) const { return ValorUnico(sql, {chave}).toInt(); }
 
-    qint32 chave = 0;
+    qint64 chave = 0;
     QTemporaryDir pastaPdf;
     std::unique_ptr<PaginaGravada> impressora;
     FormImpressao form;
@@ -82,7 +82,7 @@ protected:
 // CNPJ and a header numbered as the document's page; a line that passes the bottom of a page
 // goes to a page of its own header.
 TEST_F(ImpressaoPastasFichas, CadaPaginaComCabecalhoNumerado) {
-    const qint32 cheia = CriaDeclaracaoCheia(PerfilCompleto(1));
+    const qint64 cheia = CriaDeclaracaoCheia(PerfilCompleto(1));
     QSqlQuery consulta = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {cheia});
     ASSERT_TRUE(consulta.next());
     form.RsDeclaracao = consulta.record();

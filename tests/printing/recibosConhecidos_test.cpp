@@ -192,7 +192,7 @@ protected:
         return textos;
     }
 
-    qint32 declaracao = 0;
+    qint64 declaracao = 0;
     QTemporaryDir pdfs;
 };
 

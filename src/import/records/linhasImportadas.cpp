@@ -338,7 +338,7 @@ void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 va
     InstrucoesDe(tabela).emBranco = InstrucoesTabela::EmBranco{coluna, valor, id};
 }
 
-void AnotaLinhasEmBranco(qint32 In_Declaracao) {
+void AnotaLinhasEmBranco(qint64 In_Declaracao) {
     for (const auto &linha : std::as_const(IndiceFichas)) {
         if (linha[IndiceFicha::Ficha].isEmpty())
             break;

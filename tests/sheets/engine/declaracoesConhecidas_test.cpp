@@ -82,7 +82,7 @@ DeclaracaoConhecida LeDeclaracao(const QString &nome) {
 
 // The selection of the row that holds a cell: the sheet's table by the declaration, sheet,
 // month or quarter and value column that it has.
-QString FiltroCelula(const DeclaracaoConhecida::Celula &c, qint32 chave, QString &tabela,
+QString FiltroCelula(const DeclaracaoConhecida::Celula &c, qint64 chave, QString &tabela,
                      QVariantList &valores) {
     tabela = ConfigDaFicha(c.ficha).No_Tabela;
     const QStringList colunas = NomesColunas(tabela);
@@ -148,7 +148,7 @@ protected:
     }
 
     // Every expected line as stored, with what differs.
-    QStringList Confere(const DeclaracaoConhecida &d, qint32 chave) {
+    QStringList Confere(const DeclaracaoConhecida &d, qint64 chave) {
         QStringList diferencas;
         for (const auto &c : d.esperados) {
             QString tabela;
@@ -173,7 +173,7 @@ protected:
 TEST_P(DeclaracoesConhecidas, RecalculoDaOsValoresCalculadosAMao) {
     const DeclaracaoConhecida d = LeDeclaracao(GetParam());
     ASSERT_FALSE(d.esperados.isEmpty());
-    const qint32 chave = Declaracao(d.perfil);
+    const qint64 chave = Declaracao(d.perfil);
     for (const auto &c : d.valores) {
         QString tabela;
         QVariantList valores;
@@ -210,7 +210,7 @@ class DeclaracoesDigitadas : public DeclaracoesConhecidas {};
 TEST_P(DeclaracoesDigitadas, RecalculoDaOsValoresCalculadosAMao) {
     const DeclaracaoConhecida d = LeDeclaracao(GetParam());
     ASSERT_FALSE(d.esperados.isEmpty());
-    const qint32 chave = Declaracao(d.perfil);
+    const qint64 chave = Declaracao(d.perfil);
     DigitaNasFichas(d);
     int gravar = -1;
     Recalcula_Declaracao(gravar);
