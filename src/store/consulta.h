@@ -18,6 +18,10 @@ namespace zovi {
 // The database of the run, opened when the main window loads (one SQLite connection).
 inline QSqlDatabase BaseDados;
 
+// Kept across calls, by connection: the statements that ValorUnico, PrimeiraLinha,
+// PercorreConsulta, ExecutaComando and ExecutaInsercao run, one per SQL text, and the schema of
+// each table named. EsqueceEsquema drops both (FechaConexao calls it before a connection closes).
+
 // Runs one statement with bound values and returns the positioned-before-first query.
 // Every value from outside the program is a bound parameter. Throws ErroZovi on failure.
 QSqlQuery Executa(const QString &sql, const QVariantList &valores = {},

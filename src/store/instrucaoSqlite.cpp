@@ -17,6 +17,26 @@ template <typename T> const T &Conteudo(const QVariant &v) {
     return *static_cast<const T *>(v.constData());
 }
 
+// ValorNulo of a value whose type is known.
+bool NuloDoTipo(const QVariant &v, int tipo) {
+    if (v.isNull())
+        return true;
+    switch (tipo) {
+    case QMetaType::QString:
+        return Conteudo<QString>(v).isNull();
+    case QMetaType::QByteArray:
+        return Conteudo<QByteArray>(v).isNull();
+    case QMetaType::QDateTime:
+        return Conteudo<QDateTime>(v).isNull();
+    case QMetaType::QDate:
+        return Conteudo<QDate>(v).isNull();
+    case QMetaType::QTime:
+        return Conteudo<QTime>(v).isNull();
+    default:
+        return false;
+    }
+}
+
 // The text as UTF-8, the database's own encoding, into the buffer that keeps it bound (its room
 // is reused from one run to the next).
 void CodificaTexto(QStringView texto, QByteArray &destino) {
@@ -62,9 +82,10 @@ QVariant ValorDaColuna(sqlite3_stmt *stmt, int coluna) {
 
 // Binds one value at a position as the driver binds it; a text or blob is kept in ligado.
 int Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, QByteArray &ligado) {
-    if (ValorNulo(v))
+    const int tipo = v.typeId();
+    if (NuloDoTipo(v, tipo))
         return sqlite3_bind_null(stmt, posicao);
-    switch (v.typeId()) {
+    switch (tipo) {
     case QMetaType::QByteArray:
         ligado = Conteudo<QByteArray>(v);
         return sqlite3_bind_blob(stmt, posicao, ligado.constData(), int(ligado.size()),
@@ -106,30 +127,16 @@ sqlite3 *ConexaoSqlite(const QSqlDatabase &db) {
 }
 
 bool ValorNulo(const QVariant &v) {
-    if (v.isNull())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return Conteudo<QString>(v).isNull();
-    case QMetaType::QByteArray:
-        return Conteudo<QByteArray>(v).isNull();
-    case QMetaType::QDateTime:
-        return Conteudo<QDateTime>(v).isNull();
-    case QMetaType::QDate:
-        return Conteudo<QDate>(v).isNull();
-    case QMetaType::QTime:
-        return Conteudo<QTime>(v).isNull();
-    default:
-        return false;
-    }
+    return NuloDoTipo(v, v.typeId());
 }
 
 bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
-    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+    const int tipo = a.typeId();
+    if (tipo != b.typeId() || a.isNull() != b.isNull())
         return false;
     if (a.isNull())
         return true;
-    switch (a.typeId()) {
+    switch (tipo) {
     case QMetaType::QString:
         return Conteudo<QString>(a).isNull() == Conteudo<QString>(b).isNull() &&
                Conteudo<QString>(a) == Conteudo<QString>(b);
@@ -137,9 +144,11 @@ bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
         return Conteudo<double>(a) == Conteudo<double>(b) &&
                std::signbit(Conteudo<double>(a)) == std::signbit(Conteudo<double>(b));
     case QMetaType::LongLong:
+        return Conteudo<qlonglong>(a) == Conteudo<qlonglong>(b);
     case QMetaType::Int:
+        return Conteudo<int>(a) == Conteudo<int>(b);
     case QMetaType::Bool:
-        return a == b;
+        return Conteudo<bool>(a) == Conteudo<bool>(b);
     default:
         return false;
     }
