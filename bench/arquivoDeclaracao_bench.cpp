@@ -71,7 +71,7 @@ bool TemColuna(const QString &tabela, const QString &coluna) {
 }
 
 // Rows of a value sheet for every period and value column.
-void PreencheFichaValores(qint32 d, const Ficha &f) {
+void PreencheFichaValores(qint64 d, const Ficha &f) {
     const bool mensal = TemColuna(f.tabela, "In_Mes");
     for (int periodo = 1; periodo <= (mensal ? 12 : 4); ++periodo)
         for (int coluna = 1; coluna <= std::max(f.colunas, 1); ++coluna) {
@@ -93,11 +93,11 @@ const char *const FichasListas[] = {"37", "49", "50A", "50B", "51", "53", "54", 
 constexpr int LinhasPorLista = 50;
 constexpr int Estabelecimentos = 10;
 
-qint32 MontaDeclaracaoCompleta() {
+qint64 MontaDeclaracaoCompleta() {
     AnoCalendario = "2004";
     AnoExercicio = "2005";
     ReservaHeader = "   ";
-    const qint32 d = Executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Situacao_Declaracao, "
+    const qint64 d = Executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Situacao_Declaracao, "
                              "In_Retificadora, In_Evento, Da_Periodo_Inicial, Da_Periodo_Final, "
                              "In_Forma_Tributacao, In_Forma_Apuracao, In_Qualificacao_PJ, "
                              "No_Nome_Empresarial, Co_UF_Logradouro) VALUES ('11222333000181', "

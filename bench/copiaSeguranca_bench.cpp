@@ -45,8 +45,8 @@ qint64 InsereLinhaCheia(const QString &tabela, const QVariantMap &fixos, int sem
         .toLongLong();
 }
 
-qint32 MontaDeclaracaoGrande() {
-    const qint32 d =
+qint64 MontaDeclaracaoGrande() {
+    const qint64 d =
         Executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Situacao_Declaracao, In_Retificadora, "
                 "In_Evento, No_Nome_Empresarial) VALUES ('11222333000181', '0', '0', '0', "
                 "'Empresa Grande')")
@@ -68,7 +68,7 @@ qint32 MontaDeclaracaoGrande() {
 struct AmbienteCopia {
     QTemporaryDir pasta, destino;
     CaixaRoteirizada caixa; // Yes to every question
-    qint32 declaracao = 0;
+    qint64 declaracao = 0;
 
     AmbienteCopia() {
         QFile::copy(ZOVI_BASE_MONTADA, QDir(pasta.path()).filePath("ZOVI2005.mdb"));

@@ -23,7 +23,7 @@ struct Escritorio {
     teste::PastaProgramaTemporaria pasta;
     CaixaRoteirizada caixa;
     teste::AmbienteFalso ambiente;
-    qint32 chave = 0;
+    qint64 chave = 0;
     double megabytes = 0;
 };
 

@@ -53,7 +53,7 @@ void BM_GravaEImportaDeclaracaoCheia(benchmark::State &state) {
     AnoCalendario = "2004";
     AnoExercicio = "2005";
     DefinePainelImportacao(nullptr);
-    qint32 chave = teste::CriaDeclaracaoCheiaImportavel();
+    qint64 chave = teste::CriaDeclaracaoCheiaImportavel();
 
     teste::GravacaoSemTela dialogo;
     nanossegundosRecalculo = 0;

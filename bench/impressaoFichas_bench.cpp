@@ -51,7 +51,7 @@ struct AmbienteImpressao {
     }
     teste::PastaProgramaTemporaria pasta;
     CaixaRoteirizada caixa;
-    qint32 chave = 0;
+    qint64 chave = 0;
 };
 
 // One database for both benchmarks.
@@ -61,7 +61,7 @@ AmbienteImpressao &AmbienteComum() {
 }
 
 // The rows of a sheet's table of the declaration, in the sheet's order.
-RegistrosImpressao Linhas(const QString &tabela, const QString &ordem, qint32 chave,
+RegistrosImpressao Linhas(const QString &tabela, const QString &ordem, qint64 chave,
                           const QString &filtro = {}) {
     RegistrosImpressao linhas;
     QSqlQuery consulta = Executa("SELECT * FROM " + NomeTabela(tabela) +
@@ -79,7 +79,7 @@ void BM_ImprimeFichasProprias(benchmark::State &state) {
     QSqlQuery declaracao =
         Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {ambiente.chave});
     declaracao.next();
-    const qint32 chave = ambiente.chave;
+    const qint64 chave = ambiente.chave;
     struct Lista {
         QString tabela, ordem, filtro;
         std::function<void(FormImpressao &)> imprime;

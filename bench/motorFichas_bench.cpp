@@ -41,7 +41,7 @@ struct AmbienteMotor {
 
     teste::PastaProgramaTemporaria pasta;
     CaixaRoteirizada caixa;
-    std::array<qint32, 9> chaves{};
+    std::array<qint64, 9> chaves{};
 };
 
 AmbienteMotor &AmbienteMotorUnico() {
@@ -53,7 +53,7 @@ AmbienteMotor &AmbienteMotorUnico() {
 // flushes beside it.
 void BM_MontaCarregaGravaDeclaracao(benchmark::State &state) {
     AmbienteMotor &ambiente = AmbienteMotorUnico();
-    const qint32 chave = ambiente.chaves[state.range(0) - 1];
+    const qint64 chave = ambiente.chaves[state.range(0) - 1];
     CarregaDeclaracaoPorChave(chave);
     teste::DefineRegistrosCorrentes(chave);
     const QStringList fichas = teste::FichasDeGrade();
@@ -79,7 +79,7 @@ BENCHMARK(BM_MontaCarregaGravaDeclaracao)
 // Argument: the form of taxation; on disk, the figure without the flushes beside it.
 void BM_RecalculaDeclaracao(benchmark::State &state) {
     AmbienteMotor &ambiente = AmbienteMotorUnico();
-    const qint32 chave = ambiente.chaves[state.range(0) - 1];
+    const qint64 chave = ambiente.chaves[state.range(0) - 1];
     CarregaDeclaracaoPorChave(chave);
     teste::DefineRegistrosCorrentes(chave);
     bench::MedeEmDiscoESemDescarga(state, [] {

@@ -161,7 +161,7 @@ void BancoAnoAnterior::FechaBancoAnoAnterior(const QString &pastaAnterior) {
         Fecha();
 }
 
-void BancoAnoAnterior::CopiaDadosCadastraisAnoAnterior(qint32 In_Declaracao) {
+void BancoAnoAnterior::CopiaDadosCadastraisAnoAnterior(qint64 In_Declaracao) {
     if (DeclaracaoAnoAnterior.isEmpty())
         throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual. [DeclaracaoAnoAnterior]");
     const QSqlRecord anterior = DeclaracaoAnoAnterior.first();
@@ -187,14 +187,14 @@ QList<QSqlRecord> BancoAnoAnterior::ConsultaBalancoPassivoAnoAnterior(const QStr
 QList<QSqlRecord> BancoAnoAnterior::ConsultaBensExteriorAnoAnterior(const QString &cnpj) {
     const QList<QSqlRecord> declaracoes = Consulta(
         "select In_Declaracao from Declaracao where nu_cnpj = ?" + OrdemAnoAnterior, {cnpj});
-    const qint32 chave = declaracoes.isEmpty() ? 0 : declaracoes.first().value(0).toInt();
+    const qint64 chave = declaracoes.isEmpty() ? 0 : declaracoes.first().value(0).toLongLong();
     return Consulta("SELECT PJ_BENS_EXTERIOR.* FROM DECLARACAO INNER JOIN PJ_BENS_EXTERIOR ON "
                     "DECLARACAO.In_Declaracao = PJ_BENS_EXTERIOR.In_Declaracao WHERE "
                     "DECLARACAO.Nu_CNPJ = ? AND DECLARACAO.In_Declaracao = ?",
                     {cnpj, chave});
 }
 
-void BancoAnoAnterior::CopiaSaldosBalancoAnoAnterior(qint32 In_Declaracao) {
+void BancoAnoAnterior::CopiaSaldosBalancoAnoAnterior(qint64 In_Declaracao) {
     const struct {
         const char *tabela;
         int linhas;
@@ -219,7 +219,7 @@ void BancoAnoAnterior::CopiaSaldosBalancoAnoAnterior(qint32 In_Declaracao) {
     }
 }
 
-void BancoAnoAnterior::CopiaBensExteriorAnoAnterior(qint32 In_Declaracao) {
+void BancoAnoAnterior::CopiaBensExteriorAnoAnterior(qint64 In_Declaracao) {
     // Last year's value at the end of its calendar year is this year's previous-year value;
     // this year's own value is left for the user.
     const QString anoAnterior = "Va_AnoAnterior";
@@ -261,10 +261,8 @@ QList<QSqlRecord> BancoAnoAnterior::ConsultaBalanco(const QString &tabela, const
 void BancoAnoAnterior::Fecha() {
     if (!BaseAnoAnterior.isValid())
         return;
-    EsqueceEsquema(BaseAnoAnterior);
-    BaseAnoAnterior.close();
     BaseAnoAnterior = QSqlDatabase();
-    QSqlDatabase::removeDatabase(ConexaoAnoAnterior);
+    FechaConexao(ConexaoAnoAnterior);
     pasta.clear();
 }
 

@@ -38,7 +38,7 @@ public:
 
     // Company, address and contact data, representative and responsible person of last
     // year's declaration into the new declaration and the current record.
-    void CopiaDadosCadastraisAnoAnterior(qint32 In_Declaracao);
+    void CopiaDadosCadastraisAnoAnterior(qint64 In_Declaracao);
 
     // Closing balance (quarter 4, column 2) of the CNPJ's declarations, last year's first, and
     // the assets abroad of last year's declaration.
@@ -48,9 +48,9 @@ public:
 
     // Last year's closing balance becomes the new declaration's opening balance (quarter 4,
     // column 1); each side only when its source has a row and its blank row exists.
-    void CopiaSaldosBalancoAnoAnterior(qint32 In_Declaracao);
+    void CopiaSaldosBalancoAnoAnterior(qint64 In_Declaracao);
     // Last year's assets abroad, their calendar-year value as this year's previous-year value.
-    void CopiaBensExteriorAnoAnterior(qint32 In_Declaracao);
+    void CopiaBensExteriorAnoAnterior(qint64 In_Declaracao);
 
     QList<QSqlRecord> DeclaracaoAnoAnterior;
     QList<QSqlRecord> AtivoAnoAnterior;

@@ -23,7 +23,7 @@ namespace {
 const QStringList ColunasNaoCopiadas = {"In_Declaracao", "In_Operacao", "In_Decla_Excluida",
                                         "In_Importacao"};
 
-QSqlRecord LeLinha(const QString &tabela, qint32 chave) {
+QSqlRecord LeLinha(const QString &tabela, qint64 chave) {
     const auto linha =
         PrimeiraLinha("SELECT * FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?", {chave});
     if (!linha)
@@ -49,7 +49,7 @@ QStringList ColunasEscritasNova(const QStringList &nomes) {
 
 } // namespace
 
-void CriaNovaDeclaracao(qint32 In_Declaracao_Gravada, int OpAndamento, int RespYesNo) {
+void CriaNovaDeclaracao(qint64 In_Declaracao_Gravada, int OpAndamento, int RespYesNo) {
     const TypeNova &r = RegNova;
     CalculaPeriodosDeclaracao(r.Da_Periodo_Inicial, r.Da_Periodo_Final, r.In_IPI, r.In_IPI_Mensal);
 
@@ -85,9 +85,9 @@ void CriaNovaDeclaracao(qint32 In_Declaracao_Gravada, int OpAndamento, int RespY
     }
 
     RegNova.In_Declaracao =
-        int(ExecutaInsercao("INSERT INTO DECLARACAO (" + colunas.join(", ") + ") VALUES (" +
-                                ListaMarcadores(colunas.size()) + ")",
-                            valores));
+        ExecutaInsercao("INSERT INTO DECLARACAO (" + colunas.join(", ") + ") VALUES (" +
+                            ListaMarcadores(colunas.size()) + ")",
+                        valores);
 }
 
 void CarregaFields(bool CriaTabela) {
@@ -99,7 +99,7 @@ void CarregaFields(bool CriaTabela) {
         CriaGruposDeclaracao();
 }
 
-void Copia_Representante_Responsavel(qint32 DeclaracaoExistente) {
+void Copia_Representante_Responsavel(qint64 DeclaracaoExistente) {
     const QSqlRecord gravada = LeLinha("REPRESENTANTE_RESPONSAVEL", DeclaracaoExistente);
     QStringList atribuicoes;
     QVariantList valores;

@@ -8,30 +8,30 @@
 
 namespace zovi {
 
-void ExcluiDeclaracaoEscolhida(qint32 In_Declaracao) {
+void ExcluiDeclaracaoEscolhida(qint64 In_Declaracao) {
     ExcluiDeclaracao(In_Declaracao);
     if (In_Declaracao == RegDeclaracao.In_Declaracao)
         LimpaDeclaracaoCorrente();
 }
 
-QSqlRecord RegistroDeclaracao(qint32 In_Declaracao) {
+QSqlRecord RegistroDeclaracao(qint64 In_Declaracao) {
     QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {In_Declaracao});
     return q.next() ? q.record() : QSqlRecord();
 }
 
-void SelecaoDeclaracoes::Seleciona(qint32 chave) {
+void SelecaoDeclaracoes::Seleciona(qint64 chave) {
     if (!chaves.contains(chave))
         chaves.append(chave);
 }
 
-void SelecaoDeclaracoes::Deseleciona(qint32 chave) {
+void SelecaoDeclaracoes::Deseleciona(qint64 chave) {
     chaves.removeAll(chave);
 }
 
-bool SelecaoDeclaracoes::Todas(const QList<qint32> &listadas) {
+bool SelecaoDeclaracoes::Todas(const QList<qint64> &listadas) {
     const bool todasSelecionadas = std::all_of(
-        listadas.begin(), listadas.end(), [this](qint32 chave) { return chaves.contains(chave); });
-    chaves = todasSelecionadas ? QList<qint32>() : listadas;
+        listadas.begin(), listadas.end(), [this](qint64 chave) { return chaves.contains(chave); });
+    chaves = todasSelecionadas ? QList<qint64>() : listadas;
     return !chaves.isEmpty();
 }
 

@@ -194,7 +194,7 @@ bool CriaDeOutraSituacao(const PesquisaDeclaracoes &pesquisa) {
 bool IncluiOuSubstitui(const PesquisaDeclaracoes &pesquisa, int caso) {
     const bool substitui = caso == OperacaoAlteracaoCaso7 || caso == OperacaoAlteracaoCaso9;
     const bool gravada = ExecutaGravacao([&] {
-        const qint32 existente = pesquisa.DeclaracaoExistente;
+        const qint64 existente = pesquisa.DeclaracaoExistente;
         CriaNovaDeclaracao(existente, substitui ? caso : 0, RespostaCopia);
         CarregaFields(false);
         Copia_Representante_Responsavel(existente);

@@ -32,8 +32,8 @@ QList<QSqlRecord> FilterField(const QList<QSqlRecord> &linhas, const QString &co
     return filtradas;
 }
 
-qint32 Chave(const QSqlRecord &registro) {
-    return registro.value("In_Declaracao").toInt();
+qint64 Chave(const QSqlRecord &registro) {
+    return registro.value("In_Declaracao").toLongLong();
 }
 
 } // namespace

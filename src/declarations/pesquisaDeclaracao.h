@@ -34,7 +34,7 @@ public:
     QString Perfil_Nova();
     QString Perfil_Decla(const QSqlRecord &registro);
 
-    qint32 DeclaracaoExistente = 0;          // key of the matched row; 0 when none
+    qint64 DeclaracaoExistente = 0;          // key of the matched row; 0 when none
     std::optional<QSqlRecord> rstDeclaracao; // the matched row (cases 2 to 9)
     QList<QSqlRecord> rstOutrasDeclaracoes;  // the rows set aside by the search
     QString CaracteristicasNova;

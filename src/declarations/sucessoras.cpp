@@ -29,10 +29,10 @@ void VinculaSucessoras(ControleDados &controle) {
 }
 
 void RenumeraSucessoras() {
-    QList<qint32> ordem;
+    QList<qint64> ordem;
     QSqlQuery lista = Executa(ListaSucessoras, {RegDeclaracao.In_Declaracao});
     while (lista.next())
-        ordem.append(lista.value("In_Seq_Sucessoras").toInt());
+        ordem.append(lista.value("In_Seq_Sucessoras").toLongLong());
     Transacao transacao;
     for (int i = 0; i < ordem.size(); ++i)
         ExecutaComando("UPDATE PJ_DADOS_SUCESSORAS SET N = ? WHERE In_Seq_Sucessoras = ?",
@@ -54,7 +54,7 @@ QString CNPJMatriz(const QString &cnpj) {
     return cnpj.left(8) + Matriz + cnpj.right(2);
 }
 
-bool CNPJSucessoraLivre(const QString &cnpj, qint32 seqEditada) {
+bool CNPJSucessoraLivre(const QString &cnpj, qint64 seqEditada) {
     const QVariant seq = ValorUnico("SELECT In_Seq_Sucessoras FROM PJ_DADOS_SUCESSORAS WHERE "
                                     "In_Declaracao = ? AND Nu_CNPJ_Sucessora = ? "
                                     "ORDER BY Va_Percentual_Patrimonio_Liquido DESC LIMIT 1",
@@ -65,7 +65,7 @@ bool CNPJSucessoraLivre(const QString &cnpj, qint32 seqEditada) {
 namespace {
 
 // Step 10 of the checks, also run when the CNPJ input is left.
-bool SucessoraRepetida(const QString &cnpj, bool alterando, qint32 seqEditada) {
+bool SucessoraRepetida(const QString &cnpj, bool alterando, qint64 seqEditada) {
     if (!EventoDeSucessoraUnica(RegDeclaracao.In_Evento))
         return !CNPJSucessoraLivre(cnpj, seqEditada);
     return !alterando && ExisteSucessora();
@@ -113,7 +113,7 @@ QList<FalhaSucessora> CriticaSucessora(const Sucessora &s, bool alterando) {
 }
 
 std::optional<QString> CriticaCNPJSucessora(const QString &cnpj, bool alterando,
-                                            qint32 seqEditada) {
+                                            qint64 seqEditada) {
     const QString aparado = AparaBrancos(cnpj);
     if (aparado.isEmpty())
         return std::nullopt;
@@ -126,14 +126,14 @@ std::optional<QString> CriticaCNPJSucessora(const QString &cnpj, bool alterando,
     return std::nullopt;
 }
 
-qint32 GravaNovaSucessora(const Sucessora &s) {
+qint64 GravaNovaSucessora(const Sucessora &s) {
     QSqlQuery q = Executa(
         "INSERT INTO PJ_DADOS_SUCESSORAS (In_Declaracao, N, Nu_CNPJ_Sucessora, No_Empresarial, "
         "Va_Percentual_Patrimonio_Liquido, In_Evento, Da_Evento) VALUES (?, ?, ?, ?, ?, ?, ?)",
         {RegDeclaracao.In_Declaracao, ContaSucessoras() + 1, CNPJMatriz(s.Nu_CNPJ_Sucessora),
          s.No_Empresarial, s.Va_Percentual_Patrimonio_Liquido.ParaVariant(),
          RegDeclaracao.In_Evento.texto(), RegDeclaracao.Da_Evento.texto()});
-    return q.lastInsertId().toInt();
+    return q.lastInsertId().toLongLong();
 }
 
 void GravaSucessoraAlterada(const Sucessora &s) {
@@ -143,7 +143,7 @@ void GravaSucessoraAlterada(const Sucessora &s) {
                     s.Va_Percentual_Patrimonio_Liquido.ParaVariant(), s.In_Seq_Sucessoras});
 }
 
-void ApagaSucessora(qint32 seq) {
+void ApagaSucessora(qint64 seq) {
     ExecutaComando("DELETE FROM PJ_DADOS_SUCESSORAS WHERE In_Seq_Sucessoras = ?", {seq});
 }
 

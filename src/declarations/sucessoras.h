@@ -21,7 +21,7 @@ bool EventoDeSucessoraUnica(const QString &evento);
 
 // A successor as the edit panel holds it.
 struct Sucessora {
-    qint32 In_Seq_Sucessoras = 0; // 0 while it is being included
+    qint64 In_Seq_Sucessoras = 0; // 0 while it is being included
     QString Nu_CNPJ_Sucessora;
     QString No_Empresarial;
     Moeda Va_Percentual_Patrimonio_Liquido;
@@ -38,7 +38,7 @@ bool ExisteSucessora();
 // The head office of a CNPJ: its first 8 characters, "0001" and its last 2.
 QString CNPJMatriz(const QString &cnpj);
 // True when no successor but the one being changed (0: none) holds the head office of the CNPJ.
-bool CNPJSucessoraLivre(const QString &cnpj, qint32 seqEditada);
+bool CNPJSucessoraLivre(const QString &cnpj, qint64 seqEditada);
 
 // The edit panel's input a refusal sends the user back to.
 enum class CampoSucessora { CNPJ, Nome, Percentual };
@@ -52,11 +52,11 @@ struct FalhaSucessora {
 QList<FalhaSucessora> CriticaSucessora(const Sucessora &s, bool alterando);
 // The check of the CNPJ input when it is left: the message of a refusal, none for a blank or
 // accepted CNPJ.
-std::optional<QString> CriticaCNPJSucessora(const QString &cnpj, bool alterando, qint32 seqEditada);
+std::optional<QString> CriticaCNPJSucessora(const QString &cnpj, bool alterando, qint64 seqEditada);
 
 // A new row with the next order number and the declaration's event; its In_Seq_Sucessoras.
-qint32 GravaNovaSucessora(const Sucessora &s);
+qint64 GravaNovaSucessora(const Sucessora &s);
 void GravaSucessoraAlterada(const Sucessora &s);
-void ApagaSucessora(qint32 seq);
+void ApagaSucessora(qint64 seq);
 
 } // namespace zovi

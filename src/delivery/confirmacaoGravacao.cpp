@@ -12,7 +12,6 @@
 #include "store/mensagens.h"
 #include "verification/verificacao.h"
 
-
 namespace zovi {
 
 namespace {
@@ -32,7 +31,7 @@ QString PastaDaUnidadeGravacao(const QString &unidade) {
 }
 } // namespace
 
-ConfirmacaoGravacao::ConfirmacaoGravacao(QList<qint32> declaracoes)
+ConfirmacaoGravacao::ConfirmacaoGravacao(QList<qint64> declaracoes)
     : verifica(VerificaPendencias), declaracoes(std::move(declaracoes)) {}
 
 UnidadesGravacao ConfirmacaoGravacao::PreparaUnidades() {

@@ -32,7 +32,7 @@ struct UnidadesGravacao {
 // or passed over.
 class ConfirmacaoGravacao {
 public:
-    explicit ConfirmacaoGravacao(QList<qint32> declaracoes);
+    explicit ConfirmacaoGravacao(QList<qint64> declaracoes);
 
     // The verification run; tests replace it.
     std::function<int(Progresso &)> verifica;
@@ -61,7 +61,7 @@ public:
     bool ProximaDeclaracao();
 
 private:
-    QList<qint32> declaracoes;
+    QList<qint64> declaracoes;
     int indice = 0;
 };
 

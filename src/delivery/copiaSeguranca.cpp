@@ -319,7 +319,7 @@ LeituraCopia::LeituraCopia() : tabelas(TabelasCopia()), filhasDe(UltimaTabelaDec
     }
 }
 
-bool LeituraCopia::MontaTexto(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso) {
+bool LeituraCopia::MontaTexto(qint64 In_Declaracao, QByteArray &texto, Progresso *progresso) {
     texto = TagCabecalhoCopia + VersaoBase.toLatin1().leftJustified(TamanhoCampoCopia, ' ', true) +
             QByteArray(TamanhoCampoCopia, '0') + FimDeLinha();
     const auto cancelada = [] {
@@ -365,7 +365,7 @@ bool LeituraCopia::MontaTexto(qint32 In_Declaracao, QByteArray &texto, Progresso
     return true;
 }
 
-bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso) {
+bool MontaTextoCopia(qint64 In_Declaracao, QByteArray &texto, Progresso *progresso) {
     LeituraCopia leitura;
     return leitura.MontaTexto(In_Declaracao, texto, progresso);
 }
@@ -425,7 +425,7 @@ void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, dou
 
         QByteArray texto;
         try {
-            const qint32 chave = declaracao.value("In_Declaracao").toInt();
+            const qint64 chave = declaracao.value("In_Declaracao").toLongLong();
             if (!(leitura ? leitura->MontaTexto(chave, texto, progresso)
                           : MontaTextoCopia(chave, texto, progresso))) {
                 MostraCaixa("Gravação da cópia de segurança atual cancelada.", Caixa::Informacao,

@@ -98,7 +98,7 @@ public:
     // Throws ValorForaDoCampo with the table in front of the column ("TABELA.Coluna"),
     // ErroZovi on a database error and ErroZovi 6 (overflow) as soon as the text would pass
     // TamanhoMaximoCopia.
-    bool MontaTexto(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso);
+    bool MontaTexto(qint64 In_Declaracao, QByteArray &texto, Progresso *progresso);
 
 private:
     QList<TabelaCopia> tabelas;
@@ -107,7 +107,7 @@ private:
 };
 
 // The backup text of one declaration, read on its own (LeituraCopia::MontaTexto).
-bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso);
+bool MontaTextoCopia(qint64 In_Declaracao, QByteArray &texto, Progresso *progresso);
 
 // The end of a run that wrote copies (QtdDeclaracoesSeguranca): success when every chosen one
 // was copied, else how many of how many. Nothing when none was: each failure had its box.

@@ -47,7 +47,7 @@ enum class Leitura { Completa, Cancelada, Recusada };
 // The reading of one file's lines into new rows, inside the caller's transaction.
 class LeitorCopia {
 public:
-    LeitorCopia(qint32 substituida, Progresso *progresso)
+    LeitorCopia(qint64 substituida, Progresso *progresso)
         : substituida(substituida), progresso(progresso), tabelas(TabelasCopia()) {
         chavesPais.fill(-1);
     }
@@ -71,7 +71,7 @@ public:
         return nova > 0 ? Leitura::Completa : Leitura::Recusada;
     }
 
-    qint32 nova = -1;
+    qint64 nova = -1;
 
 private:
     // One line as a new row; false when the line is not one the writer makes.
@@ -129,7 +129,7 @@ private:
             it->bindValue(i, valores[i]);
         if (!it->exec())
             LancaErroBanco(it->lastError(), sql);
-        const qint32 chave = it->lastInsertId().toInt();
+        const qint64 chave = it->lastInsertId().toLongLong();
         if (n == TabelaDeclaracao) {
             nova = chave;
             if (substituida > 0)
@@ -140,10 +140,10 @@ private:
         return true;
     }
 
-    qint32 substituida;
+    qint64 substituida;
     Progresso *progresso;
     QList<TabelaCopia> tabelas;
-    std::array<qint32, UltimaTabelaDeclaracao + 1> chavesPais{};
+    std::array<qint64, UltimaTabelaDeclaracao + 1> chavesPais{};
     QHash<QString, QSqlQuery> insercoes;
 };
 
@@ -274,7 +274,7 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
         return;
     }
 
-    qint32 substituida = 0;
+    qint64 substituida = 0;
     try {
         substituida = ValorUnico("SELECT In_Declaracao FROM DECLARACAO WHERE Nu_CNPJ = ? AND "
                                  "In_Situacao_Declaracao = ? AND In_Retificadora = ? AND " +
@@ -325,7 +325,7 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
     }
     arquivo.close();
 
-    qint32 nova = -1;
+    qint64 nova = -1;
     Leitura resultado = Leitura::Recusada;
     try {
         LeitorCopia leitor(substituida, progresso);
@@ -377,7 +377,7 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
     }
 }
 
-void ConcluiRecuperacao(qint32 nova, qint32 substituida) {
+void ConcluiRecuperacao(qint64 nova, qint64 substituida) {
     RotinaCorrente = "(ConcluiRecuperacao)";
     ExecutaComando("UPDATE DECLARACAO SET In_Operacao = ? WHERE In_Declaracao = ?",
                    {OperacaoConcluida, nova});
@@ -390,7 +390,7 @@ void ConcluiRecuperacao(qint32 nova, qint32 substituida) {
                    {OperacaoNormal, nova});
 }
 
-void DesfazRecuperacao(qint32 nova) {
+void DesfazRecuperacao(qint64 nova) {
     RotinaCorrente = "(DesfazRecuperacao)";
     if (nova <= 0)
         return;

@@ -45,10 +45,10 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
 
 // Makes the restored declaration a normal one and deletes the one it replaces (0: none), one
 // committed step at a time, so that the start-up recovery finishes a stop between them.
-void ConcluiRecuperacao(qint32 nova, qint32 substituida);
+void ConcluiRecuperacao(qint64 nova, qint64 substituida);
 
 // Removes a restored declaration still at In_Operacao 1 and frees the one it was replacing.
-void DesfazRecuperacao(qint32 nova);
+void DesfazRecuperacao(qint64 nova);
 
 // Points of the restore that the interruption tests stop at.
 enum class PassoRecuperacao { LinhaGravada, LeituraConfirmada, Concluida, SubstituidaExcluida };

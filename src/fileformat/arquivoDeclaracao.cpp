@@ -57,7 +57,7 @@ QString ChaveEnquadramento(const QString &tipo) {
            RegDeclaracao.In_Retificadora.texto();
 }
 
-QString CpfRepresentante(int32_t declaracao) {
+QString CpfRepresentante(qint64 declaracao) {
     const QVariant cpf = ValorUnico(
         "SELECT Nu_CPF_Representante FROM REPRESENTANTE_RESPONSAVEL WHERE In_Declaracao = ?",
         {declaracao});
@@ -165,7 +165,7 @@ bool GravarHeader(const QSqlRecord &d) {
         "110" + Campo(d.value("No_Nome_Empresarial"), 60) + Campo(d.value("Co_UF_Logradouro"), 2) +
         QString::fromLatin1(Crc32Texto(CrcAcumulado)) + "1" +
         FormataN(d.value("In_Evento").toString(), 2) +
-        FormataN(CpfRepresentante(d.value("In_Declaracao").toInt()), 11) +
+        FormataN(CpfRepresentante(d.value("In_Declaracao").toLongLong()), 11) +
         FormataN(d.value("Da_Periodo_Inicial").toString() + ano, 8) +
         FormataN(d.value("Da_Periodo_Final").toString() + ano, 8) +
         (evento.isEmpty() ? QString(8, '0') : FormataN(evento, 8)) +
@@ -187,7 +187,7 @@ bool GravarHeader(const QSqlRecord &d) {
     return true;
 }
 
-bool GravaParametrosFiscais(int32_t declaracao) {
+bool GravaParametrosFiscais(qint64 declaracao) {
     QSqlQuery q = Executa("SELECT ParametroFiscal, ParametroValor FROM PARAMETROS_FISCAIS "
                           "WHERE In_Declaracao = ?",
                           {declaracao});

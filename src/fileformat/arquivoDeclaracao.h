@@ -46,7 +46,7 @@ bool Grava_Registro_OVN(QString &texto, int tamanho);
 bool GravarHeader(const QSqlRecord &declaracao);
 
 // R80 and R81 from the declaration's fiscal flag strings, when it has them.
-bool GravaParametrosFiscais(int32_t declaracao);
+bool GravaParametrosFiscais(qint64 declaracao);
 
 // R88 with the sheet codes in order and T9, the trailer.
 bool GravaListaFichas(const QStringList &fichas);

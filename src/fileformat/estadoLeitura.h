@@ -37,9 +37,9 @@ inline bool ImportacaoValida = true;
 inline bool ImportacaoRejeitada = false;
 inline bool CNPJDivergente = false;
 inline bool RegistroValido = true;
-inline qint32 DeclaracaoTemporaria = 0;
-inline qint32 IdDeclaracaoImportada = 0;
-inline qint32 IdDeclaracaoSubstituida = 0;
+inline qint64 DeclaracaoTemporaria = 0;
+inline qint64 IdDeclaracaoImportada = 0;
+inline qint64 IdDeclaracaoSubstituida = 0;
 // The layout of the current record's sheet (found by Obtem_IndFicha).
 inline std::optional<LeiauteFicha> RsDicLayout;
 

@@ -82,7 +82,7 @@ private:
 // without sorting them: an order changed here is changed there too.
 class LinhasDeclaracao {
 public:
-    explicit LinhasDeclaracao(int32_t declaracao) : declaracao(declaracao) {}
+    explicit LinhasDeclaracao(qint64 declaracao) : declaracao(declaracao) {}
 
     // The sheet's rows (under the parent row of that sequence, for a child sheet).
     QList<RegistroTabela> DaFicha(const QString &ficha, const OrigemLinhas &origem,
@@ -93,7 +93,7 @@ public:
     LinhasDaOrigem DaOrigem(const OrigemLinhas &origem);
 
 private:
-    int32_t declaracao;
+    qint64 declaracao;
     QHash<QString, LinhasDaOrigem> lidas; // by table, parent and order
 };
 

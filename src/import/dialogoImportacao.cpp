@@ -39,7 +39,7 @@ void DialogoImportacao::Importa(const QString &pasta, const QString &nome) {
     }
     CaminhoImportacao = QDir(pasta).filePath(nome.trimmed());
     LerDisquete();
-    const qint32 chave =
+    const qint64 chave =
         DeclaracaoTemporaria != 0 ? DeclaracaoTemporaria : RegDeclaracao.In_Declaracao;
     try {
         if (ExistemErrosImportacao(chave) && mostraErros)
@@ -63,10 +63,10 @@ void DialogoImportacao::RemoveImportacoesInacabadas() {
     try {
         QSqlQuery q = Executa("SELECT In_Declaracao FROM DECLARACAO WHERE In_Operacao = ?",
                               {OperacaoImportacao});
-        QList<qint32> inacabadas;
+        QList<qint64> inacabadas;
         while (q.next())
-            inacabadas.append(q.value(0).toInt());
-        for (qint32 chave : inacabadas) {
+            inacabadas.append(q.value(0).toLongLong());
+        for (qint64 chave : inacabadas) {
             Transacao transacao;
             DesmarcaDeclaracaoExistente(chave);
             ExcluiDeclaracao(chave);

@@ -19,7 +19,7 @@ QStringList ArquivosImportacao(const QString &pasta);
 class DialogoImportacao {
 public:
     // Shows the import error list of the key (modal); the window deletes the rows it shows.
-    using MostraErros = std::function<void(qint32 chave)>;
+    using MostraErros = std::function<void(qint64 chave)>;
     explicit DialogoImportacao(MostraErros mostraErros) : mostraErros(std::move(mostraErros)) {}
 
     // Ok: clears the old import errors, imports pasta/nome, shows the error list when the run

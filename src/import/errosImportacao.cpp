@@ -18,7 +18,7 @@ bool CodigoMensagemValido(const QString &texto) {
 } // namespace
 
 void grava_erro(const QString &tipo, int sequencia, const QString &chave, int ordem,
-                const QString &codigoOuTexto, qint32 &declaracao) {
+                const QString &codigoOuTexto, qint64 &declaracao) {
     RotinaCorrente = "(grava_erro)";
     if (declaracao == 0)
         declaracao = RegDeclaracao.In_Declaracao;
@@ -36,11 +36,11 @@ void grava_erro(const QString &tipo, int sequencia, const QString &chave, int or
 
 void grava_erro(const QString &tipo, int sequencia, const QString &chave, int ordem,
                 const QString &codigoOuTexto) {
-    qint32 declaracao = 0;
+    qint64 declaracao = 0;
     grava_erro(tipo, sequencia, chave, ordem, codigoOuTexto, declaracao);
 }
 
-int ContaErrosImportacao(qint32 declaracao) {
+int ContaErrosImportacao(qint64 declaracao) {
     // The warnings are known by their code, not by the first characters of their text.
     return ValorUnico("SELECT count(*) FROM ERRO_PENDENCIA WHERE (In_Mensagem = '2' OR "
                       "In_Mensagem = '4') AND In_Declaracao = ? AND In_Modulo = ? AND "
@@ -49,21 +49,21 @@ int ContaErrosImportacao(qint32 declaracao) {
         .toInt();
 }
 
-int ContaPendenciasImportacao(qint32 declaracao) {
+int ContaPendenciasImportacao(qint64 declaracao) {
     return ValorUnico("SELECT count(*) FROM ERRO_PENDENCIA WHERE (In_Mensagem = '2' OR "
                       "In_Mensagem = '4') AND In_Declaracao = ? AND In_Modulo = ?",
                       {declaracao, ModuloImportacao})
         .toInt();
 }
 
-bool ExistemErrosImportacao(qint32 declaracao) {
+bool ExistemErrosImportacao(qint64 declaracao) {
     return ValorUnico("SELECT 1 FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = ? "
                       "LIMIT 1",
                       {declaracao, ModuloImportacao})
         .isValid();
 }
 
-void ExcluiErrosImportacao(qint32 declaracao) {
+void ExcluiErrosImportacao(qint64 declaracao) {
     Executa("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = ?",
             {declaracao, ModuloImportacao});
 }

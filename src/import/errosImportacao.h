@@ -14,7 +14,7 @@ inline const QString AvisoImportacao = "4";
 // (none for 0) and the line number. A declaration of 0 stands for the current one, and the
 // caller's variable receives that key.
 void grava_erro(const QString &tipo, int sequencia, const QString &chave, int ordem,
-                const QString &codigoOuTexto, qint32 &declaracao);
+                const QString &codigoOuTexto, qint64 &declaracao);
 // The same for the current declaration.
 void grava_erro(const QString &tipo, int sequencia, const QString &chave, int ordem,
                 const QString &codigoOuTexto);
@@ -23,13 +23,13 @@ void grava_erro(const QString &tipo, int sequencia, const QString &chave, int or
 inline const QStringList AvisosPerfil = {"900025", "900027"};
 
 // Import error rows of the declaration that count as errors in the error window.
-int ContaErrosImportacao(qint32 declaracao);
+int ContaErrosImportacao(qint64 declaracao);
 // Every import error row of kind "2" or "4" of the declaration (the printout's total).
-int ContaPendenciasImportacao(qint32 declaracao);
+int ContaPendenciasImportacao(qint64 declaracao);
 // True when the declaration has any import error row.
-bool ExistemErrosImportacao(qint32 declaracao);
+bool ExistemErrosImportacao(qint64 declaracao);
 // Deletes the declaration's import error rows.
-void ExcluiErrosImportacao(qint32 declaracao);
+void ExcluiErrosImportacao(qint64 declaracao);
 
 // The lines in which the printout shows a message: one line below 75 characters; otherwise the
 // first ends at the last blank at or before position 80, each further one at the last blank at

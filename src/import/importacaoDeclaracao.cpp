@@ -218,7 +218,7 @@ struct EstadoRegistro {
     QHash<QString, int> ordens = OrdensFichas;
     bool headerLido = HeaderLido, r01Lido = R01Lido, valida = ImportacaoValida,
          rejeitada = ImportacaoRejeitada, cnpjDivergente = CNPJDivergente;
-    qint32 temporaria = DeclaracaoTemporaria, importada = IdDeclaracaoImportada,
+    qint64 temporaria = DeclaracaoTemporaria, importada = IdDeclaracaoImportada,
            substituida = IdDeclaracaoSubstituida;
     const TypeDeclaracao &declaracao;
     const TypeEstabelecimento &estabelecimento;

@@ -95,7 +95,7 @@ int MesIPITemporario() {
 }
 
 // Inserts the temporary row of the R01 checks, naming itself.
-qint32 CriaLinhaTemporaria() {
+qint64 CriaLinhaTemporaria() {
     QStringList colunas;
     QVariantList valores;
     const auto poe = [&](const char *coluna, const QVariant &valor) {
@@ -109,8 +109,8 @@ qint32 CriaLinhaTemporaria() {
     poe("In_IPI_Muda_Mes", MesIPITemporario());
     poe("In_Operacao", OperacaoTemporaria);
     // The same statements at every import: kept prepared.
-    const qint32 chave =
-        qint32(ExecutaInsercao("INSERT INTO DECLARACAO (" + colunas.join(", ") + ") VALUES (" +
+    const qint64 chave =
+        qint64(ExecutaInsercao("INSERT INTO DECLARACAO (" + colunas.join(", ") + ") VALUES (" +
                                    ListaMarcadores(colunas.size()) + ")",
                                valores));
     ExecutaComando("UPDATE DECLARACAO SET In_Decla_Excluida = ? WHERE In_Declaracao = ?",
@@ -118,7 +118,7 @@ qint32 CriaLinhaTemporaria() {
     return chave;
 }
 
-void CarregaDeclaracao(qint32 chave) {
+void CarregaDeclaracao(qint64 chave) {
     const auto linha = PrimeiraLinha("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
     if (!linha)
         throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual.");
@@ -287,7 +287,7 @@ void LerR01() {
             PosicaoArquivo = PosicaoFimLeitura;
             return;
         }
-        IdDeclaracaoSubstituida = d.value("In_Declaracao").toInt();
+        IdDeclaracaoSubstituida = d.value("In_Declaracao").toLongLong();
     }
     RepeteComTratamento([] {
         CriaDeclaracaoImportada();

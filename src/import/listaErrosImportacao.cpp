@@ -11,7 +11,7 @@
 
 namespace zovi {
 
-ListaErrosImportacao::ListaErrosImportacao(qint32 temporaria, qint32 corrente)
+ListaErrosImportacao::ListaErrosImportacao(qint64 temporaria, qint64 corrente)
     : chave(temporaria != 0 ? temporaria : corrente) {}
 
 QString ListaErrosImportacao::CNPJ() const {

@@ -3,16 +3,15 @@
 #include <QString>
 #include <QStringList>
 
-
 namespace zovi {
 
 // What the import error window shows of one run's errors, and what its closing removes.
 class ListaErrosImportacao {
 public:
     // The key of the run: the temporary row when R01 was refused, else the current declaration.
-    ListaErrosImportacao(qint32 temporaria, qint32 corrente);
+    ListaErrosImportacao(qint64 temporaria, qint64 corrente);
 
-    qint32 Chave() const { return chave; }
+    qint64 Chave() const { return chave; }
     // The panels: CNPJ, year and type of the current declaration.
     QString CNPJ() const;
     QString Ano() const;
@@ -28,7 +27,7 @@ public:
     void Fecha();
 
 private:
-    qint32 chave;
+    qint64 chave;
 };
 
 } // namespace zovi

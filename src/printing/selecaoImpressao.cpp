@@ -47,7 +47,7 @@ void SelecaoImpressao::OpcaoClicada(bool marcada, const QSqlRecord &corrente) {
     HabilitaOk(false);
     ImpressaoDeclaracaoCompleta = false;
     MontaGridPastas(corrente);
-    DeclaracaoPastas = corrente.value("In_Declaracao").toInt();
+    DeclaracaoPastas = corrente.value("In_Declaracao").toLongLong();
     ListarPastas = true;
     Cresceu = true;
 }
@@ -75,9 +75,9 @@ bool SelecaoImpressao::Todas(int selecionadas, int total, const QSqlRecord &corr
     return true;
 }
 
-void SelecaoImpressao::Confirma(const QList<qint32> &declaracoes, const QList<int> &pastas) {
+void SelecaoImpressao::Confirma(const QList<qint64> &declaracoes, const QList<int> &pastas) {
     aDeclaracoesImpressao.clear();
-    for (qint32 chave : declaracoes)
+    for (qint64 chave : declaracoes)
         aDeclaracoesImpressao.append(chave);
     aDeclaracoesImpressao.append(0); // the upper bound is the count: the last is not used
     if (OpcaoMarcada) {
@@ -101,7 +101,7 @@ void SelecaoImpressao::Cancela() {
 void SelecaoImpressao::MontaGridPastas(const QSqlRecord &declaracao) {
     CarregaDeclaracaoCorrente(declaracao);
     MontaArvoreFichas();
-    const qint32 chave = RegDeclaracao.In_Declaracao;
+    const qint64 chave = RegDeclaracao.In_Declaracao;
     if (ValorUnico("SELECT count(*) FROM TabImpress WHERE DeclaSelec = ?", {chave}).toInt() > 0)
         return;
     Transacao transacao;
@@ -120,7 +120,7 @@ void SelecaoImpressao::MontaGridPastas(const QSqlRecord &declaracao) {
     transacao.Confirma();
 }
 
-QStringList SelecaoImpressao::Verifica_Selecao(qint32 declaracao, const QList<int> &pastas) {
+QStringList SelecaoImpressao::Verifica_Selecao(qint64 declaracao, const QList<int> &pastas) {
     for (int pasta : pastas)
         ExecutaComando("UPDATE TabImpress SET In_Selec = 1 WHERE DeclaSelec = ? AND Nu_Pasta = ?",
                        {declaracao, pasta});

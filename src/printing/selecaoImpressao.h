@@ -18,7 +18,7 @@ public:
     bool OpcaoHabilitada = false;
     bool Cresceu = false; // the folder list is shown under the declarations
     // The declaration whose folders are listed.
-    qint32 DeclaracaoPastas = 0;
+    qint64 DeclaracaoPastas = 0;
 
     // The declaration list's selection or current row changed; `corrente` is the DECLARACAO
     // row of the current line.
@@ -32,7 +32,7 @@ public:
     bool Todas(int selecionadas, int total, const QSqlRecord &corrente);
     // Ok: the print request (the keys in selection order; the chosen Nu_Pasta of the listed
     // declaration), then the print form, then the folders unmarked.
-    void Confirma(const QList<qint32> &declaracoes, const QList<int> &pastas);
+    void Confirma(const QList<qint64> &declaracoes, const QList<int> &pastas);
     // Cancel: TabImpress emptied in one transaction.
     static void Cancela();
 
@@ -40,7 +40,7 @@ public:
     // once per declaration.
     static void MontaGridPastas(const QSqlRecord &declaracao);
     // Marks the chosen folders and returns the names of the marked ones in folder order.
-    static QStringList Verifica_Selecao(qint32 declaracao, const QList<int> &pastas);
+    static QStringList Verifica_Selecao(qint64 declaracao, const QList<int> &pastas);
 
     // Tells the dialog to clear the folder grid's selection (the option checked) or to list the
     // folders of DeclaracaoPastas again (unchecked).

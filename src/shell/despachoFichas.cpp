@@ -188,7 +188,7 @@ int ContaRegistrosFicha(const QString &ficha, const QString &tabela) {
         .toInt();
 }
 
-qint32 PrimeiroRegistroFicha(const QString &ficha, const QString &tabela) {
+qint64 PrimeiroRegistroFicha(const QString &ficha, const QString &tabela) {
     const QString origem = " FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?";
     const QVariant primeiro =
         ficha == FichaEmpresas

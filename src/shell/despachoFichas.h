@@ -25,6 +25,6 @@ QString AvisoFichaImpedida(const QString &ficha);
 int ContaRegistrosFicha(const QString &ficha, const QString &tabela);
 // In_Seq_Ent_Sai of the sheet's first row by Nu_Ordem (sheet 43: In_Seq_Empresa of the first
 // company); 0 when there is no row.
-qint32 PrimeiroRegistroFicha(const QString &ficha, const QString &tabela);
+qint64 PrimeiroRegistroFicha(const QString &ficha, const QString &tabela);
 
 } // namespace zovi

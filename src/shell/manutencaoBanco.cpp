@@ -43,14 +43,7 @@ class ConexaoAvulsa {
 public:
     explicit ConexaoAvulsa(const QString &arquivo)
         : aberta(AbreConexao(ConexaoManutencao, arquivo)) {}
-    ~ConexaoAvulsa() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(ConexaoManutencao, false);
-            EsqueceEsquema(db);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(ConexaoManutencao);
-    }
+    ~ConexaoAvulsa() { FechaConexao(ConexaoManutencao); }
     QSqlDatabase Banco() const { return QSqlDatabase::database(ConexaoManutencao, false); }
 
     const bool aberta;

@@ -40,13 +40,13 @@ const ProdutoCaracteristica ProdutosPorPosicao[] = {
 // Entity types of immune and exempt entities whose sheets differ from the others'.
 const QStringList TiposEntidadeEspeciais = {"06", "11", "12"};
 
-void ExcluiTabelas(qint32 chave, const QStringList &tabelas) {
+void ExcluiTabelas(qint64 chave, const QStringList &tabelas) {
     for (const QString &tabela : tabelas)
         ExecutaComando("DELETE FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?", {chave});
 }
 
 // E's rows that the new characteristics no longer use, in a replacement.
-void ExcluiFichasInaplicaveis(qint32 e, const C &c) {
+void ExcluiFichasInaplicaveis(qint64 e, const C &c) {
     using namespace Caracteristica;
     if (c.Difere(LucroInflacionario))
         ExcluiTabelas(e, {"PJ_LUCRO_INFLACIONARIO"});
@@ -147,7 +147,7 @@ void ExcluiFichasInaplicaveis(qint32 e, const C &c) {
     }
 }
 
-void DefineMarcadores(qint32 chave, int operacao, qint32 excluida) {
+void DefineMarcadores(qint64 chave, int operacao, qint64 excluida) {
     ExecutaComando("UPDATE DECLARACAO SET In_Operacao = ?, In_Decla_Excluida = ? WHERE "
                    "In_Declaracao = ?",
                    {operacao, excluida, chave});
@@ -155,7 +155,7 @@ void DefineMarcadores(qint32 chave, int operacao, qint32 excluida) {
 
 // After a failure: N goes with everything of it and E, if it was marked for N, is listed again.
 // What cannot be undone now keeps N's marker, which the next start-up recovery resolves.
-void DesfazAlteracao(qint32 nova) {
+void DesfazAlteracao(qint64 nova) {
     const QString rotina = RotinaCorrente;
     try {
         ExcluiDeclaracao(nova);
@@ -173,7 +173,7 @@ std::function<void()> DefineMontagemIndiceFichas(std::function<void()> montagem)
     return std::exchange(montagemIndice, std::move(montagem));
 }
 
-void CarregaDeclaracaoPorChave(qint32 In_Declaracao) {
+void CarregaDeclaracaoPorChave(qint64 In_Declaracao) {
     QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {In_Declaracao});
     if (!q.next())
         throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual.");
@@ -183,8 +183,8 @@ void CarregaDeclaracaoPorChave(qint32 In_Declaracao) {
         montagemIndice();
 }
 
-void AlteraCaracteristicasDeclaracao(int operacao, qint32 existente,
-                                     const QString &caracteristicasExistente, qint32 nova,
+void AlteraCaracteristicasDeclaracao(int operacao, qint64 existente,
+                                     const QString &caracteristicasExistente, qint64 nova,
                                      const QString &caracteristicasNova) {
     const AlteracaoDeclaracao alteracao{
         operacao, existente, nova,
@@ -233,7 +233,7 @@ void AlteraCaracteristicasDeclaracao(int operacao, qint32 existente,
     }
 }
 
-void ExcluiFichasIRPJ(qint32 In_Declaracao) {
+void ExcluiFichasIRPJ(qint64 In_Declaracao) {
     ExcluiTabelas(In_Declaracao,
                   {"PJ_DESPESAS_CUSTOS", "PJ_DESPESAS_OPERACIONAIS", "PJ_DEMONSTRACAO_RESULTADO",
                    "PJ_LUCRO_INFLACIONARIO", "PJ_LUCRO_EXPLORACAO", "PJ_LUCRO_REAL",
@@ -242,12 +242,12 @@ void ExcluiFichasIRPJ(qint32 In_Declaracao) {
                    "PJ_APLICACOES_INCENTIVOS_FISCAIS", "PJ_ATIVIDADES_INCENTIVADAS"});
 }
 
-void ExcluiFichasCSLL(qint32 In_Declaracao) {
+void ExcluiFichasCSLL(qint64 In_Declaracao) {
     ExcluiTabelas(In_Declaracao, {"PJ_CSLL_MENSAL_ESTIMATIVA", "PJ_CSLL_LUCRO_REAL",
                                   "PJ_CSLL_PRESUMIDO_ARBITRADO"});
 }
 
-void ExcluiFichasPisPasepCofins(qint32 In_Declaracao) {
+void ExcluiFichasPisPasepCofins(qint64 In_Declaracao) {
     ExcluiTabelas(In_Declaracao,
                   {"PJ_APURACAO_PIS_PASEP", "PJ_CALCULO_PIS_PASEP_NAO_CUMULATIVO",
                    "PJ_CALCULO_PIS_PASEP_CUMULATIVO", "PJ_APURACAO_COFINS",
@@ -255,7 +255,7 @@ void ExcluiFichasPisPasepCofins(qint32 In_Declaracao) {
     ExcluiFichasDiferenciadas(In_Declaracao);
 }
 
-void ExcluiFichasDiferenciadas(qint32 In_Declaracao) {
+void ExcluiFichasDiferenciadas(qint64 In_Declaracao) {
     QStringList tabelas;
     for (const QString prefixo : {"PJ_CALCULO_PIS_PASEP_", "PJ_CALCULO_COFINS_"})
         for (const QString &produto : Produtos)
@@ -263,21 +263,21 @@ void ExcluiFichasDiferenciadas(qint32 In_Declaracao) {
     ExcluiTabelas(In_Declaracao, tabelas);
 }
 
-void ExcluiBalancoPatrimonial(qint32 In_Declaracao) {
+void ExcluiBalancoPatrimonial(qint64 In_Declaracao) {
     ExcluiTabelas(In_Declaracao,
                   {"PJ_BALANCO_PATRIMONIAL_ATIVO", "PJ_BALANCO_PATRIMONIAL_PASSIVO"});
 }
 
-void ExcluiInformacoesGerais(qint32 In_Declaracao) {
+void ExcluiInformacoesGerais(qint64 In_Declaracao) {
     ExcluiTabelas(In_Declaracao,
                   {"PJ_INFORMACOES_GERAIS_PRESUMIDO", "PJ_INFORMACOES_GERAIS_LUCRO_REAL"});
 }
 
-void ExcluiDadosDirigentes(qint32 In_Declaracao) {
+void ExcluiDadosDirigentes(qint64 In_Declaracao) {
     ExcluiTabelas(In_Declaracao, {"PJ_DIRIGENTES_SOCIOS_TITULAR"});
 }
 
-void ExcluiDadosIRFonte(qint32 In_Declaracao) {
+void ExcluiDadosIRFonte(qint64 In_Declaracao) {
     ExcluiTabelas(In_Declaracao, {"PJ_IR_FONTE"});
 }
 

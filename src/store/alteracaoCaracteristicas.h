@@ -13,12 +13,12 @@ namespace zovi {
 // leaves N as the current declaration with its sheet index; N is listed only once the copy is
 // committed. A failure rolls every change back, removes N, clears the current declaration and
 // passes the error on.
-void AlteraCaracteristicasDeclaracao(int operacao, qint32 existente,
-                                     const QString &caracteristicasExistente, qint32 nova,
+void AlteraCaracteristicasDeclaracao(int operacao, qint64 existente,
+                                     const QString &caracteristicasExistente, qint64 nova,
                                      const QString &caracteristicasNova);
 
 // Loads the declaration as the current one and rebuilds its sheet index.
-void CarregaDeclaracaoPorChave(qint32 In_Declaracao);
+void CarregaDeclaracaoPorChave(qint64 In_Declaracao);
 
 // The builder of the current declaration's sheet index, which the shell installs at start (the
 // tree of sheets' MontaArvoreFichas) and tests replace; returns the one it replaces. Without
@@ -27,13 +27,13 @@ std::function<void()> DefineMontagemIndiceFichas(std::function<void()> montagem)
 
 // Deletion of a declaration's rows, table by table; the declaration itself goes through
 // ExcluiDeclaracao.
-void ExcluiFichasIRPJ(qint32 In_Declaracao);
-void ExcluiFichasCSLL(qint32 In_Declaracao);
-void ExcluiFichasPisPasepCofins(qint32 In_Declaracao);
-void ExcluiFichasDiferenciadas(qint32 In_Declaracao);
-void ExcluiBalancoPatrimonial(qint32 In_Declaracao);
-void ExcluiInformacoesGerais(qint32 In_Declaracao);
-void ExcluiDadosDirigentes(qint32 In_Declaracao);
-void ExcluiDadosIRFonte(qint32 In_Declaracao);
+void ExcluiFichasIRPJ(qint64 In_Declaracao);
+void ExcluiFichasCSLL(qint64 In_Declaracao);
+void ExcluiFichasPisPasepCofins(qint64 In_Declaracao);
+void ExcluiFichasDiferenciadas(qint64 In_Declaracao);
+void ExcluiBalancoPatrimonial(qint64 In_Declaracao);
+void ExcluiInformacoesGerais(qint64 In_Declaracao);
+void ExcluiDadosDirigentes(qint64 In_Declaracao);
+void ExcluiDadosIRFonte(qint64 In_Declaracao);
 
 } // namespace zovi

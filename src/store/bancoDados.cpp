@@ -69,6 +69,8 @@ bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool soment
     QSqlDatabase db = QSqlDatabase::contains(nomeConexao)
                           ? QSqlDatabase::database(nomeConexao, false)
                           : QSqlDatabase::addDatabase("QSQLITE", nomeConexao);
+    // Opening again closes the connection first: its statements go before.
+    EsqueceEsquema(db);
     db.setDatabaseName(arquivo);
     db.setConnectOptions(somenteLeitura ? "QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY"
                                         : "QSQLITE_BUSY_TIMEOUT=5000");
@@ -103,11 +105,18 @@ void AbreBancoPrincipal() {
 void FechaBancoPrincipal() {
     if (!BaseDados.isValid())
         return;
-    EsqueceEsquema(BaseDados);
-    BaseDados.close();
     BaseDados = QSqlDatabase();
-    QSqlDatabase::removeDatabase(ConexaoPrincipal);
+    FechaConexao(ConexaoPrincipal);
     EspacoTrabalho = Workspace();
+}
+
+void FechaConexao(const QString &nomeConexao) {
+    {
+        QSqlDatabase db = QSqlDatabase::database(nomeConexao, false);
+        EsqueceEsquema(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nomeConexao);
 }
 
 QString DiretorioComBarra(const QString &caminho) {

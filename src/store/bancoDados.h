@@ -41,4 +41,9 @@ int ContaDeclaracoes();
 // which open read-only.
 bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool somenteLeitura = false);
 
+// Closes a named connection and removes it, its kept statements finalized first: the one way a
+// connection the store has run statements on is closed. The caller drops its own copies of the
+// connection before.
+void FechaConexao(const QString &nomeConexao);
+
 } // namespace zovi

@@ -4,18 +4,14 @@
 #include "store/instrucaoSqlite.h"
 
 #include <QHash>
-#include <QPointer>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QVarLengthArray>
 
-#include <algorithm>
-#include <array>
 #include <map>
-#include <iterator>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zovi {
@@ -26,7 +22,8 @@ struct EsquemaTabela {
     QList<ColunaEsquema> colunas;
     QHash<QString, qsizetype> porNome;
 };
-QHash<QString, QHash<QString, EsquemaTabela>> esquemas; // connection -> table -> columns
+// connection -> table, as spelled by callers and in upper case -> columns
+QHash<QString, QHash<QString, std::shared_ptr<const EsquemaTabela>>> esquemas;
 
 // The transaction open on a connection: how many guards take part, and whether one of the
 // inner ones ended without being confirmed.
@@ -37,26 +34,11 @@ struct TransacaoAberta {
     quint64 falhasArquivo = 0; // FalhasDoArquivo() at BEGIN
 };
 
-QHash<QString, TransacaoAberta> transacoesAbertas; // by connection
+// By connection; an entry stays where it is while the run lasts.
+std::map<QString, TransacaoAberta> transacoesAbertas;
 
-// Whether a connection's name is the one kept: a connection hands out its name as the same
-// shared text each time, found the same without comparing it.
-bool MesmaConexao(const QString &guardada, const QString &conexao) {
-    return (guardada.constData() == conexao.constData() && guardada.size() == conexao.size()) ||
-           guardada == conexao;
-}
-
-// The open transaction of a connection; the last one asked for is found again without a lookup
-// (entries are only ever added, each time for a connection other than the last one).
 TransacaoAberta &TransacaoDe(const QSqlDatabase &db) {
-    static struct {
-        QString conexao;
-        TransacaoAberta *aberta = nullptr;
-    } ultima;
-    const QString conexao = db.connectionName();
-    if (!ultima.aberta || !MesmaConexao(ultima.conexao, conexao))
-        ultima = {conexao, &transacoesAbertas[conexao]};
-    return *ultima.aberta;
+    return transacoesAbertas[db.connectionName()];
 }
 
 // An identifier: a letter or "_", then letters, digits or "_" (ASCII only).
@@ -92,130 +74,87 @@ QList<ColunaEsquema> LeEsquema(const QString &tabela, const QSqlDatabase &db) {
     return colunas;
 }
 
-// The schemas found last, by where the table's name is stored (a name passed again as the same
-// string is found without hashing it), as long as no schema was cached or forgotten since: the
-// entries they point to stay where they are until then.
-struct EsquemaAchado {
-    QString conexao, tabela;
-    const EsquemaTabela *esquema = nullptr;
-    quint64 versao = 0;
-};
-std::array<EsquemaAchado, 64> esquemasAchados;
-quint64 versaoEsquemas = 1; // changes whenever a schema is cached or forgotten
-
 const EsquemaTabela &EsquemaEmCache(const QString &tabela, const QSqlDatabase &db) {
-    const QString conexao = db.connectionName();
-    EsquemaAchado &achado =
-        esquemasAchados[(quintptr(tabela.constData()) >> 4) % esquemasAchados.size()];
-    if (achado.versao == versaoEsquemas && achado.tabela.constData() == tabela.constData() &&
-        achado.tabela.size() == tabela.size() && achado.conexao == conexao)
-        return *achado.esquema;
-    if (!esquemas.contains(conexao))
-        ++versaoEsquemas;
-    auto &porTabela = esquemas[conexao];
+    auto &porTabela = esquemas[db.connectionName()];
+    auto it = porTabela.constFind(tabela);
+    if (it != porTabela.constEnd())
+        return **it;
+    // A name spelled another way finds the schema read for the first spelling.
     const QString chave = tabela.toUpper();
-    auto it = porTabela.find(chave);
-    if (it == porTabela.end()) {
-        EsquemaTabela esquema{LeEsquema(tabela, db), {}};
-        for (qsizetype i = esquema.colunas.size() - 1; i >= 0; --i)
-            esquema.porNome.insert(esquema.colunas[i].nome.toUpper(), i);
-        it = porTabela.insert(chave, std::move(esquema));
-        ++versaoEsquemas;
+    std::shared_ptr<const EsquemaTabela> esquema = porTabela.value(chave);
+    if (!esquema) {
+        EsquemaTabela lido{LeEsquema(tabela, db), {}};
+        for (qsizetype i = lido.colunas.size() - 1; i >= 0; --i)
+            lido.porNome.insert(lido.colunas[i].nome.toUpper(), i);
+        esquema = std::make_shared<const EsquemaTabela>(std::move(lido));
+        porTabela.insert(chave, esquema);
     }
-    achado = {conexao, tabela, &*it, versaoEsquemas};
-    return *it;
+    porTabela.insert(tabela, esquema);
+    return *esquema;
 }
-// Statements that are run to their end at once (single values, commands) stay prepared, by
-// connection and text. An entry whose connection closed or went away fails or is dropped, and
-// the statement then runs unprepared, as any other.
-struct Mantida {
-    Mantida(const QString &sql, const QSqlDatabase &db) : instrucao(sql, db) {}
-    InstrucaoSqlite instrucao;
-    bool emPercurso = false; // PercorreConsulta is handing out its rows: not to be run meanwhile
+
+quint64 Geracao = 0; // changes whenever a connection's schema is forgotten
+
+// The statements kept for a connection, one per SQL text, prepared on the SQLite connection
+// under it. EsqueceEsquema finalizes them, and FechaConexao calls it before the connection
+// closes; a statement never runs on a connection other than the one it was prepared on.
+struct InstrucoesConexao {
+    sqlite3 *banco = nullptr;
+    QHash<QString, std::shared_ptr<InstrucaoSqlite>> porTexto;
+    int avulsas = 0; // statements of a text whose kept one is in a walk, alive meanwhile
 };
-struct Preparada {
-    QPointer<QSqlDriver> driver;
-    std::shared_ptr<Mantida> mantida;
-};
-// connection -> text -> statement; a connection's entry stays where it is while it lasts
-std::map<QString, QHash<QString, Preparada>> preparadas;
-// The entry of the connection used last, found again without a lookup.
-struct ConexaoUsada {
-    QString nome;
-    QHash<QString, Preparada> *porTexto = nullptr;
-} conexaoUsada;
-// Room for what a session runs (sheets, recalculation, writing and import): past it every
-// statement is prepared anew.
-constexpr qsizetype MaximoPreparadas = 1024;
-quint64 Geracao = 0; // of the cached schemas
+std::map<QString, InstrucoesConexao> instrucoes; // by connection; entries stay where they are
+// Room for what a session runs (sheets, recalculation, writing and import): past it the
+// statements not in a walk are finalized and prepared again as they are needed.
+constexpr qsizetype MaximoMantidas = 1024;
 
-// The entries found last, by where their text is stored: a text passed again as the same string
-// (a constant, a text a caller keeps) is found without hashing and comparing it. The copy kept
-// here holds that storage, so the same storage is the same text. Any entry dropped from the
-// cache drops them all.
-struct Achada {
-    QString texto;
-    const QHash<QString, Preparada> *porTexto = nullptr;
-    Preparada preparada;
-};
-std::array<Achada, 1024> achadas;
-
-Achada &AchadaDoTexto(const QString &sql) {
-    // Every bit of the address counts: texts of one size often lie a multiple of a page apart.
-    static_assert(sizeof(quintptr) == 8 && achadas.size() == 1024);
-    return achadas[(quint64(quintptr(sql.constData())) * 0x9E3779B97F4A7C15ull) >> 54];
+// The statement of the text on the connection, ready to run: the kept one, or, while that one
+// hands out the rows of a walk, one of its own for this run. nullptr when the connection is
+// closed or SQLite refuses the text (the driver's own run of the text then tells the error).
+std::shared_ptr<InstrucaoSqlite> InstrucaoDoTexto(const QString &sql, const QSqlDatabase &db) {
+    sqlite3 *const banco = ConexaoSqlite(db);
+    if (!banco)
+        return nullptr;
+    InstrucoesConexao &conexao = instrucoes[db.connectionName()];
+    if (conexao.banco != banco) {
+        // Statements kept for an earlier opening of the connection would mean it was closed
+        // without finalizing them.
+        Q_ASSERT_X(conexao.porTexto.isEmpty() && conexao.avulsas == 0, "InstrucaoDoTexto",
+                   "connection closed without FechaConexao");
+        conexao.porTexto.clear();
+        conexao.banco = banco;
+    }
+    const auto it = conexao.porTexto.constFind(sql);
+    if (it != conexao.porTexto.constEnd()) {
+        if (!(*it)->EmUso())
+            return *it;
+        auto propria = std::shared_ptr<InstrucaoSqlite>(new InstrucaoSqlite(banco, sql, false),
+                                                        [&conexao](InstrucaoSqlite *q) {
+                                                            --conexao.avulsas;
+                                                            delete q;
+                                                        });
+        ++conexao.avulsas;
+        return propria->Preparada() ? propria : nullptr;
+    }
+    auto nova = std::make_shared<InstrucaoSqlite>(banco, sql, true);
+    if (!nova->Preparada())
+        return nullptr;
+    if (conexao.porTexto.size() >= MaximoMantidas)
+        conexao.porTexto.removeIf([](const auto &item) { return !item.value()->EmUso(); });
+    conexao.porTexto.insert(sql, nova);
+    return nova;
 }
 
-void EsqueceAchadas() {
-    achadas.fill(Achada());
+// The statement of the text run with the values; nullptr when it did not run (the driver's own
+// run of the text then tells the error, or runs it).
+std::shared_ptr<InstrucaoSqlite> ExecutaPreparada(const QString &sql, ValoresLigados valores,
+                                                  const QSqlDatabase &db) {
+    std::shared_ptr<InstrucaoSqlite> instrucao = InstrucaoDoTexto(sql, db);
+    if (!instrucao || !instrucao->Executa(valores))
+        return nullptr;
+    return instrucao;
 }
 
-// The kept statement of the text, run with the values; nullptr when it cannot be used (the
-// driver's own run of the text then tells any error).
-std::shared_ptr<Mantida> ExecutaPreparada(const QString &sql, ValoresLigados valores,
-                                          const QSqlDatabase &db) {
-    if (!db.isOpen())
-        return nullptr;
-    QSqlDriver *const driver = db.driver();
-    const QString conexao = db.connectionName();
-    if (!conexaoUsada.porTexto || !MesmaConexao(conexaoUsada.nome, conexao))
-        conexaoUsada = {conexao, &preparadas[conexao]};
-    auto &porTexto = *conexaoUsada.porTexto;
-    Achada &achada = AchadaDoTexto(sql);
-    if (achada.porTexto == &porTexto && achada.texto.constData() == sql.constData() &&
-        achada.texto.size() == sql.size() && achada.preparada.driver == driver &&
-        !achada.preparada.mantida->emPercurso) {
-        if (achada.preparada.mantida->instrucao.Executa(valores))
-            return achada.preparada.mantida;
-        porTexto.remove(sql);
-        EsqueceAchadas();
-        return nullptr;
-    }
-    auto it = porTexto.find(sql);
-    if (it != porTexto.end()) {
-        if (it->mantida->emPercurso)
-            return nullptr;
-        if (it->driver != driver) {
-            porTexto.erase(it);
-            EsqueceAchadas();
-            it = porTexto.end();
-        }
-    }
-    if (it == porTexto.end()) {
-        if (porTexto.size() >= MaximoPreparadas) {
-            porTexto.clear();
-            EsqueceAchadas();
-        }
-        it = porTexto.insert(sql, Preparada{driver, std::make_shared<Mantida>(sql, db)});
-    }
-    if (!it->mantida->instrucao.Executa(valores)) {
-        porTexto.erase(it);
-        EsqueceAchadas();
-        return nullptr;
-    }
-    achada = Achada{sql, &porTexto, *it};
-    return it->mantida;
-}
 // A list's values as ValoresLigados.
 class Ponteiros {
 public:
@@ -242,7 +181,7 @@ QVariantList Lista(ValoresLigados valores) {
 bool ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql,
                             std::optional<QSqlError> *erro = nullptr) {
     if (const auto q = ExecutaPreparada(sql, ValoresLigados(), db)) {
-        q->instrucao.Encerra();
+        q->Encerra();
         return true;
     }
     QSqlQuery q(db);
@@ -281,10 +220,9 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDat
 }
 
 QVariant ValorUnico(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
-    if (const auto mantida = ExecutaPreparada(sql, Ponteiros(valores), db)) {
-        InstrucaoSqlite &q = mantida->instrucao;
-        const QVariant valor = q.Proxima() ? q.Valor(0) : QVariant();
-        q.Encerra();
+    if (const auto q = ExecutaPreparada(sql, Ponteiros(valores), db)) {
+        const QVariant valor = q->Proxima() ? q->Valor(0) : QVariant();
+        q->Encerra();
         return valor;
     }
     QSqlQuery q = Executa(sql, valores, db);
@@ -293,12 +231,11 @@ QVariant ValorUnico(const QString &sql, const QVariantList &valores, const QSqlD
 
 std::optional<QSqlRecord> PrimeiraLinha(const QString &sql, const QVariantList &valores,
                                         const QSqlDatabase &db) {
-    if (const auto mantida = ExecutaPreparada(sql, Ponteiros(valores), db)) {
-        InstrucaoSqlite &q = mantida->instrucao;
+    if (const auto q = ExecutaPreparada(sql, Ponteiros(valores), db)) {
         std::optional<QSqlRecord> linha;
-        if (q.Proxima())
-            linha = q.Registro();
-        q.Encerra();
+        if (q->Proxima())
+            linha = q->Registro();
+        q->Encerra();
         return linha;
     }
     QSqlQuery q = Executa(sql, valores, db);
@@ -308,34 +245,23 @@ std::optional<QSqlRecord> PrimeiraLinha(const QString &sql, const QVariantList &
 void PercorreConsulta(const QString &sql, const QVariantList &valores,
                       const std::function<void(const LinhaConsulta &)> &trata,
                       const QSqlDatabase &db) {
-    // The kept statement is held here: it lives on even if the cache drops its entry meanwhile.
-    const std::shared_ptr<Mantida> mantida = ExecutaPreparada(sql, Ponteiros(valores), db);
-    std::unique_ptr<InstrucaoSqlite> propria;
-    if (!mantida) {
-        propria = std::make_unique<InstrucaoSqlite>(sql, db);
-        if (!propria->Executa(valores)) {
-            // The driver's own run tells why the statement does not run, or gives the rows.
-            QSqlQuery q = Executa(sql, valores, db);
-            const LinhaConsulta linha(q);
-            while (q.next())
-                trata(linha);
-            return;
-        }
+    // Held here, the statement lives on even if the cache lets go of it meanwhile.
+    const std::shared_ptr<InstrucaoSqlite> instrucao =
+        ExecutaPreparada(sql, Ponteiros(valores), db);
+    if (!instrucao) {
+        // The driver's own run tells why the statement does not run, or gives the rows.
+        QSqlQuery q = Executa(sql, valores, db);
+        const LinhaConsulta linha(q);
+        while (q.next())
+            trata(linha);
+        return;
     }
-    InstrucaoSqlite &instrucao = mantida ? mantida->instrucao : *propria;
-    if (mantida)
-        mantida->emPercurso = true;
     struct Encerra {
         InstrucaoSqlite &q;
-        Mantida *mantida;
-        ~Encerra() {
-            q.Encerra();
-            if (mantida)
-                mantida->emPercurso = false;
-        }
-    } encerra{instrucao, mantida.get()};
-    const LinhaConsulta linha(instrucao);
-    while (instrucao.Proxima())
+        ~Encerra() { q.Encerra(); }
+    } encerra{*instrucao};
+    const LinhaConsulta linha(*instrucao);
+    while (instrucao->Proxima())
         trata(linha);
 }
 
@@ -345,8 +271,8 @@ int ExecutaComando(const QString &sql, const QVariantList &valores, const QSqlDa
 
 int ExecutaComando(const QString &sql, ValoresLigados valores, const QSqlDatabase &db) {
     if (const auto q = ExecutaPreparada(sql, valores, db)) {
-        const int linhas = q->instrucao.LinhasAlteradas();
-        q->instrucao.Encerra();
+        const int linhas = q->LinhasAlteradas();
+        q->Encerra();
         return linhas;
     }
     return Executa(sql, Lista(valores), db).numRowsAffected();
@@ -358,8 +284,8 @@ qint64 ExecutaInsercao(const QString &sql, const QVariantList &valores, const QS
 
 qint64 ExecutaInsercao(const QString &sql, ValoresLigados valores, const QSqlDatabase &db) {
     if (const auto q = ExecutaPreparada(sql, valores, db)) {
-        const qint64 chave = q->instrucao.UltimaChave();
-        q->instrucao.Encerra();
+        const qint64 chave = q->UltimaChave();
+        q->Encerra();
         return chave;
     }
     return Executa(sql, Lista(valores), db).lastInsertId().toLongLong();
@@ -449,11 +375,18 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {
 
 void EsqueceEsquema(const QSqlDatabase &db) {
     ++Geracao;
-    esquemas.remove(db.connectionName());
-    ++versaoEsquemas;
-    preparadas.erase(db.connectionName());
-    conexaoUsada = ConexaoUsada();
-    EsqueceAchadas();
+    const QString conexao = db.connectionName();
+    esquemas.remove(conexao);
+    const auto it = instrucoes.find(conexao);
+    if (it == instrucoes.end())
+        return;
+    // Nothing may still be reading rows of a statement finalized here.
+    Q_ASSERT_X(it->second.avulsas == 0, "EsqueceEsquema", "a walk is under way");
+    for (const auto &instrucao : std::as_const(it->second.porTexto)) {
+        Q_ASSERT_X(!instrucao->EmUso(), "EsqueceEsquema", "a walk is under way");
+        instrucao->Finaliza();
+    }
+    instrucoes.erase(it);
 }
 
 quint64 GeracaoEsquema() {

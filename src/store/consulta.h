@@ -15,44 +15,12 @@
 
 namespace zovi {
 
-// The number of a value holding a whole number as the store reads them (qlonglong), told
-// without a call into Qt; nullptr for any other value, a Null one included.
-inline const qlonglong *InteiroDoValor(const QVariant &v) {
-    const QVariant::DataPtr &d = v.data_ptr();
-    if (d.is_null || d.typeId() != QMetaType::LongLong)
-        return nullptr;
-    return &d.get<qlonglong>();
-}
-
-// PoeNoLugar's place that holds no value of T's type yet: an empty place (no type, nothing
-// held) takes it where it stands, one of another type as QVariant::fromValue makes it.
-template <typename T> void PoeNoLugarDeOutroTipo(QVariant &lugar, const T &valor) {
-    QVariant::DataPtr &d = lugar.data_ptr();
-    if (d.typeInterface()) {
-        lugar = QVariant::fromValue(valor);
-        return;
-    }
-    d = QVariant::DataPtr(QMetaType::fromType<T>()); // T's bytes of a null value are zero
-    d.is_null = false;
-    d.set(valor);
-}
-
-// Writes a value into a place that rows reuse from one statement or row to the next: where it
-// stands when the place holds one of the same type, as QVariant::fromValue would make it
-// otherwise; Qt's own assignment is a call for each value.
-template <typename T> inline void PoeNoLugar(QVariant &lugar, const T &valor) {
-    static_assert(QVariant::DataPtr::CanUseInternalSpace<T>);
-    QVariant::DataPtr &d = lugar.data_ptr();
-    if (d.typeInterface() != QMetaType::fromType<T>().iface()) [[unlikely]] {
-        PoeNoLugarDeOutroTipo(lugar, valor);
-        return;
-    }
-    d.is_null = false;
-    d.set(valor);
-}
-
 // The database of the run, opened when the main window loads (one SQLite connection).
 inline QSqlDatabase BaseDados;
+
+// Kept across calls, by connection: the statements that ValorUnico, PrimeiraLinha,
+// PercorreConsulta, ExecutaComando and ExecutaInsercao run, one per SQL text, and the schema of
+// each table named. EsqueceEsquema drops both (FechaConexao calls it before a connection closes).
 
 // Runs one statement with bound values and returns the positioned-before-first query.
 // Every value from outside the program is a bound parameter. Throws ErroZovi on failure.
@@ -63,13 +31,12 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores = {},
 QVariant ValorUnico(const QString &sql, const QVariantList &valores = {},
                     const QSqlDatabase &db = BaseDados);
 
-// The first row, by name, or nullopt when there is none; the statement stays prepared as
-// ValorUnico's does.
+// The first row, by name, or nullopt when there is none.
 std::optional<QSqlRecord> PrimeiraLinha(const QString &sql, const QVariantList &valores = {},
                                         const QSqlDatabase &db = BaseDados);
 
-// Runs a query to its end at once, handing trata each row in turn. Like ValorUnico's, the
-// statement stays prepared; while trata runs, the same text runs unprepared.
+// Runs a query to its end at once, handing trata each row in turn. While trata runs, the same
+// text runs on a statement of its own.
 void PercorreConsulta(const QString &sql, const QVariantList &valores,
                       const std::function<void(const LinhaConsulta &)> &trata,
                       const QSqlDatabase &db = BaseDados);
@@ -138,7 +105,8 @@ QString NomeColuna(const QString &tabela, const QString &coluna,
 QList<ColunaEsquema> ColunasTabela(const QString &tabela, const QSqlDatabase &db = BaseDados);
 QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db = BaseDados);
 
-// Forgets the cached schema and kept statements of a connection (when it closes).
+// Forgets the cached schema of a connection and finalizes its kept statements: when its schema
+// changed, and always before it closes (FechaConexao). No walk may be under way on it.
 void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
 // Changes whenever a schema is forgotten: what a caller built from the schema (statement texts,
 // column lists) holds while it stays the same for the same database.

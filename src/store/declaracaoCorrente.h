@@ -11,7 +11,7 @@ namespace zovi {
 // The open declaration's DECLARACAO row, field by field; each field bears its column's name.
 // The initial values are those of a cleared record (no declaration open).
 struct TypeDeclaracao {
-    int32_t In_Declaracao = 0; // 0: no declaration open
+    qint64 In_Declaracao = 0; // 0: no declaration open
     CampoFixo<14> Nu_CNPJ;
     CampoFixo<1> In_Situacao_Declaracao;
     CampoFixo<1> In_Evento;
@@ -88,7 +88,7 @@ struct TypeDeclaracao {
 inline TypeDeclaracao RegDeclaracao;
 inline TypeDeclaracao RegDeclaracaoCopia;
 // Kept copy of SeqEmpresaCorrente.
-inline int32_t SeqEmpresaCopia = 0;
+inline qint64 SeqEmpresaCopia = 0;
 
 // Loads RegDeclaracao from a row over DECLARACAO (or a query returning its columns by name).
 // A Null text loads as blanks; a Null or non-numeric number, a missing column or a failing

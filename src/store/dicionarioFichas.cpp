@@ -161,11 +161,7 @@ TypeConfigFicha ConfigDaFicha(const QString &ficha) {
     const EntradaDicFichas &e = aDicFichas[EntradaDaFicha(ficha)];
     using namespace ValorFicha;
     auto texto = [&](int i) { return e[i].toString(); };
-    // The numbers are read as the store reads whole numbers, told without a conversion.
-    auto numero = [&](int i) {
-        const qlonglong *n = InteiroDoValor(e[i]);
-        return n ? int(*n) : e[i].toInt();
-    };
+    auto numero = [&](int i) { return e[i].toInt(); };
     TypeConfigFicha c;
     c.Nu_Ficha = texto(Nu_Ficha);
     c.In_Mensal_Trimestral_Anual = texto(In_Mensal_Trimestral_Anual);

@@ -52,10 +52,9 @@ ColunasLidas &ColunasEstabelecimento() {
     return colunas;
 }
 
-int32_t Chave(const QVariant &valor, int coluna) {
-    return int32_t(LeInteiroColuna(valor, NomesEstabelecimento()[coluna],
-                                   std::numeric_limits<int32_t>::min(),
-                                   std::numeric_limits<int32_t>::max()));
+qint64 Chave(const QVariant &valor, int coluna) {
+    return LeInteiroColuna(valor, NomesEstabelecimento()[coluna],
+                           std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
 }
 
 bool Indicador(const QVariant &valor, int coluna) {

@@ -18,8 +18,8 @@ constexpr int QtdColunasTransporteEstabelecimento = 5;
 // The excise-tax establishment under which the IPI sheets are filled, computed and printed.
 // The initial values are those of a cleared record.
 struct TypeEstabelecimento {
-    int32_t In_Declaracao = 0;
-    int32_t In_Seq_Estabelecimento = 0;
+    qint64 In_Declaracao = 0;
+    qint64 In_Seq_Estabelecimento = 0;
     CampoFixo<14> Nu_CNPJ_Estabelecimento;
     CampoFixo<2> Co_Tipo_Estabelecimento;
     QString DescricaoTipo;

@@ -39,15 +39,15 @@ inline QStringList aMeses;         // month names right-aligned to nine, Decembe
 inline QString FichaCorrente;
 inline int ContextoAjudaFicha = 0;
 // In_Seq_Empresa of the foreign company chosen on sheet 43; 0 when a declaration is opened.
-inline int32_t SeqEmpresaCorrente = 0;
+inline qint64 SeqEmpresaCorrente = 0;
 
 // The notice the blocking window shows in place of a sheet that cannot be filled yet.
 inline QString TextoJanelaImpeditiva;
 
 // In_Seq_Ent_Sai of the operation of sheet 39 (41) under which sheet 40 (42) is shown; 0 when
 // a declaration is opened.
-inline qint32 SeqEntSai39 = 0;
-inline qint32 SeqEntSai41 = 0;
+inline qint64 SeqEntSai39 = 0;
+inline qint64 SeqEntSai41 = 0;
 
 // The node of the tree of sheets that the next opening acts on, and the folder in use.
 inline int NoPastaCorrente = 0;

@@ -79,7 +79,7 @@ Exclusao ComandosDependentes() {
 GuardadosDoEsquema<int, Exclusao> comandosGuardados;
 } // namespace
 
-void ExcluiDeclaracao(qint32 In_Declaracao) {
+void ExcluiDeclaracao(qint64 In_Declaracao) {
     auto &guardados = comandosGuardados.Itens();
     if (!guardados.contains(0))
         guardados.insert(0, ComandosDependentes());
@@ -95,8 +95,8 @@ void ExcluiDeclaracao(qint32 In_Declaracao) {
                          [&](const LinhaConsulta &linha) {
                              for (qsizetype i = 0; i < comLinhas.size(); ++i) {
                                  const QVariant valor = linha.value(int(i));
-                                 const qlonglong *n = InteiroDoValor(valor);
-                                 comLinhas[i] = !n || *n != 0;
+                                 comLinhas[i] = valor.typeId() != QMetaType::LongLong ||
+                                                valor.toLongLong() != 0;
                              }
                          });
     for (qsizetype i = 0; i < exclusao.comandos.size(); ++i)

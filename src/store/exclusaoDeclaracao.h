@@ -8,6 +8,6 @@ namespace zovi {
 // per-declaration table with it, and its rows of the work tables that have no relation to it
 // (pending issues, fiscal flags, import keys). Runs inside the caller's transaction, or in one
 // of its own when there is none; an error is thrown and fails the whole transaction.
-void ExcluiDeclaracao(qint32 In_Declaracao);
+void ExcluiDeclaracao(qint64 In_Declaracao);
 
 } // namespace zovi

@@ -1,51 +1,54 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlField>
 #include <QSqlRecord>
 #include <QVariant>
 
 #include <span>
 #include <vector>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace zovi {
 
+// The SQLite connection under an open QSqlDatabase, from its driver's public handle; nullptr when
+// the connection is closed or is not SQLite's.
+sqlite3 *ConexaoSqlite(const QSqlDatabase &db);
+
+// Whether a value binds as Null, as the driver binds it: a Null variant, or a Null text, bytes,
+// date or time.
+bool ValorNulo(const QVariant &valor);
+
 // Whether binding b where a is bound, or writing b over a stored a, leaves the same: same type,
-// and the same value or both Null (a Null text binds as Null, an empty one does not).
+// and the same value or both Null (a Null text binds as Null, an empty one does not; -0.0 and 0.0
+// are told apart).
 bool MesmoValorLigado(const QVariant &a, const QVariant &b);
 
-// QVariant::isNull without the call, for the values of every column of a row: a value marked Null
-// or of no type; only a pointer's own nullness is asked of Qt.
-inline bool VariantNulo(const QVariant &valor) {
-    const QVariant::Private &d = valor.data_ptr();
-    if (d.is_null)
-        return true;
-    const QtPrivate::QMetaTypeInterface *tipo = d.typeInterface();
-    return !tipo || ((tipo->flags & QMetaType::IsPointer) && valor.isNull());
-}
-
-// A statement prepared by the connection's driver and run through SQLite's own interface: the
-// values bound and the columns read as the driver does it, without its per-run description of
-// the row and its cache of values. The driver keeps the statement and finalizes it with the
-// query object, or when the connection closes (the statement then no longer runs).
+// One statement prepared on a SQLite connection and finalized with this object: values bound and
+// columns read as Qt's SQLite driver binds and reads them. The owner of the connection's
+// statements (consulta.cpp) finalizes it before the connection closes; a finalized statement no
+// longer runs.
 class InstrucaoSqlite {
 public:
-    InstrucaoSqlite(const QString &sql, const QSqlDatabase &db);
+    // Prepares the text's first statement; Preparada() tells whether SQLite took it. A kept one is
+    // prepared for many runs.
+    InstrucaoSqlite(sqlite3 *banco, const QString &sql, bool mantida);
     ~InstrucaoSqlite();
     InstrucaoSqlite(const InstrucaoSqlite &) = delete;
     InstrucaoSqlite &operator=(const InstrucaoSqlite &) = delete;
 
-    // Binds the values and runs the statement up to its first row (a command to its end).
-    // False when it did not run: not prepared, closed connection, values that do not fit, or
-    // an error of SQLite; the statement is then reset, and the driver's own run of the same
-    // text tells the error.
-    bool Executa(const QVariantList &valores);
-    // The same, the values bound from where they stand (none is copied but the texts kept bound).
+    bool Preparada() const { return stmt != nullptr; }
+    // A run stands on a row not yet let go of (a walk over its rows is under way).
+    bool EmUso() const { return naLinha; }
+
+    // Binds the values and runs the statement up to its first row (a command to its end). False
+    // when it did not run: finalized, a count of values other than the statement's, or an error
+    // of SQLite; the statement is then reset.
     bool Executa(std::span<const QVariant *const> valores);
-    // Positions on the next row (the first one after Executa); False after the last, or at an
+    // Positions on the next row (the first one after Executa); false after the last, or at an
     // error, which ends the rows as the driver's next() does.
     bool Proxima();
     // The column of the row as the driver gives it: integers as qlonglong, reals as double,
@@ -53,37 +56,24 @@ public:
     QVariant Valor(int coluna) const;
     // The row's names and values, as the driver's record of the row.
     QSqlRecord Registro() const;
-    // Rows changed by the last command on the connection, and the key of its last insert (after
-    // a run, before Encerra).
+    // Rows changed by the last command on the connection, and the key of its last insert.
     int LinhasAlteradas() const;
     qint64 UltimaChave() const;
     // Lets go of the rows (a reset: the transaction no longer sees a statement running).
     void Encerra();
+    // Finalizes the statement before its connection closes.
+    void Finaliza();
 
 private:
-    // A value bound at a position, as much of it as tells whether the next run binds the same
-    // again; the texts and bytes that SQLite reads in place live here until then.
-    struct Ligado {
-        int tipo = QMetaType::UnknownType; // UnknownType: nothing to compare with
-        bool nulo = true;
-        qint64 inteiro = 0; // Int, LongLong, Bool
-        double real = 0;
-        QString texto;
-        QByteArray bytes; // an ASCII text in UTF-8, or the bytes of a blob
-    };
-    sqlite3_stmt *Handle() const;
-    static bool Liga(sqlite3_stmt *stmt, int posicao, const QVariant &valor, int tipo, bool nulo,
-                     Ligado &ligado);
-
-    QSqlQuery consulta;          // prepared by the driver, which owns the statement
-    std::vector<Ligado> ligados; // by position
-    int colunas = 0;             // of the row, while on one
-    bool primeira = false;       // Executa stepped onto a row that Proxima has not handed out yet
+    sqlite3 *banco = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    // The texts and bytes bound by position, which SQLite reads in place until the next run.
+    std::vector<QByteArray> ligados;
+    int colunas = 0;       // of the row, while on one
+    bool primeira = false; // Executa stepped onto a row that Proxima has not handed out yet
     bool naLinha = false;
-    sqlite3_stmt *emUso = nullptr;     // the statement while it stands on a row
-    sqlite3_stmt *executada = nullptr; // the statement of the last run, until Encerra
-    // The row's fields without their values, as Registro described them, each with the SQLite
-    // type of the last row it gave; the preparation of the statement they describe.
+    // The row's fields without their values, described for the statement's preparation (SQLite
+    // prepares it again when the schema changes), each with the SQLite type of the last row.
     mutable struct {
         QSqlRecord descritos;
         std::vector<int> tipos;

@@ -49,7 +49,7 @@ QList<PapelChaveGrade> PapeisChaveGrade(const QStringList &chaves) {
 }
 
 void PreencheChaveGrade(const QList<PapelChaveGrade> &papeis, QVariant *valores,
-                        qint32 In_Declaracao, const QString &ficha, int periodo, int coluna) {
+                        qint64 In_Declaracao, const QString &ficha, int periodo, int coluna) {
     for (const PapelChaveGrade papel : papeis) {
         switch (papel) {
         case PapelChaveGrade::Declaracao:
@@ -146,7 +146,7 @@ QStringList ColunasChaveGrade(const QString &tabela, const QString &colunaPeriod
     return ChavesDaGrade(tabela, colunaPeriodo).nomes;
 }
 
-QVariantList ValoresChaveGrade(const QStringList &chaves, qint32 In_Declaracao,
+QVariantList ValoresChaveGrade(const QStringList &chaves, qint64 In_Declaracao,
                                const QString &ficha, int periodo, int coluna) {
     QVariantList valores(chaves.size());
     PreencheChaveGrade(PapeisChaveGrade(chaves), valores.data(), In_Declaracao, ficha, periodo,
@@ -217,7 +217,7 @@ void CriaLinhasMensais(const QString &nuMaxColunas, const QString &ficha, const 
     linhas.Conclui();
 }
 
-void InsereGruposDeclaracao(qint32 In_Declaracao) {
+void InsereGruposDeclaracao(qint64 In_Declaracao) {
     for (const QString tabela : {"GRUPO_INFO", "GRUPO_IRPJ", "GRUPO_PISPASEP_COFINS"})
         ExecutaComando("INSERT INTO " + tabela + " (In_Declaracao) VALUES (?)", {In_Declaracao});
 }
@@ -243,7 +243,7 @@ void CriaGruposDeclaracao() {
     transacao.Confirma();
 }
 
-void CriaCreditosDebitosIPI(qint32 In_Seq_Estabelecimento) {
+void CriaCreditosDebitosIPI(qint64 In_Seq_Estabelecimento) {
     constexpr int TrimestreAnual = 4;
     static const QStringList colunas = {"In_Seq_Estabelecimento", "In_Ficha", "In_Trimestre",
                                         "In_Coluna"};
@@ -259,7 +259,7 @@ void CriaCreditosDebitosIPI(qint32 In_Seq_Estabelecimento) {
     insercao.Conclui();
 }
 
-void ExcluiSaldoIPIForaDoPeriodo(qint32 In_Seq_Estabelecimento, const QString &inicio,
+void ExcluiSaldoIPIForaDoPeriodo(qint64 In_Seq_Estabelecimento, const QString &inicio,
                                  const QString &fim) {
     // In_Mes is two-character text, compared as text.
     ExecutaComando("DELETE FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ? AND "
@@ -289,7 +289,7 @@ void ZeraMesesForaDoPeriodo(const QString &tabela, const CondicaoCampos &linhas)
                    valores);
 }
 
-void InsereResultadoExercicioLE(qint32 In_Seq_Empresa) {
+void InsereResultadoExercicioLE(qint64 In_Seq_Empresa) {
     ExecutaComando("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa) VALUES (?)",
                    {In_Seq_Empresa});
 }

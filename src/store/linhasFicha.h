@@ -33,7 +33,7 @@ void CriaLinhasMensais(const QString &nuMaxColunas, const QString &ficha, const 
 // The key columns of a grid table (In_Declaracao, In_Ficha, the period column, In_Coluna) that
 // stand before its first value column, in table order, and their values for one row.
 QStringList ColunasChaveGrade(const QString &tabela, const QString &colunaPeriodo);
-QVariantList ValoresChaveGrade(const QStringList &chaves, qint32 In_Declaracao,
+QVariantList ValoresChaveGrade(const QStringList &chaves, qint64 In_Declaracao,
                                const QString &ficha, int periodo, int coluna);
 
 // One blank row of a grid sheet of the current declaration, for a period and value column.
@@ -41,7 +41,7 @@ void CriaLinhaEmBranco(const QString &tabela, const QString &colunaPeriodo, cons
                        int periodo, int coluna);
 
 // The three group rows of a declaration.
-void InsereGruposDeclaracao(qint32 In_Declaracao);
+void InsereGruposDeclaracao(qint64 In_Declaracao);
 
 // Whether CriaGruposDeclaracao makes blank rows for a sheet of the period type.
 bool FichaComLinhasEmBranco(const QString &periodicidade);
@@ -52,11 +52,11 @@ void CriaGruposDeclaracao();
 
 // The six blank rows of sheets 30 and 31 of an establishment, in their table.
 inline const QString TabelaCreditosDebitosIPI = "IPI_CREDITOS_DEBITOS";
-void CriaCreditosDebitosIPI(qint32 In_Seq_Estabelecimento);
+void CriaCreditosDebitosIPI(qint64 In_Seq_Estabelecimento);
 
 // Deletes an establishment's sheet-29 rows of months outside its period (dates DDMM or
 // DDMMAAAA).
-void ExcluiSaldoIPIForaDoPeriodo(qint32 In_Seq_Estabelecimento, const QString &inicio,
+void ExcluiSaldoIPIForaDoPeriodo(qint64 In_Seq_Estabelecimento, const QString &inicio,
                                  const QString &fim);
 
 // Sets to 0, in the selected rows of a table whose twelve value columns are the months, the
@@ -64,6 +64,6 @@ void ExcluiSaldoIPIForaDoPeriodo(qint32 In_Seq_Estabelecimento, const QString &i
 void ZeraMesesForaDoPeriodo(const QString &tabela, const CondicaoCampos &linhas);
 
 // The result row of sheet 44 for a foreign company.
-void InsereResultadoExercicioLE(qint32 In_Seq_Empresa);
+void InsereResultadoExercicioLE(qint64 In_Seq_Empresa);
 
 } // namespace zovi

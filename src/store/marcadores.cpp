@@ -15,14 +15,14 @@ bool TentaComando(const QString &sql, const QVariantList &valores) {
     }
 }
 
-bool MarcaDeclaracaoExistente(qint32 In_Declaracao, qint32 In_Decla_Excluida) {
+bool MarcaDeclaracaoExistente(qint64 In_Declaracao, qint64 In_Decla_Excluida) {
     RotinaCorrente = "(MarcaDeclaracaoExistente)";
     return TentaComando("UPDATE DECLARACAO SET In_Decla_Excluida = ?, In_Operacao = ? "
                         "WHERE In_Declaracao = ?",
                         {In_Decla_Excluida, OperacaoSubstituida, In_Declaracao});
 }
 
-bool DesmarcaDeclaracaoExistente(qint32 In_Decla_Excluida) {
+bool DesmarcaDeclaracaoExistente(qint64 In_Decla_Excluida) {
     RotinaCorrente = "(DesmarcaDeclaracaoExistente)";
     // Only the first row naming the partner goes back to normal.
     return TentaComando("UPDATE DECLARACAO SET In_Decla_Excluida = 0, In_Operacao = ? "

@@ -21,11 +21,11 @@ inline const QString FiltroDeclaracoesListadas = "In_Operacao = 0 and In_Decla_E
 
 // Marks In_Declaracao as being replaced by In_Decla_Excluida. Errors are ignored statement by
 // statement; the result says whether every statement ran.
-bool MarcaDeclaracaoExistente(qint32 In_Declaracao, qint32 In_Decla_Excluida);
+bool MarcaDeclaracaoExistente(qint64 In_Declaracao, qint64 In_Decla_Excluida);
 
 // Returns to the normal state the (first) declaration marked as replaced by In_Decla_Excluida.
 // Errors are ignored; the result says whether every statement ran.
-bool DesmarcaDeclaracaoExistente(qint32 In_Decla_Excluida);
+bool DesmarcaDeclaracaoExistente(qint64 In_Decla_Excluida);
 
 // Runs one statement for a routine that ignores errors statement by statement: false when it
 // failed, nothing shown.

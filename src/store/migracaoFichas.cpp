@@ -55,29 +55,29 @@ QSqlQuery CopiaLinhas(const QString &tabela, const CondicaoCampos &origem,
 }
 
 // The sequences of a parent table's selected records, in their order.
-QList<qint32> Sequencias(const QString &tabela, const QString &sequencia,
+QList<qint64> Sequencias(const QString &tabela, const QString &sequencia,
                          const CondicaoCampos &condicao) {
     QVariantList valores;
     const QString coluna = NomeColuna(tabela, sequencia);
     const QString filtro = FiltroCondicao(tabela, condicao, valores);
     QSqlQuery q =
         Executa("SELECT " + coluna + " FROM " + tabela + filtro + " ORDER BY " + coluna, valores);
-    QList<qint32> lista;
+    QList<qint64> lista;
     while (q.next())
-        lista.append(q.value(0).toInt());
+        lista.append(q.value(0).toLongLong());
     return lista;
 }
 
 // A parent record copied under a new sequence: field 0 := the new owner, field 1 (the
 // sequence) numbered by the database, the fields in `fixos` given. Returns the new sequence.
-qint32 CopiaRegistroPai(const QString &tabela, const QString &sequencia, qint32 seqAntigo,
-                        qint32 dono, QMap<int, QVariant> fixos = {}) {
+qint64 CopiaRegistroPai(const QString &tabela, const QString &sequencia, qint64 seqAntigo,
+                        qint64 dono, QMap<int, QVariant> fixos = {}) {
     fixos.insert(0, dono);
-    return CopiaLinhas(tabela, {{sequencia, seqAntigo}}, fixos, {1}).lastInsertId().toInt();
+    return CopiaLinhas(tabela, {{sequencia, seqAntigo}}, fixos, {1}).lastInsertId().toLongLong();
 }
 
 // A plain record list of the declaration: field 0 := N, field 1 numbered by the database.
-void CopiaListaDeclaracao(const QString &tabela, qint32 existente, qint32 nova) {
+void CopiaListaDeclaracao(const QString &tabela, qint64 existente, qint64 nova) {
     CopiaLinhas(tabela, {{"In_Declaracao", existente}}, {{0, nova}}, {1});
 }
 
@@ -221,7 +221,7 @@ QString MesesDoPeriodo(const PeriodoEstabelecimento &periodo) {
 }
 
 // The sheet-30 or sheet-31 rows of an establishment, or its three blank rows.
-void MigraCreditosDebitos(const QString &ficha, qint32 seqAntigo, qint32 seqNovo) {
+void MigraCreditosDebitos(const QString &ficha, qint64 seqAntigo, qint64 seqNovo) {
     const QSqlQuery copia = CopiaLinhas(
         "IPI_CREDITOS_DEBITOS", {{"In_Seq_Estabelecimento", seqAntigo}, {"In_Ficha", ficha}},
         {{0, seqNovo}, {1, ficha}});
@@ -281,8 +281,8 @@ void MigraDadosFicha(const Entrada &entrada, const AlteracaoDeclaracao &alteraca
         return;
     }
 
-    const qint32 e = alteracao.existente;
-    const qint32 n = alteracao.nova;
+    const qint64 e = alteracao.existente;
+    const qint64 n = alteracao.nova;
     if (ficha == "19") {
         // The pension plans of the special regime: the sheet is in the new tree only while the
         // declaration keeps the regime, and a change of it has deleted them.
@@ -326,9 +326,9 @@ void MigraFichaMensal(const Entrada &entrada, const AlteracaoDeclaracao &alterac
     MigraFichaPeriodos(entrada, alteracao);
 }
 
-void MigraEstabelecimentosIPI(qint32 existente, qint32 nova) {
+void MigraEstabelecimentosIPI(qint64 existente, qint64 nova) {
     struct Estabelecimento {
-        qint32 seq;
+        qint64 seq;
         QString cnpj, inicio, fim;
     };
     QList<Estabelecimento> estabelecimentos;
@@ -337,8 +337,8 @@ void MigraEstabelecimentosIPI(qint32 existente, qint32 nova) {
                           "WHERE In_Declaracao = ? ORDER BY In_Seq_Estabelecimento",
                           {existente});
     while (q.next())
-        estabelecimentos.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
-                                 q.value(3).toString()});
+        estabelecimentos.append({q.value(0).toLongLong(), q.value(1).toString(),
+                                 q.value(2).toString(), q.value(3).toString()});
 
     // The copies in N take N's period; E's own rows stay as they are.
     for (const Estabelecimento &estabelecimento : estabelecimentos) {
@@ -347,7 +347,7 @@ void MigraEstabelecimentosIPI(qint32 existente, qint32 nova) {
         RegEstabelecimento.In_Cria_IPI_Meses = MesesDoPeriodo(periodo);
         const QString meses = RegEstabelecimento.In_Cria_IPI_Meses.texto();
         const QString tabela = "IPI_ESTABELECIMENTOS";
-        const qint32 seqNovo = CopiaRegistroPai(
+        const qint64 seqNovo = CopiaRegistroPai(
             tabela, "In_Seq_Estabelecimento", estabelecimento.seq, nova,
             {{IndiceColuna(tabela, "Da_Periodo_Inicial"), AlinhaNumero(periodo.inicio, 4, 0)},
              {IndiceColuna(tabela, "Da_Periodo_Final"), AlinhaNumero(periodo.fim, 4, 0)},
@@ -356,7 +356,7 @@ void MigraEstabelecimentosIPI(qint32 existente, qint32 nova) {
     }
 }
 
-void MigraFichasEstabelecimento(qint32 seqAntigo, qint32 seqNovo, const QString &mesesIPI) {
+void MigraFichasEstabelecimento(qint64 seqAntigo, qint64 seqNovo, const QString &mesesIPI) {
     // Sheet 29: a month whose IPI flag is the same in both declarations is copied; one that
     // changes between "0" and "1" keeps only its month and period.
     const QString mesesNovos = RegDeclaracao.In_IPI_Meses.texto();
@@ -385,13 +385,13 @@ void MigraFichasEstabelecimento(qint32 seqAntigo, qint32 seqNovo, const QString 
         CopiaLinhas(tabela, {{"In_Seq_Estabelecimento", seqAntigo}}, {{0, seqNovo}}, {2});
 }
 
-void MigraOperacoesExterior(const QString &ficha, qint32 existente, qint32 nova) {
+void MigraOperacoesExterior(const QString &ficha, qint64 existente, qint64 nova) {
     // Remitters and recipients of the operations of sheet 39 are sheet 40's, of sheet 41 42's.
     const QString fichaDependente = ficha == "39" ? "40" : "42";
-    const QList<qint32> operacoes = Sequencias("TC_ENTRADAS_SAIDAS_EXTERIOR", "In_Seq_Ent_Sai",
+    const QList<qint64> operacoes = Sequencias("TC_ENTRADAS_SAIDAS_EXTERIOR", "In_Seq_Ent_Sai",
                                                {{"In_Declaracao", existente}, {"In_Ficha", ficha}});
-    for (const qint32 seqAntigo : operacoes) {
-        const qint32 seqNovo =
+    for (const qint64 seqAntigo : operacoes) {
+        const qint64 seqNovo =
             CopiaRegistroPai("TC_ENTRADAS_SAIDAS_EXTERIOR", "In_Seq_Ent_Sai", seqAntigo, nova);
         CopiaLinhas("TC_REMETENTES_DESTINATARIO_DIVISAS",
                     {{"In_Seq_Ent_Sai", seqAntigo}, {"In_Ficha", fichaDependente}}, {{0, seqNovo}},
@@ -399,11 +399,11 @@ void MigraOperacoesExterior(const QString &ficha, qint32 existente, qint32 nova)
     }
 }
 
-void MigraLucrosExterior(qint32 existente, qint32 nova) {
-    const QList<qint32> empresas =
+void MigraLucrosExterior(qint64 existente, qint64 nova) {
+    const QList<qint64> empresas =
         Sequencias("LE_LUCROS_EXTERIOR", "In_Seq_Empresa", {{"In_Declaracao", existente}});
-    for (const qint32 seqAntigo : empresas) {
-        const qint32 seqNovo =
+    for (const qint64 seqAntigo : empresas) {
+        const qint64 seqNovo =
             CopiaRegistroPai("LE_LUCROS_EXTERIOR", "In_Seq_Empresa", seqAntigo, nova);
         const QSqlQuery resultado = CopiaLinhas("LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO",
                                                 {{"In_Seq_Empresa", seqAntigo}}, {{0, seqNovo}});
@@ -412,27 +412,27 @@ void MigraLucrosExterior(qint32 existente, qint32 nova) {
     }
 }
 
-void CopiaAtividadesIncentivadas(qint32 existente, qint32 nova) {
+void CopiaAtividadesIncentivadas(qint64 existente, qint64 nova) {
     CopiaListaDeclaracao("PJ_ATIVIDADES_INCENTIVADAS", existente, nova);
 }
 
-void CopiaBensExterior(qint32 existente, qint32 nova) {
+void CopiaBensExterior(qint64 existente, qint64 nova) {
     CopiaListaDeclaracao("PJ_BENS_EXTERIOR", existente, nova);
 }
 
-void CopiaColigadasControladas(qint32 existente, qint32 nova) {
+void CopiaColigadasControladas(qint64 existente, qint64 nova) {
     CopiaListaDeclaracao("PJ_COLIGADAS_CONTROLADAS", existente, nova);
 }
 
-void CopiaIRFonte(qint32 existente, qint32 nova) {
+void CopiaIRFonte(qint64 existente, qint64 nova) {
     CopiaListaDeclaracao("PJ_IR_FONTE", existente, nova);
 }
 
-void CopiaFundosClubes(qint32 existente, qint32 nova) {
+void CopiaFundosClubes(qint64 existente, qint64 nova) {
     CopiaListaDeclaracao("PJ_FUNDOS_CLUBES_INVESTIMENTO", existente, nova);
 }
 
-void CopiaDirigentesSocios(const QString &ficha, qint32 existente, qint32 nova) {
+void CopiaDirigentesSocios(const QString &ficha, qint64 existente, qint64 nova) {
     // Sheets 49, 50A and 50B share the table: only the sheet's own rows, field 2 numbered anew.
     CopiaLinhas("PJ_DIRIGENTES_SOCIOS_TITULAR", {{"In_Declaracao", existente}, {"In_Ficha", ficha}},
                 {{0, nova}}, {2});

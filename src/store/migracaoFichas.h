@@ -72,8 +72,8 @@ private:
 // declaration E and the new declaration N.
 struct AlteracaoDeclaracao {
     int operacao = 0;
-    qint32 existente = 0;
-    qint32 nova = 0;
+    qint64 existente = 0;
+    qint64 nova = 0;
     ComparacaoCaracteristicas caracteristicas;
 };
 
@@ -94,15 +94,15 @@ void MigraFichaMensal(const std::array<QString, ColunasIndiceFichas> &entrada,
 
 // Record lists, record by record, each record with its dependent records under its new
 // sequence.
-void MigraEstabelecimentosIPI(qint32 existente, qint32 nova);
-void MigraFichasEstabelecimento(qint32 seqAntigo, qint32 seqNovo, const QString &mesesIPI);
-void MigraOperacoesExterior(const QString &ficha, qint32 existente, qint32 nova);
-void MigraLucrosExterior(qint32 existente, qint32 nova);
-void CopiaAtividadesIncentivadas(qint32 existente, qint32 nova);
-void CopiaBensExterior(qint32 existente, qint32 nova);
-void CopiaColigadasControladas(qint32 existente, qint32 nova);
-void CopiaIRFonte(qint32 existente, qint32 nova);
-void CopiaFundosClubes(qint32 existente, qint32 nova);
-void CopiaDirigentesSocios(const QString &ficha, qint32 existente, qint32 nova);
+void MigraEstabelecimentosIPI(qint64 existente, qint64 nova);
+void MigraFichasEstabelecimento(qint64 seqAntigo, qint64 seqNovo, const QString &mesesIPI);
+void MigraOperacoesExterior(const QString &ficha, qint64 existente, qint64 nova);
+void MigraLucrosExterior(qint64 existente, qint64 nova);
+void CopiaAtividadesIncentivadas(qint64 existente, qint64 nova);
+void CopiaBensExterior(qint64 existente, qint64 nova);
+void CopiaColigadasControladas(qint64 existente, qint64 nova);
+void CopiaIRFonte(qint64 existente, qint64 nova);
+void CopiaFundosClubes(qint64 existente, qint64 nova);
+void CopiaDirigentesSocios(const QString &ficha, qint64 existente, qint64 nova);
 
 } // namespace zovi

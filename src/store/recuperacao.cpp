@@ -15,7 +15,7 @@ namespace zovi {
 
 namespace {
 
-using Par = QPair<qint32, qint32>; // In_Declaracao, In_Decla_Excluida
+using Par = QPair<qint64, qint64>; // In_Declaracao, In_Decla_Excluida
 
 // The whole selection is read before any row is treated, so a failure can neither repeat a row
 // nor keep a step going; a selection that cannot be read skips its step.
@@ -25,7 +25,7 @@ QList<Par> Seleciona(const QString &condicao) {
         QSqlQuery q = Executa("SELECT In_Declaracao, In_Decla_Excluida FROM DECLARACAO WHERE " +
                               condicao + " ORDER BY In_Declaracao");
         while (q.next())
-            linhas.append({q.value(0).toInt(), q.value(1).toInt()});
+            linhas.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
     } catch (const ErroZovi &) {
         linhas.clear();
     }
@@ -44,7 +44,7 @@ void TrataLinha(const std::function<bool()> &tratamento) {
 }
 
 // Existence of a row: true, false, or no answer when the query fails.
-std::optional<bool> Existe(qint32 chave) {
+std::optional<bool> Existe(qint64 chave) {
     try {
         return ValorUnico("SELECT 1 FROM DECLARACAO WHERE In_Declaracao = ?", {chave}).isValid();
     } catch (const ErroZovi &) {
@@ -72,7 +72,7 @@ void RecuperaOperacoesInterrompidas() {
                                            .arg(OperacaoTemporaria)
                                            .arg(OperacaoAlteracaoCaso7)
                                            .arg(OperacaoAlteracaoCaso9))) {
-        const qint32 nova = linha.first;
+        const qint64 nova = linha.first;
         TrataLinha([nova] {
             ExcluiDeclaracao(nova);
             return DesmarcaDeclaracaoExistente(nova);

@@ -9,7 +9,7 @@ namespace zovi {
 // Identity and characteristics of the declaration about to be created (by the new-declaration
 // dialog or by the import). Fields are written into the DECLARACAO columns of the same name.
 struct TypeNova {
-    qint32 In_Declaracao = 0;
+    qint64 In_Declaracao = 0;
     CampoFixo<14> Nu_CNPJ;
     CampoFixo<1> In_Situacao_Declaracao;
     CampoFixo<1> In_Retificadora;

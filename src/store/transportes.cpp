@@ -38,12 +38,9 @@ CampoTransportado &SlotDoCodigo(int seqCampo) {
 
 using ChaveTransporte = std::tuple<int, int, int>; // Seq_Campo, In_Periodo, In_Coluna
 
-// An integer column as QVariant::toInt reads it; the 64-bit integers that SQLite gives are cut
-// to int where they stand, as its conversion does, without going through it.
-int InteiroLido(const QVariant &valor) {
-    if (const qlonglong *n = InteiroDoValor(valor))
-        return int(*n);
-    return valor.toInt();
+// A small whole-number column (the store reads them as qlonglong, which toLongLong takes as it is).
+int Inteiro(const QVariant &valor) {
+    return int(valor.toLongLong());
 }
 
 const QString SqlTransportesFicha =
@@ -70,9 +67,8 @@ LinhasTransporte LinhasGravadas(const QString &ficha) {
     LinhasTransporte linhas;
     PercorreConsulta(
         SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha}, [&](const LinhaConsulta &q) {
-            GuardaLinhaLida(
-                linhas, {InteiroLido(q.value(0)), InteiroLido(q.value(1)), InteiroLido(q.value(2))},
-                q);
+            GuardaLinhaLida(linhas, {Inteiro(q.value(0)), Inteiro(q.value(1)), Inteiro(q.value(2))},
+                            q);
         });
     return linhas;
 }
@@ -80,7 +76,7 @@ LinhasTransporte LinhasGravadas(const QString &ficha) {
 // The rows of a sheet that its load read inside a reading scope, for the first save of that
 // sheet in the scope.
 struct LinhasLidas {
-    qint32 declaracao = 0;
+    qint64 declaracao = 0;
     QString ficha;
     LinhasTransporte linhas;
 };
@@ -123,10 +119,10 @@ void CarregaTransportes(const QString &ficha) {
     LinhasLidas lidas{RegDeclaracao.In_Declaracao, ficha, {}};
     PercorreConsulta(SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha},
                      [&lidas](const LinhaConsulta &q) {
-                         const int seqCampo = InteiroLido(q.value(0));
+                         const int seqCampo = Inteiro(q.value(0));
                          CampoTransportado &slot = SlotDoCodigo(seqCampo);
-                         const int periodo = InteiroLido(q.value(1));
-                         const int coluna = InteiroLido(q.value(2));
+                         const int periodo = Inteiro(q.value(1));
+                         const int coluna = Inteiro(q.value(2));
                          const QVariant valor = q.value(3);
                          if (profundidadeEscopo > 0)
                              GuardaLinhaLida(lidas.linhas, {seqCampo, periodo, coluna}, q);
@@ -248,15 +244,15 @@ void GravaTransportes(const QString &ficha) {
     static const QStringList colunas = {"In_Declaracao", "In_Ficha",  "Seq_Campo",
                                         "In_Periodo",    "In_Coluna", "Va_Transporte"};
     InsercaoEmLote insercoes("TRANSPORTE", colunas);
-    const int declaracao = RegDeclaracao.In_Declaracao;
+    const qint64 declaracao = RegDeclaracao.In_Declaracao;
     const auto insere = [&](int seqCampo, int periodo, int coluna, Moeda valor) {
         QVariant *linha = insercoes.NovaLinha();
-        PoeNoLugar(linha[0], declaracao);
-        PoeNoLugar(linha[1], ficha);
-        PoeNoLugar(linha[2], seqCampo);
-        PoeNoLugar(linha[3], periodo);
-        PoeNoLugar(linha[4], coluna);
-        PoeNoLugar(linha[5], qlonglong(valor.Bruto()));
+        linha[0].setValue(declaracao);
+        linha[1].setValue(ficha);
+        linha[2].setValue(seqCampo);
+        linha[3].setValue(periodo);
+        linha[4].setValue(coluna);
+        linha[5].setValue(qlonglong(valor.Bruto()));
     };
     for (int i = 0; i < aTransportes.size(); ++i) {
         const CampoTransportado &slot = aTransportes[i];

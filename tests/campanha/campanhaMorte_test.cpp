@@ -122,14 +122,14 @@ TEST(CampanhaFilho, DISABLED_ExecutaOperacao) {
     } else if (op == Operacao::Alteracao) {
         // As the new-declaration dialog replaces E by a declaration of its identity with RET:
         // the new row, the copy and the recalculation, all in one transaction.
-        const qint32 e = qEnvironmentVariableIntValue(VarExistente);
+        const qint64 e = qEnvironmentVariableIntValue(VarExistente);
         const QString ce = teste::CaracteristicasDeclaracao(e);
         executa = [=] {
             QVariantMap perfil = teste::PerfilCompleto(1);
             perfil["In_RET"] = "1";
             perfil["In_Isencao_Reducao"] = "0";
             Transacao transacao;
-            const qint32 n = teste::CriaDeclaracaoNova(perfil, CasoSubstituicao);
+            const qint64 n = teste::CriaDeclaracaoNova(perfil, CasoSubstituicao);
             AlteraCaracteristicasDeclaracao(CasoSubstituicao, e, ce, n,
                                             teste::CaracteristicasDeclaracao(n));
             ConcluiAlteracaoCaracteristicas(CasoSubstituicao, false);
@@ -148,8 +148,8 @@ struct Preparo {
     QTemporaryDir raiz;
     QString arquivoDeclaracao; // the declaration file of E's identity, as E was
     QString pastaCopias;       // the backup of E as it was
-    qint32 outra = 0;          // a declaration no operation touches
-    qint32 existente = 0;      // E, changed since its file and its backup were written
+    qint64 outra = 0;          // a declaration no operation touches
+    qint64 existente = 0;      // E, changed since its file and its backup were written
     QVariantList identidade;   // E's CNPJ, situation and original/rectifying flag
     QStringList despejoOutra;
     QStringList despejoExistente;
@@ -191,7 +191,7 @@ protected:
         perfilOutra["In_Retificadora"] = "1";
         p->outra = teste::CriaDeclaracaoCompleta(perfilOutra);
         p->existente = teste::CriaDeclaracaoCheiaImportavel();
-        const qint32 e = p->existente;
+        const qint64 e = p->existente;
         CarregaDeclaracaoPorChave(e);
         teste::DefineRegistrosCorrentes(e);
 
@@ -277,11 +277,11 @@ protected:
     }
 
     // The declaration of E's identity, 0 when there is none; every row of it in `chaves`.
-    QList<qint32> ChavesIdentidade() {
+    QList<qint64> ChavesIdentidade() {
         QSqlQuery q = Executa("SELECT In_Declaracao FROM DECLARACAO WHERE Nu_CNPJ = ? AND "
                               "In_Situacao_Declaracao = ? AND In_Retificadora = ?",
                               preparo->identidade);
-        QList<qint32> chaves;
+        QList<qint64> chaves;
         while (q.next())
             chaves.append(q.value(0).toInt());
         return chaves;
@@ -310,7 +310,7 @@ protected:
                                                    teste::DespejoDeclaracao(preparo->outra))
                               .mid(0, 10)
                               .join('\n');
-        const QList<qint32> chaves = ChavesIdentidade();
+        const QList<qint64> chaves = ChavesIdentidade();
         const int total = ValorUnico("SELECT count(*) FROM DECLARACAO").toInt();
         if (total != 1 + chaves.size())
             falhas << QString("%1 declarations, %2 of the identity").arg(total).arg(chaves.size());
@@ -370,7 +370,7 @@ protected:
             ASSERT_TRUE(Ensaia(op, -1, saida)) << caixa.exibidas.size();
             duracao = saida.mid(saida.indexOf("DURACAO ") + 8).split('\n').first().toLongLong();
             ASSERT_GT(duracao, 0) << saida.constData();
-            const QList<qint32> chaves = ChavesIdentidade();
+            const QList<qint64> chaves = ChavesIdentidade();
             ASSERT_EQ(chaves.size(), 1);
             const QStringList despejo = teste::DespejoDeclaracao(chaves[0]);
             if (vez > 0)

@@ -120,7 +120,7 @@ struct OperacaoDisco {
 struct Retrato {
     QMap<QString, QByteArray> arquivos;
     QStringList listadas;
-    QMap<qint32, QStringList> declaracoes;
+    QMap<qint64, QStringList> declaracoes;
 };
 
 QByteArray Le(const QString &caminho) {
@@ -144,13 +144,13 @@ QStringList Listadas() {
         "In_Operacao = 0 AND In_Decla_Excluida = 0 ORDER BY In_Declaracao");
 }
 
-QMap<qint32, QStringList> Declaracoes() {
-    QMap<qint32, QStringList> despejos;
+QMap<qint64, QStringList> Declaracoes() {
+    QMap<qint64, QStringList> despejos;
     QSqlQuery q = Executa("SELECT In_Declaracao FROM DECLARACAO ORDER BY In_Declaracao");
-    QList<qint32> chaves;
+    QList<qint64> chaves;
     while (q.next())
         chaves.append(q.value(0).toInt());
-    for (const qint32 chave : chaves)
+    for (const qint64 chave : chaves)
         despejos[chave] = teste::DespejoDeclaracao(chave);
     return despejos;
 }
@@ -193,7 +193,7 @@ Retrato SemChaves(const Retrato &retrato) {
     QList<QStringList> despejos = retrato.declaracoes.values();
     std::sort(despejos.begin(), despejos.end());
     for (qsizetype i = 0; i < despejos.size(); ++i)
-        semChaves.declaracoes[qint32(i)] = despejos[i];
+        semChaves.declaracoes[qint64(i)] = despejos[i];
     return semChaves;
 }
 
@@ -239,7 +239,7 @@ private:
 
 // Sheet 01 of the declaration printed by the print job into a PDF file (a printing that only
 // reads the database).
-void ImprimeFicha01(qint32 chave, const QString &pdf) {
+void ImprimeFicha01(qint64 chave, const QString &pdf) {
     FormImpressao form;
     ImpressaoFichaCorrente = true;
     FichaCorrente = "01";
@@ -268,7 +268,7 @@ protected:
     // file, its backup, its PDF and a transmission program without anything delivered.
     struct Modelo {
         QTemporaryDir raiz;
-        qint32 e = 0;
+        qint64 e = 0;
         QString Pasta() const { return raiz.filePath("programa"); }
     };
     static inline std::unique_ptr<Modelo> modelo;
@@ -500,7 +500,7 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
     const Momento crescimento{"crescimento do banco", [](const Tamanhos &t) { return t.banco; }};
     const Momento crescido{"banco já crescido 32 KB",
                            [](const Tamanhos &t) { return t.banco + 32 * 1024; }};
-    const qint32 e = modelo->e;
+    const qint64 e = modelo->e;
     const QString pastaCopias = QDir(Ensaio()).filePath("copias");
     const QString pdf = QDir(Ensaio()).filePath("declaracao.pdf");
     auto ficha = std::make_shared<QString>();
@@ -600,7 +600,7 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
          [this, concluida] {
              const QFileInfo arquivo(ArquivoDeclaracao());
              DefinePainelImportacao(nullptr);
-             DialogoImportacao dialogo([](qint32) {});
+             DialogoImportacao dialogo([](qint64) {});
              dialogo.Importa(arquivo.path(), arquivo.fileName());
              DialogoImportacao::RemoveImportacoesInacabadas();
              const auto &exibidas = static_cast<CaixaRoteirizada &>(CaixaAtual()).exibidas;

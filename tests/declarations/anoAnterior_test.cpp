@@ -12,7 +12,7 @@ namespace {
 class AnoAnterior : public teste::TesteAnoAnterior {
 protected:
     // This year's new declaration with its representative row.
-    qint32 NovaDeclaracao() {
+    qint64 NovaDeclaracao() {
         CriaNovaDeclaracao(0, 0, 7);
         CarregaFields(false);
         return RegNova.In_Declaracao;
@@ -84,7 +84,7 @@ TEST_F(AnoAnterior, BancoQueNaoAbreValeComoNadaACopiarComAviso) {
 
 TEST_F(AnoAnterior, CopiaCadastralVaiAoBancoEAoRegistroCorrente) {
     InsereAnterior("0", "0", "EMPRESA ANTERIOR");
-    const qint32 nova = NovaDeclaracao();
+    const qint64 nova = NovaDeclaracao();
     RegDeclaracao.No_Natureza_Juridica = "";
     BancoAnoAnterior banco;
     ASSERT_FALSE(banco.LocalizaDeclaracaoAnoAnterior(teste::CnpjTeste).isEmpty());
@@ -106,10 +106,10 @@ TEST_F(AnoAnterior, CopiaCadastralVaiAoBancoEAoRegistroCorrente) {
 }
 
 TEST_F(AnoAnterior, SaldoFinalViraSaldoInicialAteAsUltimasLinhas) {
-    const qint32 original = InsereAnterior("0", "0", "ORIGINAL");
+    const qint64 original = InsereAnterior("0", "0", "ORIGINAL");
     InsereBalanco("PJ_BALANCO_PATRIMONIAL_ATIVO", original, 60);
     InsereBalanco("PJ_BALANCO_PATRIMONIAL_PASSIVO", original, 48);
-    const qint32 nova = NovaDeclaracao();
+    const qint64 nova = NovaDeclaracao();
     for (const char *tabela : {"PJ_BALANCO_PATRIMONIAL_ATIVO", "PJ_BALANCO_PATRIMONIAL_PASSIVO"})
         Executa(QString("INSERT INTO ") + tabela +
                     " (In_Declaracao, In_Ficha, In_Trimestre, In_Coluna) VALUES (?, 'X', 4, ?)",
@@ -134,11 +134,11 @@ TEST_F(AnoAnterior, SaldoFinalViraSaldoInicialAteAsUltimasLinhas) {
 }
 
 TEST_F(AnoAnterior, BensNoExteriorLevamOValorDoAnoCalendarioParaOAnoAnterior) {
-    const qint32 original = InsereAnterior("0", "0", "ORIGINAL");
-    const qint32 retificadora = InsereAnterior("0", "1", "RETIFICADORA");
+    const qint64 original = InsereAnterior("0", "0", "ORIGINAL");
+    const qint64 retificadora = InsereAnterior("0", "1", "RETIFICADORA");
     InsereBem(original, 1, 2);
     InsereBem(retificadora, 100, 250);
-    const qint32 nova = NovaDeclaracao();
+    const qint64 nova = NovaDeclaracao();
 
     BancoAnoAnterior banco;
     ASSERT_FALSE(banco.LocalizaDeclaracaoAnoAnterior(teste::CnpjTeste).isEmpty());

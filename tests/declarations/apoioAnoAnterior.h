@@ -31,8 +31,7 @@ protected:
         ASSERT_TRUE(AbreConexao(ConexaoFixture, Arquivo(ArquivoBancoAnoAnterior)));
     }
     void TearDown() override {
-        QSqlDatabase::database(ConexaoFixture, false).close();
-        QSqlDatabase::removeDatabase(ConexaoFixture);
+        FechaConexao(ConexaoFixture);
         TesteCriacao::TearDown();
     }
 
@@ -43,10 +42,10 @@ protected:
     }
 
     // One of last year's declarations of the CNPJ, with its representative row.
-    static qint32 InsereAnterior(const QString &situacao, const QString &retificadora,
+    static qint64 InsereAnterior(const QString &situacao, const QString &retificadora,
                                  const QString &nome, const QString &forma = "1",
                                  const QString &cnpj = CnpjTeste) {
-        const qint32 chave =
+        const qint64 chave =
             Executa2004("INSERT INTO DECLARACAO (Nu_CNPJ, In_Situacao_Declaracao, "
                         "In_Retificadora, In_Forma_Tributacao, In_Qualificacao_PJ, "
                         "Da_Periodo_Inicial, Da_Periodo_Final, No_Nome_Empresarial, "
@@ -63,7 +62,7 @@ protected:
     }
 
     // A closing balance row (quarter 4, column 2) whose line n holds n units.
-    static void InsereBalanco(const QString &tabela, qint32 chave, int linhas) {
+    static void InsereBalanco(const QString &tabela, qint64 chave, int linhas) {
         QStringList colunas = {"In_Declaracao", "In_Ficha", "In_Trimestre", "In_Coluna"};
         QStringList marcadores = {"?", "?", "4", "2"};
         QVariantList valores = {chave, tabela.endsWith("ATIVO") ? "45A" : "46A"};
@@ -77,7 +76,7 @@ protected:
                     valores);
     }
 
-    static void InsereBem(qint32 chave, int anterior, int calendario) {
+    static void InsereBem(qint64 chave, int anterior, int calendario) {
         Executa2004("INSERT INTO PJ_BENS_EXTERIOR (In_Declaracao, Co_Tipo_Bem, Co_Pais, "
                     "No_Descricao, Va_AnoAnterior, Va_AnoCalendario, Nu_Ordem) VALUES (?, '01', "
                     "'250', 'IMOVEL', ?, ?, 1)",

@@ -56,8 +56,8 @@ protected:
     }
 
     // A DECLARACAO row with the given columns, made the current declaration.
-    qint32 CriaDeclaracao(const Campos &campos) {
-        const qint32 chave = InsereDeclaracao();
+    qint64 CriaDeclaracao(const Campos &campos) {
+        const qint64 chave = InsereDeclaracao();
         for (const auto &[coluna, valor] : campos)
             Executa("UPDATE DECLARACAO SET " + NomeColuna("DECLARACAO", coluna) +
                         " = ? WHERE In_Declaracao = ?",
@@ -65,12 +65,12 @@ protected:
         CarregaCorrente(chave);
         return chave;
     }
-    static void CarregaCorrente(qint32 chave) {
+    static void CarregaCorrente(qint64 chave) {
         QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
         q.next();
         CarregaDeclaracaoCorrente(q.record());
     }
-    static QVariant Coluna(const QString &tabela, const QString &coluna, qint32 chave) {
+    static QVariant Coluna(const QString &tabela, const QString &coluna, qint64 chave) {
         return ValorUnico("SELECT " + NomeColuna(tabela, coluna) + " FROM " + NomeTabela(tabela) +
                               " WHERE In_Declaracao = ?",
                           {chave});

@@ -55,7 +55,7 @@ protected:
     static int Linhas(const QString &tabela) {
         return ValorUnico("SELECT count(*) FROM " + NomeTabela(tabela)).toInt();
     }
-    static QVariant Coluna(qint32 chave, const QString &coluna,
+    static QVariant Coluna(qint64 chave, const QString &coluna,
                            const QString &tabela = "DECLARACAO") {
         return ValorUnico("SELECT " + NomeColuna(tabela, coluna) + " FROM " + NomeTabela(tabela) +
                               " WHERE In_Declaracao = ?",

@@ -3,6 +3,8 @@
 #include "apoioDeclaracoes.h"
 
 #include "declarations/criacaoDeclaracao.h"
+#include "store/alteracaoCaracteristicas.h"
+#include "store/exclusaoDeclaracao.h"
 #include "support/declaracoesTeste.h"
 
 #include <QSqlQuery>
@@ -15,9 +17,9 @@ namespace {
 class CriacaoDeclaracao : public teste::TesteCriacao {
 protected:
     // A stored declaration with registration data in every column after the characteristics.
-    qint32 GravadaComCadastro() {
+    qint64 GravadaComCadastro() {
         CriaNovaDeclaracao(0, 0, 7);
-        const qint32 chave = RegNova.In_Declaracao;
+        const qint64 chave = RegNova.In_Declaracao;
         Executa("UPDATE DECLARACAO SET In_Metodo = '2', No_Nome_Empresarial = 'GRAVADA LTDA', "
                 "No_Email = 'a@b.br', In_Importacao = '1', In_Decla_Excluida = 0 WHERE "
                 "In_Declaracao = ?",
@@ -33,7 +35,7 @@ protected:
 TEST_F(CriacaoDeclaracao, CriacaoSimplesDeixaOsMarcadoresEmZeroEORepresentanteVazio) {
     CriaNovaDeclaracao(0, 0, 7);
     CarregaFields(true);
-    const qint32 chave = RegNova.In_Declaracao;
+    const qint64 chave = RegNova.In_Declaracao;
     EXPECT_EQ(RegDeclaracao.In_Declaracao, chave);
     EXPECT_EQ(Coluna(chave, "In_Operacao").toInt(), 0);
     EXPECT_EQ(Coluna(chave, "In_Decla_Excluida").toInt(), 0);
@@ -45,8 +47,8 @@ TEST_F(CriacaoDeclaracao, CriacaoSimplesDeixaOsMarcadoresEmZeroEORepresentanteVa
 }
 
 TEST_F(CriacaoDeclaracao, ChaveNovaEAQueOBancoDeuMesmoDepoisDeExcluirUmaMaior) {
-    const qint32 primeira = teste::InsereDeclaracao();
-    const qint32 maior = teste::InsereDeclaracao();
+    const qint64 primeira = teste::InsereDeclaracao();
+    const qint64 maior = teste::InsereDeclaracao();
     Executa("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {maior});
     CriaNovaDeclaracao(0, 0, 7);
     CarregaFields(false);
@@ -54,6 +56,27 @@ TEST_F(CriacaoDeclaracao, ChaveNovaEAQueOBancoDeuMesmoDepoisDeExcluirUmaMaior) {
     EXPECT_EQ(RegDeclaracao.In_Declaracao, RegNova.In_Declaracao);
     EXPECT_EQ(Coluna(RegNova.In_Declaracao, "Nu_CNPJ").toString(), teste::CnpjTeste);
     EXPECT_NE(primeira, RegNova.In_Declaracao);
+}
+
+// A database used over many years has keys past 2^31: the declaration is created, opened and
+// deleted with its whole key, none of it cut to 32 bits.
+TEST_F(CriacaoDeclaracao, ChavePassadaDe2Elevado31CriadaAbertaEExcluida) {
+    constexpr qint64 Ultima = (qint64(1) << 31) + 5;
+    teste::ProximaChaveDeclaracaoApos(Ultima);
+    CriaNovaDeclaracao(0, 0, 7);
+    CarregaFields(true);
+    const qint64 chave = RegNova.In_Declaracao;
+    EXPECT_EQ(chave, Ultima + 1);
+    EXPECT_EQ(RegDeclaracao.In_Declaracao, chave);
+    EXPECT_EQ(teste::DespejaTabela("REPRESENTANTE_RESPONSAVEL", {"In_Declaracao"}),
+              QStringList{QString::number(chave)});
+    LimpaDeclaracaoCorrente();
+    CarregaDeclaracaoPorChave(chave);
+    EXPECT_EQ(RegDeclaracao.In_Declaracao, chave);
+    EXPECT_EQ(RegDeclaracao.Nu_CNPJ.texto(), teste::CnpjTeste);
+    ExcluiDeclaracao(chave);
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), 0);
+    EXPECT_EQ(teste::TabelasComLinhasDaDeclaracao(chave), QStringList());
 }
 
 TEST_F(CriacaoDeclaracao, MesesDoIPIAteOMesLimiteDentroDoPeriodo) {
@@ -85,7 +108,7 @@ TEST_F(CriacaoDeclaracao, FlagsDePeriodoVemDaCalculadoraNaoDoRegistro) {
     RegNova.Ult_Mes_Periodo = 3;
     RegNova.Da_Periodo_Inicial = "0104";
     CriaNovaDeclaracao(0, 0, 7);
-    const qint32 chave = RegNova.In_Declaracao;
+    const qint64 chave = RegNova.In_Declaracao;
     EXPECT_EQ(Coluna(chave, "In_Trimestres_Periodo").toString(), "0111");
     EXPECT_EQ(Coluna(chave, "In_Meses_Periodo").toString(), "000111111111");
     EXPECT_EQ(Coluna(chave, "Pri_Mes_Periodo").toInt(), 4);
@@ -95,10 +118,10 @@ TEST_F(CriacaoDeclaracao, FlagsDePeriodoVemDaCalculadoraNaoDoRegistro) {
 }
 
 TEST_F(CriacaoDeclaracao, CopiaDaGravadaSoComSimEChaveSemMarcadoresNemImportacao) {
-    const qint32 gravada = GravadaComCadastro();
+    const qint64 gravada = GravadaComCadastro();
     Executa("UPDATE DECLARACAO SET In_Decla_Excluida = 77 WHERE In_Declaracao = ?", {gravada});
     struct Caso {
-        qint32 chave;
+        qint64 chave;
         int resposta;
         bool copia;
     } casos[] = {{gravada, 6, true}, {gravada, 7, false}, {0, 6, false}};
@@ -106,7 +129,7 @@ TEST_F(CriacaoDeclaracao, CopiaDaGravadaSoComSimEChaveSemMarcadoresNemImportacao
         teste::PreencheNova();
         RegNova.In_Retificadora = "1";
         CriaNovaDeclaracao(c.chave, 0, c.resposta);
-        const qint32 nova = RegNova.In_Declaracao;
+        const qint64 nova = RegNova.In_Declaracao;
         EXPECT_EQ(Coluna(nova, "No_Nome_Empresarial").toString(), c.copia ? "GRAVADA LTDA" : "");
         EXPECT_EQ(Coluna(nova, "In_Metodo").toString(), c.copia ? "2" : "0");
         // A declaration made from an imported one is not an imported one; the characteristics,
@@ -130,13 +153,13 @@ TEST_F(CriacaoDeclaracao, SemTabelasNaoCriaGruposNemLinhas) {
 }
 
 TEST_F(CriacaoDeclaracao, RepresentanteCopiadoDaGravada) {
-    const qint32 gravada = GravadaComCadastro();
+    const qint64 gravada = GravadaComCadastro();
     teste::PreencheNova();
     RegNova.In_Retificadora = "1";
     CriaNovaDeclaracao(gravada, 0, 6);
     CarregaFields(false);
     Copia_Representante_Responsavel(gravada);
-    const qint32 nova = RegNova.In_Declaracao;
+    const qint64 nova = RegNova.In_Declaracao;
     EXPECT_EQ(Coluna(nova, "No_Representante", "REPRESENTANTE_RESPONSAVEL").toString(), "FULANO");
     EXPECT_EQ(Coluna(nova, "Nu_CPF_Responsavel", "REPRESENTANTE_RESPONSAVEL").toString(),
               "12345678909");

@@ -145,7 +145,7 @@ TEST_F(DadosIniciais, ProdutosERegimeDoPisCofins) {
 }
 
 TEST_F(DadosIniciais, MetodoGravadoNaHora) {
-    const qint32 chave = CriaDeclaracao({{"In_Situacao_Declaracao", "0"}});
+    const qint64 chave = CriaDeclaracao({{"In_Situacao_Declaracao", "0"}});
     EXPECT_EQ(RegDeclaracao.In_Metodo, "0");
     GravaMetodo("2");
     EXPECT_EQ(RegDeclaracao.In_Metodo, "2");

@@ -16,18 +16,18 @@ class ExclusaoDeclaracoes : public teste::TesteCriacao {};
 
 TEST_F(ExclusaoDeclaracoes, SelecaoGuardaAOrdemEmQueAsLinhasForamEscolhidas) {
     SelecaoDeclaracoes selecao;
-    for (qint32 chave : {30, 10, 20, 10})
+    for (qint64 chave : {30, 10, 20, 10})
         selecao.Seleciona(chave);
     selecao.Deseleciona(30);
     selecao.Seleciona(30);
-    EXPECT_EQ(selecao.Chaves(), (QList<qint32>{10, 20, 30}));
+    EXPECT_EQ(selecao.Chaves(), (QList<qint64>{10, 20, 30}));
 }
 
 TEST_F(ExclusaoDeclaracoes, TodasSelecionaTudoEDepoisNada) {
     SelecaoDeclaracoes selecao;
     selecao.Seleciona(3);
     EXPECT_TRUE(selecao.Todas({1, 2, 3}));
-    EXPECT_EQ(selecao.Chaves(), (QList<qint32>{1, 2, 3}));
+    EXPECT_EQ(selecao.Chaves(), (QList<qint64>{1, 2, 3}));
     EXPECT_FALSE(selecao.Todas({1, 2, 3}));
     EXPECT_TRUE(selecao.Chaves().isEmpty());
 }
@@ -44,7 +44,7 @@ TEST_F(ExclusaoDeclaracoes, RespostasDecidemQuaisSaem) {
     };
     for (const Caso &c : casos) {
         Executa("DELETE FROM DECLARACAO");
-        const QList<qint32> chaves = {teste::InsereDeclaracao(), teste::InsereDeclaracao(),
+        const QList<qint64> chaves = {teste::InsereDeclaracao(), teste::InsereDeclaracao(),
                                       teste::InsereDeclaracao()};
         ConfirmacaoExclusao confirmacao(chaves);
         for (const char *r = c.respostas; *r; ++r) {
@@ -65,10 +65,10 @@ TEST_F(ExclusaoDeclaracoes, RespostasDecidemQuaisSaem) {
 }
 
 TEST_F(ExclusaoDeclaracoes, ExcluirADeclaracaoAbertaLimpaARegistroCorrente) {
-    const qint32 outra = teste::InsereDeclaracao();
+    const qint64 outra = teste::InsereDeclaracao();
     CriaNovaDeclaracao(0, 0, 7);
     CarregaFields(true);
-    const qint32 aberta = RegDeclaracao.In_Declaracao;
+    const qint64 aberta = RegDeclaracao.In_Declaracao;
     ExcluiDeclaracaoEscolhida(outra);
     EXPECT_EQ(RegDeclaracao.In_Declaracao, aberta);
     ExcluiDeclaracaoEscolhida(aberta);
@@ -78,10 +78,10 @@ TEST_F(ExclusaoDeclaracoes, ExcluirADeclaracaoAbertaLimpaARegistroCorrente) {
 TEST_F(ExclusaoDeclaracoes, NenhumaLinhaDaChaveFicaEmTabelaAlguma) {
     CriaNovaDeclaracao(0, 0, 7);
     CarregaFields(true);
-    const qint32 chave = RegDeclaracao.In_Declaracao;
+    const qint64 chave = RegDeclaracao.In_Declaracao;
     teste::InsereLinhasDeTrabalho(chave);
     Executa("INSERT INTO PJ_BENS_EXTERIOR (In_Declaracao) VALUES (?)", {chave});
-    const qint32 mantida = teste::InsereDeclaracao();
+    const qint64 mantida = teste::InsereDeclaracao();
     Executa("INSERT INTO ERRO_PENDENCIA (In_Declaracao) VALUES (?)", {mantida});
 
     ASSERT_EQ(Linhas("PJ_BALANCO_PATRIMONIAL_ATIVO"), 2);

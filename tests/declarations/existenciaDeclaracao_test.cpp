@@ -31,12 +31,12 @@ class ExistenciaDeclaracao : public teste::TesteCriacao {
 protected:
     // A stored declaration made from the ordinary record changed by the adjustment, with its
     // representative row and a company name.
-    static qint32 Grava(const Ajuste &ajuste = {}, const QString &nome = "GRAVADA") {
+    static qint64 Grava(const Ajuste &ajuste = {}, const QString &nome = "GRAVADA") {
         teste::PreencheNova();
         if (ajuste)
             ajuste();
         CriaNovaDeclaracao(0, 0, 7);
-        const qint32 chave = RegNova.In_Declaracao;
+        const qint64 chave = RegNova.In_Declaracao;
         Executa("UPDATE DECLARACAO SET No_Nome_Empresarial = ?, In_Metodo = '3' WHERE "
                 "In_Declaracao = ?",
                 {nome, chave});
@@ -61,7 +61,7 @@ protected:
             contagens.append(Linhas(tabela));
         return contagens;
     }
-    static void AbreDeclaracao(qint32 chave) {
+    static void AbreDeclaracao(qint64 chave) {
         QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
         q.next();
         CarregaDeclaracaoCorrente(q.record());
@@ -77,7 +77,7 @@ TEST_F(ExistenciaDeclaracao, NormalSemNadaGravadoCriaSemPergunta) {
     EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
     EXPECT_TRUE(DeclaracaoCriada);
     EXPECT_TRUE(caixa.exibidas.isEmpty());
-    const qint32 nova = RegDeclaracao.In_Declaracao;
+    const qint64 nova = RegDeclaracao.In_Declaracao;
     ASSERT_NE(nova, 0);
     EXPECT_EQ(RegNova.In_Declaracao, nova);
     EXPECT_EQ(Coluna(nova, "In_Operacao").toInt(), 0);
@@ -110,7 +110,7 @@ TEST_F(ExistenciaDeclaracao, CancelarEmCadaPerguntaNaoGravaNada) {
         Executa("DELETE FROM DECLARACAO");
         if (c.gravadas)
             c.gravadas();
-        const qint32 aberta = teste::InsereDeclaracao(0, 0, teste::OutroCnpj);
+        const qint64 aberta = teste::InsereDeclaracao(0, 0, teste::OutroCnpj);
         AbreDeclaracao(aberta);
         const TypeDeclaracao antes = RegDeclaracao;
         Nova(c.nova);
@@ -159,12 +159,12 @@ TEST_F(ExistenciaDeclaracao, PerguntasComEstiloEArgumentos) {
 }
 
 TEST_F(ExistenciaDeclaracao, OutraSituacaoCopiaSoComSim) {
-    const qint32 gravada = Grava();
+    const qint64 gravada = Grava();
     for (int resposta : {Caixa::RespSim, Caixa::RespNao}) {
         Nova(Especial);
         caixa.Responde(resposta);
         ASSERT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
-        const qint32 nova = RegDeclaracao.In_Declaracao;
+        const qint64 nova = RegDeclaracao.In_Declaracao;
         ASSERT_NE(nova, gravada);
         const bool copia = resposta == Caixa::RespSim;
         EXPECT_EQ(Coluna(nova, "No_Nome_Empresarial").toString(), copia ? "GRAVADA" : "");
@@ -178,8 +178,8 @@ TEST_F(ExistenciaDeclaracao, OutraSituacaoCopiaSoComSim) {
 }
 
 TEST_F(ExistenciaDeclaracao, MesmasCaracteristicasAbreOuSoFecha) {
-    const qint32 gravada = Grava();
-    const qint32 aberta = Grava(Presumido);
+    const qint64 gravada = Grava();
+    const qint64 aberta = Grava(Presumido);
 
     // Another CNPJ is open: OK opens the stored declaration.
     AbreDeclaracao(aberta);
@@ -204,7 +204,7 @@ TEST_F(ExistenciaDeclaracao, MesmasCaracteristicasAbreOuSoFecha) {
 }
 
 TEST_F(ExistenciaDeclaracao, AbrirNoDialogoDeComparacao) {
-    const qint32 gravada = Grava();
+    const qint64 gravada = Grava();
     comparacao.resposta = RespostaAbrir;
     Nova(Retificadora);
     EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
@@ -256,11 +256,11 @@ TEST_F(ExistenciaDeclaracao, DialogoDeComparacaoPorCaso) {
 }
 
 TEST_F(ExistenciaDeclaracao, IncluirCopiaOCadastroEORepresentanteDaGravada) {
-    const qint32 gravada = Grava();
+    const qint64 gravada = Grava();
     comparacao.resposta = RespostaIncluirAlterar;
     Nova(Retificadora);
     EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
-    const qint32 nova = RegDeclaracao.In_Declaracao;
+    const qint64 nova = RegDeclaracao.In_Declaracao;
     ASSERT_NE(nova, gravada);
     EXPECT_EQ(Coluna(nova, "In_Operacao").toInt(), 0);
     EXPECT_EQ(Coluna(nova, "In_Retificadora").toString(), "1");
@@ -271,7 +271,7 @@ TEST_F(ExistenciaDeclaracao, IncluirCopiaOCadastroEORepresentanteDaGravada) {
 }
 
 TEST_F(ExistenciaDeclaracao, FalhaNaCriacaoNaoDeixaDeclaracaoEAvisa) {
-    const qint32 aberta = teste::InsereDeclaracao(0, 0, teste::OutroCnpj);
+    const qint64 aberta = teste::InsereDeclaracao(0, 0, teste::OutroCnpj);
     AbreDeclaracao(aberta);
     const TypeDeclaracao antes = RegDeclaracao;
     Executa("CREATE TRIGGER falha BEFORE INSERT ON GRUPO_IRPJ BEGIN SELECT RAISE(ABORT, "
@@ -290,7 +290,7 @@ TEST_F(ExistenciaDeclaracao, FalhaNaCriacaoNaoDeixaDeclaracaoEAvisa) {
 
 TEST_F(ExistenciaDeclaracao, SubstituirApagaAGravadaEDeixaANovaListada) {
     const Ajuste ativos = [] { RegNova.In_Ativo_Exterior = "1"; };
-    const qint32 gravada = Grava(ativos);
+    const qint64 gravada = Grava(ativos);
     Executa("INSERT INTO PJ_BENS_EXTERIOR (In_Declaracao, No_Descricao) VALUES (?, 'BEM')",
             {gravada});
     comparacao.resposta = RespostaIncluirAlterar;
@@ -299,7 +299,7 @@ TEST_F(ExistenciaDeclaracao, SubstituirApagaAGravadaEDeixaANovaListada) {
         Presumido();
     });
     EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
-    const qint32 nova = RegDeclaracao.In_Declaracao;
+    const qint64 nova = RegDeclaracao.In_Declaracao;
     EXPECT_EQ(teste::DespejaTabela("DECLARACAO", {"In_Declaracao", "In_Operacao",
                                                   "In_Decla_Excluida", "In_Forma_Tributacao"}),
               QStringList{QString("%1|0|0|2").arg(nova)});
@@ -355,7 +355,7 @@ TEST_F(ExistenciaDeclaracao, SituacaoEspecialComIPIPerdeOsEstabelecimentosSeOPer
     };
     for (const bool mudaPeriodo : {false, true}) {
         Executa("DELETE FROM DECLARACAO");
-        const qint32 gravada = Grava(especialComIPI);
+        const qint64 gravada = Grava(especialComIPI);
         Executa("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao, Da_Periodo_Inicial, "
                 "Da_Periodo_Final) VALUES (?, '0101', '3006')",
                 {gravada});
@@ -376,7 +376,7 @@ TEST_F(ExistenciaDeclaracao, SituacaoEspecialComIPIPerdeOsEstabelecimentosSeOPer
 }
 
 TEST_F(ExistenciaDeclaracao, FalhaNaAlteracaoDeCaracteristicasNaoMexeEmNada) {
-    const qint32 gravada = Grava();
+    const qint64 gravada = Grava();
     Executa("CREATE TRIGGER falha BEFORE INSERT ON GRUPO_IRPJ BEGIN SELECT RAISE(ABORT, "
             "'falha'); END");
     const QStringList antes = teste::DespejaTabela("DECLARACAO");
@@ -408,14 +408,14 @@ TEST_F(ExistenciaAnoAnterior, CancelarNaPerguntaDoAnoAnteriorNaoGravaNada) {
 }
 
 TEST_F(ExistenciaAnoAnterior, CriacaoCopiaCadastroESaldosDoAnoAnterior) {
-    const qint32 anterior = InsereAnterior("0", "0", "EMPRESA ANTERIOR");
+    const qint64 anterior = InsereAnterior("0", "0", "EMPRESA ANTERIOR");
     InsereBem(anterior, 100, 250);
     InsereBalanco("PJ_BALANCO_PATRIMONIAL_ATIVO", anterior, 58);
     InsereBalanco("PJ_BALANCO_PATRIMONIAL_PASSIVO", anterior, 46);
     caixa.Responde(Caixa::RespSim);
     caixa.Responde(Caixa::RespSim);
     EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
-    const qint32 nova = RegDeclaracao.In_Declaracao;
+    const qint64 nova = RegDeclaracao.In_Declaracao;
     ASSERT_EQ(caixa.exibidas.size(), 2);
     EXPECT_EQ(caixa.exibidas[1].estilo, 68);
     EXPECT_TRUE(caixa.exibidas[1].texto.startsWith(Inicio("000173")));

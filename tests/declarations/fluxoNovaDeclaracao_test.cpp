@@ -48,7 +48,7 @@ protected:
         {
             ASSERT_TRUE(AbreConexao("Fixture2004", banco));
             const QSqlDatabase db = QSqlDatabase::database("Fixture2004", false);
-            const qint32 chave =
+            const qint64 chave =
                 Executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Situacao_Declaracao, "
                         "In_Retificadora, No_Nome_Empresarial) VALUES (?, '0', '0', ?)",
                         {"11222333000181", "EMPRESA DO ANO ANTERIOR LTDA"}, db)
@@ -57,8 +57,7 @@ protected:
             Executa("INSERT INTO REPRESENTANTE_RESPONSAVEL (In_Declaracao) VALUES (?)", {chave},
                     db);
         }
-        QSqlDatabase::database("Fixture2004", false).close();
-        QSqlDatabase::removeDatabase("Fixture2004");
+        FechaConexao("Fixture2004");
     }
 
     template <typename T = QWidget> static T *Controle(QWidget *janela, const QString &nome) {

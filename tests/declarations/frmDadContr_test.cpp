@@ -38,7 +38,7 @@ TEST_F(FichaDadosIniciais, SituacaoEspecialNaJanela) {
 }
 
 TEST_F(FichaDadosIniciais, CliqueNoMetodoGravaEAvisa) {
-    const qint32 chave = CriaDeclaracao({{"In_Situacao_Declaracao", "0"},
+    const qint64 chave = CriaDeclaracao({{"In_Situacao_Declaracao", "0"},
                                          {"In_Forma_Tributacao", "1"},
                                          {"In_Qualificacao_PJ", "1"},
                                          {"In_PisPasepCofinsRegimeCumulativo", "2"},

@@ -38,7 +38,7 @@ protected:
         return Coluna("DECLARACAO", coluna, chave).toString();
     }
 
-    qint32 chave = 0;
+    qint64 chave = 0;
 };
 
 TEST_F(FichaDadosCadastrais, CarregaORegistroENomesDosCodigos) {

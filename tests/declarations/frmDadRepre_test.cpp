@@ -32,7 +32,7 @@ protected:
         return Coluna("REPRESENTANTE_RESPONSAVEL", coluna, chave).toString();
     }
 
-    qint32 chave = 0;
+    qint64 chave = 0;
 };
 
 TEST_F(FichaRepresentante, CarregaORegistro) {

@@ -47,7 +47,7 @@ protected:
     }
     static QString Percentual(int inteiro) { return QString::number(qint64(inteiro) * 10000); }
 
-    qint32 chave = 0;
+    qint64 chave = 0;
 };
 
 TEST_F(FichaSucessoras, NumeradasPeloPercentualEmQualquerOrdem) {

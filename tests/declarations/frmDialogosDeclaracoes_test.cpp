@@ -24,9 +24,9 @@ namespace {
 
 class DialogosDeclaracoes : public teste::TesteCriacao {
 protected:
-    static qint32 Insere(const QString &nome, const QString &situacao, const QString &retificadora,
-                         int operacao = 0, qint32 excluida = 0) {
-        const qint32 chave = teste::InsereDeclaracao(operacao, excluida);
+    static qint64 Insere(const QString &nome, const QString &situacao, const QString &retificadora,
+                         int operacao = 0, qint64 excluida = 0) {
+        const qint64 chave = teste::InsereDeclaracao(operacao, excluida);
         Executa("UPDATE DECLARACAO SET No_Nome_Empresarial = ?, In_Situacao_Declaracao = ?, "
                 "In_Retificadora = ?, In_Evento = '0', Da_Evento = '00000000' WHERE "
                 "In_Declaracao = ?",
@@ -79,7 +79,7 @@ TEST_F(DialogosDeclaracoes, AbrirListaSoAsListadasNaOrdemDaEmpresa) {
 
 TEST_F(DialogosDeclaracoes, DuploCliqueNaLinhaAbreNoCabecalhoNao) {
     Insere("ALFA", "0", "0");
-    const qint32 beta = Insere("BETA", "0", "0");
+    const qint64 beta = Insere("BETA", "0", "0");
     frmAbrir_Decla janela;
     janela.show();
     auto *grade = janela.findChild<QTableView *>("grdAbrir");
@@ -116,9 +116,9 @@ TEST_F(DialogosDeclaracoes, EscFechaSemMudarADeclaracaoCorrente) {
 }
 
 TEST_F(DialogosDeclaracoes, ExcluirTresSelecionadasRespondendoNaoSimNao) {
-    const qint32 a = Insere("A", "0", "0");
-    const qint32 b = Insere("B", "0", "0");
-    const qint32 c = Insere("C", "0", "0");
+    const qint64 a = Insere("A", "0", "0");
+    const qint64 b = Insere("B", "0", "0");
+    const qint64 c = Insere("C", "0", "0");
     Insere("D", "0", "0");
     frmExcluir_Decla janela;
     janela.show();
@@ -128,7 +128,7 @@ TEST_F(DialogosDeclaracoes, ExcluirTresSelecionadasRespondendoNaoSimNao) {
     Clica(grade, 2);
     Clica(grade, 0);
     Clica(grade, 1);
-    EXPECT_EQ(janela.Selecao().Chaves(), (QList<qint32>{c, a, b}));
+    EXPECT_EQ(janela.Selecao().Chaves(), (QList<qint64>{c, a, b}));
     EXPECT_TRUE(ok->isEnabled());
 
     QStringList nomes;
@@ -153,7 +153,7 @@ TEST_F(DialogosDeclaracoes, ExcluirTresSelecionadasRespondendoNaoSimNao) {
 }
 
 TEST_F(DialogosDeclaracoes, UmaSoSelecionadaOfereceSoSimENaoEExcluirTudoFechaALista) {
-    const qint32 unica = Insere("UNICA", "0", "0");
+    const qint64 unica = Insere("UNICA", "0", "0");
     RegDeclaracao.In_Declaracao = unica;
     frmExcluir_Decla janela;
     janela.show();

@@ -30,7 +30,7 @@ protected:
     // A total split of 2005 stored with its representative's row and opened.
     void AbreCisao() {
         Carrega();
-        const qint32 chave =
+        const qint64 chave =
             Executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Situacao_Declaracao, In_Evento, "
                     "Da_Evento, Da_Periodo_Inicial, Da_Periodo_Final, In_Forma_Tributacao, "
                     "In_Qualificacao_PJ, In_Forma_Apuracao) "

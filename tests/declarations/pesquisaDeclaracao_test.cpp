@@ -19,7 +19,7 @@ using AjustePesquisa = std::function<void()>;
 class PesquisaDeclaracao : public teste::TesteCriacao {
 protected:
     // Stores a declaration made from the ordinary record changed by the adjustment.
-    static qint32 Grava(const AjustePesquisa &ajuste = {}) {
+    static qint64 Grava(const AjustePesquisa &ajuste = {}) {
         teste::PreencheNova();
         if (ajuste)
             ajuste();
@@ -33,7 +33,7 @@ protected:
         CalculaPeriodosDeclaracao(RegNova.Da_Periodo_Inicial, RegNova.Da_Periodo_Final,
                                   RegNova.In_IPI, RegNova.In_IPI_Mensal);
     }
-    static QSqlRecord Registro(qint32 chave) {
+    static QSqlRecord Registro(qint64 chave) {
         QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
         q.next();
         return q.record();
@@ -117,7 +117,7 @@ TEST_F(PesquisaDeclaracao, OutraSituacaoEscolheAPrimeiraPelaOrdemDaRetificadora)
         SoEspecial();
         RetificadoraPesquisa();
     });
-    const qint32 original = Grava(SoEspecial);
+    const qint64 original = Grava(SoEspecial);
     Nova();
     PesquisaDeclaracoes pesquisa;
     EXPECT_EQ(pesquisa.PesquisaDeclaracao(), 1);
@@ -126,7 +126,7 @@ TEST_F(PesquisaDeclaracao, OutraSituacaoEscolheAPrimeiraPelaOrdemDaRetificadora)
 }
 
 TEST_F(PesquisaDeclaracao, VeLinhasComQualquerMarcador) {
-    const qint32 gravada = Grava();
+    const qint64 gravada = Grava();
     Executa("UPDATE DECLARACAO SET In_Operacao = 999, In_Decla_Excluida = 5");
     Nova();
     PesquisaDeclaracoes pesquisa;
@@ -135,7 +135,7 @@ TEST_F(PesquisaDeclaracao, VeLinhasComQualquerMarcador) {
 }
 
 TEST_F(PesquisaDeclaracao, ApuracaoForcadaParaTrimestralDiferenciaApuracaoEmBranco) {
-    const qint32 gravada = Grava(SoPresumido);
+    const qint64 gravada = Grava(SoPresumido);
     Nova([] {
         SoPresumido();
         RegNova.In_Forma_Apuracao = "1";
@@ -155,7 +155,7 @@ TEST_F(PesquisaDeclaracao, EstabelecimentosDoIPISaemQuandoPeriodoOuMesesMudam) {
         RegNova.In_IPI_Mensal = "1";
         RegNova.MesLimiteIPI = "03";
     };
-    const qint32 gravada = Grava(especialComIPI);
+    const qint64 gravada = Grava(especialComIPI);
     struct Caso {
         const char *nome;
         AjustePesquisa nova;
@@ -198,7 +198,7 @@ TEST_F(PesquisaDeclaracao, EstabelecimentosDoIPISaemQuandoPeriodoOuMesesMudam) {
 }
 
 TEST_F(PesquisaDeclaracao, CadeiasDeCaracteristicas) {
-    const qint32 gravada = Grava(RetificadoraPesquisa);
+    const qint64 gravada = Grava(RetificadoraPesquisa);
     Nova([] {
         RegNova.In_Retificadora = "1";
         RegNova.Nu_RecDecRetificada = "  12345   ";

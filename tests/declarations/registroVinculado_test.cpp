@@ -17,13 +17,13 @@ protected:
         outra = teste::InsereDeclaracao();
         Executa("UPDATE DECLARACAO SET No_Nome_Empresarial = 'ANTIGA', Co_UF_Logradouro = 'RJ'");
     }
-    QString Coluna(const QString &coluna, qint32 declaracao) const {
+    QString Coluna(const QString &coluna, qint64 declaracao) const {
         return ValorUnico("SELECT " + coluna + " FROM DECLARACAO WHERE In_Declaracao = ?",
                           {declaracao})
             .toString();
     }
-    qint32 chave = 0;
-    qint32 outra = 0;
+    qint64 chave = 0;
+    qint64 outra = 0;
 };
 
 TEST_F(RegistroVinculadoTeste, GravaSoAsColunasEditadasDaLinhaDaChave) {

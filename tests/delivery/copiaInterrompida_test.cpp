@@ -87,7 +87,7 @@ class CopiaInterrompida : public teste::TesteComBase {
 protected:
     void SetUp() override {
         teste::TesteComBase::SetUp();
-        const qint32 d = teste::MontaDeclaracaoCopia();
+        const qint64 d = teste::MontaDeclaracaoCopia();
         conteudoAntigo = teste::ConteudoDeclaracao(d);
         Grava(d, antiga.path());
         zovi::Executa("UPDATE TRANSPORTE SET Va_Transporte = -Va_Transporte");
@@ -101,7 +101,7 @@ protected:
         ASSERT_TRUE(QFile::exists(arquivoNovo));
     }
 
-    void Grava(qint32 d, const QString &pasta) {
+    void Grava(qint64 d, const QString &pasta) {
         double livre = 1e12;
         GravaCopiaSeguranca(pasta, RegistroDeclaracao(d), livre, 0, 1);
     }
@@ -151,7 +151,7 @@ protected:
             "DECLARACAO", {"In_Declaracao", "In_Operacao", "In_Decla_Excluida", "Nu_CNPJ",
                            "In_Situacao_Declaracao", "In_Retificadora"});
         ASSERT_EQ(declaracoes.size(), 1) << qPrintable(declaracoes.join(' '));
-        const qint32 chave = declaracoes[0].section('|', 0, 0).toInt();
+        const qint64 chave = declaracoes[0].section('|', 0, 0).toInt();
         EXPECT_EQ(declaracoes[0].section('|', 1), "0|0|11222333000181|0|0");
         const QStringList conteudo = teste::ConteudoDeclaracao(chave);
         EXPECT_TRUE(conteudo == conteudoAntigo || conteudo == conteudoNovo);

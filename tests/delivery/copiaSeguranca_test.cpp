@@ -53,7 +53,7 @@ private:
     bool *cancela;
 };
 
-QSqlRecord Declaracao(qint32 chave) {
+QSqlRecord Declaracao(qint64 chave) {
     return RegistroDeclaracao(chave);
 }
 
@@ -144,7 +144,7 @@ protected:
     }
 
     // Writes the declaration's backup and gives its path ("" when none was written).
-    QString Grava(qint32 chave, Progresso *progresso = nullptr) {
+    QString Grava(qint64 chave, Progresso *progresso = nullptr) {
         double livre = 1e12;
         const int antes = QtdDeclaracoesSeguranca;
         GravaCopiaSeguranca(destino.path(), Declaracao(chave), livre, 0, 1, progresso);
@@ -171,7 +171,7 @@ protected:
 };
 
 TEST_F(CopiaSeguranca, ArquivoTemCabecalhoCadeiaEFimDoFormato) {
-    const qint32 d = teste::MontaDeclaracaoCopia();
+    const qint64 d = teste::MontaDeclaracaoCopia();
     const QString caminho = Grava(d);
     ASSERT_FALSE(caminho.isEmpty());
     EXPECT_EQ(QFileInfo(caminho).fileName(), "ZOVI2005COPSEG00");
@@ -204,7 +204,7 @@ TEST_F(CopiaSeguranca, ArquivoTemCabecalhoCadeiaEFimDoFormato) {
 }
 
 TEST_F(CopiaSeguranca, IdaEVoltaDeDeclaracaoCompletaTrazCadaLinha) {
-    const qint32 d = teste::MontaDeclaracaoCopia();
+    const qint64 d = teste::MontaDeclaracaoCopia();
     const QStringList antes = teste::ConteudoDeclaracao(d);
     ASSERT_GT(antes.size(), 74);
     const QString caminho = Grava(d);
@@ -222,7 +222,7 @@ TEST_F(CopiaSeguranca, IdaEVoltaDeDeclaracaoCompletaTrazCadaLinha) {
 }
 
 TEST_F(CopiaSeguranca, MesmaDeclaracaoReusaONomeEOutraDaMesmaRaizTomaOSeguinte) {
-    const qint32 d = teste::MontaDeclaracaoCopia();
+    const qint64 d = teste::MontaDeclaracaoCopia();
     const QString primeiro = Grava(d);
     caixa.Responde(Caixa::RespSim);
     const QString segundo = Grava(d);
@@ -245,7 +245,7 @@ TEST_F(CopiaSeguranca, MesmaDeclaracaoReusaONomeEOutraDaMesmaRaizTomaOSeguinte) 
 }
 
 TEST_F(CopiaSeguranca, CancelarOuFalharGuardaACopiaAntiga) {
-    const qint32 d = teste::MontaDeclaracaoCopia();
+    const qint64 d = teste::MontaDeclaracaoCopia();
     const QString caminho = Grava(d);
     const QByteArray antiga = LeArquivo(caminho);
     Executa("UPDATE TRANSPORTE SET Va_Transporte = 1 WHERE In_Declaracao = ?", {d});
@@ -268,7 +268,7 @@ TEST_F(CopiaSeguranca, CancelarOuFalharGuardaACopiaAntiga) {
 }
 
 TEST_F(CopiaSeguranca, CemNomesOcupadosNaoSobrescreveNada) {
-    const qint32 d = teste::MontaDeclaracaoCopia();
+    const qint64 d = teste::MontaDeclaracaoCopia();
     for (int i = 0; i < 100; ++i)
         EscreveArquivo(
             destino.filePath(QString("11222333/ZOVI2005COPSEG%1").arg(i, 2, 10, QChar('0'))),
@@ -281,7 +281,7 @@ TEST_F(CopiaSeguranca, CemNomesOcupadosNaoSobrescreveNada) {
 // "Continue with the other declarations?": Yes goes on with the run, No stops it; neither
 // copies this declaration or asks for it again.
 TEST_F(CopiaSeguranca, DiscoCheioPergunta001230) {
-    const qint32 d = teste::MontaDeclaracaoCopia();
+    const qint64 d = teste::MontaDeclaracaoCopia();
     for (const auto &[resposta, interrompida] :
          {std::pair{Caixa::RespSim, false}, std::pair{Caixa::RespNao, true}}) {
         SegurancaInterrompida = false;
@@ -299,7 +299,7 @@ TEST_F(CopiaSeguranca, DiscoCheioPergunta001230) {
 // A file that cannot be read when its turn comes (the medium taken out): "001110" with Retry,
 // which has the run restore it again, or Cancel, which leaves it out.
 TEST_F(CopiaSeguranca, CopiaIlegivelPerguntaRepetirOuCancelar) {
-    const qint32 d = teste::MontaDeclaracaoCopia();
+    const qint64 d = teste::MontaDeclaracaoCopia();
     const QString caminho = Grava(d);
     const ItemListaCopia item = Item(caminho);
     ExcluiDeclaracao(d);
@@ -327,7 +327,7 @@ TEST_F(CopiaSeguranca, CopiaIlegivelPerguntaRepetirOuCancelar) {
 }
 
 TEST_F(CopiaSeguranca, RestaurarDeNovoPergunta001330ESimDeixaUmaDeclaracao) {
-    const qint32 d = teste::MontaDeclaracaoCopia();
+    const qint64 d = teste::MontaDeclaracaoCopia();
     const QStringList antes = teste::ConteudoDeclaracao(d);
     const ItemListaCopia item = Item(Grava(d));
 
@@ -349,7 +349,7 @@ TEST_F(CopiaSeguranca, RestaurarDeNovoPergunta001330ESimDeixaUmaDeclaracao) {
 }
 
 TEST_F(CopiaSeguranca, CancelarNoMeioDaRestauracaoDesfazTudo) {
-    const qint32 d = teste::MontaDeclaracaoCopia();
+    const qint64 d = teste::MontaDeclaracaoCopia();
     const ItemListaCopia item = Item(Grava(d));
     const QList<int> contagem = teste::ContagemTabelas();
 
@@ -364,7 +364,7 @@ TEST_F(CopiaSeguranca, CancelarNoMeioDaRestauracaoDesfazTudo) {
 }
 
 TEST_F(CopiaSeguranca, ListaMostraAsCopiasBoasDeCadaSubpastaDeOitoDigitos) {
-    const qint32 d = teste::MontaDeclaracaoCopia();
+    const qint64 d = teste::MontaDeclaracaoCopia();
     const QByteArray boa = LeArquivo(Grava(d));
     QByteArray adulterada = boa;
     adulterada[200] = adulterada[200] == 'A' ? 'B' : 'A';
@@ -397,7 +397,7 @@ TEST_F(CopiaSeguranca, ListaMostraAsCopiasBoasDeCadaSubpastaDeOitoDigitos) {
 // A file under a backup's name larger than any backup is passed over with its box, unread; the
 // good copy beside it is listed.
 TEST_F(CopiaSeguranca, ArquivoMaiorQueQualquerCopiaNaoELido) {
-    const qint32 d = teste::MontaDeclaracaoCopia();
+    const qint64 d = teste::MontaDeclaracaoCopia();
     const QString boa = Grava(d);
     const QString enorme = destino.filePath("11222333/ZOVI2005COPSEG07");
     QFile esparso(enorme); // holes: no disk is used
@@ -431,10 +431,10 @@ TEST_F(CopiaSeguranca, ArquivoMaiorQueQualquerCopiaNaoELido) {
 // error, the run goes on, and the end says how many of how many were copied; the company folder
 // made for the failed copy is not left behind.
 TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
-    const qint32 primeira = teste::InsereDeclaracao(0, 0, Cnpj);
-    const qint32 grande = teste::MontaDeclaracaoCopia();
+    const qint64 primeira = teste::InsereDeclaracao(0, 0, Cnpj);
+    const qint64 grande = teste::MontaDeclaracaoCopia();
     Executa("UPDATE DECLARACAO SET Nu_CNPJ = '44555666000172' WHERE In_Declaracao = ?", {grande});
-    const qint32 ultima = teste::InsereDeclaracao(0, 0, "77888999000163");
+    const qint64 ultima = teste::InsereDeclaracao(0, 0, "77888999000163");
     QByteArray pequeno, maior;
     ASSERT_TRUE(MontaTextoCopia(primeira, pequeno, nullptr));
     ASSERT_TRUE(MontaTextoCopia(grande, maior, nullptr));
@@ -470,7 +470,7 @@ TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
 
 // A file whose check value is right but whose lines the writer does not make.
 TEST_F(CopiaSeguranca, LinhasForaDoFormatoDesfazemARestauracao) {
-    const qint32 d = teste::MontaDeclaracaoCopia();
+    const qint64 d = teste::MontaDeclaracaoCopia();
     const QString caminho = Grava(d);
     const QByteArray boa = LeArquivo(caminho);
     ExcluiDeclaracao(d);
@@ -516,7 +516,7 @@ TEST_F(CopiaSeguranca, LinhasForaDoFormatoDesfazemARestauracao) {
 }
 
 TEST_F(CopiaSeguranca, VersaoDiferenteNaoRestaura) {
-    const qint32 d = teste::MontaDeclaracaoCopia();
+    const qint64 d = teste::MontaDeclaracaoCopia();
     ItemListaCopia item = Item(Grava(d));
     item.versao = "ZOVI2004100";
     RecuperaCopiaSeguranca(item, 0, 1);
@@ -538,7 +538,7 @@ namespace {
 TEST_F(CopiaSeguranca, DISABLED_GravaSementesDoFuzz) {
     const QDir sementes(qEnvironmentVariable("ZOVI_SEMENTES_COPIA"));
     ASSERT_TRUE(sementes.exists());
-    const auto grava = [&](qint32 chave, const QString &nome) {
+    const auto grava = [&](qint64 chave, const QString &nome) {
         const QString caminho = Grava(chave);
         ASSERT_FALSE(caminho.isEmpty());
         QFile::remove(sementes.filePath(nome));
@@ -547,7 +547,7 @@ TEST_F(CopiaSeguranca, DISABLED_GravaSementesDoFuzz) {
     };
     grava(teste::MontaDeclaracaoCopia(), "completa");
     grava(teste::MontaDeclaracaoArquivo(), "arquivo");
-    const qint32 so = teste::InsereDeclaracao(0, 0, Cnpj);
+    const qint64 so = teste::InsereDeclaracao(0, 0, Cnpj);
     Executa("UPDATE DECLARACAO SET In_Situacao_Declaracao = '0', In_Retificadora = '1', "
             "In_Evento = '0' WHERE In_Declaracao = ?",
             {so});

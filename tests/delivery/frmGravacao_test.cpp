@@ -100,7 +100,7 @@ protected:
 
     QStringList removiveis;
     LancadorGravacao lancador;
-    qint32 primeira = 0, segunda = 0;
+    qint64 primeira = 0, segunda = 0;
     int verificacoes = 0;
 };
 

@@ -61,7 +61,7 @@ protected:
         teste::TesteComBase::TearDown();
     }
 
-    void Grava(qint32 chave) {
+    void Grava(qint64 chave) {
         double livre = 1e12;
         GravaCopiaSeguranca(destino.path(), RegistroDeclaracao(chave), livre, 1, 3);
     }
@@ -72,7 +72,7 @@ protected:
     }
 
     QTemporaryDir destino;
-    qint32 original = 0, retificadora = 0;
+    qint64 original = 0, retificadora = 0;
 };
 
 TEST_F(DialogosSeguranca, ListaDeRestauracaoETomaALinhaCorrenteSemSelecao) {

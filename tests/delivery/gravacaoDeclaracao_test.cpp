@@ -78,7 +78,7 @@ protected:
         return textos;
     }
 
-    qint32 declaracao = 0;
+    qint64 declaracao = 0;
     DialogoTeste dialogo;
 };
 

@@ -42,7 +42,7 @@ protected:
         return QString::fromLatin1(ConteudoArquivoOVN().mid(PosicaoPrimeiroRegistro - 1, 111));
     }
 
-    qint32 declaracao = 0;
+    qint64 declaracao = 0;
 };
 
 TEST_F(RegistrosTeste, KeysBySheet) {

@@ -45,7 +45,7 @@ protected:
         return linhas;
     }
 
-    qint32 declaracao = 0;
+    qint64 declaracao = 0;
 };
 
 TEST(Formata_Double_Rec, TwoDecimalsWithCommaAndZerosForNegatives) {

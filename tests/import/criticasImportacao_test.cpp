@@ -167,7 +167,7 @@ TEST_F(ChavesRegistros, ExciseTaxPeriodMustFallInTheEstablishmentsPeriod) {
 }
 
 TEST_F(ChavesRegistros, SecondR28OfTheSameEstablishmentIsRefused) {
-    const qint32 d = teste::InsereDeclaracao();
+    const qint64 d = teste::InsereDeclaracao();
     RegDeclaracao.In_Declaracao = d;
     teste::InsereLinha("IPI_ESTABELECIMENTOS",
                        {{"In_Declaracao", d}, {"Nu_CNPJ_Estabelecimento", "000181"}});
@@ -179,8 +179,8 @@ TEST_F(ChavesRegistros, SecondR28OfTheSameEstablishmentIsRefused) {
 }
 
 TEST_F(ChavesRegistros, AWrittenKeyIsFoundForItsDeclarationWhileTheTableHoldsIt) {
-    const qint32 d = teste::InsereDeclaracao();
-    const qint32 outra = teste::InsereDeclaracao();
+    const qint64 d = teste::InsereDeclaracao();
+    const qint64 outra = teste::InsereDeclaracao();
     const QString chave = Registro("R28", " 0002") + "000181";
     const QString mesmaSequencia = Registro("R28", " 0002") + "000272";
     const auto escreve = [&] {
@@ -392,7 +392,7 @@ TEST_F(Perfil, SheetsByCharacteristics) {
 }
 
 TEST_F(Perfil, OneSuccessorOnlyForEvent3) {
-    const qint32 d = teste::InsereDeclaracao();
+    const qint64 d = teste::InsereDeclaracao();
     RegDeclaracao.In_Declaracao = d;
     RegDeclaracao.In_Evento = "3";
     EXPECT_TRUE(Critica_Perfil("R52"));
@@ -426,7 +426,7 @@ TEST_F(Perfil, ExteriorOperationsByTheirSheetValue) {
     RegDeclaracao.In_Oper_Exterior_Pessoa = "1";
     for (const Caso &c : casos) {
         SCOPED_TRACE(QString("%1 %2").arg(c.chave).arg(c.operacoes.size()).toStdString());
-        const qint32 d = teste::InsereDeclaracao();
+        const qint64 d = teste::InsereDeclaracao();
         RegDeclaracao.In_Declaracao = d;
         for (const auto &[ficha, tipo] : c.operacoes)
             teste::InsereLinha(

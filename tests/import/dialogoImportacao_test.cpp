@@ -68,9 +68,9 @@ protected:
         arquivo.write(bytes);
     }
 
-    QList<qint32> mostradas;
+    QList<qint64> mostradas;
     QStringList errosMostrados;
-    DialogoImportacao dialogo{[this](qint32 chave) {
+    DialogoImportacao dialogo{[this](qint64 chave) {
         mostradas.append(chave);
         errosMostrados = Erros(chave);
         ListaErrosImportacao(chave, 0).Fecha();
@@ -109,7 +109,7 @@ TEST_F(Dialogo, CleanImportShowsNoList) {
 }
 
 TEST_F(Dialogo, ProfileWarningsAreListedButNotCounted) {
-    const qint32 d = teste::InsereDeclaracao();
+    const qint64 d = teste::InsereDeclaracao();
     RegDeclaracao.In_Declaracao = d;
     grava_erro(AvisoImportacao, 4, "R04", 1, "900025");
     grava_erro(AvisoImportacao, 5, "R20", 1, "900027");
@@ -124,14 +124,14 @@ TEST_F(Dialogo, ProfileWarningsAreListedButNotCounted) {
 }
 
 TEST_F(Dialogo, ErrorWindowListsTheRunsRowsAndDeletesThemOnClose) {
-    const qint32 d = teste::InsereDeclaracao();
+    const qint64 d = teste::InsereDeclaracao();
     RegDeclaracao.In_Declaracao = d;
     RegDeclaracao.Nu_CNPJ = "11222333000181";
     RegDeclaracao.In_Situacao_Declaracao = "0";
     RegDeclaracao.In_Retificadora = "1";
     grava_erro(AvisoImportacao, 12, "R04", 1, "900020");
     grava_erro(AvisoImportacao, 3, "R02", 14, "900240");
-    qint32 outra = teste::InsereDeclaracao();
+    qint64 outra = teste::InsereDeclaracao();
     grava_erro(AvisoImportacao, 3, "R02", 14, "900240", outra);
     frmErroImportacao janela(d);
     janela.show();
@@ -150,7 +150,7 @@ TEST_F(Dialogo, ErrorWindowListsTheRunsRowsAndDeletesThemOnClose) {
 }
 
 TEST_F(Dialogo, ImprimirRunsJob3InTheProgressBox) {
-    const qint32 d = teste::InsereDeclaracao();
+    const qint64 d = teste::InsereDeclaracao();
     RegDeclaracao.In_Declaracao = d;
     RegDeclaracao.Nu_CNPJ = "11222333000181";
     grava_erro(AvisoImportacao, 3, "R02", 14, "900240");
@@ -221,8 +221,8 @@ TEST_F(Dialogo, EnterAnywhereRunsOkOnceOkIsEnabled) {
 }
 
 TEST_F(Dialogo, ClosingTheWindowRemovesUnfinishedImports) {
-    const qint32 antiga = teste::InsereDeclaracao(OperacaoSubstituida, 0);
-    const qint32 nova = teste::InsereDeclaracao(OperacaoImportacao, antiga);
+    const qint64 antiga = teste::InsereDeclaracao(OperacaoSubstituida, 0);
+    const qint64 nova = teste::InsereDeclaracao(OperacaoImportacao, antiga);
     Executa("UPDATE DECLARACAO SET In_Decla_Excluida = ? WHERE In_Declaracao = ?", {nova, antiga});
     {
         frmImportar janela;

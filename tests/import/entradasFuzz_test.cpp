@@ -161,7 +161,7 @@ TEST_F(EntradasFuzz, GravaSementes) {
     };
     struct Semente {
         QString nome;
-        std::function<qint32()> cria;
+        std::function<qint64()> cria;
         bool inteira;
         bool cortada;
     };
@@ -182,7 +182,7 @@ TEST_F(EntradasFuzz, GravaSementes) {
     };
     for (const Semente &s : sementes) {
         SCOPED_TRACE(s.nome.toStdString());
-        const qint32 chave = s.cria();
+        const qint64 chave = s.cria();
         const QByteArray bytes = teste::GravaDeclaracaoRecalculada(chave);
         ASSERT_FALSE(bytes.isEmpty());
         if (s.inteira)

@@ -140,7 +140,7 @@ class IdaVoltaFormas : public teste::TesteIdaVolta,
 TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
     const DeclaracaoForma &caso = GetParam();
     const QVariantMap perfil = teste::PerfilForma(caso);
-    const qint32 chave = teste::CriaDeclaracaoForma(caso);
+    const qint64 chave = teste::CriaDeclaracaoForma(caso);
     const teste::ResultadoIdaVolta r = IdaEVolta(chave, teste::ColunasForaDoArquivo());
     ASSERT_GT(r.antes.size(), 100);
     ASSERT_TRUE(r.gravada) << r.falha.toStdString();

@@ -11,6 +11,7 @@
 #include "store/estadoPrograma.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
+#include "support/declaracoesTeste.h"
 #include "support/despejoDeclaracao.h"
 #include "support/gravacaoSemTela.h"
 #include "support/idaVoltaTeste.h"
@@ -34,8 +35,25 @@ QStringList Comparavel(const QStringList &despejo) {
 
 class IdaVolta : public teste::TesteIdaVolta {};
 
+// A database used over many years has keys past 2^31: such a declaration is recalculated (every
+// sheet saved), written and imported back the same as any other.
+TEST_F(IdaVolta, ChavePassadaDe2Elevado31VoltaIgual) {
+    teste::ProximaChaveDeclaracaoApos((qint64(1) << 31) + 5);
+    const qint64 chave = teste::CriaDeclaracaoCheiaImportavel();
+    ASSERT_GT(chave, qint64(1) << 31);
+    const teste::ResultadoIdaVolta r = IdaEVolta(chave, teste::ColunasForaDoArquivo());
+    ASSERT_GT(r.antes.size(), 500);
+    ASSERT_TRUE(r.gravada) << r.falha.toStdString();
+    EXPECT_TRUE(r.valida) << r.falha.toStdString();
+    ASSERT_FALSE(r.rejeitada);
+    EXPECT_EQ(r.erros, QStringList{});
+    const QStringList diferencas =
+        teste::DiferencasDespejo(Comparavel(r.antes), Comparavel(r.depois));
+    EXPECT_TRUE(diferencas.isEmpty()) << diferencas.join('\n').toStdString();
+}
+
 TEST_F(IdaVolta, DeclaracaoCheiaDaFormaUmVoltaIgual) {
-    const qint32 chave = teste::CriaDeclaracaoCheiaImportavel();
+    const qint64 chave = teste::CriaDeclaracaoCheiaImportavel();
     const teste::ResultadoIdaVolta r = IdaEVolta(chave, teste::ColunasForaDoArquivo());
     ASSERT_GT(r.antes.size(), 500);
     ASSERT_TRUE(r.gravada) << r.falha.toStdString();

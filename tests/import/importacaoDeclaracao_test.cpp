@@ -192,14 +192,14 @@ protected:
         teste::InsereLinha("Chaves_TXT", {{"In_Declaracao", antiga}, {"Co_Chave", "R37"}});
     }
 
-    QString Marcas(qint32 chave) const {
+    QString Marcas(qint64 chave) const {
         QSqlQuery q = Executa("SELECT In_Operacao, In_Decla_Excluida FROM DECLARACAO WHERE "
                               "In_Declaracao = ?",
                               {chave});
         return q.next() ? q.value(0).toString() + "/" + q.value(1).toString() : QString("-");
     }
 
-    qint32 antiga = 0;
+    qint64 antiga = 0;
 };
 
 TEST_F(Substituicao, No_LeavesEverythingButTheKeys) {
@@ -232,7 +232,7 @@ TEST_F(Substituicao, AFinishGivenUpKeepsTheRecordsForTheRepairAndUndoesItsOwnWri
     caixa.Responde(Caixa::RespNao);
     Importa(ArquivoConferido({HeaderTeste(), R01Teste(), TrailerImportacao}));
     DefineRecalculoDeclaracao({});
-    const qint32 nova = IdDeclaracaoImportada;
+    const qint64 nova = IdDeclaracaoImportada;
     EXPECT_FALSE(Caixas().contains(Texto("900005")));
     EXPECT_EQ(Marcas(antiga), QString("%1/%2").arg(OperacaoSubstituida).arg(nova));
     EXPECT_EQ(Marcas(nova), QString("%1/%2").arg(OperacaoImportacao).arg(antiga));
@@ -257,7 +257,7 @@ TEST_F(Substituicao, AnotherCnpjInR02StopsAndClosingTheDialogGivesTheOldOneBack)
     DefineLeitorRegistro("R02", {});
     EXPECT_TRUE(CNPJDivergente);
     EXPECT_EQ(Caixas().last(), Texto("900006"));
-    const qint32 nova = IdDeclaracaoImportada;
+    const qint64 nova = IdDeclaracaoImportada;
     EXPECT_EQ(Marcas(antiga), QString("%1/%2").arg(OperacaoSubstituida).arg(nova));
     EXPECT_EQ(Marcas(nova), QString("%1/%2").arg(OperacaoImportacao).arg(antiga));
     EXPECT_EQ(Erros(nova), QStringList{"00003|R02|04|900190|2"});
@@ -332,7 +332,7 @@ protected:
         return l.join();
     }
 
-    qint32 chave = 0;
+    qint64 chave = 0;
     QByteArray escrito;
     QList<QByteArray> linhas; // each with its CR LF
     qsizetype meio = 0;

@@ -88,7 +88,7 @@ protected:
 
     QStringList ErrosDaDeclaracao() const { return Erros(declaracao); }
 
-    qint32 declaracao = 0;
+    qint64 declaracao = 0;
     QByteArray gravado;
 };
 
@@ -408,18 +408,34 @@ TEST_F(CamposRegistro, Dominio_Table) {
         bool aceito;
     };
     const QList<Caso> casos = {
-        {"28", 10, " ", true},         {"28", 10, "3", false},      {"02", 7, "AB", false},
-        {"02", 7, "1234", false},      {"02", 7, "ABC", true},      {"38B", 8, "1", false},
-        {"38A", 8, "1", true},         {"38A", 8, "2", false},      {"50B", 7, "XYZ", true},
-        {"56A", 21, "1000000", false}, {"56A", 21, "999999", true}, {"43", 10, "10000", true},
-        {"43", 10, "10001", false},    {"43", 10, "00000", false},  {"39", 21, "00000", true},
-        {"02", 14, "S'", false},       {"02", 14, "SP", true},      {"19", 9, "1", true},
-        {"19", 9, "2", false},         {"99", 1, "qualquer", true},
+        {"28", 10, " ", true},
+        {"28", 10, "3", false},
+        {"02", 7, "AB", false},
+        {"02", 7, "1234", false},
+        {"02", 7, "ABC", true},
+        {"38B", 8, "1", false},
+        {"38A", 8, "1", true},
+        {"38A", 8, "2", false},
+        {"50B", 7, "XYZ", true},
+        {"56A", 21, "1000000", false},
+        {"56A", 21, "999999", true},
+        {"43", 10, "10000", true},
+        {"43", 10, "10001", false},
+        {"43", 10, "00000", false},
+        {"39", 21, "00000", true},
+        {"02", 14, "S'", false},
+        {"02", 14, "SP", true},
+        {"19", 9, "1", true},
+        {"19", 9, "2", false},
+        {"99", 1, "qualquer", true},
         // A plan without a sponsor is written with a CNPJ of zeros.
-        {"19", 12, "00000000000000", true}, {"19", 12, "11222333000180", false},
+        {"19", 12, "00000000000000", true},
+        {"19", 12, "11222333000180", false},
         {"19", 12, "11222333000181", true},
         // An operation without goods, as the writer writes it, in a normal declaration.
-        {"39", 10, "00000000", true},  {"41", 10, "00000000", true}, {"39", 10, "00000001", false},
+        {"39", 10, "00000000", true},
+        {"41", 10, "00000000", true},
+        {"39", 10, "00000001", false},
     };
     RegistroTabela linha = NovaLinhaImportada("DECLARACAO");
     for (const Caso &c : casos) {
@@ -553,7 +569,7 @@ protected:
             v);
     }
 
-    qint32 nova = 0;
+    qint64 nova = 0;
 };
 
 TEST_F(LeituraFichas, WrittenDeclarationImportsBackWithItsSheetValues) {
@@ -766,9 +782,11 @@ TEST_F(LeituraFichas, PartnersAreNumberedByTheStoredRowsAndARepeatedCpfIsRefused
     QByteArray socios;
     int sequencia = 0;
     // The second is a company's qualification, the third repeats the first.
-    for (const auto &[numero, qualif] : QList<QPair<QByteArray, QByteArray>>{
-             {"12345678909", "01"}, {"98765432100", "03"}, {"12345678909", "01"},
-             {"11144477735", "01"}}) {
+    for (const auto &[numero, qualif] :
+         QList<QPair<QByteArray, QByteArray>>{{"12345678909", "01"},
+                                              {"98765432100", "03"},
+                                              {"12345678909", "01"},
+                                              {"11144477735", "01"}}) {
         QByteArray l = linha;
         l.replace(cpf - 1, 11, numero);
         l.replace(qualificacao - 1, 2, qualif);
@@ -824,8 +842,8 @@ TEST_F(LeituraFichas, TwoRecordsOfSheet56AFillItsOneRow) {
         EXPECT_FALSE(texto.isEmpty());
         return texto.leftJustified(leiaute.Nu_Tamanho_Registro - 2, '0').toLatin1() + "\r\n";
     };
-    const QByteArray registros = registro(teste::Valor("100"), teste::Valor("5")) +
-                                 registro(teste::Valor("200"), 0);
+    const QByteArray registros =
+        registro(teste::Valor("100"), teste::Valor("5")) + registro(teste::Valor("200"), 0);
     const qsizetype trailer = gravado.indexOf("\r\nT9") + 2;
     ASSERT_GT(trailer, 2);
     gravado.insert(trailer, registros);
@@ -1050,9 +1068,9 @@ TEST_F(RegrasCruzadas, PisPasepAndCofinsSheets) {
 // The walks pair field j of the row with the layout line at their position: the table's
 // columns must follow the layout's lines.
 TEST_F(RegrasCruzadas, WalkedColumnsFollowTheLayout) {
-    for (const char *ficha :
-         {"06A", "06AR", "06B", "06C", "07", "07R", "17", "17R", "20", "24", "23A", "23B", "23C",
-          "23D", "23E", "23G", "23H", "23J", "27A", "27B", "27C", "27D", "27E", "27G", "27H"}) {
+    for (const char *ficha : {"06A", "06AR", "06B", "06C", "07",  "07R", "17",  "17R", "20",
+                              "24",  "23A",  "23B", "23C", "23D", "23E", "23G", "23H", "23J",
+                              "27A", "27B",  "27C", "27D", "27E", "27G", "27H"}) {
         SCOPED_TRACE(ficha);
         RsDicLayout = SQLDicFichasDicLinhas(ficha);
         ASSERT_TRUE(RsDicLayout.has_value());

@@ -48,14 +48,14 @@ protected:
     }
 
     QTemporaryDir pasta;
-    qint32 declaracao = 0;
+    qint64 declaracao = 0;
 };
 
 TEST_F(ImpressaoErros, ProfileWarningsArePrintedAndCounted) {
     grava_erro(AvisoImportacao, 4, "R04", 1, "900025");
     grava_erro(AvisoImportacao, 5, "R20", 0, "900027");
     // Rows of another declaration and of the verification are left out.
-    qint32 outra = teste::InsereDeclaracao(0, 0, "55444333000100");
+    qint64 outra = teste::InsereDeclaracao(0, 0, "55444333000100");
     grava_erro(AvisoImportacao, 6, "R99", 1, "900010", outra);
     Executa("INSERT INTO ERRO_PENDENCIA (In_Declaracao, In_Modulo, In_Mensagem, No_Mensagem) "
             "VALUES (?, ?, '2', 'Pendência da verificação')",

@@ -87,7 +87,7 @@ protected:
         }
     }
 
-    qint32 declaracao = 0;
+    qint64 declaracao = 0;
 };
 
 TEST_F(CriticasFichas, SpecialRegimeSheet19) {

@@ -62,7 +62,7 @@ TEST_P(DeclaracoesAteORecibo, DigitadaGravadaEImpressaComoCalculadaAMao) {
     const DeclaracaoConhecida d = LeDeclaracaoConhecida(GetParam());
     ASSERT_FALSE(d.esperados.isEmpty());
     ASSERT_FALSE(d.recibo.isEmpty());
-    const qint32 chave = CriaDeclaracaoComLinhas(d.perfil);
+    const qint64 chave = CriaDeclaracaoComLinhas(d.perfil);
     CompletaCadastro(chave);
     DigitaNasFichas(d);
     if (HasFatalFailure())

@@ -67,7 +67,7 @@ protected:
         CarregaTabelasFichas();
         const QStringList cnpjs = {"11222333000181", "44555666000172", "77888999000163"};
         for (const QString &cnpj : cnpjs) {
-            const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+            const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
             ExecutaComando("UPDATE DECLARACAO SET Nu_CNPJ = ? WHERE In_Declaracao = ?",
                            {cnpj, chave});
             // Sheet 03 reports a missing row as an error.

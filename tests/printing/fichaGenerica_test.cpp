@@ -31,7 +31,7 @@ using namespace zovi::teste;
 
 namespace {
 
-QSqlRecord LinhaDeclaracao(qint32 chave) {
+QSqlRecord LinhaDeclaracao(qint64 chave) {
     QSqlQuery consulta = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
     consulta.next();
     return consulta.record();
@@ -129,7 +129,7 @@ struct Celula {
 
 // The cells of the sheet that keep their typed value in the period, line by line from the
 // first (lines that the engine computes, carries over or clears are passed by).
-QList<Celula> CelulasDigitadas(const QString &ficha, qint32 chave, int periodo) {
+QList<Celula> CelulasDigitadas(const QString &ficha, qint64 chave, int periodo) {
     const QString tabela = ConfigDaFicha(ficha).No_Tabela.trimmed();
     const QStringList colunas = NomesColunas(tabela);
     const bool porColuna = colunas.contains("In_Coluna", Qt::CaseInsensitive);
@@ -223,7 +223,7 @@ protected:
 
     // Prints the sheet; what differs from its layout, empty when none; nothing when no typed
     // value of the sheet is printed once in each period.
-    std::optional<QStringList> Confere(const Leiaute &leiaute, qint32 declaracao,
+    std::optional<QStringList> Confere(const Leiaute &leiaute, qint64 declaracao,
                                        const QString &periodos) {
         const QString ficha = leiaute.ficha;
         PaginaGravada impressora(pasta.filePath(ficha + ".pdf"));
@@ -288,7 +288,7 @@ protected:
         return diferencas;
     }
 
-    qint32 chave = 0;
+    qint64 chave = 0;
     QTemporaryDir pasta;
     std::unique_ptr<PaginaGravada> impressora;
     FormImpressao form;

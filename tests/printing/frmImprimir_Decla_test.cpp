@@ -97,7 +97,7 @@ TEST_F(ImprimirDecla, SemDeclaracoes) {
 // Folders chosen 4 then 2 print in folder order; after the print none is marked; listing the
 // same declaration again adds no rows; Cancel empties the table.
 TEST_F(ImprimirDecla, PastasEmOrdemDePasta) {
-    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     LimpaDeclaracaoCorrente();
     Abre();
     ASSERT_EQ(grade->model()->rowCount(), 1);
@@ -151,8 +151,8 @@ TEST_F(ImprimirDecla, PastasEmOrdemDePasta) {
 // A second declaration selected while the folders are listed checks and disables the option and
 // hides the folders; Ok prints both whole, in selection order.
 TEST_F(ImprimirDecla, SegundaDeclaracaoVoltaACompleta) {
-    const qint32 primeira = CriaDeclaracaoCompleta(PerfilCompleto(1));
-    const qint32 segunda = CriaDeclaracaoCompleta(PerfilCompleto(2));
+    const qint64 primeira = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const qint64 segunda = CriaDeclaracaoCompleta(PerfilCompleto(2));
     LimpaDeclaracaoCorrente();
     Abre();
     ASSERT_EQ(grade->model()->rowCount(), 2);
@@ -170,12 +170,12 @@ TEST_F(ImprimirDecla, SegundaDeclaracaoVoltaACompleta) {
     ASSERT_EQ(lancador.chamadas, 1);
     EXPECT_TRUE(lancador.completa);
     EXPECT_TRUE(lancador.pastas.isEmpty());
-    const qint32 linha1 =
+    const qint64 linha1 =
         qobject_cast<ControleDados *>(dialogo->findChild<ControleDados *>("dataImpressao"))
             ->record(1)
             .value("In_Declaracao")
             .toInt();
-    const qint32 outra = linha1 == primeira ? segunda : primeira;
+    const qint64 outra = linha1 == primeira ? segunda : primeira;
     EXPECT_EQ(lancador.declaracoes, QList<long>({linha1, outra, 0}));
 }
 

@@ -72,7 +72,7 @@ protected:
     }
     int Contagem(const QString &sql) const { return ValorUnico(sql, {chave}).toInt(); }
 
-    qint32 chave = 0;
+    qint64 chave = 0;
     QTemporaryDir pastaPdf;
     std::unique_ptr<PaginaGravada> impressora;
     FormImpressao form;
@@ -83,7 +83,7 @@ protected:
 // goes to a page of its own header. A page that lines ran onto takes at least three of them,
 // never one or two alone; one that continues rows under period columns repeats their heading.
 TEST_F(ImpressaoPastasFichas, CadaPaginaComCabecalhoNumerado) {
-    const qint32 cheia = CriaDeclaracaoCheia(PerfilCompleto(1));
+    const qint64 cheia = CriaDeclaracaoCheia(PerfilCompleto(1));
     QSqlQuery consulta = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {cheia});
     ASSERT_TRUE(consulta.next());
     form.RsDeclaracao = consulta.record();

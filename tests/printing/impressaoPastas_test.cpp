@@ -24,7 +24,7 @@ using namespace zovi::teste;
 
 namespace {
 
-QSqlRecord LinhaDeclaracaoPastas(qint32 chave) {
+QSqlRecord LinhaDeclaracaoPastas(qint64 chave) {
     QSqlQuery consulta = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
     consulta.next();
     return consulta.record();
@@ -109,7 +109,7 @@ protected:
         return fichas;
     }
 
-    qint32 chave = 0;
+    qint64 chave = 0;
     QTemporaryDir pastaPdf;
     std::unique_ptr<PaginaGravada> impressora;
     FormImpressao form;

@@ -150,7 +150,7 @@ protected:
         return textos;
     }
 
-    qint32 declaracao = 0;
+    qint64 declaracao = 0;
     QTemporaryDir pdfs;
 };
 

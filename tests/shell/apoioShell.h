@@ -277,7 +277,7 @@ inline void QuandoModal(std::function<void(QWidget *)> acao) {
 
 // A declaration of the normal situation, January to December, with the given form of taxation
 // and qualification and no option chosen.
-inline TypeDeclaracao Declaracao(qint32 chave, const char *forma, const char *qualificacao = "1") {
+inline TypeDeclaracao Declaracao(qint64 chave, const char *forma, const char *qualificacao = "1") {
     TypeDeclaracao d;
     d.In_Declaracao = chave;
     d.Nu_CNPJ = "11222333000181";

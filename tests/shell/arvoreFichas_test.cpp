@@ -140,7 +140,7 @@ TEST_F(ArvoreFichas, HabilitaNosFilhosMarcaAsSubEntradas) {
 }
 
 TEST_F(ArvoreFichas, ContaRegistrosSoDaDeclaracaoCorrente) {
-    const qint32 outra = teste::InsereDeclaracao();
+    const qint64 outra = teste::InsereDeclaracao();
     for (const auto &[declaracao, cnpj] : {std::pair{RegDeclaracao.In_Declaracao, "000191"},
                                            {RegDeclaracao.In_Declaracao, "000272"},
                                            {outra, "000191"}})

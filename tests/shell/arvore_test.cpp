@@ -303,7 +303,7 @@ TEST_F(Arvore, EstabelecimentoIncluidoMostraOsSubitens) {
     AbreDeclaracao(d);
     const int ipi = PastaDaLegenda(PastaIPI);
     janela->AbrePasta(ipi);
-    RegEstabelecimento.In_Seq_Estabelecimento = static_cast<qint32>(
+    RegEstabelecimento.In_Seq_Estabelecimento = static_cast<qint64>(
         teste::InsereLinha("IPI_ESTABELECIMENTOS", {{"In_Declaracao", d.In_Declaracao},
                                                     {"Nu_CNPJ_Estabelecimento", "000191"}}));
     RegEstabelecimento.Nu_CNPJ_Estabelecimento = "000191";

@@ -101,14 +101,14 @@ protected:
         LimpaDeclaracaoCorrente();
         TesteComBase::TearDown();
     }
-    qint64 Operacao(const char *ficha, int ordem, qint32 declaracao = 0) {
+    qint64 Operacao(const char *ficha, int ordem, qint64 declaracao = 0) {
         return teste::InsereLinha(
             "TC_ENTRADAS_SAIDAS_EXTERIOR",
             {{"In_Declaracao", declaracao ? declaracao : RegDeclaracao.In_Declaracao},
              {"In_Ficha", ficha},
              {"Nu_Ordem", ordem}});
     }
-    qint64 Empresa(qint32 declaracao = 0) {
+    qint64 Empresa(qint64 declaracao = 0) {
         return teste::InsereLinha(
             "LE_LUCROS_EXTERIOR",
             {{"In_Declaracao", declaracao ? declaracao : RegDeclaracao.In_Declaracao}});
@@ -118,7 +118,7 @@ protected:
 } // namespace
 
 TEST_F(FichasDependentes, AvisoEnquantoAFichaDeCimaNaoTemRegistro) {
-    const qint32 outra = teste::InsereDeclaracao();
+    const qint64 outra = teste::InsereDeclaracao();
     Operacao("39", 1, outra);
     Empresa(outra);
     Operacao("41", 1);

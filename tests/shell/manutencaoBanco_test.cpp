@@ -49,8 +49,7 @@ protected:
             const QSqlDatabase db = QSqlDatabase::database("leitura", false);
             n = ValorUnico("SELECT count(*) FROM DECLARACAO", {}, db).toInt();
         }
-        QSqlDatabase::database("leitura", false).close();
-        QSqlDatabase::removeDatabase("leitura");
+        FechaConexao("leitura");
         return n;
     }
 

@@ -65,18 +65,18 @@ protected:
     }
 
     // E with blank rows filled with values of their own and every kind of record list.
-    qint32 CriaExistente(const QVariantMap &perfil) {
-        const qint32 e = CriaDeclaracaoPreenchida(perfil);
+    qint64 CriaExistente(const QVariantMap &perfil) {
+        const qint64 e = CriaDeclaracaoPreenchida(perfil);
         CriaListas(e);
         return e;
     }
 
-    void Altera(int operacao, qint32 e, qint32 n) {
+    void Altera(int operacao, qint64 e, qint64 n) {
         AlteraCaracteristicasDeclaracao(operacao, e, CaracteristicasDeclaracao(e), n,
                                         CaracteristicasDeclaracao(n));
     }
 
-    QString Marcadores(qint32 chave) {
+    QString Marcadores(qint64 chave) {
         QSqlQuery q = Executa("SELECT In_Operacao, In_Decla_Excluida FROM DECLARACAO WHERE "
                               "In_Declaracao = ?",
                               {chave});
@@ -88,13 +88,13 @@ protected:
             .toInt();
     }
 
-    static QStringList Registros(qint32 chave) { return RegistrosDeclaracao(chave); }
+    static QStringList Registros(qint64 chave) { return RegistrosDeclaracao(chave); }
     static QString ResultadoEmBranco() { return ResultadoExteriorEmBranco(); }
 
     struct Recalculo {
         int gravar;
         bool recalculando;
-        qint32 declaracao;
+        qint64 declaracao;
         bool operator==(const Recalculo &) const = default;
     };
     QList<Recalculo> recalculos;
@@ -102,11 +102,11 @@ protected:
 
 TEST_F(AlteracaoCaracteristicas, InclusaoCopiaTudoESemTocarNaExistente) {
     IndicesDeTeste indices(FichasDeTeste());
-    const qint32 e = CriaExistente(PerfilDeclaracao());
+    const qint64 e = CriaExistente(PerfilDeclaracao());
     const QStringList antes = DespejaDeclaracao(e);
     QVariantMap retificadora = PerfilDeclaracao();
     retificadora["In_Retificadora"] = "1";
-    const qint32 n = CriaDeclaracaoNova(retificadora, 0);
+    const qint64 n = CriaDeclaracaoNova(retificadora, 0);
 
     Altera(2, e, n);
 
@@ -141,14 +141,14 @@ TEST_F(AlteracaoCaracteristicas, InclusaoCopiaTudoESemTocarNaExistente) {
 TEST_F(AlteracaoCaracteristicas, SubstituicaoPeloLucroInflacionarioSoDescartaEssaFicha) {
     IndicesDeTeste indices(FichasDeTeste());
     // Whatever E holds in the table of sheet 07 is left behind once the flag changes.
-    const qint32 e = CriaExistente(PerfilDeclaracao());
+    const qint64 e = CriaExistente(PerfilDeclaracao());
     QMap<QString, QStringList> antes;
     for (const QString &tabela : TabelasGrade)
         antes[tabela] = LinhasDeclaracao(tabela, e, Zeradas(tabela));
     const QStringList registros = Registros(e);
     QVariantMap perfil = PerfilDeclaracao();
     perfil["In_Lucro_Inflacionario"] = "1";
-    const qint32 n = CriaDeclaracaoNova(perfil, 7);
+    const qint64 n = CriaDeclaracaoNova(perfil, 7);
     // N's index lacks sheet 54: its asset abroad stays behind with E.
     QStringList fichasNova = FichasDeTeste();
     fichasNova.removeAll("54");
@@ -261,7 +261,7 @@ TEST_F(AlteracaoCaracteristicas, SubstituicaoDescartaSoAsFichasQueAsNovasCaracte
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         ExecutaComando("DELETE FROM DECLARACAO");
-        const qint32 e = CriaExistente(comPerfil(c.existente));
+        const qint64 e = CriaExistente(comPerfil(c.existente));
         QMap<QString, QStringList> antes;
         for (const auto &entrada : IndiceFichas)
             if (!entrada[IndiceFicha::Tabela].isEmpty())
@@ -270,7 +270,7 @@ TEST_F(AlteracaoCaracteristicas, SubstituicaoDescartaSoAsFichasQueAsNovasCaracte
         QVariantMap perfilNova = comPerfil(c.existente);
         for (auto it = c.nova.begin(); it != c.nova.end(); ++it)
             perfilNova[it.key()] = it.value();
-        const qint32 n = CriaDeclaracaoNova(perfilNova, 9);
+        const qint64 n = CriaDeclaracaoNova(perfilNova, 9);
 
         Altera(9, e, n);
 
@@ -289,7 +289,7 @@ TEST_F(AlteracaoCaracteristicas, SubstituicaoDescartaSoAsFichasQueAsNovasCaracte
 TEST_F(AlteracaoCaracteristicas, SubstituicaoSegueOIndiceDaArvoreDeFichasDaNova) {
     // The tree of sheets builds each declaration's index from its characteristics.
     CarregaDicionarioFichas();
-    const qint32 e = CriaExistente(PerfilDeclaracao());
+    const qint64 e = CriaExistente(PerfilDeclaracao());
     QStringList fichasExistente;
     QMap<QString, QStringList> antes;
     for (const auto &entrada : IndiceFichas) {
@@ -302,7 +302,7 @@ TEST_F(AlteracaoCaracteristicas, SubstituicaoSegueOIndiceDaArvoreDeFichasDaNova)
     ASSERT_TRUE(fichasExistente.contains("09A"));
     QVariantMap rural = PerfilDeclaracao();
     rural["In_AtivRural"] = "1";
-    const qint32 n = CriaDeclaracaoNova(rural, 9);
+    const qint64 n = CriaDeclaracaoNova(rural, 9);
 
     Altera(9, e, n);
 
@@ -339,17 +339,17 @@ TEST_F(AlteracaoCaracteristicas, AnualParaTrimestralDeixaEmBrancoOsTresPrimeiros
     QVariantMap anual = PerfilDeclaracao();
     anual["In_Forma_Apuracao"] = "1";
     anual["In_Trimestres_Apuracao_IR_CSLL"] = "0001";
-    const qint32 e = CriaDeclaracaoComLinhas(anual);
+    const qint64 e = CriaDeclaracaoComLinhas(anual);
     PreencheValores("PJ_LUCRO_REAL", e);
     PreencheValores("PJ_RECEITAS_INCENTIVADAS", e);
     QVariantMap trimestral = PerfilDeclaracao();
     trimestral["In_Retificadora"] = "1";
-    const qint32 n = CriaDeclaracaoNova(trimestral, 0);
+    const qint64 n = CriaDeclaracaoNova(trimestral, 0);
 
     Altera(3, e, n);
 
     // Sheet 13 is carried over whatever the assessment: E's annual row stands under quarter 4.
-    const auto trimestre = [](const QString &tabela, qint32 chave, const QString &condicao) {
+    const auto trimestre = [](const QString &tabela, qint64 chave, const QString &condicao) {
         return ValorUnico("SELECT count(*) FROM " + tabela + " WHERE In_Declaracao = ? AND " +
                               condicao,
                           {chave})
@@ -376,12 +376,12 @@ TEST_F(AlteracaoCaracteristicas, ErroNoMeioDesfazTudoEDeixaAConexaoUtilizavel) {
         SCOPED_TRACE(operacao);
         ExecutaComando("DROP TRIGGER IF EXISTS Falha");
         ExecutaComando("DELETE FROM DECLARACAO");
-        const qint32 e = CriaExistente(PerfilDeclaracao());
+        const qint64 e = CriaExistente(PerfilDeclaracao());
         const QStringList antes = DespejaDeclaracao(e);
         QVariantMap perfil = PerfilDeclaracao();
         perfil["In_Retificadora"] = operacao == 3 ? "1" : "0";
         perfil["In_RET"] = "1";
-        const qint32 n = CriaDeclaracaoNova(perfil, operacao);
+        const qint64 n = CriaDeclaracaoNova(perfil, operacao);
         InsereLinhasDeTrabalho(n);
         // A failure while the foreign companies are carried over, after the grid sheets.
         ExecutaComando("CREATE TRIGGER Falha BEFORE INSERT ON "
@@ -413,11 +413,11 @@ TEST_F(AlteracaoCaracteristicas, ErroNoMeioDesfazTudoEDeixaAConexaoUtilizavel) {
 
 TEST_F(AlteracaoCaracteristicas, SubstituicaoLevaTudoDaSubstituidaComElaAteAsTabelasDeTrabalho) {
     IndicesDeTeste indices(FichasDeTeste());
-    const qint32 e = CriaExistente(PerfilDeclaracao());
+    const qint64 e = CriaExistente(PerfilDeclaracao());
     InsereLinhasDeTrabalho(e);
     QVariantMap perfil = PerfilDeclaracao();
     perfil["In_RET"] = "1";
-    const qint32 n = CriaDeclaracaoNova(perfil, 9);
+    const qint64 n = CriaDeclaracaoNova(perfil, 9);
 
     Altera(9, e, n);
 
@@ -443,7 +443,7 @@ TEST_F(AlteracaoCaracteristicas, PlanosDoRETSeguemEnquantoANovaMantemORegime) {
         ExecutaComando("DELETE FROM DECLARACAO");
         QVariantMap perfil = PerfilDeclaracao();
         perfil["In_RET"] = "1";
-        const qint32 e = CriaDeclaracaoComLinhas(perfil);
+        const qint64 e = CriaDeclaracaoComLinhas(perfil);
         for (const char *plano : {"Plano A", "Plano B"})
             ExecutaComando("INSERT INTO PJ_CALCULO_RET (In_Declaracao, No_Identificacao_Plano, "
                            "Nu_Planos, Linha_01, Linha_28) VALUES (?, ?, 2, 1500000, 250000)",
@@ -451,7 +451,7 @@ TEST_F(AlteracaoCaracteristicas, PlanosDoRETSeguemEnquantoANovaMantemORegime) {
         const QStringList planos = LinhasDeclaracao("PJ_CALCULO_RET", e, {"In_Seq"});
         perfil["In_Lucro_Inflacionario"] = "1";
         perfil["In_RET"] = c.retNova;
-        const qint32 n = CriaDeclaracaoNova(perfil, c.operacao);
+        const qint64 n = CriaDeclaracaoNova(perfil, c.operacao);
 
         Altera(c.operacao, e, n);
 
@@ -462,7 +462,7 @@ TEST_F(AlteracaoCaracteristicas, PlanosDoRETSeguemEnquantoANovaMantemORegime) {
 
 TEST_F(AlteracaoCaracteristicas, CarregaDeclaracaoPorChaveMontaOIndiceDaDeclaracao) {
     IndicesDeTeste indices({"09A"});
-    const qint32 chave = static_cast<qint32>(InsereLinha("DECLARACAO", PerfilDeclaracao()));
+    const qint64 chave = static_cast<qint64>(InsereLinha("DECLARACAO", PerfilDeclaracao()));
     indices.Define(chave, {"04A", "20"});
     CarregaDeclaracaoPorChave(chave);
     EXPECT_EQ(RegDeclaracao.In_Declaracao, chave);
@@ -494,7 +494,7 @@ TEST_F(AlteracaoCaracteristicas, ConclusaoRecalculaOuDescartaOsEstabelecimentos)
         QVariantMap perfil = PerfilDeclaracao();
         perfil["In_Situacao_Declaracao"] = c.situacao;
         perfil["In_IPI"] = c.ipi;
-        const qint32 n = CriaDeclaracaoNova(perfil, 0);
+        const qint64 n = CriaDeclaracaoNova(perfil, 0);
         CriaListas(n);
 
         ConcluiAlteracaoCaracteristicas(c.caso, c.excluiEstabelecimentos);

@@ -39,8 +39,8 @@ TEST(AlteracaoFilho, DISABLED_AlteraAteAParada) {
     AbreBancoDoFilho();
     const QString parada = qEnvironmentVariable(VarParada);
     const int operacao = qEnvironmentVariableIntValue(VarOperacao);
-    const qint32 e = qEnvironmentVariableIntValue(VarExistente);
-    const qint32 n = qEnvironmentVariableIntValue(VarNova);
+    const qint64 e = qEnvironmentVariableIntValue(VarExistente);
+    const qint64 n = qEnvironmentVariableIntValue(VarNova);
     if (parada == Antes)
         ParaEEsperaAMorte();
     DefineMontagemIndiceFichas([&] {
@@ -106,7 +106,7 @@ protected:
                          parada == Livre ? "COMECOU" : SinalParado, atrasoMs);
     }
 
-    bool Existe(qint32 chave) {
+    bool Existe(qint64 chave) {
         return ValorUnico("SELECT count(*) FROM DECLARACAO WHERE In_Declaracao = ?", {chave})
                    .toInt() == 1;
     }
@@ -141,8 +141,8 @@ protected:
         return resultado;
     }
 
-    qint32 e = 0;
-    qint32 n = 0;
+    qint64 e = 0;
+    qint64 n = 0;
     QStringList despejoExistente;
     QMap<QString, QStringList> gradesExistente;
     QStringList registrosNova;

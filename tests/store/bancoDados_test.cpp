@@ -43,6 +43,8 @@ protected:
         EXPECT_EQ(Resumo(banco), antes);
     }
 
+    // As at the start, before the database gives the years.
+    teste::AnosDoPrograma anos{"", ""};
     teste::PastaProgramaTemporaria pasta;
     QString banco;
     QByteArray antes;
@@ -375,8 +377,11 @@ TEST_F(Banco, InsercaoEmLoteGuardaAsLinhasEmOrdemComAsChavesDeUmaAUma) {
             QVariant *linha = lote.NovaLinha();
             linha[0] = proximo;
             linha[1] = i % 3 == 0 ? QVariant() : QVariant(QString::number(proximo));
-            esperados << QString("%1 %2 %3").arg(proximo + 1).arg(proximo).arg(
-                i % 3 == 0 ? QString("NULL") : "'" + QString::number(proximo) + "'");
+            esperados << QString("%1 %2 %3")
+                             .arg(proximo + 1)
+                             .arg(proximo)
+                             .arg(i % 3 == 0 ? QString("NULL")
+                                             : "'" + QString::number(proximo) + "'");
         }
         lote.Conclui();
         QStringList lidos;
@@ -441,8 +446,8 @@ TEST_F(Banco, RegistroMantidoComoODriverMesmoDepoisDeMudarATabela) {
 }
 
 // Kept statements run through SQLite's own interface: they bind and read each value as the
-// driver does, a failed one reports the driver's own error, and closing the connection still
-// closes it with them prepared.
+// driver does, a failed one reports the driver's own error, and the connection closes once they
+// are finalized.
 TEST_F(Banco, MantidaLigaELeComoODriverEFechaComAConexao) {
     Executa("CREATE TEMP TABLE pelo_driver (v)");
     Executa("CREATE TEMP TABLE mantidos (v UNIQUE)");
@@ -503,9 +508,11 @@ TEST_F(Banco, MantidaLigaELeComoODriverEFechaComAConexao) {
     EXPECT_EQ(erro([&] { ExecutaInsercao(sql, {42}); }), doDriver);
     EXPECT_EQ(erro([&] { ExecutaComando(sql, {42}); }), doDriver);
 
-    // Closed with statements kept, the connection closes; reopened, they are prepared again.
+    // Its kept statements finalized first (as FechaConexao does), the connection closes;
+    // reopened, they are prepared again.
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO WHERE In_Declaracao > ?", {0}).toInt(),
               0);
+    EsqueceEsquema();
     BaseDados.close();
     EXPECT_FALSE(BaseDados.lastError().isValid()) << BaseDados.lastError().text().toStdString();
     ASSERT_TRUE(BaseDados.open());
@@ -514,9 +521,9 @@ TEST_F(Banco, MantidaLigaELeComoODriverEFechaComAConexao) {
               1);
 }
 
-// Short texts are handed out shared by their bytes: each read gives the text of its own bytes,
-// as the driver reads it (and as QString::fromUtf8 makes it of bytes that are no UTF-8), whatever
-// was read before, and a caller that changes its copy changes no other.
+// Each read gives the text of its own bytes, as the driver reads it (and as QString::fromUtf8
+// makes it of bytes that are no UTF-8), whatever was read before, and a caller that changes its
+// copy changes no other.
 TEST_F(Banco, TextosCurtosLidosCadaUmPelosSeusBytes) {
     Executa("CREATE TEMP TABLE textos (t)");
     // Neighbours in every length up to one past the shared ones, differing in one byte anywhere.

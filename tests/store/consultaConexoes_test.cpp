@@ -85,4 +85,17 @@ TEST_F(DuasConexoes, CadaConexaoRodaOsSeusComandosETransacoes) {
     EXPECT_EQ(Valores(BaseDados), QStringList({"base0", "base1", "base2", "base3"}));
 }
 
+// A connection closed behind the store's back, its statements still kept, stops the next run on
+// it rather than let a statement of the closed opening run.
+TEST_F(DuasConexoes, FechadaSemFechaConexaoParaNaProximaInstrucao) {
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM valores", {}, outra).toInt(), 0);
+    EXPECT_DEATH(
+        {
+            outra.close();
+            outra.open();
+            ValorUnico("SELECT count(*) FROM sqlite_master", {}, outra);
+        },
+        "FechaConexao");
+}
+
 } // namespace

@@ -100,10 +100,10 @@ protected:
         teste::TesteComBase::TearDown();
     }
 
-    qint32 Insere(const QVariantMap &linha) {
-        return qint32(teste::InsereLinha("DECLARACAO", linha));
+    qint64 Insere(const QVariantMap &linha) {
+        return qint64(teste::InsereLinha("DECLARACAO", linha));
     }
-    void Carrega(qint32 chave) {
+    void Carrega(qint64 chave) {
         QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
         ASSERT_TRUE(q.next());
         CarregaDeclaracaoCorrente(q.record());
@@ -114,7 +114,7 @@ TEST_F(DeclaracaoCorrente, CarregaTextosComLarguraFixaENuloComoBrancos) {
     QVariantMap linha = DeclaracaoCompleta("11222333000181");
     linha["No_Nome_Empresarial"] = QVariant();
     linha["Nu_RecDecRetificada"] = "12345";
-    const qint32 chave = Insere(linha);
+    const qint64 chave = Insere(linha);
     Carrega(chave);
 
     EXPECT_EQ(RegDeclaracao.In_Declaracao, chave);
@@ -169,7 +169,7 @@ TEST_F(DeclaracaoCorrente, NumeroNuloOuInvalidoLancaErroEMantemOsCamposAnteriore
         LimpaDeclaracaoCorrente();
         QVariantMap linha = DeclaracaoCompleta("99888777000100");
         linha["In_IPI_Muda_Mes"] = c.valor;
-        const qint32 chave = Insere(linha);
+        const qint64 chave = Insere(linha);
         QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
         ASSERT_TRUE(q.next());
         try {
@@ -248,11 +248,11 @@ TEST_F(DeclaracaoCorrente, LimparZeraChaveIndicadoresTextosEContadores) {
 }
 
 TEST_F(DeclaracaoCorrente, GuardarCarregarOutraERecuperarDevolveTudoComoEra) {
-    const qint32 primeira = Insere(DeclaracaoCompleta("11222333000181"));
+    const qint64 primeira = Insere(DeclaracaoCompleta("11222333000181"));
     QVariantMap outra = DeclaracaoCompleta("99888777000100");
     outra["In_Forma_Tributacao"] = "5";
     outra["No_Nome_Empresarial"] = "Outra";
-    const qint32 segunda = Insere(outra);
+    const qint64 segunda = Insere(outra);
     Carrega(primeira);
     RegEstabelecimento.In_Declaracao = primeira;
     RegEstabelecimento.In_Seq_Estabelecimento = 3;

@@ -17,10 +17,7 @@ namespace {
 
 class Descricoes : public ::testing::Test {
 protected:
-    void SetUp() override {
-        AnoCalendario = "2004";
-        AnoExercicio = "2005";
-    }
+    teste::AnosDoPrograma anos{"2004", "2005"};
 };
 
 TEST_F(Descricoes, AnoEDatasDoPeriodoPelaSituacao) {

@@ -21,14 +21,14 @@ protected:
     void SetUp() override {
         teste::TesteComBase::SetUp();
         LimpaEstabelecimentoCorrente();
-        declaracao = qint32(teste::InsereLinha("DECLARACAO", {{"Nu_CNPJ", "11222333000181"}}));
+        declaracao = qint64(teste::InsereLinha("DECLARACAO", {{"Nu_CNPJ", "11222333000181"}}));
     }
     void TearDown() override {
         LimpaDeclaracaoEEstabelecimento();
         teste::TesteComBase::TearDown();
     }
 
-    qint32 Insere(QVariantMap linha) {
+    qint64 Insere(QVariantMap linha) {
         if (!linha.contains("In_Declaracao"))
             linha.insert("In_Declaracao", declaracao);
         for (const auto &[coluna, valor] : std::initializer_list<std::pair<QString, QVariant>>{
@@ -43,9 +43,9 @@ protected:
                  {"In_Cria_IPI_Meses", "111111111111"}})
             if (!linha.contains(coluna))
                 linha.insert(coluna, valor);
-        return qint32(teste::InsereLinha("IPI_ESTABELECIMENTOS", linha));
+        return qint64(teste::InsereLinha("IPI_ESTABELECIMENTOS", linha));
     }
-    void Carrega(qint32 seq) {
+    void Carrega(qint64 seq) {
         QSqlQuery q =
             Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?", {seq});
         ASSERT_TRUE(q.next());
@@ -58,7 +58,7 @@ protected:
         std::optional<int> erro;
         QString descricao;
     };
-    template <class Carga> Resultado Depois(qint32 anterior, Carga carga) {
+    template <class Carga> Resultado Depois(qint64 anterior, Carga carga) {
         Resultado r;
         LimpaEstabelecimentoCorrente();
         if (anterior)
@@ -72,7 +72,7 @@ protected:
         r.estabelecimento = RegEstabelecimento;
         return r;
     }
-    void CarregaPelaConsulta(qint32 seq) {
+    void CarregaPelaConsulta(qint64 seq) {
         int linhas = 0;
         PercorreConsulta("SELECT " + ColunasEstabelecimentoCorrente() +
                              " FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?",
@@ -83,11 +83,11 @@ protected:
         ASSERT_EQ(linhas, 1);
     }
 
-    qint32 declaracao = 0;
+    qint64 declaracao = 0;
 };
 
 TEST_F(EstabelecimentoCorrente, CarregaCamposDaLinha) {
-    const qint32 seq = Insere({{"VaTransp_011", Moeda::DeTextoPonto("1234.5678")->ParaVariant()}});
+    const qint64 seq = Insere({{"VaTransp_011", Moeda::DeTextoPonto("1234.5678")->ParaVariant()}});
     Carrega(seq);
     const TypeEstabelecimento &r = RegEstabelecimento;
     EXPECT_EQ(r.In_Declaracao, declaracao);
@@ -123,7 +123,7 @@ TEST_F(EstabelecimentoCorrente, AtividadeDesconhecidaDeixaNomeEmBranco) {
 }
 
 TEST_F(EstabelecimentoCorrente, TipoSemCadastroLancaErro) {
-    const qint32 seq = Insere({{"Co_Tipo_Estabelecimento", "99"}});
+    const qint64 seq = Insere({{"Co_Tipo_Estabelecimento", "99"}});
     try {
         Carrega(seq);
         ADD_FAILURE() << "sem erro";
@@ -135,9 +135,9 @@ TEST_F(EstabelecimentoCorrente, TipoSemCadastroLancaErro) {
 // The five value columns of every month are always the named establishment's: a column that
 // another sheet does not use is never left over from the establishment loaded before.
 TEST_F(EstabelecimentoCorrente, ValoresSaoSempreDoEstabelecimentoCarregado) {
-    const qint32 primeiro = Insere({{"VaTransp_124", Moeda::DeInteiro(5).ParaVariant()},
+    const qint64 primeiro = Insere({{"VaTransp_124", Moeda::DeInteiro(5).ParaVariant()},
                                     {"VaTransp_015", Moeda::DeInteiro(8).ParaVariant()}});
-    const qint32 segundo = Insere({{"VaTransp_124", QVariant()}});
+    const qint64 segundo = Insere({{"VaTransp_124", QVariant()}});
     Carrega(primeiro);
     EXPECT_EQ(RegEstabelecimento.VaTransp[12][4], Moeda::DeInteiro(5));
     EXPECT_EQ(RegEstabelecimento.VaTransp[1][5], Moeda::DeInteiro(8));
@@ -151,7 +151,7 @@ TEST_F(EstabelecimentoCorrente, ValoresSaoSempreDoEstabelecimentoCarregado) {
 // case when there is none, and its absence is refused; names past the months and columns are
 // not values.
 TEST_F(EstabelecimentoCorrente, ColunasDeValorPeloNomeDaLinha) {
-    const qint32 seq = Insere({{"VaTransp_011", Moeda::DeInteiro(1).ParaVariant()},
+    const qint64 seq = Insere({{"VaTransp_011", Moeda::DeInteiro(1).ParaVariant()},
                                {"VaTransp_022", Moeda::DeInteiro(2).ParaVariant()}});
     QSqlQuery q =
         Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?", {seq});
@@ -207,7 +207,7 @@ TEST_F(EstabelecimentoCorrente, LimparZeraChavesTextosEValores) {
 // fields, the same error at the same point, the same establishment kept when nothing loads.
 TEST_F(EstabelecimentoCorrente, LinhaDaConsultaCarregaComoORegistro) {
     const auto moeda = [](const char *t) { return Moeda::DeTextoPonto(t)->ParaVariant(); };
-    const qint32 anterior =
+    const qint64 anterior =
         Insere({{"Co_Tipo_Estabelecimento", "10"}, {"VaTransp_125", moeda("77.0001")}});
     // Every value column its own value, so that no two columns can be read for each other.
     QVariantMap todos;
@@ -242,8 +242,8 @@ TEST_F(EstabelecimentoCorrente, LinhaDaConsultaCarregaComoORegistro) {
     int erros = 0;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
-        const qint32 seq = Insere(c.linha);
-        for (const qint32 antes : {0, anterior}) {
+        const qint64 seq = Insere(c.linha);
+        for (const qint64 antes : {qint64(0), anterior}) {
             const Resultado registro = Depois(antes, [&] { Carrega(seq); });
             const Resultado consulta = Depois(antes, [&] { CarregaPelaConsulta(seq); });
             EXPECT_TRUE(consulta.estabelecimento == registro.estabelecimento);

@@ -28,7 +28,7 @@ protected:
         return NomesColunas(tabela).value(0).compare("In_Declaracao", Qt::CaseInsensitive) == 0;
     }
 
-    int Linhas(const QString &tabela, qint32 chave) {
+    int Linhas(const QString &tabela, qint64 chave) {
         if (ComecaPelaDeclaracao(tabela))
             return ValorUnico("SELECT count(*) FROM " + NomeTabela(tabela) +
                                   " WHERE In_Declaracao = ?",
@@ -38,9 +38,9 @@ protected:
     }
 
     // Record lists of the declaration and their dependent rows.
-    static void InsereListasDeRegistros(qint32 chave) {
+    static void InsereListasDeRegistros(qint64 chave) {
         Executa("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao) VALUES (?)", {chave});
-        const qint32 estabelecimento =
+        const qint64 estabelecimento =
             ValorUnico("SELECT max(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS").toInt();
         CriaCreditosDebitosIPI(estabelecimento);
         Executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes) VALUES (?, '01')",
@@ -107,7 +107,7 @@ TEST_F(ExclusaoDeclaracao, LinhasEmBrancoDeCadaTabelaSaemComADeclaracao) {
     ASSERT_GT(tabelas.size(), 40);
 
     CriaGruposDeclaracao();
-    const qint32 chave = RegDeclaracao.In_Declaracao;
+    const qint64 chave = RegDeclaracao.In_Declaracao;
     for (const QString &tabela : tabelas)
         EXPECT_GT(Linhas(tabela, chave), 0) << qPrintable(tabela);
 
@@ -122,7 +122,7 @@ TEST_F(ExclusaoDeclaracao, LinhasEmBrancoDeCadaTabelaSaemComADeclaracao) {
 // DECLARACAO row would, its work rows gone as well: the rows below its records go with them, and
 // another declaration keeps all of its own.
 TEST_F(ExclusaoDeclaracao, ExcluiDeclaracaoDeixaAsTabelasComoACascata) {
-    const auto preenche = [](qint32 chave) {
+    const auto preenche = [](qint64 chave) {
         Executa("INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha) VALUES (?, '01')", {chave});
         InsereListasDeRegistros(chave);
         Executa(
@@ -132,8 +132,8 @@ TEST_F(ExclusaoDeclaracao, ExcluiDeclaracaoDeixaAsTabelasComoACascata) {
                 "VALUES (?, '41')",
                 {ValorUnico("SELECT max(In_Seq_Ent_Sai) FROM TC_ENTRADAS_SAIDAS_EXTERIOR")});
     };
-    const qint32 excluida = teste::InsereDeclaracao(), mantida = teste::InsereDeclaracao();
-    for (const qint32 chave : {excluida, mantida})
+    const qint64 excluida = teste::InsereDeclaracao(), mantida = teste::InsereDeclaracao();
+    for (const qint64 chave : {excluida, mantida})
         teste::InsereLinhasDeTrabalho(chave);
     preenche(excluida);
     preenche(mantida);

@@ -21,8 +21,6 @@ class FormatacaoGrid : public teste::TesteComBase {
 protected:
     void SetUp() override {
         teste::TesteComBase::SetUp();
-        AnoCalendario = "2004";
-        AnoExercicio = "2005";
         RegDeclaracao.Nu_CNPJ = "11222333000181";
         RegDeclaracao.In_Situacao_Declaracao = "0";
         Controle("DaGRID_CB_QUALIFICACAO_SOCIO", "select * from CB_QUALIFICACAO_SOCIO");
@@ -50,6 +48,7 @@ protected:
 
     QString Primeiro(const QString &sql) { return ValorUnico(sql).toString(); }
 
+    teste::AnosDoPrograma anos{"2004", "2005"};
     QWidget janela;
 };
 

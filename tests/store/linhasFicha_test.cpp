@@ -203,7 +203,7 @@ TEST_F(LinhasFicha, FalhaNoMeioNaoDeixaLinhasPelaMetade) {
 TEST_F(LinhasFicha, CreditosEDebitosIPIIntercalados) {
     Executa("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao) VALUES (?)",
             {RegDeclaracao.In_Declaracao});
-    const qint32 seq =
+    const qint64 seq =
         ValorUnico("SELECT max(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS").toInt();
     CriaCreditosDebitosIPI(seq);
     QSqlQuery q = Executa("SELECT In_Seq_Estabelecimento, In_Ficha, In_Trimestre, In_Coluna FROM "
@@ -221,7 +221,7 @@ TEST_F(LinhasFicha, CreditosEDebitosIPIIntercalados) {
 }
 
 TEST_F(LinhasFicha, SaldoIPIForaDoPeriodoSaiDoEstabelecimento) {
-    QList<qint32> estabelecimentos;
+    QList<qint64> estabelecimentos;
     for (int i = 0; i < 2; ++i) {
         Executa("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao) VALUES (?)",
                 {RegDeclaracao.In_Declaracao});
@@ -232,7 +232,7 @@ TEST_F(LinhasFicha, SaldoIPIForaDoPeriodoSaiDoEstabelecimento) {
                     "VALUES (?, ?, '00')",
                     {estabelecimentos.last(), QString("%1").arg(m, 2, 10, QLatin1Char('0'))});
     }
-    const auto meses = [](qint32 seq) {
+    const auto meses = [](qint64 seq) {
         QSqlQuery q = Executa("SELECT In_Mes FROM IPI_APURACAO_SALDO WHERE "
                               "In_Seq_Estabelecimento = ? ORDER BY In_Mes",
                               {seq});
@@ -250,13 +250,13 @@ TEST_F(LinhasFicha, SaldoIPIForaDoPeriodoSaiDoEstabelecimento) {
 }
 
 TEST_F(LinhasFicha, MesesForaDoPeriodoZerados) {
-    const qint32 outra = teste::InsereDeclaracao();
+    const qint64 outra = teste::InsereDeclaracao();
     QStringList colunas, uns;
     for (int m = 1; m <= 12; ++m) {
         colunas.append(QString("Linha_%1").arg(m, 2, 10, QLatin1Char('0')));
         uns.append("1");
     }
-    for (const qint32 k : {RegDeclaracao.In_Declaracao, outra})
+    for (const qint64 k : {RegDeclaracao.In_Declaracao, outra})
         Executa("INSERT INTO PJ_INFORMACOES_PAES (In_Declaracao, In_Trimestre, In_Coluna, " +
                     colunas.join(", ") + ") VALUES (?, 4, 1, " + uns.join(", ") + ")",
                 {k});
@@ -271,7 +271,7 @@ TEST_F(LinhasFicha, MesesForaDoPeriodoZerados) {
 TEST_F(LinhasFicha, ResultadoDaEmpresaNoExterior) {
     Executa("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao) VALUES (?)",
             {RegDeclaracao.In_Declaracao});
-    const qint32 seq = ValorUnico("SELECT max(In_Seq_Empresa) FROM LE_LUCROS_EXTERIOR").toInt();
+    const qint64 seq = ValorUnico("SELECT max(In_Seq_Empresa) FROM LE_LUCROS_EXTERIOR").toInt();
     InsereResultadoExercicioLE(seq);
     EXPECT_EQ(DespejaTabela("LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO", {"In_Seq_Empresa"}),
               QStringList({QString::number(seq)}));

@@ -20,8 +20,8 @@ protected:
 };
 
 TEST_F(Marcadores, MarcaComoSubstituidaPelaOutra) {
-    const qint32 e = InsereDeclaracao();
-    const qint32 n = InsereDeclaracao(OperacaoImportacao, e);
+    const qint64 e = InsereDeclaracao();
+    const qint64 n = InsereDeclaracao(OperacaoImportacao, e);
     EXPECT_TRUE(MarcaDeclaracaoExistente(e, n));
     EXPECT_EQ(Estados(),
               QStringList({QString("%1|999|%2").arg(e).arg(n), QString("%1|1|%2").arg(n).arg(e)}));
@@ -36,15 +36,15 @@ TEST_F(Marcadores, MarcarChaveInexistenteNaoMudaNada) {
 }
 
 TEST_F(Marcadores, MarcarDeNovoSobrescreveAsDuasColunas) {
-    const qint32 e = InsereDeclaracao(OperacaoSubstituida, 5);
+    const qint64 e = InsereDeclaracao(OperacaoSubstituida, 5);
     MarcaDeclaracaoExistente(e, 8);
     EXPECT_EQ(Estados(), QStringList({QString("%1|999|8").arg(e)}));
 }
 
 TEST_F(Marcadores, DesmarcaSoAPrimeiraQueNomeiaOParceiro) {
-    const qint32 a = InsereDeclaracao(OperacaoSubstituida, 50);
-    const qint32 b = InsereDeclaracao(OperacaoSubstituida, 50);
-    const qint32 c = InsereDeclaracao(OperacaoSubstituida, 51);
+    const qint64 a = InsereDeclaracao(OperacaoSubstituida, 50);
+    const qint64 b = InsereDeclaracao(OperacaoSubstituida, 50);
+    const qint64 c = InsereDeclaracao(OperacaoSubstituida, 51);
     EXPECT_TRUE(DesmarcaDeclaracaoExistente(50));
     EXPECT_EQ(Estados(), QStringList({QString("%1|0|0").arg(a), QString("%1|999|50").arg(b),
                                       QString("%1|999|51").arg(c)}));
@@ -59,7 +59,7 @@ TEST_F(Marcadores, DesmarcarSemParceiroNaoMudaNada) {
 }
 
 TEST_F(Marcadores, ErroNoComandoEIgnoradoSemMensagem) {
-    const qint32 e = InsereDeclaracao();
+    const qint64 e = InsereDeclaracao();
     Executa("CREATE TRIGGER trava BEFORE UPDATE ON DECLARACAO BEGIN "
             "SELECT RAISE(ABORT, 'travada'); END");
     EXPECT_FALSE(MarcaDeclaracaoExistente(e, 9));
@@ -71,7 +71,7 @@ TEST_F(Marcadores, ErroNoComandoEIgnoradoSemMensagem) {
 TEST_F(Marcadores, SoAsCompletasSemParceiroSaoListadas) {
     struct Caso {
         int operacao;
-        qint32 excluida;
+        qint64 excluida;
         bool listada;
     };
     const Caso casos[] = {{OperacaoNormal, 0, true},          {OperacaoNormal, 4, false},
@@ -80,7 +80,7 @@ TEST_F(Marcadores, SoAsCompletasSemParceiroSaoListadas) {
                           {OperacaoAlteracaoCaso9, 4, false}, {OperacaoSubstituida, 4, false}};
     QStringList esperadas;
     for (const auto &c : casos) {
-        const qint32 chave = InsereDeclaracao(c.operacao, c.excluida);
+        const qint64 chave = InsereDeclaracao(c.operacao, c.excluida);
         if (c.listada)
             esperadas.append(QString::number(chave));
     }

@@ -40,7 +40,7 @@ protected:
         TesteComBase::TearDown();
     }
 
-    static qint32 CriaExistente(const QVariantMap &perfil) {
+    static qint64 CriaExistente(const QVariantMap &perfil) {
         return CriaDeclaracaoPreenchida(perfil);
     }
 
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(MigracaoFichas, InclusaoCopiaOuDaLinhasEmBrancoConformeAFicha) {
     IndicesDeTeste indices({"09A", "13", "14A", "38A", "45A", "56A", "11", "20", "22A"});
-    const qint32 e = CriaExistente(PerfilDeclaracao());
+    const qint64 e = CriaExistente(PerfilDeclaracao());
     const QString base = CaracteristicasDeclaracao(e);
     struct Caso {
         const char *ficha;
@@ -100,7 +100,7 @@ TEST_F(MigracaoFichas, InclusaoCopiaOuDaLinhasEmBrancoConformeAFicha) {
         const QString nova = Com(base, mudancasNova);
         SCOPED_TRACE(std::string(c.ficha) + " " + existente.toStdString() + " -> " +
                      nova.toStdString());
-        const qint32 n = CriaDeclaracaoNova(PerfilDeclaracao(), 0);
+        const qint64 n = CriaDeclaracaoNova(PerfilDeclaracao(), 0);
         const QString tabela = Tabela(c.ficha);
 
         MigraDadosFicha(Entrada(c.ficha),
@@ -120,7 +120,7 @@ TEST_F(MigracaoFichas, InclusaoCopiaOuDaLinhasEmBrancoConformeAFicha) {
 
 TEST_F(MigracaoFichas, CopiaZeraOsValoresQueAsNovasCaracteristicasRecalculam) {
     IndicesDeTeste indices({"09A", "47"});
-    const qint32 e = CriaExistente(PerfilDeclaracao());
+    const qint64 e = CriaExistente(PerfilDeclaracao());
     struct Caso {
         int operacao;
         const char *forma, *apuracao;
@@ -137,7 +137,7 @@ TEST_F(MigracaoFichas, CopiaZeraOsValoresQueAsNovasCaracteristicasRecalculam) {
     for (const auto &c : casos) {
         SCOPED_TRACE(std::to_string(c.operacao) + c.forma + c.apuracao);
         const bool inclusao = c.operacao < 7;
-        const qint32 n =
+        const qint64 n =
             CriaDeclaracaoNova(ComPerfil({{"In_Forma_Tributacao", c.forma},
                                           {"In_Forma_Apuracao", c.apuracao},
                                           {"Pri_Trimestre_Arbitramento", c.primeiroArbitrado},
@@ -208,8 +208,8 @@ TEST_F(MigracaoFichas, SoOsPeriodosDaNovaDeclaracaoEOsQueFaltamNaExistenteFicamE
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         ExecutaComando("DELETE FROM DECLARACAO");
-        const qint32 e = CriaExistente(ComPerfil(c.existente));
-        const qint32 n = CriaDeclaracaoNova(ComPerfil(c.nova), 7);
+        const qint64 e = CriaExistente(ComPerfil(c.existente));
+        const qint64 n = CriaDeclaracaoNova(ComPerfil(c.nova), 7);
         const QString caracteristicas = CaracteristicasDeclaracao(e);
         const AlteracaoDeclaracao alteracao{
             7, e, n, ComparacaoCaracteristicas(caracteristicas, caracteristicas)};
@@ -241,8 +241,8 @@ TEST_F(MigracaoFichas, SoOsPeriodosDaNovaDeclaracaoEOsQueFaltamNaExistenteFicamE
 
     // The PAES months outside the shortened period are cleared in N's copy.
     ExecutaComando("DELETE FROM DECLARACAO");
-    const qint32 e = CriaExistente(PerfilDeclaracao());
-    const qint32 n = CriaDeclaracaoNova(ComPerfil(primeiroSemestre), 7);
+    const qint64 e = CriaExistente(PerfilDeclaracao());
+    const qint64 n = CriaDeclaracaoNova(ComPerfil(primeiroSemestre), 7);
     const QString caracteristicas = CaracteristicasDeclaracao(e);
     MigraDadosFicha(Entrada("58"),
                     {7, e, n, ComparacaoCaracteristicas(caracteristicas, caracteristicas)});
@@ -255,12 +255,12 @@ TEST_F(MigracaoFichas, SoOsPeriodosDaNovaDeclaracaoEOsQueFaltamNaExistenteFicamE
 
 TEST_F(MigracaoFichas, EstabelecimentosCopiadosTomamOPeriodoDaNovaEOsDaExistenteFicamComoEstao) {
     IndicesDeTeste indices({"28"});
-    const qint32 e = CriaExistente(PerfilDeclaracao());
+    const qint64 e = CriaExistente(PerfilDeclaracao());
     CriaListas(e);
     // A head office stored with a shorter period and a branch without sheet-30 rows.
-    const qint32 matriz =
+    const qint64 matriz =
         ValorUnico("SELECT min(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS").toInt();
-    const qint32 filial =
+    const qint64 filial =
         ValorUnico("SELECT max(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS").toInt();
     ExecutaComando("UPDATE IPI_ESTABELECIMENTOS SET Da_Periodo_Inicial = '0103', "
                    "Da_Periodo_Final = '3110', In_Cria_IPI_Meses = '001111111100' WHERE "
@@ -272,19 +272,19 @@ TEST_F(MigracaoFichas, EstabelecimentosCopiadosTomamOPeriodoDaNovaEOsDaExistente
     const QString caracteristicas = CaracteristicasDeclaracao(e);
 
     // Another declaration period: N gets no establishments at all.
-    const qint32 outroPeriodo = CriaDeclaracaoNova(ComPerfil({{"Da_Periodo_Inicial", "0102"}}), 7);
+    const qint64 outroPeriodo = CriaDeclaracaoNova(ComPerfil({{"Da_Periodo_Inicial", "0102"}}), 7);
     MigraDadosFicha(Entrada("28"), {7, e, outroPeriodo,
                                     ComparacaoCaracteristicas(caracteristicas, caracteristicas)});
     EXPECT_EQ(LinhasDeclaracao("IPI_ESTABELECIMENTOS", outroPeriodo).size(), 0);
 
     // An include: the kept declaration's establishments are not touched.
-    const qint32 n = CriaDeclaracaoNova(ComPerfil({{"In_Retificadora", "1"}}), 3);
+    const qint64 n = CriaDeclaracaoNova(ComPerfil({{"In_Retificadora", "1"}}), 3);
     IPIMesesAnterior = "111111111111";
     MigraDadosFicha(
         Entrada("28"),
         {3, e, n, ComparacaoCaracteristicas(caracteristicas, CaracteristicasDeclaracao(n))});
 
-    const std::map<qint32, QStringList> periodos = {
+    const std::map<qint64, QStringList> periodos = {
         {e, {"000191|0103|3110|001111111100", "000272|0104|3009|000111111000"}},
         {n, {"000191|0101|3112|111111111111", "000272|0104|3009|000111111000"}}};
     const QStringList colunas = {"Nu_CNPJ_Estabelecimento", "Da_Periodo_Inicial",
@@ -304,7 +304,7 @@ TEST_F(MigracaoFichas, EstabelecimentosCopiadosTomamOPeriodoDaNovaEOsDaExistente
     EXPECT_EQ(RegEstabelecimento.In_Cria_IPI_Meses, "000111111000");
 
     // The branch without sheet-30 rows gets three blank ones; its sheet-31 rows are copied.
-    const qint32 filialNova =
+    const qint64 filialNova =
         ValorUnico("SELECT max(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS").toInt();
     QSqlQuery q = Executa("SELECT In_Ficha, In_Trimestre, In_Coluna, Linha_01 FROM "
                           "IPI_CREDITOS_DEBITOS WHERE In_Seq_Estabelecimento = ? ORDER BY "
@@ -321,12 +321,12 @@ TEST_F(MigracaoFichas, EstabelecimentosCopiadosTomamOPeriodoDaNovaEOsDaExistente
 
 TEST_F(MigracaoFichas, SaldoIPISegueOsMesesDeIPIDasDuasDeclaracoes) {
     IndicesDeTeste indices({"28"});
-    const qint32 e = CriaExistente(PerfilDeclaracao());
+    const qint64 e = CriaExistente(PerfilDeclaracao());
     CriaListas(e);
-    const qint32 matriz =
+    const qint64 matriz =
         ValorUnico("SELECT min(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS").toInt();
-    const qint32 n = CriaDeclaracaoNova(ComPerfil({{"In_IPI_Meses", "101011111111"}}), 7);
-    const qint32 nova = static_cast<qint32>(InsereLinha(
+    const qint64 n = CriaDeclaracaoNova(ComPerfil({{"In_IPI_Meses", "101011111111"}}), 7);
+    const qint64 nova = static_cast<qint64>(InsereLinha(
         "IPI_ESTABELECIMENTOS", {{"In_Declaracao", n}, {"Nu_CNPJ_Estabelecimento", "000191"}}));
     // Month 5 has no flag of E's; month 6 is outside the establishment's months.
     IPIMesesAnterior = "1100";

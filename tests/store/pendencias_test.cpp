@@ -19,7 +19,7 @@ protected:
         teste::TesteComBase::SetUp();
         LimpaDeclaracaoCorrente();
         RegDeclaracao.In_Declaracao =
-            qint32(teste::InsereLinha("DECLARACAO", {{"Nu_CNPJ", "11222333000181"}}));
+            qint64(teste::InsereLinha("DECLARACAO", {{"Nu_CNPJ", "11222333000181"}}));
         ParametroFiscal = QString(QtdParametrosFiscais, '0');
         EntradaDicFichas primeira, segunda;
         primeira[ValorFicha::Nu_Ficha] = "01";

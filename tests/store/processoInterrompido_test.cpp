@@ -15,15 +15,15 @@ using teste::DespejaTabela;
 
 namespace {
 
-constexpr qint32 Existente = 1;
-constexpr qint32 Nova = 2;
+constexpr qint64 Existente = 1;
+constexpr qint64 Nova = 2;
 constexpr int LinhasExistente = 3;
 constexpr int LinhasNova = 5;
 
 const char *const VarOperacaoProcesso = "ZOVI_TESTE_FILHO_OPERACAO";
 const char *const VarParadaProcesso = "ZOVI_TESTE_FILHO_PARADA";
 
-void InsereLinhas(qint32 chave, int quantas) {
+void InsereLinhas(qint64 chave, int quantas) {
     for (int seq = 1; seq <= quantas; ++seq)
         Executa("INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, In_Periodo, "
                 "In_Coluna, Va_Transporte) VALUES (?, '09A', ?, 4, 1, ?)",
@@ -138,7 +138,7 @@ protected:
         const QStringList estados =
             DespejaTabela("DECLARACAO", {"In_Declaracao", "In_Operacao", "In_Decla_Excluida"});
         ASSERT_EQ(estados.size(), 1) << qPrintable(estados.join(' '));
-        const qint32 resta = estados[0].section('|', 0, 0).toInt();
+        const qint64 resta = estados[0].section('|', 0, 0).toInt();
         EXPECT_EQ(estados[0], QString("%1|0|0").arg(resta));
         EXPECT_EQ(DespejaTabela("GRUPO_IRPJ"), QStringList({QString::number(resta)}));
         QStringList esperadas;

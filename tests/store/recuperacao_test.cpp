@@ -11,9 +11,9 @@ using teste::DespejaTabela;
 namespace {
 
 struct Linha {
-    qint32 chave;
+    qint64 chave;
     int operacao;
-    qint32 excluida;
+    qint64 excluida;
 };
 
 class Recuperacao : public teste::TesteComBase {
@@ -60,7 +60,7 @@ TEST_F(Recuperacao, CadaRestoDeOperacaoViraDeclaracaoListadaOuSome) {
     struct Caso {
         const char *nome;
         QList<Linha> antes;
-        QList<qint32> restam; // all of them end normal and listed
+        QList<qint64> restam; // all of them end normal and listed
     };
     const Caso casos[] = {
         {"importacao interrompida", {{1, 1, 2}, {2, 999, 1}, {3, 0, 0}}, {2, 3}},
@@ -84,7 +84,7 @@ TEST_F(Recuperacao, CadaRestoDeOperacaoViraDeclaracaoListadaOuSome) {
         RecuperaOperacoesInterrompidas();
 
         QStringList estados, grupos, transportes;
-        for (const qint32 k : c.restam) {
+        for (const qint64 k : c.restam) {
             estados.append(QString("%1|0|0").arg(k));
             grupos.append(QString::number(k));
             transportes << QString("%1|1").arg(k) << QString("%1|2").arg(k);

@@ -20,7 +20,7 @@ protected:
         LimpaDeclaracaoEEstabelecimento();
         aTransportes.clear();
         RegDeclaracao.In_Declaracao =
-            qint32(teste::InsereLinha("DECLARACAO", {{"Nu_CNPJ", "11222333000181"}}));
+            qint64(teste::InsereLinha("DECLARACAO", {{"Nu_CNPJ", "11222333000181"}}));
     }
     void TearDown() override {
         LimpaDeclaracaoEEstabelecimento();
@@ -205,9 +205,9 @@ TEST_F(Transportes, Ficha29GravaSessentaValoresNumericosExatosDoEstabelecimento)
                                {"In_Substituto", 0},
                                {"In_Substituido", 0},
                                {"In_Escrit_Eletronico", "0"}};
-    const qint32 seq = qint32(teste::InsereLinha("IPI_ESTABELECIMENTOS", linha));
-    const qint32 vizinho = qint32(teste::InsereLinha("IPI_ESTABELECIMENTOS", linha));
-    auto carrega = [](qint32 s) {
+    const qint64 seq = qint64(teste::InsereLinha("IPI_ESTABELECIMENTOS", linha));
+    const qint64 vizinho = qint64(teste::InsereLinha("IPI_ESTABELECIMENTOS", linha));
+    auto carrega = [](qint64 s) {
         QSqlQuery q =
             Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?", {s});
         q.next();

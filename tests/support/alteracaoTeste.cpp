@@ -65,7 +65,7 @@ QVariantMap PerfilDeclaracao() {
     };
 }
 
-QString CaracteristicasDeclaracao(qint32 chave) {
+QString CaracteristicasDeclaracao(qint64 chave) {
     QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {chave});
     if (!q.next())
         throw ErroZovi(Erro::SemRegistroCorrente, "Declaração de teste inexistente");
@@ -103,15 +103,15 @@ IndicesDeTeste::~IndicesDeTeste() {
     DefineMontagemIndiceFichas(std::move(anterior));
 }
 
-qint32 CriaDeclaracaoComLinhas(const QVariantMap &perfil) {
-    const auto chave = static_cast<qint32>(InsereLinha("DECLARACAO", perfil));
+qint64 CriaDeclaracaoComLinhas(const QVariantMap &perfil) {
+    const auto chave = static_cast<qint64>(InsereLinha("DECLARACAO", perfil));
     CarregaDeclaracaoPorChave(chave);
     CriaGruposDeclaracao();
     return chave;
 }
 
-qint32 CriaDeclaracaoPreenchida(const QVariantMap &perfil) {
-    const qint32 chave = CriaDeclaracaoComLinhas(perfil);
+qint64 CriaDeclaracaoPreenchida(const QVariantMap &perfil) {
+    const qint64 chave = CriaDeclaracaoComLinhas(perfil);
     for (const auto &entrada : IndiceFichas) {
         const QString &tipo = entrada[IndiceFicha::Periodicidade];
         if (tipo == "T" || tipo == "A" || tipo == "TA" || tipo == "M")
@@ -120,10 +120,10 @@ qint32 CriaDeclaracaoPreenchida(const QVariantMap &perfil) {
     return chave;
 }
 
-qint32 CriaDeclaracaoNova(const QVariantMap &perfil, int operacao) {
+qint64 CriaDeclaracaoNova(const QVariantMap &perfil, int operacao) {
     QVariantMap linha = perfil;
     linha["In_Operacao"] = operacao == 7 || operacao == 9 ? operacao : 0;
-    const auto chave = static_cast<qint32>(InsereLinha("DECLARACAO", linha));
+    const auto chave = static_cast<qint64>(InsereLinha("DECLARACAO", linha));
     RegNova = TypeNova();
     RegNova.In_Declaracao = chave;
     RegNova.Da_Periodo_Inicial = perfil.value("Da_Periodo_Inicial").toString();
@@ -132,7 +132,7 @@ qint32 CriaDeclaracaoNova(const QVariantMap &perfil, int operacao) {
     return chave;
 }
 
-void PreencheValores(const QString &tabela, qint32 chave) {
+void PreencheValores(const QString &tabela, qint64 chave) {
     QStringList atribuicoes;
     int item = 0;
     for (const ColunaEsquema &coluna : ColunasTabela(tabela)) {
@@ -150,7 +150,7 @@ void PreencheValores(const QString &tabela, qint32 chave) {
                    {chave});
 }
 
-QStringList LinhasDeclaracao(const QString &tabela, qint32 chave, const QStringList &omitidas,
+QStringList LinhasDeclaracao(const QString &tabela, qint64 chave, const QStringList &omitidas,
                              const QString &condicao) {
     QStringList colunas;
     for (const QString &nome : NomesColunas(tabela).mid(1))
@@ -171,7 +171,7 @@ QStringList LinhasDeclaracao(const QString &tabela, qint32 chave, const QStringL
     return linhas;
 }
 
-bool SoLinhasEmBranco(const QString &tabela, qint32 chave) {
+bool SoLinhasEmBranco(const QString &tabela, qint64 chave) {
     QStringList algumValor;
     for (const ColunaEsquema &coluna : ColunasTabela(tabela))
         if (coluna.tipo == "Currency")
@@ -193,9 +193,9 @@ QStringList FichasDeTeste() {
             "39",  "41", "43",  "45A", "47", "49", "50B", "54", "56A", "58"};
 }
 
-void CriaListas(qint32 chave) {
+void CriaListas(qint64 chave) {
     const auto insere = [](const QString &tabela, const QVariantMap &valores) {
-        return static_cast<qint32>(InsereLinha(tabela, valores));
+        return static_cast<qint64>(InsereLinha(tabela, valores));
     };
     struct Estabelecimento {
         const char *cnpj, *inicio, *fim, *meses;
@@ -206,7 +206,7 @@ void CriaListas(qint32 chave) {
     int n = 0;
     for (const auto &e : estabelecimentos) {
         ++n;
-        const qint32 seq = insere("IPI_ESTABELECIMENTOS", {{"In_Declaracao", chave},
+        const qint64 seq = insere("IPI_ESTABELECIMENTOS", {{"In_Declaracao", chave},
                                                            {"Nu_CNPJ_Estabelecimento", e.cnpj},
                                                            {"Co_Tipo_Estabelecimento", "01"},
                                                            {"In_Substituto", false},
@@ -237,7 +237,7 @@ void CriaListas(qint32 chave) {
                                                        {"Va_Remet_Desti_Mercad_Insumos", 990000}});
     }
 
-    const qint32 empresa = insere("LE_LUCROS_EXTERIOR", {{"In_Declaracao", chave},
+    const qint64 empresa = insere("LE_LUCROS_EXTERIOR", {{"In_Declaracao", chave},
                                                          {"No_Empresa", "Filial Exterior"},
                                                          {"Va_Participacao", 1000000}});
     InsereResultadoExercicioLE(empresa);
@@ -251,7 +251,7 @@ void CriaListas(qint32 chave) {
         int remetentes;
     };
     for (const auto &o : {Operacao{"39", "40", 2}, Operacao{"41", "42", 1}}) {
-        const qint32 seq = insere("TC_ENTRADAS_SAIDAS_EXTERIOR", {{"In_Declaracao", chave},
+        const qint64 seq = insere("TC_ENTRADAS_SAIDAS_EXTERIOR", {{"In_Declaracao", chave},
                                                                   {"In_Ficha", o.ficha},
                                                                   {"No_Descricao", o.ficha},
                                                                   {"Va_Total", 5550000}});
@@ -276,7 +276,7 @@ void CriaListas(qint32 chave) {
                                 {"Va_AnoCalendario", 2500000}});
 }
 
-QStringList DespejaDeclaracao(qint32 chave) {
+QStringList DespejaDeclaracao(qint64 chave) {
     // Dependent tables and the parent through which they belong to a declaration.
     const QMap<QString, QPair<QString, QString>> dependentes = {
         {"TC_REMETENTES_DESTINATARIO_DIVISAS", {"TC_ENTRADAS_SAIDAS_EXTERIOR", "In_Seq_Ent_Sai"}},
@@ -309,7 +309,7 @@ QStringList DespejaDeclaracao(qint32 chave) {
     return linhas;
 }
 
-QStringList RegistrosDeclaracao(qint32 chave) {
+QStringList RegistrosDeclaracao(qint64 chave) {
     QStringList registros;
     for (const QString &linha : DespejaDeclaracao(chave)) {
         const QStringList campos = linha.split('|');

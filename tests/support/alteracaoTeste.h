@@ -18,7 +18,7 @@ QVariantMap PerfilDeclaracao();
 
 // The characteristic string of a stored declaration, position by position as the
 // new-declaration dialog builds it.
-QString CaracteristicasDeclaracao(qint32 chave);
+QString CaracteristicasDeclaracao(qint64 chave);
 
 // IndiceFichas for the sheet codes, in the given order, from their DIC_FICHAS rows.
 void MontaIndice(const QStringList &fichas);
@@ -29,37 +29,37 @@ class IndicesDeTeste {
 public:
     explicit IndicesDeTeste(QStringList padrao);
     ~IndicesDeTeste();
-    void Define(qint32 chave, const QStringList &lista) { fichas[chave] = lista; }
+    void Define(qint64 chave, const QStringList &lista) { fichas[chave] = lista; }
 
 private:
     QStringList padrao;
-    QMap<qint32, QStringList> fichas;
+    QMap<qint64, QStringList> fichas;
     std::function<void()> anterior;
 };
 
 // Stores a declaration and, as a plain creation does, loads it with its sheet index, its group
 // rows and the blank rows of its grid sheets.
-qint32 CriaDeclaracaoComLinhas(const QVariantMap &perfil);
+qint64 CriaDeclaracaoComLinhas(const QVariantMap &perfil);
 
 // As CriaDeclaracaoComLinhas, with every grid sheet's rows filled with values of their own.
-qint32 CriaDeclaracaoPreenchida(const QVariantMap &perfil);
+qint64 CriaDeclaracaoPreenchida(const QVariantMap &perfil);
 
 // Stores the new row of an include (In_Operacao 0) or a replacement (7 or 9) and loads it as
 // the new-declaration dialog does before the change of characteristics; RegNova gets its key
 // and period.
-qint32 CriaDeclaracaoNova(const QVariantMap &perfil, int operacao);
+qint64 CriaDeclaracaoNova(const QVariantMap &perfil, int operacao);
 
 // Gives every money and text value column of the declaration's rows of a grid table a value of
 // its own.
-void PreencheValores(const QString &tabela, qint32 chave);
+void PreencheValores(const QString &tabela, qint64 chave);
 
 // The declaration's rows of a table as text, without the key and the columns named, sorted;
 // only those that meet the condition (SQL of the test) when there is one.
-QStringList LinhasDeclaracao(const QString &tabela, qint32 chave, const QStringList &omitidas = {},
+QStringList LinhasDeclaracao(const QString &tabela, qint64 chave, const QStringList &omitidas = {},
                              const QString &condicao = {});
 
 // The declaration has rows in the table and every money value in them is 0.
-bool SoLinhasEmBranco(const QString &tabela, qint32 chave);
+bool SoLinhasEmBranco(const QString &tabela, qint64 chave);
 
 // The sheets of the end-to-end tests: grid sheets of every period type and every record list
 // that the change carries over (sheet 50A is left out, so its rows stay behind).
@@ -70,15 +70,15 @@ QStringList FichasDeTeste();
 // foreign company with its result row and one without, an export with two remitters, an
 // import with one, partners of sheets 49, 50A and 50B, an incentivised activity and an asset
 // abroad. Values are distinct and money columns non-zero.
-void CriaListas(qint32 chave);
+void CriaListas(qint64 chave);
 
 // Every row that belongs to the declaration, in every per-declaration table (dependent records
 // through their parents), as "table|values" lines, sorted.
-QStringList DespejaDeclaracao(qint32 chave);
+QStringList DespejaDeclaracao(qint64 chave);
 
 // Every record-list row of the declaration (dependent records included), without the key, the
 // parent's sequence and its own sequence, as "table|values" lines, sorted.
-QStringList RegistrosDeclaracao(qint32 chave);
+QStringList RegistrosDeclaracao(qint64 chave);
 
 // The record line of the blank result row that a foreign company without one gets.
 QString ResultadoExteriorEmBranco();

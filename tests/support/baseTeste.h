@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/caixaMensagem.h"
+#include "store/estadoPrograma.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <utility>
 
 namespace zovi::teste {
 
@@ -44,6 +47,24 @@ inline QStringList TextosExibidos(const CaixaRoteirizada &caixa) {
         textos.append(c.texto);
     return textos;
 }
+
+// The years of the program's state set for as long as a test lasts, given back as they were
+// when it ends: a test that leaves them set changes what the next one shows.
+class AnosDoPrograma {
+public:
+    AnosDoPrograma(const QString &calendario, const QString &exercicio)
+        : calendarioAntes(std::exchange(AnoCalendario, calendario)),
+          exercicioAntes(std::exchange(AnoExercicio, exercicio)) {}
+    ~AnosDoPrograma() {
+        AnoCalendario = calendarioAntes;
+        AnoExercicio = exercicioAntes;
+    }
+    AnosDoPrograma(const AnosDoPrograma &) = delete;
+    AnosDoPrograma &operator=(const AnosDoPrograma &) = delete;
+
+private:
+    QString calendarioAntes, exercicioAntes;
+};
 
 // A test with only the scripted box installed.
 class TesteComCaixa : public ::testing::Test {

@@ -41,7 +41,7 @@ const FichaIndice Fichas[] = {
     {"49", "PJ_DIRIGENTES_SOCIOS_TITULAR"},
 };
 
-void InsereEstabelecimento(qint32 declaracao, const char *numero, const char *base) {
+void InsereEstabelecimento(qint64 declaracao, const char *numero, const char *base) {
     const qint64 seq = InsereLinha("IPI_ESTABELECIMENTOS", {{"In_Declaracao", declaracao},
                                                             {"Nu_CNPJ_Estabelecimento", numero},
                                                             {"Co_Tipo_Estabelecimento", "01"},
@@ -87,11 +87,11 @@ qlonglong Valor(const char *texto) {
     return Moeda::DeTextoPonto(texto)->Bruto();
 }
 
-qint32 MontaDeclaracaoArquivo(const QString &nomeEmpresarial) {
+qint64 MontaDeclaracaoArquivo(const QString &nomeEmpresarial) {
     AnoCalendario = "2004";
     AnoExercicio = "2005";
     ReservaHeader = "   ";
-    const qint32 d = InsereDeclaracao(0, 0, "11222333000181");
+    const qint64 d = InsereDeclaracao(0, 0, "11222333000181");
     Executa("UPDATE DECLARACAO SET In_Situacao_Declaracao = '0', In_Retificadora = '0', "
             "In_Evento = '0', Da_Evento = '', Da_Periodo_Inicial = '0101', "
             "Da_Periodo_Final = '3112', In_Forma_Tributacao = '1', In_Forma_Apuracao = '2', "

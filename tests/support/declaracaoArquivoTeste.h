@@ -9,7 +9,7 @@ namespace zovi::teste {
 // 29 to 35, an operation of 39 with its 40, a company of 43 with its 44, sheet 37, sheet 49,
 // the fiscal flag strings and a negative amount. Made the current declaration, its sheets in
 // IndiceFichas; the program's years set to 2004 and 2005. Returns its key.
-qint32 MontaDeclaracaoArquivo(const QString &nomeEmpresarial = "Comercio Exemplo Ltda");
+qint64 MontaDeclaracaoArquivo(const QString &nomeEmpresarial = "Comercio Exemplo Ltda");
 
 // The rows' values as stored: an amount in ten-thousandths from its text with a point.
 qlonglong Valor(const char *texto);

@@ -52,7 +52,7 @@ QString MesesDosTrimestres(const QString &trimestres) {
 }
 
 // The WHERE of a grid table's rows of the declaration, and its values.
-QString FiltroDeclaracao(const QStringList &colunas, qint32 chave, const QString &ficha,
+QString FiltroDeclaracao(const QStringList &colunas, qint64 chave, const QString &ficha,
                          QVariantList &valores) {
     QString filtro;
     if (colunas.contains("In_Seq_Estabelecimento"))
@@ -90,7 +90,7 @@ QString ValorDigitado(const ColunaEsquema &campo, const QString &mascara, int it
     return mascara.contains('.') ? inteiro + " + 2500" : inteiro;
 }
 
-void PreencheDigitaveis(qint32 chave) {
+void PreencheDigitaveis(qint64 chave) {
     for (const QString &ficha : FichasDeGrade()) {
         const TypeConfigFicha config = ConfigDaFicha(ficha);
         const QString tabela = NomeTabela(config.No_Tabela);
@@ -221,8 +221,8 @@ QList<PerfilTeste> PerfisCompletos() {
     return perfis;
 }
 
-qint32 CriaDeclaracaoCompleta(const QVariantMap &perfil) {
-    const qint32 chave = CriaDeclaracaoComLinhas(perfil);
+qint64 CriaDeclaracaoCompleta(const QVariantMap &perfil) {
+    const qint64 chave = CriaDeclaracaoComLinhas(perfil);
     Transacao transacao;
     CriaListas(chave);
     PreencheDigitaveis(chave);
@@ -231,7 +231,7 @@ qint32 CriaDeclaracaoCompleta(const QVariantMap &perfil) {
     return chave;
 }
 
-void DefineRegistrosCorrentes(qint32 chave) {
+void DefineRegistrosCorrentes(qint64 chave) {
     QSqlQuery estabelecimento =
         Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
                 "ORDER BY In_Seq_Estabelecimento",
@@ -241,7 +241,7 @@ void DefineRegistrosCorrentes(qint32 chave) {
     SeqEmpresaCorrente = ValorUnico("SELECT min(In_Seq_Empresa) FROM LE_LUCROS_EXTERIOR WHERE "
                                     "In_Declaracao = ?",
                                     {chave})
-                             .toInt();
+                             .toLongLong();
 }
 
 QStringList FichasDeGrade() {
@@ -310,7 +310,7 @@ QString CnpjDaRaiz(int raiz) {
 }
 } // namespace
 
-QList<qint32> CopiasDeclaracao(qint32 chave, int quantidade) {
+QList<qint64> CopiasDeclaracao(qint64 chave, int quantidade) {
     QStringList tabelas;
     ListaTabelasDeclaracao(tabelas);
     // Each table's columns as the copy writes them: the declaration's key, the sequences shifted
@@ -353,11 +353,11 @@ QList<qint32> CopiasDeclaracao(qint32 chave, int quantidade) {
                            valores.join(", ") + " FROM " + tabela + " WHERE " + filtro,
                        pelaChave});
     }
-    QList<qint32> chaves;
+    QList<qint64> chaves;
     Transacao transacao;
-    const qint32 proxima = ValorUnico("SELECT max(In_Declaracao) FROM DECLARACAO").toInt() + 1;
+    const qint64 proxima = ValorUnico("SELECT max(In_Declaracao) FROM DECLARACAO").toLongLong() + 1;
     for (int i = 0; i < quantidade; ++i) {
-        const qint32 nova = proxima + i;
+        const qint64 nova = proxima + i;
         for (const Copia &c : copias) {
             QSqlQuery q(BaseDados);
             q.prepare(c.sql);

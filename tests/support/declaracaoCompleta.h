@@ -29,15 +29,15 @@ QList<PerfilTeste> PerfisCompletos();
 // value of its own (amounts, percentages, dates, registration numbers and texts by the line's
 // mask) and leaves it current, with the head-office establishment and the first foreign
 // company current.
-qint32 CriaDeclaracaoCompleta(const QVariantMap &perfil);
+qint64 CriaDeclaracaoCompleta(const QVariantMap &perfil);
 
 // Stores copies of a declaration, each under a company of its own (a valid CNPJ of another
 // root), every row of every table of the declaration copied; their keys. An office's database
 // of many fully filled declarations, made in seconds.
-QList<qint32> CopiasDeclaracao(qint32 chave, int quantidade);
+QList<qint64> CopiasDeclaracao(qint64 chave, int quantidade);
 
 // Makes the declaration's first IPI establishment and first foreign company current.
-void DefineRegistrosCorrentes(qint32 chave);
+void DefineRegistrosCorrentes(qint64 chave);
 
 // The current declaration's sheets (IndiceFichas order) that the sheet engine builds as a grid.
 QStringList FichasDeGrade();

@@ -67,8 +67,8 @@ qint64 InsereLinhaCompleta(const QString &tabela, const QVariantMap &valores) {
     return InsereLinha(tabela, linha);
 }
 
-qint32 MontaDeclaracaoCopia() {
-    const qint32 d = MontaDeclaracaoArquivo(QString::fromUtf8("Comércio Exemplo Ação Ltda"));
+qint64 MontaDeclaracaoCopia() {
+    const qint64 d = MontaDeclaracaoArquivo(QString::fromUtf8("Comércio Exemplo Ação Ltda"));
     const qint64 estabelecimento = InsereLinhaCompleta(
         "IPI_ESTABELECIMENTOS", {{"In_Declaracao", d}, {"Nu_CNPJ_Estabelecimento", "000343"}});
     InsereLinhaCompleta("IPI_APURACAO_SALDO", {{"In_Seq_Estabelecimento", estabelecimento}});
@@ -89,7 +89,7 @@ qint32 MontaDeclaracaoCopia() {
     return d;
 }
 
-QStringList ConteudoDeclaracao(qint32 In_Declaracao) {
+QStringList ConteudoDeclaracao(qint64 In_Declaracao) {
     QStringList tabelas;
     ListaTabelasDeclaracao(tabelas);
     QStringList linhas;

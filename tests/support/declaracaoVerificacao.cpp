@@ -34,11 +34,11 @@ int DigitoModulo11(const QString &digitos, int pesoMaximo) {
     return resto < 2 ? 0 : 11 - resto;
 }
 
-qint32 Insere(const QString &tabela, const QVariantMap &valores) {
-    return qint32(InsereLinha(tabela, valores));
+qint64 Insere(const QString &tabela, const QVariantMap &valores) {
+    return qint64(InsereLinha(tabela, valores));
 }
 
-int Contagem(const QString &sql, qint32 chave) {
+int Contagem(const QString &sql, qint64 chave) {
     return ValorUnico(sql, {chave}).toInt();
 }
 
@@ -49,11 +49,11 @@ int LimitadoAFicha(const QString &ficha, int linhas) {
         ValorUnico("SELECT Nu_Max_Linhas FROM DIC_FICHAS WHERE Nu_Ficha = ?", {ficha}).toInt());
 }
 
-void CompletaEstabelecimentos(qint32 chave) {
+void CompletaEstabelecimentos(qint64 chave) {
     const int existentes =
         Contagem("SELECT COUNT(*) FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?", chave);
     for (int n = existentes + 1; n <= Estabelecimentos; ++n) {
-        const qint32 seq =
+        const qint64 seq =
             Insere("IPI_ESTABELECIMENTOS", {{"In_Declaracao", chave},
                                             {"Nu_CNPJ_Estabelecimento", FilialValida(RaizCNPJ, n)},
                                             {"Co_Tipo_Estabelecimento", "01"},
@@ -85,7 +85,7 @@ void CompletaEstabelecimentos(qint32 chave) {
     }
 }
 
-void CompletaOperacoes(qint32 chave, int operacoesPorFicha) {
+void CompletaOperacoes(qint64 chave, int operacoesPorFicha) {
     for (const auto &[ficha, dependente] : {std::pair{"39", "40"}, std::pair{"41", "42"}}) {
         const int existentes = ValorUnico("SELECT COUNT(*) FROM TC_ENTRADAS_SAIDAS_EXTERIOR "
                                           "WHERE In_Declaracao = ? AND In_Ficha = ?",
@@ -93,7 +93,7 @@ void CompletaOperacoes(qint32 chave, int operacoesPorFicha) {
                                    .toInt();
         const int linhas = LimitadoAFicha(ficha, operacoesPorFicha);
         for (int n = existentes + 1; n <= linhas; ++n) {
-            const qint32 seq = Insere("TC_ENTRADAS_SAIDAS_EXTERIOR",
+            const qint64 seq = Insere("TC_ENTRADAS_SAIDAS_EXTERIOR",
                                       {{"In_Declaracao", chave},
                                        {"In_Ficha", ficha},
                                        {"Nu_Ordem", n},
@@ -111,7 +111,7 @@ void CompletaOperacoes(qint32 chave, int operacoesPorFicha) {
     }
 }
 
-void CompletaEmpresasEBens(qint32 chave, int quantidade) {
+void CompletaEmpresasEBens(qint64 chave, int quantidade) {
     // A company included through its window always has its result row.
     ExecutaComando("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa) "
                    "SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ? AND "
@@ -122,7 +122,7 @@ void CompletaEmpresasEBens(qint32 chave, int quantidade) {
         Contagem("SELECT COUNT(*) FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ?", chave);
     const int linhasEmpresas = LimitadoAFicha("43", quantidade);
     for (int n = empresas + 1; n <= linhasEmpresas; ++n) {
-        const qint32 seq =
+        const qint64 seq =
             Insere("LE_LUCROS_EXTERIOR", {{"In_Declaracao", chave},
                                           {"No_Empresa", QString("Controlada %1").arg(n)},
                                           {"Va_Participacao", 1000000}});
@@ -143,7 +143,7 @@ void CompletaEmpresasEBens(qint32 chave, int quantidade) {
                                     {"Va_AnoCalendario", 2500000}});
 }
 
-void CompletaSocios(qint32 chave, int porFicha) {
+void CompletaSocios(qint64 chave, int porFicha) {
     // Sheet 50 is 50A or 50B by the form of taxation; the other variant has no rows.
     const QString cinquenta = CodigoFichaDeclaracao("50");
     ExecutaComando("DELETE FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE In_Declaracao = ? AND "
@@ -177,7 +177,7 @@ void CompletaSocios(qint32 chave, int porFicha) {
 // limits that the verification checks: deductions, compensations and values that the
 // declaration's characteristics exclude are left at zero, and the additions of sheet 17 reach
 // the expenses of sheets 04 and 05 that they must at least add back.
-void AjustaLimitesFichas05a18(qint32 chave) {
+void AjustaLimitesFichas05a18(qint64 chave) {
     if (aTabelasFichas[18].isEmpty())
         CarregaTabelasFichas();
     constexpr qint64 Grande = 1000000000000; // 100,000,000.00
@@ -228,7 +228,7 @@ void AjustaLimitesFichas05a18(qint32 chave) {
 }
 
 // The records of the list sheets with every field their windows require.
-void CompletaRegistrosLista(qint32 chave) {
+void CompletaRegistrosLista(qint64 chave) {
     Insere("PJ_CALCULO_RET", {{"In_Declaracao", chave},
                               {"N", 1},
                               {"No_Identificacao_Plano", "Plano Empresarial"},
@@ -276,14 +276,14 @@ void CompletaRegistrosLista(qint32 chave) {
 
 // Partners in Brazil with their CPF, name, qualification and a small share each; the order
 // numbers counted per sheet.
-void CompletaSociosVerificaveis(qint32 chave) {
+void CompletaSociosVerificaveis(qint64 chave) {
     QSqlQuery q = Executa("SELECT In_Seq_Dirigentes FROM PJ_DIRIGENTES_SOCIOS_TITULAR WHERE "
                           "In_Declaracao = ? AND (Nu_CPF_CNPJ IS NULL OR Nu_CPF_CNPJ = '')",
                           {chave});
-    QList<qint32> semNumero;
+    QList<qint64> semNumero;
     while (q.next())
         semNumero.append(q.value(0).toInt());
-    for (const qint32 seq : semNumero)
+    for (const qint64 seq : semNumero)
         ExecutaComando("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Nu_CPF_CNPJ = ? WHERE "
                        "In_Seq_Dirigentes = ?",
                        {CPFValido(900000 + seq), seq});
@@ -312,7 +312,7 @@ void CompletaSociosVerificaveis(qint32 chave) {
 }
 
 // Service operations whose total is what their counterparties add up to.
-void CompletaOperacoesVerificaveis(qint32 chave) {
+void CompletaOperacoesVerificaveis(qint64 chave) {
     const QString operacoes = "SELECT In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE "
                               "In_Declaracao = ?";
     ExecutaComando(
@@ -344,12 +344,12 @@ void CompletaOperacoesVerificaveis(qint32 chave) {
 
 // Each establishment with a valid number, whole-month balances, credits and debits above
 // their IPI column, and the senders, recipients and goods behind them.
-void CompletaIPIVerificavel(qint32 chave) {
+void CompletaIPIVerificavel(qint64 chave) {
     QSqlQuery q = Executa("SELECT In_Seq_Estabelecimento, Da_Periodo_Inicial FROM "
                           "IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? ORDER BY "
                           "In_Seq_Estabelecimento",
                           {chave});
-    QList<std::pair<qint32, QString>> estabelecimentos;
+    QList<std::pair<qint64, QString>> estabelecimentos;
     while (q.next())
         estabelecimentos.append({q.value(0).toInt(), q.value(1).toString()});
     const QString ncm = ValorUnico("SELECT min(CO_NBM) FROM CB_PRODUTOS_NCM WHERE "
@@ -433,7 +433,7 @@ std::vector<int> De(int primeira, int ultima, std::vector<int> outras = {}) {
     return outras;
 }
 
-void ZeraLinhas(qint32 chave, const LinhasZeradas &z) {
+void ZeraLinhas(qint64 chave, const LinhasZeradas &z) {
     QStringList atribuicoes;
     for (const int linha : z.linhas)
         atribuicoes << QString("Linha_%1 = 0").arg(linha, 2, 10, QLatin1Char('0'));
@@ -448,7 +448,7 @@ void ZeraLinhas(qint32 chave, const LinhasZeradas &z) {
 }
 
 // Every line of the table in the column zeroed but the one given, which takes the value.
-void SoUmaLinha(qint32 chave, const QString &tabela, int coluna, int linha, const QVariant &valor) {
+void SoUmaLinha(qint64 chave, const QString &tabela, int coluna, int linha, const QVariant &valor) {
     std::vector<int> linhas;
     for (const QString &nome : NomesColunas(tabela))
         if (nome.startsWith("Linha_", Qt::CaseInsensitive))
@@ -460,7 +460,7 @@ void SoUmaLinha(qint32 chave, const QString &tabela, int coluna, int linha, cons
                    {valor, chave, coluna});
 }
 
-void AjustaLimitesLegais(qint32 chave) {
+void AjustaLimitesLegais(qint64 chave) {
     const QString pis = "PJ_CALCULO_PIS_PASEP_", cofins = "PJ_CALCULO_COFINS_";
     const std::vector<int> deducoes = De(10, 13, De(15, 19, {21, 22, 24, 25, 28}));
     std::vector<LinhasZeradas> zeradas = {
@@ -507,7 +507,7 @@ void AjustaLimitesLegais(qint32 chave) {
 }
 } // namespace
 
-void CompletaCadastro(qint32 chave) {
+void CompletaCadastro(qint64 chave) {
     ExecutaComando("UPDATE DECLARACAO SET Da_Evento = '00000000', In_Desenquadramento = '0', "
                    "Da_Desenquadramento = '00000000', In_Metodo = '1', "
                    "Co_Natureza_Juridica = '2062', Co_Atividade_Economica = '1511300', "
@@ -546,7 +546,7 @@ QString FilialValida(const QString &raizCNPJ, int filial) {
     return cnpj.right(6);
 }
 
-void IgualaReceitasFicha18A(qint32 chave) {
+void IgualaReceitasFicha18A(qint64 chave) {
     const QString f18 = aTabelasFichas[18], f14 = aTabelasFichas[14], f15 = aTabelasFichas[15];
     ExecutaComando("UPDATE " + f18 + " SET Linha_02 = 0, Linha_01 = coalesce((SELECT " +
                        "sum(Linha_01 + Linha_02 + Linha_03 + Linha_04) FROM " + f14 +
@@ -559,8 +559,8 @@ void IgualaReceitasFicha18A(qint32 chave) {
                    {chave});
 }
 
-qint32 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista) {
-    const qint32 chave = CriaDeclaracaoCompleta(perfil);
+qint64 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista) {
+    const qint64 chave = CriaDeclaracaoCompleta(perfil);
     Transacao transacao;
     CompletaEstabelecimentos(chave);
     CompletaOperacoes(chave, linhasPorLista);
@@ -578,17 +578,17 @@ qint32 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista) {
     return chave;
 }
 
-qint32 CriaDeclaracaoCheiaImportavel() {
+qint64 CriaDeclaracaoCheiaImportavel() {
     QVariantMap perfil = PerfilCompleto(1);
     perfil["In_RET"] = "0";
     perfil["In_Isencao_Reducao"] = "0";
-    const qint32 chave = CriaDeclaracaoCheia(perfil);
+    const qint64 chave = CriaDeclaracaoCheia(perfil);
     ExecutaComando("DELETE FROM PJ_CALCULO_RET WHERE In_Declaracao = ?", {chave});
     return chave;
 }
 
 namespace {
-QStringList Pendencias(qint32 chave, const QString &ordem, QChar separador) {
+QStringList Pendencias(qint64 chave, const QString &ordem, QChar separador) {
     QSqlQuery q = Executa("SELECT Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna, "
                           "In_Mensagem FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND "
                           "In_Modulo = ? ORDER BY " +
@@ -605,18 +605,18 @@ QStringList Pendencias(qint32 chave, const QString &ordem, QChar separador) {
 }
 } // namespace
 
-QStringList PendenciasVerificadas(qint32 chave) {
+QStringList PendenciasVerificadas(qint64 chave) {
     return Pendencias(chave,
                       "Co_Ficha, Co_Estabelecimento, Co_Coluna, Co_Sequencia, Co_Linha, "
                       "Nu_Mensagem, rowid",
                       '\t');
 }
 
-QStringList PendenciasNaOrdem(qint32 chave) {
+QStringList PendenciasNaOrdem(qint64 chave) {
     return Pendencias(chave, "rowid", '|');
 }
 
-::testing::AssertionResult PendenciasConferem(qint32 chave, const QString &arquivoEsperado) {
+::testing::AssertionResult PendenciasConferem(qint64 chave, const QString &arquivoEsperado) {
     QFile arquivo(arquivoEsperado);
     if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
         return ::testing::AssertionFailure() << "cannot read " << arquivoEsperado.toStdString();

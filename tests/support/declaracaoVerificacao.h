@@ -18,32 +18,32 @@ constexpr int LinhasListaCheia = 50;
 // rows asked for within the most the sheet holds (50 on sheets 39, 41 and 43), every
 // registration number valid and none repeated. The verification
 // recomputes it through the sheet engine; it is built to verify without findings.
-qint32 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista = LinhasListaCheia);
+qint64 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista = LinhasListaCheia);
 
 // Sets line 1 of each quarter of sheet 18A to the revenue of that quarter on sheet 14 (presumed)
 // or 15 (arbitrated), line 2 to zero; the carried revenue of sheet 14 is known after a
 // recalculation.
-void IgualaReceitasFicha18A(qint32 chave);
+void IgualaReceitasFicha18A(qint64 chave);
 
 // The fully filled form-1 declaration that its file's R01 lets in: without RET (refused for a
 // general company, "900327") and without exemption or reduction (refused under real profit,
 // "900443"), and without the RET row the sheet index then leaves out.
-qint32 CriaDeclaracaoCheiaImportavel();
+qint64 CriaDeclaracaoCheiaImportavel();
 
 // Registration data that the window of each sheet requires: the declaration's address and
 // contacts, its representative and accountant.
-void CompletaCadastro(qint32 chave);
+void CompletaCadastro(qint64 chave);
 
 // The ERRO_PENDENCIA rows of the declaration's last verification, one tab-separated line each
 // in the list's order: Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna, In_Mensagem
 // (Null written as empty).
-QStringList PendenciasVerificadas(qint32 chave);
+QStringList PendenciasVerificadas(qint64 chave);
 // The same rows in the order they were recorded, the fields joined by '|'.
-QStringList PendenciasNaOrdem(qint32 chave);
+QStringList PendenciasNaOrdem(qint64 chave);
 
 // Compares the declaration's findings with the expected TSV file: a header line, "#" comments
 // and one line per finding as PendenciasVerificadas writes them.
-::testing::AssertionResult PendenciasConferem(qint32 chave, const QString &arquivoEsperado);
+::testing::AssertionResult PendenciasConferem(qint64 chave, const QString &arquivoEsperado);
 
 // A valid CPF: the number filled to nine digits, then both check digits.
 QString CPFValido(int numero);

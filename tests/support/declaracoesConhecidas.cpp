@@ -137,7 +137,7 @@ DeclaracaoConhecida LeDeclaracaoConhecida(const QString &nome) {
     return d;
 }
 
-QString FiltroCelula(const DeclaracaoConhecida::Celula &c, qint32 chave, QString &tabela,
+QString FiltroCelula(const DeclaracaoConhecida::Celula &c, qint64 chave, QString &tabela,
                      QVariantList &valores) {
     tabela = ConfigDaFicha(c.ficha).No_Tabela;
     const QStringList colunas = NomesColunas(tabela);
@@ -195,7 +195,7 @@ void DigitaNasFichas(const DeclaracaoConhecida &d) {
         ASSERT_TRUE(Grava_Ficha(FichaCorrente)) << FichaCorrente.toStdString();
 }
 
-QStringList ConfereValoresConhecidos(const DeclaracaoConhecida &d, qint32 chave) {
+QStringList ConfereValoresConhecidos(const DeclaracaoConhecida &d, qint64 chave) {
     QStringList diferencas;
     for (const auto &c : d.esperados) {
         QString tabela;

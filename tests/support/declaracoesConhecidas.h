@@ -35,7 +35,7 @@ DeclaracaoConhecida LeDeclaracaoConhecida(const QString &nome);
 
 // The selection of the row that holds a cell: the sheet's table by the declaration, sheet,
 // month or quarter and value column that it has.
-QString FiltroCelula(const DeclaracaoConhecida::Celula &c, qint32 chave, QString &tabela,
+QString FiltroCelula(const DeclaracaoConhecida::Celula &c, qint64 chave, QString &tabela,
                      QVariantList &valores);
 
 // The values typed as a user types them: each sheet's grid built as its window opens it, each
@@ -45,7 +45,7 @@ QString FiltroCelula(const DeclaracaoConhecida::Celula &c, qint32 chave, QString
 void DigitaNasFichas(const DeclaracaoConhecida &d);
 
 // Every expected line as stored, with what differs.
-QStringList ConfereValoresConhecidos(const DeclaracaoConhecida &d, qint32 chave);
+QStringList ConfereValoresConhecidos(const DeclaracaoConhecida &d, qint64 chave);
 
 // Every expected line that the sheet's record carries, as the written declaration file holds
 // it, with what differs.

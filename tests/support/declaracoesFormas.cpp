@@ -140,7 +140,7 @@ QString ReciboRetificado() {
 
 // Removes the rows of the sheets that the declaration's sheet index leaves out: the full
 // declaration fills every list whatever its profile. Dependent rows go with their parents.
-void RemoveFichasForaDoIndice(qint32 chave) {
+void RemoveFichasForaDoIndice(qint64 chave) {
     QSet<QString> fichas, tabelas;
     for (const auto &entrada : IndiceFichas) {
         if (entrada[IndiceFicha::Ficha].isEmpty())
@@ -229,9 +229,9 @@ QVariantMap PerfilForma(const DeclaracaoForma &d) {
     return p;
 }
 
-qint32 CriaDeclaracaoForma(const DeclaracaoForma &d) {
+qint64 CriaDeclaracaoForma(const DeclaracaoForma &d) {
     const QVariantMap perfil = PerfilForma(d);
-    const qint32 chave = CriaDeclaracaoCheia(perfil);
+    const qint64 chave = CriaDeclaracaoCheia(perfil);
     // The registration fills in the method of the non-cumulative regime only.
     if (perfil.value("In_PisPasepCofinsRegimeCumulativo").toString() != "2")
         ExecutaComando("UPDATE DECLARACAO SET In_Metodo = '0' WHERE In_Declaracao = ?", {chave});
@@ -263,7 +263,7 @@ qint32 CriaDeclaracaoForma(const DeclaracaoForma &d) {
         QSqlQuery q = Executa("SELECT In_Seq_Estabelecimento, Da_Periodo_Inicial, "
                               "Da_Periodo_Final FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?",
                               {chave});
-        QList<std::tuple<qint32, int, int>> estabelecimentos;
+        QList<std::tuple<qint64, int, int>> estabelecimentos;
         while (q.next())
             estabelecimentos.append({q.value(0).toInt(), q.value(1).toString().mid(2, 2).toInt(),
                                      q.value(2).toString().mid(2, 2).toInt()});

@@ -33,6 +33,6 @@ QVariantMap PerfilForma(const DeclaracaoForma &d);
 
 // CriaDeclaracaoCheia over PerfilForma, left current: every typed line of its sheets filled,
 // every list with several rows, codes from the code tables.
-qint32 CriaDeclaracaoForma(const DeclaracaoForma &d);
+qint64 CriaDeclaracaoForma(const DeclaracaoForma &d);
 
 } // namespace zovi::teste

@@ -9,11 +9,16 @@
 
 namespace zovi::teste {
 
-qint32 InsereDeclaracao(int operacao, qint32 excluida, const QString &cnpj) {
+qint64 InsereDeclaracao(int operacao, qint64 excluida, const QString &cnpj) {
     QSqlQuery q = Executa("INSERT INTO DECLARACAO (In_Operacao, In_Decla_Excluida, Nu_CNPJ) "
                           "VALUES (?, ?, ?)",
                           {operacao, excluida, cnpj});
-    return q.lastInsertId().toInt();
+    return q.lastInsertId().toLongLong();
+}
+
+void ProximaChaveDeclaracaoApos(qint64 ultima) {
+    Executa("INSERT INTO DECLARACAO (In_Declaracao, Nu_CNPJ) VALUES (?, '')", {ultima});
+    Executa("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {ultima});
 }
 
 QStringList DespejaTabela(const QString &tabela, const QStringList &colunas) {
@@ -34,7 +39,7 @@ namespace {
 const QStringList TabelasTrabalho = {"ERRO_PENDENCIA", "PARAMETROS_FISCAIS", "Chaves_TXT"};
 } // namespace
 
-QStringList TabelasComLinhasDaDeclaracao(qint32 chave) {
+QStringList TabelasComLinhasDaDeclaracao(qint64 chave) {
     QStringList tabelas;
     ListaTabelasDeclaracao(tabelas);
     tabelas.removeFirst();
@@ -51,7 +56,7 @@ QStringList TabelasComLinhasDaDeclaracao(qint32 chave) {
     return comLinhas;
 }
 
-void InsereLinhasDeTrabalho(qint32 chave) {
+void InsereLinhasDeTrabalho(qint64 chave) {
     for (const QString &tabela : TabelasTrabalho)
         Executa("INSERT INTO " + NomeTabela(tabela) + " (In_Declaracao) VALUES (?)", {chave});
 }

@@ -73,7 +73,7 @@ QMultiHash<qint64, QString> Linhas(const QString &tabela, const QString &filtro,
 }
 } // namespace
 
-QStringList DespejoDeclaracao(qint32 declaracao, const QSet<QString> &semColunas) {
+QStringList DespejoDeclaracao(qint64 declaracao, const QSet<QString> &semColunas) {
     QStringList tabelas;
     ListaTabelasDeclaracao(tabelas);
     QHash<QString, QMultiHash<qint64, QString>> pais;

@@ -10,7 +10,7 @@ namespace zovi::teste {
 // lands under it; the lines sorted, so a list compares as a set. Keys, counters, links, N,
 // In_Importacao and the DECLARACAO markers are left out, and the "TABLE.column" names given;
 // amounts as Moeda text, texts trimmed (Null as empty), any other Null as "~".
-QStringList DespejoDeclaracao(qint32 declaracao, const QSet<QString> &semColunas = {});
+QStringList DespejoDeclaracao(qint64 declaracao, const QSet<QString> &semColunas = {});
 
 // The rows of a query, each its values joined by "|".
 QStringList LinhasConsulta(const QString &sql);

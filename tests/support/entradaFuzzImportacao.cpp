@@ -34,8 +34,8 @@ int CaixaRecusa::Mostra(const QString &texto, int estilo, const QString &) {
 
 namespace {
 
-QList<qint32> Declaracoes() {
-    QList<qint32> chaves;
+QList<qint64> Declaracoes() {
+    QList<qint64> chaves;
     QSqlQuery q = Executa("SELECT In_Declaracao FROM DECLARACAO");
     while (q.next())
         chaves.append(q.value(0).toInt());
@@ -86,7 +86,7 @@ QString ImportaUmaVez(const QByteArray &bytes, const QString &pasta) {
     // To see what a finding did: the boxes and the import errors.
     const bool mostra = qEnvironmentVariableIntValue("ZOVI_FUZZ_CAIXAS") == 1;
     // The error list deletes the rows it shows when it closes.
-    DialogoImportacao dialogo([mostra](qint32 chave) {
+    DialogoImportacao dialogo([mostra](qint64 chave) {
         if (mostra) {
             QSqlQuery q = Executa("SELECT CO_SEQUENCIA, Co_Chave, No_Descricao, Nu_Mensagem "
                                   "FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = ?",
@@ -107,7 +107,7 @@ QString ImportaUmaVez(const QByteArray &bytes, const QString &pasta) {
 
     QString falha =
         ConfereImportacao(caixa.textos.contains(MontaTextoMensagem(TextoMensagem("900005"))));
-    for (qint32 chave : Declaracoes())
+    for (qint64 chave : Declaracoes())
         ExcluiDeclaracao(chave);
     Executa("DELETE FROM ERRO_PENDENCIA");
     Executa("DELETE FROM Chaves_TXT");

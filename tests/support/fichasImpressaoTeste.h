@@ -49,7 +49,7 @@ protected:
     QTemporaryDir pastaPdf;
     std::unique_ptr<PaginaGravada> impressora;
     FormImpressao form;
-    qint32 chave = 0;
+    qint64 chave = 0;
 
 private:
     int documentos = 0;

@@ -72,7 +72,7 @@ void TesteIdaVolta::TearDown() {
     TesteComBase::TearDown();
 }
 
-void TesteIdaVolta::Recalcula(qint32 chave) {
+void TesteIdaVolta::Recalcula(qint64 chave) {
     RecalculandoDeclaracao = true;
     int gravar = 0;
     Recalcula_Declaracao(gravar);
@@ -80,7 +80,7 @@ void TesteIdaVolta::Recalcula(qint32 chave) {
     RecalculandoDeclaracao = false;
 }
 
-QByteArray GravaDeclaracaoRecalculada(qint32 chave) {
+QByteArray GravaDeclaracaoRecalculada(qint64 chave) {
     CarregaDeclaracaoPorChave(chave);
     DefineRegistrosCorrentes(chave);
     TesteIdaVolta::Recalcula(chave);
@@ -117,7 +117,7 @@ QStringList TesteIdaVolta::ErrosImportacao() {
     return linhas;
 }
 
-ResultadoIdaVolta TesteIdaVolta::IdaEVolta(qint32 chave, const QSet<QString> &semColunas) {
+ResultadoIdaVolta TesteIdaVolta::IdaEVolta(qint64 chave, const QSet<QString> &semColunas) {
     ResultadoIdaVolta r;
     const auto ultimaCaixa = [&] {
         return caixa.exibidas.isEmpty() ? QString() : caixa.exibidas.last().texto;

@@ -21,7 +21,7 @@ struct ResultadoIdaVolta {
     bool rejeitada = false;
     QStringList caixas;   // the boxes the import showed
     QStringList erros;    // "line|record|field|code|kind" of each import error row
-    qint32 importada = 0; // the imported declaration's key
+    qint64 importada = 0; // the imported declaration's key
     QStringList antes, depois;
 };
 
@@ -39,14 +39,14 @@ QStringList RegistrosDoArquivo(const QString &caminho);
 
 // Makes the declaration current, recomputes it as the import does at its end and writes its
 // file: the file's bytes, empty when the write failed.
-QByteArray GravaDeclaracaoRecalculada(qint32 chave);
+QByteArray GravaDeclaracaoRecalculada(qint64 chave);
 
 // A round trip over a fresh database: the declaration written to its file, the file validated,
 // imported into another fresh database and both sides dumped (DespejoDeclaracao).
 class TesteIdaVolta : public TesteComBase {
 public:
     // Recomputes the current declaration as the import does at its end.
-    static void Recalcula(qint32 chave);
+    static void Recalcula(qint64 chave);
 
 protected:
     void SetUp() override;
@@ -56,7 +56,7 @@ protected:
     // and reads it back with a transmission receipt beside it as the receipt printout does,
     // then imports the file into a fresh database (years 2004 and 2005) and dumps the imported
     // declaration; the columns given are left out of both dumps.
-    ResultadoIdaVolta IdaEVolta(qint32 chave, const QSet<QString> &semColunas = {});
+    ResultadoIdaVolta IdaEVolta(qint64 chave, const QSet<QString> &semColunas = {});
 
     // "line|record|field|code|kind" of every import error row of the database.
     static QStringList ErrosImportacao();

@@ -96,7 +96,7 @@ QStringList TesteImportacao::Caixas() const {
     return TextosExibidos(caixa);
 }
 
-QStringList TesteImportacao::Erros(qint32 declaracao) const {
+QStringList TesteImportacao::Erros(qint64 declaracao) const {
     QSqlQuery q = Executa("SELECT CO_SEQUENCIA, Co_Chave, No_Descricao, Nu_Mensagem, In_Mensagem "
                           "FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = ? "
                           "ORDER BY CO_SEQUENCIA, Co_Chave, No_Descricao",

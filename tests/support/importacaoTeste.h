@@ -39,7 +39,7 @@ protected:
     QStringList Caixas() const;
     // "CO_SEQUENCIA|Co_Chave|No_Descricao|Nu_Mensagem|In_Mensagem" of every import error row of
     // the declaration, in the window's order.
-    QStringList Erros(qint32 declaracao) const;
+    QStringList Erros(qint64 declaracao) const;
     int ContaDeclaracoes() const;
 };
 

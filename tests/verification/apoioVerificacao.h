@@ -35,7 +35,7 @@ inline void DefinePasso(const QString &nome, std::function<void(Progresso &)> ro
 
 // A finding of the current declaration as the verification leaves it: module 1 and the given
 // columns.
-inline void InserePendencia(qint32 declaracao, QVariantMap colunas) {
+inline void InserePendencia(qint64 declaracao, QVariantMap colunas) {
     colunas["In_Declaracao"] = declaracao;
     colunas["In_Modulo"] = ModuloVerificacao;
     InsereLinha("ERRO_PENDENCIA", colunas);
@@ -70,7 +70,7 @@ protected:
         }
     }
 
-    qint32 chave = 0;
+    qint64 chave = 0;
 };
 
 } // namespace zovi::teste

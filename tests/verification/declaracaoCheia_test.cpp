@@ -39,7 +39,7 @@ protected:
     }
     int Conta(const QString &sql) { return ValorUnico(sql, {chave}).toInt(); }
 
-    qint32 chave = 0;
+    qint64 chave = 0;
     std::function<void()> montagemAnterior;
     std::vector<PassoVerificacao> originais;
     teste::ProgressoGravado progresso;
@@ -163,4 +163,3 @@ TEST_F(DeclaracaoCheia, CadaVerificacaoExaminaSuaFicha) {
 }
 
 } // namespace
-

@@ -40,7 +40,7 @@ protected:
         // Only the findings the test plugs in.
         for (auto &p : PassosVerificacao())
             p.verifica = {};
-        const qint32 chave = RegDeclaracao.In_Declaracao;
+        const qint64 chave = RegDeclaracao.In_Declaracao;
         teste::DefinePasso("VerificaFicha01", [chave](Progresso &) {
             teste::InserePendencia(chave, {{"Nu_Mensagem", "280010"},
                                            {"In_Mensagem", "2"},

@@ -421,7 +421,7 @@ protected:
 };
 
 TEST_F(DeclaracoesLimpas, PresumidoEArbitradoComAtividadeRural) {
-    const qint32 chave = teste::CriaDeclaracaoCheia(teste::PerfilCompleto(9, "1", true));
+    const qint64 chave = teste::CriaDeclaracaoCheia(teste::PerfilCompleto(9, "1", true));
     CarregaDeclaracaoPorChave(chave);
     teste::DefineRegistrosCorrentes(chave);
     for (const char *ficha : {"14", "15", "17", "18"})

@@ -72,7 +72,7 @@ protected:
                 };
     }
 
-    qint32 chave = 0;
+    qint64 chave = 0;
     std::vector<PassoLimite> originais;
     ProgressoGravado progresso;
     QStringList execucoes;
@@ -102,9 +102,9 @@ TEST_F(LimitesLegais, DriversPorSituacaoTabelaEIndice) {
     Linha(aTabelasFichas[48], "In_Trimestre", 4, 1);
 
     VerificaLimitesLegais(progresso);
-    EXPECT_EQ(execucoes, QStringList({"16:16:0/3:Março", "05:05:2/12:2° Trimestre",
-                                      "05:05:4/12:4° Trimestre", "38:38:4/12:4° Trimestre",
-                                      "48:48:4/12:4° Trimestre"}))
+    EXPECT_EQ(execucoes,
+              QStringList({"16:16:0/3:Março", "05:05:2/12:2° Trimestre", "05:05:4/12:4° Trimestre",
+                           "38:38:4/12:4° Trimestre", "48:48:4/12:4° Trimestre"}))
         << execucoes.join(" ").toStdString();
 
     execucoes.clear();
@@ -178,9 +178,9 @@ TEST_F(LimitesLegais, LeitoresLeemZeroNoQueFalta) {
     const TabelaLimites &ficha = TabelaFichaLimites("05");
     TrimestreVerificado = 1;
     EXPECT_EQ(LeValorLinha(ficha, 1, 1), Moeda::DeInteiro(7));
-    EXPECT_EQ(LeValorLinha(ficha, 2, 1), Moeda());   // Null
-    EXPECT_EQ(LeValorLinha(ficha, 1, 2), Moeda());   // empty text
-    EXPECT_EQ(LeValorLinha(ficha, 1, 1, 3), Moeda()); // a quarter without a row
+    EXPECT_EQ(LeValorLinha(ficha, 2, 1), Moeda());                    // Null
+    EXPECT_EQ(LeValorLinha(ficha, 1, 2), Moeda());                    // empty text
+    EXPECT_EQ(LeValorLinha(ficha, 1, 1, 3), Moeda());                 // a quarter without a row
     EXPECT_EQ(LeValorLinha(TabelaFichaLimites("16"), 1, 1), Moeda()); // no rows at all
     EXPECT_EQ(LeCampoPeriodo(ficha, "In_Ficha", 1).toString(), "X");
     EXPECT_EQ(LeCampoPeriodo(ficha, "In_Ficha", 3).toString(), "");
@@ -217,7 +217,7 @@ TEST_F(LimitesLegais, SomasDeixamDeForaTermoNulo) {
            {"Linha_02", Moeda::DeInteiro(1).ParaVariant()}});
     Linha(tabela, "In_Trimestre", 2, 1,
           {{"Linha_01", Moeda::DeInteiro(20).ParaVariant()}, {"Linha_02", QVariant()}});
-    const qint32 outra = teste::InsereDeclaracao();
+    const qint64 outra = teste::InsereDeclaracao();
     teste::InsereLinha(tabela, {{"In_Declaracao", outra},
                                 {"In_Ficha", "X"},
                                 {"In_Trimestre", 1},

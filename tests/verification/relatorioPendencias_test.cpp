@@ -68,7 +68,7 @@ protected:
 
     // Verifies with these findings, in this order.
     void Verifica(const QList<QVariantMap> &pendencias) {
-        const qint32 chave = RegDeclaracao.In_Declaracao;
+        const qint64 chave = RegDeclaracao.In_Declaracao;
         teste::DefinePasso("VerificaFicha01", [&pendencias, chave](Progresso &) {
             int n = 0;
             for (QVariantMap p : pendencias) {

@@ -51,11 +51,11 @@ protected:
                        "VALUES (?, ?, ?, 0, ?)",
                        {codigo, "Mensagem " + codigo, tipo, parametro});
     }
-    QStringList Parametros(qint32 declaracao) {
+    QStringList Parametros(qint64 declaracao) {
         return teste::DespejaTabela("PARAMETROS_FISCAIS").filter(QString::number(declaracao) + "|");
     }
 
-    qint32 chave = 0;
+    qint64 chave = 0;
     std::vector<PassoVerificacao> originais;
     ProgressoGravado progresso;
 };
@@ -102,7 +102,7 @@ TEST_F(Verificacao, ContaErrosAvisosEMarcaParametro) {
 }
 
 TEST_F(Verificacao, NovaExecucaoApagaSoPendenciasDaVerificacaoDaDeclaracao) {
-    const qint32 outra = teste::InsereDeclaracao();
+    const qint64 outra = teste::InsereDeclaracao();
     for (auto [declaracao, modulo] :
          {std::pair{chave, ModuloVerificacao}, std::pair{chave, ModuloImportacao},
           std::pair{outra, ModuloVerificacao}})

@@ -45,7 +45,7 @@ QPushButton *Botao(QWidget *painel, const QString &nome, const QString &texto, i
 
 } // namespace
 
-frmConfirmaExclusao::frmConfirmaExclusao(const QList<qint32> &selecionadas, QWidget *parent)
+frmConfirmaExclusao::frmConfirmaExclusao(const QList<qint64> &selecionadas, QWidget *parent)
     : QDialog(parent), regras(selecionadas) {
     setObjectName("frmConfirmaExclusao");
     setWindowTitle(TituloAplicacao);

@@ -19,7 +19,7 @@ class frmConfirmaExclusao : public QDialog {
     Q_OBJECT
 
 public:
-    frmConfirmaExclusao(const QList<qint32> &selecionadas, QWidget *parent = nullptr);
+    frmConfirmaExclusao(const QList<qint64> &selecionadas, QWidget *parent = nullptr);
 
     const ConfirmacaoExclusao &Regras() const { return regras; }
 

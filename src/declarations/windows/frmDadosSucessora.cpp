@@ -183,7 +183,7 @@ void frmDadosSucessora::CarregaSucessoras() {
 
 // N is rewritten and the list read again, the same row staying current.
 void frmDadosSucessora::Renumera() {
-    const qint32 seq = SeqCorrente();
+    const qint64 seq = SeqCorrente();
     RenumeraSucessoras();
     VinculaSucessoras(daPJ_DADOS_SUCESSORAS);
     SelecionaLinha(
@@ -347,9 +347,10 @@ int frmDadosSucessora::LinhaCorrente() const {
     return indice.isValid() ? indice.row() : -1;
 }
 
-qint32 frmDadosSucessora::SeqCorrente() const {
+qint64 frmDadosSucessora::SeqCorrente() const {
     const int linha = LinhaCorrente();
-    return linha < 0 ? 0 : daPJ_DADOS_SUCESSORAS.record(linha).value("In_Seq_Sucessoras").toInt();
+    return linha < 0 ? 0
+                     : daPJ_DADOS_SUCESSORAS.record(linha).value("In_Seq_Sucessoras").toLongLong();
 }
 
 Sucessora frmDadosSucessora::SucessoraDigitada() const {

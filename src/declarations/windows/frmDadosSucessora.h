@@ -61,7 +61,7 @@ private:
     void MostraLinhaCorrente();
     void SelecionaLinha(int linha);
     int LinhaCorrente() const;
-    qint32 SeqCorrente() const;
+    qint64 SeqCorrente() const;
     Sucessora SucessoraDigitada() const;
     void MostraBotoesEdicao(bool editando);
     void FocoNaGrade();

@@ -59,7 +59,7 @@ void frmExcluir_Decla::PrimeiraLinhaCorrente() {
 }
 
 void frmExcluir_Decla::cmdTodas_Click() {
-    QList<qint32> listadas;
+    QList<qint64> listadas;
     for (int linha = 0; linha < modelo->rowCount(); ++linha)
         listadas.append(ChaveDaLinha(linha));
     const QModelIndex atual = grade->currentIndex();

@@ -95,8 +95,8 @@ void DialogoListaDeclaracoes::AtualizaLista() {
     VinculaDataDeclaracoesListadas(*dados);
 }
 
-qint32 DialogoListaDeclaracoes::ChaveDaLinha(int linha) const {
-    return modelo->Registro(linha).value("In_Declaracao").toInt();
+qint64 DialogoListaDeclaracoes::ChaveDaLinha(int linha) const {
+    return modelo->Registro(linha).value("In_Declaracao").toLongLong();
 }
 
 QPushButton *DialogoListaDeclaracoes::Botao(const QString &texto) const {

@@ -35,7 +35,7 @@ protected:
 
     // Points the list at the listed declarations again.
     void AtualizaLista();
-    qint32 ChaveDaLinha(int linha) const;
+    qint64 ChaveDaLinha(int linha) const;
     QPushButton *Botao(const QString &texto) const;
 
     ControleDados *dados = nullptr;

@@ -23,7 +23,7 @@ constexpr int IntervaloInicio = 200;
 const QString LegendaVerificacao = QString::fromUtf8("Verificando pendências da declaração");
 } // namespace
 
-frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget *parent)
+frmConfirmaGerar::frmConfirmaGerar(QList<qint64> declaracoes, QWidget *parent)
     : QDialog(parent), regras(std::move(declaracoes)) {
     setObjectName("frmConfirmaGerar");
     setWindowTitle(QString::fromUtf8("Gravar Declaração para Entrega à OVN"));

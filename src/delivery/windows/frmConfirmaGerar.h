@@ -19,7 +19,7 @@ class frmConfirmaGerar : public QDialog, public DialogoGravacao, public Progress
     Q_OBJECT
 
 public:
-    frmConfirmaGerar(QList<qint32> declaracoes, QWidget *parent = nullptr);
+    frmConfirmaGerar(QList<qint64> declaracoes, QWidget *parent = nullptr);
 
     ConfirmacaoGravacao &Regras() { return regras; }
 

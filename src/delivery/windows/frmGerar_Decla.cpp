@@ -72,7 +72,7 @@ void frmGerar_Decla::cmdTodas_Click() {
     grade->setFocus();
 }
 
-void frmGerar_Decla::MostraPortao(const QList<qint32> &declaracoes) {
+void frmGerar_Decla::MostraPortao(const QList<qint64> &declaracoes) {
     PonteiroAmpulheta();
     frmConfirmaGerar portao(declaracoes, this);
     PonteiroPadrao();
@@ -81,7 +81,7 @@ void frmGerar_Decla::MostraPortao(const QList<qint32> &declaracoes) {
 
 void frmGerar_Decla::cmdOk_Click() {
     try {
-        QList<qint32> declaracoes;
+        QList<qint64> declaracoes;
         for (int linha : selecao->Linhas())
             declaracoes.append(ChaveDaLinha(linha));
         QtdSelecionadas = qint16(declaracoes.size());

@@ -26,7 +26,7 @@ private:
     void Form_Activate();
     void AtualizaBotoes();
     void cmdTodas_Click();
-    void MostraPortao(const QList<qint32> &declaracoes);
+    void MostraPortao(const QList<qint64> &declaracoes);
 
     SelecaoOrdenada *selecao;
     bool ativado = false;

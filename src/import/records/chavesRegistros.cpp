@@ -26,7 +26,7 @@ namespace {
 struct ChavesEscritas {
     QSet<QString> chaves, inicios;
 };
-QHash<qint32, ChavesEscritas> ChavesGravadas;
+QHash<qint64, ChavesEscritas> ChavesGravadas;
 // The most keys a declaration has had in a run: a run makes its sets that big at once (a set that
 // grows hashes every key again).
 qsizetype ChavesDaUltima = 0;
@@ -34,7 +34,7 @@ qsizetype ChavesDaUltima = 0;
 // The keys GravaChaveTXT has kept while a GravacaoChavesAdiada lives, in the order they came, and
 // how many of them (the first ones) are in the table.
 bool Adiando = false;
-QList<std::pair<qint32, QString>> Guardadas;
+QList<std::pair<qint64, QString>> Guardadas;
 qsizetype Escritas = 0;
 
 // Writes the held keys as one step of its own: a failure leaves none of them written, and held
@@ -362,7 +362,7 @@ int VerificaDuplicata(QString chave) {
     const QString estabelecimento = r28 ? chave.mid(24, 6) : QString();
     const QString aparada = std::move(chave).trimmed();
     const auto resposta = RepeteComTratamento([&] {
-        const qint32 declaracao = RegDeclaracao.In_Declaracao;
+        const qint64 declaracao = RegDeclaracao.In_Declaracao;
         const auto gravadas = ChavesGravadas.constFind(declaracao);
         const bool nenhuma = gravadas == ChavesGravadas.constEnd();
         const bool mesma = !nenhuma && gravadas->chaves.contains(aparada);
@@ -460,7 +460,7 @@ void GravaChaveTXT() {
         const QString chave = dada.isEmpty() || (!dada.front().isSpace() && !dada.back().isSpace())
                                   ? dada
                                   : dada.trimmed();
-        const qint32 declaracao = RegDeclaracao.In_Declaracao;
+        const qint64 declaracao = RegDeclaracao.In_Declaracao;
         ChavesEscritas &gravadas = ChavesGravadas[declaracao];
         if (gravadas.chaves.isEmpty())
             gravadas.chaves.reserve(ChavesDaUltima);

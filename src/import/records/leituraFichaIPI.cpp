@@ -148,7 +148,7 @@ void LerFichaIPI(int &idx) {
                                  });
                 if (!lida)
                     throw ErroZovi(Erro::SemRegistroCorrente, "IPI_ESTABELECIMENTOS");
-                CriaCreditosDebitosIPI(qint32(*estabelecimento));
+                CriaCreditosDebitosIPI(qint64(*estabelecimento));
                 AnotaLinhasEmBranco(TabelaCreditosDebitosIPI,
                                     QStringLiteral("In_Seq_Estabelecimento"), *estabelecimento);
                 return true;

@@ -338,7 +338,7 @@ void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 va
     InstrucoesDe(tabela).emBranco = InstrucoesTabela::EmBranco{coluna, valor, id};
 }
 
-void AnotaLinhasEmBranco(qint32 In_Declaracao) {
+void AnotaLinhasEmBranco(qint64 In_Declaracao) {
     for (const auto &linha : std::as_const(IndiceFichas)) {
         if (linha[IndiceFicha::Ficha].isEmpty())
             break;
@@ -419,8 +419,8 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
 
 qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
     MarcasDaLinha marcas;
-    const ValoresDaLinha valores = Escritos(
-        linha, marcas, [](qsizetype, const QVariant &valor) { return !VariantNulo(valor); });
+    const ValoresDaLinha valores =
+        Escritos(linha, marcas, [](qsizetype, const QVariant &valor) { return !valor.isNull(); });
     InstrucoesTabela &instrucoes = InstrucoesDe(tabela);
     const QByteArray forma = QByteArray::fromRawData(marcas.constData(), marcas.size());
     auto sql = instrucoes.insercoes.constFind(forma);

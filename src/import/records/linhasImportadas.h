@@ -28,7 +28,7 @@ void EsqueceLinhasLidas(const QString &tabela = {});
 void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 valor,
                          std::optional<qint64> id = std::nullopt);
 // The grid rows of the declaration's sheets, as CriaGruposDeclaracao has just made them.
-void AnotaLinhasEmBranco(qint32 In_Declaracao);
+void AnotaLinhasEmBranco(qint64 In_Declaracao);
 // The table's columns, read once per import and shared by its rows.
 std::shared_ptr<const QList<ColunaEsquema>> ColunasImportadas(const QString &tabela);
 

@@ -27,7 +27,7 @@ QLabel *Painel(QWidget *pai, const QString &nome) {
 }
 } // namespace
 
-frmErroImportacao::frmErroImportacao(qint32 chave, QWidget *parent)
+frmErroImportacao::frmErroImportacao(qint64 chave, QWidget *parent)
     : QDialog(parent), lista(chave, 0) {
     setObjectName("frmErroImportacao");
     setWindowTitle(QString::fromUtf8("Relação de Pendências da Importação"));

@@ -16,7 +16,7 @@ class frmErroImportacao : public QDialog {
     Q_OBJECT
 
 public:
-    frmErroImportacao(qint32 chave, QWidget *parent = nullptr);
+    frmErroImportacao(qint64 chave, QWidget *parent = nullptr);
 
     QLabel *PanCgcPend;
     QLabel *PanAnoPend;

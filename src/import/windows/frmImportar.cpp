@@ -44,7 +44,7 @@ QLabel *Valor(QWidget *pai, const char *nome) {
 } // namespace
 
 frmImportar::frmImportar(QWidget *parent)
-    : QDialog(parent), dialogo([this](qint32 chave) {
+    : QDialog(parent), dialogo([this](qint64 chave) {
           frmErroImportacao erros(chave, this);
           erros.exec();
       }) {

@@ -141,7 +141,7 @@ void PercorreEmpresas(FormImpressao &form, int linha) {
     for (form.RsFichaPai.Primeiro(); !form.RsFichaPai.Fim(); form.RsFichaPai.Proximo()) {
         if (form.CancelaImpressao)
             break;
-        SeqEmpresaCorrente = form.RsFichaPai.Campo("In_Seq_Empresa").toInt();
+        SeqEmpresaCorrente = form.RsFichaPai.Campo("In_Seq_Empresa").toLongLong();
         ImprimeFichaPelaChave(ChaveImpressora::EmpresaExterior, form, "43");
         if (filha >= 0)
             ImprimeFichaGenerica(form, Codigo(filha), 1);

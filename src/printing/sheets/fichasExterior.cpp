@@ -70,7 +70,7 @@ void ImprimeFicha43Pasta(FormImpressao &form) {
         ExecutaLeiaute(form, {Negrito(false), Tamanho(9), NovaLinha()});
         const QSqlRecord &empresa = form.RsFichaPai.Atual();
         BlocoEmpresa(form, empresa);
-        SeqEmpresaCorrente = Campo(empresa, "In_Seq_Empresa").toInt();
+        SeqEmpresaCorrente = Campo(empresa, "In_Seq_Empresa").toLongLong();
         Carrega_Config_Ficha(2, "44");
         ExecutaLeiaute(form, {Tamanho(10), Negrito(true), Vazia(), Vazia()});
         if (form.CancelaImpressao)

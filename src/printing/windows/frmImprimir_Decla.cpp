@@ -148,15 +148,15 @@ int frmImprimir_Decla::DeclaracoesSelecionadas() const {
 }
 
 void frmImprimir_Decla::AtualizaChavesSelecionadas() {
-    QList<qint32> selecionadas;
+    QList<qint64> selecionadas;
     for (const QModelIndex &indice : grdImpressao->selectionModel()->selectedRows())
-        selecionadas.append(modelo->Registro(indice.row()).value("In_Declaracao").toInt());
+        selecionadas.append(modelo->Registro(indice.row()).value("In_Declaracao").toLongLong());
     // Keep the order in which they were selected; the new ones go to the end.
-    QList<qint32> ordem;
-    for (qint32 chave : chavesSelecionadas)
+    QList<qint64> ordem;
+    for (qint64 chave : chavesSelecionadas)
         if (selecionadas.contains(chave))
             ordem.append(chave);
-    for (qint32 chave : selecionadas)
+    for (qint64 chave : selecionadas)
         if (!ordem.contains(chave))
             ordem.append(chave);
     chavesSelecionadas = ordem;

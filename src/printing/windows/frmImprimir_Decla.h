@@ -61,7 +61,7 @@ private:
     QPushButton *cmdCancelar;
     QPushButton *cmdAjuda;
     // The keys of the selected declarations in the order they were selected.
-    QList<qint32> chavesSelecionadas;
+    QList<qint64> chavesSelecionadas;
     bool sincronizando = false;
 };
 

@@ -115,7 +115,7 @@ const TabelaLida &TabelaDaFicha(const QString &ficha) {
 // one sheet (its code empty otherwise).
 struct ChaveGrupo {
     QString ficha;
-    int declaracao = 0;
+    qint64 declaracao = 0;
     bool operator==(const ChaveGrupo &) const = default;
 };
 size_t qHash(const ChaveGrupo &c, size_t semente = 0) {
@@ -184,7 +184,7 @@ GrupoLido LeGrupo(const TabelaLida &tabela, const ChaveGrupo &grupo) {
 
 Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int periodo) {
     const TabelaLida &tabela = TabelaDaFicha(ficha);
-    const int declaracao = RegDeclaracao.In_Declaracao;
+    const qint64 declaracao = RegDeclaracao.In_Declaracao;
     static const QString semFicha;
     const QString &fichaDoGrupo = tabela.porFicha ? ficha : semFicha;
     ChaveRegistro chave;

@@ -79,7 +79,7 @@ void PercorreFichas(PercursoFichas percurso, const std::function<void(const QStr
             PercorreConsulta("SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR "
                              "WHERE In_Declaracao = ? ORDER BY In_Seq_Empresa",
                              declaracao, [&](const LinhaConsulta &q) {
-                                 SeqEmpresaCorrente = q.value(0).toInt();
+                                 SeqEmpresaCorrente = q.value(0).toLongLong();
                                  MontaETrata(ficha, trata);
                              });
         } else {

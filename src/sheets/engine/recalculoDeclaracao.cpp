@@ -30,7 +30,7 @@ void Recalcula_Declaracao(int &gravar) {
     ExecutaEmEtapasIsoladas(RecalculaFichas);
 }
 
-void Atualiza_Lucro_Liquido_LE(qint32 declaracao) {
+void Atualiza_Lucro_Liquido_LE(qint64 declaracao) {
     ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = "
                    "(SELECT coalesce(r.Linha_11, 0) + coalesce(r.Linha_14, 0) "
                    "FROM LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO r "

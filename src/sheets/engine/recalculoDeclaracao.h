@@ -20,7 +20,7 @@ void Recalcula_Declaracao(int &gravar);
 
 // Sets Va_Lucro_Liquido_Per_Base of every foreign company of the declaration to items 11 plus 14
 // of its sheet-44 result row; a company without a result row keeps its value.
-void Atualiza_Lucro_Liquido_LE(qint32 declaracao);
+void Atualiza_Lucro_Liquido_LE(qint64 declaracao);
 
 // What Recalcula_Declaracao runs in place of its walk: tests put a double there. An empty
 // function restores the walk.

@@ -422,10 +422,10 @@ ChavesDoRegistro ChavesDaColuna(const TabelaFicha &tabela, int colunaGrade, cons
         QVariant valor;
         switch (tabela.papeis[i]) {
         case PapelChave::Declaracao:
-            valor = int(RegDeclaracao.In_Declaracao);
+            valor = RegDeclaracao.In_Declaracao;
             break;
         case PapelChave::Estabelecimento:
-            valor = int(RegEstabelecimento.In_Seq_Estabelecimento);
+            valor = RegEstabelecimento.In_Seq_Estabelecimento;
             break;
         case PapelChave::Ficha:
             valor = ficha;
@@ -457,7 +457,7 @@ ChavesDoRegistro ChavesDaColuna(const TabelaFicha &tabela, int colunaGrade, cons
             valor = Escrituracao56B;
             break;
         case PapelChave::Empresa:
-            valor = int(SeqEmpresaCorrente);
+            valor = SeqEmpresaCorrente;
             break;
         case PapelChave::Nenhum:
             continue;

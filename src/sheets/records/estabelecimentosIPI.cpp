@@ -335,7 +335,7 @@ void EstabelecimentosIPI::CompletaRegistro() {
     DefineValor("In_Substituido", Valor("In_Substituido").toBool() ? 1 : 0);
 }
 
-void EstabelecimentosIPI::AposGravar(qint32 seq, bool inclusao) {
+void EstabelecimentosIPI::AposGravar(qint64 seq, bool inclusao) {
     if (inclusao) {
         CriaCreditosDebitosIPI(seq);
         return;

@@ -68,7 +68,7 @@ protected:
     std::optional<FalhaRegistro> Critica() override;
     void AntesDeGravar() override;
     void CompletaRegistro() override;
-    void AposGravar(qint32 seq, bool inclusao) override;
+    void AposGravar(qint64 seq, bool inclusao) override;
     QString CodigoExclusao() const override { return "280020"; }
 
 private:

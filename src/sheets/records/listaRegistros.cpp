@@ -64,13 +64,13 @@ bool ListaRegistros::PodeIncluir() const {
     return limite <= 0 || Quantidade() < limite;
 }
 
-qint32 ListaRegistros::SeqDaLinha(int linha) const {
+qint64 ListaRegistros::SeqDaLinha(int linha) const {
     if (linha < 0 || linha >= lista.rowCount())
         return 0;
-    return lista.record(linha).value(chave).toInt();
+    return lista.record(linha).value(chave).toLongLong();
 }
 
-int ListaRegistros::LinhaDoSeq(qint32 seq) const {
+int ListaRegistros::LinhaDoSeq(qint64 seq) const {
     return lista.ProcuraLinha(chave, QString::number(seq));
 }
 
@@ -107,7 +107,7 @@ void ListaRegistros::IniciaAlteracao(int linha) {
     registro.clear();
     for (int i = 0; i < linhaLista.count(); ++i)
         registro.insert(linhaLista.fieldName(i), linhaLista.value(i));
-    seqEditado = linhaLista.value(chave).toInt();
+    seqEditado = linhaLista.value(chave).toLongLong();
     ultimaFalha.reset();
     modo = EstadoEdicao::Alterar;
 }
@@ -151,7 +151,7 @@ bool ListaRegistros::Grava() {
     const bool gravou = RelatandoErro([this, inclusao] {
         CompletaRegistro();
         Transacao transacao;
-        const qint32 seq = inclusao ? Insere() : seqEditado;
+        const qint64 seq = inclusao ? Insere() : seqEditado;
         if (!inclusao)
             Atualiza();
         AposGravar(seq, inclusao);
@@ -168,7 +168,7 @@ bool ListaRegistros::Grava() {
     return true;
 }
 
-qint32 ListaRegistros::Insere() {
+qint64 ListaRegistros::Insere() {
     QStringList colunas;
     QVariantList valores;
     const auto acrescenta = [&](const QString &coluna, const QVariant &valor) {
@@ -185,7 +185,7 @@ qint32 ListaRegistros::Insere() {
     QSqlQuery insercao = Executa("INSERT INTO " + NomeTabela(tabela) + " (" + colunas.join(", ") +
                                      ") VALUES (" + ListaMarcadores(colunas.size()) + ")",
                                  valores);
-    return insercao.lastInsertId().toInt();
+    return insercao.lastInsertId().toLongLong();
 }
 
 void ListaRegistros::Atualiza() {
@@ -205,10 +205,10 @@ void ListaRegistros::Renumera() {
     const QString ordem = ColunaOrdem();
     if (ordem.isEmpty())
         return;
-    QList<qint32> chaves;
+    QList<qint64> chaves;
     QSqlQuery linhas = Executa(lista.Fonte(), lista.ValoresFonte());
     while (linhas.next())
-        chaves.append(linhas.value(chave).toInt());
+        chaves.append(linhas.value(chave).toLongLong());
     const QString atualizacao = "UPDATE " + NomeTabela(tabela) + " SET " +
                                 NomeColuna(tabela, ordem) + " = ? WHERE " +
                                 ColunaChave(tabela, chave) + " = ?";
@@ -228,7 +228,7 @@ bool ListaRegistros::Exclui(int linha) {
     MensagemHabilitada = true;
     if (ExibeMensagem(CodigoExclusao(), Caixa::SimNao | Caixa::Pergunta) != Caixa::RespSim)
         return false;
-    const qint32 seq = SeqDaLinha(linha);
+    const qint64 seq = SeqDaLinha(linha);
     if (seq == 0)
         return false;
     const bool excluiu = RelatandoErro([this, seq] {

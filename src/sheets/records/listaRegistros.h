@@ -53,8 +53,8 @@ public:
     // The sheet's row limit (by default its Nu_Max_Linhas in the sheet dictionary; 0 for none).
     virtual int Limite() const;
     bool PodeIncluir() const;
-    qint32 SeqDaLinha(int linha) const;
-    int LinhaDoSeq(qint32 seq) const;
+    qint64 SeqDaLinha(int linha) const;
+    int LinhaDoSeq(qint64 seq) const;
 
     // Load: mode "GRID", the list bound and read, the rows renumbered. Both report a database
     // failure and answer false.
@@ -71,7 +71,7 @@ public:
     void DefineValor(const QString &coluna, const QVariant &valor);
     void DefineMoeda(const QString &coluna, Moeda valor);
     // The key of the row being changed; 0 while including or browsing.
-    qint32 SeqEditado() const { return seqEditado; }
+    qint64 SeqEditado() const { return seqEditado; }
 
     // Ok: the checks in order, the first failure shown (critical, with the mode string) and
     // kept; then the store. False leaves the record in edit: a refused check, or a database
@@ -79,7 +79,7 @@ public:
     bool Grava();
     const std::optional<FalhaRegistro> &UltimaFalha() const { return ultimaFalha; }
     // The key of the record stored last.
-    qint32 SeqGravado() const { return seqGravado; }
+    qint64 SeqGravado() const { return seqGravado; }
 
     // Cancelar: mode "GRID", the buffer dropped, the list read again.
     void Cancela();
@@ -104,7 +104,7 @@ protected:
     // After the first check passed and before the store (a notice).
     virtual void AntesDeGravar() {}
     // In the store's transaction, once the row is written: rows of other tables.
-    virtual void AposGravar(qint32 /*seq*/, bool /*inclusao*/) {}
+    virtual void AposGravar(qint64 /*seq*/, bool /*inclusao*/) {}
     // The order number rewritten 1, 2, 3 ... in the list's order; "" when the family has none.
     virtual QString ColunaOrdem() const { return {}; }
     // The declaration key an inclusion writes; "" for a table whose rows belong to the
@@ -123,7 +123,7 @@ protected:
 
 private:
     void Renumera();
-    qint32 Insere();
+    qint64 Insere();
     void Atualiza();
 
     QString &modo;
@@ -131,8 +131,8 @@ private:
     QString tabela;
     QString chave;
     ControleDados lista;
-    qint32 seqEditado = 0;
-    qint32 seqGravado = 0;
+    qint64 seqEditado = 0;
+    qint64 seqGravado = 0;
     std::optional<FalhaRegistro> ultimaFalha;
 };
 

@@ -88,7 +88,7 @@ void ParticipacoesExterior::CompletaRegistro() {
     DefineValor("No_PAIS", NomePais(AparaBrancos(Texto("Co_Pais"))));
 }
 
-void ParticipacoesExterior::AposGravar(qint32 seq, bool inclusao) {
+void ParticipacoesExterior::AposGravar(qint64 seq, bool inclusao) {
     if (inclusao)
         InsereResultadoExercicioLE(seq);
 }

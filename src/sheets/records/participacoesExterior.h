@@ -22,7 +22,7 @@ protected:
     std::optional<FalhaRegistro> Critica() override;
     void AntesDeGravar() override;
     void CompletaRegistro() override;
-    void AposGravar(qint32 seq, bool inclusao) override;
+    void AposGravar(qint64 seq, bool inclusao) override;
 };
 
 } // namespace zovi

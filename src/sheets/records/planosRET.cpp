@@ -231,7 +231,7 @@ void PlanosRET::CompletaRegistro() {
         DefineValor(coluna, Marcado(Valor(coluna)) ? 1 : 0);
 }
 
-void PlanosRET::AposGravar(qint32, bool) {
+void PlanosRET::AposGravar(qint64, bool) {
     limite = LimiteAposGravar;
 }
 

@@ -5,7 +5,7 @@
 namespace zovi {
 
 // In_Seq of the sheet-19 plan whose values the sheet's value grid shows.
-inline qint32 SeqPlanoCorrente = 0;
+inline qint64 SeqPlanoCorrente = 0;
 
 // Sheet 19, the plans of the special taxation regime (PJ_CALCULO_RET), numbered by the
 // sponsor's CNPJ. Seven lines per quarter, Linha_NN with NN = line + 7 (quarter - 1), shown in
@@ -47,7 +47,7 @@ protected:
     std::optional<FalhaRegistro> Critica() override;
     void AntesDeGravar() override;
     void CompletaRegistro() override;
-    void AposGravar(qint32 seq, bool inclusao) override;
+    void AposGravar(qint64 seq, bool inclusao) override;
     QString ColunaOrdem() const override { return "N"; }
     QString CodigoExclusao() const override { return "190030"; }
     void AposCarregar() override;

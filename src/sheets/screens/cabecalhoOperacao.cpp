@@ -16,7 +16,7 @@ const QString TipoOperacoesFinanceiras = "4";
 
 } // namespace
 
-void TC_MontaCabecalhoOperacao(qint32 seqEntSai) {
+void TC_MontaCabecalhoOperacao(qint64 seqEntSai) {
     aCabecalhoOperacao.fill(QString());
     // Sheet 40 lists the operations of 39, sheet 42 those of 41.
     const QString fichaOperacao = QString::number(FichaCorrente.left(2).toInt() - 1);

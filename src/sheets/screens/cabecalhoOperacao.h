@@ -14,6 +14,6 @@ inline std::array<QString, 5> aCabecalhoOperacao;
 // Fills aCabecalhoOperacao from the operation with that In_Seq_Ent_Sai on the sheet before the
 // current one (39 for sheet 40, 41 for 42) of the current declaration. An operation that no
 // longer exists leaves every text empty.
-void TC_MontaCabecalhoOperacao(qint32 seqEntSai);
+void TC_MontaCabecalhoOperacao(qint64 seqEntSai);
 
 } // namespace zovi

@@ -20,7 +20,7 @@ Moeda ValorDoItem(int item) {
 
 } // namespace
 
-EmpresaExterior LeEmpresaExterior(qint32 declaracao, int32_t empresa) {
+EmpresaExterior LeEmpresaExterior(qint64 declaracao, qint64 empresa) {
     QSqlQuery q = Executa("SELECT No_Empresa, In_Tipo_Empresa, No_PAIS FROM LE_LUCROS_EXTERIOR "
                           "WHERE In_Declaracao = ? AND In_Seq_Empresa = ?",
                           {declaracao, empresa});
@@ -41,7 +41,7 @@ Moeda LucroLiquidoDaGrade() {
     return ValorDoItem(ItemLucro) + ValorDoItem(ItemAjuste);
 }
 
-void GravaLucroLiquido(qint32 declaracao, int32_t empresa, Moeda lucro) {
+void GravaLucroLiquido(qint64 declaracao, qint64 empresa, Moeda lucro) {
     ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = ? "
                    "WHERE In_Declaracao = ? AND In_Seq_Empresa = ?",
                    {lucro.ParaVariant(), declaracao, empresa});

@@ -15,7 +15,7 @@ struct EmpresaExterior {
     QString pais;
 };
 
-EmpresaExterior LeEmpresaExterior(qint32 declaracao, int32_t empresa);
+EmpresaExterior LeEmpresaExterior(qint64 declaracao, qint64 empresa);
 
 // "Filial", "Sucursal", "Controlada", "Coligada" for types 1 to 4; empty for any other.
 QString NomeTipoEmpresa(const QString &tipo);
@@ -25,6 +25,6 @@ QString NomeTipoEmpresa(const QString &tipo);
 Moeda LucroLiquidoDaGrade();
 
 // Writes the company's Va_Lucro_Liquido_Per_Base.
-void GravaLucroLiquido(qint32 declaracao, int32_t empresa, Moeda lucro);
+void GravaLucroLiquido(qint64 declaracao, qint64 empresa, Moeda lucro);
 
 } // namespace zovi

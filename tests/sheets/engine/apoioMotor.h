@@ -60,7 +60,7 @@ protected:
     }
 
     // A declaration of the profile with its blank rows, current.
-    qint32 Declaracao(const QVariantMap &perfil) { return CriaDeclaracaoComLinhas(perfil); }
+    qint64 Declaracao(const QVariantMap &perfil) { return CriaDeclaracaoComLinhas(perfil); }
 
     // The sheet's entry of the in-memory dictionary renamed: building the sheet then fails.
     void EscondeDoDicionario(const QString &ficha) {

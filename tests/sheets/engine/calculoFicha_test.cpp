@@ -19,7 +19,7 @@ protected:
 
 // A sheet built off-screen computes its lines from the shipped dictionary and saves them.
 TEST_F(CalculoFicha, FichaMontadaCalculaEGravaRegraDaLinha) {
-    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     ExecutaComando("UPDATE PJ_CALCULO_PIS_PASEP_COMBUSTIVEIS SET Linha_02 = ? WHERE "
                    "In_Declaracao = ? AND In_Ficha = '23A' AND In_Mes IN (4, 5, 8)",
                    {Moeda::DeInteiro(1000).ParaVariant(), chave});
@@ -38,7 +38,7 @@ TEST_F(CalculoFicha, FichaMontadaCalculaEGravaRegraDaLinha) {
 // A transported line takes the other sheet's stored value when its sheet is built, and the
 // sheet that it comes from is rebuilt first when a save has marked it.
 TEST_F(CalculoFicha, TransporteDaFichaDeOrigemGravada) {
-    const qint32 chave = Declaracao(PerfilDeclaracao());
+    const qint64 chave = Declaracao(PerfilDeclaracao());
     ExecutaComando("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_52 = ? WHERE In_Declaracao = ? "
                    "AND In_Ficha = '06A' AND In_Trimestre = 2",
                    {Moeda::DeInteiro(500).ParaVariant(), chave});

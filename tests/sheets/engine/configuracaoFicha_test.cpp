@@ -199,7 +199,7 @@ TEST_F(ConfiguracaoFicha, EstadoDePeriodoDasColunas) {
 }
 
 TEST_F(ConfiguracaoFicha, MontagemOcultaIgualATelaSemTocarAGrade) {
-    const qint32 chave = Declaracao(PerfilCompleto(8));
+    const qint64 chave = Declaracao(PerfilCompleto(8));
     CriaListas(chave);
     DefineRegistrosCorrentes(chave);
     for (const QString &ficha : FichasDeGrade()) {
@@ -253,7 +253,7 @@ TEST_F(ConfiguracaoFicha, CodigoForaDaTabelaNaoMontaNada) {
 }
 
 TEST_F(ConfiguracaoFicha, CascataReconstroiAsFichasMarcadas) {
-    const qint32 chave = Declaracao(PerfilCompleto(1));
+    const qint64 chave = Declaracao(PerfilCompleto(1));
     ASSERT_TRUE(Ficha_Na_Declaracao("20"));
     aFichaAlterada[20] = 1;
     FichaCorrente = "24";
@@ -316,7 +316,7 @@ TEST_F(ConfiguracaoFicha, TodaFichaDeGradeMontaForaDaTelaEmDeclaracaoNova) {
     QSet<QString> montadas;
     for (const PerfilTeste &p : PerfisCompletos()) {
         SCOPED_TRACE(p.nome.toStdString());
-        const qint32 chave = Declaracao(p.perfil);
+        const qint64 chave = Declaracao(p.perfil);
         CriaListas(chave);
         DefineRegistrosCorrentes(chave);
         for (const auto &entrada : IndiceFichas) {

@@ -21,7 +21,7 @@ class DeclaracoesConhecidas : public TesteMotor,
 TEST_P(DeclaracoesConhecidas, RecalculoDaOsValoresCalculadosAMao) {
     const DeclaracaoConhecida d = LeDeclaracaoConhecida(GetParam());
     ASSERT_FALSE(d.esperados.isEmpty());
-    const qint32 chave = Declaracao(d.perfil);
+    const qint64 chave = Declaracao(d.perfil);
     for (const auto &c : d.valores) {
         QString tabela;
         QVariantList valores;
@@ -58,7 +58,7 @@ class DeclaracoesDigitadas : public DeclaracoesConhecidas {};
 TEST_P(DeclaracoesDigitadas, RecalculoDaOsValoresCalculadosAMao) {
     const DeclaracaoConhecida d = LeDeclaracaoConhecida(GetParam());
     ASSERT_FALSE(d.esperados.isEmpty());
-    const qint32 chave = Declaracao(d.perfil);
+    const qint64 chave = Declaracao(d.perfil);
     DigitaNasFichas(d);
     int gravar = -1;
     Recalcula_Declaracao(gravar);

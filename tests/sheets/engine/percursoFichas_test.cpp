@@ -43,7 +43,7 @@ protected:
         });
         return fichas;
     }
-    QList<int> Sequencias(const QString &sql, qint32 chave) {
+    QList<int> Sequencias(const QString &sql, qint64 chave) {
         QList<int> seqs;
         QSqlQuery q = Executa(sql, {chave});
         while (q.next())
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(PercursoFichasTeste, CadaPercursoComSuasFichas) {
-    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     const QList<int> estabelecimentos = Sequencias(
         "SELECT In_Seq_Estabelecimento FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
         "ORDER BY 1",
@@ -148,7 +148,7 @@ TEST_F(PercursoFichasTeste, RecalculoGravaAsFichasEAVerificacaoNaoMontaA24) {
 
 TEST_F(PercursoFichasTeste, SegundoRecalculoNaoMudaNada) {
     // Presumed profit shows sheet 56B, whose closing date is a day and month with the year fixed.
-    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(2));
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(2));
     int gravar = -1;
     Recalcula_Declaracao(gravar);
     const QStringList antes = DespejaDeclaracao(chave);
@@ -164,8 +164,8 @@ TEST_F(PercursoFichasTeste, RecalculoSemSegundaGravacaoDeixaTodasAsTabelasIguais
     // that saved each built sheet (or wrote its transported values) once more after its build.
     for (const int forma : {1, 2, 9})
         for (const int gravar : {-1, 0}) {
-            const qint32 atual = CriaDeclaracaoCompleta(PerfilCompleto(forma));
-            const qint32 anterior = CriaDeclaracaoCompleta(PerfilCompleto(forma));
+            const qint64 atual = CriaDeclaracaoCompleta(PerfilCompleto(forma));
+            const qint64 anterior = CriaDeclaracaoCompleta(PerfilCompleto(forma));
             CarregaDeclaracaoPorChave(atual);
             DefineRegistrosCorrentes(atual);
             RecalculandoDeclaracao = gravar == 0;
@@ -202,7 +202,7 @@ TEST_F(PercursoFichasTeste, RecalculoDeixaAsTabelasComoConhecidas) {
     const QList<PerfilTeste> perfis = PerfisCompletos();
     for (qsizetype p = 0; p < perfis.size(); ++p)
         for (const bool importacao : {false, true}) {
-            const qint32 chave = CriaDeclaracaoCompleta(perfis[p].perfil);
+            const qint64 chave = CriaDeclaracaoCompleta(perfis[p].perfil);
             CarregaDeclaracaoPorChave(chave);
             DefineRegistrosCorrentes(chave);
             RecalculandoDeclaracao = importacao;

@@ -47,7 +47,7 @@ TEST_F(RegistrosFicha, GravarMarcaAsFichasDependentes) {
 // A save writes over the rows its load read: an unchanged sheet writes nothing and keeps its
 // rows, a changed cell changes its field in its row alone.
 TEST_F(RegistrosFicha, GravarEscreveSoOQueMudouNasLinhasLidas) {
-    const qint32 chave = Declaracao(PerfilCompleto(1));
+    const qint64 chave = Declaracao(PerfilCompleto(1));
     Monta_Ficha_Oculta("27A", ApresentacaoTela);
     const auto linhas = [chave] {
         QList<QVariantList> lidas;
@@ -86,7 +86,7 @@ TEST_F(RegistrosFicha, GravarEscreveSoOQueMudouNasLinhasLidas) {
 // A field that the save does not write (a line not applicable in the period) holds what a new
 // row would: its default, whatever was stored there before.
 TEST_F(RegistrosFicha, CampoNaoGravadoFicaComOPadrao) {
-    const qint32 chave = Declaracao(PerfilCompleto(1));
+    const qint64 chave = Declaracao(PerfilCompleto(1));
     Monta_Ficha_Oculta("04A", ApresentacaoTela);
     ASSERT_EQ(LinhasFicha[LinhaDoItem(41)].Coluna(1).captacao, CaptacaoNaoAplicavel);
     const QString filtro = " FROM PJ_DESPESAS_CUSTOS WHERE In_Declaracao = ? AND In_Ficha = '04A'";
@@ -114,7 +114,7 @@ TEST(GravaValorLinha, NumeroSemDigitosEZeroTextoFicaComoEsta) {
 // A saved cell is what Grava_Valor_Linha makes of its text, also after the text changed in
 // place since the last save.
 TEST_F(RegistrosFicha, CelulaGravadaSegueOTexto) {
-    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     Monta_Ficha_Oculta("07", ApresentacaoTela);
     QString &celula = ArrayGrid(LinhaDoItem(1), 2);
     const QList<std::pair<std::function<void()>, qint64>> passos = {
@@ -148,7 +148,7 @@ TEST_F(RegistrosFicha, CelulaGravadaSegueOTexto) {
 }
 
 TEST_F(RegistrosFicha, CelulasVaziasGravamZeroOuTextoVazio) {
-    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     Monta_Ficha_Oculta("07", ApresentacaoTela);
     const int data = LinhaDoItem(22);
     EXPECT_EQ(ArrayGrid(data, 2), "0103");
@@ -177,7 +177,7 @@ TEST_F(RegistrosFicha, CelulasVaziasGravamZeroOuTextoVazio) {
 }
 
 TEST_F(RegistrosFicha, ValoresDigitadosVoltamIguaisDepoisDeGravar) {
-    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(9));
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(9));
     const auto passada = [&] {
         for (const QString &ficha : FichasDeGrade())
             Monta_Ficha_Oculta(ficha, ApresentacaoTela);
@@ -209,7 +209,7 @@ TEST_F(RegistrosFicha, ValoresDigitadosVoltamIguaisDepoisDeGravar) {
 // One amount in every row of a line is shown in each column, and another amount between them
 // as itself.
 TEST_F(RegistrosFicha, MesmoValorEmCadaColunaPelaSuaMascara) {
-    const qint32 chave = Declaracao(PerfilCompleto(1));
+    const qint64 chave = Declaracao(PerfilCompleto(1));
     ExecutaComando("UPDATE PJ_CALCULO_COFINS_NAO_CUMULATIVO SET Linha_01 = 12345678 WHERE "
                    "In_Declaracao = ?",
                    {chave});
@@ -231,7 +231,7 @@ TEST_F(RegistrosFicha, MesmoValorEmCadaColunaPelaSuaMascara) {
 // Every cell shows its amount as FormataMascara writes it through the cell's mask (items 1 and 4
 // of sheet 27A show two and three decimals), whatever amounts the loads before showed.
 TEST_F(RegistrosFicha, ValoresComoAMascaraOsEscreveDeCargaEmCarga) {
-    const qint32 chave = Declaracao(PerfilCompleto(1));
+    const qint64 chave = Declaracao(PerfilCompleto(1));
     Monta_Ficha_Oculta("27A", ApresentacaoTela);
     const qint64 brutos[] = {0, 50000, -12345678, 123456789012, 5, -5, 15, 50000, 0};
     for (const qint64 bruto : brutos) {
@@ -262,7 +262,7 @@ TEST_F(RegistrosFicha, ValoresComoAMascaraOsEscreveDeCargaEmCarga) {
 // The number the grid keeps with a loaded or formatted text is the text's own reading, and
 // follows the text through every later change of the cell.
 TEST_F(RegistrosFicha, NumeroDaCelulaEOQueOTextoLe) {
-    const qint32 chave = Declaracao(PerfilCompleto(1));
+    const qint64 chave = Declaracao(PerfilCompleto(1));
     Monta_Ficha_Oculta("27A", ApresentacaoTela);
     const auto confere = [](int linha, int coluna, const char *passo) {
         const QString texto = std::as_const(ArrayGrid)(linha, coluna);
@@ -308,7 +308,7 @@ TEST_F(RegistrosFicha, NumeroDaCelulaEOQueOTextoLe) {
 }
 
 TEST_F(RegistrosFicha, Ficha25SemJaneiroNaPrimeiraColuna) {
-    const qint32 chave = Declaracao(PerfilCompleto(1));
+    const qint64 chave = Declaracao(PerfilCompleto(1));
     ExecutaComando("UPDATE PJ_CALCULO_COFINS_NAO_CUMULATIVO SET Linha_01 = 990000 WHERE "
                    "In_Declaracao = ? AND In_Mes = 1 AND In_Coluna = 2",
                    {chave});
@@ -331,7 +331,7 @@ TEST_F(RegistrosFicha, Ficha25SemJaneiroNaPrimeiraColuna) {
 // The rows of one save differ in their fields (line 42 of sheet 25 is typed only after July):
 // each row is written with its own, at every save, whichever row of the sheet came before.
 TEST_F(RegistrosFicha, CadaLinhaGravaOsCamposDoSeuMes) {
-    const qint32 chave = Declaracao(PerfilCompleto(1));
+    const qint64 chave = Declaracao(PerfilCompleto(1));
     constexpr qint64 Marca = 420000;
     ExecutaComando(
         "UPDATE PJ_CALCULO_COFINS_NAO_CUMULATIVO SET Linha_42 = ? WHERE In_Declaracao = ?",
@@ -359,7 +359,7 @@ TEST_F(RegistrosFicha, CadaLinhaGravaOsCamposDoSeuMes) {
 }
 
 TEST_F(RegistrosFicha, FalhaNaGravacaoDeixaATabelaComoEstava) {
-    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     Monta_Ficha_Oculta("05A", ApresentacaoTela);
     aFichaAlterada.fill(0);
     const QStringList antes = LinhasDeclaracao("PJ_DESPESAS_OPERACIONAIS", chave);
@@ -377,7 +377,7 @@ TEST_F(RegistrosFicha, FalhaNaGravacaoDeixaATabelaComoEstava) {
 }
 
 TEST_F(RegistrosFicha, GravacaoRecusadaDepoisDeCargaFalha) {
-    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     ExecutaComando("INSERT INTO PJ_DESPESAS_OPERACIONAIS (In_Declaracao, In_Ficha, In_Trimestre, "
                    "In_Coluna) VALUES (?, '05A', 5, 1)",
                    {chave});
@@ -392,7 +392,7 @@ TEST_F(RegistrosFicha, GravacaoRecusadaDepoisDeCargaFalha) {
 }
 
 TEST_F(RegistrosFicha, FichaSemLinhasMostraZerosEGravaDepois) {
-    const qint32 chave = Declaracao(PerfilDeclaracao());
+    const qint64 chave = Declaracao(PerfilDeclaracao());
     ExecutaComando("DELETE FROM PJ_DESPESAS_OPERACIONAIS WHERE In_Declaracao = ?", {chave});
     Monta_Ficha_Oculta("05A", ApresentacaoTela);
     ASSERT_EQ(caixa.exibidas.size(), 1);
@@ -419,7 +419,7 @@ public:
 };
 
 TEST_F(RegistrosFicha, GravacaoDuranteMensagemFicaParaDepois) {
-    const qint32 chave = Declaracao(PerfilDeclaracao());
+    const qint64 chave = Declaracao(PerfilDeclaracao());
     InstalaMotorFichas();
     Monta_Ficha_Oculta("05A", ApresentacaoTela);
     ArrayGrid(LinhaDoItem(1), 2) = "12,34";
@@ -437,7 +437,7 @@ TEST_F(RegistrosFicha, GravacaoDuranteMensagemFicaParaDepois) {
 }
 
 TEST_F(RegistrosFicha, FichasPorEstabelecimentoEPorEmpresa) {
-    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     const QList<int> estabelecimentos = [&] {
         QList<int> seqs;
         QSqlQuery q = Executa("SELECT In_Seq_Estabelecimento FROM IPI_ESTABELECIMENTOS WHERE "
@@ -490,7 +490,7 @@ TEST_F(RegistrosFicha, FichasPorEstabelecimentoEPorEmpresa) {
 }
 
 TEST_F(RegistrosFicha, OpcoesDeCabecalhoCarregamEGravam) {
-    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     Monta_Ficha_Oculta("56A", ApresentacaoTela);
     EXPECT_EQ(Linha16Ficha56A, "1");
     EXPECT_EQ(Linha17Ficha56A, "0");

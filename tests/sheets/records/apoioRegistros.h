@@ -70,7 +70,7 @@ protected:
         return textos;
     }
 
-    qint32 declaracao = 0;
+    qint64 declaracao = 0;
 };
 
 } // namespace zovi::teste

@@ -12,11 +12,11 @@ protected:
         aCabecalhoOperacao.fill(QString());
         TesteRegistros::TearDown();
     }
-    qint32 Operacao(const QString &ficha, const Campos &campos) {
+    qint64 Operacao(const QString &ficha, const Campos &campos) {
         Executa("INSERT INTO TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, Nu_Ordem) "
                 "VALUES (?, ?, 3)",
                 {declaracao, ficha});
-        const qint32 seq = ValorUnico("SELECT max(In_Seq_Ent_Sai) FROM "
+        const qint64 seq = ValorUnico("SELECT max(In_Seq_Ent_Sai) FROM "
                                       "TC_ENTRADAS_SAIDAS_EXTERIOR")
                                .toInt();
         for (const auto &[coluna, valor] : campos)
@@ -60,7 +60,7 @@ TEST_F(CabecalhoOperacaoTest, TC_MontaCabecalhoOperacao_FillsTheTextsByKindOfOpe
         SCOPED_TRACE((c.ficha + "/" + c.tipo).toStdString());
         FichaCorrente = c.ficha;
         const QString operacao = QString::number(c.ficha.toInt() - 1);
-        const qint32 seq = Operacao(operacao, {{"Co_Tipo_Operacao", c.tipo},
+        const qint64 seq = Operacao(operacao, {{"Co_Tipo_Operacao", c.tipo},
                                                {"No_Descricao", "Soja"},
                                                {"Va_Total", total},
                                                {"Va_Juros", juros},
@@ -72,7 +72,7 @@ TEST_F(CabecalhoOperacaoTest, TC_MontaCabecalhoOperacao_FillsTheTextsByKindOfOpe
 }
 
 TEST_F(CabecalhoOperacaoTest, TC_MontaCabecalhoOperacao_ReadsOnlyTheOperationOfTheListedSheet) {
-    const qint32 seq = Operacao("41", {{"Co_Tipo_Operacao", "2"}});
+    const qint64 seq = Operacao("41", {{"Co_Tipo_Operacao", "2"}});
     aCabecalhoOperacao[4] = "antigo";
     FichaCorrente = "40"; // sheet 40 lists operations of 39, not 41
     TC_MontaCabecalhoOperacao(seq);

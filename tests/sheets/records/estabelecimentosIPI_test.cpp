@@ -30,14 +30,14 @@ protected:
         ipi.DefineValor("Da_Periodo_Inicial", inicio);
         ipi.DefineValor("Da_Periodo_Final", fim);
     }
-    qint32 Inclui(const QString &cnpj, const QString &inicio = "0101",
+    qint64 Inclui(const QString &cnpj, const QString &inicio = "0101",
                   const QString &fim = "3112") {
         ipi.IniciaInclusao();
         Preenche(cnpj, inicio, fim);
         EXPECT_TRUE(ipi.Grava()) << Caixas().join(",").toStdString();
         return ipi.SeqGravado();
     }
-    static int ContaDe(const QString &tabela, qint32 seq) {
+    static int ContaDe(const QString &tabela, qint64 seq) {
         return ValorUnico("SELECT count(*) FROM " + tabela + " WHERE In_Seq_Estabelecimento = ?",
                           {seq})
             .toInt();
@@ -176,7 +176,7 @@ TEST_F(Estabelecimentos, AnInvalidCNPJGivesBackTheOneAcceptedLast) {
 }
 
 TEST_F(Estabelecimentos, AChangedPeriodTakesAwayTheBalancesOutsideIt) {
-    const qint32 seq = Inclui(Filial);
+    const qint64 seq = Inclui(Filial);
     for (const char *mes : {"01", "06", "12"})
         Executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo, "
                 "In_Movimento) VALUES (?, ?, '00', '1')",
@@ -189,9 +189,9 @@ TEST_F(Estabelecimentos, AChangedPeriodTakesAwayTheBalancesOutsideIt) {
 }
 
 TEST_F(Estabelecimentos, DeletingAnEstablishmentTakesItsRowsOfSheets29To35) {
-    const qint32 seq = Inclui(Filial);
-    const qint32 outro = Inclui(OutraFilial);
-    for (qint32 s : {seq, outro}) {
+    const qint64 seq = Inclui(Filial);
+    const qint64 outro = Inclui(OutraFilial);
+    for (qint64 s : {seq, outro}) {
         Executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo, "
                 "In_Movimento) VALUES (?, '01', '00', '1')",
                 {s});
@@ -259,7 +259,7 @@ protected:
         return saldos.Grava();
     }
 
-    qint32 seq = 0;
+    qint64 seq = 0;
     SaldosIPI saldos;
 };
 

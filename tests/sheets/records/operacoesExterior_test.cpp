@@ -212,10 +212,10 @@ TEST_F(Operacoes, FiftyPerSheetAndNumberedByTypeTotalAndInterest) {
 
 TEST_F(Operacoes, DeletingAnOperationTakesItsCounterparties) {
     ASSERT_TRUE(Inclui(exportacoes, "2", "10,00"));
-    const qint32 apagada = exportacoes.SeqGravado();
+    const qint64 apagada = exportacoes.SeqGravado();
     ASSERT_TRUE(Inclui(exportacoes, "3", "20,00"));
-    const qint32 mantida = exportacoes.SeqGravado();
-    for (qint32 seq : {apagada, mantida})
+    const qint64 mantida = exportacoes.SeqGravado();
+    for (qint64 seq : {apagada, mantida})
         Executa("INSERT INTO TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, In_Ficha, "
                 "No_Empresa) VALUES (?, '40', 'CONTRATANTE')",
                 {seq});

@@ -53,7 +53,7 @@ TEST_F(Participacoes, AnInclusionStoresTheCompanyWithItsSheet44Row) {
     ASSERT_TRUE(Inclui("ACME HOLDINGS", "100"));
     EXPECT_EQ(Caixas(), QStringList{"430060"});
     EXPECT_EQ(le.Modo(), "GRID");
-    const qint32 seq = le.SeqGravado();
+    const qint64 seq = le.SeqGravado();
     EXPECT_EQ(
         teste::DespejaTabela("LE_LUCROS_EXTERIOR",
                              {"In_Declaracao", "In_Seq_Empresa", "No_Empresa", "In_Tipo_Empresa",

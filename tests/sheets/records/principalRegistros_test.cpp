@@ -26,7 +26,7 @@ protected:
 
 TEST_F(PrincipalComRegistros, TheMainWindowStaysOpenWhileAnAssetIsIncluded) {
     Carrega();
-    const qint32 chave = Executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Situacao_Declaracao, "
+    const qint64 chave = Executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Situacao_Declaracao, "
                                  "Da_Periodo_Inicial, Da_Periodo_Final, In_Forma_Tributacao, "
                                  "In_Qualificacao_PJ, In_Forma_Apuracao, In_Ativo_Exterior) "
                                  "VALUES ('11222333000181', '0', '0101', '3112', '1', '1', '2', "

@@ -33,7 +33,7 @@ protected:
         TesteRegistros::TearDown();
     }
 
-    qint32 Estabelecimento() {
+    qint64 Estabelecimento() {
         Executa("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento) "
                 "VALUES (?, '000100')",
                 {declaracao});

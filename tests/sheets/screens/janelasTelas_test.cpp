@@ -91,7 +91,7 @@ TEST_F(JanelasTelas, FichasDoIPIDoEstabelecimentoCorrente) {
 }
 
 TEST_F(JanelasTelas, ValorDigitadoAtualizaTotalGravaEVoltaNaReabertura) {
-    const qint32 chave = Declaracao(PerfilCompleto(1));
+    const qint64 chave = Declaracao(PerfilCompleto(1));
     Abre("09A", "frmGenericoUmaColuna");
     ASSERT_EQ(QtdColunasValor, 1);
     const int linha = grade->LinhaCorrente();
@@ -474,7 +474,7 @@ TEST_F(JanelasTelas, ReceitaBrutaDa11GravaOItem6) {
 }
 
 // The stored one-character choice of a sheet's row.
-QString Escolha(const QString &campo, qint32 chave) {
+QString Escolha(const QString &campo, qint64 chave) {
     return ValorUnico("SELECT " + campo + " FROM " + RegConfigFicha.No_Tabela +
                           " WHERE In_Declaracao = ?",
                       {chave})
@@ -482,7 +482,7 @@ QString Escolha(const QString &campo, qint32 chave) {
 }
 
 TEST_F(JanelasTelas, EscrituracaoDa56BEscolhidaGravadaERelida) {
-    const qint32 chave = Declaracao(PerfilCompleto(2));
+    const qint64 chave = Declaracao(PerfilCompleto(2));
     Abre("56B", "frmInformacoesPresuArbit");
     auto *f = qobject_cast<frmInformacoesPresuArbit *>(janela.get());
     ASSERT_NE(f, nullptr);
@@ -526,7 +526,7 @@ TEST_F(JanelasTelas, LucroArbitradoNaoMostraAEscrituracao) {
 }
 
 TEST_F(JanelasTelas, RespostasDa56AEOCaminhoDoEnter) {
-    const qint32 chave = Declaracao(PerfilCompleto(1));
+    const qint64 chave = Declaracao(PerfilCompleto(1));
     Abre("56A", "frmInformacoesReal");
     auto *f = qobject_cast<frmInformacoesReal *>(janela.get());
     ASSERT_NE(f, nullptr);
@@ -568,7 +568,7 @@ TEST_F(JanelasTelas, RespostasDa56AEOCaminhoDoEnter) {
 }
 
 TEST_F(JanelasTelas, EnquadramentoDa38AEVoltaAoPrimeiroCampo) {
-    const qint32 chave = Declaracao(PerfilCompleto(1));
+    const qint64 chave = Declaracao(PerfilCompleto(1));
     PJEnquadrada38A = "";
     Abre("38A", "frmResumoEntradaSaida");
     auto *f = qobject_cast<frmResumoEntradaSaida *>(janela.get());
@@ -598,7 +598,7 @@ TEST_F(JanelasTelas, EnquadramentoDa38AEVoltaAoPrimeiroCampo) {
 }
 
 TEST_F(JanelasTelas, Ficha44NomeiaAEmpresaEGravaOLucroLiquido) {
-    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     ASSERT_GT(SeqEmpresaCorrente, 0);
     ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET In_Tipo_Empresa = '3' WHERE In_Declaracao = ? "
                    "AND In_Seq_Empresa = ?",
@@ -629,9 +629,9 @@ TEST_F(JanelasTelas, Ficha44NomeiaAEmpresaEGravaOLucroLiquido) {
 }
 
 TEST_F(JanelasTelas, LucroLiquidoDeTodasAsEmpresasPeloResultadoGravado) {
-    const qint32 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     ASSERT_GT(SeqEmpresaCorrente, 0);
-    const auto lucro = [&](qint32 empresa) {
+    const auto lucro = [&](qint64 empresa) {
         return Moeda::DeVariant(ValorUnico("SELECT Va_Lucro_Liquido_Per_Base FROM "
                                            "LE_LUCROS_EXTERIOR WHERE In_Seq_Empresa = ?",
                                            {empresa}));

@@ -101,7 +101,7 @@ void frmLE_LucroExterior::AoIniciarEdicao() {
 }
 
 void frmLE_LucroExterior::AoMudarLinha() {
-    const qint32 seq = familia.SeqDaLinha(LinhaCorrente());
+    const qint64 seq = familia.SeqDaLinha(LinhaCorrente());
     if (seq != 0)
         SeqEmpresaCorrente = seq;
 }

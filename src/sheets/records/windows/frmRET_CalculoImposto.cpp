@@ -210,7 +210,7 @@ void frmRET_CalculoImposto::AoMudarLinha() {
         return;
     MostraCaixas();
     juridicaAnterior = chkIn_Pessoa_Juridica->isChecked() ? "1" : "0";
-    const qint32 seq = familia.SeqDaLinha(LinhaCorrente());
+    const qint64 seq = familia.SeqDaLinha(LinhaCorrente());
     if (seq != 0) {
         SeqPlanoCorrente = seq;
         PlanosRET::RET_CarregaLinhasPlano();

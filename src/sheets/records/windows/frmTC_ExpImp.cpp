@@ -258,7 +258,7 @@ void frmTC_ExpImp::AoMudarLinha() {
     const int linha = LinhaCorrente();
     chkAjuste->setChecked(linha >= 0 &&
                           familia.Lista().record(linha).value("In_Op_Sujeita_Ajuste").toBool());
-    const qint32 seq = familia.SeqDaLinha(linha);
+    const qint64 seq = familia.SeqDaLinha(linha);
     if (seq == 0)
         return;
     (familia.Ficha() == FichaExportacoes ? SeqEntSai39 : SeqEntSai41) = seq;
