@@ -7,6 +7,8 @@
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 
+#include <algorithm>
+
 namespace zovi {
 
 namespace {
@@ -263,6 +265,36 @@ void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor
     default:
         break;
     }
+}
+
+void GuardaDesenhoDoPeriodo(int colunaGrade) {
+    const int porPeriodo = std::max(1, QtdColunasValor);
+    const int inicio = colunaGrade - (std::max(1, ColunaValorDaGrade(colunaGrade)) - 1);
+    const int colunas = ArrayGrid.Colunas();
+    if (inicio < 2 || inicio >= colunas)
+        return;
+    if (aDesenhoColunas.size() != colunas)
+        aDesenhoColunas.resize(colunas);
+    for (int c = inicio; c < inicio + porPeriodo && c < colunas; ++c) {
+        const int n = std::max(1, ColunaValorDaGrade(c));
+        QList<DesenhoCelula> &desenho = aDesenhoColunas[c];
+        desenho.resize(LinhasFicha.size());
+        for (int r = 0; r < LinhasFicha.size(); ++r) {
+            const ColunaLinha &col = LinhasFicha[r].Coluna(n);
+            desenho[r].captacao = col.captacao;
+            desenho[r].mascaraExibicao = col.mascaraExibicao;
+        }
+    }
+}
+
+DesenhoCelula DesenhoDaCelula(int linha, int colunaGrade, int colunaValor) {
+    if (colunaGrade >= 0 && colunaGrade < aDesenhoColunas.size()) {
+        const QList<DesenhoCelula> &desenho = aDesenhoColunas[colunaGrade];
+        if (linha >= 0 && linha < desenho.size())
+            return desenho[linha];
+    }
+    const ColunaLinha &col = LinhasFicha.at(linha).Coluna(colunaValor);
+    return {col.captacao, col.mascaraExibicao};
 }
 
 int Tipo_Captacao_Linha(int linha, int colunaGrade) {

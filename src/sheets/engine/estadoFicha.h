@@ -112,6 +112,17 @@ struct LinhaFicha {
 };
 inline QList<LinhaFicha> LinhasFicha;
 
+// How a line's cell of one grid column is drawn: the capture type and display mask that the
+// line rules left for the column's period.
+struct DesenhoCelula {
+    int captacao = CaptacaoNaoAplicavel;
+    QString mascaraExibicao;
+};
+// By grid column, one per row: the state of the lines as the rules left it the last time they
+// ran for the column's period. Empty for a column they have not run for (and on sheets without
+// rules): LinhasFicha holds its state. Emptied at every build.
+inline QList<QList<DesenhoCelula>> aDesenhoColunas;
+
 // The LinhasFicha row of each item number of the sheet built last, -1 for a number the sheet
 // lacks. Rebuilt at every build.
 inline QList<int> aItemLinha;
