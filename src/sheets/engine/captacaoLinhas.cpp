@@ -267,34 +267,46 @@ void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor
     }
 }
 
-void GuardaDesenhoDoPeriodo(int colunaGrade) {
-    const int porPeriodo = std::max(1, QtdColunasValor);
-    const int inicio = colunaGrade - (std::max(1, ColunaValorDaGrade(colunaGrade)) - 1);
+void GuardaEstadoDaColuna(int colunaGrade) {
     const int colunas = ArrayGrid.Colunas();
-    if (inicio < 2 || inicio >= colunas)
+    if (colunaGrade < 2 || colunaGrade >= colunas)
         return;
-    if (aDesenhoColunas.size() != colunas)
-        aDesenhoColunas.resize(colunas);
-    for (int c = inicio; c < inicio + porPeriodo && c < colunas; ++c) {
-        const int n = std::max(1, ColunaValorDaGrade(c));
-        QList<DesenhoCelula> &desenho = aDesenhoColunas[c];
-        desenho.resize(LinhasFicha.size());
-        for (int r = 0; r < LinhasFicha.size(); ++r) {
-            const ColunaLinha &col = LinhasFicha[r].Coluna(n);
-            desenho[r].captacao = col.captacao;
-            desenho[r].mascaraExibicao = col.mascaraExibicao;
-        }
-    }
+    if (aEstadoColunas.size() != colunas)
+        aEstadoColunas.resize(colunas);
+    const int n = std::max(1, ColunaValorDaGrade(colunaGrade));
+    EstadoColuna &estado = aEstadoColunas[colunaGrade];
+    estado.linhas.resize(LinhasFicha.size());
+    // The kept state mostly holds already: only what changed is written.
+    for (int r = 0; r < LinhasFicha.size(); ++r)
+        if (const ColunaLinha &atual = LinhasFicha[r].Coluna(n); estado.linhas[r] != atual)
+            estado.linhas[r] = atual;
+    if (const ListasColuna &atuais = ListasDaColuna(n); estado.listas != atuais)
+        estado.listas = atuais;
 }
 
-DesenhoCelula DesenhoDaCelula(int linha, int colunaGrade, int colunaValor) {
-    if (colunaGrade >= 0 && colunaGrade < aDesenhoColunas.size()) {
-        const QList<DesenhoCelula> &desenho = aDesenhoColunas[colunaGrade];
-        if (linha >= 0 && linha < desenho.size())
-            return desenho[linha];
-    }
-    const ColunaLinha &col = LinhasFicha.at(linha).Coluna(colunaValor);
-    return {col.captacao, col.mascaraExibicao};
+namespace {
+
+const EstadoColuna *EstadoGuardado(int colunaGrade) {
+    if (colunaGrade < 0 || colunaGrade >= aEstadoColunas.size())
+        return nullptr;
+    const EstadoColuna &estado = aEstadoColunas[colunaGrade];
+    return estado.linhas.size() == LinhasFicha.size() && !estado.linhas.isEmpty() ? &estado
+                                                                                  : nullptr;
+}
+
+} // namespace
+
+const ColunaLinha &EstadoDaCelula(int linha, int colunaGrade, int colunaValor) {
+    if (const EstadoColuna *estado = EstadoGuardado(colunaGrade);
+        estado && linha >= 0 && linha < estado->linhas.size())
+        return estado->linhas[linha];
+    return LinhasFicha.at(linha).Coluna(colunaValor);
+}
+
+const ListasColuna &ListasDoPeriodo(int colunaGrade, int colunaValor) {
+    if (const EstadoColuna *estado = EstadoGuardado(colunaGrade))
+        return estado->listas;
+    return ListasDaColuna(colunaValor);
 }
 
 int Tipo_Captacao_Linha(int linha, int colunaGrade) {

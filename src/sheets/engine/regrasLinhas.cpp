@@ -62,7 +62,7 @@ PeriodoRegras PeriodoDasRegras(const QString &ficha) {
 void ExecutaRegrasLinhas(const QString &ficha, int periodo, int colunaGrade, bool semCalculo) {
     if (const RegraLinhas regra = RegrasDe(ficha).regra) {
         regra(ficha, periodo, colunaGrade, semCalculo);
-        GuardaDesenhoDoPeriodo(colunaGrade);
+        GuardaEstadoDaColuna(colunaGrade);
     }
 }
 

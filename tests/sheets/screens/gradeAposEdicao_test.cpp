@@ -182,6 +182,41 @@ TEST_F(GradeAposEdicao, CadaMesMostraOQueOBancoGuarda) {
     }
 }
 
+// Lines typed only from a later month on take typing in those months, and only there, while the
+// first month is leftmost: each cell is edited in its own month's line state.
+TEST_F(GradeAposEdicao, CadaMesAceitaDigitacaoPeloSeuEstado) {
+    CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const struct {
+        QString ficha;
+        int item;
+        int primeiroMes; // the first month in which the line is typed
+    } casos[] = {{"11", 12, 8}, {"16", 11, 8}, {"16", 4, 10}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(QString("ficha %1, item %2").arg(caso.ficha).arg(caso.item).toStdString());
+        Abre(caso.ficha, "frmGenericoEstimativa", Largura);
+        const int esquerda = grade->ColunaEsquerda();
+        ASSERT_EQ(Mes_Da_Coluna(esquerda, caso.ficha), 1);
+        const int linha = LinhaDoItem(caso.item);
+        for (const int mes : {caso.primeiroMes - 1, caso.primeiroMes, 12}) {
+            const bool digitada = mes >= caso.primeiroMes;
+            const int coluna = esquerda + mes - 1;
+            ASSERT_EQ(Mes_Da_Coluna(coluna, caso.ficha), mes);
+            EXPECT_EQ(bool(grade->Modelo()->flags(grade->Modelo()->index(linha, coluna)) &
+                           Qt::ItemIsEditable),
+                      digitada)
+                << "mes " << mes;
+            grade->DefineColunaCorrente(coluna);
+            grade->DefineLinhaCorrente(linha);
+            const QString antes = ArrayGrid(linha, coluna);
+            const QString valor = QString::number(7000 + mes);
+            Digita(valor);
+            Tecla(Qt::Key_Return);
+            EXPECT_EQ(ArrayGrid(linha, coluna), digitada ? valor : antes) << "mes " << mes;
+        }
+        Fecha();
+    }
+}
+
 // The region that a widget painted.
 class PinturaRegistrada : public QObject {
 public:
