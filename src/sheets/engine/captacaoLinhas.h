@@ -66,7 +66,7 @@ void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor
 void GuardaEstadoDaColuna(int colunaGrade);
 
 // A row's state in a grid column, or the lists of the value column that a grid column shows:
-// those kept for the column's period, else the current ones (value column colunaValor).
+// those kept for the column, else the current ones (of value column colunaValor).
 const ColunaLinha &EstadoDaCelula(int linha, int colunaGrade, int colunaValor);
 const ListasColuna &ListasDoPeriodo(int colunaGrade, int colunaValor);
 

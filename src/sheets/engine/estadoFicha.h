@@ -171,7 +171,7 @@ inline ListasColuna &ListasDaColuna(int n) {
 // the column: each line's state in the value column that the grid column shows, and that value
 // column's lists.
 struct EstadoColuna {
-    QList<ColunaLinha> linhas; // by row; empty while the rules have not run for the period
+    QList<ColunaLinha> linhas; // by row; empty while the rules have not run for the column
     ListasColuna listas;
 };
 // By grid column; emptied at every build. A column the rules have not run for (every column of
