@@ -7,6 +7,8 @@
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 
+#include <algorithm>
+
 namespace zovi {
 
 namespace {
@@ -263,6 +265,48 @@ void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor
     default:
         break;
     }
+}
+
+void GuardaEstadoDaColuna(int colunaGrade) {
+    const int colunas = ArrayGrid.Colunas();
+    if (colunaGrade < 2 || colunaGrade >= colunas)
+        return;
+    if (aEstadoColunas.size() != colunas)
+        aEstadoColunas.resize(colunas);
+    const int n = std::max(1, ColunaValorDaGrade(colunaGrade));
+    EstadoColuna &estado = aEstadoColunas[colunaGrade];
+    estado.linhas.resize(LinhasFicha.size());
+    // The kept state mostly holds already: only what changed is written.
+    for (int r = 0; r < LinhasFicha.size(); ++r)
+        if (const ColunaLinha &atual = LinhasFicha[r].Coluna(n); estado.linhas[r] != atual)
+            estado.linhas[r] = atual;
+    if (const ListasColuna &atuais = ListasDaColuna(n); estado.listas != atuais)
+        estado.listas = atuais;
+}
+
+namespace {
+
+const EstadoColuna *EstadoGuardado(int colunaGrade) {
+    if (colunaGrade < 0 || colunaGrade >= aEstadoColunas.size())
+        return nullptr;
+    const EstadoColuna &estado = aEstadoColunas[colunaGrade];
+    return estado.linhas.size() == LinhasFicha.size() && !estado.linhas.isEmpty() ? &estado
+                                                                                  : nullptr;
+}
+
+} // namespace
+
+const ColunaLinha &EstadoDaCelula(int linha, int colunaGrade, int colunaValor) {
+    if (const EstadoColuna *estado = EstadoGuardado(colunaGrade);
+        estado && linha >= 0 && linha < estado->linhas.size())
+        return estado->linhas[linha];
+    return LinhasFicha.at(linha).Coluna(colunaValor);
+}
+
+const ListasColuna &ListasDoPeriodo(int colunaGrade, int colunaValor) {
+    if (const EstadoColuna *estado = EstadoGuardado(colunaGrade))
+        return estado->listas;
+    return ListasDaColuna(colunaValor);
 }
 
 int Tipo_Captacao_Linha(int linha, int colunaGrade) {

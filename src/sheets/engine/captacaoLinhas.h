@@ -61,6 +61,15 @@ void Habilita_Linha_Grid(int tipo, int item, int colunaGrade, const QString &for
 // Makes the line of the item not applicable in value column 1 ("1") or 2 and blanks its cell.
 void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor);
 
+// Keeps the lines' state in the value column that a grid column shows, as the rules just left
+// it for the column's period (aEstadoColunas).
+void GuardaEstadoDaColuna(int colunaGrade);
+
+// A row's state in a grid column, or the lists of the value column that a grid column shows:
+// those kept for the column, else the current ones (of value column colunaValor).
+const ColunaLinha &EstadoDaCelula(int linha, int colunaGrade, int colunaValor);
+const ListasColuna &ListasDoPeriodo(int colunaGrade, int colunaValor);
+
 // The capture type of a row in the value column that the grid column shows; 0 when the sheet
 // has no 1 to 3 value columns.
 int Tipo_Captacao_Linha(int linha, int colunaGrade);

@@ -285,6 +285,7 @@ void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha) {
                                    &listas.Totais, &listas.Transportadas, &listas.Formulas})
             lista->Esvazia();
     LinhasFicha.clear();
+    aEstadoColunas.clear();
     aItemLinha.clear();
     ArrayGrid.Limpa();
     const int colunas = RegConfigFicha.Nu_Max_Colunas + 1;

@@ -93,6 +93,8 @@ struct ColunaLinha {
     int decimais = 0;
     QString formula;    // Ds_Total_Col
     QString transporte; // Ds_Transp_Col
+
+    bool operator==(const ColunaLinha &) const = default;
 };
 
 // Capture type 6, value kind "0", masks "0", no clean mask; formula and source are kept.
@@ -131,6 +133,7 @@ public:
     void Retira(int linha);
     bool Contem(int linha) const;
     bool Vazia() const { return membros.isEmpty(); }
+    bool operator==(const ListaLinhas &) const = default;
     void Esvazia() { membros.clear(); }
     // The members; an empty list is the single element -1.
     QList<int> Elementos() const { return membros.isEmpty() ? SemMembros() : membros; }
@@ -152,6 +155,8 @@ struct ListasColuna {
     ListaLinhas Totais;
     ListaLinhas Transportadas;
     ListaLinhas Formulas;
+
+    bool operator==(const ListasColuna &) const = default;
 };
 inline std::array<ListasColuna, MaxColunasValor> aListasLinhas;
 // The lists of value column 1 to 3; another column throws ErroZovi 9.
@@ -161,6 +166,17 @@ inline ListasColuna &ListasDaColuna(int n) {
         ColunaValorInexistente(n);
     return aListasLinhas[n - 1];
 }
+
+// The lines' state in one grid column, as the line rules left it the last time they ran for
+// the column: each line's state in the value column that the grid column shows, and that value
+// column's lists.
+struct EstadoColuna {
+    QList<ColunaLinha> linhas; // by row; empty while the rules have not run for the column
+    ListasColuna listas;
+};
+// By grid column; emptied at every build. A column the rules have not run for (every column of
+// a sheet without rules) is in the state of LinhasFicha and aListasLinhas.
+inline QList<EstadoColuna> aEstadoColunas;
 
 inline ListaLinhas &aLinDigitaveis_Col1 = aListasLinhas[0].Digitaveis;
 inline ListaLinhas &aLinProtegidas_Col1 = aListasLinhas[0].Protegidas;

@@ -1,5 +1,7 @@
 #include "sheets/engine/regrasLinhas.h"
 
+#include "sheets/engine/captacaoLinhas.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -58,8 +60,10 @@ PeriodoRegras PeriodoDasRegras(const QString &ficha) {
 }
 
 void ExecutaRegrasLinhas(const QString &ficha, int periodo, int colunaGrade, bool semCalculo) {
-    if (const RegraLinhas regra = RegrasDe(ficha).regra)
+    if (const RegraLinhas regra = RegrasDe(ficha).regra) {
         regra(ficha, periodo, colunaGrade, semCalculo);
+        GuardaEstadoDaColuna(colunaGrade);
+    }
 }
 
 } // namespace zovi

@@ -10,8 +10,9 @@ enum class PeriodoRegras { Nenhum, Trimestre, Mes };
 PeriodoRegras PeriodoDasRegras(const QString &ficha);
 
 // Runs the line rules of the sheet for a period shown in a grid column; with semCalculo the
-// column is not recomputed afterwards. The caller sets UltimaColunaRegras to 99 first: a call
-// for the column that the rules ran for last changes nothing.
+// column is not recomputed afterwards. The state they leave is kept for the grid column
+// (GuardaEstadoDaColuna). The caller sets UltimaColunaRegras to 99 first: a call for the
+// column that the rules ran for last changes nothing.
 void ExecutaRegrasLinhas(const QString &ficha, int periodo, int colunaGrade, bool semCalculo);
 
 // The rules of each sheet, by the period of one grid column (a month or a quarter). They set

@@ -128,7 +128,9 @@ void Grid_FormatText(int colunasValor, int coluna, QString &valor, int linha) {
     if (colunasValor == 3 && coluna > 37)
         return;
     try {
-        const ColunaLinha &col = LinhasFicha[linha].Coluna(ColunaValorPorQtd(colunasValor, coluna));
+        // The line's state in this column's own period, not in the period in view.
+        const ColunaLinha &col =
+            EstadoDaCelula(linha, coluna, ColunaValorPorQtd(colunasValor, coluna));
         const QString &mascara = col.mascaraExibicao;
         const FormaMascara forma = FormaDa(mascara);
         if ((valor.isEmpty() || valor == "-") && col.captacao != CaptacaoProtegida) {
@@ -175,7 +177,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
         cancela = true;
     };
     try {
-        const ColunaLinha &col = LinhasFicha[r].Coluna(std::max(1, ColunaValorDaGrade(coluna)));
+        const ColunaLinha &col = EstadoDaCelula(r, coluna, std::max(1, ColunaValorDaGrade(coluna)));
         const QString &mascara = col.mascaraExibicao;
         const FormaMascara forma = FormaDa(mascara);
 

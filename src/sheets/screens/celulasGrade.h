@@ -12,9 +12,10 @@ class GradeValores;
 bool SinalIsolado(const QString &valor);
 
 // The text a value cell of the open sheet draws: formatted by its display mask, trimmed, with
-// one trailing blank; empty values are normalised in ArrayGrid first. colunasValor is the
-// window's count of value columns per period. Left unchanged while sheets are built off-screen
-// and outside the value columns. Never shows a box: it runs inside painting.
+// one trailing blank, in the line's state of the cell's own period (EstadoDaCelula); empty
+// values are normalised in ArrayGrid first. colunasValor is the window's count of value
+// columns per period. Left unchanged while sheets are built off-screen and outside the value
+// columns. Never shows a box: it runs inside painting.
 void Grid_FormatText(int colunasValor, int coluna, QString &valor, int linha);
 
 // Checks the value typed into the current row's cell of grid column `coluna` before the grid

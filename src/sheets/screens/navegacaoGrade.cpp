@@ -119,8 +119,8 @@ int Calculada_Mais_Proxima(const ListaLinhas &lista, int valor) {
     return proximo != -1 ? proximo : Lista_Anterior(aLinCalculadas_Col1, valor);
 }
 
-ListasColuna &ListasDaGrade(int colunaGrade) {
-    return ListasDaColuna(std::max(1, ColunaValorDaGrade(colunaGrade)));
+const ListasColuna &ListasDaGrade(int colunaGrade) {
+    return ListasDoPeriodo(colunaGrade, std::max(1, ColunaValorDaGrade(colunaGrade)));
 }
 
 void VaiParaLinha(GradeValores &grade, int linha) {
@@ -458,7 +458,7 @@ void Grid_RowColChange(GradeValores &grade) {
     if (r < 0 || r >= LinhasFicha.size())
         return;
     const int c = grade.ColunaCorrente();
-    const int tipo = Tipo_Captacao_Linha(r, c);
+    const int tipo = EstadoDaCelula(r, c, std::max(1, ColunaValorDaGrade(c))).captacao;
     const bool calculada = tipo == CaptacaoFormula || tipo == CaptacaoTransporte;
     if (QtdColunasValor == 3) {
         if (calculada)

@@ -19,8 +19,8 @@ int Lista_Mais_Proximo(const ListaLinhas &lista, int valor);
 // above it, else below it.
 int Calculada_Mais_Proxima(const ListaLinhas &lista, int valor);
 
-// The lists of the value column that a grid column shows.
-ListasColuna &ListasDaGrade(int colunaGrade);
+// The lists of the value column that a grid column shows, in the state of the column's period.
+const ListasColuna &ListasDaGrade(int colunaGrade);
 
 // Moves over input cells for the keys of Grid_KeyDown; each sets the key code to 0 when it
 // handled the key.

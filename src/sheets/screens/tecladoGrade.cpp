@@ -131,10 +131,8 @@ int FiltraCaractere(int c, GradeValores &grade) {
         return 0;
 
     const int colunaValor = ColunaValorDaFicha(grade.ColunaCorrente());
-    const ColunaLinha &col = LinhasFicha[r].Coluna(colunaValor);
-    const int tipo = col.captacao;
-    if (tipo == 0 || tipo == CaptacaoTotal || tipo == CaptacaoProtegida ||
-        tipo == CaptacaoNaoAplicavel) {
+    const ColunaLinha &col = EstadoDaCelula(r, grade.ColunaCorrente(), colunaValor);
+    if (!CaptacaoDigitada(col.captacao)) {
         grade.EncerraEdicao();
         return 0;
     }
@@ -300,15 +298,18 @@ void Grid_KeyDown(int &tecla, int shift, GradeValores &grade) {
     }
 }
 
+bool CaptacaoDigitada(int captacao) {
+    return captacao != 0 && captacao != CaptacaoTotal && captacao != CaptacaoProtegida &&
+           captacao != CaptacaoNaoAplicavel;
+}
+
 bool Grid_Paste(const QString &texto, GradeValores &grade) {
     const int r = grade.LinhaCorrente();
     if (r < 0 || r >= LinhasFicha.size() || grade.PrimeiraLinhaExibida() < 0)
         return true;
     const int colunaValor = ColunaValorDaFicha(grade.ColunaCorrente());
-    const ColunaLinha &col = LinhasFicha[r].Coluna(colunaValor);
-    const int tipo = col.captacao;
-    if (tipo == 0 || tipo == CaptacaoTotal || tipo == CaptacaoProtegida ||
-        tipo == CaptacaoNaoAplicavel)
+    const ColunaLinha &col = EstadoDaCelula(r, grade.ColunaCorrente(), colunaValor);
+    if (!CaptacaoDigitada(col.captacao))
         return true; // the typing refuses it
     const bool dataFixa = col.mascaraExibicao.startsWith(InicioDataFixa) &&
                           (RegConfigFicha.Nu_Ult_Lin_Util_col2 == 0 || colunaValor == 2);

@@ -24,4 +24,7 @@ int Grid_KeyPress(int caractere, GradeValores &grade);
 // are left to the typing.
 bool Grid_Paste(const QString &texto, GradeValores &grade);
 
+// Whether a cell of a line with this capture type takes typing.
+bool CaptacaoDigitada(int captacao);
+
 } // namespace zovi

@@ -4,12 +4,16 @@
 
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/registrosFicha.h"
+#include "store/consulta.h"
+#include "store/moeda.h"
 
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QImage>
 #include <QScreen>
+#include <QSqlRecord>
 #include <QTableView>
 
 namespace zovi::teste {
@@ -100,6 +104,115 @@ TEST_F(GradeAposEdicao, CadaPeriodoMostraOQueSeriaGravado) {
         const Tela gravada = Mostrada();
         EXPECT_EQ(editada.size(), gravada.size());
         EXPECT_EQ(Diferencas(caso.ficha, editada, gravada), QStringList());
+        Fecha();
+    }
+}
+
+// The value cells of a monthly sheet's lines with an item, by item and month.
+using TelaPorMes = QMap<QPair<int, int>, QString>;
+TelaPorMes PorItemEMes(const QString &ficha, const Tela &tela) {
+    TelaPorMes porMes;
+    for (auto it = tela.begin(); it != tela.end(); ++it)
+        if (const int item = LinhasFicha[it.key().first].item)
+            porMes[{item, Mes_Da_Coluna(it.key().second, ficha)}] = it.value();
+    return porMes;
+}
+
+// The cells whose amount differs from the one that the sheet's row of its month holds, as
+// "item N, month M: shown X, stored Y"; a blank cell stands for none, and a text that is not an
+// amount is left out.
+QStringList DiferencasDoBanco(const SelecaoFicha &selecao, const TelaPorMes &tela) {
+    QMap<int, QSqlRecord> registros;
+    QStringList diferencas;
+    for (auto it = tela.begin(); it != tela.end(); ++it) {
+        const auto [item, mes] = it.key();
+        if (!registros.contains(mes)) {
+            QVariantList valores = selecao.valores;
+            valores.append(mes);
+            const auto registro = PrimeiraLinha(
+                "SELECT * FROM " + selecao.tabela + selecao.filtro + " AND In_Mes = ?", valores);
+            registros.insert(mes, registro.value_or(QSqlRecord()));
+        }
+        const QVariant gravado =
+            registros[mes].value(QString("Linha_%1").arg(item, 2, 10, QChar(u'0')));
+        const QString mostrado = it.value().trimmed();
+        const std::optional<Moeda> valor = mostrado.isEmpty() ? Moeda() : Moeda::DeTexto(mostrado);
+        if (!valor)
+            continue;
+        const Moeda noBanco = Moeda::DeVariant(gravado);
+        if (*valor != noBanco)
+            diferencas << QString("item %1, mes %2: %3 na tela, %4 no banco")
+                              .arg(item)
+                              .arg(mes)
+                              .arg(mostrado, noBanco.Formata());
+    }
+    return diferencas;
+}
+
+// With the first month leftmost, every month shows the amounts of its own row in the database,
+// drawn in the state of its own lines (a line that applies only in later months shows its
+// amount there): after edits in a later month, once they are saved, and when the sheet is
+// opened again.
+TEST_F(GradeAposEdicao, CadaMesMostraOQueOBancoGuarda) {
+    CriaDeclaracaoCompleta(PerfilCompleto(1));
+    for (const QString ficha : {"11", "16"}) {
+        SCOPED_TRACE(ficha.toStdString());
+        Abre(ficha, "frmGenericoEstimativa", Largura);
+        const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
+        const int esquerda = grade->ColunaEsquerda();
+        ASSERT_EQ(Mes_Da_Coluna(esquerda, ficha), 1);
+        const int maio = esquerda + 4;
+        ASSERT_EQ(Mes_Da_Coluna(maio, ficha), 5);
+        int valor = 400000;
+        for (const int linha : aLinDigitaveis_Col1.Elementos().mid(0, 2)) {
+            grade->DefineColunaCorrente(maio);
+            grade->DefineLinhaCorrente(linha);
+            Digita(QString::number(valor += 12345));
+            Tecla(Qt::Key_Return);
+        }
+        ASSERT_EQ(grade->ColunaEsquerda(), esquerda);
+        const TelaPorMes editada = PorItemEMes(ficha, Mostrada());
+        Fecha();
+        EXPECT_EQ(DiferencasDoBanco(selecao, editada), QStringList());
+
+        Abre(ficha, "frmGenericoEstimativa", Largura);
+        ASSERT_EQ(grade->ColunaEsquerda(), esquerda);
+        EXPECT_EQ(DiferencasDoBanco(selecao, PorItemEMes(ficha, Mostrada())), QStringList());
+        Fecha();
+    }
+}
+
+// Lines typed only from a later month on take typing in those months, and only there, while the
+// first month is leftmost: each cell is edited in its own month's line state.
+TEST_F(GradeAposEdicao, CadaMesAceitaDigitacaoPeloSeuEstado) {
+    CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const struct {
+        QString ficha;
+        int item;
+        int primeiroMes; // the first month in which the line is typed
+    } casos[] = {{"11", 12, 8}, {"16", 11, 8}, {"16", 4, 10}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(QString("ficha %1, item %2").arg(caso.ficha).arg(caso.item).toStdString());
+        Abre(caso.ficha, "frmGenericoEstimativa", Largura);
+        const int esquerda = grade->ColunaEsquerda();
+        ASSERT_EQ(Mes_Da_Coluna(esquerda, caso.ficha), 1);
+        const int linha = LinhaDoItem(caso.item);
+        for (const int mes : {caso.primeiroMes - 1, caso.primeiroMes, 12}) {
+            const bool digitada = mes >= caso.primeiroMes;
+            const int coluna = esquerda + mes - 1;
+            ASSERT_EQ(Mes_Da_Coluna(coluna, caso.ficha), mes);
+            EXPECT_EQ(bool(grade->Modelo()->flags(grade->Modelo()->index(linha, coluna)) &
+                           Qt::ItemIsEditable),
+                      digitada)
+                << "mes " << mes;
+            grade->DefineColunaCorrente(coluna);
+            grade->DefineLinhaCorrente(linha);
+            const QString antes = ArrayGrid(linha, coluna);
+            const QString valor = QString::number(7000 + mes);
+            Digita(valor);
+            Tecla(Qt::Key_Return);
+            EXPECT_EQ(ArrayGrid(linha, coluna), digitada ? valor : antes) << "mes " << mes;
+        }
         Fecha();
     }
 }

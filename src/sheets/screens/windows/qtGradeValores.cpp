@@ -162,7 +162,12 @@ QVariant ModeloGradeValores::headerData(int secao, Qt::Orientation orientacao, i
 
 Qt::ItemFlags ModeloGradeValores::flags(const QModelIndex &indice) const {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (indice.column() >= 2)
+    const int r = indice.row();
+    const int c = indice.column();
+    // A value cell is editable when its line takes typing in the cell's own period.
+    if (c >= 2 &&
+        (r >= LinhasFicha.size() ||
+         CaptacaoDigitada(EstadoDaCelula(r, c, std::max(1, ColunaValorDaGrade(c))).captacao)))
         f |= Qt::ItemIsEditable;
     return f;
 }
