@@ -144,7 +144,7 @@ void BM_CopiaTodas(benchmark::State &state) {
     FechaBancoPrincipal();
     Conta(state, escritorio);
 }
-BENCHMARK(BM_CopiaTodas)->Arg(1)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopiaTodas)->Arg(1)->Arg(50)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The restore of one declaration from the backup of every declaration: it replaces the
 // declaration it was taken from.

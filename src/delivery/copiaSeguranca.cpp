@@ -56,36 +56,34 @@ void CedeVez() {
     QCoreApplication::processEvents();
 }
 
-// The line of the query's current row.
-QByteArray LinhaDaConsulta(int numero, const TabelaCopia &tabela, const QSqlQuery &q) {
-    QByteArray linha = QByteArray::number(numero).rightJustified(2, '0');
-    linha.reserve(tabela.largura + 2);
-    for (int i = 0; i < tabela.colunas.size(); ++i) {
-        try {
-            linha += CodificaCampoCopia(tabela.colunas[i], q.value(i));
-        } catch (const ValorForaDoCampo &erro) {
-            throw ValorForaDoCampo(tabela.nome + "." + erro.Coluna);
-        }
-    }
-    return linha + FimDeLinha();
-}
-
-// Appends a line; a text past the largest backup is refused before it grows any further.
-void AcrescentaLinha(QByteArray &texto, const QByteArray &linha) {
-    if (texto.size() + linha.size() + qsizetype(sizeof(LinhaFimCopia)) > TamanhoMaximoCopia)
+// Appends the line of the query's current row; a text past the largest backup is refused
+// before it grows any further.
+void AcrescentaLinhaDaConsulta(int numero, const TabelaCopia &tabela, const QSqlQuery &q,
+                               QByteArray &texto) {
+    const qsizetype fimLinha = 2;
+    if (texto.size() + tabela.largura + fimLinha + qsizetype(sizeof(LinhaFimCopia)) >
+        TamanhoMaximoCopia)
         throw ErroZovi(
             Erro::Estouro,
             "A cópia de segurança desta declaração passaria do tamanho máximo de uma "
             "cópia (" +
                 QLocale(QLocale::Portuguese, QLocale::Brazil).toString(TamanhoMaximoCopia) +
                 " bytes).\nCópia de segurança não gravada.");
-    texto += linha;
+    texto.append(char('0' + numero / 10)).append(char('0' + numero % 10));
+    for (int i = 0; i < tabela.campos.size(); ++i) {
+        try {
+            AcrescentaCampoCopia(texto, tabela.campos[i], q.value(i));
+        } catch (const ValorForaDoCampo &erro) {
+            throw ValorForaDoCampo(tabela.nome + "." + erro.Coluna);
+        }
+    }
+    texto.append("\r\n", fimLinha);
 }
 
 // Every row of the query as lines.
 void SerializaTabelaCopia(int numero, const TabelaCopia &tabela, QSqlQuery &q, QByteArray &texto) {
     while (q.next())
-        AcrescentaLinha(texto, LinhaDaConsulta(numero, tabela, q));
+        AcrescentaLinhaDaConsulta(numero, tabela, q, texto);
 }
 
 QSqlQuery Prepara(const QString &sql) {
@@ -96,9 +94,9 @@ QSqlQuery Prepara(const QString &sql) {
     return q;
 }
 
-void ExecutaPreparada(QSqlQuery &q, const QVariantList &valores) {
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores[i]);
+// Runs a statement of the reading for the rows of one declaration or parent row.
+void ExecutaPreparada(QSqlQuery &q, const QVariant &chave) {
+    q.bindValue(0, chave);
     if (!q.exec())
         LancaErroBanco(q.lastError(), q.lastQuery());
 }
@@ -221,8 +219,10 @@ QList<TabelaCopia> TabelasCopia() {
         t.nome = nomes[n];
         t.colunas = ColunasTabela(t.nome);
         t.largura = 2;
-        for (const ColunaEsquema &c : t.colunas)
-            t.largura += LarguraCampoCopia(c);
+        for (const ColunaEsquema &c : t.colunas) {
+            t.campos.append(CampoCopia(c));
+            t.largura += t.campos.last().largura;
+        }
     }
     return tabelas;
 }
@@ -234,10 +234,11 @@ std::optional<QHash<QString, QVariant>> LeLinhaDeclaracaoCopia(QByteArrayView li
     QHash<QString, QVariant> valores;
     qsizetype pos = 2;
     for (const ColunaEsquema &c : colunas) {
-        const int largura = LarguraCampoCopia(c);
+        const CampoCopia campo(c);
+        const int largura = campo.largura;
         if (largura <= 0 || pos + largura > linha.size())
             return std::nullopt;
-        const auto valor = DecodificaCampoCopia(c, linha.sliced(pos, largura));
+        const auto valor = DecodificaCampoCopia(campo, linha.sliced(pos, largura));
         if (!valor)
             return std::nullopt;
         valores.insert(c.nome, *valor);
@@ -334,7 +335,7 @@ bool LeituraCopia::MontaTexto(qint32 In_Declaracao, QByteArray &texto, Progresso
             return false;
         if (progresso)
             progresso->DefineValor(n);
-        ExecutaPreparada(consultas[n], {In_Declaracao});
+        ExecutaPreparada(consultas[n], In_Declaracao);
         SerializaTabelaCopia(n, tabelas[n], consultas[n], texto);
     }
 
@@ -345,18 +346,18 @@ bool LeituraCopia::MontaTexto(qint32 In_Declaracao, QByteArray &texto, Progresso
         if (cancelada())
             return false;
         QSqlQuery &pais = consultas[pai];
-        ExecutaPreparada(pais, {In_Declaracao});
+        ExecutaPreparada(pais, In_Declaracao);
         while (pais.next()) {
-            AcrescentaLinha(texto, LinhaDaConsulta(pai, tabelas[pai], pais));
+            AcrescentaLinhaDaConsulta(pai, tabelas[pai], pais, texto);
             for (const int f : filhasDe[pai]) {
-                ExecutaPreparada(consultas[f], {pais.value(1)});
+                ExecutaPreparada(consultas[f], pais.value(1));
                 SerializaTabelaCopia(f, tabelas[f], consultas[f], texto);
             }
         }
     }
 
     QSqlQuery &transporte = consultas[UltimaTabelaDeclaracao];
-    ExecutaPreparada(transporte, {In_Declaracao});
+    ExecutaPreparada(transporte, In_Declaracao);
     SerializaTabelaCopia(UltimaTabelaDeclaracao, tabelas[UltimaTabelaDeclaracao], transporte,
                          texto);
     leitura.Confirma();

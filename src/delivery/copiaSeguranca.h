@@ -1,5 +1,6 @@
 #pragma once
 
+#include "delivery/campoCopia.h"
 #include "store/consulta.h"
 
 #include <QByteArray>
@@ -65,11 +66,13 @@ bool NomeArquivoCopia(const QString &nome);
 // The families of the file: the parent table of a child table, 0 for the others.
 int TabelaPaiCopia(int numero);
 
-// The columns of each per-declaration table, by number (1 to 74), and the line width.
+// The columns of each per-declaration table, by number (1 to 74), their fields in a line and
+// the line width.
 struct TabelaCopia {
     QString nome;
     QList<ColunaEsquema> colunas;
-    int largura = 0; // number included
+    QList<CampoCopia> campos; // one per column
+    int largura = 0;          // number included
 };
 QList<TabelaCopia> TabelasCopia();
 
