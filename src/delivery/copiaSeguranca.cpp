@@ -299,24 +299,34 @@ int EspacoLivreUnidade(const QString &unidade, double &livre, double &total) {
     return 0;
 }
 
-LeituraCopia::LeituraCopia() : tabelas(TabelasCopia()), filhasDe(UltimaTabelaDeclaracao + 1) {
+LeituraCopia::LeituraCopia()
+    : tabelas(TabelasCopia()), filhasDe(UltimaTabelaDeclaracao + 1),
+      chaveFilha(UltimaTabelaDeclaracao + 1, -1) {
     consultas.resize(UltimaTabelaDeclaracao + 1);
-    const auto prepara = [&](int n, const QString &condicao) {
-        consultas[n] = Prepara("SELECT " + ColunasSql(tabelas[n]) + " FROM " + tabelas[n].nome +
-                               " WHERE " + condicao + " ORDER BY rowid");
-    };
     for (int n = TabelaDeclaracao; n <= UltimaTabelaDeclaracao; ++n) {
         const int pai = TabelaPaiCopia(n);
         if (pai == 0) {
-            prepara(n, "In_Declaracao = ?");
+            consultas[n] = Prepara("SELECT " + ColunasSql(tabelas[n]) + " FROM " + tabelas[n].nome +
+                                   " WHERE In_Declaracao = ? ORDER BY rowid");
             continue;
         }
+        // Every child row of the declaration at once, in the order of its parent rows (whose
+        // key is their rowid): the run walks them beside the parents.
         filhasDe[pai].append(n);
+        const QString chavePai = tabelas[pai].colunas.value(1).nome;
+        for (int i = 0; i < tabelas[n].colunas.size(); ++i)
+            if (tabelas[n].colunas[i].nome == chavePai)
+                chaveFilha[n] = i;
+        QStringList colunas;
+        for (const ColunaEsquema &c : tabelas[n].colunas)
+            colunas.append("f." + c.nome);
+        QString sql = "SELECT " + colunas.join(", ") + " FROM " + tabelas[n].nome + " f JOIN " +
+                      tabelas[pai].nome + " p ON f." + chavePai + " = p." + chavePai +
+                      " WHERE p.In_Declaracao = ?";
         const QStringList fichas = FichasFilhas(n);
-        QString condicao = tabelas[pai].colunas.value(1).nome + " = ?";
         if (!fichas.isEmpty())
-            condicao += " AND In_Ficha IN ('" + fichas.join("', '") + "')";
-        prepara(n, condicao);
+            sql += " AND f.In_Ficha IN ('" + fichas.join("', '") + "')";
+        consultas[n] = Prepara(sql + " ORDER BY p.rowid, f.rowid");
     }
 }
 
@@ -347,11 +357,21 @@ bool LeituraCopia::MontaTexto(qint32 In_Declaracao, QByteArray &texto, Progresso
             return false;
         QSqlQuery &pais = consultas[pai];
         ExecutaPreparada(pais, In_Declaracao);
+        QList<bool> temLinha;
+        for (const int f : filhasDe[pai]) {
+            ExecutaPreparada(consultas[f], In_Declaracao);
+            temLinha.append(consultas[f].next());
+        }
         while (pais.next()) {
             AcrescentaLinhaDaConsulta(pai, tabelas[pai], pais, texto);
-            for (const int f : filhasDe[pai]) {
-                ExecutaPreparada(consultas[f], pais.value(1));
-                SerializaTabelaCopia(f, tabelas[f], consultas[f], texto);
+            const qint64 chave = pais.value(1).toLongLong();
+            for (int i = 0; i < filhasDe[pai].size(); ++i) {
+                const int f = filhasDe[pai][i];
+                QSqlQuery &filhas = consultas[f];
+                while (temLinha[i] && filhas.value(chaveFilha[f]).toLongLong() == chave) {
+                    AcrescentaLinhaDaConsulta(f, tabelas[f], filhas, texto);
+                    temLinha[i] = filhas.next();
+                }
             }
         }
     }
@@ -366,6 +386,24 @@ bool LeituraCopia::MontaTexto(qint32 In_Declaracao, QByteArray &texto, Progresso
     return true;
 }
 
+void ConcluiCorridaCopias(CorridaCopias &corrida, int qtdEscolhidas) {
+    const QList<LoteEscritaSegura::Resultado> resultados = corrida.lote.Conclui();
+    const QList<CorridaCopias::Pendente> pendentes = std::exchange(corrida.pendentes, {});
+    for (const LoteEscritaSegura::Resultado &r : resultados) {
+        if (r.conclusao != EscritaSegura::Conclusao::Falhou) {
+            ++QtdDeclaracoesSeguranca;
+            continue;
+        }
+        const auto pendente = std::find_if(pendentes.begin(), pendentes.end(),
+                                           [&](const auto &p) { return p.caminho == r.caminho; });
+        if (pendente != pendentes.end() && pendente->pastaNova)
+            QDir().rmdir(QFileInfo(r.caminho).path());
+        InformaFalhaCopia(MontaTextoMensagem(TextoMensagem("001240"),
+                                             QDir::toNativeSeparators(r.caminho), r.motivo),
+                          qtdEscolhidas);
+    }
+}
+
 bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progresso) {
     LeituraCopia leitura;
     return leitura.MontaTexto(In_Declaracao, texto, progresso);
@@ -373,12 +411,15 @@ bool MontaTextoCopia(qint32 In_Declaracao, QByteArray &texto, Progresso *progres
 
 void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, double &espacoLivre,
                          int /*indice*/, int qtdEscolhidas, Progresso *progresso,
-                         LeituraCopia *leitura) {
+                         CorridaCopias *corrida) {
     RotinaCorrente = "(GravaCopiaSeguranca)";
     GravacaoCopiaCancelada = false;
     ErroSegurancaRepetir = 0;
     const QString cnpj = declaracao.value("Nu_CNPJ").toString().trimmed();
     const QDir destino(QDir(pasta).filePath(cnpj.left(8)));
+    // The copies waiting for this folder go in place first: its names are then what it holds.
+    if (corrida && corrida->lote.PendenteNaPasta(destino.path()))
+        ConcluiCorridaCopias(*corrida, qtdEscolhidas);
     const bool pastaExistia = destino.exists();
 
     try {
@@ -427,7 +468,7 @@ void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, dou
         QByteArray texto;
         try {
             const qint32 chave = declaracao.value("In_Declaracao").toInt();
-            if (!(leitura ? leitura->MontaTexto(chave, texto, progresso)
+            if (!(corrida ? corrida->leitura.MontaTexto(chave, texto, progresso)
                           : MontaTextoCopia(chave, texto, progresso))) {
                 MostraCaixa("Gravação da cópia de segurança atual cancelada.", Caixa::Informacao,
                             TituloAplicacao);
@@ -450,7 +491,8 @@ void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, dou
         destino.mkpath("."); // a failure shows when the file is written
         const QString caminho = destino.filePath(nome);
         QString motivo;
-        if (!GravaArquivoSeguro(caminho, texto, &motivo)) {
+        if (!(corrida ? corrida->lote.Grava(caminho, texto, &motivo)
+                      : GravaArquivoSeguro(caminho, texto, &motivo))) {
             // The old copy stays; the user is told the system's reason. A company folder made
             // for this copy goes again (only while empty).
             if (!pastaExistia)
@@ -462,7 +504,10 @@ void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, dou
         }
         espacoLivre = livre - double(texto.size());
 
-        ++QtdDeclaracoesSeguranca;
+        if (corrida)
+            corrida->pendentes.append({caminho, !pastaExistia});
+        else
+            ++QtdDeclaracoesSeguranca;
     } catch (const ErroZovi &erro) {
         TrataErroGravacao(erro, pasta, qtdEscolhidas);
     }

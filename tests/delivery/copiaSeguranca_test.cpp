@@ -21,6 +21,7 @@
 #include "support/arquivosTeste.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -430,6 +431,13 @@ TEST_F(CopiaSeguranca, ArquivoMaiorQueQualquerCopiaNaoELido) {
 // A run of three whose second cannot be written (its file would pass the space left): its
 // error, the run goes on, and the end says how many of how many were copied; the company folder
 // made for the failed copy is not left behind.
+class JanelaMuda : public JanelaSeguranca {
+public:
+    void DefineLegenda(const QString &) override {}
+    void DefineValor(int) override {}
+    void MostraDeclaracao(const DadosConfirmacao &) override {}
+};
+
 TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
     const qint32 primeira = teste::InsereDeclaracao(0, 0, Cnpj);
     const qint32 grande = teste::MontaDeclaracaoCopia();
@@ -440,12 +448,6 @@ TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
     ASSERT_TRUE(MontaTextoCopia(grande, maior, nullptr));
     ASSERT_LT(pequeno.size() * 2, maior.size());
 
-    class JanelaMuda : public JanelaSeguranca {
-    public:
-        void DefineLegenda(const QString &) override {}
-        void DefineValor(int) override {}
-        void MostraDeclaracao(const DadosConfirmacao &) override {}
-    };
     const teste::ResultadoFilho filho = teste::ExecutaComEspacoLimitado(pequeno.size() * 2, [&] {
         caixa.Responde(Caixa::RespSim); // go on after the failure
         JanelaMuda janela;
@@ -466,6 +468,47 @@ TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
                              "não foram copiadas.");
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList({"11222333", "77888999"}));
+}
+
+// A run's copies go in place at its end, those of one company folder before the next copy to it:
+// two declarations of one company take two names, and no temporary file stays.
+TEST_F(CopiaSeguranca, CorridaPoeAsCopiasNoLugarAoFimEUmaEmpresaTomaNomesSeguidos) {
+    const qint32 original = teste::InsereDeclaracao(0, 0, Cnpj);
+    const qint32 retificadora = teste::InsereDeclaracao(0, 0, Cnpj);
+    Executa("UPDATE DECLARACAO SET In_Retificadora = '1' WHERE In_Declaracao = ?", {retificadora});
+    const qint32 outra = teste::InsereDeclaracao(0, 0, "77888999000163");
+    const auto arquivos = [&] {
+        QStringList nomes;
+        for (QDirIterator it(destino.path(), QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            nomes.append(QDir(destino.path()).relativeFilePath(it.next()));
+        nomes.sort();
+        return nomes;
+    };
+    class JanelaQueConta : public JanelaMuda {
+    public:
+        std::function<QStringList()> arquivos;
+        QList<QStringList> vistos;
+        void MostraDeclaracao(const DadosConfirmacao &) override {
+            vistos.append(arquivos().filter(QRegularExpression("COPSEG[0-9]{2}$")));
+        }
+    } janela;
+    janela.arquivos = arquivos;
+    ExecutaGravacaoCopias(destino.path(),
+                          {Declaracao(original), Declaracao(retificadora), Declaracao(outra)},
+                          janela);
+    const QList<QStringList> vistos = {
+        {}, {}, {"11222333/ZOVI2005COPSEG00"}}; // the second waits for the run's end
+    EXPECT_EQ(janela.vistos, vistos);
+    EXPECT_EQ(arquivos(), QStringList({"11222333/ZOVI2005COPSEG00", "11222333/ZOVI2005COPSEG01",
+                                       "77888999/ZOVI2005COPSEG00"}));
+    EXPECT_EQ(QtdDeclaracoesSeguranca, 3);
+    ASSERT_FALSE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(caixa.exibidas.last().texto, QString::fromUtf8("Declarações copiadas com sucesso."));
+    const QList<QByteArray> linhas =
+        LinhasCopia(LeArquivo(destino.filePath("11222333/ZOVI2005COPSEG01")));
+    ASSERT_GT(linhas.size(), 1);
+    EXPECT_EQ(LeLinhaDeclaracaoCopia(linhas[1])->value("In_Retificadora"), "1");
 }
 
 // A file whose check value is right but whose lines the writer does not make.
