@@ -1,6 +1,7 @@
 #include "delivery/campoCopia.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,18 +13,18 @@ constexpr qint64 EscalaNumeros = 10000;
 using Tipo = CampoCopia::Tipo;
 
 // Leading zeros to the width; a negative value gives up one digit to its "-".
-void AcrescentaNumero(QByteArray &linha, qint64 valor, const CampoCopia &campo) {
+void EscreveNumero(char *campo, qint64 valor, const CampoCopia &coluna) {
     char digitos[24];
     const quint64 absoluto = valor < 0 ? quint64(-(valor + 1)) + 1 : quint64(valor);
     const auto fim = std::to_chars(digitos, digitos + sizeof digitos, absoluto).ptr;
     const int quantos = int(fim - digitos);
-    const int espaco = valor < 0 ? campo.largura - 1 : campo.largura;
+    const int espaco = valor < 0 ? coluna.largura - 1 : coluna.largura;
     if (quantos > espaco)
-        throw ValorForaDoCampo(campo.nome);
+        throw ValorForaDoCampo(coluna.nome);
     if (valor < 0)
-        linha.append('-');
-    linha.append(espaco - quantos, '0');
-    linha.append(digitos, quantos);
+        *campo++ = '-';
+    campo = std::fill_n(campo, espaco - quantos, '0');
+    std::copy(digitos, fim, campo);
 }
 
 qint64 VezesEscala(const QVariant &valor, const CampoCopia &campo) {
@@ -34,19 +35,16 @@ qint64 VezesEscala(const QVariant &valor, const CampoCopia &campo) {
                                        : qint64(std::llround(d));
 }
 
-void AcrescentaTexto(QByteArray &linha, const CampoCopia &campo, const QVariant &valor) {
+void EscreveTexto(char *campo, const CampoCopia &coluna, const QVariant &valor) {
     const QString texto = valor.isNull() ? QString() : valor.toString();
-    if (texto.size() > campo.largura)
-        throw ValorForaDoCampo(campo.nome);
-    const qsizetype inicio = linha.size();
+    if (texto.size() > coluna.largura)
+        throw ValorForaDoCampo(coluna.nome);
     for (const QChar c : texto) {
-        if (c.unicode() > 0xFF || c == '\r' || c == '\n' || c == QChar(Ctrl_Z)) {
-            linha.truncate(inicio);
-            throw ValorForaDoCampo(campo.nome);
-        }
-        linha.append(char(c.unicode()));
+        if (c.unicode() > 0xFF || c == '\r' || c == '\n' || c == QChar(Ctrl_Z))
+            throw ValorForaDoCampo(coluna.nome);
+        *campo++ = char(c.unicode());
     }
-    linha.append(campo.largura - texto.size(), ' ');
+    std::fill_n(campo, coluna.largura - texto.size(), ' ');
 }
 
 std::optional<qint64> LeNumero(QByteArrayView campo) {
@@ -84,47 +82,47 @@ CampoCopia::CampoCopia(const ColunaEsquema &coluna) : nome(coluna.nome) {
         tipo = Tipo::SemCodificacao;
 }
 
-void AcrescentaCampoCopia(QByteArray &linha, const CampoCopia &campo, const QVariant &valor) {
-    switch (campo.tipo) {
+void EscreveCampoCopia(char *campo, const CampoCopia &coluna, const QVariant &valor) {
+    switch (coluna.tipo) {
     case Tipo::SemCodificacao:
-        throw ValorForaDoCampo(campo.nome);
+        throw ValorForaDoCampo(coluna.nome);
     case Tipo::Texto:
-        AcrescentaTexto(linha, campo, valor);
+        EscreveTexto(campo, coluna, valor);
         return;
     case Tipo::Logico:
-        linha.append(valor.toBool() ? '1' : '0');
+        *campo = valor.toBool() ? '1' : '0';
         return;
     default:
         break;
     }
     if (valor.isNull()) {
-        linha.append(campo.largura, '0');
+        std::fill_n(campo, coluna.largura, '0');
         return;
     }
-    switch (campo.tipo) {
+    switch (coluna.tipo) {
     case Tipo::Byte:
     case Tipo::Longo: {
         const qint64 n = valor.toLongLong();
-        const bool cabe = campo.tipo == Tipo::Byte ? n >= 0 && n <= 255
-                                                   : n >= std::numeric_limits<qint32>::min() &&
-                                                         n <= std::numeric_limits<qint32>::max();
+        const bool cabe = coluna.tipo == Tipo::Byte ? n >= 0 && n <= 255
+                                                    : n >= std::numeric_limits<qint32>::min() &&
+                                                          n <= std::numeric_limits<qint32>::max();
         if (!cabe)
-            throw ValorForaDoCampo(campo.nome);
-        AcrescentaNumero(linha, n, campo);
+            throw ValorForaDoCampo(coluna.nome);
+        EscreveNumero(campo, n, coluna);
         return;
     }
     case Tipo::Moeda:
-        AcrescentaNumero(linha, valor.toLongLong(), campo);
+        EscreveNumero(campo, valor.toLongLong(), coluna);
         return;
     default:
-        AcrescentaNumero(linha, VezesEscala(valor, campo), campo);
+        EscreveNumero(campo, VezesEscala(valor, coluna), coluna);
     }
 }
 
-QByteArray CodificaCampoCopia(const CampoCopia &campo, const QVariant &valor) {
-    QByteArray linha;
-    AcrescentaCampoCopia(linha, campo, valor);
-    return linha;
+QByteArray CodificaCampoCopia(const CampoCopia &coluna, const QVariant &valor) {
+    QByteArray campo(qMax(coluna.largura, 0), ' ');
+    EscreveCampoCopia(campo.data(), coluna, valor);
+    return campo;
 }
 
 std::optional<QVariant> DecodificaCampoCopia(const CampoCopia &campo, QByteArrayView texto) {

@@ -35,8 +35,9 @@ public:
 // does not fit: a text too long, with a character outside Latin-1 or CR, LF or chr 26 in it,
 // a number too wide, a type without encoding.
 QByteArray CodificaCampoCopia(const CampoCopia &campo, const QVariant &valor);
-// The same field appended to a line being built.
-void AcrescentaCampoCopia(QByteArray &linha, const CampoCopia &campo, const QVariant &valor);
+// The same field written at its place in a line being built (its width of bytes); on a throw
+// the place holds no meaningful bytes.
+void EscreveCampoCopia(char *campo, const CampoCopia &coluna, const QVariant &valor);
 
 // The value of a field read back; nullopt when the field is malformed (wrong width, a
 // non-digit in a number, a Boolean other than "0" and "1"). A text comes back trimmed.

@@ -69,15 +69,23 @@ void AcrescentaLinhaDaConsulta(int numero, const TabelaCopia &tabela, const QSql
             "cópia (" +
                 QLocale(QLocale::Portuguese, QLocale::Brazil).toString(TamanhoMaximoCopia) +
                 " bytes).\nCópia de segurança não gravada.");
-    texto.append(char('0' + numero / 10)).append(char('0' + numero % 10));
+    const qsizetype inicio = texto.size();
+    texto.resize(inicio + tabela.largura + fimLinha);
+    char *linha = texto.data() + inicio;
+    linha[0] = char('0' + numero / 10);
+    linha[1] = char('0' + numero % 10);
+    qsizetype pos = 2;
     for (int i = 0; i < tabela.campos.size(); ++i) {
         try {
-            AcrescentaCampoCopia(texto, tabela.campos[i], q.value(i));
+            EscreveCampoCopia(linha + pos, tabela.campos[i], q.value(i));
         } catch (const ValorForaDoCampo &erro) {
+            texto.truncate(inicio);
             throw ValorForaDoCampo(tabela.nome + "." + erro.Coluna);
         }
+        pos += tabela.campos[i].largura;
     }
-    texto.append("\r\n", fimLinha);
+    linha[pos] = '\r';
+    linha[pos + 1] = '\n';
 }
 
 // Every row of the query as lines.
