@@ -398,7 +398,7 @@ void ConcluiCorridaCopias(CorridaCopias &corrida, int qtdEscolhidas) {
     const QList<LoteEscritaSegura::Resultado> resultados = corrida.lote.Conclui();
     const QList<CorridaCopias::Pendente> pendentes = std::exchange(corrida.pendentes, {});
     for (const LoteEscritaSegura::Resultado &r : resultados) {
-        if (r.conclusao != EscritaSegura::Conclusao::Falhou) {
+        if (r.conclusao == EscritaSegura::Conclusao::Concluida) {
             ++QtdDeclaracoesSeguranca;
             continue;
         }

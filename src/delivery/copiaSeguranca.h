@@ -124,7 +124,8 @@ struct CorridaCopias {
 };
 
 // Puts the run's written copies in place: each one counts in QtdDeclaracoesSeguranca; one that
-// failed is reported as a single copy's failure, its new company folder removed again.
+// failed (or whose sync did) is reported as a single copy's failure, a new company folder
+// made for it removed again when empty.
 void ConcluiCorridaCopias(CorridaCopias &corrida, int qtdEscolhidas);
 
 // The backup text of one declaration, read on its own (LeituraCopia::MontaTexto).

@@ -139,6 +139,7 @@ protected:
     void SetUp() override {
         teste::TesteComBase::SetUp();
         QtdDeclaracoesSeguranca = 0;
+        AnoExercicio = "2005";
         VersaoBase = "ZOVI2005100";
         SegurancaInterrompida = GravacaoCopiaCancelada = RecuperacaoCancelada = false;
         EspacoLivreDestino = 1e12;
@@ -509,6 +510,23 @@ TEST_F(CopiaSeguranca, CorridaPoeAsCopiasNoLugarAoFimEUmaEmpresaTomaNomesSeguido
         LinhasCopia(LeArquivo(destino.filePath("11222333/ZOVI2005COPSEG01")));
     ASSERT_GT(linhas.size(), 1);
     EXPECT_EQ(LeLinhaDeclaracaoCopia(linhas[1])->value("In_Retificadora"), "1");
+}
+
+// A run whose folder sync fails after the rename: the copy is in place, but it is reported as
+// the single copy's failure is, and not counted.
+TEST_F(CopiaSeguranca, CorridaComFalhaNaSincronizacaoDaPastaNaoContaACopia) {
+    const qint32 d = teste::InsereDeclaracao(0, 0, Cnpj);
+    struct Restaura {
+        ~Restaura() { DefineFalhaSincronizacaoPasta({}); }
+    } restaura;
+    DefineFalhaSincronizacaoPasta([](const QString &) { return EIO; });
+    JanelaMuda janela;
+    ExecutaGravacaoCopias(destino.path(), {Declaracao(d)}, janela);
+    EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains(TextoErroSistema(EIO)))
+        << caixa.exibidas[0].texto.toStdString();
+    EXPECT_TRUE(QFile::exists(destino.filePath("11222333/ZOVI2005COPSEG00")));
 }
 
 // A file whose check value is right but whose lines the writer does not make.
