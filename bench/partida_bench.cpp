@@ -133,10 +133,11 @@ void BM_CopiaTodas(benchmark::State &state) {
     for (auto _ : state) {
         QTemporaryDir destino;
         double livre = 1e12;
-        LeituraCopia leitura;
+        CorridaCopias corrida;
         for (int i = 0; i < registros.size(); ++i)
             GravaCopiaSeguranca(destino.path(), registros[i], livre, i, int(registros.size()),
-                                nullptr, &leitura);
+                                nullptr, &corrida);
+        ConcluiCorridaCopias(corrida, int(registros.size()));
     }
     state.counters["declaracoes"] = double(registros.size());
     escritorio.caixa.exibidas.removeIf(
@@ -144,7 +145,7 @@ void BM_CopiaTodas(benchmark::State &state) {
     FechaBancoPrincipal();
     Conta(state, escritorio);
 }
-BENCHMARK(BM_CopiaTodas)->Arg(1)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopiaTodas)->Arg(1)->Arg(50)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The restore of one declaration from the backup of every declaration: it replaces the
 // declaration it was taken from.
@@ -154,10 +155,11 @@ void BM_RecuperaUmaDeTodas(benchmark::State &state) {
     QTemporaryDir destino;
     {
         double livre = 1e12;
-        LeituraCopia leitura;
+        CorridaCopias corrida;
         QSqlQuery q = Executa("SELECT * FROM DECLARACAO ORDER BY In_Declaracao");
         for (int i = 0; q.next(); ++i)
-            GravaCopiaSeguranca(destino.path(), q.record(), livre, i, 2, nullptr, &leitura);
+            GravaCopiaSeguranca(destino.path(), q.record(), livre, i, 2, nullptr, &corrida);
+        ConcluiCorridaCopias(corrida, 2);
     }
     const QList<ItemListaCopia> itens = MontaListaCopias(destino.path());
     for (auto _ : state)

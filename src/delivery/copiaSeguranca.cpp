@@ -56,36 +56,42 @@ void CedeVez() {
     QCoreApplication::processEvents();
 }
 
-// The line of the query's current row.
-QByteArray LinhaDaConsulta(int numero, const TabelaCopia &tabela, const QSqlQuery &q) {
-    QByteArray linha = QByteArray::number(numero).rightJustified(2, '0');
-    linha.reserve(tabela.largura + 2);
-    for (int i = 0; i < tabela.colunas.size(); ++i) {
-        try {
-            linha += CodificaCampoCopia(tabela.colunas[i], q.value(i));
-        } catch (const ValorForaDoCampo &erro) {
-            throw ValorForaDoCampo(tabela.nome + "." + erro.Coluna);
-        }
-    }
-    return linha + FimDeLinha();
-}
-
-// Appends a line; a text past the largest backup is refused before it grows any further.
-void AcrescentaLinha(QByteArray &texto, const QByteArray &linha) {
-    if (texto.size() + linha.size() + qsizetype(sizeof(LinhaFimCopia)) > TamanhoMaximoCopia)
+// Appends the line of the query's current row; a text past the largest backup is refused
+// before it grows any further.
+void AcrescentaLinhaDaConsulta(int numero, const TabelaCopia &tabela, const QSqlQuery &q,
+                               QByteArray &texto) {
+    const qsizetype fimLinha = 2;
+    if (texto.size() + tabela.largura + fimLinha + qsizetype(sizeof(LinhaFimCopia)) >
+        TamanhoMaximoCopia)
         throw ErroZovi(
             Erro::Estouro,
             "A cópia de segurança desta declaração passaria do tamanho máximo de uma "
             "cópia (" +
                 QLocale(QLocale::Portuguese, QLocale::Brazil).toString(TamanhoMaximoCopia) +
                 " bytes).\nCópia de segurança não gravada.");
-    texto += linha;
+    const qsizetype inicio = texto.size();
+    texto.resize(inicio + tabela.largura + fimLinha);
+    char *linha = texto.data() + inicio;
+    linha[0] = char('0' + numero / 10);
+    linha[1] = char('0' + numero % 10);
+    qsizetype pos = 2;
+    for (int i = 0; i < tabela.campos.size(); ++i) {
+        try {
+            EscreveCampoCopia(linha + pos, tabela.campos[i], q.value(i));
+        } catch (const ValorForaDoCampo &erro) {
+            texto.truncate(inicio);
+            throw ValorForaDoCampo(tabela.nome + "." + erro.Coluna);
+        }
+        pos += tabela.campos[i].largura;
+    }
+    linha[pos] = '\r';
+    linha[pos + 1] = '\n';
 }
 
 // Every row of the query as lines.
 void SerializaTabelaCopia(int numero, const TabelaCopia &tabela, QSqlQuery &q, QByteArray &texto) {
     while (q.next())
-        AcrescentaLinha(texto, LinhaDaConsulta(numero, tabela, q));
+        AcrescentaLinhaDaConsulta(numero, tabela, q, texto);
 }
 
 QSqlQuery Prepara(const QString &sql) {
@@ -96,9 +102,9 @@ QSqlQuery Prepara(const QString &sql) {
     return q;
 }
 
-void ExecutaPreparada(QSqlQuery &q, const QVariantList &valores) {
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores[i]);
+// Runs a statement of the reading for the rows of one declaration or parent row.
+void ExecutaPreparada(QSqlQuery &q, const QVariant &chave) {
+    q.bindValue(0, chave);
     if (!q.exec())
         LancaErroBanco(q.lastError(), q.lastQuery());
 }
@@ -221,8 +227,10 @@ QList<TabelaCopia> TabelasCopia() {
         t.nome = nomes[n];
         t.colunas = ColunasTabela(t.nome);
         t.largura = 2;
-        for (const ColunaEsquema &c : t.colunas)
-            t.largura += LarguraCampoCopia(c);
+        for (const ColunaEsquema &c : t.colunas) {
+            t.campos.append(CampoCopia(c));
+            t.largura += t.campos.last().largura;
+        }
     }
     return tabelas;
 }
@@ -234,10 +242,11 @@ std::optional<QHash<QString, QVariant>> LeLinhaDeclaracaoCopia(QByteArrayView li
     QHash<QString, QVariant> valores;
     qsizetype pos = 2;
     for (const ColunaEsquema &c : colunas) {
-        const int largura = LarguraCampoCopia(c);
+        const CampoCopia campo(c);
+        const int largura = campo.largura;
         if (largura <= 0 || pos + largura > linha.size())
             return std::nullopt;
-        const auto valor = DecodificaCampoCopia(c, linha.sliced(pos, largura));
+        const auto valor = DecodificaCampoCopia(campo, linha.sliced(pos, largura));
         if (!valor)
             return std::nullopt;
         valores.insert(c.nome, *valor);
@@ -298,24 +307,34 @@ int EspacoLivreUnidade(const QString &unidade, double &livre, double &total) {
     return 0;
 }
 
-LeituraCopia::LeituraCopia() : tabelas(TabelasCopia()), filhasDe(UltimaTabelaDeclaracao + 1) {
+LeituraCopia::LeituraCopia()
+    : tabelas(TabelasCopia()), filhasDe(UltimaTabelaDeclaracao + 1),
+      chaveFilha(UltimaTabelaDeclaracao + 1, -1) {
     consultas.resize(UltimaTabelaDeclaracao + 1);
-    const auto prepara = [&](int n, const QString &condicao) {
-        consultas[n] = Prepara("SELECT " + ColunasSql(tabelas[n]) + " FROM " + tabelas[n].nome +
-                               " WHERE " + condicao + " ORDER BY rowid");
-    };
     for (int n = TabelaDeclaracao; n <= UltimaTabelaDeclaracao; ++n) {
         const int pai = TabelaPaiCopia(n);
         if (pai == 0) {
-            prepara(n, "In_Declaracao = ?");
+            consultas[n] = Prepara("SELECT " + ColunasSql(tabelas[n]) + " FROM " + tabelas[n].nome +
+                                   " WHERE In_Declaracao = ? ORDER BY rowid");
             continue;
         }
+        // Every child row of the declaration at once, in the order of its parent rows (whose
+        // key is their rowid): the run walks them beside the parents.
         filhasDe[pai].append(n);
+        const QString chavePai = tabelas[pai].colunas.value(1).nome;
+        for (int i = 0; i < tabelas[n].colunas.size(); ++i)
+            if (tabelas[n].colunas[i].nome == chavePai)
+                chaveFilha[n] = i;
+        QStringList colunas;
+        for (const ColunaEsquema &c : tabelas[n].colunas)
+            colunas.append("f." + c.nome);
+        QString sql = "SELECT " + colunas.join(", ") + " FROM " + tabelas[n].nome + " f JOIN " +
+                      tabelas[pai].nome + " p ON f." + chavePai + " = p." + chavePai +
+                      " WHERE p.In_Declaracao = ?";
         const QStringList fichas = FichasFilhas(n);
-        QString condicao = tabelas[pai].colunas.value(1).nome + " = ?";
         if (!fichas.isEmpty())
-            condicao += " AND In_Ficha IN ('" + fichas.join("', '") + "')";
-        prepara(n, condicao);
+            sql += " AND f.In_Ficha IN ('" + fichas.join("', '") + "')";
+        consultas[n] = Prepara(sql + " ORDER BY p.rowid, f.rowid");
     }
 }
 
@@ -334,7 +353,7 @@ bool LeituraCopia::MontaTexto(qint64 In_Declaracao, QByteArray &texto, Progresso
             return false;
         if (progresso)
             progresso->DefineValor(n);
-        ExecutaPreparada(consultas[n], {In_Declaracao});
+        ExecutaPreparada(consultas[n], In_Declaracao);
         SerializaTabelaCopia(n, tabelas[n], consultas[n], texto);
     }
 
@@ -345,24 +364,52 @@ bool LeituraCopia::MontaTexto(qint64 In_Declaracao, QByteArray &texto, Progresso
         if (cancelada())
             return false;
         QSqlQuery &pais = consultas[pai];
-        ExecutaPreparada(pais, {In_Declaracao});
+        ExecutaPreparada(pais, In_Declaracao);
+        QList<bool> temLinha;
+        for (const int f : filhasDe[pai]) {
+            ExecutaPreparada(consultas[f], In_Declaracao);
+            temLinha.append(consultas[f].next());
+        }
         while (pais.next()) {
-            AcrescentaLinha(texto, LinhaDaConsulta(pai, tabelas[pai], pais));
-            for (const int f : filhasDe[pai]) {
-                ExecutaPreparada(consultas[f], {pais.value(1)});
-                SerializaTabelaCopia(f, tabelas[f], consultas[f], texto);
+            AcrescentaLinhaDaConsulta(pai, tabelas[pai], pais, texto);
+            const qint64 chave = pais.value(1).toLongLong();
+            for (int i = 0; i < filhasDe[pai].size(); ++i) {
+                const int f = filhasDe[pai][i];
+                QSqlQuery &filhas = consultas[f];
+                while (temLinha[i] && filhas.value(chaveFilha[f]).toLongLong() == chave) {
+                    AcrescentaLinhaDaConsulta(f, tabelas[f], filhas, texto);
+                    temLinha[i] = filhas.next();
+                }
             }
         }
     }
 
     QSqlQuery &transporte = consultas[UltimaTabelaDeclaracao];
-    ExecutaPreparada(transporte, {In_Declaracao});
+    ExecutaPreparada(transporte, In_Declaracao);
     SerializaTabelaCopia(UltimaTabelaDeclaracao, tabelas[UltimaTabelaDeclaracao], transporte,
                          texto);
     leitura.Confirma();
     texto += QByteArray(LinhaFimCopia) + FimArquivoCopia;
     GravaControleCopia(texto);
     return true;
+}
+
+void ConcluiCorridaCopias(CorridaCopias &corrida, int qtdEscolhidas) {
+    const QList<LoteEscritaSegura::Resultado> resultados = corrida.lote.Conclui();
+    const QList<CorridaCopias::Pendente> pendentes = std::exchange(corrida.pendentes, {});
+    for (const LoteEscritaSegura::Resultado &r : resultados) {
+        if (r.conclusao == EscritaSegura::Conclusao::Concluida) {
+            ++QtdDeclaracoesSeguranca;
+            continue;
+        }
+        const auto pendente = std::find_if(pendentes.begin(), pendentes.end(),
+                                           [&](const auto &p) { return p.caminho == r.caminho; });
+        if (pendente != pendentes.end() && pendente->pastaNova)
+            QDir().rmdir(QFileInfo(r.caminho).path());
+        InformaFalhaCopia(MontaTextoMensagem(TextoMensagem("001240"),
+                                             QDir::toNativeSeparators(r.caminho), r.motivo),
+                          qtdEscolhidas);
+    }
 }
 
 bool MontaTextoCopia(qint64 In_Declaracao, QByteArray &texto, Progresso *progresso) {
@@ -372,12 +419,15 @@ bool MontaTextoCopia(qint64 In_Declaracao, QByteArray &texto, Progresso *progres
 
 void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, double &espacoLivre,
                          int /*indice*/, int qtdEscolhidas, Progresso *progresso,
-                         LeituraCopia *leitura) {
+                         CorridaCopias *corrida) {
     RotinaCorrente = "(GravaCopiaSeguranca)";
     GravacaoCopiaCancelada = false;
     ErroSegurancaRepetir = 0;
     const QString cnpj = declaracao.value("Nu_CNPJ").toString().trimmed();
     const QDir destino(QDir(pasta).filePath(cnpj.left(8)));
+    // The copies waiting for this folder go in place first: its names are then what it holds.
+    if (corrida && corrida->lote.PendenteNaPasta(destino.path()))
+        ConcluiCorridaCopias(*corrida, qtdEscolhidas);
     const bool pastaExistia = destino.exists();
 
     try {
@@ -426,7 +476,7 @@ void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, dou
         QByteArray texto;
         try {
             const qint64 chave = declaracao.value("In_Declaracao").toLongLong();
-            if (!(leitura ? leitura->MontaTexto(chave, texto, progresso)
+            if (!(corrida ? corrida->leitura.MontaTexto(chave, texto, progresso)
                           : MontaTextoCopia(chave, texto, progresso))) {
                 MostraCaixa("Gravação da cópia de segurança atual cancelada.", Caixa::Informacao,
                             TituloAplicacao);
@@ -449,7 +499,8 @@ void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, dou
         destino.mkpath("."); // a failure shows when the file is written
         const QString caminho = destino.filePath(nome);
         QString motivo;
-        if (!GravaArquivoSeguro(caminho, texto, &motivo)) {
+        if (!(corrida ? corrida->lote.Grava(caminho, texto, &motivo)
+                      : GravaArquivoSeguro(caminho, texto, &motivo))) {
             // The old copy stays; the user is told the system's reason. A company folder made
             // for this copy goes again (only while empty).
             if (!pastaExistia)
@@ -461,7 +512,10 @@ void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, dou
         }
         espacoLivre = livre - double(texto.size());
 
-        ++QtdDeclaracoesSeguranca;
+        if (corrida)
+            corrida->pendentes.append({caminho, !pastaExistia});
+        else
+            ++QtdDeclaracoesSeguranca;
     } catch (const ErroZovi &erro) {
         TrataErroGravacao(erro, pasta, qtdEscolhidas);
     }

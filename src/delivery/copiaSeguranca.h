@@ -1,5 +1,7 @@
 #pragma once
 
+#include "delivery/campoCopia.h"
+#include "platform/escritaSegura.h"
 #include "store/consulta.h"
 
 #include <QByteArray>
@@ -65,11 +67,13 @@ bool NomeArquivoCopia(const QString &nome);
 // The families of the file: the parent table of a child table, 0 for the others.
 int TabelaPaiCopia(int numero);
 
-// The columns of each per-declaration table, by number (1 to 74), and the line width.
+// The columns of each per-declaration table, by number (1 to 74), their fields in a line and
+// the line width.
 struct TabelaCopia {
     QString nome;
     QList<ColunaEsquema> colunas;
-    int largura = 0; // number included
+    QList<CampoCopia> campos; // one per column
+    int largura = 0;          // number included
 };
 QList<TabelaCopia> TabelasCopia();
 
@@ -102,9 +106,27 @@ public:
 
 private:
     QList<TabelaCopia> tabelas;
-    QList<QSqlQuery> consultas; // by table number: its rows of the declaration, or of a parent
+    QList<QSqlQuery> consultas; // by table number: its rows of the declaration
     QList<QList<int>> filhasDe; // by parent table number: its child tables
+    QList<int> chaveFilha;      // by child table number: the column of its parent's key
 };
+
+// A run of many copies: the reading, prepared once, and the batch of their files, made durable
+// and put in place together (ConcluiCorridaCopias).
+struct CorridaCopias {
+    struct Pendente {
+        QString caminho;
+        bool pastaNova = false; // the company folder was made for it
+    };
+    LeituraCopia leitura;
+    LoteEscritaSegura lote;
+    QList<Pendente> pendentes;
+};
+
+// Puts the run's written copies in place: each one counts in QtdDeclaracoesSeguranca; one that
+// failed (or whose sync did) is reported as a single copy's failure, a new company folder
+// made for it removed again when empty.
+void ConcluiCorridaCopias(CorridaCopias &corrida, int qtdEscolhidas);
 
 // The backup text of one declaration, read on its own (LeituraCopia::MontaTexto).
 bool MontaTextoCopia(qint64 In_Declaracao, QByteArray &texto, Progresso *progresso);
@@ -118,9 +140,11 @@ void InformaCopiasGravadas(int qtdEscolhidas, Progresso *progresso);
 // qtdEscolhidas their number (with more than one, a failure asks whether the run goes on). The
 // outcome is in the shared flags; the run tells its end (InformaCopiasGravadas). A company folder
 // made for a copy that could not be written is removed again. A run of many copies passes its
-// reading, made once; without it the copy reads on its own.
+// reading and batch: the copy is then written but put in place (and counted) only when the run
+// concludes, or before another copy goes to the same company folder. Without it the copy reads
+// on its own and is in place on return.
 void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, double &espacoLivre,
                          int indice, int qtdEscolhidas, Progresso *progresso = nullptr,
-                         LeituraCopia *leitura = nullptr);
+                         CorridaCopias *corrida = nullptr);
 
 } // namespace zovi

@@ -70,25 +70,28 @@ void ExecutaGravacaoCopias(const QString &pasta, const QList<QSqlRecord> &declar
     QCoreApplication::processEvents();
     EspacoLivreUnidade(pasta, EspacoLivreDestino, EspacoTotalDestino);
     const int quantidade = int(declaracoes.size());
-    // The reading is prepared once for the run; should that fail, each copy reads on its own
-    // and reports the error as a single copy does.
-    std::optional<LeituraCopia> leitura;
+    // The reading is prepared once for the run; should that fail, each copy reads and writes
+    // on its own and reports the error as a single copy does.
+    std::optional<CorridaCopias> corrida;
     try {
-        leitura.emplace();
+        corrida.emplace();
     } catch (const ErroZovi &) {
-        leitura.reset();
+        corrida.reset();
     }
     for (int i = 0; i < quantidade; ++i) {
         janela.MostraDeclaracao(TextosConfirmacao(declaracoes[i]));
         do {
             GravaCopiaSeguranca(pasta, declaracoes[i], EspacoLivreDestino, i, quantidade, &janela,
-                                leitura ? &*leitura : nullptr);
+                                corrida ? &*corrida : nullptr);
             EspacoLivreUnidade(pasta, EspacoLivreDestino, EspacoTotalDestino);
         } while (ErroSegurancaRepetir != 0 && !GravacaoCopiaCancelada);
         if (SegurancaInterrompida)
             break;
         GravacaoCopiaCancelada = false;
     }
+    // The copies written so far go in place, a stopped run's too.
+    if (corrida)
+        ConcluiCorridaCopias(*corrida, quantidade);
     InformaCopiasGravadas(quantidade, &janela);
     GravacaoCopiaCancelada = RecuperacaoCancelada = false;
 }

@@ -94,9 +94,11 @@ private:
         QStringList nomes;
         QVariantList valores;
         qsizetype pos = 2;
-        for (const ColunaEsquema &c : tabela.colunas) {
-            const int largura = LarguraCampoCopia(c);
-            const auto valor = DecodificaCampoCopia(c, QByteArrayView(linha).sliced(pos, largura));
+        for (int i = 0; i < tabela.colunas.size(); ++i) {
+            const ColunaEsquema &c = tabela.colunas[i];
+            const int largura = tabela.campos[i].largura;
+            const auto valor =
+                DecodificaCampoCopia(tabela.campos[i], QByteArrayView(linha).sliced(pos, largura));
             pos += largura;
             if (!valor)
                 return false;

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -23,6 +25,28 @@ std::function<int(const QString &)> falhaSincronizacao;
 
 QByteArray Nativo(const QString &caminho) {
     return QFile::encodeName(caminho);
+}
+
+// Syncs the file systems that hold the folders, each one once; the error number, 0 for none.
+int SincronizaSistemasArquivos(const QStringList &pastas) {
+    QSet<dev_t> feitos;
+    for (const QString &pasta : pastas) {
+        const int fd = ::open(Nativo(pasta.isEmpty() ? QString(".") : pasta).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        struct stat info;
+        int erro = ::fstat(fd, &info) != 0 ? errno : 0;
+        if (erro == 0 && !feitos.contains(info.st_dev)) {
+            feitos.insert(info.st_dev);
+            if (::syncfs(fd) != 0)
+                erro = errno;
+        }
+        ::close(fd);
+        if (erro != 0)
+            return erro;
+    }
+    return 0;
 }
 
 // The names of the temporary files of the destinations that padraoDestino matches.
@@ -160,17 +184,32 @@ bool EscritaSegura::Sincroniza() {
     return true;
 }
 
-EscritaSegura::Conclusao EscritaSegura::Conclui() {
-    if (concluido)
-        return codigo == 0 ? Conclusao::Concluida : Conclusao::EmLugarSemSincronizar;
-    if (!Sincroniza())
-        return Conclusao::Falhou;
+bool EscritaSegura::Termina() {
+    if (descritor < 0)
+        return Registra(EBADF);
+    const int fd = descritor;
+    descritor = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        Registra(errno);
+    QIODevice::close();
+    return codigo == 0;
+}
+
+bool EscritaSegura::Renomeia() {
     if (::rename(Nativo(temporario).constData(), Nativo(caminho).constData()) != 0) {
         Registra(errno);
         Descarta();
-        return Conclusao::Falhou;
+        return false;
     }
     concluido = true;
+    return true;
+}
+
+EscritaSegura::Conclusao EscritaSegura::Conclui() {
+    if (concluido)
+        return codigo == 0 ? Conclusao::Concluida : Conclusao::EmLugarSemSincronizar;
+    if (!Sincroniza() || !Renomeia())
+        return Conclusao::Falhou;
     if (!SincronizaPasta(QFileInfo(caminho).path())) {
         Registra(errno);
         return Conclusao::EmLugarSemSincronizar;
@@ -200,6 +239,67 @@ bool GravaArquivoSeguro(const QString &caminho, QByteArrayView conteudo, QString
     if (!gravado && motivo)
         *motivo = escrita.Motivo();
     return gravado;
+}
+
+bool LoteEscritaSegura::Grava(const QString &caminho, QByteArrayView conteudo, QString *motivo) {
+    // Its temporary file goes when the new one is opened.
+    std::erase_if(escritas, [&](const auto &e) { return e->Caminho() == caminho; });
+    auto escrita = std::make_unique<EscritaSegura>(caminho);
+    if (!(escrita->Abre() && escrita->Grava(conteudo) && escrita->Termina())) {
+        if (motivo)
+            *motivo = escrita->Motivo();
+        return false;
+    }
+    escritas.push_back(std::move(escrita));
+    pastas.insert(QFileInfo(caminho).absolutePath());
+    return true;
+}
+
+bool LoteEscritaSegura::PendenteNaPasta(const QString &pasta) const {
+    return pastas.contains(QDir::cleanPath(QFileInfo(pasta).absoluteFilePath()));
+}
+
+QList<LoteEscritaSegura::Resultado> LoteEscritaSegura::Conclui() {
+    QStringList pastasEscritas;
+    for (const auto &e : escritas)
+        pastasEscritas.append(QFileInfo(e->Caminho()).path());
+    pastasEscritas.removeDuplicates();
+    // The data first: no file is renamed before every one is on the disk.
+    const int erroDados = SincronizaSistemasArquivos(pastasEscritas);
+    QList<Resultado> resultados;
+    QStringList renomeadas;
+    for (const auto &e : escritas) {
+        if (erroDados != 0) {
+            e->Registra(erroDados);
+            e->Descarta();
+        }
+        const bool emLugar = erroDados == 0 && e->Renomeia();
+        if (emLugar)
+            renomeadas.append(QFileInfo(e->Caminho()).path());
+        resultados.append(
+            {e->Caminho(),
+             emLugar ? EscritaSegura::Conclusao::Concluida : EscritaSegura::Conclusao::Falhou,
+             e->Motivo()});
+    }
+    renomeadas.removeDuplicates();
+    // Then the renames, once for every folder.
+    QHash<QString, int> falhas;
+    for (const QString &pasta : renomeadas)
+        if (const int erro = falhaSincronizacao ? falhaSincronizacao(pasta) : 0)
+            falhas.insert(pasta, erro);
+    const int erroPastas = SincronizaSistemasArquivos(renomeadas);
+    for (Resultado &r : resultados) {
+        if (r.conclusao != EscritaSegura::Conclusao::Concluida)
+            continue;
+        const int erro = falhas.value(QFileInfo(r.caminho).path(), erroPastas);
+        if (erro != 0) {
+            r.conclusao = EscritaSegura::Conclusao::EmLugarSemSincronizar;
+            r.motivo = TextoErroSistema(erro);
+        }
+    }
+    escritas.clear();
+    pastas.clear();
+    return resultados;
 }
 
 bool SincronizaPasta(const QString &pasta, QString *motivo) {

@@ -2,10 +2,13 @@
 
 #include <QByteArrayView>
 #include <QIODevice>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace zovi {
 
@@ -61,8 +64,13 @@ protected:
     qint64 writeData(const char *dados, qint64 tamanho) override;
 
 private:
+    friend class LoteEscritaSegura;
     bool Registra(int erro);
     void Fecha();
+    // For a batch: closes the temporary file unsynced (the batch syncs its file system once).
+    bool Termina();
+    // Renames the synced temporary file over the destination; on a failure it goes.
+    bool Renomeia();
 
     QString caminho;
     QString temporario;
@@ -70,6 +78,34 @@ private:
     int codigo = 0;
     bool sincronizado = false;
     bool concluido = false;
+};
+
+// A run of safe writes made durable together: each file goes whole to its temporary name and is
+// closed unsynced; Conclui then syncs their file systems once, renames each over its destination
+// and syncs the renames once more. Until then no destination is touched: a run stopped halfway
+// leaves only temporary files, which the next write of the same destination removes. The
+// pending temporary files go with the batch.
+class LoteEscritaSegura {
+public:
+    struct Resultado {
+        QString caminho;
+        EscritaSegura::Conclusao conclusao;
+        QString motivo; // the system's reason of a failure
+    };
+
+    // Writes the whole content to a new temporary file for the destination (one pending
+    // before for it is dropped); false with the system's reason, nothing kept.
+    bool Grava(const QString &caminho, QByteArrayView conteudo, QString *motivo = nullptr);
+    // True when a file of that folder is pending.
+    bool PendenteNaPasta(const QString &pasta) const;
+    bool Vazio() const { return escritas.empty(); }
+    // Makes every pending file durable and puts it in place; the outcomes in the order written,
+    // the batch empty after. A failed sync of the data leaves every destination untouched.
+    QList<Resultado> Conclui();
+
+private:
+    std::vector<std::unique_ptr<EscritaSegura>> escritas;
+    QSet<QString> pastas; // absolute paths of the pending files' folders
 };
 
 // Writes the whole content to the file through EscritaSegura; false with the system's reason in

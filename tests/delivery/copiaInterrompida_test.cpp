@@ -1,6 +1,7 @@
 // Restores and backups killed at any point, then the start-up recovery.
 #include "declarations/exclusaoDeclaracoes.h"
 #include "delivery/copiaSeguranca.h"
+#include "delivery/execucaoSeguranca.h"
 #include "delivery/restauracaoCopia.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
@@ -64,10 +65,20 @@ TEST(CopiaFilho, DISABLED_ExecutaAteSerMorto) {
         const QVariant chave = ValorUnico("SELECT In_Declaracao FROM DECLARACAO");
         Executa("UPDATE TRANSPORTE SET Va_Transporte = Va_Transporte + 1");
         std::cout << "INICIO" << std::endl;
-        for (;;) {
+        // A single copy and a run's, whose file goes in place at the run's end, in turn.
+        class JanelaMuda : public JanelaSeguranca {
+        public:
+            void DefineLegenda(const QString &) override {}
+            void DefineValor(int) override {}
+            void MostraDeclaracao(const DadosConfirmacao &) override {}
+        } janela;
+        const QString pasta = QFileInfo(arquivo).path() + "/..";
+        for (bool corrida = false;; corrida = !corrida) {
             double livre = 1e12;
-            GravaCopiaSeguranca(QFileInfo(arquivo).path() + "/..",
-                                RegistroDeclaracao(chave.toInt()), livre, 0, 1);
+            if (corrida)
+                ExecutaGravacaoCopias(pasta, {RegistroDeclaracao(chave.toInt())}, janela);
+            else
+                GravaCopiaSeguranca(pasta, RegistroDeclaracao(chave.toInt()), livre, 0, 1);
         }
     }
     passoParada = qEnvironmentVariableIntValue(VarPasso);

@@ -21,6 +21,7 @@
 #include "support/arquivosTeste.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -87,6 +88,7 @@ TEST(CampoCopia, CodificaCadaTipoNaSuaLargura) {
         {inteiro, -2, "-00020000"},
         {longo, 42, "0000000042"},
         {longo, -5, "-000000005"},
+        {longo, 3000000000LL, "3000000000"}, // a key past 2^31
         {logico, QVariant(), "0"},
         {logico, 1, "1"},
         {texto, QVariant(), "     "},
@@ -114,7 +116,8 @@ TEST(CampoCopia, RecusaValorQueNaoCabe) {
         {texto, QString("a") + QChar(26)},
         {inteiro, 100000},
         {inteiro, -10000},
-        {longo, 3000000000LL},
+        {longo, 10000000000LL},
+        {longo, -1000000000LL},
         {moeda, 1000000000000000000LL},
         {memo, "texto"},
     };
@@ -129,7 +132,8 @@ TEST(CampoCopia, RecusaCampoMalFormado) {
     EXPECT_FALSE(DecodificaCampoCopia(inteiro, "0000 0000"));
     EXPECT_FALSE(DecodificaCampoCopia(inteiro, "--0000000"));
     EXPECT_FALSE(DecodificaCampoCopia(inteiro, "00030000"));
-    EXPECT_FALSE(DecodificaCampoCopia(longo, "9999999999"));
+    EXPECT_FALSE(DecodificaCampoCopia(longo, "99999999999"));
+    EXPECT_FALSE(DecodificaCampoCopia(longo, "--00000001"));
     EXPECT_FALSE(DecodificaCampoCopia(logico, "2"));
 }
 
@@ -138,6 +142,7 @@ protected:
     void SetUp() override {
         teste::TesteComBase::SetUp();
         QtdDeclaracoesSeguranca = 0;
+        AnoExercicio = "2005";
         VersaoBase = "ZOVI2005100";
         SegurancaInterrompida = GravacaoCopiaCancelada = RecuperacaoCancelada = false;
         EspacoLivreDestino = 1e12;
@@ -203,22 +208,31 @@ TEST_F(CopiaSeguranca, ArquivoTemCabecalhoCadeiaEFimDoFormato) {
         << numeros.constData();
 }
 
+// Also for a database used over many years, whose keys are past 2^31.
 TEST_F(CopiaSeguranca, IdaEVoltaDeDeclaracaoCompletaTrazCadaLinha) {
-    const qint64 d = teste::MontaDeclaracaoCopia();
-    const QStringList antes = teste::ConteudoDeclaracao(d);
-    ASSERT_GT(antes.size(), 74);
-    const QString caminho = Grava(d);
-    ASSERT_FALSE(caminho.isEmpty());
-    ExcluiDeclaracao(d);
+    for (const qint64 ultimaChave : {qint64(0), (qint64(1) << 31) + 5}) {
+        SCOPED_TRACE(ultimaChave);
+        if (ultimaChave)
+            teste::ProximaChaveDeclaracaoApos(ultimaChave);
+        const qint64 d = teste::MontaDeclaracaoCopia();
+        ASSERT_GT(d, ultimaChave);
+        const QStringList antes = teste::ConteudoDeclaracao(d);
+        ASSERT_GT(antes.size(), 74);
+        const QString caminho = Grava(d);
+        ASSERT_FALSE(caminho.isEmpty());
+        ExcluiDeclaracao(d);
 
-    QtdDeclaracoesSeguranca = 0;
-    RecuperaCopiaSeguranca(Item(caminho), 0, 1);
-    const QVariant nova = ValorUnico("SELECT In_Declaracao FROM DECLARACAO");
-    ASSERT_TRUE(nova.isValid());
-    EXPECT_NE(nova.toInt(), d);
-    EXPECT_MESMAS_LINHAS(antes, teste::ConteudoDeclaracao(nova.toInt()));
-    EXPECT_TRUE(Marcadas().isEmpty());
-    EXPECT_EQ(caixa.exibidas.last().texto, QString::fromUtf8("Declaração recuperada com sucesso."));
+        QtdDeclaracoesSeguranca = 0;
+        RecuperaCopiaSeguranca(Item(caminho), 0, 1);
+        const QVariant nova = ValorUnico("SELECT In_Declaracao FROM DECLARACAO");
+        ASSERT_TRUE(nova.isValid());
+        EXPECT_NE(nova.toLongLong(), d);
+        EXPECT_MESMAS_LINHAS(antes, teste::ConteudoDeclaracao(nova.toLongLong()));
+        EXPECT_TRUE(Marcadas().isEmpty());
+        EXPECT_EQ(caixa.exibidas.last().texto,
+                  QString::fromUtf8("Declaração recuperada com sucesso."));
+        ExcluiDeclaracao(nova.toLongLong());
+    }
 }
 
 TEST_F(CopiaSeguranca, MesmaDeclaracaoReusaONomeEOutraDaMesmaRaizTomaOSeguinte) {
@@ -430,6 +444,13 @@ TEST_F(CopiaSeguranca, ArquivoMaiorQueQualquerCopiaNaoELido) {
 // A run of three whose second cannot be written (its file would pass the space left): its
 // error, the run goes on, and the end says how many of how many were copied; the company folder
 // made for the failed copy is not left behind.
+class JanelaMuda : public JanelaSeguranca {
+public:
+    void DefineLegenda(const QString &) override {}
+    void DefineValor(int) override {}
+    void MostraDeclaracao(const DadosConfirmacao &) override {}
+};
+
 TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
     const qint64 primeira = teste::InsereDeclaracao(0, 0, Cnpj);
     const qint64 grande = teste::MontaDeclaracaoCopia();
@@ -440,12 +461,6 @@ TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
     ASSERT_TRUE(MontaTextoCopia(grande, maior, nullptr));
     ASSERT_LT(pequeno.size() * 2, maior.size());
 
-    class JanelaMuda : public JanelaSeguranca {
-    public:
-        void DefineLegenda(const QString &) override {}
-        void DefineValor(int) override {}
-        void MostraDeclaracao(const DadosConfirmacao &) override {}
-    };
     const teste::ResultadoFilho filho = teste::ExecutaComEspacoLimitado(pequeno.size() * 2, [&] {
         caixa.Responde(Caixa::RespSim); // go on after the failure
         JanelaMuda janela;
@@ -466,6 +481,64 @@ TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
                              "não foram copiadas.");
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList({"11222333", "77888999"}));
+}
+
+// A run's copies go in place at its end, those of one company folder before the next copy to it:
+// two declarations of one company take two names, and no temporary file stays.
+TEST_F(CopiaSeguranca, CorridaPoeAsCopiasNoLugarAoFimEUmaEmpresaTomaNomesSeguidos) {
+    const qint64 original = teste::InsereDeclaracao(0, 0, Cnpj);
+    const qint64 retificadora = teste::InsereDeclaracao(0, 0, Cnpj);
+    Executa("UPDATE DECLARACAO SET In_Retificadora = '1' WHERE In_Declaracao = ?", {retificadora});
+    const qint64 outra = teste::InsereDeclaracao(0, 0, "77888999000163");
+    const auto arquivos = [&] {
+        QStringList nomes;
+        for (QDirIterator it(destino.path(), QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            nomes.append(QDir(destino.path()).relativeFilePath(it.next()));
+        nomes.sort();
+        return nomes;
+    };
+    class JanelaQueConta : public JanelaMuda {
+    public:
+        std::function<QStringList()> arquivos;
+        QList<QStringList> vistos;
+        void MostraDeclaracao(const DadosConfirmacao &) override {
+            vistos.append(arquivos().filter(QRegularExpression("COPSEG[0-9]{2}$")));
+        }
+    } janela;
+    janela.arquivos = arquivos;
+    ExecutaGravacaoCopias(destino.path(),
+                          {Declaracao(original), Declaracao(retificadora), Declaracao(outra)},
+                          janela);
+    const QList<QStringList> vistos = {
+        {}, {}, {"11222333/ZOVI2005COPSEG00"}}; // the second waits for the run's end
+    EXPECT_EQ(janela.vistos, vistos);
+    EXPECT_EQ(arquivos(), QStringList({"11222333/ZOVI2005COPSEG00", "11222333/ZOVI2005COPSEG01",
+                                       "77888999/ZOVI2005COPSEG00"}));
+    EXPECT_EQ(QtdDeclaracoesSeguranca, 3);
+    ASSERT_FALSE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(caixa.exibidas.last().texto, QString::fromUtf8("Declarações copiadas com sucesso."));
+    const QList<QByteArray> linhas =
+        LinhasCopia(LeArquivo(destino.filePath("11222333/ZOVI2005COPSEG01")));
+    ASSERT_GT(linhas.size(), 1);
+    EXPECT_EQ(LeLinhaDeclaracaoCopia(linhas[1])->value("In_Retificadora"), "1");
+}
+
+// A run whose folder sync fails after the rename: the copy is in place, but it is reported as
+// the single copy's failure is, and not counted.
+TEST_F(CopiaSeguranca, CorridaComFalhaNaSincronizacaoDaPastaNaoContaACopia) {
+    const qint64 d = teste::InsereDeclaracao(0, 0, Cnpj);
+    struct Restaura {
+        ~Restaura() { DefineFalhaSincronizacaoPasta({}); }
+    } restaura;
+    DefineFalhaSincronizacaoPasta([](const QString &) { return EIO; });
+    JanelaMuda janela;
+    ExecutaGravacaoCopias(destino.path(), {Declaracao(d)}, janela);
+    EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains(TextoErroSistema(EIO)))
+        << caixa.exibidas[0].texto.toStdString();
+    EXPECT_TRUE(QFile::exists(destino.filePath("11222333/ZOVI2005COPSEG00")));
 }
 
 // A file whose check value is right but whose lines the writer does not make.

@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace zovi {
 namespace {
@@ -150,6 +152,107 @@ TEST(EscritaSegura, AFolderSyncFailureAfterTheRenameSaysTheFileIsInPlace) {
     EXPECT_FALSE(GravaArquivoSeguro(caminho, "outro", &motivo));
     EXPECT_EQ(motivo, TextoErroSistema(EIO));
     EXPECT_EQ(Le(caminho), "outro");
+}
+
+// A batch over two folders: nothing is in place until it concludes, then every file is, the
+// later of two writes of one destination winning; the folders hold no temporary file.
+TEST(LoteEscritaSegura, NothingIsInPlaceUntilConcludedThenEveryFileIs) {
+    QTemporaryDir pasta, outra;
+    const QString a = pasta.filePath("a"), b = pasta.filePath("b"), c = outra.filePath("c");
+    Escreve(a, "antigo");
+    LoteEscritaSegura lote;
+    EXPECT_FALSE(lote.PendenteNaPasta(pasta.path()));
+    ASSERT_TRUE(lote.Grava(a, "primeiro"));
+    ASSERT_TRUE(lote.Grava(b, "b"));
+    ASSERT_TRUE(lote.Grava(c, "c"));
+    ASSERT_TRUE(lote.Grava(a, "novo"));
+    EXPECT_TRUE(lote.PendenteNaPasta(pasta.path()));
+    EXPECT_TRUE(lote.PendenteNaPasta(outra.path() + "/"));
+    EXPECT_EQ(Le(a), "antigo");
+    EXPECT_EQ(Le(b), "<ausente>");
+    EXPECT_EQ(Arquivos(pasta).size(), 3);
+    EXPECT_EQ(Arquivos(outra).size(), 1);
+
+    const QList<LoteEscritaSegura::Resultado> resultados = lote.Conclui();
+    ASSERT_EQ(resultados.size(), 3);
+    const QStringList ordem = {b, c, a};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(resultados[i].caminho, ordem[i]);
+        EXPECT_EQ(resultados[i].conclusao, EscritaSegura::Conclusao::Concluida);
+    }
+    EXPECT_EQ(Le(a), "novo");
+    EXPECT_EQ(Le(b), "b");
+    EXPECT_EQ(Le(c), "c");
+    EXPECT_EQ(Arquivos(pasta), QStringList({"a", "b"}));
+    EXPECT_EQ(Arquivos(outra), QStringList{"c"});
+    EXPECT_TRUE(lote.Vazio());
+    EXPECT_FALSE(lote.PendenteNaPasta(pasta.path()));
+}
+
+// A run stopped before its batch concluded: a batch dropped leaves the folder as it was; one
+// whose process died leaves only temporary files, which the next write of each destination
+// removes; a full disk met by one file leaves it out and the others go in place.
+TEST(LoteEscritaSegura, AStoppedRunLeavesNoNewFileUnderADestinationName) {
+    QTemporaryDir pasta;
+    const QString a = pasta.filePath("a"), b = pasta.filePath("b");
+    Escreve(a, "antigo");
+    {
+        LoteEscritaSegura lote;
+        ASSERT_TRUE(lote.Grava(a, "novo"));
+        ASSERT_TRUE(lote.Grava(b, "novo"));
+    }
+    EXPECT_EQ(Arquivos(pasta), QStringList{"a"});
+    EXPECT_EQ(Le(a), "antigo");
+
+    const teste::ResultadoFilho morto = teste::ExecutaComEspacoLimitado(1 << 20, [&] {
+        auto *lote = new LoteEscritaSegura; // never destroyed: the process dies with it
+        lote->Grava(a, "novo");
+        lote->Grava(b, "novo");
+        ::_exit(0);
+        return QByteArray();
+    });
+    EXPECT_TRUE(morto.terminou);
+    EXPECT_EQ(Le(a), "antigo");
+    EXPECT_EQ(Le(b), "<ausente>");
+    EXPECT_EQ(TemporariosDeixados(a).size(), 1);
+    EXPECT_EQ(TemporariosDeixados(b).size(), 1);
+
+    const QByteArray grande(20000, 'g');
+    const teste::ResultadoFilho cheio = teste::ExecutaComEspacoLimitado(10000, [&] {
+        LoteEscritaSegura lote;
+        QString motivo;
+        QByteArray relato = lote.Grava(a, "novo") ? "a " : "sem a ";
+        relato += lote.Grava(b, grande, &motivo) ? "b " : "sem b: " + motivo.toUtf8() + " ";
+        for (const auto &r : lote.Conclui())
+            relato += QFileInfo(r.caminho).fileName().toUtf8() + "=" +
+                      QByteArray::number(int(r.conclusao));
+        return relato;
+    });
+    ASSERT_TRUE(cheio.terminou);
+    EXPECT_EQ(cheio.relato, "a sem b: " + TextoErroSistema(EFBIG).toUtf8() + " a=" +
+                                QByteArray::number(int(EscritaSegura::Conclusao::Concluida)));
+    EXPECT_EQ(Le(a), "novo");
+    EXPECT_EQ(Arquivos(pasta), QStringList{"a"});
+}
+
+// A folder whose sync fails after the renames: its files are in place and say so, with the
+// reason; the other folder's are done.
+TEST(LoteEscritaSegura, AFolderSyncFailureMarksOnlyThatFoldersFiles) {
+    QTemporaryDir pasta, outra;
+    struct Restaura {
+        ~Restaura() { DefineFalhaSincronizacaoPasta({}); }
+    } restaura;
+    const QString falha = QFileInfo(outra.path()).filePath();
+    DefineFalhaSincronizacaoPasta([&](const QString &p) { return p == falha ? EIO : 0; });
+    LoteEscritaSegura lote;
+    ASSERT_TRUE(lote.Grava(pasta.filePath("a"), "a"));
+    ASSERT_TRUE(lote.Grava(outra.filePath("b"), "b"));
+    const QList<LoteEscritaSegura::Resultado> resultados = lote.Conclui();
+    ASSERT_EQ(resultados.size(), 2);
+    EXPECT_EQ(resultados[0].conclusao, EscritaSegura::Conclusao::Concluida);
+    EXPECT_EQ(resultados[1].conclusao, EscritaSegura::Conclusao::EmLugarSemSincronizar);
+    EXPECT_EQ(resultados[1].motivo, TextoErroSistema(EIO));
+    EXPECT_EQ(Le(outra.filePath("b")), "b");
 }
 
 } // namespace
