@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+namespace zovi::teste {
+
+// An empty home folder for the object's life, removed with what was written in it; the home
+// before it comes back at the end.
+class CasaTemporaria {
+public:
+    CasaTemporaria() : antes(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(casa.path())); }
+    ~CasaTemporaria() { qputenv("HOME", antes); }
+    CasaTemporaria(const CasaTemporaria &) = delete;
+    CasaTemporaria &operator=(const CasaTemporaria &) = delete;
+
+    QString Caminho() const { return casa.path(); }
+    QString Arquivo(const QString &nome) const { return casa.filePath(nome); }
+
+private:
+    QByteArray antes;
+    QTemporaryDir casa;
+};
+
+} // namespace zovi::teste
