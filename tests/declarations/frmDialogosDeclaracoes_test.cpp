@@ -24,6 +24,15 @@ namespace {
 
 class DialogosDeclaracoes : public teste::TesteCriacao {
 protected:
+    // The open dialog's answer unset, as at the program's start.
+    void SetUp() override {
+        teste::TesteCriacao::SetUp();
+        AbrirConfirmado = false;
+    }
+    void TearDown() override {
+        AbrirConfirmado = false;
+        teste::TesteCriacao::TearDown();
+    }
     static qint32 Insere(const QString &nome, const QString &situacao, const QString &retificadora,
                          int operacao = 0, qint32 excluida = 0) {
         const qint32 chave = teste::InsereDeclaracao(operacao, excluida);

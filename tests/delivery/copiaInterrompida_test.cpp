@@ -2,6 +2,7 @@
 #include "declarations/exclusaoDeclaracoes.h"
 #include "delivery/copiaSeguranca.h"
 #include "delivery/restauracaoCopia.h"
+#include "shell/cargaPrincipal.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/estadoPrograma.h"
@@ -23,6 +24,7 @@
 #include <QThread>
 
 #include <iostream>
+#include <utility>
 
 namespace zovi {
 namespace {
@@ -59,6 +61,7 @@ TEST(CopiaFilho, DISABLED_ExecutaAteSerMorto) {
     MontaCredenciaisBanco();
     AbreBancoPrincipal();
     AnoExercicio = "2005";
+    VersaoBase = VersaoBaseDoPrograma(); // as the parent's copies have it
     const QString arquivo = qEnvironmentVariable(VarArquivo);
     if (qEnvironmentVariable(VarOperacao) == "gravacao") {
         const QVariant chave = ValorUnico("SELECT In_Declaracao FROM DECLARACAO");
@@ -87,6 +90,8 @@ class CopiaInterrompida : public teste::TesteComBase {
 protected:
     void SetUp() override {
         teste::TesteComBase::SetUp();
+        // The copies carry the version of the program's database, which the child requires.
+        versaoAntes = std::exchange(VersaoBase, VersaoBaseDoPrograma());
         const qint32 d = teste::MontaDeclaracaoCopia();
         conteudoAntigo = teste::ConteudoDeclaracao(d);
         Grava(d, antiga.path());
@@ -99,6 +104,11 @@ protected:
         arquivoNovo = nova.filePath("11222333/ZOVI2005COPSEG00");
         ASSERT_TRUE(QFile::exists(arquivoAntigo));
         ASSERT_TRUE(QFile::exists(arquivoNovo));
+    }
+
+    void TearDown() override {
+        VersaoBase = versaoAntes;
+        teste::TesteComBase::TearDown();
     }
 
     void Grava(qint32 d, const QString &pasta) {
@@ -172,6 +182,7 @@ protected:
     }
 
     int terminaramAntigas = 0, terminaramNovas = 0;
+    QString versaoAntes;
     QTemporaryDir antiga, nova;
     QString arquivoAntigo, arquivoNovo;
     QStringList conteudoAntigo, conteudoNovo;
