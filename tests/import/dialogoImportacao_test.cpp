@@ -35,6 +35,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <utility>
+
 namespace zovi {
 namespace {
 
@@ -45,7 +47,7 @@ using teste::R01Teste;
 const QByteArray TrailerDialogo = "T9" + QByteArray(100, '0');
 
 TEST(ArquivosImportacao, OfferedNames) {
-    AnoExercicio = "2005";
+    const QString anoAntes = std::exchange(AnoExercicio, "2005");
     struct Caso {
         const char *nome;
         bool oferecido;
@@ -59,6 +61,7 @@ TEST(ArquivosImportacao, OfferedNames) {
                                {"dec", false}};
     for (const Caso &c : casos)
         EXPECT_EQ(ArquivoOferecidoImportacao(c.nome), c.oferecido) << c.nome;
+    AnoExercicio = anoAntes;
 }
 
 class Dialogo : public teste::TesteImportacao {

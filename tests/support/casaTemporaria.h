@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/windows/qtImpressora.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -9,11 +11,18 @@
 namespace zovi::teste {
 
 // An empty home folder for the object's life, removed with what was written in it; the home
-// before it comes back at the end.
+// before it comes back at the end. The program's printer, which without a printer writes a PDF
+// file in the home folder it found when first used, follows both.
 class CasaTemporaria {
 public:
-    CasaTemporaria() : antes(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(casa.path())); }
-    ~CasaTemporaria() { qputenv("HOME", antes); }
+    CasaTemporaria() : antes(qgetenv("HOME")) {
+        qputenv("HOME", QFile::encodeName(casa.path()));
+        RestauraImpressoraPrograma();
+    }
+    ~CasaTemporaria() {
+        qputenv("HOME", antes);
+        RestauraImpressoraPrograma();
+    }
     CasaTemporaria(const CasaTemporaria &) = delete;
     CasaTemporaria &operator=(const CasaTemporaria &) = delete;
 
