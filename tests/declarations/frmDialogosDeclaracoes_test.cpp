@@ -24,15 +24,6 @@ namespace {
 
 class DialogosDeclaracoes : public teste::TesteCriacao {
 protected:
-    // The open dialog's answer unset, as at the program's start.
-    void SetUp() override {
-        teste::TesteCriacao::SetUp();
-        AbrirConfirmado = false;
-    }
-    void TearDown() override {
-        AbrirConfirmado = false;
-        teste::TesteCriacao::TearDown();
-    }
     static qint32 Insere(const QString &nome, const QString &situacao, const QString &retificadora,
                          int operacao = 0, qint32 excluida = 0) {
         const qint32 chave = teste::InsereDeclaracao(operacao, excluida);
@@ -67,6 +58,16 @@ protected:
         auto *botao = janela->findChild<QPushButton *>(nome);
         ASSERT_NE(botao, nullptr) << nome.toStdString();
         botao->click();
+    }
+
+    // The open dialog's answer unset, as at the program's start.
+    void SetUp() override {
+        teste::TesteCriacao::SetUp();
+        AbrirConfirmado = false;
+    }
+    void TearDown() override {
+        AbrirConfirmado = false;
+        teste::TesteCriacao::TearDown();
     }
 };
 

@@ -89,9 +89,9 @@ TEST(CopiaFilho, DISABLED_ExecutaAteSerMorto) {
 class CopiaInterrompida : public teste::TesteComBase {
 protected:
     void SetUp() override {
-        teste::TesteComBase::SetUp();
         // The copies carry the version of the program's database, which the child requires.
         versaoAntes = std::exchange(VersaoBase, VersaoBaseDoPrograma());
+        teste::TesteComBase::SetUp();
         const qint32 d = teste::MontaDeclaracaoCopia();
         conteudoAntigo = teste::ConteudoDeclaracao(d);
         Grava(d, antiga.path());
@@ -106,14 +106,14 @@ protected:
         ASSERT_TRUE(QFile::exists(arquivoNovo));
     }
 
-    void TearDown() override {
-        VersaoBase = versaoAntes;
-        teste::TesteComBase::TearDown();
-    }
-
     void Grava(qint32 d, const QString &pasta) {
         double livre = 1e12;
         GravaCopiaSeguranca(pasta, RegistroDeclaracao(d), livre, 0, 1);
+    }
+
+    void TearDown() override {
+        VersaoBase = versaoAntes;
+        teste::TesteComBase::TearDown();
     }
 
     // Only the old declaration, complete and listed.
