@@ -59,6 +59,16 @@ protected:
         ASSERT_NE(botao, nullptr) << nome.toStdString();
         botao->click();
     }
+
+    // The open dialog's answer unset, as at the program's start.
+    void SetUp() override {
+        teste::TesteCriacao::SetUp();
+        AbrirConfirmado = false;
+    }
+    void TearDown() override {
+        AbrirConfirmado = false;
+        teste::TesteCriacao::TearDown();
+    }
 };
 
 TEST_F(DialogosDeclaracoes, AbrirListaSoAsListadasNaOrdemDaEmpresa) {

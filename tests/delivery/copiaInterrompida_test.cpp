@@ -3,6 +3,7 @@
 #include "delivery/copiaSeguranca.h"
 #include "delivery/execucaoSeguranca.h"
 #include "delivery/restauracaoCopia.h"
+#include "shell/cargaPrincipal.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/estadoPrograma.h"
@@ -24,6 +25,7 @@
 #include <QThread>
 
 #include <iostream>
+#include <utility>
 
 namespace zovi {
 namespace {
@@ -60,6 +62,7 @@ TEST(CopiaFilho, DISABLED_ExecutaAteSerMorto) {
     MontaCredenciaisBanco();
     AbreBancoPrincipal();
     AnoExercicio = "2005";
+    VersaoBase = VersaoBaseDoPrograma(); // as the parent's copies have it
     const QString arquivo = qEnvironmentVariable(VarArquivo);
     if (qEnvironmentVariable(VarOperacao) == "gravacao") {
         const QVariant chave = ValorUnico("SELECT In_Declaracao FROM DECLARACAO");
@@ -97,6 +100,8 @@ TEST(CopiaFilho, DISABLED_ExecutaAteSerMorto) {
 class CopiaInterrompida : public teste::TesteComBase {
 protected:
     void SetUp() override {
+        // The copies carry the version of the program's database, which the child requires.
+        versaoAntes = std::exchange(VersaoBase, VersaoBaseDoPrograma());
         teste::TesteComBase::SetUp();
         const qint64 d = teste::MontaDeclaracaoCopia();
         conteudoAntigo = teste::ConteudoDeclaracao(d);
@@ -115,6 +120,11 @@ protected:
     void Grava(qint64 d, const QString &pasta) {
         double livre = 1e12;
         GravaCopiaSeguranca(pasta, RegistroDeclaracao(d), livre, 0, 1);
+    }
+
+    void TearDown() override {
+        VersaoBase = versaoAntes;
+        teste::TesteComBase::TearDown();
     }
 
     // Only the old declaration, complete and listed.
@@ -183,6 +193,7 @@ protected:
     }
 
     int terminaramAntigas = 0, terminaramNovas = 0;
+    QString versaoAntes;
     QTemporaryDir antiga, nova;
     QString arquivoAntigo, arquivoNovo;
     QStringList conteudoAntigo, conteudoNovo;

@@ -4,6 +4,7 @@
 #include "declarations/exclusaoDeclaracoes.h"
 #include "delivery/confirmacaoGravacao.h"
 #include "delivery/declaracoesGravadas.h"
+#include "delivery/gravacaoDeclaracao.h"
 #include "delivery/windows/frmConfirmaGerar.h"
 #include "delivery/windows/frmGerar_Decla.h"
 #include "delivery/windows/frmMostraDclaGerada.h"
@@ -66,6 +67,7 @@ class PortaoTeste : public teste::TesteComBase {
 protected:
     void SetUp() override {
         TesteComBase::SetUp();
+        GravacaoCancelada = false; // as at the program's start
         DefineBuscaPastasRemoviveis([this] { return removiveis; });
         teste::PreparaMotorFichas();
         primeira = teste::MontaDeclaracaoArquivo("Primeira Empresa Ltda");
@@ -181,7 +183,8 @@ TEST_F(PortaoTeste, WritingTheFirstVerifiesTheSecond) {
     ASSERT_EQ(unidade->count(), 1);
     EXPECT_TRUE(unidade->currentText().startsWith("C:"));
     Filho<QPushButton>(portao, "cmdGravar")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return verificacoes == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return verificacoes == 2; }))
+        << teste::TextosExibidos(caixa).join('\n').toStdString();
     EXPECT_EQ(Filho<QLabel>(portao, "lblNome")->text().trimmed(), "Segunda Empresa Ltda");
     EXPECT_EQ(RegDeclaracao.In_Declaracao, segunda);
     EXPECT_TRUE(Filho<QPushButton>(portao, "cmdGravar")->isEnabled());

@@ -11,6 +11,7 @@
 #include "store/exclusaoDeclaracao.h"
 #include "store/marcadores.h"
 #include "support/baseTeste.h"
+#include "support/casaTemporaria.h"
 #include "support/declaracaoCopiaTeste.h"
 #include "support/declaracoesTeste.h"
 
@@ -58,6 +59,7 @@ protected:
     }
     void TearDown() override {
         AoPassoRecuperacao = nullptr;
+        DefineBuscaPastasRemoviveis(nullptr);
         teste::TesteComBase::TearDown();
     }
 
@@ -206,13 +208,12 @@ TEST_F(DialogosSeguranca, SucessoSobreBarraCompletaNaJanelaComTitulo) {
 // The pickers start at the folder last used for the purpose, else at home; a folder typed in the
 // field opens with Enter; removable media head the field's list.
 TEST_F(DialogosSeguranca, PastaComecaNaUltimaUsadaEPodeSerDigitada) {
-    QTemporaryDir casa, removivel, outro;
-    const QByteArray homeAntes = qgetenv("HOME");
-    qputenv("HOME", casa.path().toUtf8());
+    const teste::CasaTemporaria casa;
+    QTemporaryDir removivel, outro;
     DefineBuscaPastasRemoviveis([&] { return QStringList{removivel.path()}; });
     {
         frmUtil_Restaurar restauracao;
-        EXPECT_EQ(restauracao.PastaAtual(), casa.path());
+        EXPECT_EQ(restauracao.PastaAtual(), casa.Caminho());
         auto *campo = restauracao.findChild<QComboBox *>("cboPasta");
         ASSERT_NE(campo, nullptr);
         EXPECT_EQ(campo->itemText(0), removivel.path());
@@ -224,7 +225,7 @@ TEST_F(DialogosSeguranca, PastaComecaNaUltimaUsadaEPodeSerDigitada) {
         EXPECT_TRUE(caixa.exibidas.isEmpty()); // Enter there restored nothing
 
         frmUtil_Backup copia;
-        EXPECT_EQ(copia.PastaAtual(), casa.path());
+        EXPECT_EQ(copia.PastaAtual(), casa.Caminho());
         auto *campoCopia = copia.findChild<QComboBox *>("cboPasta");
         campoCopia->lineEdit()->clear();
         QTest::keyClicks(campoCopia->lineEdit(), outro.path());
@@ -234,9 +235,7 @@ TEST_F(DialogosSeguranca, PastaComecaNaUltimaUsadaEPodeSerDigitada) {
         copia.findChild<QPushButton *>("cmdOk")->click();
     }
     EXPECT_EQ(frmUtil_Backup().PastaAtual(), outro.path());
-    EXPECT_EQ(frmUtil_Restaurar().PastaAtual(), casa.path()); // each purpose keeps its own
-    DefineBuscaPastasRemoviveis(nullptr);
-    qputenv("HOME", homeAntes);
+    EXPECT_EQ(frmUtil_Restaurar().PastaAtual(), casa.Caminho()); // each purpose keeps its own
 }
 
 // The tree opens onto the remembered folder however deep, and follows a typed one: the folder

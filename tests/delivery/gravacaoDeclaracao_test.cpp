@@ -60,6 +60,13 @@ protected:
         TesteComBase::SetUp();
         declaracao = teste::MontaDeclaracaoArquivo();
     }
+    // The gate, which reads and clears the cancel flag, is not there to do it; nor does a
+    // floppy unit outlive the test.
+    void TearDown() override {
+        GravacaoCancelada = false;
+        DefinePastaDaUnidade("A:", QString());
+        TesteComBase::TearDown();
+    }
 
     QString Pasta() const {
         return QDir(DiretorioPrograma).filePath("Declaracoes Gravadas/" + NomePasta);
@@ -309,7 +316,6 @@ TEST_F(GravacaoTeste, DisketteUnitMustBeReadyAndEmpty) {
     EXPECT_FALSE(GravarDisqueteOVN(dialogo));
     EXPECT_EQ(Mensagens(), QStringList{Texto("001130")});
     EXPECT_TRUE(QDir(disquete.path()).exists("lost+found"));
-    DefinePastaDaUnidade("A:", QString());
 }
 
 TEST_F(GravacaoTeste, EventNamesTheFileAndTheFolderAndBadNamePartsStop) {

@@ -13,6 +13,7 @@
 #include "store/estadoPrograma.h"
 #include "store/marcadores.h"
 #include "store/mensagens.h"
+#include "support/casaTemporaria.h"
 #include "support/declaracoesTeste.h"
 #include "support/importacaoTeste.h"
 
@@ -34,6 +35,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <utility>
+
 namespace zovi {
 namespace {
 
@@ -44,7 +47,7 @@ using teste::R01Teste;
 const QByteArray TrailerDialogo = "T9" + QByteArray(100, '0');
 
 TEST(ArquivosImportacao, OfferedNames) {
-    AnoExercicio = "2005";
+    const QString anoAntes = std::exchange(AnoExercicio, "2005");
     struct Caso {
         const char *nome;
         bool oferecido;
@@ -58,6 +61,7 @@ TEST(ArquivosImportacao, OfferedNames) {
                                {"dec", false}};
     for (const Caso &c : casos)
         EXPECT_EQ(ArquivoOferecidoImportacao(c.nome), c.oferecido) << c.nome;
+    AnoExercicio = anoAntes;
 }
 
 class Dialogo : public teste::TesteImportacao {
@@ -166,6 +170,7 @@ TEST_F(Dialogo, ImprimirRunsJob3InTheProgressBox) {
     }
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "a printer is installed";
+    const teste::CasaTemporaria casa; // where the PDF goes, empty at each run
     frmErroImportacao janela(d);
     janela.show();
     TipoImpressao = 0;
@@ -173,7 +178,7 @@ TEST_F(Dialogo, ImprimirRunsJob3InTheProgressBox) {
     EXPECT_EQ(TipoImpressao, Impressao::ErrosImportacao);
     // Without a printer the PDF file is the printer.
     EXPECT_TRUE(caixa.exibidas.isEmpty()) << Caixas().join("\n").toStdString();
-    EXPECT_GT(QFileInfo(QDir::home().filePath("ErrosImportacao-11222333000181.pdf")).size(), 0);
+    EXPECT_GT(QFileInfo(casa.Arquivo("ErrosImportacao-11222333000181.pdf")).size(), 0);
 }
 
 TEST_F(Dialogo, WindowOffersTheFilesAndImportsTheChosenOne) {
@@ -241,18 +246,16 @@ TEST_F(Dialogo, ClosingTheWindowRemovesUnfinishedImports) {
 // field opens with Enter.
 TEST_F(Dialogo, WindowStartsAtTheLastFolderAndTakesATypedOne) {
     Escreve("b.DEC", ArquivoConferido({HeaderTeste(), R01Teste(), TrailerDialogo}));
-    QTemporaryDir casa;
-    const QByteArray homeAntes = qgetenv("HOME");
-    qputenv("HOME", casa.path().toUtf8());
+    const teste::CasaTemporaria casa;
     {
         frmImportar janela;
         janela.show();
-        EXPECT_EQ(janela.Pasta(), casa.path());
+        EXPECT_EQ(janela.Pasta(), casa.Caminho());
         const auto naArvore = [&] {
             return static_cast<QFileSystemModel *>(janela.DirDiretorio->model())
                 ->filePath(janela.DirDiretorio->currentIndex());
         };
-        EXPECT_EQ(naArvore(), casa.path());
+        EXPECT_EQ(naArvore(), casa.Caminho());
         // The captions' letters are mnemonics of their controls.
         for (QLabel *rotulo : janela.findChildren<QLabel *>())
             if (rotulo->text() == "&Unidade Origem:" || rotulo->text() == "&Pasta Origem:")
@@ -268,18 +271,15 @@ TEST_F(Dialogo, WindowStartsAtTheLastFolderAndTakesATypedOne) {
         QTest::mouseClick(janela.cmdOk, Qt::LeftButton);
     }
     EXPECT_EQ(frmImportar().Pasta(), QDir::cleanPath(DiretorioPrograma));
-    qputenv("HOME", homeAntes);
 }
 
 // The program's folder lies under a hidden per-user folder: the unit list offers the folder of
 // written declarations, and a declaration's folder under it opens when typed ("~" the home)
 // or chosen, the tree showing it. The tree never lists the system's views of the machine.
 TEST_F(Dialogo, TheWrittenDeclarationsOpenFromTheUnitList) {
-    QTemporaryDir casa;
-    const QByteArray homeAntes = qgetenv("HOME");
-    qputenv("HOME", casa.path().toUtf8());
+    const teste::CasaTemporaria casa;
     const QString programaAntes = DiretorioPrograma;
-    DiretorioPrograma = casa.filePath(".local/share/zovi2005");
+    DiretorioPrograma = casa.Arquivo(".local/share/zovi2005");
     const QString gravadas = QDir(DiretorioPrograma).filePath(PastaDeclaracoesGravadas);
     const QString pastaDeclaracao = gravadas + "/11222333000181-ZOVI-2005-2004-ORIGI";
     ASSERT_TRUE(QDir().mkpath(pastaDeclaracao));
@@ -329,7 +329,6 @@ TEST_F(Dialogo, TheWrittenDeclarationsOpenFromTheUnitList) {
         EXPECT_FALSE(PastaDoSistema("/devolucoes") || PastaDoSistema("/home"));
     }
     DiretorioPrograma = programaAntes;
-    qputenv("HOME", homeAntes);
 }
 
 } // namespace

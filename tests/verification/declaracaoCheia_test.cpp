@@ -8,6 +8,7 @@
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/indiceFichas.h"
 #include "store/pendencias.h"
 #include "verification/verificacao.h"
 
@@ -34,6 +35,8 @@ protected:
     void TearDown() override {
         PassosVerificacao() = originais;
         DefineMontagemIndiceFichas(montagemAnterior);
+        // The index the loaded declaration built.
+        IndiceFichas = {};
         LimpaDeclaracaoCorrente();
         teste::TesteComBase::TearDown();
     }

@@ -1,10 +1,12 @@
 #include "support/baseTeste.h"
+#include "support/casaTemporaria.h"
 #include "support/declaracoesTeste.h"
 #include "verification/apoioVerificacao.h"
 
 #include "printkit/trabalhosImpressao.h"
 #include "printkit/windows/frmImprimir.h"
 #include "store/declaracaoCorrente.h"
+#include "store/indiceFichas.h"
 #include "store/estadoPrograma.h"
 #include "verification/verificacao.h"
 #include "verification/windows/frmVerifica.h"
@@ -30,6 +32,7 @@ protected:
     void SetUp() override {
         teste::TesteComBase::SetUp();
         LimpaDeclaracaoCorrente();
+        IndiceFichas = {}; // no sheet to build: the findings are the test's
         RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
         RegDeclaracao.Nu_CNPJ = "11222333000181";
         RegDeclaracao.In_Situacao_Declaracao = "0";
@@ -101,13 +104,14 @@ TEST_F(JanelaPendencias, MostraTotaisECelulasDasPendencias) {
 TEST_F(JanelaPendencias, ImprimirSemImpressoraGravaOPdfEFecharFecha) {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "a printer is installed";
+    const teste::CasaTemporaria casa; // where the PDF goes, empty at each run
     frmVerifica janela;
     janela.show();
     QTest::mouseClick(janela.CmdImprimir, Qt::LeftButton);
     EXPECT_EQ(TipoImpressao, Impressao::Pendencias);
     // Without a printer the PDF file is the printer.
-    EXPECT_TRUE(caixa.exibidas.isEmpty());
-    EXPECT_GT(QFileInfo(QDir::home().filePath("Pendencias-11222333000181.pdf")).size(), 0);
+    EXPECT_TRUE(caixa.exibidas.isEmpty()) << teste::TextosExibidos(caixa).join("\n").toStdString();
+    EXPECT_GT(QFileInfo(casa.Arquivo("Pendencias-11222333000181.pdf")).size(), 0);
     QTest::mouseClick(janela.ComFechar, Qt::LeftButton);
     EXPECT_FALSE(janela.isVisible());
 }
@@ -121,7 +125,7 @@ TEST_F(JanelaPendencias, CaixaDeImpressaoImprimeOTrabalhoEFecha) {
     EXPECT_EQ(caixaImpressao.windowTitle(), "Impressão de Pendências");
     EXPECT_FALSE(ImpressaoCancelada);
     EXPECT_EQ(caixaImpressao.exec(), QDialog::Accepted);
-    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_TRUE(caixa.exibidas.isEmpty()) << teste::TextosExibidos(caixa).join("\n").toStdString();
     EXPECT_GT(QFileInfo(pasta.filePath("pendencias.pdf")).size(), 0);
 }
 
@@ -137,7 +141,7 @@ TEST_F(JanelaPendencias, CancelarNaCaixaParaORelatorio) {
         Qt::QueuedConnection);
     caixaImpressao.TmrImpressao_Timer();
     EXPECT_TRUE(ImpressaoCancelada);
-    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_TRUE(caixa.exibidas.isEmpty()) << teste::TextosExibidos(caixa).join("\n").toStdString();
     EXPECT_FALSE(caixaImpressao.isVisible());
 }
 

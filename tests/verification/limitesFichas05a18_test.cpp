@@ -414,6 +414,8 @@ protected:
     }
     void TearDown() override {
         DefineMontagemIndiceFichas(montagemAnterior);
+        // The index the loaded declaration built.
+        IndiceFichas = {};
         LimpaDeclaracaoCorrente();
         teste::TesteComBase::TearDown();
     }
