@@ -269,7 +269,7 @@ void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor
 
 void GuardaEstadoDaColuna(int colunaGrade) {
     const int colunas = ArrayGrid.Colunas();
-    if (colunaGrade < 2 || colunaGrade >= colunas)
+    if (!EstadosColunasGuardados || colunaGrade < 2 || colunaGrade >= colunas)
         return;
     if (aEstadoColunas.size() != colunas)
         aEstadoColunas.resize(colunas);

@@ -176,6 +176,7 @@ void Configura_Ficha(GradeFicha *grade, bool semCascata) {
     if (!semCascata)
         ReconstroiFichasMarcadas(FichaCorrente);
     GridFicha = grade;
+    EstadosColunasGuardados = true;
     if (const auto formato = FormatoGradeFicha(FichaCorrente))
         Monta_Ficha_Grid(ApresentacaoTela, formato->tipoPeriodo, formato->colunasValor);
     else if (FichaDeLista(FichaCorrente) && configuracaoLista)
@@ -313,6 +314,7 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
 }
 
 void Monta_Ficha_Oculta(const QString &ficha, int tipoApresentacao) {
+    EstadosColunasGuardados = false;
     if (const auto formato = FormatoGradeFicha(ficha))
         Monta_Ficha_Grid(tipoApresentacao, formato->tipoPeriodo, formato->colunasValor, ficha);
 }
