@@ -3,7 +3,6 @@
 #include <charconv>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace zovi {
 

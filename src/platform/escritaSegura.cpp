@@ -172,11 +172,7 @@ bool EscritaSegura::Sincroniza() {
     if (codigo == 0 && ::fsync(descritor) != 0)
         Registra(errno);
     // Some file systems only report a failed write when the file is closed.
-    const int fd = descritor;
-    descritor = -1;
-    if (::close(fd) != 0 && errno != EINTR)
-        Registra(errno);
-    QIODevice::close();
+    Termina();
     if (codigo != 0) {
         Descarta();
         return false;

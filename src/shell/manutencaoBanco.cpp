@@ -11,6 +11,7 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
+#include "store/instrucaoSqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,15 +116,13 @@ bool CabecalhoSqlite(const QString &arquivo) {
 class AcompanhaLeitura {
 public:
     AcompanhaLeitura(const QSqlDatabase &db, Progresso *progresso) : progresso(progresso) {
-        const QVariant handle = db.driver()->handle();
-        if (!progresso || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        banco = ConexaoSqlite(db);
+        if (!progresso || !banco)
             return;
-        banco = *static_cast<sqlite3 *const *>(handle.constData());
         paginas = std::max<qint64>(1, ValorUnico("PRAGMA page_count", {}, db).toLongLong());
         progresso->DefineLegenda(LegendaVerificacao);
         progresso->DefineValor(0);
-        if (banco)
-            sqlite3_progress_handler(banco, PassosEntreAvisos, &AcompanhaLeitura::Avisa, this);
+        sqlite3_progress_handler(banco, PassosEntreAvisos, &AcompanhaLeitura::Avisa, this);
     }
     ~AcompanhaLeitura() {
         if (banco)

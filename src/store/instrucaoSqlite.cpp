@@ -126,10 +126,6 @@ sqlite3 *ConexaoSqlite(const QSqlDatabase &db) {
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-bool ValorNulo(const QVariant &v) {
-    return NuloDoTipo(v, v.typeId());
-}
-
 bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
     const int tipo = a.typeId();
     if (tipo != b.typeId() || a.isNull() != b.isNull())

@@ -18,10 +18,6 @@ namespace zovi {
 // the connection is closed or is not SQLite's.
 sqlite3 *ConexaoSqlite(const QSqlDatabase &db);
 
-// Whether a value binds as Null, as the driver binds it: a Null variant, or a Null text, bytes,
-// date or time.
-bool ValorNulo(const QVariant &valor);
-
 // Whether binding b where a is bound, or writing b over a stored a, leaves the same: same type,
 // and the same value or both Null (a Null text binds as Null, an empty one does not; -0.0 and 0.0
 // are told apart).

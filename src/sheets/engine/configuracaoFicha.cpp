@@ -176,7 +176,6 @@ void Configura_Ficha(GradeFicha *grade, bool semCascata) {
     if (!semCascata)
         ReconstroiFichasMarcadas(FichaCorrente);
     GridFicha = grade;
-    EstadosColunasGuardados = true;
     if (const auto formato = FormatoGradeFicha(FichaCorrente))
         Monta_Ficha_Grid(ApresentacaoTela, formato->tipoPeriodo, formato->colunasValor);
     else if (FichaDeLista(FichaCorrente) && configuracaoLista)
@@ -277,6 +276,7 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
     // The hidden build's save finds the transported rows its load read.
     EscopoTransportesLidos transportesLidos;
     const bool oculta = !ficha.isEmpty();
+    EstadosColunasGuardados = !oculta;
     const QString codigo = oculta ? ficha : FichaCorrente;
     // A code without its dictionary entry is refused before the working set is touched.
     Carrega_Config_Ficha(tipoApresentacao, codigo);
@@ -314,7 +314,6 @@ void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colu
 }
 
 void Monta_Ficha_Oculta(const QString &ficha, int tipoApresentacao) {
-    EstadosColunasGuardados = false;
     if (const auto formato = FormatoGradeFicha(ficha))
         Monta_Ficha_Grid(tipoApresentacao, formato->tipoPeriodo, formato->colunasValor, ficha);
 }

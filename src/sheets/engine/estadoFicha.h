@@ -177,8 +177,8 @@ struct EstadoColuna {
 // By grid column; emptied at every build. A column the rules have not run for (every column of
 // a sheet without rules) is in the state of LinhasFicha and aListasLinhas.
 inline QList<EstadoColuna> aEstadoColunas;
-// Whether the sheet built last is a window's (Configura_Ficha): only a grid on screen draws and
-// edits each column in its own state, so a build off-screen keeps none.
+// Whether the sheet built last is a window's (not built off-screen): only a grid on screen draws
+// and edits each column in its own state, so a build off-screen keeps none.
 inline bool EstadosColunasGuardados = false;
 
 inline ListaLinhas &aLinDigitaveis_Col1 = aListasLinhas[0].Digitaveis;
