@@ -296,17 +296,17 @@ const EstadoColuna *EstadoGuardado(int colunaGrade) {
 
 } // namespace
 
-const ColunaLinha &EstadoDaCelula(int linha, int colunaGrade, int colunaValor) {
+const ColunaLinha &EstadoDaCelula(int linha, int colunaGrade) {
     if (const EstadoColuna *estado = EstadoGuardado(colunaGrade);
         estado && linha >= 0 && linha < estado->linhas.size())
         return estado->linhas[linha];
-    return LinhasFicha.at(linha).Coluna(colunaValor);
+    return LinhasFicha.at(linha).Coluna(std::max(1, ColunaValorDaGrade(colunaGrade)));
 }
 
-const ListasColuna &ListasDoPeriodo(int colunaGrade, int colunaValor) {
+const ListasColuna &ListasDoPeriodo(int colunaGrade) {
     if (const EstadoColuna *estado = EstadoGuardado(colunaGrade))
         return estado->listas;
-    return ListasDaColuna(colunaValor);
+    return ListasDaColuna(std::max(1, ColunaValorDaGrade(colunaGrade)));
 }
 
 int Tipo_Captacao_Linha(int linha, int colunaGrade) {

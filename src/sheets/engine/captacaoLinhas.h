@@ -66,9 +66,9 @@ void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor
 void GuardaEstadoDaColuna(int colunaGrade);
 
 // A row's state in a grid column, or the lists of the value column that a grid column shows:
-// those kept for the column, else the current ones (of value column colunaValor).
-const ColunaLinha &EstadoDaCelula(int linha, int colunaGrade, int colunaValor);
-const ListasColuna &ListasDoPeriodo(int colunaGrade, int colunaValor);
+// those kept for the column, else the current ones of the value column it shows.
+const ColunaLinha &EstadoDaCelula(int linha, int colunaGrade);
+const ListasColuna &ListasDoPeriodo(int colunaGrade);
 
 // The capture type of a row in the value column that the grid column shows; 0 when the sheet
 // has no 1 to 3 value columns.

@@ -52,15 +52,6 @@ FormaMascara FormaDa(const QString &mascara) {
     return FormaMascara::Numero;
 }
 
-// The value column that a grid column shows, by a fixed count per period.
-int ColunaValorPorQtd(int qtd, int coluna) {
-    if (qtd == 2)
-        return coluna % 2 == 0 ? 1 : 2;
-    if (qtd == 3)
-        return coluna % 3 == 2 ? 1 : coluna % 3 == 0 ? 2 : 3;
-    return 1;
-}
-
 int UltimaColunaCaptacao(int qtd) {
     switch (qtd) {
     case 2:
@@ -129,8 +120,7 @@ void Grid_FormatText(int colunasValor, int coluna, QString &valor, int linha) {
         return;
     try {
         // The line's state in this column's own period, not in the period in view.
-        const ColunaLinha &col =
-            EstadoDaCelula(linha, coluna, ColunaValorPorQtd(colunasValor, coluna));
+        const ColunaLinha &col = EstadoDaCelula(linha, coluna);
         const QString &mascara = col.mascaraExibicao;
         const FormaMascara forma = FormaDa(mascara);
         if ((valor.isEmpty() || valor == "-") && col.captacao != CaptacaoProtegida) {
@@ -177,7 +167,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
         cancela = true;
     };
     try {
-        const ColunaLinha &col = EstadoDaCelula(r, coluna, std::max(1, ColunaValorDaGrade(coluna)));
+        const ColunaLinha &col = EstadoDaCelula(r, coluna);
         const QString &mascara = col.mascaraExibicao;
         const FormaMascara forma = FormaDa(mascara);
 

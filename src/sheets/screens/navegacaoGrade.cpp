@@ -120,7 +120,7 @@ int Calculada_Mais_Proxima(const ListaLinhas &lista, int valor) {
 }
 
 const ListasColuna &ListasDaGrade(int colunaGrade) {
-    return ListasDoPeriodo(colunaGrade, std::max(1, ColunaValorDaGrade(colunaGrade)));
+    return ListasDoPeriodo(colunaGrade);
 }
 
 void VaiParaLinha(GradeValores &grade, int linha) {
@@ -458,7 +458,7 @@ void Grid_RowColChange(GradeValores &grade) {
     if (r < 0 || r >= LinhasFicha.size())
         return;
     const int c = grade.ColunaCorrente();
-    const int tipo = EstadoDaCelula(r, c, std::max(1, ColunaValorDaGrade(c))).captacao;
+    const int tipo = EstadoDaCelula(r, c).captacao;
     const bool calculada = tipo == CaptacaoFormula || tipo == CaptacaoTransporte;
     if (QtdColunasValor == 3) {
         if (calculada)

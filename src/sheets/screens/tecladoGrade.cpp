@@ -131,7 +131,7 @@ int FiltraCaractere(int c, GradeValores &grade) {
         return 0;
 
     const int colunaValor = ColunaValorDaFicha(grade.ColunaCorrente());
-    const ColunaLinha &col = EstadoDaCelula(r, grade.ColunaCorrente(), colunaValor);
+    const ColunaLinha &col = EstadoDaCelula(r, grade.ColunaCorrente());
     if (!CaptacaoDigitada(col.captacao)) {
         grade.EncerraEdicao();
         return 0;
@@ -308,7 +308,7 @@ bool Grid_Paste(const QString &texto, GradeValores &grade) {
     if (r < 0 || r >= LinhasFicha.size() || grade.PrimeiraLinhaExibida() < 0)
         return true;
     const int colunaValor = ColunaValorDaFicha(grade.ColunaCorrente());
-    const ColunaLinha &col = EstadoDaCelula(r, grade.ColunaCorrente(), colunaValor);
+    const ColunaLinha &col = EstadoDaCelula(r, grade.ColunaCorrente());
     if (!CaptacaoDigitada(col.captacao))
         return true; // the typing refuses it
     const bool dataFixa = col.mascaraExibicao.startsWith(InicioDataFixa) &&

@@ -165,9 +165,7 @@ Qt::ItemFlags ModeloGradeValores::flags(const QModelIndex &indice) const {
     const int r = indice.row();
     const int c = indice.column();
     // A value cell is editable when its line takes typing in the cell's own period.
-    if (c >= 2 &&
-        (r >= LinhasFicha.size() ||
-         CaptacaoDigitada(EstadoDaCelula(r, c, std::max(1, ColunaValorDaGrade(c))).captacao)))
+    if (c >= 2 && (r >= LinhasFicha.size() || CaptacaoDigitada(EstadoDaCelula(r, c).captacao)))
         f |= Qt::ItemIsEditable;
     return f;
 }
