@@ -105,10 +105,15 @@ struct Exame {
     bool danificado = false;
 };
 
-// The first bytes of every SQLite database file.
-bool CabecalhoSqlite(const QString &arquivo) {
+// SQLite's header: the first 100 bytes of the file, when they begin as every database's do.
+std::optional<QByteArray> CabecalhoSqlite(const QString &arquivo) {
     QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray c = f.read(100);
+    if (c.size() < 100 || !c.startsWith(QByteArray("SQLite format 3", 16)))
+        return std::nullopt;
+    return c;
 }
 
 // Shows the full check's progress: the pages it has read into the cache against the file's
@@ -268,12 +273,10 @@ struct Paginas {
 // 16, 1 meaning 65536; the free pages at 36), without opening a connection. Nothing for a file
 // that is not a database.
 std::optional<Paginas> PaginasDoCabecalho(const QString &arquivo) {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> cabecalho = CabecalhoSqlite(arquivo);
+    if (!cabecalho)
         return std::nullopt;
-    const QByteArray c = f.read(100);
-    if (c.size() < 100 || !c.startsWith(QByteArray("SQLite format 3", 16)))
-        return std::nullopt;
+    const QByteArray &c = *cabecalho;
     const auto numero = [&c](int inicio, int bytes) {
         qint64 n = 0;
         for (int i = 0; i < bytes; ++i)
@@ -283,7 +286,7 @@ std::optional<Paginas> PaginasDoCabecalho(const QString &arquivo) {
     const qint64 tamanho = numero(16, 2) == 1 ? 65536 : numero(16, 2);
     if (tamanho == 0)
         return std::nullopt;
-    return Paginas{f.size() / tamanho, numero(36, 4), tamanho};
+    return Paginas{QFileInfo(arquivo).size() / tamanho, numero(36, 4), tamanho};
 }
 
 Paginas LePaginas(const QSqlDatabase &db) {
