@@ -145,14 +145,34 @@ std::shared_ptr<InstrucaoSqlite> InstrucaoDoTexto(const QString &sql, const QSql
     return nova;
 }
 
-// The statement of the text run with the values; nullptr when it did not run (the driver's own
+// A run of a kept statement: its rows are let go of (Encerra) when the run ends, however it
+// ends. Held here, the statement lives on even if the cache lets go of it meanwhile.
+class Execucao {
+public:
+    explicit Execucao(std::shared_ptr<InstrucaoSqlite> instrucao = nullptr)
+        : instrucao(std::move(instrucao)) {}
+    ~Execucao() {
+        if (instrucao)
+            instrucao->Encerra();
+    }
+    Execucao(Execucao &&) = default;
+    Execucao &operator=(Execucao &&) = delete;
+
+    explicit operator bool() const { return instrucao != nullptr; }
+    InstrucaoSqlite *operator->() const { return instrucao.get(); }
+    InstrucaoSqlite &operator*() const { return *instrucao; }
+
+private:
+    std::shared_ptr<InstrucaoSqlite> instrucao;
+};
+
+// The statement of the text run with the values; empty when it did not run (the driver's own
 // run of the text then tells the error, or runs it).
-std::shared_ptr<InstrucaoSqlite> ExecutaPreparada(const QString &sql, ValoresLigados valores,
-                                                  const QSqlDatabase &db) {
+Execucao ExecutaPreparada(const QString &sql, ValoresLigados valores, const QSqlDatabase &db) {
     std::shared_ptr<InstrucaoSqlite> instrucao = InstrucaoDoTexto(sql, db);
     if (!instrucao || !instrucao->Executa(valores))
-        return nullptr;
-    return instrucao;
+        return Execucao();
+    return Execucao(std::move(instrucao));
 }
 
 // A list's values as ValoresLigados.
@@ -180,10 +200,8 @@ QVariantList Lista(ValoresLigados valores) {
 // in erro when asked for.
 bool ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql,
                             std::optional<QSqlError> *erro = nullptr) {
-    if (const auto q = ExecutaPreparada(sql, ValoresLigados(), db)) {
-        q->Encerra();
+    if (ExecutaPreparada(sql, ValoresLigados(), db))
         return true;
-    }
     QSqlQuery q(db);
     q.exec(sql);
     const QSqlError falha = q.lastError();
@@ -220,24 +238,16 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDat
 }
 
 QVariant ValorUnico(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
-    if (const auto q = ExecutaPreparada(sql, Ponteiros(valores), db)) {
-        const QVariant valor = q->Proxima() ? q->Valor(0) : QVariant();
-        q->Encerra();
-        return valor;
-    }
+    if (const auto q = ExecutaPreparada(sql, Ponteiros(valores), db))
+        return q->Proxima() ? q->Valor(0) : QVariant();
     QSqlQuery q = Executa(sql, valores, db);
     return q.next() ? q.value(0) : QVariant();
 }
 
 std::optional<QSqlRecord> PrimeiraLinha(const QString &sql, const QVariantList &valores,
                                         const QSqlDatabase &db) {
-    if (const auto q = ExecutaPreparada(sql, Ponteiros(valores), db)) {
-        std::optional<QSqlRecord> linha;
-        if (q->Proxima())
-            linha = q->Registro();
-        q->Encerra();
-        return linha;
-    }
+    if (const auto q = ExecutaPreparada(sql, Ponteiros(valores), db))
+        return q->Proxima() ? std::optional<QSqlRecord>(q->Registro()) : std::nullopt;
     QSqlQuery q = Executa(sql, valores, db);
     return q.next() ? std::optional<QSqlRecord>(q.record()) : std::nullopt;
 }
@@ -245,9 +255,7 @@ std::optional<QSqlRecord> PrimeiraLinha(const QString &sql, const QVariantList &
 void PercorreConsulta(const QString &sql, const QVariantList &valores,
                       const std::function<void(const LinhaConsulta &)> &trata,
                       const QSqlDatabase &db) {
-    // Held here, the statement lives on even if the cache lets go of it meanwhile.
-    const std::shared_ptr<InstrucaoSqlite> instrucao =
-        ExecutaPreparada(sql, Ponteiros(valores), db);
+    const Execucao instrucao = ExecutaPreparada(sql, Ponteiros(valores), db);
     if (!instrucao) {
         // The driver's own run tells why the statement does not run, or gives the rows.
         QSqlQuery q = Executa(sql, valores, db);
@@ -256,10 +264,6 @@ void PercorreConsulta(const QString &sql, const QVariantList &valores,
             trata(linha);
         return;
     }
-    struct Encerra {
-        InstrucaoSqlite &q;
-        ~Encerra() { q.Encerra(); }
-    } encerra{*instrucao};
     const LinhaConsulta linha(*instrucao);
     while (instrucao->Proxima())
         trata(linha);
@@ -270,11 +274,8 @@ int ExecutaComando(const QString &sql, const QVariantList &valores, const QSqlDa
 }
 
 int ExecutaComando(const QString &sql, ValoresLigados valores, const QSqlDatabase &db) {
-    if (const auto q = ExecutaPreparada(sql, valores, db)) {
-        const int linhas = q->LinhasAlteradas();
-        q->Encerra();
-        return linhas;
-    }
+    if (const auto q = ExecutaPreparada(sql, valores, db))
+        return q->LinhasAlteradas();
     return Executa(sql, Lista(valores), db).numRowsAffected();
 }
 
@@ -283,11 +284,8 @@ qint64 ExecutaInsercao(const QString &sql, const QVariantList &valores, const QS
 }
 
 qint64 ExecutaInsercao(const QString &sql, ValoresLigados valores, const QSqlDatabase &db) {
-    if (const auto q = ExecutaPreparada(sql, valores, db)) {
-        const qint64 chave = q->UltimaChave();
-        q->Encerra();
-        return chave;
-    }
+    if (const auto q = ExecutaPreparada(sql, valores, db))
+        return q->UltimaChave();
     return Executa(sql, Lista(valores), db).lastInsertId().toLongLong();
 }
 
