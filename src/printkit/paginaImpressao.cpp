@@ -178,16 +178,10 @@ void PaginaImpressao::MantemJuntas(double linhas) {
 }
 
 void PaginaImpressao::Imprime(const QString &texto, FimImpressao fim) {
+    MantemJuntas(1);
     if (abortado)
         return;
-    if (encerrado)
-        Falha("documento encerrado");
     const double altura = alturaFonte;
-    if (Y > 0 && !Cabe(1)) {
-        PassaPagina();
-        if (abortado)
-            return;
-    }
     if (!texto.isEmpty()) {
         if (!fonteNoPintor) {
             pintor.setFont(fonte);
