@@ -137,13 +137,15 @@ TEST_F(JanelasCadastro, NomeDaAtividadeUsaALarguraDaJanela) {
     cadastro->TDBMAtEcon->setFocus();
     cadastro->TDBMAtEcon->setText(maior.value(0).toString());
     cadastro->TDBTNome->setFocus(); // leaving the code looks it up
+    // The window's layout settles through posted events, however many rounds they take.
+    QTest::qWaitFor([&] { return cadastro->lblAtEcon->text() == nome; });
     EXPECT_EQ(cadastro->lblAtEcon->text(), nome);
     EXPECT_LE(cadastro->lblAtEcon->fontMetrics().horizontalAdvance(nome),
               cadastro->lblAtEcon->contentsRect().width());
     EXPECT_LE(cadastro->width(), janela->width());
     // Narrower, it is cut where the room ends, the whole name kept for its tip.
     janela->resize(1000, 768);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(cadastro->lblAtEcon->text().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return cadastro->lblAtEcon->text().endsWith(QChar(0x2026)); }));
     EXPECT_EQ(cadastro->lblAtEcon->TextoCompleto(), nome);
 }
