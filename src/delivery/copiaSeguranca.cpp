@@ -56,57 +56,36 @@ void CedeVez() {
     QCoreApplication::processEvents();
 }
 
-// Appends the line of the query's current row; a text past the largest backup is refused
-// before it grows any further.
-void AcrescentaLinhaDaConsulta(int numero, const TabelaCopia &tabela, const QSqlQuery &q,
-                               QByteArray &texto) {
+// Appends the line of the row to destino, one part of a backup whose bytes so far are tamanho
+// (the line then counted in); a backup past the largest one is refused before it grows further.
+void AcrescentaLinha(int numero, const TabelaCopia &tabela, const LinhaConsulta &linha,
+                     QByteArray &destino, qsizetype &tamanho) {
     const qsizetype fimLinha = 2;
-    if (texto.size() + tabela.largura + fimLinha + qsizetype(sizeof(LinhaFimCopia)) >
-        TamanhoMaximoCopia)
+    if (tamanho + tabela.largura + fimLinha + qsizetype(sizeof(LinhaFimCopia)) > TamanhoMaximoCopia)
         throw ErroZovi(
             Erro::Estouro,
             "A cópia de segurança desta declaração passaria do tamanho máximo de uma "
             "cópia (" +
                 QLocale(QLocale::Portuguese, QLocale::Brazil).toString(TamanhoMaximoCopia) +
                 " bytes).\nCópia de segurança não gravada.");
-    const qsizetype inicio = texto.size();
-    texto.resize(inicio + tabela.largura + fimLinha);
-    char *linha = texto.data() + inicio;
-    linha[0] = char('0' + numero / 10);
-    linha[1] = char('0' + numero % 10);
+    const qsizetype inicio = destino.size();
+    destino.resize(inicio + tabela.largura + fimLinha);
+    char *texto = destino.data() + inicio;
+    texto[0] = char('0' + numero / 10);
+    texto[1] = char('0' + numero % 10);
     qsizetype pos = 2;
     for (int i = 0; i < tabela.campos.size(); ++i) {
         try {
-            EscreveCampoCopia(linha + pos, tabela.campos[i], q.value(i));
+            EscreveCampoCopia(texto + pos, tabela.campos[i], linha.value(i));
         } catch (const ValorForaDoCampo &erro) {
-            texto.truncate(inicio);
+            destino.truncate(inicio);
             throw ValorForaDoCampo(tabela.nome + "." + erro.Coluna);
         }
         pos += tabela.campos[i].largura;
     }
-    linha[pos] = '\r';
-    linha[pos + 1] = '\n';
-}
-
-// Every row of the query as lines.
-void SerializaTabelaCopia(int numero, const TabelaCopia &tabela, QSqlQuery &q, QByteArray &texto) {
-    while (q.next())
-        AcrescentaLinhaDaConsulta(numero, tabela, q, texto);
-}
-
-QSqlQuery Prepara(const QString &sql) {
-    QSqlQuery q(BaseDados);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        LancaErroBanco(q.lastError(), sql);
-    return q;
-}
-
-// Runs a statement of the reading for the rows of one declaration or parent row.
-void ExecutaPreparada(QSqlQuery &q, const QVariant &chave) {
-    q.bindValue(0, chave);
-    if (!q.exec())
-        LancaErroBanco(q.lastError(), q.lastQuery());
+    texto[pos] = '\r';
+    texto[pos + 1] = '\n';
+    tamanho += tabela.largura + fimLinha;
 }
 
 QByteArray CampoControle(int32_t crc) {
@@ -308,42 +287,45 @@ int EspacoLivreUnidade(const QString &unidade, double &livre, double &total) {
 }
 
 LeituraCopia::LeituraCopia()
-    : tabelas(TabelasCopia()), filhasDe(UltimaTabelaDeclaracao + 1),
-      chaveFilha(UltimaTabelaDeclaracao + 1, -1) {
-    consultas.resize(UltimaTabelaDeclaracao + 1);
+    : tabelas(TabelasCopia()), consultas(UltimaTabelaDeclaracao + 1),
+      filhasDe(UltimaTabelaDeclaracao + 1), chaveFilha(UltimaTabelaDeclaracao + 1, -1) {
     for (int n = TabelaDeclaracao; n <= UltimaTabelaDeclaracao; ++n) {
         const int pai = TabelaPaiCopia(n);
         if (pai == 0) {
-            consultas[n] = Prepara("SELECT " + ColunasSql(tabelas[n]) + " FROM " + tabelas[n].nome +
-                                   " WHERE In_Declaracao = ? ORDER BY rowid");
+            consultas[n] = "SELECT " + ColunasSql(tabelas[n]) + " FROM " + tabelas[n].nome +
+                           " WHERE In_Declaracao = ? ORDER BY rowid";
             continue;
         }
-        // Every child row of the declaration at once, in the order of its parent rows (whose
-        // key is their rowid): the run walks them beside the parents.
+        // Every child row of the declaration at once, to be grouped by parent: what counts is
+        // the order of rowid under each parent key, which the index of the key gives (SQLite
+        // then sorts nothing, or only the rows of one key).
         filhasDe[pai].append(n);
         const QString chavePai = tabelas[pai].colunas.value(1).nome;
         for (int i = 0; i < tabelas[n].colunas.size(); ++i)
             if (tabelas[n].colunas[i].nome == chavePai)
                 chaveFilha[n] = i;
-        QStringList colunas;
-        for (const ColunaEsquema &c : tabelas[n].colunas)
-            colunas.append("f." + c.nome);
-        QString sql = "SELECT " + colunas.join(", ") + " FROM " + tabelas[n].nome + " f JOIN " +
-                      tabelas[pai].nome + " p ON f." + chavePai + " = p." + chavePai +
-                      " WHERE p.In_Declaracao = ?";
-        const QStringList fichas = FichasFilhas(n);
-        if (!fichas.isEmpty())
-            sql += " AND f.In_Ficha IN ('" + fichas.join("', '") + "')";
-        consultas[n] = Prepara(sql + " ORDER BY p.rowid, f.rowid");
+        QString sql = "SELECT " + ColunasSql(tabelas[n]) + " FROM " + tabelas[n].nome + " WHERE " +
+                      chavePai + " IN (SELECT " + chavePai + " FROM " + tabelas[pai].nome +
+                      " WHERE In_Declaracao = ?)";
+        if (const qsizetype fichas = FichasFilhas(n).size())
+            sql += " AND In_Ficha IN (" + ListaMarcadores(fichas) + ")";
+        consultas[n] = sql + " ORDER BY " + chavePai + ", rowid";
     }
 }
 
 bool LeituraCopia::MontaTexto(qint64 In_Declaracao, QByteArray &texto, Progresso *progresso) {
     texto = TagCabecalhoCopia + VersaoBase.toLatin1().leftJustified(TamanhoCampoCopia, ' ', true) +
             QByteArray(TamanhoCampoCopia, '0') + FimDeLinha();
+    qsizetype tamanho = texto.size(); // with the child lines held for their parents
     const auto cancelada = [] {
         CedeVez();
         return GravacaoCopiaCancelada;
+    };
+    const QVariantList declaracao{In_Declaracao};
+    const auto serializa = [&](int n) {
+        PercorreConsulta(consultas[n], declaracao, [&](const LinhaConsulta &linha) {
+            AcrescentaLinha(n, tabelas[n], linha, texto, tamanho);
+        });
     };
     // One snapshot of the declaration, whatever else the program writes between tables.
     Transacao leitura;
@@ -353,8 +335,7 @@ bool LeituraCopia::MontaTexto(qint64 In_Declaracao, QByteArray &texto, Progresso
             return false;
         if (progresso)
             progresso->DefineValor(n);
-        ExecutaPreparada(consultas[n], In_Declaracao);
-        SerializaTabelaCopia(n, tabelas[n], consultas[n], texto);
+        serializa(n);
     }
 
     // Families: each parent row followed at once by its children, child table by child table.
@@ -363,31 +344,27 @@ bool LeituraCopia::MontaTexto(qint64 In_Declaracao, QByteArray &texto, Progresso
             continue;
         if (cancelada())
             return false;
-        QSqlQuery &pais = consultas[pai];
-        ExecutaPreparada(pais, In_Declaracao);
-        QList<bool> temLinha;
-        for (const int f : filhasDe[pai]) {
-            ExecutaPreparada(consultas[f], In_Declaracao);
-            temLinha.append(consultas[f].next());
+        // Each child table's lines, by the key of their parent.
+        QList<QHash<qint64, QByteArray>> filhas(filhasDe[pai].size());
+        for (qsizetype i = 0; i < filhas.size(); ++i) {
+            const int f = filhasDe[pai][i];
+            QVariantList valores = declaracao;
+            for (const QString &ficha : FichasFilhas(f))
+                valores.append(ficha);
+            PercorreConsulta(consultas[f], valores, [&](const LinhaConsulta &linha) {
+                QByteArray &destino = filhas[i][linha.value(chaveFilha[f]).toLongLong()];
+                AcrescentaLinha(f, tabelas[f], linha, destino, tamanho);
+            });
         }
-        while (pais.next()) {
-            AcrescentaLinhaDaConsulta(pai, tabelas[pai], pais, texto);
-            const qint64 chave = pais.value(1).toLongLong();
-            for (int i = 0; i < filhasDe[pai].size(); ++i) {
-                const int f = filhasDe[pai][i];
-                QSqlQuery &filhas = consultas[f];
-                while (temLinha[i] && filhas.value(chaveFilha[f]).toLongLong() == chave) {
-                    AcrescentaLinhaDaConsulta(f, tabelas[f], filhas, texto);
-                    temLinha[i] = filhas.next();
-                }
-            }
-        }
+        PercorreConsulta(consultas[pai], declaracao, [&](const LinhaConsulta &linha) {
+            AcrescentaLinha(pai, tabelas[pai], linha, texto, tamanho);
+            const qint64 chave = linha.value(1).toLongLong();
+            for (const QHash<qint64, QByteArray> &linhas : filhas)
+                texto += linhas.value(chave);
+        });
     }
 
-    QSqlQuery &transporte = consultas[UltimaTabelaDeclaracao];
-    ExecutaPreparada(transporte, In_Declaracao);
-    SerializaTabelaCopia(UltimaTabelaDeclaracao, tabelas[UltimaTabelaDeclaracao], transporte,
-                         texto);
+    serializa(UltimaTabelaDeclaracao);
     leitura.Confirma();
     texto += QByteArray(LinhaFimCopia) + FimArquivoCopia;
     GravaControleCopia(texto);

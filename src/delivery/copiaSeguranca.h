@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 
@@ -90,9 +89,9 @@ QString TextoErroCopia(long numero, const QString &descricao = {});
 // Free and total bytes of the storage that holds the path: 0 when known, 1 when not.
 int EspacoLivreUnidade(const QString &unidade, double &livre, double &total);
 
-// The reading of a run of backups: the tables' columns and one prepared statement per table
-// (per child table for the families), made once and run again for each declaration. It lives
-// no longer than the run, on the main connection.
+// The reading of a run of backups: the tables' columns and the text of each table's query (per
+// child table for the families), made once; the store keeps each one prepared for the run. It
+// lives no longer than the run, on the main connection.
 class LeituraCopia {
 public:
     LeituraCopia();
@@ -106,7 +105,7 @@ public:
 
 private:
     QList<TabelaCopia> tabelas;
-    QList<QSqlQuery> consultas; // by table number: its rows of the declaration
+    QStringList consultas;      // by table number: its rows of the declaration
     QList<QList<int>> filhasDe; // by parent table number: its child tables
     QList<int> chaveFilha;      // by child table number: the column of its parent's key
 };

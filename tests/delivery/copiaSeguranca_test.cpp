@@ -271,14 +271,27 @@ TEST_F(CopiaSeguranca, CancelarOuFalharGuardaACopiaAntiga) {
               QString::fromUtf8("Gravação da cópia de segurança atual cancelada."));
     EXPECT_EQ(LeArquivo(caminho), antiga);
 
-    // A value that does not fit stops the copy, naming table and column.
-    Executa("UPDATE DECLARACAO SET No_Nome_Empresarial = ? WHERE In_Declaracao = ?",
-            {"Linha\nquebrada", d});
-    caixa.Responde(Caixa::RespSim);
-    EXPECT_EQ(Grava(d), QString());
-    EXPECT_TRUE(caixa.exibidas.last().texto.contains("DECLARACAO.No_Nome_Empresarial"));
-    EXPECT_EQ(LeArquivo(caminho), antiga);
-    EXPECT_EQ(QDir(QFileInfo(caminho).path()).entryList(QDir::Files).size(), 1);
+    // A value that does not fit stops the copy, naming table and column: a child row's too,
+    // which is read before its parent's line is written.
+    const struct {
+        QString tabela, coluna;
+    } foraDoCampo[] = {{"DECLARACAO", "No_Nome_Empresarial"},
+                       {"IPI_ENTRADAS_SAIDAS_MERC_INS", "NO_MERCADORIA_INSUMO"}};
+    for (const auto &c : foraDoCampo) {
+        SCOPED_TRACE(c.tabela.toStdString());
+        const QString altera = "UPDATE " + c.tabela + " SET " + c.coluna + " = ?";
+        const QVariant valor = ValorUnico("SELECT " + c.coluna + " FROM " + c.tabela);
+        Executa(altera, {"Linha\nquebrada"});
+        caixa.Responde(Caixa::RespSim);
+        EXPECT_EQ(Grava(d), QString());
+        EXPECT_EQ(caixa.exibidas.last().texto,
+                  "O valor do campo " + c.tabela + "." + c.coluna +
+                      QString::fromUtf8(" não cabe na cópia de segurança.\nCópia de segurança "
+                                        "não gravada."));
+        EXPECT_EQ(LeArquivo(caminho), antiga);
+        EXPECT_EQ(QDir(QFileInfo(caminho).path()).entryList(QDir::Files).size(), 1);
+        Executa(altera, {valor});
+    }
 }
 
 TEST_F(CopiaSeguranca, CemNomesOcupadosNaoSobrescreveNada) {
