@@ -7,6 +7,7 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
+#include "store/marcadores.h"
 
 #include <QDir>
 
@@ -56,6 +57,9 @@ void VerificaVersaoBanco() {
     }
     LeAno(calendario, AnoCalendario);
     LeAno(exercicio, AnoExercicio);
+    // Once the index is there nothing is written; where it cannot be made (a full disk) the
+    // queries read the rows, as they did before it.
+    TentaComando(IndiceOperacoes);
 }
 
 void PreencheMeses() {

@@ -19,6 +19,12 @@ constexpr int OperacaoSubstituida = 999; // being replaced by In_Decla_Excluida
 // condition of every list and count of declarations.
 inline const QString FiltroDeclaracoesListadas = "In_Operacao = 0 and In_Decla_Excluida = 0";
 
+// The index of the operation states: the start's selections of rows in an operation and the
+// count of listed declarations read it, not DECLARACAO's wide rows (the key is in every entry).
+// The builder makes it; a database of this version made before it gets it at the version check.
+inline const QString IndiceOperacoes = "CREATE INDEX IF NOT EXISTS IX_DECLARACAO_In_Operacao "
+                                       "ON DECLARACAO (In_Operacao, In_Decla_Excluida)";
+
 // Marks In_Declaracao as being replaced by In_Decla_Excluida. Errors are ignored statement by
 // statement; the result says whether every statement ran.
 bool MarcaDeclaracaoExistente(qint64 In_Declaracao, qint64 In_Decla_Excluida);

@@ -387,4 +387,48 @@ TEST_F(Partida, DiscoCheioIniciaSemCompactarENaoDeixaRestos) {
     EXPECT_EQ(teste::Inode(banco), inode);
 }
 
+// A database of this version made before the index of the operation states gets it at the
+// start; where it cannot be written (a full disk) the start goes on without it and leaves the
+// database as it was.
+TEST_F(Partida, BancoSemOIndiceDasOperacoesRecebeOAoIniciar) {
+    DiretorioPrograma = pasta.Caminho();
+    {
+        ASSERT_TRUE(AbreConexao("antiga", banco));
+        QSqlQuery q(QSqlDatabase::database("antiga", false));
+        ASSERT_TRUE(q.exec("DROP INDEX IX_DECLARACAO_In_Operacao"));
+        QSqlDatabase::database("antiga", false).close();
+    }
+    QSqlDatabase::removeDatabase("antiga");
+    CompactaBanco(Compactacao::Sempre); // no free page the index could take
+    struct Caso {
+        const char *nome;
+        qint64 limite;
+        const char *indices;
+    };
+    const Caso casos[] = {
+        {"full disk", QFileInfo(banco).size(), "0"},
+        {"room on the disk", qint64(1) << 30, "1"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const teste::ResultadoFilho filho = teste::ExecutaComEspacoLimitado(c.limite, [this] {
+            QByteArray relato;
+            if (Inicia())
+                relato += "INICIOU " + QByteArray::number(ContaDeclaracoes()) + " INDICES " +
+                          ValorUnico("SELECT count(*) FROM sqlite_master WHERE name = "
+                                     "'IX_DECLARACAO_In_Operacao'")
+                              .toByteArray();
+            for (const auto &caixaExibida : caixa.exibidas)
+                relato += "\nCAIXA " + caixaExibida.texto.toUtf8();
+            FechaBancoPrincipal();
+            ambiente.sistema.reset(); // the run ends cleanly
+            return relato;
+        });
+        ASSERT_TRUE(filho.terminou && filho.codigo == 0) << filho.relato.toStdString();
+        EXPECT_EQ(filho.relato.toStdString(),
+                  "INICIOU " + std::to_string(Declaracoes) + " INDICES " + c.indices);
+        EXPECT_FALSE(QFileInfo::exists(banco + "-journal"));
+    }
+}
+
 } // namespace

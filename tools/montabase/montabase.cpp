@@ -4,6 +4,7 @@
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
 #include "shell/ajuda.h"
+#include "store/marcadores.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -169,6 +170,7 @@ void MontaBase(const OpcoesMontagem &opcoes) {
             for (const auto &t : esquema.tabelas)
                 for (const auto &sql : ComandosCriacao(t))
                     ExecutaSql(db, sql, t.origem);
+            ExecutaSql(db, IndiceOperacoes, "IndiceOperacoes");
             CarregaDados(ctx);
             for (const auto &[nome, validacao] : Validacoes())
                 validacao(ctx);
