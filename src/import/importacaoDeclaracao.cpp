@@ -469,7 +469,6 @@ void LerDisquete() {
         } catch (const ErroZovi &erro) {
             // The record's rows are undone with its step; Retry reads it again once.
             EsqueceLinhasLidas();
-            EsqueceRespostasGuardadas();
             RestauraChavesRetidas(antes.chaves);
             if (TrataErroImportacao(erro) != 1) {
                 para();

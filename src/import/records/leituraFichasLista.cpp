@@ -4,7 +4,6 @@
 #include "import/checks/criticaDominio.h"
 #include "import/checks/criticaPerfil.h"
 #include "import/checks/criticasCruzadas.h"
-#include "import/checks/respostasGuardadas.h"
 #include "import/errosImportacao.h"
 #include "import/importacaoDeclaracao.h"
 #include "import/records/chavesRegistros.h"
@@ -227,11 +226,12 @@ void LerFicha43_44(int &idx) {
         if (empresa && !PassoLeitura([&] {
                 const QVariant valor = *empresa;
                 const QVariant *ligado = &valor;
-                const qint64 id = ExecutaInsercao("INSERT INTO " + NomeTabela(tabela44) +
-                                                      " (In_Seq_Empresa) VALUES (?)",
-                                                  ValoresLigados(&ligado, 1));
+                const qint64 id = EscreveTabelaImportada(tabela44, [&] {
+                    return ExecutaInsercao("INSERT INTO " + NomeTabela(tabela44) +
+                                               " (In_Seq_Empresa) VALUES (?)",
+                                           ValoresLigados(&ligado, 1));
+                });
                 AnotaLinhasEmBranco(tabela44, QStringLiteral("In_Seq_Empresa"), *empresa, id);
-                EsqueceRespostasGuardadas(tabela44);
                 return true;
             }))
             return;

@@ -88,9 +88,10 @@ void LeValores(int idx, const QString &registro, Periodo periodo, bool guardaCha
     if (!GravaLinha(chave, lida, *linha))
         return;
     if (periodo == Periodo::Trimestre && ficha.startsWith("58") && !PassoLeitura([&] {
-            ZeraMesesForaDoPeriodo(chave.tabela, chave.campos);
-            EsqueceLinhasLidas(chave.tabela);
-            return true;
+            return EscreveTabelaImportada(chave.tabela, [&] {
+                ZeraMesesForaDoPeriodo(chave.tabela, chave.campos);
+                return true;
+            });
         }))
         return;
     if (guardaChave)

@@ -331,6 +331,7 @@ void EsqueceLinhasLidas(const QString &tabela) {
             it->aberta.reset();
             it->emBranco.reset();
         }
+    EsqueceRespostasGuardadas(tabela);
 }
 
 void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 valor,
