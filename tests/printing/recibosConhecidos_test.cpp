@@ -15,14 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 using namespace zovi;
 using namespace zovi::teste;
@@ -52,32 +49,16 @@ QString PastaRecibos() {
 
 ReciboConhecido LeReciboConhecido(const QString &nome) {
     ReciboConhecido r;
-    QFile arquivo(PastaRecibos() + "/" + nome + ".txt");
-    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ADD_FAILURE() << "sem o arquivo " << arquivo.fileName().toStdString();
-        return r;
-    }
-    QTextStream entrada(&arquivo);
-    int numero = 0;
-    while (!entrada.atEnd()) {
-        const QString texto = entrada.readLine();
-        ++numero;
-        const qsizetype comentario = texto.indexOf('#');
-        const QString conta = comentario >= 0 ? texto.mid(comentario + 1).trimmed() : QString();
-        const QString corpo = texto.left(comentario).trimmed();
-        if (corpo.isEmpty())
-            continue;
-        const QString chave = corpo.section(' ', 0, 0);
-        const QString resto = corpo.section(' ', 1).trimmed();
-        const QStringList partes = resto.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-        if (chave == "perfil" && partes.size() == 2) {
+    for (const LinhaConhecida &l : LeLinhasConhecidas(PastaRecibos() + "/" + nome + ".txt")) {
+        const QStringList &partes = l.partes;
+        if (l.chave == "perfil" && partes.size() == 2) {
             r.perfil[partes[0]] = partes[1];
-        } else if (chave == "linha" && partes.size() == 4) {
+        } else if (l.chave == "linha" && partes.size() == 4) {
             const QStringList periodo = partes[1].split('/');
             r.linhas.append({partes[0], periodo[0].toInt(),
                              periodo.size() > 1 ? periodo[1].toInt() : 1, partes[2], partes[3]});
-        } else if (!LeLinhaRecibo(chave, resto, conta, numero, r.esperados, r.impressos)) {
-            ADD_FAILURE() << nome.toStdString() << ":" << numero << ": linha sem sentido";
+        } else if (!LeLinhaRecibo(l.chave, l.resto, l.conta, l.numero, r.esperados, r.impressos)) {
+            ADD_FAILURE() << nome.toStdString() << ":" << l.numero << ": linha sem sentido";
         }
     }
     return r;

@@ -19,9 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSqlQuery>
-#include <QTextStream>
 
 namespace zovi::teste {
 
@@ -95,44 +93,29 @@ QString ChaveDaCelula(const DeclaracaoConhecida::Celula &c) {
 DeclaracaoConhecida LeDeclaracaoConhecida(const QString &nome) {
     DeclaracaoConhecida d;
     d.perfil = PerfilDeclaracao();
-    QFile arquivo(PastaDeclaracoes() + "/" + nome);
-    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ADD_FAILURE() << "sem o arquivo " << arquivo.fileName().toStdString();
-        return d;
-    }
-    QTextStream entrada(&arquivo);
-    int numero = 0;
-    while (!entrada.atEnd()) {
-        const QString linha = entrada.readLine();
-        ++numero;
-        const qsizetype comentario = linha.indexOf('#');
-        const QString conta = comentario >= 0 ? linha.mid(comentario + 1).trimmed() : QString();
-        const QString corpo = linha.left(comentario).trimmed();
-        const QStringList partes = corpo.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-        if (partes.isEmpty())
-            continue;
-        if (partes[0] == "perfil" && partes.size() == 3) {
-            d.perfil[partes[1]] = partes[2];
+    for (const LinhaConhecida &l : LeLinhasConhecidas(PastaDeclaracoes() + "/" + nome)) {
+        const QStringList &partes = l.partes;
+        if (l.chave == "perfil" && partes.size() == 2) {
+            d.perfil[partes[0]] = partes[1];
             continue;
         }
-        if ((partes[0] != "valor" && partes[0] != "esperado") || partes.size() != 5) {
-            if (!LeLinhaRecibo(partes[0], corpo.section(' ', 1).trimmed(), conta, numero, d.recibo,
-                               d.impressos))
-                ADD_FAILURE() << nome.toStdString() << ":" << numero << ": linha sem sentido";
+        if ((l.chave != "valor" && l.chave != "esperado") || partes.size() != 4) {
+            if (!LeLinhaRecibo(l.chave, l.resto, l.conta, l.numero, d.recibo, d.impressos))
+                ADD_FAILURE() << nome.toStdString() << ":" << l.numero << ": linha sem sentido";
             continue;
         }
         DeclaracaoConhecida::Celula c;
-        c.ficha = partes[1];
-        const QStringList periodo = partes[2].split('/');
+        c.ficha = partes[0];
+        const QStringList periodo = partes[1].split('/');
         c.periodo = periodo[0].toInt();
         c.coluna = periodo.size() > 1 ? periodo[1].toInt() : 1;
         bool item = false;
-        const int n = partes[3].toInt(&item);
-        c.campo = item ? QString("Linha_%1").arg(n, 2, 10, QLatin1Char('0')) : partes[3];
-        c.valor = partes[4];
-        c.conta = conta;
-        c.linhaArquivo = numero;
-        (partes[0] == "valor" ? d.valores : d.esperados).append(c);
+        const int n = partes[2].toInt(&item);
+        c.campo = item ? QString("Linha_%1").arg(n, 2, 10, QLatin1Char('0')) : partes[2];
+        c.valor = partes[3];
+        c.conta = l.conta;
+        c.linhaArquivo = l.numero;
+        (l.chave == "valor" ? d.valores : d.esperados).append(c);
     }
     return d;
 }

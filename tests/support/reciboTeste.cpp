@@ -9,10 +9,13 @@
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextStream>
 
 namespace zovi::teste {
 
@@ -183,6 +186,28 @@ QStringList ConfereTextosImpressos(const QList<TextoImpressoConhecido> &impresso
         }
     }
     return diferencas;
+}
+
+QList<LinhaConhecida> LeLinhasConhecidas(const QString &caminho) {
+    QList<LinhaConhecida> linhas;
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ADD_FAILURE() << "sem o arquivo " << arquivo.fileName().toStdString();
+        return linhas;
+    }
+    QTextStream entrada(&arquivo);
+    for (int numero = 1; !entrada.atEnd(); ++numero) {
+        const QString texto = entrada.readLine();
+        const qsizetype comentario = texto.indexOf('#');
+        const QString corpo = texto.left(comentario).trimmed();
+        QStringList partes = corpo.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        if (partes.isEmpty())
+            continue;
+        const QString chave = partes.takeFirst();
+        linhas.append({numero, chave, corpo.mid(chave.size()).trimmed(), partes,
+                       comentario >= 0 ? texto.mid(comentario + 1).trimmed() : QString()});
+    }
+    return linhas;
 }
 
 } // namespace zovi::teste

@@ -51,6 +51,20 @@ struct TextoImpressoConhecido {
     int linhaArquivo = 0;
 };
 
+// A line of a known-answer file that says something: its number, its first word, the words
+// after it (as one text and one by one), and the working after a "#".
+struct LinhaConhecida {
+    int numero = 0;
+    QString chave;
+    QString resto;
+    QStringList partes;
+    QString conta;
+};
+
+// The lines of a known-answer file; one that cannot be read is a failure of the test, with no
+// lines.
+QList<LinhaConhecida> LeLinhasConhecidas(const QString &caminho);
+
 // The receipt's lines of a known-answer file: "trimestre G Q VALOR", "mes G M VALOR",
 // "ret I VALOR", "ipi VALOR", "multa VALOR", "impresso TEXTO | TEXTO ..." and "ausente TEXTO",
 // each with its working after a "#". False when the line is none of these.
