@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/baseTeste.h"
+#include "support/progressoGravado.h"
 #include "support/textoLegivel.h"
 
 #include "app/servicosLoja.h"
@@ -53,15 +54,6 @@ public:
         documentosAbertos.append(texto);
         return !semNavegador;
     }
-};
-
-// Records what a step shows on its progress window.
-class ProgressoGravado : public Progresso {
-public:
-    void DefineLegenda(const QString &legenda) override { legendas.append(legenda); }
-    void DefineValor(int valor) override { valores.append(valor); }
-    QStringList legendas;
-    QList<int> valores;
 };
 
 // The help folder the builder wrote beside the test database, copied into a program folder.

@@ -10,6 +10,7 @@
 #include "store/transportes.h"
 #include "store/indiceFichas.h"
 #include "support/despejoDeclaracao.h"
+#include "support/progressoGravado.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -19,14 +20,6 @@
 
 namespace zovi::teste {
 namespace {
-
-class ProgressoGravado : public Progresso {
-public:
-    void DefineLegenda(const QString &legenda) override { legendas.append(legenda); }
-    void DefineValor(int valor) override { valores.append(valor); }
-    QStringList legendas;
-    QList<int> valores;
-};
 
 class PercursoFichasTeste : public TesteMotor {
 protected:
