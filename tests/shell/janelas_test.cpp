@@ -19,7 +19,17 @@ using namespace zovi;
 
 namespace {
 
-class Janelas : public teste::TesteJanelaPrincipal {};
+class Janelas : public teste::TesteJanelaPrincipal {
+protected:
+    // The program's start from the splash window, as a launch from the test's folder runs it.
+    void Inicia(frmAbertura &abertura) {
+        qputenv("ZOVI2005_DIR", pasta.Caminho().toUtf8());
+        abertura.show();
+        IniciaPrograma(&abertura);
+        qunsetenv("ZOVI2005_DIR");
+        janela = JanelaPrincipal();
+    }
+};
 
 TEST_F(Janelas, SobreMostraEdicaoEVersao) {
     AnoExercicio = "2005";
@@ -92,12 +102,8 @@ TEST_F(Janelas, CadaTopicoDosMenusTemSuaPagina) {
 }
 
 TEST_F(Janelas, InicioCompletoMostraAJanelaPrincipal) {
-    qputenv("ZOVI2005_DIR", pasta.Caminho().toUtf8());
     frmAbertura abertura;
-    abertura.show();
-    IniciaPrograma(&abertura);
-    qunsetenv("ZOVI2005_DIR");
-    janela = JanelaPrincipal();
+    Inicia(abertura);
     ASSERT_TRUE(janela);
     EXPECT_TRUE(janela->isVisible());
     EXPECT_FALSE(abertura.isVisible());
@@ -114,13 +120,9 @@ TEST_F(Janelas, InicioCompletoMostraAJanelaPrincipal) {
 // After a run that did not end cleanly the splash window shows the full check of the database
 // and how far it has gone.
 TEST_F(Janelas, InicioAposQuedaMostraOProgressoDaVerificacao) {
-    qputenv("ZOVI2005_DIR", pasta.Caminho().toUtf8());
     ambiente.reserva = Reserva::ReservadaAposQueda;
     frmAbertura abertura;
-    abertura.show();
-    IniciaPrograma(&abertura);
-    qunsetenv("ZOVI2005_DIR");
-    janela = JanelaPrincipal();
+    Inicia(abertura);
     ASSERT_TRUE(janela);
     const auto *legenda = abertura.findChild<QLabel *>("lblProgresso");
     const auto *barra = abertura.findChild<QProgressBar *>("barraProgresso");
