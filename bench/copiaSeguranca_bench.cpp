@@ -103,7 +103,7 @@ void BM_GravaCopiaSeguranca20000Linhas(benchmark::State &state) {
     const QSqlRecord registro = ambiente.Registro();
     for (auto _ : state) {
         double livre = 1e12;
-        GravaCopiaSeguranca(ambiente.destino.path(), registro, livre, 1, 3);
+        GravaCopiaSeguranca(ambiente.destino.path(), registro, livre, 3);
     }
     state.counters["bytes"] =
         double(QFileInfo(ambiente.destino.filePath("11222333/ZOVI2005COPSEG00")).size());
@@ -113,7 +113,7 @@ BENCHMARK(BM_GravaCopiaSeguranca20000Linhas)->Unit(benchmark::kMillisecond);
 void BM_RecuperaCopiaSeguranca20000Linhas(benchmark::State &state) {
     AmbienteCopia ambiente;
     double livre = 1e12;
-    GravaCopiaSeguranca(ambiente.destino.path(), ambiente.Registro(), livre, 1, 3);
+    GravaCopiaSeguranca(ambiente.destino.path(), ambiente.Registro(), livre, 3);
     const QList<ItemListaCopia> itens = MontaListaCopias(ambiente.destino.path());
     for (auto _ : state) {
         // Each restore replaces the declaration that the one before left.

@@ -135,8 +135,8 @@ void BM_CopiaTodas(benchmark::State &state) {
         double livre = 1e12;
         CorridaCopias corrida;
         for (int i = 0; i < registros.size(); ++i)
-            GravaCopiaSeguranca(destino.path(), registros[i], livre, i, int(registros.size()),
-                                nullptr, &corrida);
+            GravaCopiaSeguranca(destino.path(), registros[i], livre, int(registros.size()), nullptr,
+                                &corrida);
         ConcluiCorridaCopias(corrida, int(registros.size()));
     }
     state.counters["declaracoes"] = double(registros.size());
@@ -158,7 +158,7 @@ void BM_RecuperaUmaDeTodas(benchmark::State &state) {
         CorridaCopias corrida;
         QSqlQuery q = Executa("SELECT * FROM DECLARACAO ORDER BY In_Declaracao");
         for (int i = 0; q.next(); ++i)
-            GravaCopiaSeguranca(destino.path(), q.record(), livre, i, 2, nullptr, &corrida);
+            GravaCopiaSeguranca(destino.path(), q.record(), livre, 2, nullptr, &corrida);
         ConcluiCorridaCopias(corrida, 2);
     }
     const QList<ItemListaCopia> itens = MontaListaCopias(destino.path());

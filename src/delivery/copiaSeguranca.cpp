@@ -395,8 +395,7 @@ bool MontaTextoCopia(qint64 In_Declaracao, QByteArray &texto, Progresso *progres
 }
 
 void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, double &espacoLivre,
-                         int /*indice*/, int qtdEscolhidas, Progresso *progresso,
-                         CorridaCopias *corrida) {
+                         int qtdEscolhidas, Progresso *progresso, CorridaCopias *corrida) {
     RotinaCorrente = "(GravaCopiaSeguranca)";
     GravacaoCopiaCancelada = false;
     ErroSegurancaRepetir = 0;

@@ -135,15 +135,15 @@ bool MontaTextoCopia(qint64 In_Declaracao, QByteArray &texto, Progresso *progres
 void InformaCopiasGravadas(int qtdEscolhidas, Progresso *progresso);
 
 // Writes the backup of one declaration (its DECLARACAO row) into the destination folder's
-// CNPJ-root subfolder; indice is its position among the chosen ones, from 0, and
-// qtdEscolhidas their number (with more than one, a failure asks whether the run goes on). The
+// CNPJ-root subfolder; qtdEscolhidas is the number of declarations chosen (with more than one,
+// a failure asks whether the run goes on). The
 // outcome is in the shared flags; the run tells its end (InformaCopiasGravadas). A company folder
 // made for a copy that could not be written is removed again. A run of many copies passes its
 // reading and batch: the copy is then written but put in place (and counted) only when the run
 // concludes, or before another copy goes to the same company folder. Without it the copy reads
 // on its own and is in place on return.
 void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, double &espacoLivre,
-                         int indice, int qtdEscolhidas, Progresso *progresso = nullptr,
+                         int qtdEscolhidas, Progresso *progresso = nullptr,
                          CorridaCopias *corrida = nullptr);
 
 } // namespace zovi

@@ -81,7 +81,7 @@ void ExecutaGravacaoCopias(const QString &pasta, const QList<QSqlRecord> &declar
     for (int i = 0; i < quantidade; ++i) {
         janela.MostraDeclaracao(TextosConfirmacao(declaracoes[i]));
         do {
-            GravaCopiaSeguranca(pasta, declaracoes[i], EspacoLivreDestino, i, quantidade, &janela,
+            GravaCopiaSeguranca(pasta, declaracoes[i], EspacoLivreDestino, quantidade, &janela,
                                 corrida ? &*corrida : nullptr);
             EspacoLivreUnidade(pasta, EspacoLivreDestino, EspacoTotalDestino);
         } while (ErroSegurancaRepetir != 0 && !GravacaoCopiaCancelada);

@@ -206,7 +206,7 @@ protected:
         p->pastaCopias = p->raiz.filePath("copias");
         QDir().mkpath(p->pastaCopias);
         double livre = 1e12;
-        GravaCopiaSeguranca(p->pastaCopias, RegistroDeclaracao(e), livre, 0, 1);
+        GravaCopiaSeguranca(p->pastaCopias, RegistroDeclaracao(e), livre, 1);
         ASSERT_EQ(MontaListaCopias(p->pastaCopias).size(), 1);
 
         // E differs from its file and its backup, so that either outcome shows.

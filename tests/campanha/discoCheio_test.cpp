@@ -285,7 +285,7 @@ protected:
         double livre = 1e12;
         QtdDeclaracoesSeguranca = 0;
         GravaCopiaSeguranca(QDir(DiretorioPrograma).filePath("copias"), RegistroDeclaracao(m->e),
-                            livre, 0, 1);
+                            livre, 1);
         ASSERT_EQ(QtdDeclaracoesSeguranca, 1);
         ImprimeFicha01(m->e, QDir(DiretorioPrograma).filePath("declaracao.pdf"));
         ASSERT_TRUE(QFile::exists(QDir(DiretorioPrograma).filePath("declaracao.pdf")));
@@ -579,7 +579,7 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
          [e, pastaCopias] {
              double livre = 1e12;
              QtdDeclaracoesSeguranca = 0;
-             GravaCopiaSeguranca(pastaCopias, RegistroDeclaracao(e), livre, 0, 1);
+             GravaCopiaSeguranca(pastaCopias, RegistroDeclaracao(e), livre, 1);
              return QtdDeclaracoesSeguranca == 1;
          }},
         {"recuperação de cópia",
@@ -691,8 +691,7 @@ TEST_F(DiscoCheio, SistemaDeArquivosCheioMantemArquivoECopia) {
     EXPECT_FALSE(GravarDisqueteOVN(dialogo));
     double livre = 1e12;
     QtdDeclaracoesSeguranca = 0;
-    GravaCopiaSeguranca(QDir(programa).filePath("copias"), RegistroDeclaracao(modelo->e), livre, 0,
-                        1);
+    GravaCopiaSeguranca(QDir(programa).filePath("copias"), RegistroDeclaracao(modelo->e), livre, 1);
     EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
     DefineCaixa(&caixa);
 

@@ -81,7 +81,7 @@ TEST(CopiaFilho, DISABLED_ExecutaAteSerMorto) {
             if (corrida)
                 ExecutaGravacaoCopias(pasta, {RegistroDeclaracao(chave.toInt())}, janela);
             else
-                GravaCopiaSeguranca(pasta, RegistroDeclaracao(chave.toInt()), livre, 0, 1);
+                GravaCopiaSeguranca(pasta, RegistroDeclaracao(chave.toInt()), livre, 1);
         }
     }
     passoParada = qEnvironmentVariableIntValue(VarPasso);
@@ -119,7 +119,7 @@ protected:
 
     void Grava(qint64 d, const QString &pasta) {
         double livre = 1e12;
-        GravaCopiaSeguranca(pasta, RegistroDeclaracao(d), livre, 0, 1);
+        GravaCopiaSeguranca(pasta, RegistroDeclaracao(d), livre, 1);
     }
 
     void TearDown() override {

@@ -152,7 +152,7 @@ protected:
     QString Grava(qint64 chave, Progresso *progresso = nullptr) {
         double livre = 1e12;
         const int antes = QtdDeclaracoesSeguranca;
-        GravaCopiaSeguranca(destino.path(), Declaracao(chave), livre, 0, 1, progresso);
+        GravaCopiaSeguranca(destino.path(), Declaracao(chave), livre, 1, progresso);
         if (QtdDeclaracoesSeguranca == antes)
             return {};
         QStringList nomes = QDir(destino.filePath(Cnpj.left(8))).entryList(QDir::Files, QDir::Time);
@@ -314,7 +314,7 @@ TEST_F(CopiaSeguranca, DiscoCheioPergunta001230) {
         SegurancaInterrompida = false;
         double livre = 100;
         caixa.Responde(resposta);
-        GravaCopiaSeguranca(destino.path(), Declaracao(d), livre, 0, 2);
+        GravaCopiaSeguranca(destino.path(), Declaracao(d), livre, 2);
         EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
         EXPECT_TRUE(caixa.exibidas.last().texto.startsWith(QString::fromUtf8("Não há espaço")));
         EXPECT_EQ(caixa.exibidas.last().estilo, Caixa::SimNao + Caixa::Critico);

@@ -65,7 +65,7 @@ protected:
 
     void Grava(qint64 chave) {
         double livre = 1e12;
-        GravaCopiaSeguranca(destino.path(), RegistroDeclaracao(chave), livre, 1, 3);
+        GravaCopiaSeguranca(destino.path(), RegistroDeclaracao(chave), livre, 3);
     }
 
     QStringList Declaracoes() {

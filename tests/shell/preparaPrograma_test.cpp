@@ -202,7 +202,7 @@ TEST_F(Partida, BancoDanificadoFicaGuardadoEONovoRecebeAsCopias) {
     QtdDeclaracoesSeguranca = 0;
     GravaCopiaSeguranca(
         copias, RegistroDeclaracao(ValorUnico("SELECT min(In_Declaracao) FROM DECLARACAO").toInt()),
-        livre, 0, 1);
+        livre, 1);
     ASSERT_EQ(QtdDeclaracoesSeguranca, 1);
     FechaBancoPrincipal();
     ambiente.sistema.reset(); // the run ends cleanly
