@@ -445,6 +445,108 @@ TEST_F(CamposRegistro, Dominio_Table) {
     EXPECT_EQ(Caixas(), QStringList{});
 }
 
+// Every domain rule refuses a value outside its domain under the orders it covers (the first and
+// the last of a range).
+TEST_F(CamposRegistro, Dominio_EachRuleRefusesUnderItsOwnOrders) {
+    struct Caso {
+        const char *ficha;
+        int ordem;
+        const char *texto;
+    };
+    const QList<Caso> casos = {
+        {"02", 8, "ZZZZ"},
+        {"02", 9, "ZZZZZZZ"},
+        {"02", 10, " "},
+        {"02", 15, "12"},
+        {"02", 16, "1234567"},
+        {"02", 17, "A"},
+        {"02", 21, "A"},
+        {"02", 22, "ZZ"},
+        {"02", 23, "1234567"},
+        {"03", 7, " "},
+        {"03", 8, "12345678900"},
+        {"03", 9, "A"},
+        {"03", 13, "A"},
+        {"03", 15, " "},
+        {"03", 16, "12345678900"},
+        {"03", 18, "ZZ"},
+        {"11", 8, "2"},
+        {"16", 8, "2"},
+        {"19", 8, "0"},
+        {"19", 11, "2"},
+        {"28", 7, "000299"},
+        {"28", 8, "ZZ"},
+        {"28", 9, "ZZZZZZZ"},
+        {"28", 11, "3"},
+        {"28", 12, "0000"},
+        {"28", 13, "0000"},
+        {"32", 8, "12345678900"},
+        {"34", 8, "12345678900"},
+        {"32", 10, "2"},
+        {"34", 10, "2"},
+        {"33", 8, "99999999"},
+        {"35", 8, "99999999"},
+        {"33", 10, " "},
+        {"35", 10, " "},
+        {"33", 12, "2"},
+        {"35", 12, "2"},
+        {"37", 7, "9"},
+        {"37", 8, "9"},
+        {"37", 10, "32012004"},
+        {"37", 11, "32012004"},
+        {"39", 7, "6"},
+        {"39", 12, "ZZ"},
+        {"39", 13, "2"},
+        {"39", 14, "5"},
+        {"39", 21, "ZZZZZ"},
+        {"39", 22, "ZZZ"},
+        {"40", 8, "ZZZ"},
+        {"42", 8, "ZZZ"},
+        {"40", 10, "4"},
+        {"42", 10, "4"},
+        {"41", 7, "6"},
+        {"41", 10, "0901111"},
+        {"41", 12, "ZZ"},
+        {"41", 14, "5"},
+        {"41", 21, "ZZZZZ"},
+        {"41", 22, "ZZZ"},
+        {"43", 7, " "},
+        {"43", 8, "5"},
+        {"43", 9, "ZZZ"},
+        {"49", 9, "00000000000"},
+        {"49", 13, "10001"},
+        {"49", 15, "Z"},
+        {"50A", 7, "ZZZ"},
+        {"50A", 8, "03"},
+        {"50A", 11, "ZZ"},
+        {"51", 7, "11222333000182"},
+        {"51", 13, "ZZZ"},
+        {"52", 7, "7"},
+        {"52", 8, "32012004"},
+        {"53", 7, "11222333000182"},
+        {"53", 9, "ZZZZ"},
+        {"54", 7, "ZZ"},
+        {"54", 8, "ZZZ"},
+        {"55", 7, "11222333000182"},
+        {"55", 11, "32012004"},
+        {"55", 12, "32012004"},
+        {"56A", 22, "1000000"},
+        {"56A", 23, "2"},
+        {"56A", 25, "2"},
+        {"56B", 7, "3"},
+        {"56B", 27, "1000000"},
+        {"56B", 28, "1000000"},
+    };
+    RegDeclaracao.Nu_CNPJ = "11222333000181";
+    RegDeclaracao.In_Situacao_Declaracao = "0";
+    RegistroTabela linha = NovaLinhaImportada("DECLARACAO");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QString("%1 %2 %3").arg(c.ficha).arg(c.ordem).arg(c.texto).toStdString());
+        EXPECT_FALSE(Critica_Dominio(c.ficha, c.texto, c.ordem, linha));
+    }
+    EXPECT_EQ(Caixas(), QStringList{});
+}
+
 TEST_F(CamposRegistro, Dominio_NcmIsKnownByItsFirstSixCharacters) {
     // Pattern characters are plain text, never a wildcard.
     const QList<QPair<QString, bool>> casos = {
