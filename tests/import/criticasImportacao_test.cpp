@@ -444,6 +444,20 @@ TEST_F(ChavesRegistros, SecondR28OfTheSameEstablishmentIsRefused) {
     EXPECT_EQ(Erros(d), QStringList{"00007|R28|07|900017|4"});
 }
 
+// A second R28 of the sequence written, for another establishment.
+TEST_F(ChavesRegistros, SecondR28OfTheSameSequenceIsRefused) {
+    RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
+    EsqueceChavesTXT();
+    RegistroValido = true;
+    ChaveErro = "R28";
+    RegistraDuplicata(Registro("R28", " 0002") + "000181");
+    ASSERT_TRUE(RegistroValido);
+    GravaChaveTXT();
+    RegistraDuplicata(Registro("R28", " 0002") + "000262");
+    EXPECT_FALSE(RegistroValido);
+    EXPECT_EQ(Erros(RegDeclaracao.In_Declaracao), QStringList{"00007|R28|03|900016|4"});
+}
+
 TEST_F(ChavesRegistros, SecondR19OfTheSameSequenceIsRefused) {
     RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
     EsqueceChavesTXT();

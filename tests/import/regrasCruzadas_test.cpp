@@ -444,6 +444,17 @@ TEST_F(CriticasFichas, ExciseTaxEstablishmentSavedEarlierIsARepetition) {
                              {"Da_Periodo_Inicial", "0101"},
                              {"Da_Periodo_Final", "3112"}}),
               QStringList{"00007|R28|07|900017|4"});
+    // The sequence of a stored establishment, under another number.
+    teste::InsereLinha("IPI_ESTABELECIMENTOS", {{"In_Declaracao", declaracao},
+                                                {"In_Seq_Estabelecimento", 5},
+                                                {"Nu_CNPJ_Estabelecimento", "000343"}});
+    EXPECT_EQ(Critica("28", {{"In_Seq_Estabelecimento", 5},
+                             {"Nu_CNPJ_Estabelecimento", "000181"},
+                             {"Co_Tipo_Estabelecimento", "00"},
+                             {"Co_Atividade_Economica", "0111202"},
+                             {"Da_Periodo_Inicial", "0101"},
+                             {"Da_Periodo_Final", "3112"}}),
+              QStringList{"00007|R28|03|900016|4"});
 }
 
 // An operation whose fields suit its type; the case's columns replace some.
