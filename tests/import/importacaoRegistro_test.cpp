@@ -1143,7 +1143,7 @@ TEST_F(RegrasCruzadas, PisPasepAndCofinsSheets) {
         colunas.append({"In_Mes", m});
         return colunas;
     };
-    const QList<CasoRegra> casos = {
+    QList<CasoRegra> casos = {
         {"23G month 3: all three walks",
          "1",
          "23G",
@@ -1158,11 +1158,39 @@ TEST_F(RegrasCruzadas, PisPasepAndCofinsSheets) {
          {{"In_Mes", 7}, {"Linha_40", um}},
          {"00007|R22|47|900645|2"}},
     };
+    // A rule of each other sheet: one line before the rule's month, found under its field.
+    const auto linha = [&](const char *l, int m) {
+        return QList<QPair<QString, QVariant>>{{l, um}, {"In_Mes", m}};
+    };
+    casos.append({
+        {"20 line 16 in April", "1", "20", linha("Linha_16", 4), {"00007|R20|23|900615|2"}},
+        {"20 line 16 in May", "1", "20", linha("Linha_16", 5), {}},
+        {"24 line 21 in April", "1", "24", linha("Linha_21", 4), {"00007|R24|28|900615|2"}},
+        {"21 line 44 in July", "1", "21", linha("Linha_44", 7), {"00007|R21|51|900645|2"}},
+        {"25 line 42 in July", "1", "25", linha("Linha_42", 7), {"00007|R25|49|900645|2"}},
+        {"26A line 38 in July", "1", "26A", linha("Linha_38", 7), {"00007|R26|45|900645|2"}},
+        {"23A line 03 in April", "1", "23A", linha("Linha_03", 4), {"00007|R23|10|900615|2"}},
+        {"23B line 04 in April", "1", "23B", linha("Linha_04", 4), {"00007|R23|11|900615|2"}},
+        {"23C line 03 in April", "1", "23C", linha("Linha_03", 4), {"00007|R23|10|900615|2"}},
+        {"23D line 05 in April", "1", "23D", linha("Linha_05", 4), {"00007|R23|12|900615|2"}},
+        {"23E line 06 in April", "1", "23E", linha("Linha_06", 4), {"00007|R23|13|900615|2"}},
+        {"23H line 22 in April", "1", "23H", linha("Linha_22", 4), {"00007|R23|29|900615|2"}},
+        {"23H line 10 in July", "1", "23H", linha("Linha_10", 7), {"00007|R23|17|900645|2"}},
+        {"23J line 03 in July", "1", "23J", linha("Linha_03", 7), {"00007|R23|10|900645|2"}},
+        {"27A line 03 in April", "1", "27A", linha("Linha_03", 4), {"00007|R27|10|900615|2"}},
+        {"27J has no rules", "1", "27J", linha("Linha_03", 7), {}},
+    });
     for (const CasoRegra &c : casos) {
         SCOPED_TRACE(c.nome);
         RegDeclaracao.In_Qualificacao_PJ = c.situacao; // here the qualification
         RegDeclaracao.In_Forma_Tributacao = "1";
         RegDeclaracao.In_Bebidas = "1";
+        for (auto produto :
+             {&TypeDeclaracao::In_Combustiveis, &TypeDeclaracao::In_Produtos_Farmaceuticos,
+              &TypeDeclaracao::In_Perfumaria, &TypeDeclaracao::In_Maquinas_Agricolas,
+              &TypeDeclaracao::In_Pneumaticos, &TypeDeclaracao::In_Embalagens,
+              &TypeDeclaracao::In_Papel})
+            RegDeclaracao.*produto = "1";
         EXPECT_EQ(Critica(c.ficha, c.colunas), c.erros);
     }
 }
