@@ -823,6 +823,70 @@ TEST_F(CriticasFichas, PartnersAndManagers) {
                 {"Nu_CPF_Representante", "98765432100"},
                 {"In_Qualificacao_Repre", "2"}}),
          {"00007|R49|15|900975|4"}},
+        {"49 in Brazil without a number",
+         Nada,
+         "49",
+         Socio({{"Nu_CPF_CNPJ", ""}}),
+         {"00007|R49|09|900900|4"}},
+        {"49 without a name",
+         Nada,
+         "49",
+         Socio({{"No_Nome_Empresarial", ""}}),
+         {"00007|R49|10|900900|4"}},
+        {"49 without a qualification",
+         Nada,
+         "49",
+         Socio({{"In_Qualificacao_Socio", ""}}),
+         {"00007|R49|11|900900|4"}},
+        {"49 without a percentage",
+         Nada,
+         "49",
+         Socio({{"Va_Percentual_Total", 0}}),
+         {"00007|R49|12|900900|4"}},
+        {"50A without a country",
+         Nada,
+         "50A",
+         Socio({{"Co_pais", ""}, {"In_Qualificacao_Socio", "05"}}),
+         {"00007|R50|07|900920|4"}},
+        {"50A of an unknown country",
+         Nada,
+         "50A",
+         Socio({{"Co_pais", "999"}, {"In_Qualificacao_Socio", "05"}}),
+         {"00007|R50|07|900240|4"}},
+        {"50A in Brazil without a number",
+         Nada,
+         "50A",
+         Socio({{"Nu_CPF_CNPJ", ""}}),
+         {"00007|R50|09|900900|4"}},
+        {"50A company that is its own representative",
+         Nada,
+         "50A",
+         Socio({{"In_PF_PJ", "01"},
+                {"Nu_CPF_CNPJ", "11444777000161"},
+                {"In_Qualificacao_Socio", "03"},
+                {"Nu_CPF_Representante", "11444777000161"}}),
+         {"00007|R50|09|901000|4"}},
+        {"50A the declarant itself",
+         Nada,
+         "50A",
+         Socio(
+             {{"In_PF_PJ", "01"}, {"Nu_CPF_CNPJ", CNPJCruzadas}, {"In_Qualificacao_Socio", "03"}}),
+         {"00007|R50|09|901000|4"}},
+        {"50A without a name",
+         Nada,
+         "50A",
+         Socio({{"No_Nome_Empresarial", ""}}),
+         {"00007|R50|10|900900|4"}},
+        {"50A qualification of a person abroad",
+         Nada,
+         "50A",
+         Socio({{"In_Qualificacao_Socio", "05"}}),
+         {"00007|R50|11|900965|4"}},
+        {"50B of an immune entity, bad CPF",
+         imune,
+         "50B",
+         {{"Nu_CPF_CNPJ", "12345678900"}, {"No_Nome_Empresarial", "JOSE"}},
+         {"00007|R50|07|900915|4"}},
         {"50A qualification 00",
          Nada,
          "50A",
@@ -854,6 +918,18 @@ TEST_F(CriticasFichas, PersonSavedEarlierIsARepetitionOfItsSheetOnly) {
         {{"In_Declaracao", declaracao}, {"In_Ficha", "49"}, {"Nu_CPF_CNPJ", "12345678900"}});
     EXPECT_EQ(Critica("49", Socio({{"Nu_CPF_CNPJ", "12345678900"}})),
               QStringList{"00007|R49|09|900915|4"});
+    // Sheet 50 of the partners and that of the managers, each its own.
+    teste::InsereLinha(
+        "PJ_DIRIGENTES_SOCIOS_TITULAR",
+        {{"In_Declaracao", declaracao}, {"In_Ficha", "50A"}, {"Nu_CPF_CNPJ", "12345678909"}});
+    EXPECT_EQ(Critica("50A", Socio({})), QStringList{"00007|R50|09|900990|4"});
+    RegDeclaracao.In_Forma_Tributacao = "6";
+    const Colunas dirigente = {{"Nu_CPF_CNPJ", "12345678909"}, {"No_Nome_Empresarial", "JOSE"}};
+    EXPECT_EQ(Critica("50B", dirigente), QStringList{});
+    teste::InsereLinha(
+        "PJ_DIRIGENTES_SOCIOS_TITULAR",
+        {{"In_Declaracao", declaracao}, {"In_Ficha", "50B"}, {"Nu_CPF_CNPJ", "12345678909"}});
+    EXPECT_EQ(Critica("50B", dirigente), QStringList{"00007|R50|07|900990|4"});
 }
 
 TEST_F(CriticasFichas, Successors) {
