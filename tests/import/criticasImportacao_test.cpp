@@ -41,7 +41,30 @@ TEST_F(CriticasR01, FindingsByCase) {
         campos.append(mais);
         return campos;
     };
+    // Bases over the declaration of R01Teste, each passing every check: a special situation
+    // (incorporation on 31 December), an immune entity (form 6), an exempt one (form 7, type 06),
+    // presumed profit (form 2) and real or presumed profit by quarter (form 8).
+    const QList<QPair<int, QString>> especial = {{5, "1"}, {8, "3"}, {9, "3112"}, {26, "0"}};
+    const QList<QPair<int, QString>> imune = {
+        {28, "6"}, {29, "0"}, {46, "01"}, {38, "0"}, {40, "0"}};
+    const QList<QPair<int, QString>> isenta = {{28, "7"}, {29, "0"}, {46, "06"},
+                                               {38, "0"}, {40, "0"}, {26, "0"}};
+    const QList<QPair<int, QString>> presumido = {{28, "2"}, {40, "0"}, {26, "0"}};
+    const QList<QPair<int, QString>> forma8 = {{28, "8"}, {30, "0"}, {32, "3322"}};
+    const auto mais = [](QList<QPair<int, QString>> campos,
+                         const QList<QPair<int, QString>> &outros) {
+        campos.append(outros);
+        return campos;
+    };
+    const auto r01 = [](const char *ordem, const char *codigo) {
+        return QString("00002|R01|%1|%2|2").arg(ordem, codigo);
+    };
     const QList<Caso> casos = {
+        {"especial", especial, {}},
+        {"imune", imune, {}},
+        {"isenta", isenta, {}},
+        {"presumido", presumido, {}},
+        {"forma 8", forma8, {}},
         {"filial", {{4, "11222333000262"}}, {"00002|R01|04|900240|2"}},
         {"dois campos", {{8, "7"}, {34, "1"}}, {"00002|R01|08|900240|2", "00002|R01|34|900240|2"}},
         {"ultimo mes IPI", {{35, "12"}}, {"00002|R01|35|900240|2"}},
@@ -62,6 +85,97 @@ TEST_F(CriticasR01, FindingsByCase) {
          {{15, "0"}, {16, "1"}, {19, "1"}, {25, "1"}},
          {"00002|R01|16|900257|2", "00002|R01|19|900257|2", "00002|R01|25|900257|2"}},
         {"produtos com alíquotas diferenciadas", {{15, "1"}, {16, "1"}, {25, "1"}}, {}},
+        // Phase 2, a rule a case: the code under the order the rule names.
+        {"recibo com dígitos errados", {{6, "1"}, {7, "123456789012"}}, {r01("07", "900240")}},
+        {"evento em situação normal", {{8, "3"}}, {r01("08", "900250")}},
+        {"situação especial sem evento", mais(especial, {{8, "0"}}), {r01("08", "900260")}},
+        {"data de evento em situação normal", {{9, "3112"}}, {r01("09", "900270")}},
+        {"situação especial sem data de evento",
+         mais(especial, {{9, "0000"}}),
+         {r01("09", "900280"), r01("11", "900320")}},
+        {"período ao contrário",
+         mais(especial, {{9, "3006"}, {10, "0107"}, {11, "3006"}}),
+         {r01("11", "900290")}},
+        {"desenquadramento fora do fim do período",
+         mais(imune, {{47, "1"}, {48, "30062004"}}),
+         {r01("11", "900300")}},
+        {"RET em situação especial", mais(especial, {{14, "1"}}), {r01("14", "900235")}},
+        {"RET de entidade imune", mais(imune, {{14, "1"}}), {r01("14", "900325")}},
+        {"RET de qualificação 1", {{14, "1"}}, {r01("14", "900327")}},
+        {"alíquotas diferenciadas em situação especial",
+         mais(especial, {{15, "1"}}),
+         {r01("15", "900235")}},
+        {"alíquotas diferenciadas de financeira",
+         {{15, "1"}, {29, "2"}, {26, "0"}},
+         {r01("15", "900333")}},
+        {"alíquotas diferenciadas de isenta", mais(isenta, {{15, "1"}}), {r01("15", "900345")}},
+        {"regime cumulativo em situação especial",
+         mais(especial, {{26, "2"}}),
+         {r01("26", "900235")}},
+        {"lucro real sem regime cumulativo", {{26, "0"}}, {r01("26", "900338")}},
+        {"isenta do tipo 04 sem regime cumulativo",
+         mais(isenta, {{46, "04"}}),
+         {r01("26", "900338")}},
+        {"presumido com regime cumulativo", mais(presumido, {{26, "2"}}), {r01("26", "900342")}},
+        {"isenta do tipo 06 com regime cumulativo",
+         mais(isenta, {{26, "2"}}),
+         {r01("26", "900342")}},
+        {"método sem o regime 2", {{26, "1"}, {27, "1"}}, {r01("27", "900342")}},
+        {"imune de qualificação 1", mais(imune, {{29, "1"}, {26, "0"}}), {r01("29", "900330")}},
+        {"lucro real de qualificação 0", {{29, "0"}}, {r01("29", "900340")}},
+        {"presumido de financeira", mais(presumido, {{29, "2"}}), {r01("29", "900350")}},
+        {"lucro real sem apuração", {{30, "0"}}, {r01("30", "900360")}},
+        {"presumido anual", mais(presumido, {{30, "1"}}), {r01("30", "900370")}},
+        {"imune sem apuração", mais(imune, {{30, "0"}}), {r01("30", "900365")}},
+        {"forma 8 anual", mais(forma8, {{30, "1"}}), {r01("30", "900375")}},
+        {"arbitrado fora do semestre",
+         mais(especial, {{9, "3006"}, {11, "3006"}, {28, "3"}, {26, "0"}, {31, "1110"}}),
+         {r01("31", "900380")}},
+        {"arbitrado sem o terceiro trimestre",
+         {{28, "3"}, {26, "0"}, {31, "1101"}},
+         {r01("31", "900420")}},
+        {"lucro real arbitrado", {{31, "1000"}}, {r01("31", "900430")}},
+        {"lucro real com códigos", {{32, "1111"}}, {r01("32", "900445")}},
+        {"forma 8 com código fora do semestre",
+         mais(especial, {{9, "3006"}, {11, "3006"}, {28, "8"}, {30, "0"}, {32, "3220"}}),
+         {r01("32", "900380")}},
+        {"forma 8 sem o primeiro trimestre", mais(forma8, {{32, "0322"}}), {r01("32", "900395")}},
+        {"forma 8 sem o quarto trimestre",
+         mais(forma8, {{32, "3320"}}),
+         {r01("32", "900395"), r01("32", "900397")}},
+        {"forma 8 sem lucro presumido", mais(forma8, {{32, "2222"}}), {r01("32", "900397")}},
+        {"fundos de imune", mais(imune, {{36, "1"}}), {r01("36", "900355")}},
+        {"comércio exterior de imune", mais(imune, {{38, "1"}}), {r01("38", "900330")}},
+        {"pessoa vinculada sem comércio exterior", {{38, "0"}, {39, "1"}}, {r01("39", "900335")}},
+        {"lucro no exterior de imune", mais(imune, {{40, "1"}}), {r01("40", "900500")}},
+        {"lucro no exterior de presumido sem Refis",
+         mais(presumido, {{40, "1"}}),
+         {r01("40", "900500")}},
+        {"lucro inflacionário de presumido", mais(presumido, {{41, "1"}}), {r01("41", "900510")}},
+        {"lucro da exploração de presumido", mais(presumido, {{42, "1"}}), {r01("42", "900440")}},
+        {"lucro da exploração de financeira",
+         {{29, "2"}, {26, "0"}, {42, "1"}},
+         {r01("42", "900440")}},
+        {"isenção sem Refis", {{43, "1"}}, {r01("43", "900443")}},
+        {"atividade rural de presumido", mais(presumido, {{44, "1"}}), {r01("44", "900440")}},
+        {"Finor de presumido", mais(presumido, {{45, "1"}}), {r01("45", "900510")}},
+        {"imune do tipo 00", mais(imune, {{46, "00"}}), {r01("46", "900450")}},
+        {"isenta do tipo 01", mais(isenta, {{46, "01"}, {26, "2"}}), {r01("46", "900460")}},
+        {"isenta no Refis", mais(isenta, {{12, "1"}}), {r01("46", "900465")}},
+        {"lucro real desenquadrado", {{47, "1"}, {48, "31122004"}}, {r01("47", "900480")}},
+        {"desenquadramento sem data",
+         mais(imune, {{47, "1"}}),
+         {r01("11", "900300"), r01("48", "900490")}},
+        {"desenquadramento normal em 2005",
+         mais(imune, {{47, "1"}, {48, "31122005"}}),
+         {r01("11", "900300"), r01("48", "900495")}},
+        {"desenquadramento especial em 2004",
+         mais(mais(especial, imune), {{47, "1"}, {48, "31122004"}}),
+         {r01("11", "900300"), r01("48", "900493")}},
+        {"desenquadramento depois do evento",
+         mais(mais(especial, imune), {{9, "3006"}, {47, "1"}, {48, "31122005"}}),
+         {r01("48", "900505")}},
+        {"data sem desenquadramento", {{48, "31122004"}}, {r01("48", "900497")}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -78,6 +192,73 @@ TEST_F(CriticasR01, FindingsByCase) {
         Executa("DELETE FROM DECLARACAO");
         Executa("DELETE FROM ERRO_PENDENCIA");
     }
+}
+
+// Phase 1 tests each field's form under its own layout order: a bad value of one field records
+// "900240" under that order and nothing else.
+TEST_F(CriticasR01, EachFieldsFormUnderItsOrder) {
+    const QList<QPair<int, QString>> casos = {
+        {3, "0001"},
+        {4, "11222333000182"},
+        {5, "2"},
+        {6, "2"},
+        {7, "00000000000A"},
+        {8, "7"},
+        {9, "3102"},
+        {10, "3202"},
+        {11, "3113"},
+        {12, "2"},
+        {13, "2"},
+        {14, "3"},
+        {15, "2"},
+        {16, "2"},
+        {17, "2"},
+        {18, "2"},
+        {19, "2"},
+        {20, "2"},
+        {21, "2"},
+        {22, "2"},
+        {23, "2"},
+        {24, "2"},
+        {25, "2"},
+        {26, "3"},
+        {28, "0"},
+        {29, "5"},
+        {30, "4"},
+        {31, "0200"},
+        {32, "0500"},
+        {33, "2"},
+        {34, "1"},
+        {35, "12"},
+        {36, "2"},
+        {37, "2"},
+        {38, "2"},
+        {39, "2"},
+        {40, "2"},
+        {41, "2"},
+        {42, "2"},
+        {43, "2"},
+        {44, "2"},
+        {45, "2"},
+        {46, "13"},
+        {47, "2"},
+        {48, "31022004"},
+    };
+    const auto confere = [&](const QList<QPair<int, QString>> &campos, int ordem) {
+        Importa(ArquivoConferido({HeaderTeste(), R01Teste(campos), Trailer}));
+        EXPECT_TRUE(ImportacaoRejeitada);
+        EXPECT_EQ(Erros(DeclaracaoTemporaria),
+                  QStringList{QString("00002|R01|%1|900240|2").arg(ordem, 2, 10, QChar('0'))});
+        Executa("DELETE FROM DECLARACAO");
+        Executa("DELETE FROM ERRO_PENDENCIA");
+    };
+    for (const auto &[ordem, valor] : casos) {
+        SCOPED_TRACE(ordem);
+        confere({{ordem, valor}}, ordem);
+    }
+    // Column 4 not blank while columns 4 to 8, trimmed, are "0000".
+    SCOPED_TRACE("2");
+    confere({{2, "0"}, {3, "000 "}}, 2);
 }
 
 TEST(LeituraR01, ArbitratedQuartersOfForms8And9FollowTheCodes) {
@@ -143,6 +324,87 @@ TEST_F(ChavesRegistros, KeyFieldsByCase) {
     EXPECT_TRUE(CNPJDivergente);
 }
 
+// The period codes that depend on the declaration's arbitrated quarters and months, forms and
+// regimes: a case each, under field 03.
+TEST_F(ChavesRegistros, PeriodCodesByTheDeclaration) {
+    struct Caso {
+        const char *nome;
+        std::function<void(TypeDeclaracao &)> declaracao;
+        QString registro;
+        QStringList erros;
+    };
+    const auto forma = [](const char *ft, const char *fa, const char *arbitrados) {
+        return [=](TypeDeclaracao &d) {
+            d.In_Forma_Tributacao = ft;
+            d.In_Forma_Apuracao = fa;
+            d.In_Trimestres_Arbitramento = arbitrados;
+        };
+    };
+    const QList<Caso> casos = {
+        {"R06 of an arbitrated quarter",
+         forma("4", "2", "1000"),
+         Registro("R06", " 0101"),
+         {"00007|R06|03|900060|4"}},
+        {"R06 of a quarter not arbitrated", forma("4", "2", "0100"), Registro("R06", " 0101"), {}},
+        {"R13 of form 5 in an arbitrated quarter",
+         forma("5", "2", "1000"),
+         Registro("R13", " 0101"),
+         {"00007|R13|03|900060|4"}},
+        {"R15 of a quarter not arbitrated",
+         forma("4", "2", "0100"),
+         Registro("R15", " 0101"),
+         {"00007|R15|03|900070|4"}},
+        {"R18 of form 4 in a quarter not arbitrated",
+         forma("4", "2", "0100"),
+         Registro("R18", " 0101"),
+         {"00007|R18|03|900070|4"}},
+        {"R15 annual in a quarter not arbitrated",
+         forma("1", "1", "0100"),
+         Registro("R15", " 0101"),
+         {"00007|R15|03|900070|4"}},
+        {"R18 annual of form 4 outside the period",
+         [&](TypeDeclaracao &d) {
+             forma("4", "1", "1000")(d);
+             d.In_Trimestres_Periodo = "0111";
+         },
+         Registro("R18", " 0101"),
+         {"00007|R18|03|900050|4"}},
+        {"R18 annual of form 6 in a quarter",
+         forma("6", "1", "0000"),
+         Registro("R18", " 0101"),
+         {"00007|R18|03|900080|4"}},
+        {"R11 annual of form 4 in an arbitrated month",
+         [&](TypeDeclaracao &d) {
+             forma("4", "1", "1000")(d);
+             d.In_Meses_Arbitramento = "001000000000";
+         },
+         Registro("R11", " 0301"),
+         {"00007|R11|03|900100|4"}},
+        {"R26 of a special situation after January",
+         [](TypeDeclaracao &d) {
+             d.In_Situacao_Declaracao = "1";
+             d.In_PisPasepCofinsRegimeCumulativo = "2";
+         },
+         "R26 0201" + CNPJ + "10",
+         {"00007|R26|03|900105|2"}},
+        {"R26 of a special situation in January",
+         [](TypeDeclaracao &d) {
+             d.In_Situacao_Declaracao = "1";
+             d.In_PisPasepCofinsRegimeCumulativo = "2";
+         },
+         "R26 0101" + CNPJ + "10",
+         {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        teste::DeclaracaoDasChaves(CNPJ);
+        c.declaracao(RegDeclaracao);
+        EXPECT_EQ(CriticaChaveTXT(c.registro), c.erros.isEmpty() ? 0 : -1);
+        EXPECT_EQ(Erros(0), c.erros);
+        Executa("DELETE FROM ERRO_PENDENCIA");
+    }
+}
+
 TEST_F(ChavesRegistros, ColumnTwoOfTheEstimateSheetsNeedsTheQualification) {
     RegDeclaracao.In_Qualificacao_PJ = "2";
     EXPECT_EQ(CriticaChaveTXT(Registro("R06", " 0102")), -1);
@@ -161,6 +423,10 @@ TEST_F(ChavesRegistros, ExciseTaxPeriodMustFallInTheEstablishmentsPeriod) {
     EXPECT_EQ(CriticaChaveTXT(registro("0201")), -1);
     EXPECT_EQ(Erros(0), (QStringList{"00007|R29|04|900120|4", "00007|R29|04|900120|4"}));
     Executa("DELETE FROM ERRO_PENDENCIA");
+    // Sheet 29 has no letters.
+    EXPECT_EQ(CriticaChaveTXT(Registro("R29", "A0303") + "000181"), -1);
+    EXPECT_EQ(Erros(0), QStringList{"00007|R29|02|900240|4"});
+    Executa("DELETE FROM ERRO_PENDENCIA");
     MarcaEstabelecimento = "000262";
     EXPECT_EQ(CriticaChaveTXT(registro("0400")), -1);
     EXPECT_EQ(Erros(0), QStringList{"00007|R29|08|900795|2"});
@@ -176,6 +442,34 @@ TEST_F(ChavesRegistros, SecondR28OfTheSameEstablishmentIsRefused) {
     RegistraDuplicata(Registro("R28", " 0002") + "000181");
     EXPECT_FALSE(RegistroValido);
     EXPECT_EQ(Erros(d), QStringList{"00007|R28|07|900017|4"});
+}
+
+// A second R28 of the sequence written, for another establishment.
+TEST_F(ChavesRegistros, SecondR28OfTheSameSequenceIsRefused) {
+    RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
+    EsqueceChavesTXT();
+    RegistroValido = true;
+    ChaveErro = "R28";
+    RegistraDuplicata(Registro("R28", " 0002") + "000181");
+    ASSERT_TRUE(RegistroValido);
+    GravaChaveTXT();
+    RegistraDuplicata(Registro("R28", " 0002") + "000262");
+    EXPECT_FALSE(RegistroValido);
+    EXPECT_EQ(Erros(RegDeclaracao.In_Declaracao), QStringList{"00007|R28|03|900016|4"});
+}
+
+TEST_F(ChavesRegistros, SecondR19OfTheSameSequenceIsRefused) {
+    RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
+    EsqueceChavesTXT();
+    const QString r19 = Registro("R19", " 0003");
+    RegistroValido = true;
+    ChaveErro = "R19";
+    RegistraDuplicata(r19);
+    ASSERT_TRUE(RegistroValido);
+    GravaChaveTXT();
+    RegistraDuplicata(r19);
+    EXPECT_FALSE(RegistroValido);
+    EXPECT_EQ(Erros(RegDeclaracao.In_Declaracao), QStringList{"00007|R19||900840|4"});
 }
 
 TEST_F(ChavesRegistros, AWrittenKeyIsFoundForItsDeclarationWhileTheTableHoldsIt) {
@@ -376,6 +670,36 @@ TEST_F(Perfil, SheetsByCharacteristics) {
         {"R18", {{&D::In_Forma_Tributacao, "6"}, {&D::In_Forma_Apuracao, "2"}}, false, "900020"},
         {"R02", {}, true, ""},
         {"R50", {}, true, ""},
+        {"R44", {}, false, "900747"},
+        {"R43", {{&D::In_Forma_Tributacao, "2"}}, false, "900020"},
+        {"R14", {{&D::In_Forma_Tributacao, "1"}}, false, "900020"},
+        {"R14", {{&D::In_Forma_Tributacao, "8"}}, false, "900025"},
+        {"R15", {{&D::In_Forma_Tributacao, "1"}}, false, "900020"},
+        {"R15", {{&D::In_Forma_Tributacao, "9"}}, false, "900025"},
+        {"R16", {}, false, "900020"},
+        {"R16", {{&D::In_Forma_Tributacao, "8"}}, false, "900025"},
+        {"R19", {{&D::In_Qualificacao_PJ, "2"}}, false, "900020"},
+        {"R19", {{&D::In_Qualificacao_PJ, "2"}, {&D::In_RET, "1"}}, true, ""},
+        {"R20",
+         {{&D::In_Forma_Tributacao, "4"}, {&D::In_PisPasepCofinsRegimeCumulativo, "2"}},
+         false,
+         "900027"},
+        {"R20", {{&D::In_PisPasepCofinsRegimeCumulativo, "1"}}, false, "900020"},
+        {"R28", {}, false, "900020"},
+        {"R36", {}, false, "900020"},
+        {"R36", {{&D::In_Forma_Tributacao, "8"}, {&D::In_FinorFinamFunres, "1"}}, false, "900025"},
+        {"R37", {}, false, "900020"},
+        {"R37", {{&D::In_Forma_Tributacao, "8"}, {&D::In_Lucro_Exploracao, "1"}}, false, "900025"},
+        {"R38", {}, false, "900020"},
+        {"R51", {{&D::In_Forma_Tributacao, "6"}}, false, "900020"},
+        {"R51", {{&D::In_Forma_Tributacao, "2"}}, false, "900020"},
+        {"R45", {{&D::In_Forma_Tributacao, "2"}}, false, "900020"},
+        {"R48", {}, false, "900020"},
+        {"R49", {{&D::In_Forma_Tributacao, "6"}}, false, "900020"},
+        {"R54", {}, false, "900020"},
+        {"R55", {}, false, "900020"},
+        {"R57", {{&D::In_Refis, "1"}, {&D::In_Qualificacao_PJ, "2"}}, false, "900020"},
+        {"R58", {}, false, "900020"},
     };
     const TypeDeclaracao base = RegDeclaracao;
     for (const Caso &c : casos) {

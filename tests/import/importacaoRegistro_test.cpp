@@ -445,6 +445,108 @@ TEST_F(CamposRegistro, Dominio_Table) {
     EXPECT_EQ(Caixas(), QStringList{});
 }
 
+// Every domain rule refuses a value outside its domain under the orders it covers (the first and
+// the last of a range).
+TEST_F(CamposRegistro, Dominio_EachRuleRefusesUnderItsOwnOrders) {
+    struct Caso {
+        const char *ficha;
+        int ordem;
+        const char *texto;
+    };
+    const QList<Caso> casos = {
+        {"02", 8, "ZZZZ"},
+        {"02", 9, "ZZZZZZZ"},
+        {"02", 10, " "},
+        {"02", 15, "12"},
+        {"02", 16, "1234567"},
+        {"02", 17, "A"},
+        {"02", 21, "A"},
+        {"02", 22, "ZZ"},
+        {"02", 23, "1234567"},
+        {"03", 7, " "},
+        {"03", 8, "12345678900"},
+        {"03", 9, "A"},
+        {"03", 13, "A"},
+        {"03", 15, " "},
+        {"03", 16, "12345678900"},
+        {"03", 18, "ZZ"},
+        {"11", 8, "2"},
+        {"16", 8, "2"},
+        {"19", 8, "0"},
+        {"19", 11, "2"},
+        {"28", 7, "000299"},
+        {"28", 8, "ZZ"},
+        {"28", 9, "ZZZZZZZ"},
+        {"28", 11, "3"},
+        {"28", 12, "0000"},
+        {"28", 13, "0000"},
+        {"32", 8, "12345678900"},
+        {"34", 8, "12345678900"},
+        {"32", 10, "2"},
+        {"34", 10, "2"},
+        {"33", 8, "99999999"},
+        {"35", 8, "99999999"},
+        {"33", 10, " "},
+        {"35", 10, " "},
+        {"33", 12, "2"},
+        {"35", 12, "2"},
+        {"37", 7, "9"},
+        {"37", 8, "9"},
+        {"37", 10, "32012004"},
+        {"37", 11, "32012004"},
+        {"39", 7, "6"},
+        {"39", 12, "ZZ"},
+        {"39", 13, "2"},
+        {"39", 14, "5"},
+        {"39", 21, "ZZZZZ"},
+        {"39", 22, "ZZZ"},
+        {"40", 8, "ZZZ"},
+        {"42", 8, "ZZZ"},
+        {"40", 10, "4"},
+        {"42", 10, "4"},
+        {"41", 7, "6"},
+        {"41", 10, "0901111"},
+        {"41", 12, "ZZ"},
+        {"41", 14, "5"},
+        {"41", 21, "ZZZZZ"},
+        {"41", 22, "ZZZ"},
+        {"43", 7, " "},
+        {"43", 8, "5"},
+        {"43", 9, "ZZZ"},
+        {"49", 9, "00000000000"},
+        {"49", 13, "10001"},
+        {"49", 15, "Z"},
+        {"50A", 7, "ZZZ"},
+        {"50A", 8, "03"},
+        {"50A", 11, "ZZ"},
+        {"51", 7, "11222333000182"},
+        {"51", 13, "ZZZ"},
+        {"52", 7, "7"},
+        {"52", 8, "32012004"},
+        {"53", 7, "11222333000182"},
+        {"53", 9, "ZZZZ"},
+        {"54", 7, "ZZ"},
+        {"54", 8, "ZZZ"},
+        {"55", 7, "11222333000182"},
+        {"55", 11, "32012004"},
+        {"55", 12, "32012004"},
+        {"56A", 22, "1000000"},
+        {"56A", 23, "2"},
+        {"56A", 25, "2"},
+        {"56B", 7, "3"},
+        {"56B", 27, "1000000"},
+        {"56B", 28, "1000000"},
+    };
+    RegDeclaracao.Nu_CNPJ = "11222333000181";
+    RegDeclaracao.In_Situacao_Declaracao = "0";
+    RegistroTabela linha = NovaLinhaImportada("DECLARACAO");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QString("%1 %2 %3").arg(c.ficha).arg(c.ordem).arg(c.texto).toStdString());
+        EXPECT_FALSE(Critica_Dominio(c.ficha, c.texto, c.ordem, linha));
+    }
+    EXPECT_EQ(Caixas(), QStringList{});
+}
+
 TEST_F(CamposRegistro, Dominio_NcmIsKnownByItsFirstSixCharacters) {
     // Pattern characters are plain text, never a wildcard.
     const QList<QPair<QString, bool>> casos = {
@@ -1041,7 +1143,7 @@ TEST_F(RegrasCruzadas, PisPasepAndCofinsSheets) {
         colunas.append({"In_Mes", m});
         return colunas;
     };
-    const QList<CasoRegra> casos = {
+    QList<CasoRegra> casos = {
         {"23G month 3: all three walks",
          "1",
          "23G",
@@ -1056,11 +1158,39 @@ TEST_F(RegrasCruzadas, PisPasepAndCofinsSheets) {
          {{"In_Mes", 7}, {"Linha_40", um}},
          {"00007|R22|47|900645|2"}},
     };
+    // A rule of each other sheet: one line before the rule's month, found under its field.
+    const auto linha = [&](const char *l, int m) {
+        return QList<QPair<QString, QVariant>>{{l, um}, {"In_Mes", m}};
+    };
+    casos.append({
+        {"20 line 16 in April", "1", "20", linha("Linha_16", 4), {"00007|R20|23|900615|2"}},
+        {"20 line 16 in May", "1", "20", linha("Linha_16", 5), {}},
+        {"24 line 21 in April", "1", "24", linha("Linha_21", 4), {"00007|R24|28|900615|2"}},
+        {"21 line 44 in July", "1", "21", linha("Linha_44", 7), {"00007|R21|51|900645|2"}},
+        {"25 line 42 in July", "1", "25", linha("Linha_42", 7), {"00007|R25|49|900645|2"}},
+        {"26A line 38 in July", "1", "26A", linha("Linha_38", 7), {"00007|R26|45|900645|2"}},
+        {"23A line 03 in April", "1", "23A", linha("Linha_03", 4), {"00007|R23|10|900615|2"}},
+        {"23B line 04 in April", "1", "23B", linha("Linha_04", 4), {"00007|R23|11|900615|2"}},
+        {"23C line 03 in April", "1", "23C", linha("Linha_03", 4), {"00007|R23|10|900615|2"}},
+        {"23D line 05 in April", "1", "23D", linha("Linha_05", 4), {"00007|R23|12|900615|2"}},
+        {"23E line 06 in April", "1", "23E", linha("Linha_06", 4), {"00007|R23|13|900615|2"}},
+        {"23H line 22 in April", "1", "23H", linha("Linha_22", 4), {"00007|R23|29|900615|2"}},
+        {"23H line 10 in July", "1", "23H", linha("Linha_10", 7), {"00007|R23|17|900645|2"}},
+        {"23J line 03 in July", "1", "23J", linha("Linha_03", 7), {"00007|R23|10|900645|2"}},
+        {"27A line 03 in April", "1", "27A", linha("Linha_03", 4), {"00007|R27|10|900615|2"}},
+        {"27J has no rules", "1", "27J", linha("Linha_03", 7), {}},
+    });
     for (const CasoRegra &c : casos) {
         SCOPED_TRACE(c.nome);
         RegDeclaracao.In_Qualificacao_PJ = c.situacao; // here the qualification
         RegDeclaracao.In_Forma_Tributacao = "1";
         RegDeclaracao.In_Bebidas = "1";
+        for (auto produto :
+             {&TypeDeclaracao::In_Combustiveis, &TypeDeclaracao::In_Produtos_Farmaceuticos,
+              &TypeDeclaracao::In_Perfumaria, &TypeDeclaracao::In_Maquinas_Agricolas,
+              &TypeDeclaracao::In_Pneumaticos, &TypeDeclaracao::In_Embalagens,
+              &TypeDeclaracao::In_Papel})
+            RegDeclaracao.*produto = "1";
         EXPECT_EQ(Critica(c.ficha, c.colunas), c.erros);
     }
 }
