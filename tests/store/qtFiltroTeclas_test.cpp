@@ -1,6 +1,7 @@
 #include "store/filtrosTeclas.h"
 #include "support/baseTeste.h"
 #include "support/digitacao.h"
+#include "support/textoLegivel.h"
 #include "widgets/qtFiltroTeclas.h"
 #include "widgets/qtVinculoCampos.h"
 
