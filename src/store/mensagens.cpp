@@ -65,6 +65,12 @@ QString MontaTextoMensagem(QString texto, const QVariant &p1, const QVariant &p2
     return texto;
 }
 
+QString TextoForaDoLimite(const QString &linha) {
+    // The text ends in " na L#1.".
+    const QString texto = TextoMensagem("001450");
+    return texto.left(texto.size() - 8) + (linha.isEmpty() ? "." : " na L" + linha + ".");
+}
+
 void DefineAposMensagem(std::function<void()> acao) {
     aposMensagem = std::move(acao);
 }

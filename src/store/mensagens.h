@@ -28,6 +28,10 @@ QString TextoMensagem(const QString &codigo);
 QString MontaTextoMensagem(QString texto, const QVariant &p1 = {}, const QVariant &p2 = {},
                            const QVariant &p3 = {}, const QVariant &p4 = {});
 
+// The out-of-range message ("001450") naming the order or item of its line; for a value that
+// belongs to no line, the text ends where the line would be named.
+QString TextoForaDoLimite(const QString &linha = {});
+
 // Shows a coded message and returns the button pressed, or 0 when no box was shown. The caption
 // is accepted and not shown: every box carries the application title. An invalid QVariant is a
 // missing parameter; the mode "GRID" is the same as none.

@@ -1,7 +1,11 @@
 #include "widgets/qtFiltroTeclas.h"
 
+#include "platform/caixaMensagem.h"
 #include "store/ambiente.h"
+#include "store/estadoPrograma.h"
 #include "store/filtrosTeclas.h"
+#include "store/mensagens.h"
+#include "widgets/qtMascaras.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +20,8 @@ namespace zovi {
 
 namespace {
 const QString RecusaNegativo = QString::fromUtf8("Este campo não admite valor negativo.");
+// A value longer than its field.
+const QString CodigoTamanhoExcedido = CodigoMensagem("993163");
 
 bool EhCaractereDigitado(const QString &texto) {
     // Control keys (Enter, Tab, Backspace, Ctrl+letter) keep their editing meaning.
@@ -65,11 +71,33 @@ void FiltroTeclas::ColaFiltrado() {
     Insere(QApplication::clipboard()->text());
 }
 
+bool FiltroTeclas::CabeInteiro(const QString &texto) const {
+    if (!campo->inputMask().isEmpty())
+        return CabeNaMascara(campo, texto);
+    return campo->text().size() - campo->selectedText().size() + texto.size() <= campo->maxLength();
+}
+
+void FiltroTeclas::RecusaExcesso() {
+    // Amounts are sized by their range.
+    const bool valor = regras.tipo == TipoCampo::Numerico && regras.separadores;
+    const QString texto =
+        valor ? TextoForaDoLimite() : MontaTextoMensagem(TextoMensagem(CodigoTamanhoExcedido));
+    MensagemAberta = true;
+    MostraCaixa(texto, Caixa::Critico, TituloAplicacao);
+    MensagemAberta = false;
+    campo->setFocus();
+}
+
 void FiltroTeclas::Insere(const QString &original) {
     bool recusou = false;
     const QString texto = FiltraTexto(original, &recusou);
-    if (!texto.isEmpty() && !campo->isReadOnly())
+    if (!texto.isEmpty() && !campo->isReadOnly()) {
+        if (!CabeInteiro(texto)) {
+            RecusaExcesso();
+            return;
+        }
         campo->insert(texto);
+    }
     if (recusou)
         AvisaRecusa(original);
 }

@@ -18,8 +18,11 @@ struct RegrasTeclas {
     bool teclasEspeciais = false;
 };
 
-// Event filter over one input field. Typed characters, pasted text (keyboard or context menu)
-// and input-method text pass through the same character filter; drops are refused.
+// Event filter over one input field. Typed characters, pasted text (keyboard, context menu or
+// middle button) and input-method text pass through the same character filter; drops are
+// refused. A paste goes in whole or not at all: one that the field's size or mask would cut is
+// refused with the size message (the range message in an amount field) and the field keeps its
+// value.
 class FiltroTeclas : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +47,8 @@ private:
     bool TeclaPressionada(QKeyEvent *evento);
     void ColaFiltrado();
     void Insere(const QString &texto);
+    bool CabeInteiro(const QString &texto) const;
+    void RecusaExcesso();
     void AvisaRecusa(const QString &original);
 
     QLineEdit *campo;

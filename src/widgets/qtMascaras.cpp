@@ -56,6 +56,22 @@ QList<int> PosicoesDigitadas(const QString &mascara) {
     return digitadas;
 }
 
+bool CabeNaMascara(const QLineEdit *campo, const QString &texto) {
+    const QList<PosicaoMascara> posicoes = PosicoesMascara(campo->inputMask());
+    QString literais;
+    for (const PosicaoMascara &p : posicoes)
+        if (!p.entrada)
+            literais += p.literal;
+    const int inicio = campo->hasSelectedText() ? campo->selectionStart() : campo->cursorPosition();
+    qsizetype livres = 0;
+    for (qsizetype i = inicio; i < posicoes.size(); ++i)
+        livres += posicoes[i].entrada ? 1 : 0;
+    qsizetype digitados = 0;
+    for (const QChar c : texto)
+        digitados += literais.contains(c) ? 0 : 1;
+    return digitados <= livres;
+}
+
 QString ValorMascarado(const QLineEdit *campo) {
     const QString texto = campo->displayText();
     QString valor;

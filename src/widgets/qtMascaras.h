@@ -24,6 +24,10 @@ void DefineValorMascarado(QLineEdit *campo, const QString &valor);
 // Positions of the mask that take typed characters, in the field's text.
 QList<int> PosicoesDigitadas(const QString &mascara);
 
+// Whether the text, put in where the field's caret (or selection) stands, finds a typed position
+// for each of its characters that is not one of the mask's literals.
+bool CabeNaMascara(const QLineEdit *campo, const QString &texto);
+
 // Gives the field its input mask. Typing then starts at the first free position (the first
 // typed position still blank; the first typed position when none is): the caret goes there
 // when the field takes the focus and when the program sets a text that leaves the caret at the

@@ -213,6 +213,38 @@ TEST_F(ExecucaoImpressao, DiscoCheioNoPdfEDitoUmaVez) {
     EXPECT_TRUE(QDir(cheio).entryList(QDir::Files).isEmpty());
 }
 
+// PDF to a folder that cannot be written (its path is a file, which stops root as well): the
+// failure is told once, naming the file, and the request ends there; nothing is left behind.
+TEST_F(ExecucaoImpressao, PastaSemEscritaNoPdfEDitaUmaVez) {
+    const QString naoPasta = pdfs.filePath("naoPasta");
+    QFile ocupante(naoPasta);
+    ASSERT_TRUE(ocupante.open(QIODevice::WriteOnly));
+    ocupante.close();
+    QPrinter &impressora = ImpressoraPrograma();
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(QDir(naoPasta).filePath("escolhido.pdf"));
+    struct Restaura {
+        QPrinter &impressora;
+        ~Restaura() {
+            impressora.setOutputFileName(QString());
+            impressora.setOutputFormat(QPrinter::NativeFormat);
+        }
+    } restaura{impressora};
+
+    aDeclaracoesImpressao = {chaves[0], chaves[1], chaves[2], 0};
+    ImpressaoDeclaracaoCompleta = true;
+    QStringList tentados;
+    EXPECT_EQ(ExecutaImpressao(form, DocumentosImpressoraPrograma(&tentados)), 0);
+    EXPECT_EQ(tentados, QStringList{QDir(naoPasta).filePath("Declaracao-11222333000181.pdf")});
+    ASSERT_EQ(caixa.exibidas.size(), 1) << TextosExibidos(caixa).join('\n').toStdString();
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains(QDir::toNativeSeparators(tentados.value(0))))
+        << caixa.exibidas[0].texto.toStdString();
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+    EXPECT_TRUE(form.CancelaImpressao);
+    EXPECT_EQ(QDir(pdfs.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"naoPasta"});
+}
+
 // The form's timer starts the job once, and Cancel before it keeps nothing from starting it.
 TEST_F(ExecucaoImpressao, FormularioImprimeUmaVez) {
     aDeclaracoesImpressao = {chaves[0], 0};

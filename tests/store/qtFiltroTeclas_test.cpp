@@ -1,5 +1,9 @@
 #include "store/filtrosTeclas.h"
+#include "support/baseTeste.h"
+#include "support/digitacao.h"
+#include "support/textoLegivel.h"
 #include "widgets/qtFiltroTeclas.h"
+#include "widgets/qtVinculoCampos.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using namespace zovi;
 
 namespace {
@@ -25,19 +31,7 @@ protected:
         campo.setFocus();
     }
 
-    void ColaPeloMenu() {
-        QTimer::singleShot(0, [] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            for (QAction *acao : menu->actions())
-                if (acao->text().startsWith("&Paste"))
-                    acao->trigger();
-            menu->close();
-        });
-        QContextMenuEvent evento(QContextMenuEvent::Mouse, QPoint(2, 2),
-                                 campo.mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(&campo, &evento);
-    }
+    void ColaPeloMenu() { teste::ColaPeloMenu(&campo); }
 
     // Types each character as a key press carrying it, as the keyboard does for any letter.
     void Digita(const QString &texto) {
@@ -121,6 +115,84 @@ TEST_F(FiltroDeCampo, RecusaApitaEColagemNaoDeixaBrancosSobrando) {
         EXPECT_EQ(campo.text(), QString::fromUtf8(c.campo)) << c.colado;
         EXPECT_EQ(recusas, QByteArray(c.colado) == c.campo ? 0 : 1) << c.colado;
     }
+}
+
+// Fields set up as the registration and record windows set theirs: a company name of 115
+// characters, a CEP by its mask, an amount of 18.
+class ColagemNosCampos : public teste::TesteComBase {
+protected:
+    void SetUp() override {
+        TesteComBase::SetUp();
+        DefineCampoTexto(nome, 115);
+        InstalaFiltroTeclas(nome, {TipoCampo::Texto});
+        DefineCampoMascara(cep, "99999\\-999");
+        InstalaFiltroTeclas(cep, {TipoCampo::Numerico});
+        valor->setMaxLength(18);
+        InstalaFiltroTeclas(valor, {TipoCampo::Numerico, true});
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+    }
+
+    QWidget janela;
+    QLineEdit *nome = new QLineEdit(&janela);
+    QLineEdit *cep = new QLineEdit(&janela);
+    QLineEdit *valor = new QLineEdit(&janela);
+};
+
+// A paste that the field cannot take whole (past its size, its mask, an amount's range) is
+// refused with the field's message, by the keyboard and by the context menu alike, and the
+// field keeps its value; one that fits goes in whole.
+TEST_F(ColagemNosCampos, OQueNaoCabeInteiroERecusadoEOValorFica) {
+    const QString tamanho = QString::fromUtf8(
+        "O conteúdo de um campo excede o tamanho permitido.\r\nA operação foi interrompida.");
+    const QString limite = "Valor fora do limite permitido.";
+    enum Onde { NoFim, SobreTudo, NoInicio };
+    const struct Caso {
+        QLineEdit *campo;
+        QString antes;
+        Onde onde;
+        QString colado;
+        QString depois;   // the field's text afterwards
+        QString mensagem; // "": none
+    } casos[] = {
+        {nome, "EMPRESA", NoFim, QString(224, 'X'), "EMPRESA", tamanho},
+        {nome, "EMPRESA", NoFim, QString(109, 'X'), "EMPRESA", tamanho},
+        {nome, "EMPRESA", NoFim, QString(108, 'X'), "EMPRESA" + QString(108, 'X'), {}},
+        {nome, "EMPRESA", SobreTudo, QString(115, 'X'), QString(115, 'X'), {}},
+        {cep, "22041001", NoInicio, "200400021234", "22041-001", tamanho},
+        {cep, "22041001", NoInicio, "20040-002", "20040-002", {}},
+        {valor, "1500,50", SobreTudo, "98765432109876543210,99", "1500,50", limite},
+        {valor, "1500,50", NoFim, "1234567890123", "1500,50", limite},
+        {valor, "1500,50", SobreTudo, "1234,56", "1234,56", {}},
+    };
+    const std::function<void(QLineEdit *)> maneiras[] = {
+        [](QLineEdit *campo) { QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier); },
+        [](QLineEdit *campo) { teste::ColaPeloMenu(campo); },
+    };
+    for (int maneira = 0; maneira < 2; ++maneira)
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(QString("%1 %2: %3")
+                             .arg(maneira ? "menu" : "Ctrl+V",
+                                  c.campo == nome  ? "nome"
+                                  : c.campo == cep ? "CEP"
+                                                   : "valor",
+                                  c.colado)
+                             .toStdString());
+            c.campo->setText(c.antes);
+            c.campo->setFocus();
+            if (c.onde == SobreTudo)
+                c.campo->selectAll();
+            else
+                c.campo->setCursorPosition(c.onde == NoFim ? int(c.campo->text().size()) : 0);
+            caixa.exibidas.clear();
+            QApplication::clipboard()->setText(c.colado);
+            maneiras[maneira](c.campo);
+            EXPECT_EQ(c.campo->text(), c.depois);
+            EXPECT_EQ(teste::TextosExibidos(caixa),
+                      c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+            if (!caixa.exibidas.isEmpty())
+                EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+        }
 }
 
 TEST(CodigoTecla, TeclasDoQtNosCodigosDoFiltro) {

@@ -30,7 +30,7 @@ QSqlRecord LinhaDeclaracao(long chave) {
 
 // Runs one document: its declaration loaded, begun on the printer in Courier New 12, printed,
 // ended; on an error reported and aborted. A document the user declines (a PDF file not to be
-// replaced) ends the request.
+// replaced) ends the request, and so does one whose file cannot be made.
 bool ImprimeDocumento(FormImpressao &form, const NovoDocumento &novoDocumento,
                       const std::function<void()> &carrega, const std::function<void()> &imprime) {
     std::unique_ptr<PaginaImpressao> documento;
@@ -38,7 +38,13 @@ bool ImprimeDocumento(FormImpressao &form, const NovoDocumento &novoDocumento,
     bool perdido = false;
     try {
         carrega();
-        documento = novoDocumento();
+        try {
+            documento = novoDocumento();
+        } catch (const ErroZovi &erro) {
+            // The next documents go to the same folder.
+            perdido = erro.Numero != ErroImpressora;
+            throw;
+        }
         if (!documento) {
             form.CancelaImpressao = true;
             PonteiroPadrao();
@@ -51,7 +57,7 @@ bool ImprimeDocumento(FormImpressao &form, const NovoDocumento &novoDocumento,
         documento->Termina();
         impresso = !form.CancelaImpressao && !perdido;
     } catch (...) {
-        perdido = documento && documento->Abortado() && !form.CancelaImpressao;
+        perdido = perdido || (documento && documento->Abortado() && !form.CancelaImpressao);
         TrataErroImpressao();
         if (documento)
             documento->Aborta();

@@ -1,5 +1,6 @@
 // The record-list windows, driven as the user drives them.
 #include "apoioRegistros.h"
+#include "support/digitacao.h"
 
 #include "app/frmMDIZovi.h"
 #include "fileformat/linhasDeclaracao.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace zovi;
 
@@ -154,6 +156,40 @@ TEST_F(JanelasRegistros, AFailedWriteShowsOneBoxAndKeepsTheRecordInEdit) {
     EXPECT_EQ(ModoBE, "INCLUIR");
     EXPECT_TRUE(janela.cmdOk->isVisible());
     EXPECT_EQ(janela.TDBTDescricao->text(), "CASA");
+}
+
+// The context menu's Paste, the one paste these windows take: what a field cannot take whole
+// is refused with the field's message, nothing of it is cut in, and Ok stores what was typed.
+TEST_F(JanelasRegistros, APasteThatDoesNotFitIsRefusedAndNeverStoredCut) {
+    FichaCorrente = "54";
+    frmBE_RelBensExterior janela;
+    Ativa(janela);
+    Clica(janela.cmdIncluir);
+    Digita(janela.TDBMTipoAtivo, "0105");
+    QTest::keyClick(janela.TDBMTipoAtivo, Qt::Key_Tab);
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbPais, "250"));
+    Digita(janela.TDBTDescricao, "CASA EM PARIS");
+    Digita(janela.TDBNVa_AnoCalendario, "1500,5");
+    caixa.exibidas.clear();
+    for (const auto &[campo, colado] :
+         {std::pair{janela.TDBTDescricao, QString(196, 'D')},
+          std::pair{janela.TDBNVa_AnoCalendario, QString("98765432109876543210,99")}}) {
+        QApplication::clipboard()->setText(colado);
+        campo->setFocus();
+        campo->selectAll();
+        teste::ColaPeloMenu(campo);
+    }
+    EXPECT_EQ(teste::TextosExibidos(caixa),
+              (QStringList{QString::fromUtf8("O conteúdo de um campo excede o tamanho permitido."
+                                             "\r\nA operação foi interrompida."),
+                           "Valor fora do limite permitido."}));
+    EXPECT_EQ(janela.TDBTDescricao->text(), "CASA EM PARIS");
+    EXPECT_EQ(janela.TDBNVa_AnoCalendario->text(), "1500,5");
+    caixa.exibidas.clear();
+    Clica(janela.cmdOk);
+    EXPECT_EQ(Caixas(), QStringList());
+    EXPECT_EQ(teste::DespejaTabela("PJ_BENS_EXTERIOR", {"No_Descricao", "Va_AnoCalendario"}),
+              QStringList{"CASA EM PARIS|15005000"});
 }
 
 TEST_F(JanelasRegistros, ParticipationAboveOneHundredComesBackWhenLeft) {

@@ -569,7 +569,7 @@ bool frmGenericoBound::Bound_Valida_Celula(int linha, int coluna, QString &texto
     if (r.codigo == "001450" && cfg.TemColunaOrdem && colOrdem >= 0) {
         const QString n = modelo->Texto(linha, colOrdem).trimmed();
         if (!n.isEmpty()) // Bound_Mensagem_Linha
-            mensagem = mensagem.left(mensagem.size() - 8) + " na L" + n + ".";
+            mensagem = TextoForaDoLimite(n);
     }
     Critico(mensagem);
     return false;
