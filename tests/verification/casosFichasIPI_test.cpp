@@ -120,6 +120,12 @@ TEST_F(CasosIPI, Fichas30e31) {
     // The IPI column above the first on a line they share; line 6 (30) or 7 (31) they do not.
     caso("30", 3, "Linha_05 = 100000000000", "300020|30||0| / 0001-81");
     caso("30", 3, "Linha_06 = 100000000000", "");
+    // Against the first column, whatever the second holds; equal is not above.
+    const QString tres = "UPDATE IPI_CREDITOS_DEBITOS SET Linha_05 = CASE In_Coluna WHEN 1 THEN "
+                         "%2 WHEN 2 THEN %3 ELSE 100000000000 END WHERE "
+                         "In_Seq_Estabelecimento = %1 AND In_Ficha = '30'";
+    Caso(QString(tres).replace("%2", "0").replace("%3", "200000000000"), "300020|30||0| / 0001-81");
+    Caso(QString(tres).replace("%2", "100000000000").replace("%3", "0"), "");
     caso("31", 3, "Linha_05 = 100000000000", "310020|31||0| / 0001-81");
     caso("31", 3, "Linha_07 = 100000000000", "");
     caso("30", 1, "Linha_01 = 10000000000000000",
