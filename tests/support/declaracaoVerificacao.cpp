@@ -264,6 +264,25 @@ void CompletaRegistrosLista(qint64 chave) {
                    "b.In_Seq_Bens <= PJ_BENS_EXTERIOR.In_Seq_Bens) WHERE In_Declaracao = ?",
                    {chave});
 
+    // A company in Brazil among the associated or controlled ones, and a source of income tax
+    // withheld.
+    Insere("PJ_COLIGADAS_CONTROLADAS", {{"In_Declaracao", chave},
+                                        {"N", 1},
+                                        {"Nu_CNPJ", "77888999" + FilialValida("77888999", 1)},
+                                        {"No_Empresarial", "Coligada Nacional"},
+                                        {"Co_Pais", "105"},
+                                        {"Va_Total", 5000000},
+                                        {"Va_Result_Patrimonial", 100000},
+                                        {"Va_Percentual_Total", 400000},
+                                        {"Va_Percentual_Votante", 400000}});
+    Insere("PJ_IR_FONTE", {{"In_Declaracao", chave},
+                           {"N", 1},
+                           {"Nu_CNPJ", "12121212" + FilialValida("12121212", 1)},
+                           {"No_Fonte_Pagadora", "Banco Pagador"},
+                           {"Co_Receita_IRRF", "3426"},
+                           {"Va_Rendimento_Bruto", 1000000},
+                           {"Va_IRRF", 20000}});
+
     Insere("PJ_FUNDOS_CLUBES_INVESTIMENTO",
            {{"In_Declaracao", chave},
             {"N", 1},

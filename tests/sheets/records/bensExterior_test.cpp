@@ -37,13 +37,17 @@ protected:
 
 TEST_F(Bens, ChecksOfOkInOrder) {
     struct Caso {
-        QString tipo, pais, descricao, anterior, calendario, codigo;
+        QString tipo, pais, descricao, anterior, calendario, codigo, campo;
     };
     const QList<Caso> casos = {
-        {"", "250", "CASA", "1", "1", "540010"},     {"0105", "", "CASA", "1", "1", "540020"},
-        {"0105", "250", " ", "1", "1", "540030"},    {"0105", "250", " AB ", "1", "1", "540040"},
-        {"9998", "250", "CASA", "0", "0", "540050"}, // before the type is looked up
-        {"9998", "250", "CASA", "0", "1", "540015"}, {"0000", "250", "CASA", "1", "0", "540015"},
+        {"", "250", "CASA", "1", "1", "540010", "Co_Tipo_Bem"},
+        {"0105", "", "CASA", "1", "1", "540020", "Co_Pais"},
+        {"0105", "250", " ", "1", "1", "540030", "No_Descricao"},
+        {"0105", "250", " AB ", "1", "1", "540040", "No_Descricao"},
+        // before the type is looked up
+        {"9998", "250", "CASA", "0", "0", "540050", "Va_AnoAnterior"},
+        {"9998", "250", "CASA", "0", "1", "540015", "Co_Tipo_Bem"},
+        {"0000", "250", "CASA", "1", "0", "540015", "Co_Tipo_Bem"},
     };
     be.Carrega();
     for (const Caso &c : casos) {
@@ -52,6 +56,7 @@ TEST_F(Bens, ChecksOfOkInOrder) {
         Preenche(c.tipo, c.pais, c.descricao, c.anterior, c.calendario);
         EXPECT_FALSE(be.Grava()) << c.codigo.toStdString();
         EXPECT_EQ(Caixas(), QStringList{c.codigo});
+        EXPECT_EQ(be.UltimaFalha().value_or(FalhaRegistro{}).campo, c.campo);
     }
     be.IniciaInclusao();
     Preenche("0105", "250", "ABC", "0", "1");

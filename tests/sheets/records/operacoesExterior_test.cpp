@@ -227,4 +227,118 @@ TEST_F(Operacoes, DeletingAnOperationTakesItsCounterparties) {
               QStringList{QString::number(mantida)});
 }
 
+// One bad value over a valid operation of its type: the code and the column Ok refuses.
+TEST_F(Operacoes, EachCheckOfOkNamesItsColumn) {
+    const auto valida = [](OperacoesExterior &tc, const QString &tipo) {
+        tc.IniciaInclusao();
+        tc.DefineValor("Co_Tipo_Operacao", tipo);
+        tc.LiberaCampos();
+        if (tipo == "1")
+            Bens(tc, "100,00");
+        if (tipo == "2" || tipo == "3")
+            tc.DefineValor("No_Descricao", "SERVICO");
+        if (tipo == "4") {
+            tc.DefineMoeda("Va_Juros", Moeda::DeInteiro(5));
+            tc.DefineValor("Co_Natureza_CNC", "10100");
+            tc.DefineValor("Co_Moeda", "012");
+        } else {
+            tc.DefineMoeda("Va_Total", Moeda::DeInteiro(100));
+        }
+        if (tc.AplicaAjuste()) {
+            tc.DefineValor("In_Metodo_Ajuste", "1");
+            tc.DefineMoeda("Va_Preco_Medio_Praticado", Moeda::DeInteiro(5));
+            tc.DefineMoeda("Va_Preco_Medio_Apurado", Moeda::DeInteiro(4));
+        }
+    };
+    const auto falha = [](const OperacoesExterior &tc) {
+        const auto &f = tc.UltimaFalha();
+        return f ? (f->codigo + "|" + f->campo).toStdString() : std::string();
+    };
+    const QVariant zero = Moeda().ParaVariant();
+    struct Caso {
+        const char *ficha, *tipo;
+        QList<std::pair<QString, QVariant>> valores;
+        const char *codigo, *campo;
+    } casos[] = {
+        {"39", "1", {{"Co_Tipo_Operacao", "6"}}, "390030", "Co_Tipo_Operacao"},
+        {"41", "1", {{"Co_Tipo_Operacao", "0"}}, "410030", "Co_Tipo_Operacao"},
+        {"39", "2", {{"Va_Total", zero}}, "390040", "Va_Total"},
+        {"41", "5", {{"Va_Total", zero}}, "410040", "Va_Total"},
+        {"39", "3", {{"No_Descricao", " "}}, "390050", "No_Descricao"},
+        {"41", "2", {{"No_Descricao", ""}}, "410050", "No_Descricao"},
+        {"39", "4", {{"Va_Juros", zero}}, "390060", "Va_Juros"},
+        {"41", "4", {{"Va_Juros", zero}}, "410060", "Va_Juros"},
+        {"39", "1", {{"Co_Produto_NCM", ""}}, "390070", "Co_Produto_NCM"},
+        {"41", "1", {{"Co_Produto_NCM", ""}}, "410070", "Co_Produto_NCM"},
+        {"39", "1", {{"Qt_produto_NCM", "0"}}, "390080", "Qt_produto_NCM"},
+        {"41", "1", {{"Qt_produto_NCM", "0"}}, "410080", "Qt_produto_NCM"},
+        {"39", "1", {{"Co_Unidade_Medida", "0"}}, "390090", "Co_Unidade_Medida"},
+        {"41", "1", {{"Co_Unidade_Medida", ""}}, "410090", "Co_Unidade_Medida"},
+        {"39", "4", {{"Co_Natureza_CNC", ""}}, "390100", "Co_Natureza_CNC"},
+        {"41", "4", {{"Co_Natureza_CNC", ""}}, "410100", "Co_Natureza_CNC"},
+        {"39", "4", {{"Co_Moeda", "0"}}, "390110", "Co_Moeda"},
+        {"41", "4", {{"Co_Moeda", ""}}, "410110", "Co_Moeda"},
+        {"39",
+         "2",
+         {{"In_Op_Sujeita_Ajuste", 1}, {"In_Metodo_Ajuste", "0"}},
+         "390120",
+         "In_Metodo_Ajuste"},
+        {"41", "3", {{"In_Metodo_Ajuste", "0"}}, "410120", "In_Metodo_Ajuste"},
+        {"39",
+         "3",
+         {{"In_Op_Sujeita_Ajuste", 1},
+          {"In_Metodo_Ajuste", "1"},
+          {"Va_Preco_Medio_Apurado", Moeda::DeInteiro(4).ParaVariant()}},
+         "390130",
+         "Va_Preco_Medio_Praticado"},
+        {"41", "2", {{"Va_Preco_Medio_Praticado", zero}}, "410130", "Va_Preco_Medio_Praticado"},
+        {"39",
+         "1",
+         {{"In_Op_Sujeita_Ajuste", 1},
+          {"In_Metodo_Ajuste", "1"},
+          {"Va_Preco_Medio_Praticado", Moeda::DeInteiro(5).ParaVariant()}},
+         "390140",
+         "Va_Preco_Medio_Apurado"},
+        {"41", "1", {{"Va_Preco_Medio_Apurado", zero}}, "410140", "Va_Preco_Medio_Apurado"},
+        // The price found above the total.
+        {"39",
+         "2",
+         {{"Va_Preco_Medio_Apurado", Moeda::DeInteiro(101).ParaVariant()}},
+         "390150",
+         "Va_Preco_Medio_Apurado"},
+        {"41",
+         "3",
+         {{"Va_Preco_Medio_Apurado", Moeda::DeInteiro(101).ParaVariant()}},
+         "410150",
+         "Va_Preco_Medio_Apurado"},
+        {"39", "1", {{"Co_Produto_NCM", "99999999"}}, "390180", "Co_Produto_NCM"},
+        {"41", "1", {{"Co_Produto_NCM", "99999999"}}, "410180", "Co_Produto_NCM"},
+        {"39", "4", {{"Co_Natureza_CNC", "99999"}}, "390190", "Co_Natureza_CNC"},
+        {"41", "4", {{"Co_Natureza_CNC", "99999"}}, "410190", "Co_Natureza_CNC"},
+    };
+    for (const Caso &c : casos) {
+        OperacoesExterior &tc = QString(c.ficha) == "39" ? exportacoes : importacoes;
+        SCOPED_TRACE(c.codigo);
+        valida(tc, c.tipo);
+        for (const auto &[coluna, valor] : c.valores)
+            tc.DefineValor(coluna, valor);
+        caixa.exibidas.clear();
+        EXPECT_FALSE(tc.Grava());
+        EXPECT_EQ(falha(tc), std::string(c.codigo) + "|" + c.campo);
+        EXPECT_EQ(Textos(), TextosDe({c.codigo}));
+        tc.Cancela();
+    }
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM TC_ENTRADAS_SAIDAS_EXTERIOR").toInt(), 0);
+    // Each sheet takes one operation of type 5.
+    for (auto &[tc, codigo] : {std::pair<OperacoesExterior *, const char *>{&exportacoes, "390010"},
+                               {&importacoes, "410010"}}) {
+        valida(*tc, "5");
+        ASSERT_TRUE(tc->Grava());
+        valida(*tc, "5");
+        EXPECT_FALSE(tc->Grava());
+        EXPECT_EQ(falha(*tc), std::string(codigo) + "|Co_Tipo_Operacao");
+        tc->Cancela();
+    }
+}
+
 } // namespace

@@ -27,13 +27,17 @@ protected:
 
 TEST_F(Participacoes, ChecksOfOkInOrder) {
     struct Caso {
-        QString nome, tipo, pais, participacao, codigo;
+        QString nome, tipo, pais, participacao, codigo, campo;
     };
     const QList<Caso> casos = {
-        {"", "3", "250", "10", "430020"},    {" AB ", "3", "250", "10", "430025"},
-        {"ABC", "", "250", "10", "430030"},  {"ABC", "3", "", "10", "430040"},
-        {"ABC", "9", "250", "10", "430030"}, {"ABC", "3", "999", "10", "430040"},
-        {"ABC", "3", "250", "0", "430050"},  {"ABC", "3", "250", "100,01", "430070"},
+        {"", "3", "250", "10", "430020", "No_Empresa"},
+        {" AB ", "3", "250", "10", "430025", "No_Empresa"},
+        {"ABC", "", "250", "10", "430030", "In_Tipo_Empresa"},
+        {"ABC", "3", "", "10", "430040", "Co_Pais"},
+        {"ABC", "9", "250", "10", "430030", "In_Tipo_Empresa"},
+        {"ABC", "3", "999", "10", "430040", "Co_Pais"},
+        {"ABC", "3", "250", "0", "430050", "Va_Participacao"},
+        {"ABC", "3", "250", "100,01", "430070", "Va_Participacao"},
     };
     le.Carrega();
     for (const Caso &c : casos) {
@@ -42,6 +46,7 @@ TEST_F(Participacoes, ChecksOfOkInOrder) {
         Preenche(c.nome, c.tipo, c.pais, c.participacao);
         EXPECT_FALSE(le.Grava()) << c.codigo.toStdString();
         EXPECT_EQ(Caixas(), QStringList{c.codigo});
+        EXPECT_EQ(le.UltimaFalha().value_or(FalhaRegistro{}).campo, c.campo);
         EXPECT_EQ(le.Modo(), "INCLUIR");
         EXPECT_EQ(ambiente.habilitado, false); // the box leaves the shell locked
     }

@@ -157,13 +157,13 @@ TEST_F(Planos, TheThirdAndFourthQuartersGoIntoTheirOwnLines) {
 TEST_F(Planos, ChecksOfOkAndTheWarningOfAZeroLine1) {
     struct Caso {
         bool fisica, juridica, imune;
-        QString cnpj, planos, codigo;
+        QString cnpj, planos, codigo, campo;
     };
     const QList<Caso> casos = {
-        {false, true, false, "", "1", "190040"},
-        {false, false, true, "11222333000100", "1", "190040"},
-        {true, false, false, "", "0", "190060"},
-        {false, false, false, "", "1", "190070"},
+        {false, true, false, "", "1", "190040", "Nu_CNPJ_Patrocinador"},
+        {false, false, true, "11222333000100", "1", "190040", "Nu_CNPJ_Patrocinador"},
+        {true, false, false, "", "0", "190060", "Nu_Planos"},
+        {false, false, false, "", "1", "190070", "In_Pessoa_Fisica"},
     };
     for (const Caso &c : casos) {
         caixa.exibidas.clear();
@@ -173,6 +173,7 @@ TEST_F(Planos, ChecksOfOkAndTheWarningOfAZeroLine1) {
         ret.DefineValor("Nu_Planos", c.planos);
         EXPECT_FALSE(ret.Grava()) << c.codigo.toStdString();
         EXPECT_EQ(Caixas(), QStringList{c.codigo});
+        EXPECT_EQ(ret.UltimaFalha().value_or(FalhaRegistro{}).campo, c.campo);
     }
     caixa.exibidas.clear();
     ret.IniciaInclusao();

@@ -225,4 +225,108 @@ TEST_F(Socios, DuplicatesCountTrimmedNumbers) {
     EXPECT_TRUE(SO_Duplicados(52, "52").Contem(CNPJ_Socio));
 }
 
+// Each check of Ok on sheets 49 and 50A (which share the identification rules) and 50B: one bad
+// value, its code and the column that takes the focus. Sheet 50A checks no shares and no
+// representative (no code).
+TEST_F(Socios, EachCheckOfOkNamesItsColumn) {
+    // Numbers the sheets already hold, for the duplicates.
+    for (const char *ficha : {"49", "50A", "50B"})
+        for (const QString &numero : {CPF_B, CNPJ_Socio})
+            Executa("INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, N, "
+                    "Nu_CPF_CNPJ) VALUES (?, ?, 1, ?)",
+                    {declaracao, ficha, numero});
+    const auto falha = [](const SO_Rotinas &so) {
+        const auto &f = so.UltimaFalha();
+        return f ? (f->codigo + "|" + f->campo).toStdString() : std::string();
+    };
+    struct Caso {
+        QString pessoa, pais, numero, nome, qualificacao, total, votante, representante;
+        const char *codigo49, *codigo50A, *campo;
+    } casos[] = {
+        {"", "105", CPF_A, "FULANO", "01", "10", "10", "", "490025", "500025", "Nu_CPF_CNPJ"},
+        {"02", "105", "", "FULANO", "01", "10", "10", "", "490010", "500010", "Nu_CPF_CNPJ"},
+        {"01", "105", "", "ACME", "03", "10", "10", "", "490020", "500020", "Nu_CPF_CNPJ"},
+        {"02", "105", "11144477736", "FULANO", "01", "10", "10", "", "490030", "500030",
+         "Nu_CPF_CNPJ"},
+        {"01", "105", "11444777000160", "ACME", "03", "10", "10", "", "490040", "500040",
+         "Nu_CPF_CNPJ"},
+        {"02", "105", CPF_B, "FULANO", "01", "10", "10", "", "490050", "500050", "Nu_CPF_CNPJ"},
+        {"01", "105", Declarante, "ACME", "03", "10", "10", "", "490060", "500060", "Nu_CPF_CNPJ"},
+        {"01", "105", CNPJ_Socio, "ACME", "03", "10", "10", "", "490070", "500070", "Nu_CPF_CNPJ"},
+        {"02", "105", CPF_A, "", "01", "10", "10", "", "490080", "500080", "No_Nome_Empresarial"},
+        {"01", "105", CNPJ_Socio, " ", "03", "10", "10", "", "490090", "500090",
+         "No_Nome_Empresarial"},
+        {"02", "105", CPF_A, "FU", "01", "10", "10", "", "490100", "500100", "No_Nome_Empresarial"},
+        {"01", "105", CNPJ_Socio, "AC", "03", "10", "10", "", "490110", "500110",
+         "No_Nome_Empresarial"},
+        {"02", "105", CPF_A, "123", "01", "10", "10", "", "490120", "500120",
+         "No_Nome_Empresarial"},
+        {"01", "105", CNPJ_Socio, "123", "03", "10", "10", "", "490130", "500130",
+         "No_Nome_Empresarial"},
+        {"02", "105", CPF_A, "FULANO", "00", "10", "10", "", "490140", "500140",
+         "In_Qualificacao_Socio"},
+        {"02", "105", CPF_A, "FULANO", "01", "0", "10", "", "490150", nullptr,
+         "Va_Percentual_Total"},
+        {"02", "105", CPF_A, "FULANO", "01", "100,01", "10", "", "490160", nullptr,
+         "Va_Percentual_Total"},
+        {"02", "105", CPF_A, "FULANO", "01", "10", "100,01", "", "490170", nullptr,
+         "Va_Percentual_Votante"},
+        {"02", "250", "", "FULANO", "05", "10", "10", "", "490180", nullptr,
+         "Nu_CPF_Representante"},
+        {"01", "250", "", "ACME", "07", "10", "10", "", "490185", nullptr, "Nu_CPF_Representante"},
+        {"02", "250", "", "FULANO", "05", "10", "10", "11144477736", "490190", nullptr,
+         "Nu_CPF_Representante"},
+        {"02", "250", "", "FULANO", "05", "10", "10", CPF_A, "490200", nullptr,
+         "In_Qualificacao_Repre"},
+    };
+    socios49.Carrega();
+    socios50A.Carrega();
+    for (const Caso &c : casos)
+        for (const auto &[so, codigo] :
+             {std::pair{&socios49, c.codigo49}, {&socios50A, c.codigo50A}}) {
+            if (!codigo)
+                continue;
+            SCOPED_TRACE(codigo);
+            FichaCorrente = so == &socios49 ? "49" : "50A";
+            so->IniciaInclusao();
+            Preenche(*so, c.pessoa, c.pais, c.numero, c.nome, c.qualificacao);
+            so->DefineMoeda("Va_Percentual_Total", *Moeda::DeTexto(c.total));
+            so->DefineMoeda("Va_Percentual_Votante", *Moeda::DeTexto(c.votante));
+            so->DefineValor("Nu_CPF_Representante", c.representante);
+            caixa.exibidas.clear();
+            EXPECT_FALSE(so->Grava());
+            EXPECT_EQ(falha(*so), std::string(codigo) + "|" + c.campo);
+            EXPECT_EQ(Caixas(), QStringList{codigo});
+            so->Cancela();
+        }
+
+    struct CasoDirigente {
+        QString numero, nome;
+        const char *codigo, *campo;
+    } dirigentesCasos[] = {
+        {"", "BELTRANO", "501010", "Nu_CPF_CNPJ"},
+        {"11144477736", "BELTRANO", "501030", "Nu_CPF_CNPJ"},
+        {CNPJ_Socio, "BELTRANO", "501030", "Nu_CPF_CNPJ"},
+        {CPF_A, "", "501080", "No_Nome_Empresarial"},
+        {CPF_A, "BE", "501100", "No_Nome_Empresarial"},
+        {CPF_A, "123", "501120", "No_Nome_Empresarial"},
+        {CPF_B, "BELTRANO", "501050", "Nu_CPF_CNPJ"},
+    };
+    dirigentes.Carrega();
+    FichaCorrente = "50B";
+    for (const CasoDirigente &c : dirigentesCasos) {
+        SCOPED_TRACE(c.codigo);
+        dirigentes.IniciaInclusao();
+        dirigentes.DefineValor("Nu_CPF_CNPJ", c.numero);
+        dirigentes.DefineValor("No_Nome_Empresarial", c.nome);
+        dirigentes.DefineMoeda("Va_Rendimentos", Moeda::DeInteiro(1000));
+        caixa.exibidas.clear();
+        EXPECT_FALSE(dirigentes.Grava());
+        EXPECT_EQ(falha(dirigentes), std::string(c.codigo) + "|" + c.campo);
+        EXPECT_EQ(Caixas(), QStringList{c.codigo});
+        dirigentes.Cancela();
+    }
+    EXPECT_EQ(Conta("PJ_DIRIGENTES_SOCIOS_TITULAR"), 6);
+}
+
 } // namespace
