@@ -5,13 +5,39 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTimer>
 
 namespace zovi {
 
+namespace {
+// The window a box stands over: the active one or, in the moment between a box and the window
+// manager's activation of the window beneath, the modal window on top.
+QWidget *DonoDaCaixa() {
+    if (QWidget *ativa = QApplication::activeWindow())
+        return ativa;
+    return QApplication::activeModalWidget();
+}
+
+// Once a box has gone, and with it any run window that closed behind it, the window the user
+// is left with (the modal one on top, else the box's owner) is the active one again: the next
+// key reaches it even where the window manager activates nothing.
+void DevolveTeclado(QWidget *dono) {
+    QTimer::singleShot(0, qApp, [dono = QPointer<QWidget>(dono)] {
+        QWidget *alvo = QApplication::activeModalWidget();
+        if (!alvo && dono)
+            alvo = dono->window();
+        if (alvo && alvo->isVisible() && QApplication::activeWindow() != alvo)
+            alvo->activateWindow();
+    });
+}
+} // namespace
+
 int QtCaixaMensagem::Mostra(const QString &texto, int estilo, const QString &titulo) {
-    QMessageBox caixa(QApplication::activeWindow());
+    QWidget *dono = DonoDaCaixa();
+    QMessageBox caixa(dono);
     caixa.setWindowTitle(titulo);
     // A carriage return alone also breaks the line, as the original boxes showed it.
     caixa.setText(QString(texto).replace("\r\n", "\n").replace('\r', '\n'));
@@ -75,6 +101,7 @@ int QtCaixaMensagem::Mostra(const QString &texto, int estilo, const QString &tit
         grade->addItem(new QSpacerItem(LarguraTitulo(titulo), 0, QSizePolicy::Minimum),
                        grade->rowCount(), 0, 1, grade->columnCount());
     caixa.exec();
+    DevolveTeclado(dono);
 
     const int escolhido = criados.indexOf(qobject_cast<QPushButton *>(caixa.clickedButton()));
     return botoes[escolhido < 0 ? criados.size() - 1 : escolhido].resposta;

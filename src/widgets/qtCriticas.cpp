@@ -41,7 +41,8 @@ bool CriticaCPFRepreRespo(QWidget *janela, const QSqlRecord &registro, QLineEdit
             entrada->setFocus();
         return true;
     }
-    if (representante && valor != gravado)
+    // A first entry into an empty field is no change.
+    if (representante && !gravado.trimmed().isEmpty() && valor != gravado)
         ExibeMensagem("030055", Caixa::Informacao, TituloDaJanela(janela));
     return false;
 }

@@ -34,6 +34,26 @@ namespace {
 // chosen.
 const char *const CodigoForaDaLista = "codigoForaDaLista";
 
+// Esc that no control of a list window took presses Cancelar while a record is edited.
+class EscCancela : public QObject {
+public:
+    EscCancela(QWidget *janela, QPushButton *cancelar) : QObject(janela), cancelar(cancelar) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override {
+        if (evento->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent *>(evento)->key() != Qt::Key_Escape || !cancelar->isVisible() ||
+            !cancelar->isEnabled())
+            return false;
+        evento->accept();
+        cancelar->click();
+        return true;
+    }
+
+private:
+    QPushButton *cancelar;
+};
+
 } // namespace
 
 VinculoCampos::VinculoCampos(RegistroVinculado &registroVinculado, QObject *pai)
@@ -124,9 +144,11 @@ JanelaLista MontaJanelaLista(QWidget *janela, QLabel *titulo, QWidget *painel, Q
         new QHBoxLayout(p);
         return p;
     };
+    // Enter on a focused button presses it, as Space does.
     const auto botao = [](QWidget *p, const char *texto, const char *nome) {
         auto *botao = new QPushButton(texto, p);
         botao->setObjectName(nome);
+        botao->setAutoDefault(true);
         p->layout()->addWidget(botao);
         return botao;
     };
@@ -135,8 +157,9 @@ JanelaLista MontaJanelaLista(QWidget *janela, QLabel *titulo, QWidget *painel, Q
     j.cmdAlterar = botao(j.panInclAltExc, "Al&terar", "cmdAlterar");
     j.cmdExcluir = botao(j.panInclAltExc, "E&xcluir", "cmdExcluir");
     j.pancmdOkCancel = painelBotoes("pancmdOkCancel");
-    j.cmdOk = botao(j.pancmdOkCancel, "Ok", "cmdOk");
-    j.cmdCancelar = botao(j.pancmdOkCancel, "Cancelar", "cmdCancelar");
+    j.cmdOk = botao(j.pancmdOkCancel, "&Ok", "cmdOk");
+    j.cmdCancelar = botao(j.pancmdOkCancel, "&Cancelar", "cmdCancelar");
+    janela->installEventFilter(new EscCancela(janela, j.cmdCancelar));
 
     j.PicGrid = new QWidget(janela);
     j.PicGrid->setObjectName("PicGrid");

@@ -97,7 +97,9 @@ private:
 
 // A list edited one record at a time: the title, the entry panel, the buttons Incluir, Alterar
 // and Excluir on one panel and Ok and Cancelar on another that takes its place while a record is
-// edited, and the grid (choosing whole rows) on its own panel below, taking the rest.
+// edited, and the grid (choosing whole rows) on its own panel below, taking the rest. Enter on a
+// focused button presses it; Ok and Cancelar answer Alt+O and Alt+C, and Esc that no control
+// takes presses Cancelar while a record is edited.
 struct JanelaLista {
     QWidget *PicGrid;
     QWidget *panInclAltExc;

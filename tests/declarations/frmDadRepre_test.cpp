@@ -113,6 +113,31 @@ TEST_F(FichaRepresentante, NovoCPFDoRepresentanteAvisaUmaVez) {
     EXPECT_EQ(Gravado("Nu_CPF_Responsavel"), "52998224725");
 }
 
+// A first CPF in an empty field is no change: no notice, and what is typed next goes to the
+// field the keyboard went to.
+TEST_F(FichaRepresentante, PrimeiroCPFDoRepresentanteNaoAvisa) {
+    for (const QVariant &vazio : {QVariant(), QVariant(QString())}) {
+        SCOPED_TRACE(vazio.isNull() ? "NULL" : "''");
+        Executa("UPDATE REPRESENTANTE_RESPONSAVEL SET Nu_CPF_Representante = ? WHERE "
+                "In_Declaracao = ?",
+                {vazio, chave});
+        caixa.exibidas.clear();
+        frmDadRepre janela;
+        Ativa(janela);
+        Digita(janela.tdbmCPF[0], "52998224725");
+        Sai(janela.tdbmCPF[0]);
+        EXPECT_TRUE(CodigosMostrados(CodigosFicha03).isEmpty());
+        EXPECT_EQ(Gravado("Nu_CPF_Representante"), "52998224725");
+        QWidget *seguinte = QApplication::focusWidget();
+        ASSERT_NE(seguinte, janela.tdbmCPF[0]);
+        auto *campo = qobject_cast<QLineEdit *>(seguinte);
+        ASSERT_NE(campo, nullptr);
+        campo->selectAll();
+        QTest::keyClicks(campo, "31");
+        EXPECT_EQ(campo->text(), "31");
+    }
+}
+
 TEST_F(FichaRepresentante, UFDoCRC) {
     frmDadRepre janela;
     Ativa(janela);

@@ -19,6 +19,7 @@
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 #include "support/baseTeste.h"
+#include "support/caixaQtTeste.h"
 #include "support/declaracaoArquivoTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "verification/passosVerificacao.h"
@@ -271,6 +272,43 @@ TEST_F(PortaoTeste, FromTheToolbarTheOpenDeclarationGoesStraightToTheGate) {
     EXPECT_EQ(lista.exec(), QDialog::Accepted);
     EXPECT_EQ(nome, "Segunda Empresa Ltda");
     EXPECT_EQ(QtdSelecionadas, 1);
+}
+
+// Enter on the notice that ends a write leaves the keyboard with the list the write came from.
+TEST_F(PortaoTeste, AfterTheWritesNoticeTheNextKeyReachesTheList) {
+    teste::CaixaQtComEnter caixaQt;
+    frmGerar_Decla lista;
+    lista.show();
+    QApplication::setActiveWindow(&lista);
+    auto *grade = Filho<QTableView>(lista, "grdOVN");
+    grade->selectRow(0);
+    // At the gate: a clean verdict, then Gravar.
+    QTimer vigia;
+    bool verdito = false, gravando = false;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto *portao = qobject_cast<frmConfirmaGerar *>(QApplication::activeModalWidget());
+        if (!portao || gravando)
+            return;
+        if (!verdito) {
+            portao->Regras().verifica = Resultado(0, 0);
+            verdito = true;
+        }
+        auto *gravar = Filho<QPushButton>(*portao, "cmdGravar");
+        if (!gravar->isEnabled() || !Filho<QWidget>(*portao, "panBotoes")->isVisible())
+            return;
+        gravando = true;
+        gravar->click();
+    });
+    vigia.start(0);
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_Return);
+    vigia.stop();
+    ASSERT_TRUE(gravando);
+    ASSERT_FALSE(caixaQt.textos.isEmpty());
+    EXPECT_EQ(caixaQt.textos.last(),
+              QString::fromUtf8("O Recibo será impresso somente após a transmissão da "
+                                "declaração."));
+    teste::TeclaSeguinteFechaODialogo(lista);
 }
 
 // A declaration written through the list and the gate, listed by the transmit

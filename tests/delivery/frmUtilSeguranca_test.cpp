@@ -11,6 +11,7 @@
 #include "store/exclusaoDeclaracao.h"
 #include "store/marcadores.h"
 #include "support/baseTeste.h"
+#include "support/caixaQtTeste.h"
 #include "support/casaTemporaria.h"
 #include "support/declaracaoCopiaTeste.h"
 #include "support/declaracoesTeste.h"
@@ -203,6 +204,38 @@ TEST_F(DialogosSeguranca, SucessoSobreBarraCompletaNaJanelaComTitulo) {
     EXPECT_EQ(sobre.exibidas[1].texto, QString::fromUtf8("Declaração recuperada com sucesso."));
     EXPECT_EQ(sobre.vistas, QStringList({QString::fromUtf8("Gravar Cópia de Segurança 100"),
                                          QString::fromUtf8("Recuperar Cópia de Segurança 100")}));
+}
+
+// Enter on the box that ends a run leaves the keyboard with the dialog that ran it.
+TEST_F(DialogosSeguranca, DepoisDaCaixaFinalATeclaSeguinteChegaAoDialogo) {
+    QTemporaryDir outro;
+    ExcluiDeclaracao(retificadora);
+    // Each dialog with its run's rows chosen, and the box that ends the run.
+    const auto corre = [](DialogoSeguranca &dialogo, const QString &fim) {
+        teste::CaixaQtComEnter caixaQt;
+        dialogo.show();
+        QApplication::setActiveWindow(&dialogo);
+        auto *grade = dialogo.findChild<QTableView *>();
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Return);
+        EXPECT_EQ(caixaQt.textos, QStringList{fim});
+        teste::TeclaSeguinteFechaODialogo(dialogo);
+    };
+    {
+        frmUtil_Backup gravacao;
+        gravacao.destino.tipoUnidade = [](const QString &) { return QString("3"); };
+        gravacao.MudaPasta(outro.path());
+        gravacao.findChild<QTableView *>()->selectRow(0);
+        corre(gravacao, QString::fromUtf8("Declaração copiada com sucesso."));
+    }
+    {
+        frmUtil_Restaurar restauracao;
+        restauracao.MudaPasta(destino.path());
+        auto *grade = restauracao.findChild<QTableView *>();
+        grade->selectionModel()->setCurrentIndex(grade->model()->index(1, 0),
+                                                 QItemSelectionModel::NoUpdate);
+        corre(restauracao, QString::fromUtf8("Declaração recuperada com sucesso."));
+    }
 }
 
 // The pickers start at the folder last used for the purpose, else at home; a folder typed in the

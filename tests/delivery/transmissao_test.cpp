@@ -19,11 +19,13 @@
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
 #include "support/baseTeste.h"
+#include "support/caixaQtTeste.h"
 #include "support/declaracaoArquivoTeste.h"
 #include "support/gravacaoSemTela.h"
 #include "support/reciboTeste.h"
 #include "support/arquivosTeste.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -510,6 +512,27 @@ TEST_F(ListaGravadasTeste, TransmitModeMarksTheRowSent) {
     caixa.Responde(Caixa::RespNao);
     EscolheEOk(outra);
     EXPECT_EQ(outra.Modelo()->Linha(0)[ColunaGravada::Transmitida], TransmitidaNao);
+}
+
+// After a send the list reads the declaration as sent with none chosen, so Ok is off; Enter on
+// the transmission's answer leaves the keyboard with the list.
+TEST_F(ListaGravadasTeste, AfterASendTheListShowsItSentAndKeepsTheKeyboard) {
+    ModoRecibo = ModoReciboTolvex;
+    teste::CaixaQtComEnter caixaQt;
+    frmMostraDclaGerada janela;
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    auto *grade = janela.findChild<QTableView *>("grdDeclaracoes");
+    grade->selectRow(0);
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_Return);
+    ASSERT_EQ(caixaQt.textos.size(), 1);
+    EXPECT_EQ(Fila().size(), 1);
+    EXPECT_EQ(grade->model()->index(0, ColunaGravada::Transmitida).data().toString(),
+              TransmitidaSim);
+    EXPECT_TRUE(grade->selectionModel()->selectedRows().isEmpty());
+    EXPECT_FALSE(janela.findChild<QPushButton *>("cmdOk")->isEnabled());
+    teste::TeclaSeguinteFechaODialogo(janela);
 }
 
 TEST_F(ListaGravadasTeste, ReceiptModeReadsOnlyTransmittedDeclarations) {

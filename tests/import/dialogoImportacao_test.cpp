@@ -13,6 +13,7 @@
 #include "store/estadoPrograma.h"
 #include "store/marcadores.h"
 #include "store/mensagens.h"
+#include "support/caixaQtTeste.h"
 #include "support/casaTemporaria.h"
 #include "support/declaracoesTeste.h"
 #include "support/importacaoTeste.h"
@@ -223,6 +224,22 @@ TEST_F(Dialogo, EnterAnywhereRunsOkOnceOkIsEnabled) {
     // Esc goes to Cancelar.
     QTest::keyClick(janela.DirDiretorio, Qt::Key_Escape);
     EXPECT_FALSE(janela.isVisible());
+}
+
+// Enter on the box that ends an import leaves the keyboard with the window.
+TEST_F(Dialogo, AfterTheImportsBoxTheNextKeyReachesTheWindow) {
+    Escreve("b.DEC", ArquivoConferido({HeaderTeste(), R01Teste(), TrailerDialogo}));
+    teste::CaixaQtComEnter caixaQt;
+    frmImportar janela;
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    janela.MudaPasta(DiretorioPrograma);
+    janela.Text1->setText("b.DEC");
+    janela.Text1->setFocus();
+    QTest::keyClick(janela.Text1, Qt::Key_Return);
+    EXPECT_EQ(ContaDeclaracoes(), 1);
+    EXPECT_EQ(caixaQt.textos, QStringList{MontaTextoMensagem(TextoMensagem("900005"))});
+    teste::TeclaSeguinteFechaODialogo(janela);
 }
 
 TEST_F(Dialogo, ClosingTheWindowRemovesUnfinishedImports) {

@@ -194,7 +194,11 @@ void frmMostraDclaGerada::cmdOk_Click() {
         ProcessaLinha(linha);
     for (QPushButton *b : botoes)
         b->setEnabled(true);
-    AtualizaBotoes();
+    // After a send the list is read again: the sent ones show as such, none stays chosen.
+    if (modo == ModoReciboTolvex)
+        CarregaDeclaracoesGravadas();
+    else
+        AtualizaBotoes();
 }
 
 void frmMostraDclaGerada::ProcessaLinha(int linha) {

@@ -308,6 +308,54 @@ TEST_F(JanelasRegistros, ManagersWindowStoresAndShowsTheCPF) {
     EXPECT_EQ(janela.grade->model()->index(0, 3).data().toString(), "1.000,00");
 }
 
+// Enter presses the focused button; Esc, Alt+C and Alt+O act on the record being edited
+// without typing into the field that has the keyboard.
+TEST_F(JanelasRegistros, EnterEscAndTheAccessKeysOfOkAndCancelar) {
+    FichaCorrente = "50B";
+    frmRendimentosDirigentes janela;
+    Ativa(janela);
+    const auto enter = [](QPushButton *botao) {
+        botao->setFocus();
+        QTest::keyClick(botao, Qt::Key_Return);
+    };
+    const struct {
+        const char *nome;
+        std::function<void()> tecla;
+        QString cpf; // stored when not empty
+    } casos[] = {
+        {"Enter em Ok", [&] { enter(janela.cmdOk); }, "111.444.777-35"},
+        {"Alt+O", [&] { QTest::keyClick(janela.TDBTNo_PF_PJ, Qt::Key_O, Qt::AltModifier); },
+         "529.982.247-25"},
+        {"Esc", [&] { QTest::keyClick(janela.TDBTNo_PF_PJ, Qt::Key_Escape); }, ""},
+        {"Alt+C", [&] { QTest::keyClick(janela.TDBTNo_PF_PJ, Qt::Key_C, Qt::AltModifier); }, ""},
+        {"Enter em Cancelar", [&] { enter(janela.cmdCancelar); }, ""},
+    };
+    const QStringList cpfs = {"11144477735", "52998224725", "12345678909", "10000000280",
+                              "98765432100"};
+    QStringList gravados;
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const auto &c = casos[i];
+        SCOPED_TRACE(c.nome);
+        enter(janela.cmdIncluir);
+        ASSERT_TRUE(janela.pancmdOkCancel->isVisible());
+        Digita(janela.TDBMNu_CPF_CNPJ, cpfs[i]);
+        Digita(janela.TDBTNo_PF_PJ, "BELTRANO");
+        c.tecla();
+        // An access key clicks as the button is seen pressed, once the events have run.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !janela.pancmdOkCancel->isVisible(); }));
+        if (!c.cpf.isEmpty())
+            gravados.append(c.cpf);
+        QStringList lista;
+        for (int linha = 0; linha < janela.grade->model()->rowCount(); ++linha)
+            lista.append(janela.grade->model()->index(linha, 1).data().toString());
+        EXPECT_EQ(lista, gravados);
+        EXPECT_EQ(janela.TDBTNo_PF_PJ->text(), "BELTRANO"); // the current row's, nothing typed
+    }
+    EXPECT_EQ(janela.cmdOk->text(), "&Ok");
+    EXPECT_EQ(janela.cmdCancelar->text(), "&Cancelar");
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+}
+
 TEST_F(JanelasRegistros, RightButtonSendsEscAndNothingIsPasted) {
     FichaCorrente = "50B";
     frmRendimentosDirigentes janela;
