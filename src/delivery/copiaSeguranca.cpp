@@ -118,7 +118,7 @@ void InformaFalhaCopia(const QString &texto, int qtdEscolhidas) {
         return;
     }
     if (MostraCaixa(texto + "\n\nDeseja continuar com a gravação da cópia de segurança?",
-                    Caixa::SimNao + Caixa::Informacao, TituloAplicacao) != Caixa::RespSim)
+                    Caixa::SimNao + Caixa::Critico, TituloAplicacao) != Caixa::RespSim)
         SegurancaInterrompida = true;
 }
 

@@ -538,20 +538,35 @@ TEST_F(CopiaSeguranca, CorridaPoeAsCopiasNoLugarAoFimEUmaEmpresaTomaNomesSeguido
 }
 
 // A run whose folder sync fails after the rename: the copy is in place, but it is reported as
-// the single copy's failure is, and not counted.
+// the single copy's failure is, and not counted. The box shows the error's icon, also when it
+// asks whether a run of more goes on.
 TEST_F(CopiaSeguranca, CorridaComFalhaNaSincronizacaoDaPastaNaoContaACopia) {
     const qint64 d = teste::InsereDeclaracao(0, 0, Cnpj);
+    const qint64 outra = teste::InsereDeclaracao(0, 0, "77888999000163");
     struct Restaura {
         ~Restaura() { DefineFalhaSincronizacaoPasta({}); }
     } restaura;
     DefineFalhaSincronizacaoPasta([](const QString &) { return EIO; });
-    JanelaMuda janela;
-    ExecutaGravacaoCopias(destino.path(), {Declaracao(d)}, janela);
-    EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
-    ASSERT_EQ(caixa.exibidas.size(), 1);
-    EXPECT_TRUE(caixa.exibidas[0].texto.contains(TextoErroSistema(EIO)))
-        << caixa.exibidas[0].texto.toStdString();
-    EXPECT_TRUE(QFile::exists(destino.filePath("11222333/ZOVI2005COPSEG00")));
+    const struct {
+        QList<QSqlRecord> declaracoes;
+        int estilo;
+    } casos[] = {{{Declaracao(d)}, Caixa::Critico},
+                 {{Declaracao(d), Declaracao(outra)}, Caixa::SimNao + Caixa::Critico}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.declaracoes.size());
+        QTemporaryDir pasta;
+        caixa.exibidas.clear();
+        JanelaMuda janela;
+        ExecutaGravacaoCopias(pasta.path(), c.declaracoes, janela);
+        EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
+        ASSERT_EQ(caixa.exibidas.size(), c.declaracoes.size());
+        for (const auto &exibida : caixa.exibidas) {
+            EXPECT_TRUE(exibida.texto.contains(TextoErroSistema(EIO)))
+                << exibida.texto.toStdString();
+            EXPECT_EQ(exibida.estilo, c.estilo);
+        }
+        EXPECT_TRUE(QFile::exists(QDir(pasta.path()).filePath("11222333/ZOVI2005COPSEG00")));
+    }
 }
 
 // A file whose check value is right but whose lines the writer does not make.
