@@ -130,16 +130,17 @@ void ConcluiCorridaCopias(CorridaCopias &corrida, int qtdEscolhidas);
 // The backup text of one declaration, read on its own (LeituraCopia::MontaTexto).
 bool MontaTextoCopia(qint64 In_Declaracao, QByteArray &texto, Progresso *progresso);
 
-// The end of a run that wrote copies (QtdDeclaracoesSeguranca): success when every chosen one
-// was copied, else how many of how many. Nothing when none was: each failure had its box.
-void InformaCopiasGravadas(int qtdEscolhidas, Progresso *progresso);
+// The end of a backup or restore run (OperacaoGravacao, OperacaoRecuperacao) that copied or
+// restored QtdDeclaracoesSeguranca declarations: success when every chosen one was, else how
+// many of how many. Nothing when none was: each failure had its box.
+void InformaFimCorridaSeguranca(int operacao, int qtdEscolhidas, Progresso *progresso);
 
 // Writes the backup of one declaration (its DECLARACAO row) into the destination folder's
 // CNPJ-root subfolder; qtdEscolhidas is the number of declarations chosen (with more than one,
 // a failure asks whether the run goes on). The
-// outcome is in the shared flags; the run tells its end (InformaCopiasGravadas). A company folder
-// made for a copy that could not be written is removed again. A run of many copies passes its
-// reading and batch: the copy is then written but put in place (and counted) only when the run
+// outcome is in the shared flags; the run tells its end (InformaFimCorridaSeguranca). A company
+// folder made for a copy that could not be written is removed again. A run of many copies passes
+// its reading and batch: the copy is then written but put in place (and counted) only when the run
 // concludes, or before another copy goes to the same company folder. Without it the copy reads
 // on its own and is in place on return.
 void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, double &espacoLivre,

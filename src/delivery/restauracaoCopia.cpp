@@ -368,15 +368,6 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
         LimpaDeclaracaoCorrente();
         LimpaEstabelecimentoCorrente();
     }
-    if (indice + 1 == qtdEscolhidas && QtdDeclaracoesSeguranca > 0) {
-        // The run is over: the box does not stand over a bar still short of its end.
-        if (progresso)
-            progresso->DefineValor(ProgressoConcluido);
-        MostraCaixa(QString(QtdDeclaracoesSeguranca == 1 ? "Declaração recuperada"
-                                                         : "Declarações recuperadas") +
-                        " com sucesso.",
-                    Caixa::Informacao, TituloAplicacao);
-    }
 }
 
 void ConcluiRecuperacao(qint64 nova, qint64 substituida) {

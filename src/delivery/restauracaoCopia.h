@@ -39,7 +39,8 @@ QList<ItemListaCopia> MontaListaCopias(const QString &pasta);
 // Restores the file of the list row as a new declaration with new keys, replacing the
 // declaration of the same CNPJ, situation and status when the user agrees. The reading is one
 // transaction that leaves the new declaration marked In_Operacao 1 and the replaced one 999;
-// then ConcluiRecuperacao. The outcome is in the shared flags.
+// then ConcluiRecuperacao. The outcome is in the shared flags (a restored one counted in
+// QtdDeclaracoesSeguranca); the run tells its end.
 void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscolhidas,
                             Progresso *progresso = nullptr);
 

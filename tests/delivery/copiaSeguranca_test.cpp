@@ -18,11 +18,13 @@
 #include "support/declaracaoCopiaTeste.h"
 #include "support/declaracoesTeste.h"
 #include "support/espacoLimitado.h"
+#include "support/janelaSegurancaMuda.h"
 #include "support/arquivosTeste.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QRegularExpression>
@@ -30,12 +32,16 @@
 
 #include <cerrno>
 #include <functional>
+#include <limits>
+
+#include <sys/stat.h>
 
 namespace zovi {
 namespace {
 
 using teste::EscreveArquivo;
 using teste::LeArquivo;
+using JanelaMuda = teste::JanelaSegurancaMuda;
 
 const QString Cnpj = "11222333000181";
 
@@ -222,8 +228,8 @@ TEST_F(CopiaSeguranca, IdaEVoltaDeDeclaracaoCompletaTrazCadaLinha) {
         ASSERT_FALSE(caminho.isEmpty());
         ExcluiDeclaracao(d);
 
-        QtdDeclaracoesSeguranca = 0;
-        RecuperaCopiaSeguranca(Item(caminho), 0, 1);
+        JanelaMuda janela;
+        ExecutaRecuperacaoCopias({Item(caminho)}, janela);
         const QVariant nova = ValorUnico("SELECT In_Declaracao FROM DECLARACAO");
         ASSERT_TRUE(nova.isValid());
         EXPECT_NE(nova.toLongLong(), d);
@@ -457,13 +463,6 @@ TEST_F(CopiaSeguranca, ArquivoMaiorQueQualquerCopiaNaoELido) {
 // A run of three whose second cannot be written (its file would pass the space left): its
 // error, the run goes on, and the end says how many of how many were copied; the company folder
 // made for the failed copy is not left behind.
-class JanelaMuda : public JanelaSeguranca {
-public:
-    void DefineLegenda(const QString &) override {}
-    void DefineValor(int) override {}
-    void MostraDeclaracao(const DadosConfirmacao &) override {}
-};
-
 TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
     const qint64 primeira = teste::InsereDeclaracao(0, 0, Cnpj);
     const qint64 grande = teste::MontaDeclaracaoCopia();
@@ -494,6 +493,47 @@ TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
                              "não foram copiadas.");
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList({"11222333", "77888999"}));
+}
+
+// A restore run tells its end as the backup's does: the success box when every chosen file was
+// restored, else how many of how many, whichever file failed.
+TEST_F(CopiaSeguranca, FimDaRecuperacaoDizQuantasForamRecuperadas) {
+    for (const QString &cnpj : {Cnpj, QString("44555666000172"), QString("77888999000163")}) {
+        double livre = 1e12;
+        GravaCopiaSeguranca(destino.path(), Declaracao(teste::InsereDeclaracao(0, 0, cnpj)), livre,
+                            1);
+    }
+    const QList<ItemListaCopia> itens = MontaListaCopias(destino.path());
+    ASSERT_EQ(itens.size(), 3);
+    Executa("DELETE FROM DECLARACAO");
+    const QString parte = QString::fromUtf8(
+        "Declarações recuperadas com sucesso: 2 de 3 escolhidas.\r\nAs demais não foram "
+        "recuperadas.");
+    const struct {
+        int falha; // the file damaged, -1 none
+        QString fim;
+        int estilo;
+    } casos[] = {
+        {-1, QString::fromUtf8("Declarações recuperadas com sucesso."), Caixa::Informacao},
+        {1, parte, Caixa::Exclamacao},
+        {2, parte, Caixa::Exclamacao},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.falha);
+        const QByteArray bytes = c.falha < 0 ? QByteArray() : LeArquivo(itens[c.falha].caminho);
+        if (c.falha >= 0)
+            EscreveArquivo(itens[c.falha].caminho, bytes.left(bytes.size() / 2));
+        caixa.exibidas.clear();
+        JanelaMuda janela;
+        ExecutaRecuperacaoCopias(itens, janela);
+        EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), c.falha < 0 ? 3 : 2);
+        ASSERT_FALSE(caixa.exibidas.isEmpty());
+        EXPECT_EQ(caixa.exibidas.last().texto, c.fim);
+        EXPECT_EQ(caixa.exibidas.last().estilo, c.estilo);
+        if (c.falha >= 0)
+            EscreveArquivo(itens[c.falha].caminho, bytes);
+        Executa("DELETE FROM DECLARACAO");
+    }
 }
 
 // A run's copies go in place at its end, those of one company folder before the next copy to it:
