@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 namespace zovi {
@@ -44,9 +43,12 @@ constexpr int InicioControleCopia = 29;
 constexpr int TamanhoCampoCopia = 11;
 constexpr char FimArquivoCopia = 26;
 constexpr int QtdNomesCopia = 100;
-// A backup is one text built whole in memory, its length a 32-bit Long as the format's own
-// writer kept it: the writer refuses a longer one, so a larger file is no backup.
-constexpr qint64 TamanhoMaximoCopia = std::numeric_limits<int32_t>::max();
+// The largest backup a declaration can have, with a margin: its grid sheets fully filled come
+// to some 220 KB; the record lists at their limits bring the rest: 9,999 excise-tax
+// establishments, each with its 72 balances (12 months, 6 periods) and sheets 30 to 35 full
+// (about 37 KB), some 370 MB, and the other lists of 9,999 records, some 30 MB. The writer
+// refuses a longer text, so a larger file is no backup and the restore does not read it.
+constexpr qint64 TamanhoMaximoCopia = qint64(512) * 1024 * 1024;
 
 QByteArray FimDeLinha();
 

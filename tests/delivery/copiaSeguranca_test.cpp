@@ -427,6 +427,86 @@ TEST_F(CopiaSeguranca, ListaMostraAsCopiasBoasDeCadaSubpastaDeOitoDigitos) {
     EXPECT_EQ(listadas, QStringList({"11222333/ZOVI2005COPSEG00", "99888777/ZOVI2005COPSEG00"}));
 }
 
+// The head of the box that names the files the restore's list leaves out.
+const QString ListaRecusadas = QString::fromUtf8(
+    "Os arquivos abaixo têm nome de cópia de segurança, mas não foram listados:\r\n\r\n");
+
+// Whatever has a backup's name but is no backup is passed over, and one box names each with its
+// reason. Nothing is read further than a backup can reach: a link to a device without end, a
+// pipe, a sparse file of the format's 2 GB, one just past the largest backup with a backup's
+// header. The good copy beside them is listed.
+TEST_F(CopiaSeguranca, ListaPassaPorCimaDoQueNaoECopiaEDizPorque) {
+    const qint64 d = teste::MontaDeclaracaoCopia();
+    const QString boa = Grava(d);
+    const QDir pasta(QFileInfo(boa).path());
+    const QByteArray bytes = LeArquivo(boa);
+    QByteArray danificada = bytes;
+    danificada[200] = danificada[200] == 'A' ? 'B' : 'A';
+    QByteArray semDeclaracao =
+        bytes.left(TamanhoCabecalhoCopia) + "\r\n" + LinhaFimCopia + char(26);
+    GravaControleCopia(semDeclaracao);
+    const auto esparso = [](qint64 tamanho, const QByteArray &inicio) {
+        return [=](const QString &caminho) {
+            QFile arquivo(caminho); // holes: no disk is used
+            return arquivo.open(QIODevice::WriteOnly) && arquivo.write(inicio) == inicio.size() &&
+                   arquivo.resize(tamanho);
+        };
+    };
+    const auto conteudo = [](const QByteArray &bytes) {
+        return [=](const QString &caminho) {
+            EscreveArquivo(caminho, bytes);
+            return QFile::exists(caminho);
+        };
+    };
+    const QString naoRegular = QString::fromUtf8(
+        "O arquivo %1 não é um arquivo comum (é uma pasta, um dispositivo ou um atalho que não "
+        "leva a um arquivo comum): não é uma cópia de segurança e não foi lido.");
+    const QString grande = QString::fromUtf8("O arquivo %1 tem %2 bytes, mais do que uma cópia de "
+                                             "segurança pode ter: não é uma cópia de segurança e "
+                                             "não foi lido.");
+    const QString danificado = QString::fromUtf8("O arquivo %1 está danificado ou incompleto: a "
+                                                 "cópia de segurança não pode ser recuperada.");
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const struct Caso {
+        const char *nome;
+        std::function<bool(const QString &)> cria;
+        QString motivo; // "%1" the file
+    } casos[] = {
+        {"ZOVI2005COPSEG01", [](const QString &c) { return QFile::link("/dev/zero", c); },
+         naoRegular},
+        {"ZOVI2005COPSEG02",
+         [](const QString &c) { return ::mkfifo(QFile::encodeName(c).constData(), 0600) == 0; },
+         naoRegular},
+        {"ZOVI2005COPSEG03", [&](const QString &c) { return pasta.mkdir(QFileInfo(c).fileName()); },
+         naoRegular},
+        {"ZOVI2005COPSEG04", esparso(std::numeric_limits<int32_t>::max(), {}),
+         grande.arg("%1", "2.147.483.647")},
+        {"ZOVI2005COPSEG05", esparso(TamanhoMaximoCopia + 1, bytes.left(TamanhoCabecalhoCopia)),
+         grande.arg("%1", brasil.toString(TamanhoMaximoCopia + 1))},
+        {"ZOVI2005COPSEG06", conteudo({}),
+         QString::fromUtf8("O arquivo %1 está vazio (0 bytes): não é uma cópia de segurança.")},
+        {"ZOVI2005COPSEG07", conteudo("Lista de compras\r\n"),
+         QString::fromUtf8("O arquivo %1 não começa pelo cabeçalho de uma cópia de segurança: não "
+                           "é uma cópia de segurança e não foi lido.")},
+        {"ZOVI2005COPSEG08", conteudo(danificada), danificado},
+        {"ZOVI2005COPSEG09", conteudo(semDeclaracao), danificado},
+    };
+    QStringList motivos;
+    for (const Caso &c : casos) {
+        const QString caminho = pasta.filePath(c.nome);
+        ASSERT_TRUE(c.cria(caminho)) << c.nome;
+        motivos.append(c.motivo.arg(QDir::toNativeSeparators(caminho)));
+    }
+
+    caixa.exibidas.clear();
+    const QList<ItemListaCopia> itens = MontaListaCopias(destino.path());
+    ASSERT_EQ(itens.size(), 1);
+    EXPECT_EQ(itens[0].caminho, boa);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, ListaRecusadas + motivos.join("\r\n"));
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Exclamacao);
+}
+
 // A file under a backup's name larger than any backup is passed over with its box, unread; the
 // good copy beside it is listed.
 TEST_F(CopiaSeguranca, ArquivoMaiorQueQualquerCopiaNaoELido) {
@@ -435,7 +515,7 @@ TEST_F(CopiaSeguranca, ArquivoMaiorQueQualquerCopiaNaoELido) {
     const QString enorme = destino.filePath("11222333/ZOVI2005COPSEG07");
     QFile esparso(enorme); // holes: no disk is used
     ASSERT_TRUE(esparso.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(esparso.resize(TamanhoMaximoCopia + 1));
+    ASSERT_TRUE(esparso.resize(qint64(1) << 31));
     esparso.close();
 
     caixa.exibidas.clear();
@@ -444,7 +524,7 @@ TEST_F(CopiaSeguranca, ArquivoMaiorQueQualquerCopiaNaoELido) {
     EXPECT_EQ(itens[0].caminho, boa);
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_EQ(caixa.exibidas[0].texto,
-              "O arquivo " + QDir::toNativeSeparators(enorme) +
+              ListaRecusadas + "O arquivo " + QDir::toNativeSeparators(enorme) +
                   " tem 2.147.483.648 bytes, mais do que uma cópia de segurança pode ter: não é "
                   "uma cópia de segurança e não foi lido.");
     EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Exclamacao);
