@@ -118,7 +118,7 @@ void InformaFalhaCopia(const QString &texto, int qtdEscolhidas) {
         return;
     }
     if (MostraCaixa(texto + "\n\nDeseja continuar com a gravação da cópia de segurança?",
-                    Caixa::SimNao + Caixa::Informacao, TituloAplicacao) != Caixa::RespSim)
+                    Caixa::SimNao + Caixa::Critico, TituloAplicacao) != Caixa::RespSim)
         SegurancaInterrompida = true;
 }
 
@@ -139,20 +139,25 @@ void TrataErroGravacao(const ErroZovi &erro, const QString &pasta, int qtdEscolh
 }
 } // namespace
 
-void InformaCopiasGravadas(int qtdEscolhidas, Progresso *progresso) {
+void InformaFimCorridaSeguranca(int operacao, int qtdEscolhidas, Progresso *progresso) {
     if (QtdDeclaracoesSeguranca <= 0)
         return;
     // The run is over: the box does not stand over a bar still short of its end.
     if (progresso)
         progresso->DefineValor(ProgressoConcluido);
+    const bool gravacao = operacao == OperacaoGravacao;
     if (QtdDeclaracoesSeguranca < qtdEscolhidas) {
         MensagemHabilitada = true;
-        ExibeMensagem("001280", Caixa::Exclamacao, {}, QtdDeclaracoesSeguranca, qtdEscolhidas);
+        ExibeMensagem(gravacao ? "001280" : "001290", Caixa::Exclamacao, {},
+                      QtdDeclaracoesSeguranca, qtdEscolhidas);
         return;
     }
-    MostraCaixa(QtdDeclaracoesSeguranca == 1 ? "Declaração copiada com sucesso."
-                                             : "Declarações copiadas com sucesso.",
-                Caixa::Informacao, TituloAplicacao);
+    const bool uma = QtdDeclaracoesSeguranca == 1;
+    const char *const texto =
+        gravacao
+            ? (uma ? "Declaração copiada com sucesso." : "Declarações copiadas com sucesso.")
+            : (uma ? "Declaração recuperada com sucesso." : "Declarações recuperadas com sucesso.");
+    MostraCaixa(QString::fromUtf8(texto), Caixa::Informacao, TituloAplicacao);
 }
 
 QByteArray FimDeLinha() {

@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 namespace zovi {
@@ -44,9 +43,12 @@ constexpr int InicioControleCopia = 29;
 constexpr int TamanhoCampoCopia = 11;
 constexpr char FimArquivoCopia = 26;
 constexpr int QtdNomesCopia = 100;
-// A backup is one text built whole in memory, its length a 32-bit Long as the format's own
-// writer kept it: the writer refuses a longer one, so a larger file is no backup.
-constexpr qint64 TamanhoMaximoCopia = std::numeric_limits<int32_t>::max();
+// The largest backup a declaration can have, with a margin: its grid sheets fully filled come
+// to some 220 KB; the record lists at their limits bring the rest: 9,999 excise-tax
+// establishments, each with its 72 balances (12 months, 6 periods) and sheets 30 to 35 full
+// (about 37 KB), some 370 MB, and the other lists of 9,999 records, some 30 MB. The writer
+// refuses a longer text, so a larger file is no backup and the restore does not read it.
+constexpr qint64 TamanhoMaximoCopia = qint64(512) * 1024 * 1024;
 
 QByteArray FimDeLinha();
 
@@ -130,16 +132,17 @@ void ConcluiCorridaCopias(CorridaCopias &corrida, int qtdEscolhidas);
 // The backup text of one declaration, read on its own (LeituraCopia::MontaTexto).
 bool MontaTextoCopia(qint64 In_Declaracao, QByteArray &texto, Progresso *progresso);
 
-// The end of a run that wrote copies (QtdDeclaracoesSeguranca): success when every chosen one
-// was copied, else how many of how many. Nothing when none was: each failure had its box.
-void InformaCopiasGravadas(int qtdEscolhidas, Progresso *progresso);
+// The end of a backup or restore run (OperacaoGravacao, OperacaoRecuperacao) that copied or
+// restored QtdDeclaracoesSeguranca declarations: success when every chosen one was, else how
+// many of how many. Nothing when none was: each failure had its box.
+void InformaFimCorridaSeguranca(int operacao, int qtdEscolhidas, Progresso *progresso);
 
 // Writes the backup of one declaration (its DECLARACAO row) into the destination folder's
 // CNPJ-root subfolder; qtdEscolhidas is the number of declarations chosen (with more than one,
 // a failure asks whether the run goes on). The
-// outcome is in the shared flags; the run tells its end (InformaCopiasGravadas). A company folder
-// made for a copy that could not be written is removed again. A run of many copies passes its
-// reading and batch: the copy is then written but put in place (and counted) only when the run
+// outcome is in the shared flags; the run tells its end (InformaFimCorridaSeguranca). A company
+// folder made for a copy that could not be written is removed again. A run of many copies passes
+// its reading and batch: the copy is then written but put in place (and counted) only when the run
 // concludes, or before another copy goes to the same company folder. Without it the copy reads
 // on its own and is in place on return.
 void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, double &espacoLivre,

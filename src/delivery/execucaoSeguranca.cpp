@@ -92,7 +92,7 @@ void ExecutaGravacaoCopias(const QString &pasta, const QList<QSqlRecord> &declar
     // The copies written so far go in place, a stopped run's too.
     if (corrida)
         ConcluiCorridaCopias(*corrida, quantidade);
-    InformaCopiasGravadas(quantidade, &janela);
+    InformaFimCorridaSeguranca(OperacaoGravacao, quantidade, &janela);
     GravacaoCopiaCancelada = RecuperacaoCancelada = false;
 }
 
@@ -119,6 +119,7 @@ void ExecutaRecuperacaoCopias(const QList<ItemListaCopia> &itens, JanelaSeguranc
         if (SegurancaInterrompida)
             break;
     }
+    InformaFimCorridaSeguranca(OperacaoRecuperacao, quantidade, &janela);
     GravacaoCopiaCancelada = RecuperacaoCancelada = false;
 }
 

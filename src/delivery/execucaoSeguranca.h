@@ -53,6 +53,7 @@ void ExecutaGravacaoCopias(const QString &pasta, const QList<QSqlRecord> &declar
                            JanelaSeguranca &janela);
 
 // Every chosen backup restored in turn; a file that fails the check is reported and passed over.
+// The end says how many of the chosen ones were restored.
 void ExecutaRecuperacaoCopias(const QList<ItemListaCopia> &itens, JanelaSeguranca &janela);
 
 // The labels of a list row of the restore dialog.

@@ -1,6 +1,6 @@
 #include "delivery/restauracaoCopia.h"
 
-#include "store/exclusaoDeclaracao.h"
+#include "delivery/arquivoCopia.h"
 #include "delivery/campoCopia.h"
 #include "delivery/copiaSeguranca.h"
 #include "platform/caixaMensagem.h"
@@ -11,20 +11,20 @@
 #include "store/descricoes.h"
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/exclusaoDeclaracao.h"
 #include "store/marcadores.h"
 #include "store/mensagens.h"
 #include "store/tabelasDeclaracao.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QHash>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
 
 #include <array>
 #include <cctype>
+#include <optional>
 
 namespace zovi {
 
@@ -149,14 +149,9 @@ private:
     QHash<QString, QSqlQuery> insercoes;
 };
 
-// A file larger than any backup is passed over, with its box, before it is read.
-bool GrandeDemaisParaCopia(const QFile &arquivo) {
-    if (arquivo.size() <= TamanhoMaximoCopia)
-        return false;
-    MensagemHabilitada = true;
-    ExibeMensagem("001270", Caixa::Exclamacao, {}, QDir::toNativeSeparators(arquivo.fileName()),
-                  QLocale(QLocale::Portuguese, QLocale::Brazil).toString(arquivo.size()));
-    return true;
+// A file that is no backup, in a box that says why.
+void MostraRecusa(const QString &caminho, const ArquivoCopia &arquivo) {
+    MostraCaixa(TextoRecusaCopia(caminho, arquivo), Caixa::Exclamacao, TituloAplicacao);
 }
 
 void MostraCancelamento() {
@@ -177,6 +172,16 @@ void TrataErroRecuperacao(const QString &texto, int indice, int qtdEscolhidas) {
         SegurancaInterrompida = true;
 }
 
+// The DECLARACAO values of a backup's bytes. Its line follows the header, whose end the check
+// found at its width; a file of the header and the end line alone has none.
+std::optional<QHash<QString, QVariant>> DeclaracaoDaCopia(const QByteArray &conteudo) {
+    const qsizetype inicio = TamanhoCabecalhoCopia + 2;
+    const qsizetype fim = conteudo.indexOf("\r\n", inicio);
+    if (fim < 0)
+        return std::nullopt;
+    return LeLinhaDeclaracaoCopia(QByteArrayView(conteudo).sliced(inicio, fim - inicio));
+}
+
 bool MesmaDeclaracaoCorrente(const ItemListaCopia &item) {
     return RegDeclaracaoCopia.Nu_CNPJ.semBrancos() == item.cnpj &&
            RegDeclaracaoCopia.In_Situacao_Declaracao.semBrancos() == item.situacao &&
@@ -184,73 +189,48 @@ bool MesmaDeclaracaoCorrente(const ItemListaCopia &item) {
 }
 } // namespace
 
-bool ConfereCadeiaCopia(const QByteArray &conteudo) {
-    if (conteudo.indexOf(FimArquivoCopia) != conteudo.size() - 1)
-        return false;
-    // The lines are walked in place: the file may be large, and is not copied.
-    const QByteArray fim = QByteArray("\r\n") + LinhaFimCopia + FimArquivoCopia;
-    if (conteudo.indexOf("\r\n") != TamanhoCabecalhoCopia ||
-        !conteudo.startsWith(TagCabecalhoCopia) || !conteudo.endsWith(fim))
-        return false;
-    for (qsizetype inicio = TamanhoCabecalhoCopia + 2, cr = conteudo.indexOf("\r\n", inicio);
-         cr >= 0; inicio = cr + 2, cr = conteudo.indexOf("\r\n", inicio))
-        if (cr - inicio < 2)
-            return false;
-    static const QRegularExpression numero("^-?[0-9]+$");
-    const QByteArray campo = conteudo.mid(InicioControleCopia, TamanhoCampoCopia).trimmed();
-    if (!numero.match(QString::fromLatin1(campo)).hasMatch())
-        return false;
-    bool ok = false;
-    const qint64 gravado = campo.toLongLong(&ok);
-    if (!ok)
-        return false;
-    return gravado == ControleCopia(conteudo);
-}
-
 bool VerificaIntegridadeCopia(const QString &caminho) {
-    QByteArray conteudo;
-    return LeArquivoCopia(caminho, conteudo) && ConfereCadeiaCopia(conteudo);
-}
-
-bool LeArquivoCopia(const QString &caminho, QByteArray &conteudo) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
+    const ArquivoCopia arquivo = LeArquivoCopia(caminho);
+    switch (arquivo.recusa) {
+    case ArquivoCopia::Recusa::Nenhuma:
+        return true;
+    case ArquivoCopia::Recusa::Danificada:
+        return false;
+    case ArquivoCopia::Recusa::Ilegivel:
         MostraCaixa("Erro ao tentar abrir a cópia de segurança " +
                         QDir::toNativeSeparators(caminho),
                     Caixa::Critico, TituloAplicacao);
         return false;
-    }
-    if (GrandeDemaisParaCopia(arquivo))
+    default:
+        MostraRecusa(caminho, arquivo);
         return false;
-    conteudo = arquivo.readAll();
-    return arquivo.error() == QFileDevice::NoError;
+    }
 }
 
 QList<ItemListaCopia> MontaListaCopias(const QString &pasta) {
     static const QRegularExpression oitoDigitos("^[0-9]{8}$");
     QList<ItemListaCopia> itens;
+    QStringList recusadas; // why each file under a backup's name is left out
     const QDir origem(pasta);
     for (const QString &sub : origem.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (!oitoDigitos.match(sub).hasMatch())
             continue;
         const QDir dir(origem.filePath(sub));
-        for (const QString &nome : dir.entryList(QDir::Files, QDir::Name)) {
+        // Every entry: a folder or a device under a backup's name is told too.
+        const QDir::Filters entradas = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
+        for (const QString &nome : dir.entryList(entradas, QDir::Name)) {
             if (!NomeArquivoCopia(nome))
                 continue;
             const QString caminho = dir.filePath(nome);
-            QByteArray conteudo;
-            if (!LeArquivoCopia(caminho, conteudo) || !ConfereCadeiaCopia(conteudo))
+            ArquivoCopia arquivo = LeArquivoCopia(caminho);
+            const QByteArray &conteudo = arquivo.conteudo;
+            const auto d = DeclaracaoDaCopia(conteudo);
+            if (arquivo.recusa == ArquivoCopia::Recusa::Nenhuma && !d)
+                arquivo.recusa = ArquivoCopia::Recusa::Danificada;
+            if (arquivo.recusa != ArquivoCopia::Recusa::Nenhuma) {
+                recusadas.append(TextoRecusaCopia(caminho, arquivo));
                 continue;
-            // The DECLARACAO line follows the header, whose end the check found at its width; a
-            // file of the header and the end line alone has none.
-            const qsizetype inicioSegunda = TamanhoCabecalhoCopia + 2;
-            const qsizetype fimSegunda = conteudo.indexOf("\r\n", inicioSegunda);
-            if (fimSegunda < 0)
-                continue;
-            const auto d = LeLinhaDeclaracaoCopia(
-                QByteArrayView(conteudo).sliced(inicioSegunda, fimSegunda - inicioSegunda));
-            if (!d)
-                continue;
+            }
             const auto texto = [&](const char *coluna) { return d->value(coluna).toString(); };
             itens.append({texto("Nu_CNPJ"), texto("No_Nome_Empresarial"), texto("In_Retificadora"),
                           texto("In_Situacao_Declaracao"), texto("In_Evento"), texto("Da_Evento"),
@@ -258,6 +238,10 @@ QList<ItemListaCopia> MontaListaCopias(const QString &pasta) {
                           QString::fromLatin1(
                               conteudo.mid(InicioVersaoCopia, TamanhoCampoCopia).trimmed())});
         }
+    }
+    if (!recusadas.isEmpty()) {
+        MensagemHabilitada = true;
+        ExibeMensagem("001276", Caixa::Exclamacao, {}, recusadas.join("\r\n"));
     }
     return itens;
 }
@@ -309,15 +293,8 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
         return;
     }
 
-    QFile arquivo(item.caminho);
-    QByteArray conteudo;
-    if (arquivo.open(QIODevice::ReadOnly) && GrandeDemaisParaCopia(arquivo)) {
-        TrataErroRecuperacao({}, indice, qtdEscolhidas);
-        return;
-    }
-    if (arquivo.isOpen())
-        conteudo = arquivo.readAll();
-    if (!arquivo.isOpen() || arquivo.error() != QFileDevice::NoError) {
+    const ArquivoCopia arquivo = LeArquivoCopia(item.caminho);
+    if (arquivo.recusa == ArquivoCopia::Recusa::Ilegivel) {
         // The medium is not ready (error 71): Retry has the run restore this file again.
         ErroSegurancaRepetir =
             ExibeMensagem("001110", Caixa::RepeteCancela + Caixa::Pergunta) == Caixa::RespRepete
@@ -325,15 +302,20 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
                 : 0;
         return;
     }
-    arquivo.close();
+    if (arquivo.recusa != ArquivoCopia::Recusa::Nenhuma &&
+        arquivo.recusa != ArquivoCopia::Recusa::Danificada) {
+        MostraRecusa(item.caminho, arquivo);
+        TrataErroRecuperacao({}, indice, qtdEscolhidas);
+        return;
+    }
 
     qint64 nova = -1;
     Leitura resultado = Leitura::Recusada;
     try {
         LeitorCopia leitor(substituida, progresso);
         Transacao transacao;
-        if (ConfereCadeiaCopia(conteudo))
-            resultado = leitor.Le(LinhasCopia(conteudo));
+        if (arquivo.recusa == ArquivoCopia::Recusa::Nenhuma)
+            resultado = leitor.Le(LinhasCopia(arquivo.conteudo));
         nova = leitor.nova;
         if (resultado == Leitura::Completa)
             transacao.Confirma();
@@ -367,15 +349,6 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
     if (substituindo) {
         LimpaDeclaracaoCorrente();
         LimpaEstabelecimentoCorrente();
-    }
-    if (indice + 1 == qtdEscolhidas && QtdDeclaracoesSeguranca > 0) {
-        // The run is over: the box does not stand over a bar still short of its end.
-        if (progresso)
-            progresso->DefineValor(ProgressoConcluido);
-        MostraCaixa(QString(QtdDeclaracoesSeguranca == 1 ? "Declaração recuperada"
-                                                         : "Declarações recuperadas") +
-                        " com sucesso.",
-                    Caixa::Informacao, TituloAplicacao);
     }
 }
 

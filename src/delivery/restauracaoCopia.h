@@ -21,25 +21,20 @@ struct ItemListaCopia {
     QString versao;
 };
 
-// True when the bytes are a whole backup: header first, end line and chr 26 last, and the
-// check value of the header equal to the chain over every line.
-bool ConfereCadeiaCopia(const QByteArray &conteudo);
-
-// The same for the file at the path; a file that cannot be opened is reported and fails.
+// True when the file at the path is a whole backup (LeArquivoCopia). A file that cannot be
+// opened, or that is no backup for another reason than a damaged chain, is reported.
 bool VerificaIntegridadeCopia(const QString &caminho);
 
-// The bytes of a backup file; false when it cannot be opened or read, or is larger than any
-// backup can be (TamanhoMaximoCopia): such a file is reported and not read.
-bool LeArquivoCopia(const QString &caminho, QByteArray &conteudo);
-
 // The backups that pass the check in the eight-digit subfolders of a folder, by subfolder and
-// name.
+// name. Every other entry there under a backup's name is left out, and one box says which and
+// why.
 QList<ItemListaCopia> MontaListaCopias(const QString &pasta);
 
 // Restores the file of the list row as a new declaration with new keys, replacing the
 // declaration of the same CNPJ, situation and status when the user agrees. The reading is one
 // transaction that leaves the new declaration marked In_Operacao 1 and the replaced one 999;
-// then ConcluiRecuperacao. The outcome is in the shared flags.
+// then ConcluiRecuperacao. The outcome is in the shared flags (a restored one counted in
+// QtdDeclaracoesSeguranca); the run tells its end.
 void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscolhidas,
                             Progresso *progresso = nullptr);
 

@@ -63,12 +63,15 @@ void DefineFalhaSincronizacaoPasta(std::function<int(const QString &pasta)> falh
 
 QStringList TemporariosDeixados(const QString &caminho) {
     const QFileInfo destino(caminho);
-    const QRegularExpression padrao =
-        PadraoTemporario(QRegularExpression::escape(destino.fileName()));
+    return TemporariosDeixados(destino.dir(), QRegularExpression::escape(destino.fileName()));
+}
+
+QStringList TemporariosDeixados(const QDir &pasta, const QString &padraoDestino) {
+    const QRegularExpression padrao = PadraoTemporario(padraoDestino);
     QStringList deixados;
-    for (const QString &nome : destino.dir().entryList(QDir::Files | QDir::Hidden | QDir::System))
+    for (const QString &nome : pasta.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (padrao.match(nome).hasMatch())
-            deixados.append(destino.dir().filePath(nome));
+            deixados.append(pasta.filePath(nome));
     return deixados;
 }
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class QDir;
+
 namespace zovi {
 
 // The one way the program writes a file: the bytes go to a temporary file in the destination's
@@ -123,6 +125,9 @@ void DefineFalhaSincronizacaoPasta(std::function<int(const QString &pasta)> falh
 // The temporary files that EscritaSegura left for this destination (names made only by it: the
 // destination's, a dot, seven letters or digits and ".tmp"), by their paths.
 QStringList TemporariosDeixados(const QString &caminho);
+// The same in the folder for every destination whose name the pattern (a regular expression of
+// the whole name) matches.
+QStringList TemporariosDeixados(const QDir &pasta, const QString &padraoDestino);
 // True when the file name is one of EscritaSegura's temporary files, of any destination.
 bool NomeTemporarioEscrita(const QString &nome);
 

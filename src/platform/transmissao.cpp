@@ -102,6 +102,17 @@ QString NomeNaFila(const QByteArray &numero, const QString &nomeArquivo) {
     return QString::fromLatin1(numero) + "-" + nomeArquivo;
 }
 
+// Every name NomeNaFila makes: the 10-digit receipt number, "-" and a file's name.
+const QString PadraoNomeNaFila = "[0-9]{10}-.+";
+
+// A copy cut short while it was written never took its name in the queue, and no later copy
+// writes to that name (the receipt number changes with the moment): each transmission clears
+// what the copies of earlier ones left, and nothing else. A file that stays goes next time.
+void RemoveCopiasDeixadas(const QDir &fila) {
+    for (const QString &deixado : TemporariosDeixados(fila, PadraoNomeNaFila))
+        QFile::remove(deixado);
+}
+
 // What a transmission works on: the declaration file and where its copy and receipt go.
 struct Envio {
     Cabecalho cabecalho;
@@ -209,6 +220,7 @@ int32_t EnviarDeclaracao(const QString &pastaTransmissao, const QString &arquivo
     };
     if (!QDir().mkpath(fila.path()))
         return Responde(ResultadoEnvio::FilaIndisponivel, semFila, mensagem);
+    RemoveCopiasDeixadas(fila);
 
     // A transmission cut between its two renames: the queued copy stands, its receipt now takes
     // its name, once the queue's folder is synced.

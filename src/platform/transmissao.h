@@ -47,7 +47,8 @@ constexpr int32_t ReciboNaoGravado = 2004;
 // whose CNPJ and year already have an original in the queue is refused with
 // OriginalJaEntregue. A transmission cut after the copy was queued but before the receipt took
 // its name is completed by the next one: that receipt, left under its temporary name, is put in
-// place with the reception it gave. The message for the user is left in mensagem.
+// place with the reception it gave. The temporary files that copies cut short left in the queue
+// go at every transmission. The message for the user is left in mensagem.
 int32_t EnviarDeclaracao(const QString &pastaTransmissao, const QString &arquivo,
                          QString &mensagem);
 

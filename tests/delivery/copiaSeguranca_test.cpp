@@ -18,11 +18,13 @@
 #include "support/declaracaoCopiaTeste.h"
 #include "support/declaracoesTeste.h"
 #include "support/espacoLimitado.h"
+#include "support/janelaSegurancaMuda.h"
 #include "support/arquivosTeste.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QRegularExpression>
@@ -30,12 +32,16 @@
 
 #include <cerrno>
 #include <functional>
+#include <limits>
+
+#include <sys/stat.h>
 
 namespace zovi {
 namespace {
 
 using teste::EscreveArquivo;
 using teste::LeArquivo;
+using JanelaMuda = teste::JanelaSegurancaMuda;
 
 const QString Cnpj = "11222333000181";
 
@@ -222,8 +228,8 @@ TEST_F(CopiaSeguranca, IdaEVoltaDeDeclaracaoCompletaTrazCadaLinha) {
         ASSERT_FALSE(caminho.isEmpty());
         ExcluiDeclaracao(d);
 
-        QtdDeclaracoesSeguranca = 0;
-        RecuperaCopiaSeguranca(Item(caminho), 0, 1);
+        JanelaMuda janela;
+        ExecutaRecuperacaoCopias({Item(caminho)}, janela);
         const QVariant nova = ValorUnico("SELECT In_Declaracao FROM DECLARACAO");
         ASSERT_TRUE(nova.isValid());
         EXPECT_NE(nova.toLongLong(), d);
@@ -421,6 +427,86 @@ TEST_F(CopiaSeguranca, ListaMostraAsCopiasBoasDeCadaSubpastaDeOitoDigitos) {
     EXPECT_EQ(listadas, QStringList({"11222333/ZOVI2005COPSEG00", "99888777/ZOVI2005COPSEG00"}));
 }
 
+// The head of the box that names the files the restore's list leaves out.
+const QString ListaRecusadas = QString::fromUtf8(
+    "Os arquivos abaixo têm nome de cópia de segurança, mas não foram listados:\r\n\r\n");
+
+// Whatever has a backup's name but is no backup is passed over, and one box names each with its
+// reason. Nothing is read further than a backup can reach: a link to a device without end, a
+// pipe, a sparse file of the format's 2 GB, one just past the largest backup with a backup's
+// header. The good copy beside them is listed.
+TEST_F(CopiaSeguranca, ListaPassaPorCimaDoQueNaoECopiaEDizPorque) {
+    const qint64 d = teste::MontaDeclaracaoCopia();
+    const QString boa = Grava(d);
+    const QDir pasta(QFileInfo(boa).path());
+    const QByteArray bytes = LeArquivo(boa);
+    QByteArray danificada = bytes;
+    danificada[200] = danificada[200] == 'A' ? 'B' : 'A';
+    QByteArray semDeclaracao =
+        bytes.left(TamanhoCabecalhoCopia) + "\r\n" + LinhaFimCopia + char(26);
+    GravaControleCopia(semDeclaracao);
+    const auto esparso = [](qint64 tamanho, const QByteArray &inicio) {
+        return [=](const QString &caminho) {
+            QFile arquivo(caminho); // holes: no disk is used
+            return arquivo.open(QIODevice::WriteOnly) && arquivo.write(inicio) == inicio.size() &&
+                   arquivo.resize(tamanho);
+        };
+    };
+    const auto conteudo = [](const QByteArray &bytes) {
+        return [=](const QString &caminho) {
+            EscreveArquivo(caminho, bytes);
+            return QFile::exists(caminho);
+        };
+    };
+    const QString naoRegular = QString::fromUtf8(
+        "O arquivo %1 não é um arquivo comum (é uma pasta, um dispositivo ou um atalho que não "
+        "leva a um arquivo comum): não é uma cópia de segurança e não foi lido.");
+    const QString grande = QString::fromUtf8("O arquivo %1 tem %2 bytes, mais do que uma cópia de "
+                                             "segurança pode ter: não é uma cópia de segurança e "
+                                             "não foi lido.");
+    const QString danificado = QString::fromUtf8("O arquivo %1 está danificado ou incompleto: a "
+                                                 "cópia de segurança não pode ser recuperada.");
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const struct Caso {
+        const char *nome;
+        std::function<bool(const QString &)> cria;
+        QString motivo; // "%1" the file
+    } casos[] = {
+        {"ZOVI2005COPSEG01", [](const QString &c) { return QFile::link("/dev/zero", c); },
+         naoRegular},
+        {"ZOVI2005COPSEG02",
+         [](const QString &c) { return ::mkfifo(QFile::encodeName(c).constData(), 0600) == 0; },
+         naoRegular},
+        {"ZOVI2005COPSEG03", [&](const QString &c) { return pasta.mkdir(QFileInfo(c).fileName()); },
+         naoRegular},
+        {"ZOVI2005COPSEG04", esparso(std::numeric_limits<int32_t>::max(), {}),
+         grande.arg("%1", "2.147.483.647")},
+        {"ZOVI2005COPSEG05", esparso(TamanhoMaximoCopia + 1, bytes.left(TamanhoCabecalhoCopia)),
+         grande.arg("%1", brasil.toString(TamanhoMaximoCopia + 1))},
+        {"ZOVI2005COPSEG06", conteudo({}),
+         QString::fromUtf8("O arquivo %1 está vazio (0 bytes): não é uma cópia de segurança.")},
+        {"ZOVI2005COPSEG07", conteudo("Lista de compras\r\n"),
+         QString::fromUtf8("O arquivo %1 não começa pelo cabeçalho de uma cópia de segurança: não "
+                           "é uma cópia de segurança e não foi lido.")},
+        {"ZOVI2005COPSEG08", conteudo(danificada), danificado},
+        {"ZOVI2005COPSEG09", conteudo(semDeclaracao), danificado},
+    };
+    QStringList motivos;
+    for (const Caso &c : casos) {
+        const QString caminho = pasta.filePath(c.nome);
+        ASSERT_TRUE(c.cria(caminho)) << c.nome;
+        motivos.append(c.motivo.arg(QDir::toNativeSeparators(caminho)));
+    }
+
+    caixa.exibidas.clear();
+    const QList<ItemListaCopia> itens = MontaListaCopias(destino.path());
+    ASSERT_EQ(itens.size(), 1);
+    EXPECT_EQ(itens[0].caminho, boa);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, ListaRecusadas + motivos.join("\r\n"));
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Exclamacao);
+}
+
 // A file under a backup's name larger than any backup is passed over with its box, unread; the
 // good copy beside it is listed.
 TEST_F(CopiaSeguranca, ArquivoMaiorQueQualquerCopiaNaoELido) {
@@ -429,7 +515,7 @@ TEST_F(CopiaSeguranca, ArquivoMaiorQueQualquerCopiaNaoELido) {
     const QString enorme = destino.filePath("11222333/ZOVI2005COPSEG07");
     QFile esparso(enorme); // holes: no disk is used
     ASSERT_TRUE(esparso.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(esparso.resize(TamanhoMaximoCopia + 1));
+    ASSERT_TRUE(esparso.resize(qint64(1) << 31));
     esparso.close();
 
     caixa.exibidas.clear();
@@ -438,7 +524,7 @@ TEST_F(CopiaSeguranca, ArquivoMaiorQueQualquerCopiaNaoELido) {
     EXPECT_EQ(itens[0].caminho, boa);
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_EQ(caixa.exibidas[0].texto,
-              "O arquivo " + QDir::toNativeSeparators(enorme) +
+              ListaRecusadas + "O arquivo " + QDir::toNativeSeparators(enorme) +
                   " tem 2.147.483.648 bytes, mais do que uma cópia de segurança pode ter: não é "
                   "uma cópia de segurança e não foi lido.");
     EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Exclamacao);
@@ -457,13 +543,6 @@ TEST_F(CopiaSeguranca, ArquivoMaiorQueQualquerCopiaNaoELido) {
 // A run of three whose second cannot be written (its file would pass the space left): its
 // error, the run goes on, and the end says how many of how many were copied; the company folder
 // made for the failed copy is not left behind.
-class JanelaMuda : public JanelaSeguranca {
-public:
-    void DefineLegenda(const QString &) override {}
-    void DefineValor(int) override {}
-    void MostraDeclaracao(const DadosConfirmacao &) override {}
-};
-
 TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
     const qint64 primeira = teste::InsereDeclaracao(0, 0, Cnpj);
     const qint64 grande = teste::MontaDeclaracaoCopia();
@@ -494,6 +573,47 @@ TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
                              "não foram copiadas.");
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList({"11222333", "77888999"}));
+}
+
+// A restore run tells its end as the backup's does: the success box when every chosen file was
+// restored, else how many of how many, whichever file failed.
+TEST_F(CopiaSeguranca, FimDaRecuperacaoDizQuantasForamRecuperadas) {
+    for (const QString &cnpj : {Cnpj, QString("44555666000172"), QString("77888999000163")}) {
+        double livre = 1e12;
+        GravaCopiaSeguranca(destino.path(), Declaracao(teste::InsereDeclaracao(0, 0, cnpj)), livre,
+                            1);
+    }
+    const QList<ItemListaCopia> itens = MontaListaCopias(destino.path());
+    ASSERT_EQ(itens.size(), 3);
+    Executa("DELETE FROM DECLARACAO");
+    const QString parte = QString::fromUtf8(
+        "Declarações recuperadas com sucesso: 2 de 3 escolhidas.\r\nAs demais não foram "
+        "recuperadas.");
+    const struct {
+        int falha; // the file damaged, -1 none
+        QString fim;
+        int estilo;
+    } casos[] = {
+        {-1, QString::fromUtf8("Declarações recuperadas com sucesso."), Caixa::Informacao},
+        {1, parte, Caixa::Exclamacao},
+        {2, parte, Caixa::Exclamacao},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.falha);
+        const QByteArray bytes = c.falha < 0 ? QByteArray() : LeArquivo(itens[c.falha].caminho);
+        if (c.falha >= 0)
+            EscreveArquivo(itens[c.falha].caminho, bytes.left(bytes.size() / 2));
+        caixa.exibidas.clear();
+        JanelaMuda janela;
+        ExecutaRecuperacaoCopias(itens, janela);
+        EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO").toInt(), c.falha < 0 ? 3 : 2);
+        ASSERT_FALSE(caixa.exibidas.isEmpty());
+        EXPECT_EQ(caixa.exibidas.last().texto, c.fim);
+        EXPECT_EQ(caixa.exibidas.last().estilo, c.estilo);
+        if (c.falha >= 0)
+            EscreveArquivo(itens[c.falha].caminho, bytes);
+        Executa("DELETE FROM DECLARACAO");
+    }
 }
 
 // A run's copies go in place at its end, those of one company folder before the next copy to it:
@@ -538,20 +658,35 @@ TEST_F(CopiaSeguranca, CorridaPoeAsCopiasNoLugarAoFimEUmaEmpresaTomaNomesSeguido
 }
 
 // A run whose folder sync fails after the rename: the copy is in place, but it is reported as
-// the single copy's failure is, and not counted.
+// the single copy's failure is, and not counted. The box shows the error's icon, also when it
+// asks whether a run of more goes on.
 TEST_F(CopiaSeguranca, CorridaComFalhaNaSincronizacaoDaPastaNaoContaACopia) {
     const qint64 d = teste::InsereDeclaracao(0, 0, Cnpj);
+    const qint64 outra = teste::InsereDeclaracao(0, 0, "77888999000163");
     struct Restaura {
         ~Restaura() { DefineFalhaSincronizacaoPasta({}); }
     } restaura;
     DefineFalhaSincronizacaoPasta([](const QString &) { return EIO; });
-    JanelaMuda janela;
-    ExecutaGravacaoCopias(destino.path(), {Declaracao(d)}, janela);
-    EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
-    ASSERT_EQ(caixa.exibidas.size(), 1);
-    EXPECT_TRUE(caixa.exibidas[0].texto.contains(TextoErroSistema(EIO)))
-        << caixa.exibidas[0].texto.toStdString();
-    EXPECT_TRUE(QFile::exists(destino.filePath("11222333/ZOVI2005COPSEG00")));
+    const struct {
+        QList<QSqlRecord> declaracoes;
+        int estilo;
+    } casos[] = {{{Declaracao(d)}, Caixa::Critico},
+                 {{Declaracao(d), Declaracao(outra)}, Caixa::SimNao + Caixa::Critico}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.declaracoes.size());
+        QTemporaryDir pasta;
+        caixa.exibidas.clear();
+        JanelaMuda janela;
+        ExecutaGravacaoCopias(pasta.path(), c.declaracoes, janela);
+        EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
+        ASSERT_EQ(caixa.exibidas.size(), c.declaracoes.size());
+        for (const auto &exibida : caixa.exibidas) {
+            EXPECT_TRUE(exibida.texto.contains(TextoErroSistema(EIO)))
+                << exibida.texto.toStdString();
+            EXPECT_EQ(exibida.estilo, c.estilo);
+        }
+        EXPECT_TRUE(QFile::exists(QDir(pasta.path()).filePath("11222333/ZOVI2005COPSEG00")));
+    }
 }
 
 // A file whose check value is right but whose lines the writer does not make.

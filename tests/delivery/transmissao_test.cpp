@@ -321,6 +321,39 @@ TEST_F(TransmissaoTeste, ATransmissionCutShortIsCompletedByTheNextOne) {
     }
 }
 
+// A transmission killed while its copy was written leaves the copy under its temporary name,
+// which the retry, with another receipt number, does not write again: the next transmission
+// removes what copies cut short left, of any declaration, and nothing else of the queue.
+TEST_F(TransmissaoTeste, TheNextTransmissionRemovesTheCopiesLeftUnfinishedInTheQueue) {
+    const QDir fila(programa.filePath(PastaFilaEntrega));
+    ASSERT_TRUE(fila.mkpath("."));
+    EscritaSegura cortada(fila.filePath("0123456789-" + NomeArquivoTransmitido));
+    ASSERT_TRUE(cortada.Abre() && cortada.Grava(LeArquivo(Caminho()).left(300)) &&
+                cortada.Sincroniza());
+    const QString deixada = QFileInfo(cortada.CaminhoTemporario()).fileName();
+    cortada.Conserva();
+    const struct {
+        QString nome;
+        bool fica;
+    } casos[] = {
+        {deixada, false},
+        {"9876543210-OUTRA.dec.zz09abc.tmp", false},
+        {"0123456789-" + NomeArquivoTransmitido, true},                 // a queued copy
+        {"0123456789-" + NomeArquivoTransmitido + ".tmp", true},        // not the safe write's
+        {"0123456789-" + NomeArquivoTransmitido + ".0a1b2c.tmp", true}, // six characters
+        {"012345678-" + NomeArquivoTransmitido + ".0a1b2c3.tmp", true}, // nine digits
+        {"notas.txt.0a1b2c3.tmp", true},                                // not a queued copy's
+    };
+    for (const auto &c : casos)
+        if (c.nome != deixada)
+            EscreveArquivo(fila.filePath(c.nome), "x");
+
+    ASSERT_TRUE(Transmite());
+    for (const auto &c : casos)
+        EXPECT_EQ(QFileInfo::exists(fila.filePath(c.nome)), c.fica) << c.nome.toStdString();
+    EXPECT_EQ(Fila().size(), 6);
+}
+
 // A folder's sync failing in the middle of a transmission: the queued copy is never taken out
 // while its receipt is in place, nor left without a receipt that the next transmission puts in
 // place.

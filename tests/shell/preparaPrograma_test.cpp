@@ -4,6 +4,7 @@
 
 #include "declarations/exclusaoDeclaracoes.h"
 #include "delivery/copiaSeguranca.h"
+#include "delivery/execucaoSeguranca.h"
 #include "delivery/restauracaoCopia.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
@@ -15,6 +16,7 @@
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 #include "support/espacoLimitado.h"
+#include "support/janelaSegurancaMuda.h"
 #include "support/pastaSomenteLeitura.h"
 
 #include <QLockFile>
@@ -263,8 +265,8 @@ TEST_F(Partida, BancoDanificadoFicaGuardadoEONovoRecebeAsCopias) {
         EXPECT_EQ(ContaDeclaracoes(), 0);
         const QList<ItemListaCopia> itens = MontaListaCopias(copias);
         ASSERT_EQ(itens.size(), 1);
-        QtdDeclaracoesSeguranca = 0;
-        RecuperaCopiaSeguranca(itens[0], 0, 1);
+        teste::JanelaSegurancaMuda janela;
+        ExecutaRecuperacaoCopias(itens, janela);
         EXPECT_EQ(ContaDeclaracoes(), 1);
         EXPECT_EQ(Textos(), QStringList{"Declaração recuperada com sucesso."});
         FechaBancoPrincipal();
