@@ -99,7 +99,8 @@ DeclaracaoConhecida LeDeclaracaoConhecida(const QString &nome) {
             d.perfil[partes[0]] = partes[1];
             continue;
         }
-        if ((l.chave != "valor" && l.chave != "esperado") || partes.size() != 4) {
+        if ((l.chave != "valor" && l.chave != "corrige" && l.chave != "esperado") ||
+            partes.size() != 4) {
             if (!LeLinhaRecibo(l.chave, l.resto, l.conta, l.numero, d.recibo, d.impressos))
                 ADD_FAILURE() << nome.toStdString() << ":" << l.numero << ": linha sem sentido";
             continue;
@@ -115,7 +116,10 @@ DeclaracaoConhecida LeDeclaracaoConhecida(const QString &nome) {
         c.valor = partes[3];
         c.conta = l.conta;
         c.linhaArquivo = l.numero;
-        (l.chave == "valor" ? d.valores : d.esperados).append(c);
+        (l.chave == "valor"     ? d.valores
+         : l.chave == "corrige" ? d.correcoes
+                                : d.esperados)
+            .append(c);
     }
     return d;
 }
@@ -140,6 +144,10 @@ QString FiltroCelula(const DeclaracaoConhecida::Celula &c, qint64 chave, QString
 }
 
 void DigitaNasFichas(const DeclaracaoConhecida &d) {
+    DigitaNasFichas(d.valores);
+}
+
+void DigitaNasFichas(const QList<DeclaracaoConhecida::Celula> &celulas) {
     GradeFalsa grade;
     // The window's grid goes with the test: nothing is left pointing at it.
     struct Solta {
@@ -148,7 +156,7 @@ void DigitaNasFichas(const DeclaracaoConhecida &d) {
             FichaCorrente.clear();
         }
     } solta;
-    for (const auto &c : d.valores) {
+    for (const auto &c : celulas) {
         if (c.ficha != FichaCorrente) {
             if (!FichaCorrente.isEmpty())
                 ASSERT_TRUE(Grava_Ficha(FichaCorrente)) << FichaCorrente.toStdString();

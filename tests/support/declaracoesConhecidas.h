@@ -11,8 +11,9 @@
 namespace zovi::teste {
 
 // A declaration known by hand, read from its file in tests/sheets/engine/declaracoesConhecidas:
-// the characteristics, the typed values, the computed lines expected and, for a declaration
-// taken to its receipt, the receipt's figures and printed texts; the working beside each.
+// the characteristics, the typed values, the values corrected after all of them were saved,
+// the computed lines expected and, for a declaration taken to its receipt, the receipt's
+// figures and printed texts; the working beside each.
 struct DeclaracaoConhecida {
     struct Celula {
         QString ficha;
@@ -25,6 +26,7 @@ struct DeclaracaoConhecida {
     };
     QVariantMap perfil;
     QList<Celula> valores;
+    QList<Celula> correcoes;
     QList<Celula> esperados;
     QList<ElementoReciboConhecido> recibo;
     QList<TextoImpressoConhecido> impressos;
@@ -43,6 +45,8 @@ QString FiltroCelula(const DeclaracaoConhecida::Celula &c, qint64 chave, QString
 // a month's form of calculation chosen as its option does, and the sheet saved as its window
 // saves it. Fails the test on a cell that takes no input or a value refused.
 void DigitaNasFichas(const DeclaracaoConhecida &d);
+// The same for the cells given (the corrections of a declaration already typed).
+void DigitaNasFichas(const QList<DeclaracaoConhecida::Celula> &celulas);
 
 // Every expected line as stored, with what differs.
 QStringList ConfereValoresConhecidos(const DeclaracaoConhecida &d, qint64 chave);

@@ -182,9 +182,10 @@ void Configura_Ficha(GradeFicha *grade, bool semCascata) {
         configuracaoLista(grade);
 }
 
-void ReconstroiFichasMarcadas(const QString &fichaAberta) {
+bool ReconstroiFichasMarcadas(const QString &fichaAberta) {
+    bool reconstruiu = false;
     // One commit for the cascade, not one per sheet.
-    ExecutaEmEtapasIsoladas([&fichaAberta] {
+    ExecutaEmEtapasIsoladas([&fichaAberta, &reconstruiu] {
         for (const Fonte &fonte : FontesDaFicha(fichaAberta)) {
             if (aFichaAlterada.at(fonte.marca) != 1)
                 continue;
@@ -193,8 +194,10 @@ void ReconstroiFichasMarcadas(const QString &fichaAberta) {
             Monta_Ficha_Oculta(fonte.ficha, ApresentacaoTela);
             Grava_Ficha(fonte.ficha);
             aFichaAlterada[fonte.marca] = 0;
+            reconstruiu = true;
         }
     });
+    return reconstruiu;
 }
 
 namespace {

@@ -30,8 +30,8 @@ void Configura_Ficha(GradeFicha *grade, bool semCascata = false);
 
 // The opening cascade: rebuilds off-screen and saves each marked sheet that the opened sheet
 // depends on, clearing its mark; a sheet that must be in the declaration and is not keeps its
-// mark.
-void ReconstroiFichasMarcadas(const QString &fichaAberta);
+// mark. True when a sheet was rebuilt: the opened sheet's sources changed since it was saved.
+bool ReconstroiFichasMarcadas(const QString &fichaAberta);
 
 // Builds a sheet: without a code FichaCorrente on GridFicha; with one, that sheet off-screen,
 // ending with its save. An unknown code throws ErroZovi 9 and builds nothing.

@@ -26,16 +26,34 @@ int NumeroFicha(const QString &ficha) {
     return ficha.left(2).trimmed().toInt();
 }
 
-// Builds one sheet and hands it on; a fault is shown and ends only this sheet.
-void MontaETrata(const QString &ficha, const std::function<void(const QString &)> &trata) {
+// Runs the walk's work on one sheet; a fault is shown and ends only this sheet.
+void NaFicha(const QString &ficha, const std::function<void()> &trabalho) {
     try {
-        Monta_Ficha_Oculta(ficha, ApresentacaoTela);
-        if (FichaCarregada == ficha)
-            trata(ficha);
+        trabalho();
     } catch (const ErroZovi &erro) {
         MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao + "\n(" + ficha + ")",
                     Caixa::Ok, TituloAplicacao);
     }
+}
+
+// Builds one sheet and hands it on.
+void MontaETrata(const QString &ficha, const std::function<void(const QString &)> &trata) {
+    NaFicha(ficha, [&] {
+        Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        if (FichaCarregada == ficha)
+            trata(ficha);
+    });
+}
+
+// A calculated sheet that the verification does not build: when sheets it depends on were saved
+// after it, they are rebuilt and then the sheet, as opening it would do, so that what is
+// checked and written is what a recalculation gives. Sheets 30 and 31 depend on no other
+// sheet: nothing is rebuilt for them.
+void AtualizaSeFontesMudaram(const QString &ficha) {
+    NaFicha(ficha, [&] {
+        if (ReconstroiFichasMarcadas(ficha))
+            Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+    });
 }
 
 } // namespace
@@ -61,8 +79,11 @@ void PercorreFichas(PercursoFichas percurso, const std::function<void(const QStr
         const QString ficha = entrada[IndiceFicha::Ficha];
         if (ficha.isEmpty())
             break;
-        if (!FichaDoPercurso(ficha, percurso))
+        if (!FichaDoPercurso(ficha, percurso)) {
+            if (FichaDoPercurso(ficha, PercursoFichas::Recalculo))
+                AtualizaSeFontesMudaram(ficha);
             continue;
+        }
         const int numero = NumeroFicha(ficha);
         // The statements stay prepared from one walk to the next.
         if (numero == FichaEstabelecimento1 || numero == FichaEstabelecimento2) {

@@ -18,9 +18,12 @@ bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso);
 // Builds each sheet of the walk off screen, with its saved rows, under each IPI establishment
 // (sheets 30, 31) or foreign company (sheet 44) it is kept per, and hands it to `trata` only
 // when the build left that sheet loaded: a sheet that was not built is never saved or checked
-// in place of the previous one. A fault in one sheet is shown and the walk goes on; after each
-// sheet number, `avanca` gets the number. The establishment is cleared after the last one;
-// SeqEmpresaCorrente keeps the last company.
+// in place of the previous one. A calculated sheet that the walk leaves out (24 in the
+// verification's) is rebuilt and saved in its place, unchecked, when the dependency marks say
+// that sheets it depends on were saved after it (the opening cascade's rule). A fault in one
+// sheet is shown and the walk goes on; after each sheet number of the walk, `avanca` gets the
+// number. The establishment is cleared after the last one; SeqEmpresaCorrente keeps the last
+// company.
 void PercorreFichas(PercursoFichas percurso, const std::function<void(const QString &)> &trata,
                     const std::function<void(int)> &avanca = {});
 

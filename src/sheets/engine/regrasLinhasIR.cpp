@@ -101,12 +101,15 @@ void Regras_Linhas_Ficha11_16(const QString &ficha, int m, int c, bool semCalcul
             DigitavelSe(m > 7, 11, c);
             DigitavelSe(m > 9, 4, c);
         }
-        if (!balanco || m == primeiro)
+        if (!balanco || m == primeiro) {
             NaoAplicavel(5, c);
-        else if (normal)
+            // Also when the line state that another month left has the line n/a already.
+            EsvaziaCelula(5, c);
+        } else if (normal) {
             Formula(5, c, QStringLiteral("#F16   I05"));
-        else
+        } else {
             Digitavel(5, c);
+        }
     } else {
         const bool linha12 = !normal || m > 7;
         DigitavelSe(linha12, 12, c);

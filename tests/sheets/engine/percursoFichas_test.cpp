@@ -9,6 +9,7 @@
 #include "store/estabelecimentoCorrente.h"
 #include "store/transportes.h"
 #include "store/indiceFichas.h"
+#include "store/moeda.h"
 #include "support/despejoDeclaracao.h"
 #include "support/progressoGravado.h"
 
@@ -137,6 +138,26 @@ TEST_F(PercursoFichasTeste, RecalculoGravaAsFichasEAVerificacaoNaoMontaA24) {
     EXPECT_EQ(FichaCarregada, "24");
     EXPECT_EQ(aFichaAlterada[24], 1);
     EXPECT_FALSE(RecalculandoDeclaracao);
+}
+
+TEST_F(PercursoFichasTeste, VerificacaoRefazA24DepoisDaFicha20) {
+    const qint64 chave = Declaracao(PerfilCompleto(1));
+    MontaIndice({"20", "24"});
+    // Sheet 20 changed after sheet 24 was saved; the program may have started again since.
+    ExecutaComando("UPDATE PJ_APURACAO_PIS_PASEP SET Linha_04 = ? WHERE In_Declaracao = ? AND "
+                   "In_Mes = 4 AND In_Coluna = 1",
+                   {Moeda::DeInteiro(25000).ParaVariant(), chave});
+    QStringList tratadas;
+    PercorreFichas(PercursoFichas::Verificacao,
+                   [&tratadas](const QString &ficha) { tratadas.append(ficha); });
+    // Rebuilt and saved, but not handed on to be checked.
+    EXPECT_EQ(tratadas, QStringList({"20"}));
+    EXPECT_EQ(FichaCarregada, "24");
+    EXPECT_EQ(aFichaAlterada[20], 0);
+    EXPECT_EQ(Moeda::DeVariant(ValorUnico("SELECT Linha_04 FROM PJ_APURACAO_COFINS WHERE "
+                                          "In_Declaracao = ? AND In_Mes = 4 AND In_Coluna = 1",
+                                          {chave})),
+              Moeda::DeInteiro(25000));
 }
 
 TEST_F(PercursoFichasTeste, SegundoRecalculoNaoMudaNada) {

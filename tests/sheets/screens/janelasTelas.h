@@ -38,11 +38,11 @@ protected:
 
     // Opens the sheet's window as the tree does and lets its first paint run.
     // A narrower window shows fewer periods at once.
-    void Abre(const QString &ficha, const QString &nome, int largura = 1200) {
+    void Abre(const QString &ficha, const QString &nome, int largura = 1200, int altura = 650) {
         FichaCorrente = ficha;
         janela.reset(CriaJanelaFicha(nome));
         ASSERT_EQ(janela->objectName(), nome);
-        janela->resize(largura, 650);
+        janela->resize(largura, altura);
         janela->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
         QCoreApplication::processEvents();

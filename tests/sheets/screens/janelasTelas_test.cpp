@@ -435,7 +435,7 @@ TEST_F(JanelasTelas, BaseDaEstimativaDoMes) {
     caixa.Responde(Caixa::RespCancela);
     estimativa->Optbaserecbruta[0]->click();
     ASSERT_EQ(caixa.exibidas.size(), 1);
-    EXPECT_EQ(caixa.exibidas[0].texto, Mensagem("160025"));
+    EXPECT_EQ(caixa.exibidas[0].texto, Mensagem("160025", aMeses[mes].trimmed()));
     EXPECT_EQ(aFormaCalculoMensal[mes], "1");
     EXPECT_TRUE(estimativa->Optbaserecbruta[1]->isChecked());
 

@@ -68,6 +68,14 @@ frmGenericoEstimativa::frmGenericoEstimativa(QWidget *pai)
     grade->focaControle = [this](const QString &nome, int indice) {
         return nome == "Optbaserecbruta" && FocaOpcao(indice);
     };
+    // The options follow the month of the current cell.
+    connect(grade, &QtGradeValores::ColunaCorrenteMudou, this, [this] {
+        if (MontagemOculta || primeiraPintura)
+            return;
+        mudandoColuna = true;
+        MostraBaseDoMes();
+        mudandoColuna = false;
+    });
 
     UltimaColunaRegras = RegrasPendentes;
     grade->DefineLinhasCabecalho(LinhasCabecalho);
@@ -98,8 +106,12 @@ void frmGenericoEstimativa::LegendaMes() {
         grade->LegendaColuna(l, aMeses[mes].trimmed());
 }
 
+int frmGenericoEstimativa::MesCorrente() const {
+    return std::clamp(Mes_Da_Coluna(grade->ColunaCorrente(), FichaCorrente), 0, 12);
+}
+
 void frmGenericoEstimativa::MostraBaseDoMes() {
-    const QString &base = aFormaCalculoMensal[std::clamp(MesEsquerda(), 0, 12)];
+    const QString &base = aFormaCalculoMensal[MesCorrente()];
     Optbaserecbruta[base == Balanco ? 1 : 0]->setChecked(true);
 }
 
@@ -143,38 +155,41 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice) {
         return;
     }
     grade->DefineMarcaCelula(false);
-    const int mes = std::clamp(MesEsquerda(), 0, 12);
-    const int l = grade->ColunaEsquerda();
+    // The basis is the current cell's month's; the question names it.
+    const int coluna = grade->ColunaCorrente();
+    const int mes = MesCorrente();
+    const QString nomeMes = aMeses.value(mes).trimmed();
+    const int pergunta = Caixa::OkCancela + Caixa::Pergunta;
     const bool ficha11 = FichaCorrente == "11";
     if (indice == 0) {
         if (aFormaCalculoMensal[mes] == Balanco) {
             MensagemHabilitada = true;
             const QString codigo = SituacaoNormal() ? (ficha11 ? "110010" : "160020")
                                                     : (ficha11 ? "110015" : "160025");
-            if (ExibeMensagem(codigo, Caixa::OkCancela + Caixa::Pergunta) == Caixa::RespCancela) {
+            if (ExibeMensagem(codigo, pergunta, {}, nomeMes) == Caixa::RespCancela) {
                 Optbaserecbruta[1]->setChecked(true);
                 return;
             }
             aFormaCalculoMensal[mes] = ReceitaBruta;
             grade->Atualiza();
-            RodaRegras(mes, l);
+            // The later months carry the month's figures, as after an edit of its column.
+            Recalcula_Coluna_Editada(FichaCorrente, coluna);
         }
         aFormaCalculoMensal[mes] = ReceitaBruta;
         grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
         GravaTransporteMemoria(FichaCorrente, int16_t(CampoForma()), int16_t(mes),
-                               int16_t(Coluna_Valor_Da_Coluna(l, "M")), ReceitaBruta);
+                               int16_t(Coluna_Valor_Da_Coluna(coluna, "M")), ReceitaBruta);
     } else {
         if (aFormaCalculoMensal[mes] == ReceitaBruta) {
             MensagemHabilitada = true;
-            if (SituacaoNormal() &&
-                ExibeMensagem(ficha11 ? "110020" : "160030", Caixa::OkCancela + Caixa::Pergunta) ==
-                    Caixa::RespCancela) {
+            if (SituacaoNormal() && ExibeMensagem(ficha11 ? "110020" : "160030", pergunta, {},
+                                                  nomeMes) == Caixa::RespCancela) {
                 Optbaserecbruta[0]->setChecked(true);
                 return;
             }
             aFormaCalculoMensal[mes] = Balanco;
             grade->Atualiza();
-            RodaRegras(mes, l);
+            Recalcula_Coluna_Editada(FichaCorrente, coluna);
         }
         aFormaCalculoMensal[mes] = Balanco;
         grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
@@ -192,26 +207,33 @@ bool frmGenericoEstimativa::FocaOpcao(int indice) {
 }
 
 void frmGenericoEstimativa::FocaGrade() {
+    // The cursor stays in the month whose basis the options show.
     grade->Foca();
-    grade->DefineColunaCorrente(grade->ColunaEsquerda());
     grade->DefineLinhaCorrente(FichaCorrente == "11" ? 1 : RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     grade->DefineMarcaCelula(true);
 }
 
 bool frmGenericoEstimativa::eventFilter(QObject *objeto, QEvent *evento) {
-    if (evento->type() != QEvent::KeyPress)
+    const bool atalho = evento->type() == QEvent::ShortcutOverride;
+    if (evento->type() != QEvent::KeyPress && !atalho)
         return JanelaGradeFicha::eventFilter(objeto, evento);
     auto *tecla = static_cast<QKeyEvent *>(evento);
     const bool alt = tecla->modifiers() & Qt::AltModifier;
     if (objeto == grade->Valores()) {
-        // Alt+R, Alt+B and Alt+I reach the month's basis.
+        // Alt+R, Alt+B and Alt+I reach the month's basis; in the grid they are not the options'
+        // own shortcuts, which would choose a basis at once.
         if (alt &&
             (tecla->key() == Qt::Key_R || tecla->key() == Qt::Key_B || tecla->key() == Qt::Key_I)) {
-            FocaOpcao(aFormaCalculoMensal[std::clamp(MesEsquerda(), 0, 12)].toInt());
+            if (atalho)
+                evento->accept();
+            else
+                FocaOpcao(aFormaCalculoMensal[MesCorrente()].toInt());
             return true;
         }
         return false;
     }
+    if (atalho)
+        return false;
     if (tecla->key() >= Qt::Key_F2 && tecla->key() <= Qt::Key_F12)
         return true;
     if (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab ||

@@ -27,7 +27,9 @@ protected:
 
 private:
     void Optbaserecbruta_Click(int indice);
-    // The options show the basis of the month in view.
+    // The month of the current cell, whose basis the options show and set.
+    int MesCorrente() const;
+    // The options show the basis of the current cell's month.
     void MostraBaseDoMes();
     void LegendaMes();
     void FocaGrade();

@@ -810,7 +810,9 @@ bool QtGradeValores::ConfirmaCelula(const QModelIndex &indice, QString &texto) {
     return aceito;
 }
 
-void QtGradeValores::AoMudarCorrente(const QModelIndex &, const QModelIndex &) {
+void QtGradeValores::AoMudarCorrente(const QModelIndex &atual, const QModelIndex &anterior) {
+    if (atual.column() != anterior.column())
+        emit ColunaCorrenteMudou();
     if (retorno.isValid())
         return;
     PosicaoMudou();

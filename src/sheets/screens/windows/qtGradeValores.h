@@ -167,6 +167,8 @@ signals:
     void RolagemIniciada();
     // The leftmost displayed column of the value split changed.
     void ColunaEsquerdaMudou(int divisao);
+    // The current cell moved to another column.
+    void ColunaCorrenteMudou();
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
