@@ -12,6 +12,7 @@ namespace zovi {
 
 int QtCaixaMensagem::Mostra(const QString &texto, int estilo, const QString &titulo) {
     QMessageBox caixa(QApplication::activeWindow());
+    MolduraDialogo(&caixa);
     caixa.setWindowTitle(titulo);
     // A carriage return alone also breaks the line, as the original boxes showed it.
     caixa.setText(QString(texto).replace("\r\n", "\n").replace('\r', '\n'));
