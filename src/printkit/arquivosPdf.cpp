@@ -2,6 +2,7 @@
 
 #include "platform/caixaMensagem.h"
 #include "store/estadoPrograma.h"
+#include "store/mascarasExibicao.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,11 @@ QString NomeArquivoPdf(const QString &documento, const QString &cnpj) {
     QString digitos = cnpj;
     digitos.remove(QRegularExpression("[^0-9]"));
     return documento + (digitos.isEmpty() ? QString() : "-" + digitos) + ".pdf";
+}
+
+QString TituloDocumento(const QString &documento, const QString &cnpj) {
+    return "ZOVI " + AnoExercicio + " - " + documento + " - CNPJ " +
+           FormataMascara(cnpj.trimmed(), Mascara::CNPJ);
 }
 
 QString ConfirmaArquivoPdf(const QString &arquivoConfiguracao, const QString &documento,

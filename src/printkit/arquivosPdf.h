@@ -19,6 +19,10 @@ inline const QString ErrosImportacao = "ErrosImportacao";
 // ("Recibo-11222333000181.pdf").
 QString NomeArquivoPdf(const QString &documento, const QString &cnpj);
 
+// The title of a printed document (the PDF's Title, the printer's job name): the program's year,
+// what the document is and the declaration's CNPJ ("ZOVI 2005 - Recibo - CNPJ 11.222.333/0001-81").
+QString TituloDocumento(const QString &documento, const QString &cnpj);
+
 // The file a PDF printout goes to: the suggested name in the folder of the set-up's file, as the
 // user confirms or changes it, and only with the user's consent when it already exists; "" when
 // the user gives none or refuses to replace it.

@@ -38,6 +38,7 @@ void DevolveTeclado(QWidget *dono) {
 int QtCaixaMensagem::Mostra(const QString &texto, int estilo, const QString &titulo) {
     QWidget *dono = DonoDaCaixa();
     QMessageBox caixa(dono);
+    MolduraDialogo(&caixa);
     caixa.setWindowTitle(titulo);
     // A carriage return alone also breaks the line, as the original boxes showed it.
     caixa.setText(QString(texto).replace("\r\n", "\n").replace('\r', '\n'));

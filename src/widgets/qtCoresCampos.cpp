@@ -2,6 +2,7 @@
 
 #include "store/coresCampos.h"
 
+#include <QComboBox>
 #include <QPalette>
 #include <QWidget>
 
@@ -18,6 +19,9 @@ void ColoreCamposFicha(QWidget *janela, const QString &estado, int caso, int esc
         QPalette paleta = campo->palette();
         paleta.setColor(QPalette::Base, *cor);
         paleta.setColor(QPalette::Window, *cor);
+        // A list that takes no typing is drawn as a button.
+        if (qobject_cast<QComboBox *>(campo))
+            paleta.setColor(QPalette::Button, *cor);
         campo->setPalette(paleta);
     }
 }

@@ -34,6 +34,10 @@ int LarguraTitulo(const QString &titulo) {
            BotoesTitulo;
 }
 
+void MolduraDialogo(QWidget *dialogo) {
+    dialogo->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
 void CentralizaFormulario(QWidget *formulario) {
     const QScreen *tela =
         formulario->screen() ? formulario->screen() : QGuiApplication::primaryScreen();

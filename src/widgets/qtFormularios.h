@@ -9,6 +9,10 @@ class QWidget;
 
 namespace zovi {
 
+// Gives a dialog or message box the frame of the program's dialogs: its title bar alone, without
+// buttons to minimise, maximise or close it (its own buttons and Esc close it).
+void MolduraDialogo(QWidget *dialogo);
+
 // Centres a dialog horizontally, 500 twips below the screen's vertical centre.
 void CentralizaFormulario(QWidget *formulario);
 

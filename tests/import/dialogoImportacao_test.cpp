@@ -17,7 +17,9 @@
 #include "support/casaTemporaria.h"
 #include "support/declaracoesTeste.h"
 #include "support/importacaoTeste.h"
+#include "widgets/qtCaixaMensagem.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,7 @@
 #include <QPdfWriter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -203,6 +206,38 @@ TEST_F(Dialogo, WindowOffersTheFilesAndImportsTheChosenOne) {
     EXPECT_EQ(janela.lblCGC->text(), "11.222.333/0001-81");
     EXPECT_EQ(janela.ProgressBar1->value(), 100);
     EXPECT_EQ(QDir::currentPath(), atual);
+}
+
+// The file list shows the longest name of a written declaration whole, extension included.
+TEST_F(Dialogo, TheFileListShowsAWrittenNameWhole) {
+    const QString nome = "12345678000195-ZOVI-2005-2004-RETIF-INCDA.dec";
+    Escreve(nome, "x");
+    frmImportar janela;
+    janela.show();
+    janela.MudaPasta(DiretorioPrograma);
+    ASSERT_EQ(janela.lstArquivos->count(), 1);
+    const int texto = janela.lstArquivos->fontMetrics().horizontalAdvance(nome);
+    EXPECT_GE(janela.lstArquivos->viewport()->width(), texto + 4);
+}
+
+// The import's error list and the program's message box have the frame of the fixed dialogs,
+// the import window's: a title bar without buttons to minimise, maximise or close.
+TEST_F(Dialogo, ErrorListAndMessageBoxHaveTheFixedDialogsFrame) {
+    const Qt::WindowFlags fixo = frmImportar().windowFlags();
+    ASSERT_FALSE(fixo & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                         Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
+    RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
+    EXPECT_EQ(frmErroImportacao(RegDeclaracao.In_Declaracao).windowFlags(), fixo);
+    Qt::WindowFlags caixaQt;
+    QTimer::singleShot(0, [&caixaQt] {
+        if (QWidget *caixaAberta = QApplication::activeModalWidget()) {
+            caixaQt = caixaAberta->windowFlags();
+            caixaAberta->close();
+        }
+    });
+    QtCaixaMensagem().Mostra(QString::fromUtf8("Declaração(ões) copiada(s) com sucesso."),
+                             Caixa::Informacao, TituloAplicacao);
+    EXPECT_EQ(caixaQt, fixo);
 }
 
 TEST_F(Dialogo, EnterAnywhereRunsOkOnceOkIsEnabled) {

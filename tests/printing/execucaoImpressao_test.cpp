@@ -1,4 +1,5 @@
 #include "app/frmMDIZovi.h"
+#include "fileformat/registrosRecibo.h"
 #include "printing/jobs/execucaoImpressao.h"
 #include "printing/jobs/impressorasFichas.h"
 #include "printing/paginaFicha.h"
@@ -258,27 +259,33 @@ TEST_F(ExecucaoImpressao, FormularioImprimeUmaVez) {
 }
 
 // Printed to PDF, each declaration and each list printout goes to a file of its own, named after
-// the document and its CNPJ in the set-up's folder (a declaration's PDF titled so); an existing
-// file is replaced only when the user agrees.
+// the document and its CNPJ in the set-up's folder and titled so; an existing file is replaced
+// only when the user agrees.
 TEST_F(ExecucaoImpressao, PdfPorDocumentoSubstituiSoComConsentimento) {
     QPrinter &impressora = ImpressoraPrograma();
     impressora.setOutputFormat(QPrinter::PdfFormat);
     impressora.setOutputFileName(pdfs.filePath("escolhido.pdf"));
-    const TrabalhoImpressao pendencias =
-        RegistraTrabalhoImpressao(Impressao::Pendencias, [](QPagedPaintDevice *d) {
+    const auto umaLinha = [](const QString &texto) {
+        return [texto](QPagedPaintDevice *d) {
             PaginaImpressao pagina(*d);
-            pagina.Imprime("Lista de pendencias");
+            pagina.Imprime(texto);
             pagina.Termina();
-        });
+        };
+    };
+    const TrabalhoImpressao pendencias =
+        RegistraTrabalhoImpressao(Impressao::Pendencias, umaLinha("Lista de pendencias"));
+    const TrabalhoImpressao recibo =
+        RegistraTrabalhoImpressao(Impressao::Recibo, umaLinha("Recibo de entrega"));
     struct Restaura {
         QPrinter &impressora;
-        TrabalhoImpressao pendencias;
+        TrabalhoImpressao pendencias, recibo;
         ~Restaura() {
             RegistraTrabalhoImpressao(Impressao::Pendencias, pendencias);
+            RegistraTrabalhoImpressao(Impressao::Recibo, recibo);
             impressora.setOutputFileName(QString());
             impressora.setOutputFormat(QPrinter::NativeFormat);
         }
-    } restaura{impressora, pendencias};
+    } restaura{impressora, pendencias, recibo};
 
     aDeclaracoesImpressao = {chaves[0], chaves[1], 0};
     ExecutaImpressao(form, DocumentosImpressoraPrograma());
@@ -286,7 +293,6 @@ TEST_F(ExecucaoImpressao, PdfPorDocumentoSubstituiSoComConsentimento) {
     EXPECT_TRUE(TextoPdf(primeira).contains("CNPJ 11.222.333/0001-81"));
     EXPECT_TRUE(TextoPdf(pdfs.filePath("Declaracao-44555666000172.pdf"))
                     .contains("CNPJ 44.555.666/0001-72"));
-    EXPECT_EQ(TituloPdf(primeira), "ZOVI 2005 - Declaração - CNPJ 11.222.333/0001-81");
     EXPECT_TRUE(caixa.exibidas.isEmpty());
 
     TipoImpressao = Impressao::Pendencias;
@@ -296,6 +302,26 @@ TEST_F(ExecucaoImpressao, PdfPorDocumentoSubstituiSoComConsentimento) {
     }
     EXPECT_TRUE(
         TextoPdf(pdfs.filePath("Pendencias-44555666000172.pdf")).contains("Lista de pendencias"));
+    // The receipt, named and titled after the receipt's CNPJ.
+    RegReciboIdentificacao.Nu_CNPJ = "77888999000163";
+    TipoImpressao = Impressao::Recibo;
+    {
+        frmImprimir recibo(nullptr);
+        recibo.exec();
+    }
+    RegReciboIdentificacao = {};
+    // Each document's PDF is titled by what it is and its CNPJ.
+    const struct {
+        const char *arquivo;
+        const char *titulo;
+    } titulos[] = {
+        {"Declaracao-11222333000181.pdf", "ZOVI 2005 - Declaração - CNPJ 11.222.333/0001-81"},
+        {"Pendencias-44555666000172.pdf",
+         "ZOVI 2005 - Relatório de pendências - CNPJ 44.555.666/0001-72"},
+        {"Recibo-77888999000163.pdf", "ZOVI 2005 - Recibo de entrega - CNPJ 77.888.999/0001-63"},
+    };
+    for (const auto &t : titulos)
+        EXPECT_EQ(TituloPdf(pdfs.filePath(t.arquivo)), QString::fromUtf8(t.titulo)) << t.arquivo;
     EXPECT_TRUE(TextoPdf(primeira).contains("CNPJ 11.222.333/0001-81"));
     EXPECT_FALSE(QFile::exists(pdfs.filePath("escolhido.pdf")));
 

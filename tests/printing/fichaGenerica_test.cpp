@@ -267,8 +267,13 @@ protected:
         if (celula == celulas.end())
             return std::nullopt;
 
+        // Where a period runs over onto a page, the periods that follow fill that page first:
+        // the count of periods a header opens a page for holds up to there, and later periods
+        // keep their order under the headers that follow.
         QStringList diferencas;
         int ordem = 0;
+        int anterior = 0;
+        const bool passam = !passadas.isEmpty() && leiaute.paginasPorPeriodo == 1;
         for (int p = 1; p <= periodos.size(); ++p) {
             if (periodos[p - 1] != '1')
                 continue;
@@ -277,6 +282,19 @@ protected:
                                leiaute.paginasPorPeriodo;
             ++ordem;
             const QList<int> paginas = paginasDe(celula->Valor(p));
+            if (passam) {
+                if (paginas.size() != 1 || paginas[0] < anterior || paginas[0] > pagina)
+                    diferencas.append(QString("período %1: linha %2/%3 sob o cabeçalho %4, "
+                                              "depois do %5, até o %6")
+                                          .arg(p)
+                                          .arg(celula->item)
+                                          .arg(celula->coluna)
+                                          .arg(paginas.value(0))
+                                          .arg(anterior)
+                                          .arg(pagina));
+                anterior = paginas.value(0);
+                continue;
+            }
             if (paginas != QList<int>{pagina})
                 diferencas.append(QString("período %1: linha %2/%3 sob o cabeçalho %4, esperado %5")
                                       .arg(p)
@@ -306,15 +324,18 @@ TEST_F(FichaGenerica, CabecalhoDe06ARAnual) {
     EXPECT_TRUE(Textos().contains(" Geral       Rural   ")) << Textos().join("|").toStdString();
 }
 
-// Annual real profit: the monthly estimate three months a page, each with the form of
-// calculation; sheet 07's percentage and dates formatted; two-column rows in 18-character
-// fields; the option lines of 56A and 38A by the stored options.
+// Annual real profit: the monthly estimate three months a page (a page a month runs over onto
+// filled first), each with the form of calculation; sheet 07's percentage and dates formatted;
+// two-column rows in 18-character fields; the option lines of 56A and 38A by the stored options.
 TEST_F(FichaGenerica, LucroRealAnual) {
     Declaracao(1);
     ASSERT_EQ(MesesDaFicha("11"), "111111111111");
     Imprime("11");
-    EXPECT_EQ(Cabecalhos() - impressora->paginasPassadas.size(), 4);
+    // Three months a page under a sheet header; the months after one that runs over onto a
+    // page fill that page first, so the twelve months take five pages, not eight.
+    EXPECT_EQ(Cabecalhos() - impressora->paginasPassadas.size(), 2);
     EXPECT_EQ(Cabecalhos(), impressora->Pagina()); // a page three months run over onto too
+    EXPECT_LE(impressora->Pagina(), 5);
     EXPECT_EQ(Textos()
                   .filter(QRegularExpression("^FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DO "
                                              "IMPOSTO DE RENDA$"))

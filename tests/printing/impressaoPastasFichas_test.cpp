@@ -28,6 +28,47 @@ using namespace zovi::teste;
 
 namespace {
 
+// The pages of a printout that hold only the closing rows of a period (a handful of lines under
+// the period's repeated heading) while the next period of the same sheet starts at the top of
+// the next page; numbered from 1.
+QList<int> PaginasDeSobras(const QStringList &paginas) {
+    static const QRegularExpression ficha("^Ficha (\\w+) ");
+    static const QRegularExpression colunas("^Discriminação\\s+\\S");
+    constexpr int PoucasLinhas = 10;
+    struct Pagina {
+        QString ficha;
+        QStringList cabecalhos; // the period headings, in order
+        int linhasAbaixo = 0;   // text lines below the first heading
+    };
+    QList<Pagina> lidas;
+    for (const QString &texto : paginas) {
+        Pagina pagina;
+        for (const QString &linha : texto.split('\n')) {
+            const QString simples = linha.simplified();
+            if (pagina.ficha.isEmpty())
+                if (const auto achado = ficha.match(simples); achado.hasMatch())
+                    pagina.ficha = achado.captured(1);
+            if (colunas.match(simples).hasMatch())
+                pagina.cabecalhos.append(simples);
+            else if (!pagina.cabecalhos.isEmpty() && !simples.isEmpty())
+                ++pagina.linhasAbaixo;
+        }
+        lidas.append(pagina);
+    }
+    QList<int> sobras;
+    for (qsizetype k = 1; k + 1 < lidas.size(); ++k) {
+        const Pagina &antes = lidas[k - 1], &esta = lidas[k], &depois = lidas[k + 1];
+        const bool soContinua = esta.cabecalhos.size() == 1 && !antes.cabecalhos.isEmpty() &&
+                                esta.cabecalhos[0] == antes.cabecalhos.last();
+        const bool proximoNoTopo =
+            !depois.cabecalhos.isEmpty() && depois.cabecalhos[0] != esta.cabecalhos.value(0);
+        if (!esta.ficha.isEmpty() && esta.ficha == antes.ficha && esta.ficha == depois.ficha &&
+            soContinua && proximoNoTopo && esta.linhasAbaixo < PoucasLinhas)
+            sobras.append(int(k + 1));
+    }
+    return sobras;
+}
+
 class ImpressaoPastasFichas : public TesteComBase {
 protected:
     void SetUp() override {
@@ -130,6 +171,39 @@ TEST_F(ImpressaoPastasFichas, CadaPaginaComCabecalhoNumerado) {
         }
     }
     EXPECT_GT(continuadas, 20);
+    // Periods fill a page before the next begins: no page for the last rows of one alone.
+    EXPECT_EQ(PaginasDeSobras(paginas), QList<int>{});
+}
+
+// Sheets 11 and 16 of real profit and 14A of presumed profit printed alone: each period starts
+// where its heading and first rows fit, so no page holds only the last rows of the one before.
+TEST_F(ImpressaoPastasFichas, FichaSozinhaSemPaginaDeSobras) {
+    QVariantMap presumido = PerfilCompleto(2);
+    presumido["In_Refis"] = "0";
+    const struct {
+        const char *ficha;
+        QVariantMap perfil;
+    } casos[] = {{"11", PerfilCompleto(1)}, {"16", PerfilCompleto(1)}, {"14A", presumido}};
+    ImpressaoFichaCorrente = true;
+    for (const auto &caso : casos) {
+        const qint64 declaracao = CriaDeclaracaoCheia(caso.perfil);
+        QSqlQuery consulta =
+            Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {declaracao});
+        ASSERT_TRUE(consulta.next());
+        const QString arquivo = pastaPdf.filePath(QString(caso.ficha) + ".pdf");
+        PaginaGravada documento(arquivo);
+        documento.DefineFonte("Courier New", 12);
+        form = {};
+        form.impressora = &documento;
+        form.RsDeclaracao = consulta.record();
+        FichaCorrente = caso.ficha;
+        Imprime_Ficha_Corrente(form);
+        documento.Termina();
+        EXPECT_TRUE(caixa.exibidas.isEmpty()) << caso.ficha;
+        const QStringList paginas = PaginasPdf(arquivo);
+        ASSERT_GT(paginas.size(), 1) << caso.ficha;
+        EXPECT_EQ(PaginasDeSobras(paginas), QList<int>{}) << caso.ficha;
+    }
 }
 
 // Folder mode: the cover, 01 and 02 open the document without a page number; the full 02 runs

@@ -101,6 +101,16 @@ TEST_F(JanelaPendencias, MostraTotaisECelulasDasPendencias) {
     EXPECT_GT(janela.TDBGrid1->rowHeight(0), janela.fontMetrics().height() * 3 / 2);
 }
 
+// Shown, each finding is as tall as its texts in the widths its columns got, not as tall as
+// they were before the window had its size.
+TEST_F(JanelaPendencias, LinhasNaAlturaDosTextosAoMostrar) {
+    frmVerifica janela;
+    janela.show();
+    const QAbstractItemView *lista = janela.TDBGrid1;
+    for (int linha = 0; linha < janela.TDBGrid1->model()->rowCount(); ++linha)
+        EXPECT_EQ(janela.TDBGrid1->rowHeight(linha), lista->sizeHintForRow(linha)) << linha;
+}
+
 TEST_F(JanelaPendencias, ImprimirSemImpressoraGravaOPdfEFecharFecha) {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "a printer is installed";

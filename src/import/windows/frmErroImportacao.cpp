@@ -4,6 +4,7 @@
 #include "printkit/windows/frmImprimir.h"
 #include "store/consulta.h"
 #include "store/pendencias.h"
+#include "widgets/qtFormularios.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@ frmErroImportacao::frmErroImportacao(qint64 chave, QWidget *parent)
     : QDialog(parent), lista(chave, 0) {
     setObjectName("frmErroImportacao");
     setWindowTitle(QString::fromUtf8("Relação de Pendências da Importação"));
+    MolduraDialogo(this);
     setModal(true);
     PanCgcPend = Painel(this, "PanCgcPend");
     PanAnoPend = Painel(this, "PanAnoPend");

@@ -23,12 +23,17 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace zovi {
 
 namespace {
+// The longest name the program gives a written declaration, and the blank beside it in the list.
+const QString NomeArquivoMaisLongo = "12345678000195-ZOVI-2005-2004-RETIF-INCDA.dec";
+constexpr int MargemNomeArquivo = 12;
+
 // The folder where the program writes declarations for delivery: offered in the unit list, as
 // it lies under the per-user folder that the tree does not show.
 QString PastaGravadas() {
@@ -71,6 +76,12 @@ frmImportar::frmImportar(QWidget *parent)
     lstArquivos = new QListWidget(Frame1);
     lstArquivos->setObjectName("lstArquivos");
     lstArquivos->setSortingEnabled(true);
+    // The longest name of a written declaration shows whole, extension included.
+    lstArquivos->setMinimumWidth(
+        lstArquivos->fontMetrics().horizontalAdvance(NomeArquivoMaisLongo) +
+        2 * lstArquivos->frameWidth() +
+        lstArquivos->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * lstArquivos->spacing() +
+        MargemNomeArquivo);
 
     auto *grade = new QGridLayout(Frame1);
     // Each caption's letter takes the focus to its control.

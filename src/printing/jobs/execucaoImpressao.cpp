@@ -4,6 +4,7 @@
 #include "platform/ponteiro.h"
 #include "printing/jobs/impressaoPastas.h"
 #include "printing/paginaFicha.h"
+#include "printkit/arquivosPdf.h"
 #include "printkit/paginaImpressao.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
@@ -75,8 +76,7 @@ bool ImprimeDocumento(FormImpressao &form, const NovoDocumento &novoDocumento,
 QString TituloImpressao() {
     const QString documento =
         ImpressaoFichaCorrente ? "Ficha " + FichaCorrente.trimmed() : QString("Declaração");
-    return "ZOVI " + AnoExercicio + " - " + documento + " - CNPJ " +
-           FormataMascara(RegDeclaracao.Nu_CNPJ.texto().trimmed(), Mascara::CNPJ);
+    return TituloDocumento(documento, RegDeclaracao.Nu_CNPJ.texto());
 }
 
 int ExecutaImpressao(FormImpressao &form, const NovoDocumento &novoDocumento) {

@@ -92,8 +92,10 @@ constexpr int LinhaData07B = 33;
 // A period's last rows go over to a new page at least so many together, and a period starts on
 // a page only where its heading and so many rows fit.
 constexpr int LinhasJuntas = 3;
-// The tallest period heading, in lines, with the blank line and rule before it.
+// The tallest period heading, in lines, with the blank line and rule before it; the lines of
+// the form of calculation that follow it on sheets 11 and 16.
 constexpr double AlturaCabecalhoPeriodo = 6;
+constexpr double LinhasForma = 3;
 
 // Forced page breaks after these rows.
 constexpr int QuebraFicha13 = 59;
@@ -338,32 +340,62 @@ void ImprimeCabecalhoMes(FormImpressao &form, const QString &ficha, const QStrin
     impressora.DefineTamanho(9);
 }
 
+// The pages a sheet's periods share: a sheet header opens a page for so many periods; a page
+// that a period ran over onto (not by a forced break) is opened for as many again, so that it
+// fills up before the next begins. A period starts on the page in progress only where its heading
+// and first rows fit.
+class PaginasPeriodos {
+public:
+    PaginasPeriodos(FormImpressao &form, int porPagina, bool quebraForcada)
+        : impressora(Impressora(form)), porPagina(porPagina), quebraForcada(quebraForcada) {}
+
+    // Whether the next period starts on the page in progress; counts it there.
+    bool Continua(double alturaCabecalho) {
+        const bool primeiro = pagina == 0;
+        if (!primeiro && impressora.Pagina() != pagina && !quebraForcada)
+            iniciados = 0;
+        const bool continua =
+            !primeiro && iniciados < porPagina && impressora.Cabe(alturaCabecalho + LinhasJuntas);
+        iniciados = continua ? iniciados + 1 : 1;
+        return continua;
+    }
+    // The period begins here, after its sheet header or the rule that parts it from the last.
+    void Inicia() { pagina = impressora.Pagina(); }
+
+private:
+    PaginaImpressao &impressora;
+    int porPagina;
+    bool quebraForcada;
+    int iniciados = 0; // periods started on the page in progress
+    int pagina = 0;    // the page the last period started on
+};
+
 void ImprimeMensal(FormImpressao &form, const QString &ficha, int colunas) {
     static const QStringList tresPorPagina = {"11",  "16",  "57",  "23B", "23C", "23D", "23E",
                                               "23J", "27B", "27C", "27D", "27E", "27J"};
     static const QStringList doisPorPagina = {"22C", "26C", "23F", "27F"};
     PaginaImpressao &impressora = Impressora(form);
     const QString meses = MesesDaFicha(ficha);
+    const bool comForma = ficha == "11" || ficha == "16";
+    PaginasPeriodos paginas(form,
+                            tresPorPagina.contains(ficha)   ? 3
+                            : doisPorPagina.contains(ficha) ? 2
+                                                            : 1,
+                            ficha == "23A" || ficha == "27A");
     int coluna = PrimeiraColunaValor;
-    int naPagina = 0;
     for (int mes = 1; mes <= 12; ++mes) {
         if (meses.mid(mes - 1, 1) != "1")
             continue;
         if (form.CancelaImpressao)
             return;
-        const int porPagina = tresPorPagina.contains(ficha)   ? 3
-                              : doisPorPagina.contains(ficha) ? 2
-                                                              : 1;
-        if (naPagina != 0 && !impressora.Cabe(AlturaCabecalhoPeriodo + LinhasJuntas))
-            naPagina = 0;
-        if (naPagina == 0) {
-            Ident_Ficha(form, ficha);
-            impressora.DefineTamanho(9);
-        } else {
+        if (paginas.Continua(AlturaCabecalhoPeriodo + (comForma ? LinhasForma : 0))) {
             LinhaVazia(form);
             Regua(form);
+        } else {
+            Ident_Ficha(form, ficha);
+            impressora.DefineTamanho(9);
         }
-        naPagina = (naPagina + 1) % porPagina;
+        paginas.Inicia();
 
         const QString nomeMes = aMeses.value(mes);
         ImprimeCabecalhoMes(form, ficha, nomeMes);
@@ -371,7 +403,7 @@ void ImprimeMensal(FormImpressao &form, const QString &ficha, int colunas) {
             ImprimeCabecalhoMes(form, ficha, nomeMes);
         };
 
-        if (ficha == "11" || ficha == "16") {
+        if (comForma) {
             impressora.ImprimeEm(
                 MargemImpressao,
                 ficha == "11" ? "FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DO IMPOSTO DE RENDA"
@@ -528,29 +560,30 @@ void ImprimeLinhasTrimestre(FormImpressao &form, const QString &ficha, int colun
 void ImprimeTrimestral(FormImpressao &form, const QString &ficha, int colunas) {
     PaginaImpressao &impressora = Impressora(form);
     const QString trimestres = TrimestresDaFicha(ficha);
-    const bool umPorPagina = UmTrimestrePorPagina(ficha);
     const bool todosNaPrimeira = ficha == "18B" || ficha == "36";
+    PaginasPeriodos paginas(form,
+                            UmTrimestrePorPagina(ficha) ? 1
+                            : todosNaPrimeira           ? 4
+                                                        : 2,
+                            ficha == "13" || ficha == "14B");
     int coluna = PrimeiraColunaValor;
-    int naPagina = 0;
     for (int trimestre = 1; trimestre <= 4; ++trimestre) {
         if (trimestres.mid(trimestre - 1, 1) != "1")
             continue;
         if (form.CancelaImpressao)
             return;
-        if (umPorPagina || naPagina != 1 ||
-            !impressora.Cabe(AlturaCabecalhoPeriodo + LinhasJuntas)) {
-            Ident_Ficha(form, ficha);
-            impressora.DefineTamanho(9);
-            naPagina = 1;
-        } else {
+        if (paginas.Continua(AlturaCabecalhoPeriodo)) {
             if (ficha == "14A")
                 QuartoLinha(form);
             else
                 LinhaVazia(form);
             Regua(form);
             QuartoLinha(form);
-            naPagina = todosNaPrimeira ? 1 : 2;
+        } else {
+            Ident_Ficha(form, ficha);
+            impressora.DefineTamanho(9);
         }
+        paginas.Inicia();
         const QString titulo = TituloColunaPeriodo(trimestre);
         impressora.DefineNegrito(false);
         int colunasPeriodo = colunas;

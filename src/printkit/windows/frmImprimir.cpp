@@ -27,11 +27,12 @@ namespace {
 constexpr int IntervaloImpressao = 200;
 const QSize TamanhoJanela(250, 124); // 3750 x 1860 twips
 
-// A printer that prints to a file: the job draws into a PDF that takes the file's name only
-// when it is whole and the job was neither cancelled nor failed.
-void ImprimeEmArquivo(const QString &arquivo) {
+// A printer that prints to a file: the job draws into a PDF, titled so, that takes the file's
+// name only when it is whole and the job was neither cancelled nor failed.
+void ImprimeEmArquivo(const QString &arquivo, const QString &titulo) {
     try {
         SaidaPdf saida(arquivo, ImpressoraPrograma().pageLayout());
+        saida.Dispositivo().setTitle(titulo);
         ExecutaTrabalhoImpressao(TipoImpressao, &saida.Dispositivo());
         if (ImpressaoCancelada)
             saida.Descarta();
@@ -53,6 +54,28 @@ QString NomeTrabalho() {
     default:
         return QString::fromUtf8("Relatório de pendências");
     }
+}
+
+// The CNPJ the job's document is about: the receipt's, else the current declaration's.
+QString CnpjTrabalho() {
+    return TipoImpressao == Impressao::Recibo ? RegReciboIdentificacao.Nu_CNPJ.texto()
+                                              : RegDeclaracao.Nu_CNPJ.texto();
+}
+
+// The job's document as its PDF file is named.
+QString DocumentoTrabalho() {
+    switch (TipoImpressao) {
+    case Impressao::Recibo:
+        return DocumentoPdf::Recibo;
+    case Impressao::ErrosImportacao:
+        return DocumentoPdf::ErrosImportacao;
+    default:
+        return DocumentoPdf::Pendencias;
+    }
+}
+
+QString TituloTrabalho() {
+    return TituloDocumento(NomeTrabalho(), CnpjTrabalho());
 }
 } // namespace
 
@@ -89,17 +112,7 @@ void frmImprimir::Form_Load() {
 // The program's printer set to a PDF file: the document goes to a file of its own, named after
 // it and its CNPJ; "" when the user declines it.
 QString frmImprimir::ArquivoPdfTrabalho() const {
-    const QString recibo = RegReciboIdentificacao.Nu_CNPJ.texto();
-    switch (TipoImpressao) {
-    case Impressao::Recibo:
-        return ConfirmaArquivoPdf(ArquivoPdfImpressora(), DocumentoPdf::Recibo, recibo);
-    case Impressao::ErrosImportacao:
-        return ConfirmaArquivoPdf(ArquivoPdfImpressora(), DocumentoPdf::ErrosImportacao,
-                                  RegDeclaracao.Nu_CNPJ.texto());
-    default:
-        return ConfirmaArquivoPdf(ArquivoPdfImpressora(), DocumentoPdf::Pendencias,
-                                  RegDeclaracao.Nu_CNPJ.texto());
-    }
+    return ConfirmaArquivoPdf(ArquivoPdfImpressora(), DocumentoTrabalho(), CnpjTrabalho());
 }
 
 void frmImprimir::TmrImpressao_Timer() {
@@ -108,12 +121,14 @@ void frmImprimir::TmrImpressao_Timer() {
     if (impressoraPrograma && !ArquivoPdfImpressora().isEmpty()) {
         destino = ArquivoPdfTrabalho();
         if (!destino.isEmpty())
-            ImprimeEmArquivo(destino);
+            ImprimeEmArquivo(destino, TituloTrabalho());
         else
             ImpressaoCancelada = true;
     } else {
-        if (impressoraPrograma)
+        if (impressoraPrograma) {
             destino = ImpressoraPrograma().printerName();
+            ImpressoraPrograma().setDocName(TituloTrabalho());
+        }
         ExecutaTrabalhoImpressao(TipoImpressao, dispositivo);
     }
     if (dispositivo && !ImpressaoCancelada)

@@ -10,10 +10,12 @@
 #include "widgets/qtFormularios.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -21,7 +23,11 @@ namespace zovi {
 
 namespace {
 const QSize TamanhoJanela(672, 425); // 10080 x 6375 twips
-constexpr int LarguraIdentificacao = 230;
+// As large as the screen lets it be, up to this, so that the findings read without scrolling
+// one by one.
+const QSize TamanhoMaximo(1240, 720);
+const QSize FolgaTela(40, 60);
+constexpr int LarguraIdentificacao = 300;
 constexpr int LarguraDefinicao = 70;
 const QString Legenda =
     "ERRO  -  IMPEDE a gravação da declaração.\n"
@@ -87,7 +93,9 @@ frmVerifica::frmVerifica(QWidget *parent)
 }
 
 void frmVerifica::Form_Load() {
-    setFixedSize(TamanhoJanela);
+    const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize area = tela ? tela->availableGeometry().size() - FolgaTela : TamanhoJanela;
+    setFixedSize(TamanhoMaximo.boundedTo(area).expandedTo(TamanhoJanela));
     CentralizaFormulario(this);
     PanCgcPend->setText(FormataMascara(RegDeclaracao.Nu_CNPJ.texto(), Mascara::CNPJ));
     PanTofgPend->setText(RegDeclaracao.In_Situacao_Declaracao == "1" ? AnoExercicio
@@ -102,6 +110,12 @@ void frmVerifica::Form_Load() {
     Data1->Atualiza();
     TDBGrid1->setColumnWidth(0, LarguraIdentificacao);
     TDBGrid1->setColumnWidth(1, LarguraDefinicao);
+    TDBGrid1->resizeRowsToContents();
+}
+
+// The rows take the height of their texts in the widths the columns got on showing.
+void frmVerifica::showEvent(QShowEvent *evento) {
+    QDialog::showEvent(evento);
     TDBGrid1->resizeRowsToContents();
 }
 

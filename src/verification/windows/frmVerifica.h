@@ -30,6 +30,9 @@ public:
 
     void CmdImprimir_Click();
 
+protected:
+    void showEvent(QShowEvent *evento) override;
+
 private:
     void Form_Load();
 

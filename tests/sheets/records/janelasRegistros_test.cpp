@@ -221,6 +221,32 @@ TEST_F(JanelasRegistros, ParticipationAboveOneHundredComesBackWhenLeft) {
               ValorUnico("SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR").toInt());
 }
 
+// In the sheet area of a 1366-pixel screen the name shows 40 characters, and while the fields
+// wait for Incluir or Alterar the lists are drawn in the grey of the fields, not as enabled.
+TEST_F(JanelasRegistros, NameWideAndListsGreyWhileBrowsing) {
+    constexpr int LarguraAreaFichas = 1020;
+    const struct {
+        const char *ficha;
+        std::function<QWidget *()> cria;
+    } janelas[] = {{"49", [] { return new frmIdentificacaoSocios; }},
+                   {"50A", [] { return new frmRendimentosSocios; }}};
+    for (const auto &j : janelas) {
+        FichaCorrente = j.ficha;
+        std::unique_ptr<QWidget> janela(j.cria());
+        janela->resize(LarguraAreaFichas, 600);
+        janela->show();
+        auto *nome = janela->findChild<QLineEdit *>("TDBTNo_PF_PJ");
+        ASSERT_NE(nome, nullptr);
+        EXPECT_GE(nome->width(), nome->fontMetrics().averageCharWidth() * 40) << j.ficha;
+        const QColor cinza = nome->palette().color(QPalette::Disabled, QPalette::Base);
+        const auto listas = janela->findChild<QWidget *>("Picture3")->findChildren<QComboBox *>();
+        EXPECT_FALSE(listas.isEmpty());
+        for (const QComboBox *lista : listas)
+            EXPECT_EQ(lista->palette().color(QPalette::Disabled, QPalette::Button), cinza)
+                << j.ficha << " " << lista->objectName().toStdString();
+    }
+}
+
 TEST_F(JanelasRegistros, IncluirDisabledAtTheLimit) {
     for (int i = 0; i < 50; ++i)
         Executa("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa) VALUES (?, ?)",

@@ -38,6 +38,10 @@ constexpr int EscolhaCinza = 3;
 constexpr double TwipsPorPolegada = 1440.0;
 const QString TagCampos = "CPO1";
 const QColor FundoJanela{0xC0, 0xC0, 0xC0};
+// Characters an input and a list show at least; the frame and margins of an input.
+constexpr int CaracteresVisiveisCampo = 40;
+constexpr int CaracteresVisiveisLista = 16;
+constexpr int MargemCampo = 12;
 
 } // namespace
 
@@ -119,6 +123,21 @@ QComboBox *JanelaRegistros::CriaLista(const QString &nome, const QString &coluna
 }
 
 void JanelaRegistros::ColocaCampos(const QList<QPair<QString, QWidget *>> &campos, int porLinha) {
+    // The columns share the window's width; an input is as wide as its longest text, up to a
+    // limit; a list takes its column's width, not its longest item's.
+    for (int c = 0; c < porLinha; ++c)
+        painel->setColumnStretch(c, 1);
+    for (const auto &campo : campos) {
+        if (auto *entrada = qobject_cast<QLineEdit *>(campo.second)) {
+            const int caracteres = std::min(entrada->maxLength(), CaracteresVisiveisCampo);
+            entrada->setMinimumWidth(entrada->fontMetrics().averageCharWidth() * caracteres +
+                                     MargemCampo);
+        } else if (auto *lista = qobject_cast<QComboBox *>(campo.second)) {
+            lista->setMinimumWidth(lista->fontMetrics().averageCharWidth() *
+                                   CaracteresVisiveisLista);
+            lista->setSizePolicy(QSizePolicy::Ignored, lista->sizePolicy().verticalPolicy());
+        }
+    }
     for (int i = 0; i < campos.size(); ++i) {
         const int linha = (i / porLinha) * 2;
         painel->addWidget(new QLabel(campos[i].first, Picture3), linha, i % porLinha);
