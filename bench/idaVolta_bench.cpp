@@ -123,6 +123,7 @@ void BM_GravaEImportaDeclaracaoCheia(benchmark::State &state) {
     if (!medida.erro.isEmpty())
         state.SkipWithError(medida.erro.toStdString().c_str());
     state.counters["comandos"] = double(gravadas.escritas.size());
+    state.counters["linhas_diretas"] = double(gravadas.LinhasDiretas());
     state.counters["total_changes"] = double(gravadas.alteracoes);
     state.counters["soleira_ms"] = medida.emDiscoMs;
     state.counters["soleira_sem_descarga_ms"] = medida.semDescargaMs;
