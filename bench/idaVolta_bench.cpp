@@ -1,6 +1,9 @@
 // Writes the large fully filled form-1 declaration to its file and imports it back over itself
-// (the listed declaration replaced), the import's recalculation included.
+// (the listed declaration replaced), the import's recalculation included. Beside it the floor
+// (soleira_ms, on disk, and soleira_sem_descarga_ms): the same row changes replayed with plain
+// statements; razao and razao_sem_descarga are the program's medians over the floor's.
 #include "medidaDisco.h"
+#include "soleiraEscritas.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
@@ -17,6 +20,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
 #include "store/estadoPrograma.h"
+#include "store/instrucaoSqlite.h"
 #include "store/tabelasDeclaracao.h"
 
 #include <benchmark/benchmark.h>
@@ -60,6 +64,8 @@ void BM_GravaEImportaDeclaracaoCheia(benchmark::State &state) {
     qint64 nanossegundosTotal = 0;
     // The counters cover the timed runs on disk only.
     qint64 recalculoEmDisco = 0, totalEmDisco = 0;
+    std::vector<double> temposEmDisco;
+    bool emDisco = true;
     // The declaration is open when the user asks for its file.
     const auto abre = [&] {
         CarregaDeclaracaoPorChave(chave);
@@ -79,6 +85,8 @@ void BM_GravaEImportaDeclaracaoCheia(benchmark::State &state) {
         if (gravado)
             LerDisquete();
         nanossegundosTotal += relogio.nsecsElapsed();
+        if (emDisco)
+            temposEmDisco.push_back(relogio.nsecsElapsed() / 1e6);
         if (!gravado || ImportacaoRejeitada || IdDeclaracaoImportada == 0) {
             const QString texto =
                 caixa.exibidas.isEmpty() ? QString("no message") : caixa.exibidas.last().texto;
@@ -88,13 +96,42 @@ void BM_GravaEImportaDeclaracaoCheia(benchmark::State &state) {
         chave = IdDeclaracaoImportada;
         return true;
     };
+    bench::EscritasGravadas gravadas;
+    bench::MedidaSoleira medida;
     bench::MedeEmDiscoESemDescarga(
         state, executa,
         [&] {
             recalculoEmDisco = nanossegundosRecalculo;
             totalEmDisco = nanossegundosTotal;
+            emDisco = false;
+            // One more run, untimed, recorded from a copy of the database as it starts.
+            sqlite3 *banco = ConexaoSqlite(BaseDados);
+            const QString estado = QDir(pasta.Caminho()).filePath("estado_inicial.mdb");
+            abre();
+            if (!bench::CopiaBanco(banco, estado)) {
+                medida.erro = "the database could not be copied";
+                return;
+            }
+            bench::GravadorEscritas gravador(banco);
+            if (!executa())
+                return;
+            gravadas = gravador.Encerra();
+            medida =
+                bench::MedeSoleira(gravadas, estado, QDir(pasta.Caminho()).filePath("soleira.mdb"));
         },
         abre);
+    if (!medida.erro.isEmpty())
+        state.SkipWithError(medida.erro.toStdString().c_str());
+    state.counters["comandos"] = double(gravadas.escritas.size());
+    state.counters["linhas_diretas"] = double(gravadas.LinhasDiretas());
+    state.counters["total_changes"] = double(gravadas.alteracoes);
+    state.counters["soleira_ms"] = medida.emDiscoMs;
+    state.counters["soleira_sem_descarga_ms"] = medida.semDescargaMs;
+    if (medida.emDiscoMs > 0 && medida.semDescargaMs > 0) {
+        state.counters["razao"] = bench::Mediana(temposEmDisco) / medida.emDiscoMs;
+        state.counters["razao_sem_descarga"] =
+            state.counters["sem_descarga_ms"] / medida.semDescargaMs;
+    }
     DefineRecalculoDeclaracao({});
     if (totalEmDisco > 0) {
         state.counters["recalculo_ms"] =

@@ -1,6 +1,7 @@
 // Builds, loads and saves every grid sheet of a filled declaration, as the whole-declaration
 // recalculation does, for each form of taxation.
 #include "medidaDisco.h"
+#include "soleiraEscritas.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 
@@ -14,12 +15,18 @@
 #include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/estadoPrograma.h"
+#include "store/instrucaoSqlite.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
 
 #include <array>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace zovi;
 
@@ -74,10 +81,10 @@ BENCHMARK(BM_MontaCarregaGravaDeclaracao)
     ->ArgName("forma")
     ->Unit(benchmark::kMillisecond);
 
-// The whole recalculation of a filled declaration (every sheet its profile shows, each built,
-// saved and its transported values written), as the creation and the import run it.
-// Argument: the form of taxation; on disk, the figure without the flushes beside it.
-void BM_RecalculaDeclaracao(benchmark::State &state) {
+// The whole recalculation of a filled declaration run again over what it wrote: it reads every
+// sheet, finds each value as it stands and writes no row. Argument: the form of taxation; on
+// disk, the figure without the flushes beside it.
+void BM_RecalculaDeclaracaoSemEscrita(benchmark::State &state) {
     AmbienteMotor &ambiente = AmbienteMotorUnico();
     const qint64 chave = ambiente.chaves[state.range(0) - 1];
     CarregaDeclaracaoPorChave(chave);
@@ -96,7 +103,146 @@ void BM_RecalculaDeclaracao(benchmark::State &state) {
         }
     ambiente.caixa.exibidas.clear();
 }
-BENCHMARK(BM_RecalculaDeclaracao)
+BENCHMARK(BM_RecalculaDeclaracaoSemEscrita)
+    ->Args({1})
+    ->Args({2})
+    ->Args({9})
+    ->ArgName("forma")
+    ->Unit(benchmark::kMillisecond);
+
+// The rows of the tables a recalculation writes, as they stood before it, kept in the
+// connection's temporary tables; Restaura puts them back in one transaction (rows added since
+// deleted, rows changed since rewritten), so that the next recalculation writes them again.
+class RestauracaoTabelas {
+public:
+    RestauracaoTabelas(const std::vector<std::string> &tabelas, const QString &estado) {
+        ExecutaComando("ATTACH DATABASE ? AS estado_inicial", {estado});
+        for (const std::string &t : tabelas) {
+            const QString tabela = QString::fromStdString(t);
+            QStringList colunas;
+            PercorreConsulta("SELECT name FROM pragma_table_info(?)", {tabela},
+                             [&colunas](const LinhaConsulta &linha) {
+                                 colunas.append('"' + linha.value(0).toString() + '"');
+                             });
+            const QString lista = colunas.join(", ");
+            const QString copia = "temp.\"restaura_" + tabela + '"';
+            ExecutaComando("CREATE TABLE " + copia + " AS SELECT rowid AS linha_, " + lista +
+                           " FROM estado_inicial.\"" + tabela + '"');
+            comandos.append("DELETE FROM main.\"" + tabela + "\" WHERE rowid NOT IN (SELECT " +
+                            "linha_ FROM " + copia + ')');
+            comandos.append("UPDATE main.\"" + tabela + "\" AS t SET (" + lista + ") = (SELECT " +
+                            lista + " FROM " + copia + " AS c WHERE c.linha_ = t.rowid) " +
+                            "WHERE rowid IN (SELECT linha_ FROM (SELECT linha_, " + lista +
+                            " FROM " + copia + " EXCEPT SELECT rowid, " + lista + " FROM main.\"" +
+                            tabela + "\"))");
+            copias.append(copia);
+        }
+        ExecutaComando("DETACH DATABASE estado_inicial");
+    }
+    ~RestauracaoTabelas() {
+        for (const QString &copia : copias)
+            ExecutaComando("DROP TABLE " + copia);
+    }
+    // Rows deleted and rewritten.
+    int Restaura() {
+        int linhas = 0;
+        Transacao t;
+        for (const QString &comando : comandos)
+            linhas += ExecutaComando(comando);
+        t.Confirma();
+        return linhas;
+    }
+
+private:
+    QStringList comandos, copias;
+};
+
+// The whole recalculation of a filled declaration that writes what it computes: each run starts,
+// untimed, from the rows of a declaration never recalculated, so that it rewrites them as the
+// first recalculation of the declaration did. Beside it the floor (soleira_ms, on disk, and
+// soleira_sem_descarga_ms): the same row changes replayed with plain statements; razao and
+// razao_sem_descarga are the program's medians over the floor's. Argument: the form of taxation.
+void BM_RecalculaDeclaracaoQueGrava(benchmark::State &state) {
+    AmbienteMotor &ambiente = AmbienteMotorUnico();
+    // A declaration of its own, never recalculated, as the state every run starts from.
+    const qint64 chave = teste::CriaDeclaracaoCompleta(teste::PerfilCompleto(int(state.range(0))));
+    CarregaDeclaracaoPorChave(chave);
+    teste::DefineRegistrosCorrentes(chave);
+    sqlite3 *banco = ConexaoSqlite(BaseDados);
+    const QString estado = QDir(ambiente.pasta.Caminho()).filePath("estado_inicial.mdb");
+    const QString soleira = QDir(ambiente.pasta.Caminho()).filePath("soleira.mdb");
+    if (!bench::CopiaBanco(banco, estado)) {
+        state.SkipWithError("the database could not be copied");
+        return;
+    }
+    const auto recalcula = [] {
+        int gravar = -1;
+        Recalcula_Declaracao(gravar);
+    };
+    // The first recalculation of the declaration, recorded: the rows every run writes again.
+    bench::EscritasGravadas gravadas;
+    {
+        bench::GravadorEscritas gravador(banco);
+        recalcula();
+        gravadas = gravador.Encerra();
+    }
+    auto restauracao = std::make_unique<RestauracaoTabelas>(gravadas.Tabelas(), estado);
+    int linhasRestauradas = 0;
+    sqlite3_int64 alteracoesAntes = 0;
+    bool diferente = false;
+    const auto prepara = [&] {
+        linhasRestauradas = restauracao->Restaura();
+        alteracoesAntes = sqlite3_total_changes64(banco);
+    };
+    // Once untimed: the statements the attachment expired are prepared again here.
+    prepara();
+    recalcula();
+    std::vector<double> tempos;
+    bool emDisco = true;
+    bench::MedeEmDiscoESemDescarga(
+        state,
+        [&] {
+            QElapsedTimer relogio;
+            relogio.start();
+            recalcula();
+            if (emDisco)
+                tempos.push_back(relogio.nsecsElapsed() / 1e6);
+            // Every run changes the rows the first one did.
+            diferente = diferente ||
+                        sqlite3_total_changes64(banco) - alteracoesAntes != gravadas.alteracoes;
+            return true;
+        },
+        [&] { emDisco = false; }, prepara);
+    const bench::MedidaSoleira medida = bench::MedeSoleira(gravadas, estado, soleira);
+    // The program's figure without the flushes, as MedeEmDiscoESemDescarga gave it.
+    const double semDescarga = state.counters["sem_descarga_ms"];
+    restauracao.reset();
+    state.counters["fichas"] = double(teste::FichasDeGrade().size());
+    state.counters["comandos"] = double(gravadas.escritas.size());
+    state.counters["updates"] = gravadas.Contagem("UPDATE");
+    state.counters["inserts"] = gravadas.Contagem("INSERT");
+    state.counters["linhas_updates"] = double(gravadas.Linhas("UPDATE"));
+    state.counters["linhas_inserts"] = double(gravadas.Linhas("INSERT"));
+    state.counters["total_changes"] = double(gravadas.alteracoes);
+    state.counters["linhas_restauradas"] = linhasRestauradas;
+    state.counters["soleira_ms"] = medida.emDiscoMs;
+    state.counters["soleira_sem_descarga_ms"] = medida.semDescargaMs;
+    if (medida.emDiscoMs > 0 && medida.semDescargaMs > 0) {
+        state.counters["razao"] = bench::Mediana(tempos) / medida.emDiscoMs;
+        state.counters["razao_sem_descarga"] = semDescarga / medida.semDescargaMs;
+    }
+    for (const auto &exibida : ambiente.caixa.exibidas)
+        if (!exibida.texto.endsWith("ficha 44")) {
+            state.SkipWithError(exibida.texto.toStdString().c_str());
+            break;
+        }
+    ambiente.caixa.exibidas.clear();
+    if (diferente)
+        state.SkipWithError("a run did not change the rows the first recalculation did");
+    else if (!medida.erro.isEmpty())
+        state.SkipWithError(medida.erro.toStdString().c_str());
+}
+BENCHMARK(BM_RecalculaDeclaracaoQueGrava)
     ->Args({1})
     ->Args({2})
     ->Args({9})
