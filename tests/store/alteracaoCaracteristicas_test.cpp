@@ -511,4 +511,100 @@ TEST_F(AlteracaoCaracteristicas, ConclusaoRecalculaOuDescartaOsEstabelecimentos)
     }
 }
 
+// One case per record list that the change carries, on the tree of sheets of each declaration:
+// E holds records of every list; N holds the sheet's records as E held them, and none of the
+// sheets that N's characteristics drop.
+TEST_F(AlteracaoCaracteristicas, CadaListaSegueParaANovaEAsQueElaDispensaFicamSemRegistros) {
+    CarregaDicionarioFichas();
+    // A sheet's lines of RegistrosDeclaracao, by how they start: the table, and the sheet where
+    // sheets share a table.
+    const QMap<QString, QStringList> inicios = {
+        {"19", {"PJ_CALCULO_RET|"}},
+        {"28",
+         {"IPI_ESTABELECIMENTOS|", "IPI_APURACAO_SALDO|", "IPI_CREDITOS_DEBITOS|",
+          "IPI_ENTRADAS_SAIDAS_MERC_INS|", "IPI_REMETENTE_DESTINATARIO_MERC_INS|"}},
+        {"37", {"PJ_ATIVIDADES_INCENTIVADAS|"}},
+        {"39", {"TC_ENTRADAS_SAIDAS_EXTERIOR|39|", "TC_REMETENTES_DESTINATARIO_DIVISAS|40|"}},
+        {"41", {"TC_ENTRADAS_SAIDAS_EXTERIOR|41|", "TC_REMETENTES_DESTINATARIO_DIVISAS|42|"}},
+        {"43", {"LE_LUCROS_EXTERIOR|", "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO|"}},
+        {"49", {"PJ_DIRIGENTES_SOCIOS_TITULAR|49|"}},
+        {"50A", {"PJ_DIRIGENTES_SOCIOS_TITULAR|50A|"}},
+        {"50B", {"PJ_DIRIGENTES_SOCIOS_TITULAR|50B|"}},
+        {"51", {"PJ_COLIGADAS_CONTROLADAS|"}},
+        {"53", {"PJ_IR_FONTE|"}},
+        {"54", {"PJ_BENS_EXTERIOR|"}},
+        {"55", {"PJ_FUNDOS_CLUBES_INVESTIMENTO|"}},
+    };
+    const auto daFicha = [&](const QStringList &registros, const QString &ficha) {
+        QStringList linhas;
+        for (const QString &registro : registros)
+            for (const QString &inicio : inicios.value(ficha))
+                if (registro.startsWith(inicio))
+                    linhas.append(registro);
+        return linhas;
+    };
+    // Real profit with every list ticked; an immune entity.
+    const QVariantMap listas = {{"In_RET", "1"},
+                                {"In_Lucro_Exploracao", "1"},
+                                {"In_Oper_Exterior", "1"},
+                                {"In_Oper_Exterior_Pessoa", "1"},
+                                {"In_Lucro_Exterior", "1"},
+                                {"In_Ativo_Exterior", "1"},
+                                {"In_Fundos_Clubes", "1"}};
+    const QVariantMap imune = {{"In_Forma_Tributacao", "6"},
+                               {"In_Qualificacao_PJ", "0"},
+                               {"In_Tipo_Entidade_Imunes_Isentas", "01"}};
+    struct Caso {
+        const char *ficha;           // the sheet carried
+        int operacao;                // 2 and 3 include beside E, 9 replaces it
+        QVariantMap existente, nova; // over PerfilDeclaracao, then `listas`
+        QStringList descartadas;     // sheets N has no records of
+    };
+    const Caso casos[] = {
+        {"19", 9, {}, {{"In_IPI", "0"}}, {"28"}},
+        {"28", 9, {}, {{"In_RET", "0"}}, {"19"}},
+        {"37", 9, {}, {{"In_Fundos_Clubes", "0"}}, {"55"}},
+        {"39", 9, {}, {{"In_Lucro_Exterior", "0"}}, {"43"}},
+        {"41", 2, {}, {{"In_Retificadora", "1"}}, {}},
+        {"43", 9, {}, {{"In_Oper_Exterior_Pessoa", "0"}}, {"39", "41"}},
+        {"49", 9, {}, {{"In_Lucro_Exploracao", "0"}}, {"37"}},
+        {"50A", 9, {}, {{"In_Qualificacao_PJ", "2"}}, {"37"}},
+        {"50B", 9, imune, {{"In_Forma_Tributacao", "7"}}, {"49", "50A", "51", "53"}},
+        {"51", 3, {}, {{"In_Retificadora", "1"}, {"In_Forma_Tributacao", "3"}}, {"37"}},
+        {"53", 9, {}, {{"In_Forma_Tributacao", "2"}}, {"37", "51"}},
+        {"54", 9, {}, imune, {"39", "41", "43", "49", "50A", "50B", "51", "53", "55"}},
+        {"55", 9, {}, {{"In_Ativo_Exterior", "0"}}, {"54"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ficha);
+        ExecutaComando("DELETE FROM DECLARACAO");
+        QVariantMap perfil = PerfilDeclaracao();
+        perfil.insert(listas);
+        perfil.insert(c.existente);
+        Transacao criacao;
+        const qint64 e = CriaDeclaracaoComLinhas(perfil);
+        CriaListas(e);
+        CriaListasRestantes(e);
+        criacao.Confirma();
+        const QStringList registros = Registros(e);
+        perfil.insert(c.nova);
+        const qint64 n = CriaDeclaracaoNova(perfil, c.operacao);
+
+        Altera(c.operacao, e, n);
+
+        const QStringList levados = daFicha(registros, c.ficha);
+        ASSERT_FALSE(levados.isEmpty());
+        QStringList esperados = levados;
+        // The foreign company without a result row gets a blank one.
+        if (QString(c.ficha) == "43")
+            esperados.append(ResultadoEmBranco());
+        std::sort(esperados.begin(), esperados.end());
+        EXPECT_EQ(daFicha(Registros(n), c.ficha), esperados);
+        for (const QString &ficha : c.descartadas) {
+            ASSERT_FALSE(daFicha(registros, ficha).isEmpty()) << qPrintable(ficha);
+            EXPECT_EQ(daFicha(Registros(n), ficha), QStringList()) << qPrintable(ficha);
+        }
+    }
+}
+
 } // namespace

@@ -276,6 +276,34 @@ void CriaListas(qint64 chave) {
                                 {"Va_AnoCalendario", 2500000}});
 }
 
+void CriaListasRestantes(qint64 chave) {
+    for (const char *plano : {"Plano A", "Plano B"})
+        InsereLinha("PJ_CALCULO_RET", {{"In_Declaracao", chave},
+                                       {"No_Identificacao_Plano", plano},
+                                       {"Nu_Planos", 2},
+                                       {"Linha_01", 1500000},
+                                       {"Linha_28", 250000}});
+    InsereLinha("PJ_COLIGADAS_CONTROLADAS", {{"In_Declaracao", chave},
+                                             {"Nu_CNPJ", "33444555000181"},
+                                             {"No_Empresarial", "Coligada"},
+                                             {"Va_Total", 3000000},
+                                             {"Va_Percentual_Total", 250000},
+                                             {"Va_Percentual_Votante", 150000},
+                                             {"Co_Pais", "105"}});
+    InsereLinha("PJ_IR_FONTE", {{"In_Declaracao", chave},
+                                {"Nu_CNPJ", "44555666000181"},
+                                {"No_Fonte_Pagadora", "Fonte Pagadora"},
+                                {"Co_Receita_IRRF", "1708"},
+                                {"Va_Rendimento_Bruto", 800000},
+                                {"Va_IRRF", 12000}});
+    InsereLinha("PJ_FUNDOS_CLUBES_INVESTIMENTO", {{"In_Declaracao", chave},
+                                                  {"Nu_CNPJ_Fundo", "55666777000181"},
+                                                  {"Nu_Quotista", 120},
+                                                  {"Nu_Quotas", 50000000},
+                                                  {"Va_Patrimonio", 900000000},
+                                                  {"Da_Abertura", "01022001"}});
+}
+
 QStringList DespejaDeclaracao(qint64 chave) {
     // Dependent tables and the parent through which they belong to a declaration.
     const QMap<QString, QPair<QString, QString>> dependentes = {

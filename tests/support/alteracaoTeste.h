@@ -72,6 +72,12 @@ QStringList FichasDeTeste();
 // abroad. Values are distinct and money columns non-zero.
 void CriaListas(qint64 chave);
 
+// Records of the lists that CriaListas leaves out, as the change of characteristics carries
+// them: two pension plans of sheet 19, an affiliate of sheet 51, a withholding of sheet 53 and
+// a fund of sheet 55 (kept apart so that the fully filled declarations verify and print as
+// before). Values are distinct and money columns non-zero.
+void CriaListasRestantes(qint64 chave);
+
 // Every row that belongs to the declaration, in every per-declaration table (dependent records
 // through their parents), as "table|values" lines, sorted.
 QStringList DespejaDeclaracao(qint64 chave);
