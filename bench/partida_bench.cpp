@@ -172,6 +172,6 @@ void BM_RecuperaUmaDeTodas(benchmark::State &state) {
     FechaBancoPrincipal();
     Conta(state, escritorio);
 }
-BENCHMARK(BM_RecuperaUmaDeTodas)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecuperaUmaDeTodas)->Arg(1)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -354,6 +354,9 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
 
 void ConcluiRecuperacao(qint64 nova, qint64 substituida) {
     RotinaCorrente = "(ConcluiRecuperacao)";
+    // One commit for the three steps: a run killed among them leaves the markers of the read
+    // file, which the start finishes as it does any of them.
+    Transacao transacao;
     ExecutaComando("UPDATE DECLARACAO SET In_Operacao = ? WHERE In_Declaracao = ?",
                    {OperacaoConcluida, nova});
     Passo(PassoRecuperacao::Concluida);
@@ -363,6 +366,7 @@ void ConcluiRecuperacao(qint64 nova, qint64 substituida) {
     ExecutaComando("UPDATE DECLARACAO SET In_Decla_Excluida = 0, In_Operacao = ? WHERE "
                    "In_Declaracao = ?",
                    {OperacaoNormal, nova});
+    transacao.Confirma();
 }
 
 void DesfazRecuperacao(qint64 nova) {

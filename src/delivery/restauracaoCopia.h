@@ -38,8 +38,8 @@ QList<ItemListaCopia> MontaListaCopias(const QString &pasta);
 void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscolhidas,
                             Progresso *progresso = nullptr);
 
-// Makes the restored declaration a normal one and deletes the one it replaces (0: none), one
-// committed step at a time, so that the start-up recovery finishes a stop between them.
+// Makes the restored declaration a normal one and deletes the one it replaces (0: none), in one
+// commit: a stop before it leaves the reading's markers, which the start-up recovery finishes.
 void ConcluiRecuperacao(qint64 nova, qint64 substituida);
 
 // Removes a restored declaration still at In_Operacao 1 and frees the one it was replacing.

@@ -11,17 +11,15 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
-#include "store/instrucaoSqlite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
-
-#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -116,45 +114,95 @@ std::optional<QByteArray> CabecalhoSqlite(const QString &arquivo) {
     return c;
 }
 
-// Shows the full check's progress: the pages it has read into the cache against the file's
-// pages, while the statement runs.
-class AcompanhaLeitura {
+// The full check, table by table so that its bar moves as it goes. Each table's check walks
+// its own pages and indexes and matches every row against its indexes; the whole file's quick
+// check at the end walks every page once more for what no single table's check sees: the
+// schema's own pages, the free list and pages used twice or never. Together they find what one
+// whole integrity_check finds. The bar advances by the pages of each part, counted from dbstat
+// where SQLite has it, or one share per table where it has not.
+class VerificacaoPorTabela {
 public:
-    AcompanhaLeitura(const QSqlDatabase &db, Progresso *progresso) : progresso(progresso) {
-        banco = ConexaoSqlite(db);
-        if (!progresso || !banco)
-            return;
-        paginas = std::max<qint64>(1, ValorUnico("PRAGMA page_count", {}, db).toLongLong());
-        progresso->DefineLegenda(LegendaVerificacao);
-        progresso->DefineValor(0);
-        sqlite3_progress_handler(banco, PassosEntreAvisos, &AcompanhaLeitura::Avisa, this);
-    }
-    ~AcompanhaLeitura() {
-        if (banco)
-            sqlite3_progress_handler(banco, 0, nullptr, nullptr);
-        if (progresso)
-            progresso->DefineValor(100);
-    }
-    AcompanhaLeitura(const AcompanhaLeitura &) = delete;
-    AcompanhaLeitura &operator=(const AcompanhaLeitura &) = delete;
+    VerificacaoPorTabela(const QSqlDatabase &db, Progresso *progresso)
+        : db(db), progresso(progresso) {}
+    ~VerificacaoPorTabela() { Mostra(1, 1); }
+    VerificacaoPorTabela(const VerificacaoPorTabela &) = delete;
+    VerificacaoPorTabela &operator=(const VerificacaoPorTabela &) = delete;
 
     static inline const QString LegendaVerificacao = "Verificando o Banco de Dados...";
 
-private:
-    static constexpr int PassosEntreAvisos = 100000; // virtual machine steps
-    static int Avisa(void *contexto) {
-        auto *self = static_cast<AcompanhaLeitura *>(contexto);
-        int atual = 0, maximo = 0;
-        sqlite3_db_status(self->banco, SQLITE_DBSTATUS_CACHE_MISS, &atual, &maximo, 0);
-        const int valor = int(std::min<qint64>(99, qint64(atual) * 100 / self->paginas));
-        if (valor != self->mostrado)
-            self->progresso->DefineValor(self->mostrado = valor);
-        return 0;
+    // The problems found, the first few; false when a statement failed, its error in `erro`.
+    bool Executa(QStringList &problemas, QSqlError &erro) {
+        if (progresso) {
+            progresso->DefineLegenda(LegendaVerificacao);
+            progresso->DefineValor(0);
+        }
+        QStringList tabelas;
+        QSqlQuery q(db);
+        if (!q.exec("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name")) {
+            erro = q.lastError();
+            return false;
+        }
+        while (q.next())
+            tabelas.append(q.value(0).toString());
+        const QHash<QString, qint64> paginas = PaginasPorTabela();
+        qint64 total = 0;
+        for (const QString &t : tabelas)
+            total += paginas.value(t, 1);
+        // The last walk reads every page without matching rows: about half the tables' time.
+        const qint64 todas = std::max<qint64>(1, total / 2);
+        qint64 feitas = 0;
+        for (const QString &t : tabelas) {
+            QString nome = t;
+            if (!Verifica("PRAGMA integrity_check(\"" + nome.replace('"', "\"\"") + "\")",
+                          problemas, erro))
+                return false;
+            feitas += paginas.value(t, 1);
+            Mostra(feitas, total + todas);
+            if (problemas.size() >= ProblemasMostrados)
+                return true;
+        }
+        return Verifica("PRAGMA quick_check", problemas, erro);
     }
 
+    static constexpr int ProblemasMostrados = 3;
+
+private:
+    // The pages of each table with its indexes; empty when dbstat is not there or fails.
+    QHash<QString, qint64> PaginasPorTabela() {
+        QHash<QString, qint64> paginas;
+        QSqlQuery q(db);
+        if (!q.exec("SELECT 1 FROM pragma_compile_options WHERE compile_options = "
+                    "'ENABLE_DBSTAT_VTAB'") ||
+            !q.next())
+            return paginas;
+        if (!q.exec("SELECT m.tbl_name, count(*) FROM dbstat AS d JOIN sqlite_schema AS m ON "
+                    "m.name = d.name GROUP BY m.tbl_name"))
+            return {};
+        while (q.next())
+            paginas.insert(q.value(0).toString(), std::max<qint64>(1, q.value(1).toLongLong()));
+        return paginas;
+    }
+
+    bool Verifica(const QString &sql, QStringList &problemas, QSqlError &erro) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            erro = q.lastError();
+            return false;
+        }
+        while (q.next())
+            if (q.value(0).toString() != "ok")
+                problemas.append(q.value(0).toString());
+        return true;
+    }
+
+    void Mostra(qint64 feito, qint64 total) {
+        const int valor = int(feito * 100 / std::max<qint64>(1, total));
+        if (progresso && valor != mostrado)
+            progresso->DefineValor(mostrado = valor);
+    }
+
+    QSqlDatabase db;
     Progresso *progresso = nullptr;
-    sqlite3 *banco = nullptr;
-    qint64 paginas = 1;
     int mostrado = 0;
 };
 
@@ -173,20 +221,15 @@ Exame Examina(const QString &arquivo, Verificacao verificacao, Progresso *progre
     // The opening has read the schema: the quick start asks no more than the version.
     if (verificacao == Verificacao::Rapida)
         return {0, {}, DestaVersao(conexao.Banco())};
-    QSqlQuery q(conexao.Banco());
     QStringList problemas;
-    {
-        AcompanhaLeitura acompanha(conexao.Banco(), progresso);
-        if (!q.exec("PRAGMA integrity_check")) {
-            const long numero = NumeroErroBanco(q.lastError());
-            return {numero, q.lastError().text(), false, numero == Erro::BancoIrreconhecivel};
-        }
-        while (q.next())
-            if (q.value(0).toString() != "ok")
-                problemas.append(q.value(0).toString());
+    QSqlError erro;
+    if (!VerificacaoPorTabela(conexao.Banco(), progresso).Executa(problemas, erro)) {
+        const long numero = NumeroErroBanco(erro);
+        return {numero, erro.text(), false, numero == Erro::BancoIrreconhecivel};
     }
     if (!problemas.isEmpty())
-        return {Erro::BancoIrreconhecivel, problemas.mid(0, 3).join("\r"), false, true};
+        return {Erro::BancoIrreconhecivel,
+                problemas.mid(0, VerificacaoPorTabela::ProblemasMostrados).join("\r"), false, true};
     return {0, {}, DestaVersao(conexao.Banco())};
 }
 

@@ -381,6 +381,30 @@ TEST_F(CopiaSeguranca, RestaurarDeNovoPergunta001330ESimDeixaUmaDeclaracao) {
     EXPECT_TRUE(Marcadas().isEmpty());
 }
 
+// The end of a restore is one commit: when the replaced declaration cannot be deleted, the data
+// hold the reading's markers, which the start finishes, not a restored one half made normal.
+TEST_F(CopiaSeguranca, FalhaAoExcluirASubstituidaDeixaAsMarcasDaLeitura) {
+    const qint64 d = teste::MontaDeclaracaoCopia();
+    const ItemListaCopia item = Item(Grava(d));
+    const QList<int> contagem = teste::ContagemTabelas();
+    Executa("CREATE TEMP TRIGGER Recusa BEFORE DELETE ON DECLARACAO "
+            "BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+
+    caixa.Responde(Caixa::RespSim);
+    RecuperaCopiaSeguranca(item, 0, 1);
+    const QStringList chaves = teste::DespejaTabela("DECLARACAO", {"In_Declaracao"});
+    ASSERT_EQ(chaves.size(), 2);
+    QStringList marcas{QString("%1|%2").arg(OperacaoSubstituida).arg(chaves[1]),
+                       QString("%1|%2").arg(OperacaoImportacao).arg(d)};
+    QStringList marcadas = Marcadas();
+    marcas.sort();
+    marcadas.sort();
+    EXPECT_EQ(marcadas, marcas);
+    Executa("DROP TRIGGER Recusa");
+    ExcluiDeclaracao(chaves[1].toLongLong());
+    EXPECT_EQ(teste::ContagemTabelas(), contagem);
+}
+
 TEST_F(CopiaSeguranca, CancelarNoMeioDaRestauracaoDesfazTudo) {
     const qint64 d = teste::MontaDeclaracaoCopia();
     const ItemListaCopia item = Item(Grava(d));

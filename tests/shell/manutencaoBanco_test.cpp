@@ -169,7 +169,8 @@ TEST_F(Manutencao, BancoDanificadoEncerraNoReparo) {
     }
 }
 
-// The full check shows how far it has read, from 0 to 100; the quick one shows nothing.
+// The full check shows how far it has gone, from 0 to 100 through the steps between, table by
+// table; the quick one shows nothing.
 TEST_F(Manutencao, VerificacaoCompletaMostraProgresso) {
     for (const auto verificacao : {Verificacao::Completa, Verificacao::Rapida}) {
         teste::ProgressoGravado progresso;
@@ -184,6 +185,12 @@ TEST_F(Manutencao, VerificacaoCompletaMostraProgresso) {
         EXPECT_EQ(progresso.valores.first(), 0);
         EXPECT_EQ(progresso.valores.last(), 100);
         EXPECT_TRUE(std::is_sorted(progresso.valores.begin(), progresso.valores.end()));
+        // Many steps between, none of them most of the way.
+        EXPECT_GE(std::count_if(progresso.valores.begin(), progresso.valores.end(),
+                                [](int v) { return v > 0 && v < 100; }),
+                  5);
+        for (qsizetype i = 1; i < progresso.valores.size(); ++i)
+            EXPECT_LE(progresso.valores[i] - progresso.valores[i - 1], 40) << i;
     }
     EXPECT_TRUE(caixa.exibidas.isEmpty());
 }
