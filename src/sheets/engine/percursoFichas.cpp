@@ -26,13 +26,16 @@ int NumeroFicha(const QString &ficha) {
     return ficha.left(2).trimmed().toInt();
 }
 
-// Builds one sheet and hands it on; a fault is shown and ends only this sheet.
+// Builds one sheet and hands it on; a fault is shown and ends only this sheet, unless it took the
+// walk's transaction with it, which ends the walk.
 void MontaETrata(const QString &ficha, const std::function<void(const QString &)> &trata) {
     try {
         Monta_Ficha_Oculta(ficha, ApresentacaoTela);
         if (FichaCarregada == ficha)
             trata(ficha);
     } catch (const ErroZovi &erro) {
+        if (TransacaoAbandonada())
+            throw;
         MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao + "\n(" + ficha + ")",
                     Caixa::Ok, TituloAplicacao);
     }
