@@ -18,10 +18,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSqlError>
 
 #include <array>
 #include <cctype>
@@ -120,18 +118,7 @@ private:
         }
         const QString sql = "INSERT INTO " + tabela.nome + " (" + nomes.join(", ") + ") VALUES (" +
                             QStringList(nomes.size(), "?").join(", ") + ")";
-        auto it = insercoes.find(sql);
-        if (it == insercoes.end()) {
-            QSqlQuery q(BaseDados);
-            if (!q.prepare(sql))
-                LancaErroBanco(q.lastError(), sql);
-            it = insercoes.insert(sql, q);
-        }
-        for (int i = 0; i < valores.size(); ++i)
-            it->bindValue(i, valores[i]);
-        if (!it->exec())
-            LancaErroBanco(it->lastError(), sql);
-        const qint64 chave = it->lastInsertId().toLongLong();
+        const qint64 chave = ExecutaInsercao(sql, valores);
         if (n == TabelaDeclaracao) {
             nova = chave;
             if (substituida > 0)
@@ -146,7 +133,6 @@ private:
     Progresso *progresso;
     QList<TabelaCopia> tabelas;
     std::array<qint64, UltimaTabelaDeclaracao + 1> chavesPais{};
-    QHash<QString, QSqlQuery> insercoes;
 };
 
 // A file larger than any backup is passed over, with its box, before it is read.
@@ -335,8 +321,13 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
         if (ConfereCadeiaCopia(conteudo))
             resultado = leitor.Le(LinhasCopia(conteudo));
         nova = leitor.nova;
-        if (resultado == Leitura::Completa)
+        if (resultado == Leitura::Completa) {
+            Passo(PassoRecuperacao::LeituraConfirmada);
+            // The replacement goes with the rows, under one commit: a failure anywhere leaves
+            // the declarations as they were, never a restored one half done.
+            ConcluiRecuperacao(nova, substituida);
             transacao.Confirma();
+        }
     } catch (const ErroZovi &erro) {
         DesfazRecuperacao(nova);
         MostraCaixa(erro.Descricao, Caixa::Critico, TituloAplicacao);
@@ -354,16 +345,7 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
         TrataErroRecuperacao({}, indice, qtdEscolhidas);
         return;
     }
-    Passo(PassoRecuperacao::LeituraConfirmada);
-
     ++QtdDeclaracoesSeguranca;
-    try {
-        ConcluiRecuperacao(nova, substituida);
-    } catch (const ErroZovi &erro) {
-        // The markers stay; the next start finishes the replacement.
-        MostraCaixa(erro.Descricao, Caixa::Critico, TituloAplicacao);
-        return;
-    }
     if (substituindo) {
         LimpaDeclaracaoCorrente();
         LimpaEstabelecimentoCorrente();
