@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSqlError>
 
 #include <array>
 #include <cctype>
@@ -120,18 +119,7 @@ private:
         }
         const QString sql = "INSERT INTO " + tabela.nome + " (" + nomes.join(", ") + ") VALUES (" +
                             QStringList(nomes.size(), "?").join(", ") + ")";
-        auto it = insercoes.find(sql);
-        if (it == insercoes.end()) {
-            QSqlQuery q(BaseDados);
-            if (!q.prepare(sql))
-                LancaErroBanco(q.lastError(), sql);
-            it = insercoes.insert(sql, q);
-        }
-        for (int i = 0; i < valores.size(); ++i)
-            it->bindValue(i, valores[i]);
-        if (!it->exec())
-            LancaErroBanco(it->lastError(), sql);
-        const qint64 chave = it->lastInsertId().toLongLong();
+        const qint64 chave = ExecutaInsercao(sql, valores);
         if (n == TabelaDeclaracao) {
             nova = chave;
             if (substituida > 0)
@@ -146,7 +134,6 @@ private:
     Progresso *progresso;
     QList<TabelaCopia> tabelas;
     std::array<qint64, UltimaTabelaDeclaracao + 1> chavesPais{};
-    QHash<QString, QSqlQuery> insercoes;
 };
 
 // A file that is no backup, in a box that says why.
@@ -317,8 +304,13 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
         if (arquivo.recusa == ArquivoCopia::Recusa::Nenhuma)
             resultado = leitor.Le(LinhasCopia(arquivo.conteudo));
         nova = leitor.nova;
-        if (resultado == Leitura::Completa)
+        if (resultado == Leitura::Completa) {
+            Passo(PassoRecuperacao::LeituraConfirmada);
+            // The replacement goes with the rows, under one commit: a failure anywhere leaves
+            // the declarations as they were, never a restored one half done.
+            ConcluiRecuperacao(nova, substituida);
             transacao.Confirma();
+        }
     } catch (const ErroZovi &erro) {
         DesfazRecuperacao(nova);
         MostraCaixa(erro.Descricao, Caixa::Critico, TituloAplicacao);
@@ -336,16 +328,7 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
         TrataErroRecuperacao({}, indice, qtdEscolhidas);
         return;
     }
-    Passo(PassoRecuperacao::LeituraConfirmada);
-
     ++QtdDeclaracoesSeguranca;
-    try {
-        ConcluiRecuperacao(nova, substituida);
-    } catch (const ErroZovi &erro) {
-        // The markers stay; the next start finishes the replacement.
-        MostraCaixa(erro.Descricao, Caixa::Critico, TituloAplicacao);
-        return;
-    }
     if (substituindo) {
         LimpaDeclaracaoCorrente();
         LimpaEstabelecimentoCorrente();
@@ -354,8 +337,7 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
 
 void ConcluiRecuperacao(qint64 nova, qint64 substituida) {
     RotinaCorrente = "(ConcluiRecuperacao)";
-    // One commit for the three steps: a run killed among them leaves the markers of the read
-    // file, which the start finishes as it does any of them.
+    // The three steps stand together: a run killed among them leaves what was there before.
     Transacao transacao;
     ExecutaComando("UPDATE DECLARACAO SET In_Operacao = ? WHERE In_Declaracao = ?",
                    {OperacaoConcluida, nova});

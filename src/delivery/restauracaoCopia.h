@@ -31,15 +31,15 @@ bool VerificaIntegridadeCopia(const QString &caminho);
 QList<ItemListaCopia> MontaListaCopias(const QString &pasta);
 
 // Restores the file of the list row as a new declaration with new keys, replacing the
-// declaration of the same CNPJ, situation and status when the user agrees. The reading is one
-// transaction that leaves the new declaration marked In_Operacao 1 and the replaced one 999;
-// then ConcluiRecuperacao. The outcome is in the shared flags (a restored one counted in
+// declaration of the same CNPJ, situation and status when the user agrees. The reading marks the
+// new declaration In_Operacao 1 and the replaced one 999, then ConcluiRecuperacao, all in one
+// transaction: a failure anywhere leaves the declarations as they were. The outcome is in the shared flags (a restored one counted in
 // QtdDeclaracoesSeguranca); the run tells its end.
 void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscolhidas,
                             Progresso *progresso = nullptr);
 
-// Makes the restored declaration a normal one and deletes the one it replaces (0: none), in one
-// commit: a stop before it leaves the reading's markers, which the start-up recovery finishes.
+// Makes the restored declaration a normal one and deletes the one it replaces (0: none), as part
+// of the restore's transaction (alone, in one of its own).
 void ConcluiRecuperacao(qint64 nova, qint64 substituida);
 
 // Removes a restored declaration still at In_Operacao 1 and frees the one it was replacing.

@@ -8,6 +8,8 @@
 #include <QSqlRecord>
 #include <QVarLengthArray>
 
+#include <sqlite3.h>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,12 +27,15 @@ struct EsquemaTabela {
 // connection -> table, as spelled by callers and in upper case -> columns
 QHash<QString, QHash<QString, std::shared_ptr<const EsquemaTabela>>> esquemas;
 
-// The transaction open on a connection: how many guards take part, and whether one of the
-// inner ones ended without being confirmed.
+// The transaction open on a connection: how many guards take part, whether one of the inner
+// ones ended without being confirmed, and whether SQLite abandoned it after a failure (it rolls
+// the whole transaction back on some I/O, full-disk and memory errors): from then on nothing more
+// is written on the connection until the outer guard ends.
 struct TransacaoAberta {
     int profundidade = 0;
     bool falhou = false;
     bool isoladas = false;
+    bool perdida = false;
     quint64 falhasArquivo = 0; // FalhasDoArquivo() at BEGIN
 };
 
@@ -39,6 +44,32 @@ std::map<QString, TransacaoAberta> transacoesAbertas;
 
 TransacaoAberta &TransacaoDe(const QSqlDatabase &db) {
     return transacoesAbertas[db.connectionName()];
+}
+
+const QString TransacaoDesfeita =
+    QStringLiteral("Transação desfeita: uma de suas etapas não foi concluída.");
+
+// Whether a transaction of ours is open on the connection but SQLite no longer has it.
+bool TransacaoPerdida(const QSqlDatabase &db, sqlite3 *banco) {
+    TransacaoAberta &aberta = TransacaoDe(db);
+    if (aberta.profundidade > 0 && !aberta.perdida && banco && sqlite3_get_autocommit(banco))
+        aberta.perdida = true;
+    return aberta.perdida;
+}
+
+// Before a statement runs: inside a transaction SQLite abandoned, nothing more is written (it
+// would commit at once, on its own); a query still reads, so that the failure can be told.
+void ConfereTransacao(const QSqlDatabase &db, sqlite3 *banco, const InstrucaoSqlite &instrucao) {
+    if (TransacaoPerdida(db, banco) && !instrucao.SomenteLeitura())
+        throw ErroZovi(Erro::ErroBanco, TransacaoDesfeita);
+}
+
+// A statement failed: what SQLite said of it, after noting whether it took the transaction with
+// it.
+[[noreturn]] void LancaFalha(const QSqlDatabase &db, sqlite3 *banco, int codigo,
+                             const QString &mensagem, const QString &sql) {
+    TransacaoPerdida(db, banco);
+    LancaErroSqlite(codigo, mensagem, sql);
 }
 
 // An identifier: a letter or "_", then letters, digits or "_" (ASCII only).
@@ -109,12 +140,10 @@ std::map<QString, InstrucoesConexao> instrucoes; // by connection; entries stay 
 constexpr qsizetype MaximoMantidas = 1024;
 
 // The statement of the text on the connection, ready to run: the kept one, or, while that one
-// hands out the rows of a walk, one of its own for this run. nullptr when the connection is
-// closed or SQLite refuses the text (the driver's own run of the text then tells the error).
-std::shared_ptr<InstrucaoSqlite> InstrucaoDoTexto(const QString &sql, const QSqlDatabase &db) {
-    sqlite3 *const banco = ConexaoSqlite(db);
-    if (!banco)
-        return nullptr;
+// hands out the rows of a walk, one of its own for this run. nullptr when SQLite refuses the
+// text (its code and message are then the connection's).
+std::shared_ptr<InstrucaoSqlite> InstrucaoDoTexto(const QString &sql, const QSqlDatabase &db,
+                                                  sqlite3 *banco) {
     InstrucoesConexao &conexao = instrucoes[db.connectionName()];
     if (conexao.banco != banco) {
         // Statements kept for an earlier opening of the connection would mean it was closed
@@ -166,13 +195,27 @@ private:
     std::shared_ptr<InstrucaoSqlite> instrucao;
 };
 
-// The statement of the text run with the values; empty when it did not run (the driver's own
-// run of the text then tells the error, or runs it).
+// The statement of the text run with the values. A statement that fails is never run again: its
+// own code and message are thrown. Empty only on a connection that is not SQLite's or is closed,
+// for the driver to tell.
 Execucao ExecutaPreparada(const QString &sql, ValoresLigados valores, const QSqlDatabase &db) {
-    std::shared_ptr<InstrucaoSqlite> instrucao = InstrucaoDoTexto(sql, db);
-    if (!instrucao || !instrucao->Executa(valores))
+    sqlite3 *const banco = ConexaoSqlite(db);
+    if (!banco)
         return Execucao();
+    std::shared_ptr<InstrucaoSqlite> instrucao = InstrucaoDoTexto(sql, db, banco);
+    if (!instrucao)
+        LancaFalha(db, banco, sqlite3_extended_errcode(banco),
+                   QString::fromUtf8(sqlite3_errmsg(banco)), sql);
+    ConfereTransacao(db, banco, *instrucao);
+    if (!instrucao->Executa(valores))
+        LancaFalha(db, banco, instrucao->CodigoErro(), instrucao->MensagemErro(), sql);
     return Execucao(std::move(instrucao));
+}
+
+// After the rows of a walk: an error that ended them is thrown.
+void ConfereFimDasLinhas(const Execucao &instrucao, const QString &sql, const QSqlDatabase &db) {
+    if (instrucao->CodigoErro() != SQLITE_OK)
+        LancaFalha(db, ConexaoSqlite(db), instrucao->CodigoErro(), instrucao->MensagemErro(), sql);
 }
 
 // A list's values as ValoresLigados.
@@ -196,18 +239,25 @@ QVariantList Lista(ValoresLigados valores) {
     return lista;
 }
 // Runs a savepoint statement, kept prepared like the commands (every record of an import is a
-// step of its own); false when it failed (the transaction may be gone with it), its error then
-// in erro when asked for.
+// step of its own); false when it failed or could not run (the transaction may be gone), its
+// error then in erro when asked for.
 bool ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql,
-                            std::optional<QSqlError> *erro = nullptr) {
-    if (ExecutaPreparada(sql, ValoresLigados(), db))
+                            std::optional<ErroZovi> *erro = nullptr) {
+    // Outside a transaction a savepoint would begin one of its own.
+    if (TransacaoPerdida(db, ConexaoSqlite(db))) {
+        if (erro)
+            erro->emplace(Erro::ErroBanco, TransacaoDesfeita);
+        return false;
+    }
+    try {
+        if (!ExecutaPreparada(sql, ValoresLigados(), db))
+            Executa(sql, {}, db);
         return true;
-    QSqlQuery q(db);
-    q.exec(sql);
-    const QSqlError falha = q.lastError();
-    if (erro)
-        *erro = falha;
-    return !falha.isValid();
+    } catch (const ErroZovi &falha) {
+        if (erro)
+            erro->emplace(falha);
+        return false;
+    }
 }
 // The statements of the savepoint of an inner guard at a depth, made once per depth (every
 // record of an import opens and releases one).
@@ -226,21 +276,28 @@ const PontoSalvamento &PontoDaProfundidade(int profundidade) {
 } // namespace
 
 QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
+    sqlite3 *const banco = ConexaoSqlite(db);
+    if (banco && TransacaoPerdida(db, banco))
+        ConfereTransacao(db, banco, InstrucaoSqlite(banco, sql, false));
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    bool executada = q.prepare(sql);
+    if (executada) {
+        for (const auto &v : valores)
+            q.addBindValue(v);
+        executada = q.exec();
+    }
+    if (!executada) {
+        TransacaoPerdida(db, banco);
         LancaErroBanco(q.lastError(), sql);
-    for (const auto &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        LancaErroBanco(q.lastError(), sql);
+    }
     return q;
 }
 
 QVariant ValorUnico(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
     if (const auto q = ExecutaPreparada(sql, Ponteiros(valores), db))
         return q->Proxima() ? q->Valor(0) : QVariant();
-    QSqlQuery q = Executa(sql, valores, db);
+    QSqlQuery q = Executa(sql, valores, db); // not SQLite's: the driver tells
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -257,7 +314,7 @@ void PercorreConsulta(const QString &sql, const QVariantList &valores,
                       const QSqlDatabase &db) {
     const Execucao instrucao = ExecutaPreparada(sql, Ponteiros(valores), db);
     if (!instrucao) {
-        // The driver's own run tells why the statement does not run, or gives the rows.
+        // Not SQLite's: the driver tells why the statement does not run, or gives the rows.
         QSqlQuery q = Executa(sql, valores, db);
         const LinhaConsulta linha(q);
         while (q.next())
@@ -267,6 +324,7 @@ void PercorreConsulta(const QString &sql, const QVariantList &valores,
     const LinhaConsulta linha(*instrucao);
     while (instrucao->Proxima())
         trata(linha);
+    ConfereFimDasLinhas(instrucao, sql, db);
 }
 
 int ExecutaComando(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
@@ -399,12 +457,13 @@ Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
         if (!conexao.transaction())
             LancaErroBanco(conexao.lastError(), "BEGIN");
         aberta.falhou = false;
+        aberta.perdida = false;
         aberta.isoladas = etapas == Etapas::Isoladas;
         aberta.falhasArquivo = FalhasDoArquivo();
     } else if (aberta.isoladas || etapas == Etapas::Isoladas) {
-        std::optional<QSqlError> erro;
+        std::optional<ErroZovi> erro;
         if (!ExecutaPontoSalvamento(db, PontoDaProfundidade(aberta.profundidade).salva, &erro))
-            LancaErroBanco(erro.value_or(QSqlError()), "SAVEPOINT");
+            throw *erro;
         pontoSalvamento = aberta.profundidade;
         isolaInternas = !aberta.isoladas;
         aberta.isoladas = true;
@@ -429,9 +488,18 @@ Transacao::~Transacao() {
         if (!desfeita || isolaInternas)
             aberta.falhou = true; // the outer transaction can no longer be confirmed
     } else {
-        db.rollback();
-        aberta.falhou = false;
+        Desfaz();
     }
+}
+
+void Transacao::Desfaz() {
+    TransacaoAberta &aberta = TransacaoDe(db);
+    // A transaction SQLite already abandoned has nothing left to roll back.
+    sqlite3 *const banco = ConexaoSqlite(db);
+    if (!banco || !sqlite3_get_autocommit(banco))
+        db.rollback();
+    aberta.falhou = false;
+    aberta.perdida = false;
 }
 
 void Transacao::Confirma() {
@@ -446,21 +514,28 @@ void Transacao::Confirma() {
         if (pontoSalvamento >= 0 &&
             !ExecutaPontoSalvamento(db, PontoDaProfundidade(pontoSalvamento).libera))
             aberta.falhou = true;
+        // A step confirmed after SQLite abandoned the transaction was not kept.
+        if (TransacaoPerdida(db, ConexaoSqlite(db)))
+            throw ErroZovi(Erro::ErroBanco, TransacaoDesfeita);
         return;
     }
     // A step that failed on the file itself (disk full, I/O) may have been undone by SQLite only
-    // in part: isolated steps or not, nothing of such a transaction is kept.
-    if (aberta.falhou || aberta.falhasArquivo != FalhasDoArquivo()) {
-        aberta.falhou = false;
-        db.rollback();
-        throw ErroZovi(Erro::ErroBanco,
-                       "Transação desfeita: uma de suas etapas não foi concluída.");
+    // in part, or with the whole transaction: isolated steps or not, nothing of such a
+    // transaction is kept.
+    if (aberta.falhou || aberta.falhasArquivo != FalhasDoArquivo() ||
+        TransacaoPerdida(db, ConexaoSqlite(db))) {
+        Desfaz();
+        throw ErroZovi(Erro::ErroBanco, TransacaoDesfeita);
     }
     if (!db.commit()) {
         const QSqlError erro = db.lastError();
-        db.rollback();
+        Desfaz();
         LancaErroBanco(erro, "COMMIT");
     }
+}
+
+bool TransacaoAbandonada(const QSqlDatabase &db) {
+    return TransacaoPerdida(db, ConexaoSqlite(db));
 }
 
 void ExecutaEmEtapasIsoladas(const std::function<void()> &passos) {

@@ -128,7 +128,10 @@ private:
     quint64 geracao = GeracaoEsquema();
 };
 
-// Begins a transaction and rolls it back on destruction unless confirmed. Nested guards on a
+// Begins a transaction and rolls it back on destruction unless confirmed. A statement that fails
+// on the file may take the whole transaction with it (SQLite rolls it back): nothing more is then
+// written on the connection (every store routine that would write throws), and the confirmation
+// throws that the change was not saved; nothing of it is ever committed in part. Nested guards on a
 // connection already inside a transaction take part in the outer one: an inner guard that ends
 // unconfirmed fails the whole transaction, whose confirmation then rolls back and throws.
 // An outer guard opened with Etapas::Isoladas gives each inner guard a savepoint instead: one
@@ -147,12 +150,20 @@ public:
     void Confirma();
 
 private:
+    // Ends the outermost guard unconfirmed: rolls back what SQLite still holds.
+    void Desfaz();
+
     QSqlDatabase db;
     int pontoSalvamento = -1; // the savepoint of an inner guard of an isolated transaction
     bool externa = false;
     bool encerrada = false;
     bool isolaInternas = false; // opened Isoladas inside a transaction of the other kind
 };
+
+// Whether the transaction open on the connection was abandoned by SQLite after a failure: the
+// operation must stop, as every statement that writes now throws; a loop that goes on past one
+// step's error asks this first.
+bool TransacaoAbandonada(const QSqlDatabase &db = BaseDados);
 
 // Runs passos in one transaction opened with Etapas::Isoladas: each inner guard (a sheet's save)
 // that fails loses only its own work, and an error that ends passos keeps, committed, what was

@@ -8,12 +8,7 @@ ErroZovi::ErroZovi(long numero, QString descricao)
     : Numero(numero), Descricao(std::move(descricao)),
       textoUtf8(QString("%1: %2").arg(numero).arg(Descricao).toUtf8()) {}
 
-long NumeroErroBanco(const QSqlError &erro) {
-    bool ok = false;
-    const int codigo = erro.nativeErrorCode().toInt(&ok);
-    if (!ok)
-        return erro.type() == QSqlError::ConnectionError ? Erro::BancoIrreconhecivel
-                                                         : Erro::ErroBanco;
+long NumeroErroSqlite(int codigo) {
     switch (codigo & 0xff) { // primary SQLite result code
     case 3:                  // SQLITE_PERM
     case 8:                  // SQLITE_READONLY
@@ -39,6 +34,15 @@ long NumeroErroBanco(const QSqlError &erro) {
     }
 }
 
+long NumeroErroBanco(const QSqlError &erro) {
+    bool ok = false;
+    const int codigo = erro.nativeErrorCode().toInt(&ok);
+    if (!ok)
+        return erro.type() == QSqlError::ConnectionError ? Erro::BancoIrreconhecivel
+                                                         : Erro::ErroBanco;
+    return NumeroErroSqlite(codigo);
+}
+
 namespace {
 quint64 falhasArquivo = 0;
 } // namespace
@@ -47,15 +51,23 @@ quint64 FalhasDoArquivo() {
     return falhasArquivo;
 }
 
-void LancaErroBanco(const QSqlError &erro, const QString &contexto) {
-    const long numero = NumeroErroBanco(erro);
+namespace {
+[[noreturn]] void Lanca(long numero, QString descricao, const QString &contexto) {
     if (numero == Erro::DiscoCheio || numero == Erro::ErroEntradaSaida ||
         numero == Erro::BancoIrreconhecivel)
         ++falhasArquivo;
-    QString descricao = erro.text();
     if (!contexto.isEmpty())
         descricao += " [" + contexto + "]";
     throw ErroZovi(numero, descricao);
+}
+} // namespace
+
+void LancaErroBanco(const QSqlError &erro, const QString &contexto) {
+    Lanca(NumeroErroBanco(erro), erro.text(), contexto);
+}
+
+void LancaErroSqlite(int codigo, const QString &mensagem, const QString &contexto) {
+    Lanca(NumeroErroSqlite(codigo), mensagem, contexto);
 }
 
 } // namespace zovi

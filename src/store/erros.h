@@ -55,10 +55,16 @@ private:
     QByteArray textoUtf8;
 };
 
-// Maps an SQLite error to the original's number.
+// Maps an SQLite result code (primary or extended) to the original's number.
+long NumeroErroSqlite(int codigo);
+// Maps an SQLite error, as the Qt driver reports it, to the original's number.
 long NumeroErroBanco(const QSqlError &erro);
 
 [[noreturn]] void LancaErroBanco(const QSqlError &erro, const QString &contexto = {});
+// The error of a statement that failed, from SQLite's own code and message for it (a statement
+// is never run again to learn why it failed).
+[[noreturn]] void LancaErroSqlite(int codigo, const QString &mensagem,
+                                  const QString &contexto = {});
 
 // How many database errors so far said that the file itself failed (disk full, I/O error, a
 // damaged file): a transaction in which one happened is never committed in part.

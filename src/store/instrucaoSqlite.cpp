@@ -156,6 +156,10 @@ InstrucaoSqlite::InstrucaoSqlite(sqlite3 *conexao, const QString &sql, bool mant
                          mantida ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
 }
 
+bool InstrucaoSqlite::SomenteLeitura() const {
+    return stmt && sqlite3_stmt_readonly(stmt);
+}
+
 InstrucaoSqlite::~InstrucaoSqlite() {
     Finaliza();
 }
@@ -168,11 +172,16 @@ void InstrucaoSqlite::Finaliza() {
 
 bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
     Encerra();
-    if (!stmt || sqlite3_bind_parameter_count(stmt) != qsizetype(valores.size()))
-        return false;
+    codigoErro = SQLITE_OK;
+    mensagemErro.clear();
+    if (!stmt)
+        return Falha(SQLITE_MISUSE, "statement finalized");
+    if (sqlite3_bind_parameter_count(stmt) != qsizetype(valores.size()))
+        return Falha(SQLITE_RANGE, "Parameter count mismatch");
     ligados.resize(valores.size());
     for (size_t i = 0; i < valores.size(); ++i) {
         if (Liga(stmt, int(i) + 1, *valores[i], ligados[i]) != SQLITE_OK) {
+            Falha(sqlite3_extended_errcode(banco), sqlite3_errmsg(banco));
             sqlite3_reset(stmt);
             return false;
         }
@@ -183,8 +192,16 @@ bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
         colunas = sqlite3_column_count(stmt);
         return true;
     }
+    if (r != SQLITE_DONE)
+        Falha(sqlite3_extended_errcode(banco), sqlite3_errmsg(banco));
     sqlite3_reset(stmt);
     return r == SQLITE_DONE;
+}
+
+bool InstrucaoSqlite::Falha(int codigo, const char *mensagem) {
+    codigoErro = codigo;
+    mensagemErro = QString::fromUtf8(mensagem);
+    return false;
 }
 
 bool InstrucaoSqlite::Proxima() {
@@ -194,7 +211,10 @@ bool InstrucaoSqlite::Proxima() {
     }
     if (!naLinha)
         return false;
-    if (sqlite3_step(stmt) != SQLITE_ROW)
+    const int r = sqlite3_step(stmt);
+    if (r != SQLITE_ROW && r != SQLITE_DONE)
+        Falha(sqlite3_extended_errcode(banco), sqlite3_errmsg(banco));
+    if (r != SQLITE_ROW)
         Encerra();
     return naLinha;
 }

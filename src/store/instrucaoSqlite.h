@@ -37,16 +37,23 @@ public:
     InstrucaoSqlite &operator=(const InstrucaoSqlite &) = delete;
 
     bool Preparada() const { return stmt != nullptr; }
+    // The statement writes nothing (a query). Savepoints and other transaction statements count
+    // as writing nothing, though they begin or end transactions.
+    bool SomenteLeitura() const;
     // A run stands on a row not yet let go of (a walk over its rows is under way).
     bool EmUso() const { return naLinha; }
 
     // Binds the values and runs the statement up to its first row (a command to its end). False
     // when it did not run: finalized, a count of values other than the statement's, or an error
-    // of SQLite; the statement is then reset.
+    // of SQLite; the statement is then reset, and CodigoErro and MensagemErro tell why.
     bool Executa(std::span<const QVariant *const> valores);
     // Positions on the next row (the first one after Executa); false after the last, or at an
-    // error, which ends the rows as the driver's next() does.
+    // error, which ends the rows and is kept for CodigoErro and MensagemErro.
     bool Proxima();
+    // Why the last Executa or Proxima failed: SQLite's extended result code and message, taken
+    // from the run that failed; SQLITE_OK (0) when it did not fail.
+    int CodigoErro() const { return codigoErro; }
+    const QString &MensagemErro() const { return mensagemErro; }
     // The column of the row as the driver gives it: integers as qlonglong, reals as double,
     // texts as QString, blobs as QByteArray, Null as a Null QString.
     QVariant Valor(int coluna) const;
@@ -61,6 +68,9 @@ public:
     void Finaliza();
 
 private:
+    // Keeps why a run failed; false.
+    bool Falha(int codigo, const char *mensagem);
+
     sqlite3 *banco = nullptr;
     sqlite3_stmt *stmt = nullptr;
     // The texts and bytes bound by position, which SQLite reads in place until the next run.
@@ -68,6 +78,8 @@ private:
     int colunas = 0;       // of the row, while on one
     bool primeira = false; // Executa stepped onto a row that Proxima has not handed out yet
     bool naLinha = false;
+    int codigoErro = 0;
+    QString mensagemErro;
     // The row's fields without their values, described for the statement's preparation (SQLite
     // prepares it again when the schema changes), each with the SQLite type of the last row.
     mutable struct {

@@ -40,6 +40,7 @@
 #include "store/recuperacao.h"
 #include "store/regNova.h"
 #include "store/tabelasDeclaracao.h"
+#include "support/arquivoFalho.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
@@ -764,6 +765,112 @@ TEST_F(DiscoCheio, SessaoSegueDepoisDoSistemaDeArquivosCheio) {
     }
     std::cout << tabela.join('\n').toStdString() << std::endl;
 }
+
+// SQLite's own way of testing I/O errors: the n-th write, sync, truncate or delete of the database
+// or its journal fails, for every n the operation reaches, with an I/O error and with a full disk.
+// Right after the failure a second connection must find the database exactly as before the
+// operation, or, only where success was reported, as after it; the session then goes on (the user
+// does it again), and the database closes whole, holding exactly what one run without failures
+// commits. One test per operation and kind of failure, so that they run side by side.
+struct CasoFalha {
+    const char *operacao;
+    teste::TipoFalha tipo;
+    const char *nome;
+};
+
+void PrintTo(const CasoFalha &caso, std::ostream *saida) {
+    *saida << caso.nome;
+}
+
+class FalhaInjetada : public DiscoCheio, public ::testing::WithParamInterface<CasoFalha> {};
+
+TEST_P(FalhaInjetada, DeixaOBancoComoAntesOuComoDepois) {
+    PreparaModelo();
+    ASSERT_TRUE(modelo);
+    FechaBancoPrincipal();
+    // Trials in memory when it can: the syncs of a disk would make every trial slow.
+    QTemporaryDir memoria(QDir("/dev/shm").exists() ? "/dev/shm/zovi-falha-XXXXXX" : QString());
+    ASSERT_TRUE(memoria.isValid());
+    ensaio = memoria.filePath("programa");
+    teste::ArquivoFalho falho; // the program's connections open through it from now on
+    const QString banco = QDir(Ensaio()).filePath(ArquivoBanco);
+    const QList<OperacaoDisco> operacoes = Operacoes();
+    const auto op = std::find_if(operacoes.begin(), operacoes.end(), [](const OperacaoDisco &o) {
+        return QString::fromUtf8(o.nome) == QString::fromUtf8(GetParam().operacao);
+    });
+    ASSERT_NE(op, operacoes.end());
+
+    CaixaDoFilho caixaEnsaio;
+    DefineCaixa(&caixaEnsaio);
+    PreparaEnsaio(*op);
+    const QMap<QString, QByteArray> antes = teste::DigestoTabelas(banco);
+    falho.Conta();
+    ASSERT_TRUE(op->executa()) << op->nome << " fails without faults";
+    const int operacoesArquivo = falho.Contadas();
+    FechaBancoPrincipal();
+    const QMap<QString, QByteArray> depois = teste::DigestoTabelas(banco);
+    ASSERT_NE(antes, depois) << op->nome << " wrote nothing";
+    DefineCaixa(&caixa);
+
+    QStringList falhas;
+    int sucessos = 0;
+    for (int n = 1; n <= operacoesArquivo; ++n) {
+        CaixaDoFilho caixaFalha;
+        DefineCaixa(&caixaFalha);
+        PreparaEnsaio(*op);
+        falho.Arma(n, GetParam().tipo);
+        QString escapou;
+        bool sucesso = false;
+        try {
+            sucesso = op->executa();
+        } catch (const std::exception &erro) {
+            escapou = QString::fromUtf8(erro.what());
+        }
+        falho.Desarma();
+        sucessos += sucesso;
+        const QString ensaio = QString("n=%1 (%2)").arg(n).arg(sucesso ? "ok" : "falha");
+        if (!escapou.isEmpty())
+            falhas << ensaio + ": the operation threw " + escapou;
+        // Right after the failure, before anything is done again.
+        const QMap<QString, QByteArray> agora = teste::DigestoTabelas(banco);
+        if (agora != (sucesso ? depois : antes))
+            falhas << ensaio + ": " + teste::TabelasDiferentes(sucesso ? depois : antes, agora);
+        if (!sucesso && escapou.isEmpty() && caixaFalha.exibidas.isEmpty())
+            falhas << ensaio + ": no message";
+        // The session goes on.
+        if (!sucesso && !op->executa())
+            falhas << ensaio + ": failed again";
+        FechaBancoPrincipal();
+        DefineCaixa(&caixa);
+        const QString integridade = teste::IntegridadeArquivo(banco);
+        if (integridade != "ok")
+            falhas << ensaio + ": integrity_check " + integridade;
+        const QMap<QString, QByteArray> fim = teste::DigestoTabelas(banco);
+        if (fim != depois)
+            falhas << ensaio + ", at the end: " + teste::TabelasDiferentes(depois, fim);
+    }
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.size() << " faults in " << operacoesArquivo
+                                  << " trials:\n"
+                                  << falhas.mid(0, 12).join('\n').toStdString();
+    std::cout << op->nome << " / " << GetParam().nome << ": " << operacoesArquivo
+              << " file operations, " << sucessos << " reported saved, " << falhas.size()
+              << " faults" << std::endl;
+}
+
+const CasoFalha CasosFalha[] = {
+    {"gravação da ficha", teste::TipoFalha::EntradaSaida, "GravacaoFicha_ES"},
+    {"gravação da ficha", teste::TipoFalha::DiscoCheio, "GravacaoFicha_Cheio"},
+    {"criação de declaração", teste::TipoFalha::EntradaSaida, "Criacao_ES"},
+    {"criação de declaração", teste::TipoFalha::DiscoCheio, "Criacao_Cheio"},
+    {"recálculo da declaração", teste::TipoFalha::EntradaSaida, "Recalculo_ES"},
+    {"recálculo da declaração", teste::TipoFalha::DiscoCheio, "Recalculo_Cheio"},
+    {"importação", teste::TipoFalha::EntradaSaida, "Importacao_ES"},
+    {"importação", teste::TipoFalha::DiscoCheio, "Importacao_Cheio"},
+    {"recuperação de cópia", teste::TipoFalha::EntradaSaida, "Recuperacao_ES"},
+    {"recuperação de cópia", teste::TipoFalha::DiscoCheio, "Recuperacao_Cheio"},
+};
+INSTANTIATE_TEST_SUITE_P(Operacoes, FalhaInjetada, ::testing::ValuesIn(CasosFalha),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace
 } // namespace zovi

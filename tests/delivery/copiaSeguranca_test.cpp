@@ -383,26 +383,23 @@ TEST_F(CopiaSeguranca, RestaurarDeNovoPergunta001330ESimDeixaUmaDeclaracao) {
 
 // The end of a restore is one commit: when the replaced declaration cannot be deleted, the data
 // hold the reading's markers, which the start finishes, not a restored one half made normal.
-TEST_F(CopiaSeguranca, FalhaAoExcluirASubstituidaDeixaAsMarcasDaLeitura) {
+TEST_F(CopiaSeguranca, FalhaAoExcluirASubstituidaDeixaTudoComoAntes) {
     const qint64 d = teste::MontaDeclaracaoCopia();
     const ItemListaCopia item = Item(Grava(d));
     const QList<int> contagem = teste::ContagemTabelas();
+    const QStringList chavesAntes = teste::DespejaTabela("DECLARACAO", {"In_Declaracao"});
     Executa("CREATE TEMP TRIGGER Recusa BEFORE DELETE ON DECLARACAO "
             "BEGIN SELECT RAISE(ABORT, 'recusada'); END");
 
     caixa.Responde(Caixa::RespSim);
+    QtdDeclaracoesSeguranca = 0;
     RecuperaCopiaSeguranca(item, 0, 1);
-    const QStringList chaves = teste::DespejaTabela("DECLARACAO", {"In_Declaracao"});
-    ASSERT_EQ(chaves.size(), 2);
-    QStringList marcas{QString("%1|%2").arg(OperacaoSubstituida).arg(chaves[1]),
-                       QString("%1|%2").arg(OperacaoImportacao).arg(d)};
-    QStringList marcadas = Marcadas();
-    marcas.sort();
-    marcadas.sort();
-    EXPECT_EQ(marcadas, marcas);
-    Executa("DROP TRIGGER Recusa");
-    ExcluiDeclaracao(chaves[1].toLongLong());
+    // Right after the failure: nothing restored, nothing marked, the old declaration whole.
+    EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
+    EXPECT_EQ(teste::DespejaTabela("DECLARACAO", {"In_Declaracao"}), chavesAntes);
+    EXPECT_TRUE(Marcadas().isEmpty());
     EXPECT_EQ(teste::ContagemTabelas(), contagem);
+    Executa("DROP TRIGGER Recusa");
 }
 
 TEST_F(CopiaSeguranca, CancelarNoMeioDaRestauracaoDesfazTudo) {

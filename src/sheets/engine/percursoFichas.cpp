@@ -26,11 +26,14 @@ int NumeroFicha(const QString &ficha) {
     return ficha.left(2).trimmed().toInt();
 }
 
-// Runs the walk's work on one sheet; a fault is shown and ends only this sheet.
+// Runs the walk's work on one sheet; a fault is shown and ends only this sheet, unless it took the
+// walk's transaction with it, which ends the walk.
 void NaFicha(const QString &ficha, const std::function<void()> &trabalho) {
     try {
         trabalho();
     } catch (const ErroZovi &erro) {
+        if (TransacaoAbandonada())
+            throw;
         MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao + "\n(" + ficha + ")",
                     Caixa::Ok, TituloAplicacao);
     }
