@@ -2,13 +2,13 @@
 
 #include "import/errosImportacao.h"
 #include "platform/caixaMensagem.h"
+#include "printkit/cabecalhoRelatorio.h"
 #include "printkit/paginaImpressao.h"
 #include "printkit/trabalhosImpressao.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
-#include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
 #include "store/pendencias.h"
 
@@ -20,13 +20,12 @@ namespace zovi {
 namespace {
 const QString Fonte = "Courier New";
 constexpr double Tamanho = 9;
-constexpr double Margem = 7;           // left margin
-constexpr double MargemDireita = 11;   // right texts and rules end this far from the edge
-constexpr double ColunaRegistro = 8;   // column 9 counted from 1
-constexpr double ColunaMensagem = 9;   // column 10 counted from 1
-constexpr double LimitePagina = 54;    // an entry below this line goes to a new page
-constexpr double InicioCorpo = 12;     // the line before the first entry of a further page
-constexpr int TamanhoNomeEmpresarial = 54;
+constexpr double Margem = 7;         // left margin
+constexpr double MargemDireita = 11; // right texts and rules end this far from the edge
+constexpr double ColunaRegistro = 8; // column 9 counted from 1
+constexpr double ColunaMensagem = 9; // column 10 counted from 1
+constexpr double LimitePagina = 54;  // an entry below this line goes to a new page
+constexpr double InicioCorpo = 12;   // the line before the first entry of a further page
 const QString SemImpressora = "Não há impressora instalada.";
 const QString SemPendencia = "Não existe Pendência.";
 
@@ -34,19 +33,6 @@ const QString SemPendencia = "Não existe Pendência.";
 bool Cancelado() {
     QCoreApplication::processEvents();
     return ImpressaoCancelada;
-}
-
-void Regua(PaginaImpressao &pagina) {
-    pagina.Linha(Margem, pagina.LarguraEscala() - MargemDireita, pagina.Y);
-}
-
-// Prints the text ending where the right margin begins, ending the line.
-void ImprimeADireita(PaginaImpressao &pagina, const QString &texto) {
-    pagina.ImprimeEm(pagina.LarguraEscala() - pagina.LarguraTexto(texto) - MargemDireita, texto);
-}
-
-QString AnoDeclaracao() {
-    return RegDeclaracao.In_Situacao_Declaracao == "0" ? AnoCalendario : AnoExercicio;
 }
 
 void ImprimeErro(PaginaImpressao &pagina, const QSqlQuery &linha) {
@@ -123,15 +109,11 @@ void Impr_VerifImportacao(QPagedPaintDevice *impressora) {
 void CabecVerifPend(PaginaImpressao &pagina, int numeroPagina) {
     RotinaCorrente = "(CabecVerifPend)";
     const double largura = pagina.LarguraEscala();
+    const CabecalhoRelatorio cabecalho{pagina, Fonte, Tamanho, Margem, MargemDireita};
 
     pagina.X = Margem;
-    pagina.Y += 2;
-    pagina.DefineFonte(Fonte, Tamanho, true);
-    pagina.ImprimeEm(Margem, "MINISTÉRIO DA QUORELA", false);
-    ImprimeADireita(pagina, "SECRETARIA DA ORVENA");
-    if (Cancelado())
+    if (!cabecalho.Orgaos())
         return;
-    Regua(pagina);
 
     pagina.Y += 0.35;
     pagina.DefineNegrito(false);
@@ -141,28 +123,26 @@ void CabecVerifPend(PaginaImpressao &pagina, int numeroPagina) {
         return;
 
     pagina.Y += 0.5;
-    pagina.ImprimeEm(Margem, "CNPJ: " + FormataMascara(RegDeclaracao.Nu_CNPJ.texto().trimmed(),
-                                                       Mascara::CNPJ));
+    pagina.ImprimeEm(Margem, LinhaCNPJ());
     pagina.Y += 0.5;
-    pagina.ImprimeEm(Margem, "Nome Empresarial: " + RegDeclaracao.No_Nome_Empresarial.texto().left(
-                                                        TamanhoNomeEmpresarial));
+    pagina.ImprimeEm(Margem, LinhaNomeEmpresarial());
     pagina.Y += 0.25;
-    pagina.ImprimeEm(Margem, "Ano-calendário:  " + AnoDeclaracao());
+    pagina.ImprimeEm(Margem, LinhaAnoCalendario());
     pagina.Y += 0.25;
-    pagina.ImprimeEm(Margem, QString("Tipo: ") +
-                                 (RegDeclaracao.In_Retificadora == "0" ? "Original" : "Retificadora"));
+    pagina.ImprimeEm(Margem,
+                     QString("Tipo: ") +
+                         (RegDeclaracao.In_Retificadora == "0" ? "Original" : "Retificadora"));
     if (Cancelado())
         return;
     pagina.Y += 0.15;
-    Regua(pagina);
+    cabecalho.Regua();
 
     pagina.Y += 1;
     pagina.DefineNegrito(true);
     const QString titulo = "RELAÇÃO DE ERROS DA IMPORTAÇÃO DO ZOVI " + AnoExercicio.trimmed();
-    pagina.ImprimeEm((largura - pagina.LarguraTexto(titulo)) / 2 - 3, titulo, false);
-    ImprimeADireita(pagina, "Página " + QString::number(numeroPagina));
+    cabecalho.Titulo(titulo, numeroPagina);
     pagina.Y += 1;
-    Regua(pagina);
+    cabecalho.Regua();
     pagina.Y += 1;
     if (Cancelado())
         return;
@@ -179,7 +159,7 @@ void CabecVerifPend(PaginaImpressao &pagina, int numeroPagina) {
         pagina.DefineNegrito(true);
         pagina.ImprimeEm(Margem, "TOTAL DE ERROS: " + QString::number(total));
         pagina.Y += 1;
-        Regua(pagina);
+        cabecalho.Regua();
     }
     pagina.DefineNegrito(false);
     QCoreApplication::processEvents();

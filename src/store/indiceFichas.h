@@ -80,4 +80,17 @@ private:
 
 inline TabelaIndiceFichas IndiceFichas;
 
+// The sheet code and the table of a row of the index, read without moving its generation;
+// empty outside the rows.
+inline QString FichaDaLinhaIndice(int linha) {
+    return linha >= 0 && linha < LinhasIndiceFichas
+               ? std::as_const(IndiceFichas)[size_t(linha)][IndiceFicha::Ficha]
+               : QString();
+}
+inline QString TabelaDaLinhaIndice(int linha) {
+    return linha >= 0 && linha < LinhasIndiceFichas
+               ? std::as_const(IndiceFichas)[size_t(linha)][IndiceFicha::Tabela]
+               : QString();
+}
+
 } // namespace zovi

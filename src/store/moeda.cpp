@@ -10,23 +10,6 @@ namespace zovi {
 namespace {
 constexpr int64_t Potencia10[] = {1, 10, 100, 1000, 10000};
 
-// a / b rounded half to even.
-int64_t DivideParEmpate(__int128 a, __int128 b) {
-    if (b < 0) {
-        a = -a;
-        b = -b;
-    }
-    __int128 q = a / b;
-    __int128 r = a % b;
-    if (r < 0) {
-        r += b;
-        --q;
-    }
-    if (2 * r > b || (2 * r == b && (q & 1)))
-        ++q;
-    return int64_t(q);
-}
-
 bool Digito(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
@@ -107,6 +90,22 @@ QStringView Aparado(const QString &texto) {
 }
 
 } // namespace
+
+__int128 DivideParEmpate(__int128 a, __int128 b) {
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
+    __int128 q = a / b;
+    __int128 r = a % b;
+    if (r < 0) {
+        r += b;
+        --q;
+    }
+    if (2 * r > b || (2 * r == b && (q & 1)))
+        ++q;
+    return q;
+}
 
 Moeda Moeda::DeDouble(double valor) {
     return DeBruto(static_cast<int64_t>(std::nearbyint(valor * double(Escala))));
@@ -194,13 +193,13 @@ QString Moeda::TextoRegional() const {
 }
 
 Moeda Moeda::operator*(Moeda o) const {
-    return DeBruto(DivideParEmpate(__int128(bruto) * o.bruto, Escala));
+    return DeBruto(int64_t(DivideParEmpate(__int128(bruto) * o.bruto, Escala)));
 }
 
 Moeda Moeda::operator/(Moeda o) const {
     if (o.bruto == 0)
         return Moeda();
-    return DeBruto(DivideParEmpate(__int128(bruto) * Escala, o.bruto));
+    return DeBruto(int64_t(DivideParEmpate(__int128(bruto) * Escala, o.bruto)));
 }
 
 } // namespace zovi

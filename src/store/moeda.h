@@ -66,4 +66,15 @@ private:
     int64_t bruto = 0;
 };
 
+// a / b rounded to the nearest integer, a half to the even neighbour; b is not zero.
+__int128 DivideParEmpate(__int128 a, __int128 b);
+
+// The amounts a declaration holds, those that fit the file's 14-character field:
+// -99.999.999.999,99 to 999.999.999.999,99.
+inline constexpr Moeda MinimoValor = Moeda::DeBruto(-999999999999900);
+inline constexpr Moeda MaximoValor = Moeda::DeBruto(9999999999999900);
+constexpr bool ValorNaFaixa(Moeda valor) {
+    return valor >= MinimoValor && valor <= MaximoValor;
+}
+
 } // namespace zovi

@@ -70,7 +70,10 @@ QString NomeMetodo(int entradaSaida, const QString &codigo) {
 }
 
 QString NomeSituacaoEspecial(const QString &evento) {
-    const qint64 numero = ValorTexto(evento);
+    return NomeEvento(ValorTexto(evento));
+}
+
+QString NomeEvento(qint64 numero) {
     return numero >= 0 && numero < NomesEventos.size() ? NomesEventos[numero] : QString();
 }
 

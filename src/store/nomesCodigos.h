@@ -16,7 +16,9 @@ QString NomeSituacao(const QString &codigo, int escolha);
 // The method of a foreign-trade operation: flag 1 exports, 2 imports.
 QString NomeMetodo(int entradaSaida, const QString &codigo);
 
-// The event's name by its number ("0" Normal to "7" Desenquadramento); "" out of range.
+// The event's name by its number, as text or as a number ("0" Normal to "7" Desenquadramento);
+// "" out of range.
 QString NomeSituacaoEspecial(const QString &evento);
+QString NomeEvento(qint64 numero);
 
 } // namespace zovi

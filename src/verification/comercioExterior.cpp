@@ -15,8 +15,6 @@
 namespace zovi {
 
 namespace {
-const Moeda MinimoValor = -Moeda::DeInteiro(99999999999) - Moeda::DeBruto(9900);
-const Moeda MaximoValor = Moeda::DeInteiro(999999999999) + Moeda::DeBruto(9900);
 
 QString Texto(const QSqlRecord &registro, const QString &campo) {
     const QVariant valor = registro.value(campo);
@@ -25,11 +23,9 @@ QString Texto(const QSqlRecord &registro, const QString &campo) {
 Moeda Valor(const QSqlRecord &registro, const QString &campo) {
     return Moeda::DeVariant(registro.value(campo));
 }
-bool ForaDaFaixa(Moeda total) {
-    const Moeda arredondado = total.Arredonda(2);
-    return arredondado < MinimoValor || arredondado > MaximoValor;
+bool Especial() {
+    return RegDeclaracao.In_Situacao_Declaracao == "1";
 }
-bool Especial() { return RegDeclaracao.In_Situacao_Declaracao == "1"; }
 } // namespace
 
 QString TextoTipoOperacao(const QString &tipo) {
@@ -115,13 +111,13 @@ void VerificaFicha39_41(const QString &ficha) {
             somasContrapartes.value(r.value("In_Seq_Ent_Sai").toLongLong());
         if (!contrapartes.isNull()) {
             const Moeda soma = Moeda::DeVariant(contrapartes);
-            if (ForaDaFaixa(soma))
+            if (!ValorNaFaixa(soma.Arredonda(2)))
                 GravaPendencia("001450", f, QString(), ordem);
             else if (soma != va + juros)
                 grava("0230");
         }
         total += va + juros;
-        if (ForaDaFaixa(total))
+        if (!ValorNaFaixa(total.Arredonda(2)))
             GravaPendencia("001450", f, QString(), ordem);
         if (r.value("Qt_Remetentes_Destinatarios").toInt() == 0)
             semContrapartes = true;
@@ -173,11 +169,11 @@ void VerificaFicha40_42(const QString &ficha) {
             grava("0020");
         if (nome.size() == 1 || nome.size() == 2)
             grava("0030");
-        else if (nome.size() >= 3 &&
-                 std::all_of(nome.begin(), nome.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+        else if (nome.size() >= 3 && std::all_of(nome.begin(), nome.end(),
+                                                 [](QChar c) { return c >= '0' && c <= '9'; }))
             grava("0040");
         total += valor;
-        if (ForaDaFaixa(total)) {
+        if (!ValorNaFaixa(total.Arredonda(2))) {
             GravaPendencia("001450", f, QString(), n);
             return;
         }

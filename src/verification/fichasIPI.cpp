@@ -23,8 +23,6 @@ const QString TabelaSaldo = "IPI_APURACAO_SALDO";
 const QString TabelaCreditos = "IPI_CREDITOS_DEBITOS";
 const QString TabelaRemetentes = "IPI_REMETENTE_DESTINATARIO_MERC_INS";
 const QString TabelaMercadorias = "IPI_ENTRADAS_SAIDAS_MERC_INS";
-const Moeda MinimoValor = -Moeda::DeInteiro(99999999999) - Moeda::DeBruto(9900);
-const Moeda MaximoValor = Moeda::DeInteiro(999999999999) + Moeda::DeBruto(9900);
 
 QString Texto(const QSqlRecord &registro, const QString &campo) {
     const QVariant valor = registro.value(campo);
@@ -33,11 +31,11 @@ QString Texto(const QSqlRecord &registro, const QString &campo) {
 Moeda Valor(const QSqlRecord &registro, const QString &campo) {
     return Moeda::DeVariant(registro.value(campo));
 }
-QString MMDD(const QString &data) { return data.mid(2, 2) + data.left(2); }
-bool Normal() { return RegDeclaracao.In_Situacao_Declaracao == "0"; }
-bool ForaDaFaixa(Moeda total) {
-    const Moeda arredondado = total.Arredonda(2);
-    return arredondado < MinimoValor || arredondado > MaximoValor;
+QString MMDD(const QString &data) {
+    return data.mid(2, 2) + data.left(2);
+}
+bool Normal() {
+    return RegDeclaracao.In_Situacao_Declaracao == "0";
 }
 
 // A finding of the establishment under examination.
@@ -313,7 +311,7 @@ void VerificaFichas30e31(const QString &ficha) {
             return Valor(r, QString("Linha_%1").arg(n, 2, 10, QLatin1Char('0')));
         };
         const auto faixa = [&](Moeda total, int linha) {
-            if (ForaDaFaixa(total))
+            if (!ValorNaFaixa(total.Arredonda(2)))
                 Grava("001450", f, RotuloColunaIPI, linha);
         };
         faixa(l(1) + l(2) + l(3) + l(4) + l(5), 6);
@@ -350,7 +348,8 @@ void VerificaFichas32e34(const QString &ficha) {
     const QString f = FichaEmVerificacao;
     const bool remetentes = ficha == "32";
     const QString prefixo = remetentes ? "32" : "34";
-    const Moeda total = SomaEstabelecimento(TabelaRemetentes, "Va_Remet_Desti_Mercad_Insumos", ficha);
+    const Moeda total =
+        SomaEstabelecimento(TabelaRemetentes, "Va_Remet_Desti_Mercad_Insumos", ficha);
     if (RegDeclaracao.In_Situacao_Declaracao != "1") {
         UltimoCNPJRepetido.clear();
         // The order numbers of each number (trimmed) that the sheet repeats, read at once.
@@ -395,7 +394,7 @@ void VerificaFichas32e34(const QString &ficha) {
         if (total.EhZero() && !TotalCreditosDebitos(remetentes ? "30" : "31").EhZero())
             Grava(prefixo + "0050", f);
     }
-    if (ForaDaFaixa(total))
+    if (!ValorNaFaixa(total.Arredonda(2)))
         Grava("001450", f, "Total");
 }
 
@@ -433,7 +432,7 @@ void VerificaFichas33e35(const QString &ficha) {
         if (total.EhZero() && !TotalCreditosDebitos(entradas ? "30" : "31").EhZero())
             Grava(prefixo + "0040", f);
     }
-    if (ForaDaFaixa(total))
+    if (!ValorNaFaixa(total.Arredonda(2)))
         Grava("001450", f, "Total");
 }
 

@@ -2,13 +2,13 @@
 
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
+#include "printkit/cabecalhoRelatorio.h"
 #include "printkit/paginaImpressao.h"
 #include "printkit/trabalhosImpressao.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
-#include "store/mascarasExibicao.h"
 #include "verification/verificacao.h"
 
 #include <QCoreApplication>
@@ -27,7 +27,6 @@ constexpr int LarguraDescricao = 78;
 constexpr int LarguraMensagem = 70;
 constexpr double LimitePagina = 60;  // a record starts a new page below this line
 constexpr double InicioCorpo = 16.5; // first line of the body after a page header
-constexpr int TamanhoNomeEmpresarial = 54;
 const QString PastaIPI = "IPI";
 const QString SemImpressora = "Não há impressora instalada.";
 const QString SemPendencia = "Não existe Pendência.";
@@ -44,15 +43,6 @@ bool Cancelado() {
     return ImpressaoCancelada;
 }
 
-void Regua(PaginaImpressao &pagina) {
-    pagina.Linha(Margem, pagina.LarguraEscala() - Margem, pagina.Y);
-}
-
-// Prints the text ending where the right margin begins, ending the line.
-void ImprimeADireita(PaginaImpressao &pagina, const QString &texto) {
-    pagina.ImprimeEm(pagina.LarguraEscala() - pagina.LarguraTexto(texto) - Margem, texto);
-}
-
 QString TipoPendencia(const QString &tipo) {
     if (tipo == "2")
         return "Erro";
@@ -65,10 +55,6 @@ QString TipoPendencia(const QString &tipo) {
 // itself.
 QString TextoImpresso(const QVariant &mensagem) {
     return mensagem.toString().replace("\r\n", " ");
-}
-
-QString AnoDeclaracao() {
-    return RegDeclaracao.In_Situacao_Declaracao == "0" ? AnoCalendario : AnoExercicio;
 }
 
 void ImprimePendencia(PaginaImpressao &pagina, const QSqlQuery &linha) {
@@ -153,29 +139,20 @@ void ImprimeRelatorioPendencias(QPagedPaintDevice *impressora) {
 }
 
 void ImprimeCabecalhoPendencias(PaginaImpressao &pagina, int numeroPagina) {
-    const double largura = pagina.LarguraEscala();
-
-    pagina.Y += 2;
-    pagina.DefineFonte(Fonte, TamanhoCabecalho, true);
-    pagina.ImprimeEm(Margem, "MINISTÉRIO DA QUORELA", false);
-    ImprimeADireita(pagina, "SECRETARIA DA ORVENA");
-    if (Cancelado())
+    const CabecalhoRelatorio cabecalho{pagina, Fonte, TamanhoCabecalho, Margem, Margem};
+    if (!cabecalho.Orgaos())
         return;
-    Regua(pagina);
 
     pagina.Y += 0.35;
     pagina.DefineFonte(Fonte, TamanhoCabecalho);
     pagina.ImprimeEm(Margem, "QUINTAREL ZOVI " + AnoExercicio);
     pagina.Y += 0.5;
-    pagina.ImprimeEm(
-        Margem, "CNPJ: " + FormataMascara(RegDeclaracao.Nu_CNPJ.texto().trimmed(), Mascara::CNPJ),
-        false);
-    ImprimeADireita(pagina, "Ano-calendário:  " + AnoDeclaracao());
+    pagina.ImprimeEm(Margem, LinhaCNPJ(), false);
+    cabecalho.ADireita(LinhaAnoCalendario());
     if (Cancelado())
         return;
     pagina.Y += 0.5;
-    pagina.ImprimeEm(Margem, "Nome Empresarial: " + RegDeclaracao.No_Nome_Empresarial.texto().left(
-                                                        TamanhoNomeEmpresarial));
+    pagina.ImprimeEm(Margem, LinhaNomeEmpresarial());
     if (Cancelado())
         return;
     pagina.Y += 0.25;
@@ -183,18 +160,17 @@ void ImprimeCabecalhoPendencias(PaginaImpressao &pagina, int numeroPagina) {
                      QString("Tipo: ") +
                          (RegDeclaracao.In_Retificadora == "1" ? "Retificadora" : "Original"));
     pagina.Y += 0.15;
-    Regua(pagina);
+    cabecalho.Regua();
 
     pagina.Y += 1;
     pagina.DefineFonte(Fonte, TamanhoCabecalho, true);
     const QString titulo =
         ("RELATÓRIO DE VERIFICAÇÃO DE PENDÊNCIAS DA ZOVI " + AnoExercicio).trimmed();
-    pagina.ImprimeEm((largura - pagina.LarguraTexto(titulo)) / 2 - 3, titulo, false);
-    ImprimeADireita(pagina, "Página " + QString::number(numeroPagina));
+    cabecalho.Titulo(titulo, numeroPagina);
     if (Cancelado())
         return;
     pagina.Y += 1;
-    Regua(pagina);
+    cabecalho.Regua();
 
     pagina.Y += 0.25;
     pagina.DefineFonte(Fonte, TamanhoCorpo);
@@ -219,7 +195,7 @@ void ImprimeCabecalhoPendencias(PaginaImpressao &pagina, int numeroPagina) {
     const QString brancos(15, ' ');
     pagina.ImprimeEm(Margem, brancos + "TOTAL DE ERROS = " + QString::number(QtdErros) + brancos +
                                  "TOTAL DE AVISOS = " + QString::number(QtdAvisos));
-    Regua(pagina);
+    cabecalho.Regua();
 }
 
 TextoQuebrado QuebraTextoPendencia(const QString &texto, int largura) {

@@ -20,18 +20,8 @@ namespace zovi {
 
 namespace {
 
-QString Ficha(int idx) {
-    return idx >= 0 && idx < LinhasIndiceFichas
-               ? std::as_const(IndiceFichas)[idx][IndiceFicha::Ficha]
-               : QString();
-}
-QString Tabela(int idx) {
-    return idx >= 0 && idx < LinhasIndiceFichas
-               ? std::as_const(IndiceFichas)[idx][IndiceFicha::Tabela]
-               : QString();
-}
 int NumeroFicha(int idx) {
-    const QString f = Ficha(idx);
+    const QString f = FichaDaLinhaIndice(idx);
     return f.isEmpty() ? -1 : NumeroChave(QStringView(f).left(2));
 }
 
@@ -54,8 +44,8 @@ void CalculaSaldo(RegistroTabela &linha) {
 
 void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
                  QHash<QString, int> &ordens) {
-    const QString ficha = Ficha(idx);
-    const QString tabela = Tabela(idx);
+    const QString ficha = FichaDaLinhaIndice(idx);
+    const QString tabela = TabelaDaLinhaIndice(idx);
     const int n = NumeroChave(QStringView(ficha).left(2));
     if (n == 29) {
         const int periodo = NumeroChave(QStringView(registro).mid(6, 2));
@@ -118,14 +108,15 @@ void LerFichaIPI(int &idx) {
     RotinaCorrente = "(LerFichaIPI)";
     const QString registro = Obtem_Registro_TXT();
     // After a character fault there is no record to check.
-    if (registro.isEmpty() || !Critica_Perfil(registro.left(4).trimmed()) || Ficha(idx) != "28")
+    if (registro.isEmpty() || !Critica_Perfil(registro.left(4).trimmed()) ||
+        FichaDaLinhaIndice(idx) != "28")
         return;
     std::optional<qint64> estabelecimento;
     if (RegistroValido) {
         MarcaEstabelecimento = registro.mid(24, 6);
-        const QString ficha = Ficha(idx);
+        const QString ficha = FichaDaLinhaIndice(idx);
         estabelecimento = InsereRegistroImportado(
-            ficha, Tabela(idx), registro,
+            ficha, TabelaDaLinhaIndice(idx), registro,
             [](RegistroTabela &linha) {
                 DefineValorColuna(linha, QStringLiteral("In_Declaracao"), IdDeclaracaoImportada);
             },
@@ -176,7 +167,8 @@ void LerFichaIPI(int &idx) {
              !TipoRegistro.startsWith("T9")) ||
             (idx == IndiceFichaAusente && TipoRegistro != TipoRegistroTrailer))) {
         // The line of the record about to be skipped (LerDummy counts it).
-        const QString chave = idx == IndiceFichaAusente ? QString("R0") : "R" + Ficha(idx).left(2);
+        const QString chave =
+            idx == IndiceFichaAusente ? QString("R0") : "R" + FichaDaLinhaIndice(idx).left(2);
         grava_erro(AvisoImportacao, SequenciaRegistro + 1, chave, 1, "900795");
         LerDummy(idx);
         Espia(idx);

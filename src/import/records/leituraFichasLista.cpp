@@ -21,17 +21,6 @@ namespace zovi {
 
 namespace {
 
-QString Ficha(int idx) {
-    return idx >= 0 && idx < LinhasIndiceFichas
-               ? std::as_const(IndiceFichas)[idx][IndiceFicha::Ficha]
-               : QString();
-}
-QString Tabela(int idx) {
-    return idx >= 0 && idx < LinhasIndiceFichas
-               ? std::as_const(IndiceFichas)[idx][IndiceFicha::Tabela]
-               : QString();
-}
-
 // Reads the record at the position and checks it against the profile; True when it may be
 // stored. perfil tells whether the profile check passed.
 bool LeEChecaRegistro(QString &registro, bool &perfil) {
@@ -77,11 +66,11 @@ void LerOperacao(int &idx, const QString &pai, const QString &filho, const char 
     QString registro;
     bool perfil = true;
     const bool valido = LeEChecaRegistro(registro, perfil);
-    if (!perfil || Ficha(idx) != pai || !valido)
+    if (!perfil || FichaDaLinhaIndice(idx) != pai || !valido)
         return;
     int filhos = 0;
     const auto operacao = InsereRegistroImportado(
-        pai, Tabela(idx), registro,
+        pai, TabelaDaLinhaIndice(idx), registro,
         [&](RegistroTabela &linha) {
             DefineDeclaracao(linha);
             DefineValorColuna(linha, QStringLiteral("In_Ficha"), pai);
@@ -105,9 +94,9 @@ void LerOperacao(int &idx, const QString &pai, const QString &filho, const char 
         if (!operacao) {
             grava_erro(AvisoImportacao, SequenciaRegistro, "R" + filho, 1, semPai);
         } else if (filhoValido && doFilho) {
-            const QString ficha = Ficha(idx);
+            const QString ficha = FichaDaLinhaIndice(idx);
             InsereRegistroImportado(
-                ficha, Tabela(idx), registro,
+                ficha, TabelaDaLinhaIndice(idx), registro,
                 [&](RegistroTabela &linha) {
                     DefineValorColuna(linha, QStringLiteral("In_Ficha"), ficha);
                     DefineValorColuna(linha, QStringLiteral("In_Seq_Ent_Sai"), *operacao);
@@ -138,9 +127,9 @@ void LerFicha19(int &idx) {
     QString registro;
     bool perfil = true;
     const bool valido = LeEChecaRegistro(registro, perfil);
-    if (!perfil || Ficha(idx) != "19" || !valido)
+    if (!perfil || FichaDaLinhaIndice(idx) != "19" || !valido)
         return;
-    InsereRegistroImportado("19", Tabela(idx), registro, DefineDeclaracao,
+    InsereRegistroImportado("19", TabelaDaLinhaIndice(idx), registro, DefineDeclaracao,
                             [](RegistroTabela &linha) {
                                 DefineValorColuna(linha, QStringLiteral("N"), ProximaOrdem("19"));
                             });
@@ -153,10 +142,10 @@ void LerFicha54(int &idx) {
     QString registro;
     bool perfil = true;
     const bool valido = LeEChecaRegistro(registro, perfil);
-    if (!perfil || Ficha(idx) != "54" || !valido)
+    if (!perfil || FichaDaLinhaIndice(idx) != "54" || !valido)
         return;
     InsereRegistroImportado(
-        "54", Tabela(idx), registro, DefineDeclaracao, [](RegistroTabela &linha) {
+        "54", TabelaDaLinhaIndice(idx), registro, DefineDeclaracao, [](RegistroTabela &linha) {
             DefineValorColuna(linha, QStringLiteral("No_Tipo_Bem"),
                               NomeTipoBem(linha.Valor("Co_Tipo_Bem").toString()));
             DefineValorColuna(linha, QStringLiteral("No_PAIS"),
@@ -172,9 +161,9 @@ void LerFichaRegistros(int &idx, QString &tipo) {
         LerDummy(idx);
         return;
     }
-    const QString ficha = Ficha(idx);
-    const QString tabela = Tabela(idx);
-    while (Ficha(idx) == ficha && tipo != TipoRegistroTrailer) {
+    const QString ficha = FichaDaLinhaIndice(idx);
+    const QString tabela = TabelaDaLinhaIndice(idx);
+    while (FichaDaLinhaIndice(idx) == ficha && tipo != TipoRegistroTrailer) {
         if (PosicaoArquivo >= PosicaoFimLeitura)
             return;
         QString registro;
@@ -211,13 +200,13 @@ void LerFicha43_44(int &idx) {
     QString registro;
     bool perfil = true;
     const bool valido = LeEChecaRegistro(registro, perfil);
-    if (!perfil || Ficha(idx) != "43")
+    if (!perfil || FichaDaLinhaIndice(idx) != "43")
         return;
     std::optional<qint64> empresa;
-    const QString tabela44 = Tabela(idx + 1);
+    const QString tabela44 = TabelaDaLinhaIndice(idx + 1);
     if (valido) {
         empresa = InsereRegistroImportado(
-            "43", Tabela(idx), registro,
+            "43", TabelaDaLinhaIndice(idx), registro,
             [](RegistroTabela &linha) {
                 DefineDeclaracao(linha);
                 DefineValorColuna(linha, QStringLiteral("Va_Lucro_Liquido_Per_Base"), 0);
@@ -250,10 +239,10 @@ void LerFicha43_44(int &idx) {
             if (!linha)
                 return;
             const RegistroTabela lida = *linha;
-            Importa_Registro(Ficha(idx), registro, *linha, 1);
+            Importa_Registro(FichaDaLinhaIndice(idx), registro, *linha, 1);
             DefineValorColuna(*linha, QStringLiteral("In_Seq_Empresa"), *empresa);
             if (RegistroValido) {
-                Criticas_Cruzadas(Ficha(idx), *linha);
+                Criticas_Cruzadas(FichaDaLinhaIndice(idx), *linha);
                 // The company's net profit is set from this row when the import ends.
                 if (!RegistroValido)
                     empresa.reset();

@@ -192,17 +192,12 @@ private:
                false);
         ADireita("Ano-calendário:  " + Ano());
         if (r.In_Situacao_Declaracao == "1") {
-            static const QStringList eventos = {"",
-                                                "Extinção",
-                                                "Fusão",
-                                                "Incorporação/Incorporada",
-                                                "Incorporação/Incorporadora",
-                                                "Cisão Total",
-                                                "Cisão Parcial",
-                                                "Desenquadramento"};
+            // Event 0, or a text that is no number, prints blank.
+            const int evento = r.In_Evento.texto().toInt();
             Quarto();
             p.ImprimeEm(MargemRecibo,
-                        "Situação Especial:  " + eventos.value(r.In_Evento.texto().toInt()), false);
+                        "Situação Especial:  " + (evento == 0 ? QString() : NomeEvento(evento)),
+                        false);
             ADireita("Data do Evento:  " + FormataMascara(r.Da_Evento.texto(), Mascara::Data));
         }
         Quarto();

@@ -15,23 +15,6 @@ using Inteiro = __int128;
     throw ErroZovi(Erro::Estouro, "Estouro");
 }
 
-// a / b rounded to the nearest integer, a half to the even neighbour.
-Inteiro DivideParEmpate(Inteiro a, Inteiro b) {
-    if (b < 0) {
-        a = -a;
-        b = -b;
-    }
-    Inteiro q = a / b;
-    Inteiro r = a % b;
-    if (r < 0) {
-        r += b;
-        --q;
-    }
-    if (2 * r > b || (2 * r == b && (q & 1)))
-        ++q;
-    return q;
-}
-
 Moeda DeInteiro(Inteiro bruto) {
     if (bruto > std::numeric_limits<int64_t>::max() || bruto < std::numeric_limits<int64_t>::min())
         Estoura();

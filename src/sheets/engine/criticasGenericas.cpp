@@ -10,6 +10,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/moeda.h"
 #include "store/pendencias.h"
 #include "store/periodosDeclaracao.h"
 

@@ -18,8 +18,6 @@ namespace zovi {
 
 namespace {
 
-constexpr Moeda MinimoValor = Moeda::DeBruto(-999999999999900); // -99.999.999.999,99
-constexpr Moeda MaximoValor = Moeda::DeBruto(9999999999999900); // 999.999.999.999,99
 const QString SemEstouro = "-1";
 
 // A few grid columns: those of one period, or every period of one value column.
@@ -152,10 +150,6 @@ QString CalculaPercurso(const PercursoTotais &p) {
 }
 
 } // namespace
-
-bool ValorNaFaixa(const Moeda &valor) {
-    return valor >= MinimoValor && valor <= MaximoValor;
-}
 
 QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade) {
     QString resultado = SemEstouro;

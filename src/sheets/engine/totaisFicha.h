@@ -1,13 +1,8 @@
 #pragma once
 
-#include "store/moeda.h"
-
 #include <QString>
 
 namespace zovi {
-
-// The range of a computed amount: -99.999.999.999,99 to 999.999.999.999,99.
-bool ValorNaFaixa(const Moeda &valor);
 
 // Recomputes the total and formula lines of the sheet built last: with a grid column, the
 // value columns of that column's period; without (-1), every period. Line by line in

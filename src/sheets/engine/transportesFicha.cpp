@@ -10,6 +10,7 @@
 #include "sheets/engine/totaisFicha.h"
 #include "store/declaracaoCorrente.h"
 #include "store/mascarasExibicao.h"
+#include "store/moeda.h"
 #include "store/transportes.h"
 
 namespace zovi {

@@ -4,6 +4,7 @@
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/moeda.h"
 #include "store/textos.h"
 
 namespace zovi {
@@ -15,10 +16,6 @@ constexpr int LimiteSaldos = 9999;
 const QString UltimoMesComQuinzenas = "09";
 const QString Movimento = "1";
 const QString SemMovimentoCodigo = "2";
-// The amounts that fit the file's 14-character field: -99.999.999.999,99 to
-// 999.999.999.999,99.
-constexpr Moeda MinimoValor = Moeda::DeBruto(-999999999999900);
-constexpr Moeda MaximoValor = Moeda::DeBruto(9999999999999900);
 const QStringList Valores = {"Linha_01", "Linha_02", "Linha_03", "Linha_04"};
 
 } // namespace
@@ -37,7 +34,7 @@ SaldosIPI::Saldo SaldosIPI::IPI_CalculaSaldoApurado(Moeda anterior, Moeda debito
     } else {
         saldo.codigo = "0";
     }
-    saldo.noLimite = saldo.valor >= MinimoValor && saldo.valor <= MaximoValor;
+    saldo.noLimite = ValorNaFaixa(saldo.valor);
     return saldo;
 }
 

@@ -420,7 +420,7 @@ Moeda Bound_Soma_Total(const ConfigBound &cfg) {
 bool Bound_Total_Excede(const ConfigBound &cfg, Moeda armazenado, Moeda novo) {
     if (!cfg.Rodape)
         return false;
-    return Bound_Soma_Total(cfg) - armazenado + novo > CapacidadeTotalBound;
+    return Bound_Soma_Total(cfg) - armazenado + novo > MaximoValor;
 }
 
 int Bound_Conta_Linhas(const ConfigBound &cfg) {

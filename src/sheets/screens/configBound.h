@@ -141,7 +141,6 @@ QString Monta_RecordSource_Bound(const ConfigBound &cfg);
 Moeda Bound_Soma_Total(const ConfigBound &cfg);
 // Whether replacing the stored amount by the new one takes the total past its capacity.
 bool Bound_Total_Excede(const ConfigBound &cfg, Moeda armazenado, Moeda novo);
-inline constexpr Moeda CapacidadeTotalBound = Moeda::DeBruto(9999999999999900);
 inline const QString TextoCapacidadeTotal = "Operação excede a capacidade de cálculo no Total.";
 
 // The checks of an edited cell by its column's format code. armazenado and atual are the
