@@ -100,7 +100,7 @@ ChavesGrade ChavesDaGrade(const QString &tabela, const QString &colunaPeriodo) {
 class LinhasEmBranco {
 public:
     void Cria(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
-              const QString &periodicidade);
+              Periodicidade periodicidade);
     // Writes the rows still held.
     void Conclui() {
         if (insercao)
@@ -115,8 +115,8 @@ private:
 };
 
 void LinhasEmBranco::Cria(const QString &nuMaxColunas, const QString &ficha,
-                          const QString &tabelaFicha, const QString &periodicidade) {
-    const QString periodoFicha = ColunaPeriodo(periodicidade);
+                          const QString &tabelaFicha, Periodicidade periodicidade) {
+    const QString periodoFicha = periodicidade.ColunaPeriodo();
     PercorrePeriodosFicha(nuMaxColunas, ficha, periodicidade, [&](int periodo, int coluna) {
         // The table is looked up only for a sheet that has rows.
         if (!insercao || tabelaFicha != tabela || periodoFicha != colunaPeriodo) {
@@ -161,22 +161,13 @@ void CriaLinhaEmBranco(const QString &tabela, const QString &colunaPeriodo, cons
                    ValoresChaveGrade(chaves, RegDeclaracao.In_Declaracao, ficha, periodo, coluna));
 }
 
-bool PeriodicidadeTrimestral(const QString &periodicidade) {
-    return periodicidade == "T" || periodicidade == "A" || periodicidade == "TA";
-}
-
-QString ColunaPeriodo(const QString &periodicidade) {
-    return PeriodicidadeTrimestral(periodicidade) ? "In_Trimestre" : "In_Mes";
-}
-
 void PercorrePeriodosFicha(const QString &nuMaxColunas, const QString &ficha,
-                           const QString &periodicidade,
+                           Periodicidade periodicidade,
                            const std::function<void(int periodo, int coluna)> &acao) {
     const int colunas = ColunasDeValor(nuMaxColunas);
-    if (PeriodicidadeTrimestral(periodicidade)) {
+    if (periodicidade.LinhasPorTrimestre()) {
         MascaraTrimestres = TrimestresDaFicha(ficha);
-        const bool anual = periodicidade == "A" ||
-                           (RegDeclaracao.In_Forma_Apuracao == "1" && periodicidade != "T");
+        const bool anual = periodicidade.UmaColunaAnual(RegDeclaracao.In_Forma_Apuracao == "1");
         for (int q = 1; q <= Trimestres && colunas > 0; ++q) {
             if (q > MascaraTrimestres.size() || MascaraTrimestres[q - 1] != u'1')
                 continue;
@@ -203,27 +194,23 @@ void PercorrePeriodosFicha(const QString &nuMaxColunas, const QString &ficha,
 }
 
 void CriaLinhasTrimestrais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
-                           const QString &periodicidade) {
+                           Periodicidade periodicidade) {
     LinhasEmBranco linhas;
     linhas.Cria(nuMaxColunas, ficha, tabela, periodicidade);
     linhas.Conclui();
 }
 
 void CriaLinhasMensais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
-                       const QString &periodicidade) {
+                       Periodicidade periodicidade) {
     Q_UNUSED(periodicidade)
     LinhasEmBranco linhas;
-    linhas.Cria(nuMaxColunas, ficha, tabela, "M");
+    linhas.Cria(nuMaxColunas, ficha, tabela, Periodicidade::Mensal);
     linhas.Conclui();
 }
 
 void InsereGruposDeclaracao(qint64 In_Declaracao) {
     for (const QString tabela : {"GRUPO_INFO", "GRUPO_IRPJ", "GRUPO_PISPASEP_COFINS"})
         ExecutaComando("INSERT INTO " + tabela + " (In_Declaracao) VALUES (?)", {In_Declaracao});
-}
-
-bool FichaComLinhasEmBranco(const QString &periodicidade) {
-    return PeriodicidadeTrimestral(periodicidade) || periodicidade == "M";
 }
 
 void CriaGruposDeclaracao() {
@@ -235,8 +222,8 @@ void CriaGruposDeclaracao() {
         const QString &ficha = linha[IndiceFicha::Ficha];
         if (ficha.isEmpty())
             break;
-        const QString &tipo = linha[IndiceFicha::Periodicidade];
-        if (FichaComLinhasEmBranco(tipo))
+        const Periodicidade tipo(linha[IndiceFicha::Periodicidade]);
+        if (tipo.ComLinhasEmBranco())
             linhas.Cria(linha[IndiceFicha::MaxColunas], ficha, linha[IndiceFicha::Tabela], tipo);
     }
     linhas.Conclui();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/consultaCampo.h"
+#include "store/tipoPeriodo.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,25 +11,20 @@
 
 namespace zovi {
 
-// Period types "T", "A" and "TA" are quarterly (an annual row is stored under quarter 4), "M"
-// monthly; the period column of their tables.
-bool PeriodicidadeTrimestral(const QString &periodicidade);
-QString ColunaPeriodo(const QString &periodicidade);
-
 // The rows of a grid sheet of the current declaration, period by period and value column by
 // column: the quarters of TrimestresDaFicha (an annual sheet only quarter 4; MascaraTrimestres is
 // left set) or the months of MesesDaFicha (sheet 25 without January's first column).
 void PercorrePeriodosFicha(const QString &nuMaxColunas, const QString &ficha,
-                           const QString &periodicidade,
+                           Periodicidade periodicidade,
                            const std::function<void(int periodo, int coluna)> &acao);
 
 // Blank rows of one grid sheet of the current declaration: only the key columns are given, the
-// value columns take their defaults. The quarterly routine serves the period types "T", "A" and
-// "TA" (an annual row is stored under quarter 4) and leaves MascaraTrimestres set.
+// value columns take their defaults. The quarterly routine serves the types with rows by quarter
+// (an annual row is stored under quarter 4) and leaves MascaraTrimestres set.
 void CriaLinhasTrimestrais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
-                           const QString &periodicidade);
+                           Periodicidade periodicidade);
 void CriaLinhasMensais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
-                       const QString &periodicidade);
+                       Periodicidade periodicidade);
 
 // The key columns of a grid table (In_Declaracao, In_Ficha, the period column, In_Coluna) that
 // stand before its first value column, in table order, and their values for one row.
@@ -42,9 +38,6 @@ void CriaLinhaEmBranco(const QString &tabela, const QString &colunaPeriodo, cons
 
 // The three group rows of a declaration.
 void InsereGruposDeclaracao(qint64 In_Declaracao);
-
-// Whether CriaGruposDeclaracao makes blank rows for a sheet of the period type.
-bool FichaComLinhasEmBranco(const QString &periodicidade);
 
 // The group rows and the blank period rows of every grid sheet of the sheet index, for the
 // current declaration; all of them or none.

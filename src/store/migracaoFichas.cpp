@@ -8,6 +8,7 @@
 #include "store/periodosFicha.h"
 #include "store/regNova.h"
 #include "store/textos.h"
+#include "store/tipoPeriodo.h"
 
 #include <QMap>
 #include <QStringList>
@@ -174,10 +175,10 @@ QMap<int, QVariant> CamposFixos(const QString &ficha, const QString &tabela, int
 // A grid sheet period by period and column by column, over the walk of its blank rows.
 void MigraFichaPeriodos(const Entrada &entrada, const AlteracaoDeclaracao &alteracao) {
     const QString &ficha = entrada[IndiceFicha::Ficha];
-    const QString &tipo = entrada[IndiceFicha::Periodicidade];
+    const Periodicidade tipo(entrada[IndiceFicha::Periodicidade]);
     const QString tabela = NomeTabela(entrada[IndiceFicha::Tabela]);
-    const QString colunaPeriodo = ColunaPeriodo(tipo);
-    const bool trimestral = PeriodicidadeTrimestral(tipo);
+    const QString colunaPeriodo = tipo.ColunaPeriodo();
+    const bool trimestral = tipo.LinhasPorTrimestre();
     PercorrePeriodosFicha(entrada[IndiceFicha::MaxColunas], ficha, tipo, [&](int periodo, int j) {
         const QMap<int, QVariant> fixos = trimestral
                                               ? CamposFixos(ficha, tabela, periodo, alteracao)
@@ -258,13 +259,13 @@ bool ComparacaoCaracteristicas::MudaGrupoQualificacao() const {
 
 void MigraDadosFicha(const Entrada &entrada, const AlteracaoDeclaracao &alteracao) {
     const QString &ficha = entrada[IndiceFicha::Ficha];
-    const QString &tipo = entrada[IndiceFicha::Periodicidade];
+    const Periodicidade tipo(entrada[IndiceFicha::Periodicidade]);
     const QString numero = ficha.left(2).trimmed();
     const C &c = alteracao.caracteristicas;
     // A replacement keeps the original or rectifying status and carries every grid sheet over;
     // an include carries a sheet only where the new characteristics keep its meaning.
     const bool inclusao = c.Difere(Caracteristica::Retificadora);
-    if (tipo == "T" || tipo == "A" || tipo == "TA") {
+    if (tipo.LinhasPorTrimestre()) {
         if (inclusao && PrecisaLinhasTrimestraisEmBranco(numero, c))
             CriaLinhasTrimestrais(entrada[IndiceFicha::MaxColunas], ficha,
                                   entrada[IndiceFicha::Tabela], tipo);
@@ -272,7 +273,7 @@ void MigraDadosFicha(const Entrada &entrada, const AlteracaoDeclaracao &alteraca
             MigraFichaTrimestral(entrada, alteracao);
         return;
     }
-    if (tipo == "M") {
+    if (tipo.LinhasPorMes()) {
         if (inclusao && PrecisaLinhasMensaisEmBranco(numero, c))
             CriaLinhasMensais(entrada[IndiceFicha::MaxColunas], ficha, entrada[IndiceFicha::Tabela],
                               tipo);

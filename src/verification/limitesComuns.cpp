@@ -5,6 +5,7 @@
 #include "store/estadoPrograma.h"
 #include "store/pendencias.h"
 #include "store/tabelasDeclaracao.h"
+#include "store/tipoPeriodo.h"
 
 namespace zovi {
 
@@ -58,10 +59,10 @@ void RegistraFicha(const QString &codigo, const QString &ficha) {
 
 int PeriodoTransportado(int periodo) {
     // A sheet shown as one annual column keeps its carried values under that column's period.
-    const bool anual =
-        RegDeclaracao.In_Forma_Apuracao == "1" &&
-        ConsultaDicionarioFicha(FichaVerificada, ValorFicha::In_Mensal_Trimestral_Anual)
-                .toString() == "TA";
+    const bool anual = RegDeclaracao.In_Forma_Apuracao == "1" &&
+                       Periodicidade(ConsultaDicionarioFicha(FichaVerificada,
+                                                             ValorFicha::In_Mensal_Trimestral_Anual)
+                                         .toString()) == Periodicidade::PorApuracao;
     return anual ? 1 : periodo;
 }
 

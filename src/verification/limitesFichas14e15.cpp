@@ -130,7 +130,7 @@ void InicioLimitesFicha15() {
     int trimestres = 0;
     for (TrimestreVerificado = 1; TrimestreVerificado <= 4; ++TrimestreVerificado)
         if (PosicionaTrimestre(f15)) {
-            RotuloPeriodoVerificado = RotuloPeriodo("T");
+            RotuloPeriodoVerificado = RotuloPeriodo(Periodicidade::Trimestral);
             if (LeValorLinha(f15, 26, 1) > Moeda())
                 ++trimestres;
         }

@@ -127,7 +127,8 @@ void RotulosDoPeriodo(const PassoLimite &passo, bool mensal) {
     if (passo.percurso == PercursoLimite::Trimestre4Ano)
         RotuloPeriodoVerificado = RotuloAno;
     else
-        RotuloPeriodoVerificado = RotuloPeriodo(mensal ? "M" : "T");
+        RotuloPeriodoVerificado =
+            RotuloPeriodo(mensal ? Periodicidade::Mensal : Periodicidade::Trimestral);
     if (passo.atividades) {
         RotuloAtividadeGeral = MontaRotuloAtividadeGeral();
         RotuloAtividadeRural = MontaRotuloAtividadeRural();
@@ -503,9 +504,8 @@ Moeda LeValorTransporte(int linha, int coluna, int periodo) {
     return valor == Run.valoresTransporte.end() ? Moeda() : valor->second;
 }
 
-QString RotuloPeriodo(const QString &tipo) {
-    const QString t = tipo.toUpper();
-    if (t == "T") {
+QString RotuloPeriodo(Periodicidade tipo) {
+    if (tipo == Periodicidade::Trimestral) {
         const QString quarto = QString::number(TrimestreVerificado) + "° Trimestre";
         if (RegDeclaracao.In_Forma_Apuracao == "1")
             return FichaVerificada == "15" ? quarto : QString();
@@ -517,7 +517,7 @@ QString RotuloPeriodo(const QString &tipo) {
         }
         return {};
     }
-    if (t == "M")
+    if (tipo == Periodicidade::Mensal)
         return aMeses.value(MesVerificado).trimmed();
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "platform/progresso.h"
 #include "store/moeda.h"
+#include "store/tipoPeriodo.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -124,8 +125,8 @@ Moeda SomaLinhasPeriodo(const TabelaLimites &tabela, const std::vector<int> &lin
 // The value carried into the line and column of FichaVerificada for the period; 0 when none.
 Moeda LeValorTransporte(int linha, int coluna, int periodo);
 
-// "T": the quarter's label; "M": the month's name; either case; otherwise empty.
-QString RotuloPeriodo(const QString &tipo);
+// Quarterly: the quarter's label; monthly: the month's name; otherwise empty.
+QString RotuloPeriodo(Periodicidade tipo);
 QString MontaRotuloAtividadeGeral();
 QString MontaRotuloAtividadeRural();
 

@@ -274,7 +274,7 @@ void LimpaEstadoMotor() {
     SeqEmpresaCorrente = 0;
     // The configuration and periods of the sheet an earlier test built last.
     RegConfigFicha = TypeConfigFicha();
-    TipoPeriodo.clear();
+    TipoPeriodo = {};
     QtdColunasValor = 1;
     MesInicialGrid = 1;
     MesFinalGrid = 12;

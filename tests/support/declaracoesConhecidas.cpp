@@ -32,7 +32,7 @@ QString PastaDeclaracoes() {
 // The grid column of the sheet built last that shows the cell's period (as its row stores
 // it: an annual sheet's row is of quarter 4) and value column; 0 when none.
 int ColunaGradeDaCelula(const DeclaracaoConhecida::Celula &c) {
-    const bool mensal = TipoPeriodo == u"M";
+    const bool mensal = TipoPeriodo == Periodicidade::Mensal;
     for (int g = 2; g <= RegConfigFicha.Nu_Max_Colunas; ++g) {
         const int periodo =
             mensal ? Mes_Da_Coluna(g, c.ficha) : TrimestreDosRegistros(Trimestre_Da_Coluna(g));

@@ -5,6 +5,7 @@
 #include "store/erros.h"
 #include "store/indiceFichas.h"
 #include "store/linhasFicha.h"
+#include "store/tipoPeriodo.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -343,7 +344,7 @@ void AnotaLinhasEmBranco(qint64 In_Declaracao) {
     for (const auto &linha : std::as_const(IndiceFichas)) {
         if (linha[IndiceFicha::Ficha].isEmpty())
             break;
-        if (FichaComLinhasEmBranco(linha[IndiceFicha::Periodicidade]))
+        if (Periodicidade(linha[IndiceFicha::Periodicidade]).ComLinhasEmBranco())
             AnotaLinhasEmBranco(linha[IndiceFicha::Tabela], QStringLiteral("In_Declaracao"),
                                 In_Declaracao);
     }

@@ -13,6 +13,7 @@
 #include "store/moeda.h"
 #include "store/periodosDeclaracao.h"
 #include "store/periodosFicha.h"
+#include "store/tipoPeriodo.h"
 
 #include <QStringList>
 
@@ -604,11 +605,10 @@ void ImprimeFichaGenerica(FormImpressao &form, const QString &ficha, int colunas
     try {
         Impressora(form).DefineTamanho(9);
         Monta_Ficha_Oculta(ficha, 2);
-        const QString tipo = RegConfigFicha.In_Mensal_Trimestral_Anual;
-        if (tipo == "M" || tipo == "DM")
+        const Periodicidade tipo(RegConfigFicha.In_Mensal_Trimestral_Anual);
+        if (tipo.ColunasPorMes())
             ImprimeMensal(form, ficha, colunas);
-        else if (tipo == "A" || tipo == "G" ||
-                 (RegDeclaracao.In_Forma_Apuracao == "1" && tipo != "T"))
+        else if (tipo.UmaColunaAnual(RegDeclaracao.In_Forma_Apuracao == "1"))
             ImprimeAnual(form, ficha, colunas);
         else
             ImprimeTrimestral(form, ficha, colunas);

@@ -43,7 +43,7 @@ int Meses_Do_Periodo(int periodo, bool periodoInteiro) {
     const QString apuracao = RegDeclaracao.In_Trimestres_Apuracao_IR_CSLL;
     const int inicio = MesInicial();
     if (!FormaOitoOuNove() || !Marcado(apuracao, periodo)) {
-        if (RegDeclaracao.In_Forma_Apuracao == "2" || TipoPeriodo == "T")
+        if (RegDeclaracao.In_Forma_Apuracao == "2" || TipoPeriodo == Periodicidade::Trimestral)
             return 3 * periodo - 2 >= inicio ? 3 : 3 * periodo - inicio + 1;
         if (!periodoInteiro)
             return MesesRealOuPresumido(MesFinal());

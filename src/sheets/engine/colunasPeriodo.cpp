@@ -17,17 +17,6 @@ constexpr int SemColunaValor = 1;
 constexpr int TamanhoTituloDivisao = 22;
 constexpr int EstiloDivisao17R = 5;
 
-enum class GrupoMensal { MesesMarcadosUmaColuna, MesesMarcadosDuasColunas, PeriodoDeclaracao };
-
-GrupoMensal GrupoDaFicha(const QString &ficha) {
-    if (ficha == u"11" || ficha == u"16" || ficha == u"22A" || ficha == u"26A" ||
-        ficha.startsWith(u"23") || ficha.startsWith(u"27"))
-        return GrupoMensal::MesesMarcadosUmaColuna;
-    if (ficha == u"20" || ficha == u"21" || ficha == u"24" || ficha == u"25")
-        return GrupoMensal::MesesMarcadosDuasColunas;
-    return GrupoMensal::PeriodoDeclaracao;
-}
-
 QString NomeMes(int mes) {
     return aMeses.value(mes).trimmed();
 }
@@ -50,20 +39,20 @@ public:
 };
 
 void ColunasMensais(Colunas &colunas, const QString &ficha) {
-    const GrupoMensal grupo = GrupoDaFicha(ficha);
+    const MesesDasColunas grupo = ColunasDaFicha(ficha);
     for (int p = PrimeiroPeriodoFicha; p >= 1 && p <= UltimoPeriodoFicha; ++p) {
         switch (grupo) {
-        case GrupoMensal::MesesMarcadosUmaColuna:
+        case MesesDasColunas::Flagrados:
             if (Marcado(MascaraMeses, p))
                 colunas.Mostra(colunas.comTela ? NomeMes(p) : QString());
             break;
-        case GrupoMensal::MesesMarcadosDuasColunas:
+        case MesesDasColunas::FlagradosDuasColunas:
             if (Marcado(MascaraMeses, p)) {
                 colunas.Mostra(RegConfigFicha.Ds_Cabec_Col1);
                 colunas.Mostra(RegConfigFicha.Ds_Cabec_Col2);
             }
             break;
-        case GrupoMensal::PeriodoDeclaracao:
+        case MesesDasColunas::PorPeriodo:
             colunas.Mostra(colunas.comTela ? NomeMes(p) : QString());
             break;
         }
@@ -124,7 +113,16 @@ void ColunasAnuais(Colunas &colunas, const QString &ficha) {
 
 } // namespace
 
-void Monta_Colunas_Periodo(const QString &tipoPeriodo, const QString &ficha) {
+MesesDasColunas ColunasDaFicha(const QString &ficha) {
+    if (ficha == u"11" || ficha == u"16" || ficha == u"22A" || ficha == u"26A" ||
+        ficha.startsWith(u"23") || ficha.startsWith(u"27"))
+        return MesesDasColunas::Flagrados;
+    if (ficha == u"20" || ficha == u"21" || ficha == u"24" || ficha == u"25")
+        return MesesDasColunas::FlagradosDuasColunas;
+    return MesesDasColunas::PorPeriodo;
+}
+
+void Monta_Colunas_Periodo(Periodicidade tipoPeriodo, const QString &ficha) {
     const bool oculta = !ficha.isEmpty();
     const QString codigo = oculta ? ficha : FichaCorrente;
     GradeFicha nula;
@@ -135,8 +133,9 @@ void Monta_Colunas_Periodo(const QString &tipoPeriodo, const QString &ficha) {
     static const QString soPrimeiroTrimestre = "1000";
     MascaraTrimestres = nenhumTrimestre;
     MascaraMeses = MesesDaFicha(codigo);
-    if (tipoPeriodo == u"M") {
-        if (GrupoDaFicha(codigo) == GrupoMensal::PeriodoDeclaracao) {
+    switch (tipoPeriodo.Valor()) {
+    case Periodicidade::Mensal:
+        if (ColunasDaFicha(codigo) == MesesDasColunas::PorPeriodo) {
             PrimeiroPeriodoFicha = MesInicialGrid;
             UltimoPeriodoFicha = MesFinalGrid;
         } else {
@@ -148,15 +147,20 @@ void Monta_Colunas_Periodo(const QString &tipoPeriodo, const QString &ficha) {
             PrimeiroPeriodoFicha = k > 0 ? aMesesFicha[1] : 0;
             UltimoPeriodoFicha = k > 0 ? aMesesFicha[k] : 0;
         }
-    } else if (tipoPeriodo == u"T") {
+        break;
+    case Periodicidade::Trimestral:
         MascaraTrimestres = TrimestresDaFicha(codigo);
         PrimeiroPeriodoFicha = int(MascaraTrimestres.indexOf('1')) + 1;
         UltimoPeriodoFicha = int(MascaraTrimestres.lastIndexOf('1')) + 1;
         TrimestreColunaCorrente = PrimeiroPeriodoFicha;
-    } else if (tipoPeriodo == u"A") {
+        break;
+    case Periodicidade::Anual:
         PrimeiroPeriodoFicha = MesInicialGrid;
         UltimoPeriodoFicha = MesFinalGrid;
         MascaraTrimestres = soPrimeiroTrimestre;
+        break;
+    default:
+        break;
     }
 
     if (!oculta && !VerificandoPendencias)
@@ -164,12 +168,19 @@ void Monta_Colunas_Periodo(const QString &tipoPeriodo, const QString &ficha) {
             grade.ExibeColuna(c, false);
 
     Colunas colunas(grade, &grade != &nula);
-    if (tipoPeriodo == u"M")
+    switch (tipoPeriodo.Valor()) {
+    case Periodicidade::Mensal:
         ColunasMensais(colunas, codigo);
-    else if (tipoPeriodo == u"T")
+        break;
+    case Periodicidade::Trimestral:
         ColunasTrimestrais(colunas);
-    else if (tipoPeriodo == u"A")
+        break;
+    case Periodicidade::Anual:
         ColunasAnuais(colunas, codigo);
+        break;
+    default:
+        break;
+    }
     RegConfigFicha.Nu_Max_Colunas = colunas.ultima;
 }
 

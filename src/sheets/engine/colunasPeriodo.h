@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/tipoPeriodo.h"
+
 #include <QString>
 
 namespace zovi {
@@ -10,6 +12,12 @@ namespace zovi {
 // sheet code it works on FichaCorrente and GridFicha; with one it touches no grid. Expects
 // TipoPeriodo's companions (QtdColunasValor, MesInicialGrid, MesFinalGrid) and RegConfigFicha
 // set by the build.
-void Monta_Colunas_Periodo(const QString &tipoPeriodo, const QString &ficha = {});
+void Monta_Colunas_Periodo(Periodicidade tipoPeriodo, const QString &ficha = {});
+
+// How the columns of a monthly sheet give their months: the sheets by flagged month have one
+// column per flagged month, or two (FlagradosDuasColunas); the others one per month of
+// the declaration's period.
+enum class MesesDasColunas { PorPeriodo, Flagrados, FlagradosDuasColunas };
+MesesDasColunas ColunasDaFicha(const QString &ficha);
 
 } // namespace zovi

@@ -29,32 +29,30 @@ namespace zovi {
 
 namespace {
 
-// Period type of the sheets by assessment, resolved by the declaration's In_Forma_Apuracao.
-const QString PorApuracao = "P";
-
 const QHash<QString, FormatoFicha> &TabelaFichas() {
     static const QHash<QString, FormatoFicha> tabela = [] {
         QHash<QString, FormatoFicha> t;
-        const auto poe = [&t](std::initializer_list<const char *> fichas, const QString &tipo,
+        const auto poe = [&t](std::initializer_list<const char *> fichas, Periodicidade tipo,
                               int colunas) {
             for (const char *f : fichas)
                 t.insert(f, {tipo, colunas});
         };
         poe({"04B", "04C", "06A", "06B", "06C", "07", "07R", "08", "09A", "09B", "09C", "10", "12A",
              "12B", "13", "17", "18B"},
-            PorApuracao, 1);
-        poe({"04A", "04AR", "05A", "05AR", "05B", "05C", "06AR", "09AR", "17R", "36"}, PorApuracao,
-            2);
-        poe({"11", "16", "22A", "22B", "22C", "26A", "26B", "26C", "57"}, "M", 1);
+            Periodicidade::PorApuracao, 1);
+        poe({"04A", "04AR", "05A", "05AR", "05B", "05C", "06AR", "09AR", "17R", "36"},
+            Periodicidade::PorApuracao, 2);
+        poe({"11", "16", "22A", "22B", "22C", "26A", "26B", "26C", "57"}, Periodicidade::Mensal, 1);
         for (const char letra : QByteArray("ABCDEFGHIJ")) {
-            t.insert(QString("23") + letra, {"M", 1});
-            t.insert(QString("27") + letra, {"M", 1});
+            t.insert(QString("23") + letra, {Periodicidade::Mensal, 1});
+            t.insert(QString("27") + letra, {Periodicidade::Mensal, 1});
         }
-        poe({"20", "21", "24", "25"}, "M", 2);
-        poe({"14A", "14B", "15", "18A", "19"}, "T", 1);
-        poe({"38A", "38B", "44", "47", "48", "56A", "58"}, "A", 1);
-        poe({"45A", "45B", "45C", "45D", "46A", "46B", "46C", "46D", "56B"}, "A", 2);
-        poe({"30", "31"}, "A", 3);
+        poe({"20", "21", "24", "25"}, Periodicidade::Mensal, 2);
+        poe({"14A", "14B", "15", "18A", "19"}, Periodicidade::Trimestral, 1);
+        poe({"38A", "38B", "44", "47", "48", "56A", "58"}, Periodicidade::Anual, 1);
+        poe({"45A", "45B", "45C", "45D", "46A", "46B", "46C", "46D", "56B"}, Periodicidade::Anual,
+            2);
+        poe({"30", "31"}, Periodicidade::Anual, 3);
         return t;
     }();
     return tabela;
@@ -154,8 +152,7 @@ std::optional<FormatoFicha> FormatoGradeFicha(const QString &ficha) {
     if (it == TabelaFichas().constEnd())
         return std::nullopt;
     FormatoFicha formato = *it;
-    if (formato.tipoPeriodo == PorApuracao)
-        formato.tipoPeriodo = RegDeclaracao.In_Forma_Apuracao == "1" ? "A" : "T";
+    formato.tipoPeriodo = formato.tipoPeriodo.NaApuracao(RegDeclaracao.In_Forma_Apuracao == "1");
     return formato;
 }
 
@@ -272,7 +269,7 @@ QString Recalcula_Coluna_Editada(const QString &ficha, int colunaGrade) {
     return resultado;
 }
 
-void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colunasValor,
+void Monta_Ficha_Grid(int tipoApresentacao, Periodicidade tipoPeriodo, int colunasValor,
                       const QString &ficha) {
     // A save that a message box held back goes in before the working set is replaced.
     Grava_Ficha_Adiada();
@@ -337,22 +334,6 @@ int PeriodoRegrasDaColuna(const QString &ficha, int coluna) {
     return Trimestre_Da_Coluna(coluna);
 }
 
-namespace {
-
-// How a sheet's grid columns give their month.
-enum class MesesDasColunas { PorPeriodo, Flagrados, FlagradosPorColunasValor };
-
-MesesDasColunas ColunasDaFicha(const QString &ficha) {
-    if (ficha == u"11" || ficha == u"16" || ficha == u"22A" || ficha == u"26A" ||
-        ficha.startsWith(u"23") || ficha.startsWith(u"27"))
-        return MesesDasColunas::Flagrados;
-    if (ficha == u"20" || ficha == u"21" || ficha == u"24" || ficha == u"25")
-        return MesesDasColunas::FlagradosPorColunasValor;
-    return MesesDasColunas::PorPeriodo;
-}
-
-} // namespace
-
 int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
     // Only the sheets by flagged month look at the sheet's months.
     // A column past the flagged months is month 0 whatever the months are: they are looked at
@@ -366,7 +347,7 @@ int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
     const MesesDasColunas meses = ColunasDaFicha(ficha);
     if (meses == MesesDasColunas::Flagrados) {
         mes = mesFlagrado(colunaGrade - 1);
-    } else if (meses == MesesDasColunas::FlagradosPorColunasValor) {
+    } else if (meses == MesesDasColunas::FlagradosDuasColunas) {
         int k = colunaGrade;
         if (QtdColunasValor == 1)
             k = colunaGrade - 1;
@@ -397,12 +378,18 @@ int Trimestre_Da_Coluna(int colunaGrade) {
     return n >= 1 ? PosicaoMarcada(MascaraTrimestres, n) : 0;
 }
 
-int Coluna_Valor_Da_Coluna(int colunaGrade, const QString &tipoPeriodo) {
-    if (tipoPeriodo == QChar(u'M'))
+int Coluna_Valor_Da_Coluna(int colunaGrade, Periodicidade tipoPeriodo) {
+    if (tipoPeriodo.ColunasPorMes())
         return QtdColunasValor == 2 && colunaGrade % 2 == 1 ? 2 : 1;
-    if (tipoPeriodo == QChar(u'T') || tipoPeriodo == QChar(u'A'))
+    if (tipoPeriodo.LinhasPorTrimestre())
         return ColunaValorDaGrade(colunaGrade);
     return 0;
+}
+
+int Periodo_Da_Coluna(int colunaGrade, const QString &ficha) {
+    if (TipoPeriodo.ColunasPorMes())
+        return Mes_Da_Coluna(colunaGrade, ficha);
+    return Trimestre_Da_Coluna(colunaGrade);
 }
 
 bool Ficha_Na_Declaracao(const QString &ficha) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheets/engine/gradeFicha.h"
+#include "store/tipoPeriodo.h"
 
 #include <QString>
 
@@ -9,11 +10,11 @@
 
 namespace zovi {
 
-// Period type ("M", "T", "A") and value columns per period of a grid sheet of the current
-// declaration; the sheets by assessment take "A" under annual assessment, else "T". None for
-// the list sheets and every code that is not a grid sheet.
+// Period type (monthly, quarterly or annual) and value columns per period of a grid sheet of
+// the current declaration; the sheets by assessment are annual under annual assessment, else
+// quarterly. None for the list sheets and every code that is not a grid sheet.
 struct FormatoFicha {
-    QString tipoPeriodo;
+    Periodicidade tipoPeriodo;
     int colunasValor = 1;
 };
 std::optional<FormatoFicha> FormatoGradeFicha(const QString &ficha);
@@ -35,7 +36,7 @@ bool ReconstroiFichasMarcadas(const QString &fichaAberta);
 
 // Builds a sheet: without a code FichaCorrente on GridFicha; with one, that sheet off-screen,
 // ending with its save. An unknown code throws ErroZovi 9 and builds nothing.
-void Monta_Ficha_Grid(int tipoApresentacao, const QString &tipoPeriodo, int colunasValor,
+void Monta_Ficha_Grid(int tipoApresentacao, Periodicidade tipoPeriodo, int colunasValor,
                       const QString &ficha = {});
 
 // The recomputation after an edit of a grid column, so that the grid holds what a save would
@@ -58,7 +59,10 @@ void Carrega_Config_Ficha(int tipoApresentacao, const QString &ficha);
 // that a grid column of the sheet built last shows.
 int Mes_Da_Coluna(int colunaGrade, const QString &ficha);
 int Trimestre_Da_Coluna(int colunaGrade);
-int Coluna_Valor_Da_Coluna(int colunaGrade, const QString &tipoPeriodo);
+int Coluna_Valor_Da_Coluna(int colunaGrade, Periodicidade tipoPeriodo);
+// The period of a grid column of the sheet built last: its month when the columns are months,
+// else its quarter.
+int Periodo_Da_Coluna(int colunaGrade, const QString &ficha);
 
 // The period by which the sheet's line rules take a grid column: its month on the monthly
 // sheets, else its quarter (4 on the quarterly-rule sheets under annual assessment).

@@ -27,12 +27,8 @@ int ColunaValorCritica(int g) {
     return 1;
 }
 
-bool Mensal() {
-    return TipoPeriodo == "M" || TipoPeriodo == "D";
-}
-
 QString RotuloPeriodo(const QString &ficha, int g) {
-    if (Mensal())
+    if (TipoPeriodo.ColunasPorMes())
         return aMeses.value(Mes_Da_Coluna(g, ficha)).trimmed();
     if (RegDeclaracao.In_Forma_Apuracao == "1")
         return {};

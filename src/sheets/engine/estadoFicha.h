@@ -2,6 +2,7 @@
 
 #include "store/dicionarioFichas.h"
 #include "store/moeda.h"
+#include "store/tipoPeriodo.h"
 
 #include <QList>
 #include <QString>
@@ -203,9 +204,9 @@ inline ListaLinhas &aLinFormulas_Col3 = aListasLinhas[2].Formulas;
 // The dictionary entry of the sheet built last.
 inline TypeConfigFicha RegConfigFicha;
 
-// Period type ("M", "T", "A") and value columns per period of the sheet built last, and the
-// months of the declaration's period.
-inline QString TipoPeriodo;
+// Period type (monthly, quarterly or annual) and value columns per period of the sheet built
+// last, and the months of the declaration's period.
+inline Periodicidade TipoPeriodo;
 inline int QtdColunasValor = 1;
 inline int MesInicialGrid = 1;
 inline int MesFinalGrid = 12;

@@ -435,9 +435,9 @@ ChavesDoRegistro ChavesDaColuna(const TabelaFicha &tabela, int colunaGrade, cons
             valor = lido.mes;
             break;
         case PapelChave::Trimestre:
-            if (TipoPeriodo == u"A")
+            if (TipoPeriodo == Periodicidade::Anual)
                 lido.trimestre = 4;
-            else if (TipoPeriodo == u"T")
+            else if (TipoPeriodo == Periodicidade::Trimestral)
                 lido.trimestre = Trimestre_Da_Coluna(colunaGrade);
             else
                 continue;

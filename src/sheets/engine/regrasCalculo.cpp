@@ -442,7 +442,7 @@ int ColunaRegra::Trimestre() const {
 }
 
 int ColunaRegra::Periodo() const {
-    return TipoPeriodo == u"M" ? Mes() : Trimestre();
+    return TipoPeriodo == Periodicidade::Mensal ? Mes() : Trimestre();
 }
 
 Moeda Calcula_Regra_Codificada(const QString &codigo, int item, int colunaGrade,

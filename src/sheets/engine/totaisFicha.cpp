@@ -52,12 +52,6 @@ QString ItemDaLinha(int linha) {
     return QString::number(aItemLinha.size());
 }
 
-int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
-    if (TipoPeriodo == QChar(u'M') || TipoPeriodo == QChar(u'D'))
-        return Mes_Da_Coluna(colunaGrade, ficha);
-    return Trimestre_Da_Coluna(colunaGrade);
-}
-
 // Writes a total into its cell: through its display mask, or the clean mask when the display
 // mask shows a percentage (formatting by "%" would multiply by 100).
 void GravaTotal(int linha, int colunaGrade, Moeda valor, const ColunaLinha &coluna) {
@@ -125,7 +119,7 @@ PercursoTotais PercursoDoCalculo(const QString &ficha, int colunaGrade) {
         // column.
         for (const int g : ColunasDoCalculo(n, colunaGrade))
             c.colunas.append(
-                {g, PeriodoDaColuna(g, ficha), Coluna_Valor_Da_Coluna(g, TipoPeriodo)});
+                {g, Periodo_Da_Coluna(g, ficha), Coluna_Valor_Da_Coluna(g, TipoPeriodo)});
         p.colunas.append(std::move(c));
     }
     return p;

@@ -15,19 +15,9 @@
 
 namespace zovi {
 
-namespace {
-
-int PeriodoDaColuna(int colunaGrade, const QString &ficha) {
-    if (TipoPeriodo == QChar(u'M') || TipoPeriodo == QChar(u'D'))
-        return Mes_Da_Coluna(colunaGrade, ficha);
-    return Trimestre_Da_Coluna(colunaGrade);
-}
-
-} // namespace
-
 int TrimestreDosRegistros(int trimestre) {
     constexpr int TrimestreAnual = 4;
-    return TipoPeriodo == u"A" ? TrimestreAnual : trimestre;
+    return TipoPeriodo == Periodicidade::Anual ? TrimestreAnual : trimestre;
 }
 
 Moeda Le_Celula_Outra_Ficha(const QString &referencia, int periodo) {
@@ -72,7 +62,7 @@ void Calcula_Transportes_Ficha(const QString &ficha) {
             colunas.reserve(ArrayGrid.UltimaColuna() / QtdColunasValor + 1);
             for (int g = 1 + n; g <= ArrayGrid.UltimaColuna(); g += QtdColunasValor)
                 colunas.append(
-                    {g, Coluna_Valor_Da_Coluna(g, TipoPeriodo), PeriodoDaColuna(g, ficha)});
+                    {g, Coluna_Valor_Da_Coluna(g, TipoPeriodo), Periodo_Da_Coluna(g, ficha)});
             for (const int linha : ListasDaColuna(n).Transportadas.Elementos()) {
                 if (linha < 0)
                     break;

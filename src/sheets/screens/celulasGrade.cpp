@@ -268,9 +268,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
         grade.AtualizaAlteradas();
         const int tipo = Tipo_Captacao_Linha(r, coluna);
         if (tipo == CaptacaoFormula || tipo == CaptacaoTransporte) {
-            const int periodo = TipoPeriodo == "M" || TipoPeriodo == "D"
-                                    ? Mes_Da_Coluna(coluna, ficha)
-                                    : Trimestre_Da_Coluna(coluna);
+            const int periodo = Periodo_Da_Coluna(coluna, ficha);
             if (periodo == 0)
                 return;
             const int colunaValor = Coluna_Valor_Da_Coluna(coluna, TipoPeriodo);
@@ -289,10 +287,10 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
 
 void Titulo_Coluna_Periodo(GradeValores &grade) {
     const int esquerda = grade.ColunaEsquerda();
-    if (TipoPeriodo == "T") {
+    if (TipoPeriodo == Periodicidade::Trimestral) {
         TrimestreColunaCorrente = Trimestre_Da_Coluna(esquerda);
         grade.LegendaDivisao(1, TituloColunaPeriodo(TrimestreColunaCorrente));
-    } else if (TipoPeriodo == "M" && QtdColunasValor > 1) {
+    } else if (TipoPeriodo == Periodicidade::Mensal && QtdColunasValor > 1) {
         const int mes = Mes_Da_Coluna(esquerda, FichaCorrente);
         if (mes >= 0 && mes < aMeses.size())
             grade.LegendaDivisao(1, aMeses[mes]);

@@ -92,7 +92,7 @@ void AtualizaLegendaAntesPergunta(GradeValores &grade) {
         return;
     }
     TrimestreColunaCorrente = Trimestre_Da_Coluna(esquerda);
-    if (TipoPeriodo == "M") {
+    if (TipoPeriodo == Periodicidade::Mensal) {
         const int mes = Mes_Da_Coluna(esquerda, FichaCorrente);
         if (mes >= 0 && mes < aMeses.size())
             grade.LegendaDivisao(1, aMeses[mes]);

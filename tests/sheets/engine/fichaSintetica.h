@@ -83,7 +83,7 @@ inline void LimpaFichaSintetica() {
         listas = ListasColuna();
     aTransportes.clear();
     QtdColunasValor = 1;
-    TipoPeriodo.clear();
+    TipoPeriodo = {};
     RecalculandoDeclaracao = false;
 }
 

@@ -178,7 +178,8 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice) {
         aFormaCalculoMensal[mes] = ReceitaBruta;
         grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
         GravaTransporteMemoria(FichaCorrente, int16_t(CampoForma()), int16_t(mes),
-                               int16_t(Coluna_Valor_Da_Coluna(coluna, "M")), ReceitaBruta);
+                               int16_t(Coluna_Valor_Da_Coluna(coluna, Periodicidade::Mensal)),
+                               ReceitaBruta);
     } else {
         if (aFormaCalculoMensal[mes] == ReceitaBruta) {
             MensagemHabilitada = true;

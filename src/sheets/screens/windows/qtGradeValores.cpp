@@ -480,8 +480,8 @@ int QtGradeValores::AlturaLegenda() const {
 }
 
 QList<QtGradeValores::FaixaLegenda> QtGradeValores::FaixasLegenda() const {
-    const bool trimestral = TipoPeriodo == "T";
-    if (colunasValor < 2 || (!trimestral && TipoPeriodo != "M"))
+    const bool trimestral = TipoPeriodo == Periodicidade::Trimestral;
+    if (colunasValor < 2 || (!trimestral && TipoPeriodo != Periodicidade::Mensal))
         return {};
     QList<FaixaLegenda> faixas;
     int periodoAnterior = -1;
