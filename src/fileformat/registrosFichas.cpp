@@ -53,8 +53,9 @@ struct FichaGravada {
     // The fields of a record of value column 1 to 3 (index 0 for any other), the layout walked
     // once.
     std::array<QList<PassoCampo>, 4> passos{};
-    // What the records need of the column list of the rows being written, told once for it.
-    mutable std::shared_ptr<const QList<ColunaEsquema>> colunasDasNaturezas{};
+    // What the records need of the column list of the rows being written (its names and types),
+    // told once for it.
+    mutable QList<ColunaEsquema> colunasDasNaturezas{};
     mutable QList<Natureza> naturezas{};
     mutable PosicoesChave posicoes{};
 };
@@ -482,18 +483,28 @@ QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, co
 namespace {
 const QString RotinaRegistro = QStringLiteral("(Monta_REG_OVN)");
 
+// Two column lists alike in what a record takes of them: the names and the types, in order.
+bool MesmosNomesETipos(const QList<ColunaEsquema> &a, const QList<ColunaEsquema> &b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].nome != b[i].nome || a[i].tipo != b[i].tipo)
+            return false;
+    return true;
+}
+
 // Monta_REG_OVN by the sheet's layout already found, the key ending with fimChave (FimDaChave).
 QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
                       const RegistroTabela &registro, const QString &fimChave, int sequencia,
                       QString espaco) {
     const LeiauteFicha *leiaute = &gravada->leiaute;
     const QList<ColunaEsquema> &colunas = *registro.colunas;
-    if (gravada->colunasDasNaturezas != registro.colunas) {
+    if (!MesmosNomesETipos(gravada->colunasDasNaturezas, colunas)) {
         gravada->naturezas.clear();
         for (const ColunaEsquema &coluna : colunas)
             gravada->naturezas.append(NaturezaDoTipo(coluna.tipo));
         gravada->posicoes = PosicoesDaChave(colunas);
-        gravada->colunasDasNaturezas = registro.colunas;
+        gravada->colunasDasNaturezas = colunas;
     }
     const int c = gravada->colunaUnica ? 1 : registro.Em(gravada->posicoes.coluna).toInt();
     // The record takes over the room of the earlier text (its characters are not kept).

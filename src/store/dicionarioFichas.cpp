@@ -93,13 +93,13 @@ int EntradaDaFicha(const QString &ficha) {
     if (aDicFichas.isEmpty())
         throw ErroZovi(Erro::IndiceForaDoIntervalo,
                        "Subscrito fora do intervalo: dicionário de fichas vazio");
-    // Read in place: the codes are texts, compared for every entry of every look-up.
+    // The codes are texts, compared as variants for every entry of every look-up (no copy).
     const QList<EntradaDicFichas> &entradas = aDicFichas;
+    const QVariant procurada(ficha);
     for (int n = 0; n <= UltDicFichas; ++n) {
         const QVariant &codigo = entradas[n][ValorFicha::Nu_Ficha];
-        if (codigo.typeId() == QMetaType::QString
-                ? *static_cast<const QString *>(codigo.constData()) == ficha
-                : codigo.toString() == ficha)
+        if (codigo.typeId() == QMetaType::QString ? codigo == procurada
+                                                  : codigo.toString() == ficha)
             return n;
     }
     return 0;

@@ -13,8 +13,9 @@
 namespace zovi {
 
 namespace {
-template <typename T> const T &Conteudo(const QVariant &v) {
-    return *static_cast<const T *>(v.constData());
+// The value of a variant whose type is known to be T.
+template <typename T> T Conteudo(const QVariant &v) {
+    return v.value<T>();
 }
 
 // ValorNulo of a value whose type is known.
@@ -133,12 +134,14 @@ bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
     if (a.isNull())
         return true;
     switch (tipo) {
-    case QMetaType::QString:
-        return Conteudo<QString>(a).isNull() == Conteudo<QString>(b).isNull() &&
-               Conteudo<QString>(a) == Conteudo<QString>(b);
-    case QMetaType::Double:
-        return Conteudo<double>(a) == Conteudo<double>(b) &&
-               std::signbit(Conteudo<double>(a)) == std::signbit(Conteudo<double>(b));
+    case QMetaType::QString: {
+        const QString x = Conteudo<QString>(a), y = Conteudo<QString>(b);
+        return x.isNull() == y.isNull() && x == y;
+    }
+    case QMetaType::Double: {
+        const double x = Conteudo<double>(a), y = Conteudo<double>(b);
+        return x == y && std::signbit(x) == std::signbit(y);
+    }
     case QMetaType::LongLong:
         return Conteudo<qlonglong>(a) == Conteudo<qlonglong>(b);
     case QMetaType::Int:

@@ -120,9 +120,9 @@ std::optional<Moeda> Moeda::DeTextoPonto(const QString &texto) {
 }
 
 Moeda Moeda::DeVariant(const QVariant &valor) {
-    // Stored amounts come mostly as 64-bit integers: read in place.
+    // Stored amounts come mostly as 64-bit integers: read without a conversion.
     if (valor.metaType() == QMetaType::fromType<qlonglong>() && !valor.isNull())
-        return DeBruto(*static_cast<const qlonglong *>(valor.constData()));
+        return DeBruto(valor.value<qlonglong>());
     if (valor.isNull() || !valor.isValid())
         return Moeda();
     if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)

@@ -393,21 +393,8 @@ DominioFicha::DominioFicha(const QString &ficha) : ficha(ficha) {
         }
         return h;
     }();
-    // The fields of a record come one after another with the same sheet code: its rules are
-    // found once for them (the table of rules never changes).
-    static QString ultimaFicha;
-    static const RegrasDominioFicha *daUltima = [] {
-        const auto vazia = porFicha.constFind(0); // the empty code's
-        return vazia == porFicha.constEnd() ? nullptr : &*vazia;
-    }();
-    if (ficha.constData() != ultimaFicha.constData() || ficha.size() != ultimaFicha.size()) {
-        if (ficha != ultimaFicha) {
-            const auto achadas = porFicha.constFind(DuasPrimeiras(ficha));
-            daUltima = achadas == porFicha.constEnd() ? nullptr : &*achadas;
-        }
-        ultimaFicha = ficha;
-    }
-    regras = daUltima;
+    const auto achadas = porFicha.constFind(DuasPrimeiras(ficha));
+    regras = achadas == porFicha.constEnd() ? nullptr : &*achadas;
     if (regras)
         ordens = regras->ordens;
 }

@@ -24,50 +24,12 @@ QString NomeLinha(int nn) {
     return nn >= 0 && nn < Linhas ? nomes[nn] : QString("Linha_%1").arg(nn, 2, 10, QChar('0'));
 }
 
-// The rules ask each row for the same few names: the position found last for a name is tried
-// first. It is taken at once for a row of the same column list (kept alive here, so that no other
-// list can take its address), else when that column bears the name (the store tells names apart
-// without regard to case, so no other column can).
-constexpr size_t PosicoesLembradas = 128;
-template <class Nome> struct PosicaoLembrada {
-    Nome nome{};
-    std::shared_ptr<const QList<ColunaEsquema>> colunas;
-    qsizetype posicao = -1;
-};
-
 qsizetype PosicaoColuna(const RegistroTabela &linha, const char *coluna) {
-    if (!linha.colunas)
-        return -1;
-    static std::array<PosicaoLembrada<const char *>, PosicoesLembradas> lembradas{};
-    auto &lembrada = lembradas[(reinterpret_cast<quintptr>(coluna) >> 3) % PosicoesLembradas];
-    const QList<ColunaEsquema> &colunas = *linha.colunas;
-    if (lembrada.nome == coluna &&
-        (lembrada.colunas == linha.colunas ||
-         (lembrada.posicao < colunas.size() &&
-          MesmoNomeColuna(colunas[lembrada.posicao].nome, QLatin1StringView(coluna)))))
-        return lembrada.posicao;
-    const qsizetype p = linha.Posicao(QLatin1StringView(coluna));
-    if (p >= 0)
-        lembrada = {coluna, linha.colunas, p};
-    return p;
+    return linha.Posicao(QLatin1StringView(coluna));
 }
 
 qsizetype PosicaoLinha(const RegistroTabela &linha, int nn) {
-    if (!linha.colunas)
-        return -1;
-    static std::array<PosicaoLembrada<int>, PosicoesLembradas> lembradas{};
-    auto &lembrada = lembradas[size_t(nn) % PosicoesLembradas];
-    if (lembrada.nome == nn && lembrada.colunas == linha.colunas)
-        return lembrada.posicao;
-    const QString nome = NomeLinha(nn);
-    const QList<ColunaEsquema> &colunas = *linha.colunas;
-    if (lembrada.nome == nn && lembrada.posicao >= 0 && lembrada.posicao < colunas.size() &&
-        MesmoNomeColuna(colunas[lembrada.posicao].nome, nome))
-        return lembrada.posicao;
-    const qsizetype p = linha.Posicao(nome);
-    if (p >= 0)
-        lembrada = {nn, linha.colunas, p};
-    return p;
+    return linha.Posicao(NomeLinha(nn));
 }
 
 const QVariant &ValorLinha(const RegistroTabela &linha, int nn) {
@@ -102,13 +64,13 @@ std::optional<bool> DecimalZero(QStringView t) {
 bool LeZero(const QVariant &v) {
     switch (v.typeId()) {
     case QMetaType::LongLong:
-        return *static_cast<const qlonglong *>(v.constData()) == 0;
+        return v.value<qlonglong>() == 0;
     case QMetaType::Int:
-        return *static_cast<const int *>(v.constData()) == 0;
+        return v.value<int>() == 0;
     case QMetaType::Double:
-        return *static_cast<const double *>(v.constData()) == 0;
+        return v.value<double>() == 0;
     case QMetaType::QString:
-        if (const auto zero = DecimalZero(*static_cast<const QString *>(v.constData())))
+        if (const auto zero = DecimalZero(v.value<QString>()))
             return *zero;
         return v.toDouble() == 0;
     default:
@@ -116,11 +78,8 @@ bool LeZero(const QVariant &v) {
     }
 }
 
-// A test on the trimmed text of a value: a text is read where it stands, any other type through
-// its conversion.
+// A test on the trimmed text of a value (any other type than a text through its conversion).
 template <class Teste> bool TestaAparado(const QVariant &v, Teste teste) {
-    if (v.typeId() == QMetaType::QString)
-        return teste(QStringView(*static_cast<const QString *>(v.constData())).trimmed());
     const QString t = v.toString();
     return teste(QStringView(t).trimmed());
 }

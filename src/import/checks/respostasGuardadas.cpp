@@ -6,7 +6,6 @@
 #include <QSet>
 #include <QVarLengthArray>
 
-#include <charconv>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,26 +14,31 @@ namespace zovi {
 
 namespace {
 
-// Where the compared columns stand in the rows of a table's columns, found once for them: the
-// rows the import adds to a table share its columns.
+// Where the compared columns stand in a row. A position found is kept while the row's column
+// there bears the name: the store tells names apart without regard to case, so no other column
+// can, and the rows the import adds to a table mostly share its columns.
 class PosicoesColunas {
 public:
     // The positions of the names given (for the row's columns) in the row.
     template <class Nomes> const qsizetype *Da(const RegistroTabela &linha, Nomes nomes) const {
-        if (!feitas || colunas != linha.colunas) {
+        bool valem = !posicoes.isEmpty() && linha.colunas;
+        qsizetype i = 0;
+        nomes([&](const auto &nome) {
+            if (!valem)
+                return;
+            const qsizetype p = posicoes[i++];
+            valem = p >= 0 && p < linha.colunas->size() &&
+                    MesmoNomeColuna((*linha.colunas)[p].nome, nome);
+        });
+        if (!valem) {
             posicoes.clear();
             nomes([&](const auto &nome) { posicoes.append(linha.Posicao(nome)); });
-            colunas = linha.colunas;
-            feitas = true;
         }
         return posicoes.constData();
     }
 
 private:
-    // Held, so that the same address is the same columns.
-    mutable std::shared_ptr<const QList<ColunaEsquema>> colunas;
     mutable QVarLengthArray<qsizetype, 4> posicoes;
-    mutable bool feitas = false;
 };
 
 struct RespostaNegativa {
@@ -46,64 +50,8 @@ bool Guardando = false;
 
 // A value the store holds, or binds, as a text: a null QString is a Null there.
 bool Texto(const QVariant &v) {
-    return v.typeId() == QMetaType::QString && !v.isNull() &&
-           !static_cast<const QString *>(v.constData())->isNull();
+    return v.typeId() == QMetaType::QString && !v.isNull() && !v.value<QString>().isNull();
 }
-
-// A question's key, made on the stack: its values after the place of its text among the table's
-// (see RespostasTabela); a Null (a null text too) apart from any text.
-using TextoPergunta = QVarLengthArray<char16_t, 128>;
-TextoPergunta ChavePergunta(qsizetype texto, const QVariantList &valores) {
-    // Asked for every record: written in one buffer, a text or an integer without a copy of it,
-    // and looked up as it stands (only a new answer keeps a copy).
-    TextoPergunta chave;
-    const auto junta = [&](QStringView texto) {
-        chave.append(reinterpret_cast<const char16_t *>(texto.data()), texto.size());
-    };
-    const char16_t lugar[] = {char16_t(quint64(texto) >> 16), char16_t(texto & 0xffff)};
-    chave.append(lugar, 2);
-    for (const QVariant &v : valores) {
-        const int tipo = v.typeId();
-        const char16_t marca[] = {u'\x1f', char16_t(tipo >> 16), char16_t(tipo & 0xffff)};
-        chave.append(marca, 3);
-        if (v.isNull() || (tipo == QMetaType::QString && !Texto(v))) {
-            chave.append(u'-');
-            continue;
-        }
-        chave.append(u':');
-        if (tipo == QMetaType::QString) {
-            junta(*static_cast<const QString *>(v.constData()));
-        } else if (tipo == QMetaType::Int || tipo == QMetaType::LongLong) {
-            char digitos[24];
-            const qlonglong n = tipo == QMetaType::Int
-                                    ? *static_cast<const int *>(v.constData())
-                                    : *static_cast<const qlonglong *>(v.constData());
-            const char *fim = std::to_chars(digitos, digitos + sizeof digitos, n).ptr;
-            for (const char *c = digitos; c != fim; ++c)
-                chave.append(char16_t(*c));
-        } else {
-            junta(v.toString());
-        }
-    }
-    return chave;
-}
-
-QStringView Vista(const TextoPergunta &chave) {
-    return QStringView(chave.constData(), chave.size());
-}
-
-// The kept answers are looked up by a key's view, without making a text of it.
-struct HashTexto {
-    using is_transparent = void;
-    size_t operator()(QStringView texto) const noexcept { return qHash(texto); }
-};
-struct IgualTexto {
-    using is_transparent = void;
-    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
-};
-template <class Valor> using PorChave = std::unordered_map<QString, Valor, HashTexto, IgualTexto>;
-
-enum class Igualdade { Igual, Diferente, Incerta };
 
 bool Inteiro(const QVariant &v) {
     return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
@@ -111,9 +59,64 @@ bool Inteiro(const QVariant &v) {
 
 // The value of an Inteiro.
 qlonglong ComoInteiro(const QVariant &v) {
-    return v.typeId() == QMetaType::Int ? *static_cast<const int *>(v.constData())
-                                        : *static_cast<const qlonglong *>(v.constData());
+    return v.typeId() == QMetaType::Int ? v.value<int>() : v.value<qlonglong>();
 }
+
+// A question's key: the place of its text among the table's (see RespostasTabela) and its
+// values. Two values are the same when of the same type and both Null (a null text too), or
+// the same text, integer, or (any other type) text of it.
+struct ChavePergunta {
+    qsizetype lugar = 0;
+    QVariantList valores;
+};
+
+bool NuloNaChave(const QVariant &v) {
+    return v.isNull() || (v.typeId() == QMetaType::QString && !Texto(v));
+}
+
+bool MesmoValorNaChave(const QVariant &a, const QVariant &b) {
+    if (a.typeId() != b.typeId())
+        return false;
+    const bool nulo = NuloNaChave(a);
+    if (nulo || NuloNaChave(b))
+        return nulo == NuloNaChave(b);
+    if (a.typeId() == QMetaType::QString)
+        return a.value<QString>() == b.value<QString>();
+    if (Inteiro(a))
+        return ComoInteiro(a) == ComoInteiro(b);
+    return a.toString() == b.toString();
+}
+
+bool operator==(const ChavePergunta &a, const ChavePergunta &b) {
+    if (a.lugar != b.lugar || a.valores.size() != b.valores.size())
+        return false;
+    for (qsizetype i = 0; i < a.valores.size(); ++i)
+        if (!MesmoValorNaChave(a.valores[i], b.valores[i]))
+            return false;
+    return true;
+}
+
+size_t qHash(const ChavePergunta &chave, size_t semente = 0) {
+    size_t h = qHashMulti(semente, chave.lugar);
+    for (const QVariant &v : chave.valores) {
+        if (NuloNaChave(v))
+            h = qHashMulti(h, v.typeId(), -1);
+        else if (v.typeId() == QMetaType::QString)
+            h = qHashMulti(h, v.typeId(), v.value<QString>());
+        else if (Inteiro(v))
+            h = qHashMulti(h, v.typeId(), ComoInteiro(v));
+        else
+            h = qHashMulti(h, v.typeId(), v.toString());
+    }
+    return h;
+}
+
+struct HashChave {
+    size_t operator()(const ChavePergunta &chave) const noexcept { return qHash(chave); }
+};
+template <class Valor> using PorChave = std::unordered_map<ChavePergunta, Valor, HashChave>;
+
+enum class Igualdade { Igual, Diferente, Incerta };
 
 // Whether the row's value (as written) at position p equals the compared one: certain for two
 // texts, or two integers; any other value (Null, left to the column's default; a column the row
@@ -124,10 +127,8 @@ Igualdade Compara(const RegistroTabela &linha, qsizetype p, const ValorComparado
     const QVariant &valor = linha.valores[p];
     // The texts and numbers compared where they stand.
     if (Texto(valor) && Texto(c.valor))
-        return *static_cast<const QString *>(valor.constData()) ==
-                       *static_cast<const QString *>(c.valor.constData())
-                   ? Igualdade::Igual
-                   : Igualdade::Diferente;
+        return valor.value<QString>() == c.valor.value<QString>() ? Igualdade::Igual
+                                                                  : Igualdade::Diferente;
     if (Inteiro(valor) && Inteiro(c.valor))
         return ComoInteiro(valor) == ComoInteiro(c.valor) ? Igualdade::Igual : Igualdade::Diferente;
     return Igualdade::Incerta;
@@ -157,7 +158,7 @@ struct RespostasTabela {
     QString tabela;
     PorChave<RespostaNegativa> negativas;
     PorChave<GrupoGuardado> grupos;
-    std::unordered_set<QString, HashTexto, IgualTexto> positivas;
+    std::unordered_set<ChavePergunta, HashChave> positivas;
     // The texts of the questions asked about the table: the answers are kept by a text's place
     // here (a table is asked a few texts, compared faster than a long key is hashed).
     QList<QString> textos;
@@ -227,17 +228,16 @@ bool Guardada(const QString &tabela, const QString &sql, const QVariantList &val
     if (!Guardando)
         return ValorUnico(sql, valores).isValid();
     RespostasTabela &daTabela = DaTabela(tabela);
-    const TextoPergunta chave = ChavePergunta(daTabela.Lugar(sql), valores);
-    if (daTabela.positivas.find(Vista(chave)) != daTabela.positivas.end())
+    const ChavePergunta chave{daTabela.Lugar(sql), valores};
+    if (daTabela.positivas.find(chave) != daTabela.positivas.end())
         return true;
-    if (daTabela.negativas.find(Vista(chave)) != daTabela.negativas.end())
+    if (daTabela.negativas.find(chave) != daTabela.negativas.end())
         return false;
     const bool existe = ValorUnico(sql, valores).isValid();
     if (existe)
-        daTabela.positivas.insert(Vista(chave).toString());
+        daTabela.positivas.insert(chave);
     else if (comparados)
-        daTabela.negativas.insert_or_assign(Vista(chave).toString(),
-                                            RespostaNegativa{*comparados, {}});
+        daTabela.negativas.insert_or_assign(chave, RespostaNegativa{*comparados, {}});
     return existe;
 }
 } // namespace
@@ -263,8 +263,8 @@ bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
         return pergunta();
     RespostasTabela &respostas = DaTabela(tabela);
     auto &daTabela = respostas.grupos;
-    const TextoPergunta chave = ChavePergunta(respostas.Lugar(sqlGrupo), valores);
-    auto grupo = daTabela.find(Vista(chave));
+    const ChavePergunta chave{respostas.Lugar(sqlGrupo), valores};
+    auto grupo = daTabela.find(chave);
     if (grupo == daTabela.end()) {
         std::optional<QSet<QString>> textos = LeTextos(sqlGrupo, valores);
         if (!textos)
@@ -272,7 +272,7 @@ bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
         grupo =
             daTabela
                 .insert_or_assign(
-                    Vista(chave).toString(),
+                    chave,
                     GrupoGuardado{condicoes, QString::fromLatin1(procurado.coluna), *textos, {}})
                 .first;
     }
