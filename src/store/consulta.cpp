@@ -64,12 +64,19 @@ void ConfereTransacao(const QSqlDatabase &db, sqlite3 *banco, const InstrucaoSql
         throw ErroZovi(Erro::ErroBanco, TransacaoDesfeita);
 }
 
+// What the driver adds to SQLite's message, so that an error reads as the driver's own would.
+enum class Fase { Preparacao, Execucao };
+
 // A statement failed: what SQLite said of it, after noting whether it took the transaction with
 // it.
 [[noreturn]] void LancaFalha(const QSqlDatabase &db, sqlite3 *banco, int codigo,
-                             const QString &mensagem, const QString &sql) {
+                             const QString &mensagem, const QString &sql, Fase fase) {
     TransacaoPerdida(db, banco);
-    LancaErroSqlite(codigo, mensagem, sql);
+    LancaErroSqlite(codigo,
+                    mensagem + (fase == Fase::Preparacao
+                                    ? QStringLiteral(" Unable to execute statement")
+                                    : QStringLiteral(" Unable to fetch row")),
+                    sql);
 }
 
 // An identifier: a letter or "_", then letters, digits or "_" (ASCII only).
@@ -205,17 +212,19 @@ Execucao ExecutaPreparada(const QString &sql, ValoresLigados valores, const QSql
     std::shared_ptr<InstrucaoSqlite> instrucao = InstrucaoDoTexto(sql, db, banco);
     if (!instrucao)
         LancaFalha(db, banco, sqlite3_extended_errcode(banco),
-                   QString::fromUtf8(sqlite3_errmsg(banco)), sql);
+                   QString::fromUtf8(sqlite3_errmsg(banco)), sql, Fase::Preparacao);
     ConfereTransacao(db, banco, *instrucao);
     if (!instrucao->Executa(valores))
-        LancaFalha(db, banco, instrucao->CodigoErro(), instrucao->MensagemErro(), sql);
+        LancaFalha(db, banco, instrucao->CodigoErro(), instrucao->MensagemErro(), sql,
+                   Fase::Execucao);
     return Execucao(std::move(instrucao));
 }
 
 // After the rows of a walk: an error that ended them is thrown.
 void ConfereFimDasLinhas(const Execucao &instrucao, const QString &sql, const QSqlDatabase &db) {
     if (instrucao->CodigoErro() != SQLITE_OK)
-        LancaFalha(db, ConexaoSqlite(db), instrucao->CodigoErro(), instrucao->MensagemErro(), sql);
+        LancaFalha(db, ConexaoSqlite(db), instrucao->CodigoErro(), instrucao->MensagemErro(), sql,
+                   Fase::Execucao);
 }
 
 // A list's values as ValoresLigados.
