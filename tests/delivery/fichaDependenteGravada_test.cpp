@@ -15,6 +15,7 @@
 #include "support/declaracoesConhecidas.h"
 #include "support/gravacaoSemTela.h"
 #include "support/idaVoltaTeste.h"
+#include "support/testeComMotor.h"
 
 #include <gtest/gtest.h>
 
@@ -35,25 +36,7 @@ QStringList RegistrosDaFicha(const QString &arquivo, const QString &registro) {
 // A sheet corrected after a sheet that depends on it was built, and the declaration then taken
 // through the write gate without opening the dependent sheet again: with the program running
 // on, or started again (which forgets the dependency marks).
-class FichaDependenteGravada : public TesteComBase, public ::testing::WithParamInterface<bool> {
-protected:
-    void SetUp() override {
-        TesteComBase::SetUp();
-        montagemAnterior = DefineMontagemIndiceFichas(MontaArvoreFichas);
-        PreparaMotorFichas();
-        CarregaTabelasFichas();
-        LimpaEstadoMotor();
-        AnoCalendario = "2004";
-        AnoExercicio = "2005";
-    }
-    void TearDown() override {
-        DefineMontagemIndiceFichas(montagemAnterior);
-        LimpaEstadoMotor();
-        TesteComBase::TearDown();
-    }
-
-    std::function<void()> montagemAnterior;
-};
+class FichaDependenteGravada : public TesteComMotor, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FichaDependenteGravada, GravadaComoORecalculoDoZero) {
     const DeclaracaoConhecida d = LeDeclaracaoConhecida("cofinsCorrigidaDepois.txt");

@@ -12,6 +12,7 @@
 #include "support/declaracaoVerificacao.h"
 #include "support/declaracoesConhecidas.h"
 #include "support/idaVoltaTeste.h"
+#include "support/testeComMotor.h"
 #include "support/paginaGravada.h"
 
 #include <gtest/gtest.h>
@@ -26,24 +27,9 @@ namespace {
 
 // Known declarations taken whole through the program: typed in the sheets and saved by them,
 // recalculated and written to their file, its receipt read back and printed.
-class DeclaracoesAteORecibo : public TesteComBase,
+class DeclaracoesAteORecibo : public TesteComMotor,
                               public ::testing::WithParamInterface<const char *> {
 protected:
-    void SetUp() override {
-        TesteComBase::SetUp();
-        montagemAnterior = DefineMontagemIndiceFichas(MontaArvoreFichas);
-        PreparaMotorFichas();
-        CarregaTabelasFichas();
-        LimpaEstadoMotor();
-        AnoCalendario = "2004";
-        AnoExercicio = "2005";
-    }
-    void TearDown() override {
-        DefineMontagemIndiceFichas(montagemAnterior);
-        LimpaEstadoMotor();
-        TesteComBase::TearDown();
-    }
-
     QStringList ImprimeRecibo() {
         PaginaGravada impressora(pdfs.filePath("recibo.pdf"));
         zovi::ImprimeRecibo(impressora);
@@ -54,7 +40,6 @@ protected:
         return textos;
     }
 
-    std::function<void()> montagemAnterior;
     QTemporaryDir pdfs;
 };
 
