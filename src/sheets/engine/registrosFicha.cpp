@@ -5,6 +5,7 @@
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/leiturasFichas.h"
+#include "sheets/engine/regrasGravacao.h"
 #include "sheets/engine/regrasLinhas.h"
 #include "sheets/engine/totaisFicha.h"
 #include "store/declaracaoCorrente.h"
@@ -386,26 +387,24 @@ void CarregaRegistros(const QString &ficha) {
     FichaCarregada = ficha;
 }
 
-// Sheets whose save runs the rules without computing the column.
-bool SemCalculoNaGravacao(const QString &ficha) {
-    return ficha == u"14A" || ficha == u"14B" || ficha == u"15";
-}
-
-// The rules of a save's grid column; semCalculo is SemCalculoNaGravacao's of the sheet.
-void ExecutaRegrasGravacao(const QString &ficha, int periodo, int colunaGrade, bool semCalculo) {
-    const PeriodoRegras regras = PeriodoDasRegras(ficha);
-    if (regras == PeriodoRegras::Nenhum)
-        return;
-    UltimaColunaRegras = RegrasPendentes;
-    ExecutaRegrasLinhas(ficha, periodo, colunaGrade, semCalculo);
-}
-
 // What the key fields of a row say of its period (0 for a field the table lacks).
 struct PeriodoDoRegistro {
     int mes = 0;
     int coluna = 0;
     int trimestre = 0;
 };
+
+// The line rules of a save's grid column, for the month or the quarter of its row as the
+// sheet's rules go by.
+void ExecutaRegrasGravacao(const QString &ficha, const PeriodoDoRegistro &periodo, int colunaGrade,
+                           bool semCalculo) {
+    const PeriodoRegras regras = PeriodoDasRegras(ficha);
+    if (regras == PeriodoRegras::Nenhum)
+        return;
+    UltimaColunaRegras = RegrasPendentes;
+    ExecutaRegrasLinhas(ficha, regras == PeriodoRegras::Mes ? periodo.mes : periodo.trimestre,
+                        colunaGrade, semCalculo);
+}
 
 // The values of the key and header fields of the row of a grid column, by their rank among
 // the table's (a field of no role, or a quarter on a monthly sheet, has none), and the period
@@ -576,6 +575,62 @@ bool AtualizaLinha(const TabelaFicha &tabela, qint64 &rowid, const QVariantList 
     return true;
 }
 
+// Whether the sheet may be saved now: only the one the working set holds fully loaded, and not
+// while a message box is up, when the save waits for the box to close.
+bool GravacaoLiberada(const QString &ficha, bool mensagemAberta) {
+    if (mensagemAberta) {
+        GravacaoAdiada = ficha;
+        return false;
+    }
+    if (ficha.isEmpty() || ficha != FichaCarregada)
+        return false;
+    if (GravacaoAdiada == ficha)
+        GravacaoAdiada.clear();
+    return true;
+}
+
+// The value field of a line of LinhasFicha and how its cells are written (none without an item).
+struct CampoDaLinha {
+    int coluna = -1;
+    CampoGravado campo;
+};
+
+std::vector<CampoDaLinha> CamposDasLinhas(const TabelaFicha &tabela) {
+    std::vector<CampoDaLinha> campos(std::size_t(LinhasFicha.size()));
+    for (int j = 0; j < LinhasFicha.size(); ++j)
+        if (const int item = LinhasFicha[j].item) {
+            CampoDaLinha &c = campos[std::size_t(j)];
+            c.coluna = tabela.ColunaDoItem(item);
+            c.campo = CampoGravado(tabela.colunas[c.coluna]);
+        }
+    return campos;
+}
+
+// A new row of the table: each column's default, then the key and header fields.
+QVariantList RegistroComChaves(const TabelaFicha &tabela, const ChavesDoRegistro &chaves) {
+    QVariantList linha = tabela.padroes;
+    for (const auto &[k, valor] : chaves.valores)
+        linha[tabela.chaves[k]] = valor;
+    return linha;
+}
+
+// The cells of a grid column into the row's value fields, but for the lines that are protected
+// and neither transported nor totals. The column's rules have run: its lists stay as they are
+// while its cells are read.
+void CopiaCelulasDaColuna(QVariantList &linha, int colunaGrade,
+                          const std::vector<CampoDaLinha> &campos) {
+    ListasDaGrade listas(colunaGrade);
+    const int colunaValor = ColunaValorDaGrade(colunaGrade);
+    for (int j = 0; j < LinhasFicha.size(); ++j) {
+        const LinhaFicha &l = std::as_const(LinhasFicha)[j];
+        if (l.item == 0 || (listas.protegidas.Contem(j) && !listas.transportadas.Contem(j) &&
+                            !listas.totais.Contem(j)))
+            continue;
+        const CampoDaLinha &c = campos[std::size_t(j)];
+        linha[c.coluna] = CelulaGravada(c.campo, j, colunaGrade, l.Coluna(colunaValor));
+    }
+}
+
 } // namespace
 
 SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
@@ -645,26 +700,14 @@ QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor) {
 }
 
 bool Grava_Ficha(const QString &ficha) {
-    if (MensagemAberta) {
-        GravacaoAdiada = ficha;
+    if (!GravacaoLiberada(ficha, MensagemAberta))
         return false;
-    }
-    if (ficha.isEmpty() || ficha != FichaCarregada)
-        return false;
-    if (GravacaoAdiada == ficha)
-        GravacaoAdiada.clear();
     const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
     if (selecao.semRegistroPai)
         return false;
     const std::shared_ptr<const TabelaFicha> descrita = TabelaFichaDe(RegConfigFicha.No_Tabela);
     const TabelaFicha &tabela = *descrita;
-    std::vector<CampoGravado> camposLinhas(std::size_t(LinhasFicha.size()));
-    std::vector<int> colunasLinhas(std::size_t(LinhasFicha.size()), -1);
-    for (int j = 0; j < LinhasFicha.size(); ++j)
-        if (const int item = LinhasFicha[j].item) {
-            colunasLinhas[std::size_t(j)] = tabela.ColunaDoItem(item);
-            camposLinhas[std::size_t(j)] = CampoGravado(tabela.colunas[colunasLinhas[j]]);
-        }
+    const std::vector<CampoDaLinha> camposLinhas = CamposDasLinhas(tabela);
 
     // The load kept the sheet's rows; they still are the table's unless the sheet's selection
     // has changed since (another establishment or company), when they are written anew.
@@ -685,47 +728,20 @@ bool Grava_Ficha(const QString &ficha) {
         ExecutaComando(tabela.exclusao, selecao.valores);
         esqueceLidos();
     }
-    const bool ficha25 = ficha == u"25";
-    const bool formaCalculo = ficha == u"11" || ficha == u"16";
-    const bool ficha56A = ficha == u"56A";
-    const bool mensal = PeriodoDasRegras(ficha) == PeriodoRegras::Mes;
-    const bool semCalculo = SemCalculoNaGravacao(ficha);
+    const RegrasGravacao regras = RegrasGravacaoDe(ficha);
+    const OpcoesCabecalho opcoes{aFormaCalculoMensal, Linha16Ficha56A, Linha17Ficha56A,
+                                 Linha18Ficha56A};
     LinhasDaFicha gravadas{ficha, selecao.valores, descrita, {}, {}};
     // One row for every grid column, written over the kept row of its rank.
     for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
-        QVariantList linha = tabela.padroes;
         const ChavesDoRegistro chaves = ChavesDaColuna(tabela, i, ficha);
-        for (const auto &[k, valor] : chaves.valores)
-            linha[tabela.chaves[k]] = valor;
-        const int mes = chaves.periodo.mes;
-        if (ficha25) {
-            // Sheet 25 has no row for January's first column.
-            if (mes == 1 && chaves.periodo.coluna == 1)
-                continue;
-            UltimaColunaRegras = RegrasPendentes;
-            ExecutaRegrasLinhas(ficha, mes, i, false);
-        } else {
-            ExecutaRegrasGravacao(ficha, mensal ? mes : chaves.periodo.trimestre, i, semCalculo);
-            // The rules may have changed the month's form.
-            if (formaCalculo)
-                linha[tabela.ColunaExigida("In_Forma_Calc")] = aFormaCalculoMensal.at(mes);
-        }
-        if (ficha56A) {
-            linha[tabela.ColunaExigida("linha_16")] = Linha16Ficha56A;
-            linha[tabela.ColunaExigida("linha_17")] = Linha17Ficha56A;
-            linha[tabela.ColunaExigida("Linha_18")] = Linha18Ficha56A;
-        }
-        // The rules have run: the lists of the column stay as they are while its cells are read.
-        ListasDaGrade listas(i);
-        const int colunaValor = ColunaValorDaGrade(i);
-        for (int j = 0; j < LinhasFicha.size(); ++j) {
-            const LinhaFicha &l = std::as_const(LinhasFicha)[j];
-            if (l.item == 0 || (listas.protegidas.Contem(j) && !listas.transportadas.Contem(j) &&
-                                !listas.totais.Contem(j)))
-                continue;
-            linha[colunasLinhas[std::size_t(j)]] =
-                CelulaGravada(camposLinhas[std::size_t(j)], j, i, l.Coluna(colunaValor));
-        }
+        if (!regras.TemRegistro(chaves.periodo.mes, chaves.periodo.coluna))
+            continue;
+        QVariantList linha = RegistroComChaves(tabela, chaves);
+        ExecutaRegrasGravacao(ficha, chaves.periodo, i, regras.semCalculo);
+        for (const auto &[campo, valor] : regras.CamposAposRegras(opcoes, chaves.periodo.mes))
+            linha[tabela.ColunaExigida(campo)] = valor;
+        CopiaCelulasDaColuna(linha, i, camposLinhas);
         const qsizetype k = gravadas.rowids.size();
         if (k < guardadas.rowids.size()) {
             qint64 rowid = guardadas.rowids[k];
