@@ -729,8 +729,7 @@ bool Grava_Ficha(const QString &ficha) {
         esqueceLidos();
     }
     const RegrasGravacao regras = RegrasGravacaoDe(ficha);
-    const OpcoesCabecalho opcoes{aFormaCalculoMensal, Linha16Ficha56A, Linha17Ficha56A,
-                                 Linha18Ficha56A};
+    const OpcoesCabecalho opcoes{Linha16Ficha56A, Linha17Ficha56A, Linha18Ficha56A};
     LinhasDaFicha gravadas{ficha, selecao.valores, descrita, {}, {}};
     // One row for every grid column, written over the kept row of its rank.
     for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
@@ -739,7 +738,7 @@ bool Grava_Ficha(const QString &ficha) {
             continue;
         QVariantList linha = RegistroComChaves(tabela, chaves);
         ExecutaRegrasGravacao(ficha, chaves.periodo, i, regras.semCalculo);
-        for (const auto &[campo, valor] : regras.CamposAposRegras(opcoes, chaves.periodo.mes))
+        for (const auto &[campo, valor] : regras.CamposDasOpcoes(opcoes))
             linha[tabela.ColunaExigida(campo)] = valor;
         CopiaCelulasDaColuna(linha, i, camposLinhas);
         const qsizetype k = gravadas.rowids.size();

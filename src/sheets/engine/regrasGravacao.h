@@ -4,19 +4,16 @@
 #include <QVarLengthArray>
 #include <QVariant>
 
-#include <array>
 #include <utility>
 
 namespace zovi {
 
-// The header options that a save writes into the rows of the sheets that have them: the choices
-// of the sheet windows, read as each column's line rules leave them (those of sheets 11 and 16
-// may change a month's calculation basis).
+// The options of the sheet windows that a save writes into value fields of the rows, as the
+// windows left them.
 struct OpcoesCabecalho {
-    const std::array<QString, 13> &formaCalculoMensal; // by month 1 to 12
-    const QString &linha16Ficha56A;
-    const QString &linha17Ficha56A;
-    const QString &linha18Ficha56A;
+    QString linha16Ficha56A;
+    QString linha17Ficha56A;
+    QString linha18Ficha56A;
 };
 
 // Fields of a row, by name, with the value an option gives them.
@@ -29,15 +26,15 @@ struct RegrasGravacao {
     bool semCalculo = false;
     // The sheet keeps no row for January's first value column.
     bool semJaneiroColuna1 = false;
-    // The option fields of the row of a month (0 when the table has no month), after the rules.
-    CamposDeOpcoes (*opcoes)(const OpcoesCabecalho &, int mes) = nullptr;
+    // The option fields of each row, written after the column's rules and before its cells.
+    CamposDeOpcoes (*opcoes)(const OpcoesCabecalho &) = nullptr;
 
     // Whether the sheet keeps a row for the month and value column.
     bool TemRegistro(int mes, int coluna) const {
         return !(semJaneiroColuna1 && mes == 1 && coluna == 1);
     }
-    CamposDeOpcoes CamposAposRegras(const OpcoesCabecalho &valores, int mes) const {
-        return opcoes ? opcoes(valores, mes) : CamposDeOpcoes();
+    CamposDeOpcoes CamposDasOpcoes(const OpcoesCabecalho &valores) const {
+        return opcoes ? opcoes(valores) : CamposDeOpcoes();
     }
 };
 
