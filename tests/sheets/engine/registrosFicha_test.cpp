@@ -358,6 +358,37 @@ TEST_F(RegistrosFicha, CadaLinhaGravaOsCamposDoSeuMes) {
     EXPECT_TRUE(caixa.exibidas.isEmpty());
 }
 
+// A save runs each column's rules; on the presumed and arbitrated profit sheets they leave the
+// computed lines as the grid holds them, elsewhere they compute them from the typed ones.
+TEST_F(RegistrosFicha, GravarRecalculaOsItensSoForaDoPresumidoEArbitrado) {
+    struct Caso {
+        QString ficha;
+        int forma;
+        int digitado;
+        int calculado;
+        bool recalcula;
+    };
+    const Caso casos[] = {
+        {"11", 1, 1, 2, true},
+        {"14A", 2, 1, 5, false},
+        {"14B", 8, 6, 22, false},
+        {"15", 3, 1, 6, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ficha.toStdString());
+        QVariantMap perfil = PerfilCompleto(c.forma);
+        perfil["In_Isencao_Reducao"] = "0"; // sheet 14A rather than 14B for form 2
+        Declaracao(perfil);
+        Monta_Ficha_Oculta(c.ficha, ApresentacaoTela);
+        const int calculado = LinhaDoItem(c.calculado);
+        const QString antes = ArrayGrid(calculado, 2);
+        ArrayGrid(LinhaDoItem(c.digitado), 2) = "1.000,00";
+        ASSERT_TRUE(Grava_Ficha(c.ficha));
+        Carrega_Registros_Ficha(c.ficha);
+        EXPECT_EQ(ArrayGrid(calculado, 2) != antes, c.recalcula) << antes.toStdString();
+    }
+}
+
 TEST_F(RegistrosFicha, FalhaNaGravacaoDeixaATabelaComoEstava) {
     const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     Monta_Ficha_Oculta("05A", ApresentacaoTela);
