@@ -317,9 +317,9 @@ void EstadoDoRegistro(const QString &ficha, const QVariantList &linha, const Tab
 
 void CarregaRegistros(const QString &ficha) {
     int coluna = PrimeiraColunaValor;
-    // Sheet 25 has no row for January's first column: its first row goes one column on. The
+    // A sheet without a row for January's first column: its first row goes one column on. The
     // rows are made by the sheet's months, so January is looked for among them.
-    if (ficha == u"25" && aMesesFicha[1] == 1)
+    if (!RegrasGravacaoDe(ficha).TemRegistro(1, 1) && aMesesFicha[1] == 1)
         coluna = PrimeiraColunaValor + 1;
     const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
     LinhasDaFicha lidas{ficha, selecao.valores, TabelaFichaDe(RegConfigFicha.No_Tabela), {}, {}};

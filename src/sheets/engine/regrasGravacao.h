@@ -19,8 +19,9 @@ struct OpcoesCabecalho {
 // Fields of a row, by name, with the value an option gives them.
 using CamposDeOpcoes = QVarLengthArray<std::pair<QString, QVariant>, 3>;
 
-// What a sheet's save does besides writing its key fields and grid cells, row by row. A sheet
-// without an entry has none of it: its rules, if any, compute each column.
+// Which rows a sheet keeps and what its save does besides writing their key fields and the grid's
+// cells. A sheet without an entry keeps a row for every value column of every period, and its
+// rules, if any, compute each column at a save.
 struct RegrasGravacao {
     // The line rules run without recomputing the column.
     bool semCalculo = false;
