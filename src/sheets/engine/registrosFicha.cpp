@@ -396,14 +396,14 @@ struct PeriodoDoRegistro {
 
 // The line rules of a save's grid column, for the month or the quarter of its row as the
 // sheet's rules go by.
-void ExecutaRegrasGravacao(const QString &ficha, const PeriodoDoRegistro &periodo, int colunaGrade,
-                           bool semCalculo) {
-    const PeriodoRegras regras = PeriodoDasRegras(ficha);
-    if (regras == PeriodoRegras::Nenhum)
+void ExecutaRegrasGravacao(const QString &ficha, const RegrasGravacao &regras,
+                           const PeriodoDoRegistro &periodo, int colunaGrade) {
+    if (regras.periodo == PeriodoRegras::Nenhum)
         return;
     UltimaColunaRegras = RegrasPendentes;
-    ExecutaRegrasLinhas(ficha, regras == PeriodoRegras::Mes ? periodo.mes : periodo.trimestre,
-                        colunaGrade, semCalculo);
+    ExecutaRegrasLinhas(ficha,
+                        regras.periodo == PeriodoRegras::Mes ? periodo.mes : periodo.trimestre,
+                        colunaGrade, regras.semCalculo);
 }
 
 // The values of the key and header fields of the row of a grid column, by their rank among
@@ -737,7 +737,7 @@ bool Grava_Ficha(const QString &ficha) {
         if (!regras.TemRegistro(chaves.periodo.mes, chaves.periodo.coluna))
             continue;
         QVariantList linha = RegistroComChaves(tabela, chaves);
-        ExecutaRegrasGravacao(ficha, chaves.periodo, i, regras.semCalculo);
+        ExecutaRegrasGravacao(ficha, regras, chaves.periodo, i);
         for (const auto &[campo, valor] : regras.CamposDasOpcoes(opcoes))
             linha[tabela.ColunaExigida(campo)] = valor;
         CopiaCelulasDaColuna(linha, i, camposLinhas);

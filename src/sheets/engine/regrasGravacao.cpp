@@ -14,20 +14,24 @@ CamposDeOpcoes OpcoesFicha56A(const OpcoesCabecalho &opcoes) {
 }
 
 const QHash<QString, RegrasGravacao> &TabelaRegrasGravacao() {
+    // clang-format off
     static const QHash<QString, RegrasGravacao> regras = {
         {"14A", {.semCalculo = true}},
         {"14B", {.semCalculo = true}},
-        {"15", {.semCalculo = true}},
-        {"25", {.semJaneiroColuna1 = true}},
+        {"15",  {.semCalculo = true}},
+        {"25",  {.semJaneiroColuna1 = true}},
         {"56A", {.opcoes = OpcoesFicha56A}},
     };
+    // clang-format on
     return regras;
 }
 
 } // namespace
 
 RegrasGravacao RegrasGravacaoDe(const QString &ficha) {
-    return TabelaRegrasGravacao().value(ficha);
+    RegrasGravacao regras = TabelaRegrasGravacao().value(ficha);
+    regras.periodo = PeriodoDasRegras(ficha);
+    return regras;
 }
 
 } // namespace zovi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheets/engine/regrasLinhas.h"
+
 #include <QString>
 #include <QVarLengthArray>
 #include <QVariant>
@@ -23,6 +25,8 @@ using CamposDeOpcoes = QVarLengthArray<std::pair<QString, QVariant>, 3>;
 // cells. A sheet without an entry keeps a row for every value column of every period, and its
 // rules, if any, compute each column at a save.
 struct RegrasGravacao {
+    // The period the sheet's line rules take (PeriodoDasRegras's).
+    PeriodoRegras periodo = PeriodoRegras::Nenhum;
     // The line rules run without recomputing the column.
     bool semCalculo = false;
     // The sheet keeps no row for January's first value column.
