@@ -590,20 +590,20 @@ bool GravacaoLiberada(const QString &ficha, bool mensagemAberta) {
 }
 
 // The value field of a line of LinhasFicha and how its cells are written (none without an item).
-struct CampoDaLinha {
+struct DestinoDaLinha {
     int coluna = -1;
     CampoGravado campo;
 };
 
-std::vector<CampoDaLinha> CamposDasLinhas(const TabelaFicha &tabela) {
-    std::vector<CampoDaLinha> campos(std::size_t(LinhasFicha.size()));
+std::vector<DestinoDaLinha> DestinosDasLinhas(const TabelaFicha &tabela) {
+    std::vector<DestinoDaLinha> destinos(std::size_t(LinhasFicha.size()));
     for (int j = 0; j < LinhasFicha.size(); ++j)
         if (const int item = LinhasFicha[j].item) {
-            CampoDaLinha &c = campos[std::size_t(j)];
-            c.coluna = tabela.ColunaDoItem(item);
-            c.campo = CampoGravado(tabela.colunas[c.coluna]);
+            DestinoDaLinha &d = destinos[std::size_t(j)];
+            d.coluna = tabela.ColunaDoItem(item);
+            d.campo = CampoGravado(tabela.colunas[d.coluna]);
         }
-    return campos;
+    return destinos;
 }
 
 // A new row of the table: each column's default, then the key and header fields.
@@ -618,7 +618,7 @@ QVariantList RegistroComChaves(const TabelaFicha &tabela, const ChavesDoRegistro
 // and neither transported nor totals. The column's rules have run: its lists stay as they are
 // while its cells are read.
 void CopiaCelulasDaColuna(QVariantList &linha, int colunaGrade,
-                          const std::vector<CampoDaLinha> &campos) {
+                          const std::vector<DestinoDaLinha> &destinos) {
     ListasDaGrade listas(colunaGrade);
     const int colunaValor = ColunaValorDaGrade(colunaGrade);
     for (int j = 0; j < LinhasFicha.size(); ++j) {
@@ -626,8 +626,8 @@ void CopiaCelulasDaColuna(QVariantList &linha, int colunaGrade,
         if (l.item == 0 || (listas.protegidas.Contem(j) && !listas.transportadas.Contem(j) &&
                             !listas.totais.Contem(j)))
             continue;
-        const CampoDaLinha &c = campos[std::size_t(j)];
-        linha[c.coluna] = CelulaGravada(c.campo, j, colunaGrade, l.Coluna(colunaValor));
+        const DestinoDaLinha &d = destinos[std::size_t(j)];
+        linha[d.coluna] = CelulaGravada(d.campo, j, colunaGrade, l.Coluna(colunaValor));
     }
 }
 
@@ -707,7 +707,7 @@ bool Grava_Ficha(const QString &ficha) {
         return false;
     const std::shared_ptr<const TabelaFicha> descrita = TabelaFichaDe(RegConfigFicha.No_Tabela);
     const TabelaFicha &tabela = *descrita;
-    const std::vector<CampoDaLinha> camposLinhas = CamposDasLinhas(tabela);
+    const std::vector<DestinoDaLinha> destinos = DestinosDasLinhas(tabela);
 
     // The load kept the sheet's rows; they still are the table's unless the sheet's selection
     // has changed since (another establishment or company), when they are written anew.
@@ -740,7 +740,7 @@ bool Grava_Ficha(const QString &ficha) {
         ExecutaRegrasGravacao(ficha, regras, chaves.periodo, i);
         for (const auto &[campo, valor] : regras.CamposDasOpcoes(opcoes))
             linha[tabela.ColunaExigida(campo)] = valor;
-        CopiaCelulasDaColuna(linha, i, camposLinhas);
+        CopiaCelulasDaColuna(linha, i, destinos);
         const qsizetype k = gravadas.rowids.size();
         if (k < guardadas.rowids.size()) {
             qint64 rowid = guardadas.rowids[k];
