@@ -158,7 +158,6 @@ struct TabelaFicha {
     QString consulta;      // rowid and every column of the selected rows, in their order
     QString exclusao;      // the DELETE of the selected rows
     QString insercao;      // one row, every column but a counter
-    QString atualizacao;   // the same columns of one row, by its rowid
     QString exclusaoLinha; // one row by its rowid
 
     int Coluna(const QString &nome) const { return porNome.value(nome.toUpper(), -1); }
@@ -227,8 +226,6 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
     t->exclusao = "DELETE FROM " + t->tabela + t->filtro;
     t->insercao = "INSERT INTO " + t->tabela + " (" + insercao.join(", ") + ") VALUES (" +
                   ListaMarcadores(insercao.size()) + ")";
-    t->atualizacao =
-        "UPDATE " + t->tabela + " SET " + insercao.join(" = ?, ") + " = ? WHERE rowid = ?";
     t->exclusaoLinha = "DELETE FROM " + t->tabela + " WHERE rowid = ?";
     return t;
 }
@@ -553,24 +550,35 @@ qint64 InsereLinha(const TabelaFicha &tabela, const QVariantList &linha) {
     return ExecutaInsercao(tabela.insercao, valores);
 }
 
-// Rewrites a kept row when a column's new value differs from the kept one (every column, in
-// one statement for the table); whether it was written. A row no longer there is added again.
+// Rewrites the columns of a kept row whose new value differs from the kept one, in one
+// statement; whether it wrote. A row no longer there is added again.
 bool AtualizaLinha(const TabelaFicha &tabela, qint64 &rowid, const QVariantList &guardada,
                    const QVariantList &nova) {
     Q_ASSERT(guardada.size() == tabela.colunas.size() && nova.size() == tabela.colunas.size());
-    bool muda = false;
-    for (int c = 0; c < tabela.colunas.size() && !muda; ++c)
-        muda = !tabela.colunas[c].contador &&
-               !MesmoValorGravado(guardada[c], nova[c], tabela.colunas[c]);
-    if (!muda)
-        return false;
-    QVariantList valores;
-    valores.reserve(nova.size() + 1);
+    QVarLengthArray<int, 64> mudadas;
     for (int c = 0; c < tabela.colunas.size(); ++c)
-        if (!tabela.colunas[c].contador)
-            valores.append(nova[c]);
+        if (!tabela.colunas[c].contador &&
+            !MesmoValorGravado(guardada[c], nova[c], tabela.colunas[c]))
+            mudadas.append(c);
+    if (mudadas.isEmpty())
+        return false;
+    // Written in place: a row of a sheet often changes many columns at once.
+    QString texto;
+    texto.reserve(48 + tabela.tabela.size() + 32 * mudadas.size());
+    texto.append(QLatin1StringView("UPDATE "))
+        .append(tabela.tabela)
+        .append(QLatin1StringView(" SET "));
+    QVariantList valores;
+    valores.reserve(mudadas.size() + 1);
+    for (const int c : mudadas) {
+        if (!valores.isEmpty())
+            texto.append(QLatin1StringView(", "));
+        texto.append(tabela.colunas[c].nome).append(QLatin1StringView(" = ?"));
+        valores.append(nova[c]);
+    }
+    texto.append(QLatin1StringView(" WHERE rowid = ?"));
     valores.append(rowid);
-    if (ExecutaComando(tabela.atualizacao, valores) == 0)
+    if (ExecutaComando(texto, valores) == 0)
         rowid = InsereLinha(tabela, nova);
     return true;
 }
