@@ -3,8 +3,9 @@
 // BM_RecalculaDeclaracaoQueGrava writes), and the first write + import of the large form-1
 // declaration (as BM_GravaEImportaDeclaracaoCheia). Beside each, the same operation run again
 // warm in that child: primeira_* and quente_* are the medians over five children of the
-// instructions (user mode, Minstr) and times (ms); razao_fria is first over warm in
-// instructions, razao_fria_tempo in time. The benchmark's time is the first run's median.
+// instructions (user mode, Minstr), times (ms; in user and kernel mode beside) and page faults;
+// razao_fria is first over warm in instructions, razao_fria_tempo in time. The benchmark's
+// time is the first run's median.
 #include "processoFrio.h"
 #include "restauracaoTabelas.h"
 #include "soleiraEscritas.h"
@@ -38,6 +39,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <functional>
@@ -75,27 +78,45 @@ void AbreDeclaracao(qint64 chave) {
     MontaArvoreFichas();
 }
 
-// Instructions and time of a run.
+// Instructions and time of a run; the time in user and kernel mode and the page faults
+// (getrusage) tell what the instructions leave out.
 struct Medida {
     double instrucoes = 0;
     double ms = 0;
+    double usuarioMs = 0;
+    double sistemaMs = 0;
+    double faltas = 0;
 };
 Medida Mede(ContadorInstrucoes &contador, const char *rotulo,
             const std::function<void()> &executa) {
+    const auto uso = [] {
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        return r;
+    };
+    const auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    const rusage antes = uso();
     QElapsedTimer relogio;
     relogio.start();
     contador.Inicia();
     executa();
     const auto instrucoes = contador.Para(rotulo);
-    return {double(instrucoes), relogio.nsecsElapsed() / 1e6};
+    const double decorrido = relogio.nsecsElapsed() / 1e6;
+    const rusage depois = uso();
+    return {double(instrucoes), decorrido, ms(depois.ru_utime) - ms(antes.ru_utime),
+            ms(depois.ru_stime) - ms(antes.ru_stime),
+            double(depois.ru_minflt + depois.ru_majflt - antes.ru_minflt - antes.ru_majflt)};
 }
 
 void RelataMedidas(const Medida &primeira, const Medida &quente,
                    QHash<QString, double> valores = {}) {
-    valores.insert("primeira_instr", primeira.instrucoes);
-    valores.insert("primeira_ms", primeira.ms);
-    valores.insert("quente_instr", quente.instrucoes);
-    valores.insert("quente_ms", quente.ms);
+    for (const auto &[nome, m] : {std::pair{QString("primeira"), primeira}, {"quente", quente}}) {
+        valores.insert(nome + "_instr", m.instrucoes);
+        valores.insert(nome + "_ms", m.ms);
+        valores.insert(nome + "_usuario_ms", m.usuarioMs);
+        valores.insert(nome + "_sistema_ms", m.sistemaMs);
+        valores.insert(nome + "_faltas", m.faltas);
+    }
     Relata(valores);
 }
 
@@ -173,7 +194,6 @@ int MedeRecalculo(const QStringList &argumentos) {
         return 1;
     }
     RelataMedidas(primeira, quente, {{"alteracoes", double(alteracoesPrimeira)}});
-    FechaBancoPrincipal();
     return 0;
 }
 
@@ -272,8 +292,9 @@ void MedeFilhos(benchmark::State &state, const QString &trabalho, const QString 
                 return;
         state.SetIterationTime(Mediana(relatos, "primeira_ms") / 1000);
     }
-    state.counters["primeira_ms"] = Mediana(relatos, "primeira_ms");
-    state.counters["quente_ms"] = Mediana(relatos, "quente_ms");
+    for (const char *medida : {"ms", "usuario_ms", "sistema_ms", "faltas"})
+        for (const char *vez : {"primeira_", "quente_"})
+            state.counters[std::string(vez) + medida] = Mediana(relatos, QString(vez) + medida);
     if (state.counters["quente_ms"] > 0)
         state.counters["razao_fria_tempo"] =
             state.counters["primeira_ms"] / state.counters["quente_ms"];
