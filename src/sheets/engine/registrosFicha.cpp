@@ -179,11 +179,6 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
     auto t = std::make_shared<TabelaFicha>();
     t->tabela = NomeTabela(noTabela);
     t->colunas = ColunasTabela(t->tabela);
-    QHash<QString, QVariant> padroes;
-    PercorreConsulta("SELECT name, dflt_value FROM pragma_table_info(?)", {t->tabela},
-                     [&padroes](const LinhaConsulta &q) {
-                         padroes.insert(q.value(0).toString().toUpper(), ValorPadrao(q.value(1)));
-                     });
     QStringList nomes, filtro, insercao;
     bool valores = false;
     bool selecao = true;
@@ -191,7 +186,7 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
         const ColunaEsquema &coluna = t->colunas[c];
         const QString maiusculo = coluna.nome.toUpper();
         nomes.append(coluna.nome);
-        t->padroes.append(padroes.value(maiusculo));
+        t->padroes.append(ValorPadrao(coluna.padrao));
         if (!coluna.contador)
             insercao.append(coluna.nome);
         if (!t->porNome.contains(maiusculo))
