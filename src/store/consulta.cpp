@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -92,11 +93,14 @@ bool NomeValido(const QString &nome) {
     return true;
 }
 
-// A table's columns and their positions by upper-case name.
-std::shared_ptr<const EsquemaTabela> Esquema(QList<ColunaEsquema> colunas) {
+// A table's columns and their positions by upper-case name (the names given in upper case,
+// or none).
+std::shared_ptr<const EsquemaTabela> Esquema(QList<ColunaEsquema> colunas,
+                                             const QStringList &maiusculos = {}) {
     EsquemaTabela esquema{std::move(colunas), {}};
     for (qsizetype i = esquema.colunas.size() - 1; i >= 0; --i)
-        esquema.porNome.insert(esquema.colunas[i].nome.toUpper(), i);
+        esquema.porNome.insert(
+            i < maiusculos.size() ? maiusculos[i] : esquema.colunas[i].nome.toUpper(), i);
     return std::make_shared<const EsquemaTabela>(std::move(esquema));
 }
 
@@ -116,38 +120,55 @@ void LeEsquemas(QHash<QString, std::shared_ptr<const EsquemaTabela>> &porTabela,
                       false);
     if (p.Preparada() && p.Executa({})) {
         while (p.Proxima())
-            padroes[p.Valor(0).toString()].insert(p.Valor(1).toString(), p.Valor(2));
+            padroes[p.Texto(0)].insert(p.Texto(1), p.Valor(2));
         p.Encerra();
     }
+    // In the table's order: its key serves no scan of the whole, so the rows come as stored and
+    // each table's are put in their positions' order.
     InstrucaoSqlite q(banco,
-                      "SELECT No_Tabela, No_Coluna, Tp_Coluna, Nu_Tamanho, In_Chave, In_Contador "
-                      "FROM ESQUEMA_COLUNAS ORDER BY No_Tabela, Nu_Posicao",
+                      "SELECT upper(No_Tabela), No_Coluna, upper(No_Coluna), Tp_Coluna, "
+                      "Nu_Tamanho, In_Chave, In_Contador, Nu_Posicao FROM ESQUEMA_COLUNAS",
                       false);
     if (!q.Preparada() || !q.Executa({}))
         return;
-    QString tabela;
-    QList<ColunaEsquema> colunas;
-    const QHash<QString, QVariant> semPadroes;
-    const QHash<QString, QVariant> *daTabela = &semPadroes;
-    const auto conclui = [&] {
-        if (!colunas.isEmpty())
-            porTabela.insert(tabela.toUpper(), Esquema(std::move(colunas)));
-        colunas = {};
+    struct ColunaLida {
+        qint64 posicao;
+        QString maiusculo;
+        ColunaEsquema coluna;
     };
+    QHash<QString, QList<ColunaLida>> lidas;
     while (q.Proxima()) {
-        const QString nome = q.Valor(0).toString();
-        if (nome != tabela) {
-            conclui();
-            tabela = nome;
-            const auto it = padroes.constFind(tabela.toUpper());
-            daTabela = it != padroes.constEnd() ? &*it : &semPadroes;
-        }
-        const QString coluna = q.Valor(1).toString();
-        colunas.append({coluna, q.Valor(2).toString(), q.Valor(3).toInt(), q.Valor(4).toBool(),
-                        q.Valor(5).toBool(), daTabela->value(coluna.toUpper())});
+        QList<ColunaLida> &daTabela = lidas[q.Texto(0)];
+        daTabela.append({q.Inteiro(7),
+                         q.Texto(2),
+                         {q.Texto(1),
+                          q.Texto(3),
+                          int(q.Inteiro(4)),
+                          q.Inteiro(5) != 0,
+                          q.Inteiro(6) != 0,
+                          {}}});
     }
-    conclui();
     q.Encerra();
+    const QHash<QString, QVariant> semPadroes;
+    for (auto it = lidas.begin(); it != lidas.end(); ++it) {
+        const auto padroesDaTabela = padroes.constFind(it.key());
+        const QHash<QString, QVariant> &daTabela =
+            padroesDaTabela != padroes.constEnd() ? *padroesDaTabela : semPadroes;
+        QList<ColunaLida> &colunasLidas = it.value();
+        std::stable_sort(
+            colunasLidas.begin(), colunasLidas.end(),
+            [](const ColunaLida &a, const ColunaLida &b) { return a.posicao < b.posicao; });
+        QList<ColunaEsquema> colunas;
+        QStringList maiusculos;
+        colunas.reserve(colunasLidas.size());
+        maiusculos.reserve(colunasLidas.size());
+        for (ColunaLida &lida : colunasLidas) {
+            lida.coluna.padrao = daTabela.value(lida.maiusculo);
+            colunas.append(std::move(lida.coluna));
+            maiusculos.append(std::move(lida.maiusculo));
+        }
+        porTabela.insert(it.key(), Esquema(std::move(colunas), maiusculos));
+    }
 }
 
 // A table the builder did not describe: SQLite's own description.
