@@ -1,6 +1,7 @@
 // Builds, loads and saves every grid sheet of a filled declaration, as the whole-declaration
 // recalculation does, for each form of taxation.
 #include "medidaDisco.h"
+#include "restauracaoTabelas.h"
 #include "soleiraEscritas.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
@@ -110,53 +111,6 @@ BENCHMARK(BM_RecalculaDeclaracaoSemEscrita)
     ->ArgName("forma")
     ->Unit(benchmark::kMillisecond);
 
-// The rows of the tables a recalculation writes, as they stood before it, kept in the
-// connection's temporary tables; Restaura puts them back in one transaction (rows added since
-// deleted, rows changed since rewritten), so that the next recalculation writes them again.
-class RestauracaoTabelas {
-public:
-    RestauracaoTabelas(const std::vector<std::string> &tabelas, const QString &estado) {
-        ExecutaComando("ATTACH DATABASE ? AS estado_inicial", {estado});
-        for (const std::string &t : tabelas) {
-            const QString tabela = QString::fromStdString(t);
-            QStringList colunas;
-            PercorreConsulta("SELECT name FROM pragma_table_info(?)", {tabela},
-                             [&colunas](const LinhaConsulta &linha) {
-                                 colunas.append('"' + linha.value(0).toString() + '"');
-                             });
-            const QString lista = colunas.join(", ");
-            const QString copia = "temp.\"restaura_" + tabela + '"';
-            ExecutaComando("CREATE TABLE " + copia + " AS SELECT rowid AS linha_, " + lista +
-                           " FROM estado_inicial.\"" + tabela + '"');
-            comandos.append("DELETE FROM main.\"" + tabela + "\" WHERE rowid NOT IN (SELECT " +
-                            "linha_ FROM " + copia + ')');
-            comandos.append("UPDATE main.\"" + tabela + "\" AS t SET (" + lista + ") = (SELECT " +
-                            lista + " FROM " + copia + " AS c WHERE c.linha_ = t.rowid) " +
-                            "WHERE rowid IN (SELECT linha_ FROM (SELECT linha_, " + lista +
-                            " FROM " + copia + " EXCEPT SELECT rowid, " + lista + " FROM main.\"" +
-                            tabela + "\"))");
-            copias.append(copia);
-        }
-        ExecutaComando("DETACH DATABASE estado_inicial");
-    }
-    ~RestauracaoTabelas() {
-        for (const QString &copia : copias)
-            ExecutaComando("DROP TABLE " + copia);
-    }
-    // Rows deleted and rewritten.
-    int Restaura() {
-        int linhas = 0;
-        Transacao t;
-        for (const QString &comando : comandos)
-            linhas += ExecutaComando(comando);
-        t.Confirma();
-        return linhas;
-    }
-
-private:
-    QStringList comandos, copias;
-};
-
 // The whole recalculation of a filled declaration that writes what it computes: each run starts,
 // untimed, from the rows of a declaration never recalculated, so that it rewrites them as the
 // first recalculation of the declaration did. Beside it the floor (soleira_ms, on disk, and
@@ -186,7 +140,7 @@ void BM_RecalculaDeclaracaoQueGrava(benchmark::State &state) {
         recalcula();
         gravadas = gravador.Encerra();
     }
-    auto restauracao = std::make_unique<RestauracaoTabelas>(gravadas.Tabelas(), estado);
+    auto restauracao = std::make_unique<bench::RestauracaoTabelas>(gravadas.Tabelas(), estado);
     int linhasRestauradas = 0;
     sqlite3_int64 alteracoesAntes = 0;
     bool diferente = false;

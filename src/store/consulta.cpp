@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -92,39 +93,114 @@ bool NomeValido(const QString &nome) {
     return true;
 }
 
-QList<ColunaEsquema> LeEsquema(const QString &tabela, const QSqlDatabase &db) {
-    QList<ColunaEsquema> colunas;
-    QSqlQuery q(db);
-    q.prepare("SELECT No_Coluna, Tp_Coluna, Nu_Tamanho, In_Chave, In_Contador FROM ESQUEMA_COLUNAS "
-              "WHERE No_Tabela = ? COLLATE NOCASE ORDER BY Nu_Posicao");
-    q.addBindValue(tabela);
-    if (q.exec()) {
-        while (q.next())
-            colunas.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(),
-                            q.value(3).toBool(), q.value(4).toBool()});
+// A table's columns and their positions by upper-case name (the names given in upper case,
+// or none).
+std::shared_ptr<const EsquemaTabela> Esquema(QList<ColunaEsquema> colunas,
+                                             const QStringList &maiusculos = {}) {
+    EsquemaTabela esquema{std::move(colunas), {}};
+    for (qsizetype i = esquema.colunas.size() - 1; i >= 0; --i)
+        esquema.porNome.insert(
+            i < maiusculos.size() ? maiusculos[i] : esquema.colunas[i].nome.toUpper(), i);
+    return std::make_shared<const EsquemaTabela>(std::move(esquema));
+}
+
+// Every table the builder described, in one query, with SQLite's defaults of their columns
+// in another, by upper-case name: nothing when the database has no description.
+void LeEsquemas(QHash<QString, std::shared_ptr<const EsquemaTabela>> &porTabela,
+                const QSqlDatabase &db) {
+    sqlite3 *const banco = ConexaoSqlite(db);
+    if (!banco)
+        return;
+    // table -> column -> default, upper case
+    QHash<QString, QHash<QString, QVariant>> padroes;
+    InstrucaoSqlite p(banco,
+                      "SELECT upper(m.name), upper(p.name), p.dflt_value FROM sqlite_schema AS m, "
+                      "pragma_table_info(m.name) AS p WHERE m.type = 'table' AND "
+                      "p.dflt_value IS NOT NULL",
+                      false);
+    if (p.Preparada() && p.Executa({})) {
+        while (p.Proxima())
+            padroes[p.Texto(0)].insert(p.Texto(1), p.Valor(2));
+        p.Encerra();
     }
-    if (!colunas.isEmpty())
+    // In the table's order: its key serves no scan of the whole, so the rows come as stored and
+    // each table's are put in their positions' order.
+    InstrucaoSqlite q(banco,
+                      "SELECT upper(No_Tabela), No_Coluna, upper(No_Coluna), Tp_Coluna, "
+                      "Nu_Tamanho, In_Chave, In_Contador, Nu_Posicao FROM ESQUEMA_COLUNAS",
+                      false);
+    if (!q.Preparada() || !q.Executa({}))
+        return;
+    struct ColunaLida {
+        qint64 posicao;
+        QString maiusculo;
+        ColunaEsquema coluna;
+    };
+    QHash<QString, QList<ColunaLida>> lidas;
+    while (q.Proxima()) {
+        QList<ColunaLida> &daTabela = lidas[q.Texto(0)];
+        daTabela.append({q.Inteiro(7),
+                         q.Texto(2),
+                         {q.Texto(1),
+                          q.Texto(3),
+                          int(q.Inteiro(4)),
+                          q.Inteiro(5) != 0,
+                          q.Inteiro(6) != 0,
+                          {}}});
+    }
+    q.Encerra();
+    const QHash<QString, QVariant> semPadroes;
+    for (auto it = lidas.begin(); it != lidas.end(); ++it) {
+        const auto padroesDaTabela = padroes.constFind(it.key());
+        const QHash<QString, QVariant> &daTabela =
+            padroesDaTabela != padroes.constEnd() ? *padroesDaTabela : semPadroes;
+        QList<ColunaLida> &colunasLidas = it.value();
+        std::stable_sort(
+            colunasLidas.begin(), colunasLidas.end(),
+            [](const ColunaLida &a, const ColunaLida &b) { return a.posicao < b.posicao; });
+        QList<ColunaEsquema> colunas;
+        QStringList maiusculos;
+        colunas.reserve(colunasLidas.size());
+        maiusculos.reserve(colunasLidas.size());
+        for (ColunaLida &lida : colunasLidas) {
+            lida.coluna.padrao = daTabela.value(lida.maiusculo);
+            colunas.append(std::move(lida.coluna));
+            maiusculos.append(std::move(lida.maiusculo));
+        }
+        porTabela.insert(it.key(), Esquema(std::move(colunas), maiusculos));
+    }
+}
+
+// A table the builder did not describe: SQLite's own description.
+QList<ColunaEsquema> ColunasSqlite(const QString &tabela, const QSqlDatabase &db) {
+    QList<ColunaEsquema> colunas;
+    sqlite3 *const banco = ConexaoSqlite(db);
+    if (!banco)
         return colunas;
-    // Tables the builder did not describe: fall back on SQLite's own description.
-    const QSqlRecord registro = db.record(tabela);
-    for (int i = 0; i < registro.count(); ++i)
-        colunas.append({registro.fieldName(i), QString(), 0, false, false});
+    InstrucaoSqlite q(banco, "SELECT name, dflt_value FROM pragma_table_info(?)", false);
+    const QVariant nome(tabela);
+    const QVariant *valores[] = {&nome};
+    if (!q.Preparada() || !q.Executa(valores))
+        return colunas;
+    while (q.Proxima())
+        colunas.append({q.Valor(0).toString(), QString(), 0, false, false, q.Valor(1)});
+    q.Encerra();
     return colunas;
 }
 
 const EsquemaTabela &EsquemaEmCache(const QString &tabela, const QSqlDatabase &db) {
     auto &porTabela = esquemas[db.connectionName()];
+    // The whole description is read at the connection's first table.
+    if (porTabela.isEmpty())
+        LeEsquemas(porTabela, db);
     auto it = porTabela.constFind(tabela);
     if (it != porTabela.constEnd())
         return **it;
-    // A name spelled another way finds the schema read for the first spelling.
+    // A name spelled another way finds the schema read under the upper-case one.
     const QString chave = tabela.toUpper();
     std::shared_ptr<const EsquemaTabela> esquema = porTabela.value(chave);
     if (!esquema) {
-        EsquemaTabela lido{LeEsquema(tabela, db), {}};
-        for (qsizetype i = lido.colunas.size() - 1; i >= 0; --i)
-            lido.porNome.insert(lido.colunas[i].nome.toUpper(), i);
-        esquema = std::make_shared<const EsquemaTabela>(std::move(lido));
+        esquema = Esquema(ColunasSqlite(tabela, db));
         porTabela.insert(chave, esquema);
     }
     porTabela.insert(tabela, esquema);

@@ -20,7 +20,8 @@ inline QSqlDatabase BaseDados;
 
 // Kept across calls, by connection: the statements that ValorUnico, PrimeiraLinha,
 // PercorreConsulta, ExecutaComando and ExecutaInsercao run, one per SQL text, and the schema of
-// each table named. EsqueceEsquema drops both (FechaConexao calls it before a connection closes).
+// the tables (every table the database describes, read at the first one named). EsqueceEsquema
+// drops both (FechaConexao calls it before a connection closes).
 
 // Runs one statement with bound values and returns the positioned-before-first query.
 // Every value from outside the program is a bound parameter. Throws ErroZovi on failure.
@@ -89,6 +90,7 @@ struct ColunaEsquema {
     int tamanho = 0;
     bool chave = false;
     bool contador = false;
+    QVariant padrao; // the default's literal as SQLite gives it (Null: none)
 };
 
 // "?, ?, ?": the placeholders of a statement's bound values.

@@ -228,6 +228,21 @@ QVariant InstrucaoSqlite::Valor(int coluna) const {
     return ValorDaColuna(stmt, coluna);
 }
 
+qint64 InstrucaoSqlite::Inteiro(int coluna) const {
+    if (!naLinha || coluna < 0 || coluna >= colunas)
+        return 0;
+    return sqlite3_column_int64(stmt, coluna);
+}
+
+QString InstrucaoSqlite::Texto(int coluna) const {
+    if (!naLinha || coluna < 0 || coluna >= colunas)
+        return QString();
+    const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(stmt, coluna));
+    if (!texto)
+        return QString();
+    return QString::fromUtf8(texto, sqlite3_column_bytes(stmt, coluna));
+}
+
 QSqlRecord InstrucaoSqlite::Registro() const {
     if (!naLinha)
         return QSqlRecord();

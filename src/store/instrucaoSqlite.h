@@ -57,6 +57,9 @@ public:
     // The column of the row as the driver gives it: integers as qlonglong, reals as double,
     // texts as QString, blobs as QByteArray, Null as a Null QString.
     QVariant Valor(int coluna) const;
+    // The column as an integer or a text, as SQLite converts it (Null: 0, and a null text).
+    qint64 Inteiro(int coluna) const;
+    QString Texto(int coluna) const;
     // The row's names and values, as the driver's record of the row.
     QSqlRecord Registro() const;
     // Rows changed by the last command on the connection, and the key of its last insert.
@@ -96,6 +99,12 @@ public:
     explicit LinhaConsulta(const QSqlQuery &consulta) : consulta(&consulta) {}
     QVariant value(int coluna) const {
         return instrucao ? instrucao->Valor(coluna) : consulta->value(coluna);
+    }
+    qint64 Inteiro(int coluna) const {
+        return instrucao ? instrucao->Inteiro(coluna) : consulta->value(coluna).toLongLong();
+    }
+    QString Texto(int coluna) const {
+        return instrucao ? instrucao->Texto(coluna) : consulta->value(coluna).toString();
     }
     QSqlRecord record() const { return instrucao ? instrucao->Registro() : consulta->record(); }
 

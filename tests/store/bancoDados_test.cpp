@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 using namespace zovi;
 
 namespace {
@@ -614,6 +616,29 @@ TEST_F(Banco, NomesSoDoEsquema) {
         EXPECT_EQ(e.Numero, 3078);
     }
     EXPECT_THROW(NomeColuna("DECLARACAO", "Nao_Existe"), ErroZovi);
+}
+
+// The described tables, read at once, bring their columns' defaults; a table made after that
+// read, which the description lacks, is asked of SQLite with its own.
+TEST_F(Banco, EsquemaTrazOsPadroesDasColunas) {
+    const QList<ColunaEsquema> lucro = ColunasTabela("pj_lucro_real");
+    ASSERT_FALSE(lucro.isEmpty());
+    EXPECT_EQ(lucro.value(0).nome, "In_Declaracao");
+    EXPECT_TRUE(lucro.value(0).padrao.isNull());
+    const auto linha = std::find_if(lucro.cbegin(), lucro.cend(),
+                                    [](const ColunaEsquema &c) { return c.nome == "Linha_01"; });
+    ASSERT_NE(linha, lucro.cend());
+    EXPECT_EQ(linha->tipo, "Currency");
+    EXPECT_EQ(linha->padrao.toString(), "0");
+
+    Executa("CREATE TABLE Avulsa (a INTEGER DEFAULT 5, b TEXT DEFAULT 'x''y', c TEXT)");
+    const QList<ColunaEsquema> avulsa = ColunasTabela("AVULSA");
+    ASSERT_EQ(avulsa.size(), 3);
+    EXPECT_EQ(avulsa[0].nome, "a");
+    EXPECT_EQ(avulsa[0].padrao.toString(), "5");
+    EXPECT_EQ(avulsa[1].padrao.toString(), "'x''y'");
+    EXPECT_TRUE(avulsa[2].padrao.isNull());
+    EXPECT_EQ(NomeColuna("avulsa", "B"), "b");
 }
 
 TEST_F(Banco, ErrosDoBancoTrazemNumerosDoOriginal) {

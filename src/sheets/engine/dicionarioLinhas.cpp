@@ -49,22 +49,45 @@ QString SimboloDoCodigo(int codigo) {
     return aSimbolos[codigo];
 }
 
-LinhaFicha LeLinha(const LinhaConsulta &q) {
+// A display mask as the lines take it: its text and what Analisa_Mascara finds in it.
+struct MascaraAnalisada {
+    QString texto;
+    int tamanho = 0;
+    int decimais = 0;
+    QString limpa;
+};
+// The display masks met in one read of a sheet's lines, by code: each analysed once.
+using MascarasDaLeitura = QHash<int, MascaraAnalisada>;
+
+const MascaraAnalisada &MascaraDeExibicao(int codigo, MascarasDaLeitura &mascaras) {
+    auto it = mascaras.constFind(codigo);
+    if (it == mascaras.constEnd()) {
+        MascaraAnalisada m{MascaraDoCodigo(codigo), 0, 0, {}};
+        Analisa_Mascara(m.texto, m.tamanho, m.decimais, m.limpa);
+        it = mascaras.insert(codigo, std::move(m));
+    }
+    return *it;
+}
+
+LinhaFicha LeLinha(const LinhaConsulta &q, MascarasDaLeitura &mascaras) {
     LinhaFicha l;
-    l.linhaCorrida = q.value(Corrida).toInt();
-    l.item = q.value(Item).toInt();
-    l.descricao = q.value(Descricao).toString();
-    l.simbolo = SimboloDoCodigo(q.value(Simbolo).toInt());
+    l.linhaCorrida = int(q.Inteiro(Corrida));
+    l.item = int(q.Inteiro(Item));
+    l.descricao = q.Texto(Descricao);
+    l.simbolo = SimboloDoCodigo(int(q.Inteiro(Simbolo)));
     for (int n = 1; n <= MaxColunasValor; ++n) {
         ColunaLinha &c = l.Coluna(n);
         const int base = PrimeiraColuna + (n - 1) * CamposPorColuna;
-        c.captacao = q.value(base).toInt();
-        c.tipoValor = q.value(base + 1).toString();
-        c.mascaraExibicao = MascaraDoCodigo(q.value(base + 2).toInt());
-        c.mascaraEntrada = MascaraDoCodigo(q.value(base + 3).toInt());
-        Analisa_Mascara(c.mascaraExibicao, c.tamanho, c.decimais, c.mascaraLimpa);
-        c.formula = q.value(Formulas + n - 1).toString();
-        c.transporte = q.value(Transportes + n - 1).toString();
+        c.captacao = int(q.Inteiro(base));
+        c.tipoValor = q.Texto(base + 1);
+        const MascaraAnalisada &exibicao = MascaraDeExibicao(int(q.Inteiro(base + 2)), mascaras);
+        c.mascaraExibicao = exibicao.texto;
+        c.tamanho = exibicao.tamanho;
+        c.decimais = exibicao.decimais;
+        c.mascaraLimpa = exibicao.limpa;
+        c.mascaraEntrada = MascaraDoCodigo(int(q.Inteiro(base + 3)));
+        c.formula = q.Texto(Formulas + n - 1);
+        c.transporte = q.Texto(Transportes + n - 1);
     }
     return l;
 }
@@ -72,7 +95,8 @@ LinhaFicha LeLinha(const LinhaConsulta &q) {
 // The lines of a sheet and presentation as DIC_LINHAS holds them, by sheet and presentation.
 // The dictionary ships with the database and never changes while it stays open: each sheet's
 // lines are read once per database opened (GuardadosDoEsquema drops them when the schema is
-// read again, as opening a database does).
+// read again, as opening a database does). A sheet at a time: a walk over a declaration builds
+// fewer than half of the dictionary's sheets, and each line read costs more than the query.
 const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoApresentacao) {
     static GuardadosDoEsquema<QPair<QString, int>, QList<LinhaFicha>> guardadas;
     auto &lidas = guardadas.Itens();
@@ -80,8 +104,9 @@ const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoAprese
     auto it = lidas.constFind(chave);
     if (it == lidas.constEnd()) {
         QList<LinhaFicha> linhas;
+        MascarasDaLeitura mascaras;
         PercorreConsulta(SqlLinhas, {ficha, tipoApresentacao},
-                         [&linhas](const LinhaConsulta &q) { linhas.append(LeLinha(q)); });
+                         [&](const LinhaConsulta &q) { linhas.append(LeLinha(q, mascaras)); });
         it = lidas.insert(chave, std::move(linhas));
     }
     return *it;

@@ -1,6 +1,7 @@
 #include "sheets/engine/leiturasFichas.h"
 
 #include "sheets/engine/transportesFicha.h" // TrimestreDosRegistros
+#include "store/camposLinha.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
@@ -14,12 +15,6 @@
 namespace zovi {
 
 namespace {
-
-const QString PrefixoLinha = "Linha_";
-
-QString CampoDaLinha(int linha) {
-    return PrefixoLinha + QString("%1").arg(linha, 2, 10, QLatin1Char('0'));
-}
 
 // How a sheet's table is read: the key fields before the first value field (the establishment
 // and company sequences take no part), and the value fields, each line number's field by its
@@ -58,13 +53,11 @@ std::shared_ptr<const TabelaLida> DescreveTabela(const QString &tabela) {
     QStringList campos;
     bool chaves = true;
     for (const ColunaEsquema &c : ColunasTabela(tabela)) {
-        if (c.nome.startsWith(PrefixoLinha, Qt::CaseInsensitive)) {
+        if (CampoDeLinha(c.nome)) {
             chaves = false;
-            bool numero = false;
-            const int linha = c.nome.mid(PrefixoLinha.size()).toInt(&numero);
+            const int linha = ItemDoCampo(c.nome);
             // The field that the line's name finds: its first, case aside.
-            if (numero && linha >= 0 && !lida->posicaoDaLinha.contains(linha) &&
-                CampoDaLinha(linha).compare(c.nome, Qt::CaseInsensitive) == 0) {
+            if (linha >= 0 && !lida->posicaoDaLinha.contains(linha)) {
                 lida->posicaoDaLinha.insert(linha, int(campos.size()));
                 campos.append(c.nome);
             }

@@ -8,6 +8,7 @@
 #include "sheets/engine/regrasGravacao.h"
 #include "sheets/engine/regrasLinhas.h"
 #include "sheets/engine/totaisFicha.h"
+#include "store/camposLinha.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
@@ -29,7 +30,6 @@ namespace zovi {
 
 namespace {
 
-const QString PrefixoLinha = "Linha_";
 constexpr int PrimeiraColunaValor = 2;
 // Sheet 47 keeps the texts of its book lines, after its 18th row, as typed.
 const QString FichaLucrosAcumulados = "47";
@@ -55,19 +55,8 @@ bool EspecialAoZerar(const QString &mascara) {
            mascara == u"@@/@@/@@@@";
 }
 
-QString CampoDoItem(int item) {
-    QString numero = QString::number(item);
-    if (numero.size() < 2)
-        numero.prepend(u'0');
-    return PrefixoLinha + numero;
-}
-
 bool CampoDeTexto(const ColunaEsquema &campo) {
     return campo.tipo == QLatin1StringView("Text") || campo.tipo == QLatin1StringView("Memo");
-}
-
-bool CampoDeValor(const QString &nome) {
-    return nome.startsWith(PrefixoLinha, Qt::CaseInsensitive);
 }
 
 // The line's state in the value column that a grid column shows.
@@ -152,7 +141,7 @@ struct TabelaFicha {
     QHash<QString, int> porNome;  // by upper-case name, the first column of a name
     QList<int> chaves;            // the key and header fields, as columns
     QList<PapelChave> papeis;     // what each of them holds
-    QHash<int, int> colunaDoItem; // the value field named as CampoDoItem names the item
+    QHash<int, int> colunaDoItem; // the value field named as CampoDaLinha names the item
     QList<PapelChave> papeisFiltro;
     QString filtro;        // " WHERE ..." over the leading key fields that select a sheet's rows
     QString consulta;      // rowid and every column of the selected rows, in their order
@@ -171,7 +160,7 @@ struct TabelaFicha {
     }
     int ColunaDoItem(int item) const {
         const auto it = colunaDoItem.constFind(item);
-        return it != colunaDoItem.constEnd() ? *it : ColunaExigida(CampoDoItem(item));
+        return it != colunaDoItem.constEnd() ? *it : ColunaExigida(CampoDaLinha(item));
     }
 };
 
@@ -179,11 +168,6 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
     auto t = std::make_shared<TabelaFicha>();
     t->tabela = NomeTabela(noTabela);
     t->colunas = ColunasTabela(t->tabela);
-    QHash<QString, QVariant> padroes;
-    PercorreConsulta("SELECT name, dflt_value FROM pragma_table_info(?)", {t->tabela},
-                     [&padroes](const LinhaConsulta &q) {
-                         padroes.insert(q.value(0).toString().toUpper(), ValorPadrao(q.value(1)));
-                     });
     QStringList nomes, filtro, insercao;
     bool valores = false;
     bool selecao = true;
@@ -191,7 +175,7 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
         const ColunaEsquema &coluna = t->colunas[c];
         const QString maiusculo = coluna.nome.toUpper();
         nomes.append(coluna.nome);
-        t->padroes.append(padroes.value(maiusculo));
+        t->padroes.append(ValorPadrao(coluna.padrao));
         if (!coluna.contador)
             insercao.append(coluna.nome);
         if (!t->porNome.contains(maiusculo))
@@ -203,16 +187,13 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
             filtro.append(coluna.nome + " = ?");
             t->papeisFiltro.append(PapelDaChave(coluna.nome));
         }
-        valores = valores || CampoDeValor(coluna.nome);
+        valores = valores || CampoDeLinha(coluna.nome);
         if (!valores) {
             t->chaves.append(c);
             t->papeis.append(PapelDaChave(coluna.nome));
             continue;
         }
-        bool numero = false;
-        const int item = coluna.nome.mid(PrefixoLinha.size()).toInt(&numero);
-        if (numero && !t->colunaDoItem.contains(item) &&
-            CampoDoItem(item).compare(coluna.nome, Qt::CaseInsensitive) == 0)
+        if (const int item = ItemDoCampo(coluna.nome); item >= 0 && !t->colunaDoItem.contains(item))
             t->colunaDoItem.insert(item, c);
     }
     if (!filtro.isEmpty())
