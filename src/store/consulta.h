@@ -71,6 +71,8 @@ public:
 private:
     // The statements' texts for a table and its columns, made once for the run.
     struct Forma;
+    // By table, for the run: a table's texts are made again when other columns come.
+    static QHash<QString, std::shared_ptr<Forma>> formas;
     static constexpr int LinhasPorComando = 32;
     // The rows left for Conclui go in one statement of their count (each statement costs about
     // as much as a few rows; the texts of every count up to a full one are kept prepared).
