@@ -114,22 +114,6 @@ void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
 // column lists) holds while it stays the same for the same database.
 quint64 GeracaoEsquema();
 
-// What a caller built from the schema, by key: emptied whenever the schema generation changes.
-template <typename Chave, typename Valor> class GuardadosDoEsquema {
-public:
-    QHash<Chave, Valor> &Itens() {
-        if (geracao != GeracaoEsquema()) {
-            itens.clear();
-            geracao = GeracaoEsquema();
-        }
-        return itens;
-    }
-
-private:
-    QHash<Chave, Valor> itens;
-    quint64 geracao = GeracaoEsquema();
-};
-
 // Begins a transaction and rolls it back on destruction unless confirmed. A statement that fails
 // on the file may take the whole transaction with it (SQLite rolls it back): nothing more is then
 // written on the connection (every store routine that would write throws), and the confirmation
