@@ -9,8 +9,9 @@
 namespace zovi {
 
 // What changed in a database, as the store's write path tells it: rows of one table written, or
-// the whole connection (opened, closed, its schema forgotten, a transaction or savepoint rolled
-// back, a transaction SQLite abandoned, a statement that changes the schema).
+// the whole connection (opened, closed, its schema changed or forgotten). A transaction or
+// savepoint rolled back, or abandoned by SQLite, tells again the tables the transaction wrote (the
+// whole connection when it changed the schema).
 struct Mudanca {
     enum class Alcance { Tabela, Conexao };
     Alcance alcance = Alcance::Conexao;

@@ -5,6 +5,7 @@
 #include "store/instrucaoSqlite.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -39,7 +40,10 @@ struct TransacaoAberta {
     bool isoladas = false;
     bool perdida = false;
     quint64 falhasArquivo = 0; // FalhasDoArquivo() at BEGIN
-    quint64 avisos = 0;        // Avisos at BEGIN
+    // What it wrote, as told to the listeners: told again when it, or a savepoint of it, is
+    // rolled back (values read since may hold what is gone).
+    QSet<QString> escritas;
+    bool mudouConexao = false;
 };
 
 // By connection; an entry stays where it is while the run lasts.
@@ -53,10 +57,15 @@ const QString TransacaoDesfeita =
     QStringLiteral("Transação desfeita: uma de suas etapas não foi concluída.");
 
 quint64 Geracao = 0; // changes whenever a connection's schema is forgotten
-quint64 Avisos = 0;  // changes sent to the listeners so far
 
 void Avisa(const Mudanca &mudanca) {
-    ++Avisos;
+    const auto aberta = transacoesAbertas.find(mudanca.conexao);
+    if (aberta != transacoesAbertas.end() && aberta->second.profundidade > 0) {
+        if (mudanca.alcance == Mudanca::Alcance::Tabela)
+            aberta->second.escritas.insert(mudanca.tabela);
+        else
+            aberta->second.mudouConexao = true;
+    }
     AvisaMudanca(mudanca);
 }
 
@@ -67,12 +76,27 @@ void AvisaConexao(const QSqlDatabase &db) {
     Avisa({Mudanca::Alcance::Conexao, db.connectionName(), QString()});
 }
 
+// A rollback of the transaction open on the connection, or of a savepoint of it: what it wrote
+// is told again.
+void AvisaDesfeitas(const QSqlDatabase &db) {
+    const TransacaoAberta &aberta = TransacaoDe(db);
+    if (aberta.mudouConexao) {
+        AvisaConexao(db);
+        return;
+    }
+    const QStringList tabelas(aberta.escritas.cbegin(), aberta.escritas.cend());
+    for (const QString &tabela : tabelas)
+        Avisa({Mudanca::Alcance::Tabela, db.connectionName(), tabela});
+}
+
 // After a statement ran, or failed: what it may have changed. A command that changed no row
 // changed nothing (its triggers did not fire).
 void AvisaEscritas(const QSqlDatabase &db, const InstrucaoSqlite &instrucao, bool falhou) {
     // The builder's description of the schema is the schema.
-    if (instrucao.MudaConexao() ||
-        instrucao.TabelasEscritas().contains(QStringLiteral("ESQUEMA_COLUNAS")))
+    if (instrucao.DesfazTransacao())
+        AvisaDesfeitas(db);
+    else if (instrucao.MudaConexao() ||
+             instrucao.TabelasEscritas().contains(QStringLiteral("ESQUEMA_COLUNAS")))
         AvisaConexao(db);
     else if (!instrucao.TabelasEscritas().isEmpty() &&
              (falhou || instrucao.EmUso() || instrucao.LinhasAlteradas() > 0))
@@ -86,7 +110,7 @@ bool TransacaoPerdida(const QSqlDatabase &db, sqlite3 *banco) {
     TransacaoAberta &aberta = TransacaoDe(db);
     if (aberta.profundidade > 0 && !aberta.perdida && banco && sqlite3_get_autocommit(banco)) {
         aberta.perdida = true;
-        AvisaConexao(db);
+        AvisaDesfeitas(db);
     }
     return aberta.perdida;
 }
@@ -527,7 +551,8 @@ Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
         aberta.perdida = false;
         aberta.isoladas = etapas == Etapas::Isoladas;
         aberta.falhasArquivo = FalhasDoArquivo();
-        aberta.avisos = Avisos;
+        aberta.escritas.clear();
+        aberta.mudouConexao = false;
     } else if (aberta.isoladas || etapas == Etapas::Isoladas) {
         std::optional<ErroZovi> erro;
         if (!ExecutaPontoSalvamento(db, PontoDaProfundidade(aberta.profundidade).salva, &erro))
@@ -569,8 +594,9 @@ void Transacao::Desfaz() {
     aberta.falhou = false;
     aberta.perdida = false;
     // A transaction that changed nothing (a reading) leaves what was read from it standing.
-    if (aberta.avisos != Avisos)
-        AvisaConexao(db);
+    AvisaDesfeitas(db);
+    aberta.escritas.clear();
+    aberta.mudouConexao = false;
 }
 
 void Transacao::Confirma() {

@@ -86,6 +86,7 @@ QVariant ValorDaColuna(sqlite3_stmt *stmt, int coluna) {
 struct Escritas {
     QStringList tabelas;
     bool conexao = false;
+    bool desfaz = false;
 };
 Escritas *emPreparo = nullptr;
 
@@ -104,7 +105,7 @@ int AnotaAcao(void *, int acao, const char *nome, const char *, const char *, co
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
         if (qstrcmp(nome, "ROLLBACK") == 0)
-            emPreparo->conexao = true;
+            emPreparo->desfaz = true;
         break;
     case SQLITE_READ:
     case SQLITE_SELECT:
@@ -203,6 +204,7 @@ InstrucaoSqlite::InstrucaoSqlite(sqlite3 *conexao, const QString &sql, bool mant
                          mantida ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
     emPreparo = nullptr;
     escritas = std::move(anotadas.tabelas);
+    desfaz = anotadas.desfaz;
     // A statement that writes and names no table (a pragma that sets, VACUUM) changes what any
     // table may hold.
     mudaConexao = anotadas.conexao || (stmt && !sqlite3_stmt_readonly(stmt) && escritas.isEmpty());

@@ -116,6 +116,13 @@ TEST_F(AvisosMudanca, CadaEscritaDerrubaOQueFoiLidoDoQueMudou) {
              ExecutaComando("INSERT INTO aviso_b (v) VALUES (3)");
              enche();
          },
+         {"B", "porTabela B"}},
+        {"transação que mudou o esquema desfeita",
+         [](auto enche) {
+             Transacao transacao;
+             Executa("CREATE TEMP TABLE aviso_d (v)");
+             enche();
+         },
          Todos},
         {"transação de leitura desfeita",
          [](auto enche) {
@@ -134,7 +141,7 @@ TEST_F(AvisosMudanca, CadaEscritaDerrubaOQueFoiLidoDoQueMudou) {
              }
              transacao.Confirma();
          },
-         Todos},
+         {"B", "porTabela B"}},
         {"esquema mudado",
          [](auto enche) {
              enche();
