@@ -99,9 +99,19 @@ void AvisaEscritas(const QSqlDatabase &db, const InstrucaoSqlite &instrucao, boo
              instrucao.TabelasEscritas().contains(QStringLiteral("ESQUEMA_COLUNAS")))
         AvisaConexao(db);
     else if (!instrucao.TabelasEscritas().isEmpty() &&
-             (falhou || instrucao.EmUso() || instrucao.LinhasAlteradas() > 0))
+             (falhou || instrucao.MudaEsquema() || instrucao.EmUso() ||
+              instrucao.LinhasAlteradas() > 0)) {
+        if (instrucao.MudaEsquema()) {
+            ++Geracao;
+            esquemas.remove(db.connectionName());
+            // Rolled back, it would leave the schema read meanwhile wrong.
+            TransacaoAberta &aberta = TransacaoDe(db);
+            if (aberta.profundidade > 0)
+                aberta.mudouConexao = true;
+        }
         for (const QString &tabela : instrucao.TabelasEscritas())
             Avisa({Mudanca::Alcance::Tabela, db.connectionName(), tabela});
+    }
 }
 
 // Whether a transaction of ours is open on the connection but SQLite no longer has it; when it

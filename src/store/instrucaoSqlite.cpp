@@ -85,23 +85,39 @@ QVariant ValorDaColuna(sqlite3_stmt *stmt, int coluna) {
 // preparation of InstrucaoSqlite (Qt's own, and SQLite's preparing again, report to nobody).
 struct Escritas {
     QStringList tabelas;
+    QStringList temporarias; // tables of the temp schema a statement creates or drops
     bool conexao = false;
     bool desfaz = false;
 };
+
+void Anota(QStringList &lista, const char *nome) {
+    const QString tabela = QString::fromUtf8(nome).toUpper();
+    if (!lista.contains(tabela))
+        lista.append(tabela);
+}
 Escritas *emPreparo = nullptr;
 
-int AnotaAcao(void *, int acao, const char *nome, const char *, const char *, const char *) {
+int AnotaAcao(void *, int acao, const char *nome, const char *tabela, const char *, const char *) {
     if (!emPreparo)
         return SQLITE_OK;
     switch (acao) {
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
-    case SQLITE_DELETE: {
-        const QString tabela = QString::fromUtf8(nome).toUpper();
-        if (!emPreparo->tabelas.contains(tabela))
-            emPreparo->tabelas.append(tabela);
+    case SQLITE_DELETE:
+        Anota(emPreparo->tabelas, nome);
         break;
-    }
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+        Anota(emPreparo->temporarias, nome);
+        break;
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+        Anota(emPreparo->temporarias, tabela);
+        break;
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
         if (qstrcmp(nome, "ROLLBACK") == 0)
@@ -112,6 +128,7 @@ int AnotaAcao(void *, int acao, const char *nome, const char *, const char *, co
     case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
     case SQLITE_PRAGMA:
+    case SQLITE_REINDEX: // rebuilds an index, as making one does: no value changes
         break;
     default: // the schema's statements, ATTACH, ANALYZE and the like
         emPreparo->conexao = true;
@@ -205,6 +222,16 @@ InstrucaoSqlite::InstrucaoSqlite(sqlite3 *conexao, const QString &sql, bool mant
     emPreparo = nullptr;
     escritas = std::move(anotadas.tabelas);
     desfaz = anotadas.desfaz;
+    // A table of the temp schema made or dropped changes what its name reads, and the schema of
+    // that name alone, unless it hides a table of the database's own (as one named alike does).
+    for (const QString &temporaria : std::as_const(anotadas.temporarias)) {
+        if (sqlite3_table_column_metadata(banco, "main", temporaria.toUtf8().constData(), nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK)
+            anotadas.conexao = true;
+        else if (!escritas.contains(temporaria))
+            escritas.append(temporaria);
+    }
+    mudaEsquema = !anotadas.temporarias.isEmpty();
     // A statement that writes and names no table (a pragma that sets, VACUUM) changes what any
     // table may hold.
     mudaConexao = anotadas.conexao || (stmt && !sqlite3_stmt_readonly(stmt) && escritas.isEmpty());

@@ -49,9 +49,11 @@ public:
     // What a run may change, found when the statement was prepared (on a connection given to
     // AnotaEscritas): the tables it writes, upper case, those of the triggers it fires included;
     // or the whole connection: a statement that changes the schema or writes and names no table.
-    // DesfazTransacao: it rolls back a transaction or a savepoint.
+    // DesfazTransacao: it rolls back a transaction or a savepoint. MudaEsquema: it makes or drops
+    // a table of the temp schema (named among those it writes) that hides none of the database's.
     const QStringList &TabelasEscritas() const { return escritas; }
     bool MudaConexao() const { return mudaConexao; }
+    bool MudaEsquema() const { return mudaEsquema; }
     bool DesfazTransacao() const { return desfaz; }
     // A run stands on a row not yet let go of (a walk over its rows is under way).
     bool EmUso() const { return naLinha; }
@@ -90,6 +92,7 @@ private:
     std::vector<QByteArray> ligados;
     QStringList escritas;
     bool mudaConexao = false;
+    bool mudaEsquema = false;
     bool desfaz = false;
     int colunas = 0;       // of the row, while on one
     bool primeira = false; // Executa stepped onto a row that Proxima has not handed out yet

@@ -145,7 +145,19 @@ TEST_F(AvisosMudanca, CadaEscritaDerrubaOQueFoiLidoDoQueMudou) {
         {"esquema mudado",
          [](auto enche) {
              enche();
-             Executa("CREATE TEMP TABLE aviso_c (v)");
+             Executa("CREATE TABLE aviso_c (v)");
+         },
+         Todos},
+        {"índice de uma tabela temporária",
+         [](auto enche) {
+             enche();
+             Executa("CREATE INDEX aviso_a_v ON aviso_a (v)");
+         },
+         {"A", "porTabela A"}},
+        {"tabela temporária que esconde uma da base",
+         [](auto enche) {
+             enche();
+             Executa("CREATE TEMP TABLE declaracao (v)");
          },
          Todos},
         {"outro arquivo aberto sob o mesmo nome",
