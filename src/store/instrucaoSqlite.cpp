@@ -97,7 +97,8 @@ void Anota(QStringList &lista, const char *nome) {
 }
 Escritas *emPreparo = nullptr;
 
-int AnotaAcao(void *, int acao, const char *nome, const char *tabela, const char *, const char *) {
+int AnotaAcao(void *, int acao, const char *nome, const char *tabela, const char *banco,
+              const char *) {
     if (!emPreparo)
         return SQLITE_OK;
     switch (acao) {
@@ -106,17 +107,31 @@ int AnotaAcao(void *, int acao, const char *nome, const char *tabela, const char
     case SQLITE_DELETE:
         Anota(emPreparo->tabelas, nome);
         break;
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_VIEW:
     case SQLITE_CREATE_TEMP_TABLE:
     case SQLITE_DROP_TEMP_TABLE:
     case SQLITE_CREATE_TEMP_VIEW:
     case SQLITE_DROP_TEMP_VIEW:
-        Anota(emPreparo->temporarias, nome);
+        if (qstrcmp(banco, "temp") == 0)
+            Anota(emPreparo->temporarias, nome);
+        else
+            emPreparo->conexao = true;
         break;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_DROP_TRIGGER:
     case SQLITE_CREATE_TEMP_INDEX:
     case SQLITE_DROP_TEMP_INDEX:
     case SQLITE_CREATE_TEMP_TRIGGER:
     case SQLITE_DROP_TEMP_TRIGGER:
-        Anota(emPreparo->temporarias, tabela);
+        if (qstrcmp(banco, "temp") == 0)
+            Anota(emPreparo->temporarias, tabela);
+        else
+            emPreparo->conexao = true;
         break;
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
