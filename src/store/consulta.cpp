@@ -102,8 +102,11 @@ void AvisaEscritas(const QSqlDatabase &db, const InstrucaoSqlite &instrucao, boo
              (falhou || instrucao.MudaEsquema() || instrucao.EmUso() ||
               instrucao.LinhasAlteradas() > 0)) {
         if (instrucao.MudaEsquema()) {
-            ++Geracao;
-            esquemas.remove(db.connectionName());
+            // Only the schemas of the names it made or dropped are read again.
+            auto &porTabela = esquemas[db.connectionName()];
+            porTabela.removeIf([&instrucao](const auto &item) {
+                return instrucao.TabelasEscritas().contains(item.key().toUpper());
+            });
             // Rolled back, it would leave the schema read meanwhile wrong.
             TransacaoAberta &aberta = TransacaoDe(db);
             if (aberta.profundidade > 0)

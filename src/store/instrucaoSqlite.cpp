@@ -144,6 +144,10 @@ int AnotaAcao(void *, int acao, const char *nome, const char *tabela, const char
     case SQLITE_RECURSIVE:
     case SQLITE_PRAGMA:
     case SQLITE_REINDEX: // rebuilds an index, as making one does: no value changes
+    // Another database's tables are read by an unqualified name only when neither the temp
+    // schema nor the database's own has it: what the program reads stays the same.
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
         break;
     default: // the schema's statements, ATTACH, ANALYZE and the like
         emPreparo->conexao = true;
