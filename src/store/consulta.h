@@ -20,7 +20,9 @@ inline QSqlDatabase BaseDados;
 
 // Kept across calls, by connection: the statements that ValorUnico, PrimeiraLinha,
 // PercorreConsulta, ExecutaComando and ExecutaInsercao run, one per SQL text, and the schema of
-// each table named. EsqueceEsquema drops both (FechaConexao calls it before a connection closes).
+// each table named. EsqueceEsquema drops both (FechaConexao calls it before a connection closes);
+// any change of the connection's schema drops the schemas. Every statement that writes tells the
+// listeners of avisosMudanca.h what it changed.
 
 // Runs one statement with bound values and returns the positioned-before-first query.
 // Every value from outside the program is a bound parameter. Throws ErroZovi on failure.
@@ -107,8 +109,9 @@ QString NomeColuna(const QString &tabela, const QString &coluna,
 QList<ColunaEsquema> ColunasTabela(const QString &tabela, const QSqlDatabase &db = BaseDados);
 QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db = BaseDados);
 
-// Forgets the cached schema of a connection and finalizes its kept statements: when its schema
-// changed, and always before it closes (FechaConexao). No walk may be under way on it.
+// Forgets the cached schema of a connection and finalizes its kept statements, telling the
+// listeners that the whole connection changed: always before it closes (FechaConexao). No walk
+// may be under way on it.
 void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
 // Changes whenever a schema is forgotten: what a caller built from the schema (statement texts,
 // column lists) holds while it stays the same for the same database.
