@@ -1,11 +1,14 @@
 #include "store/consulta.h"
 
+#include "store/avisosMudanca.h"
 #include "store/erros.h"
 #include "store/instrucaoSqlite.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QVarLengthArray>
 
 #include <sqlite3.h>
@@ -38,6 +41,10 @@ struct TransacaoAberta {
     bool isoladas = false;
     bool perdida = false;
     quint64 falhasArquivo = 0; // FalhasDoArquivo() at BEGIN
+    // What it wrote, as told to the listeners: told again when it, or a savepoint of it, is
+    // rolled back (values read since may hold what is gone).
+    QSet<QString> escritas;
+    bool mudouConexao = false;
 };
 
 // By connection; an entry stays where it is while the run lasts.
@@ -50,11 +57,75 @@ TransacaoAberta &TransacaoDe(const QSqlDatabase &db) {
 const QString TransacaoDesfeita =
     QStringLiteral("Transação desfeita: uma de suas etapas não foi concluída.");
 
-// Whether a transaction of ours is open on the connection but SQLite no longer has it.
+quint64 Geracao = 0; // changes whenever a connection's schema is forgotten
+
+void Avisa(const Mudanca &mudanca) {
+    const auto aberta = transacoesAbertas.find(mudanca.conexao);
+    if (aberta != transacoesAbertas.end() && aberta->second.profundidade > 0) {
+        if (mudanca.alcance == Mudanca::Alcance::Tabela)
+            aberta->second.escritas.insert(mudanca.tabela);
+        else
+            aberta->second.mudouConexao = true;
+    }
+    AvisaMudanca(mudanca);
+}
+
+// Tells the listeners that anything on the connection may have changed; its schema is read again.
+void AvisaConexao(const QSqlDatabase &db) {
+    ++Geracao;
+    esquemas.remove(db.connectionName());
+    Avisa({Mudanca::Alcance::Conexao, db.connectionName(), QString()});
+}
+
+// A rollback of the transaction open on the connection, or of a savepoint of it: what it wrote
+// is told again.
+void AvisaDesfeitas(const QSqlDatabase &db) {
+    const TransacaoAberta &aberta = TransacaoDe(db);
+    if (aberta.mudouConexao) {
+        AvisaConexao(db);
+        return;
+    }
+    const QStringList tabelas(aberta.escritas.cbegin(), aberta.escritas.cend());
+    for (const QString &tabela : tabelas)
+        Avisa({Mudanca::Alcance::Tabela, db.connectionName(), tabela});
+}
+
+// After a statement ran, or failed: what it may have changed. A command that changed no row
+// changed nothing (its triggers did not fire).
+void AvisaEscritas(const QSqlDatabase &db, const InstrucaoSqlite &instrucao, bool falhou) {
+    // The builder's description of the schema is the schema.
+    if (instrucao.DesfazTransacao())
+        AvisaDesfeitas(db);
+    else if (instrucao.MudaConexao() ||
+             instrucao.TabelasEscritas().contains(QStringLiteral("ESQUEMA_COLUNAS")))
+        AvisaConexao(db);
+    else if (!instrucao.TabelasEscritas().isEmpty() &&
+             (falhou || instrucao.MudaEsquema() || instrucao.EmUso() ||
+              instrucao.LinhasAlteradas() > 0)) {
+        if (instrucao.MudaEsquema()) {
+            // Only the schemas of the names it made or dropped are read again.
+            auto &porTabela = esquemas[db.connectionName()];
+            porTabela.removeIf([&instrucao](const auto &item) {
+                return instrucao.TabelasEscritas().contains(item.key().toUpper());
+            });
+            // Rolled back, it would leave the schema read meanwhile wrong.
+            TransacaoAberta &aberta = TransacaoDe(db);
+            if (aberta.profundidade > 0)
+                aberta.mudouConexao = true;
+        }
+        for (const QString &tabela : instrucao.TabelasEscritas())
+            Avisa({Mudanca::Alcance::Tabela, db.connectionName(), tabela});
+    }
+}
+
+// Whether a transaction of ours is open on the connection but SQLite no longer has it; when it
+// is first found so, what it had written is gone.
 bool TransacaoPerdida(const QSqlDatabase &db, sqlite3 *banco) {
     TransacaoAberta &aberta = TransacaoDe(db);
-    if (aberta.profundidade > 0 && !aberta.perdida && banco && sqlite3_get_autocommit(banco))
+    if (aberta.profundidade > 0 && !aberta.perdida && banco && sqlite3_get_autocommit(banco)) {
         aberta.perdida = true;
+        AvisaDesfeitas(db);
+    }
     return aberta.perdida;
 }
 
@@ -207,8 +278,6 @@ const EsquemaTabela &EsquemaEmCache(const QString &tabela, const QSqlDatabase &d
     return *esquema;
 }
 
-quint64 Geracao = 0; // changes whenever a connection's schema is forgotten
-
 // The statements kept for a connection, one per SQL text, prepared on the SQLite connection
 // under it. EsqueceEsquema finalizes them, and FechaConexao calls it before the connection
 // closes; a statement never runs on a connection other than the one it was prepared on.
@@ -234,7 +303,12 @@ std::shared_ptr<InstrucaoSqlite> InstrucaoDoTexto(const QString &sql, const QSql
         Q_ASSERT_X(conexao.porTexto.isEmpty() && conexao.avulsas == 0, "InstrucaoDoTexto",
                    "connection closed without FechaConexao");
         conexao.porTexto.clear();
+        // Another opening the store did not tell of (EsqueceEsquema tells of its own and
+        // forgets the connection): what was read from the name's earlier one no longer holds.
+        if (conexao.banco)
+            AvisaConexao(db);
         conexao.banco = banco;
+        AnotaEscritas(banco);
     }
     const auto it = conexao.porTexto.constFind(sql);
     if (it != conexao.porTexto.constEnd()) {
@@ -290,7 +364,9 @@ Execucao ExecutaPreparada(const QString &sql, ValoresLigados valores, const QSql
         LancaFalha(db, banco, sqlite3_extended_errcode(banco),
                    QString::fromUtf8(sqlite3_errmsg(banco)), sql, Fase::Preparacao);
     ConfereTransacao(db, banco, *instrucao);
-    if (!instrucao->Executa(valores))
+    const bool executada = instrucao->Executa(valores);
+    AvisaEscritas(db, *instrucao, !executada);
+    if (!executada)
         LancaFalha(db, banco, instrucao->CodigoErro(), instrucao->MensagemErro(), sql,
                    Fase::Execucao);
     return Execucao(std::move(instrucao));
@@ -349,8 +425,10 @@ bool ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql,
 struct PontoSalvamento {
     QString salva, desfaz, libera;
 };
+// By depth, for the run; each stays where it is.
+std::vector<std::unique_ptr<const PontoSalvamento>> pontos;
+
 const PontoSalvamento &PontoDaProfundidade(int profundidade) {
-    static std::vector<std::unique_ptr<const PontoSalvamento>> pontos; // each stays where it is
     while (qsizetype(pontos.size()) <= profundidade) {
         const QString nome = "etapa" + QString::number(pontos.size());
         pontos.push_back(std::make_unique<const PontoSalvamento>(
@@ -367,11 +445,28 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDat
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool executada = q.prepare(sql);
+    // A statement that writes: what it may change, as the kept statement of its text tells
+    // (prepared before it runs: a statement that changes the schema may not prepare after).
+    std::shared_ptr<InstrucaoSqlite> escrita;
+    bool escreve = false;
+    if (executada && banco) {
+        const QVariant handle = q.result()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) {
+            escreve =
+                !sqlite3_stmt_readonly(*static_cast<sqlite3_stmt *const *>(handle.constData()));
+            if (escreve)
+                escrita = InstrucaoDoTexto(sql, db, banco);
+        }
+    }
     if (executada) {
         for (const auto &v : valores)
             q.addBindValue(v);
         executada = q.exec();
     }
+    if (escrita)
+        AvisaEscritas(db, *escrita, !executada);
+    else if (escreve)
+        AvisaConexao(db);
     if (!executada) {
         TransacaoPerdida(db, banco);
         LancaErroBanco(q.lastError(), sql);
@@ -438,9 +533,10 @@ struct InsercaoEmLote::Forma {
     QString textos[LinhasPorComando + 1]; // by count of rows, as first used
 };
 
+QHash<QString, std::shared_ptr<InsercaoEmLote::Forma>> InsercaoEmLote::formas;
+
 InsercaoEmLote::InsercaoEmLote(const QString &tabela, const QStringList &colunas)
     : colunas(colunas.size()) {
-    static QHash<QString, std::shared_ptr<Forma>> formas; // by table
     std::shared_ptr<Forma> &guardada = formas[tabela];
     if (!guardada || guardada->colunas != colunas)
         guardada = std::make_shared<Forma>(
@@ -515,9 +611,8 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {
 }
 
 void EsqueceEsquema(const QSqlDatabase &db) {
-    ++Geracao;
     const QString conexao = db.connectionName();
-    esquemas.remove(conexao);
+    AvisaConexao(db);
     const auto it = instrucoes.find(conexao);
     if (it == instrucoes.end())
         return;
@@ -545,6 +640,8 @@ Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
         aberta.perdida = false;
         aberta.isoladas = etapas == Etapas::Isoladas;
         aberta.falhasArquivo = FalhasDoArquivo();
+        aberta.escritas.clear();
+        aberta.mudouConexao = false;
     } else if (aberta.isoladas || etapas == Etapas::Isoladas) {
         std::optional<ErroZovi> erro;
         if (!ExecutaPontoSalvamento(db, PontoDaProfundidade(aberta.profundidade).salva, &erro))
@@ -585,6 +682,10 @@ void Transacao::Desfaz() {
         db.rollback();
     aberta.falhou = false;
     aberta.perdida = false;
+    // A transaction that changed nothing (a reading) leaves what was read from it standing.
+    AvisaDesfeitas(db);
+    aberta.escritas.clear();
+    aberta.mudouConexao = false;
 }
 
 void Transacao::Confirma() {

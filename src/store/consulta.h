@@ -21,7 +21,9 @@ inline QSqlDatabase BaseDados;
 // Kept across calls, by connection: the statements that ValorUnico, PrimeiraLinha,
 // PercorreConsulta, ExecutaComando and ExecutaInsercao run, one per SQL text, and the schema of
 // the tables (every table the database describes, read at the first one named). EsqueceEsquema
-// drops both (FechaConexao calls it before a connection closes).
+// drops both (FechaConexao calls it before a connection closes); any change of the connection's
+// schema drops the schemas. Every statement that writes tells the listeners of avisosMudanca.h
+// what it changed.
 
 // Runs one statement with bound values and returns the positioned-before-first query.
 // Every value from outside the program is a bound parameter. Throws ErroZovi on failure.
@@ -72,6 +74,8 @@ public:
 private:
     // The statements' texts for a table and its columns, made once for the run.
     struct Forma;
+    // By table, for the run: a table's texts are made again when other columns come.
+    static QHash<QString, std::shared_ptr<Forma>> formas;
     static constexpr int LinhasPorComando = 32;
     // The rows left for Conclui go in one statement of their count (each statement costs about
     // as much as a few rows; the texts of every count up to a full one are kept prepared).
@@ -107,28 +111,13 @@ QString NomeColuna(const QString &tabela, const QString &coluna,
 QList<ColunaEsquema> ColunasTabela(const QString &tabela, const QSqlDatabase &db = BaseDados);
 QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db = BaseDados);
 
-// Forgets the cached schema of a connection and finalizes its kept statements: when its schema
-// changed, and always before it closes (FechaConexao). No walk may be under way on it.
+// Forgets the cached schema of a connection and finalizes its kept statements, telling the
+// listeners that the whole connection changed: always before it closes (FechaConexao). No walk
+// may be under way on it.
 void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
 // Changes whenever a schema is forgotten: what a caller built from the schema (statement texts,
 // column lists) holds while it stays the same for the same database.
 quint64 GeracaoEsquema();
-
-// What a caller built from the schema, by key: emptied whenever the schema generation changes.
-template <typename Chave, typename Valor> class GuardadosDoEsquema {
-public:
-    QHash<Chave, Valor> &Itens() {
-        if (geracao != GeracaoEsquema()) {
-            itens.clear();
-            geracao = GeracaoEsquema();
-        }
-        return itens;
-    }
-
-private:
-    QHash<Chave, Valor> itens;
-    quint64 geracao = GeracaoEsquema();
-};
 
 // Begins a transaction and rolls it back on destruction unless confirmed. A statement that fails
 // on the file may take the whole transaction with it (SQLite rolls it back): nothing more is then

@@ -81,6 +81,81 @@ QVariant ValorDaColuna(sqlite3_stmt *stmt, int coluna) {
     }
 }
 
+// What the statement being prepared writes, as SQLite's authorizer reports it; null outside a
+// preparation of InstrucaoSqlite (Qt's own, and SQLite's preparing again, report to nobody).
+struct Escritas {
+    QStringList tabelas;
+    QStringList temporarias; // tables of the temp schema a statement creates or drops
+    bool conexao = false;
+    bool desfaz = false;
+};
+
+void Anota(QStringList &lista, const char *nome) {
+    const QString tabela = QString::fromUtf8(nome).toUpper();
+    if (!lista.contains(tabela))
+        lista.append(tabela);
+}
+Escritas *emPreparo = nullptr;
+
+int AnotaAcao(void *, int acao, const char *nome, const char *tabela, const char *banco,
+              const char *) {
+    if (!emPreparo)
+        return SQLITE_OK;
+    switch (acao) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        Anota(emPreparo->tabelas, nome);
+        break;
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+        if (qstrcmp(banco, "temp") == 0)
+            Anota(emPreparo->temporarias, nome);
+        else
+            emPreparo->conexao = true;
+        break;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+        if (qstrcmp(banco, "temp") == 0)
+            Anota(emPreparo->temporarias, tabela);
+        else
+            emPreparo->conexao = true;
+        break;
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        if (qstrcmp(nome, "ROLLBACK") == 0)
+            emPreparo->desfaz = true;
+        break;
+    case SQLITE_READ:
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_PRAGMA:
+    case SQLITE_REINDEX: // rebuilds an index, as making one does: no value changes
+    // Another database's tables are read by an unqualified name only when neither the temp
+    // schema nor the database's own has it: what the program reads stays the same.
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        break;
+    default: // the schema's statements, ATTACH, ANALYZE and the like
+        emPreparo->conexao = true;
+        break;
+    }
+    return SQLITE_OK;
+}
+
 // Binds one value at a position as the driver binds it; a text or blob is kept in ligado.
 int Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, QByteArray &ligado) {
     const int tipo = v.typeId();
@@ -153,10 +228,32 @@ bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
     }
 }
 
+void AnotaEscritas(sqlite3 *banco) {
+    sqlite3_set_authorizer(banco, AnotaAcao, nullptr);
+}
+
 InstrucaoSqlite::InstrucaoSqlite(sqlite3 *conexao, const QString &sql, bool mantida)
     : banco(conexao) {
+    Escritas anotadas;
+    emPreparo = &anotadas;
     sqlite3_prepare16_v3(banco, sql.utf16(), int(sql.size() * sizeof(char16_t)),
                          mantida ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
+    emPreparo = nullptr;
+    escritas = std::move(anotadas.tabelas);
+    desfaz = anotadas.desfaz;
+    // A table of the temp schema made or dropped changes what its name reads, and the schema of
+    // that name alone, unless it hides a table of the database's own (as one named alike does).
+    for (const QString &temporaria : std::as_const(anotadas.temporarias)) {
+        if (sqlite3_table_column_metadata(banco, "main", temporaria.toUtf8().constData(), nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK)
+            anotadas.conexao = true;
+        else if (!escritas.contains(temporaria))
+            escritas.append(temporaria);
+    }
+    mudaEsquema = !anotadas.temporarias.isEmpty();
+    // A statement that writes and names no table (a pragma that sets, VACUUM) changes what any
+    // table may hold.
+    mudaConexao = anotadas.conexao || (stmt && !sqlite3_stmt_readonly(stmt) && escritas.isEmpty());
 }
 
 bool InstrucaoSqlite::SomenteLeitura() const {
