@@ -1,11 +1,13 @@
 #include "store/consulta.h"
 
+#include "store/avisosMudanca.h"
 #include "store/erros.h"
 #include "store/instrucaoSqlite.h"
 
 #include <QHash>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QVarLengthArray>
 
 #include <sqlite3.h>
@@ -49,11 +51,34 @@ TransacaoAberta &TransacaoDe(const QSqlDatabase &db) {
 const QString TransacaoDesfeita =
     QStringLiteral("Transação desfeita: uma de suas etapas não foi concluída.");
 
-// Whether a transaction of ours is open on the connection but SQLite no longer has it.
+quint64 Geracao = 0; // changes whenever a connection's schema is forgotten
+
+// Tells the listeners that anything on the connection may have changed; its schema is read again.
+void AvisaConexao(const QSqlDatabase &db) {
+    ++Geracao;
+    esquemas.remove(db.connectionName());
+    AvisaMudanca({Mudanca::Alcance::Conexao, db.connectionName(), QString()});
+}
+
+// After a statement ran, or failed: what it may have changed. A command that changed no row
+// changed nothing (its triggers did not fire).
+void AvisaEscritas(const QSqlDatabase &db, const InstrucaoSqlite &instrucao, bool falhou) {
+    if (instrucao.MudaConexao())
+        AvisaConexao(db);
+    else if (!instrucao.TabelasEscritas().isEmpty() &&
+             (falhou || instrucao.EmUso() || instrucao.LinhasAlteradas() > 0))
+        for (const QString &tabela : instrucao.TabelasEscritas())
+            AvisaMudanca({Mudanca::Alcance::Tabela, db.connectionName(), tabela});
+}
+
+// Whether a transaction of ours is open on the connection but SQLite no longer has it; when it
+// is first found so, what it had written is gone.
 bool TransacaoPerdida(const QSqlDatabase &db, sqlite3 *banco) {
     TransacaoAberta &aberta = TransacaoDe(db);
-    if (aberta.profundidade > 0 && !aberta.perdida && banco && sqlite3_get_autocommit(banco))
+    if (aberta.profundidade > 0 && !aberta.perdida && banco && sqlite3_get_autocommit(banco)) {
         aberta.perdida = true;
+        AvisaConexao(db);
+    }
     return aberta.perdida;
 }
 
@@ -131,8 +156,6 @@ const EsquemaTabela &EsquemaEmCache(const QString &tabela, const QSqlDatabase &d
     return *esquema;
 }
 
-quint64 Geracao = 0; // changes whenever a connection's schema is forgotten
-
 // The statements kept for a connection, one per SQL text, prepared on the SQLite connection
 // under it. EsqueceEsquema finalizes them, and FechaConexao calls it before the connection
 // closes; a statement never runs on a connection other than the one it was prepared on.
@@ -159,6 +182,9 @@ std::shared_ptr<InstrucaoSqlite> InstrucaoDoTexto(const QString &sql, const QSql
                    "connection closed without FechaConexao");
         conexao.porTexto.clear();
         conexao.banco = banco;
+        // Another opening: what was read from the name's earlier one no longer holds.
+        AnotaEscritas(banco);
+        AvisaConexao(db);
     }
     const auto it = conexao.porTexto.constFind(sql);
     if (it != conexao.porTexto.constEnd()) {
@@ -214,7 +240,9 @@ Execucao ExecutaPreparada(const QString &sql, ValoresLigados valores, const QSql
         LancaFalha(db, banco, sqlite3_extended_errcode(banco),
                    QString::fromUtf8(sqlite3_errmsg(banco)), sql, Fase::Preparacao);
     ConfereTransacao(db, banco, *instrucao);
-    if (!instrucao->Executa(valores))
+    const bool executada = instrucao->Executa(valores);
+    AvisaEscritas(db, *instrucao, !executada);
+    if (!executada)
         LancaFalha(db, banco, instrucao->CodigoErro(), instrucao->MensagemErro(), sql,
                    Fase::Execucao);
     return Execucao(std::move(instrucao));
@@ -291,11 +319,28 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDat
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool executada = q.prepare(sql);
+    // A statement that writes: what it may change, as the kept statement of its text tells
+    // (prepared before it runs: a statement that changes the schema may not prepare after).
+    std::shared_ptr<InstrucaoSqlite> escrita;
+    bool escreve = false;
+    if (executada && banco) {
+        const QVariant handle = q.result()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) {
+            escreve =
+                !sqlite3_stmt_readonly(*static_cast<sqlite3_stmt *const *>(handle.constData()));
+            if (escreve)
+                escrita = InstrucaoDoTexto(sql, db, banco);
+        }
+    }
     if (executada) {
         for (const auto &v : valores)
             q.addBindValue(v);
         executada = q.exec();
     }
+    if (escrita)
+        AvisaEscritas(db, *escrita, !executada);
+    else if (escreve)
+        AvisaConexao(db);
     if (!executada) {
         TransacaoPerdida(db, banco);
         LancaErroBanco(q.lastError(), sql);
@@ -439,9 +484,8 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {
 }
 
 void EsqueceEsquema(const QSqlDatabase &db) {
-    ++Geracao;
     const QString conexao = db.connectionName();
-    esquemas.remove(conexao);
+    AvisaConexao(db);
     const auto it = instrucoes.find(conexao);
     if (it == instrucoes.end())
         return;
@@ -509,6 +553,7 @@ void Transacao::Desfaz() {
         db.rollback();
     aberta.falhou = false;
     aberta.perdida = false;
+    AvisaConexao(db);
 }
 
 void Transacao::Confirma() {

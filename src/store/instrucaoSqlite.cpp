@@ -81,6 +81,44 @@ QVariant ValorDaColuna(sqlite3_stmt *stmt, int coluna) {
     }
 }
 
+// What the statement being prepared writes, as SQLite's authorizer reports it; null outside a
+// preparation of InstrucaoSqlite (Qt's own, and SQLite's preparing again, report to nobody).
+struct Escritas {
+    QStringList tabelas;
+    bool conexao = false;
+};
+Escritas *emPreparo = nullptr;
+
+int AnotaAcao(void *, int acao, const char *nome, const char *, const char *, const char *) {
+    if (!emPreparo)
+        return SQLITE_OK;
+    switch (acao) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE: {
+        const QString tabela = QString::fromUtf8(nome).toUpper();
+        if (!emPreparo->tabelas.contains(tabela))
+            emPreparo->tabelas.append(tabela);
+        break;
+    }
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        if (qstrcmp(nome, "ROLLBACK") == 0)
+            emPreparo->conexao = true;
+        break;
+    case SQLITE_READ:
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_PRAGMA:
+        break;
+    default: // the schema's statements, ATTACH, ANALYZE and the like
+        emPreparo->conexao = true;
+        break;
+    }
+    return SQLITE_OK;
+}
+
 // Binds one value at a position as the driver binds it; a text or blob is kept in ligado.
 int Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, QByteArray &ligado) {
     const int tipo = v.typeId();
@@ -153,10 +191,21 @@ bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
     }
 }
 
+void AnotaEscritas(sqlite3 *banco) {
+    sqlite3_set_authorizer(banco, AnotaAcao, nullptr);
+}
+
 InstrucaoSqlite::InstrucaoSqlite(sqlite3 *conexao, const QString &sql, bool mantida)
     : banco(conexao) {
+    Escritas anotadas;
+    emPreparo = &anotadas;
     sqlite3_prepare16_v3(banco, sql.utf16(), int(sql.size() * sizeof(char16_t)),
                          mantida ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
+    emPreparo = nullptr;
+    escritas = std::move(anotadas.tabelas);
+    // A statement that writes and names no table (a pragma that sets, VACUUM) changes what any
+    // table may hold.
+    mudaConexao = anotadas.conexao || (stmt && !sqlite3_stmt_readonly(stmt) && escritas.isEmpty());
 }
 
 bool InstrucaoSqlite::SomenteLeitura() const {

@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 #include <QVariant>
 
 #include <span>
@@ -23,6 +24,11 @@ sqlite3 *ConexaoSqlite(const QSqlDatabase &db);
 // are told apart).
 bool MesmoValorLigado(const QVariant &a, const QVariant &b);
 
+// Has SQLite report to the statements prepared from now on what they write (InstrucaoSqlite's
+// TabelasEscritas and MudaConexao): once per opening of a connection, before its first statement.
+// Statements already prepared on it are prepared again when next run.
+void AnotaEscritas(sqlite3 *banco);
+
 // One statement prepared on a SQLite connection and finalized with this object: values bound and
 // columns read as Qt's SQLite driver binds and reads them. The owner of the connection's
 // statements (consulta.cpp) finalizes it before the connection closes; a finalized statement no
@@ -40,6 +46,12 @@ public:
     // The statement writes nothing (a query). Savepoints and other transaction statements count
     // as writing nothing, though they begin or end transactions.
     bool SomenteLeitura() const;
+    // What a run may change, found when the statement was prepared (on a connection given to
+    // AnotaEscritas): the tables it writes, upper case, those of the triggers it fires included;
+    // or the whole connection: a statement that changes the schema, rolls back a transaction or a
+    // savepoint, or writes and names no table.
+    const QStringList &TabelasEscritas() const { return escritas; }
+    bool MudaConexao() const { return mudaConexao; }
     // A run stands on a row not yet let go of (a walk over its rows is under way).
     bool EmUso() const { return naLinha; }
 
@@ -75,6 +87,8 @@ private:
     sqlite3_stmt *stmt = nullptr;
     // The texts and bytes bound by position, which SQLite reads in place until the next run.
     std::vector<QByteArray> ligados;
+    QStringList escritas;
+    bool mudaConexao = false;
     int colunas = 0;       // of the row, while on one
     bool primeira = false; // Executa stepped onto a row that Proxima has not handed out yet
     bool naLinha = false;
