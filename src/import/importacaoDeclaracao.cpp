@@ -43,12 +43,13 @@ QHash<QString, LeitorRegistro> Leitores;
 // The program's own readers, which an empty function given to DefineLeitorRegistro restores.
 QHash<QString, LeitorRegistro> LeitoresPadrao;
 bool InstalandoPadrao = false;
+// The program's readers are installed at the first use of the table, and kept for the program.
+bool LeitoresInstalados = false;
 
 void GaranteLeitores() {
-    static bool instalados = false;
-    if (instalados)
+    if (LeitoresInstalados)
         return;
-    instalados = true;
+    LeitoresInstalados = true;
     InstalandoPadrao = true;
     InstalaLeitoresPeriodo();
     InstalaLeitoresLista();
@@ -376,9 +377,6 @@ void PreparaImportacao() {
     PosicaoUltimoRegistro = 0;
     FechaArquivoImportacao();
     LimpaDeclaracaoCorrente();
-    // What an earlier import kept of the tables and their statements is built again.
-    EsqueceInstrucoesImportacao();
-    EsqueceTabelasCodigos();
     Atualiza_Pic();
     Progride(0);
     IdDeclaracaoImportada = 0;
@@ -459,9 +457,9 @@ bool ExcluiErrosAnteriores() {
 
 // The keys of the last import go with the record phase's first step, under its commit; False
 // when given up.
-bool EsqueceChavesAnteriores() {
+bool ExcluiChavesAnteriores() {
     return RepeteComTratamento([] {
-               EsqueceChavesTXT();
+               ExcluiChavesTXT();
                return true;
            })
         .has_value();
@@ -484,7 +482,8 @@ void PreparaRegistro() {
 }
 
 // Reads one record as one step of the record phase. A failed step is undone with the record's
-// rows; on Retry the record is read again from its start (Repete), otherwise the reading stops.
+// rows (the store's notice of the undo drops what the readers kept of the tables); on Retry the
+// record is read again from its start (Repete), otherwise the reading stops.
 Seguimento LeRegistroNaEtapa(CopiaGuardada<TypeDeclaracao> &declaracaoGuardada,
                              CopiaGuardada<TypeEstabelecimento> &estabelecimentoGuardado) {
     const EstadoRegistro antes(declaracaoGuardada, estabelecimentoGuardado);
@@ -494,7 +493,6 @@ Seguimento LeRegistroNaEtapa(CopiaGuardada<TypeDeclaracao> &declaracaoGuardada,
         registro.Confirma();
         return seguimento;
     } catch (const ErroZovi &erro) {
-        EsqueceLinhasLidas();
         RestauraChavesRetidas(antes.chaves);
         if (TrataErroImportacao(erro) != 1)
             return Seguimento::Para;
@@ -596,7 +594,7 @@ void LerDisquete() {
     // The record phase is one transaction, committed at its end and at every stop; each
     // record is a step of it that a failure undoes alone.
     auto fase = std::make_unique<Transacao>(BaseDados, Transacao::Etapas::Isoladas);
-    if (!EsqueceChavesAnteriores()) {
+    if (!ExcluiChavesAnteriores()) {
         ParaFase(fase);
         return;
     }

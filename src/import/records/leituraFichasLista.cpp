@@ -215,11 +215,9 @@ void LerFicha43_44(int &idx) {
         if (empresa && !PassoLeitura([&] {
                 const QVariant valor = *empresa;
                 const QVariant *ligado = &valor;
-                const qint64 id = EscreveTabelaImportada(tabela44, [&] {
-                    return ExecutaInsercao("INSERT INTO " + NomeTabela(tabela44) +
-                                               " (In_Seq_Empresa) VALUES (?)",
-                                           ValoresLigados(&ligado, 1));
-                });
+                const qint64 id = ExecutaInsercao("INSERT INTO " + NomeTabela(tabela44) +
+                                                      " (In_Seq_Empresa) VALUES (?)",
+                                                  ValoresLigados(&ligado, 1));
                 AnotaLinhasEmBranco(tabela44, QStringLiteral("In_Seq_Empresa"), *empresa, id);
                 return true;
             }))
