@@ -1079,7 +1079,7 @@ TEST_F(CriticasFichas, MunicipalityOfAnotherStateWithBoundValues) {
 // recorded once.
 TEST_F(CriticasFichas, ARuleThatFailsRunsAgainOnRetry) {
     int execucoes = 0;
-    QList<RegraCruzada> &regras = RegrasCruzadas()["02"];
+    QList<RegraCruzada> &regras = zovi::RegrasCruzadas()["02"];
     regras.prepend(Regra("900555", 14, [&](const LinhaCritica &) {
         if (++execucoes == 1)
             throw ErroZovi(Erro::DiscoNaoPronto, "Disco não pronto");
