@@ -83,8 +83,8 @@ void EsqueceLinhas(InstrucoesTabela &instrucoes) {
 
 // The one owner of InstrucoesTabela, by table as the readers name it. The store's notice drops
 // them: a change of the whole connection (opened, closed, its schema forgotten, a rollback)
-// everything, when next asked for; a write to a table the rows kept of it, but for the write
-// this file makes of that table, whose rows it keeps in step itself.
+// everything, when next asked for; a write to a table the rows kept of it, but for the update
+// GravaLinhaImportada makes, which keeps them in step itself.
 class InstrucoesImportacao final : public OuvinteMudancas {
 public:
     InstrucoesTabela &De(const QString &tabela) {
@@ -102,13 +102,14 @@ public:
         return *it;
     }
 
-    // Runs the write of the table that the caller keeps its rows in step with.
-    template <class Escrita> auto EscritaPropria(const QString &tabela, Escrita escreve) {
+    // Runs the write of the table that the caller keeps the rows of in step with.
+    template <class Escrita>
+    auto EscritaPropria(const InstrucoesTabela &instrucoes, Escrita escreve) {
         struct Marca {
             QString &escrevendo;
             ~Marca() { escrevendo.clear(); }
         } marca{escrevendo};
-        escrevendo = tabela.toUpper();
+        escrevendo = instrucoes.maiuscula;
         return escreve();
     }
 
@@ -441,7 +442,7 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
                     .join(", ") +
                 " WHERE " + (aberta ? QStringLiteral("rowid = ?") : Condicao(tabela, chave)));
     // The notice of the write drops the table's kept answers; the rows are kept in step here.
-    Instrucoes.EscritaPropria(tabela, [&] {
+    Instrucoes.EscritaPropria(instrucoes, [&] {
         ExecutaComando(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
     });
     if (chave.size() >= 2) {
@@ -463,14 +464,13 @@ qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) 
                                           "INSERT INTO " + NomeTabela(tabela) + " (" +
                                               NomesMarcados(tabela, linha, forma, {}).join(", ") +
                                               ") VALUES (" + ListaMarcadores(valores.size()) + ")");
-    // The kept answers learn of the row below (AnotaLinhaImportada).
-    const qint64 chave = Instrucoes.EscritaPropria(tabela, [&] {
-        const InsercaoAnotada anotada(tabela);
-        return ExecutaInsercao(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
-    });
-    instrucoes.linhas.clear();
-    instrucoes.aberta.reset();
-    instrucoes.emBranco.reset();
+    // The notice of the insert drops the table's rows read; the kept answers learn of the row
+    // (AnotaLinhaImportada) instead.
+    qint64 chave = 0;
+    {
+        const InsercaoAnotada anotada(instrucoes.maiuscula);
+        chave = ExecutaInsercao(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
+    }
     AnotaLinhaImportada(tabela, linha);
     return chave;
 }

@@ -17,8 +17,8 @@ namespace zovi {
 
 // The readers build each statement's text once, by table and shape, and keep it while the
 // connection stands; the rows read at once are kept until the store tells of a write to their
-// table that is not the readers' own (GravaLinhaImportada, InsereLinhaImportada) or of a change
-// to the connection (a record's step undone among them).
+// table that is not the readers' own update (GravaLinhaImportada), or of a change to the
+// connection (a record's step undone among them).
 // The rows of the table whose column (the first of the readers' key) holds the value, all blank
 // grid rows just made with only their keys given: until the table is written, they are read by
 // their keys alone. id: the rowid of the value's one row, when the caller has just added it with
