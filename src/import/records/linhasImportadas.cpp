@@ -81,7 +81,7 @@ void EsqueceLinhas(InstrucoesTabela &instrucoes) {
     instrucoes.emBranco.reset();
 }
 
-// The one owner of InstrucoesTabela, by table as the readers name it. The store's notice drops
+// The one owner of InstrucoesTabela, by table (upper case). The store's notice drops
 // them: a change of the whole connection (opened, closed, its schema forgotten, a rollback)
 // everything, when next asked for; a write to a table the rows kept of it, but for the update
 // GravaLinhaImportada makes, which keeps them in step itself.
@@ -92,12 +92,15 @@ public:
             porTabela.clear();
             descartadas = false;
         }
-        auto it = porTabela.find(tabela);
+        auto maiuscula = maiusculas.constFind(tabela);
+        if (maiuscula == maiusculas.constEnd())
+            maiuscula = maiusculas.insert(tabela, tabela.toUpper());
+        auto it = porTabela.find(*maiuscula);
         if (it == porTabela.end()) {
             InstrucoesTabela nova;
-            nova.maiuscula = tabela.toUpper();
+            nova.maiuscula = *maiuscula;
             nova.colunas = std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela));
-            it = porTabela.insert(tabela, std::move(nova));
+            it = porTabela.insert(*maiuscula, std::move(nova));
         }
         return *it;
     }
@@ -120,14 +123,15 @@ public:
         }
         if (mudanca.tabela == escrevendo)
             return;
-        for (InstrucoesTabela &instrucoes : porTabela)
-            if (instrucoes.maiuscula == mudanca.tabela)
-                EsqueceLinhas(instrucoes);
+        const auto it = porTabela.find(mudanca.tabela);
+        if (it != porTabela.end())
+            EsqueceLinhas(*it);
     }
 
 private:
-    QHash<QString, InstrucoesTabela> porTabela;
-    QString escrevendo;       // upper case, while EscritaPropria runs
+    QHash<QString, InstrucoesTabela> porTabela; // by the table's name in upper case
+    QHash<QString, QString> maiusculas;         // the names the readers give, in upper case
+    QString escrevendo;                         // upper case, while EscritaPropria runs
     bool descartadas = false; // a change of the connection: cleared at the next De
 };
 InstrucoesImportacao Instrucoes;
