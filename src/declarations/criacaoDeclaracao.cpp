@@ -2,6 +2,7 @@
 
 #include "declarations/perfilDeclaracao.h"
 #include "shell/arvoreFichas.h"
+#include "store/avisosMudanca.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
@@ -34,9 +35,10 @@ QSqlRecord LeLinha(const QString &tabela, qint64 chave) {
 
 // The DECLARACAO columns of the names as the schema spells them. Every new declaration writes
 // the same names from RegNova: they are looked up once while the schema stays the same.
+Guardados<QStringList, QStringList> ColunasDaNova{TabelasLidas::Nenhuma()};
+
 QStringList ColunasEscritasNova(const QStringList &nomes) {
-    static GuardadosDoEsquema<QStringList, QStringList> guardadas;
-    auto &vistas = guardadas.Itens();
+    auto &vistas = ColunasDaNova.Itens();
     auto it = vistas.constFind(nomes);
     if (it == vistas.constEnd()) {
         QStringList colunas;

@@ -151,7 +151,7 @@ void DefineProgresso(Progresso &progresso, int &atual, int valor) {
 bool GravaArquivo(const QSqlRecord &declaracao, Progresso &progresso) {
     // One read transaction: the file shows the declaration as it stood at one moment.
     Transacao leitura;
-    AbreArquivoOVN();
+    const ArquivoOVNEmMontagem arquivo;
     LinhasDeclaracao linhas(RegDeclaracao.In_Declaracao);
     int atual = 0;
     QStringList fichas;
@@ -226,7 +226,6 @@ bool GravarDisqueteOVN(DialogoGravacao &dialogo) {
             gravado = TentaGravar(dialogo);
             break;
         } catch (const ErroZovi &erro) {
-            DescartaArquivoOVN();
             const int resposta = ExibeErro(erro.Numero, erro.Descricao);
             if (resposta == ErroNaoReportado)
                 MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Critico,
@@ -236,7 +235,6 @@ bool GravarDisqueteOVN(DialogoGravacao &dialogo) {
                 break;
         }
     }
-    DescartaArquivoOVN();
     if (gravado)
         MostraCaixa(AvisoRecibo, Caixa::Informacao, TituloAplicacao);
     progresso.DefineLegenda(LegendaVerificacao);

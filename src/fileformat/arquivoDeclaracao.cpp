@@ -4,6 +4,7 @@
 #include "platform/bibliotecaVerificacao.h"
 #include "platform/caixaMensagem.h"
 #include "platform/escritaSegura.h"
+#include "store/avisosMudanca.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/descricoes.h"
@@ -26,9 +27,8 @@ QByteArray Conteudo;
 // that room at once instead of growing into it.
 qsizetype TamanhoAnterior = 0;
 
-// The record sizes of the dictionary, by connection and sheet: the dictionary does not change
-// while the program runs.
-GuardadosDoEsquema<QString, QVariant> TamanhosDoDicionario;
+// The record sizes of the dictionary, by connection and sheet.
+Guardados<QString, QVariant> TamanhosDoDicionario{{"DIC_FICHAS"}};
 
 const QByteArray FimRegistro = "\r\n";
 constexpr int TamanhoListaFichas = 280;
@@ -90,9 +90,20 @@ void AbreArquivoOVN() {
     QtdRegistros = 0;
 }
 
+namespace {
+// Drops the file being built, its room remembered for the next one.
 void DescartaArquivoOVN() {
     TamanhoAnterior = std::max(TamanhoAnterior, Conteudo.size());
     Conteudo.clear();
+}
+} // namespace
+
+ArquivoOVNEmMontagem::ArquivoOVNEmMontagem() {
+    AbreArquivoOVN();
+}
+
+ArquivoOVNEmMontagem::~ArquivoOVNEmMontagem() {
+    DescartaArquivoOVN();
 }
 
 const QByteArray &ConteudoArquivoOVN() {
@@ -224,10 +235,6 @@ QVariant TamanhoNoDicionario(const QString &ficha) {
                                                "DIC_FICHAS WHERE DIC_FICHAS.Nu_Ficha = ?",
                                                {ficha}));
     return *it;
-}
-
-void EsqueceTamanhosRegistro() {
-    TamanhosDoDicionario.Itens().clear();
 }
 
 int16_t TamanhoRegistro(const QString &ficha) {

@@ -30,8 +30,15 @@ void AbreArquivoOVN();
 // new one is complete on the disk; a failure is shown with the system's reason and retried on
 // Retry. False when given up (the old file stays as it was).
 bool Fecha_Arquivo_OVN();
-// Drops the file being built (a writing that ends early leaves no file).
-void DescartaArquivoOVN();
+// The file built in memory by one writing: started when made (AbreArquivoOVN), dropped at its
+// end however the writing ends (one that ends early leaves no file).
+class ArquivoOVNEmMontagem {
+public:
+    ArquivoOVNEmMontagem();
+    ~ArquivoOVNEmMontagem();
+    ArquivoOVNEmMontagem(const ArquivoOVNEmMontagem &) = delete;
+    ArquivoOVNEmMontagem &operator=(const ArquivoOVNEmMontagem &) = delete;
+};
 // The bytes built so far.
 const QByteArray &ConteudoArquivoOVN();
 
@@ -55,9 +62,8 @@ bool GravaTrailer();
 // Nu_Tamanho_Registro of the sheet; 999 when it has no dictionary entry.
 int16_t TamanhoRegistro(const QString &ficha);
 // The same as the dictionary gives it, invalid when the sheet has no entry. Each sheet's is read
-// once and kept while the same database stays open, until EsqueceTamanhosRegistro.
+// once and kept until DIC_FICHAS or the connection changes.
 QVariant TamanhoNoDicionario(const QString &ficha);
-void EsqueceTamanhosRegistro();
 
 // True when the path names an existing file or folder.
 bool ExisteArquivo(const QString &caminho);

@@ -3,6 +3,7 @@
 #include "fileformat/estadoLeitura.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
+#include "store/avisosMudanca.h"
 #include "store/consulta.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
@@ -32,15 +33,14 @@ const QString ConsultaLeiautes =
     "DIC_LINHAS.In_Tipo_Apresentacao = 3) AND DIC_LINHAS.Nu_Ordem_Layout <> 0 "
     "ORDER BY DIC_LINHAS.Nu_Ficha, DIC_LINHAS.Nu_Linha_Corrida";
 
-// The layouts of the open database's dictionary, by sheet code, read at its first use; the
-// dictionary does not change while the program runs. A database opened again (its schema
-// forgotten) is read again.
-QHash<QString, LeiauteFicha> Leiautes;
-QString BaseDosLeiautes;
-quint64 EsquemaDosLeiautes = 0;
-bool LeiautesLidos = false;
-// By table, in upper case: the last table column that a layout of its sheets takes.
-QHash<QString, int> UltimosCampos;
+// The layouts of the dictionary, by sheet code, and by table in upper case the last table column
+// that a layout of its sheets takes.
+struct LeiautesLidos {
+    QHash<QString, LeiauteFicha> porFicha;
+    QHash<QString, int> ultimosCampos;
+};
+// Read at once at the first use, under the one key 0.
+Guardados<int, LeiautesLidos> Leiautes{{"DIC_FICHAS", "DIC_LINHAS"}};
 
 QHash<QString, LeiauteFicha> LeLeiautes() {
     QHash<QString, LeiauteFicha> leiautes;
@@ -73,27 +73,26 @@ QHash<QString, LeiauteFicha> LeLeiautes() {
     return leiautes;
 }
 
-void CarregaLeiautes() {
-    if (!LeiautesLidos || BaseDosLeiautes != BaseDados.databaseName() ||
-        EsquemaDosLeiautes != GeracaoEsquema()) {
-        Leiautes = LeLeiautes();
-        UltimosCampos.clear();
-        for (const LeiauteFicha &leiaute : std::as_const(Leiautes)) {
+const LeiautesLidos &CarregaLeiautes() {
+    auto &lidos = Leiautes.Itens();
+    auto it = lidos.constFind(0);
+    if (it == lidos.constEnd()) {
+        LeiautesLidos novos{LeLeiautes(), {}};
+        for (const LeiauteFicha &leiaute : std::as_const(novos.porFicha)) {
             const QString tabela = leiaute.No_Tabela.toUpper();
-            UltimosCampos.insert(tabela,
-                                 std::max({UltimosCampos.value(tabela, -1),
-                                           leiaute.Nu_Pri_Cpo_Tabela, leiaute.Nu_Ult_Cpo_Tabela}));
+            novos.ultimosCampos.insert(
+                tabela, std::max({novos.ultimosCampos.value(tabela, -1), leiaute.Nu_Pri_Cpo_Tabela,
+                                  leiaute.Nu_Ult_Cpo_Tabela}));
         }
-        BaseDosLeiautes = BaseDados.databaseName();
-        EsquemaDosLeiautes = GeracaoEsquema();
-        LeiautesLidos = true;
+        it = lidos.insert(0, std::move(novos));
     }
+    return *it;
 }
 
 LeiauteFicha LeLeiaute(const QString &ficha) {
-    CarregaLeiautes();
-    const auto leiaute = Leiautes.constFind(ficha);
-    if (leiaute != Leiautes.constEnd())
+    const QHash<QString, LeiauteFicha> &leiautes = CarregaLeiautes().porFicha;
+    const auto leiaute = leiautes.constFind(ficha);
+    if (leiaute != leiautes.constEnd())
         return *leiaute;
     LeiauteFicha vazio;
     vazio.Nu_Ficha = ficha;
@@ -106,17 +105,9 @@ std::optional<LeiauteFicha> SQLDicFichasDicLinhas(const QString &ficha) {
 }
 
 int UltimoCampoDaTabela(const QString &tabela) {
-    const std::optional<int> ultimo = RepeteComTratamento([&] {
-        CarregaLeiautes();
-        return UltimosCampos.value(tabela.toUpper(), -1);
-    });
+    const std::optional<int> ultimo = RepeteComTratamento(
+        [&] { return CarregaLeiautes().ultimosCampos.value(tabela.toUpper(), -1); });
     return ultimo.value_or(-1);
-}
-
-void EsqueceLeiautesDicionario() {
-    Leiautes.clear();
-    UltimosCampos.clear();
-    LeiautesLidos = false;
 }
 
 int TrataErroImportacao(const ErroZovi &erro) {

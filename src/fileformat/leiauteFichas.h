@@ -44,8 +44,6 @@ std::optional<LeiauteFicha> SQLDicFichasDicLinhas(const QString &ficha);
 // Nu_Ult_Cpo_Tabela of its sheets, the table named without regard to case); -1 when no sheet of
 // the table has a layout, or the layouts could not be read.
 int UltimoCampoDaTabela(const QString &tabela);
-// Forgets the layouts read (after the dictionary itself was changed).
-void EsqueceLeiautesDicionario();
 
 // The error handler of the file writer and the import: reports the error, puts the import's
 // reading position back to the start of its record and gives 1 (repeat the step) on Yes or

@@ -1,6 +1,7 @@
 #include "fileformat/linhasDeclaracao.h"
 
 #include "fileformat/leiauteFichas.h"
+#include "store/avisosMudanca.h"
 
 #include <QHash>
 
@@ -100,7 +101,7 @@ struct LeituraTabela {
     // The readings of named columns (see LeRegistros), by their names.
     mutable QHash<QString, SelecaoTabela> dasColunas;
 };
-GuardadosDoEsquema<QString, LeituraTabela> Leituras;
+Guardados<QString, LeituraTabela> Leituras{TabelasLidas::Nenhuma()};
 
 SelecaoTabela Selecao(const QString &tabela, const QList<ColunaEsquema> &colunas,
                       const std::function<bool(qsizetype, const QString &)> &lida) {
@@ -193,8 +194,9 @@ struct PlanoOrigem {
     QList<qsizetype> posicoes; // of the columns read; empty when every column is
     QString consulta;
 };
-// By connection, table, parent, order, sheets and last layout column: told once for the schema.
-GuardadosDoEsquema<QString, PlanoOrigem> Planos;
+// By connection, table, parent, order, sheets and last layout column: told once for the schema
+// and the layouts.
+Guardados<QString, PlanoOrigem> Planos{{"DIC_FICHAS", "DIC_LINHAS"}};
 
 // The order of an origin's rows: the groups they are told apart by (a child sheet's parent row,
 // the sheet in a table of several) first, then the order asked, then the table's key (its rowid

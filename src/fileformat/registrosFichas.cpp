@@ -4,6 +4,7 @@
 #include "fileformat/leiauteFichas.h"
 #include "fileformat/registrosListas.h"
 #include "platform/caixaMensagem.h"
+#include "store/avisosMudanca.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
@@ -59,8 +60,9 @@ struct FichaGravada {
     mutable QList<Natureza> naturezas{};
     mutable PosicoesChave posicoes{};
 };
-QHash<QString, FichaGravada> Leiautes;
-QString BaseDosLeiautes;
+// The sheets' layouts as their records are written, built from the dictionary's layouts; each
+// held by the writing that asked for it while it lasts.
+Guardados<QString, std::shared_ptr<FichaGravada>> FichasGravadas{{"DIC_FICHAS", "DIC_LINHAS"}};
 
 // Sheets whose rows carry no value column: their records take value column 1.
 const QStringList FichasColunaUnica = {"02",  "03",  "19", "28", "29", "32", "33", "34",
@@ -357,14 +359,11 @@ QList<PassoCampo> MontaPassos(const FichaGravada &ficha, int c) {
     return passos;
 }
 
-const FichaGravada *LeiauteDaFicha(const QString &ficha) {
-    if (BaseDosLeiautes != BaseDados.databaseName()) {
-        Leiautes.clear();
-        BaseDosLeiautes = BaseDados.databaseName();
-    }
-    auto it = Leiautes.constFind(ficha);
-    if (it != Leiautes.constEnd())
-        return &*it;
+std::shared_ptr<FichaGravada> LeiauteDaFicha(const QString &ficha) {
+    auto &gravadas = FichasGravadas.Itens();
+    auto it = gravadas.constFind(ficha);
+    if (it != gravadas.constEnd())
+        return *it;
     const std::optional<LeiauteFicha> leiaute = SQLDicFichasDicLinhas(ficha);
     if (!leiaute)
         return nullptr;
@@ -381,7 +380,7 @@ const FichaGravada *LeiauteDaFicha(const QString &ficha) {
     gravada.e56B = codigo == "56B";
     for (int c = 0; c < int(gravada.passos.size()); ++c)
         gravada.passos[c] = MontaPassos(gravada, c);
-    return &*Leiautes.insert(ficha, std::move(gravada));
+    return *gravadas.insert(ficha, std::make_shared<FichaGravada>(std::move(gravada)));
 }
 
 // Sheets 49, 50A and 50B share their table: by name, then each by its own amount, largest first.
@@ -456,12 +455,6 @@ bool AcrescentaChave(QString &saida, const QString &ficha, int n, const Registro
     return true;
 }
 } // namespace
-
-void EsqueceLeiautes() {
-    Leiautes.clear();
-    EsqueceLeiautesDicionario();
-    EsqueceTamanhosRegistro();
-}
 
 namespace {
 PosicoesChave PosicoesDaChave(const QList<ColunaEsquema> &colunas) {
@@ -557,8 +550,8 @@ QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
 QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
                       int sequencia, QString espaco) {
     RotinaCorrente = RotinaRegistro;
-    const FichaGravada *gravada = LeiauteDaFicha(ficha);
-    return gravada ? MontaRegistro(gravada, ficha, registro, FimDaChave(sufixo), sequencia,
+    const std::shared_ptr<FichaGravada> gravada = LeiauteDaFicha(ficha);
+    return gravada ? MontaRegistro(gravada.get(), ficha, registro, FimDaChave(sufixo), sequencia,
                                    std::move(espaco))
                    : QString();
 }
@@ -568,14 +561,15 @@ bool Monta_FICHA_GERAL(const QString &ficha, const QList<RegistroTabela> &regist
     // The layout is found at the first row and kept for the others: nothing else is laid out
     // meanwhile.
     // Each record is laid out in the room of the one before; their keys end alike.
-    const FichaGravada *gravada = nullptr;
+    std::shared_ptr<FichaGravada> gravada;
     const QString fimChave = FimDaChave(sufixo);
     QString texto;
     for (const RegistroTabela &registro : registros) {
         RotinaCorrente = RotinaRegistro;
         if (!gravada && !(gravada = LeiauteDaFicha(ficha)))
             return false;
-        texto = MontaRegistro(gravada, ficha, registro, fimChave, sequencia, std::move(texto));
+        texto =
+            MontaRegistro(gravada.get(), ficha, registro, fimChave, sequencia, std::move(texto));
         if (texto.isEmpty() || !Grava_Registro_OVN(texto, tamanho))
             return false;
         ++sequencia;

@@ -7,9 +7,6 @@
 
 namespace zovi {
 
-// Forgets the sheet layouts read so far; they are kept while the same database is open.
-void EsqueceLeiautes();
-
 // The key of a sheet record: "R", the sheet number, the row's sub-key, the declaration's CNPJ,
 // situation and rectification flag, then the suffix.
 QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,

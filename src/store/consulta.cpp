@@ -39,6 +39,7 @@ struct TransacaoAberta {
     bool isoladas = false;
     bool perdida = false;
     quint64 falhasArquivo = 0; // FalhasDoArquivo() at BEGIN
+    quint64 avisos = 0;        // Avisos at BEGIN
 };
 
 // By connection; an entry stays where it is while the run lasts.
@@ -52,23 +53,31 @@ const QString TransacaoDesfeita =
     QStringLiteral("Transação desfeita: uma de suas etapas não foi concluída.");
 
 quint64 Geracao = 0; // changes whenever a connection's schema is forgotten
+quint64 Avisos = 0;  // changes sent to the listeners so far
+
+void Avisa(const Mudanca &mudanca) {
+    ++Avisos;
+    AvisaMudanca(mudanca);
+}
 
 // Tells the listeners that anything on the connection may have changed; its schema is read again.
 void AvisaConexao(const QSqlDatabase &db) {
     ++Geracao;
     esquemas.remove(db.connectionName());
-    AvisaMudanca({Mudanca::Alcance::Conexao, db.connectionName(), QString()});
+    Avisa({Mudanca::Alcance::Conexao, db.connectionName(), QString()});
 }
 
 // After a statement ran, or failed: what it may have changed. A command that changed no row
 // changed nothing (its triggers did not fire).
 void AvisaEscritas(const QSqlDatabase &db, const InstrucaoSqlite &instrucao, bool falhou) {
-    if (instrucao.MudaConexao())
+    // The builder's description of the schema is the schema.
+    if (instrucao.MudaConexao() ||
+        instrucao.TabelasEscritas().contains(QStringLiteral("ESQUEMA_COLUNAS")))
         AvisaConexao(db);
     else if (!instrucao.TabelasEscritas().isEmpty() &&
              (falhou || instrucao.EmUso() || instrucao.LinhasAlteradas() > 0))
         for (const QString &tabela : instrucao.TabelasEscritas())
-            AvisaMudanca({Mudanca::Alcance::Tabela, db.connectionName(), tabela});
+            Avisa({Mudanca::Alcance::Tabela, db.connectionName(), tabela});
 }
 
 // Whether a transaction of ours is open on the connection but SQLite no longer has it; when it
@@ -181,10 +190,12 @@ std::shared_ptr<InstrucaoSqlite> InstrucaoDoTexto(const QString &sql, const QSql
         Q_ASSERT_X(conexao.porTexto.isEmpty() && conexao.avulsas == 0, "InstrucaoDoTexto",
                    "connection closed without FechaConexao");
         conexao.porTexto.clear();
+        // Another opening the store did not tell of (EsqueceEsquema tells of its own and
+        // forgets the connection): what was read from the name's earlier one no longer holds.
+        if (conexao.banco)
+            AvisaConexao(db);
         conexao.banco = banco;
-        // Another opening: what was read from the name's earlier one no longer holds.
         AnotaEscritas(banco);
-        AvisaConexao(db);
     }
     const auto it = conexao.porTexto.constFind(sql);
     if (it != conexao.porTexto.constEnd()) {
@@ -301,8 +312,10 @@ bool ExecutaPontoSalvamento(const QSqlDatabase &db, const QString &sql,
 struct PontoSalvamento {
     QString salva, desfaz, libera;
 };
+// By depth, for the run; each stays where it is.
+std::vector<std::unique_ptr<const PontoSalvamento>> pontos;
+
 const PontoSalvamento &PontoDaProfundidade(int profundidade) {
-    static std::vector<std::unique_ptr<const PontoSalvamento>> pontos; // each stays where it is
     while (qsizetype(pontos.size()) <= profundidade) {
         const QString nome = "etapa" + QString::number(pontos.size());
         pontos.push_back(std::make_unique<const PontoSalvamento>(
@@ -407,9 +420,10 @@ struct InsercaoEmLote::Forma {
     QString textos[LinhasPorComando + 1]; // by count of rows, as first used
 };
 
+QHash<QString, std::shared_ptr<InsercaoEmLote::Forma>> InsercaoEmLote::formas;
+
 InsercaoEmLote::InsercaoEmLote(const QString &tabela, const QStringList &colunas)
     : colunas(colunas.size()) {
-    static QHash<QString, std::shared_ptr<Forma>> formas; // by table
     std::shared_ptr<Forma> &guardada = formas[tabela];
     if (!guardada || guardada->colunas != colunas)
         guardada = std::make_shared<Forma>(
@@ -513,6 +527,7 @@ Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {
         aberta.perdida = false;
         aberta.isoladas = etapas == Etapas::Isoladas;
         aberta.falhasArquivo = FalhasDoArquivo();
+        aberta.avisos = Avisos;
     } else if (aberta.isoladas || etapas == Etapas::Isoladas) {
         std::optional<ErroZovi> erro;
         if (!ExecutaPontoSalvamento(db, PontoDaProfundidade(aberta.profundidade).salva, &erro))
@@ -553,7 +568,9 @@ void Transacao::Desfaz() {
         db.rollback();
     aberta.falhou = false;
     aberta.perdida = false;
-    AvisaConexao(db);
+    // A transaction that changed nothing (a reading) leaves what was read from it standing.
+    if (aberta.avisos != Avisos)
+        AvisaConexao(db);
 }
 
 void Transacao::Confirma() {

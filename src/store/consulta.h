@@ -71,6 +71,8 @@ public:
 private:
     // The statements' texts for a table and its columns, made once for the run.
     struct Forma;
+    // By table, for the run: a table's texts are made again when other columns come.
+    static QHash<QString, std::shared_ptr<Forma>> formas;
     static constexpr int LinhasPorComando = 32;
     // The rows left for Conclui go in one statement of their count (each statement costs about
     // as much as a few rows; the texts of every count up to a full one are kept prepared).
@@ -111,22 +113,6 @@ void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
 // Changes whenever a schema is forgotten: what a caller built from the schema (statement texts,
 // column lists) holds while it stays the same for the same database.
 quint64 GeracaoEsquema();
-
-// What a caller built from the schema, by key: emptied whenever the schema generation changes.
-template <typename Chave, typename Valor> class GuardadosDoEsquema {
-public:
-    QHash<Chave, Valor> &Itens() {
-        if (geracao != GeracaoEsquema()) {
-            itens.clear();
-            geracao = GeracaoEsquema();
-        }
-        return itens;
-    }
-
-private:
-    QHash<Chave, Valor> itens;
-    quint64 geracao = GeracaoEsquema();
-};
 
 // Begins a transaction and rolls it back on destruction unless confirmed. A statement that fails
 // on the file may take the whole transaction with it (SQLite rolls it back): nothing more is then

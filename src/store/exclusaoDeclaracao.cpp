@@ -1,5 +1,6 @@
 #include "store/exclusaoDeclaracao.h"
 
+#include "store/avisosMudanca.h"
 #include "store/consulta.h"
 
 #include <QSqlQuery>
@@ -76,7 +77,7 @@ Exclusao ComandosDependentes() {
     return exclusao;
 }
 
-GuardadosDoEsquema<int, Exclusao> comandosGuardados;
+Guardados<int, Exclusao> comandosGuardados{TabelasLidas::Nenhuma()};
 } // namespace
 
 void ExcluiDeclaracao(qint64 In_Declaracao) {

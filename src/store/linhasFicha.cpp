@@ -1,5 +1,6 @@
 #include "store/linhasFicha.h"
 
+#include "store/avisosMudanca.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/indiceFichas.h"
@@ -74,9 +75,10 @@ struct ChavesGrade {
     QList<PapelChaveGrade> papeis;
 };
 
+Guardados<QString, ChavesGrade> ChavesDasGrades{TabelasLidas::Nenhuma()};
+
 ChavesGrade ChavesDaGrade(const QString &tabela, const QString &colunaPeriodo) {
-    static GuardadosDoEsquema<QString, ChavesGrade> guardadas;
-    auto &vistas = guardadas.Itens();
+    auto &vistas = ChavesDasGrades.Itens();
     const QString chave = tabela + u'|' + colunaPeriodo;
     auto it = vistas.constFind(chave);
     if (it == vistas.constEnd()) {

@@ -255,12 +255,13 @@ struct MascaraLida {
     MascaraNumero numero;
 };
 
-// A mask read and analysed, by its text, for the run: the analysis depends on the text alone,
-// and the program's masks are a few dozen texts. Nothing drops them; their addresses stay.
+// The masks read and analysed, by their text, for the run: the analysis depends on the text
+// alone, and the program's masks are a few dozen texts. Nothing drops them; their places stay.
+std::deque<MascaraLida> MascarasLidas;
+QHash<QString, const MascaraLida *> MascarasPorTexto;
+
 const MascaraLida &LidaDaMascara(const QString &mascara) {
-    static std::deque<MascaraLida> lidas;
-    static QHash<QString, const MascaraLida *> porTexto;
-    const MascaraLida *&lida = porTexto[mascara];
+    const MascaraLida *&lida = MascarasPorTexto[mascara];
     if (!lida) {
         MascaraLida nova;
         nova.elementos = LeMascara(mascara);
@@ -268,7 +269,7 @@ const MascaraLida &LidaDaMascara(const QString &mascara) {
                                    [](const Elemento &e) { return e.tipo == Tipo::Arroba; });
         if (!nova.ehTexto)
             nova.numero = AnalisaNumero(nova.elementos);
-        lida = &lidas.emplace_back(std::move(nova));
+        lida = &MascarasLidas.emplace_back(std::move(nova));
     }
     return *lida;
 }

@@ -21,7 +21,6 @@ protected:
         TesteComBase::SetUp();
         declaracao = teste::MontaDeclaracaoArquivo();
         AbreArquivoOVN();
-        EsqueceLeiautes();
     }
 
     void RecarregaDeclaracao() {
@@ -251,10 +250,9 @@ TEST_F(RegistrosTeste, LayoutsReadAtOnceMatchEachSheetsOwnQuery) {
     EXPECT_GT(fichas, 50);
     EXPECT_TRUE(SQLDicFichasDicLinhas("99Z")->linhas.isEmpty());
 
-    // A change of the dictionary is seen once the layouts are forgotten.
-    Executa("UPDATE DIC_LINHAS SET Nu_Tamanho = 77 WHERE Nu_Ficha = '43'");
+    // A change of the dictionary is seen at once: the layouts read are dropped by its write.
     EXPECT_NE(SQLDicFichasDicLinhas("43")->linhas.first().Nu_Tamanho, 77);
-    EsqueceLeiautes();
+    Executa("UPDATE DIC_LINHAS SET Nu_Tamanho = 77 WHERE Nu_Ficha = '43'");
     EXPECT_EQ(SQLDicFichasDicLinhas("43")->linhas.first().Nu_Tamanho, 77);
 }
 

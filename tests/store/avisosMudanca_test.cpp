@@ -117,6 +117,13 @@ TEST_F(AvisosMudanca, CadaEscritaDerrubaOQueFoiLidoDoQueMudou) {
              enche();
          },
          Todos},
+        {"transação de leitura desfeita",
+         [](auto enche) {
+             Transacao transacao;
+             ValorUnico("SELECT count(*) FROM aviso_a");
+             enche();
+         },
+         {}},
         {"etapa isolada desfeita",
          [](auto enche) {
              Transacao transacao(BaseDados, Transacao::Etapas::Isoladas);

@@ -49,7 +49,6 @@ protected:
             meses.append(QString("Linha_%1 INTEGER").arg(m, 2, 10, QLatin1Char('0')));
         GaranteTabela("PJ_INFORMACOES_PAES",
                       dono + ", In_Trimestre INTEGER, In_Coluna INTEGER, " + meses.join(", "));
-        EsqueceEsquema();
 
         RegDeclaracao = TypeDeclaracao();
         RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
@@ -154,7 +153,6 @@ TEST_F(LinhasFicha, GruposEFichasDoIndice) {
 TEST_F(LinhasFicha, FichasDaMesmaTabelaNaOrdemDoIndice) {
     Executa("CREATE TABLE TESTE_MENSAL_FICHAS (In_Declaracao INTEGER, In_Ficha TEXT, In_Mes "
             "INTEGER, In_Coluna INTEGER, Linha_01 INTEGER DEFAULT 0)");
-    EsqueceEsquema();
     RegDeclaracao.In_Forma_Apuracao = "2";
     RegDeclaracao.In_Trimestres_Real = "1001";
     struct Ficha {

@@ -63,7 +63,6 @@ void InsereLinhasDeTrabalho(qint64 chave) {
 
 void GaranteTabela(const QString &nome, const QString &definicao) {
     Executa("CREATE TABLE IF NOT EXISTS " + nome + " (" + definicao + ")");
-    EsqueceEsquema();
 }
 
 } // namespace zovi::teste

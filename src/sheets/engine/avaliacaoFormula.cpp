@@ -304,6 +304,9 @@ std::optional<Moeda> NumeroDaCelula(int linha, int colunaGrade) {
     return NumeroDoTexto(std::as_const(ArrayGrid)(linha, colunaGrade));
 }
 
+// Compiled formulas by text, for the run: the compiled form depends on the text alone, and the
+// formulas of the dictionary and of the line rules are a few hundred texts. Nothing drops them.
+QHash<QString, std::shared_ptr<const FormulaCompilada>> compiladas;
 } // namespace
 
 Moeda ValorDoItem(int item, int colunaGrade) {
@@ -335,9 +338,6 @@ Moeda ArredondaPelaMascara(Moeda valor, int linha, int colunaGrade) {
 }
 
 const FormulaCompilada &Compila_Formula(const QString &formula) {
-    // By text, for the run: the compiled form depends on the text alone, and the formulas of
-    // the dictionary and of the line rules are a few hundred texts. Nothing drops them.
-    static QHash<QString, std::shared_ptr<const FormulaCompilada>> compiladas;
     auto it = compiladas.constFind(formula);
     if (it == compiladas.constEnd())
         it = compiladas.insert(formula,

@@ -3,6 +3,7 @@
 #include "sheets/engine/avaliacaoFormula.h"
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/estadoFicha.h"
+#include "store/avisosMudanca.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
@@ -70,12 +71,11 @@ LinhaFicha LeLinha(const LinhaConsulta &q) {
 }
 
 // The lines of a sheet and presentation as DIC_LINHAS holds them, by sheet and presentation.
-// The dictionary ships with the database and never changes while it stays open: each sheet's
-// lines are read once per database opened (GuardadosDoEsquema drops them when the schema is
-// read again, as opening a database does).
+// Each sheet's lines are read once, until DIC_LINHAS or the connection changes.
+Guardados<QPair<QString, int>, QList<LinhaFicha>> LinhasLidas{{"DIC_LINHAS"}};
+
 const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoApresentacao) {
-    static GuardadosDoEsquema<QPair<QString, int>, QList<LinhaFicha>> guardadas;
-    auto &lidas = guardadas.Itens();
+    auto &lidas = LinhasLidas.Itens();
     const QPair<QString, int> chave{ficha, tipoApresentacao};
     auto it = lidas.constFind(chave);
     if (it == lidas.constEnd()) {

@@ -1,6 +1,7 @@
 #include "sheets/engine/leiturasFichas.h"
 
 #include "sheets/engine/transportesFicha.h" // TrimestreDosRegistros
+#include "store/avisosMudanca.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
@@ -94,12 +95,16 @@ std::shared_ptr<const TabelaLida> DescreveTabela(const QString &tabela) {
     return lida;
 }
 
-// The reading of each sheet's table, made once per database opened: it follows the dictionary
-// and the schema, which are read again when the database is opened again.
+// The reading of each sheet's table, by sheet and by table: it follows the dictionary and the
+// schema.
+Guardados<QString, std::shared_ptr<const TabelaLida>> LeiturasPorFicha{
+    {"DIC_FICHAS", "DIC_LINHAS"}};
+Guardados<QString, std::shared_ptr<const TabelaLida>> LeiturasPorTabela{
+    {"DIC_FICHAS", "DIC_LINHAS"}};
+
 const TabelaLida &TabelaDaFicha(const QString &ficha) {
-    static GuardadosDoEsquema<QString, std::shared_ptr<const TabelaLida>> fichas, tabelas;
-    auto &porFicha = fichas.Itens();
-    auto &porTabela = tabelas.Itens();
+    auto &porFicha = LeiturasPorFicha.Itens();
+    auto &porTabela = LeiturasPorTabela.Itens();
     auto it = porFicha.constFind(ficha);
     if (it == porFicha.constEnd()) {
         const QString tabela = ConsultaDicionarioFicha(ficha, ValorFicha::No_Tabela).toString();
@@ -136,10 +141,8 @@ size_t qHash(const ChaveRegistro &c, size_t semente = 0) {
 // The rows of a group by their key, each the fields as selected.
 using GrupoLido = QHash<ChaveRegistro, QList<QVariant>>;
 
-// The groups kept, by upper-case table name and group, while a scope is open; a save of the
-// table drops its groups (EsqueceLeiturasDaTabela), the outermost scope's end drops them all.
-int escoposAbertos = 0;
-QHash<QString, QHash<ChaveGrupo, GrupoLido>> gruposGuardados;
+// The groups read, by upper-case table name and group: a write of the table drops its own.
+GuardadosPorTabela<QHash<ChaveGrupo, GrupoLido>> GruposLidos;
 
 bool ChaveInteira(const QVariant &valor) {
     const int tipo = valor.typeId();
@@ -196,17 +199,13 @@ Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int per
         chave.mes = periodo;
 
     const ChaveGrupo grupo{fichaDoGrupo, declaracao};
-    GrupoLido lido;
-    const GrupoLido *grupoLido = &lido;
-    if (escoposAbertos > 0) {
-        auto &daTabela = gruposGuardados[tabela.nome];
-        auto it = daTabela.constFind(grupo);
-        if (it == daTabela.constEnd())
-            it = daTabela.insert(grupo, LeGrupo(tabela, grupo));
-        grupoLido = &*it;
-    } else {
-        lido = LeGrupo(tabela, grupo);
+    auto &daTabela = GruposLidos.Itens()[tabela.nome];
+    auto lido = daTabela.constFind(grupo);
+    if (lido == daTabela.constEnd()) {
+        GrupoLido novo = LeGrupo(tabela, grupo);
+        lido = GruposLidos.Itens()[tabela.nome].insert(grupo, std::move(novo));
     }
+    const GrupoLido *grupoLido = &*lido;
     const auto registro = grupoLido->constFind(chave);
     if (registro == grupoLido->constEnd())
         return Moeda();
@@ -228,21 +227,6 @@ Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int per
 RegistrosLidos::RegistrosLidos(const QString &sql, const QVariantList &valores) {
     PercorreConsulta(sql, valores,
                      [this](const LinhaConsulta &q) { registros.append(q.record()); });
-}
-
-EscopoLeiturasFichas::EscopoLeiturasFichas() {
-    ++escoposAbertos;
-}
-
-EscopoLeiturasFichas::~EscopoLeiturasFichas() {
-    Q_ASSERT(escoposAbertos > 0);
-    if (--escoposAbertos == 0)
-        gruposGuardados.clear();
-}
-
-void EsqueceLeiturasDaTabela(const QString &tabela) {
-    if (!gruposGuardados.isEmpty())
-        gruposGuardados.remove(tabela.toUpper());
 }
 
 } // namespace zovi

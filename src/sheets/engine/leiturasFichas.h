@@ -34,16 +34,4 @@ private:
     qsizetype atual = -1;
 };
 
-// Keeps the rows read while it lives; scopes nest, the outermost one forgets them at its end.
-class EscopoLeiturasFichas {
-public:
-    EscopoLeiturasFichas();
-    ~EscopoLeiturasFichas();
-    EscopoLeiturasFichas(const EscopoLeiturasFichas &) = delete;
-    EscopoLeiturasFichas &operator=(const EscopoLeiturasFichas &) = delete;
-};
-
-// The table was written: its kept rows are read again when next asked for.
-void EsqueceLeiturasDaTabela(const QString &tabela);
-
 } // namespace zovi

@@ -76,8 +76,6 @@ bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso) {
 void PercorreFichas(PercursoFichas percurso, const std::function<void(const QString &)> &trata,
                     const std::function<void(int)> &avanca) {
     const QVariantList declaracao = {RegDeclaracao.In_Declaracao};
-    // Each stored row that transports read is read once in the walk; a save forgets its table.
-    EscopoLeiturasFichas leituras;
     for (const auto &entrada : IndiceFichas) {
         const QString ficha = entrada[IndiceFicha::Ficha];
         if (ficha.isEmpty())

@@ -7,6 +7,7 @@
 #include "sheets/engine/leiturasFichas.h"
 #include "sheets/engine/regrasLinhas.h"
 #include "sheets/engine/totaisFicha.h"
+#include "store/avisosMudanca.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
@@ -232,10 +233,11 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
     return t;
 }
 
-// The table of a sheet by the dictionary's name of it, kept while the schema stays the same.
+// The table of a sheet by the dictionary's name of it, built from the schema.
+Guardados<QString, std::shared_ptr<const TabelaFicha>> TabelasFichas{TabelasLidas::Nenhuma()};
+
 std::shared_ptr<const TabelaFicha> TabelaFichaDe(const QString &noTabela) {
-    static GuardadosDoEsquema<QString, std::shared_ptr<const TabelaFicha>> guardadas;
-    auto &tabelas = guardadas.Itens();
+    auto &tabelas = TabelasFichas.Itens();
     auto it = tabelas.constFind(noTabela);
     if (it == tabelas.constEnd())
         it = tabelas.insert(noTabela, DescreveTabela(noTabela));
@@ -673,18 +675,9 @@ bool Grava_Ficha(const QString &ficha) {
         linhasCarregadas.tabela == descrita && linhasCarregadas.selecao == selecao.valores;
     const LinhasDaFicha guardadas = mesmasLinhas ? linhasCarregadas : LinhasDaFicha{};
 
-    // Rows of the table kept for transports are read again after each write, and after a
-    // save that rolls back.
-    const auto esqueceLidos = [&tabela] { EsqueceLeiturasDaTabela(tabela.tabela); };
-    struct Esquece {
-        const decltype(esqueceLidos) &esquece;
-        ~Esquece() { esquece(); }
-    } esquece{esqueceLidos};
     Transacao transacao;
-    if (!mesmasLinhas) {
+    if (!mesmasLinhas)
         ExecutaComando(tabela.exclusao, selecao.valores);
-        esqueceLidos();
-    }
     const bool ficha25 = ficha == u"25";
     const bool formaCalculo = ficha == u"11" || ficha == u"16";
     const bool ficha56A = ficha == u"56A";
@@ -729,19 +722,15 @@ bool Grava_Ficha(const QString &ficha) {
         const qsizetype k = gravadas.rowids.size();
         if (k < guardadas.rowids.size()) {
             qint64 rowid = guardadas.rowids[k];
-            if (AtualizaLinha(tabela, rowid, guardadas.valores[k], linha))
-                esqueceLidos();
+            AtualizaLinha(tabela, rowid, guardadas.valores[k], linha);
             gravadas.rowids.append(rowid);
         } else {
             gravadas.rowids.append(InsereLinha(tabela, linha));
-            esqueceLidos();
         }
         gravadas.valores.append(std::move(linha));
     }
-    for (qsizetype k = gravadas.rowids.size(); k < guardadas.rowids.size(); ++k) {
+    for (qsizetype k = gravadas.rowids.size(); k < guardadas.rowids.size(); ++k)
         ExecutaComando(tabela.exclusaoLinha, {guardadas.rowids[k]});
-        esqueceLidos();
-    }
     GravaTransportes(ficha);
     transacao.Confirma();
     linhasCarregadas = std::move(gravadas);

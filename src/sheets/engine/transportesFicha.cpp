@@ -50,8 +50,6 @@ Moeda Valor_Transporte_Linha(int linha, int colunaValor, int periodo, int item, 
 void Calcula_Transportes_Ficha(const QString &ficha) {
     if (RegDeclaracao.In_Situacao_Declaracao == "1" && !ficha.startsWith(u"06"))
         return;
-    // The stored sheets do not change while it runs: each row is read once.
-    EscopoLeiturasFichas leituras;
     try {
         for (int n = 1; n <= std::min(QtdColunasValor, MaxColunasValor); ++n) {
             // A grid column's value column and period are the same for every line: found once.

@@ -95,9 +95,11 @@ QString FormataCelula(const QString &valor, const QString &mascara) {
     return FormataMascara(valor, mascara).trimmed() + ' ';
 }
 
+// The column recalculation the screens install (DefineRecalculoColuna).
+RecalculoColuna RecalculoInstalado;
+
 RecalculoColuna &Recalculo() {
-    static RecalculoColuna recalculo;
-    return recalculo;
+    return RecalculoInstalado;
 }
 
 } // namespace

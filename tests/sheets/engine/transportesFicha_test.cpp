@@ -432,9 +432,9 @@ TEST_F(TransportesFicha, CelulaDeOutraFicha) {
     EXPECT_THROW(Le_Celula_Outra_Ficha("F06A  I99C1", 1), ErroZovi);
 }
 
-// Within a walk (a reading scope) the rows of another sheet are read once; a save of that
-// sheet makes the next read fresh, and outside any scope every read is.
-TEST_F(TransportesFicha, LeiturasGuardadasNoPercursoAteAGravacaoDaFicha) {
+// The rows of another sheet are read once and kept until their table is written: by a save of
+// that sheet or by any other write.
+TEST_F(TransportesFicha, LeiturasGuardadasAteAGravacaoDaFicha) {
     Recomeca();
     Poe({"06A", 53, 1, 1, "10"});
     const auto gravado = [] {
@@ -443,17 +443,14 @@ TEST_F(TransportesFicha, LeiturasGuardadasNoPercursoAteAGravacaoDaFicha) {
                        "In_Ficha = '06A' AND In_Trimestre = ? AND In_Coluna = 1",
                        {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(1)}));
     };
-    {
-        EscopoLeiturasFichas leituras;
-        EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
-        Poe({"06A", 53, 1, 1, "20"});
-        EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
-        // The build of 06A ends with its save, which rewrites line 53 of its rows.
-        Monta_Ficha_Oculta("06A", ApresentacaoTela);
-        ASSERT_EQ(FichaCarregada, "06A");
-        ASSERT_NE(gravado(), M("10"));
-        EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), gravado());
-    }
+    EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
+    Poe({"06A", 53, 1, 1, "20"});
+    EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("20"));
+    // The build of 06A ends with its save, which rewrites line 53 of its rows.
+    Monta_Ficha_Oculta("06A", ApresentacaoTela);
+    ASSERT_EQ(FichaCarregada, "06A");
+    ASSERT_NE(gravado(), M("20"));
+    EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), gravado());
     ExecutaComando("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_53 = ? WHERE In_Declaracao = ?",
                    {M("40").ParaVariant(), RegDeclaracao.In_Declaracao});
     EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("40"));

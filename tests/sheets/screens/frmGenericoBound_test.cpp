@@ -343,7 +343,6 @@ TEST_F(TesteBound, TotalZeroDeixaORodapeVazioEOrdemSoComN) {
     ExecutaComando("ALTER TABLE PJ_IR_FONTE DROP COLUMN N");
     ExecutaComando(
         "DELETE FROM ESQUEMA_COLUNAS WHERE No_Tabela = 'PJ_IR_FONTE' AND No_Coluna = 'N'");
-    EsqueceEsquema();
     Abre("53");
     EXPECT_FALSE(ConfigBoundAtual.TemColunaOrdem);
     for (int c = 0; c < modelo->columnCount(); ++c)
