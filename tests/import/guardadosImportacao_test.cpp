@@ -68,7 +68,7 @@ TEST_F(GuardadosImportacao, KeptValuesAreRebuiltAfterAWriteAndAfterAnotherFile) 
         Cria();
         c.guarda();
         EXPECT_FALSE(c.le());
-        EXPECT_FALSE(c.le());
+        EXPECT_FALSE(c.le()); // now from the kept value
         c.escreve();
         EXPECT_TRUE(c.le()) << "after a write";
 
