@@ -180,9 +180,9 @@ qsizetype UltimaAchada = 0;
 
 void EsqueceRespostas(const QString &tabela);
 
-// What the store's notice drops of the answers: a table's when it is written (but for the row
-// an InsercaoAnotada adds, which AnotaLinhaImportada tells), every one when the connection
-// changes (a record's step undone among them), then when next asked for.
+// What the store's notice drops of the answers: a table's when it is written (but under an
+// EscritaAnotada: a row AnotaLinhaImportada tells, or a column no question reads), every one when
+// the connection changes (a record's step undone among them), then when next asked for.
 class AvisosRespostas final : public OuvinteMudancas {
 public:
     void Mudou(const Mudanca &mudanca) override {
@@ -194,7 +194,7 @@ public:
     // Whether the answers were dropped with the connection since last asked.
     bool Descartadas() { return std::exchange(descartadas, false); }
 
-    QString anotada; // upper case, while an InsercaoAnotada lives
+    QString anotada; // upper case, while an EscritaAnotada lives
 
 private:
     bool descartadas = false;
@@ -357,11 +357,11 @@ void EsqueceRespostas(const QString &tabela) {
 }
 } // namespace
 
-InsercaoAnotada::InsercaoAnotada(const QString &tabela) {
+EscritaAnotada::EscritaAnotada(const QString &tabela) {
     Avisos.anotada = tabela.toUpper();
 }
 
-InsercaoAnotada::~InsercaoAnotada() {
+EscritaAnotada::~EscritaAnotada() {
     Avisos.anotada.clear();
 }
 

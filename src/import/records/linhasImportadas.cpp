@@ -472,7 +472,7 @@ qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) 
     // (AnotaLinhaImportada) instead.
     qint64 chave = 0;
     {
-        const InsercaoAnotada anotada(instrucoes.maiuscula);
+        const EscritaAnotada anotada(instrucoes.maiuscula);
         chave = ExecutaInsercao(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
     }
     AnotaLinhaImportada(tabela, linha);
