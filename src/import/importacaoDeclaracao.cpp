@@ -43,12 +43,13 @@ QHash<QString, LeitorRegistro> Leitores;
 // The program's own readers, which an empty function given to DefineLeitorRegistro restores.
 QHash<QString, LeitorRegistro> LeitoresPadrao;
 bool InstalandoPadrao = false;
+// The program's readers are installed at the first use of the table, and kept for the program.
+bool LeitoresInstalados = false;
 
 void GaranteLeitores() {
-    static bool instalados = false;
-    if (instalados)
+    if (LeitoresInstalados)
         return;
-    instalados = true;
+    LeitoresInstalados = true;
     InstalandoPadrao = true;
     InstalaLeitoresPeriodo();
     InstalaLeitoresLista();
@@ -107,8 +108,8 @@ void SaltaComErro(int indice, const QString &codigo) {
     grava_erro(AvisoImportacao, SequenciaRegistro, TipoRegistro, 1, codigo);
 }
 
-// What the dispatch of one record asks of the loop.
-enum class Seguimento { Continua, Para, Termina };
+// What the dispatch of one record asks of the loop (Repete: a failed record read again).
+enum class Seguimento { Continua, Para, Termina, Repete };
 
 Seguimento Despacha() {
     const QString tipo = TipoRegistro;
@@ -265,30 +266,43 @@ void ConfirmaFase(std::unique_ptr<Transacao> &transacao) {
     transacao.reset();
 }
 
+// The closing recalculation of the imported declaration, its net profit with it.
+void RecalculaDeclaracaoImportada() {
+    // A sheet whose save fails loses only that save.
+    Transacao recalculo(BaseDados, Transacao::Etapas::Isoladas);
+    RecalculandoDeclaracao = true;
+    int gravar = 0;
+    Recalcula_Declaracao(gravar);
+    Atualiza_Lucro_Liquido_LE(IdDeclaracaoImportada);
+    RecalculandoDeclaracao = false;
+    recalculo.Confirma();
+}
+
+// The declaration the import replaces goes, the new one marked as done with it.
+void ExcluiDeclaracaoSubstituida() {
+    if (IdDeclaracaoSubstituida == 0)
+        return;
+    ExecutaComando("UPDATE DECLARACAO SET In_Operacao = ? WHERE In_Declaracao = ?",
+                   {OperacaoConcluida, IdDeclaracaoImportada});
+    ExcluiDeclaracao(IdDeclaracaoSubstituida);
+}
+
+// The imported declaration is listed as any other.
+void ListaDeclaracaoImportada() {
+    ExecutaComando(
+        "UPDATE DECLARACAO SET In_Operacao = ?, In_Decla_Excluida = 0 WHERE In_Declaracao = ?",
+        {OperacaoNormal, IdDeclaracaoImportada});
+}
+
 void Finaliza() {
     // Runs inside the record phase's transaction, as one step of it: the new row is recalculated
     // while still unlisted, then the markers change with it, all under the phase's one commit.
     // A failure undoes only this step and leaves the import as the record phase made it, for
     // the start-up repair.
     Transacao transacao;
-    {
-        // A sheet whose save fails loses only that save.
-        Transacao recalculo(BaseDados, Transacao::Etapas::Isoladas);
-        RecalculandoDeclaracao = true;
-        int gravar = 0;
-        Recalcula_Declaracao(gravar);
-        Atualiza_Lucro_Liquido_LE(IdDeclaracaoImportada);
-        RecalculandoDeclaracao = false;
-        recalculo.Confirma();
-    }
-    if (IdDeclaracaoSubstituida != 0) {
-        ExecutaComando("UPDATE DECLARACAO SET In_Operacao = ? WHERE In_Declaracao = ?",
-                       {OperacaoConcluida, IdDeclaracaoImportada});
-        ExcluiDeclaracao(IdDeclaracaoSubstituida);
-    }
-    ExecutaComando(
-        "UPDATE DECLARACAO SET In_Operacao = ?, In_Decla_Excluida = 0 WHERE In_Declaracao = ?",
-        {OperacaoNormal, IdDeclaracaoImportada});
+    RecalculaDeclaracaoImportada();
+    ExcluiDeclaracaoSubstituida();
+    ListaDeclaracaoImportada();
     transacao.Confirma();
 }
 
@@ -351,21 +365,18 @@ bool LerHeader() {
     return !ImportacaoRejeitada;
 }
 
-void LerDisquete() {
-    OperacaoCorrente = QString::fromUtf8("Importação");
-    RotinaCorrente = "(LerDisquete)";
-    PosicaoUltimoRegistro = 0;
-    ArquivoImportacaoAberto = false;
-    ConteudoImportacao.clear();
-    const auto fecha = [] {
-        ConteudoImportacao.clear();
-        ArquivoImportacaoAberto = false;
-    };
+namespace {
 
+void FechaArquivoImportacao() {
+    ConteudoImportacao.clear();
+    ArquivoImportacaoAberto = false;
+}
+
+// The reading state of a new import, the panel shown empty.
+void PreparaImportacao() {
+    PosicaoUltimoRegistro = 0;
+    FechaArquivoImportacao();
     LimpaDeclaracaoCorrente();
-    // What an earlier import kept of the tables and their statements is built again.
-    EsqueceInstrucoesImportacao();
-    EsqueceTabelasCodigos();
     Atualiza_Pic();
     Progride(0);
     IdDeclaracaoImportada = 0;
@@ -380,39 +391,30 @@ void LerDisquete() {
     SequenciaPai = 0;
     MarcaEstabelecimento.clear();
     OrdensFichas.clear();
+}
 
-    if (!QFileInfo(CaminhoImportacao).isFile()) {
-        ExibeMensagem("991100", Caixa::Critico);
-        return;
-    }
-    if (!AbreArquivoImportacao(CaminhoImportacao)) {
-        ExibeMensagem("901101", Caixa::Critico);
-        fecha();
-        return;
-    }
-
+// The frame of a declaration file: the product's name, one header, a first record, and the
+// content as the writer left it. A refusal shows its message and gives False.
+bool ConfereMolduraArquivo() {
     PosicaoArquivo = 1;
     SiglaArquivo = QString::fromLatin1(LeBytes(1, 8));
     if (SiglaArquivo.trimmed() != SiglaProduto) {
         ImportacaoRejeitada = true;
         ExibeMensagem("900001", Caixa::Critico);
-        fecha();
-        return;
+        return false;
     }
     PosicaoArquivo = PosicaoSegundaLinha;
     if (Obtem_Tipo().trimmed() == "ZOV") {
         ImportacaoRejeitada = true;
         ExibeMensagem("900012", Caixa::Critico);
-        fecha();
-        return;
+        return false;
     }
     PosicaoArquivo = 1;
     FimArquivoImportacao = false;
     TipoRegistro = QString::fromLatin1(LeBytes(1, 3));
     if (FimArquivoImportacao) {
         ExibeMensagem("001111", Caixa::Critico);
-        fecha();
-        return;
+        return false;
     }
     // A file cut short or changed anywhere after it was written is refused whole, before
     // anything is written: read as far as it goes, it would replace a declaration with part of
@@ -420,83 +422,126 @@ void LerDisquete() {
     if (!ConfereConteudoDeclaracao(ConteudoImportacao)) {
         ImportacaoRejeitada = true;
         ExibeMensagem("900004", Caixa::Critico);
-        fecha();
-        return;
+        return false;
     }
+    return true;
+}
 
-    if (!RepeteComTratamento([] {
-            ExcluiErrosImportacao(RegDeclaracao.In_Declaracao);
-            return true;
-        })) {
-        fecha();
-        return;
+// Opens CaminhoImportacao and checks its frame; False (the message shown, the file closed)
+// when it is refused.
+bool AbreEConfereArquivo() {
+    if (!QFileInfo(CaminhoImportacao).isFile()) {
+        ExibeMensagem("991100", Caixa::Critico);
+        return false;
     }
-    SequenciaRegistro = 0;
-    // The record phase is one transaction, committed at its end and at every stop; each
-    // record is a step of it that a failure undoes alone.
-    auto transacao = std::make_unique<Transacao>(BaseDados, Transacao::Etapas::Isoladas);
-    const auto para = [&] {
-        EscreveChavesTXT();
-        ConfirmaFase(transacao);
-        fecha();
-        PonteiroPadrao();
-    };
-    // The keys of the last import go with the phase's first step, under its commit.
-    if (!RepeteComTratamento([] {
-            EsqueceChavesTXT();
-            return true;
-        })) {
-        para();
-        return;
+    if (!AbreArquivoImportacao(CaminhoImportacao)) {
+        ExibeMensagem("901101", Caixa::Critico);
+        FechaArquivoImportacao();
+        return false;
     }
+    if (!ConfereMolduraArquivo()) {
+        FechaArquivoImportacao();
+        return false;
+    }
+    return true;
+}
 
+// The error rows of the current declaration's last import go; False when given up.
+bool ExcluiErrosAnteriores() {
+    return RepeteComTratamento([] {
+               ExcluiErrosImportacao(RegDeclaracao.In_Declaracao);
+               return true;
+           })
+        .has_value();
+}
+
+// The keys of the last import go with the record phase's first step, under its commit; False
+// when given up.
+bool ExcluiChavesAnteriores() {
+    return RepeteComTratamento([] {
+               ExcluiChavesTXT();
+               return true;
+           })
+        .has_value();
+}
+
+// Stops the record phase: the held keys written, the phase committed, the file closed.
+void ParaFase(std::unique_ptr<Transacao> &fase) {
+    EscreveChavesTXT();
+    ConfirmaFase(fase);
+    FechaArquivoImportacao();
+    PonteiroPadrao();
+}
+
+// What is shown and reset before each record.
+void PreparaRegistro() {
+    PonteiroAmpulheta();
+    RegistroValido = true;
+    Progride(std::min(SequenciaRegistro / 4, ProgressoMaximo));
+    TipoRegistroPIS = TipoPISVazio;
+}
+
+// Reads one record as one step of the record phase. A failed step is undone with the record's
+// rows (the store's notice of the undo drops what the readers kept of the tables); on Retry the
+// record is read again from its start (Repete), otherwise the reading stops.
+Seguimento LeRegistroNaEtapa(CopiaGuardada<TypeDeclaracao> &declaracaoGuardada,
+                             CopiaGuardada<TypeEstabelecimento> &estabelecimentoGuardado) {
+    const EstadoRegistro antes(declaracaoGuardada, estabelecimentoGuardado);
+    try {
+        Transacao registro;
+        const Seguimento seguimento = Despacha();
+        registro.Confirma();
+        return seguimento;
+    } catch (const ErroZovi &erro) {
+        RestauraChavesRetidas(antes.chaves);
+        if (TrataErroImportacao(erro) != 1)
+            return Seguimento::Para;
+        antes.Restaura();
+        return Seguimento::Repete;
+    }
+}
+
+// Moves to the next record's type; False at the end of what is read.
+bool PassaAoProximoRegistro() {
+    PosicaoUltimoRegistro = PosicaoArquivo;
+    if (PosicaoArquivo >= PosicaoFimLeitura)
+        return false;
+    TipoRegistro = Obtem_Tipo();
+    if (SequenciaRegistro == 1 && TipoRegistro != "R01")
+        TipoRegistro = TipoRegistroTrailer;
+    PonteiroPadrao();
+    return true;
+}
+
+// Reads the records up to the trailer and writes the held keys; False when the reading stopped
+// before it (the phase is then committed and the file closed).
+bool LeRegistrosDoArquivo(std::unique_ptr<Transacao> &fase) {
     // The checks keep the store's answers while the records are read, and only then.
     auto respostas = std::make_optional<LeituraComRespostasGuardadas>();
     auto chaves = std::make_optional<GravacaoChavesAdiada>();
     CopiaGuardada<TypeDeclaracao> declaracaoGuardada;
     CopiaGuardada<TypeEstabelecimento> estabelecimentoGuardado;
     while (!FimArquivoImportacao) {
-        PonteiroAmpulheta();
-        RegistroValido = true;
-        Progride(std::min(SequenciaRegistro / 4, ProgressoMaximo));
-        TipoRegistroPIS = TipoPISVazio;
-        Seguimento seguimento = Seguimento::Continua;
-        const EstadoRegistro antes(declaracaoGuardada, estabelecimentoGuardado);
-        try {
-            Transacao registro;
-            seguimento = Despacha();
-            registro.Confirma();
-        } catch (const ErroZovi &erro) {
-            // The record's rows are undone with its step; Retry reads it again once.
-            EsqueceLinhasLidas();
-            RestauraChavesRetidas(antes.chaves);
-            if (TrataErroImportacao(erro) != 1) {
-                para();
-                return;
-            }
-            antes.Restaura();
+        PreparaRegistro();
+        const Seguimento seguimento =
+            LeRegistroNaEtapa(declaracaoGuardada, estabelecimentoGuardado);
+        if (seguimento == Seguimento::Repete)
             continue;
-        }
-        if (seguimento == Seguimento::Para) {
-            para();
-            return;
-        }
         if (seguimento == Seguimento::Termina)
             break;
-        PosicaoUltimoRegistro = PosicaoArquivo;
-        if (PosicaoArquivo >= PosicaoFimLeitura) {
-            para();
-            return;
+        if (seguimento == Seguimento::Para || !PassaAoProximoRegistro()) {
+            ParaFase(fase);
+            return false;
         }
-        TipoRegistro = Obtem_Tipo();
-        if (SequenciaRegistro == 1 && TipoRegistro != "R01")
-            TipoRegistro = TipoRegistroTrailer;
-        PonteiroPadrao();
     }
-
     respostas.reset();
     EscreveChavesTXT();
     chaves.reset();
+    return true;
+}
+
+// A file read without a header or an R01 is not imported.
+void ConfereHeaderER01() {
     RotinaCorrente = "(LerDisquete)";
     PonteiroPadrao();
     if (!HeaderLido) {
@@ -508,25 +553,57 @@ void LerDisquete() {
         ExibeMensagem("900002", Caixa::Critico);
         ImportacaoValida = false;
     }
-    Progride(ProgressoFinalizacao);
-    fecha();
+}
 
-    // A valid import is finished before the phase commits, so that the records, their
-    // recalculation and the markers reach the disk together.
-    const bool finalizada = ImportacaoValida && RepeteComTratamento([] {
-                                Finaliza();
-                                return true;
-                            });
-    const bool valida = ImportacaoValida;
-    ConfirmaFase(transacao);
-    if (valida && !finalizada)
-        return;
+void MostraResultado() {
     if (ImportacaoValida) {
         Progride(ProgressoMaximo);
         ExibeMensagem("900005", Caixa::Informacao);
     } else {
         ExibeMensagem("900006", Caixa::Critico);
     }
+}
+
+// A valid import is finished before the phase commits, so that the records, their
+// recalculation and the markers reach the disk together. A failed finish shows no end message.
+void ConcluiImportacao(std::unique_ptr<Transacao> &fase) {
+    const bool finalizada = ImportacaoValida && RepeteComTratamento([] {
+                                Finaliza();
+                                return true;
+                            });
+    const bool valida = ImportacaoValida;
+    ConfirmaFase(fase);
+    if (valida && !finalizada)
+        return;
+    MostraResultado();
+}
+
+} // namespace
+
+void LerDisquete() {
+    OperacaoCorrente = QString::fromUtf8("Importação");
+    RotinaCorrente = "(LerDisquete)";
+    PreparaImportacao();
+    if (!AbreEConfereArquivo())
+        return;
+    if (!ExcluiErrosAnteriores()) {
+        FechaArquivoImportacao();
+        return;
+    }
+    SequenciaRegistro = 0;
+    // The record phase is one transaction, committed at its end and at every stop; each
+    // record is a step of it that a failure undoes alone.
+    auto fase = std::make_unique<Transacao>(BaseDados, Transacao::Etapas::Isoladas);
+    if (!ExcluiChavesAnteriores()) {
+        ParaFase(fase);
+        return;
+    }
+    if (!LeRegistrosDoArquivo(fase))
+        return;
+    ConfereHeaderER01();
+    Progride(ProgressoFinalizacao);
+    FechaArquivoImportacao();
+    ConcluiImportacao(fase);
 }
 
 } // namespace zovi

@@ -5,7 +5,6 @@
 #include "fileformat/estadoLeitura.h"
 #include "fileformat/valoresControle.h"
 #include "import/checks/criticaR01.h"
-#include "import/checks/respostasGuardadas.h"
 #include "import/errosImportacao.h"
 #include "import/importacaoDeclaracao.h"
 #include "import/records/leituraRegistros.h"
@@ -217,8 +216,6 @@ QString TrimestresArbitramentoR01(const QString &forma, const QString &indicador
 
 void LerR01() {
     RotinaCorrente = "(LerR01)";
-    // A new declaration: nothing kept about the rows of another stands.
-    EsqueceRespostasGuardadas();
     IdDeclaracaoSubstituida = 0;
     const QString resto = LeRestoLinha(PosicaoArquivo + 3);
     RegR01 = (QString::fromLatin1(LeBytes(PosicaoArquivo, 3)) + resto)

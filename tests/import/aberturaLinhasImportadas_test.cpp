@@ -35,7 +35,6 @@ TEST_F(AberturaLinhas, OpensAsStoredAndWritesItsOwnRow) {
                         "Tx_A VARCHAR(1) DEFAULT %2, Vl_A REAL DEFAULT 1.5, "
                         "PRIMARY KEY (In_Seq_Empresa))")
                     .arg(c.chave, c.padrao));
-        EsqueceInstrucoesImportacao();
         for (const qint64 empresa : {qint64(40), qint64(41), qint64(42)}) {
             SCOPED_TRACE(empresa);
             const QVariant valor = empresa;
@@ -47,7 +46,6 @@ TEST_F(AberturaLinhas, OpensAsStoredAndWritesItsOwnRow) {
             const RegistroTabela lida = AbreLinhaImportada("T_EMP", chave);
 
             // The same row searched for by its key.
-            EsqueceLinhasLidas("T_EMP");
             AnotaLinhasEmBranco("T_EMP", "In_Seq_Empresa", empresa);
             const RegistroTabela buscada = AbreLinhaImportada("T_EMP", chave);
             const auto armazenada = PrimeiraLinha("SELECT * FROM T_EMP WHERE rowid = ?", {id});
@@ -80,7 +78,6 @@ TEST_F(AberturaLinhas, OpensAsStoredAndWritesItsOwnRow) {
 TEST_F(AberturaLinhas, ShortRowReadsNullPastItsValues) {
     Executa("CREATE TABLE T_CURTA (In_Seq INTEGER PRIMARY KEY, Tx_A TEXT DEFAULT 'p', "
             "Nu_A INTEGER DEFAULT 3, Tx_B TEXT)");
-    EsqueceInstrucoesImportacao();
     const auto colunas = ColunasImportadas("T_CURTA");
     const qint64 id = InsereLinhaImportada("T_CURTA", {colunas, {QVariant(), QString("a")}});
     const auto linha = [&] {
@@ -110,7 +107,6 @@ TEST_F(AberturaLinhas, EachKeyOpensItsOwnRowWhateverCameBefore) {
         for (const int c : {1, 2})
             Executa("INSERT INTO T_GRP (In_Decl, In_Col, Tx_A) VALUES (?, ?, ?)",
                     {d, c, QString("%1/%2").arg(d).arg(c)});
-    EsqueceInstrucoesImportacao();
     struct Caso {
         CondicaoCampos chave;
         const char *texto;

@@ -447,7 +447,7 @@ TEST_F(ChavesRegistros, SecondR28OfTheSameEstablishmentIsRefused) {
 // A second R28 of the sequence written, for another establishment.
 TEST_F(ChavesRegistros, SecondR28OfTheSameSequenceIsRefused) {
     RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
-    EsqueceChavesTXT();
+    ExcluiChavesTXT();
     RegistroValido = true;
     ChaveErro = "R28";
     RegistraDuplicata(Registro("R28", " 0002") + "000181");
@@ -460,7 +460,7 @@ TEST_F(ChavesRegistros, SecondR28OfTheSameSequenceIsRefused) {
 
 TEST_F(ChavesRegistros, SecondR19OfTheSameSequenceIsRefused) {
     RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
-    EsqueceChavesTXT();
+    ExcluiChavesTXT();
     const QString r19 = Registro("R19", " 0003");
     RegistroValido = true;
     ChaveErro = "R19";
@@ -483,7 +483,7 @@ TEST_F(ChavesRegistros, AWrittenKeyIsFoundForItsDeclarationWhileTheTableHoldsIt)
         EXPECT_EQ(ChaveRegistro, chave);
         GravaChaveTXT();
     };
-    EsqueceChavesTXT();
+    ExcluiChavesTXT();
     escreve();
     EXPECT_EQ(VerificaDuplicataTXT(chave), 1);
     EXPECT_EQ(VerificaDuplicataTXT(mesmaSequencia), 2);
@@ -496,7 +496,7 @@ TEST_F(ChavesRegistros, AWrittenKeyIsFoundForItsDeclarationWhileTheTableHoldsIt)
     EXPECT_EQ(VerificaDuplicataTXT(chave), 0);
     EXPECT_EQ(VerificaDuplicataTXT(mesmaSequencia), 0);
     escreve();
-    EsqueceChavesTXT();
+    ExcluiChavesTXT();
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM Chaves_TXT").toInt(), 0);
     EXPECT_EQ(VerificaDuplicataTXT(chave), 0);
 }
@@ -506,7 +506,7 @@ TEST_F(ChavesRegistros, AWrittenKeyIsFoundForItsDeclarationWhileTheTableHoldsIt)
 // found as a duplicate.
 TEST_F(ChavesRegistros, HeldKeysFollowAnUndoneStepAndAreFoundWhileHeld) {
     RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
-    EsqueceChavesTXT();
+    ExcluiChavesTXT();
     const auto chave = [](int i) { return QString("R49 %1").arg(i, 4, 10, QChar('0')); };
     QStringList esperadas;
     const auto escreve = [&](int de, int ate, bool fica) {
@@ -555,7 +555,7 @@ TEST_F(ChavesRegistros, HeldKeysFollowAnUndoneStepAndAreFoundWhileHeld) {
 // the steps that stand reaches the table once, in order.
 TEST_F(ChavesRegistros, KeysWrittenByAnUndoneLookupAreHeldAgain) {
     RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
-    EsqueceChavesTXT();
+    ExcluiChavesTXT();
     const auto chave = [](int i) { return QString("R19 %1").arg(i, 4, 10, QChar('0')); };
     const auto escreve = [&](int de, int ate) {
         for (int i = de; i < ate; ++i) {

@@ -49,13 +49,11 @@ TEST_F(LinhasImportadas, GravaKeepsNullEmptyAndTypesApart) {
 TEST_F(LinhasImportadas, KeptStatementsFollowATableMadeAnew) {
     Executa("CREATE TABLE T_LINHA (In_Seq INTEGER PRIMARY KEY, Tx_A TEXT)");
     InsereLinhaImportada("T_LINHA", {ColunasImportadas("T_LINHA"), {QVariant(), QString("a")}});
-    EsqueceInstrucoesImportacao();
     EXPECT_EQ(AbreLinhaImportada("T_LINHA", {{"In_Seq", 1}}).valores.value(1).toString(), "a");
 
     Executa("DROP TABLE T_LINHA");
     Executa("CREATE TABLE T_LINHA (In_Seq INTEGER PRIMARY KEY, Tx_A TEXT, Tx_B TEXT)");
     EsqueceEsquema();
-    EsqueceInstrucoesImportacao();
     const RegistroTabela linha{ColunasImportadas("T_LINHA"),
                                {QVariant(), QString("a"), QString("b")}};
     ASSERT_EQ(linha.colunas->size(), 3);
@@ -143,7 +141,6 @@ protected:
                 Executa("INSERT INTO T_GRADE (In_Declaracao, In_Ficha, In_Trimestre, In_Coluna) "
                         "VALUES (7, '90', ?, ?)",
                         {q, c});
-        EsqueceInstrucoesImportacao();
         AnotaLinhasEmBranco(7);
     }
 
@@ -199,11 +196,10 @@ TEST_F(LinhasEmBranco, ReadAsStoredAndWrittenToTheirOwnRows) {
 TEST_F(LinhasEmBranco, RowsChangedOrAddedAreReadWhole) {
     struct Caso {
         const char *nome;
-        std::function<void()> esquece;
+        std::function<void()> depois;
     };
     const Caso casos[] = {
-        {"table forgotten", [] { EsqueceLinhasLidas("T_GRADE"); }},
-        {"all forgotten", [] { EsqueceLinhasLidas(); }},
+        {"table written", [] {}},
         {"row added",
          [] {
              RegistroTabela nova{ColunasImportadas("T_GRADE"), {}};
@@ -216,7 +212,7 @@ TEST_F(LinhasEmBranco, RowsChangedOrAddedAreReadWhole) {
         CriaGrade();
         Executa("UPDATE T_GRADE SET Linha_01 = 5, Tx_A = NULL WHERE In_Declaracao = 7 AND "
                 "In_Trimestre = 2 AND In_Coluna = 2");
-        c.esquece();
+        c.depois();
         ConfereLinhas();
     }
 }
@@ -227,7 +223,6 @@ TEST_F(LinhasImportadas, BlankRowsOfEachEstablishmentKeepTheirKeys) {
     Executa("CREATE TABLE T_EST (In_Seq_Estabelecimento INTEGER, In_Ficha VARCHAR(4), "
             "In_Trimestre SMALLINT, In_Coluna SMALLINT, Linha_01 CURRENCY DEFAULT 0, "
             "PRIMARY KEY (In_Seq_Estabelecimento, In_Ficha, In_Trimestre, In_Coluna))");
-    EsqueceInstrucoesImportacao();
     for (const int estabelecimento : {3, 4}) {
         SCOPED_TRACE(estabelecimento);
         for (const char *ficha : {"30", "31"})
@@ -261,7 +256,6 @@ TEST_F(LinhasImportadas, BlankRowsOfEachEstablishmentKeepTheirKeys) {
 TEST_F(LinhasImportadas, BlankRowOfOneColumnKeyReadUntilWritten) {
     Executa("CREATE TABLE T_UM (In_Seq_Empresa INTEGER, Linha_01 CURRENCY DEFAULT 0, Tx_A TEXT, "
             "PRIMARY KEY (In_Seq_Empresa))");
-    EsqueceInstrucoesImportacao();
     const CondicaoCampos chave{{"In_Seq_Empresa", 9}};
     for (const int vez : {1, 2}) {
         Executa("DELETE FROM T_UM");

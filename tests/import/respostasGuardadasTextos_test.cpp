@@ -65,8 +65,9 @@ TEST_F(RespostasPorTexto, EachTextAndTableKeepsItsOwnAnswer) {
         for (qsizetype i = perguntas.size() - 1; i >= 0; --i)
             EXPECT_EQ(Existe(perguntas[i].tabela, perguntas[i].sql, {7, perguntas[i].ficha}),
                       perguntas[i].existe);
-        // The first table's answers go, and the others' places in the list with them.
-        EsqueceRespostasGuardadas(vez == 0 ? "t_um" : "T_DOIS");
+        // The first table's answers go with a write of it, and the others' places in the list
+        // with them.
+        Executa(QString("UPDATE %1 SET Co_Tipo = Co_Tipo").arg(vez == 0 ? "t_um" : "T_DOIS"));
     }
 
     // A row added to one table turns a kept "no" of that table only.

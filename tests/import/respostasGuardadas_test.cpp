@@ -3,6 +3,8 @@
 #include "store/consulta.h"
 #include "support/importacaoTeste.h"
 
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
 namespace zovi {
@@ -54,7 +56,6 @@ TEST_F(RespostasGuardadas, KeptNoFollowsTheRowsTheImportWrites) {
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         Executa("DELETE FROM T_OPER WHERE In_Declaracao = 7");
-        EsqueceRespostasGuardadas();
         EXPECT_FALSE(Tipo5(7));
         Insere(7, c.ficha, c.tipo);
         Tipo5(7);
@@ -62,7 +63,6 @@ TEST_F(RespostasGuardadas, KeptNoFollowsTheRowsTheImportWrites) {
 
     // Changed through the readers' update.
     Executa("DELETE FROM T_OPER WHERE In_Declaracao = 7");
-    EsqueceRespostasGuardadas();
     const qint64 seq = Insere(7, "39", "3");
     EXPECT_FALSE(Tipo5(7));
     const CondicaoCampos chave{{"In_Seq", seq}};
@@ -76,10 +76,8 @@ TEST_F(RespostasGuardadas, KeptNoFollowsTheRowsTheImportWrites) {
     {
         Transacao passo(BaseDados, Transacao::Etapas::Isoladas);
         Executa("DELETE FROM T_OPER WHERE In_Declaracao = 7");
-        EsqueceRespostasGuardadas("T_OPER");
         EXPECT_FALSE(Tipo5(7));
     }
-    EsqueceRespostasGuardadas();
     EXPECT_TRUE(Tipo5(7));
 }
 
@@ -130,7 +128,7 @@ TEST_F(RespostasGuardadas, KeptNumbersOfASheetGrowWithItsRows) {
     EXPECT_TRUE(repetido("777"));
 }
 
-// A "yes" is kept while the records are read (only a write the import tells of takes it away);
+// A "yes" is kept while the records are read (only a write through the store takes it away);
 // without compared columns a "no" is not kept, and the rows added turn it.
 TEST_F(RespostasGuardadas, KeptYesLastsUntilTheTableIsWrittenOtherwise) {
     const QString sql = "SELECT 1 FROM T_OPER WHERE In_Declaracao = ? AND In_Ficha = ?";
@@ -143,10 +141,14 @@ TEST_F(RespostasGuardadas, KeptYesLastsUntilTheTableIsWrittenOtherwise) {
     EXPECT_TRUE(existe("39"));
     EXPECT_FALSE(existe("41"));
 
-    // Taken away unseen, the row is still there for the kept answer; told of, it is gone.
-    Executa("DELETE FROM T_OPER WHERE In_Seq = ?", {seq});
+    // Taken away unseen (past the store), the row is still there for the kept answer; once the
+    // store writes the table, it is gone.
+    QSqlQuery semAviso(BaseDados);
+    semAviso.prepare("DELETE FROM T_OPER WHERE In_Seq = ?");
+    semAviso.addBindValue(seq);
+    ASSERT_TRUE(semAviso.exec());
     EXPECT_TRUE(existe("39"));
-    EsqueceRespostasGuardadas("T_OPER");
+    Executa("INSERT INTO T_OPER (In_Declaracao, In_Ficha, Co_Tipo) VALUES (9, '00', '0')");
     EXPECT_FALSE(existe("39"));
 
     // Changed through the readers' update, which tells of itself.

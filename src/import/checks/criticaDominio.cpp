@@ -1,6 +1,7 @@
 #include "import/checks/criticaDominio.h"
 
 #include "fileformat/leiauteFichas.h"
+#include "store/avisosMudanca.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
@@ -65,27 +66,33 @@ struct Consulta {
     const char *expressao = nullptr;
 };
 
-// The answers of the code-table lookups made during this import, by lookup and value: whether
-// the value was found, and the copied column's value. The code tables do not change meanwhile;
-// a new import, or another database, starts afresh.
+// The answers of the code-table lookups, by table (upper case), then by lookup and value:
+// whether the value was found, and the copied column's value. The store's notice of a write to
+// the table, or to the connection, drops them.
 struct RespostaTabela {
     bool achado = false;
     QVariant copia;
 };
-QHash<const Consulta *, QHash<QString, RespostaTabela>> RespostasTabelas;
-QString BaseDasRespostas;
+GuardadosPorTabela<QHash<QString, RespostaTabela>> RespostasTabelas;
+
+// The lookup's key among its table's answers: the columns compared and copied, then the value.
+QString ChaveResposta(const Consulta &c, const QString &valor) {
+    return QString::fromLatin1(c.coluna) + u'|' + QString::fromLatin1(c.copia ? c.copia : "") +
+           u'|' + QString::fromLatin1(c.expressao ? c.expressao : "") + u'|' + valor;
+}
 
 const RespostaTabela &Responde(const Consulta &c, const QString &valor,
                                const std::function<RespostaTabela()> &busca) {
-    if (BaseDasRespostas != BaseDados.databaseName()) {
-        RespostasTabelas.clear();
-        BaseDasRespostas = BaseDados.databaseName();
-    }
-    QHash<QString, RespostaTabela> &daConsulta = RespostasTabelas[&c];
-    auto it = daConsulta.constFind(valor);
-    if (it == daConsulta.constEnd())
-        it = daConsulta.insert(valor, busca());
-    return *it;
+    const QString tabela = QString::fromLatin1(c.tabela).toUpper();
+    const QString chave = ChaveResposta(c, valor);
+    const QHash<QString, RespostaTabela> &daTabela = RespostasTabelas.Itens()[tabela];
+    const auto it = daTabela.constFind(chave);
+    if (it != daTabela.constEnd())
+        return *it;
+    RespostaTabela resposta = busca();
+    // The lookup may be the first statement on another opening of the database, whose notice
+    // drops every answer: the table's are found again.
+    return *RespostasTabelas.Itens()[tabela].insert(chave, std::move(resposta));
 }
 
 bool Procura(const Consulta &c, const QString &valor, RegistroTabela *destino = nullptr) {
@@ -359,10 +366,6 @@ bool RegraDaFicha(const RegraDominio &regra, const QString &ficha) {
 }
 
 } // namespace
-
-void EsqueceTabelasCodigos() {
-    RespostasTabelas.clear();
-}
 
 void DefineValorColuna(RegistroTabela &destino, const QString &coluna, const QVariant &valor) {
     // The database tells column names apart without regard to case, so at most one matches.

@@ -36,9 +36,6 @@ private:
     quint64 ordens = 0;               // bit n: a rule covers order n (below OrdensMarcadas)
 };
 
-// Forgets the code-table answers kept by the checks; each import starts with none.
-void EsqueceTabelasCodigos();
-
 // Sets a column of the target row by name (nothing when the table has no such column).
 void DefineValorColuna(RegistroTabela &destino, const QString &coluna, const QVariant &valor);
 

@@ -27,8 +27,7 @@ bool EmN(int n, std::initializer_list<int> lista) {
     return std::find(lista.begin(), lista.end(), n) != lista.end();
 }
 
-// A question of whether the declaration has a row, asked of many records: its text is written
-// once per table and condition while the schema of the same database stands.
+// A question of whether the declaration has a row, asked of many records.
 class PerguntaLinha {
 public:
     PerguntaLinha(const char *tabela, const char *condicao = "")
@@ -38,12 +37,8 @@ public:
     // (ExisteLinhaGuardada).
     bool Existe(const QVariantList &extra = {},
                 const std::optional<QList<ValorComparado>> &comparados = std::nullopt) const {
-        if (texto.isEmpty() || geracao != GeracaoEsquema() || base != BaseDados.databaseName()) {
-            texto = "SELECT 1 FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?" + condicao +
-                    " LIMIT 1";
-            geracao = GeracaoEsquema();
-            base = BaseDados.databaseName();
-        }
+        const QString texto = "SELECT 1 FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?" +
+                              condicao + " LIMIT 1";
         QVariantList valores = {RegDeclaracao.In_Declaracao};
         valores.append(extra);
         if (comparados)
@@ -53,8 +48,6 @@ public:
 
 private:
     const QString tabela, condicao;
-    mutable QString texto, base;
-    mutable quint64 geracao = 0;
 };
 
 bool OperacaoExterior(int ficha, bool tipo5) {

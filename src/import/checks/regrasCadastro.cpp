@@ -29,23 +29,11 @@ bool EventoCisaoTotalParcial() {
 
 using X = const LinhaCritica &;
 
-// The rules of a sheet test the same number several times a record: each test keeps its answer
-// for the last text.
-template <bool (*Valida)(const QString &)> bool Lembrada(const QString &texto) {
-    static QString ultimo;
-    static bool lido = false, valido = false;
-    if (!lido || texto != ultimo) {
-        valido = Valida(texto);
-        ultimo = texto;
-        lido = true;
-    }
-    return valido;
-}
 bool CPFValido(const QString &texto) {
-    return Lembrada<ValidaCPF>(texto);
+    return ValidaCPF(texto);
 }
 bool CNPJValido(const QString &texto) {
-    return Lembrada<ValidaCNPJ>(texto);
+    return ValidaCNPJ(texto);
 }
 
 // The rules of one sheet, each a condition on the row at one field.
@@ -77,8 +65,7 @@ bool SemPais(X x) {
     return x.Vazio("Co_pais") || x.Igual("Co_pais", "000");
 }
 bool PaisDesconhecido(X x) {
-    return !SemPais(x) &&
-           !Existe("SELECT 1 FROM CB_PAIS WHERE CO_PAIS = ?", {x.Valor("Co_pais")});
+    return !SemPais(x) && !Existe("SELECT 1 FROM CB_PAIS WHERE CO_PAIS = ?", {x.Valor("Co_pais")});
 }
 bool DaDeclarante(X x) {
     return Numero(x) == D().Nu_CNPJ.texto().trimmed();
@@ -99,8 +86,9 @@ bool Repetido(X x, const char *ficha) {
 // The qualifications allowed by country and kind of person (sheet 49, then sheet 50A).
 bool QualificacaoPermitida(X x, bool ficha49) {
     const bool brasil = Pais(x) == "105";
-    const char *lista = brasil ? (Fisica(x) ? (ficha49 ? "01 02 09" : "01 02 09 10 11 12") : "03 04")
-                               : (Fisica(x) ? "05 06" : "07 08");
+    const char *lista = brasil
+                            ? (Fisica(x) ? (ficha49 ? "01 02 09" : "01 02 09 10 11 12") : "03 04")
+                            : (Fisica(x) ? "05 06" : "07 08");
     const QString qualificacao = x.Texto("In_Qualificacao_Socio");
     for (QLatin1StringView item : QLatin1StringView(lista).tokenize(u' '))
         if (item == qualificacao)
@@ -144,13 +132,16 @@ const QList<RegraCruzada> &Regras49() {
         {"900900", 10, [](X x) { return x.Vazio("No_Nome_Empresarial"); }},
         {"900900", 11, [](X x) { return x.Vazio("In_Qualificacao_Socio"); }},
         {"900965", 11,
-         [](X x) { return x.Preenchido("In_Qualificacao_Socio") && !QualificacaoPermitida(x, true); }},
+         [](X x) {
+             return x.Preenchido("In_Qualificacao_Socio") && !QualificacaoPermitida(x, true);
+         }},
         {"900900", 12, [](X x) { return x.ColunaZero("Va_Percentual_Total"); }},
         {"900915", 14,
          [](X x) {
              return Representante(x) && !CPFValido(x.Valor("Nu_CPF_Representante").toString());
          }},
-        {"900900", 15, [](X x) { return Representante(x) && x.Igual("In_Qualificacao_Repre", "0"); }},
+        {"900900", 15,
+         [](X x) { return Representante(x) && x.Igual("In_Qualificacao_Repre", "0"); }},
         {"900975", 15,
          [](X x) {
              return Representante(x) && !x.Igual("In_Qualificacao_Repre", "0") &&
@@ -171,7 +162,8 @@ bool CNPJ50Invalido(X x) {
            (Numero(x).size() != 14 || !CNPJValido(x.Valor("Nu_CPF_CNPJ").toString()));
 }
 bool DoRepresentante(X x) {
-    return x.Preenchido("Nu_CPF_CNPJ") && !Fisica(x) && Numero(x) == x.Texto("Nu_CPF_Representante");
+    return x.Preenchido("Nu_CPF_CNPJ") && !Fisica(x) &&
+           Numero(x) == x.Texto("Nu_CPF_Representante");
 }
 bool Numero50Valido(X x) {
     return x.Preenchido("Nu_CPF_CNPJ") && !CPF50Invalido(x) && !CNPJ50Invalido(x) &&
@@ -242,7 +234,9 @@ const QList<RegraCruzada> &Regras52() {
     static const QList<RegraCruzada> regras = Tabela({
         {"900240", 9, SucessoraInvalida},
         {"901010", 9,
-         [](X x) { return !SucessoraInvalida(x) && Sucessora(x) == D().Nu_CNPJ.texto().trimmed(); }},
+         [](X x) {
+             return !SucessoraInvalida(x) && Sucessora(x) == D().Nu_CNPJ.texto().trimmed();
+         }},
         // One successor only in a merger or an incorporation.
         {"901020", 9, [](X) { return EventoFusaoIncorporacao() && HaSucessora(); }},
         {"900950", 9,
@@ -253,7 +247,9 @@ const QList<RegraCruzada> &Regras52() {
                            {D().In_Declaracao, x.Valor("Nu_CNPJ_Sucessora")});
          }},
         {"900900", 10,
-         [](X x) { return !x.Valor("No_Empresarial").isNull() && x.Texto("No_Empresarial").size() < 3; }},
+         [](X x) {
+             return !x.Valor("No_Empresarial").isNull() && x.Texto("No_Empresarial").size() < 3;
+         }},
         {"900240", 11,
          [](X x) {
              const QVariant v = x.Valor("Va_Percentual_Patrimonio_Liquido");
@@ -262,7 +258,8 @@ const QList<RegraCruzada> &Regras52() {
          }},
         {"900230", 11,
          [](X x) {
-             return EventoFusaoIncorporacao() && x.ColunaNaoZero("Va_Percentual_Patrimonio_Liquido");
+             return EventoFusaoIncorporacao() &&
+                    x.ColunaNaoZero("Va_Percentual_Patrimonio_Liquido");
          }},
     });
     return regras;
@@ -284,17 +281,19 @@ bool LivroOuContabil(X x) {
 
 QList<RegraCruzada> Regras56B() {
     QList<RegraCruzada> regras = {
-        Linhas("900725", {3, 4, 5, 6, 7, 10, 11, 12, 13}, 8,
-               [](X x) {
-                   return NaLista(Tributacao(), "2 3 5") && Coluna(x) == 2 && D().In_Refis == "1";
-               },
-               "4"),
-        Regra("900715", 8,
-              [](X x) {
-                  return Tributacao() == "3" && !x.Valor("In_Escrituracao").isNull() &&
-                         !Escrituracao(x, "0");
-              },
-              "4"),
+        Linhas(
+            "900725", {3, 4, 5, 6, 7, 10, 11, 12, 13}, 8,
+            [](X x) {
+                return NaLista(Tributacao(), "2 3 5") && Coluna(x) == 2 && D().In_Refis == "1";
+            },
+            "4"),
+        Regra(
+            "900715", 8,
+            [](X x) {
+                return Tributacao() == "3" && !x.Valor("In_Escrituracao").isNull() &&
+                       !Escrituracao(x, "0");
+            },
+            "4"),
     };
     // The bookkeeping findings record without refusing: the record keeps what the other rules
     // decided.

@@ -1,5 +1,6 @@
 #include "import/checks/respostasGuardadas.h"
 
+#include "store/avisosMudanca.h"
 #include "store/consulta.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace zovi {
 
@@ -20,7 +22,7 @@ namespace {
 class PosicoesColunas {
 public:
     // The positions of the names given (for the row's columns) in the row.
-    template <class Nomes> const qsizetype *Da(const RegistroTabela &linha, Nomes nomes) const {
+    template <class Nomes> const qsizetype *Da(const RegistroTabela &linha, Nomes nomes) {
         bool valem = !posicoes.isEmpty() && linha.colunas;
         qsizetype i = 0;
         nomes([&](const auto &nome) {
@@ -38,7 +40,7 @@ public:
     }
 
 private:
-    mutable QVarLengthArray<qsizetype, 4> posicoes;
+    QVarLengthArray<qsizetype, 4> posicoes;
 };
 
 struct RespostaNegativa {
@@ -176,7 +178,32 @@ QList<RespostasTabela> Respostas;
 // Where the table asked for last stood (a name matches one table at most).
 qsizetype UltimaAchada = 0;
 
+void EsqueceRespostas(const QString &tabela);
+
+// What the store's notice drops of the answers: a table's when it is written (but under an
+// EscritaAnotada: a row AnotaLinhaImportada tells, or a column no question reads), every one when
+// the connection changes (a record's step undone among them), then when next asked for.
+class AvisosRespostas final : public OuvinteMudancas {
+public:
+    void Mudou(const Mudanca &mudanca) override {
+        if (mudanca.alcance == Mudanca::Alcance::Conexao)
+            descartadas = true;
+        else if (mudanca.tabela != anotada)
+            EsqueceRespostas(mudanca.tabela);
+    }
+    // Whether the answers were dropped with the connection since last asked.
+    bool Descartadas() { return std::exchange(descartadas, false); }
+
+    QString anotada; // upper case, while an EscritaAnotada lives
+
+private:
+    bool descartadas = false;
+};
+AvisosRespostas Avisos;
+
 RespostasTabela *Achada(const QString &tabela) {
+    if (Avisos.Descartadas())
+        Respostas.clear();
     // Asked for every row the import adds: mostly the table of the question before, by the same
     // name; otherwise table names compared as the store's names are.
     if (UltimaAchada < Respostas.size() && Respostas[UltimaAchada].tabela == tabela)
@@ -283,14 +310,18 @@ void AnotaLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
     RespostasTabela *daTabela = Achada(tabela);
     if (!daTabela)
         return;
-    std::erase_if(daTabela->negativas, [&](const auto &par) {
-        const QList<ValorComparado> &comparados = par.second.comparados;
-        const qsizetype *posicoes = par.second.posicoes.Da(linha, NomesComparados(comparados));
+    // Whether the row may turn the "no": it may hold every compared value.
+    const auto vira = [&](RespostaNegativa &negativa) {
+        const QList<ValorComparado> &comparados = negativa.comparados;
+        const qsizetype *posicoes = negativa.posicoes.Da(linha, NomesComparados(comparados));
         for (qsizetype i = 0; i < comparados.size(); ++i)
             if (Compara(linha, posicoes[i], comparados[i]) == Igualdade::Diferente)
                 return false;
         return true;
-    });
+    };
+    auto &negativas = daTabela->negativas;
+    for (auto it = negativas.begin(); it != negativas.end();)
+        it = vira(it->second) ? negativas.erase(it) : std::next(it);
     // Whether the group is left to the store after the row; a row of the group adds its text.
     const auto deixa = [&](GrupoGuardado &grupo) {
         const QList<ValorComparado> &condicoes = grupo.condicoes;
@@ -317,21 +348,31 @@ void AnotaLinhaImportada(const QString &tabela, const RegistroTabela &linha) {
         it = deixa(it->second) ? grupos.erase(it) : std::next(it);
 }
 
-void EsqueceRespostasGuardadas(const QString &tabela) {
+namespace {
+void EsqueceRespostas(const QString &tabela) {
     if (tabela.isEmpty())
         Respostas.clear();
     else if (RespostasTabela *daTabela = Achada(tabela))
         Respostas.removeAt(daTabela - Respostas.data());
 }
+} // namespace
+
+EscritaAnotada::EscritaAnotada(const QString &tabela) {
+    Avisos.anotada = tabela.toUpper();
+}
+
+EscritaAnotada::~EscritaAnotada() {
+    Avisos.anotada.clear();
+}
 
 LeituraComRespostasGuardadas::LeituraComRespostasGuardadas() {
-    EsqueceRespostasGuardadas();
+    EsqueceRespostas({});
     Guardando = true;
 }
 
 LeituraComRespostasGuardadas::~LeituraComRespostasGuardadas() {
     Guardando = false;
-    EsqueceRespostasGuardadas();
+    EsqueceRespostas({});
 }
 
 } // namespace zovi

@@ -16,12 +16,12 @@ struct ValorComparado {
 };
 
 // Whether the store has a row for the question (sql selecting 1 from tabela, its bound values).
-// While an import reads its records it is the store's only writer; it tells of every row it adds
-// to the table (AnotaLinhaImportada) and of every other write that may change a column a question
-// reads, or take a row away (EsqueceRespostasGuardadas). So a "yes" is kept until the table is
-// written otherwise or a record's step is undone (an added row takes none away), and a "no"
-// stays "no" until, besides, a row added to the table may hold every compared value. Outside an
-// import each question goes to the store.
+// While an import reads its records, the store's notice of every write drops the answers kept
+// about the table written, and of a change to the connection (a record's step undone) every one;
+// the rows the import adds under EscritaAnotada it tells instead (AnotaLinhaImportada). So a
+// "yes" is kept until the table is written otherwise or a record's step is undone (an added row
+// takes none away), and a "no" stays "no" until, besides, a row added to the table may hold every
+// compared value. Outside an import each question goes to the store.
 bool ExisteLinhaGuardada(const QString &tabela, const QString &sql, const QVariantList &valores,
                          const QList<ValorComparado> &comparados);
 
@@ -40,11 +40,18 @@ bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
 // A row the import has added to the table, with the values it was written with.
 void AnotaLinhaImportada(const QString &tabela, const RegistroTabela &linha);
 
-// Forgets the kept answers about the table (written otherwise), or every one (a record's step
-// undone).
-void EsqueceRespostasGuardadas(const QString &tabela = {});
+// While it lives, the store's notice of a write to the table keeps the table's answers: the write
+// adds a row that AnotaLinhaImportada then tells, or changes no column a question reads.
+class EscritaAnotada {
+public:
+    explicit EscritaAnotada(const QString &tabela);
+    ~EscritaAnotada();
+    EscritaAnotada(const EscritaAnotada &) = delete;
+    EscritaAnotada &operator=(const EscritaAnotada &) = delete;
+};
 
-// The import's record phase: the answers are kept while it lives, and forgotten at both ends.
+// The import's record phase: the answers are kept while it lives (one run's scope), and forgotten
+// at both ends.
 class LeituraComRespostasGuardadas {
 public:
     LeituraComRespostasGuardadas();

@@ -3,6 +3,7 @@
 #include "fileformat/estadoLeitura.h"
 #include "import/errosImportacao.h"
 #include "import/records/leituraRegistros.h"
+#include "store/avisosMudanca.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
@@ -19,14 +20,43 @@ namespace zovi {
 
 namespace {
 
-// Every key GravaChaveTXT has written in this run, by declaration, whole and (for R28, the only
-// records looked up so) by its first eight characters: a key missing here is missing from
-// Chaves_TXT too, and needs no lookup. Rows taken out of the table again may stay here; they only
-// cost the lookup.
+// Every key GravaChaveTXT has written since ExcluiChavesTXT emptied the table, by declaration,
+// whole and (for R28, the only records looked up so) by its first eight characters: while they
+// are complete, a key missing here is missing from Chaves_TXT too, and needs no lookup. Rows taken
+// out of the table again may stay here; they only cost the lookup.
 struct ChavesEscritas {
     QSet<QString> chaves, inicios;
 };
 QHash<qint64, ChavesEscritas> ChavesGravadas;
+
+// The store's notice of a write to Chaves_TXT not made here, or of a change to the connection,
+// leaves ChavesGravadas incomplete (every key is then looked up) until the table is emptied.
+class AvisosChaves final : public OuvinteMudancas {
+public:
+    void Mudou(const Mudanca &mudanca) override {
+        if (propria || !completas)
+            return;
+        if (mudanca.alcance == Mudanca::Alcance::Conexao || mudanca.tabela == u"CHAVES_TXT") {
+            completas = false;
+            ChavesGravadas.clear();
+        }
+    }
+    // Runs a write of Chaves_TXT that ChavesGravadas keeps in step with.
+    template <class Escrita> void Propria(Escrita escreve) {
+        struct Marca {
+            bool &propria;
+            ~Marca() { propria = false; }
+        } marca{propria};
+        propria = true;
+        escreve();
+    }
+
+    bool completas = false;
+
+private:
+    bool propria = false;
+};
+AvisosChaves Avisos;
 // The most keys a declaration has had in a run: a run makes its sets that big at once (a set that
 // grows hashes every key again).
 qsizetype ChavesDaUltima = 0;
@@ -50,7 +80,7 @@ void EscreveRetidas() {
         valores[0] = Guardadas[i].first;
         valores[1] = Guardadas[i].second;
     }
-    lote.Conclui();
+    Avisos.Propria([&] { lote.Conclui(); });
     passo.Confirma();
     Escritas = Guardadas.size();
 }
@@ -365,8 +395,10 @@ int VerificaDuplicata(QString chave) {
         const qint64 declaracao = RegDeclaracao.In_Declaracao;
         const auto gravadas = ChavesGravadas.constFind(declaracao);
         const bool nenhuma = gravadas == ChavesGravadas.constEnd();
-        const bool mesma = !nenhuma && gravadas->chaves.contains(aparada);
-        const bool mesmoInicio = r28 && !nenhuma && gravadas->inicios.contains(inicio);
+        const bool completas = Avisos.completas;
+        const bool mesma = !completas || (!nenhuma && gravadas->chaves.contains(aparada));
+        const bool mesmoInicio =
+            r28 && (!completas || (!nenhuma && gravadas->inicios.contains(inicio)));
         // A key held back is looked up in the table once written.
         if (mesma || mesmoInicio)
             EscreveRetidas();
@@ -468,8 +500,10 @@ void GravaChaveTXT() {
         if (chave.size() >= 3 && chave[0] == u'R' && chave[1] == u'2' && chave[2] == u'8')
             gravadas.inicios.insert(chave.left(8));
         if (!Adiando) {
-            ExecutaComando("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
-                           {declaracao, chave});
+            Avisos.Propria([&] {
+                ExecutaComando("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
+                               {declaracao, chave});
+            });
             return true;
         }
         Guardadas.append({declaracao, chave});
@@ -477,8 +511,9 @@ void GravaChaveTXT() {
     });
 }
 
-void EsqueceChavesTXT() {
-    Executa("DELETE FROM Chaves_TXT");
+void ExcluiChavesTXT() {
+    Avisos.Propria([] { Executa("DELETE FROM Chaves_TXT"); });
+    Avisos.completas = true;
     for (const ChavesEscritas &gravadas : std::as_const(ChavesGravadas))
         ChavesDaUltima = std::max(ChavesDaUltima, gravadas.chaves.size());
     ChavesGravadas.clear();

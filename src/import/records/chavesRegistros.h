@@ -24,8 +24,8 @@ void RegistraDuplicata(const QString &registro);
 // Keeps the accepted record's key (ChaveRegistro) for the current declaration.
 void GravaChaveTXT();
 
-// Empties Chaves_TXT, and what the lookups keep of it, for a new import.
-void EsqueceChavesTXT();
+// Empties Chaves_TXT for a new import; the lookups keep the keys written from then on.
+void ExcluiChavesTXT();
 
 // While an import reads its records, GravaChaveTXT holds the keys back and writes them several
 // to a statement (one statement per key costs more than the key): before a lookup of the table

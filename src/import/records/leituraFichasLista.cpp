@@ -4,6 +4,7 @@
 #include "import/checks/criticaDominio.h"
 #include "import/checks/criticaPerfil.h"
 #include "import/checks/criticasCruzadas.h"
+#include "import/checks/respostasGuardadas.h"
 #include "import/errosImportacao.h"
 #include "import/importacaoDeclaracao.h"
 #include "import/records/chavesRegistros.h"
@@ -115,6 +116,7 @@ void LerOperacao(int &idx, const QString &pai, const QString &filho, const char 
                 "WHERE In_Declaracao = ? AND In_Ficha = ? AND In_Seq_Ent_Sai = ?");
             const QVariant valores[] = {filhos, IdDeclaracaoImportada, pai, *operacao};
             const QVariant *ligados[] = {&valores[0], &valores[1], &valores[2], &valores[3]};
+            const EscritaAnotada anotada(QStringLiteral("TC_ENTRADAS_SAIDAS_EXTERIOR"));
             ExecutaComando(contagem, ValoresLigados(ligados));
             return true;
         });
@@ -215,11 +217,9 @@ void LerFicha43_44(int &idx) {
         if (empresa && !PassoLeitura([&] {
                 const QVariant valor = *empresa;
                 const QVariant *ligado = &valor;
-                const qint64 id = EscreveTabelaImportada(tabela44, [&] {
-                    return ExecutaInsercao("INSERT INTO " + NomeTabela(tabela44) +
-                                               " (In_Seq_Empresa) VALUES (?)",
-                                           ValoresLigados(&ligado, 1));
-                });
+                const qint64 id = ExecutaInsercao("INSERT INTO " + NomeTabela(tabela44) +
+                                                      " (In_Seq_Empresa) VALUES (?)",
+                                                  ValoresLigados(&ligado, 1));
                 AnotaLinhasEmBranco(tabela44, QStringLiteral("In_Seq_Empresa"), *empresa, id);
                 return true;
             }))

@@ -88,10 +88,8 @@ void LeValores(int idx, const QString &registro, Periodo periodo, bool guardaCha
     if (!GravaLinha(chave, lida, *linha))
         return;
     if (periodo == Periodo::Trimestre && ficha.startsWith("58") && !PassoLeitura([&] {
-            return EscreveTabelaImportada(chave.tabela, [&] {
-                ZeraMesesForaDoPeriodo(chave.tabela, chave.campos);
-                return true;
-            });
+            ZeraMesesForaDoPeriodo(chave.tabela, chave.campos);
+            return true;
         }))
         return;
     if (guardaChave)

@@ -25,24 +25,12 @@ namespace {
 // The type characters and CR LF around a record's body.
 constexpr int MolduraRegistro = 5;
 
-// The layouts read during this import; the dictionary does not change meanwhile.
-QHash<QString, LeiauteFicha> LeiautesLidos;
-QString BaseDosLeiautes;
-
+// The sheet's layout into RsDicLayout (SQLDicFichasDicLinhas keeps every layout read).
 bool AbreLeiaute(const QString &ficha) {
-    const QString base = BaseDados.databaseName();
-    if (BaseDosLeiautes != base) {
-        LeiautesLidos.clear();
-        BaseDosLeiautes = base;
-    }
-    auto it = LeiautesLidos.constFind(ficha);
-    if (it == LeiautesLidos.constEnd()) {
-        const std::optional<LeiauteFicha> lido = SQLDicFichasDicLinhas(ficha);
-        if (!lido)
-            return false;
-        it = LeiautesLidos.insert(ficha, *lido);
-    }
-    RsDicLayout = *it;
+    std::optional<LeiauteFicha> lido = SQLDicFichasDicLinhas(ficha);
+    if (!lido)
+        return false;
+    RsDicLayout = std::move(*lido);
     return true;
 }
 
@@ -70,20 +58,31 @@ int PrimeiraFichaDoCodigo(QStringView codigo, qsizetype tamanho) {
     return -1;
 }
 
-// PrimeiraFichaDoCodigo with its layout opened. Called for every record: the rows found are
-// kept, by code and length, while the index keeps its generation.
-int IndiceDaFicha(QStringView codigo, qsizetype tamanho) {
-    static unsigned geracao = TabelaIndiceFichas::geracao() - 1;
-    static QHash<std::pair<QString, qsizetype>, int> achadas;
-    if (geracao != TabelaIndiceFichas::geracao()) {
-        achadas.clear();
-        geracao = TabelaIndiceFichas::geracao();
+// The rows of the index PrimeiraFichaDoCodigo found, by code and length, kept while the index
+// keeps its generation (the index is the program's, not the store's: its generation drops them).
+class FichasAchadas {
+public:
+    int Da(QStringView codigo, qsizetype tamanho) {
+        if (geracao != TabelaIndiceFichas::geracao()) {
+            achadas.clear();
+            geracao = TabelaIndiceFichas::geracao();
+        }
+        const std::pair<QString, qsizetype> chave{codigo.toString(), tamanho};
+        auto it = achadas.constFind(chave);
+        if (it == achadas.constEnd())
+            it = achadas.insert(chave, PrimeiraFichaDoCodigo(codigo, tamanho));
+        return *it;
     }
-    const std::pair<QString, qsizetype> chave{codigo.toString(), tamanho};
-    auto it = achadas.constFind(chave);
-    if (it == achadas.constEnd())
-        it = achadas.insert(chave, PrimeiraFichaDoCodigo(codigo, tamanho));
-    const int i = *it;
+
+private:
+    std::optional<unsigned> geracao;
+    QHash<std::pair<QString, qsizetype>, int> achadas;
+};
+FichasAchadas Achadas;
+
+// PrimeiraFichaDoCodigo with its layout opened (called for every record).
+int IndiceDaFicha(QStringView codigo, qsizetype tamanho) {
+    const int i = Achadas.Da(codigo, tamanho);
     if (i < 0)
         return IndiceFichaAusente;
     return AbreLeiaute(std::as_const(IndiceFichas)[i][IndiceFicha::Ficha]) ? i : IndiceFichaAusente;

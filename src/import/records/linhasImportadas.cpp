@@ -1,6 +1,7 @@
 #include "import/records/linhasImportadas.h"
 
 #include "import/checks/respostasGuardadas.h"
+#include "store/avisosMudanca.h"
 #include "store/consulta.h"
 #include "store/erros.h"
 #include "store/indiceFichas.h"
@@ -40,9 +41,10 @@ struct LinhaAberta {
 };
 
 // What the readers' statements need of a table: its columns and the text of each statement by
-// its shape (the store keeps each text prepared). Both hold while the schema of the same
-// database stands, from one import to the next; the rows read at once hold for one import.
+// its shape (the store keeps each text prepared), which hold while the connection stands; and
+// the rows read at once, which hold until the table is written.
 struct InstrucoesTabela {
+    QString maiuscula; // the table's name in upper case, as the store's notice names it
     std::shared_ptr<const QList<ColunaEsquema>> colunas;
     QHash<QString, QString> selecoes;          // by the key's columns
     QHash<QByteArray, QString> insercoes;      // by the columns given
@@ -73,22 +75,69 @@ struct InstrucoesTabela {
     QString selecaoGrade, selecaoModelo;
     std::optional<RegistroTabela> modelo;
 };
-QHash<QString, InstrucoesTabela> Instrucoes;
-QString BaseDasInstrucoes;
-quint64 EsquemaDasInstrucoes = 0;
+void EsqueceLinhas(InstrucoesTabela &instrucoes) {
+    instrucoes.linhas.clear();
+    instrucoes.aberta.reset();
+    instrucoes.emBranco.reset();
+}
+
+// The one owner of InstrucoesTabela, by table (upper case). The store's notice drops
+// them: a change of the whole connection (opened, closed, its schema forgotten, a rollback)
+// everything, when next asked for; a write to a table the rows kept of it, but for the update
+// GravaLinhaImportada makes, which keeps them in step itself.
+class InstrucoesImportacao final : public OuvinteMudancas {
+public:
+    InstrucoesTabela &De(const QString &tabela) {
+        if (descartadas) {
+            porTabela.clear();
+            descartadas = false;
+        }
+        auto maiuscula = maiusculas.constFind(tabela);
+        if (maiuscula == maiusculas.constEnd())
+            maiuscula = maiusculas.insert(tabela, tabela.toUpper());
+        auto it = porTabela.find(*maiuscula);
+        if (it == porTabela.end()) {
+            InstrucoesTabela nova;
+            nova.maiuscula = *maiuscula;
+            nova.colunas = std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela));
+            it = porTabela.insert(*maiuscula, std::move(nova));
+        }
+        return *it;
+    }
+
+    // Runs the write of the table that the caller keeps the rows of in step with.
+    template <class Escrita>
+    auto EscritaPropria(const InstrucoesTabela &instrucoes, Escrita escreve) {
+        struct Marca {
+            QString &escrevendo;
+            ~Marca() { escrevendo.clear(); }
+        } marca{escrevendo};
+        escrevendo = instrucoes.maiuscula;
+        return escreve();
+    }
+
+    void Mudou(const Mudanca &mudanca) override {
+        if (mudanca.alcance == Mudanca::Alcance::Conexao) {
+            descartadas = true;
+            return;
+        }
+        if (mudanca.tabela == escrevendo)
+            return;
+        const auto it = porTabela.find(mudanca.tabela);
+        if (it != porTabela.end())
+            EsqueceLinhas(*it);
+    }
+
+private:
+    QHash<QString, InstrucoesTabela> porTabela; // by the table's name in upper case
+    QHash<QString, QString> maiusculas;         // the names the readers give, in upper case
+    QString escrevendo;                         // upper case, while EscritaPropria runs
+    bool descartadas = false; // a change of the connection: cleared at the next De
+};
+InstrucoesImportacao Instrucoes;
 
 InstrucoesTabela &InstrucoesDe(const QString &tabela) {
-    if (BaseDasInstrucoes != BaseDados.databaseName() || EsquemaDasInstrucoes != GeracaoEsquema()) {
-        Instrucoes.clear();
-        BaseDasInstrucoes = BaseDados.databaseName();
-        EsquemaDasInstrucoes = GeracaoEsquema();
-    }
-    auto it = Instrucoes.find(tabela);
-    if (it == Instrucoes.end()) {
-        it = Instrucoes.insert(tabela, InstrucoesTabela());
-        it->colunas = std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela));
-    }
-    return *it;
+    return Instrucoes.De(tabela);
 }
 
 // The key's column names, each followed by ",".
@@ -321,20 +370,6 @@ QList<LinhaLida> LinhasDaChave(const QString &tabela, InstrucoesTabela &instruco
 
 } // namespace
 
-void EsqueceInstrucoesImportacao() {
-    EsqueceLinhasLidas();
-}
-
-void EsqueceLinhasLidas(const QString &tabela) {
-    for (auto it = Instrucoes.begin(); it != Instrucoes.end(); ++it)
-        if (tabela.isEmpty() || it.key() == tabela) {
-            it->linhas.clear();
-            it->aberta.reset();
-            it->emBranco.reset();
-        }
-    EsqueceRespostasGuardadas(tabela);
-}
-
 void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 valor,
                          std::optional<qint64> id) {
     InstrucoesDe(tabela).emBranco = InstrucoesTabela::EmBranco{coluna, valor, id};
@@ -410,8 +445,10 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
                               " = ?")
                     .join(", ") +
                 " WHERE " + (aberta ? QStringLiteral("rowid = ?") : Condicao(tabela, chave)));
-    ExecutaComando(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
-    EsqueceRespostasGuardadas(tabela);
+    // The notice of the write drops the table's kept answers; the rows are kept in step here.
+    Instrucoes.EscritaPropria(instrucoes, [&] {
+        ExecutaComando(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
+    });
     if (chave.size() >= 2) {
         auto lidas = instrucoes.linhas.find(aberta ? aberta->grupo : GrupoChave(chave));
         if (lidas != instrucoes.linhas.end())
@@ -431,11 +468,13 @@ qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha) 
                                           "INSERT INTO " + NomeTabela(tabela) + " (" +
                                               NomesMarcados(tabela, linha, forma, {}).join(", ") +
                                               ") VALUES (" + ListaMarcadores(valores.size()) + ")");
-    const qint64 chave =
-        ExecutaInsercao(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
-    instrucoes.linhas.clear();
-    instrucoes.aberta.reset();
-    instrucoes.emBranco.reset();
+    // The notice of the insert drops the table's rows read; the kept answers learn of the row
+    // (AnotaLinhaImportada) instead.
+    qint64 chave = 0;
+    {
+        const EscritaAnotada anotada(instrucoes.maiuscula);
+        chave = ExecutaInsercao(*sql, ValoresLigados(valores.constData(), size_t(valores.size())));
+    }
     AnotaLinhaImportada(tabela, linha);
     return chave;
 }

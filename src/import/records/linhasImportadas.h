@@ -15,12 +15,10 @@ namespace zovi {
 // The readers' access to the rows they fill. Every value is bound; table and column names are
 // checked against the database.
 
-// The readers build each statement's text once, by table and shape, and keep it while the schema
-// of the same database stands; a new import forgets only the rows read at once.
-void EsqueceInstrucoesImportacao();
-// Forgets the rows read at once for AbreLinhaImportada (of every table, or of one) and the answers
-// kept about them: when a record's step is undone.
-void EsqueceLinhasLidas(const QString &tabela = {});
+// The readers build each statement's text once, by table and shape, and keep it while the
+// connection stands; the rows read at once are kept until the store tells of a write to their
+// table that is not the readers' own update (GravaLinhaImportada), or of a change to the
+// connection (a record's step undone among them).
 // The rows of the table whose column (the first of the readers' key) holds the value, all blank
 // grid rows just made with only their keys given: until the table is written, they are read by
 // their keys alone. id: the rowid of the value's one row, when the caller has just added it with
@@ -41,13 +39,6 @@ void GravaLinhaImportada(const QString &tabela, const CondicaoCampos &chave,
                          const RegistroTabela &lida, const RegistroTabela &linha);
 // Adds the row (its Null values and counters left out); the sequence the store gave it.
 qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha);
-// Any other write of the table (a row made with its key alone, months set to zero): what is
-// kept of the table's rows goes with it. Gives what the write gives.
-template <class Escrita> auto EscreveTabelaImportada(const QString &tabela, Escrita escreve) {
-    auto resultado = escreve();
-    EsqueceLinhasLidas(tabela);
-    return resultado;
-}
 
 // Runs a store step under the import's error handler, repeating it on Yes or Retry; the reading
 // position stays past the record that the reader has already consumed. nullopt when the user
