@@ -57,7 +57,6 @@ TransacaoAberta &TransacaoDe(const QSqlDatabase &db) {
 const QString TransacaoDesfeita =
     QStringLiteral("Transação desfeita: uma de suas etapas não foi concluída.");
 
-quint64 Geracao = 0; // changes whenever a connection's schema is forgotten
 
 void Avisa(const Mudanca &mudanca) {
     const auto aberta = transacoesAbertas.find(mudanca.conexao);
@@ -72,7 +71,6 @@ void Avisa(const Mudanca &mudanca) {
 
 // Tells the listeners that anything on the connection may have changed; its schema is read again.
 void AvisaConexao(const QSqlDatabase &db) {
-    ++Geracao;
     esquemas.remove(db.connectionName());
     Avisa({Mudanca::Alcance::Conexao, db.connectionName(), QString()});
 }
@@ -623,10 +621,6 @@ void EsqueceEsquema(const QSqlDatabase &db) {
         instrucao->Finaliza();
     }
     instrucoes.erase(it);
-}
-
-quint64 GeracaoEsquema() {
-    return Geracao;
 }
 
 Transacao::Transacao(const QSqlDatabase &banco, Etapas etapas) : db(banco) {

@@ -115,9 +115,6 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db = BaseDad
 // listeners that the whole connection changed: always before it closes (FechaConexao). No walk
 // may be under way on it.
 void EsqueceEsquema(const QSqlDatabase &db = BaseDados);
-// Changes whenever a schema is forgotten: what a caller built from the schema (statement texts,
-// column lists) holds while it stays the same for the same database.
-quint64 GeracaoEsquema();
 
 // Begins a transaction and rolls it back on destruction unless confirmed. A statement that fails
 // on the file may take the whole transaction with it (SQLite rolls it back): nothing more is then
