@@ -30,7 +30,6 @@ TEST_F(AberturaLinhas, OpensAsStoredAndWritesItsOwnRow) {
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         Executa("DROP TABLE IF EXISTS T_EMP");
-        EsqueceEsquema();
         Executa(QString("CREATE TABLE T_EMP (%1, Linha_01 CURRENCY DEFAULT 0, Linha_02 CURRENCY, "
                         "Tx_A VARCHAR(1) DEFAULT %2, Vl_A REAL DEFAULT 1.5, "
                         "PRIMARY KEY (In_Seq_Empresa))")

@@ -53,7 +53,6 @@ TEST_F(LinhasImportadas, KeptStatementsFollowATableMadeAnew) {
 
     Executa("DROP TABLE T_LINHA");
     Executa("CREATE TABLE T_LINHA (In_Seq INTEGER PRIMARY KEY, Tx_A TEXT, Tx_B TEXT)");
-    EsqueceEsquema();
     const RegistroTabela linha{ColunasImportadas("T_LINHA"),
                                {QVariant(), QString("a"), QString("b")}};
     ASSERT_EQ(linha.colunas->size(), 3);
@@ -127,7 +126,6 @@ protected:
     // Blank rows of declaration 7 (two quarters, two columns) beside a row of declaration 6.
     static void CriaGrade(const QString &padraoTexto = "'0'") {
         Executa("DROP TABLE IF EXISTS T_GRADE");
-        EsqueceEsquema();
         Executa("CREATE TABLE T_GRADE (In_Declaracao INTEGER, In_Ficha VARCHAR(4), "
                 "In_Trimestre SMALLINT, In_Coluna SMALLINT, Linha_01 CURRENCY DEFAULT 0, "
                 "Linha_02 CURRENCY, Tx_A VARCHAR(1) DEFAULT " +
