@@ -2,6 +2,7 @@
 // (the listed declaration replaced), the import's recalculation included. Beside it the floor
 // (soleira_ms, on disk, and soleira_sem_descarga_ms): the same row changes replayed with plain
 // statements; razao and razao_sem_descarga are the program's medians over the floor's.
+#include "gravaEImporta.h"
 #include "medidaDisco.h"
 #include "soleiraEscritas.h"
 #include "support/baseTeste.h"
@@ -77,13 +78,7 @@ void BM_GravaEImportaDeclaracaoCheia(benchmark::State &state) {
         DefineRecalculoDeclaracao(RecalculoCronometrado);
         QElapsedTimer relogio;
         relogio.start();
-        const bool gravado = GravarDisqueteOVN(dialogo);
-        const QString arquivo = NomeArquivoDeclaracao();
-        CaminhoImportacao = QDir(DiretorioPrograma)
-                                .filePath(PastaDeclaracoesGravadas + "/" +
-                                          arquivo.section('.', 0, 0) + "/" + arquivo);
-        if (gravado)
-            LerDisquete();
+        const bool gravado = bench::GravaEImporta(dialogo);
         nanossegundosTotal += relogio.nsecsElapsed();
         if (emDisco)
             temposEmDisco.push_back(relogio.nsecsElapsed() / 1e6);

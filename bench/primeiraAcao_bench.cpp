@@ -6,6 +6,7 @@
 // instructions (user mode, Minstr), times (ms; in user and kernel mode beside) and page faults;
 // razao_fria is first over warm in instructions, razao_fria_tempo in time. The benchmark's
 // time is the first run's median.
+#include "gravaEImporta.h"
 #include "processoFrio.h"
 #include "restauracaoTabelas.h"
 #include "soleiraEscritas.h"
@@ -220,13 +221,7 @@ int MedeIdaVolta(const QStringList &argumentos) {
     const auto executa = [&] {
         caixa.exibidas.clear();
         caixa.respostas = {Caixa::RespSim};
-        const bool gravado = GravarDisqueteOVN(dialogo);
-        const QString arquivo = NomeArquivoDeclaracao();
-        CaminhoImportacao = QDir(DiretorioPrograma)
-                                .filePath(PastaDeclaracoesGravadas + "/" +
-                                          arquivo.section('.', 0, 0) + "/" + arquivo);
-        if (gravado)
-            LerDisquete();
+        const bool gravado = GravaEImporta(dialogo);
         if (!gravado || ImportacaoRejeitada || IdDeclaracaoImportada == 0)
             falha = caixa.exibidas.isEmpty() ? QString("no message") : caixa.exibidas.last().texto;
         chave = IdDeclaracaoImportada;
