@@ -8,7 +8,6 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QSqlResult>
 #include <QVarLengthArray>
 
 #include <sqlite3.h>
@@ -438,33 +437,22 @@ const PontoSalvamento &PontoDaProfundidade(int profundidade) {
 
 QSqlQuery Executa(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
     sqlite3 *const banco = ConexaoSqlite(db);
-    if (banco && TransacaoPerdida(db, banco))
-        ConfereTransacao(db, banco, InstrucaoSqlite(banco, sql, false));
+    // The kept statement of the text tells what it may change (prepared before it runs: a
+    // statement that changes the schema may not prepare after).
+    const std::shared_ptr<InstrucaoSqlite> instrucao =
+        banco ? InstrucaoDoTexto(sql, db, banco) : nullptr;
+    if (instrucao)
+        ConfereTransacao(db, banco, *instrucao);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool executada = q.prepare(sql);
-    // A statement that writes: what it may change, as the kept statement of its text tells
-    // (prepared before it runs: a statement that changes the schema may not prepare after).
-    std::shared_ptr<InstrucaoSqlite> escrita;
-    bool escreve = false;
-    if (executada && banco) {
-        const QVariant handle = q.result()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) {
-            escreve =
-                !sqlite3_stmt_readonly(*static_cast<sqlite3_stmt *const *>(handle.constData()));
-            if (escreve)
-                escrita = InstrucaoDoTexto(sql, db, banco);
-        }
-    }
     if (executada) {
         for (const auto &v : valores)
             q.addBindValue(v);
         executada = q.exec();
     }
-    if (escrita)
-        AvisaEscritas(db, *escrita, !executada);
-    else if (escreve)
-        AvisaConexao(db);
+    if (instrucao)
+        AvisaEscritas(db, *instrucao, !executada);
     if (!executada) {
         TransacaoPerdida(db, banco);
         LancaErroBanco(q.lastError(), sql);
