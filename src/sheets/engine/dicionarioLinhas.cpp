@@ -19,7 +19,6 @@ namespace zovi {
 
 namespace {
 
-const QString SeparadoresMascara = ",. \\/%-";
 const QString FichaInformacoesReal = "56A";
 constexpr int LinhasGradeFicha56A = 15;
 const QString FichaPaes = "58";
@@ -43,6 +42,22 @@ enum CampoConsulta {
     Transportes = 19
 };
 constexpr int CamposPorColuna = 4;
+
+// The separators of a mask: ",. \\/%-".
+bool Separador(QChar c) {
+    switch (c.unicode()) {
+    case u',':
+    case u'.':
+    case u' ':
+    case u'\\':
+    case u'/':
+    case u'%':
+    case u'-':
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString SimboloDoCodigo(int codigo) {
     if (codigo < 0 || codigo >= aSimbolos.size())
@@ -273,18 +288,32 @@ QString MascaraDataFicha07() {
 
 void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QString &limpa) {
     const bool numerica = !mascara.startsWith('@');
-    limpa.clear();
+    // Written in place into room for the whole mask: the rules analyse masks line after line.
+    QString texto(mascara.size(), Qt::Uninitialized);
+    QChar *inicio = texto.data();
+    QChar *p = inicio;
+    qsizetype ponto = -1;
     // A character after a backslash is a fixed text of the display (the year of a day-and-month
     // mask): the clean mask, which formats the stored value, leaves it out.
     for (qsizetype i = 0; i < mascara.size(); ++i) {
         const QChar c = mascara[i];
-        if (c == '\\')
+        if (c == u'\\') {
             ++i;
-        else if (!SeparadoresMascara.contains(c) || (c == '.' && numerica))
-            limpa += c;
+            continue;
+        }
+        if (c == u'.' ? !numerica : Separador(c))
+            continue;
+        if (c == u'.' && ponto < 0)
+            ponto = p - inicio;
+        *p++ = c;
+    }
+    if (p == inicio) {
+        limpa.clear();
+    } else {
+        texto.truncate(p - inicio);
+        limpa = std::move(texto);
     }
     tamanho = int(limpa.size());
-    const qsizetype ponto = limpa.indexOf('.');
     decimais = numerica && ponto >= 0 ? int(limpa.size() - ponto - 1) : 0;
 }
 

@@ -39,6 +39,53 @@ TEST_F(DicionarioLinhas, AnalisaMascaraTiraOsSeparadores) {
     }
 }
 
+// The analysis as it was first written (a search of the separators' text per character), kept
+// to show that the one of the engine gives the same clean mask, length and places.
+void AnalisaPorBusca(const QString &mascara, int &tamanho, int &decimais, QString &limpa) {
+    const QString separadores = ",. \\/%-";
+    const bool numerica = !mascara.startsWith('@');
+    limpa.clear();
+    for (qsizetype i = 0; i < mascara.size(); ++i) {
+        const QChar c = mascara[i];
+        if (c == '\\')
+            ++i;
+        else if (!separadores.contains(c) || (c == '.' && numerica))
+            limpa += c;
+    }
+    tamanho = int(limpa.size());
+    const qsizetype ponto = limpa.indexOf('.');
+    decimais = numerica && ponto >= 0 ? int(limpa.size() - ponto - 1) : 0;
+}
+
+TEST_F(DicionarioLinhas, AnalisaMascaraComoABuscaDosSeparadores) {
+    QStringList mascaras = aMascaras;
+    ASSERT_GT(mascaras.size(), 10) << "as máscaras do dicionário";
+    mascaras << ""
+             << "."
+             << "@"
+             << "@.@"
+             << "#.#.#0"
+             << "##0,#0%"
+             << "@@\\"
+             << "##0\\"
+             << "\\.##0.#0"
+             << "#,##0.#0-"
+             << "@@/@@/@@@@"
+             << "@-@ @%@";
+    mascaras << MascaraDataFicha07();
+    for (const QString &mascara : std::as_const(mascaras)) {
+        int tamanho = -1, decimais = -1, tamanhoBusca = -1, decimaisBusca = -1;
+        QString limpa = "x", limpaBusca = "x";
+        Analisa_Mascara(mascara, tamanho, decimais, limpa);
+        AnalisaPorBusca(mascara, tamanhoBusca, decimaisBusca, limpaBusca);
+        const std::string nome = mascara.toStdString();
+        EXPECT_EQ(limpa, limpaBusca) << nome;
+        EXPECT_EQ(limpa.isNull(), limpaBusca.isNull()) << nome;
+        EXPECT_EQ(tamanho, tamanhoBusca) << nome;
+        EXPECT_EQ(decimais, decimaisBusca) << nome;
+    }
+}
+
 TEST_F(DicionarioLinhas, Ficha56AMostraQuinzeLinhas) {
     Declaracao(PerfilDeclaracao());
     Monta_Ficha_Oculta("56A", ApresentacaoTela);
