@@ -114,10 +114,13 @@ void ColunasAnuais(Colunas &colunas, const QString &ficha) {
 } // namespace
 
 MesesDasColunas ColunasDaFicha(const QString &ficha) {
-    if (ficha == u"11" || ficha == u"16" || ficha == u"22A" || ficha == u"26A" ||
-        ficha.startsWith(u"23") || ficha.startsWith(u"27"))
+    // Asked for every period column of a walk: codes compared as views, by their size first.
+    const QStringView f(ficha);
+    const QStringView grupo = f.left(2);
+    if ((f.size() == 2 && (f == u"11" || f == u"16")) || f == u"22A" || f == u"26A" ||
+        grupo == u"23" || grupo == u"27")
         return MesesDasColunas::Flagrados;
-    if (ficha == u"20" || ficha == u"21" || ficha == u"24" || ficha == u"25")
+    if (f.size() == 2 && (f == u"20" || f == u"21" || f == u"24" || f == u"25"))
         return MesesDasColunas::FlagradosDuasColunas;
     return MesesDasColunas::PorPeriodo;
 }

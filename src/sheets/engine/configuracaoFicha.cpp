@@ -328,8 +328,10 @@ void Carrega_Config_Ficha(int, const QString &ficha) {
 int PeriodoRegrasDaColuna(const QString &ficha, int coluna) {
     if (PeriodoDasRegras(ficha) == PeriodoRegras::Mes)
         return Mes_Da_Coluna(coluna, ficha);
-    static const QStringList anuaisNaApuracaoAnual = {"04A", "04AR", "12A", "14A", "14B", "15"};
-    if (anuaisNaApuracaoAnual.contains(ficha) && RegDeclaracao.In_Forma_Apuracao == "1")
+    const QStringView anuaisNaApuracaoAnual[] = {u"04A", u"04AR", u"12A", u"14A", u"14B", u"15"};
+    if (std::find(std::begin(anuaisNaApuracaoAnual), std::end(anuaisNaApuracaoAnual),
+                  QStringView(ficha)) != std::end(anuaisNaApuracaoAnual) &&
+        RegDeclaracao.In_Forma_Apuracao == "1")
         return 4;
     return Trimestre_Da_Coluna(coluna);
 }
