@@ -95,7 +95,7 @@ Guardados<QString, std::shared_ptr<const TabelaLida>> LeiturasPorFicha{
 Guardados<QString, std::shared_ptr<const TabelaLida>> LeiturasPorTabela{
     {"DIC_FICHAS", "DIC_LINHAS"}};
 
-const TabelaLida &TabelaDaFicha(const QString &ficha) {
+std::shared_ptr<const TabelaLida> TabelaDaFicha(const QString &ficha) {
     auto &porFicha = LeiturasPorFicha.Itens();
     auto &porTabela = LeiturasPorTabela.Itens();
     auto it = porFicha.constFind(ficha);
@@ -106,7 +106,7 @@ const TabelaLida &TabelaDaFicha(const QString &ficha) {
             daTabela = porTabela.insert(tabela, DescreveTabela(tabela));
         it = porFicha.insert(ficha, *daTabela);
     }
-    return **it;
+    return *it;
 }
 
 // The rows read together: those of a declaration and, when the table keeps several sheets, of
@@ -134,7 +134,8 @@ size_t qHash(const ChaveRegistro &c, size_t semente = 0) {
 // The rows of a group by their key, each the fields as selected.
 using GrupoLido = QHash<ChaveRegistro, QList<QVariant>>;
 
-// The groups read, by upper-case table name and group: a write of the table drops its own.
+// The groups read, by upper-case table name and group: a write of the table drops its own (a
+// LinhaOutraFicha made before keeps the rows it found).
 GuardadosPorTabela<QHash<ChaveGrupo, GrupoLido>> GruposLidos;
 
 bool ChaveInteira(const QVariant &valor) {
@@ -178,11 +179,31 @@ GrupoLido LeGrupo(const TabelaLida &tabela, const ChaveGrupo &grupo) {
 
 } // namespace
 
-Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int periodo) {
-    const TabelaLida &tabela = TabelaDaFicha(ficha);
-    const qint64 declaracao = RegDeclaracao.In_Declaracao;
-    static const QString semFicha;
-    const QString &fichaDoGrupo = tabela.porFicha ? ficha : semFicha;
+// The sheet's table and the declaration's rows, found when the line is named; its field and
+// the cell of each period when a period is read.
+struct LinhaOutraFicha::Lida {
+    std::shared_ptr<const TabelaLida> tabela;
+    GrupoLido grupo;
+};
+
+LinhaOutraFicha::LinhaOutraFicha(const QString &ficha, int linha, int colunaValor)
+    : linha(linha), colunaValor(colunaValor) {
+    auto nova = std::make_shared<Lida>();
+    nova->tabela = TabelaDaFicha(ficha);
+    const TabelaLida &tabela = *nova->tabela;
+    const ChaveGrupo grupo{tabela.porFicha ? ficha : QString(), RegDeclaracao.In_Declaracao};
+    auto &daTabela = GruposLidos.Itens()[tabela.nome];
+    auto lido = daTabela.constFind(grupo);
+    if (lido == daTabela.constEnd()) {
+        GrupoLido novo = LeGrupo(tabela, grupo);
+        lido = GruposLidos.Itens()[tabela.nome].insert(grupo, std::move(novo));
+    }
+    nova->grupo = *lido;
+    lida = std::move(nova);
+}
+
+Moeda LinhaOutraFicha::Celula(int periodo) const {
+    const TabelaLida &tabela = *lida->tabela;
     ChaveRegistro chave;
     if (tabela.porColuna)
         chave.coluna = colunaValor;
@@ -190,17 +211,8 @@ Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int per
         chave.trimestre = TrimestreDosRegistros(periodo);
     if (tabela.porMes)
         chave.mes = periodo;
-
-    const ChaveGrupo grupo{fichaDoGrupo, declaracao};
-    auto &daTabela = GruposLidos.Itens()[tabela.nome];
-    auto lido = daTabela.constFind(grupo);
-    if (lido == daTabela.constEnd()) {
-        GrupoLido novo = LeGrupo(tabela, grupo);
-        lido = GruposLidos.Itens()[tabela.nome].insert(grupo, std::move(novo));
-    }
-    const GrupoLido *grupoLido = &*lido;
-    const auto registro = grupoLido->constFind(chave);
-    if (registro == grupoLido->constEnd())
+    const auto registro = lida->grupo.constFind(chave);
+    if (registro == lida->grupo.constEnd())
         return Moeda();
     const int posicao = tabela.posicaoDaLinha.value(linha, -1);
     if (posicao < 0)
@@ -215,6 +227,10 @@ Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int per
     if (!numero && valor.toString().trimmed().isEmpty())
         return Moeda();
     return Moeda::DeVariant(valor);
+}
+
+Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int periodo) {
+    return LinhaOutraFicha(ficha, linha, colunaValor).Celula(periodo);
 }
 
 RegistrosLidos::RegistrosLidos(const QString &sql, const QVariantList &valores) {

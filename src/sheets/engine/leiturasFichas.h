@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace zovi {
 
 // The stored cells of other sheets that transports and coded rules read, as CelulaOutraFicha
@@ -19,6 +21,21 @@ namespace zovi {
 // and the period (only the key fields the table has); 0 when there is no row or the field is
 // empty. A row without the field throws ErroZovi 3265.
 Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int periodo);
+
+// One line of another sheet in one value column, its cells by period as CelulaOutraFicha gives
+// them: the sheet's table and the declaration's rows are found once, when it is made, and it
+// keeps those rows (a write of the table afterwards is not seen by it).
+class LinhaOutraFicha {
+public:
+    LinhaOutraFicha(const QString &ficha, int linha, int colunaValor);
+    Moeda Celula(int periodo) const;
+
+private:
+    struct Lida;
+    std::shared_ptr<const Lida> lida;
+    int linha;
+    int colunaValor;
+};
 
 // The rows of a query of stored sheets, read at once through the statement that the store keeps
 // prepared, and walked as a query's: next() moves to the following row, value() reads a field

@@ -20,31 +20,60 @@ int TrimestreDosRegistros(int trimestre) {
     return TipoPeriodo == Periodicidade::Anual ? TrimestreAnual : trimestre;
 }
 
+namespace {
+
+// The sheet, line and value column named by "F" + sheet code in five places + "I" + line in two
+// digits + "C" + value column.
+LinhaOutraFicha LinhaDaReferencia(const QString &referencia) {
+    return LinhaOutraFicha(referencia.mid(1, 5).trimmed(),
+                           QStringView(referencia).mid(7, 2).toInt(),
+                           QStringView(referencia).mid(10, 1).toInt());
+}
+
+} // namespace
+
 Moeda Le_Celula_Outra_Ficha(const QString &referencia, int periodo) {
     if (referencia.isEmpty())
         return Moeda();
-    return CelulaOutraFicha(referencia.mid(1, 5).trimmed(),
-                            QStringView(referencia).mid(7, 2).toInt(),
-                            QStringView(referencia).mid(10, 1).toInt(), periodo);
+    return LinhaDaReferencia(referencia).Celula(periodo);
 }
 
-Moeda Valor_Transporte_Linha(int linha, int colunaValor, int periodo, int item, int colunaGrade) {
+OrigemTransporte::OrigemTransporte(int linha, int colunaValor)
+    : linha(linha), colunaValor(colunaValor) {
     if (colunaValor < 1 || colunaValor > MaxColunasValor)
-        return Moeda();
+        return;
     const QString &origem = LinhasFicha.at(linha).Coluna(colunaValor).transporte;
     if (origem.isEmpty())
-        return Moeda();
-    Moeda valor;
+        return;
     if (origem.startsWith('#')) {
-        QString codigo = origem.mid(1, 6);
+        codigo = origem.mid(1, 6);
         codigo.remove(u' ');
-        valor = Calcula_Transporte_Codificado(codigo, item, colunaValor, periodo);
+        forma = Forma::Codificada;
     } else {
-        valor = Le_Celula_Outra_Ficha(origem, periodo);
+        celula.emplace(LinhaDaReferencia(origem));
+        forma = Forma::OutraFicha;
+    }
+}
+
+Moeda OrigemTransporte::Valor(int periodo, int item, int colunaGrade) const {
+    Moeda valor;
+    switch (forma) {
+    case Forma::Nenhuma:
+        return Moeda();
+    case Forma::Codificada:
+        valor = Calcula_Transporte_Codificado(codigo, item, colunaValor, periodo);
+        break;
+    case Forma::OutraFicha:
+        valor = celula->Celula(periodo);
+        break;
     }
     if (!ValorNaFaixa(valor))
         valor = Moeda();
     return ArredondaPelaMascara(valor, linha, colunaGrade);
+}
+
+Moeda Valor_Transporte_Linha(int linha, int colunaValor, int periodo, int item, int colunaGrade) {
+    return OrigemTransporte(linha, colunaValor).Valor(periodo, item, colunaGrade);
 }
 
 void Calcula_Transportes_Ficha(const QString &ficha) {
@@ -67,11 +96,15 @@ void Calcula_Transportes_Ficha(const QString &ficha) {
                 const LinhaFicha &l = LinhasFicha.at(linha);
                 if (l.Coluna(n).transporte.isEmpty())
                     continue;
+                // The line's source, found at its first period and again when the value column
+                // changes.
+                std::optional<OrigemTransporte> origem;
                 for (const auto &[g, colunaValor, periodo] : colunas) {
                     if (periodo == 0)
                         continue;
-                    const Moeda valor =
-                        Valor_Transporte_Linha(linha, colunaValor, periodo, l.item, g);
+                    if (!origem || origem->ColunaValor() != colunaValor)
+                        origem.emplace(linha, colunaValor);
+                    const Moeda valor = origem->Valor(periodo, l.item, g);
                     if (Tipo_Captacao_Linha(linha, g) == CaptacaoTransporteTotal) {
                         ArrayGrid(linha, g) =
                             FormataMascara(QVariant::fromValue(valor), l.Coluna(n).mascaraExibicao);

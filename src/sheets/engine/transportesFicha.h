@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zovi {
 
 // Brings the values transported from other sheets (as last saved) into the transported lines
@@ -19,6 +21,24 @@ void Calcula_Transportes_Ficha(const QString &ficha);
 // rule for the item; 0 out of the money range; rounded through the line's clean mask of the
 // grid column. Faults go to the caller.
 Moeda Valor_Transporte_Linha(int linha, int colunaValor, int periodo, int item, int colunaGrade);
+
+// A transported line's source in one value column, as Valor_Transporte_Linha reads it, found
+// once for the periods read after: the coded rule's code, or the other sheet's line with its
+// rows as they were when it was made.
+class OrigemTransporte {
+public:
+    OrigemTransporte(int linha, int colunaValor);
+    Moeda Valor(int periodo, int item, int colunaGrade) const;
+    int ColunaValor() const { return colunaValor; }
+
+private:
+    enum class Forma { Nenhuma, Codificada, OutraFicha };
+    Forma forma = Forma::Nenhuma;
+    int linha;
+    int colunaValor;
+    QString codigo;
+    std::optional<LinhaOutraFicha> celula;
+};
 
 // One stored cell of another sheet, named "F" + sheet code in five places + "I" + line in two
 // digits + "C" + value column ("F06A  I53C1"), for the declaration and the period; 0 when the

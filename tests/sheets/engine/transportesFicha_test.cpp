@@ -492,6 +492,26 @@ TEST_F(TransportesFicha, ValoresLevadosAGradeEAosTransportes) {
     EXPECT_TRUE(caixa.exibidas.isEmpty());
 }
 
+// A line's source is found once and read in every period: each period its own row (none: 0); a
+// line the table lacks is a fault at the first period with a row, after the lines before it.
+TEST_F(TransportesFicha, OrigemLidaEmCadaPeriodo) {
+    Recomeca();
+    Poe({"06A", 53, 1, 2, "20"});
+    Poe({"06A", 53, 1, 4, "40,125"});
+    MontaFichaSintetica("08", 12, 5);
+    CaptacaoSintetica(10, CaptacaoTransporte, "F06A  I53C1");
+    CaptacaoSintetica(11, CaptacaoTransporte, "F06A  I99C1");
+    Calcula_Transportes_Ficha("08");
+    const QStringList esperados = {"0", "20", "0", "40,13"};
+    for (int trimestre = 1; trimestre <= 4; ++trimestre) {
+        EXPECT_EQ(CelulaSintetica(10, trimestre + 1), esperados[trimestre - 1]) << trimestre;
+        EXPECT_EQ(CelulaSintetica(11, trimestre + 1), "0") << trimestre;
+    }
+    EXPECT_EQ(LeTransporteMemoria("08", 10, 4, 1), "40,13");
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Ok + Caixa::Critico);
+}
+
 TEST_F(TransportesFicha, RecalculoDaDeclaracaoETotaisTransportados) {
     Recomeca();
     Poe({"06A", 53, 1, 1, "1000"});
