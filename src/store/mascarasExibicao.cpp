@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <utility>
@@ -20,6 +21,9 @@ constexpr QChar SeparadorMilhar = QLatin1Char('.');
 constexpr QChar SeparadorDecimal = QLatin1Char(',');
 constexpr int CasasMoeda = 4;
 constexpr int DigitosPorGrupo = 3;
+// The integer digits a pt-BR number's text may have to be read (Moeda::DeTexto).
+constexpr int MaximoInteirosLidos = 14;
+constexpr uint64_t MenorInteiroNaoLido = 100000000000000;
 
 enum class Tipo { DigitoObrigatorio, DigitoOpcional, Ponto, Virgula, Arroba, Porcento, Literal };
 
@@ -117,6 +121,8 @@ struct MascaraNumero {
     bool agrupa = false;
     bool literaisInternos = false;
     bool temPonto = false;
+    // Its text is a plain pt-BR number: no literals, no percent, integer places that can be read.
+    bool textoNumerico = false;
     int casas = 0;
     int casasMinimas = 0;
     qsizetype minimoInteiro = 0;
@@ -172,7 +178,21 @@ MascaraNumero AnalisaNumero(const QList<Elemento> &elementos) {
     }
     m.prefixo = Literais(elementos, 0, primeiro);
     m.sufixo = Literais(elementos, fimCorpo, elementos.size());
+    m.textoNumerico = !m.porcento && !m.literaisInternos && m.prefixo.isEmpty() &&
+                      m.sufixo.isEmpty() && m.minimoInteiro <= MaximoInteirosLidos;
     return m;
+}
+
+// What FormataNumero's text reads as, when the pattern and the amount make the text a pt-BR
+// number with an integer digit: the amount rounded as the text shows it.
+std::optional<Moeda> LeituraDoNumero(Moeda valor, const MascaraNumero &m) {
+    if (!m.temDigitos || !m.textoNumerico)
+        return std::nullopt;
+    const Moeda arredondado = valor.Arredonda(std::min(m.casas, CasasMoeda));
+    const uint64_t inteiro = uint64_t(std::llabs(arredondado.Bruto())) / Moeda::Escala;
+    if ((inteiro == 0 && m.minimoInteiro == 0) || inteiro >= MenorInteiroNaoLido)
+        return std::nullopt;
+    return arredondado;
 }
 
 QString FormataNumero(Moeda valor, const MascaraNumero &m) {
@@ -292,10 +312,21 @@ QString FormataMascara(const QVariant &valor, const QString &mascara) {
 
 MoedaMostrada FormataMoeda(Moeda valor, const QString &mascara) {
     const MascaraLida &lida = LidaDaMascara(mascara);
-    QString texto = lida.ehTexto ? FormataMascara(QVariant::fromValue(valor), mascara)
-                                 : FormataNumero(valor, lida.numero);
-    const std::optional<Moeda> numero = Moeda::DeTexto(texto);
+    if (lida.ehTexto) {
+        QString texto = FormataMascara(QVariant::fromValue(valor), mascara);
+        const std::optional<Moeda> numero = Moeda::DeTexto(texto);
+        return {std::move(texto), numero};
+    }
+    QString texto = FormataNumero(valor, lida.numero);
+    std::optional<Moeda> numero = LeituraDoNumero(valor, lida.numero);
+    if (!numero)
+        numero = Moeda::DeTexto(texto);
     return {std::move(texto), numero};
+}
+
+std::optional<Moeda> LeituraSemTexto(Moeda valor, const QString &mascara) {
+    const MascaraLida &lida = LidaDaMascara(mascara);
+    return lida.ehTexto ? std::nullopt : LeituraDoNumero(valor, lida.numero);
 }
 
 QString FormataCpfCnpj(const QString &numero) {

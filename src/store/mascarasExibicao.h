@@ -48,6 +48,12 @@ struct MoedaMostrada {
 };
 MoedaMostrada FormataMoeda(Moeda valor, const QString &mascara);
 
+// FormataMoeda's number known without its text, where the text is sure to be a pt-BR number with
+// an integer digit ("-,5" has none): a number pattern without literals or percent, an amount of
+// at most 14 integer digits. It is then the amount rounded to the places the pattern shows.
+// None where only the text tells.
+std::optional<Moeda> LeituraSemTexto(Moeda valor, const QString &mascara);
+
 // A registration number by its trimmed length: 11 through the CPF pattern, 14 through the
 // CNPJ pattern; any other length unchanged.
 QString FormataCpfCnpj(const QString &numero);

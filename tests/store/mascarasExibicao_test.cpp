@@ -1,3 +1,6 @@
+#include "support/baseTeste.h"
+
+#include "store/consulta.h"
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"
 
@@ -132,6 +135,73 @@ TEST(MascarasExibicao, MoedasGuardadasIguaisAoCaminhoGeral) {
             }
         }
     }
+}
+
+// The number known without the text is the one the text reads as, and the text then has an
+// integer digit and no "-,": every display mask of the dictionary and the program's own, over
+// amounts at the rounding and size edges, of both signs.
+class MascarasDoDicionario : public teste::TesteComBase {};
+
+TEST_F(MascarasDoDicionario, LeituraSemTextoIgualAoTextoLido) {
+    QStringList mascaras{Mascara::Valor,
+                         Mascara::Quantidade,
+                         Mascara::Percentual,
+                         Mascara::Inteiro,
+                         "#,###",
+                         "0.##",
+                         "#.#",
+                         "#.00",
+                         "R$ #,##0.00",
+                         "00\\-00",
+                         "000000000000000",
+                         "0%",
+                         "0.%00"};
+    PercorreConsulta("SELECT No_Mascara FROM DIC_MASCARA", {},
+                     [&](const LinhaConsulta &q) { mascaras.append(q.Texto(0)); });
+    ASSERT_GT(mascaras.size(), 40);
+    const int64_t brutos[] = {0,
+                              1,
+                              4,
+                              5,
+                              49,
+                              50,
+                              499,
+                              500,
+                              4999,
+                              5000,
+                              12345,
+                              99995,
+                              9999950,
+                              9994999,
+                              1234567891234,
+                              9999999999999900,
+                              10000000000000000,
+                              999999999999994999,
+                              999999999999995000,
+                              1000000000000000000};
+    int conhecidas = 0;
+    for (const QString &mascara : mascaras) {
+        for (const int64_t bruto : brutos) {
+            for (const Moeda valor : {Moeda::DeBruto(bruto), Moeda::DeBruto(-bruto)}) {
+                const MoedaMostrada mostrada = FormataMoeda(valor, mascara);
+                const auto lido = Moeda::DeTexto(mostrada.texto);
+                const std::string caso = mascara.toStdString() + " " +
+                                         std::to_string(valor.Bruto()) + " \"" +
+                                         mostrada.texto.toStdString() + "\"";
+                EXPECT_EQ(mostrada.numero, lido) << caso;
+                const auto semTexto = LeituraSemTexto(valor, mascara);
+                if (!semTexto)
+                    continue;
+                ++conhecidas;
+                EXPECT_EQ(semTexto, lido) << caso;
+                EXPECT_FALSE(mostrada.texto.contains(u"-,")) << caso;
+            }
+        }
+    }
+    // The grids' amounts are known without their text.
+    EXPECT_EQ(LeituraSemTexto(Moeda::DeBruto(-12345678), "###,###,###,##0.00"),
+              Moeda::DeBruto(-12345700));
+    EXPECT_GT(conhecidas, 500);
 }
 
 TEST(MascarasExibicao, CpfOuCnpjPeloTamanho) {

@@ -174,6 +174,10 @@ TEST(Moeda, TextoRegionalSemSeparadorDeMilharESoComAsCasasUsadas) {
                  {"1234567.89", "1234567,89"}};
     for (const auto &c : casos)
         EXPECT_EQ(M(c.valor).TextoRegional(), c.texto) << c.valor;
+    // Any amount of the money range reads back as itself.
+    for (const Moeda valor : {MinimoValor, MaximoValor, M("-0.0001"), M("999999999999.9999")})
+        EXPECT_EQ(Moeda::DeTexto(valor.TextoRegional()), valor)
+            << valor.TextoRegional().toStdString();
 }
 
 // Every text of up to six characters over digits, signs and separators is accepted exactly

@@ -219,9 +219,8 @@ void Habilita_Linha_Grid(int tipo, int item, int colunaGrade, const QString &for
     c.formula = formula;
     c.transporte = transporte;
     ArrayGrid(linha, 1) = l.simbolo;
-    QString &celula = ArrayGrid(linha, colunaGrade);
-    if (celula.isEmpty())
-        celula = TextoCelulaZero;
+    if (ArrayGrid.Vazia(linha, colunaGrade))
+        ArrayGrid(linha, colunaGrade) = TextoCelulaZero;
     if (antigo == tipo)
         return;
     const bool semLista = tipo == CaptacaoProtegida || tipo == CaptacaoTransporteTotal;

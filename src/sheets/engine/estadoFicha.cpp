@@ -10,13 +10,12 @@ namespace zovi {
 void MatrizGrade::Redimensiona(int novasLinhas, int novasColunas) {
     if (novasLinhas == linhas && novasColunas == colunas)
         return;
-    QList<QString> novas(qsizetype(novasLinhas) * novasColunas);
+    std::vector<Celula> novas(std::size_t(novasLinhas) * std::size_t(novasColunas));
     for (int l = 0; l < std::min(linhas, novasLinhas); ++l)
         for (int c = 0; c < std::min(colunas, novasColunas); ++c)
-            novas[qsizetype(l) * novasColunas + c] = std::move(celulas[qsizetype(l) * colunas + c]);
+            novas[std::size_t(l) * novasColunas + c] =
+                std::move(celulas[std::size_t(l) * colunas + c]);
     celulas = std::move(novas);
-    // The readings go with the cells: kept ones are read again when asked for.
-    numeros = std::vector<NumeroLido>(std::size_t(celulas.size()));
     linhas = novasLinhas;
     colunas = novasColunas;
 }
@@ -26,26 +25,58 @@ void MatrizGrade::ForaDaGrade(int linha, int coluna) {
                    QString("Célula fora da grade: %1, %2").arg(linha).arg(coluna));
 }
 
+void MatrizGrade::FazTexto(Celula &celula) {
+    celula.texto = FormataMoeda(celula.valor, celula.mascara).texto;
+    celula.textoLido = celula.texto;
+    celula.pendente = false;
+    celula.mascara.clear();
+}
+
+bool MatrizGrade::Vazia(int linha, int coluna) const {
+    const Celula &celula = celulas[std::size_t(Indice(linha, coluna))];
+    return !celula.pendente && celula.texto.isEmpty();
+}
+
 std::optional<Moeda> MatrizGrade::Numero(int linha, int coluna) const {
-    const qsizetype indice = Indice(linha, coluna);
-    const QString &celula = celulas.at(indice);
-    NumeroLido &lido = numeros[std::size_t(indice)];
-    if (!lido.lido || lido.texto != celula) {
-        lido.numero = Moeda::DeTexto(celula);
-        lido.texto = celula;
-        lido.lido = true;
+    Celula &celula = celulas[std::size_t(Indice(linha, coluna))];
+    if (celula.pendente)
+        return celula.numero;
+    if (!celula.lido || celula.textoLido != celula.texto) {
+        celula.numero = Moeda::DeTexto(celula.texto);
+        celula.textoLido = celula.texto;
+        celula.lido = true;
     }
-    return lido.numero;
+    return celula.numero;
+}
+
+std::optional<Moeda> MatrizGrade::NumeroSemTexto(int linha, int coluna) const {
+    const Celula &celula = celulas[std::size_t(Indice(linha, coluna))];
+    return celula.pendente ? celula.numero : std::nullopt;
 }
 
 void MatrizGrade::DefineCelula(int linha, int coluna, const QString &texto,
                                std::optional<Moeda> numero) {
-    const qsizetype indice = Indice(linha, coluna);
-    celulas[indice] = texto;
-    numeros[std::size_t(indice)] = {texto, numero, true};
+    Celula &celula = celulas[std::size_t(Indice(linha, coluna))];
+    celula.texto = celula.textoLido = texto;
+    celula.numero = numero;
+    celula.lido = true;
+    if (celula.pendente) {
+        celula.pendente = false;
+        celula.mascara.clear();
+    }
 }
 
 void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara) {
+    if (const std::optional<Moeda> numero = LeituraSemTexto(valor, mascara)) {
+        Celula &celula = celulas[std::size_t(Indice(linha, coluna))];
+        celula.texto.clear();
+        celula.numero = numero;
+        celula.lido = true;
+        celula.pendente = true;
+        celula.valor = valor;
+        celula.mascara = mascara;
+        return;
+    }
     MoedaMostrada mostrada = FormataMoeda(valor, mascara);
     DefineCelula(linha, coluna, mostrada.texto, mostrada.numero);
 }

@@ -30,21 +30,27 @@ public:
     void Limpa() { Redimensiona(0, 0); }
 
     // A cell outside the array throws ErroZovi 9.
-    QString &operator()(int linha, int coluna) { return celulas[Indice(linha, coluna)]; }
-    const QString &operator()(int linha, int coluna) const {
-        return celulas.at(Indice(linha, coluna));
-    }
+    QString &operator()(int linha, int coluna) { return Texto(Indice(linha, coluna)); }
+    const QString &operator()(int linha, int coluna) const { return Texto(Indice(linha, coluna)); }
+
+    // Whether the cell's text is empty (an amount's text is made for it only when read).
+    bool Vazia(int linha, int coluna) const;
 
     // The cell's text as a pt-BR number (Moeda::DeTexto); none when it is not one. The reading
     // is kept beside the cell with the text it was made from, and made again when the cell
     // holds another text, however it was written.
     std::optional<Moeda> Numero(int linha, int coluna) const;
 
+    // The reading of a cell that holds an amount whose text is not made yet (FormataCelula):
+    // such a text is a pt-BR number with an integer digit. None for any other cell.
+    std::optional<Moeda> NumeroSemTexto(int linha, int coluna) const;
+
     // Writes a text with its reading, which must be Moeda::DeTexto's of the text.
     void DefineCelula(int linha, int coluna, const QString &texto, std::optional<Moeda> numero);
 
     // Writes the amount into the cell as FormataMoeda shows it through the mask, with its
-    // reading.
+    // reading. Where the reading is known without the text (LeituraSemTexto), the text is made
+    // when the cell's text is first read.
     void FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara);
 
 private:
@@ -55,18 +61,29 @@ private:
     }
     [[noreturn]] static void ForaDaGrade(int linha, int coluna);
 
-    // A cell's reading and the text it was read from: the reading holds while the cell's text
-    // is equal to it. Dropped with the cell at a resize.
-    struct NumeroLido {
+    // A cell: its text, and its reading with the text it was read from (the reading holds while
+    // the cell's text is equal to it). A pending amount has no text yet: its reading holds until
+    // the text is made from the amount and the mask.
+    struct Celula {
         QString texto;
+        QString textoLido;
         std::optional<Moeda> numero;
         bool lido = false;
+        bool pendente = false;
+        Moeda valor;
+        QString mascara;
     };
+    QString &Texto(qsizetype indice) const {
+        Celula &celula = celulas[std::size_t(indice)];
+        if (celula.pendente)
+            FazTexto(celula);
+        return celula.texto;
+    }
+    static void FazTexto(Celula &celula);
 
     int linhas = 0;
     int colunas = 0;
-    QList<QString> celulas;
-    mutable std::vector<NumeroLido> numeros; // one per cell
+    mutable std::vector<Celula> celulas;
 };
 inline MatrizGrade ArrayGrid;
 

@@ -348,11 +348,9 @@ void CarregaRegistros(const QString &ficha) {
                 ArrayGrid(j, coluna) = TextoArmazenado(valor, campo);
             else if (CampoDeTexto(campo))
                 ArrayGrid(j, coluna) = FormataMascara(valor.toString(), mascara);
-            else {
-                // The grid keeps the amount's reading with its text: formulas read it unparsed.
-                const MoedaMostrada mostrada = FormataMoeda(Moeda::DeVariant(valor), mascara);
-                ArrayGrid.DefineCelula(j, coluna, mostrada.texto, mostrada.numero);
-            }
+            else
+                // The grid keeps the amount's reading: formulas and the save read it unparsed.
+                ArrayGrid.FormataCelula(j, coluna, Moeda::DeVariant(valor), mascara);
         }
         ++coluna;
     }
@@ -477,13 +475,17 @@ QVariant ValorGravado(const CampoGravado &campo, const QString &valor) {
 }
 
 // A cell of the grid as its field keeps it; coluna is the line's state in the value column
-// that the grid column shows. A plain number is the one the grid keeps beside the text; "-,5"
-// is no number to the save.
+// that the grid column shows. A plain number is the one the grid keeps beside the text (an
+// amount whose text is not made yet is one); "-,5" is no number to the save.
 QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade,
                        const ColunaLinha &coluna) {
-    const QString &celula = std::as_const(ArrayGrid)(linha, colunaGrade);
     if (Especial(coluna.mascaraExibicao))
-        return ValorGravado(campo, FormataMascara(celula, coluna.mascaraLimpa));
+        return ValorGravado(campo, FormataMascara(std::as_const(ArrayGrid)(linha, colunaGrade),
+                                                  coluna.mascaraLimpa));
+    if (!campo.texto)
+        if (const auto numero = ArrayGrid.NumeroSemTexto(linha, colunaGrade))
+            return NumeroGravado(campo, *numero);
+    const QString &celula = std::as_const(ArrayGrid)(linha, colunaGrade);
     if (!campo.texto && !celula.contains(u"-,"))
         if (const auto numero = ArrayGrid.Numero(linha, colunaGrade))
             return NumeroGravado(campo, *numero);

@@ -430,7 +430,7 @@ Moeda ColunaRegra::Anterior(int item) const {
 }
 
 bool ColunaRegra::Vazio(int item) const {
-    return std::as_const(ArrayGrid)(LinhaDoItem(item), coluna).isEmpty();
+    return ArrayGrid.Vazia(LinhaDoItem(item), coluna);
 }
 
 int ColunaRegra::Mes() const {

@@ -78,9 +78,9 @@ void CamposNaoAplicavel(int item, int colunaValor) {
 }
 
 void ZeraCelulaVazia(int item, int colunaGrade) {
-    QString &celula = ArrayGrid(LinhaDoItem(item), colunaGrade);
-    if (celula.isEmpty())
-        celula = "0";
+    const int linha = LinhaDoItem(item);
+    if (ArrayGrid.Vazia(linha, colunaGrade))
+        ArrayGrid(linha, colunaGrade) = "0";
 }
 
 void EsvaziaCelula(int item, int colunaGrade) {

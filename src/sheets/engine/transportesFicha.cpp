@@ -9,7 +9,6 @@
 #include "sheets/engine/regrasTransporte.h"
 #include "sheets/engine/totaisFicha.h"
 #include "store/declaracaoCorrente.h"
-#include "store/mascarasExibicao.h"
 #include "store/moeda.h"
 #include "store/transportes.h"
 
@@ -106,8 +105,7 @@ void Calcula_Transportes_Ficha(const QString &ficha) {
                         origem.emplace(linha, colunaValor);
                     const Moeda valor = origem->Valor(periodo, l.item, g);
                     if (Tipo_Captacao_Linha(linha, g) == CaptacaoTransporteTotal) {
-                        ArrayGrid(linha, g) =
-                            FormataMascara(QVariant::fromValue(valor), l.Coluna(n).mascaraExibicao);
+                        ArrayGrid.FormataCelula(linha, g, valor, l.Coluna(n).mascaraExibicao);
                         continue;
                     }
                     if (RecalculandoDeclaracao) {
@@ -116,7 +114,8 @@ void Calcula_Transportes_Ficha(const QString &ficha) {
                     }
                     if (valor == ValorTransporteMemoria(ficha, l.item, periodo, colunaValor))
                         continue;
-                    ArrayGrid(linha, g) = valor.TextoRegional();
+                    // An amount in the money range: its text reads back as the amount.
+                    ArrayGrid.DefineCelula(linha, g, valor.TextoRegional(), valor);
                     GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, valor);
                 }
             }

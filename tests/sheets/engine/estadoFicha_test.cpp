@@ -1,4 +1,5 @@
 #include "sheets/engine/estadoFicha.h"
+#include "store/mascarasExibicao.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,49 @@ TEST(MatrizGradeNumero, LeituraGuardadaSegueOTextoDaCelula) {
     grade.Redimensiona(1, 4);
     EXPECT_EQ(grade.Numero(0, 2), Moeda::DeTexto("5,00"));
     EXPECT_EQ(grade.Numero(0, 3), std::nullopt);
+}
+
+// An amount written through a mask shows FormataMoeda's text and reads as it, asked before its
+// text is read and after, moved by a resize, written over through the text or with a reading.
+TEST(MatrizGradeNumero, MoedaFormatadaComoOTextoQueMostra) {
+    const QString mascaras[] = {"###,###,###,##0.00", "#,###", "0.##", "##0.#000 \\%"};
+    const int64_t brutos[] = {0, 49, -49, -50, -5000, 123456789, -999999999999995000};
+    for (const QString &mascara : mascaras) {
+        for (const int64_t bruto : brutos) {
+            const Moeda valor = Moeda::DeBruto(bruto);
+            const MoedaMostrada esperada = FormataMoeda(valor, mascara);
+            const std::string caso = mascara.toStdString() + " " + std::to_string(bruto);
+            MatrizGrade grade;
+            grade.Redimensiona(2, 3);
+            grade.FormataCelula(1, 2, valor, mascara);
+            EXPECT_EQ(grade.Vazia(1, 2), esperada.texto.isEmpty()) << caso;
+            EXPECT_EQ(grade.Numero(1, 2), esperada.numero) << caso;
+            // Only a plain number is known without its text.
+            if (const auto semTexto = grade.NumeroSemTexto(1, 2)) {
+                EXPECT_EQ(semTexto, esperada.numero) << caso;
+                EXPECT_FALSE(esperada.texto.isEmpty() || esperada.texto.contains(u"-,")) << caso;
+            }
+            grade.Redimensiona(3, 4);
+            EXPECT_EQ(std::as_const(grade)(1, 2), esperada.texto) << caso;
+            EXPECT_EQ(grade.NumeroSemTexto(1, 2), std::nullopt) << caso;
+            EXPECT_EQ(grade.Numero(1, 2), esperada.numero) << caso;
+            grade(1, 2) = "7";
+            EXPECT_EQ(grade.Numero(1, 2), Moeda::DeInteiro(7)) << caso;
+
+            grade.FormataCelula(1, 2, valor, mascara);
+            EXPECT_EQ(grade.Numero(1, 2), esperada.numero) << caso;
+            grade(1, 2) += "x";
+            EXPECT_EQ(std::as_const(grade)(1, 2), esperada.texto + "x") << caso;
+            EXPECT_EQ(grade.Numero(1, 2), std::nullopt) << caso;
+            EXPECT_FALSE(grade.Vazia(1, 2)) << caso;
+
+            grade.FormataCelula(1, 2, valor, mascara);
+            grade.DefineCelula(1, 2, "8", Moeda::DeInteiro(8));
+            EXPECT_EQ(std::as_const(grade)(1, 2), "8") << caso;
+            EXPECT_EQ(grade.NumeroSemTexto(1, 2), std::nullopt) << caso;
+            EXPECT_EQ(grade.Numero(1, 2), Moeda::DeInteiro(8)) << caso;
+        }
+    }
 }
 
 } // namespace
