@@ -20,14 +20,11 @@ namespace {
 // order, with their sheet's DIC_FICHAS entry. Sheet and running line number are the key of
 // DIC_LINHAS: they order the lines wholly, and its index gives them in that order unsorted.
 const QString ConsultaLeiautes =
-    "SELECT DIC_FICHAS.Nu_Ficha, DIC_FICHAS.Nu_Qtd_Colunas, "
-    "DIC_FICHAS.Nu_Pri_Cpo_Tabela, DIC_FICHAS.Nu_Ult_Cpo_Tabela, DIC_FICHAS.No_Tabela, "
-    "DIC_FICHAS.Nu_Pri_Cpo_Layout, DIC_FICHAS.Nu_Ult_Cpo_Layout, "
-    "DIC_FICHAS.Nu_Tamanho_Registro, DIC_LINHAS.Nu_Ordem_Layout, "
-    "DIC_LINHAS.Nu_Pos_Inicial, DIC_LINHAS.Nu_Pos_Final, DIC_LINHAS.Nu_Tamanho, "
-    "DIC_LINHAS.In_Captacao_Col1, DIC_LINHAS.In_Valor_Col1, DIC_LINHAS.In_Captacao_Col2, "
-    "DIC_LINHAS.In_Valor_Col2, DIC_LINHAS.In_Captacao_Col3, DIC_LINHAS.In_Valor_Col3, "
-    "DIC_LINHAS.Co_FormatoCol1, DIC_LINHAS.Co_FormatoCol2, DIC_LINHAS.Co_FormatoCol3 "
+    "SELECT DIC_FICHAS.Nu_Ficha, DIC_FICHAS.Nu_Pri_Cpo_Tabela, DIC_FICHAS.Nu_Ult_Cpo_Tabela, "
+    "DIC_FICHAS.No_Tabela, DIC_FICHAS.Nu_Pri_Cpo_Layout, DIC_FICHAS.Nu_Ult_Cpo_Layout, "
+    "DIC_FICHAS.Nu_Tamanho_Registro, DIC_LINHAS.Nu_Ordem_Layout, DIC_LINHAS.Nu_Pos_Inicial, "
+    "DIC_LINHAS.Nu_Tamanho, DIC_LINHAS.Co_FormatoCol1, DIC_LINHAS.Co_FormatoCol2, "
+    "DIC_LINHAS.Co_FormatoCol3 "
     "FROM DIC_FICHAS INNER JOIN DIC_LINHAS ON DIC_FICHAS.Nu_Ficha = DIC_LINHAS.Nu_Ficha "
     "WHERE (DIC_LINHAS.In_Tipo_Apresentacao = 0 OR DIC_LINHAS.In_Tipo_Apresentacao = 1 OR "
     "DIC_LINHAS.In_Tipo_Apresentacao = 3) AND DIC_LINHAS.Nu_Ordem_Layout <> 0 "
@@ -45,29 +42,26 @@ Guardados<int, LeiautesLidos> Leiautes{{"DIC_FICHAS", "DIC_LINHAS"}};
 QHash<QString, LeiauteFicha> LeLeiautes() {
     QHash<QString, LeiauteFicha> leiautes;
     LeiauteFicha *leiaute = nullptr;
+    // Numbers and codes read as SQLite gives them (the columns are Integer and Text).
     PercorreConsulta(ConsultaLeiautes, {}, [&](const LinhaConsulta &q) {
-        const QString ficha = q.value(0).toString();
+        const auto numero = [&](int coluna) { return int(q.Inteiro(coluna)); };
+        const QString ficha = q.Texto(0);
         if (!leiaute || leiaute->Nu_Ficha != ficha) {
             leiaute = &leiautes[ficha];
             leiaute->Nu_Ficha = ficha;
-            leiaute->Nu_Qtd_Colunas = q.value(1).toInt();
-            leiaute->Nu_Pri_Cpo_Tabela = q.value(2).toInt();
-            leiaute->Nu_Ult_Cpo_Tabela = q.value(3).toInt();
-            leiaute->No_Tabela = q.value(4).toString();
-            leiaute->Nu_Pri_Cpo_Layout = q.value(5).toInt();
-            leiaute->Nu_Ult_Cpo_Layout = q.value(6).toInt();
-            leiaute->Nu_Tamanho_Registro = q.value(7).toInt();
+            leiaute->Nu_Pri_Cpo_Tabela = numero(1);
+            leiaute->Nu_Ult_Cpo_Tabela = numero(2);
+            leiaute->No_Tabela = q.Texto(3);
+            leiaute->Nu_Pri_Cpo_Layout = numero(4);
+            leiaute->Nu_Ult_Cpo_Layout = numero(5);
+            leiaute->Nu_Tamanho_Registro = numero(6);
         }
         LinhaLeiaute linha;
-        linha.Nu_Ordem_Layout = q.value(8).toInt();
-        linha.Nu_Pos_Inicial = q.value(9).toInt();
-        linha.Nu_Pos_Final = q.value(10).toInt();
-        linha.Nu_Tamanho = q.value(11).toInt();
-        for (int c = 0; c < 3; ++c) {
-            linha.In_Captacao[c] = q.value(12 + 2 * c).toString();
-            linha.In_Valor[c] = q.value(13 + 2 * c).toString();
-            linha.Co_Formato[c] = q.value(18 + c).toInt();
-        }
+        linha.Nu_Ordem_Layout = numero(7);
+        linha.Nu_Pos_Inicial = numero(8);
+        linha.Nu_Tamanho = numero(9);
+        for (int c = 0; c < 3; ++c)
+            linha.Co_Formato[c] = numero(10 + c);
         leiaute->linhas.append(linha);
     });
     return leiautes;

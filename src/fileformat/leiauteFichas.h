@@ -14,18 +14,14 @@ namespace zovi {
 struct LinhaLeiaute {
     int Nu_Ordem_Layout = 0;
     int Nu_Pos_Inicial = 0;
-    int Nu_Pos_Final = 0;
     int Nu_Tamanho = 0;
-    std::array<QString, 3> In_Captacao;
-    std::array<QString, 3> In_Valor;
     std::array<int, 3> Co_Formato{};
 };
 
 // A sheet's record layout: its DIC_FICHAS entry and the lines written to the file, in the
-// order of Nu_Linha_Corrida and Nu_Ordem_Layout.
+// order of Nu_Linha_Corrida and Nu_Ordem_Layout (what the writer and the import take of them).
 struct LeiauteFicha {
     QString Nu_Ficha;
-    int Nu_Qtd_Colunas = 0;
     int Nu_Pri_Cpo_Tabela = 0;
     int Nu_Ult_Cpo_Tabela = 0;
     QString No_Tabela;
