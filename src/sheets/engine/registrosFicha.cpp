@@ -23,6 +23,7 @@
 #include <QSqlQuery>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -42,10 +43,9 @@ std::function<void()> atualizaLucroLiquido;
 // The masks whose cells are loaded and saved through the clean mask: percentages, dates and
 // registration numbers. The text masks below all start with "@".
 bool Especial(const QString &mascara) {
-    const QStringView inicio = QStringView(mascara).left(6);
-    return mascara.contains(u'%') ||
-           (mascara.startsWith(u'@') &&
-            (inicio == u"@@.@@@" || inicio == u"@@/@@/" || mascara == u"@@/@@/@@@@"));
+    const QStringView m(mascara);
+    return (m.startsWith(u'@') && (m.startsWith(u"@@.@@@") || m.startsWith(u"@@/@@/"))) ||
+           std::find(m.begin(), m.end(), u'%') != m.end();
 }
 
 bool EspecialAoZerar(const QString &mascara) {
@@ -476,6 +476,13 @@ QVariant ValorGravado(const CampoGravado &campo, const QString &valor) {
     return NumeroGravado(campo, *numero);
 }
 
+// Whether a cell the grid reads as a number starts, past its blanks, with "-,": no number to the
+// save. The reading takes a "-" only first, so no other place of such a cell holds "-,".
+bool SinalSemInteiros(const QString &celula) {
+    const QStringView texto = QStringView(celula).trimmed();
+    return texto.size() >= 2 && texto[0] == u'-' && texto[1] == u',';
+}
+
 // A cell of the grid as its field keeps it; coluna is the line's state in the value column
 // that the grid column shows. A plain number is the one the grid keeps beside the text; "-,5"
 // is no number to the save.
@@ -484,8 +491,9 @@ QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade,
     const QString &celula = std::as_const(ArrayGrid)(linha, colunaGrade);
     if (Especial(coluna.mascaraExibicao))
         return ValorGravado(campo, FormataMascara(celula, coluna.mascaraLimpa));
-    if (!campo.texto && !celula.contains(u"-,"))
-        if (const auto numero = ArrayGrid.Numero(linha, colunaGrade))
+    if (!campo.texto)
+        if (const auto numero = ArrayGrid.Numero(linha, colunaGrade);
+            numero && !SinalSemInteiros(celula))
             return NumeroGravado(campo, *numero);
     return ValorGravado(campo, celula);
 }
