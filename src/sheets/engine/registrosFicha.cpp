@@ -501,6 +501,15 @@ QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade,
 // Whether writing the value into a column leaves what the column holds as it is: texts in a
 // text column, numbers (or texts that read as one) in a number column.
 bool MesmoValorGravado(const QVariant &guardado, const QVariant &novo, const ColunaEsquema &c) {
+    // Most cells are an amount over one of the same type, as the store reads it and the save
+    // makes it: compared as such (a text column compares integers' texts, alike when they are).
+    const QMetaType tipo = guardado.metaType();
+    if (tipo == novo.metaType() && !guardado.isNull() && !novo.isNull()) {
+        if (tipo == QMetaType::fromType<qlonglong>())
+            return guardado.value<qlonglong>() == novo.value<qlonglong>();
+        if (tipo == QMetaType::fromType<double>() && !CampoDeTexto(c))
+            return guardado.value<double>() == novo.value<double>();
+    }
     if (guardado.isNull() || novo.isNull())
         return guardado.isNull() == novo.isNull();
     if (CampoDeTexto(c))
