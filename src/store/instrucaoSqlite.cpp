@@ -13,29 +13,9 @@
 namespace zovi {
 
 namespace {
-// The value of a variant whose type is known to be T.
-template <typename T> T Conteudo(const QVariant &v) {
-    return v.value<T>();
-}
-
-// ValorNulo of a value whose type is known.
-bool NuloDoTipo(const QVariant &v, int tipo) {
-    if (v.isNull())
-        return true;
-    switch (tipo) {
-    case QMetaType::QString:
-        return Conteudo<QString>(v).isNull();
-    case QMetaType::QByteArray:
-        return Conteudo<QByteArray>(v).isNull();
-    case QMetaType::QDateTime:
-        return Conteudo<QDateTime>(v).isNull();
-    case QMetaType::QDate:
-        return Conteudo<QDate>(v).isNull();
-    case QMetaType::QTime:
-        return Conteudo<QTime>(v).isNull();
-    default:
-        return false;
-    }
+// The value of a variant whose type is known to be T, where it stands.
+template <typename T> const T &Guardado(const QVariant &v) {
+    return *static_cast<const T *>(v.constData());
 }
 
 // The text as UTF-8, the database's own encoding, into the buffer that keeps it bound (its room
@@ -158,31 +138,45 @@ int AnotaAcao(void *, int acao, const char *nome, const char *tabela, const char
 
 // Binds one value at a position as the driver binds it; a text or blob is kept in ligado.
 int Liga(sqlite3_stmt *stmt, int posicao, const QVariant &v, QByteArray &ligado) {
-    const int tipo = v.typeId();
-    if (NuloDoTipo(v, tipo))
+    if (v.isNull())
         return sqlite3_bind_null(stmt, posicao);
-    switch (tipo) {
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(stmt, posicao, Guardado<qlonglong>(v));
+    case QMetaType::Int:
+        return sqlite3_bind_int64(stmt, posicao, Guardado<int>(v));
+    case QMetaType::Double:
+        return sqlite3_bind_double(stmt, posicao, Guardado<double>(v));
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(stmt, posicao, Guardado<bool>(v) ? 1 : 0);
+    case QMetaType::UInt:
+        return sqlite3_bind_int64(stmt, posicao, Guardado<uint>(v));
+    case QMetaType::QString: {
+        const QString &texto = Guardado<QString>(v);
+        if (texto.isNull())
+            return sqlite3_bind_null(stmt, posicao);
+        CodificaTexto(texto, ligado);
+        break;
+    }
     case QMetaType::QByteArray:
-        ligado = Conteudo<QByteArray>(v);
+        if (Guardado<QByteArray>(v).isNull())
+            return sqlite3_bind_null(stmt, posicao);
+        ligado = Guardado<QByteArray>(v);
         return sqlite3_bind_blob(stmt, posicao, ligado.constData(), int(ligado.size()),
                                  SQLITE_STATIC);
-    case QMetaType::Int:
-        return sqlite3_bind_int64(stmt, posicao, Conteudo<int>(v));
-    case QMetaType::Bool:
-        return sqlite3_bind_int64(stmt, posicao, Conteudo<bool>(v) ? 1 : 0);
-    case QMetaType::UInt:
-        return sqlite3_bind_int64(stmt, posicao, Conteudo<uint>(v));
-    case QMetaType::LongLong:
-        return sqlite3_bind_int64(stmt, posicao, Conteudo<qlonglong>(v));
-    case QMetaType::Double:
-        return sqlite3_bind_double(stmt, posicao, Conteudo<double>(v));
-    case QMetaType::QString:
-        CodificaTexto(Conteudo<QString>(v), ligado);
-        break;
     case QMetaType::QDateTime:
+        if (Guardado<QDateTime>(v).isNull())
+            return sqlite3_bind_null(stmt, posicao);
         CodificaTexto(v.toDateTime().toString(Qt::ISODateWithMs), ligado);
         break;
+    case QMetaType::QDate:
+        if (Guardado<QDate>(v).isNull())
+            return sqlite3_bind_null(stmt, posicao);
+        CodificaTexto(v.toString(), ligado);
+        break;
     case QMetaType::QTime:
+        if (Guardado<QTime>(v).isNull())
+            return sqlite3_bind_null(stmt, posicao);
         CodificaTexto(v.toTime().toString(u"hh:mm:ss.zzz"), ligado);
         break;
     default:
@@ -204,25 +198,26 @@ sqlite3 *ConexaoSqlite(const QSqlDatabase &db) {
 
 bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
     const int tipo = a.typeId();
-    if (tipo != b.typeId() || a.isNull() != b.isNull())
+    const bool nulo = a.isNull();
+    if (tipo != b.typeId() || nulo != b.isNull())
         return false;
-    if (a.isNull())
+    if (nulo)
         return true;
     switch (tipo) {
     case QMetaType::QString: {
-        const QString x = Conteudo<QString>(a), y = Conteudo<QString>(b);
+        const QString &x = Guardado<QString>(a), &y = Guardado<QString>(b);
         return x.isNull() == y.isNull() && x == y;
     }
     case QMetaType::Double: {
-        const double x = Conteudo<double>(a), y = Conteudo<double>(b);
+        const double x = Guardado<double>(a), y = Guardado<double>(b);
         return x == y && std::signbit(x) == std::signbit(y);
     }
     case QMetaType::LongLong:
-        return Conteudo<qlonglong>(a) == Conteudo<qlonglong>(b);
+        return Guardado<qlonglong>(a) == Guardado<qlonglong>(b);
     case QMetaType::Int:
-        return Conteudo<int>(a) == Conteudo<int>(b);
+        return Guardado<int>(a) == Guardado<int>(b);
     case QMetaType::Bool:
-        return Conteudo<bool>(a) == Conteudo<bool>(b);
+        return Guardado<bool>(a) == Guardado<bool>(b);
     default:
         return false;
     }

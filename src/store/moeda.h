@@ -33,7 +33,7 @@ public:
 
     constexpr int64_t Bruto() const { return bruto; }
     double ParaDouble() const { return double(bruto) / Escala; }
-    QVariant ParaVariant() const { return QVariant::fromValue<qlonglong>(bruto); }
+    QVariant ParaVariant() const { return QVariant(qlonglong(bruto)); }
 
     // Rounds half away from zero to the given places (0 to 4).
     Moeda Arredonda(int casas) const;

@@ -453,21 +453,31 @@ TEST_F(Banco, RegistroMantidoComoODriverMesmoDepoisDeMudarATabela) {
 TEST_F(Banco, MantidaLigaELeComoODriverEFechaComAConexao) {
     Executa("CREATE TEMP TABLE pelo_driver (v)");
     Executa("CREATE TEMP TABLE mantidos (v UNIQUE)");
-    const QVariantList valores = {QString::fromUtf8("ação ü"),
-                                  QString(""),
-                                  QString(),
-                                  QVariant(),
-                                  qlonglong(-7),
-                                  42,
-                                  uint(4000000000u),
-                                  true,
-                                  -0.0,
-                                  2.25,
-                                  QByteArray("\x01\x00z", 3),
-                                  QByteArray(""),
-                                  QDateTime(QDate(2005, 1, 2), QTime(3, 4, 5, 6)),
-                                  QDate(2005, 3, 4),
-                                  QTime(5, 6, 7, 8)};
+    const QVariantList valores = {
+        QString::fromUtf8("ação ü"),
+        QString(""),
+        QString(),
+        QVariant(),
+        qlonglong(-7),
+        42,
+        uint(4000000000u),
+        true,
+        -0.0,
+        2.25,
+        QByteArray("\x01\x00z", 3),
+        QByteArray(""),
+        QDateTime(QDate(2005, 1, 2), QTime(3, 4, 5, 6)),
+        QDate(2005, 3, 4),
+        QTime(5, 6, 7, 8),
+        // Nulls of each kind the binding tells apart.
+        QByteArray(),
+        QDateTime(),
+        QDate(),
+        QTime(),
+        QVariant(QMetaType::fromType<qlonglong>()),
+        QVariant(QMetaType::fromType<double>()),
+        QTime(0, 0),
+    };
     for (const QVariant &v : valores) {
         Executa("INSERT INTO pelo_driver (v) VALUES (?)", {v});
         ExecutaInsercao("INSERT INTO mantidos (v) VALUES (?)", {v});

@@ -23,6 +23,7 @@
 #include <QSqlQuery>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -42,10 +43,9 @@ std::function<void()> atualizaLucroLiquido;
 // The masks whose cells are loaded and saved through the clean mask: percentages, dates and
 // registration numbers. The text masks below all start with "@".
 bool Especial(const QString &mascara) {
-    const QStringView inicio = QStringView(mascara).left(6);
-    return mascara.contains(u'%') ||
-           (mascara.startsWith(u'@') &&
-            (inicio == u"@@.@@@" || inicio == u"@@/@@/" || mascara == u"@@/@@/@@@@"));
+    const QStringView m(mascara);
+    return (m.startsWith(u'@') && (m.startsWith(u"@@.@@@") || m.startsWith(u"@@/@@/"))) ||
+           std::find(m.begin(), m.end(), u'%') != m.end();
 }
 
 bool EspecialAoZerar(const QString &mascara) {
@@ -144,11 +144,13 @@ struct TabelaFicha {
     QList<PapelChave> papeis;     // what each of them holds
     QHash<int, int> colunaDoItem; // the value field named as CampoDaLinha names the item
     QList<PapelChave> papeisFiltro;
-    QString filtro;        // " WHERE ..." over the leading key fields that select a sheet's rows
-    QString consulta;      // rowid and every column of the selected rows, in their order
-    QString exclusao;      // the DELETE of the selected rows
-    QString insercao;      // one row, every column but a counter
-    QString exclusaoLinha; // one row by its rowid
+    QString filtro;          // " WHERE ..." over the leading key fields that select a sheet's rows
+    QString consulta;        // rowid and every column of the selected rows, in their order
+    QString exclusao;        // the DELETE of the selected rows
+    QString insercao;        // one row, every column but a counter
+    QString atualizacao;     // "UPDATE tabela SET ", before the columns that change
+    QStringList atribuicoes; // ", coluna = ?" of each column, for an UPDATE of some
+    QString exclusaoLinha;   // one row by its rowid
 
     int Coluna(const QString &nome) const { return porNome.value(nome.toUpper(), -1); }
     // A column the table must have; its absence throws ErroZovi 3265.
@@ -176,6 +178,7 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
         const ColunaEsquema &coluna = t->colunas[c];
         const QString maiusculo = coluna.nome.toUpper();
         nomes.append(coluna.nome);
+        t->atribuicoes.append(", " + coluna.nome + " = ?");
         t->padroes.append(ValorPadrao(coluna.padrao));
         if (!coluna.contador)
             insercao.append(coluna.nome);
@@ -209,6 +212,7 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
     t->insercao = "INSERT INTO " + t->tabela + " (" + insercao.join(", ") + ") VALUES (" +
                   ListaMarcadores(insercao.size()) + ")";
     t->exclusaoLinha = "DELETE FROM " + t->tabela + " WHERE rowid = ?";
+    t->atualizacao = "UPDATE " + t->tabela + " SET ";
     return t;
 }
 
@@ -474,6 +478,13 @@ QVariant ValorGravado(const CampoGravado &campo, const QString &valor) {
     return NumeroGravado(campo, *numero);
 }
 
+// Whether a cell the grid reads as a number starts, past its blanks, with "-,": no number to the
+// save. The reading takes a "-" only first, so no other place of such a cell holds "-,".
+bool SinalSemInteiros(const QString &celula) {
+    const QStringView texto = QStringView(celula).trimmed();
+    return texto.size() >= 2 && texto[0] == u'-' && texto[1] == u',';
+}
+
 // A cell of the grid as its field keeps it; coluna is the line's state in the value column
 // that the grid column shows. A plain number is the one the grid keeps beside the text (an
 // amount whose text is not made yet is one); "-,5" is no number to the save.
@@ -486,8 +497,9 @@ QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade,
         if (const auto numero = ArrayGrid.NumeroSemTexto(linha, colunaGrade))
             return NumeroGravado(campo, *numero);
     const QString &celula = std::as_const(ArrayGrid)(linha, colunaGrade);
-    if (!campo.texto && !celula.contains(u"-,"))
-        if (const auto numero = ArrayGrid.Numero(linha, colunaGrade))
+    if (!campo.texto)
+        if (const auto numero = ArrayGrid.Numero(linha, colunaGrade);
+            numero && !SinalSemInteiros(celula))
             return NumeroGravado(campo, *numero);
     return ValorGravado(campo, celula);
 }
@@ -495,6 +507,15 @@ QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade,
 // Whether writing the value into a column leaves what the column holds as it is: texts in a
 // text column, numbers (or texts that read as one) in a number column.
 bool MesmoValorGravado(const QVariant &guardado, const QVariant &novo, const ColunaEsquema &c) {
+    // Most cells are an amount over one of the same type, as the store reads it and the save
+    // makes it: compared as such (a text column compares integers' texts, alike when they are).
+    const QMetaType tipo = guardado.metaType();
+    if (tipo == novo.metaType() && !guardado.isNull() && !novo.isNull()) {
+        if (tipo == QMetaType::fromType<qlonglong>())
+            return guardado.value<qlonglong>() == novo.value<qlonglong>();
+        if (tipo == QMetaType::fromType<double>() && !CampoDeTexto(c))
+            return guardado.value<double>() == novo.value<double>();
+    }
     if (guardado.isNull() || novo.isNull())
         return guardado.isNull() == novo.isNull();
     if (CampoDeTexto(c))
@@ -547,23 +568,30 @@ bool AtualizaLinha(const TabelaFicha &tabela, qint64 &rowid, const QVariantList 
             mudadas.append(c);
     if (mudadas.isEmpty())
         return false;
-    // Written in place: a row of a sheet often changes many columns at once.
-    QString texto;
-    texto.reserve(48 + tabela.tabela.size() + 32 * mudadas.size());
-    texto.append(QLatin1StringView("UPDATE "))
-        .append(tabela.tabela)
-        .append(QLatin1StringView(" SET "));
-    QVariantList valores;
-    valores.reserve(mudadas.size() + 1);
-    for (const int c : mudadas) {
-        if (!valores.isEmpty())
-            texto.append(QLatin1StringView(", "));
-        texto.append(tabela.colunas[c].nome).append(QLatin1StringView(" = ?"));
-        valores.append(nova[c]);
-    }
-    texto.append(QLatin1StringView(" WHERE rowid = ?"));
-    valores.append(rowid);
-    if (ExecutaComando(texto, valores) == 0)
+    // Written in place from the table's pieces: a row of a sheet often changes many columns at
+    // once. The first column's piece goes without its ", ".
+    constexpr QStringView Fim = u" WHERE rowid = ?";
+    qsizetype tamanho = tabela.atualizacao.size() + Fim.size() - 2;
+    for (const int c : mudadas)
+        tamanho += tabela.atribuicoes[c].size();
+    QString texto(tamanho, Qt::Uninitialized);
+    QChar *fim = texto.data();
+    const auto escreve = [&fim](QStringView parte) {
+        fim = std::copy(parte.begin(), parte.end(), fim);
+    };
+    escreve(tabela.atualizacao);
+    escreve(QStringView(tabela.atribuicoes[mudadas.front()]).sliced(2));
+    for (qsizetype k = 1; k < mudadas.size(); ++k)
+        escreve(tabela.atribuicoes[mudadas[k]]);
+    escreve(Fim);
+    Q_ASSERT(fim == texto.constData() + texto.size());
+    // The values are bound from where they stand.
+    const QVariant chave(rowid);
+    QVarLengthArray<const QVariant *, 64> valores;
+    for (const int c : mudadas)
+        valores.append(&nova[c]);
+    valores.append(&chave);
+    if (ExecutaComando(texto, ValoresLigados(valores.constData(), size_t(valores.size()))) == 0)
         rowid = InsereLinha(tabela, nova);
     return true;
 }
