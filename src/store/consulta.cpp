@@ -56,7 +56,6 @@ TransacaoAberta &TransacaoDe(const QSqlDatabase &db) {
 const QString TransacaoDesfeita =
     QStringLiteral("Transação desfeita: uma de suas etapas não foi concluída.");
 
-
 void Avisa(const Mudanca &mudanca) {
     const auto aberta = transacoesAbertas.find(mudanca.conexao);
     if (aberta != transacoesAbertas.end() && aberta->second.profundidade > 0) {
@@ -186,7 +185,7 @@ void LeEsquemas(QHash<QString, std::shared_ptr<const EsquemaTabela>> &porTabela,
                       "pragma_table_info(m.name) AS p WHERE m.type = 'table' AND "
                       "p.dflt_value IS NOT NULL",
                       false);
-    if (p.Preparada() && p.Executa({})) {
+    if (p.Preparada() && p.Executa(ValoresLigados())) {
         while (p.Proxima())
             padroes[p.Texto(0)].insert(p.Texto(1), p.Valor(2));
         p.Encerra();
@@ -197,7 +196,7 @@ void LeEsquemas(QHash<QString, std::shared_ptr<const EsquemaTabela>> &porTabela,
                       "SELECT upper(No_Tabela), No_Coluna, upper(No_Coluna), Tp_Coluna, "
                       "Nu_Tamanho, In_Chave, In_Contador, Nu_Posicao FROM ESQUEMA_COLUNAS",
                       false);
-    if (!q.Preparada() || !q.Executa({}))
+    if (!q.Preparada() || !q.Executa(ValoresLigados()))
         return;
     struct ColunaLida {
         qint64 posicao;
@@ -349,10 +348,11 @@ private:
     std::shared_ptr<InstrucaoSqlite> instrucao;
 };
 
-// The statement of the text run with the values. A statement that fails is never run again: its
-// own code and message are thrown. Empty only on a connection that is not SQLite's or is closed,
-// for the driver to tell.
-Execucao ExecutaPreparada(const QString &sql, ValoresLigados valores, const QSqlDatabase &db) {
+// The statement of the text run with the values (ValoresLigados, or a batch's rows). A statement
+// that fails is never run again: its own code and message are thrown. Empty only on a connection
+// that is not SQLite's or is closed, for the driver to tell.
+template <typename Valores>
+Execucao ExecutaPreparada(const QString &sql, Valores valores, const QSqlDatabase &db) {
     sqlite3 *const banco = ConexaoSqlite(db);
     if (!banco)
         return Execucao();
@@ -530,7 +530,7 @@ InsercaoEmLote::InsercaoEmLote(const QString &tabela, const QStringList &colunas
     forma = guardada;
 }
 
-QVariant *InsercaoEmLote::NovaLinha() {
+ValorEmLote *InsercaoEmLote::NovaLinha() {
     if (linhas == LinhasPorComando) {
         Escreve(LinhasPorComando);
         linhas = 0;
@@ -538,8 +538,8 @@ QVariant *InsercaoEmLote::NovaLinha() {
     // The places are made as rows first need them: most batches write fewer rows than a
     // statement holds, and every place made is one more value to destroy.
     const qsizetype fim = (linhas + 1) * colunas;
-    if (pendentes.size() < fim)
-        pendentes.resize(fim);
+    if (qsizetype(pendentes.size()) < fim)
+        pendentes.resize(size_t(fim));
     return pendentes.data() + linhas++ * colunas;
 }
 
@@ -554,12 +554,13 @@ void InsercaoEmLote::Escreve(int tamanho) {
     if (texto.isEmpty())
         texto =
             forma->inicio + QStringList(tamanho, "(" + ListaMarcadores(colunas) + ")").join(", ");
-    QVarLengthArray<const QVariant *, 256> valores;
-    const qsizetype quantos = tamanho * colunas;
-    const QVariant *linha = pendentes.constData();
-    for (qsizetype i = 0; i < quantos; ++i)
-        valores.append(linha + i);
-    ExecutaComando(texto, ValoresLigados(valores.constData(), size_t(quantos)));
+    const std::span<const ValorEmLote> valores(pendentes.data(), size_t(tamanho * colunas));
+    if (ExecutaPreparada(texto, valores, BaseDados))
+        return;
+    QVariantList lista; // not SQLite's: the driver tells
+    for (const ValorEmLote &valor : valores)
+        lista.append(valor.Variante());
+    Executa(texto, lista);
 }
 
 QString ListaMarcadores(qsizetype quantidade) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace zovi {
 
@@ -67,7 +68,7 @@ public:
     InsercaoEmLote(const QString &tabela, const QStringList &colunas);
     // The places of a new row's values, in the order of the columns, to be filled before the
     // next row is asked for (a full statement's worth held before is written first).
-    QVariant *NovaLinha();
+    ValorEmLote *NovaLinha();
     // Writes the rows still held.
     void Conclui();
 
@@ -83,7 +84,7 @@ private:
 
     std::shared_ptr<Forma> forma;
     qsizetype colunas;
-    QVariantList pendentes;
+    std::vector<ValorEmLote> pendentes;
     int linhas = 0;
 };
 

@@ -196,6 +196,18 @@ sqlite3 *ConexaoSqlite(const QSqlDatabase &db) {
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+QVariant ValorEmLote::Variante() const {
+    switch (tipo) {
+    case Tipo::Inteiro:
+        return qlonglong(inteiro);
+    case Tipo::Texto:
+        return texto;
+    case Tipo::Nulo:
+        break;
+    }
+    return QVariant();
+}
+
 bool MesmoValorLigado(const QVariant &a, const QVariant &b) {
     const int tipo = a.typeId();
     const bool nulo = a.isNull();
@@ -265,7 +277,28 @@ void InstrucaoSqlite::Finaliza() {
     stmt = nullptr;
 }
 
-bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
+int InstrucaoSqlite::LigaValor(int posicao, const QVariant *valor, QByteArray &ligado) {
+    return Liga(stmt, posicao, *valor, ligado);
+}
+
+// As Liga binds the variant of the value's type.
+int InstrucaoSqlite::LigaValor(int posicao, const ValorEmLote &valor, QByteArray &ligado) {
+    switch (valor.tipo) {
+    case ValorEmLote::Tipo::Inteiro:
+        return sqlite3_bind_int64(stmt, posicao, valor.inteiro);
+    case ValorEmLote::Tipo::Texto:
+        if (valor.texto.isNull())
+            break;
+        CodificaTexto(valor.texto, ligado);
+        return sqlite3_bind_text(stmt, posicao, ligado.constData(), int(ligado.size()),
+                                 SQLITE_STATIC);
+    case ValorEmLote::Tipo::Nulo:
+        break;
+    }
+    return sqlite3_bind_null(stmt, posicao);
+}
+
+template <typename Lugar> bool InstrucaoSqlite::LigaEExecuta(std::span<const Lugar> valores) {
     Encerra();
     codigoErro = SQLITE_OK;
     mensagemErro.clear();
@@ -275,7 +308,7 @@ bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
         return Falha(SQLITE_RANGE, "Parameter count mismatch");
     ligados.resize(valores.size());
     for (size_t i = 0; i < valores.size(); ++i) {
-        if (Liga(stmt, int(i) + 1, *valores[i], ligados[i]) != SQLITE_OK) {
+        if (LigaValor(int(i) + 1, valores[i], ligados[i]) != SQLITE_OK) {
             Falha(sqlite3_extended_errcode(banco), sqlite3_errmsg(banco));
             sqlite3_reset(stmt);
             return false;
@@ -291,6 +324,14 @@ bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
         Falha(sqlite3_extended_errcode(banco), sqlite3_errmsg(banco));
     sqlite3_reset(stmt);
     return r == SQLITE_DONE;
+}
+
+bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
+    return LigaEExecuta(valores);
+}
+
+bool InstrucaoSqlite::Executa(std::span<const ValorEmLote> valores) {
+    return LigaEExecuta(valores);
 }
 
 bool InstrucaoSqlite::Falha(int codigo, const char *mensagem) {

@@ -29,6 +29,32 @@ bool MesmoValorLigado(const QVariant &a, const QVariant &b);
 // Statements already prepared on it are prepared again when next run.
 void AnotaEscritas(sqlite3 *banco);
 
+// A place of a row added in a batch (InsercaoEmLote): Null until given an integer or a text, bound
+// as it is held (a Null text binds as Null, as from a variant).
+class ValorEmLote {
+public:
+    ValorEmLote &operator=(qint64 valor) {
+        tipo = Tipo::Inteiro;
+        inteiro = valor;
+        return *this;
+    }
+    ValorEmLote &operator=(int valor) { return *this = qint64(valor); }
+    ValorEmLote &operator=(const QString &valor) {
+        tipo = Tipo::Texto;
+        texto = valor;
+        return *this;
+    }
+    // The value as a variant, for a connection that is not SQLite's.
+    QVariant Variante() const;
+
+private:
+    friend class InstrucaoSqlite;
+    enum class Tipo : quint8 { Nulo, Inteiro, Texto };
+    Tipo tipo = Tipo::Nulo;
+    qint64 inteiro = 0;
+    QString texto;
+};
+
 // One statement prepared on a SQLite connection and finalized with this object: values bound and
 // columns read as Qt's SQLite driver binds and reads them. The owner of the connection's
 // statements (consulta.cpp) finalizes it before the connection closes; a finalized statement no
@@ -62,6 +88,7 @@ public:
     // when it did not run: finalized, a count of values other than the statement's, or an error
     // of SQLite; the statement is then reset, and CodigoErro and MensagemErro tell why.
     bool Executa(std::span<const QVariant *const> valores);
+    bool Executa(std::span<const ValorEmLote> valores);
     // Positions on the next row (the first one after Executa); false after the last, or at an
     // error, which ends the rows and is kept for CodigoErro and MensagemErro.
     bool Proxima();
@@ -86,6 +113,10 @@ public:
     void Finaliza();
 
 private:
+    // Executa's run, each value bound by LigaValor.
+    template <typename Lugar> bool LigaEExecuta(std::span<const Lugar> valores);
+    int LigaValor(int posicao, const QVariant *valor, QByteArray &ligado);
+    int LigaValor(int posicao, const ValorEmLote &valor, QByteArray &ligado);
     // Keeps why a run failed; false.
     bool Falha(int codigo, const char *mensagem);
 

@@ -49,8 +49,10 @@ QList<PapelChaveGrade> PapeisChaveGrade(const QStringList &chaves) {
     return papeis;
 }
 
-void PreencheChaveGrade(const QList<PapelChaveGrade> &papeis, QVariant *valores,
-                        qint64 In_Declaracao, const QString &ficha, int periodo, int coluna) {
+// Into a statement's values or a batch's row.
+template <typename Lugar>
+void PreencheChaveGrade(const QList<PapelChaveGrade> &papeis, Lugar *valores, qint64 In_Declaracao,
+                        const QString &ficha, int periodo, int coluna) {
     for (const PapelChaveGrade papel : papeis) {
         switch (papel) {
         case PapelChaveGrade::Declaracao:
@@ -239,7 +241,7 @@ void CriaCreditosDebitosIPI(qint64 In_Seq_Estabelecimento) {
     InsercaoEmLote insercao(TabelaCreditosDebitosIPI, colunas);
     for (int j = 1; j <= 3; ++j)
         for (const QString ficha : {"30", "31"}) {
-            QVariant *valores = insercao.NovaLinha();
+            ValorEmLote *valores = insercao.NovaLinha();
             valores[0] = In_Seq_Estabelecimento;
             valores[1] = ficha;
             valores[2] = TrimestreAnual;

@@ -246,13 +246,13 @@ void GravaTransportes(const QString &ficha) {
     InsercaoEmLote insercoes("TRANSPORTE", colunas);
     const qint64 declaracao = RegDeclaracao.In_Declaracao;
     const auto insere = [&](int seqCampo, int periodo, int coluna, Moeda valor) {
-        QVariant *linha = insercoes.NovaLinha();
-        linha[0].setValue(declaracao);
-        linha[1].setValue(ficha);
-        linha[2].setValue(seqCampo);
-        linha[3].setValue(periodo);
-        linha[4].setValue(coluna);
-        linha[5].setValue(qlonglong(valor.Bruto()));
+        ValorEmLote *linha = insercoes.NovaLinha();
+        linha[0] = declaracao;
+        linha[1] = ficha;
+        linha[2] = seqCampo;
+        linha[3] = periodo;
+        linha[4] = coluna;
+        linha[5] = qint64(valor.Bruto());
     };
     for (int i = 0; i < aTransportes.size(); ++i) {
         const CampoTransportado &slot = aTransportes[i];

@@ -17,6 +17,9 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
+#include <vector>
 
 using namespace zovi;
 
@@ -376,9 +379,9 @@ TEST_F(Banco, InsercaoEmLoteGuardaAsLinhasEmOrdemComAsChavesDeUmaAUma) {
     for (const int quantas : {0, 1, 7, 31, 32, 33, 63, 64, 65, 127, 128, 200}) {
         InsercaoEmLote lote("lote", {"a", "b"});
         for (int i = 0; i < quantas; ++i, ++proximo) {
-            QVariant *linha = lote.NovaLinha();
+            ValorEmLote *linha = lote.NovaLinha();
             linha[0] = proximo;
-            linha[1] = i % 3 == 0 ? QVariant() : QVariant(QString::number(proximo));
+            linha[1] = i % 3 == 0 ? QString() : QString::number(proximo);
             esperados << QString("%1 %2 %3")
                              .arg(proximo + 1)
                              .arg(proximo)
@@ -394,6 +397,58 @@ TEST_F(Banco, InsercaoEmLoteGuardaAsLinhasEmOrdemComAsChavesDeUmaAUma) {
                          });
         EXPECT_EQ(lidos, esperados) << quantas;
     }
+}
+
+// A batch's row binds each value as the variant of its type binds it: the same stored type and
+// value, Null where the variant binds Null.
+TEST_F(Banco, InsercaoEmLoteLigaComoAVariante) {
+    Executa("CREATE TEMP TABLE ligados (n INTEGER PRIMARY KEY, a)");
+    struct Caso {
+        QVariant variante;
+        std::function<void(ValorEmLote &)> poe;
+    };
+    const QString longo(300, u'x');
+    const std::vector<Caso> casos = {
+        {0, [](ValorEmLote &v) { v = 0; }},
+        {-7, [](ValorEmLote &v) { v = -7; }},
+        {std::numeric_limits<int>::max(),
+         [](ValorEmLote &v) { v = std::numeric_limits<int>::max(); }},
+        {std::numeric_limits<qint64>::min(),
+         [](ValorEmLote &v) { v = std::numeric_limits<qint64>::min(); }},
+        {std::numeric_limits<qint64>::max(),
+         [](ValorEmLote &v) { v = std::numeric_limits<qint64>::max(); }},
+        {QString(""), [](ValorEmLote &v) { v = QString(""); }},
+        {QString(), [](ValorEmLote &v) { v = QString(); }},
+        {QVariant(), [](ValorEmLote &v) { v = ValorEmLote(); }},
+        {QString("007"), [](ValorEmLote &v) { v = QString("007"); }},
+        {QString("Ação nº 1"), [](ValorEmLote &v) { v = QString("Ação nº 1"); }},
+        {longo, [&longo](ValorEmLote &v) { v = longo; }},
+    };
+    const QString lidos = "SELECT typeof(a) || ' ' || quote(a) FROM ligados ORDER BY n";
+    QStringList daVariante, doLote;
+    for (size_t i = 0; i < casos.size(); ++i)
+        ExecutaComando("INSERT INTO ligados (n, a) VALUES (?, ?)", {qint64(i), casos[i].variante});
+    PercorreConsulta(lidos, {}, [&](const LinhaConsulta &l) { daVariante << l.Texto(0); });
+    Executa("DELETE FROM ligados");
+    // The rows after a full statement's worth go in places that held other values.
+    InsercaoEmLote lote("ligados", {"n", "a"});
+    constexpr int Cheia = 32;
+    for (int i = 0; i < Cheia; ++i) {
+        ValorEmLote *linha = lote.NovaLinha();
+        linha[0] = 100 + i;
+        casos[size_t(i + 1) % casos.size()].poe(linha[1]);
+    }
+    for (size_t i = 0; i < casos.size(); ++i) {
+        ValorEmLote *linha = lote.NovaLinha();
+        linha[0] = qint64(i);
+        casos[i].poe(linha[1]);
+    }
+    lote.Conclui();
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM ligados WHERE n >= 100").toInt(), Cheia);
+    Executa("DELETE FROM ligados WHERE n >= 100");
+    PercorreConsulta(lidos, {}, [&](const LinhaConsulta &l) { doLote << l.Texto(0); });
+    ASSERT_EQ(daVariante.size(), qsizetype(casos.size()));
+    EXPECT_EQ(doLote, daVariante);
 }
 
 // Between equal values a Null, of the value's type or not, is bound and then the value again.

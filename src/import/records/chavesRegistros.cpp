@@ -76,7 +76,7 @@ void EscreveRetidas() {
     InsercaoEmLote lote(QStringLiteral("Chaves_TXT"),
                         {QStringLiteral("In_Declaracao"), QStringLiteral("Co_Chave")});
     for (qsizetype i = Escritas; i < Guardadas.size(); ++i) {
-        QVariant *valores = lote.NovaLinha();
+        ValorEmLote *valores = lote.NovaLinha();
         valores[0] = Guardadas[i].first;
         valores[1] = Guardadas[i].second;
     }
