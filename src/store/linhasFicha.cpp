@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
+#include <memory>
 
 namespace zovi {
 
@@ -115,7 +115,7 @@ public:
 private:
     QString tabela, colunaPeriodo;
     QList<PapelChaveGrade> papeis;
-    std::optional<InsercaoEmLote> insercao;
+    std::unique_ptr<InsercaoEmLote> insercao;
 };
 
 void LinhasEmBranco::Cria(const QString &nuMaxColunas, const QString &ficha,
@@ -129,7 +129,7 @@ void LinhasEmBranco::Cria(const QString &nuMaxColunas, const QString &ficha,
             colunaPeriodo = periodoFicha;
             const ChavesGrade chaves = ChavesDaGrade(tabela, colunaPeriodo);
             papeis = chaves.papeis;
-            insercao.emplace(NomeTabela(tabela), chaves.nomes);
+            insercao = std::make_unique<InsercaoEmLote>(NomeTabela(tabela), chaves.nomes);
         }
         PreencheChaveGrade(papeis, insercao->NovaLinha(), RegDeclaracao.In_Declaracao, ficha,
                            periodo, coluna);
