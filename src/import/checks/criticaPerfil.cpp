@@ -27,19 +27,22 @@ bool EmN(int n, std::initializer_list<int> lista) {
     return std::find(lista.begin(), lista.end(), n) != lista.end();
 }
 
-// A question of whether the declaration has a row, asked of many records.
+// A question of whether the declaration has a row, asked of many records. Its text is made once;
+// the table is checked against the database when the store is asked (ExisteLinhaGuardada).
 class PerguntaLinha {
 public:
     PerguntaLinha(const char *tabela, const char *condicao = "")
-        : tabela(QString::fromLatin1(tabela)), condicao(QString::fromLatin1(condicao)) {}
+        : tabela(QString::fromLatin1(tabela)),
+          texto("SELECT 1 FROM " + this->tabela + " WHERE In_Declaracao = ?" +
+                QString::fromLatin1(condicao) + " LIMIT 1") {}
 
     // A "yes" is kept while the import reads, and with comparados a "no" too
     // (ExisteLinhaGuardada).
     bool Existe(const QVariantList &extra = {},
                 const std::optional<QList<ValorComparado>> &comparados = std::nullopt) const {
-        const QString texto = "SELECT 1 FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?" +
-                              condicao + " LIMIT 1";
-        QVariantList valores = {RegDeclaracao.In_Declaracao};
+        QVariantList valores;
+        valores.reserve(1 + extra.size());
+        valores.append(RegDeclaracao.In_Declaracao);
         valores.append(extra);
         if (comparados)
             return ExisteLinhaGuardada(tabela, texto, valores, *comparados);
@@ -47,7 +50,7 @@ public:
     }
 
 private:
-    const QString tabela, condicao;
+    const QString tabela, texto;
 };
 
 bool OperacaoExterior(int ficha, bool tipo5) {

@@ -252,15 +252,20 @@ namespace {
 // A "no" is kept only with the compared columns.
 bool Guardada(const QString &tabela, const QString &sql, const QVariantList &valores,
               const QList<ValorComparado> *comparados) {
-    if (!Guardando)
+    // A kept answer was asked of the table as it stands (a change of the connection drops it).
+    const auto pergunta = [&] {
+        NomeTabela(tabela);
         return ValorUnico(sql, valores).isValid();
+    };
+    if (!Guardando)
+        return pergunta();
     RespostasTabela &daTabela = DaTabela(tabela);
     const ChavePergunta chave{daTabela.Lugar(sql), valores};
     if (daTabela.positivas.find(chave) != daTabela.positivas.end())
         return true;
     if (daTabela.negativas.find(chave) != daTabela.negativas.end())
         return false;
-    const bool existe = ValorUnico(sql, valores).isValid();
+    const bool existe = pergunta();
     if (existe)
         daTabela.positivas.insert(chave);
     else if (comparados)

@@ -15,7 +15,8 @@ struct ValorComparado {
     QVariant valor;
 };
 
-// Whether the store has a row for the question (sql selecting 1 from tabela, its bound values).
+// Whether the store has a row for the question (sql selecting 1 from tabela, its bound values);
+// the table's name is checked against the database (NomeTabela) whenever the store is asked.
 // While an import reads its records, the store's notice of every write drops the answers kept
 // about the table written, and of a change to the connection (a record's step undone) every one;
 // the rows the import adds under EscritaAnotada it tells instead (AnotaLinhaImportada). So a

@@ -150,27 +150,41 @@ QString ColunasChave(const CondicaoCampos &chave) {
     return nomes;
 }
 
-// The values, each followed by "|": the text the rows read at once are found by.
-template <class Valores> QString TextoDosValores(const Valores &valores) {
-    QString texto;
-    for (const QVariant &valor : valores) {
+// Adds the value's text, as toString gives it (the whole numbers of the keys without the
+// conversion's detour).
+void AcrescentaTexto(QString &texto, const QVariant &valor) {
+    if (valor.isNull())
         texto += valor.toString();
-        texto += u'|';
-    }
-    return texto;
+    else if (valor.typeId() == QMetaType::Int)
+        texto += QString::number(valor.value<int>());
+    else if (valor.typeId() == QMetaType::LongLong)
+        texto += QString::number(valor.value<qlonglong>());
+    else if (valor.typeId() == QMetaType::QString)
+        texto += valor.value<QString>();
+    else
+        texto += valor.toString();
+}
+
+// Adds the value's text and "|": the text the rows read at once are found by.
+void AcrescentaAoResto(QString &texto, const QVariant &valor) {
+    AcrescentaTexto(texto, valor);
+    texto += u'|';
 }
 
 // The other key values after the first, as the rows read at once are found by.
 QString RestoChave(const CondicaoCampos &chave) {
-    QVariantList valores;
+    QString texto;
     for (qsizetype i = 1; i < chave.size(); ++i)
-        valores.append(chave[i].valor);
-    return TextoDosValores(valores);
+        AcrescentaAoResto(texto, chave[i].valor);
+    return texto;
 }
 
 // The key's columns and its first value: the rows read at once are kept by it.
 QString GrupoChave(const CondicaoCampos &chave) {
-    return ColunasChave(chave) + u'=' + chave.first().valor.toString();
+    QString texto = ColunasChave(chave);
+    texto += u'=';
+    AcrescentaTexto(texto, chave.first().valor);
+    return texto;
 }
 
 void AcrescentaValores(const CondicaoCampos &chave, QVariantList &valores) {
@@ -357,10 +371,10 @@ QList<LinhaLida> LinhasDaChave(const QString &tabela, InstrucoesTabela &instruco
                                        ? LeLinhasEmBranco(tabela, instrucoes, chave.first())
                                        : LeLinhas(tabela, instrucoes, {chave.first()});
         for (LinhaLida &r : doGrupo) {
-            QVariantList resto;
+            QString resto;
             for (const qsizetype p : *posicoes)
-                resto.append(r.linha.Em(p));
-            porResto[TextoDosValores(resto)].append(std::move(r));
+                AcrescentaAoResto(resto, r.linha.Em(p));
+            porResto[resto].append(std::move(r));
         }
         lidas = instrucoes.linhas.insert(grupo, porResto);
     }
