@@ -45,10 +45,10 @@ void GravaNaPosicao(int32_t posicao, QByteArrayView bytes) {
 }
 
 // Records other than R01 and the sheet records are not size-tested.
-bool TestaTamanho(QStringView texto) {
-    const auto e = [&](qsizetype i, char16_t c) { return i < texto.size() && texto[i] == c; };
-    return e(0, u'R') && !(e(1, u'E') && e(2, u'C')) && !e(1, u'9') &&
-           !(e(1, u'8') && (e(2, u'0') || e(2, u'1') || e(2, u'8')));
+bool TestaTamanho(QByteArrayView texto) {
+    const auto e = [&](qsizetype i, char c) { return i < texto.size() && texto[i] == c; };
+    return e(0, 'R') && !(e(1, 'E') && e(2, 'C')) && !e(1, '9') &&
+           !(e(1, '8') && (e(2, '0') || e(2, '1') || e(2, '8')));
 }
 
 // The key columns 1 to 24 of the framing records.
@@ -130,27 +130,35 @@ bool Fecha_Arquivo_OVN() {
 bool Grava_Registro_OVN(QString &texto, int tamanho) {
     // Records go one after the other from the end of the header's room: at the end of the bytes.
     Q_ASSERT(PosicaoGravacao - 1 == Conteudo.size());
-    if (!TestaCaracterValido(texto, 1)) {
+    // A text the check accepts holds ASCII characters only: one byte each, folded straight into
+    // the line's room at the end of the file's bytes, its check value and end after them; taken
+    // back when the text or the size is refused.
+    const qsizetype inicio = Conteudo.size();
+    const qsizetype caracteres = texto.size();
+    Conteudo.resize(inicio + caracteres + TamanhoValorControle + FimRegistro.size());
+    if (!DobraParaGravacao(texto, Conteudo.data() + inicio)) {
+        Conteudo.truncate(inicio);
+        TestaCaracterValido(texto, 1);
         MostraCaixa(QString::fromUtf8("Registro referente a ficha < ") + texto.mid(1, 2) +
                         QString::fromUtf8(" > contem algum caracter inválido."),
                     Caixa::Critico, TituloGravacao);
         return false;
     }
-    // A text the check accepts holds ASCII characters only: one byte each. They go at the end
-    // of the file's bytes, its check value and end after them; taken back when the size is
-    // refused.
-    const qsizetype inicio = Conteudo.size();
-    Conteudo += texto.toLatin1();
+    const QByteArrayView linha(Conteudo.constData() + inicio, caracteres);
     int32_t acumulado = CrcAcumulado;
-    const QByteArray valor = CalcHash10(QByteArrayView(Conteudo).sliced(inicio), acumulado);
+    const QByteArray valor = CalcHash10(linha, acumulado);
     Q_ASSERT(valor.size() == TamanhoValorControle);
     texto += QLatin1String(valor);
-    Conteudo += valor;
-    Conteudo += FimRegistro;
+    char *const fimTexto = Conteudo.data() + inicio + caracteres;
+    std::copy(FimRegistro.cbegin(), FimRegistro.cend(),
+              std::copy(valor.cbegin(), valor.cend(), fimTexto));
     const qsizetype tamanhoLinha = Conteudo.size() - inicio;
-    if (TestaTamanho(texto) && tamanhoLinha != tamanho) {
+    // The record as it stands in the file, with its check value.
+    const QByteArrayView registro(Conteudo.constData() + inicio, caracteres + valor.size());
+    if (TestaTamanho(registro) && tamanhoLinha != tamanho) {
+        const QString tipo = QString::fromLatin1(registro.first(3));
         Conteudo.truncate(inicio);
-        MostraCaixa(QString::fromUtf8(" Registro ") + texto.left(3) +
+        MostraCaixa(QString::fromUtf8(" Registro ") + tipo +
                         QString::fromUtf8(" com tamanho inválido.") + "\r=>  " +
                         QString::number(tamanho) + " x " + QString::number(tamanhoLinha),
                     Caixa::Critico, TituloAplicacao);

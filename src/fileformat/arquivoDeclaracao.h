@@ -44,7 +44,7 @@ const QByteArray &ConteudoArquivoOVN();
 
 // The record end: character check, the record's check value chained over the file, the size
 // test of R01 and the sheet records (tamanho: the size in the file with check value and
-// CR LF), then the bytes. texto comes back folded and upper-cased with its check value. A
+// CR LF), then the bytes. texto comes back with its check value after it. A
 // refused or wrongly sized record shows its message and gives False, nothing written.
 bool Grava_Registro_OVN(QString &texto, int tamanho);
 

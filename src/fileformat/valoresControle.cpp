@@ -37,48 +37,57 @@ QByteArray CalcHash10Header(const QByteArray &prefixo, const QByteArray &header)
     return CalcHash10((prefixo.left(8) + TagHeader).toUpper() + header, acumulado, acumuladoTexto);
 }
 
+namespace {
+// Mode 1's folding of texto into saida, a character for each (the same room, or bytes); False
+// when a character is rejected.
+template <typename Letra> bool Dobra(QStringView texto, Letra *saida) {
+    // Each Latin-1 character folded to plain ASCII and a-z raised, with the bit 0x8000 set
+    // when what it then is is rejected; told once.
+    static const std::array<char16_t, 256> dobra = [] {
+        std::array<char16_t, 256> letras{};
+        for (char16_t c = 0; c < 256; ++c)
+            letras[c] = c;
+        for (qsizetype j = 0; j < Acentuadas.size(); ++j)
+            letras[Acentuadas[j].unicode()] = SemAcento[j].unicode();
+        std::array<char16_t, 256> tabela{};
+        for (char16_t c = 0; c < 256; ++c) {
+            char16_t d = letras[c];
+            if (d >= u'a' && d <= u'z')
+                d = char16_t(d - u'a' + u'A');
+            tabela[c] = char16_t(d | (AceitoNaGravacao(d) ? 0 : 0x8000));
+        }
+        return tabela;
+    }();
+    char16_t recusado = 0;
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u >= 256) {
+            recusado = 0x8000;
+            *saida++ = Letra(u);
+            continue;
+        }
+        const char16_t d = dobra[u];
+        recusado |= d;
+        *saida++ = Letra(char16_t(d & 0xFF));
+    }
+    return !(recusado & 0x8000);
+}
+} // namespace
+
+bool DobraParaGravacao(QStringView texto, char *bytes) {
+    return Dobra(texto, bytes);
+}
+
 bool TestaCaracterValido(QString &texto, int modo) {
     if (modo == 1) {
-        // Each Latin-1 character folded to plain ASCII and a-z raised, and what it then is,
-        // told once.
-        struct Dobrado {
-            char16_t letra;
-            bool aceito;
-            bool ascii;
-        };
-        static const std::array<Dobrado, 256> dobra = [] {
-            std::array<char16_t, 256> letras{};
-            for (char16_t c = 0; c < 256; ++c)
-                letras[c] = c;
-            for (qsizetype j = 0; j < Acentuadas.size(); ++j)
-                letras[Acentuadas[j].unicode()] = SemAcento[j].unicode();
-            std::array<Dobrado, 256> tabela{};
-            for (char16_t c = 0; c < 256; ++c) {
-                char16_t d = letras[c];
-                if (d >= u'a' && d <= u'z')
-                    d = char16_t(d - u'a' + u'A');
-                tabela[c] = {d, AceitoNaGravacao(d), d < 128};
-            }
-            return tabela;
-        }();
-        // A text with anything but ASCII after the folding is then raised whole.
-        bool valido = true;
-        bool ascii = true;
-        QChar *c = texto.data();
-        for (const QChar *fim = c + texto.size(); c != fim; ++c) {
-            const char16_t u = c->unicode();
-            if (u >= 256) {
-                ascii = valido = false;
-                continue;
-            }
-            const Dobrado &d = dobra[u];
-            ascii &= d.ascii;
-            valido &= d.aceito;
-            *c = QChar(d.letra);
-        }
-        if (!ascii)
+        QChar *const letras = texto.data();
+        if (Dobra(QStringView(letras, texto.size()), letras))
+            return true;
+        // A text with anything but ASCII after the folding (never an accepted one) is then
+        // raised whole.
+        if (std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() >= 128; }))
             texto = texto.toUpper();
-        return valido;
+        return false;
     }
     if (modo == 2) {
         // Accepted as written or as an accented letter, told once for each Latin-1 character;

@@ -35,5 +35,8 @@ QString NumeroReciboDeclaracao(const QString &valorControle);
 // upper-cases the whole text, False when any character is rejected; mode 2 (the import's
 // reading) changes nothing and also accepts the accented letters. Any other mode fails.
 bool TestaCaracterValido(QString &texto, int modo);
+// Mode 1's check, the folded text's bytes (texto.size() of them, one a character) written at
+// bytes, as the file takes an accepted text; on False they hold nothing of use.
+bool DobraParaGravacao(QStringView texto, char *bytes);
 
 } // namespace zovi

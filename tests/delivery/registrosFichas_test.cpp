@@ -1,6 +1,7 @@
 #include "fileformat/arquivoDeclaracao.h"
 #include "fileformat/leiauteFichas.h"
 #include "fileformat/registrosFichas.h"
+#include "fileformat/valoresControle.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
@@ -289,6 +290,19 @@ TEST_F(RegistrosTeste, ARefusedRecordLeavesTheFileAsItWas) {
     EXPECT_EQ(ConteudoArquivoOVN().size(), antes.size() + segundo.size() + 2);
     EXPECT_EQ(ConteudoArquivoOVN().mid(posicao - 1), segundo.toLatin1() + "\r\n");
     EXPECT_EQ(PosicaoGravacao, posicao + segundo.size() + 2);
+}
+
+// A record is written folded and raised, its check value taken over the bytes written and
+// chained on; the text comes back with that value after it.
+TEST_F(RegistrosTeste, ARecordIsWrittenFoldedWithTheValueOfItsBytes) {
+    const qsizetype inicio = ConteudoArquivoOVN().size();
+    int32_t acumulado = CrcAcumulado;
+    const QByteArray valor = CalcHash10("R80 0000ACAO D", acumulado);
+    QString texto = QString::fromUtf8("r80 0000ação d");
+    ASSERT_TRUE(Grava_Registro_OVN(texto, TamanhoSemTeste));
+    EXPECT_EQ(ConteudoArquivoOVN().mid(inicio), "R80 0000ACAO D" + valor + "\r\n");
+    EXPECT_EQ(CrcAcumulado, acumulado);
+    EXPECT_TRUE(texto.endsWith(QString::fromLatin1(valor))) << texto.toStdString();
 }
 
 TEST_F(RegistrosTeste, IdentityRecord) {

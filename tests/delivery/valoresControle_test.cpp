@@ -139,6 +139,29 @@ TEST(TestaCaracterValido, LongTextAgreesWithEachCharacterOnItsOwn) {
         }
 }
 
+// The bytes the writing folds a text into are those of the text mode 1 folds, with the same
+// verdict, for any character at any place of a text.
+TEST(TestaCaracterValido, FoldingIntoBytesAgreesWithFoldingTheText) {
+    const QString base = "R17 0101abc 0123 XYZ%()-./ ^_`";
+    QList<char16_t> letras;
+    for (char16_t u = 0; u < 0x180; ++u)
+        letras.append(u);
+    for (const char16_t u : {0x20AC, 0xD800, 0xFF21, 0xFFFF})
+        letras.append(u);
+    for (const char16_t u : letras)
+        for (const qsizetype posicao : {qsizetype(0), qsizetype(9), base.size() - 1}) {
+            QString texto = base;
+            texto[posicao] = QChar(u);
+            QByteArray bytes(texto.size(), '\0');
+            QString dobrado = texto;
+            const bool valido = TestaCaracterValido(dobrado, 1);
+            EXPECT_EQ(DobraParaGravacao(texto, bytes.data()), valido)
+                << int(u) << " at " << posicao;
+            if (valido)
+                EXPECT_EQ(bytes, dobrado.toLatin1()) << int(u) << " at " << posicao;
+        }
+}
+
 // Checking without folding accepts codes 32, 37 to 41, 43 to 90 and 94 to 122 and the accented
 // letters, anywhere in a text of any length, and nothing else.
 TEST(TestaCaracterValido, CheckWithoutFoldingAcceptsByCodeAndAccentedLetters) {
