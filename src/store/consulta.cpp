@@ -42,7 +42,7 @@ struct TransacaoAberta {
     quint64 falhasArquivo = 0; // FalhasDoArquivo() at BEGIN
     // What it wrote, as told to the listeners: told again when it, or a savepoint of it, is
     // rolled back (values read since may hold what is gone).
-    QSet<QString> escritas;
+    QSet<TabelaAvisada> escritas;
     bool mudouConexao = false;
 };
 
@@ -59,8 +59,8 @@ const QString TransacaoDesfeita =
 void Avisa(const Mudanca &mudanca) {
     const auto aberta = transacoesAbertas.find(mudanca.conexao);
     if (aberta != transacoesAbertas.end() && aberta->second.profundidade > 0) {
-        if (mudanca.alcance == Mudanca::Alcance::Tabela)
-            aberta->second.escritas.insert(mudanca.tabela);
+        if (mudanca.avisada)
+            aberta->second.escritas.insert(*mudanca.avisada);
         else
             aberta->second.mudouConexao = true;
     }
@@ -70,7 +70,7 @@ void Avisa(const Mudanca &mudanca) {
 // Tells the listeners that anything on the connection may have changed; its schema is read again.
 void AvisaConexao(const QSqlDatabase &db) {
     esquemas.remove(db.connectionName());
-    Avisa({Mudanca::Alcance::Conexao, db.connectionName(), QString()});
+    Avisa(Mudanca(db.connectionName()));
 }
 
 // A rollback of the transaction open on the connection, or of a savepoint of it: what it wrote
@@ -81,10 +81,13 @@ void AvisaDesfeitas(const QSqlDatabase &db) {
         AvisaConexao(db);
         return;
     }
-    const QStringList tabelas(aberta.escritas.cbegin(), aberta.escritas.cend());
-    for (const QString &tabela : tabelas)
-        Avisa({Mudanca::Alcance::Tabela, db.connectionName(), tabela});
+    const QList<TabelaAvisada> tabelas(aberta.escritas.cbegin(), aberta.escritas.cend());
+    for (const TabelaAvisada tabela : tabelas)
+        Avisa(Mudanca(db.connectionName(), tabela));
 }
+
+// Where the schemas are read from.
+const TabelaAvisada EsquemaColunas(u"ESQUEMA_COLUNAS");
 
 // After a statement ran, or failed: what it may have changed. A command that changed no row
 // changed nothing (its triggers did not fire).
@@ -92,8 +95,7 @@ void AvisaEscritas(const QSqlDatabase &db, const InstrucaoSqlite &instrucao, boo
     // The builder's description of the schema is the schema.
     if (instrucao.DesfazTransacao())
         AvisaDesfeitas(db);
-    else if (instrucao.MudaConexao() ||
-             instrucao.TabelasEscritas().contains(QStringLiteral("ESQUEMA_COLUNAS")))
+    else if (instrucao.MudaConexao() || instrucao.TabelasEscritas().contains(EsquemaColunas))
         AvisaConexao(db);
     else if (!instrucao.TabelasEscritas().isEmpty() &&
              (falhou || instrucao.MudaEsquema() || instrucao.EmUso() ||
@@ -102,15 +104,16 @@ void AvisaEscritas(const QSqlDatabase &db, const InstrucaoSqlite &instrucao, boo
             // Only the schemas of the names it made or dropped are read again.
             auto &porTabela = esquemas[db.connectionName()];
             porTabela.removeIf([&instrucao](const auto &item) {
-                return instrucao.TabelasEscritas().contains(item.key().toUpper());
+                return instrucao.TabelasEscritas().contains(TabelaAvisada(item.key()));
             });
             // Rolled back, it would leave the schema read meanwhile wrong.
             TransacaoAberta &aberta = TransacaoDe(db);
             if (aberta.profundidade > 0)
                 aberta.mudouConexao = true;
         }
-        for (const QString &tabela : instrucao.TabelasEscritas())
-            Avisa({Mudanca::Alcance::Tabela, db.connectionName(), tabela});
+        const QString conexao = db.connectionName();
+        for (const TabelaAvisada tabela : instrucao.TabelasEscritas())
+            Avisa(Mudanca(conexao, tabela));
     }
 }
 

@@ -246,7 +246,6 @@ InstrucaoSqlite::InstrucaoSqlite(sqlite3 *conexao, const QString &sql, bool mant
     sqlite3_prepare16_v3(banco, sql.utf16(), int(sql.size() * sizeof(char16_t)),
                          mantida ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
     emPreparo = nullptr;
-    escritas = std::move(anotadas.tabelas);
     desfaz = anotadas.desfaz;
     // A table of the temp schema made or dropped changes what its name reads, and the schema of
     // that name alone, unless it hides a table of the database's own (as one named alike does).
@@ -254,9 +253,11 @@ InstrucaoSqlite::InstrucaoSqlite(sqlite3 *conexao, const QString &sql, bool mant
         if (sqlite3_table_column_metadata(banco, "main", temporaria.toUtf8().constData(), nullptr,
                                           nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK)
             anotadas.conexao = true;
-        else if (!escritas.contains(temporaria))
-            escritas.append(temporaria);
+        else if (!anotadas.tabelas.contains(temporaria))
+            anotadas.tabelas.append(temporaria);
     }
+    for (const QString &tabela : std::as_const(anotadas.tabelas))
+        escritas.append(TabelaAvisada(tabela));
     mudaEsquema = !anotadas.temporarias.isEmpty();
     // A statement that writes and names no table (a pragma that sets, VACUUM) changes what any
     // table may hold.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/avisosMudanca.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -77,7 +79,7 @@ public:
     // or the whole connection: a statement that changes the schema or writes and names no table.
     // DesfazTransacao: it rolls back a transaction or a savepoint. MudaEsquema: it makes or drops
     // a table of the temp schema (named among those it writes) that hides none of the database's.
-    const QStringList &TabelasEscritas() const { return escritas; }
+    const QList<TabelaAvisada> &TabelasEscritas() const { return escritas; }
     bool MudaConexao() const { return mudaConexao; }
     bool MudaEsquema() const { return mudaEsquema; }
     bool DesfazTransacao() const { return desfaz; }
@@ -124,7 +126,7 @@ private:
     sqlite3_stmt *stmt = nullptr;
     // The texts and bytes bound by position, which SQLite reads in place until the next run.
     std::vector<QByteArray> ligados;
-    QStringList escritas;
+    QList<TabelaAvisada> escritas;
     bool mudaConexao = false;
     bool mudaEsquema = false;
     bool desfaz = false;
