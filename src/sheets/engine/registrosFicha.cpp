@@ -343,7 +343,8 @@ void CarregaRegistros(const QString &ficha) {
             const int c = colunasLinhas[std::size_t(j)];
             const ColunaEsquema &campo = tabela.colunas[c];
             const QVariant &valor = registro[c];
-            const QString &mascara = linha.Coluna(colunaValor).mascaraExibicao;
+            const ColunaLinha &colunaLinha = linha.Coluna(colunaValor);
+            const QString &mascara = colunaLinha.mascaraExibicao;
             if (QtdColunasValor < 3 && Especial(mascara))
                 ArrayGrid(j, coluna) = ValorZero(valor, campo) && mascara.startsWith('@')
                                            ? " "
@@ -354,7 +355,8 @@ void CarregaRegistros(const QString &ficha) {
                 ArrayGrid(j, coluna) = FormataMascara(valor.toString(), mascara);
             else
                 // The grid keeps the amount's reading: formulas and the save read it unparsed.
-                ArrayGrid.FormataCelula(j, coluna, Moeda::DeVariant(valor), mascara);
+                ArrayGrid.FormataCelula(j, coluna, Moeda::DeVariant(valor),
+                                        colunaLinha.LidaExibicao());
         }
         ++coluna;
     }

@@ -56,8 +56,8 @@ QString ItemDaLinha(int linha) {
 // mask shows a percentage (formatting by "%" would multiply by 100).
 void GravaTotal(int linha, int colunaGrade, Moeda valor, const ColunaLinha &coluna) {
     const bool percentual = coluna.mascaraExibicao.contains(u'%');
-    const QString &mascara = percentual ? coluna.mascaraLimpa : coluna.mascaraExibicao;
-    ArrayGrid.FormataCelula(linha, colunaGrade, valor, mascara);
+    ArrayGrid.FormataCelula(linha, colunaGrade, valor,
+                            percentual ? coluna.LidaLimpa() : coluna.LidaExibicao());
 }
 
 // One cell; false when its value leaves the money range. In a special situation the formula
