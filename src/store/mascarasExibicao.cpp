@@ -275,6 +275,7 @@ struct MascaraLida {
     QString texto;
     QList<Elemento> elementos;
     bool ehTexto = false;
+    bool porcento = false; // the text has a "%"
     MascaraNumero numero;
 };
 
@@ -292,6 +293,7 @@ const MascaraLida &LidaDaMascara(const QString &mascara) {
     if (!lida) {
         MascaraLida nova;
         nova.texto = mascara;
+        nova.porcento = mascara.contains(u'%');
         nova.elementos = LeMascara(mascara);
         nova.ehTexto = std::any_of(nova.elementos.begin(), nova.elementos.end(),
                                    [](const Elemento &e) { return e.tipo == Tipo::Arroba; });
@@ -303,7 +305,11 @@ const MascaraLida &LidaDaMascara(const QString &mascara) {
 }
 
 const MascaraLida &MascaraLidaJunto::De(const QString &texto) const {
-    if (!lida || lida->texto != texto)
+    // Texts that share their characters are equal without comparing them: the holder's text is
+    // mostly a copy of the one the analysis was made from.
+    const bool mesmoTexto = lida && lida->texto.size() == texto.size() &&
+                            (lida->texto.constData() == texto.constData() || lida->texto == texto);
+    if (!mesmoTexto)
         lida = &LidaDaMascara(texto);
     return *lida;
 }
@@ -320,6 +326,10 @@ QString FormataMascara(const QVariant &valor, const QString &mascara) {
     if (!numero)
         return valor.toString();
     return FormataNumero(*numero, lida.numero);
+}
+
+bool TemPorcento(const MascaraLida &mascara) {
+    return mascara.porcento;
 }
 
 MoedaMostrada FormataMoeda(Moeda valor, const MascaraLida &lida) {

@@ -35,6 +35,8 @@ inline const QString CPF = "999\\.999\\.999\\-99";
 // same text.
 struct MascaraLida;
 const MascaraLida &LidaDaMascara(const QString &mascara);
+// Whether the pattern's text has a "%".
+bool TemPorcento(const MascaraLida &mascara);
 
 // A pattern's analysis kept beside its text by what holds the text: found by the text at its first
 // use and again when the text is another. Not part of the holder's value: any two are equal.

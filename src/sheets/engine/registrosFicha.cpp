@@ -42,10 +42,10 @@ std::function<void()> atualizaLucroLiquido;
 
 // The masks whose cells are loaded and saved through the clean mask: percentages, dates and
 // registration numbers. The text masks below all start with "@".
-bool Especial(const QString &mascara) {
-    const QStringView m(mascara);
+bool Especial(const ColunaLinha &coluna) {
+    const QStringView m(coluna.mascaraExibicao);
     return (m.startsWith(u'@') && (m.startsWith(u"@@.@@@") || m.startsWith(u"@@/@@/"))) ||
-           std::find(m.begin(), m.end(), u'%') != m.end();
+           TemPorcento(coluna.LidaExibicao());
 }
 
 bool EspecialAoZerar(const QString &mascara) {
@@ -345,7 +345,7 @@ void CarregaRegistros(const QString &ficha) {
             const QVariant &valor = registro[c];
             const ColunaLinha &colunaLinha = linha.Coluna(colunaValor);
             const QString &mascara = colunaLinha.mascaraExibicao;
-            if (QtdColunasValor < 3 && Especial(mascara))
+            if (QtdColunasValor < 3 && Especial(colunaLinha))
                 ArrayGrid(j, coluna) = ValorZero(valor, campo) && mascara.startsWith('@')
                                            ? " "
                                            : TextoArmazenado(valor, campo);
@@ -492,7 +492,7 @@ bool SinalSemInteiros(const QString &celula) {
 // amount whose text is not made yet is one); "-,5" is no number to the save.
 QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade,
                        const ColunaLinha &coluna) {
-    if (Especial(coluna.mascaraExibicao))
+    if (Especial(coluna))
         return ValorGravado(campo, FormataMascara(std::as_const(ArrayGrid)(linha, colunaGrade),
                                                   coluna.mascaraLimpa));
     if (!campo.texto)
