@@ -30,12 +30,13 @@ namespace zovi {
 
 namespace {
 
-// What the column months of the sheet being built read from the declaration, made once for the
-// build: the declaration does not change during one. None outside a build.
+// What the column months of the sheet being built read from its code and the declaration, made once
+// for the build: the declaration does not change during one. None outside a build.
 struct MesesDaMontagem {
     QString ficha;
-    bool temMeses = false; // MesesDaFicha has a month
-    int mesInicial = 1;    // the month of the period's first day
+    MesesDasColunas colunas = MesesDasColunas::PorPeriodo; // ColunasDaFicha
+    bool temMeses = false;                                 // MesesDaFicha has a month
+    int mesInicial = 1;                                    // the month of the period's first day
 };
 std::optional<MesesDaMontagem> MesesEmMontagem;
 
@@ -306,8 +307,8 @@ void Monta_Ficha_Grid(int tipoApresentacao, Periodicidade tipoPeriodo, int colun
         std::optional<MesesDaMontagem> anterior = std::exchange(MesesEmMontagem, std::nullopt);
         ~EscopoMeses() { MesesEmMontagem = std::move(anterior); }
     } escopoMeses;
-    MesesEmMontagem =
-        MesesDaMontagem{codigo, MascaraMeses.contains(QLatin1Char('1')), MesInicialGrid};
+    MesesEmMontagem = MesesDaMontagem{codigo, ColunasDaFicha(codigo),
+                                      MascaraMeses.contains(QLatin1Char('1')), MesInicialGrid};
     Carrega_Dic_Linhas(tipoApresentacao, codigo);
     // Row i of the grid is line i of the sheet, columns 0 to Nu_Max_Colunas.
     Q_ASSERT(ArrayGrid.Linhas() == LinhasFicha.size() &&
@@ -357,16 +358,16 @@ int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
     // Only the sheets by flagged month look at the sheet's months.
     // A column past the flagged months is month 0 whatever the months are: they are looked at
     // only for a flagged one.
+    const bool daMontagem = MesesEmMontagem && MesesEmMontagem->ficha == ficha;
     const auto mesFlagrado = [&](int k) {
         if (k < 1 || k >= int(aMesesFicha.size()) || aMesesFicha[k] == 0)
             return 0;
-        const bool temMeses = MesesEmMontagem && MesesEmMontagem->ficha == ficha
-                                  ? MesesEmMontagem->temMeses
-                                  : MesesDaFicha(ficha).contains(QLatin1Char('1'));
+        const bool temMeses =
+            daMontagem ? MesesEmMontagem->temMeses : MesesDaFicha(ficha).contains(QLatin1Char('1'));
         return temMeses ? aMesesFicha[k] : 0;
     };
     int mes;
-    const MesesDasColunas meses = ColunasDaFicha(ficha);
+    const MesesDasColunas meses = daMontagem ? MesesEmMontagem->colunas : ColunasDaFicha(ficha);
     if (meses == MesesDasColunas::Flagrados) {
         mes = mesFlagrado(colunaGrade - 1);
     } else if (meses == MesesDasColunas::FlagradosDuasColunas) {
