@@ -268,22 +268,32 @@ QString FormataNumero(Moeda valor, const MascaraNumero &m) {
     return QString(reinterpret_cast<const QChar *>(texto.data()) + inicio, tamanho - inicio);
 }
 
+} // namespace
+
 // A mask as read and analysed once.
 struct MascaraLida {
+    QString texto;
     QList<Elemento> elementos;
     bool ehTexto = false;
+    bool porcento = false; // the text has a "%"
     MascaraNumero numero;
 };
+
+namespace {
 
 // The masks read and analysed, by their text, for the run: the analysis depends on the text
 // alone, and the program's masks are a few dozen texts. Nothing drops them; their places stay.
 std::deque<MascaraLida> MascarasLidas;
 QHash<QString, const MascaraLida *> MascarasPorTexto;
 
+} // namespace
+
 const MascaraLida &LidaDaMascara(const QString &mascara) {
     const MascaraLida *&lida = MascarasPorTexto[mascara];
     if (!lida) {
         MascaraLida nova;
+        nova.texto = mascara;
+        nova.porcento = mascara.contains(u'%');
         nova.elementos = LeMascara(mascara);
         nova.ehTexto = std::any_of(nova.elementos.begin(), nova.elementos.end(),
                                    [](const Elemento &e) { return e.tipo == Tipo::Arroba; });
@@ -294,7 +304,15 @@ const MascaraLida &LidaDaMascara(const QString &mascara) {
     return *lida;
 }
 
-} // namespace
+const MascaraLida &MascaraLidaJunto::De(const QString &texto) const {
+    // Texts that share their characters are equal without comparing them: the holder's text is
+    // mostly a copy of the one the analysis was made from.
+    const bool mesmoTexto = lida && lida->texto.size() == texto.size() &&
+                            (lida->texto.constData() == texto.constData() || lida->texto == texto);
+    if (!mesmoTexto)
+        lida = &LidaDaMascara(texto);
+    return *lida;
+}
 
 QString FormataMascara(const QVariant &valor, const QString &mascara) {
     if (!valor.isValid() || valor.isNull())
@@ -310,10 +328,13 @@ QString FormataMascara(const QVariant &valor, const QString &mascara) {
     return FormataNumero(*numero, lida.numero);
 }
 
-MoedaMostrada FormataMoeda(Moeda valor, const QString &mascara) {
-    const MascaraLida &lida = LidaDaMascara(mascara);
+bool TemPorcento(const MascaraLida &mascara) {
+    return mascara.porcento;
+}
+
+MoedaMostrada FormataMoeda(Moeda valor, const MascaraLida &lida) {
     if (lida.ehTexto) {
-        QString texto = FormataMascara(QVariant::fromValue(valor), mascara);
+        QString texto = FormataMascara(QVariant::fromValue(valor), lida.texto);
         const std::optional<Moeda> numero = Moeda::DeTexto(texto);
         return {std::move(texto), numero};
     }
@@ -324,9 +345,16 @@ MoedaMostrada FormataMoeda(Moeda valor, const QString &mascara) {
     return {std::move(texto), numero};
 }
 
-std::optional<Moeda> LeituraSemTexto(Moeda valor, const QString &mascara) {
-    const MascaraLida &lida = LidaDaMascara(mascara);
+MoedaMostrada FormataMoeda(Moeda valor, const QString &mascara) {
+    return FormataMoeda(valor, LidaDaMascara(mascara));
+}
+
+std::optional<Moeda> LeituraSemTexto(Moeda valor, const MascaraLida &lida) {
     return lida.ehTexto ? std::nullopt : LeituraDoNumero(valor, lida.numero);
+}
+
+std::optional<Moeda> LeituraSemTexto(Moeda valor, const QString &mascara) {
+    return LeituraSemTexto(valor, LidaDaMascara(mascara));
 }
 
 QString FormataCpfCnpj(const QString &numero) {

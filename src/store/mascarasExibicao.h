@@ -31,6 +31,24 @@ inline const QString CNPJ = "99\\.999\\.999\\/9999\\-99";
 inline const QString CPF = "999\\.999\\.999\\-99";
 } // namespace MascaraEntrada
 
+// A display pattern as read and analysed, kept by its text for the run: the same one for the
+// same text.
+struct MascaraLida;
+const MascaraLida &LidaDaMascara(const QString &mascara);
+// Whether the pattern's text has a "%".
+bool TemPorcento(const MascaraLida &mascara);
+
+// A pattern's analysis kept beside its text by what holds the text: found by the text at its first
+// use and again when the text is another. Not part of the holder's value: any two are equal.
+class MascaraLidaJunto {
+public:
+    const MascaraLida &De(const QString &texto) const;
+    bool operator==(const MascaraLidaJunto &) const { return true; }
+
+private:
+    mutable const MascaraLida *lida = nullptr;
+};
+
 // Shows a value through a display pattern, as the standard text-format operation does:
 // - a pattern with "@" fills the text into the "@" places from the right, blanks for missing
 //   characters on the left; characters beyond the places come first;
@@ -47,12 +65,14 @@ struct MoedaMostrada {
     std::optional<Moeda> numero;
 };
 MoedaMostrada FormataMoeda(Moeda valor, const QString &mascara);
+MoedaMostrada FormataMoeda(Moeda valor, const MascaraLida &mascara);
 
 // FormataMoeda's number known without its text, where the text is sure to be a pt-BR number with
 // an integer digit ("-,5" has none): a number pattern without literals or percent, an amount of
 // at most 14 integer digits. It is then the amount rounded to the places the pattern shows.
 // None where only the text tells.
 std::optional<Moeda> LeituraSemTexto(Moeda valor, const QString &mascara);
+std::optional<Moeda> LeituraSemTexto(Moeda valor, const MascaraLida &mascara);
 
 // A registration number by its trimmed length: 11 through the CPF pattern, 14 through the
 // CNPJ pattern; any other length unchanged.

@@ -204,6 +204,37 @@ TEST_F(MascarasDoDicionario, LeituraSemTextoIgualAoTextoLido) {
     EXPECT_GT(conhecidas, 500);
 }
 
+// An analysis kept beside its text follows the text: one holder walks every display mask of the
+// dictionary (each also as an equal text held elsewhere), and a copy made before the text changed
+// keeps the old one's; through it every amount shows as through its text.
+TEST_F(MascarasDoDicionario, AnaliseJuntoSegueOTexto) {
+    QStringList mascaras{Mascara::Valor, Mascara::Percentual, Mascara::CNPJ, Mascara::Inteiro};
+    PercorreConsulta("SELECT No_Mascara FROM DIC_MASCARA", {},
+                     [&](const LinhaConsulta &q) { mascaras.append(q.Texto(0)); });
+    ASSERT_GT(mascaras.size(), 40);
+    const Moeda valores[] = {Moeda(), Moeda::DeBruto(4999), Moeda::DeBruto(-12345678),
+                             Moeda::DeBruto(999999999999995000)};
+    const auto mostra = [&](const MascaraLida &lida, const QString &mascara) {
+        for (const Moeda valor : valores) {
+            const MoedaMostrada esperada = FormataMoeda(valor, mascara);
+            const MoedaMostrada mostrada = FormataMoeda(valor, lida);
+            EXPECT_EQ(mostrada.texto, esperada.texto) << mascara.toStdString();
+            EXPECT_EQ(mostrada.numero, esperada.numero) << mascara.toStdString();
+            EXPECT_EQ(LeituraSemTexto(valor, lida), LeituraSemTexto(valor, mascara))
+                << mascara.toStdString();
+        }
+    };
+    MascaraLidaJunto junto;
+    QString anterior = mascaras.constLast();
+    for (const QString &mascara : std::as_const(mascaras)) {
+        const MascaraLidaJunto copia = junto;
+        mostra(junto.De(mascara), mascara);
+        mostra(junto.De(QString(mascara.constData(), mascara.size())), mascara);
+        mostra(copia.De(anterior), anterior);
+        anterior = mascara;
+    }
+}
+
 TEST(MascarasExibicao, CpfOuCnpjPeloTamanho) {
     EXPECT_EQ(FormataCpfCnpj("11144477735"), "111.444.777-35");
     EXPECT_EQ(FormataCpfCnpj("11222333000181 "), "11.222.333/0001-81");

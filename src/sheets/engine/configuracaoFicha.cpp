@@ -23,11 +23,22 @@
 #include <QList>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace zovi {
 
 namespace {
+
+// What the column months of the sheet being built read from its code and the declaration, made once
+// for the build: the declaration does not change during one. None outside a build.
+struct MesesDaMontagem {
+    QString ficha;
+    MesesDasColunas colunas = MesesDasColunas::PorPeriodo; // ColunasDaFicha
+    bool temMeses = false;                                 // MesesDaFicha has a month
+    int mesInicial = 1;                                    // the month of the period's first day
+};
+std::optional<MesesDaMontagem> MesesEmMontagem;
 
 const QHash<QString, FormatoFicha> &TabelaFichas() {
     static const QHash<QString, FormatoFicha> tabela = [] {
@@ -291,6 +302,13 @@ void Monta_Ficha_Grid(int tipoApresentacao, Periodicidade tipoPeriodo, int colun
     if (!oculta && !MontagemOculta)
         Configura_Aparencia_Grid();
     Monta_Colunas_Periodo(tipoPeriodo, oculta ? codigo : QString());
+    // The build's months hold until it ends, however it ends; a build within it has its own.
+    struct EscopoMeses {
+        std::optional<MesesDaMontagem> anterior = std::exchange(MesesEmMontagem, std::nullopt);
+        ~EscopoMeses() { MesesEmMontagem = std::move(anterior); }
+    } escopoMeses;
+    MesesEmMontagem = MesesDaMontagem{codigo, ColunasDaFicha(codigo),
+                                      MascaraMeses.contains(QLatin1Char('1')), MesInicialGrid};
     Carrega_Dic_Linhas(tipoApresentacao, codigo);
     // Row i of the grid is line i of the sheet, columns 0 to Nu_Max_Colunas.
     Q_ASSERT(ArrayGrid.Linhas() == LinhasFicha.size() &&
@@ -340,13 +358,16 @@ int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
     // Only the sheets by flagged month look at the sheet's months.
     // A column past the flagged months is month 0 whatever the months are: they are looked at
     // only for a flagged one.
+    const bool daMontagem = MesesEmMontagem && MesesEmMontagem->ficha == ficha;
     const auto mesFlagrado = [&](int k) {
         if (k < 1 || k >= int(aMesesFicha.size()) || aMesesFicha[k] == 0)
             return 0;
-        return MesesDaFicha(ficha).contains(QLatin1Char('1')) ? aMesesFicha[k] : 0;
+        const bool temMeses =
+            daMontagem ? MesesEmMontagem->temMeses : MesesDaFicha(ficha).contains(QLatin1Char('1'));
+        return temMeses ? aMesesFicha[k] : 0;
     };
     int mes;
-    const MesesDasColunas meses = ColunasDaFicha(ficha);
+    const MesesDasColunas meses = daMontagem ? MesesEmMontagem->colunas : ColunasDaFicha(ficha);
     if (meses == MesesDasColunas::Flagrados) {
         mes = mesFlagrado(colunaGrade - 1);
     } else if (meses == MesesDasColunas::FlagradosDuasColunas) {
@@ -357,7 +378,9 @@ int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
             k = colunaGrade % 2 == 0 ? colunaGrade / 2 : (colunaGrade - 1) / 2;
         mes = mesFlagrado(k);
     } else {
-        mes = colunaGrade - 2 + MesDaData(RegDeclaracao.Da_Periodo_Inicial);
+        mes = colunaGrade - 2 +
+              (MesesEmMontagem ? MesesEmMontagem->mesInicial
+                               : MesDaData(RegDeclaracao.Da_Periodo_Inicial));
     }
     return mes == 13 ? 12 : mes == 0 ? 1 : mes;
 }

@@ -26,10 +26,10 @@ void MatrizGrade::ForaDaGrade(int linha, int coluna) {
 }
 
 void MatrizGrade::FazTexto(Celula &celula) {
-    celula.texto = FormataMoeda(celula.valor, celula.mascara).texto;
+    celula.texto = FormataMoeda(celula.valor, *celula.mascara).texto;
     celula.textoLido = celula.texto;
     celula.pendente = false;
-    celula.mascara.clear();
+    celula.mascara = nullptr;
 }
 
 bool MatrizGrade::Vazia(int linha, int coluna) const {
@@ -62,11 +62,11 @@ void MatrizGrade::DefineCelula(int linha, int coluna, const QString &texto,
     celula.lido = true;
     if (celula.pendente) {
         celula.pendente = false;
-        celula.mascara.clear();
+        celula.mascara = nullptr;
     }
 }
 
-void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara) {
+void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const MascaraLida &mascara) {
     if (const std::optional<Moeda> numero = LeituraSemTexto(valor, mascara)) {
         Celula &celula = celulas[std::size_t(Indice(linha, coluna))];
         celula.texto.clear();
@@ -74,7 +74,7 @@ void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const QStrin
         celula.lido = true;
         celula.pendente = true;
         celula.valor = valor;
-        celula.mascara = mascara;
+        celula.mascara = &mascara;
         return;
     }
     MoedaMostrada mostrada = FormataMoeda(valor, mascara);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/dicionarioFichas.h"
+#include "store/mascarasExibicao.h"
 #include "store/moeda.h"
 #include "store/tipoPeriodo.h"
 
@@ -51,7 +52,10 @@ public:
     // Writes the amount into the cell as FormataMoeda shows it through the mask, with its
     // reading. Where the reading is known without the text (LeituraSemTexto), the text is made
     // when the cell's text is first read.
-    void FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara);
+    void FormataCelula(int linha, int coluna, Moeda valor, const MascaraLida &mascara);
+    void FormataCelula(int linha, int coluna, Moeda valor, const QString &mascara) {
+        FormataCelula(linha, coluna, valor, LidaDaMascara(mascara));
+    }
 
 private:
     qsizetype Indice(int linha, int coluna) const {
@@ -71,7 +75,7 @@ private:
         bool lido = false;
         bool pendente = false;
         Moeda valor;
-        QString mascara;
+        const MascaraLida *mascara = nullptr;
     };
     QString &Texto(qsizetype indice) const {
         Celula &celula = celulas[std::size_t(indice)];
@@ -107,6 +111,11 @@ struct ColunaLinha {
     QString mascaraExibicao;
     QString mascaraEntrada;
     QString mascaraLimpa; // the display mask without its separators (Analisa_Mascara)
+    // The display and clean masks' analyses, through which the cells of amounts are written.
+    MascaraLidaJunto lidaExibicao;
+    MascaraLidaJunto lidaLimpa;
+    const MascaraLida &LidaExibicao() const { return lidaExibicao.De(mascaraExibicao); }
+    const MascaraLida &LidaLimpa() const { return lidaLimpa.De(mascaraLimpa); }
     int tamanho = 0;
     int decimais = 0;
     QString formula;    // Ds_Total_Col

@@ -42,10 +42,10 @@ std::function<void()> atualizaLucroLiquido;
 
 // The masks whose cells are loaded and saved through the clean mask: percentages, dates and
 // registration numbers. The text masks below all start with "@".
-bool Especial(const QString &mascara) {
-    const QStringView m(mascara);
+bool Especial(const ColunaLinha &coluna) {
+    const QStringView m(coluna.mascaraExibicao);
     return (m.startsWith(u'@') && (m.startsWith(u"@@.@@@") || m.startsWith(u"@@/@@/"))) ||
-           std::find(m.begin(), m.end(), u'%') != m.end();
+           TemPorcento(coluna.LidaExibicao());
 }
 
 bool EspecialAoZerar(const QString &mascara) {
@@ -343,8 +343,9 @@ void CarregaRegistros(const QString &ficha) {
             const int c = colunasLinhas[std::size_t(j)];
             const ColunaEsquema &campo = tabela.colunas[c];
             const QVariant &valor = registro[c];
-            const QString &mascara = linha.Coluna(colunaValor).mascaraExibicao;
-            if (QtdColunasValor < 3 && Especial(mascara))
+            const ColunaLinha &colunaLinha = linha.Coluna(colunaValor);
+            const QString &mascara = colunaLinha.mascaraExibicao;
+            if (QtdColunasValor < 3 && Especial(colunaLinha))
                 ArrayGrid(j, coluna) = ValorZero(valor, campo) && mascara.startsWith('@')
                                            ? " "
                                            : TextoArmazenado(valor, campo);
@@ -354,7 +355,8 @@ void CarregaRegistros(const QString &ficha) {
                 ArrayGrid(j, coluna) = FormataMascara(valor.toString(), mascara);
             else
                 // The grid keeps the amount's reading: formulas and the save read it unparsed.
-                ArrayGrid.FormataCelula(j, coluna, Moeda::DeVariant(valor), mascara);
+                ArrayGrid.FormataCelula(j, coluna, Moeda::DeVariant(valor),
+                                        colunaLinha.LidaExibicao());
         }
         ++coluna;
     }
@@ -490,7 +492,7 @@ bool SinalSemInteiros(const QString &celula) {
 // amount whose text is not made yet is one); "-,5" is no number to the save.
 QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade,
                        const ColunaLinha &coluna) {
-    if (Especial(coluna.mascaraExibicao))
+    if (Especial(coluna))
         return ValorGravado(campo, FormataMascara(std::as_const(ArrayGrid)(linha, colunaGrade),
                                                   coluna.mascaraLimpa));
     if (!campo.texto)

@@ -55,9 +55,9 @@ QString ItemDaLinha(int linha) {
 // Writes a total into its cell: through its display mask, or the clean mask when the display
 // mask shows a percentage (formatting by "%" would multiply by 100).
 void GravaTotal(int linha, int colunaGrade, Moeda valor, const ColunaLinha &coluna) {
-    const bool percentual = coluna.mascaraExibicao.contains(u'%');
-    const QString &mascara = percentual ? coluna.mascaraLimpa : coluna.mascaraExibicao;
-    ArrayGrid.FormataCelula(linha, colunaGrade, valor, mascara);
+    const MascaraLida &exibicao = coluna.LidaExibicao();
+    ArrayGrid.FormataCelula(linha, colunaGrade, valor,
+                            TemPorcento(exibicao) ? coluna.LidaLimpa() : exibicao);
 }
 
 // One cell; false when its value leaves the money range. In a special situation the formula

@@ -105,7 +105,7 @@ void Calcula_Transportes_Ficha(const QString &ficha) {
                         origem.emplace(linha, colunaValor);
                     const Moeda valor = origem->Valor(periodo, l.item, g);
                     if (Tipo_Captacao_Linha(linha, g) == CaptacaoTransporteTotal) {
-                        ArrayGrid.FormataCelula(linha, g, valor, l.Coluna(n).mascaraExibicao);
+                        ArrayGrid.FormataCelula(linha, g, valor, l.Coluna(n).LidaExibicao());
                         continue;
                     }
                     if (RecalculandoDeclaracao) {
