@@ -476,13 +476,10 @@ QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, co
 namespace {
 const QString RotinaRegistro = QStringLiteral("(Monta_REG_OVN)");
 
-// Two column lists alike in what a record takes of them: the names and the types, in order. A
-// copy of the same list (the rows of one reading share theirs) is alike without a look.
+// Two column lists alike in what a record takes of them: the names and the types, in order.
 bool MesmosNomesETipos(const QList<ColunaEsquema> &a, const QList<ColunaEsquema> &b) {
     if (a.size() != b.size())
         return false;
-    if (a.constData() == b.constData())
-        return true;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (a[i].nome != b[i].nome || a[i].tipo != b[i].tipo)
             return false;

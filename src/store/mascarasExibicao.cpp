@@ -305,11 +305,7 @@ const MascaraLida &LidaDaMascara(const QString &mascara) {
 }
 
 const MascaraLida &MascaraLidaJunto::De(const QString &texto) const {
-    // Texts that share their characters are equal without comparing them: the holder's text is
-    // mostly a copy of the one the analysis was made from.
-    const bool mesmoTexto = lida && lida->texto.size() == texto.size() &&
-                            (lida->texto.constData() == texto.constData() || lida->texto == texto);
-    if (!mesmoTexto)
+    if (!lida || lida->texto != texto)
         lida = &LidaDaMascara(texto);
     return *lida;
 }
