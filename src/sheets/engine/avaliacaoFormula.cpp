@@ -160,9 +160,17 @@ ExpressaoCompilada CompilaExpressao(const QString &formula) {
     return expressao;
 }
 
+// A cell's number: a plain pt-BR number, the usual case, is the one the grid keeps beside the
+// text; else the text as NumeroDoTexto reads it.
+std::optional<Moeda> NumeroDaCelula(int linha, int colunaGrade) {
+    if (const auto valor = ArrayGrid.Numero(linha, colunaGrade))
+        return valor;
+    return NumeroDoTexto(std::as_const(ArrayGrid)(linha, colunaGrade));
+}
+
 // An operand's cell, 0 when empty or not a number.
 Moeda ValorOperando(const OperandoFormula &operando, int coluna) {
-    return ValorBrandoDoItem(ItemDoOperando(operando), coluna);
+    return NumeroDaCelula(LinhaDoItem(ItemDoOperando(operando)), coluna).value_or(Moeda());
 }
 
 Moeda AvaliaExpressao(const ExpressaoCompilada &expressao, int coluna) {
@@ -203,10 +211,12 @@ struct ParteCompilada {
 // A formula as read once from its text, in the form its evaluation walks.
 struct FormulaCompilada {
     enum class Forma { Codificada, ComGrupos, Simples, MalFormada };
+    QString texto;
     Forma forma = Forma::Simples;
-    // A coded rule.
+    // A coded rule, and the rule its code and item choose (when the item is a number).
     QString codigo;
     OperandoFormula item;
+    std::optional<RegraCodificada> regra;
     // A simple expression, or the first part of a parenthesised one (when it has one).
     bool temPrimeira = true;
     ExpressaoCompilada primeira;
@@ -217,11 +227,14 @@ namespace {
 
 FormulaCompilada CompilaTexto(const QString &formula) {
     FormulaCompilada f;
+    f.texto = formula;
     if (formula.startsWith('#')) {
         f.forma = FormulaCompilada::Forma::Codificada;
         f.codigo = formula.mid(1, 6);
         f.codigo.remove(' ');
         f.item = CompilaOperando(formula.mid(8, 2));
+        if (f.item.valido)
+            f.regra.emplace(f.codigo, f.item.item);
         return f;
     }
     if (!formula.contains('(')) {
@@ -296,14 +309,6 @@ Moeda Texto_Para_Moeda(const QString &texto) {
 
 namespace {
 
-// A cell's number: a plain pt-BR number, the usual case, is the one the grid keeps beside the
-// text; else the text as NumeroDoTexto reads it.
-std::optional<Moeda> NumeroDaCelula(int linha, int colunaGrade) {
-    if (const auto valor = ArrayGrid.Numero(linha, colunaGrade))
-        return valor;
-    return NumeroDoTexto(std::as_const(ArrayGrid)(linha, colunaGrade));
-}
-
 // Compiled formulas by text, for the run: the compiled form depends on the text alone, and the
 // formulas of the dictionary and of the line rules are a few hundred texts. Nothing drops them.
 QHash<QString, std::shared_ptr<const FormulaCompilada>> compiladas;
@@ -345,6 +350,12 @@ const FormulaCompilada &Compila_Formula(const QString &formula) {
     return **it;
 }
 
+const FormulaCompilada &FormulaJunto::De(const QString &texto) const {
+    if (!compilada || compilada->texto != texto)
+        compilada = &Compila_Formula(texto);
+    return *compilada;
+}
+
 Moeda Avalia_Expressao_Simples(const QString &Formula, int ColunaGrid) {
     return AvaliaExpressao(CompilaExpressao(Formula), ColunaGrid);
 }
@@ -359,8 +370,8 @@ Moeda Avalia_Formula(const FormulaCompilada &Formula, int Linha, int ColunaGrid,
     try {
         switch (Formula.forma) {
         case FormulaCompilada::Forma::Codificada:
-            valor = Calcula_Regra_Codificada(Formula.codigo, ItemDoOperando(Formula.item),
-                                             ColunaGrid, CodFicha);
+            ItemDoOperando(Formula.item); // an item that is no number is a fault
+            valor = Formula.regra->Calcula(ColunaGrid, CodFicha);
             break;
         case FormulaCompilada::Forma::ComGrupos:
             AvaliaComGrupos(Formula, ColunaGrid, valor);

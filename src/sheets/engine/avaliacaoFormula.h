@@ -26,6 +26,18 @@ const FormulaCompilada &Compila_Formula(const QString &formula);
 Moeda Avalia_Formula(const FormulaCompilada &Formula, int Linha, int ColunaGrid,
                      const QString &CodFicha);
 
+// A compiled formula kept beside its text by what holds the text (a line's value column): found
+// by the text at its first evaluation and again when the text is another. Not part of the
+// holder's value: any two are equal.
+class FormulaJunto {
+public:
+    const FormulaCompilada &De(const QString &texto) const;
+    bool operator==(const FormulaJunto &) const { return true; }
+
+private:
+    mutable const FormulaCompilada *compilada = nullptr;
+};
+
 // A simple expression: items joined by "+", "-", "*", "/", strictly from left to right, with
 // an optional "%" and a literal rate last; a blank ends it. Empty or non-numeric cells count
 // 0. A fault shows its description and gives 0.

@@ -52,10 +52,10 @@ void Critica(const QString &ficha) {
             const int tipo = Tipo_Captacao_Linha(linha, g);
             if (tipo != CaptacaoTotal && tipo != CaptacaoFormula)
                 continue;
-            const QString &formula = LinhasFicha[linha].Coluna(n).formula;
-            if (formula.isEmpty())
+            const ColunaLinha &coluna = LinhasFicha[linha].Coluna(n);
+            if (coluna.formula.isEmpty())
                 continue;
-            if (!ValorNaFaixa(Avalia_Formula(formula, linha, g, ficha)))
+            if (!ValorNaFaixa(Avalia_Formula(coluna.Formula(), linha, g, ficha)))
                 GravaPendencia(MensagemForaDoIntervalo, ficha, rotulo, LinhasFicha[linha].item);
         }
     }

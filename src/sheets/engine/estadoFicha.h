@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheets/engine/avaliacaoFormula.h"
 #include "store/dicionarioFichas.h"
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"
@@ -120,6 +121,9 @@ struct ColunaLinha {
     int decimais = 0;
     QString formula;    // Ds_Total_Col
     QString transporte; // Ds_Transp_Col
+    // The formula compiled, through which the totals evaluate it.
+    FormulaJunto formulaCompilada;
+    const FormulaCompilada &Formula() const { return formulaCompilada.De(formula); }
 
     bool operator==(const ColunaLinha &) const = default;
 };

@@ -445,13 +445,22 @@ int ColunaRegra::Periodo() const {
     return TipoPeriodo == Periodicidade::Mensal ? Mes() : Trimestre();
 }
 
+RegraCodificada::RegraCodificada(const QString &codigo, int item)
+    : item(item), pisCofins(codigo, item) {
+    if (const auto regra = RegrasIR().constFind(codigo); regra != RegrasIR().constEnd())
+        regraIR = &*regra;
+}
+
+Moeda RegraCodificada::Calcula(int colunaGrade, const QString &ficha) const {
+    const ColunaRegra coluna(colunaGrade, ficha);
+    if (const auto valor = pisCofins.Calcula(coluna))
+        return *valor;
+    return regraIR ? (*regraIR)(coluna, item) : Zero;
+}
+
 Moeda Calcula_Regra_Codificada(const QString &codigo, int item, int colunaGrade,
                                const QString &ficha) {
-    const ColunaRegra coluna(colunaGrade, ficha);
-    if (const auto valor = Calcula_Regra_PisCofins(codigo, item, coluna))
-        return *valor;
-    const auto regra = RegrasIR().constFind(codigo);
-    return regra == RegrasIR().constEnd() ? Zero : (*regra)(coluna, item);
+    return RegraCodificada(codigo, item).Calcula(colunaGrade, ficha);
 }
 
 } // namespace zovi

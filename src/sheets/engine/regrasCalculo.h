@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace zovi {
@@ -45,5 +46,44 @@ public:
 
 // The rules of the PIS/Pasep and Cofins sheets (codes "F20" to "F27G"); none for other codes.
 std::optional<Moeda> Calcula_Regra_PisCofins(const QString &codigo, int item, const ColunaRegra &c);
+
+// The PIS/Pasep and Cofins rule that a code and item choose, found once for every column it
+// computes: Calcula_Regra_PisCofins is finding it and computing it.
+class RegraPisCofins {
+public:
+    RegraPisCofins(const QString &codigo, int item);
+    std::optional<Moeda> Calcula(const ColunaRegra &c) const;
+
+private:
+    enum class Forma {
+        Outras, // a code of other rules
+        Zero,
+        TaxaFixa,    // base × rate of the value column, when the base is positive
+        TaxaMensal,  // base × rate of the month
+        Cofins26A,   // 26A item 25
+        SaldoPis,    // 20 item 28
+        SaldoCofins, // 24 item 28
+        SaldoCredor, // 20 and 24 item 33
+        Apurado21,   // 21 item 36
+        Apurado25,   // 25 item 34
+    };
+    Forma forma = Forma::Outras;
+    int base = 0;
+    // The fixed rates by value column, or the monthly ones: to April, May to July, from August.
+    Moeda taxas[3];
+};
+
+// A coded rule as its code and item choose it, found once (a compiled formula keeps it):
+// computing it is Calcula_Regra_Codificada with that code and item.
+class RegraCodificada {
+public:
+    RegraCodificada(const QString &codigo, int item);
+    Moeda Calcula(int colunaGrade, const QString &ficha) const;
+
+private:
+    int item;
+    RegraPisCofins pisCofins;
+    const std::function<Moeda(const ColunaRegra &, int)> *regraIR = nullptr;
+};
 
 } // namespace zovi

@@ -104,71 +104,87 @@ Moeda SaldoCredor(const ColunaRegra &c) {
     return disponivel - (c[30] + c[31] + c[32]);
 }
 
-// What the tables give a code and item: whether the code is of these rules, and its rate.
-struct TaxasDoItem {
-    bool pisCofins = false;
-    const TaxaFixa *fixa = nullptr;
-    const TaxaMensal *mensal = nullptr;
-};
-
-TaxasDoItem BuscaTaxas(const QString &codigo, int item) {
-    TaxasDoItem taxas;
-    taxas.pisCofins = CodigosPisCofins.contains(codigo);
-    if (!taxas.pisCofins)
-        return taxas;
-    const QPair<QString, int> chave{codigo, item};
-    if (const auto fixa = TaxasFixas().constFind(chave); fixa != TaxasFixas().constEnd())
-        taxas.fixa = &*fixa;
-    else if (const auto mensal = TaxasMensais().constFind(chave);
-             mensal != TaxasMensais().constEnd())
-        taxas.mensal = &*mensal;
-    return taxas;
-}
-
 } // namespace
 
-std::optional<Moeda> Calcula_Regra_PisCofins(const QString &codigo, int item,
-                                             const ColunaRegra &c) {
-    const TaxasDoItem taxas = BuscaTaxas(codigo, item);
-    if (!taxas.pisCofins)
+RegraPisCofins::RegraPisCofins(const QString &codigo, int item) {
+    if (!CodigosPisCofins.contains(codigo))
+        return;
+    forma = Forma::Zero;
+    const QPair<QString, int> chave{codigo, item};
+    if (const auto fixa = TaxasFixas().constFind(chave); fixa != TaxasFixas().constEnd()) {
+        forma = Forma::TaxaFixa;
+        base = fixa->base;
+        taxas[0] = fixa->taxaColuna1;
+        taxas[1] = fixa->taxaColuna2;
+    } else if (const auto mensal = TaxasMensais().constFind(chave);
+               mensal != TaxasMensais().constEnd()) {
+        forma = Forma::TaxaMensal;
+        base = mensal->base;
+        taxas[0] = mensal->ateAbril;
+        taxas[1] = mensal->maioAJulho;
+        taxas[2] = mensal->desdeAgosto;
+    } else if (codigo == u"F26A" && item == 25) {
+        forma = Forma::Cofins26A;
+    } else if ((codigo == u"F20" || codigo == u"F24") && item == 28) {
+        forma = codigo == u"F24" ? Forma::SaldoCofins : Forma::SaldoPis;
+    } else if ((codigo == u"F20" || codigo == u"F24") && item == 33) {
+        forma = Forma::SaldoCredor;
+    } else if (codigo == u"F21" && item == 36) {
+        forma = Forma::Apurado21;
+    } else if (codigo == u"F25" && item == 34) {
+        forma = Forma::Apurado25;
+    }
+}
+
+std::optional<Moeda> RegraPisCofins::Calcula(const ColunaRegra &c) const {
+    switch (forma) {
+    case Forma::Outras:
         return std::nullopt;
-    if (const TaxaFixa *fixa = taxas.fixa) {
-        const Moeda base = c[fixa->base];
-        const Moeda taxa = c.ColunaValor() == 1 ? fixa->taxaColuna1 : fixa->taxaColuna2;
-        return base > Zero ? Produto({base, taxa}) : Zero;
+    case Forma::Zero:
+        return Zero;
+    case Forma::TaxaFixa: {
+        const Moeda valorBase = c[base];
+        const Moeda taxa = c.ColunaValor() == 1 ? taxas[0] : taxas[1];
+        return valorBase > Zero ? Produto({valorBase, taxa}) : Zero;
     }
-    if (const TaxaMensal *mensal = taxas.mensal) {
+    case Forma::TaxaMensal: {
         const int mes = c.Mes();
-        const Moeda taxa = mes < 5   ? mensal->ateAbril
-                           : mes > 7 ? mensal->desdeAgosto
-                                     : mensal->maioAJulho;
-        return Produto({c[mensal->base], taxa});
+        const Moeda taxa = mes < 5 ? taxas[0] : mes > 7 ? taxas[2] : taxas[1];
+        return Produto({c[base], taxa});
     }
-    if (codigo == u"F26A" && item == 25) {
-        const Moeda base = c[24];
+    case Forma::Cofins26A: {
+        const Moeda valorBase = c[24];
         const Moeda taxa =
             RegDeclaracao.In_Qualificacao_PJ.texto().trimmed().toInt() == QualificacaoAliquotaMaior
                 ? AliquotaCofinsMaior
                 : AliquotaCofinsMenor;
-        return base > Zero ? Produto({base, taxa}) : Zero;
+        return valorBase > Zero ? Produto({valorBase, taxa}) : Zero;
     }
-    if ((codigo == u"F20" || codigo == u"F24") && item == 28)
-        return SaldoAnterior(c, codigo == u"F24");
-    if ((codigo == u"F20" || codigo == u"F24") && item == 33)
+    case Forma::SaldoPis:
+        return SaldoAnterior(c, false);
+    case Forma::SaldoCofins:
+        return SaldoAnterior(c, true);
+    case Forma::SaldoCredor:
         return SaldoCredor(c);
-    if (codigo == u"F21" && item == 36) {
+    case Forma::Apurado21: {
         const Moeda apurado = c[29];
         if (c.ColunaValor() == 1)
             return apurado > Zero ? apurado + c[35] : c[35];
         return (apurado > Zero ? apurado : Zero) + c[31] + c[33];
     }
-    if (codigo == u"F25" && item == 34) {
+    case Forma::Apurado25: {
         const Moeda apurado = c[29];
         if (c.ColunaValor() == 1)
             return apurado > Zero ? apurado : Zero;
         return (apurado > Zero ? apurado : Zero) + c[31] + c[33];
     }
+    }
     return Zero;
+}
+
+std::optional<Moeda> Calcula_Regra_PisCofins(const QString &codigo, int item,
+                                             const ColunaRegra &c) {
+    return RegraPisCofins(codigo, item).Calcula(c);
 }
 
 } // namespace zovi

@@ -70,7 +70,7 @@ bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo, i
         return true;
     if (coluna.formula.isEmpty())
         return true;
-    const Moeda valor = Avalia_Formula(coluna.formula, linha, g, ficha);
+    const Moeda valor = Avalia_Formula(coluna.Formula(), linha, g, ficha);
     if (!ValorNaFaixa(valor))
         return false;
     if (periodo == 0)
