@@ -246,6 +246,10 @@ TEST_F(RegistrosTeste, LayoutsReadAtOnceMatchEachSheetsOwnQuery) {
             ++fichas;
             EXPECT_EQ(leiaute->No_Tabela, todas.value(1).toString()) << ficha.toStdString();
             EXPECT_EQ(leiaute->Nu_Tamanho_Registro, todas.value(2).toInt()) << ficha.toStdString();
+        } else {
+            // Nothing of its entry either.
+            EXPECT_TRUE(leiaute->No_Tabela.isEmpty()) << ficha.toStdString();
+            EXPECT_EQ(leiaute->Nu_Tamanho_Registro, 0) << ficha.toStdString();
         }
     }
     EXPECT_GT(fichas, 50);
