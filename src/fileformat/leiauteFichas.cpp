@@ -16,19 +16,19 @@
 namespace zovi {
 
 namespace {
-// Every sheet's layout lines, read at once: the lines of presentation 0, 1 or 3 with a layout
-// order, with their sheet's DIC_FICHAS entry. Sheet and running line number are the key of
-// DIC_LINHAS: they order the lines wholly, and its index gives them in that order unsorted.
-const QString ConsultaLeiautes =
-    "SELECT DIC_FICHAS.Nu_Ficha, DIC_FICHAS.Nu_Pri_Cpo_Tabela, DIC_FICHAS.Nu_Ult_Cpo_Tabela, "
-    "DIC_FICHAS.No_Tabela, DIC_FICHAS.Nu_Pri_Cpo_Layout, DIC_FICHAS.Nu_Ult_Cpo_Layout, "
-    "DIC_FICHAS.Nu_Tamanho_Registro, DIC_LINHAS.Nu_Ordem_Layout, DIC_LINHAS.Nu_Pos_Inicial, "
-    "DIC_LINHAS.Nu_Tamanho, DIC_LINHAS.Co_FormatoCol1, DIC_LINHAS.Co_FormatoCol2, "
-    "DIC_LINHAS.Co_FormatoCol3 "
-    "FROM DIC_FICHAS INNER JOIN DIC_LINHAS ON DIC_FICHAS.Nu_Ficha = DIC_LINHAS.Nu_Ficha "
-    "WHERE (DIC_LINHAS.In_Tipo_Apresentacao = 0 OR DIC_LINHAS.In_Tipo_Apresentacao = 1 OR "
-    "DIC_LINHAS.In_Tipo_Apresentacao = 3) AND DIC_LINHAS.Nu_Ordem_Layout <> 0 "
-    "ORDER BY DIC_LINHAS.Nu_Ficha, DIC_LINHAS.Nu_Linha_Corrida";
+// Every sheet's entry in DIC_FICHAS, then every layout line, read at once: the lines of
+// presentation 0, 1 or 3 with a layout order. Sheet and running line number are the key of
+// DIC_LINHAS: they order the lines wholly, and its index gives them in that order unsorted. Each
+// entry is read once, not again with each of its lines.
+const QString ConsultaFichas =
+    "SELECT Nu_Ficha, Nu_Pri_Cpo_Tabela, Nu_Ult_Cpo_Tabela, No_Tabela, Nu_Pri_Cpo_Layout, "
+    "Nu_Ult_Cpo_Layout, Nu_Tamanho_Registro FROM DIC_FICHAS WHERE Nu_Ficha IS NOT NULL";
+const QString ConsultaLinhas =
+    "SELECT Nu_Ficha, Nu_Ordem_Layout, Nu_Pos_Inicial, Nu_Tamanho, Co_FormatoCol1, "
+    "Co_FormatoCol2, Co_FormatoCol3 FROM DIC_LINHAS "
+    "WHERE Nu_Ficha IS NOT NULL AND (In_Tipo_Apresentacao = 0 OR In_Tipo_Apresentacao = 1 OR "
+    "In_Tipo_Apresentacao = 3) AND Nu_Ordem_Layout <> 0 "
+    "ORDER BY Nu_Ficha, Nu_Linha_Corrida";
 
 // The layouts of the dictionary, by sheet code, and by table in upper case the last table column
 // that a layout of its sheets takes.
@@ -39,29 +39,44 @@ struct LeiautesLidos {
 // Read at once at the first use, under the one key 0.
 Guardados<int, LeiautesLidos> Leiautes{{"DIC_FICHAS", "DIC_LINHAS"}};
 
+// The layouts of the sheets that have an entry and layout lines; a sheet without lines has none.
 QHash<QString, LeiauteFicha> LeLeiautes() {
-    QHash<QString, LeiauteFicha> leiautes;
-    LeiauteFicha *leiaute = nullptr;
     // Numbers and codes read as SQLite gives them (the columns are Integer and Text).
-    PercorreConsulta(ConsultaLeiautes, {}, [&](const LinhaConsulta &q) {
+    QHash<QString, LeiauteFicha> entradas;
+    PercorreConsulta(ConsultaFichas, {}, [&](const LinhaConsulta &q) {
         const auto numero = [&](int coluna) { return int(q.Inteiro(coluna)); };
-        const QString ficha = q.Texto(0);
-        if (!leiaute || leiaute->Nu_Ficha != ficha) {
-            leiaute = &leiautes[ficha];
-            leiaute->Nu_Ficha = ficha;
-            leiaute->Nu_Pri_Cpo_Tabela = numero(1);
-            leiaute->Nu_Ult_Cpo_Tabela = numero(2);
-            leiaute->No_Tabela = q.Texto(3);
-            leiaute->Nu_Pri_Cpo_Layout = numero(4);
-            leiaute->Nu_Ult_Cpo_Layout = numero(5);
-            leiaute->Nu_Tamanho_Registro = numero(6);
+        LeiauteFicha entrada;
+        entrada.Nu_Ficha = q.Texto(0);
+        entrada.Nu_Pri_Cpo_Tabela = numero(1);
+        entrada.Nu_Ult_Cpo_Tabela = numero(2);
+        entrada.No_Tabela = q.Texto(3);
+        entrada.Nu_Pri_Cpo_Layout = numero(4);
+        entrada.Nu_Ult_Cpo_Layout = numero(5);
+        entrada.Nu_Tamanho_Registro = numero(6);
+        entradas.insert(entrada.Nu_Ficha, std::move(entrada));
+    });
+    QHash<QString, LeiauteFicha> leiautes;
+    QString ficha;
+    LeiauteFicha *leiaute = nullptr;
+    bool primeira = true;
+    PercorreConsulta(ConsultaLinhas, {}, [&](const LinhaConsulta &q) {
+        const auto numero = [&](int coluna) { return int(q.Inteiro(coluna)); };
+        // The lines of a sheet come together: its entry is looked up where they start.
+        QString daLinha = q.Texto(0);
+        if (primeira || daLinha != ficha) {
+            primeira = false;
+            ficha = std::move(daLinha);
+            const auto entrada = entradas.constFind(ficha);
+            leiaute = entrada == entradas.constEnd() ? nullptr : &(leiautes[ficha] = *entrada);
         }
+        if (!leiaute)
+            return;
         LinhaLeiaute linha;
-        linha.Nu_Ordem_Layout = numero(7);
-        linha.Nu_Pos_Inicial = numero(8);
-        linha.Nu_Tamanho = numero(9);
+        linha.Nu_Ordem_Layout = numero(1);
+        linha.Nu_Pos_Inicial = numero(2);
+        linha.Nu_Tamanho = numero(3);
         for (int c = 0; c < 3; ++c)
-            linha.Co_Formato[c] = numero(10 + c);
+            linha.Co_Formato[c] = numero(4 + c);
         leiaute->linhas.append(linha);
     });
     return leiautes;

@@ -275,7 +275,8 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
         LeSelecao(plano.colunas, plano.posicoes, plano.consulta, {declaracao});
 
     // The rows told apart by sheet (in a table of several) and parent row, each group in the
-    // order read.
+    // order read. The groups lead the order: the rows of one come one after the other, and a
+    // group is looked up only where another starts.
     LinhasDaOrigem linhas;
     linhas.porFicha = origem.porFicha;
     const qsizetype posicaoFicha =
@@ -284,11 +285,22 @@ LinhasDaOrigem LinhasDeclaracao::DaOrigem(const OrigemLinhas &origem) {
         origem.colunaPai.isEmpty() ? -1 : PosicaoNaTabela(*plano.colunas, origem.colunaPai);
     Q_ASSERT(posicaoFicha >= 0 || !origem.porFicha);
     Q_ASSERT(posicaoPai >= 0 || origem.colunaPai.isEmpty());
+    if (posicaoFicha < 0 && posicaoPai < 0) {
+        if (!registros.isEmpty())
+            linhas.grupos.insert({}, std::move(registros));
+        return *lidas.insert(chave, std::move(linhas));
+    }
+    LinhasDaOrigem::Grupo atual;
+    QList<RegistroTabela> *doGrupo = nullptr;
     for (RegistroTabela &r : registros) {
-        const LinhasDaOrigem::Grupo grupo{
-            posicaoFicha >= 0 ? r.Valor(int(posicaoFicha)).toString() : QString(),
-            posicaoPai >= 0 ? r.Valor(int(posicaoPai)).toLongLong() : 0};
-        linhas.grupos[grupo].append(std::move(r));
+        LinhasDaOrigem::Grupo grupo{posicaoFicha >= 0 ? r.Valor(int(posicaoFicha)).toString()
+                                                      : QString(),
+                                    posicaoPai >= 0 ? r.Valor(int(posicaoPai)).toLongLong() : 0};
+        if (!doGrupo || grupo != atual) {
+            doGrupo = &linhas.grupos[grupo];
+            atual = std::move(grupo);
+        }
+        doGrupo->append(std::move(r));
     }
     return *lidas.insert(chave, std::move(linhas));
 }

@@ -486,19 +486,25 @@ bool MesmosNomesETipos(const QList<ColunaEsquema> &a, const QList<ColunaEsquema>
     return true;
 }
 
-// Monta_REG_OVN by the sheet's layout already found, the key ending with fimChave (FimDaChave).
+// The natures and key positions of the sheet's records told for the column list of the rows
+// about to be written, when it is another than the one they were told for.
+void ConfereColunas(const FichaGravada *gravada, const QList<ColunaEsquema> &colunas) {
+    if (MesmosNomesETipos(gravada->colunasDasNaturezas, colunas))
+        return;
+    gravada->naturezas.clear();
+    for (const ColunaEsquema &coluna : colunas)
+        gravada->naturezas.append(NaturezaDoTipo(coluna.tipo));
+    gravada->posicoes = PosicoesDaChave(colunas);
+    gravada->colunasDasNaturezas = colunas;
+}
+
+// Monta_REG_OVN by the sheet's layout already found, its natures told for the row's column list
+// (ConfereColunas), the key ending with fimChave (FimDaChave).
 QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
                       const RegistroTabela &registro, const QString &fimChave, int sequencia,
                       QString espaco) {
     const LeiauteFicha *leiaute = &gravada->leiaute;
     const QList<ColunaEsquema> &colunas = *registro.colunas;
-    if (!MesmosNomesETipos(gravada->colunasDasNaturezas, colunas)) {
-        gravada->naturezas.clear();
-        for (const ColunaEsquema &coluna : colunas)
-            gravada->naturezas.append(NaturezaDoTipo(coluna.tipo));
-        gravada->posicoes = PosicoesDaChave(colunas);
-        gravada->colunasDasNaturezas = colunas;
-    }
     const int c = gravada->colunaUnica ? 1 : registro.Em(gravada->posicoes.coluna).toInt();
     // The record takes over the room of the earlier text (its characters are not kept).
     QString registroTexto = std::move(espaco);
@@ -551,26 +557,34 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
                       int sequencia, QString espaco) {
     RotinaCorrente = RotinaRegistro;
     const std::shared_ptr<FichaGravada> gravada = LeiauteDaFicha(ficha);
+    if (gravada)
+        ConfereColunas(gravada.get(), *registro.colunas);
     return gravada ? MontaRegistro(gravada.get(), ficha, registro, FimDaChave(sufixo), sequencia,
                                    std::move(espaco))
                    : QString();
 }
 
 bool Monta_FICHA_GERAL(const QString &ficha, const QList<RegistroTabela> &registros,
-                       const QString &sufixo, int sequencia, int tamanho) {
+                       const QString &sufixo, int sequencia, int tamanho,
+                       const std::function<bool(const RegistroTabela &)> &depois) {
     // The layout is found at the first row and kept for the others: nothing else is laid out
-    // meanwhile.
+    // meanwhile. The rows were read together: their one column list is told at the first.
     // Each record is laid out in the room of the one before; their keys end alike.
     std::shared_ptr<FichaGravada> gravada;
     const QString fimChave = FimDaChave(sufixo);
     QString texto;
     for (const RegistroTabela &registro : registros) {
         RotinaCorrente = RotinaRegistro;
-        if (!gravada && !(gravada = LeiauteDaFicha(ficha)))
-            return false;
+        if (!gravada) {
+            if (!(gravada = LeiauteDaFicha(ficha)))
+                return false;
+            ConfereColunas(gravada.get(), *registro.colunas);
+        }
         texto =
             MontaRegistro(gravada.get(), ficha, registro, fimChave, sequencia, std::move(texto));
         if (texto.isEmpty() || !Grava_Registro_OVN(texto, tamanho))
+            return false;
+        if (depois && !depois(registro))
             return false;
         ++sequencia;
     }

@@ -47,20 +47,11 @@ private:
     mutable LinhasDaOrigem daOrigem;
 };
 
-// Writes the parent rows' records, each followed by the records its children give.
+// Writes the parent rows' records, numbered from 1, each followed by the records its children
+// give.
 bool MontaPais(const QString &ficha, const QList<RegistroTabela> &registros, int tamanho,
                const std::function<bool(const RegistroTabela &)> &filhas = {}) {
-    int numero = 0;
-    QString texto;
-    for (const RegistroTabela &registro : registros) {
-        ++numero;
-        texto = Monta_REG_OVN(ficha, registro, {}, numero, std::move(texto));
-        if (texto.isEmpty() || !Grava_Registro_OVN(texto, tamanho))
-            return false;
-        if (filhas && !filhas(registro))
-            return false;
-    }
-    return true;
+    return Monta_FICHA_GERAL(ficha, registros, {}, 1, tamanho, filhas);
 }
 
 const QString OrdemRemetentes = "Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos";

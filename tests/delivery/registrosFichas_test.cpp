@@ -246,6 +246,10 @@ TEST_F(RegistrosTeste, LayoutsReadAtOnceMatchEachSheetsOwnQuery) {
             ++fichas;
             EXPECT_EQ(leiaute->No_Tabela, todas.value(1).toString()) << ficha.toStdString();
             EXPECT_EQ(leiaute->Nu_Tamanho_Registro, todas.value(2).toInt()) << ficha.toStdString();
+        } else {
+            // Nothing of its entry either.
+            EXPECT_TRUE(leiaute->No_Tabela.isEmpty()) << ficha.toStdString();
+            EXPECT_EQ(leiaute->Nu_Tamanho_Registro, 0) << ficha.toStdString();
         }
     }
     EXPECT_GT(fichas, 50);
@@ -369,6 +373,44 @@ TEST_F(RegistrosTeste, SheetRecordsInOrderWithChildrenAfterTheirParents) {
     EXPECT_TRUE(Grava_FICHA_OVN("29", "IPI_APURACAO_SALDO"));
     EXPECT_TRUE(Grava_FICHA_OVN("53", "PJ_IR_FONTE"));
     EXPECT_FALSE(Grava_FICHA_OVN("99", "PJ_IR_FONTE"));
+}
+
+// The records of a sheet's rows written together are those of each row laid out on its own,
+// also when the sheet was last laid out for rows of another column list (the same names, the
+// amounts typed Double): the list's own column list decides how its values are taken.
+TEST_F(RegistrosTeste, RowsWrittenTogetherAreLaidOutByTheirOwnColumnList) {
+    struct Caso {
+        QString ficha, tabela, condicao;
+    };
+    const Caso casos[] = {
+        {"49", "PJ_DIRIGENTES_SOCIOS_TITULAR", "In_Ficha = '49'"},
+        {"12A", "PJ_IR_LUCRO_REAL", "1 = 1"},
+        {"43", "LE_LUCROS_EXTERIOR", "1 = 1"},
+    };
+    for (const Caso &c : casos) {
+        const QList<RegistroTabela> linhas = LeRegistros(c.tabela, c.condicao, {});
+        ASSERT_FALSE(linhas.isEmpty()) << c.ficha.toStdString();
+        const int tamanho = TamanhoRegistro(c.ficha);
+        QStringList proprios;
+        for (qsizetype i = 0; i < linhas.size(); ++i)
+            proprios.append(Monta_REG_OVN(c.ficha, linhas[i], {}, int(i) + 1));
+        AbreArquivoOVN();
+        for (QString proprio : proprios)
+            ASSERT_TRUE(Grava_Registro_OVN(proprio, tamanho)) << c.ficha.toStdString();
+        const QByteArray esperado = ConteudoArquivoOVN();
+
+        QList<ColunaEsquema> outras = *linhas.first().colunas;
+        for (ColunaEsquema &coluna : outras)
+            if (coluna.tipo == "Currency")
+                coluna.tipo = "Double";
+        const RegistroTabela outra{std::make_shared<const QList<ColunaEsquema>>(outras),
+                                   linhas.first().valores};
+        // Laid out by the other list, the row gives another record.
+        EXPECT_NE(Monta_REG_OVN(c.ficha, outra, {}, 1), proprios.first()) << c.ficha.toStdString();
+        AbreArquivoOVN();
+        ASSERT_TRUE(Monta_FICHA_GERAL(c.ficha, linhas, {}, 1, tamanho)) << c.ficha.toStdString();
+        EXPECT_EQ(ConteudoArquivoOVN(), esperado) << c.ficha.toStdString();
+    }
 }
 
 TEST_F(RegistrosTeste, SheetsSharingATableEachTakeTheirOwnRowsInTheirOwnOrder) {
