@@ -194,20 +194,6 @@ Seguimento Despacha() {
     return Seguimento::Continua;
 }
 
-// The copy of a value kept from one record to the next, made again only when the value has
-// changed.
-template <class Tipo> class CopiaGuardada {
-public:
-    const Tipo &Guarda(const Tipo &atual) {
-        if (!(copia == atual))
-            copia = atual;
-        return copia;
-    }
-
-private:
-    Tipo copia;
-};
-
 // The reading state that the dispatch of one record changes, kept before it: a record that
 // failed is read again from its start, as if it had never been read.
 struct EstadoRegistro {
@@ -221,16 +207,10 @@ struct EstadoRegistro {
          rejeitada = ImportacaoRejeitada, cnpjDivergente = CNPJDivergente;
     qint64 temporaria = DeclaracaoTemporaria, importada = IdDeclaracaoImportada,
            substituida = IdDeclaracaoSubstituida;
-    const TypeDeclaracao &declaracao;
-    const TypeEstabelecimento &estabelecimento;
+    // Copies that share the fields' texts: cheaper than telling whether they changed.
+    TypeDeclaracao declaracao = RegDeclaracao;
+    TypeEstabelecimento estabelecimento = RegEstabelecimento;
     ChavesPorEscrever chaves = ChavesRetidas();
-
-    // The declaration and the establishment are kept in copies that outlive the record: most
-    // records change neither.
-    EstadoRegistro(CopiaGuardada<TypeDeclaracao> &declaracaoGuardada,
-                   CopiaGuardada<TypeEstabelecimento> &estabelecimentoGuardado)
-        : declaracao(declaracaoGuardada.Guarda(RegDeclaracao)),
-          estabelecimento(estabelecimentoGuardado.Guarda(RegEstabelecimento)) {}
 
     void Restaura() const {
         PosicaoArquivo = posicao;
@@ -484,9 +464,8 @@ void PreparaRegistro() {
 // Reads one record as one step of the record phase. A failed step is undone with the record's
 // rows (the store's notice of the undo drops what the readers kept of the tables); on Retry the
 // record is read again from its start (Repete), otherwise the reading stops.
-Seguimento LeRegistroNaEtapa(CopiaGuardada<TypeDeclaracao> &declaracaoGuardada,
-                             CopiaGuardada<TypeEstabelecimento> &estabelecimentoGuardado) {
-    const EstadoRegistro antes(declaracaoGuardada, estabelecimentoGuardado);
+Seguimento LeRegistroNaEtapa() {
+    const EstadoRegistro antes;
     try {
         Transacao registro;
         const Seguimento seguimento = Despacha();
@@ -519,12 +498,9 @@ bool LeRegistrosDoArquivo(std::unique_ptr<Transacao> &fase) {
     // The checks keep the store's answers while the records are read, and only then.
     auto respostas = std::make_optional<LeituraComRespostasGuardadas>();
     auto chaves = std::make_optional<GravacaoChavesAdiada>();
-    CopiaGuardada<TypeDeclaracao> declaracaoGuardada;
-    CopiaGuardada<TypeEstabelecimento> estabelecimentoGuardado;
     while (!FimArquivoImportacao) {
         PreparaRegistro();
-        const Seguimento seguimento =
-            LeRegistroNaEtapa(declaracaoGuardada, estabelecimentoGuardado);
+        const Seguimento seguimento = LeRegistroNaEtapa();
         if (seguimento == Seguimento::Repete)
             continue;
         if (seguimento == Seguimento::Termina)

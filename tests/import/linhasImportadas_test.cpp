@@ -104,6 +104,37 @@ TEST_F(LinhasImportadas, GravaWritesTheRowOfItsKey) {
     EXPECT_EQ(textos(), QStringList({"g", "e", "f"}));
 }
 
+// A table named in another case is the same table to the readers: the rows one name keeps are
+// kept in step by a write under another, and dropped by a write of the store's.
+TEST_F(LinhasImportadas, ATableNamedInAnyCaseIsOneTable) {
+    Executa("CREATE TABLE T_PER (In_Seq INTEGER PRIMARY KEY, In_Decl INTEGER, In_Col INTEGER, "
+            "Tx_A TEXT)");
+    Executa("INSERT INTO T_PER (In_Decl, In_Col, Tx_A) VALUES (7, 1, 'a'), (7, 2, 'b')");
+    const CondicaoCampos um{{"In_Decl", 7}, {"In_Col", 1}};
+    struct Caso {
+        const char *le, *grava; // grava empty: the store writes the row
+    };
+    const Caso casos[] = {
+        {"T_PER", "t_per"}, {"t_per", "T_PER"}, {"T_Per", "t_pER"}, {"T_PER", ""}, {"t_per", ""},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.le) + " " + c.grava);
+        const QString texto = QString("v%1").arg(++n);
+        const RegistroTabela lida = AbreLinhaImportada(c.le, um);
+        if (*c.grava == '\0') {
+            ExecutaComando("UPDATE T_PER SET Tx_A = ? WHERE In_Col = 1", {texto});
+        } else {
+            RegistroTabela linha = lida;
+            linha.valores[3] = texto;
+            GravaLinhaImportada(c.grava, um, lida, linha);
+        }
+        EXPECT_EQ(AbreLinhaImportada(c.le, um).valores.value(3).toString(), texto);
+        EXPECT_EQ(AbreLinhaImportada(c.le, {{"In_Decl", 7}, {"In_Col", 2}}).valores.value(3),
+                  QVariant(QString("b")));
+    }
+}
+
 // The blank grid rows of a declaration just made, read by their grid keys alone while the table
 // is unwritten: a row as SQLite holds it (values, types, Nulls, the defaults of the table as it
 // stands), written back to its own row. A row changed meanwhile and a row added are read whole

@@ -58,12 +58,23 @@ bool EntreZeroECem(const QString &t) {
 }
 
 // A code-table lookup with the value bound; copia names the column copied into the target row,
-// expressao, when given, stands for the column in the comparison.
+// expressao, when given, stands for the column in the comparison. The table's name in upper case
+// and the start of its answers' keys are made with it.
 struct Consulta {
+    Consulta(const char *tabela, const char *coluna, const char *copia = nullptr,
+             const char *expressao = nullptr)
+        : tabela(tabela), coluna(coluna), copia(copia), expressao(expressao),
+          maiuscula(QString::fromLatin1(tabela).toUpper()),
+          prefixo(QString::fromLatin1(coluna) + u'|' + QString::fromLatin1(copia ? copia : "") +
+                  u'|' + QString::fromLatin1(expressao ? expressao : "") + u'|'),
+          colunaCopiada(QString::fromLatin1(copia ? copia : "")) {}
     const char *tabela;
     const char *coluna;
-    const char *copia = nullptr;
-    const char *expressao = nullptr;
+    const char *copia;
+    const char *expressao;
+    QString maiuscula;     // the table, as the store's notice names it
+    QString prefixo;       // the columns compared and copied, before the value in a key
+    QString colunaCopiada; // copia as a text
 };
 
 // The answers of the code-table lookups, by table (upper case), then by lookup and value:
@@ -75,24 +86,18 @@ struct RespostaTabela {
 };
 GuardadosPorTabela<QHash<QString, RespostaTabela>> RespostasTabelas;
 
-// The lookup's key among its table's answers: the columns compared and copied, then the value.
-QString ChaveResposta(const Consulta &c, const QString &valor) {
-    return QString::fromLatin1(c.coluna) + u'|' + QString::fromLatin1(c.copia ? c.copia : "") +
-           u'|' + QString::fromLatin1(c.expressao ? c.expressao : "") + u'|' + valor;
-}
-
 const RespostaTabela &Responde(const Consulta &c, const QString &valor,
                                const std::function<RespostaTabela()> &busca) {
-    const QString tabela = QString::fromLatin1(c.tabela).toUpper();
-    const QString chave = ChaveResposta(c, valor);
-    const QHash<QString, RespostaTabela> &daTabela = RespostasTabelas.Itens()[tabela];
+    // The lookup's key among its table's answers: the columns compared and copied, then the value.
+    const QString chave = c.prefixo + valor;
+    const QHash<QString, RespostaTabela> &daTabela = RespostasTabelas.Itens()[c.maiuscula];
     const auto it = daTabela.constFind(chave);
     if (it != daTabela.constEnd())
         return *it;
     RespostaTabela resposta = busca();
     // The lookup may be the first statement on another opening of the database, whose notice
     // drops every answer: the table's are found again.
-    return *RespostasTabelas.Itens()[tabela].insert(chave, std::move(resposta));
+    return *RespostasTabelas.Itens()[c.maiuscula].insert(chave, std::move(resposta));
 }
 
 bool Procura(const Consulta &c, const QString &valor, RegistroTabela *destino = nullptr) {
@@ -111,7 +116,7 @@ bool Procura(const Consulta &c, const QString &valor, RegistroTabela *destino = 
         return r;
     });
     if (resposta.achado && c.copia && destino)
-        DefineValorColuna(*destino, c.copia, resposta.copia);
+        DefineValorColuna(*destino, c.colunaCopiada, resposta.copia);
     return resposta.achado;
 }
 

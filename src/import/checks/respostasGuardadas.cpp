@@ -363,7 +363,7 @@ void EsqueceRespostas(const QString &tabela) {
 } // namespace
 
 EscritaAnotada::EscritaAnotada(const QString &tabela) {
-    Avisos.anotada = tabela.toUpper();
+    Avisos.anotada = tabela;
 }
 
 EscritaAnotada::~EscritaAnotada() {

@@ -41,8 +41,9 @@ bool ExisteValorGuardado(const QString &tabela, const QString &sqlGrupo,
 // A row the import has added to the table, with the values it was written with.
 void AnotaLinhaImportada(const QString &tabela, const RegistroTabela &linha);
 
-// While it lives, the store's notice of a write to the table keeps the table's answers: the write
-// adds a row that AnotaLinhaImportada then tells, or changes no column a question reads.
+// While it lives, the store's notice of a write to the table (named in upper case, as the notice
+// names it) keeps the table's answers: the write adds a row that AnotaLinhaImportada then tells,
+// or changes no column a question reads.
 class EscritaAnotada {
 public:
     explicit EscritaAnotada(const QString &tabela);

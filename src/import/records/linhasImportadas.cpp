@@ -89,20 +89,15 @@ class InstrucoesImportacao final : public OuvinteMudancas {
 public:
     InstrucoesTabela &De(const QString &tabela) {
         if (descartadas) {
-            porTabela.clear();
+            tabelas.clear();
+            porNome.clear();
+            porMaiuscula.clear();
             descartadas = false;
         }
-        auto maiuscula = maiusculas.constFind(tabela);
-        if (maiuscula == maiusculas.constEnd())
-            maiuscula = maiusculas.insert(tabela, tabela.toUpper());
-        auto it = porTabela.find(*maiuscula);
-        if (it == porTabela.end()) {
-            InstrucoesTabela nova;
-            nova.maiuscula = *maiuscula;
-            nova.colunas = std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela));
-            it = porTabela.insert(*maiuscula, std::move(nova));
-        }
-        return *it;
+        auto lugar = porNome.constFind(tabela);
+        if (lugar == porNome.constEnd())
+            lugar = porNome.insert(tabela, Lugar(tabela));
+        return tabelas[*lugar];
     }
 
     // Runs the write of the table that the caller keeps the rows of in step with.
@@ -123,16 +118,31 @@ public:
         }
         if (mudanca.tabela == escrevendo)
             return;
-        const auto it = porTabela.find(mudanca.tabela);
-        if (it != porTabela.end())
-            EsqueceLinhas(*it);
+        const auto lugar = porMaiuscula.constFind(mudanca.tabela);
+        if (lugar != porMaiuscula.constEnd())
+            EsqueceLinhas(tabelas[*lugar]);
     }
 
 private:
-    QHash<QString, InstrucoesTabela> porTabela; // by the table's name in upper case
-    QHash<QString, QString> maiusculas;         // the names the readers give, in upper case
-    QString escrevendo;                         // upper case, while EscritaPropria runs
-    bool descartadas = false; // a change of the connection: cleared at the next De
+    // The place of the table's entry (a name given in any case), made when first asked for.
+    qsizetype Lugar(const QString &tabela) {
+        const QString maiuscula = tabela.toUpper();
+        auto lugar = porMaiuscula.constFind(maiuscula);
+        if (lugar == porMaiuscula.constEnd()) {
+            InstrucoesTabela nova;
+            nova.maiuscula = maiuscula;
+            nova.colunas = std::make_shared<const QList<ColunaEsquema>>(ColunasTabela(tabela));
+            tabelas.append(std::move(nova));
+            lugar = porMaiuscula.insert(maiuscula, tabelas.size() - 1);
+        }
+        return *lugar;
+    }
+
+    QList<InstrucoesTabela> tabelas;        // in the order first asked for
+    QHash<QString, qsizetype> porNome;      // their places by the names the readers give
+    QHash<QString, qsizetype> porMaiuscula; // and by the table's name in upper case
+    QString escrevendo;                     // upper case, while EscritaPropria runs
+    bool descartadas = false;               // a change of the connection: cleared at the next De
 };
 InstrucoesImportacao Instrucoes;
 
