@@ -41,11 +41,15 @@ std::function<bool()> janelaImpeditivaAberta;
 std::function<void()> atualizaLucroLiquido;
 
 // The masks whose cells are loaded and saved through the clean mask: percentages, dates and
-// registration numbers. The text masks below all start with "@".
-bool Especial(const ColunaLinha &coluna) {
+// registration numbers. The text masks below all start with "@". lida is the display mask's
+// analysis.
+bool Especial(const ColunaLinha &coluna, const MascaraLida &lida) {
     const QStringView m(coluna.mascaraExibicao);
     return (m.startsWith(u'@') && (m.startsWith(u"@@.@@@") || m.startsWith(u"@@/@@/"))) ||
-           TemPorcento(coluna.LidaExibicao());
+           TemPorcento(lida);
+}
+bool Especial(const ColunaLinha &coluna) {
+    return Especial(coluna, coluna.LidaExibicao());
 }
 
 bool EspecialAoZerar(const QString &mascara) {
@@ -151,6 +155,10 @@ struct TabelaFicha {
     QString atualizacao;     // "UPDATE tabela SET ", before the columns that change
     QStringList atribuicoes; // ", coluna = ?" of each column, for an UPDATE of some
     QString exclusaoLinha;   // one row by its rowid
+    // The period fields that a loaded row's rules read (-1: the table lacks it).
+    int colunaMes = -1;
+    int colunaTrimestre = -1;
+    int colunaFormaCalculo = -1;
 
     int Coluna(const QString &nome) const { return porNome.value(nome.toUpper(), -1); }
     // A column the table must have; its absence throws ErroZovi 3265.
@@ -213,6 +221,9 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
                   ListaMarcadores(insercao.size()) + ")";
     t->exclusaoLinha = "DELETE FROM " + t->tabela + " WHERE rowid = ?";
     t->atualizacao = "UPDATE " + t->tabela + " SET ";
+    t->colunaMes = t->Coluna("In_Mes");
+    t->colunaTrimestre = t->Coluna("In_Trimestre");
+    t->colunaFormaCalculo = t->Coluna("In_Forma_Calc");
     return t;
 }
 
@@ -277,14 +288,14 @@ void EstadoDoRegistro(const QString &ficha, const QVariantList &linha, const Tab
     const PeriodoRegras regras = PeriodoDasRegras(ficha);
     if (regras == PeriodoRegras::Trimestre) {
         UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(ficha, valor("In_Trimestre").toInt(), colunaGrade, true);
+        ExecutaRegrasLinhas(ficha, linha.value(tabela.colunaTrimestre).toInt(), colunaGrade, true);
     } else if (regras == PeriodoRegras::Mes) {
-        const int mes = valor("In_Mes").toInt();
+        const int mes = linha.value(tabela.colunaMes).toInt();
         if (ficha == u"11" || ficha == u"16") {
             if (mes < 1 || mes > 12)
                 throw ErroZovi(Erro::IndiceForaDoIntervalo,
                                QString("Mês inválido na ficha %1: %2").arg(ficha).arg(mes));
-            aFormaCalculoMensal[mes] = valor("In_Forma_Calc").toString();
+            aFormaCalculoMensal[mes] = linha.value(tabela.colunaFormaCalculo).toString();
         }
         UltimaColunaRegras = RegrasPendentes;
         ExecutaRegrasLinhas(ficha, mes, colunaGrade, true);
@@ -310,11 +321,10 @@ void CarregaRegistros(const QString &ficha) {
     const TabelaFicha &tabela = *lidas.tabela;
     const bool ficha47 = ficha == FichaLucrosAcumulados && QtdColunasValor == 1;
     PercorreConsulta(tabela.consulta, selecao.valores, [&](const LinhaConsulta &q) {
-        lidas.rowids.append(q.value(0).toLongLong());
-        QVariantList &valores = lidas.valores.emplace_back();
-        valores.reserve(tabela.colunas.size());
+        lidas.rowids.append(q.Inteiro(0));
+        QVariant *const valores = lidas.valores.emplace_back(tabela.colunas.size()).data();
         for (int c = 0; c < tabela.colunas.size(); ++c)
-            valores.append(q.value(c + 1));
+            valores[c] = q.value(c + 1);
     });
     if (!lidas.valores.isEmpty() && (ficha == u"11" || ficha == u"16"))
         aFormaCalculoMensal.fill("0");
@@ -345,7 +355,8 @@ void CarregaRegistros(const QString &ficha) {
             const QVariant &valor = registro[c];
             const ColunaLinha &colunaLinha = linha.Coluna(colunaValor);
             const QString &mascara = colunaLinha.mascaraExibicao;
-            if (QtdColunasValor < 3 && Especial(colunaLinha))
+            const MascaraLida &lida = colunaLinha.LidaExibicao();
+            if (QtdColunasValor < 3 && Especial(colunaLinha, lida))
                 ArrayGrid(j, coluna) = ValorZero(valor, campo) && mascara.startsWith('@')
                                            ? " "
                                            : TextoArmazenado(valor, campo);
@@ -355,8 +366,7 @@ void CarregaRegistros(const QString &ficha) {
                 ArrayGrid(j, coluna) = FormataMascara(valor.toString(), mascara);
             else
                 // The grid keeps the amount's reading: formulas and the save read it unparsed.
-                ArrayGrid.FormataCelula(j, coluna, Moeda::DeVariant(valor),
-                                        colunaLinha.LidaExibicao());
+                ArrayGrid.FormataCelula(j, coluna, Moeda::DeVariant(valor), lida);
         }
         ++coluna;
     }
