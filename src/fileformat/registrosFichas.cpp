@@ -567,8 +567,9 @@ QString Monta_REG_OVN(const QString &ficha, const RegistroTabela &registro, cons
 bool Monta_FICHA_GERAL(const QString &ficha, const QList<RegistroTabela> &registros,
                        const QString &sufixo, int sequencia, int tamanho,
                        const std::function<bool(const RegistroTabela &)> &depois) {
-    // The layout is found at the first row and kept for the others: nothing else is laid out
-    // meanwhile. The rows were read together: their one column list is told at the first.
+    // The layout is found at the first row and kept for the others (the children that depois
+    // writes between them lay out sheets of their own). The rows were read together: their one
+    // column list is told at the first.
     // Each record is laid out in the room of the one before; their keys end alike.
     std::shared_ptr<FichaGravada> gravada;
     const QString fimChave = FimDaChave(sufixo);

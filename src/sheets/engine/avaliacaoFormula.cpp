@@ -160,17 +160,9 @@ ExpressaoCompilada CompilaExpressao(const QString &formula) {
     return expressao;
 }
 
-// A cell's number: a plain pt-BR number, the usual case, is the one the grid keeps beside the
-// text; else the text as NumeroDoTexto reads it.
-std::optional<Moeda> NumeroDaCelula(int linha, int colunaGrade) {
-    if (const auto valor = ArrayGrid.Numero(linha, colunaGrade))
-        return valor;
-    return NumeroDoTexto(std::as_const(ArrayGrid)(linha, colunaGrade));
-}
-
 // An operand's cell, 0 when empty or not a number.
 Moeda ValorOperando(const OperandoFormula &operando, int coluna) {
-    return NumeroDaCelula(LinhaDoItem(ItemDoOperando(operando)), coluna).value_or(Moeda());
+    return ValorBrandoDoItem(ItemDoOperando(operando), coluna);
 }
 
 Moeda AvaliaExpressao(const ExpressaoCompilada &expressao, int coluna) {
@@ -308,6 +300,14 @@ Moeda Texto_Para_Moeda(const QString &texto) {
 }
 
 namespace {
+
+// A cell's number: a plain pt-BR number, the usual case, is the one the grid keeps beside the
+// text; else the text as NumeroDoTexto reads it.
+std::optional<Moeda> NumeroDaCelula(int linha, int colunaGrade) {
+    if (const auto valor = ArrayGrid.Numero(linha, colunaGrade))
+        return valor;
+    return NumeroDoTexto(std::as_const(ArrayGrid)(linha, colunaGrade));
+}
 
 // Compiled formulas by text, for the run: the compiled form depends on the text alone, and the
 // formulas of the dictionary and of the line rules are a few hundred texts. Nothing drops them.
