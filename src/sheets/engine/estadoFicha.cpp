@@ -26,7 +26,8 @@ void MatrizGrade::ForaDaGrade(int linha, int coluna) {
 }
 
 void MatrizGrade::FazTexto(Celula &celula) {
-    celula.texto = FormataMoeda(celula.valor, *celula.mascara).texto;
+    celula.texto = celula.mascara ? FormataMoeda(celula.valor, *celula.mascara).texto
+                                  : celula.valor.TextoRegional();
     celula.textoLido = celula.texto;
     celula.pendente = false;
     celula.mascara = nullptr;
@@ -64,6 +65,16 @@ void MatrizGrade::DefineCelula(int linha, int coluna, const QString &texto,
         celula.pendente = false;
         celula.mascara = nullptr;
     }
+}
+
+void MatrizGrade::DefineQuantia(int linha, int coluna, Moeda valor) {
+    Celula &celula = celulas[std::size_t(Indice(linha, coluna))];
+    celula.texto.clear();
+    celula.numero = valor;
+    celula.lido = true;
+    celula.pendente = true;
+    celula.valor = valor;
+    celula.mascara = nullptr;
 }
 
 void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const MascaraLida &mascara) {

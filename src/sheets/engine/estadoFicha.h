@@ -50,6 +50,10 @@ public:
     // Writes a text with its reading, which must be Moeda::DeTexto's of the text.
     void DefineCelula(int linha, int coluna, const QString &texto, std::optional<Moeda> numero);
 
+    // Writes an amount of the money range as its plain pt-BR text (Moeda::TextoRegional), which
+    // reads back as the amount: the text is made when the cell's text is first read.
+    void DefineQuantia(int linha, int coluna, Moeda valor);
+
     // Writes the amount into the cell as FormataMoeda shows it through the mask, with its
     // reading. Where the reading is known without the text (LeituraSemTexto), the text is made
     // when the cell's text is first read.
@@ -68,7 +72,7 @@ private:
 
     // A cell: its text, and its reading with the text it was read from (the reading holds while
     // the cell's text is equal to it). A pending amount has no text yet: its reading holds until
-    // the text is made from the amount and the mask.
+    // the text is made from the amount and the mask (none: the plain pt-BR text).
     struct Celula {
         QString texto;
         QString textoLido;

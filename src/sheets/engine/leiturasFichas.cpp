@@ -17,22 +17,44 @@ namespace zovi {
 
 namespace {
 
-// How a sheet's table is read: the key fields before the first value field (the establishment
-// and company sequences take no part), and the value fields, each line number's field by its
-// position among them. One query reads every row of the declaration (and sheet, when the table
-// keeps several): the other key fields come with the rows, before the value fields.
-struct TabelaLida {
-    QString tabela; // as the dictionary names it
-    QString nome;   // upper case, as the kept rows go by
+// Which value fields a reading of a table selects, each line's cell by its position among
+// them, and the query that reads them after the key fields.
+struct CamposLidos {
+    QList<int> linhas; // in the order selected
+    QHash<int, int> posicao;
     QString sql;
+};
+
+// How a sheet's table is read: the key fields before the first value field (the establishment
+// and company sequences take no part), and the value fields, each line number's field. One
+// query reads every row of the declaration (and sheet, when the table keeps several): the other
+// key fields come with the rows, before the value fields.
+struct TabelaLida {
+    QString tabela;          // as the dictionary names it
+    QString nome;            // upper case, as the kept rows go by
+    QStringList nomesChaves; // the key fields read with the rows
+    QString origem;          // " FROM tabela WHERE ..."
     bool porDeclaracao = false;
     bool porFicha = false;
     bool porColuna = false;
     bool porTrimestre = false;
     bool porMes = false;
     QList<bool TabelaLida::*> chavesLidas; // the key fields read with the rows, in their order
-    QHash<int, int> posicaoDaLinha;
+    QHash<int, QString> campoDaLinha;
+    CamposLidos todos; // every line's field, in table order
 };
+
+CamposLidos Seleciona(const TabelaLida &tabela, const QList<int> &linhas) {
+    CamposLidos campos;
+    campos.linhas = linhas;
+    QStringList lidos = tabela.nomesChaves;
+    for (const int linha : linhas) {
+        campos.posicao.insert(linha, int(lidos.size() - tabela.nomesChaves.size()));
+        lidos.append(tabela.campoDaLinha.value(linha));
+    }
+    campos.sql = "SELECT " + (lidos.isEmpty() ? QString("1") : lidos.join(", ")) + tabela.origem;
+    return campos;
+}
 
 struct CampoChave {
     QString nome;
@@ -50,17 +72,16 @@ std::shared_ptr<const TabelaLida> DescreveTabela(const QString &tabela) {
     lida->tabela = tabela;
     lida->nome = tabela.toUpper();
     QStringList condicoes;
-    QStringList chavesLidas;
-    QStringList campos;
+    QList<int> linhas;
     bool chaves = true;
     for (const ColunaEsquema &c : ColunasTabela(tabela)) {
         if (CampoDeLinha(c.nome)) {
             chaves = false;
             const int linha = ItemDoCampo(c.nome);
             // The field that the line's name finds: its first, case aside.
-            if (linha >= 0 && !lida->posicaoDaLinha.contains(linha)) {
-                lida->posicaoDaLinha.insert(linha, int(campos.size()));
-                campos.append(c.nome);
+            if (linha >= 0 && !lida->campoDaLinha.contains(linha)) {
+                lida->campoDaLinha.insert(linha, c.nome);
+                linhas.append(linha);
             }
             continue;
         }
@@ -71,20 +92,16 @@ std::shared_ptr<const TabelaLida> DescreveTabela(const QString &tabela) {
                 continue;
             lida.get()->*chave.presente = true;
             if (chave.lido) {
-                chavesLidas.append(c.nome);
+                lida->nomesChaves.append(c.nome);
                 lida->chavesLidas.append(chave.presente);
             } else {
                 condicoes.append(c.nome + " = ?");
             }
         }
     }
-    // The value fields follow the key fields read.
-    for (int &posicao : lida->posicaoDaLinha)
-        posicao += int(chavesLidas.size());
-    const QStringList lidos = chavesLidas + campos;
-    lida->sql = "SELECT " + (lidos.isEmpty() ? QString("1") : lidos.join(", ")) + " FROM " +
-                NomeTabela(tabela) +
-                (condicoes.isEmpty() ? QString() : " WHERE " + condicoes.join(" AND "));
+    lida->origem = " FROM " + NomeTabela(tabela) +
+                   (condicoes.isEmpty() ? QString() : " WHERE " + condicoes.join(" AND "));
+    lida->todos = Seleciona(*lida, linhas);
     return lida;
 }
 
@@ -109,6 +126,28 @@ std::shared_ptr<const TabelaLida> TabelaDaFicha(const QString &ficha) {
     return *it;
 }
 
+// The lines that readings of each table (upper case) have asked for, in the order first asked:
+// a group is read with their fields alone, or with every field when a line is asked that none
+// asked before. It follows the dictionary and the schema, as the tables' readings.
+Guardados<QString, CamposLidos> CamposPedidos{{"DIC_FICHAS", "DIC_LINHAS"}};
+
+CamposLidos &Pedidos(const TabelaLida &tabela) {
+    auto &pedidos = CamposPedidos.Itens();
+    auto daTabela = pedidos.find(tabela.nome);
+    if (daTabela == pedidos.end())
+        daTabela = pedidos.insert(tabela.nome, Seleciona(tabela, {}));
+    return *daTabela;
+}
+
+// Counts the line among those asked of the table; false when it was already.
+bool Pede(const TabelaLida &tabela, int linha) {
+    CamposLidos &pedidos = Pedidos(tabela);
+    if (pedidos.posicao.contains(linha))
+        return false;
+    pedidos = Seleciona(tabela, pedidos.linhas + QList<int>{linha});
+    return true;
+}
+
 // The rows read together: those of a declaration and, when the table keeps several sheets, of
 // one sheet (its code empty otherwise).
 struct ChaveGrupo {
@@ -131,56 +170,73 @@ size_t qHash(const ChaveRegistro &c, size_t semente = 0) {
     return qHashMulti(semente, c.coluna, c.trimestre, c.mes);
 }
 
-// The rows of a group by their key, each the fields as selected.
-using GrupoLido = QHash<ChaveRegistro, QList<QVariant>>;
+// The rows of a group by their key, each the cells of the value fields selected, and where
+// each line's cell is among them.
+struct GrupoLido {
+    bool inteiro = false; // read with every field
+    QHash<int, int> posicao;
+    QHash<ChaveRegistro, QList<Moeda>> registros;
+};
 
 // The groups read, by upper-case table name and group: a write of the table drops its own (a
 // LinhaOutraFicha made before keeps the rows it found).
 GuardadosPorTabela<QHash<ChaveGrupo, GrupoLido>> GruposLidos;
 
-bool ChaveInteira(const QVariant &valor) {
+// A stored cell as an amount: 0 when Null or a blank text.
+Moeda CelulaLida(const LinhaConsulta &q, int coluna) {
+    // Stored amounts are mostly integers: read as such.
+    if (const auto inteiro = q.InteiroGuardado(coluna))
+        return Moeda::DeBruto(*inteiro);
+    const QVariant valor = q.value(coluna);
+    if (valor.isNull())
+        return Moeda();
     const int tipo = valor.typeId();
-    return tipo == QMetaType::LongLong || tipo == QMetaType::Int;
+    const bool numero =
+        tipo == QMetaType::LongLong || tipo == QMetaType::Int || tipo == QMetaType::Double;
+    if (!numero && valor.toString().trimmed().isEmpty())
+        return Moeda();
+    return Moeda::DeVariant(valor);
 }
 
-GrupoLido LeGrupo(const TabelaLida &tabela, const ChaveGrupo &grupo) {
+GrupoLido LeGrupo(const TabelaLida &tabela, const ChaveGrupo &grupo, const CamposLidos &campos) {
     QVariantList valores;
     if (tabela.porDeclaracao)
         valores.append(grupo.declaracao);
     if (tabela.porFicha)
         valores.append(grupo.ficha);
     GrupoLido lido;
+    lido.posicao = campos.posicao;
     const int chaves = int(tabela.chavesLidas.size());
-    const int campos = chaves + int(tabela.posicaoDaLinha.size());
-    PercorreConsulta(tabela.sql, valores, [&](const LinhaConsulta &q) {
+    const int colunas = chaves + int(campos.linhas.size());
+    PercorreConsulta(campos.sql, valores, [&](const LinhaConsulta &q) {
         // The value bound for a key field is a number: a row whose field holds none is
         // never selected.
         ChaveRegistro chave;
         for (int i = 0; i < chaves; ++i) {
-            const QVariant valor = q.value(i);
-            if (!ChaveInteira(valor))
+            const auto valor = q.InteiroGuardado(i);
+            if (!valor)
                 return;
             const auto campo = tabela.chavesLidas[i];
             int &destino = campo == &TabelaLida::porColuna      ? chave.coluna
                            : campo == &TabelaLida::porTrimestre ? chave.trimestre
                                                                 : chave.mes;
-            destino = valor.toInt();
+            destino = int(*valor);
         }
-        if (lido.contains(chave))
+        if (lido.registros.contains(chave))
             return; // the first row of a key is the one read
-        QList<QVariant> registro;
-        registro.reserve(campos);
-        for (int i = 0; i < campos; ++i)
-            registro.append(q.value(i));
-        lido.insert(chave, std::move(registro));
+        QList<Moeda> registro;
+        registro.reserve(colunas - chaves);
+        for (int i = chaves; i < colunas; ++i)
+            registro.append(CelulaLida(q, i));
+        lido.registros.insert(chave, std::move(registro));
     });
     return lido;
 }
 
 } // namespace
 
-// The sheet's table and the declaration's rows, found when the line is named; its field and
-// the cell of each period when a period is read.
+// The sheet's table and the declaration's rows, found when the line is named; the cell of each
+// period when a period is read.
 struct LinhaOutraFicha::Lida {
     std::shared_ptr<const TabelaLida> tabela;
     GrupoLido grupo;
@@ -192,13 +248,22 @@ LinhaOutraFicha::LinhaOutraFicha(const QString &ficha, int linha, int colunaValo
     nova->tabela = TabelaDaFicha(ficha);
     const TabelaLida &tabela = *nova->tabela;
     const ChaveGrupo grupo{tabela.porFicha ? ficha : QString(), RegDeclaracao.In_Declaracao};
+    const bool temCampo = tabela.campoDaLinha.contains(linha);
     auto &daTabela = GruposLidos.Itens()[tabela.nome];
     auto lido = daTabela.constFind(grupo);
-    if (lido == daTabela.constEnd()) {
-        GrupoLido novo = LeGrupo(tabela, grupo);
+    if (lido == daTabela.constEnd() || (temCampo && !lido->posicao.contains(linha))) {
+        // A line none asked before: the group is read whole, as other lines not asked before
+        // may follow it.
+        const bool naoPedida = temCampo && Pede(tabela, linha);
+        const CamposLidos campos = naoPedida ? tabela.todos : Pedidos(tabela);
+        GrupoLido novo = LeGrupo(tabela, grupo, campos);
+        novo.inteiro = naoPedida;
         lido = GruposLidos.Itens()[tabela.nome].insert(grupo, std::move(novo));
+    } else if (lido->inteiro && temCampo) {
+        Pede(tabela, linha);
     }
     nova->grupo = *lido;
+    campo = lido->posicao.value(linha, -1);
     lida = std::move(nova);
 }
 
@@ -211,22 +276,13 @@ Moeda LinhaOutraFicha::Celula(int periodo) const {
         chave.trimestre = TrimestreDosRegistros(periodo);
     if (tabela.porMes)
         chave.mes = periodo;
-    const auto registro = lida->grupo.constFind(chave);
-    if (registro == lida->grupo.constEnd())
+    const auto registro = lida->grupo.registros.constFind(chave);
+    if (registro == lida->grupo.registros.constEnd())
         return Moeda();
-    const int posicao = tabela.posicaoDaLinha.value(linha, -1);
-    if (posicao < 0)
+    if (campo < 0)
         throw ErroZovi(Erro::CampoNaoEncontrado, "Item não encontrado nesta coleção: " +
                                                      tabela.tabela + "." + CampoDaLinha(linha));
-    const QVariant &valor = registro->at(posicao);
-    if (valor.isNull())
-        return Moeda();
-    const int tipo = valor.typeId();
-    const bool numero =
-        tipo == QMetaType::LongLong || tipo == QMetaType::Int || tipo == QMetaType::Double;
-    if (!numero && valor.toString().trimmed().isEmpty())
-        return Moeda();
-    return Moeda::DeVariant(valor);
+    return registro->at(campo);
 }
 
 Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int periodo) {

@@ -35,6 +35,7 @@ private:
     std::shared_ptr<const Lida> lida;
     int linha;
     int colunaValor;
+    int campo; // the line's cell among a row's, -1 when the table lacks its field
 };
 
 // The rows of a query of stored sheets, read at once through the statement that the store keeps

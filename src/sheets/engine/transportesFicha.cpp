@@ -114,8 +114,7 @@ void Calcula_Transportes_Ficha(const QString &ficha) {
                     }
                     if (valor == ValorTransporteMemoria(ficha, l.item, periodo, colunaValor))
                         continue;
-                    // An amount in the money range: its text reads back as the amount.
-                    ArrayGrid.DefineCelula(linha, g, valor.TextoRegional(), valor);
+                    ArrayGrid.DefineQuantia(linha, g, valor);
                     GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, valor);
                 }
             }

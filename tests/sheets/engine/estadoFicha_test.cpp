@@ -107,5 +107,37 @@ TEST(MatrizGradeNumero, MoedaFormatadaComoOTextoQueMostra) {
     }
 }
 
+// An amount written as its plain text reads as itself before its text is made and after, and
+// shows Moeda::TextoRegional's text, which reads back as the amount, over the money range.
+TEST(MatrizGradeNumero, QuantiaComoSeuTextoSimples) {
+    const Moeda valores[] = {Moeda(),
+                             Moeda::DeBruto(1),
+                             Moeda::DeBruto(-5000),
+                             Moeda::DeBruto(123456),
+                             Moeda::DeInteiro(1000000),
+                             Moeda::DeBruto(-12345678901234),
+                             MaximoValor,
+                             MinimoValor};
+    for (const Moeda valor : valores) {
+        const QString texto = valor.TextoRegional();
+        SCOPED_TRACE(texto.toStdString());
+        ASSERT_EQ(Moeda::DeTexto(texto), valor);
+        MatrizGrade grade;
+        grade.Redimensiona(2, 3);
+        grade.DefineQuantia(1, 2, valor);
+        EXPECT_FALSE(grade.Vazia(1, 2));
+        EXPECT_EQ(grade.NumeroSemTexto(1, 2), valor);
+        EXPECT_EQ(grade.Numero(1, 2), valor);
+        grade.Redimensiona(3, 4);
+        EXPECT_EQ(std::as_const(grade)(1, 2), texto);
+        EXPECT_EQ(grade.NumeroSemTexto(1, 2), std::nullopt);
+        EXPECT_EQ(grade.Numero(1, 2), valor);
+        grade.DefineQuantia(1, 2, valor);
+        grade(1, 2) += "x";
+        EXPECT_EQ(std::as_const(grade)(1, 2), texto + "x");
+        EXPECT_EQ(grade.Numero(1, 2), std::nullopt);
+    }
+}
+
 } // namespace
 } // namespace zovi::teste

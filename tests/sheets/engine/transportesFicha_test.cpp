@@ -457,6 +457,45 @@ TEST_F(TransportesFicha, LeiturasGuardadasAteAGravacaoDaFicha) {
     EXPECT_TRUE(caixa.exibidas.isEmpty()) << caixa.exibidas.first().texto.toStdString();
 }
 
+// A line asked of a table after its rows were read for other lines, then read with them, and
+// each kind of value a field may hold, read as the stored amount (0 for Null and for text that
+// is no number).
+TEST_F(TransportesFicha, LinhaPedidaDepoisDasOutrasLeCadaValorGuardado) {
+    struct Caso {
+        int linha; // one not asked before
+        QVariant guardado;
+        Moeda esperado;
+    };
+    const Caso casos[] = {
+        {40, M("12,3456").ParaVariant(), M("12,3456")},
+        {41, 7.25, M("7,25")},
+        {42, QString("3.5"), M("3,5")},
+        {43, QString("3,5"), Moeda()},
+        {44, QString("  "), Moeda()},
+        {45, QVariant(QMetaType::fromType<QString>()), Moeda()},
+    };
+    Recomeca();
+    Poe({"06A", 53, 1, 1, "10"});
+    const auto grava = [](int linha, const QVariant &valor) {
+        ExecutaComando(QString("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_%1 = ? WHERE "
+                               "In_Declaracao = ?")
+                           .arg(linha),
+                       {valor, RegDeclaracao.In_Declaracao});
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.linha);
+        const QString referencia = QString("F06A  I%1C1").arg(caso.linha);
+        EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
+        grava(caso.linha, caso.guardado); // the write drops the rows read
+        EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
+        EXPECT_EQ(Le_Celula_Outra_Ficha(referencia, 1), caso.esperado);
+        grava(53, M("10").ParaVariant());
+        EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
+        EXPECT_EQ(Le_Celula_Outra_Ficha(referencia, 1), caso.esperado);
+        EXPECT_THROW(Le_Celula_Outra_Ficha("F06A  I99C1", 1), ErroZovi);
+    }
+}
+
 // How a sheet's table is read comes from the dictionary and schema of the database open: opened
 // again, the database is read by its own.
 TEST_F(TransportesFicha, LeiturasSeguemABaseAbertaDeNovo) {
