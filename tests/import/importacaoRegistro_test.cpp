@@ -276,6 +276,27 @@ TEST_F(LeituraRegistros, ObtemIndFicha_FollowsEveryChangeOfTheIndex) {
     IndiceFichas = indice;
 }
 
+// Types whose codes share their characters but not their length, asked in turns, each find the
+// first row of the index whose code, cut to the reader's length, is theirs.
+TEST_F(LeituraRegistros, ObtemIndFicha_CodesAlikeButForTheirLengthAreTwoSheets) {
+    const auto esperado = [](QStringView codigo, qsizetype tamanho) {
+        for (int i = 0; i < LinhasIndiceFichas; ++i) {
+            const QString &ficha = std::as_const(IndiceFichas)[i][IndiceFicha::Ficha];
+            if (!ficha.isEmpty() && QStringView(ficha).left(tamanho) == codigo)
+                return i;
+        }
+        return int(IndiceFichaAusente);
+    };
+    const QStringList tipos = {"R23", "R2",   "R23A", "R23", "R2A", "R",   "R23 ", "R11",
+                               "R1",  "R23C", "R2",   "R01", "R0",  "Rz9", "R23AB"};
+    for (int volta = 0; volta < 2; ++volta)
+        for (const QString &tipo : tipos) {
+            SCOPED_TRACE(tipo.toStdString());
+            EXPECT_EQ(Obtem_IndFicha(tipo), esperado(QStringView(tipo).mid(1, 2), 2));
+            EXPECT_EQ(Obtem_IndFicha_PIS_PASEP(tipo), esperado(QStringView(tipo).mid(1, 3), 3));
+        }
+}
+
 TEST_F(LeituraRegistros, ObtemRegistroPIS_ReadsTheFourCharacterType) {
     PosicaoArquivo = Posicao("R23C");
     const QString registro = Obtem_Registro_TXT_PIS_PASEP();

@@ -102,5 +102,39 @@ TEST(LeiturasCruzadas, ColumnsReadTheirOwnRowWhateverRowCameBefore) {
         }
 }
 
+// The positions kept for a table answer as the row's own columns do, for every row of that table
+// asked in turns with another table's: names in other cases, lines by number, names it lacks.
+TEST(LeiturasCruzadas, PositionsKeptForATableReadAsTheRowsOwnColumns) {
+    const auto a = EsquemaDe({"In_PF_PJ", "Co_pais", "Linha_01", "Linha_02"});
+    const auto b = EsquemaDe({"linha_02", "CO_PAIS", "in_pf_pj", "Linha_01", "Linha_10"});
+    const auto posicoesA = std::make_shared<PosicoesNomeadas>();
+    const auto posicoesB = std::make_shared<PosicoesNomeadas>();
+    const QString ficha = "49";
+    const struct {
+        RegistroTabela linha;
+        std::shared_ptr<PosicoesNomeadas> posicoes;
+    } linhas[] = {{{a, {"01", "105", 1, 0}}, posicoesA},
+                  {{b, {2, "000", "02", 0, 5}}, posicoesB},
+                  {{a, {"02", " 249 ", 0, 3}}, posicoesA},
+                  {{b, {0, "105", "01"}}, posicoesB},
+                  {{a, {}}, posicoesA}};
+    for (int volta = 0; volta < 2; ++volta)
+        for (const auto &[linha, posicoes] : linhas) {
+            const LinhaCritica propria{ficha, linha};
+            const LinhaCritica guardada{ficha, linha, posicoes};
+            for (const char *nome : {"In_PF_PJ", "in_pf_pj", "Co_pais", "CO_PAIS", "Linha_02",
+                                     "Linha_10", "Nu_CPF_CNPJ", ""}) {
+                SCOPED_TRACE(nome);
+                EXPECT_EQ(guardada.Campo(nome), propria.Campo(nome));
+                EXPECT_EQ(guardada.Campo(nome).isNull(), propria.Campo(nome).isNull());
+            }
+            for (int nn : {1, 2, 10, 3, 0, 99, 100, -1}) {
+                SCOPED_TRACE(nn);
+                EXPECT_EQ(guardada.NaoZero(nn), propria.NaoZero(nn));
+                EXPECT_EQ(guardada.Zero(nn), propria.Zero(nn));
+            }
+        }
+}
+
 } // namespace
 } // namespace zovi

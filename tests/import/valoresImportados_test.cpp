@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 namespace zovi {
@@ -137,6 +138,51 @@ TEST(ValoresImportados, TextFieldsAreTrimmedAtBothEnds) {
         const QVariant &v = destino.valores[0];
         EXPECT_EQ(v.metaType(), QMetaType::fromType<QString>());
         EXPECT_EQ(v.toString(), campo.trimmed().toUpper());
+    }
+    RsDicLayout.reset();
+}
+
+// The texts a record gives by each format stay the row's own when the record's characters are
+// written over afterwards: Null, empty and blank kept as they were read.
+TEST(ValoresImportados, TextValuesOutliveTheRecordTheyCameFrom) {
+    struct Caso {
+        int formato;
+        const char *campo;
+        const char *valor; // nullptr: a Null text
+    };
+    const Caso casos[] = {{1, "    ", "    "},  {2, " ab ", "AB"},    {3, " 12 ", "12"},
+                          {3, "    ", ""},      {4, "1234", "1234"},  {5, "0000", nullptr},
+                          {5, "0012", "0012"},  {6, " 7  ", "7"},     {7, "    ", ""},
+                          {20, "0000", "0000"}, {21, "0042", "0042"}, {21, "0000", nullptr},
+                          {23, "0042", "0042"}};
+    constexpr int Largura = 4;
+    LeiauteFicha leiaute;
+    leiaute.Nu_Pri_Cpo_Layout = 1;
+    leiaute.Nu_Ult_Cpo_Layout = int(std::size(casos));
+    auto colunas = std::make_shared<QList<ColunaEsquema>>();
+    QString registro = "R99";
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        LinhaLeiaute linha;
+        linha.Nu_Ordem_Layout = i + 1;
+        linha.Nu_Pos_Inicial = 4 + i * Largura;
+        linha.Nu_Tamanho = Largura;
+        linha.Co_Formato = {casos[i].formato, casos[i].formato, casos[i].formato};
+        leiaute.linhas.append(linha);
+        colunas->append(ColunaEsquema{"Campo_" + QString::number(i), "Text"});
+        registro += QLatin1StringView(casos[i].campo);
+    }
+    RsDicLayout = leiaute;
+    RegistroTabela destino{colunas, QVariantList(std::size(casos))};
+    Importa_Registro("99", registro, destino, 1);
+    EXPECT_TRUE(RegistroValido);
+    registro.fill(u'9');
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const Caso &c = casos[i];
+        SCOPED_TRACE(QString("formato %1 [%2]").arg(c.formato).arg(c.campo).toStdString());
+        const QVariant &v = destino.valores[i];
+        EXPECT_EQ(v.metaType(), QMetaType::fromType<QString>());
+        EXPECT_EQ(v.toString().isNull(), c.valor == nullptr);
+        EXPECT_EQ(v.toString(), QLatin1StringView(c.valor));
     }
     RsDicLayout.reset();
 }

@@ -4,16 +4,18 @@
 #include "fileformat/leiauteFichas.h"
 #include "import/checks/regrasCruzadas.h"
 #include "import/errosImportacao.h"
+#include "import/records/linhasImportadas.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
 namespace zovi {
 
-void Criticas_Cruzadas(const QString &ficha, RegistroTabela &linha) {
+void Criticas_Cruzadas(const QString &ficha, RegistroTabela &linha, const QString &tabela) {
     RotinaCorrente = QStringLiteral("(Criticas_Cruzadas)");
     // The key of the error rows, made at the first finding (most rows have none).
     QString chave;
-    const LinhaCritica x{ficha, linha};
+    const LinhaCritica x{ficha, linha,
+                         tabela.isEmpty() ? nullptr : PosicoesNomeadasDaTabela(tabela)};
     // Each rule, and each finding's row, is a step: a repeat after an error runs that step
     // again; giving up ends the call (and the import).
     for (const RegraCruzada &regra : RegrasDaFicha(ficha)) {

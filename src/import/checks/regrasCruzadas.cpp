@@ -100,12 +100,21 @@ bool NaoZero(const QVariant &valor) {
     return !valor.isNull() && !LeZero(valor);
 }
 
+const QVariant &LinhaCritica::Linha(int nn) const {
+    if (!posicoes || nn < 0 || nn > 99)
+        return ValorLinha(linha, nn);
+    char nome[] = "Linha_00";
+    nome[6] = char('0' + nn / 10);
+    nome[7] = char('0' + nn % 10);
+    return Campo(nome);
+}
+
 bool LinhaCritica::NaoZero(int nn) const {
-    return zovi::NaoZero(ValorLinha(linha, nn));
+    return zovi::NaoZero(Linha(nn));
 }
 
 bool LinhaCritica::Zero(int nn) const {
-    const QVariant &v = ValorLinha(linha, nn);
+    const QVariant &v = Linha(nn);
     return !v.isNull() && LeZero(v);
 }
 
@@ -114,7 +123,13 @@ QVariant LinhaCritica::Valor(const char *coluna) const {
 }
 
 const QVariant &LinhaCritica::Campo(const char *coluna) const {
-    return linha.Em(PosicaoColuna(linha, coluna));
+    if (!posicoes)
+        return linha.Em(PosicaoColuna(linha, coluna));
+    const std::string_view nome(coluna);
+    auto posicao = posicoes->find(nome);
+    if (posicao == posicoes->end())
+        posicao = posicoes->emplace(nome, PosicaoColuna(linha, coluna)).first;
+    return linha.Em(posicao->second);
 }
 
 int LinhaCritica::Numero(const char *coluna) const {

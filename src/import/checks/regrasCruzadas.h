@@ -8,15 +8,40 @@
 
 #include <bitset>
 #include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace zovi {
 
-// What a rule sees: the sheet code and the row mapped from the record.
+// The positions of a table's columns by the names the rules spell them with, each found the
+// first time it is asked for (the import keeps them with the table's columns); looked up by the
+// name's characters without a copy. The names of a table are told apart by their length, first
+// and last two characters (Linha_01, Linha_02...): those are the hash, and alike ones are
+// compared whole.
+struct HashDoNome {
+    using is_transparent = void;
+    size_t operator()(std::string_view nome) const {
+        size_t hash = nome.size();
+        if (!nome.empty())
+            hash = hash << 8 | uchar(nome.front());
+        for (size_t i = nome.size() > 2 ? nome.size() - 2 : 0; i < nome.size(); ++i)
+            hash = hash << 8 | uchar(nome[i]);
+        return hash;
+    }
+};
+using PosicoesNomeadas = std::unordered_map<std::string, qsizetype, HashDoNome, std::equal_to<>>;
+
+// What a rule sees: the sheet code and the row mapped from the record; with posicoes, the
+// positions kept for the row's table (without them, each name is looked for in the row's columns).
 struct LinhaCritica {
     const QString &ficha;
     const RegistroTabela &linha;
+    std::shared_ptr<PosicoesNomeadas> posicoes = {};
 
     // Column Linha_NN; Null passes neither test.
+    const QVariant &Linha(int nn) const;
     bool NaoZero(int nn) const;
     bool Zero(int nn) const;
     // A column by name, without regard to case.

@@ -117,6 +117,11 @@ struct ContextoCampo {
     RegistroTabela &destino;
 };
 
+// A text of its own with the characters of one that may view the record (Null stays Null).
+QString Copia(const QString &texto) {
+    return texto.isNull() ? QString() : QString(texto.constData(), texto.size());
+}
+
 bool Dominio(const ContextoCampo &x, const QString &texto) {
     return x.dominio.Critica(texto, x.ordem, x.destino);
 }
@@ -143,10 +148,14 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     const auto digitos = [&] { return classeDoCampo() == ClasseCaracteres::Digitos; };
     const auto brancos = [&] { return classeDoCampo() == ClasseCaracteres::Brancos; };
     const auto negativo = [&] { return classeDoCampo() == ClasseCaracteres::NegativoDigitos; };
+    // The field, and its trimmed text, view the record's characters: a text kept as the value is
+    // copied out of them.
     std::optional<QString> aparadoLido;
     const auto aparado = [&]() -> const QString & {
-        if (!aparadoLido)
-            aparadoLido = t.trimmed();
+        if (!aparadoLido) {
+            const QStringView vista = QStringView(t).trimmed();
+            aparadoLido = QString::fromRawData(vista.data(), vista.size());
+        }
         return *aparadoLido;
     };
     Resultado r;
@@ -175,35 +184,35 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
         }
         if (!Dominio(x, t))
             return falha();
-        r.valor = t;
+        r.valor = Copia(t);
         return r;
     case 2:
         if (!Dominio(x, t))
             return falha();
-        r.valor = aparado().toUpper();
+        r.valor = Copia(aparado().toUpper());
         return r;
     case 3:
         if (!digitosOuBrancos() || !Dominio(x, t))
             return falha();
-        r.valor = aparado();
+        r.valor = Copia(aparado());
         return r;
     case 4:
         if (!digitos() || !Dominio(x, t))
             return falha();
-        r.valor = aparado().toUpper();
+        r.valor = Copia(aparado().toUpper());
         return r;
     case 5:
     case 14:
         if (!(digitos() || brancos()) || !Dominio(x, t))
             return falha();
-        r.valor = SoZeros(t) ? QString() : aparado();
+        r.valor = SoZeros(t) ? QString() : Copia(aparado());
         return r;
     case 6:
     case 7:
     case 8:
         if (!digitosOuBrancos() || !Dominio(x, aparado()))
             return falha();
-        r.valor = aparado();
+        r.valor = Copia(aparado());
         return r;
     case 10:
         if (negativo()) {
@@ -249,12 +258,12 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
             return falha("900230");
         if (!Dominio(x, t))
             return falha();
-        r.valor = t;
+        r.valor = Copia(t);
         return r;
     case 21:
         if (!digitos() || !Dominio(x, t))
             return falha();
-        r.valor = SoZeros(t) ? QString() : t;
+        r.valor = SoZeros(t) ? QString() : Copia(t);
         return r;
     case 22:
         if (!digitos() || !Dominio(x, t))
@@ -264,7 +273,7 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
     case 23:
         if (!digitos() || !Dominio(x, t))
             return falha();
-        r.valor = t;
+        r.valor = Copia(t);
         return r;
     case 30:
         r.escreve = false;
@@ -364,8 +373,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
                ficha50B = codigo == QLatin1StringView("50B");
     // Sheet 36 skips the fields of the other column: the row's column, as it was read.
     const int colunaDestino = ficha36 ? destino.Valor(QLatin1StringView("in_coluna")).toInt() : 0;
-    // The field's text, in one buffer from field to field (a field kept as a value keeps its own
-    // copy: the buffer is then written anew).
+    // The field's text: a view of the record's characters (LeCampo copies out what it keeps).
     QString campo;
     for (; i < linhas.size(); ++i) {
         const LinhaLeiaute &linha = linhas[i];
@@ -375,8 +383,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
         if (inicioCampo >= 0 && inicioCampo < registro.size() && linha.Nu_Tamanho > 0) {
             const qsizetype n =
                 std::min<qsizetype>(linha.Nu_Tamanho, registro.size() - inicioCampo);
-            campo.resize(n);
-            std::copy_n(registro.constData() + inicioCampo, n, campo.data());
+            campo = QString::fromRawData(registro.constData() + inicioCampo, n);
         } else {
             campo = registro.mid(inicioCampo, linha.Nu_Tamanho);
         }

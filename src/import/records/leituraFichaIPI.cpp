@@ -72,7 +72,7 @@ void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
         DefineValorColuna(*linha, QStringLiteral("In_Ficha"), ficha.left(2));
         if (!RegistroValido)
             return;
-        Criticas_Cruzadas(ficha, *linha);
+        Criticas_Cruzadas(ficha, *linha, tabela);
         if (!RegistroValido)
             return;
         PassoLeitura([&] {

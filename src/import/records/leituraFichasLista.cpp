@@ -242,7 +242,7 @@ void LerFicha43_44(int &idx) {
             Importa_Registro(FichaDaLinhaIndice(idx), registro, *linha, 1);
             DefineValorColuna(*linha, QStringLiteral("In_Seq_Empresa"), *empresa);
             if (RegistroValido) {
-                Criticas_Cruzadas(FichaDaLinhaIndice(idx), *linha);
+                Criticas_Cruzadas(FichaDaLinhaIndice(idx), *linha, tabela44);
                 // The company's net profit is set from this row when the import ends.
                 if (!RegistroValido)
                     empresa.reset();

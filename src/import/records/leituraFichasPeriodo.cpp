@@ -82,7 +82,7 @@ void LeValores(int idx, const QString &registro, Periodo periodo, bool guardaCha
     Importa_Registro(ficha, registro, *linha, coluna);
     if (!RegistroValido)
         return;
-    Criticas_Cruzadas(ficha, *linha);
+    Criticas_Cruzadas(ficha, *linha, chave.tabela);
     if (!RegistroValido)
         return;
     if (!GravaLinha(chave, lida, *linha))
@@ -143,7 +143,7 @@ void LerR02() {
     const RegistroTabela lida = *linha;
     Importa_Registro("02", registro, *linha, 1);
     // The cross checks run even after a failed mapping.
-    Criticas_Cruzadas("02", *linha);
+    Criticas_Cruzadas("02", *linha, chave.tabela);
     if (RegistroValido) {
         if (!GravaLinha(chave, lida, *linha))
             return;

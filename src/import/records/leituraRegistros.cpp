@@ -67,16 +67,31 @@ public:
             achadas.clear();
             geracao = TabelaIndiceFichas::geracao();
         }
-        const std::pair<QString, qsizetype> chave{codigo.toString(), tamanho};
-        auto it = achadas.constFind(chave);
+        const std::optional<quint64> chave = Chave(codigo, tamanho);
+        if (!chave)
+            return PrimeiraFichaDoCodigo(codigo, tamanho);
+        auto it = achadas.constFind(*chave);
         if (it == achadas.constEnd())
-            it = achadas.insert(chave, PrimeiraFichaDoCodigo(codigo, tamanho));
+            it = achadas.insert(*chave, PrimeiraFichaDoCodigo(codigo, tamanho));
         return *it;
     }
 
 private:
+    // A code of up to three characters (a record's are two or three) and the length as one
+    // number: its characters, then its size and the length in the top bytes. A longer code, or
+    // a length past a byte, is looked for each time.
+    static std::optional<quint64> Chave(QStringView codigo, qsizetype tamanho) {
+        constexpr qsizetype Caracteres = 3;
+        if (codigo.size() > Caracteres || tamanho < 0 || tamanho > 0xff)
+            return std::nullopt;
+        quint64 chave = quint64(tamanho) << 56 | quint64(codigo.size()) << 48;
+        for (qsizetype i = 0; i < codigo.size(); ++i)
+            chave |= quint64(codigo[i].unicode()) << (16 * i);
+        return chave;
+    }
+
     std::optional<unsigned> geracao;
-    QHash<std::pair<QString, qsizetype>, int> achadas;
+    QHash<quint64, int> achadas;
 };
 FichasAchadas Achadas;
 

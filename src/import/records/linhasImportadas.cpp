@@ -46,6 +46,8 @@ struct LinhaAberta {
 struct InstrucoesTabela {
     QString maiuscula; // the table's name in upper case, as the store's notice names it
     std::shared_ptr<const QList<ColunaEsquema>> colunas;
+    // Their positions by the names the cross checks spell (a check holds them while it runs).
+    std::shared_ptr<PosicoesNomeadas> posicoesNomeadas = std::make_shared<PosicoesNomeadas>();
     QHash<QString, QString> selecoes;          // by the key's columns
     QHash<QByteArray, QString> insercoes;      // by the columns given
     QHash<QByteArray, QString> atualizacoes;   // by the columns changed and the key's columns
@@ -411,6 +413,10 @@ void AnotaLinhasEmBranco(qint64 In_Declaracao) {
 
 std::shared_ptr<const QList<ColunaEsquema>> ColunasImportadas(const QString &tabela) {
     return InstrucoesDe(tabela).colunas;
+}
+
+std::shared_ptr<PosicoesNomeadas> PosicoesNomeadasDaTabela(const QString &tabela) {
+    return InstrucoesDe(tabela).posicoesNomeadas;
 }
 
 RegistroTabela AbreLinhaImportada(const QString &tabela, const CondicaoCampos &chave) {

@@ -4,6 +4,7 @@
 #include "fileformat/leiauteFichas.h"
 #include "fileformat/registrosFichas.h"
 #include "import/checks/criticasCruzadas.h"
+#include "import/checks/regrasCruzadas.h"
 #include "import/records/chavesRegistros.h"
 #include "import/records/importacaoRegistro.h"
 #include "store/consultaCampo.h"
@@ -29,6 +30,8 @@ void AnotaLinhasEmBranco(const QString &tabela, const QString &coluna, qint64 va
 void AnotaLinhasEmBranco(qint64 In_Declaracao);
 // The table's columns, read once per import and shared by its rows.
 std::shared_ptr<const QList<ColunaEsquema>> ColunasImportadas(const QString &tabela);
+// The positions of those columns by the names the cross checks spell, kept with them.
+std::shared_ptr<PosicoesNomeadas> PosicoesNomeadasDaTabela(const QString &tabela);
 
 // The one row of the table that matches the whole key; no row (or more than one) is a run-time
 // error of the import.
@@ -66,7 +69,7 @@ std::optional<qint64> InsereRegistroImportado(const QString &ficha, const QStrin
     if (!RegistroValido)
         return std::nullopt;
     campos(linha);
-    Criticas_Cruzadas(ficha, linha);
+    Criticas_Cruzadas(ficha, linha, tabela);
     if (!RegistroValido)
         return std::nullopt;
     depois(linha);
