@@ -17,19 +17,10 @@ namespace zovi {
 
 // The positions of a table's columns by the names the rules spell them with, each found the
 // first time it is asked for (the import keeps them with the table's columns); looked up by the
-// name's characters without a copy. The names of a table are told apart by their length, first
-// and last two characters (Linha_01, Linha_02...): those are the hash, and alike ones are
-// compared whole.
+// name's characters without a copy.
 struct HashDoNome {
     using is_transparent = void;
-    size_t operator()(std::string_view nome) const {
-        size_t hash = nome.size();
-        if (!nome.empty())
-            hash = hash << 8 | uchar(nome.front());
-        for (size_t i = nome.size() > 2 ? nome.size() - 2 : 0; i < nome.size(); ++i)
-            hash = hash << 8 | uchar(nome[i]);
-        return hash;
-    }
+    size_t operator()(std::string_view nome) const { return std::hash<std::string_view>{}(nome); }
 };
 using PosicoesNomeadas = std::unordered_map<std::string, qsizetype, HashDoNome, std::equal_to<>>;
 
