@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <type_traits>
 
 #include <sqlite3.h>
 
@@ -41,23 +42,27 @@ QMetaType TipoDeclarado(const char *declarado) {
     return QMetaType::fromType<QString>();
 }
 
-// A column's value as the driver gives it. The column is looked up once and read as a value:
-// the connection is used by one thread only, so the value needs none of the statement's locking.
-QVariant ValorDaColuna(sqlite3_stmt *stmt, int coluna) {
+// A column's value as SQLite holds it, as a QVariant (the driver's: Null as a Null QString) or a
+// ValorSqlite. The column is looked up once and read as a value: the connection is used by one
+// thread only, so the value needs none of the statement's locking.
+template <typename Valor> Valor DaColuna(sqlite3_stmt *stmt, int coluna) {
     sqlite3_value *valor = sqlite3_column_value(stmt, coluna);
     switch (sqlite3_value_type(valor)) {
     case SQLITE_INTEGER:
-        return qlonglong(sqlite3_value_int64(valor));
+        return Valor(qlonglong(sqlite3_value_int64(valor)));
     case SQLITE_FLOAT:
-        return sqlite3_value_double(valor);
+        return Valor(sqlite3_value_double(valor));
     case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
+        if constexpr (std::is_same_v<Valor, QVariant>)
+            return QVariant(QMetaType::fromType<QString>());
+        else
+            return std::monostate();
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_value_blob(valor)),
-                          sqlite3_value_bytes(valor));
+        return Valor(QByteArray(static_cast<const char *>(sqlite3_value_blob(valor)),
+                                sqlite3_value_bytes(valor)));
     default:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(valor)),
-                                 sqlite3_value_bytes(valor));
+        return Valor(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(valor)),
+                                       sqlite3_value_bytes(valor)));
     }
 }
 
@@ -194,6 +199,48 @@ sqlite3 *ConexaoSqlite(const QSqlDatabase &db) {
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+QVariant VarianteDe(ValorSqlite valor) {
+    switch (valor.index()) {
+    case 1:
+        return qlonglong(*std::get_if<qint64>(&valor));
+    case 2:
+        return *std::get_if<double>(&valor);
+    case 3:
+        return std::move(*std::get_if<QString>(&valor));
+    case 4:
+        return std::move(*std::get_if<QByteArray>(&valor));
+    default:
+        return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
+ValorSqlite LinhaConsulta::ValorTipado(int coluna) const {
+    if (instrucao)
+        return instrucao->ValorTipado(coluna);
+    const QVariant valor = consulta->value(coluna);
+    if (valor.isNull())
+        return std::monostate();
+    switch (valor.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return qint64(valor.toLongLong());
+    case QMetaType::Double:
+        return valor.toDouble();
+    case QMetaType::QByteArray:
+        return valor.toByteArray();
+    default:
+        return valor.toString();
+    }
+}
+
+void LinhaConsulta::AcrescentaTipados(int primeira, std::vector<ValorSqlite> &destino) const {
+    if (instrucao)
+        return instrucao->AcrescentaTipados(primeira, destino);
+    const int colunas = consulta->record().count();
+    for (int c = primeira; c < colunas; ++c)
+        destino.push_back(ValorTipado(c));
 }
 
 QVariant ValorEmLote::Variante() const {
@@ -359,7 +406,20 @@ bool InstrucaoSqlite::Proxima() {
 QVariant InstrucaoSqlite::Valor(int coluna) const {
     if (!naLinha || coluna < 0 || coluna >= colunas)
         return QVariant();
-    return ValorDaColuna(stmt, coluna);
+    return DaColuna<QVariant>(stmt, coluna);
+}
+
+ValorSqlite InstrucaoSqlite::ValorTipado(int coluna) const {
+    if (!naLinha || coluna < 0 || coluna >= colunas)
+        return std::monostate();
+    return DaColuna<ValorSqlite>(stmt, coluna);
+}
+
+void InstrucaoSqlite::AcrescentaTipados(int primeira, std::vector<ValorSqlite> &destino) const {
+    if (!naLinha)
+        return;
+    for (int c = std::max(primeira, 0); c < colunas; ++c)
+        destino.push_back(DaColuna<ValorSqlite>(stmt, c));
 }
 
 qint64 InstrucaoSqlite::Inteiro(int coluna) const {
@@ -412,7 +472,7 @@ QSqlRecord InstrucaoSqlite::Registro() const {
     }
     QSqlRecord registro = campos.descritos;
     for (int i = 0; i < colunas; ++i)
-        registro.setValue(i, ValorDaColuna(stmt, i));
+        registro.setValue(i, DaColuna<QVariant>(stmt, i));
     return registro;
 }
 

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 struct sqlite3;
@@ -26,6 +27,12 @@ sqlite3 *ConexaoSqlite(const QSqlDatabase &db);
 // and the same value or both Null (a Null text binds as Null, an empty one does not; -0.0 and 0.0
 // are told apart).
 bool MesmoValorLigado(const QVariant &a, const QVariant &b);
+
+// A column's value as SQLite holds it, read without a variant: Null (std::monostate), an
+// integer, a real, a text or a blob's bytes.
+using ValorSqlite = std::variant<std::monostate, qint64, double, QString, QByteArray>;
+// The variant the driver gives for it (Valor's): Null as a Null QString.
+QVariant VarianteDe(ValorSqlite valor);
 
 // Has SQLite report to the statements prepared from now on what they write (InstrucaoSqlite's
 // TabelasEscritas and MudaConexao): once per opening of a connection, before its first statement.
@@ -102,6 +109,10 @@ public:
     // The column of the row as the driver gives it: integers as qlonglong, reals as double,
     // texts as QString, blobs as QByteArray, Null as a Null QString.
     QVariant Valor(int coluna) const;
+    // The column as SQLite holds it (Valor's value, without the variant).
+    ValorSqlite ValorTipado(int coluna) const;
+    // The row's columns from the first given on, as ValorTipado reads each, after destino's.
+    void AcrescentaTipados(int primeira, std::vector<ValorSqlite> &destino) const;
     // The column as an integer or a text, as SQLite converts it (Null: 0, and a null text).
     qint64 Inteiro(int coluna) const;
     QString Texto(int coluna) const;
@@ -155,6 +166,8 @@ public:
     QVariant value(int coluna) const {
         return instrucao ? instrucao->Valor(coluna) : consulta->value(coluna);
     }
+    ValorSqlite ValorTipado(int coluna) const;
+    void AcrescentaTipados(int primeira, std::vector<ValorSqlite> &destino) const;
     qint64 Inteiro(int coluna) const {
         return instrucao ? instrucao->Inteiro(coluna) : consulta->value(coluna).toLongLong();
     }

@@ -542,18 +542,20 @@ TEST_F(Banco, MantidaLigaELeComoODriverEFechaComAConexao) {
     QSqlQuery q = Executa(leitura.arg("pelo_driver"));
     while (q.next())
         lidosDriver << q.value(0) << q.value(1);
-    QList<QVariant> lidosMantida, lidosRegistro;
+    QList<QVariant> lidosMantida, lidosRegistro, lidosTipados;
     QSqlRecord registro;
     PercorreConsulta(leitura.arg("mantidos"), {}, [&](const LinhaConsulta &l) {
         lidosMantida << l.value(0) << l.value(1);
         registro = l.record();
         lidosRegistro << registro.value(0) << registro.value(1);
+        lidosTipados << VarianteDe(l.ValorTipado(0)) << VarianteDe(l.ValorTipado(1));
     });
     ASSERT_EQ(lidosMantida.size(), lidosDriver.size());
     ASSERT_EQ(lidosRegistro.size(), lidosDriver.size());
+    ASSERT_EQ(lidosTipados.size(), lidosDriver.size());
     for (qsizetype i = 0; i < lidosDriver.size(); ++i) {
         const QVariant &a = lidosDriver[i];
-        for (const QVariant &b : {lidosMantida[i], lidosRegistro[i]})
+        for (const QVariant &b : {lidosMantida[i], lidosRegistro[i], lidosTipados[i]})
             EXPECT_TRUE(a.typeId() == b.typeId() && a.isNull() == b.isNull() && a == b)
                 << i << ": " << a.toString().toStdString() << " / " << b.toString().toStdString();
     }

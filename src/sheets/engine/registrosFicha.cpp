@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace zovi {
@@ -77,6 +79,34 @@ bool ValorZero(const QVariant &valor, const ColunaEsquema &campo) {
     const QString texto = valor.toString().trimmed();
     const auto numero = Moeda::DeTexto(texto);
     return texto.isEmpty() || (numero && numero->EhZero());
+}
+
+// A value the save makes (Null, an integer, a double or a text) as the row keeps it; bound, each
+// gives SQLite the same as its variant.
+ValorSqlite TipadoDe(const QVariant &valor) {
+    if (valor.isNull())
+        return std::monostate();
+    switch (valor.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return qint64(valor.toLongLong());
+    case QMetaType::Double:
+        return valor.toDouble();
+    case QMetaType::QByteArray:
+        return valor.toByteArray();
+    default:
+        Q_ASSERT(valor.typeId() == QMetaType::QString);
+        return valor.toString();
+    }
+}
+
+// An amount of a number column as the row holds it (Moeda::DeVariant's reading).
+Moeda MoedaArmazenada(const ValorSqlite &valor) {
+    if (const qint64 *inteiro = std::get_if<qint64>(&valor))
+        return Moeda::DeBruto(*inteiro);
+    if (std::holds_alternative<std::monostate>(valor))
+        return Moeda();
+    return Moeda::DeVariant(VarianteDe(valor));
 }
 
 // A stored value as the grid keeps it: amounts as pt-BR numbers, texts as they are.
@@ -142,7 +172,7 @@ QVariant ValorPadrao(const QVariant &literal) {
 struct TabelaFicha {
     QString tabela; // as the database names it
     QList<ColunaEsquema> colunas;
-    QVariantList padroes;
+    std::vector<ValorSqlite> padroes;
     QHash<QString, int> porNome;  // by upper-case name, the first column of a name
     QList<int> chaves;            // the key and header fields, as columns
     QList<PapelChave> papeis;     // what each of them holds
@@ -187,7 +217,7 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
         const QString maiusculo = coluna.nome.toUpper();
         nomes.append(coluna.nome);
         t->atribuicoes.append(", " + coluna.nome + " = ?");
-        t->padroes.append(ValorPadrao(coluna.padrao));
+        t->padroes.push_back(TipadoDe(ValorPadrao(coluna.padrao)));
         if (!coluna.contador)
             insercao.append(coluna.nome);
         if (!t->porNome.contains(maiusculo))
@@ -238,6 +268,9 @@ std::shared_ptr<const TabelaFicha> TabelaFichaDe(const QString &noTabela) {
     return *it;
 }
 
+// A row's columns, in table order.
+using ValoresLinha = std::span<const ValorSqlite>;
+
 // The rows of the sheet that the working set holds (FichaCarregada), as the table holds them:
 // each row's rowid and every column's value. Set by the load and by every save of the sheet,
 // dropped by the next load; the save writes only what differs from them.
@@ -246,9 +279,14 @@ struct LinhasDaFicha {
     QVariantList selecao; // the values that selected them
     std::shared_ptr<const TabelaFicha> tabela;
     QList<qint64> rowids;
-    QList<QVariantList> valores;
+    std::vector<ValorSqlite> valores; // the rows one after another, each as wide as the table
+
+    ValoresLinha Linha(qsizetype k) const {
+        const auto n = std::size_t(tabela->colunas.size());
+        return ValoresLinha(valores).subspan(std::size_t(k) * n, n);
+    }
 };
-LinhasDaFicha linhasCarregadas;
+std::shared_ptr<const LinhasDaFicha> linhasCarregadas;
 
 // Whether rows are in one list of a value column, asked for rows in increasing order: a walk
 // along the list rather than a search for each row. The list must not change meanwhile.
@@ -282,20 +320,24 @@ struct ListasDaGrade {
 };
 
 // Header options and line rules of the period that a loaded row holds.
-void EstadoDoRegistro(const QString &ficha, const QVariantList &linha, const TabelaFicha &tabela,
+void EstadoDoRegistro(const QString &ficha, ValoresLinha linha, const TabelaFicha &tabela,
                       int colunaGrade) {
-    const auto valor = [&](const char *nome) { return linha.value(tabela.Coluna(nome)); };
+    const auto campo = [&](int c) {
+        return c >= 0 && std::size_t(c) < linha.size() ? VarianteDe(linha[std::size_t(c)])
+                                                       : QVariant();
+    };
+    const auto valor = [&](const char *nome) { return campo(tabela.Coluna(nome)); };
     const PeriodoRegras regras = PeriodoDasRegras(ficha);
     if (regras == PeriodoRegras::Trimestre) {
         UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(ficha, linha.value(tabela.colunaTrimestre).toInt(), colunaGrade, true);
+        ExecutaRegrasLinhas(ficha, campo(tabela.colunaTrimestre).toInt(), colunaGrade, true);
     } else if (regras == PeriodoRegras::Mes) {
-        const int mes = linha.value(tabela.colunaMes).toInt();
+        const int mes = campo(tabela.colunaMes).toInt();
         if (ficha == u"11" || ficha == u"16") {
             if (mes < 1 || mes > 12)
                 throw ErroZovi(Erro::IndiceForaDoIntervalo,
                                QString("Mês inválido na ficha %1: %2").arg(ficha).arg(mes));
-            aFormaCalculoMensal[mes] = linha.value(tabela.colunaFormaCalculo).toString();
+            aFormaCalculoMensal[mes] = campo(tabela.colunaFormaCalculo).toString();
         }
         UltimaColunaRegras = RegrasPendentes;
         ExecutaRegrasLinhas(ficha, mes, colunaGrade, true);
@@ -320,23 +362,25 @@ void CarregaRegistros(const QString &ficha) {
     LinhasDaFicha lidas{ficha, selecao.valores, TabelaFichaDe(RegConfigFicha.No_Tabela), {}, {}};
     const TabelaFicha &tabela = *lidas.tabela;
     const bool ficha47 = ficha == FichaLucrosAcumulados && QtdColunasValor == 1;
+    // A row to a grid column at most: more are refused below.
+    lidas.valores.reserve(std::size_t(std::max(ArrayGrid.UltimaColuna() - coluna + 1, 0)) *
+                          std::size_t(tabela.colunas.size()));
     PercorreConsulta(tabela.consulta, selecao.valores, [&](const LinhaConsulta &q) {
         lidas.rowids.append(q.Inteiro(0));
-        QVariant *const valores = lidas.valores.emplace_back(tabela.colunas.size()).data();
-        for (int c = 0; c < tabela.colunas.size(); ++c)
-            valores[c] = q.value(c + 1);
+        q.AcrescentaTipados(1, lidas.valores);
     });
-    if (!lidas.valores.isEmpty() && (ficha == u"11" || ficha == u"16"))
+    if (!lidas.rowids.isEmpty() && (ficha == u"11" || ficha == u"16"))
         aFormaCalculoMensal.fill("0");
     // Each line's value field, found at the first row.
     std::vector<int> colunasLinhas;
-    if (!lidas.valores.isEmpty()) {
+    if (!lidas.rowids.isEmpty()) {
         colunasLinhas.assign(std::size_t(LinhasFicha.size()), -1);
         for (int j = 0; j < LinhasFicha.size(); ++j)
             if (const int item = LinhasFicha[j].item)
                 colunasLinhas[std::size_t(j)] = tabela.ColunaDoItem(item);
     }
-    for (const QVariantList &registro : std::as_const(lidas.valores)) {
+    for (qsizetype k = 0; k < lidas.rowids.size(); ++k) {
+        const ValoresLinha registro = lidas.Linha(k);
         if (coluna > ArrayGrid.UltimaColuna())
             throw ErroZovi(Erro::IndiceForaDoIntervalo,
                            "A ficha " + ficha + " tem mais registros que períodos");
@@ -352,32 +396,33 @@ void CarregaRegistros(const QString &ficha) {
             }
             const int c = colunasLinhas[std::size_t(j)];
             const ColunaEsquema &campo = tabela.colunas[c];
-            const QVariant &valor = registro[c];
+            const ValorSqlite &valor = registro[std::size_t(c)];
             const ColunaLinha &colunaLinha = linha.Coluna(colunaValor);
             const QString &mascara = colunaLinha.mascaraExibicao;
             const MascaraLida &lida = colunaLinha.LidaExibicao();
-            if (QtdColunasValor < 3 && Especial(colunaLinha, lida))
-                ArrayGrid(j, coluna) = ValorZero(valor, campo) && mascara.startsWith('@')
+            if (QtdColunasValor < 3 && Especial(colunaLinha, lida)) {
+                const QVariant lido = VarianteDe(valor);
+                ArrayGrid(j, coluna) = ValorZero(lido, campo) && mascara.startsWith('@')
                                            ? " "
-                                           : TextoArmazenado(valor, campo);
-            else if (ficha47 && j > UltimaLinhaNumerica47)
-                ArrayGrid(j, coluna) = TextoArmazenado(valor, campo);
+                                           : TextoArmazenado(lido, campo);
+            } else if (ficha47 && j > UltimaLinhaNumerica47)
+                ArrayGrid(j, coluna) = TextoArmazenado(VarianteDe(valor), campo);
             else if (CampoDeTexto(campo))
-                ArrayGrid(j, coluna) = FormataMascara(valor.toString(), mascara);
+                ArrayGrid(j, coluna) = FormataMascara(VarianteDe(valor).toString(), mascara);
             else
                 // The grid keeps the amount's reading: formulas and the save read it unparsed.
-                ArrayGrid.FormataCelula(j, coluna, Moeda::DeVariant(valor), lida);
+                ArrayGrid.FormataCelula(j, coluna, MoedaArmazenada(valor), lida);
         }
         ++coluna;
     }
-    if (lidas.valores.isEmpty()) {
+    if (lidas.rowids.isEmpty()) {
         if (ArrayGrid.UltimaColuna() >= PrimeiraColunaValor)
             MostraCaixa("Erro na rotina de criação de registros da ficha " + ficha, Caixa::Ok,
                         TituloAplicacao);
         Zera_Grid_Ficha();
     }
     CarregaTransportes(ficha);
-    linhasCarregadas = std::move(lidas);
+    linhasCarregadas = std::make_shared<const LinhasDaFicha>(std::move(lidas));
     FichaCarregada = ficha;
 }
 
@@ -404,7 +449,7 @@ void ExecutaRegrasGravacao(const QString &ficha, const RegrasGravacao &regras,
 // the table's (a field of no role, or a quarter on a monthly sheet, has none), and the period
 // they say.
 struct ChavesDoRegistro {
-    QVarLengthArray<std::pair<qsizetype, QVariant>, 8> valores;
+    QVarLengthArray<std::pair<qsizetype, ValorSqlite>, 8> valores;
     PeriodoDoRegistro periodo;
 };
 
@@ -412,7 +457,7 @@ ChavesDoRegistro ChavesDaColuna(const TabelaFicha &tabela, int colunaGrade, cons
     ChavesDoRegistro chaves;
     PeriodoDoRegistro &lido = chaves.periodo;
     for (qsizetype i = 0; i < tabela.papeis.size(); ++i) {
-        QVariant valor;
+        ValorSqlite valor;
         switch (tabela.papeis[i]) {
         case PapelChave::Declaracao:
             valor = RegDeclaracao.In_Declaracao;
@@ -425,7 +470,7 @@ ChavesDoRegistro ChavesDaColuna(const TabelaFicha &tabela, int colunaGrade, cons
             break;
         case PapelChave::Mes:
             lido.mes = Mes_Da_Coluna(colunaGrade, ficha);
-            valor = lido.mes;
+            valor = qint64(lido.mes);
             break;
         case PapelChave::Trimestre:
             if (TipoPeriodo == Periodicidade::Anual)
@@ -434,11 +479,11 @@ ChavesDoRegistro ChavesDaColuna(const TabelaFicha &tabela, int colunaGrade, cons
                 lido.trimestre = Trimestre_Da_Coluna(colunaGrade);
             else
                 continue;
-            valor = lido.trimestre;
+            valor = qint64(lido.trimestre);
             break;
         case PapelChave::Coluna:
             lido.coluna = Coluna_Valor_Da_Coluna(colunaGrade, TipoPeriodo);
-            valor = lido.coluna;
+            valor = qint64(lido.coluna);
             break;
         case PapelChave::FormaCalculo:
             valor = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
@@ -472,11 +517,13 @@ struct CampoGravado {
     bool moeda = false; // Currency: ten-thousandths; the other number fields take a double
 };
 
-QVariant NumeroGravado(const CampoGravado &campo, Moeda numero) {
-    return campo.moeda ? numero.ParaVariant() : QVariant(numero.ParaDouble());
+ValorSqlite NumeroGravado(const CampoGravado &campo, Moeda numero) {
+    if (campo.moeda)
+        return qint64(numero.Bruto());
+    return numero.ParaDouble();
 }
 
-QVariant ValorGravado(const CampoGravado &campo, const QString &valor) {
+ValorSqlite ValorGravado(const CampoGravado &campo, const QString &valor) {
     const QString texto = valor.trimmed();
     if (campo.texto)
         return texto;
@@ -500,8 +547,8 @@ bool SinalSemInteiros(const QString &celula) {
 // A cell of the grid as its field keeps it; coluna is the line's state in the value column
 // that the grid column shows. A plain number is the one the grid keeps beside the text (an
 // amount whose text is not made yet is one); "-,5" is no number to the save.
-QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade,
-                       const ColunaLinha &coluna) {
+ValorSqlite CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade,
+                          const ColunaLinha &coluna) {
     if (Especial(coluna))
         return ValorGravado(campo, FormataMascara(std::as_const(ArrayGrid)(linha, colunaGrade),
                                                   coluna.mascaraLimpa));
@@ -516,8 +563,8 @@ QVariant CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade,
     return ValorGravado(campo, celula);
 }
 
-// Whether writing the value into a column leaves what the column holds as it is: texts in a
-// text column, numbers (or texts that read as one) in a number column.
+} // namespace
+
 bool MesmoValorGravado(const QVariant &guardado, const QVariant &novo, const ColunaEsquema &c) {
     // Most cells are an amount over one of the same type, as the store reads it and the save
     // makes it: compared as such (a text column compares integers' texts, alike when they are).
@@ -558,25 +605,48 @@ bool MesmoValorGravado(const QVariant &guardado, const QVariant &novo, const Col
     return guardado.typeId() == novo.typeId() && guardado == novo;
 }
 
+bool MesmoValorGravado(const ValorSqlite &guardado, const ValorSqlite &novo,
+                       const ColunaEsquema &c) {
+    // Most columns hold an integer over an integer, or an amount over one of the same type:
+    // compared as such, as the variants' compare does.
+    if (guardado.index() == novo.index()) {
+        if (const qint64 *a = std::get_if<qint64>(&guardado))
+            return *a == *std::get_if<qint64>(&novo);
+        if (std::holds_alternative<std::monostate>(guardado))
+            return true;
+        if (const double *x = std::get_if<double>(&guardado); x && !CampoDeTexto(c))
+            return *x == *std::get_if<double>(&novo);
+        if (const QString *t = std::get_if<QString>(&guardado); t && CampoDeTexto(c))
+            return *t == *std::get_if<QString>(&novo);
+    } else if (std::holds_alternative<std::monostate>(guardado) ||
+               std::holds_alternative<std::monostate>(novo)) {
+        return false;
+    }
+    return MesmoValorGravado(VarianteDe(guardado), VarianteDe(novo), c);
+}
+
+namespace {
+
 // Adds a row with every column's value but a counter's; its rowid.
-qint64 InsereLinha(const TabelaFicha &tabela, const QVariantList &linha) {
+qint64 InsereLinha(const TabelaFicha &tabela, ValoresLinha linha) {
     QVariantList valores;
-    valores.reserve(linha.size());
+    valores.reserve(qsizetype(linha.size()));
     for (int c = 0; c < tabela.colunas.size(); ++c)
         if (!tabela.colunas[c].contador)
-            valores.append(linha[c]);
+            valores.append(VarianteDe(linha[std::size_t(c)]));
     return ExecutaInsercao(tabela.insercao, valores);
 }
 
 // Rewrites the columns of a kept row whose new value differs from the kept one, in one
 // statement; whether it wrote. A row no longer there is added again.
-bool AtualizaLinha(const TabelaFicha &tabela, qint64 &rowid, const QVariantList &guardada,
-                   const QVariantList &nova) {
-    Q_ASSERT(guardada.size() == tabela.colunas.size() && nova.size() == tabela.colunas.size());
+bool AtualizaLinha(const TabelaFicha &tabela, qint64 &rowid, ValoresLinha guardada,
+                   ValoresLinha nova) {
+    Q_ASSERT(qsizetype(guardada.size()) == tabela.colunas.size() &&
+             qsizetype(nova.size()) == tabela.colunas.size());
     QVarLengthArray<int, 64> mudadas;
     for (int c = 0; c < tabela.colunas.size(); ++c)
         if (!tabela.colunas[c].contador &&
-            !MesmoValorGravado(guardada[c], nova[c], tabela.colunas[c]))
+            !MesmoValorGravado(guardada[std::size_t(c)], nova[std::size_t(c)], tabela.colunas[c]))
             mudadas.append(c);
     if (mudadas.isEmpty())
         return false;
@@ -597,12 +667,14 @@ bool AtualizaLinha(const TabelaFicha &tabela, qint64 &rowid, const QVariantList 
         escreve(tabela.atribuicoes[mudadas[k]]);
     escreve(Fim);
     Q_ASSERT(fim == texto.constData() + texto.size());
-    // The values are bound from where they stand.
-    const QVariant chave(rowid);
-    QVarLengthArray<const QVariant *, 64> valores;
+    // Only the values written are made variants.
+    QVarLengthArray<QVariant, 64> ligados;
     for (const int c : mudadas)
-        valores.append(&nova[c]);
-    valores.append(&chave);
+        ligados.append(VarianteDe(nova[std::size_t(c)]));
+    ligados.append(QVariant(rowid));
+    QVarLengthArray<const QVariant *, 64> valores;
+    for (const QVariant &valor : ligados)
+        valores.append(&valor);
     if (ExecutaComando(texto, ValoresLigados(valores.constData(), size_t(valores.size()))) == 0)
         rowid = InsereLinha(tabela, nova);
     return true;
@@ -639,18 +711,22 @@ std::vector<DestinoDaLinha> DestinosDasLinhas(const TabelaFicha &tabela) {
     return destinos;
 }
 
-// A new row of the table: each column's default, then the key and header fields.
-QVariantList RegistroComChaves(const TabelaFicha &tabela, const ChavesDoRegistro &chaves) {
-    QVariantList linha = tabela.padroes;
-    for (const auto &[k, valor] : chaves.valores)
-        linha[tabela.chaves[k]] = valor;
+// A new row of the table at the end of valores: each column's default, then the key and header
+// fields; where it starts.
+ValorSqlite *RegistroComChaves(std::vector<ValorSqlite> &valores, const TabelaFicha &tabela,
+                               ChavesDoRegistro &&chaves) {
+    const std::size_t inicio = valores.size();
+    valores.insert(valores.end(), tabela.padroes.begin(), tabela.padroes.end());
+    ValorSqlite *const linha = valores.data() + inicio;
+    for (auto &[k, valor] : chaves.valores)
+        linha[tabela.chaves[k]] = std::move(valor);
     return linha;
 }
 
 // The cells of a grid column into the row's value fields, but for the lines that are protected
 // and neither transported nor totals. The column's rules have run: its lists stay as they are
 // while its cells are read.
-void CopiaCelulasDaColuna(QVariantList &linha, int colunaGrade,
+void CopiaCelulasDaColuna(ValorSqlite *linha, int colunaGrade,
                           const std::vector<DestinoDaLinha> &destinos) {
     ListasDaGrade listas(colunaGrade);
     const int colunaValor = ColunaValorDaGrade(colunaGrade);
@@ -695,12 +771,12 @@ SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
 
 void Carrega_Registros_Ficha(const QString &ficha) {
     FichaCarregada.clear();
-    linhasCarregadas = {};
+    linhasCarregadas.reset();
     try {
         CarregaRegistros(ficha);
     } catch (const ErroZovi &erro) {
         FichaCarregada.clear();
-        linhasCarregadas = {};
+        linhasCarregadas.reset();
         MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Ok,
                     TituloAplicacao);
     }
@@ -724,12 +800,12 @@ QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(int colunaGrade, const 
     const std::shared_ptr<const TabelaFicha> tabela = TabelaFichaDe(RegConfigFicha.No_Tabela);
     QList<QPair<QString, QVariant>> campos;
     for (const auto &[i, valor] : ChavesDaColuna(*tabela, colunaGrade, ficha).valores)
-        campos.append({tabela->colunas[tabela->chaves[i]].nome, valor});
+        campos.append({tabela->colunas[tabela->chaves[i]].nome, VarianteDe(valor)});
     return campos;
 }
 
 QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor) {
-    return ValorGravado(CampoGravado(campo), valor);
+    return VarianteDe(ValorGravado(CampoGravado(campo), valor));
 }
 
 bool Grava_Ficha(const QString &ficha) {
@@ -744,10 +820,11 @@ bool Grava_Ficha(const QString &ficha) {
 
     // The load kept the sheet's rows; they still are the table's unless the sheet's selection
     // has changed since (another establishment or company), when they are written anew.
-    Q_ASSERT(linhasCarregadas.ficha == FichaCarregada);
+    Q_ASSERT(linhasCarregadas && linhasCarregadas->ficha == FichaCarregada);
     const bool mesmasLinhas =
-        linhasCarregadas.tabela == descrita && linhasCarregadas.selecao == selecao.valores;
-    const LinhasDaFicha guardadas = mesmasLinhas ? linhasCarregadas : LinhasDaFicha{};
+        linhasCarregadas->tabela == descrita && linhasCarregadas->selecao == selecao.valores;
+    const std::shared_ptr<const LinhasDaFicha> guardadas =
+        mesmasLinhas ? linhasCarregadas : std::make_shared<const LinhasDaFicha>();
 
     Transacao transacao;
     if (!mesmasLinhas)
@@ -755,31 +832,34 @@ bool Grava_Ficha(const QString &ficha) {
     const RegrasGravacao regras = RegrasGravacaoDe(ficha);
     const OpcoesCabecalho opcoes{Linha16Ficha56A, Linha17Ficha56A, Linha18Ficha56A};
     LinhasDaFicha gravadas{ficha, selecao.valores, descrita, {}, {}};
+    gravadas.valores.reserve(guardadas->valores.size());
+    const std::size_t largura = std::size_t(tabela.colunas.size());
     // One row for every grid column, written over the kept row of its rank.
     for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
-        const ChavesDoRegistro chaves = ChavesDaColuna(tabela, i, ficha);
+        ChavesDoRegistro chaves = ChavesDaColuna(tabela, i, ficha);
         if (!regras.TemRegistro(chaves.periodo.mes, chaves.periodo.coluna))
             continue;
-        QVariantList linha = RegistroComChaves(tabela, chaves);
-        ExecutaRegrasGravacao(ficha, regras, chaves.periodo, i);
+        const PeriodoDoRegistro periodo = chaves.periodo;
+        ValorSqlite *const linha = RegistroComChaves(gravadas.valores, tabela, std::move(chaves));
+        ExecutaRegrasGravacao(ficha, regras, periodo, i);
         for (const auto &[campo, valor] : regras.CamposDasOpcoes(opcoes))
-            linha[tabela.ColunaExigida(campo)] = valor;
+            linha[tabela.ColunaExigida(campo)] = TipadoDe(valor);
         CopiaCelulasDaColuna(linha, i, destinos);
+        const ValoresLinha nova(linha, largura);
         const qsizetype k = gravadas.rowids.size();
-        if (k < guardadas.rowids.size()) {
-            qint64 rowid = guardadas.rowids[k];
-            AtualizaLinha(tabela, rowid, guardadas.valores[k], linha);
+        if (k < guardadas->rowids.size()) {
+            qint64 rowid = guardadas->rowids[k];
+            AtualizaLinha(tabela, rowid, guardadas->Linha(k), nova);
             gravadas.rowids.append(rowid);
         } else {
-            gravadas.rowids.append(InsereLinha(tabela, linha));
+            gravadas.rowids.append(InsereLinha(tabela, nova));
         }
-        gravadas.valores.append(std::move(linha));
     }
-    for (qsizetype k = gravadas.rowids.size(); k < guardadas.rowids.size(); ++k)
-        ExecutaComando(tabela.exclusaoLinha, {guardadas.rowids[k]});
+    for (qsizetype k = gravadas.rowids.size(); k < guardadas->rowids.size(); ++k)
+        ExecutaComando(tabela.exclusaoLinha, {guardadas->rowids[k]});
     GravaTransportes(ficha);
     transacao.Confirma();
-    linhasCarregadas = std::move(gravadas);
+    linhasCarregadas = std::make_shared<const LinhasDaFicha>(std::move(gravadas));
     MarcaFichasDependentes(ficha);
     return true;
 }

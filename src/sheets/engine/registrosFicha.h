@@ -67,6 +67,14 @@ QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(int colunaGrade, const 
 // field, throws ErroZovi 13.
 QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor);
 
+// Whether writing novo into a column that holds guardado leaves what the column holds as it is:
+// texts in a text column, numbers (or texts that read as one) in a number column. The save
+// compares its rows typed, as the load reads them and the save makes them (the first form,
+// over the variants the driver gives and the save binds, is what the typed one answers).
+bool MesmoValorGravado(const QVariant &guardado, const QVariant &novo, const ColunaEsquema &c);
+bool MesmoValorGravado(const ValorSqlite &guardado, const ValorSqlite &novo,
+                       const ColunaEsquema &c);
+
 // Sets the dependency marks of the sheets that depend on the saved one.
 void MarcaFichasDependentes(const QString &ficha);
 

@@ -111,6 +111,44 @@ TEST(GravaValorLinha, NumeroSemDigitosEZeroTextoFicaComoEsta) {
     EXPECT_EQ(Grava_Valor_Linha(texto, ".").toString(), ".");
 }
 
+// The save compares its rows typed, as the load reads them and the save makes them: the answer
+// is the one the variants give, for every column type and every pair of the values that reach it.
+TEST(MesmoValorGravado, TipadoComoOsVariantes) {
+    const QList<std::pair<QVariant, ValorSqlite>> valores = {
+        {QVariant(QMetaType::fromType<QString>()), std::monostate()}, // the driver's Null
+        {QVariant(), std::monostate()},
+        {0, qint64(0)},
+        {5, qint64(5)},
+        {qlonglong(5), qint64(5)},
+        {qlonglong(-1), qint64(-1)},
+        {qlonglong(50000), qint64(50000)},
+        {0.0, 0.0},
+        {-0.0, -0.0},
+        {5.0, 5.0},
+        {5.5, 5.5},
+        {QString("5"), QString("5")},
+        {QString("05"), QString("05")},
+        {QString(" 5"), QString(" 5")},
+        {QString("5.0"), QString("5.0")},
+        {QString("5,5"), QString("5,5")},
+        {QString("5.5"), QString("5.5")},
+        {QString("abc"), QString("abc")},
+        {QString(""), QString("")},
+        {QString(), QString()},
+        {QByteArray("5"), QByteArray("5")},
+    };
+    for (const QString tipo : {"Currency", "Double", "Long", "Text", "Memo"}) {
+        const ColunaEsquema coluna{"Linha_01", tipo};
+        for (const auto &[guardado, guardadoTipado] : valores)
+            for (const auto &[novo, novoTipado] : valores)
+                EXPECT_EQ(MesmoValorGravado(guardadoTipado, novoTipado, coluna),
+                          MesmoValorGravado(guardado, novo, coluna))
+                    << tipo.toStdString() << ": " << guardado.typeName() << " "
+                    << guardado.toString().toStdString() << " / " << novo.typeName() << " "
+                    << novo.toString().toStdString();
+    }
+}
+
 // A saved cell is what Grava_Valor_Linha makes of its text, also after the text changed in
 // place since the last save.
 TEST_F(RegistrosFicha, CelulaGravadaSegueOTexto) {
