@@ -428,15 +428,6 @@ qint64 InstrucaoSqlite::Inteiro(int coluna) const {
     return sqlite3_column_int64(stmt, coluna);
 }
 
-std::optional<qint64> InstrucaoSqlite::InteiroGuardado(int coluna) const {
-    if (!naLinha || coluna < 0 || coluna >= colunas)
-        return std::nullopt;
-    sqlite3_value *valor = sqlite3_column_value(stmt, coluna);
-    if (sqlite3_value_type(valor) != SQLITE_INTEGER)
-        return std::nullopt;
-    return sqlite3_value_int64(valor);
-}
-
 QString InstrucaoSqlite::Texto(int coluna) const {
     if (!naLinha || coluna < 0 || coluna >= colunas)
         return QString();

@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -116,8 +115,6 @@ public:
     // The column as an integer or a text, as SQLite converts it (Null: 0, and a null text).
     qint64 Inteiro(int coluna) const;
     QString Texto(int coluna) const;
-    // The column's integer when the row holds one there; none for a real, a text, a blob or Null.
-    std::optional<qint64> InteiroGuardado(int coluna) const;
     // The row's names and values, as the driver's record of the row.
     QSqlRecord Registro() const;
     // Rows changed by the last command on the connection, and the key of its last insert.
@@ -173,15 +170,6 @@ public:
     }
     QString Texto(int coluna) const {
         return instrucao ? instrucao->Texto(coluna) : consulta->value(coluna).toString();
-    }
-    std::optional<qint64> InteiroGuardado(int coluna) const {
-        if (instrucao)
-            return instrucao->InteiroGuardado(coluna);
-        const QVariant valor = consulta->value(coluna);
-        const int tipo = valor.typeId();
-        if ((tipo != QMetaType::LongLong && tipo != QMetaType::Int) || valor.isNull())
-            return std::nullopt;
-        return valor.toLongLong();
     }
     QSqlRecord record() const { return instrucao ? instrucao->Registro() : consulta->record(); }
 

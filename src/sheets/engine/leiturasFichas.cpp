@@ -184,10 +184,11 @@ GuardadosPorTabela<QHash<ChaveGrupo, GrupoLido>> GruposLidos;
 
 // A stored cell as an amount: 0 when Null or a blank text.
 Moeda CelulaLida(const LinhaConsulta &q, int coluna) {
-    // Stored amounts are mostly integers: read as such.
-    if (const auto inteiro = q.InteiroGuardado(coluna))
+    // Stored amounts are mostly integers: read as such, the other kinds as the variant reads them.
+    ValorSqlite lido = q.ValorTipado(coluna);
+    if (const qint64 *inteiro = std::get_if<qint64>(&lido))
         return Moeda::DeBruto(*inteiro);
-    const QVariant valor = q.value(coluna);
+    const QVariant valor = VarianteDe(std::move(lido));
     if (valor.isNull())
         return Moeda();
     const int tipo = valor.typeId();
@@ -213,7 +214,8 @@ GrupoLido LeGrupo(const TabelaLida &tabela, const ChaveGrupo &grupo, const Campo
         // never selected.
         ChaveRegistro chave;
         for (int i = 0; i < chaves; ++i) {
-            const auto valor = q.InteiroGuardado(i);
+            const ValorSqlite lido = q.ValorTipado(i);
+            const qint64 *valor = std::get_if<qint64>(&lido);
             if (!valor)
                 return;
             const auto campo = tabela.chavesLidas[i];
