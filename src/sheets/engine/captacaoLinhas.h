@@ -25,8 +25,14 @@ inline int ColunaValorDaGrade(int colunaGrade) {
     }
 }
 
-// Puts a line in the lists of its value column that its capture type belongs to.
+// Gives a line's value column the mask of the code as its display and input mask, with its
+// analysis; a column that already shows it is left as it is.
+void DefineMascaraDoCodigo(ColunaLinha &coluna, int codigo);
+
+// Puts a line in the lists of its value column that its capture type belongs to: those of
+// aListasLinhas, or the lists given.
 void IncluiNasListas(int linha, int colunaValor, int captacao);
+void IncluiNasListas(ListasColuna &listas, int linha, int captacao);
 
 // The list primitives, on LinhasFicha rows. Insert and remove leave a list unchanged when the
 // row is already in it or missing from it; a move inserts into the target even when the row is
@@ -60,6 +66,11 @@ void Habilita_Linha_Grid(int tipo, int item, int colunaGrade, const QString &for
 
 // Makes the line of the item not applicable in value column 1 ("1") or 2 and blanks its cell.
 void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor);
+
+// The two above with the value column as a number: 1, or 2 for any other.
+void HabilitaLinha(int tipo, int item, int colunaGrade, const QString &formula,
+                   const QString &transporte, int colunaValor, int mascara);
+void DesabilitaLinha(int item, int colunaGrade, int colunaValor);
 
 // Keeps the lines' state in the value column that a grid column shows, as the rules just left
 // it for the column's period (aEstadoColunas).
