@@ -122,6 +122,7 @@ void DefineMascaraDoCodigo(ColunaLinha &c, int codigo) {
         return;
     const MascaraAnalisada &m = AnaliseDaMascara(mascara);
     c.mascaraExibicao = c.mascaraEntrada = m.texto;
+    c.lidaExibicao.Junta(*m.lida);
     c.tamanho = m.tamanho;
     c.decimais = m.decimais;
     c.mascaraLimpa = m.limpa;
@@ -329,13 +330,8 @@ const ListasColuna &ListasDoPeriodo(int colunaGrade) {
     return ListasDaColuna(std::max(1, ColunaValorDaGrade(colunaGrade)));
 }
 
-int Tipo_Captacao_Linha(int linha, int colunaGrade) {
-    const int n = ColunaValorDaGrade(colunaGrade);
-    if (n == 0)
-        return 0;
-    if (linha < 0 || linha >= LinhasFicha.size())
-        throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Linha fora da ficha: %1").arg(linha));
-    return LinhasFicha[linha].Coluna(n).captacao;
+void LinhaForaDaFicha(int linha) {
+    throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Linha fora da ficha: %1").arg(linha));
 }
 
 bool Linha_E_Total(int linha, int colunaGrade) {

@@ -82,6 +82,7 @@ LinhaFicha LeLinha(const LinhaConsulta &q) {
         const MascaraAnalisada &exibicao =
             AnaliseDaMascara(MascaraDoCodigo(int(q.Inteiro(base + 2))));
         c.mascaraExibicao = exibicao.texto;
+        c.lidaExibicao.Junta(*exibicao.lida);
         c.tamanho = exibicao.tamanho;
         c.decimais = exibicao.decimais;
         c.mascaraLimpa = exibicao.limpa;
@@ -288,7 +289,7 @@ void MascaraInexistente(int codigo) {
 const MascaraAnalisada &AnaliseDaMascara(const QString &mascara) {
     auto it = MascarasAnalisadas.constFind(mascara);
     if (it == MascarasAnalisadas.constEnd()) {
-        MascaraAnalisada m{mascara, 0, 0, {}};
+        MascaraAnalisada m{mascara, 0, 0, {}, &LidaDaMascara(mascara)};
         Analisa_Mascara(m.texto, m.tamanho, m.decimais, m.limpa);
         it = MascarasAnalisadas.insert(mascara, std::move(m));
     }

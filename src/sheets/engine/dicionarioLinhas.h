@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/dicionarioFichas.h"
+#include "store/mascarasExibicao.h"
 
 #include <QString>
 
@@ -48,6 +49,7 @@ struct MascaraAnalisada {
     int tamanho = 0;
     int decimais = 0;
     QString limpa;
+    const MascaraLida *lida = nullptr; // LidaDaMascara's of the text
 };
 const MascaraAnalisada &AnaliseDaMascara(const QString &mascara);
 
