@@ -93,13 +93,13 @@ int EntradaDaFicha(const QString &ficha) {
     if (aDicFichas.isEmpty())
         throw ErroZovi(Erro::IndiceForaDoIntervalo,
                        "Subscrito fora do intervalo: dicionário de fichas vazio");
-    // The codes are texts, compared as variants for every entry of every look-up (no copy).
+    // The codes are texts, compared as such for every entry of every look-up (no copy).
     const QList<EntradaDicFichas> &entradas = aDicFichas;
-    const QVariant procurada(ficha);
     for (int n = 0; n <= UltDicFichas; ++n) {
         const QVariant &codigo = entradas[n][ValorFicha::Nu_Ficha];
-        if (codigo.typeId() == QMetaType::QString ? codigo == procurada
-                                                  : codigo.toString() == ficha)
+        if (codigo.typeId() == QMetaType::QString
+                ? *static_cast<const QString *>(codigo.constData()) == ficha
+                : codigo.toString() == ficha)
             return n;
     }
     return 0;
@@ -161,7 +161,12 @@ TypeConfigFicha ConfigDaFicha(const QString &ficha) {
     const EntradaDicFichas &e = aDicFichas[EntradaDaFicha(ficha)];
     using namespace ValorFicha;
     auto texto = [&](int i) { return e[i].toString(); };
-    auto numero = [&](int i) { return e[i].toInt(); };
+    // The numbers are read as SQLite's integers: taken as such.
+    auto numero = [&](int i) {
+        return e[i].typeId() == QMetaType::LongLong
+                   ? int(*static_cast<const qlonglong *>(e[i].constData()))
+                   : e[i].toInt();
+    };
     TypeConfigFicha c;
     c.Nu_Ficha = texto(Nu_Ficha);
     c.In_Mensal_Trimestral_Anual = texto(In_Mensal_Trimestral_Anual);

@@ -43,6 +43,9 @@ bool TemPorcento(const MascaraLida &mascara);
 class MascaraLidaJunto {
 public:
     const MascaraLida &De(const QString &texto) const;
+    // The analysis of the text the holder is given, found by the one that gives it: De then
+    // finds it without a look-up (and looks up as ever when the text is another).
+    void Junta(const MascaraLida &analise) const { lida = &analise; }
     bool operator==(const MascaraLidaJunto &) const { return true; }
 
 private:

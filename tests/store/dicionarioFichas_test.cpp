@@ -103,6 +103,34 @@ TEST_F(DicionarioFichas, ConfiguracaoDaFichaTrazOsTrintaValoresEmOrdem) {
     EXPECT_EQ(c.Nu_Qtd_Colunas, 129);
 }
 
+TEST_F(DicionarioFichas, NumerosECodigosLidosComoOValorOsDaQualquerQueSejaOTipo) {
+    // Numbers as SQLite gives them (integers) or as a variant of another kind holds them, and
+    // codes stored as texts or as numbers.
+    struct Caso {
+        QVariant codigo;
+        QVariant numero;
+    };
+    const Caso casos[] = {
+        {"20", QVariant(qlonglong(12))},
+        {"20", QVariant(-3)},
+        {"20", QVariant("7")},
+        {"20", QVariant()},
+        {"20", QVariant(QMetaType(QMetaType::LongLong))},
+        {20, QVariant(qlonglong(0))},
+        {QVariant(qlonglong(20)), QVariant(2.0)},
+    };
+    for (const Caso &c : casos) {
+        EntradaDicFichas outra, entrada;
+        outra[ValorFicha::Nu_Ficha] = "21";
+        entrada[ValorFicha::Nu_Ficha] = c.codigo;
+        entrada[ValorFicha::Nu_Max_Colunas] = c.numero;
+        aDicFichas = {outra, entrada};
+        UltDicFichas = 1;
+        EXPECT_EQ(ConfigDaFicha("20").Nu_Max_Colunas, c.numero.toInt()) << c.numero.typeName();
+        EXPECT_EQ(ConsultaDicionarioFicha("20", ValorFicha::Nu_Max_Colunas), c.numero);
+    }
+}
+
 TEST_F(DicionarioFichas, SimbolosEMascarasPorCodigo) {
     for (const auto &[codigo, nome] : {std::pair<int, QVariant>{0, " "}, {1, "="}, {2, QVariant()}})
         teste::InsereLinha("DIC_SIMBOLO", {{"Co_Simbolo", codigo}, {"No_Simbolo", nome}});

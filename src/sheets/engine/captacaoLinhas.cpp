@@ -16,6 +16,7 @@ namespace {
 // Texts that the rules give line after line, made once.
 const QString TextoCelulaZero = "0";
 const QString TextoSimboloBranco = " ";
+const QString TextoVazio;
 
 const QColor CorTotal(0, 0, 255);
 const QColor CorNormal(0, 0, 0);
@@ -115,8 +116,23 @@ bool NaLista(int linha, int colunaGrade, ListaLinhas ListasColuna::*lista) {
 
 } // namespace
 
+void DefineMascaraDoCodigo(ColunaLinha &c, int codigo) {
+    const QString &mascara = MascaraDoCodigo(codigo);
+    if (c.mascaraExibicao == mascara && c.mascaraEntrada == mascara)
+        return;
+    const MascaraAnalisada &m = AnaliseDaMascara(mascara);
+    c.mascaraExibicao = c.mascaraEntrada = m.texto;
+    c.lidaExibicao.Junta(*m.lida);
+    c.tamanho = m.tamanho;
+    c.decimais = m.decimais;
+    c.mascaraLimpa = m.limpa;
+}
+
 void IncluiNasListas(int linha, int colunaValor, int captacao) {
-    ListasColuna &l = ListasDaColuna(colunaValor);
+    IncluiNasListas(ListasDaColuna(colunaValor), linha, captacao);
+}
+
+void IncluiNasListas(ListasColuna &l, int linha, int captacao) {
     switch (captacao) {
     case CaptacaoDigitavel:
         l.Digitaveis.Insere(linha);
@@ -199,8 +215,18 @@ void Move_Calculada_Digitavel_Col2(int linha) {
 
 void Habilita_Linha_Grid(int tipo, int item, int colunaGrade, const QString &formula,
                          const QString &transporte, const QString &colunaValor, int mascara) {
+    HabilitaLinha(tipo, item, colunaGrade, formula, transporte, ColunaValorDoTexto(colunaValor),
+                  mascara);
+}
+
+void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor) {
+    DesabilitaLinha(item, colunaGrade, ColunaValorDoTexto(colunaValor));
+}
+
+void HabilitaLinha(int tipo, int item, int colunaGrade, const QString &formula,
+                   const QString &transporte, int colunaValor, int mascara) {
     const int linha = LinhaDoItem(item);
-    const int n = ColunaValorDoTexto(colunaValor);
+    const int n = colunaValor == 1 ? 1 : 2;
     const int simbolo = IndiceSimbolo(tipo);
     if (simbolo < 0)
         throw ErroZovi(Erro::ChamadaInvalida,
@@ -208,14 +234,10 @@ void Habilita_Linha_Grid(int tipo, int item, int colunaGrade, const QString &for
     LinhaFicha &l = LinhasFicha[linha];
     ColunaLinha &c = l.Coluna(n);
     const int antigo = c.captacao;
-    l.simbolo = simbolo < aSimbolos.size() ? std::as_const(aSimbolos)[simbolo] : QString();
+    l.simbolo = simbolo < aSimbolos.size() ? std::as_const(aSimbolos)[simbolo] : TextoVazio;
     // The rules enable the same lines with the same masks period after period: a line that
     // already shows the mask keeps the analysis it holds.
-    const QString &textoMascara = MascaraDoCodigo(mascara);
-    if (c.mascaraExibicao != textoMascara || c.mascaraEntrada != textoMascara) {
-        c.mascaraExibicao = c.mascaraEntrada = textoMascara;
-        Analisa_Mascara(c.mascaraExibicao, c.tamanho, c.decimais, c.mascaraLimpa);
-    }
+    DefineMascaraDoCodigo(c, mascara);
     c.formula = formula;
     c.transporte = transporte;
     ArrayGrid(linha, 1) = l.simbolo;
@@ -233,9 +255,9 @@ void Habilita_Linha_Grid(int tipo, int item, int colunaGrade, const QString &for
     c.captacao = tipo;
 }
 
-void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor) {
+void DesabilitaLinha(int item, int colunaGrade, int colunaValor) {
     const int linha = LinhaDoItem(item);
-    const int n = ColunaValorDoTexto(colunaValor);
+    const int n = colunaValor == 1 ? 1 : 2;
     LinhaFicha &l = LinhasFicha[linha];
     ColunaLinha &c = l.Coluna(n);
     const int antigo = c.captacao;
@@ -308,13 +330,8 @@ const ListasColuna &ListasDoPeriodo(int colunaGrade) {
     return ListasDaColuna(std::max(1, ColunaValorDaGrade(colunaGrade)));
 }
 
-int Tipo_Captacao_Linha(int linha, int colunaGrade) {
-    const int n = ColunaValorDaGrade(colunaGrade);
-    if (n == 0)
-        return 0;
-    if (linha < 0 || linha >= LinhasFicha.size())
-        throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Linha fora da ficha: %1").arg(linha));
-    return LinhasFicha[linha].Coluna(n).captacao;
+void LinhaForaDaFicha(int linha) {
+    throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Linha fora da ficha: %1").arg(linha));
 }
 
 bool Linha_E_Total(int linha, int colunaGrade) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace zovi {
 
 // The value column (1 to 3) that a grid column shows, by the sheet's value columns per period:
@@ -25,8 +27,14 @@ inline int ColunaValorDaGrade(int colunaGrade) {
     }
 }
 
-// Puts a line in the lists of its value column that its capture type belongs to.
+// Gives a line's value column the mask of the code as its display and input mask, with its
+// analysis; a column that already shows it is left as it is.
+void DefineMascaraDoCodigo(ColunaLinha &coluna, int codigo);
+
+// Puts a line in the lists of its value column that its capture type belongs to: those of
+// aListasLinhas, or the lists given.
 void IncluiNasListas(int linha, int colunaValor, int captacao);
+void IncluiNasListas(ListasColuna &listas, int linha, int captacao);
 
 // The list primitives, on LinhasFicha rows. Insert and remove leave a list unchanged when the
 // row is already in it or missing from it; a move inserts into the target even when the row is
@@ -61,6 +69,11 @@ void Habilita_Linha_Grid(int tipo, int item, int colunaGrade, const QString &for
 // Makes the line of the item not applicable in value column 1 ("1") or 2 and blanks its cell.
 void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor);
 
+// The two above with the value column as a number: 1, or 2 for any other.
+void HabilitaLinha(int tipo, int item, int colunaGrade, const QString &formula,
+                   const QString &transporte, int colunaValor, int mascara);
+void DesabilitaLinha(int item, int colunaGrade, int colunaValor);
+
 // Keeps the lines' state in the value column that a grid column shows, as the rules just left
 // it for the column's period (aEstadoColunas).
 void GuardaEstadoDaColuna(int colunaGrade);
@@ -71,8 +84,16 @@ const ColunaLinha &EstadoDaCelula(int linha, int colunaGrade);
 const ListasColuna &ListasDoPeriodo(int colunaGrade);
 
 // The capture type of a row in the value column that the grid column shows; 0 when the sheet
-// has no 1 to 3 value columns.
-int Tipo_Captacao_Linha(int linha, int colunaGrade);
+// has no 1 to 3 value columns. A row outside the sheet throws ErroZovi 9.
+[[noreturn]] void LinhaForaDaFicha(int linha);
+inline int Tipo_Captacao_Linha(int linha, int colunaGrade) {
+    const int n = ColunaValorDaGrade(colunaGrade);
+    if (n == 0)
+        return 0;
+    if (linha < 0 || linha >= LinhasFicha.size())
+        LinhaForaDaFicha(linha);
+    return std::as_const(LinhasFicha)[linha].Coluna(n).captacao;
+}
 
 // Whether the row is in the total, transported or protected list of the value column that the
 // grid column shows.

@@ -65,27 +65,10 @@ QString SimboloDoCodigo(int codigo) {
     return aSimbolos[codigo];
 }
 
-// A display mask as the lines take it: its text and what Analisa_Mascara finds in it.
-struct MascaraAnalisada {
-    QString texto;
-    int tamanho = 0;
-    int decimais = 0;
-    QString limpa;
-};
-// The display masks met in one read of a sheet's lines, by code: each analysed once.
-using MascarasDaLeitura = QHash<int, MascaraAnalisada>;
+// The masks analysed so far, by text, for the run.
+QHash<QString, MascaraAnalisada> MascarasAnalisadas;
 
-const MascaraAnalisada &MascaraDeExibicao(int codigo, MascarasDaLeitura &mascaras) {
-    auto it = mascaras.constFind(codigo);
-    if (it == mascaras.constEnd()) {
-        MascaraAnalisada m{MascaraDoCodigo(codigo), 0, 0, {}};
-        Analisa_Mascara(m.texto, m.tamanho, m.decimais, m.limpa);
-        it = mascaras.insert(codigo, std::move(m));
-    }
-    return *it;
-}
-
-LinhaFicha LeLinha(const LinhaConsulta &q, MascarasDaLeitura &mascaras) {
+LinhaFicha LeLinha(const LinhaConsulta &q) {
     LinhaFicha l;
     l.linhaCorrida = int(q.Inteiro(Corrida));
     l.item = int(q.Inteiro(Item));
@@ -96,8 +79,10 @@ LinhaFicha LeLinha(const LinhaConsulta &q, MascarasDaLeitura &mascaras) {
         const int base = PrimeiraColuna + (n - 1) * CamposPorColuna;
         c.captacao = int(q.Inteiro(base));
         c.tipoValor = q.Texto(base + 1);
-        const MascaraAnalisada &exibicao = MascaraDeExibicao(int(q.Inteiro(base + 2)), mascaras);
+        const MascaraAnalisada &exibicao =
+            AnaliseDaMascara(MascaraDoCodigo(int(q.Inteiro(base + 2))));
         c.mascaraExibicao = exibicao.texto;
+        c.lidaExibicao.Junta(*exibicao.lida);
         c.tamanho = exibicao.tamanho;
         c.decimais = exibicao.decimais;
         c.mascaraLimpa = exibicao.limpa;
@@ -108,22 +93,38 @@ LinhaFicha LeLinha(const LinhaConsulta &q, MascarasDaLeitura &mascaras) {
     return l;
 }
 
-// The lines of a sheet and presentation as DIC_LINHAS holds them, by sheet and presentation.
-// Each sheet's lines are read once, until DIC_LINHAS or the connection changes. A sheet at a
-// time: a walk over a declaration builds fewer than half of the dictionary's sheets, and each
-// line read costs more than the query.
-Guardados<QPair<QString, int>, QList<LinhaFicha>> LinhasLidas{{"DIC_LINHAS"}};
+// The lines of a sheet and presentation as DIC_LINHAS holds them, with the lists of each value
+// column and the row of each item that they make as they are.
+struct LinhasDoDicionario {
+    QList<LinhaFicha> linhas;
+    std::array<ListasColuna, MaxColunasValor> listas;
+    QList<int> itemLinha;
+};
 
-const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoApresentacao) {
+// By sheet and presentation. Each sheet's lines are read once, until DIC_LINHAS or the
+// connection changes. A sheet at a time: a walk over a declaration builds fewer than half of the
+// dictionary's sheets, and each line read costs more than the query.
+Guardados<QPair<QString, int>, LinhasDoDicionario> LinhasLidas{{"DIC_LINHAS"}};
+
+const LinhasDoDicionario &LinhasLidasDoDicionario(const QString &ficha, int tipoApresentacao) {
     auto &lidas = LinhasLidas.Itens();
     const QPair<QString, int> chave{ficha, tipoApresentacao};
     auto it = lidas.constFind(chave);
     if (it == lidas.constEnd()) {
-        QList<LinhaFicha> linhas;
-        MascarasDaLeitura mascaras;
+        LinhasDoDicionario d;
         PercorreConsulta(SqlLinhas, {ficha, tipoApresentacao},
-                         [&](const LinhaConsulta &q) { linhas.append(LeLinha(q, mascaras)); });
-        it = lidas.insert(chave, std::move(linhas));
+                         [&](const LinhaConsulta &q) { d.linhas.append(LeLinha(q)); });
+        for (int i = 0; i < d.linhas.size(); ++i) {
+            const LinhaFicha &l = std::as_const(d.linhas)[i];
+            for (int n = 1; n <= MaxColunasValor; ++n)
+                IncluiNasListas(d.listas[std::size_t(n - 1)], i, l.Coluna(n).captacao);
+            if (l.item > 0) {
+                if (d.itemLinha.size() <= l.item)
+                    d.itemLinha.resize(l.item + 1, -1);
+                d.itemLinha[l.item] = i;
+            }
+        }
+        it = lidas.insert(chave, std::move(d));
     }
     return *it;
 }
@@ -249,9 +250,18 @@ AjusteLinha AjusteDaFicha(const QString &ficha) {
 
 // The working lines from the dictionary's, each changed as the sheet and the declaration ask,
 // with the lists of each value column and the row of each item. Sheet 56A keeps its grid lines.
-void MontaLinhas(const QList<LinhaFicha> &lidas, const QString &ficha, AjusteLinha ajusta) {
+// Lines that nothing changes make the lists and rows that they made when read.
+void MontaLinhas(const LinhasDoDicionario &lidas, const QString &ficha, AjusteLinha ajusta) {
     const bool ficha56A = ficha == FichaInformacoesReal;
-    for (const LinhaFicha &lida : lidas) {
+    if (!ajusta && !ficha56A && RegDeclaracao.In_Situacao_Declaracao == "0") {
+        LinhasFicha.reserve(lidas.linhas.size());
+        for (const LinhaFicha &lida : lidas.linhas)
+            LinhasFicha.append(lida);
+        aListasLinhas = lidas.listas;
+        aItemLinha = lidas.itemLinha;
+        return;
+    }
+    for (const LinhaFicha &lida : lidas.linhas) {
         if (ficha56A && LinhasFicha.size() == LinhasGradeFicha56A)
             break;
         const int i = int(LinhasFicha.size());
@@ -272,10 +282,18 @@ void MontaLinhas(const QList<LinhaFicha> &lidas, const QString &ficha, AjusteLin
 
 } // namespace
 
-const QString &MascaraDoCodigo(int codigo) {
-    if (codigo < 0 || codigo >= aMascaras.size())
-        throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Máscara inexistente: %1").arg(codigo));
-    return std::as_const(aMascaras)[codigo];
+void MascaraInexistente(int codigo) {
+    throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Máscara inexistente: %1").arg(codigo));
+}
+
+const MascaraAnalisada &AnaliseDaMascara(const QString &mascara) {
+    auto it = MascarasAnalisadas.constFind(mascara);
+    if (it == MascarasAnalisadas.constEnd()) {
+        MascaraAnalisada m{mascara, 0, 0, {}, &LidaDaMascara(mascara)};
+        Analisa_Mascara(m.texto, m.tamanho, m.decimais, m.limpa);
+        it = MascarasAnalisadas.insert(mascara, std::move(m));
+    }
+    return *it;
 }
 
 QString MascaraDataFicha07() {
@@ -344,7 +362,7 @@ void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha) {
     aItemLinha.clear();
     ArrayGrid.Limpa();
     const int colunas = RegConfigFicha.Nu_Max_Colunas + 1;
-    MontaLinhas(LinhasDoDicionario(ficha, tipoApresentacao), ficha, AjusteDaFicha(ficha));
+    MontaLinhas(LinhasLidasDoDicionario(ficha, tipoApresentacao), ficha, AjusteDaFicha(ficha));
     ArrayGrid.Redimensiona(int(LinhasFicha.size()), colunas);
     for (int i = 0; i < LinhasFicha.size(); ++i) {
         ArrayGrid(i, 0) = LinhasFicha[i].descricao;

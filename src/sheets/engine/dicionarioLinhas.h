@@ -1,6 +1,11 @@
 #pragma once
 
+#include "store/dicionarioFichas.h"
+#include "store/mascarasExibicao.h"
+
 #include <QString>
+
+#include <utility>
 
 namespace zovi {
 
@@ -30,7 +35,23 @@ void Ajusta_Situacao_Especial(int linha);
 void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QString &limpa);
 
 // The DIC_MASCARA text of a mask code; a code without one throws ErroZovi 9.
-const QString &MascaraDoCodigo(int codigo);
+[[noreturn]] void MascaraInexistente(int codigo);
+inline const QString &MascaraDoCodigo(int codigo) {
+    if (codigo < 0 || codigo >= aMascaras.size())
+        MascaraInexistente(codigo);
+    return std::as_const(aMascaras)[codigo];
+}
+
+// A display mask with what Analisa_Mascara finds in it: made once for each text, kept for the
+// run (the same one for the same text).
+struct MascaraAnalisada {
+    QString texto;
+    int tamanho = 0;
+    int decimais = 0;
+    QString limpa;
+    const MascaraLida *lida = nullptr; // LidaDaMascara's of the text
+};
+const MascaraAnalisada &AnaliseDaMascara(const QString &mascara);
 
 // The display mask of the date lines of sheet 07: day and month typed, the year of the
 // declaration (the calendar year, or the exercise year in a special situation) fixed.

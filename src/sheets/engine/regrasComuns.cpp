@@ -12,13 +12,6 @@ namespace zovi::regras {
 
 namespace {
 
-// The value column as Habilita_Linha_Grid takes it, made once rather than for every line.
-const QString &TextoColuna(int colunaValor) {
-    static const QString um = "1";
-    static const QString dois = "2";
-    return colunaValor == 1 ? um : dois;
-}
-
 int ColunaDaGrade(int colunaGrade, int colunaValor) {
     return colunaValor == 1 ? colunaGrade : colunaGrade + 1;
 }
@@ -33,37 +26,32 @@ bool IniciaRegras(int colunaGrade) {
 }
 
 void Digitavel(int item, int colunaGrade, int colunaValor, int mascara) {
-    Habilita_Linha_Grid(CaptacaoDigitavel, item, ColunaDaGrade(colunaGrade, colunaValor), {}, {},
-                        TextoColuna(colunaValor), mascara);
+    HabilitaLinha(CaptacaoDigitavel, item, ColunaDaGrade(colunaGrade, colunaValor), {}, {},
+                  colunaValor, mascara);
 }
 
 void NaoAplicavel(int item, int colunaGrade, int colunaValor) {
-    Desabilita_Linha_Grid(item, ColunaDaGrade(colunaGrade, colunaValor), TextoColuna(colunaValor));
+    DesabilitaLinha(item, ColunaDaGrade(colunaGrade, colunaValor), colunaValor);
 }
 
 void Formula(int item, int colunaGrade, const QString &formula, int colunaValor) {
-    Habilita_Linha_Grid(CaptacaoFormula, item, ColunaDaGrade(colunaGrade, colunaValor), formula, {},
-                        TextoColuna(colunaValor), MascaraValor);
+    HabilitaLinha(CaptacaoFormula, item, ColunaDaGrade(colunaGrade, colunaValor), formula, {},
+                  colunaValor, MascaraValor);
 }
 
 void Total(int item, int colunaGrade, const QString &formula) {
-    Habilita_Linha_Grid(CaptacaoTotal, item, colunaGrade, formula, {}, TextoColuna(1),
-                        MascaraValor);
+    HabilitaLinha(CaptacaoTotal, item, colunaGrade, formula, {}, 1, MascaraValor);
 }
 
 void Transportado(int item, int colunaGrade, const QString &fonte, int mascara) {
-    Habilita_Linha_Grid(CaptacaoTransporte, item, colunaGrade, {}, fonte, TextoColuna(1), mascara);
+    HabilitaLinha(CaptacaoTransporte, item, colunaGrade, {}, fonte, 1, mascara);
 }
 
 void CamposDigitavel(int item, int colunaValor, const QString &tipoValor) {
     ColunaLinha &c = LinhasFicha[LinhaDoItem(item)].Coluna(colunaValor);
     c.captacao = CaptacaoDigitavel;
     c.tipoValor = tipoValor;
-    const QString &mascara = MascaraDoCodigo(MascaraValor);
-    if (c.mascaraExibicao != mascara || c.mascaraEntrada != mascara) {
-        c.mascaraExibicao = c.mascaraEntrada = mascara;
-        Analisa_Mascara(c.mascaraExibicao, c.tamanho, c.decimais, c.mascaraLimpa);
-    }
+    DefineMascaraDoCodigo(c, MascaraValor);
 }
 
 void CamposNaoAplicavel(int item, int colunaValor) {

@@ -31,12 +31,13 @@ void RecalculaMes(const QString &ficha, int c, bool semCalculo) {
 // Sheets 20 and 24: line 28 carries the previous month's balance in both value columns (the
 // export credits' balance as much as the domestic one), except in the first month of real
 // profit, where it is typed. Sheet 24 starts its search at February.
-void RegrasCredito(const QString &ficha, int mes, int c, bool semCalculo, int inicioBusca) {
+// `saldo` is the sheet's coded formula of item 28 ("#F", the sheet in five places, "I28").
+void RegrasCredito(const QString &ficha, int mes, int c, bool semCalculo, int inicioBusca,
+                   const QString &saldo) {
     if (!IniciaRegras(c) || c % 2 == 1)
         return;
     const int primeiro = RegDeclaracao.In_Meses_Real.texto().indexOf('1', inicioBusca - 1) + 1;
     if (mes != primeiro) {
-        const QString saldo = "#F" + ficha.leftJustified(5) + "I28";
         Formula(28, c, saldo);
         Formula(28, c, saldo, 2);
     } else {
@@ -50,11 +51,11 @@ void RegrasCredito(const QString &ficha, int mes, int c, bool semCalculo, int in
 } // namespace
 
 void Regras_Linhas_Ficha20(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasCredito(ficha, mes, c, semCalculo, 1);
+    RegrasCredito(ficha, mes, c, semCalculo, 1, QStringLiteral("#F20   I28"));
 }
 
 void Regras_Linhas_Ficha24(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasCredito(ficha, mes, c, semCalculo, 2);
+    RegrasCredito(ficha, mes, c, semCalculo, 2, QStringLiteral("#F24   I28"));
 }
 
 void Regras_Linhas_Ficha21(const QString &ficha, int mes, int c, bool semCalculo) {
@@ -105,8 +106,7 @@ void Regras_Linhas_Ficha25(const QString &ficha, int mes, int c, bool semCalculo
             Transportado(item, c, doMesmoItem21(item));
         const auto comoItem19 = [&](int item) {
             Transportado(item, c, doMesmoItem21(item));
-            Habilita_Linha_Grid(CaptacaoTransporte, item, c + 1, {}, codificada25(item), "2",
-                                MascaraValor);
+            HabilitaLinha(CaptacaoTransporte, item, c + 1, {}, codificada25(item), 2, MascaraValor);
         };
         if (forma7)
             DigitavelNasDuasColunas(12, c, true);

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <iterator>
+#include <map>
 
 namespace zovi {
 
@@ -18,27 +19,50 @@ namespace {
 constexpr int UltimoMesAntesDaLei = 4;
 constexpr int UltimoMesAntesDaLei23J = 7;
 
-// The source of a 27x line: the same item of sheet 23x, value column 1: "F23", the sheet's
-// letter (when the code has one), "  I", the item, "C1".
-QString FonteDe23(const QString &ficha27, int item) {
-    const QStringView letra = QStringView(ficha27).mid(2, 1);
-    const QChar antes[] = {u'F', u'2', u'3', letra.isEmpty() ? u' ' : letra[0], u' ', u' ', u'I'};
-    return TextoDoItem(QStringView(antes, std::size(antes)), item, u"C1");
+// The sources of 27x's lines: the same item of sheet 23x, value column 1: "F23", the sheet's
+// letter (a blank when the code has none), "  I", the item, "C1". Made once for each letter and
+// item, for the run (a rule's run holds its letter's while it lasts).
+std::map<char16_t, TextosDoItem> FontesPorLetra;
+
+TextosDoItem &FontesDe23(const QString &ficha27) {
+    const QChar letra = ficha27.size() > 2 ? ficha27[2] : QChar(u' ');
+    auto it = FontesPorLetra.find(letra.unicode());
+    if (it == FontesPorLetra.end()) {
+        const QChar antes[] = {u'F', u'2', u'3', letra, u' ', u' ', u'I'};
+        it =
+            FontesPorLetra
+                .emplace(letra.unicode(), TextosDoItem(QStringView(antes, std::size(antes)), u"C1"))
+                .first;
+    }
+    return it->second;
 }
 
-// A line that 23x types: typed on 23x, transported from 23x on 27x, with the same mask.
-void LinhaDeEntrada(const QString &ficha, int item, int c, int mascara = MascaraValor) {
-    if (ficha.startsWith(u"23"))
-        Digitavel(item, c, 1, mascara);
-    else
-        Transportado(item, c, FonteDe23(ficha, item), mascara);
-}
+// One run of a 23x or 27x sheet's rules: which of the two it is, and 27x's sources.
+class Produtos {
+public:
+    explicit Produtos(const QString &ficha)
+        : pis(ficha.startsWith(u"23")), fontes(pis ? nullptr : &FontesDe23(ficha)) {}
 
-// The formula of a line, on 23x or on 27x. The rules give literal texts: the same storage at
-// every run, which the line and the formulas compiled keep recognising without comparing.
-void FormulaPor(const QString &ficha, int item, int c, const QString &f23, const QString &f27) {
-    Formula(item, c, ficha.startsWith(u"23") ? f23 : f27);
-}
+    // A line that 23x types: typed on 23x, transported from 23x on 27x, with the same mask.
+    void LinhaDeEntrada(int item, int c, int mascara = MascaraValor) const {
+        if (pis)
+            Digitavel(item, c, 1, mascara);
+        else
+            Transportado(item, c, (*fontes)(item), mascara);
+    }
+
+    // The formula of a line, on 23x or on 27x. The rules give literal texts: the same storage
+    // at every run, which the line and the formulas compiled keep recognising without
+    // comparing.
+    void FormulaPor(int item, int c, const QString &f23, const QString &f27) const {
+        Formula(item, c, pis ? f23 : f27);
+    }
+
+    const bool pis;
+
+private:
+    TextosDoItem *const fontes;
+};
 
 // Sheets with three lines: a revenue or base line, its rate line and a deduction line.
 struct TresLinhas {
@@ -61,7 +85,7 @@ void RegrasTresLinhas(const QString &ficha, int mes, int c, bool semCalculo, con
             Digitavel(item, c);
         Formula(r.itemFormula, c, r.formula);
         if (r.itemTransportado)
-            Transportado(r.itemTransportado, c, FonteDe23(ficha, r.itemTransportado));
+            Transportado(r.itemTransportado, c, FontesDe23(ficha)(r.itemTransportado));
     } else {
         for (const int item : itens)
             NaoAplicavel(item, c);
@@ -72,7 +96,7 @@ void RegrasTresLinhas(const QString &ficha, int mes, int c, bool semCalculo, con
 void RegrasA(const QString &ficha, int mes, int c, bool semCalculo) {
     if (!IniciaRegras(c))
         return;
-    const bool pis = ficha.startsWith(u"23");
+    const Produtos p(ficha);
     struct Taxa {
         int item;
         QString pis;
@@ -85,11 +109,11 @@ void RegrasA(const QString &ficha, int mes, int c, bool semCalculo) {
     };
     if (mes > UltimoMesAntesDaLei) {
         for (const int item : {3, 10, 17, 24})
-            LinhaDeEntrada(ficha, item, c);
+            p.LinhaDeEntrada(item, c);
         for (const int item : {4, 11, 18, 25})
-            LinhaDeEntrada(ficha, item, c, MascaraQuantidade);
+            p.LinhaDeEntrada(item, c, MascaraQuantidade);
         for (const Taxa &t : taxas)
-            Formula(t.item, c, pis ? t.pis : t.cofins);
+            p.FormulaPor(t.item, c, t.pis, t.cofins);
         Digitavel(33, c);
     } else {
         for (const int item : {3, 10, 17, 24, 4, 11, 18, 25, 6, 7, 13, 14, 20, 21, 27, 28, 33})
@@ -101,17 +125,17 @@ void RegrasA(const QString &ficha, int mes, int c, bool semCalculo) {
 void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
     if (!IniciaRegras(c))
         return;
-    const bool pis = ficha.startsWith(u"23");
+    const Produtos p(ficha);
     static TextosDoItem codificada23(u"#F23G  I");
     static TextosDoItem codificada27(u"#F27G  I");
-    TextosDoItem &codificada = pis ? codificada23 : codificada27;
+    TextosDoItem &codificada = p.pis ? codificada23 : codificada27;
     if (mes == 2 || mes == 3) {
         for (const int item : {2,  3,  5,  6,  9,  10, 12, 13, 16, 17, 19, 20, 22, 23,
                                24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37})
             NaoAplicavel(item, c);
     } else if (mes == 4) {
         for (const int item : {2, 9, 16})
-            LinhaDeEntrada(ficha, item, c);
+            p.LinhaDeEntrada(item, c);
         for (const int item : {5, 12, 19})
             Formula(item, c, codificada(item));
         for (const int item :
@@ -119,27 +143,27 @@ void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
             NaoAplicavel(item, c);
     } else {
         for (const int item : {2, 3, 9, 10, 16, 17, 22, 23, 24})
-            LinhaDeEntrada(ficha, item, c);
-        LinhaDeEntrada(ficha, 25, c, MascaraQuantidade);
+            p.LinhaDeEntrada(item, c);
+        p.LinhaDeEntrada(25, c, MascaraQuantidade);
         for (const int item : {5, 12, 19})
             Formula(item, c, codificada(item));
-        FormulaPor(ficha, 6, c, QStringLiteral("03%0.025"), QStringLiteral("03%0.119"));
-        FormulaPor(ficha, 13, c, QStringLiteral("10%0.025"), QStringLiteral("10%0.119"));
-        FormulaPor(ficha, 20, c, QStringLiteral("17%0.025"), QStringLiteral("17%0.119"));
-        FormulaPor(ficha, 26, c, QStringLiteral("23%0.025"), QStringLiteral("23%0.119"));
-        FormulaPor(ficha, 27, c, QStringLiteral("24%0.025"), QStringLiteral("24%0.119"));
-        FormulaPor(ficha, 28, c, QStringLiteral("25%0.0117"), QStringLiteral("25%0.0539"));
+        p.FormulaPor(6, c, QStringLiteral("03%0.025"), QStringLiteral("03%0.119"));
+        p.FormulaPor(13, c, QStringLiteral("10%0.025"), QStringLiteral("10%0.119"));
+        p.FormulaPor(20, c, QStringLiteral("17%0.025"), QStringLiteral("17%0.119"));
+        p.FormulaPor(26, c, QStringLiteral("23%0.025"), QStringLiteral("23%0.119"));
+        p.FormulaPor(27, c, QStringLiteral("24%0.025"), QStringLiteral("24%0.119"));
+        p.FormulaPor(28, c, QStringLiteral("25%0.0117"), QStringLiteral("25%0.0539"));
         Digitavel(37, c);
         if (mes >= 5 && mes <= 7) {
             for (const int item : {29, 30, 31, 32, 33, 34, 35})
                 NaoAplicavel(item, c);
         } else {
             for (const int item : {29, 30, 31})
-                LinhaDeEntrada(ficha, item, c);
-            LinhaDeEntrada(ficha, 32, c, MascaraQuantidade);
-            FormulaPor(ficha, 33, c, QStringLiteral("30%0.025"), QStringLiteral("30%0.119"));
-            FormulaPor(ficha, 34, c, QStringLiteral("31%0.025"), QStringLiteral("31%0.119"));
-            FormulaPor(ficha, 35, c, QStringLiteral("32%0.0021"), QStringLiteral("32%0.0098"));
+                p.LinhaDeEntrada(item, c);
+            p.LinhaDeEntrada(32, c, MascaraQuantidade);
+            p.FormulaPor(33, c, QStringLiteral("30%0.025"), QStringLiteral("30%0.119"));
+            p.FormulaPor(34, c, QStringLiteral("31%0.025"), QStringLiteral("31%0.119"));
+            p.FormulaPor(35, c, QStringLiteral("32%0.0021"), QStringLiteral("32%0.0098"));
         }
     }
     Recalcula(ficha, c, semCalculo);
@@ -148,14 +172,15 @@ void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
 void RegrasH(const QString &ficha, int mes, int c, bool semCalculo) {
     if (!IniciaRegras(c))
         return;
+    const Produtos p(ficha);
     if (mes == 4) {
         for (int item = 10; item <= 27; ++item)
             NaoAplicavel(item, c);
         NaoAplicavel(29, c);
     } else if (mes >= 5 && mes <= 7) {
-        LinhaDeEntrada(ficha, 22, c);
-        LinhaDeEntrada(ficha, 23, c, MascaraQuantidade);
-        FormulaPor(ficha, 24, c, QStringLiteral("23%0.0162"), QStringLiteral("23%0.0748"));
+        p.LinhaDeEntrada(22, c);
+        p.LinhaDeEntrada(23, c, MascaraQuantidade);
+        p.FormulaPor(24, c, QStringLiteral("23%0.0162"), QStringLiteral("23%0.0748"));
         Digitavel(29, c);
         for (int item = 10; item <= 21; ++item)
             NaoAplicavel(item, c);
@@ -164,15 +189,15 @@ void RegrasH(const QString &ficha, int mes, int c, bool semCalculo) {
     } else {
         // Every "Quantidade Vendida" line carries the quantity mask.
         for (const int item : {10, 13, 16, 19, 22, 25})
-            LinhaDeEntrada(ficha, item, c);
+            p.LinhaDeEntrada(item, c);
         for (const int item : {11, 14, 17, 20, 23, 26})
-            LinhaDeEntrada(ficha, item, c, MascaraQuantidade);
-        FormulaPor(ficha, 12, c, QStringLiteral("11%0.0046"), QStringLiteral("11%0.0212"));
-        FormulaPor(ficha, 15, c, QStringLiteral("14%0.0056"), QStringLiteral("14%0.0259"));
-        FormulaPor(ficha, 18, c, QStringLiteral("17%0.014"), QStringLiteral("17%0.0647"));
-        FormulaPor(ficha, 21, c, QStringLiteral("20%0.0234"), QStringLiteral("20%0.1078"));
-        FormulaPor(ficha, 24, c, QStringLiteral("23%0.0162"), QStringLiteral("23%0.0748"));
-        FormulaPor(ficha, 27, c, QStringLiteral("26%0.1617"), QStringLiteral("26%0.748"));
+            p.LinhaDeEntrada(item, c, MascaraQuantidade);
+        p.FormulaPor(12, c, QStringLiteral("11%0.0046"), QStringLiteral("11%0.0212"));
+        p.FormulaPor(15, c, QStringLiteral("14%0.0056"), QStringLiteral("14%0.0259"));
+        p.FormulaPor(18, c, QStringLiteral("17%0.014"), QStringLiteral("17%0.0647"));
+        p.FormulaPor(21, c, QStringLiteral("20%0.0234"), QStringLiteral("20%0.1078"));
+        p.FormulaPor(24, c, QStringLiteral("23%0.0162"), QStringLiteral("23%0.0748"));
+        p.FormulaPor(27, c, QStringLiteral("26%0.1617"), QStringLiteral("26%0.748"));
         Digitavel(29, c);
     }
     Recalcula(ficha, c, semCalculo);

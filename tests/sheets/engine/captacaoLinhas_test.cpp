@@ -119,17 +119,24 @@ TEST_F(CaptacaoLinhas, HabilitaDeixaOsCamposDaMascaraComoAAnaliseDela) {
         {"máscara de exibição trocada", [&] { c.mascaraExibicao = "@@/@@"; }, 37},
         {"só a de entrada trocada", [&] { c.mascaraEntrada = aMascaras[1]; }, 37},
     };
-    for (const Passo &p : passos) {
+    std::vector<Passo> todos(std::begin(passos), std::end(passos));
+    // Every mask of the dictionary after the line was not applicable, and after another mask.
+    for (int m = 0; m < aMascaras.size(); ++m) {
+        todos.push_back(
+            {"depois de não aplicável", [&] { Desabilita_Linha_Grid(item, 2, "1"); }, m});
+        todos.push_back({"depois de outra máscara", [] {}, int((m + 1) % aMascaras.size())});
+    }
+    for (const Passo &p : todos) {
         p.antes();
         Habilita_Linha_Grid(CaptacaoDigitavel, item, 2, {}, {}, "1", p.mascara);
         int tamanho = 0, decimais = 0;
         QString limpa;
         Analisa_Mascara(aMascaras[p.mascara], tamanho, decimais, limpa);
-        EXPECT_EQ(c.mascaraExibicao, aMascaras[p.mascara]) << p.nome;
-        EXPECT_EQ(c.mascaraEntrada, aMascaras[p.mascara]) << p.nome;
-        EXPECT_EQ(c.tamanho, tamanho) << p.nome;
-        EXPECT_EQ(c.decimais, decimais) << p.nome;
-        EXPECT_EQ(c.mascaraLimpa, limpa) << p.nome;
+        EXPECT_EQ(c.mascaraExibicao, aMascaras[p.mascara]) << p.nome << p.mascara;
+        EXPECT_EQ(c.mascaraEntrada, aMascaras[p.mascara]) << p.nome << p.mascara;
+        EXPECT_EQ(c.tamanho, tamanho) << p.nome << p.mascara;
+        EXPECT_EQ(c.decimais, decimais) << p.nome << p.mascara;
+        EXPECT_EQ(c.mascaraLimpa, limpa) << p.nome << p.mascara;
     }
 }
 
