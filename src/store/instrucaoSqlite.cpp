@@ -216,10 +216,7 @@ QVariant VarianteDe(ValorSqlite valor) {
     }
 }
 
-ValorSqlite LinhaConsulta::ValorTipado(int coluna) const {
-    if (instrucao)
-        return instrucao->ValorTipado(coluna);
-    const QVariant valor = consulta->value(coluna);
+ValorSqlite TipadoDe(const QVariant &valor) {
     if (valor.isNull())
         return std::monostate();
     switch (valor.typeId()) {
@@ -233,6 +230,10 @@ ValorSqlite LinhaConsulta::ValorTipado(int coluna) const {
     default:
         return valor.toString();
     }
+}
+
+ValorSqlite LinhaConsulta::ValorTipado(int coluna) const {
+    return instrucao ? instrucao->ValorTipado(coluna) : TipadoDe(consulta->value(coluna));
 }
 
 void LinhaConsulta::AcrescentaTipados(int primeira, std::vector<ValorSqlite> &destino) const {

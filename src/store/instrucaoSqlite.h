@@ -32,6 +32,8 @@ bool MesmoValorLigado(const QVariant &a, const QVariant &b);
 using ValorSqlite = std::variant<std::monostate, qint64, double, QString, QByteArray>;
 // The variant the driver gives for it (Valor's): Null as a Null QString.
 QVariant VarianteDe(ValorSqlite valor);
+// A variant as SQLite would hold it: Null, an integer, a real, a blob's bytes, or else a text.
+ValorSqlite TipadoDe(const QVariant &valor);
 
 // Has SQLite report to the statements prepared from now on what they write (InstrucaoSqlite's
 // TabelasEscritas and MudaConexao): once per opening of a connection, before its first statement.

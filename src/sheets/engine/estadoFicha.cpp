@@ -67,25 +67,24 @@ void MatrizGrade::DefineCelula(int linha, int coluna, const QString &texto,
     }
 }
 
-void MatrizGrade::DefineQuantia(int linha, int coluna, Moeda valor) {
+void MatrizGrade::DefinePendente(int linha, int coluna, Moeda numero, Moeda valor,
+                                 const MascaraLida *mascara) {
     Celula &celula = celulas[std::size_t(Indice(linha, coluna))];
     celula.texto.clear();
-    celula.numero = valor;
+    celula.numero = numero;
     celula.lido = true;
     celula.pendente = true;
     celula.valor = valor;
-    celula.mascara = nullptr;
+    celula.mascara = mascara;
+}
+
+void MatrizGrade::DefineQuantia(int linha, int coluna, Moeda valor) {
+    DefinePendente(linha, coluna, valor, valor, nullptr);
 }
 
 void MatrizGrade::FormataCelula(int linha, int coluna, Moeda valor, const MascaraLida &mascara) {
     if (const std::optional<Moeda> numero = LeituraSemTexto(valor, mascara)) {
-        Celula &celula = celulas[std::size_t(Indice(linha, coluna))];
-        celula.texto.clear();
-        celula.numero = numero;
-        celula.lido = true;
-        celula.pendente = true;
-        celula.valor = valor;
-        celula.mascara = &mascara;
+        DefinePendente(linha, coluna, *numero, valor, &mascara);
         return;
     }
     MoedaMostrada mostrada = FormataMoeda(valor, mascara);

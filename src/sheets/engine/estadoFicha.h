@@ -89,6 +89,9 @@ private:
         return celula.texto;
     }
     static void FazTexto(Celula &celula);
+    // An amount whose text is made when first read (mask: none for the plain pt-BR text).
+    void DefinePendente(int linha, int coluna, Moeda numero, Moeda valor,
+                        const MascaraLida *mascara);
 
     int linhas = 0;
     int colunas = 0;

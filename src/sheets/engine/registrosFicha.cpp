@@ -81,25 +81,6 @@ bool ValorZero(const QVariant &valor, const ColunaEsquema &campo) {
     return texto.isEmpty() || (numero && numero->EhZero());
 }
 
-// A value the save makes (Null, an integer, a double or a text) as the row keeps it; bound, each
-// gives SQLite the same as its variant.
-ValorSqlite TipadoDe(const QVariant &valor) {
-    if (valor.isNull())
-        return std::monostate();
-    switch (valor.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return qint64(valor.toLongLong());
-    case QMetaType::Double:
-        return valor.toDouble();
-    case QMetaType::QByteArray:
-        return valor.toByteArray();
-    default:
-        Q_ASSERT(valor.typeId() == QMetaType::QString);
-        return valor.toString();
-    }
-}
-
 // An amount of a number column as the row holds it (Moeda::DeVariant's reading).
 Moeda MoedaArmazenada(const ValorSqlite &valor) {
     if (const qint64 *inteiro = std::get_if<qint64>(&valor))
