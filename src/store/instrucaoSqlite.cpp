@@ -1,5 +1,7 @@
 #include "store/instrucaoSqlite.h"
 
+#include "store/moeda.h"
+
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -214,6 +216,14 @@ QVariant VarianteDe(ValorSqlite valor) {
     default:
         return QVariant(QMetaType::fromType<QString>());
     }
+}
+
+Moeda MoedaArmazenada(const ValorSqlite &valor) {
+    if (const qint64 *inteiro = std::get_if<qint64>(&valor))
+        return Moeda::DeBruto(*inteiro);
+    if (std::holds_alternative<std::monostate>(valor))
+        return Moeda();
+    return Moeda::DeVariant(VarianteDe(valor));
 }
 
 ValorSqlite TipadoDe(const QVariant &valor) {

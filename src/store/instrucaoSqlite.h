@@ -18,6 +18,8 @@ struct sqlite3_stmt;
 
 namespace zovi {
 
+class Moeda;
+
 // The SQLite connection under an open QSqlDatabase, from its driver's public handle; nullptr when
 // the connection is closed or is not SQLite's.
 sqlite3 *ConexaoSqlite(const QSqlDatabase &db);
@@ -32,6 +34,8 @@ bool MesmoValorLigado(const QVariant &a, const QVariant &b);
 using ValorSqlite = std::variant<std::monostate, qint64, double, QString, QByteArray>;
 // The variant the driver gives for it (Valor's): Null as a Null QString.
 QVariant VarianteDe(ValorSqlite valor);
+// A stored amount (Moeda::DeVariant's reading of the value; Null: 0).
+Moeda MoedaArmazenada(const ValorSqlite &valor);
 // A variant as SQLite would hold it: Null, an integer, a real, a blob's bytes, or else a text.
 ValorSqlite TipadoDe(const QVariant &valor);
 

@@ -105,6 +105,13 @@ void MudaListas(ListasColuna &l, int linha, int antigo, int novo) {
     }
 }
 
+namespace {
+// The value column a rule names: the first, or else the second.
+int ColunaDaRegra(int colunaValor) {
+    return colunaValor == 1 ? 1 : 2;
+}
+} // namespace
+
 int ColunaValorDoTexto(const QString &colunaValor) {
     return colunaValor.size() == 1 && colunaValor.front() == u'1' ? 1 : 2;
 }
@@ -121,11 +128,8 @@ void DefineMascaraDoCodigo(ColunaLinha &c, int codigo) {
     if (c.mascaraExibicao == mascara && c.mascaraEntrada == mascara)
         return;
     const MascaraAnalisada &m = AnaliseDaMascara(mascara);
-    c.mascaraExibicao = c.mascaraEntrada = m.texto;
-    c.lidaExibicao.Junta(*m.lida);
-    c.tamanho = m.tamanho;
-    c.decimais = m.decimais;
-    c.mascaraLimpa = m.limpa;
+    DefineExibicao(c, m);
+    c.mascaraEntrada = m.texto;
 }
 
 void IncluiNasListas(int linha, int colunaValor, int captacao) {
@@ -226,7 +230,7 @@ void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor
 void HabilitaLinha(int tipo, int item, int colunaGrade, const QString &formula,
                    const QString &transporte, int colunaValor, int mascara) {
     const int linha = LinhaDoItem(item);
-    const int n = colunaValor == 1 ? 1 : 2;
+    const int n = ColunaDaRegra(colunaValor);
     const int simbolo = IndiceSimbolo(tipo);
     if (simbolo < 0)
         throw ErroZovi(Erro::ChamadaInvalida,
@@ -257,7 +261,7 @@ void HabilitaLinha(int tipo, int item, int colunaGrade, const QString &formula,
 
 void DesabilitaLinha(int item, int colunaGrade, int colunaValor) {
     const int linha = LinhaDoItem(item);
-    const int n = colunaValor == 1 ? 1 : 2;
+    const int n = ColunaDaRegra(colunaValor);
     LinhaFicha &l = LinhasFicha[linha];
     ColunaLinha &c = l.Coluna(n);
     const int antigo = c.captacao;
@@ -330,8 +334,13 @@ const ListasColuna &ListasDoPeriodo(int colunaGrade) {
     return ListasDaColuna(std::max(1, ColunaValorDaGrade(colunaGrade)));
 }
 
-void LinhaForaDaFicha(int linha) {
-    throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Linha fora da ficha: %1").arg(linha));
+int Tipo_Captacao_Linha(int linha, int colunaGrade) {
+    const int n = ColunaValorDaGrade(colunaGrade);
+    if (n == 0)
+        return 0;
+    if (linha < 0 || linha >= LinhasFicha.size())
+        throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Linha fora da ficha: %1").arg(linha));
+    return std::as_const(LinhasFicha)[linha].Coluna(n).captacao;
 }
 
 bool Linha_E_Total(int linha, int colunaGrade) {

@@ -85,15 +85,7 @@ const ListasColuna &ListasDoPeriodo(int colunaGrade);
 
 // The capture type of a row in the value column that the grid column shows; 0 when the sheet
 // has no 1 to 3 value columns. A row outside the sheet throws ErroZovi 9.
-[[noreturn]] void LinhaForaDaFicha(int linha);
-inline int Tipo_Captacao_Linha(int linha, int colunaGrade) {
-    const int n = ColunaValorDaGrade(colunaGrade);
-    if (n == 0)
-        return 0;
-    if (linha < 0 || linha >= LinhasFicha.size())
-        LinhaForaDaFicha(linha);
-    return std::as_const(LinhasFicha)[linha].Coluna(n).captacao;
-}
+int Tipo_Captacao_Linha(int linha, int colunaGrade);
 
 // Whether the row is in the total, transported or protected list of the value column that the
 // grid column shows.

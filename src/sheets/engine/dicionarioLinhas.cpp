@@ -79,13 +79,7 @@ LinhaFicha LeLinha(const LinhaConsulta &q) {
         const int base = PrimeiraColuna + (n - 1) * CamposPorColuna;
         c.captacao = int(q.Inteiro(base));
         c.tipoValor = q.Texto(base + 1);
-        const MascaraAnalisada &exibicao =
-            AnaliseDaMascara(MascaraDoCodigo(int(q.Inteiro(base + 2))));
-        c.mascaraExibicao = exibicao.texto;
-        c.lidaExibicao.Junta(*exibicao.lida);
-        c.tamanho = exibicao.tamanho;
-        c.decimais = exibicao.decimais;
-        c.mascaraLimpa = exibicao.limpa;
+        DefineExibicao(c, AnaliseDaMascara(MascaraDoCodigo(int(q.Inteiro(base + 2)))));
         c.mascaraEntrada = MascaraDoCodigo(int(q.Inteiro(base + 3)));
         c.formula = q.Texto(Formulas + n - 1);
         c.transporte = q.Texto(Transportes + n - 1);
@@ -282,8 +276,18 @@ void MontaLinhas(const LinhasDoDicionario &lidas, const QString &ficha, AjusteLi
 
 } // namespace
 
-void MascaraInexistente(int codigo) {
-    throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Máscara inexistente: %1").arg(codigo));
+const QString &MascaraDoCodigo(int codigo) {
+    if (codigo < 0 || codigo >= aMascaras.size())
+        throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Máscara inexistente: %1").arg(codigo));
+    return std::as_const(aMascaras)[codigo];
+}
+
+void DefineExibicao(ColunaLinha &c, const MascaraAnalisada &m) {
+    c.mascaraExibicao = m.texto;
+    c.lidaExibicao.Junta(*m.lida);
+    c.tamanho = m.tamanho;
+    c.decimais = m.decimais;
+    c.mascaraLimpa = m.limpa;
 }
 
 const MascaraAnalisada &AnaliseDaMascara(const QString &mascara) {
@@ -352,7 +356,7 @@ void Ajusta_Situacao_Especial(int linha) {
 }
 
 void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha) {
-    // Emptied in place: their room serves the next sheet.
+    // Emptied: the build refills them, or gives them the dictionary's kept ones.
     for (ListasColuna &listas : aListasLinhas)
         for (ListaLinhas *lista : {&listas.Digitaveis, &listas.Protegidas, &listas.Calculadas,
                                    &listas.Totais, &listas.Transportadas, &listas.Formulas})

@@ -9,6 +9,8 @@
 
 namespace zovi {
 
+struct ColunaLinha;
+
 // Presentation types of the line dictionary: the screen and the off-screen builds, printing.
 constexpr int ApresentacaoTela = 1;
 constexpr int ApresentacaoImpressao = 2;
@@ -35,12 +37,7 @@ void Ajusta_Situacao_Especial(int linha);
 void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QString &limpa);
 
 // The DIC_MASCARA text of a mask code; a code without one throws ErroZovi 9.
-[[noreturn]] void MascaraInexistente(int codigo);
-inline const QString &MascaraDoCodigo(int codigo) {
-    if (codigo < 0 || codigo >= aMascaras.size())
-        MascaraInexistente(codigo);
-    return std::as_const(aMascaras)[codigo];
-}
+const QString &MascaraDoCodigo(int codigo);
 
 // A display mask with what Analisa_Mascara finds in it: made once for each text, kept for the
 // run (the same one for the same text).
@@ -52,6 +49,8 @@ struct MascaraAnalisada {
     const MascaraLida *lida = nullptr; // LidaDaMascara's of the text
 };
 const MascaraAnalisada &AnaliseDaMascara(const QString &mascara);
+// Gives the column the display mask with its analysis.
+void DefineExibicao(ColunaLinha &c, const MascaraAnalisada &m);
 
 // The display mask of the date lines of sheet 07: day and month typed, the year of the
 // declaration (the calendar year, or the exercise year in a special situation) fixed.

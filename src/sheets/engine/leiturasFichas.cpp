@@ -182,23 +182,6 @@ struct GrupoLido {
 // LinhaOutraFicha made before keeps the rows it found).
 GuardadosPorTabela<QHash<ChaveGrupo, GrupoLido>> GruposLidos;
 
-// A stored cell as an amount: 0 when Null or a blank text.
-Moeda CelulaLida(const LinhaConsulta &q, int coluna) {
-    // Stored amounts are mostly integers: read as such, the other kinds as the variant reads them.
-    ValorSqlite lido = q.ValorTipado(coluna);
-    if (const qint64 *inteiro = std::get_if<qint64>(&lido))
-        return Moeda::DeBruto(*inteiro);
-    const QVariant valor = VarianteDe(std::move(lido));
-    if (valor.isNull())
-        return Moeda();
-    const int tipo = valor.typeId();
-    const bool numero =
-        tipo == QMetaType::LongLong || tipo == QMetaType::Int || tipo == QMetaType::Double;
-    if (!numero && valor.toString().trimmed().isEmpty())
-        return Moeda();
-    return Moeda::DeVariant(valor);
-}
-
 GrupoLido LeGrupo(const TabelaLida &tabela, const ChaveGrupo &grupo, const CamposLidos &campos) {
     QVariantList valores;
     if (tabela.porDeclaracao)
@@ -229,7 +212,7 @@ GrupoLido LeGrupo(const TabelaLida &tabela, const ChaveGrupo &grupo, const Campo
         QList<Moeda> registro;
         registro.reserve(colunas - chaves);
         for (int i = chaves; i < colunas; ++i)
-            registro.append(CelulaLida(q, i));
+            registro.append(MoedaArmazenada(q.ValorTipado(i)));
         lido.registros.insert(chave, std::move(registro));
     });
     return lido;

@@ -81,15 +81,6 @@ bool ValorZero(const QVariant &valor, const ColunaEsquema &campo) {
     return texto.isEmpty() || (numero && numero->EhZero());
 }
 
-// An amount of a number column as the row holds it (Moeda::DeVariant's reading).
-Moeda MoedaArmazenada(const ValorSqlite &valor) {
-    if (const qint64 *inteiro = std::get_if<qint64>(&valor))
-        return Moeda::DeBruto(*inteiro);
-    if (std::holds_alternative<std::monostate>(valor))
-        return Moeda();
-    return Moeda::DeVariant(VarianteDe(valor));
-}
-
 // A stored value as the grid keeps it: amounts as pt-BR numbers, texts as they are.
 QString TextoArmazenado(const QVariant &valor, const ColunaEsquema &campo) {
     if (CampoDeTexto(campo) || valor.isNull())
@@ -802,8 +793,8 @@ bool Grava_Ficha(const QString &ficha) {
     // The load kept the sheet's rows; they still are the table's unless the sheet's selection
     // has changed since (another establishment or company), when they are written anew.
     Q_ASSERT(linhasCarregadas && linhasCarregadas->ficha == FichaCarregada);
-    const bool mesmasLinhas =
-        linhasCarregadas->tabela == descrita && linhasCarregadas->selecao == selecao.valores;
+    const bool mesmasLinhas = linhasCarregadas && linhasCarregadas->tabela == descrita &&
+                              linhasCarregadas->selecao == selecao.valores;
     const std::shared_ptr<const LinhasDaFicha> guardadas =
         mesmasLinhas ? linhasCarregadas : std::make_shared<const LinhasDaFicha>();
 
