@@ -97,9 +97,7 @@ int EntradaDaFicha(const QString &ficha) {
     const QList<EntradaDicFichas> &entradas = aDicFichas;
     for (int n = 0; n <= UltDicFichas; ++n) {
         const QVariant &codigo = entradas[n][ValorFicha::Nu_Ficha];
-        if (codigo.typeId() == QMetaType::QString
-                ? *static_cast<const QString *>(codigo.constData()) == ficha
-                : codigo.toString() == ficha)
+        if (codigo.toString() == ficha)
             return n;
     }
     return 0;
@@ -163,9 +161,7 @@ TypeConfigFicha ConfigDaFicha(const QString &ficha) {
     auto texto = [&](int i) { return e[i].toString(); };
     // The numbers are read as SQLite's integers: taken as such.
     auto numero = [&](int i) {
-        return e[i].typeId() == QMetaType::LongLong
-                   ? int(*static_cast<const qlonglong *>(e[i].constData()))
-                   : e[i].toInt();
+        return e[i].typeId() == QMetaType::LongLong ? int(e[i].value<qlonglong>()) : e[i].toInt();
     };
     TypeConfigFicha c;
     c.Nu_Ficha = texto(Nu_Ficha);

@@ -87,6 +87,18 @@ LinhaFicha LeLinha(const LinhaConsulta &q) {
     return l;
 }
 
+// Puts line i in the lists of its value columns and in the row of its item.
+void AnotaLinha(std::array<ListasColuna, MaxColunasValor> &listas, QList<int> &itemLinha, int i,
+                const LinhaFicha &l) {
+    for (int n = 1; n <= MaxColunasValor; ++n)
+        IncluiNasListas(listas[std::size_t(n - 1)], i, l.Coluna(n).captacao);
+    if (l.item > 0) {
+        if (itemLinha.size() <= l.item)
+            itemLinha.resize(l.item + 1, -1);
+        itemLinha[l.item] = i;
+    }
+}
+
 // The lines of a sheet and presentation as DIC_LINHAS holds them, with the lists of each value
 // column and the row of each item that they make as they are.
 struct LinhasDoDicionario {
@@ -108,16 +120,8 @@ const LinhasDoDicionario &LinhasLidasDoDicionario(const QString &ficha, int tipo
         LinhasDoDicionario d;
         PercorreConsulta(SqlLinhas, {ficha, tipoApresentacao},
                          [&](const LinhaConsulta &q) { d.linhas.append(LeLinha(q)); });
-        for (int i = 0; i < d.linhas.size(); ++i) {
-            const LinhaFicha &l = std::as_const(d.linhas)[i];
-            for (int n = 1; n <= MaxColunasValor; ++n)
-                IncluiNasListas(d.listas[std::size_t(n - 1)], i, l.Coluna(n).captacao);
-            if (l.item > 0) {
-                if (d.itemLinha.size() <= l.item)
-                    d.itemLinha.resize(l.item + 1, -1);
-                d.itemLinha[l.item] = i;
-            }
-        }
+        for (int i = 0; i < d.linhas.size(); ++i)
+            AnotaLinha(d.listas, d.itemLinha, i, std::as_const(d.linhas)[i]);
         it = lidas.insert(chave, std::move(d));
     }
     return *it;
@@ -263,14 +267,7 @@ void MontaLinhas(const LinhasDoDicionario &lidas, const QString &ficha, AjusteLi
         if (ajusta)
             ajusta(LinhasFicha[i]);
         Ajusta_Situacao_Especial(i);
-        const LinhaFicha &l = LinhasFicha[i];
-        for (int n = 1; n <= MaxColunasValor; ++n)
-            IncluiNasListas(i, n, l.Coluna(n).captacao);
-        if (l.item > 0) {
-            if (aItemLinha.size() <= l.item)
-                aItemLinha.resize(l.item + 1, -1);
-            aItemLinha[l.item] = i;
-        }
+        AnotaLinha(aListasLinhas, aItemLinha, i, std::as_const(LinhasFicha)[i]);
     }
 }
 
