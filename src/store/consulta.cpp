@@ -168,20 +168,29 @@ std::shared_ptr<InstrucaoSqlite> InstrucaoDoTexto(const QString &sql, const QSql
                                                   sqlite3 *banco);
 
 // Runs a kept query of the schema with a table's name bound, handing each row to le; false when
-// SQLite refuses it (a database without the builder's description).
+// SQLite refuses its text (a database without the builder's description). A run that fails
+// throws: a description read in part must not stand for the table's.
 bool LeDoEsquema(const QString &sql, const QString &tabela, const QSqlDatabase &db,
                  const std::function<void(const InstrucaoSqlite &)> &le) {
     sqlite3 *const banco = ConexaoSqlite(db);
     if (!banco)
         return false;
     const std::shared_ptr<InstrucaoSqlite> q = InstrucaoDoTexto(sql, db, banco);
+    if (!q) {
+        const int codigo = sqlite3_extended_errcode(banco);
+        if (codigo == SQLITE_ERROR)
+            return false;
+        LancaFalha(db, banco, codigo, QString::fromUtf8(sqlite3_errmsg(banco)), sql,
+                   Fase::Preparacao);
+    }
     const QVariant nome(tabela);
     const QVariant *valores[] = {&nome};
-    if (!q || !q->Executa(valores))
-        return false;
-    while (q->Proxima())
+    bool executada = q->Executa(valores);
+    while (executada && q->Proxima())
         le(*q);
     q->Encerra();
+    if (!executada || q->CodigoErro() != SQLITE_OK)
+        LancaFalha(db, banco, q->CodigoErro(), q->MensagemErro(), sql, Fase::Execucao);
     return true;
 }
 

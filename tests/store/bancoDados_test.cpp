@@ -715,6 +715,23 @@ TEST_F(Banco, EsquemaTrazOsPadroesDasColunas) {
     EXPECT_EQ(NomeColuna("avulsa", "B"), "b");
 }
 
+// A description whose reading fails throws, and what was read of it does not stand for the
+// table: the next look-up reads it again, whole once it reads.
+TEST_F(Banco, EsquemaQueFalhaAoSerLidoNaoFicaPelaMetade) {
+    const qsizetype colunas = ColunasTabela("PJ_LUCRO_REAL").size();
+    Executa("ALTER TABLE ESQUEMA_COLUNAS RENAME TO ESQUEMA_LIDO");
+    // Past its third column, a row of the view fails as it is read.
+    Executa("CREATE VIEW ESQUEMA_COLUNAS AS SELECT No_Tabela, Nu_Posicao, No_Coluna, CASE WHEN "
+            "Nu_Posicao > 3 AND (SELECT falha FROM Falha) THEN abs(-9223372036854775808) ELSE "
+            "Tp_Coluna END AS Tp_Coluna, Nu_Tamanho, In_Chave, In_Contador FROM ESQUEMA_LIDO");
+    Executa("CREATE TABLE Falha (falha INTEGER)");
+    Executa("INSERT INTO Falha VALUES (1)");
+    for (int vez = 0; vez < 2; ++vez)
+        EXPECT_THROW(ColunasTabela("PJ_LUCRO_REAL"), ErroZovi) << vez;
+    Executa("UPDATE Falha SET falha = 0");
+    EXPECT_EQ(ColunasTabela("PJ_LUCRO_REAL").size(), colunas);
+}
+
 TEST_F(Banco, ErrosDoBancoTrazemNumerosDoOriginal) {
     const int d = NovaDeclaracao();
     try {
