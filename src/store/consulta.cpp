@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -163,117 +164,117 @@ bool NomeValido(const QString &nome) {
     return true;
 }
 
-// A table's columns and their positions by upper-case name (the names given in upper case,
-// or none).
-std::shared_ptr<const EsquemaTabela> Esquema(QList<ColunaEsquema> colunas,
-                                             const QStringList &maiusculos = {}) {
-    EsquemaTabela esquema{std::move(colunas), {}};
-    for (qsizetype i = esquema.colunas.size() - 1; i >= 0; --i)
-        esquema.porNome.insert(
-            i < maiusculos.size() ? maiusculos[i] : esquema.colunas[i].nome.toUpper(), i);
-    return std::make_shared<const EsquemaTabela>(std::move(esquema));
-}
+std::shared_ptr<InstrucaoSqlite> InstrucaoDoTexto(const QString &sql, const QSqlDatabase &db,
+                                                  sqlite3 *banco);
 
-// Every table the builder described, in one query, with SQLite's defaults of their columns
-// in another, by upper-case name: nothing when the database has no description.
-void LeEsquemas(QHash<QString, std::shared_ptr<const EsquemaTabela>> &porTabela,
-                const QSqlDatabase &db) {
+// Runs a kept query of the schema with a table's name bound, handing each row to le; false when
+// SQLite refuses its text (a database without the builder's description). A run that fails
+// throws: a description read in part must not stand for the table's.
+bool LeDoEsquema(const QString &sql, const QString &tabela, const QSqlDatabase &db,
+                 const std::function<void(const InstrucaoSqlite &)> &le) {
     sqlite3 *const banco = ConexaoSqlite(db);
     if (!banco)
-        return;
-    // table -> column -> default, upper case
-    QHash<QString, QHash<QString, QVariant>> padroes;
-    InstrucaoSqlite p(banco,
-                      "SELECT upper(m.name), upper(p.name), p.dflt_value FROM sqlite_schema AS m, "
-                      "pragma_table_info(m.name) AS p WHERE m.type = 'table' AND "
-                      "p.dflt_value IS NOT NULL",
-                      false);
-    if (p.Preparada() && p.Executa(ValoresLigados())) {
-        while (p.Proxima())
-            padroes[p.Texto(0)].insert(p.Texto(1), p.Valor(2));
-        p.Encerra();
+        return false;
+    const std::shared_ptr<InstrucaoSqlite> q = InstrucaoDoTexto(sql, db, banco);
+    if (!q) {
+        const int codigo = sqlite3_extended_errcode(banco);
+        if (codigo == SQLITE_ERROR)
+            return false;
+        LancaFalha(db, banco, codigo, QString::fromUtf8(sqlite3_errmsg(banco)), sql,
+                   Fase::Preparacao);
     }
-    // In the table's order: its key serves no scan of the whole, so the rows come as stored and
-    // each table's are put in their positions' order.
-    InstrucaoSqlite q(banco,
-                      "SELECT upper(No_Tabela), No_Coluna, upper(No_Coluna), Tp_Coluna, "
-                      "Nu_Tamanho, In_Chave, In_Contador, Nu_Posicao FROM ESQUEMA_COLUNAS",
-                      false);
-    if (!q.Preparada() || !q.Executa(ValoresLigados()))
-        return;
-    struct ColunaLida {
-        qint64 posicao;
-        QString maiusculo;
-        ColunaEsquema coluna;
+    const QVariant nome(tabela);
+    const QVariant *valores[] = {&nome};
+    bool executada = q->Executa(valores);
+    while (executada && q->Proxima())
+        le(*q);
+    q->Encerra();
+    if (!executada || q->CodigoErro() != SQLITE_OK)
+        LancaFalha(db, banco, q->CodigoErro(), q->MensagemErro(), sql, Fase::Execucao);
+    return true;
+}
+
+// The builder's spelling of a table it described, found whatever the case of the name asked.
+QString NomeDescrito(const QString &tabela, const QSqlDatabase &db) {
+    QString nome;
+    LeDoEsquema(QStringLiteral("SELECT No_Tabela FROM ESQUEMA_TABELAS WHERE upper(No_Tabela) = "
+                               "upper(?)"),
+                tabela, db, [&nome](const InstrucaoSqlite &q) { nome = q.Texto(0); });
+    return nome;
+}
+
+// A table's columns and their upper-case names.
+struct ColunasLidas {
+    QList<ColunaEsquema> colunas;
+    QStringList maiusculos;
+};
+
+// The columns the builder described for the table, in their positions' order (the table's own
+// rows of the description: a table is read when first asked for); none when it did not
+// describe it.
+ColunasLidas ColunasDescritas(const QString &tabela, const QSqlDatabase &db) {
+    const QString sql = QStringLiteral(
+        "SELECT No_Coluna, upper(No_Coluna), Tp_Coluna, Nu_Tamanho, In_Chave, In_Contador FROM "
+        "ESQUEMA_COLUNAS WHERE No_Tabela = ? ORDER BY Nu_Posicao");
+    ColunasLidas lidas;
+    const auto le = [&lidas](const InstrucaoSqlite &q) {
+        lidas.colunas.append(
+            {q.Texto(0), q.Texto(2), int(q.Inteiro(3)), q.Inteiro(4) != 0, q.Inteiro(5) != 0});
+        lidas.maiusculos.append(q.Texto(1));
     };
-    QHash<QString, QList<ColunaLida>> lidas;
-    while (q.Proxima()) {
-        QList<ColunaLida> &daTabela = lidas[q.Texto(0)];
-        daTabela.append({q.Inteiro(7),
-                         q.Texto(2),
-                         {q.Texto(1),
-                          q.Texto(3),
-                          int(q.Inteiro(4)),
-                          q.Inteiro(5) != 0,
-                          q.Inteiro(6) != 0,
-                          {}}});
+    if (LeDoEsquema(sql, tabela, db, le) && lidas.colunas.isEmpty()) {
+        // Asked in another case than the builder's: read under its spelling.
+        const QString nome = NomeDescrito(tabela, db);
+        if (!nome.isEmpty() && nome != tabela)
+            LeDoEsquema(sql, nome, db, le);
     }
-    q.Encerra();
-    const QHash<QString, QVariant> semPadroes;
-    for (auto it = lidas.begin(); it != lidas.end(); ++it) {
-        const auto padroesDaTabela = padroes.constFind(it.key());
-        const QHash<QString, QVariant> &daTabela =
-            padroesDaTabela != padroes.constEnd() ? *padroesDaTabela : semPadroes;
-        QList<ColunaLida> &colunasLidas = it.value();
-        std::stable_sort(
-            colunasLidas.begin(), colunasLidas.end(),
-            [](const ColunaLida &a, const ColunaLida &b) { return a.posicao < b.posicao; });
-        QList<ColunaEsquema> colunas;
-        QStringList maiusculos;
-        colunas.reserve(colunasLidas.size());
-        maiusculos.reserve(colunasLidas.size());
-        for (ColunaLida &lida : colunasLidas) {
-            lida.coluna.padrao = daTabela.value(lida.maiusculo);
-            colunas.append(std::move(lida.coluna));
-            maiusculos.append(std::move(lida.maiusculo));
-        }
-        porTabela.insert(it.key(), Esquema(std::move(colunas), maiusculos));
-    }
+    return lidas;
 }
 
 // A table the builder did not describe: SQLite's own description.
-QList<ColunaEsquema> ColunasSqlite(const QString &tabela, const QSqlDatabase &db) {
-    QList<ColunaEsquema> colunas;
-    sqlite3 *const banco = ConexaoSqlite(db);
-    if (!banco)
-        return colunas;
-    InstrucaoSqlite q(banco, "SELECT name, dflt_value FROM pragma_table_info(?)", false);
-    const QVariant nome(tabela);
-    const QVariant *valores[] = {&nome};
-    if (!q.Preparada() || !q.Executa(valores))
-        return colunas;
-    while (q.Proxima())
-        colunas.append({q.Valor(0).toString(), QString(), 0, false, false, q.Valor(1)});
-    q.Encerra();
-    return colunas;
+ColunasLidas ColunasSqlite(const QString &tabela, const QSqlDatabase &db) {
+    ColunasLidas lidas;
+    LeDoEsquema(QStringLiteral("SELECT name, upper(name) FROM pragma_table_info(?)"), tabela, db,
+                [&lidas](const InstrucaoSqlite &q) {
+                    lidas.colunas.append({q.Texto(0), QString(), 0, false, false});
+                    lidas.maiusculos.append(q.Texto(1));
+                });
+    return lidas;
+}
+
+// A table's columns and their positions by upper-case name (the first column of a name).
+std::shared_ptr<const EsquemaTabela> Esquema(ColunasLidas lidas) {
+    EsquemaTabela esquema{std::move(lidas.colunas), {}};
+    for (qsizetype i = esquema.colunas.size() - 1; i >= 0; --i)
+        esquema.porNome.insert(lidas.maiusculos[i], i);
+    return std::make_shared<const EsquemaTabela>(std::move(esquema));
+}
+
+// The position of the column of that name, whatever its case; -1 when there is none.
+int PosicaoNoEsquema(const EsquemaTabela &esquema, const QString &coluna) {
+    const auto posicao = esquema.porNome.constFind(coluna.toUpper());
+    if (posicao != esquema.porNome.constEnd())
+        return int(*posicao);
+    for (qsizetype i = 0; i < esquema.colunas.size(); ++i)
+        if (esquema.colunas[i].nome.compare(coluna, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
 }
 
 const EsquemaTabela &EsquemaEmCache(const QString &tabela, const QSqlDatabase &db) {
-    auto &porTabela = esquemas[db.connectionName()];
-    // The whole description is read at the connection's first table.
-    if (porTabela.isEmpty())
-        LeEsquemas(porTabela, db);
-    auto it = porTabela.constFind(tabela);
-    if (it != porTabela.constEnd())
-        return **it;
-    // A name spelled another way finds the schema read under the upper-case one.
-    const QString chave = tabela.toUpper();
-    std::shared_ptr<const EsquemaTabela> esquema = porTabela.value(chave);
-    if (!esquema) {
-        esquema = Esquema(ColunasSqlite(tabela, db));
-        porTabela.insert(chave, esquema);
+    {
+        const auto &porTabela = esquemas[db.connectionName()];
+        const auto it = porTabela.constFind(tabela);
+        if (it != porTabela.constEnd())
+            return **it;
     }
-    porTabela.insert(tabela, esquema);
+    // Read before the connection's entry is taken: a first statement on a new opening of the
+    // connection drops what was kept of the earlier one.
+    ColunasLidas lidas = ColunasDescritas(tabela, db);
+    if (lidas.colunas.isEmpty())
+        lidas = ColunasSqlite(tabela, db);
+    const auto esquema = Esquema(std::move(lidas));
+    esquemas[db.connectionName()].insert(tabela, esquema);
     return *esquema;
 }
 
@@ -576,21 +577,34 @@ QString NomeTabela(const QString &tabela, const QSqlDatabase &db) {
     return tabela;
 }
 
+int PosicaoColuna(const QString &tabela, const QString &coluna, const QSqlDatabase &db) {
+    NomeTabela(tabela, db);
+    return PosicaoNoEsquema(EsquemaEmCache(tabela, db), coluna);
+}
+
 QString NomeColuna(const QString &tabela, const QString &coluna, const QSqlDatabase &db) {
     NomeTabela(tabela, db);
     const EsquemaTabela &esquema = EsquemaEmCache(tabela, db);
-    const auto posicao = esquema.porNome.constFind(coluna.toUpper());
-    if (posicao != esquema.porNome.constEnd())
-        return esquema.colunas[*posicao].nome;
-    for (const auto &c : esquema.colunas)
-        if (c.nome.compare(coluna, Qt::CaseInsensitive) == 0)
-            return c.nome;
+    if (const int posicao = PosicaoNoEsquema(esquema, coluna); posicao >= 0)
+        return esquema.colunas[posicao].nome;
     throw ErroZovi(Erro::CampoNaoEncontrado, "Campo não encontrado: " + tabela + "." + coluna);
 }
 
 QList<ColunaEsquema> ColunasTabela(const QString &tabela, const QSqlDatabase &db) {
     NomeTabela(tabela, db);
     return EsquemaEmCache(tabela, db).colunas;
+}
+
+QVariantList PadroesColunas(const QString &tabela, const QSqlDatabase &db) {
+    QVariantList padroes(ColunasTabela(tabela, db).size());
+    // The schema's columns are the table's, in its order.
+    LeDoEsquema(QStringLiteral("SELECT cid, dflt_value FROM pragma_table_info(?) WHERE "
+                               "dflt_value IS NOT NULL"),
+                tabela, db, [&padroes](const InstrucaoSqlite &q) {
+                    if (const qint64 coluna = q.Inteiro(0); coluna < padroes.size())
+                        padroes[coluna] = q.Valor(1);
+                });
+    return padroes;
 }
 
 QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {

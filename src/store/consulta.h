@@ -95,7 +95,6 @@ struct ColunaEsquema {
     int tamanho = 0;
     bool chave = false;
     bool contador = false;
-    QVariant padrao; // the default's literal as SQLite gives it (Null: none)
 };
 
 // "?, ?, ?": the placeholders of a statement's bound values.
@@ -107,10 +106,15 @@ QString ListaMarcadores(qsizetype quantidade);
 QString NomeTabela(const QString &tabela, const QSqlDatabase &db = BaseDados);
 QString NomeColuna(const QString &tabela, const QString &coluna,
                    const QSqlDatabase &db = BaseDados);
+// The position in table order of the table's column of that name, whatever its case; -1 when
+// the table has none (the table must exist, as for NomeTabela).
+int PosicaoColuna(const QString &tabela, const QString &coluna, const QSqlDatabase &db = BaseDados);
 
 // The table's columns in table order.
 QList<ColunaEsquema> ColunasTabela(const QString &tabela, const QSqlDatabase &db = BaseDados);
 QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db = BaseDados);
+// The literals of the defaults SQLite keeps for the table's columns, in table order (Null: none).
+QVariantList PadroesColunas(const QString &tabela, const QSqlDatabase &db = BaseDados);
 
 // Forgets the cached schema of a connection and finalizes its kept statements, telling the
 // listeners that the whole connection changed: always before it closes (FechaConexao). No walk

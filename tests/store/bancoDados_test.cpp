@@ -685,27 +685,51 @@ TEST_F(Banco, NomesSoDoEsquema) {
     EXPECT_THROW(NomeColuna("DECLARACAO", "Nao_Existe"), ErroZovi);
 }
 
-// The described tables, read at once, bring their columns' defaults; a table made after that
-// read, which the description lacks, is asked of SQLite with its own.
+// A described table is read when first asked for, under any case of its name, and its columns'
+// defaults come from SQLite in table order; a table made after that, which the description
+// lacks, is asked of SQLite.
 TEST_F(Banco, EsquemaTrazOsPadroesDasColunas) {
     const QList<ColunaEsquema> lucro = ColunasTabela("pj_lucro_real");
     ASSERT_FALSE(lucro.isEmpty());
     EXPECT_EQ(lucro.value(0).nome, "In_Declaracao");
-    EXPECT_TRUE(lucro.value(0).padrao.isNull());
+    const QVariantList padroes = PadroesColunas("pj_lucro_real");
+    ASSERT_EQ(padroes.size(), lucro.size());
+    EXPECT_TRUE(padroes.value(0).isNull());
     const auto linha = std::find_if(lucro.cbegin(), lucro.cend(),
                                     [](const ColunaEsquema &c) { return c.nome == "Linha_01"; });
     ASSERT_NE(linha, lucro.cend());
     EXPECT_EQ(linha->tipo, "Currency");
-    EXPECT_EQ(linha->padrao.toString(), "0");
+    EXPECT_EQ(padroes.value(linha - lucro.cbegin()).toString(), "0");
+    EXPECT_EQ(PosicaoColuna("PJ_LUCRO_REAL", "linha_01"), linha - lucro.cbegin());
+    EXPECT_EQ(PosicaoColuna("PJ_LUCRO_REAL", "Nao_Existe"), -1);
 
     Executa("CREATE TABLE Avulsa (a INTEGER DEFAULT 5, b TEXT DEFAULT 'x''y', c TEXT)");
     const QList<ColunaEsquema> avulsa = ColunasTabela("AVULSA");
     ASSERT_EQ(avulsa.size(), 3);
     EXPECT_EQ(avulsa[0].nome, "a");
-    EXPECT_EQ(avulsa[0].padrao.toString(), "5");
-    EXPECT_EQ(avulsa[1].padrao.toString(), "'x''y'");
-    EXPECT_TRUE(avulsa[2].padrao.isNull());
+    const QVariantList padroesAvulsa = PadroesColunas("avulsa");
+    ASSERT_EQ(padroesAvulsa.size(), 3);
+    EXPECT_EQ(padroesAvulsa[0].toString(), "5");
+    EXPECT_EQ(padroesAvulsa[1].toString(), "'x''y'");
+    EXPECT_TRUE(padroesAvulsa[2].isNull());
     EXPECT_EQ(NomeColuna("avulsa", "B"), "b");
+}
+
+// A description whose reading fails throws, and what was read of it does not stand for the
+// table: the next look-up reads it again, whole once it reads.
+TEST_F(Banco, EsquemaQueFalhaAoSerLidoNaoFicaPelaMetade) {
+    const qsizetype colunas = ColunasTabela("PJ_LUCRO_REAL").size();
+    Executa("ALTER TABLE ESQUEMA_COLUNAS RENAME TO ESQUEMA_LIDO");
+    // Past its third column, a row of the view fails as it is read.
+    Executa("CREATE VIEW ESQUEMA_COLUNAS AS SELECT No_Tabela, Nu_Posicao, No_Coluna, CASE WHEN "
+            "Nu_Posicao > 3 AND (SELECT falha FROM Falha) THEN abs(-9223372036854775808) ELSE "
+            "Tp_Coluna END AS Tp_Coluna, Nu_Tamanho, In_Chave, In_Contador FROM ESQUEMA_LIDO");
+    Executa("CREATE TABLE Falha (falha INTEGER)");
+    Executa("INSERT INTO Falha VALUES (1)");
+    for (int vez = 0; vez < 2; ++vez)
+        EXPECT_THROW(ColunasTabela("PJ_LUCRO_REAL"), ErroZovi) << vez;
+    Executa("UPDATE Falha SET falha = 0");
+    EXPECT_EQ(ColunasTabela("PJ_LUCRO_REAL").size(), colunas);
 }
 
 TEST_F(Banco, ErrosDoBancoTrazemNumerosDoOriginal) {

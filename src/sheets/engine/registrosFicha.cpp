@@ -145,7 +145,6 @@ struct TabelaFicha {
     QString tabela; // as the database names it
     QList<ColunaEsquema> colunas;
     std::vector<ValorSqlite> padroes;
-    QHash<QString, int> porNome;  // by upper-case name, the first column of a name
     QList<int> chaves;            // the key and header fields, as columns
     QList<PapelChave> papeis;     // what each of them holds
     QHash<int, int> colunaDoItem; // the value field named as CampoDaLinha names the item
@@ -162,7 +161,7 @@ struct TabelaFicha {
     int colunaTrimestre = -1;
     int colunaFormaCalculo = -1;
 
-    int Coluna(const QString &nome) const { return porNome.value(nome.toUpper(), -1); }
+    int Coluna(const QString &nome) const { return PosicaoColuna(tabela, nome); }
     // A column the table must have; its absence throws ErroZovi 3265.
     int ColunaExigida(const QString &nome) const {
         const int coluna = Coluna(nome);
@@ -181,19 +180,17 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
     auto t = std::make_shared<TabelaFicha>();
     t->tabela = NomeTabela(noTabela);
     t->colunas = ColunasTabela(t->tabela);
+    for (const QVariant &literal : PadroesColunas(t->tabela))
+        t->padroes.push_back(TipadoDe(ValorPadrao(literal)));
     QStringList nomes, filtro, insercao;
     bool valores = false;
     bool selecao = true;
     for (int c = 0; c < t->colunas.size(); ++c) {
         const ColunaEsquema &coluna = t->colunas[c];
-        const QString maiusculo = coluna.nome.toUpper();
         nomes.append(coluna.nome);
         t->atribuicoes.append(", " + coluna.nome + " = ?");
-        t->padroes.push_back(TipadoDe(ValorPadrao(coluna.padrao)));
         if (!coluna.contador)
             insercao.append(coluna.nome);
-        if (!t->porNome.contains(maiusculo))
-            t->porNome.insert(maiusculo, c);
         selecao = selecao &&
                   (coluna.nome == u"In_Declaracao" || coluna.nome == u"In_Ficha" ||
                    coluna.nome == u"In_Seq_Estabelecimento" || coluna.nome == u"In_Seq_Empresa");

@@ -37,6 +37,13 @@ TextosDoItem &FontesDe23(const QString &ficha27) {
     return it->second;
 }
 
+// The coded formulas of 23G's and 27G's lines ("#F23G  I" or "#F27G  I", the item), made once
+// for each item, for the run.
+struct FormulasCodificadas {
+    TextosDoItem pis{u"#F23G  I"};
+    TextosDoItem cofins{u"#F27G  I"};
+} CodificadasG;
+
 // One run of a 23x or 27x sheet's rules: which of the two it is, and 27x's sources.
 class Produtos {
 public:
@@ -126,9 +133,7 @@ void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
     if (!IniciaRegras(c))
         return;
     const Produtos p(ficha);
-    static TextosDoItem codificada23(u"#F23G  I");
-    static TextosDoItem codificada27(u"#F27G  I");
-    TextosDoItem &codificada = p.pis ? codificada23 : codificada27;
+    TextosDoItem &codificada = p.pis ? CodificadasG.pis : CodificadasG.cofins;
     if (mes == 2 || mes == 3) {
         for (const int item : {2,  3,  5,  6,  9,  10, 12, 13, 16, 17, 19, 20, 22, 23,
                                24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37})
