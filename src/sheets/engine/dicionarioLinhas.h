@@ -30,7 +30,7 @@ void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha);
 
 // The lines of the sheet (those of presentation 0 and of the type given) as DIC_LINHAS holds them,
 // before any change of the declaration's: those that Carrega_Dic_Linhas starts from, kept as it
-// keeps them.
+// keeps them. The list holds until another sheet's lines are read or the dictionary is dropped.
 const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoApresentacao);
 
 // In a special-situation declaration, the formula and transported cells of the row become
