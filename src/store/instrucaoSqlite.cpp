@@ -442,10 +442,12 @@ qint64 InstrucaoSqlite::Inteiro(int coluna) const {
 QString InstrucaoSqlite::Texto(int coluna) const {
     if (!naLinha || coluna < 0 || coluna >= colunas)
         return QString();
-    const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(stmt, coluna));
+    // Looked up once, as DaColuna does, for the text and its length.
+    sqlite3_value *valor = sqlite3_column_value(stmt, coluna);
+    const auto *texto = reinterpret_cast<const char *>(sqlite3_value_text(valor));
     if (!texto)
         return QString();
-    return QString::fromUtf8(texto, sqlite3_column_bytes(stmt, coluna));
+    return QString::fromUtf8(texto, sqlite3_value_bytes(valor));
 }
 
 QSqlRecord InstrucaoSqlite::Registro() const {

@@ -537,19 +537,30 @@ TEST_F(Banco, MantidaLigaELeComoODriverEFechaComAConexao) {
         Executa("INSERT INTO pelo_driver (v) VALUES (?)", {v});
         ExecutaInsercao("INSERT INTO mantidos (v) VALUES (?)", {v});
     }
-    const QString leitura = "SELECT v, quote(v) AS exato FROM %1 ORDER BY rowid";
+    const QString leitura =
+        "SELECT v, quote(v) AS exato, CAST(v AS TEXT) AS texto FROM %1 ORDER BY rowid";
     QList<QVariant> lidosDriver;
+    QStringList textosDriver;
     QSqlQuery q = Executa(leitura.arg("pelo_driver"));
-    while (q.next())
+    while (q.next()) {
         lidosDriver << q.value(0) << q.value(1);
+        textosDriver << q.value(2).toString();
+    }
     QList<QVariant> lidosMantida, lidosRegistro, lidosTipados;
+    QStringList textos;
     QSqlRecord registro;
     PercorreConsulta(leitura.arg("mantidos"), {}, [&](const LinhaConsulta &l) {
         lidosMantida << l.value(0) << l.value(1);
         registro = l.record();
         lidosRegistro << registro.value(0) << registro.value(1);
         lidosTipados << VarianteDe(l.ValorTipado(0)) << VarianteDe(l.ValorTipado(1));
+        textos << l.Texto(0);
     });
+    // A value read as text is SQLite's text of it, Null where it is Null.
+    ASSERT_EQ(textos.size(), textosDriver.size());
+    for (qsizetype i = 0; i < textos.size(); ++i)
+        EXPECT_TRUE(textos[i] == textosDriver[i] && textos[i].isNull() == textosDriver[i].isNull())
+            << i << ": " << textos[i].toStdString() << " / " << textosDriver[i].toStdString();
     ASSERT_EQ(lidosMantida.size(), lidosDriver.size());
     ASSERT_EQ(lidosRegistro.size(), lidosDriver.size());
     ASSERT_EQ(lidosTipados.size(), lidosDriver.size());

@@ -14,6 +14,8 @@
 #include <QPair>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace zovi {
 
@@ -68,8 +70,25 @@ QString SimboloDoCodigo(int codigo) {
 // The masks analysed so far, by text, for the run.
 QHash<QString, MascaraAnalisada> MascarasAnalisadas;
 
-LinhaFicha LeLinha(const LinhaConsulta &q) {
-    LinhaFicha l;
+// The display masks' analyses by code, each looked up once for the lines of a sheet (most
+// lines share a few masks).
+class ExibicoesPorCodigo {
+public:
+    const MascaraAnalisada &De(int codigo) {
+        const QString &mascara = MascaraDoCodigo(codigo);
+        std::optional<MascaraAnalisada> &a = analises[std::size_t(codigo)];
+        if (!a)
+            a = AnaliseDaMascara(mascara);
+        return *a;
+    }
+
+private:
+    std::vector<std::optional<MascaraAnalisada>> analises =
+        std::vector<std::optional<MascaraAnalisada>>(std::size_t(aMascaras.size()));
+};
+
+// Fills l, as built, with the row.
+void LeLinha(const LinhaConsulta &q, ExibicoesPorCodigo &exibicoes, LinhaFicha &l) {
     l.linhaCorrida = int(q.Inteiro(Corrida));
     l.item = int(q.Inteiro(Item));
     l.descricao = q.Texto(Descricao);
@@ -79,12 +98,11 @@ LinhaFicha LeLinha(const LinhaConsulta &q) {
         const int base = PrimeiraColuna + (n - 1) * CamposPorColuna;
         c.captacao = int(q.Inteiro(base));
         c.tipoValor = q.Texto(base + 1);
-        DefineExibicao(c, AnaliseDaMascara(MascaraDoCodigo(int(q.Inteiro(base + 2)))));
+        DefineExibicao(c, exibicoes.De(int(q.Inteiro(base + 2))));
         c.mascaraEntrada = MascaraDoCodigo(int(q.Inteiro(base + 3)));
         c.formula = q.Texto(Formulas + n - 1);
         c.transporte = q.Texto(Transportes + n - 1);
     }
-    return l;
 }
 
 // Puts line i in the lists of its value columns and in the row of its item.
@@ -112,14 +130,19 @@ struct LinhasDoDicionario {
 // dictionary's sheets, and each line read costs more than the query.
 Guardados<QPair<QString, int>, LinhasDoDicionario> LinhasLidas{{"DIC_LINHAS"}};
 
-const LinhasDoDicionario &LinhasLidasDoDicionario(const QString &ficha, int tipoApresentacao) {
+// linhasPrevistas: room made for as many lines (the sheet's configured count).
+const LinhasDoDicionario &LinhasLidasDoDicionario(const QString &ficha, int tipoApresentacao,
+                                                  int linhasPrevistas) {
     auto &lidas = LinhasLidas.Itens();
     const QPair<QString, int> chave{ficha, tipoApresentacao};
     auto it = lidas.constFind(chave);
     if (it == lidas.constEnd()) {
         LinhasDoDicionario d;
-        PercorreConsulta(SqlLinhas, {ficha, tipoApresentacao},
-                         [&](const LinhaConsulta &q) { d.linhas.append(LeLinha(q)); });
+        d.linhas.reserve(linhasPrevistas);
+        ExibicoesPorCodigo exibicoes;
+        PercorreConsulta(SqlLinhas, {ficha, tipoApresentacao}, [&](const LinhaConsulta &q) {
+            LeLinha(q, exibicoes, d.linhas.emplace_back());
+        });
         for (int i = 0; i < d.linhas.size(); ++i)
             AnotaLinha(d.listas, d.itemLinha, i, std::as_const(d.linhas)[i]);
         it = lidas.insert(chave, std::move(d));
@@ -273,6 +296,10 @@ void MontaLinhas(const LinhasDoDicionario &lidas, const QString &ficha, AjusteLi
 
 } // namespace
 
+const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoApresentacao) {
+    return LinhasLidasDoDicionario(ficha, tipoApresentacao, 0).linhas;
+}
+
 const QString &MascaraDoCodigo(int codigo) {
     if (codigo < 0 || codigo >= aMascaras.size())
         throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Máscara inexistente: %1").arg(codigo));
@@ -363,7 +390,8 @@ void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha) {
     aItemLinha.clear();
     ArrayGrid.Limpa();
     const int colunas = RegConfigFicha.Nu_Max_Colunas + 1;
-    MontaLinhas(LinhasLidasDoDicionario(ficha, tipoApresentacao), ficha, AjusteDaFicha(ficha));
+    MontaLinhas(LinhasLidasDoDicionario(ficha, tipoApresentacao, RegConfigFicha.Nu_Max_Linhas),
+                ficha, AjusteDaFicha(ficha));
     ArrayGrid.Redimensiona(int(LinhasFicha.size()), colunas);
     for (int i = 0; i < LinhasFicha.size(); ++i) {
         ArrayGrid(i, 0) = LinhasFicha[i].descricao;

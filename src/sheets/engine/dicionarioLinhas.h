@@ -3,6 +3,7 @@
 #include "store/dicionarioFichas.h"
 #include "store/mascarasExibicao.h"
 
+#include <QList>
 #include <QString>
 
 #include <utility>
@@ -10,6 +11,7 @@
 namespace zovi {
 
 struct ColunaLinha;
+struct LinhaFicha;
 
 // Presentation types of the line dictionary: the screen and the off-screen builds, printing.
 constexpr int ApresentacaoTela = 1;
@@ -25,6 +27,11 @@ constexpr int ApresentacaoImpressao = 2;
 // its first 15 lines (its last three are options of its window). A symbol or mask code without
 // its entry throws ErroZovi 9; a query error throws too.
 void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha);
+
+// The lines of the sheet (those of presentation 0 and of the type given) as DIC_LINHAS holds them,
+// before any change of the declaration's: those that Carrega_Dic_Linhas starts from, kept as it
+// keeps them. The list holds until another sheet's lines are read or the dictionary is dropped.
+const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoApresentacao);
 
 // In a special-situation declaration, the formula and transported cells of the row become
 // typed cells with a blank symbol, and the first focus line of value column 1 moves up to the

@@ -115,7 +115,7 @@ constexpr int MaxColunasValor = 3;
 // A line's state in one value column.
 struct ColunaLinha {
     int captacao = CaptacaoNaoAplicavel;
-    QString tipoValor = "0"; // value kind, read by the grid's key filter
+    QString tipoValor = QStringLiteral("0"); // value kind, read by the grid's key filter
     QString mascaraExibicao;
     QString mascaraEntrada;
     QString mascaraLimpa; // the display mask without its separators (Analisa_Mascara)

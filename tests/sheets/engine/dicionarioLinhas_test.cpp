@@ -5,6 +5,9 @@
 #include "store/consulta.h"
 #include "store/erros.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace zovi::teste {
 namespace {
 
@@ -84,6 +87,66 @@ TEST_F(DicionarioLinhas, AnalisaMascaraComoABuscaDosSeparadores) {
         EXPECT_EQ(tamanho, tamanhoBusca) << nome;
         EXPECT_EQ(decimais, decimaisBusca) << nome;
     }
+}
+
+// Equal, and Null where the other is.
+void MesmoTexto(const QString &lido, const QString &esperado, const char *campo) {
+    EXPECT_EQ(lido, esperado) << campo;
+    EXPECT_EQ(lido.isNull(), esperado.isNull()) << campo;
+}
+
+// Every line of the dictionary, of each sheet and presentation, as the driver's own query reads
+// its row: codes through the symbol and mask tables, the display mask with its analysis.
+TEST_F(DicionarioLinhas, LinhasLidasSaoAsDoDicionario) {
+    QMap<QPair<QString, int>, QList<QSqlRecord>> registros;
+    QSqlQuery q = Executa("SELECT * FROM DIC_LINHAS ORDER BY Nu_Ficha, Nu_Linha_Corrida");
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        const int tipo = r.value("In_Tipo_Apresentacao").toInt();
+        for (const int apresentacao : {ApresentacaoTela, ApresentacaoImpressao})
+            if (tipo == 0 || tipo == apresentacao)
+                registros[{r.value("Nu_Ficha").toString(), apresentacao}].append(r);
+    }
+    qsizetype comparadas = 0;
+    for (auto it = registros.cbegin(); it != registros.cend(); ++it) {
+        const QList<LinhaFicha> &lidas = LinhasDoDicionario(it.key().first, it.key().second);
+        ASSERT_EQ(lidas.size(), it.value().size()) << it.key().first.toStdString();
+        for (qsizetype i = 0; i < lidas.size(); ++i) {
+            const LinhaFicha &l = lidas[i];
+            const QSqlRecord &r = it.value()[i];
+            SCOPED_TRACE(QString("%1/%2 linha %3")
+                             .arg(it.key().first)
+                             .arg(it.key().second)
+                             .arg(r.value("Nu_Linha_Corrida").toInt())
+                             .toStdString());
+            EXPECT_EQ(l.linhaCorrida, r.value("Nu_Linha_Corrida").toInt());
+            EXPECT_EQ(l.item, r.value("Nu_item").toInt());
+            MesmoTexto(l.descricao, r.value("No_Descricao").toString(), "descrição");
+            MesmoTexto(l.simbolo, aSimbolos.at(r.value("Co_Simbolo").toInt()), "símbolo");
+            for (int n = 1; n <= MaxColunasValor; ++n) {
+                const ColunaLinha &c = l.Coluna(n);
+                const auto campo = [&](const char *nome) { return r.value(QString(nome).arg(n)); };
+                EXPECT_EQ(c.captacao, campo("In_Captacao_Col%1").toInt()) << n;
+                MesmoTexto(c.tipoValor, campo("In_Valor_Col%1").toString(), "tipo");
+                const QString exibicao = aMascaras.at(campo("Co_Mascara_VCol%1").toInt());
+                MesmoTexto(c.mascaraExibicao, exibicao, "exibição");
+                int tamanho = -1;
+                int decimais = -1;
+                QString limpa;
+                Analisa_Mascara(exibicao, tamanho, decimais, limpa);
+                MesmoTexto(c.mascaraLimpa, limpa, "limpa");
+                EXPECT_EQ(c.tamanho, tamanho) << n;
+                EXPECT_EQ(c.decimais, decimais) << n;
+                EXPECT_EQ(&c.LidaExibicao(), &LidaDaMascara(exibicao)) << n;
+                MesmoTexto(c.mascaraEntrada, aMascaras.at(campo("Co_Mascara_ICol%1").toInt()),
+                           "entrada");
+                MesmoTexto(c.formula, campo("Ds_Total_Col%1").toString(), "fórmula");
+                MesmoTexto(c.transporte, campo("Ds_Transp_Col%1").toString(), "transporte");
+            }
+            ++comparadas;
+        }
+    }
+    EXPECT_GT(comparadas, 5000) << "as duas apresentações de todas as fichas";
 }
 
 TEST_F(DicionarioLinhas, Ficha56AMostraQuinzeLinhas) {
