@@ -167,10 +167,10 @@ bool NomeValido(const QString &nome) {
 std::shared_ptr<InstrucaoSqlite> InstrucaoDoTexto(const QString &sql, const QSqlDatabase &db,
                                                   sqlite3 *banco);
 
-// Runs a kept query of the schema with a table's name bound, handing each row to le; false when
+// Runs a kept query of the schema with the values bound, handing each row to le; false when
 // SQLite refuses its text (a database without the builder's description). A run that fails
 // throws: a description read in part must not stand for the table's.
-bool LeDoEsquema(const QString &sql, const QString &tabela, const QSqlDatabase &db,
+bool LeDoEsquema(const QString &sql, ValoresLigados valores, const QSqlDatabase &db,
                  const std::function<void(const InstrucaoSqlite &)> &le) {
     sqlite3 *const banco = ConexaoSqlite(db);
     if (!banco)
@@ -183,8 +183,6 @@ bool LeDoEsquema(const QString &sql, const QString &tabela, const QSqlDatabase &
         LancaFalha(db, banco, codigo, QString::fromUtf8(sqlite3_errmsg(banco)), sql,
                    Fase::Preparacao);
     }
-    const QVariant nome(tabela);
-    const QVariant *valores[] = {&nome};
     bool executada = q->Executa(valores);
     while (executada && q->Proxima())
         le(*q);
@@ -194,53 +192,11 @@ bool LeDoEsquema(const QString &sql, const QString &tabela, const QSqlDatabase &
     return true;
 }
 
-// The builder's spelling of a table it described, found whatever the case of the name asked.
-QString NomeDescrito(const QString &tabela, const QSqlDatabase &db) {
-    QString nome;
-    LeDoEsquema(QStringLiteral("SELECT No_Tabela FROM ESQUEMA_TABELAS WHERE upper(No_Tabela) = "
-                               "upper(?)"),
-                tabela, db, [&nome](const InstrucaoSqlite &q) { nome = q.Texto(0); });
-    return nome;
-}
-
 // A table's columns and their upper-case names.
 struct ColunasLidas {
     QList<ColunaEsquema> colunas;
     QStringList maiusculos;
 };
-
-// The columns the builder described for the table, in their positions' order (the table's own
-// rows of the description: a table is read when first asked for); none when it did not
-// describe it.
-ColunasLidas ColunasDescritas(const QString &tabela, const QSqlDatabase &db) {
-    const QString sql = QStringLiteral(
-        "SELECT No_Coluna, upper(No_Coluna), Tp_Coluna, Nu_Tamanho, In_Chave, In_Contador FROM "
-        "ESQUEMA_COLUNAS WHERE No_Tabela = ? ORDER BY Nu_Posicao");
-    ColunasLidas lidas;
-    const auto le = [&lidas](const InstrucaoSqlite &q) {
-        lidas.colunas.append(
-            {q.Texto(0), q.Texto(2), int(q.Inteiro(3)), q.Inteiro(4) != 0, q.Inteiro(5) != 0});
-        lidas.maiusculos.append(q.Texto(1));
-    };
-    if (LeDoEsquema(sql, tabela, db, le) && lidas.colunas.isEmpty()) {
-        // Asked in another case than the builder's: read under its spelling.
-        const QString nome = NomeDescrito(tabela, db);
-        if (!nome.isEmpty() && nome != tabela)
-            LeDoEsquema(sql, nome, db, le);
-    }
-    return lidas;
-}
-
-// A table the builder did not describe: SQLite's own description.
-ColunasLidas ColunasSqlite(const QString &tabela, const QSqlDatabase &db) {
-    ColunasLidas lidas;
-    LeDoEsquema(QStringLiteral("SELECT name, upper(name) FROM pragma_table_info(?)"), tabela, db,
-                [&lidas](const InstrucaoSqlite &q) {
-                    lidas.colunas.append({q.Texto(0), QString(), 0, false, false});
-                    lidas.maiusculos.append(q.Texto(1));
-                });
-    return lidas;
-}
 
 // A table's columns and their positions by upper-case name (the first column of a name).
 std::shared_ptr<const EsquemaTabela> Esquema(ColunasLidas lidas) {
@@ -248,6 +204,46 @@ std::shared_ptr<const EsquemaTabela> Esquema(ColunasLidas lidas) {
     for (qsizetype i = esquema.colunas.size() - 1; i >= 0; --i)
         esquema.porNome.insert(lidas.maiusculos[i], i);
     return std::make_shared<const EsquemaTabela>(std::move(esquema));
+}
+
+// Every table the builder described, by upper-case name, with its columns in their positions'
+// order: the whole description in one pass along its key, each table's rows together. Empty
+// when the database has none.
+QHash<QString, std::shared_ptr<const EsquemaTabela>> TabelasDescritas(const QSqlDatabase &db) {
+    QHash<QString, std::shared_ptr<const EsquemaTabela>> descritas;
+    QString tabela;
+    ColunasLidas lidas;
+    const auto conclui = [&] {
+        if (!lidas.colunas.isEmpty())
+            descritas.insert(tabela.toUpper(), Esquema(std::exchange(lidas, {})));
+    };
+    LeDoEsquema(QStringLiteral("SELECT No_Tabela, No_Coluna, upper(No_Coluna), Tp_Coluna, "
+                               "Nu_Tamanho, In_Chave, In_Contador FROM ESQUEMA_COLUNAS ORDER BY "
+                               "No_Tabela, Nu_Posicao"),
+                ValoresLigados(), db, [&](const InstrucaoSqlite &q) {
+                    if (QString daLinha = q.Texto(0); daLinha != tabela) {
+                        conclui();
+                        tabela = std::move(daLinha);
+                    }
+                    lidas.colunas.append({q.Texto(1), q.Texto(3), int(q.Inteiro(4)),
+                                          q.Inteiro(5) != 0, q.Inteiro(6) != 0});
+                    lidas.maiusculos.append(q.Texto(2));
+                });
+    conclui();
+    return descritas;
+}
+
+// A table the builder did not describe: SQLite's own description.
+ColunasLidas ColunasSqlite(const QString &tabela, const QSqlDatabase &db) {
+    ColunasLidas lidas;
+    const QVariant nome(tabela);
+    const QVariant *valores[] = {&nome};
+    LeDoEsquema(QStringLiteral("SELECT name, upper(name) FROM pragma_table_info(?)"), valores, db,
+                [&lidas](const InstrucaoSqlite &q) {
+                    lidas.colunas.append({q.Texto(0), QString(), 0, false, false});
+                    lidas.maiusculos.append(q.Texto(1));
+                });
+    return lidas;
 }
 
 // The position of the column of that name, whatever its case; -1 when there is none.
@@ -268,13 +264,21 @@ const EsquemaTabela &EsquemaEmCache(const QString &tabela, const QSqlDatabase &d
         if (it != porTabela.constEnd())
             return **it;
     }
-    // Read before the connection's entry is taken: a first statement on a new opening of the
-    // connection drops what was kept of the earlier one.
-    ColunasLidas lidas = ColunasDescritas(tabela, db);
-    if (lidas.colunas.isEmpty())
-        lidas = ColunasSqlite(tabela, db);
-    const auto esquema = Esquema(std::move(lidas));
-    esquemas[db.connectionName()].insert(tabela, esquema);
+    // The description is read whole at the connection's first table, before the connection's
+    // entry is taken: a first statement on a new opening of the connection drops what was kept
+    // of the earlier one.
+    if (esquemas.value(db.connectionName()).isEmpty()) {
+        auto descritas = TabelasDescritas(db);
+        esquemas[db.connectionName()] = std::move(descritas);
+    }
+    // A name spelled another way finds the schema read under the upper-case one.
+    const QString chave = tabela.toUpper();
+    std::shared_ptr<const EsquemaTabela> esquema = esquemas.value(db.connectionName()).value(chave);
+    if (!esquema)
+        esquema = Esquema(ColunasSqlite(tabela, db));
+    auto &porTabela = esquemas[db.connectionName()];
+    porTabela.insert(chave, esquema);
+    porTabela.insert(tabela, esquema);
     return *esquema;
 }
 
@@ -598,9 +602,11 @@ QList<ColunaEsquema> ColunasTabela(const QString &tabela, const QSqlDatabase &db
 QVariantList PadroesColunas(const QString &tabela, const QSqlDatabase &db) {
     QVariantList padroes(ColunasTabela(tabela, db).size());
     // The schema's columns are the table's, in its order.
+    const QVariant nome(tabela);
+    const QVariant *valores[] = {&nome};
     LeDoEsquema(QStringLiteral("SELECT cid, dflt_value FROM pragma_table_info(?) WHERE "
                                "dflt_value IS NOT NULL"),
-                tabela, db, [&padroes](const InstrucaoSqlite &q) {
+                valores, db, [&padroes](const InstrucaoSqlite &q) {
                     if (const qint64 coluna = q.Inteiro(0); coluna < padroes.size())
                         padroes[coluna] = q.Valor(1);
                 });

@@ -696,9 +696,9 @@ TEST_F(Banco, NomesSoDoEsquema) {
     EXPECT_THROW(NomeColuna("DECLARACAO", "Nao_Existe"), ErroZovi);
 }
 
-// A described table is read when first asked for, under any case of its name, and its columns'
-// defaults come from SQLite in table order; a table made after that, which the description
-// lacks, is asked of SQLite.
+// A described table is found under any case of its name, and its columns' defaults come from
+// SQLite in table order; a table made after the description was read, which it lacks, is asked
+// of SQLite.
 TEST_F(Banco, EsquemaTrazOsPadroesDasColunas) {
     const QList<ColunaEsquema> lucro = ColunasTabela("pj_lucro_real");
     ASSERT_FALSE(lucro.isEmpty());
