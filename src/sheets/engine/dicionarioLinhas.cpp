@@ -119,7 +119,7 @@ void AnotaLinha(std::array<ListasColuna, MaxColunasValor> &listas, QList<int> &i
 
 // The lines of a sheet and presentation as DIC_LINHAS holds them, with the lists of each value
 // column and the row of each item that they make as they are.
-struct LinhasDoDicionario {
+struct DicionarioDaFicha {
     QList<LinhaFicha> linhas;
     std::array<ListasColuna, MaxColunasValor> listas;
     QList<int> itemLinha;
@@ -128,16 +128,16 @@ struct LinhasDoDicionario {
 // By sheet and presentation. Each sheet's lines are read once, until DIC_LINHAS or the
 // connection changes. A sheet at a time: a walk over a declaration builds fewer than half of the
 // dictionary's sheets, and each line read costs more than the query.
-Guardados<QPair<QString, int>, LinhasDoDicionario> LinhasLidas{{"DIC_LINHAS"}};
+Guardados<QPair<QString, int>, DicionarioDaFicha> LinhasLidas{{"DIC_LINHAS"}};
 
 // linhasPrevistas: room made for as many lines (the sheet's configured count).
-const LinhasDoDicionario &LinhasLidasDoDicionario(const QString &ficha, int tipoApresentacao,
-                                                  int linhasPrevistas) {
+const DicionarioDaFicha &LinhasLidasDoDicionario(const QString &ficha, int tipoApresentacao,
+                                                 int linhasPrevistas) {
     auto &lidas = LinhasLidas.Itens();
     const QPair<QString, int> chave{ficha, tipoApresentacao};
     auto it = lidas.constFind(chave);
     if (it == lidas.constEnd()) {
-        LinhasDoDicionario d;
+        DicionarioDaFicha d;
         d.linhas.reserve(linhasPrevistas);
         ExibicoesPorCodigo exibicoes;
         PercorreConsulta(SqlLinhas, {ficha, tipoApresentacao}, [&](const LinhaConsulta &q) {
@@ -272,7 +272,7 @@ AjusteLinha AjusteDaFicha(const QString &ficha) {
 // The working lines from the dictionary's, each changed as the sheet and the declaration ask,
 // with the lists of each value column and the row of each item. Sheet 56A keeps its grid lines.
 // Lines that nothing changes make the lists and rows that they made when read.
-void MontaLinhas(const LinhasDoDicionario &lidas, const QString &ficha, AjusteLinha ajusta) {
+void MontaLinhas(const DicionarioDaFicha &lidas, const QString &ficha, AjusteLinha ajusta) {
     const bool ficha56A = ficha == FichaInformacoesReal;
     if (!ajusta && !ficha56A && RegDeclaracao.In_Situacao_Declaracao == "0") {
         LinhasFicha.reserve(lidas.linhas.size());
