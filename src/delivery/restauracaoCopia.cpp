@@ -88,37 +88,50 @@ private:
         const int pai = TabelaPaiCopia(n);
         if (pai != 0 && chavesPais[pai] < 0)
             return false;
-        const QString chavePai = pai != 0 ? tabelas[pai].colunas.value(1).nome : QString();
+        const QList<Origem> &origens = OrigensDe(n, pai);
 
-        QStringList nomes;
+        QString sql = "INSERT INTO " + tabela.nome + " (";
         QVariantList valores;
         qsizetype pos = 2;
         for (int i = 0; i < tabela.colunas.size(); ++i) {
-            const ColunaEsquema &c = tabela.colunas[i];
             const int largura = tabela.campos[i].largura;
             const auto valor =
                 DecodificaCampoCopia(tabela.campos[i], QByteArrayView(linha).sliced(pos, largura));
             pos += largura;
             if (!valor)
                 return false;
-            if (c.contador)
-                continue; // a new key from the database
             QVariant v = *valor;
-            if (c.nome == "In_Declaracao")
+            switch (origens[i]) {
+            case Origem::Contador:
+                continue; // a new key from the database
+            case Origem::Declaracao:
                 v = nova;
-            else if (c.nome == "In_Operacao" && n == TabelaDeclaracao)
+                break;
+            case Origem::Operacao:
                 v = MarcaRecuperacao;
-            else if (c.nome == "In_Decla_Excluida" && n == TabelaDeclaracao)
+                break;
+            case Origem::Excluida:
                 v = substituida;
-            else if (pai != 0 && c.nome == chavePai)
+                break;
+            case Origem::ChavePai:
                 v = chavesPais[pai];
-            else if (c.tipo == "Text" && v.toString().isEmpty())
-                continue; // the column's default
-            nomes.append(c.nome);
+                break;
+            case Origem::Texto:
+                if (v.toString().isEmpty())
+                    continue; // the column's default
+                break;
+            case Origem::Linha:
+                break;
+            }
+            if (!valores.isEmpty())
+                sql += QStringLiteral(", ");
+            sql += tabela.colunas[i].nome;
             valores.append(v);
         }
-        const QString sql = "INSERT INTO " + tabela.nome + " (" + nomes.join(", ") + ") VALUES (" +
-                            QStringList(nomes.size(), "?").join(", ") + ")";
+        sql += QStringLiteral(") VALUES (");
+        for (qsizetype k = 0; k < valores.size(); ++k)
+            sql += k == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+        sql += u')';
         const qint64 chave = ExecutaInsercao(sql, valores);
         if (n == TabelaDeclaracao) {
             nova = chave;
@@ -130,9 +143,45 @@ private:
         return true;
     }
 
+    // Where a column of a table's line gets the value its new row takes.
+    enum class Origem {
+        Linha,      // the line
+        Texto,      // the line, a text left to the column's default when empty
+        Contador,   // none: the database gives the new key
+        Declaracao, // the new declaration
+        Operacao,   // DECLARACAO's mark of a restore under way
+        Excluida,   // DECLARACAO's pointer to the declaration it replaces
+        ChavePai,   // the new row of the parent table
+    };
+
+    // Each column's origin in table n's lines (parent table pai, 0 for none), found at the
+    // table's first line.
+    const QList<Origem> &OrigensDe(int n, int pai) {
+        QList<Origem> &origens = origensPorTabela[std::size_t(n)];
+        if (origens.isEmpty()) {
+            const QString chavePai = pai != 0 ? tabelas[pai].colunas.value(1).nome : QString();
+            for (const ColunaEsquema &c : tabelas[n].colunas) {
+                if (c.contador)
+                    origens.append(Origem::Contador);
+                else if (c.nome == "In_Declaracao")
+                    origens.append(Origem::Declaracao);
+                else if (c.nome == "In_Operacao" && n == TabelaDeclaracao)
+                    origens.append(Origem::Operacao);
+                else if (c.nome == "In_Decla_Excluida" && n == TabelaDeclaracao)
+                    origens.append(Origem::Excluida);
+                else if (pai != 0 && c.nome == chavePai)
+                    origens.append(Origem::ChavePai);
+                else
+                    origens.append(c.tipo == "Text" ? Origem::Texto : Origem::Linha);
+            }
+        }
+        return origens;
+    }
+
     qint64 substituida;
     Progresso *progresso;
     QList<TabelaCopia> tabelas;
+    std::array<QList<Origem>, UltimaTabelaDeclaracao + 1> origensPorTabela;
     std::array<qint64, UltimaTabelaDeclaracao + 1> chavesPais{};
 };
 
