@@ -159,10 +159,7 @@ TypeConfigFicha ConfigDaFicha(const QString &ficha) {
     const EntradaDicFichas &e = aDicFichas[EntradaDaFicha(ficha)];
     using namespace ValorFicha;
     auto texto = [&](int i) { return e[i].toString(); };
-    // The numbers are read as SQLite's integers: taken as such.
-    auto numero = [&](int i) {
-        return e[i].typeId() == QMetaType::LongLong ? int(e[i].value<qlonglong>()) : e[i].toInt();
-    };
+    auto numero = [&](int i) { return e[i].toInt(); };
     TypeConfigFicha c;
     c.Nu_Ficha = texto(Nu_Ficha);
     c.In_Mensal_Trimestral_Anual = texto(In_Mensal_Trimestral_Anual);

@@ -105,12 +105,10 @@ void MudaListas(ListasColuna &l, int linha, int antigo, int novo) {
     }
 }
 
-namespace {
 // The value column a rule names: the first, or else the second.
 int ColunaDaRegra(int colunaValor) {
     return colunaValor == 1 ? 1 : 2;
 }
-} // namespace
 
 int ColunaValorDoTexto(const QString &colunaValor) {
     return colunaValor.size() == 1 && colunaValor.front() == u'1' ? 1 : 2;

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <utility>
-
 namespace zovi {
 
 // The value column (1 to 3) that a grid column shows, by the sheet's value columns per period:

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "store/dicionarioFichas.h"
 #include "store/mascarasExibicao.h"
 
 #include <QList>
 #include <QString>
-
-#include <utility>
 
 namespace zovi {
 
