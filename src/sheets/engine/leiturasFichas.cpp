@@ -22,7 +22,7 @@ namespace {
 struct CamposLidos {
     QList<int> linhas; // in the order selected
     QHash<int, int> posicao;
-    QString sql;
+    QString sql; // empty while lines asked since are not in it
 };
 
 // How a sheet's table is read: the key fields before the first value field (the establishment
@@ -44,15 +44,20 @@ struct TabelaLida {
     CamposLidos todos; // every line's field, in table order
 };
 
+// The query of the key fields and the lines' fields, in the lines' order.
+QString TextoSelecao(const TabelaLida &tabela, const QList<int> &linhas) {
+    QStringList lidos = tabela.nomesChaves;
+    for (const int linha : linhas)
+        lidos.append(tabela.campoDaLinha.value(linha));
+    return "SELECT " + (lidos.isEmpty() ? QString("1") : lidos.join(", ")) + tabela.origem;
+}
+
 CamposLidos Seleciona(const TabelaLida &tabela, const QList<int> &linhas) {
     CamposLidos campos;
     campos.linhas = linhas;
-    QStringList lidos = tabela.nomesChaves;
-    for (const int linha : linhas) {
-        campos.posicao.insert(linha, int(lidos.size() - tabela.nomesChaves.size()));
-        lidos.append(tabela.campoDaLinha.value(linha));
-    }
-    campos.sql = "SELECT " + (lidos.isEmpty() ? QString("1") : lidos.join(", ")) + tabela.origem;
+    for (int i = 0; i < linhas.size(); ++i)
+        campos.posicao.insert(linhas[i], i);
+    campos.sql = TextoSelecao(tabela, linhas);
     return campos;
 }
 
@@ -135,17 +140,28 @@ CamposLidos &Pedidos(const TabelaLida &tabela) {
     auto &pedidos = CamposPedidos.Itens();
     auto daTabela = pedidos.find(tabela.nome);
     if (daTabela == pedidos.end())
-        daTabela = pedidos.insert(tabela.nome, Seleciona(tabela, {}));
+        daTabela = pedidos.insert(tabela.nome, CamposLidos());
     return *daTabela;
 }
 
-// Counts the line among those asked of the table; false when it was already.
+// Counts the line among those asked of the table; false when it was already. The query is made
+// again when a reading needs it (PedidosProntos), not at each line asked.
 bool Pede(const TabelaLida &tabela, int linha) {
     CamposLidos &pedidos = Pedidos(tabela);
     if (pedidos.posicao.contains(linha))
         return false;
-    pedidos = Seleciona(tabela, pedidos.linhas + QList<int>{linha});
+    pedidos.posicao.insert(linha, int(pedidos.linhas.size()));
+    pedidos.linhas.append(linha);
+    pedidos.sql.clear();
     return true;
+}
+
+// The lines asked of the table, with the query that reads them.
+const CamposLidos &PedidosProntos(const TabelaLida &tabela) {
+    CamposLidos &pedidos = Pedidos(tabela);
+    if (pedidos.sql.isEmpty())
+        pedidos.sql = TextoSelecao(tabela, pedidos.linhas);
+    return pedidos;
 }
 
 // The rows read together: those of a declaration and, when the table keeps several sheets, of
@@ -240,7 +256,7 @@ LinhaOutraFicha::LinhaOutraFicha(const QString &ficha, int linha, int colunaValo
         // A line none asked before: the group is read whole, as other lines not asked before
         // may follow it.
         const bool naoPedida = temCampo && Pede(tabela, linha);
-        const CamposLidos campos = naoPedida ? tabela.todos : Pedidos(tabela);
+        const CamposLidos campos = naoPedida ? tabela.todos : PedidosProntos(tabela);
         GrupoLido novo = LeGrupo(tabela, grupo, campos);
         novo.inteiro = naoPedida;
         lido = GruposLidos.Itens()[tabela.nome].insert(grupo, std::move(novo));
