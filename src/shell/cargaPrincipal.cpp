@@ -57,9 +57,10 @@ void VerificaVersaoBanco() {
     }
     LeAno(calendario, AnoCalendario);
     LeAno(exercicio, AnoExercicio);
-    // Once the index is there nothing is written; where it cannot be made (a full disk) the
+    // Once the indexes are there nothing is written; where one cannot be made (a full disk) the
     // queries read the rows, as they did before it.
-    TentaComando(IndiceOperacoes);
+    for (const QString &indice : IndicesDeclaracao)
+        TentaComando(indice);
 }
 
 void PreencheMeses() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace zovi {
@@ -19,11 +20,16 @@ constexpr int OperacaoSubstituida = 999; // being replaced by In_Decla_Excluida
 // condition of every list and count of declarations.
 inline const QString FiltroDeclaracoesListadas = "In_Operacao = 0 and In_Decla_Excluida = 0";
 
-// The index of the operation states: the start's selections of rows in an operation and the
-// count of listed declarations read it, not DECLARACAO's wide rows (the key is in every entry).
-// The builder makes it; a database of this version made before it gets it at the version check.
-inline const QString IndiceOperacoes = "CREATE INDEX IF NOT EXISTS IX_DECLARACAO_In_Operacao "
-                                       "ON DECLARACAO (In_Operacao, In_Decla_Excluida)";
+// DECLARACAO's own indexes. The operation states: the start's selections of rows in an
+// operation and the count of listed declarations read it, not DECLARACAO's wide rows (the key is
+// in every entry). The identity: the declaration a restore or an import replaces and the search
+// by CNPJ find it without reading every declaration. The builder makes them; a database of this
+// version made before them gets them at the version check.
+inline const QStringList IndicesDeclaracao = {
+    "CREATE INDEX IF NOT EXISTS IX_DECLARACAO_In_Operacao "
+    "ON DECLARACAO (In_Operacao, In_Decla_Excluida)",
+    "CREATE INDEX IF NOT EXISTS IX_DECLARACAO_Nu_CNPJ "
+    "ON DECLARACAO (Nu_CNPJ, In_Situacao_Declaracao, In_Retificadora)"};
 
 // Marks In_Declaracao as being replaced by In_Decla_Excluida. Errors are ignored statement by
 // statement; the result says whether every statement ran.

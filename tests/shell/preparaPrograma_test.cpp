@@ -389,15 +389,16 @@ TEST_F(Partida, DiscoCheioIniciaSemCompactarENaoDeixaRestos) {
     EXPECT_EQ(teste::Inode(banco), inode);
 }
 
-// A database of this version made before the index of the operation states gets it at the
-// start; where it cannot be written (a full disk) the start goes on without it and leaves the
-// database as it was.
-TEST_F(Partida, BancoSemOIndiceDasOperacoesRecebeOAoIniciar) {
+// A database of this version made before DECLARACAO's indexes gets them at the start; where
+// they cannot be written (a full disk) the start goes on without them and leaves the database as
+// it was.
+TEST_F(Partida, BancoSemOsIndicesDaDeclaracaoRecebeOsAoIniciar) {
     DiretorioPrograma = pasta.Caminho();
     {
         ASSERT_TRUE(AbreConexao("antiga", banco));
         QSqlQuery q(QSqlDatabase::database("antiga", false));
         ASSERT_TRUE(q.exec("DROP INDEX IX_DECLARACAO_In_Operacao"));
+        ASSERT_TRUE(q.exec("DROP INDEX IX_DECLARACAO_Nu_CNPJ"));
         QSqlDatabase::database("antiga", false).close();
     }
     QSqlDatabase::removeDatabase("antiga");
@@ -409,7 +410,7 @@ TEST_F(Partida, BancoSemOIndiceDasOperacoesRecebeOAoIniciar) {
     };
     const Caso casos[] = {
         {"full disk", QFileInfo(banco).size(), "0"},
-        {"room on the disk", qint64(1) << 30, "1"},
+        {"room on the disk", qint64(1) << 30, "2"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -417,8 +418,8 @@ TEST_F(Partida, BancoSemOIndiceDasOperacoesRecebeOAoIniciar) {
             QByteArray relato;
             if (Inicia())
                 relato += "INICIOU " + QByteArray::number(ContaDeclaracoes()) + " INDICES " +
-                          ValorUnico("SELECT count(*) FROM sqlite_master WHERE name = "
-                                     "'IX_DECLARACAO_In_Operacao'")
+                          ValorUnico("SELECT count(*) FROM sqlite_master WHERE name IN "
+                                     "('IX_DECLARACAO_In_Operacao', 'IX_DECLARACAO_Nu_CNPJ')")
                               .toByteArray();
             for (const auto &caixaExibida : caixa.exibidas)
                 relato += "\nCAIXA " + caixaExibida.texto.toUtf8();

@@ -170,7 +170,8 @@ void MontaBase(const OpcoesMontagem &opcoes) {
             for (const auto &t : esquema.tabelas)
                 for (const auto &sql : ComandosCriacao(t))
                     ExecutaSql(db, sql, t.origem);
-            ExecutaSql(db, IndiceOperacoes, "IndiceOperacoes");
+            for (const QString &indice : IndicesDeclaracao)
+                ExecutaSql(db, indice, "IndicesDeclaracao");
             CarregaDados(ctx);
             for (const auto &[nome, validacao] : Validacoes())
                 validacao(ctx);
