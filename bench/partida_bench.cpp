@@ -24,6 +24,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
 #include "store/estadoPrograma.h"
+#include "store/instrucaoSqlite.h"
 #include "store/listaDeclaracoes.h"
 #include "store/recuperacao.h"
 #include "store/tabelasDeclaracao.h"
@@ -35,6 +36,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <map>
 #include <memory>
@@ -162,8 +165,22 @@ void BM_RecuperaUmaDeTodas(benchmark::State &state) {
         ConcluiCorridaCopias(corrida, 2);
     }
     const QList<ItemListaCopia> itens = MontaListaCopias(destino.path());
+    // The pages a restore writes and reads from the file: its work on disk, whatever the host's
+    // pace (what flatness in time depends on).
+    const auto paginas = [](int medida) {
+        int atual = 0, maximo = 0;
+        sqlite3_db_status(ConexaoSqlite(BaseDados), medida, &atual, &maximo, 1);
+        return double(atual);
+    };
+    paginas(SQLITE_DBSTATUS_CACHE_WRITE);
+    paginas(SQLITE_DBSTATUS_CACHE_MISS);
     for (auto _ : state)
         RecuperaCopiaSeguranca(itens.value(0), 0, 1);
+    using benchmark::Counter;
+    state.counters["paginas_escritas"] =
+        Counter(paginas(SQLITE_DBSTATUS_CACHE_WRITE), Counter::kAvgIterations);
+    state.counters["paginas_lidas"] =
+        Counter(paginas(SQLITE_DBSTATUS_CACHE_MISS), Counter::kAvgIterations);
     state.counters["copias"] = double(itens.size());
     // The question whether to replace the declaration (answered Yes) and the notice of success.
     escritorio.caixa.exibidas.removeIf([](const auto &c) {
