@@ -118,8 +118,6 @@ TEST_F(JanelasCadastro, IncluindoSucessoraOAmbienteParaEAJanelaNaoFecha) {
     EXPECT_TRUE(janela->close());
 }
 
-} // namespace
-
 // The activity's name takes the room beside its code: at 1366x768 the longest one is whole.
 TEST_F(JanelasCadastro, NomeDaAtividadeUsaALarguraDaJanela) {
     AbreCisao();
@@ -138,7 +136,7 @@ TEST_F(JanelasCadastro, NomeDaAtividadeUsaALarguraDaJanela) {
     cadastro->TDBMAtEcon->setText(maior.value(0).toString());
     cadastro->TDBTNome->setFocus(); // leaving the code looks it up
     // The window's layout settles through posted events, however many rounds they take.
-    QTest::qWaitFor([&] { return cadastro->lblAtEcon->text() == nome; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cadastro->lblAtEcon->text() == nome; }));
     EXPECT_EQ(cadastro->lblAtEcon->text(), nome);
     EXPECT_LE(cadastro->lblAtEcon->fontMetrics().horizontalAdvance(nome),
               cadastro->lblAtEcon->contentsRect().width());
@@ -149,3 +147,5 @@ TEST_F(JanelasCadastro, NomeDaAtividadeUsaALarguraDaJanela) {
         QTest::qWaitFor([&] { return cadastro->lblAtEcon->text().endsWith(QChar(0x2026)); }));
     EXPECT_EQ(cadastro->lblAtEcon->TextoCompleto(), nome);
 }
+
+} // namespace

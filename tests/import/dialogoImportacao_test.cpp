@@ -361,7 +361,7 @@ TEST_F(Dialogo, TheWrittenDeclarationsOpenFromTheUnitList) {
         EXPECT_EQ(janela.Pasta(), gravadas);
         EXPECT_EQ(naArvore(), gravadas);
         const QModelIndex pastaGravadas = janela.DirDiretorio->currentIndex();
-        QTest::qWaitFor([&] { return modelo->rowCount(pastaGravadas) > 0; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return modelo->rowCount(pastaGravadas) > 0; }));
         EXPECT_EQ(modelo->rowCount(pastaGravadas), 1);
 
         const QModelIndex raiz = modelo->index("/");

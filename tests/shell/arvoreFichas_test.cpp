@@ -51,8 +51,6 @@ QStringList LegendasPastas() {
     return legendas;
 }
 
-} // namespace
-
 TEST_F(ArvoreFichas, IndiceListaAsFichasEmOrdemDaArvoreSemOsGrupos) {
     RegDeclaracao.In_IPI = "1";
     MontaArvoreFichas();
@@ -158,3 +156,5 @@ TEST(TextoEstabelecimento, NumeroEDigitosSeparadosPorHifen) {
     EXPECT_EQ(TextoEstabelecimento("191"), "0001-91");
     EXPECT_EQ(TextoEstabelecimento("      "), "");
 }
+
+} // namespace

@@ -83,8 +83,6 @@ protected:
     int Informacoes() const { return PastaDaLegenda(PastaInformacoes); }
 };
 
-} // namespace
-
 TEST_F(Arvore, DeclaracaoAbertaComecaNaFicha01ComUmEnter) {
     QList<int> teclas;
     struct Teclas : QWidget {
@@ -468,3 +466,5 @@ TEST_F(Arvore, JanelaCabeNaTelaEAsPastasSeAlargam) {
     for (int i = 1; janela->No(1, i); ++i)
         EXPECT_EQ(janela->No(1, i)->toolTip(0), janela->No(1, i)->text(0));
 }
+
+} // namespace

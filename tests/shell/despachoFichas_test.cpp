@@ -115,8 +115,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(FichasDependentes, AvisoEnquantoAFichaDeCimaNaoTemRegistro) {
     const qint64 outra = teste::InsereDeclaracao();
     Operacao("39", 1, outra);
@@ -149,3 +147,5 @@ TEST_F(FichasDependentes, PrimeiroRegistroPelaOrdemDaFicha) {
     EXPECT_EQ(ContaRegistrosFicha("39", "TC_ENTRADAS_SAIDAS_EXTERIOR"), 2);
     EXPECT_EQ(ContaRegistrosFicha("43", "LE_LUCROS_EXTERIOR"), 2);
 }
+
+} // namespace

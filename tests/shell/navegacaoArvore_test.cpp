@@ -74,8 +74,6 @@ protected:
     NavegacaoArvore navegacao;
 };
 
-} // namespace
-
 TEST_F(Navegacao, PastaSemGruposAbreAFichaDoNoClicado) {
     const int irpj = Abre(teste::Declaracao(7, "1"), PastaIRPJ);
     EXPECT_EQ(navegacao.Nos(irpj).size(), 5);
@@ -185,3 +183,5 @@ TEST_F(Navegacao, FichaQueNaoFechaVoltaASerOSelecionado) {
     EXPECT_EQ(NoPastaCorrente, 2);
     EXPECT_EQ(navegacao.Selecionado(irpj), 2);
 }
+
+} // namespace
