@@ -129,8 +129,7 @@ private:
             valores.append(v);
         }
         sql += QStringLiteral(") VALUES (");
-        for (qsizetype k = 0; k < valores.size(); ++k)
-            sql += k == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+        sql += ListaMarcadores(valores.size());
         sql += u')';
         const qint64 chave = ExecutaInsercao(sql, valores);
         if (n == TabelaDeclaracao) {

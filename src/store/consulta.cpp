@@ -572,7 +572,11 @@ void InsercaoEmLote::Escreve(int tamanho) {
 }
 
 QString ListaMarcadores(qsizetype quantidade) {
-    return QStringList(quantidade, QStringLiteral("?")).join(QStringLiteral(", "));
+    QString marcadores;
+    marcadores.reserve(3 * quantidade);
+    for (qsizetype i = 0; i < quantidade; ++i)
+        marcadores += i == 0 ? QLatin1StringView("?") : QLatin1StringView(", ?");
+    return marcadores;
 }
 
 QString NomeTabela(const QString &tabela, const QSqlDatabase &db) {
