@@ -260,6 +260,8 @@ void MDIZovi::SelecionaFichaInicial(int modo) {
         SeqEntSai39 = 0;
         SeqEntSai41 = 0;
         SeqEmpresaCorrente = 0;
+        // An establishment of the declaration closed is not the opened one's.
+        LimpaEstabelecimentoCorrente();
     }
     HabilitaNosFilhos(PastaIPI, GrupoEstabelecimentos,
                       ContaRegistrosDeclaracao(TabelaEstabelecimentos));

@@ -338,6 +338,31 @@ TEST_F(Arvore, EstabelecimentoIncluidoMostraOsSubitens) {
     EXPECT_EQ(TextosNos(ipi), QStringList({GrupoEstabelecimentos}));
 }
 
+TEST_F(Arvore, OutraDeclaracaoAbertaNaoHerdaOEstabelecimentoCorrente) {
+    TypeDeclaracao a = Gravada(teste::DeclaracaoSete);
+    a.In_IPI = "1";
+    RegDeclaracao = a;
+    AbreDeclaracao(a);
+    const auto estabelecimento = [](qint64 declaracao) {
+        return teste::InsereLinha("IPI_ESTABELECIMENTOS", {{"In_Declaracao", declaracao},
+                                                           {"Nu_CNPJ_Estabelecimento", "000191"}});
+    };
+    RegEstabelecimento.In_Declaracao = a.In_Declaracao;
+    RegEstabelecimento.In_Seq_Estabelecimento = estabelecimento(a.In_Declaracao);
+    RegEstabelecimento.In_Cria_IPI_Meses = "111111111111";
+
+    TypeDeclaracao b = Gravada(teste::DeclaracaoSete);
+    b.In_IPI = "1";
+    estabelecimento(b.In_Declaracao);
+    AbreDeclaracao(b);
+    EXPECT_EQ(RegEstabelecimento.In_Declaracao, 0);
+    EXPECT_EQ(RegEstabelecimento.In_Seq_Estabelecimento, 0);
+    // In the new declaration's folder no establishment is current until sheet 28 chooses one.
+    const int ipi = PastaDaLegenda(PastaIPI);
+    janela->AbrePasta(ipi);
+    EXPECT_FALSE(janela->No(ipi, 1)->isExpanded());
+}
+
 TEST_F(Arvore, ComandoReabreAPastaEAFichaLembradas) {
     AbreDeclaracao(teste::DeclaracaoSete);
     const int info = Informacoes();
