@@ -51,7 +51,7 @@ int VerificaPendencias(Progresso &progresso) {
     const QVariant uf = declaracao.value(0);
     declaracao.finish();
 
-    Executa_Calculos_Transportes(progresso);
+    const bool calculada = Executa_Calculos_Transportes(progresso);
     RegDeclaracao.Co_UF_Logradouro = uf;
     progresso.DefineValor(0);
     progresso.DefineLegenda(LegendaVerificacao);
@@ -77,7 +77,7 @@ int VerificaPendencias(Progresso &progresso) {
     QtdAvisos = avisos;
     SQLPendencias = {SqlListadas, chave};
     progresso.DefineValor(ProgressoFim);
-    return listadas;
+    return calculada ? listadas : -1;
 }
 
 QString CodigoFichaDeclaracao(const QString &numero) {

@@ -26,7 +26,8 @@ inline QString FichaEmVerificacao;
 // Verifies the open declaration (RegDeclaracao): deletes its earlier findings, runs every
 // calculation and transport, then every check in order, counts errors and warnings, keeps
 // SQLPendencias and rewrites the declaration's PARAMETROS_FISCAIS row. Returns the number of
-// findings listed, or -1 when the declaration's DECLARACAO row is missing.
+// findings listed, or -1 when the declaration's DECLARACAO row is missing or a calculated sheet
+// could not be built or saved (its fault was shown): such a run is no verdict.
 // The run is one transaction: a database error rolls it back (the earlier findings and fiscal
 // flags stay) and propagates as ErroZovi; the declaration then counts as not verified.
 int VerificaPendencias(Progresso &progresso);

@@ -1,3 +1,4 @@
+#include "support/alteracaoTeste.h"
 #include "support/baseTeste.h"
 #include "support/declaracoesTeste.h"
 #include "support/declaracaoCompleta.h"
@@ -6,6 +7,7 @@
 
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/dicionarioFichas.h"
 #include "store/erros.h"
 #include "store/indiceFichas.h"
 #include "store/pendencias.h"
@@ -125,6 +127,22 @@ TEST_F(Verificacao, SemDeclaracaoDevolveMenosUmENaoTocaParametros) {
     EXPECT_EQ(ParametroFiscal, Zeros);
     EXPECT_EQ(Parametros(chave), QStringList{QString("%1|1|1").arg(chave)});
     EXPECT_EQ(progresso.passos, QStringList{"0"});
+}
+
+TEST_F(Verificacao, FichaCalculadaQueNaoSeMontaNaoDaVeredito) {
+    // Sheet 05A's dictionary entry renamed: its build fails, its stored rows stay as they were.
+    teste::MontaIndice({"05A"});
+    for (EntradaDicFichas &entrada : aDicFichas)
+        if (entrada[ValorFicha::Nu_Ficha].toString().trimmed() == "05A")
+            entrada[ValorFicha::Nu_Ficha] = "?05A";
+    bool verificada = false;
+    Passo("VerificaFicha01", [&verificada](Progresso &) { verificada = true; });
+    EXPECT_EQ(VerificaPendencias(progresso), -1);
+    // The fault was shown and the checks still ran; but no count stands for the declaration.
+    EXPECT_TRUE(verificada);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.endsWith("(05A)")) << caixa.exibidas[0].texto.toStdString();
+    IndiceFichas = {};
 }
 
 TEST_F(Verificacao, ErroNumPassoDesfazExecucaoEPropaga) {

@@ -10,12 +10,12 @@ namespace {
 constexpr int ProgressoCompleto = 100;
 } // namespace
 
-void Executa_Calculos_Transportes(Progresso &progresso) {
+bool Executa_Calculos_Transportes(Progresso &progresso) {
     struct Completa {
         Progresso &progresso;
         ~Completa() { progresso.DefineValor(ProgressoCompleto); }
     } completa{progresso};
-    PercorreFichas(
+    return PercorreFichas(
         PercursoFichas::Verificacao,
         [](const QString &ficha) {
             Grava_Ficha(ficha);

@@ -27,21 +27,23 @@ int NumeroFicha(const QString &ficha) {
 }
 
 // Runs the walk's work on one sheet; a fault is shown and ends only this sheet, unless it took the
-// walk's transaction with it, which ends the walk.
-void NaFicha(const QString &ficha, const std::function<void()> &trabalho) {
+// walk's transaction with it, which ends the walk. False after a fault.
+bool NaFicha(const QString &ficha, const std::function<void()> &trabalho) {
     try {
         trabalho();
+        return true;
     } catch (const ErroZovi &erro) {
         if (TransacaoAbandonada())
             throw;
         MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao + "\n(" + ficha + ")",
                     Caixa::Ok, TituloAplicacao);
+        return false;
     }
 }
 
 // Builds one sheet and hands it on.
-void MontaETrata(const QString &ficha, const std::function<void(const QString &)> &trata) {
-    NaFicha(ficha, [&] {
+bool MontaETrata(const QString &ficha, const std::function<void(const QString &)> &trata) {
+    return NaFicha(ficha, [&] {
         Monta_Ficha_Oculta(ficha, ApresentacaoTela);
         if (FichaCarregada == ficha)
             trata(ficha);
@@ -52,8 +54,8 @@ void MontaETrata(const QString &ficha, const std::function<void(const QString &)
 // after it, they are rebuilt and then the sheet, as opening it would do, so that what is
 // checked and written is what a recalculation gives. Sheets 30 and 31 depend on no other
 // sheet: nothing is rebuilt for them.
-void AtualizaSeFontesMudaram(const QString &ficha) {
-    NaFicha(ficha, [&] {
+bool AtualizaSeFontesMudaram(const QString &ficha) {
+    return NaFicha(ficha, [&] {
         if (ReconstroiFichasMarcadas(ficha))
             Monta_Ficha_Oculta(ficha, ApresentacaoTela);
     });
@@ -73,16 +75,17 @@ bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso) {
     return comum || n == 24 || n == FichaEstabelecimento1 || n == FichaEstabelecimento2;
 }
 
-void PercorreFichas(PercursoFichas percurso, const std::function<void(const QString &)> &trata,
+bool PercorreFichas(PercursoFichas percurso, const std::function<void(const QString &)> &trata,
                     const std::function<void(int)> &avanca) {
     const QVariantList declaracao = {RegDeclaracao.In_Declaracao};
+    bool semFalhas = true;
     for (const auto &entrada : IndiceFichas) {
         const QString ficha = entrada[IndiceFicha::Ficha];
         if (ficha.isEmpty())
             break;
         if (!FichaDoPercurso(ficha, percurso)) {
             if (FichaDoPercurso(ficha, PercursoFichas::Recalculo))
-                AtualizaSeFontesMudaram(ficha);
+                semFalhas = AtualizaSeFontesMudaram(ficha) && semFalhas;
             continue;
         }
         const int numero = NumeroFicha(ficha);
@@ -94,7 +97,7 @@ void PercorreFichas(PercursoFichas percurso, const std::function<void(const QStr
                 "In_Seq_Estabelecimento";
             PercorreConsulta(estabelecimentos, declaracao, [&](const LinhaConsulta &q) {
                 CarregaEstabelecimentoCorrente(q);
-                MontaETrata(ficha, trata);
+                semFalhas = MontaETrata(ficha, trata) && semFalhas;
             });
             LimpaEstabelecimentoCorrente();
         } else if (numero == FichaEmpresaExterior) {
@@ -102,14 +105,15 @@ void PercorreFichas(PercursoFichas percurso, const std::function<void(const QStr
                              "WHERE In_Declaracao = ? ORDER BY In_Seq_Empresa",
                              declaracao, [&](const LinhaConsulta &q) {
                                  SeqEmpresaCorrente = q.value(0).toLongLong();
-                                 MontaETrata(ficha, trata);
+                                 semFalhas = MontaETrata(ficha, trata) && semFalhas;
                              });
         } else {
-            MontaETrata(ficha, trata);
+            semFalhas = MontaETrata(ficha, trata) && semFalhas;
         }
         if (avanca)
             avanca(numero);
     }
+    return semFalhas;
 }
 
 } // namespace zovi

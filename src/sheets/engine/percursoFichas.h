@@ -23,8 +23,8 @@ bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso);
 // that sheets it depends on were saved after it (the opening cascade's rule). A fault in one
 // sheet is shown and the walk goes on; after each sheet number of the walk, `avanca` gets the
 // number. The establishment is cleared after the last one; SeqEmpresaCorrente keeps the last
-// company.
-void PercorreFichas(PercursoFichas percurso, const std::function<void(const QString &)> &trata,
+// company. False when a fault ended some sheet's work.
+bool PercorreFichas(PercursoFichas percurso, const std::function<void(const QString &)> &trata,
                     const std::function<void(int)> &avanca = {});
 
 } // namespace zovi

@@ -91,9 +91,10 @@ TEST_F(PercursoFichasTeste, FalhaNumaFichaEMostradaEOPercursoSegue) {
     EscondeDoDicionario("05A");
     ProgressoGravado progresso;
     QStringList fichas;
-    PercorreFichas(
+    // The walk says that a sheet was left as it was stored.
+    EXPECT_FALSE(PercorreFichas(
         PercursoFichas::Verificacao, [&fichas](const QString &ficha) { fichas.append(ficha); },
-        [&progresso](int numero) { Avanca_Progresso_Calculos(numero, progresso); });
+        [&progresso](int numero) { Avanca_Progresso_Calculos(numero, progresso); }));
     EXPECT_EQ(fichas, QStringList({"04A", "06A"}));
     QStringList falhas;
     for (const auto &exibida : caixa.exibidas)
@@ -109,7 +110,7 @@ TEST_F(PercursoFichasTeste, SoFichasCadastraisNadaMontaEOProgressoVaiA100) {
     MontaIndice({"01", "02", "03", "52"});
     FichaCarregada.clear();
     ProgressoGravado progresso;
-    Executa_Calculos_Transportes(progresso);
+    EXPECT_TRUE(Executa_Calculos_Transportes(progresso));
     EXPECT_EQ(progresso.valores, QList<int>{100});
     EXPECT_TRUE(FichaCarregada.isEmpty());
     int gravar = -1;
