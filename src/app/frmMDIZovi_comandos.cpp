@@ -190,10 +190,13 @@ void MDIZovi::mnuVerif_Pend_Click() {
     ModoPrograma = ModoMenu;
     Atualiza_Campos();
     MontagemOculta = true;
+    // The walk leaves the last company current: the open sheet is rebuilt under its own.
+    GuardaDeclaracaoCorrente();
     {
         frmEscala escala(this);
         escala.exec();
     }
+    RecuperaDeclaracaoCorrente();
     MontagemOculta = false;
     if (JanelaFicha())
         Lancador().Atualiza_Ficha_Corrente();
@@ -214,7 +217,10 @@ void MDIZovi::ImprimeFichaCorrente(bool declaracaoCompleta, bool pelaBarra) {
     // From the toolbar the sheet window keeps its paint and activation work.
     if (!pelaBarra)
         MontagemOculta = true;
+    // Printing walks the establishments and companies: the open sheet is rebuilt under its own.
+    GuardaDeclaracaoCorrente();
     Lancador().frmMsgImpressao();
+    RecuperaDeclaracaoCorrente();
     if (!pelaBarra)
         MontagemOculta = false;
     ModoPrograma = ModoEdicao;

@@ -531,6 +531,32 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
                  return false;
              }
          }},
+        {"abertura de ficha dependente",
+         {PrimeiroByte, diario},
+         false,
+         [] {
+             // Sheet 06A saved with a typed cell changed: the sheets built from it are marked.
+             aFichaAlterada.fill(0);
+             FichaCorrente = "06A";
+             Monta_Ficha_Oculta("06A", ApresentacaoTela);
+             for (int j = 0; j < LinhasFicha.size(); ++j)
+                 if (LinhasFicha[j].item != 0 && !Linha_E_Protegida(j, PrimeiraColunaValor)) {
+                     ArrayGrid(j, PrimeiraColunaValor) = "987.654,32";
+                     break;
+                 }
+             Grava_Ficha("06A");
+         },
+         [] {
+             // Opening sheet 09A rebuilds and saves the marked sheets it is built from.
+             FichaCorrente = "09A";
+             try {
+                 ReconstroiFichasMarcadas(FichaCorrente);
+                 return true;
+             } catch (const ErroZovi &erro) {
+                 MostraCaixa(erro.Descricao, Caixa::Critico, TituloAplicacao);
+                 return false;
+             }
+         }},
         {"criação de declaração",
          {PrimeiroByte, diario},
          false,
@@ -860,6 +886,8 @@ TEST_P(FalhaInjetada, DeixaOBancoComoAntesOuComoDepois) {
 const CasoFalha CasosFalha[] = {
     {"gravação da ficha", teste::TipoFalha::EntradaSaida, "GravacaoFicha_ES"},
     {"gravação da ficha", teste::TipoFalha::DiscoCheio, "GravacaoFicha_Cheio"},
+    {"abertura de ficha dependente", teste::TipoFalha::EntradaSaida, "AberturaDependente_ES"},
+    {"abertura de ficha dependente", teste::TipoFalha::DiscoCheio, "AberturaDependente_Cheio"},
     {"criação de declaração", teste::TipoFalha::EntradaSaida, "Criacao_ES"},
     {"criação de declaração", teste::TipoFalha::DiscoCheio, "Criacao_Cheio"},
     {"recálculo da declaração", teste::TipoFalha::EntradaSaida, "Recalculo_ES"},

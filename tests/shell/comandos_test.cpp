@@ -377,6 +377,36 @@ TEST_F(Comandos, ImprimirFichaCorrentePeloMenuEPelaBarra) {
     }
 }
 
+// Verifying or printing walks the foreign companies and the IPI establishments; the open sheet
+// is then rebuilt under the company and the establishment it was open for, not the last walked.
+TEST_F(Comandos, FichaAbertaRefeitaSobSuaEmpresaESeuEstabelecimento) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    const std::pair<const char *, std::function<void()>> comandos[] = {
+        {"VerificaPendencias", [this] { janela->mnuVerif_Pend_Click(); }},
+        {"frmMsgImpressao", [this] { janela->mnuImpr_FichaCorrente_Click(); }},
+        {"frmMsgImpressao", [this] { janela->Toolbar1_ButtonMenuClick(2); }},
+    };
+    for (const auto &[dialogo, comando] : comandos) {
+        SCOPED_TRACE(dialogo);
+        SeqEmpresaCorrente = 3;
+        RegEstabelecimento.In_Seq_Estabelecimento = 5;
+        lancador.acoes[dialogo] = [] {
+            SeqEmpresaCorrente = 4;
+            RegEstabelecimento.In_Seq_Estabelecimento = 6;
+        };
+        qint64 empresa = 0, estabelecimento = 0;
+        lancador.acoes["Atualiza_Ficha_Corrente"] = [&] {
+            empresa = SeqEmpresaCorrente;
+            estabelecimento = RegEstabelecimento.In_Seq_Estabelecimento;
+        };
+        comando();
+        lancador.acoes.remove(dialogo);
+        lancador.acoes.remove("Atualiza_Ficha_Corrente");
+        EXPECT_EQ(empresa, 3);
+        EXPECT_EQ(estabelecimento, 5);
+    }
+}
+
 TEST_F(Comandos, GravarPelaBarraVaiDiretoADeclaracaoCorrente) {
     AbreDeclaracao(teste::DeclaracaoSete);
     bool pelaBarra = false;

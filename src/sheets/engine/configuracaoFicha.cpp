@@ -191,21 +191,28 @@ void Configura_Ficha(GradeFicha *grade, bool semCascata) {
 }
 
 bool ReconstroiFichasMarcadas(const QString &fichaAberta) {
-    bool reconstruiu = false;
-    // One commit for the cascade, not one per sheet.
-    ExecutaEmEtapasIsoladas([&fichaAberta, &reconstruiu] {
-        for (const Fonte &fonte : FontesDaFicha(fichaAberta)) {
-            if (aFichaAlterada.at(fonte.marca) != 1)
-                continue;
-            if (fonte.seExistir && !Ficha_Na_Declaracao(fonte.ficha))
-                continue;
-            Monta_Ficha_Oculta(fonte.ficha, ApresentacaoTela);
-            Grava_Ficha(fonte.ficha);
-            aFichaAlterada[fonte.marca] = 0;
-            reconstruiu = true;
-        }
-    });
-    return reconstruiu;
+    QList<int> reconstruidas;
+    try {
+        // One commit for the cascade, not one per sheet.
+        ExecutaEmEtapasIsoladas([&fichaAberta, &reconstruidas] {
+            for (const Fonte &fonte : FontesDaFicha(fichaAberta)) {
+                if (aFichaAlterada.at(fonte.marca) != 1)
+                    continue;
+                if (fonte.seExistir && !Ficha_Na_Declaracao(fonte.ficha))
+                    continue;
+                Monta_Ficha_Oculta(fonte.ficha, ApresentacaoTela);
+                Grava_Ficha(fonte.ficha);
+                aFichaAlterada[fonte.marca] = 0;
+                reconstruidas.append(fonte.marca);
+            }
+        });
+    } catch (...) {
+        // The saves of a failed cascade may not have been committed: its sheets stay marked.
+        for (const int marca : reconstruidas)
+            aFichaAlterada[marca] = 1;
+        throw;
+    }
+    return !reconstruidas.isEmpty();
 }
 
 namespace {
