@@ -301,7 +301,7 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
                                  "In_Situacao_Declaracao = ? AND In_Retificadora = ? AND " +
                                      FiltroDeclaracoesListadas + " ORDER BY In_Declaracao",
                                  {item.cnpj, item.situacao, item.retificadora})
-                          .toInt();
+                          .toLongLong();
     } catch (const ErroZovi &erro) {
         TrataErroRecuperacao(erro.Descricao, indice, qtdEscolhidas);
         return;

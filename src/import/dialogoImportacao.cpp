@@ -37,6 +37,9 @@ void DialogoImportacao::Importa(const QString &pasta, const QString &nome) {
     } catch (const ErroZovi &erro) {
         ExibeErro(erro.Numero, erro.Descricao);
     }
+    // An earlier run that stopped gives back the declaration it was replacing, which this run
+    // may replace in its turn.
+    RemoveImportacoesInacabadas();
     CaminhoImportacao = QDir(pasta).filePath(nome.trimmed());
     LerDisquete();
     const qint64 chave =

@@ -22,8 +22,9 @@ public:
     using MostraErros = std::function<void(qint64 chave)>;
     explicit DialogoImportacao(MostraErros mostraErros) : mostraErros(std::move(mostraErros)) {}
 
-    // Ok: clears the old import errors, imports pasta/nome, shows the error list when the run
-    // recorded any, and removes the temporary row of a refused or unfinished R01.
+    // Ok: clears the old import errors and the declarations an earlier run left unfinished,
+    // imports pasta/nome, shows the error list when the run recorded any, and removes the
+    // temporary row of a refused or unfinished R01.
     void Importa(const QString &pasta, const QString &nome);
 
     // The dialog's unload: every declaration left unfinished by an import (In_Operacao 1) is

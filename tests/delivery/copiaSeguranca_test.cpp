@@ -381,6 +381,35 @@ TEST_F(CopiaSeguranca, RestaurarDeNovoPergunta001330ESimDeixaUmaDeclaracao) {
     EXPECT_TRUE(Marcadas().isEmpty());
 }
 
+// The declaration a restore replaces is found by its whole key, past 2^32 too: Yes leaves the
+// restored declaration in its place, and the declaration whose key is the low half of it
+// untouched.
+TEST_F(CopiaSeguranca, SubstituicaoPelaChaveInteiraDaDeclaracao) {
+    teste::ProximaChaveDeclaracaoApos((qint64(1) << 32) + 5);
+    const qint64 d = teste::MontaDeclaracaoCopia();
+    const qint64 outra = d & 0xFFFFFFFF;
+    Executa("INSERT INTO DECLARACAO (In_Declaracao, Nu_CNPJ) VALUES (?, '99888777000166')",
+            {outra});
+    const QStringList antes = teste::ConteudoDeclaracao(d);
+    const ItemListaCopia item = Item(Grava(d));
+
+    caixa.Responde(Caixa::RespSim);
+    RecuperaCopiaSeguranca(item, 0, 1);
+    ASSERT_FALSE(caixa.exibidas.isEmpty());
+    EXPECT_TRUE(
+        caixa.exibidas.last().texto.startsWith(QString::fromUtf8("Esta declaração já existe")))
+        << caixa.exibidas.last().texto.toStdString();
+    const QStringList declaracoes =
+        teste::DespejaTabela("DECLARACAO", {"In_Declaracao", "Nu_CNPJ"});
+    ASSERT_EQ(declaracoes.size(), 2) << declaracoes.join(' ').toStdString();
+    EXPECT_TRUE(declaracoes.contains(QString::number(outra) + "|99888777000166"));
+    const qint64 nova =
+        ValorUnico("SELECT In_Declaracao FROM DECLARACAO WHERE Nu_CNPJ = ?", {Cnpj}).toLongLong();
+    EXPECT_GT(nova, d);
+    EXPECT_MESMAS_LINHAS(antes, teste::ConteudoDeclaracao(nova));
+    EXPECT_TRUE(Marcadas().isEmpty());
+}
+
 // The end of a restore is one commit: when the replaced declaration cannot be deleted, the data
 // hold the reading's markers, which the start finishes, not a restored one half made normal.
 TEST_F(CopiaSeguranca, FalhaAoExcluirASubstituidaDeixaTudoComoAntes) {

@@ -268,6 +268,42 @@ TEST_F(Substituicao, AnotherCnpjInR02StopsAndClosingTheDialogGivesTheOldOneBack)
     EXPECT_EQ(teste::TabelasComLinhasDaDeclaracao(nova), QStringList{});
 }
 
+// An import that stopped keeps the declaration it replaces hidden until the dialog closes; the
+// next import in the same dialog still finds that declaration and replaces it, so that closing
+// the dialog leaves one declaration of the identity, not the old one given back beside the new.
+TEST_F(Substituicao, AfterAStoppedImportTheNextOneInTheDialogReplacesTheSameDeclaration) {
+    DefineLeitorRegistro("R02", [](int &) { Obtem_Registro_TXT(); });
+    QByteArray r02 = "R02 0000" + QByteArray(333, ' ');
+    r02.replace(8, 16,
+                "99888777000100"
+                "00");
+    const auto escreve = [](const QString &nome, const QByteArray &bytes) {
+        QFile arquivo(QDir(DiretorioPrograma).filePath(nome));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(bytes);
+    };
+    escreve("parada.dec", ArquivoConferido({HeaderTeste(), R01Teste(), r02, TrailerImportacao}));
+    escreve("boa.dec", ArquivoConferido({HeaderTeste(), R01Teste(), TrailerImportacao}));
+    DialogoImportacao dialogo([](qint64) {});
+    caixa.Responde(Caixa::RespSim);
+    dialogo.Importa(DiretorioPrograma, "parada.dec");
+    DefineLeitorRegistro("R02", {});
+    ASSERT_TRUE(CNPJDivergente);
+
+    caixa.exibidas.clear();
+    caixa.Responde(Caixa::RespSim);
+    dialogo.Importa(DiretorioPrograma, "boa.dec");
+    ASSERT_FALSE(Caixas().isEmpty());
+    EXPECT_TRUE(Caixas().first().startsWith(QString::fromUtf8("Já existe")))
+        << Caixas().join(" / ").toStdString();
+    EXPECT_EQ(Caixas().last(), Texto("900005"));
+    EXPECT_EQ(Marcas(antiga), "-");
+
+    DialogoImportacao::RemoveImportacoesInacabadas();
+    EXPECT_EQ(teste::DespejaTabela("DECLARACAO", {"In_Operacao", "In_Decla_Excluida"}),
+              QStringList{"0|0"});
+}
+
 TEST_F(Substituicao, RowsBeingReplacedOrUnfinishedAreNotOffered) {
     for (int operacao : {OperacaoImportacao, OperacaoTemporaria, OperacaoSubstituida}) {
         SCOPED_TRACE(operacao);
