@@ -6,6 +6,7 @@
 #include "declarations/resumoNova.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
+#include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
@@ -200,6 +201,8 @@ bool IncluiOuSubstitui(const PesquisaDeclaracoes &pesquisa, int caso) {
         Copia_Representante_Responsavel(existente);
         AlteraCaracteristicasDeclaracao(caso, existente, pesquisa.CaracteristicasExistente,
                                         RegNova.In_Declaracao, pesquisa.CaracteristicasNova);
+        // The new row's sheets are the stored declaration's: so are the rebuilds they await.
+        aFichaAlterada.HerdaDe(existente);
         ConcluiAlteracaoCaracteristicas(caso, pesquisa.ExcluiEstabelecimentosIPI);
     });
     return gravada && Encerra();

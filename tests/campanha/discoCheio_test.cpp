@@ -536,7 +536,7 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
          false,
          [] {
              // Sheet 06A saved with a typed cell changed: the sheets built from it are marked.
-             aFichaAlterada.fill(0);
+             aFichaAlterada.Limpa();
              FichaCorrente = "06A";
              Monta_Ficha_Oculta("06A", ApresentacaoTela);
              for (int j = 0; j < LinhasFicha.size(); ++j)

@@ -3,6 +3,7 @@
 #include "apoioAnoAnterior.h"
 
 #include "declarations/criacaoDeclaracao.h"
+#include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "store/mensagens.h"
 #include "support/declaracoesTeste.h"
@@ -257,6 +258,11 @@ TEST_F(ExistenciaDeclaracao, DialogoDeComparacaoPorCaso) {
 
 TEST_F(ExistenciaDeclaracao, IncluirCopiaOCadastroEORepresentanteDaGravada) {
     const qint64 gravada = Grava();
+    // A rebuild the stored declaration's sheet 24 awaits.
+    aFichaAlterada.Limpa();
+    const qint64 aberta = std::exchange(RegDeclaracao.In_Declaracao, gravada);
+    aFichaAlterada[24] = 1;
+    RegDeclaracao.In_Declaracao = aberta;
     comparacao.resposta = RespostaIncluirAlterar;
     Nova(Retificadora);
     EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada);
@@ -268,6 +274,7 @@ TEST_F(ExistenciaDeclaracao, IncluirCopiaOCadastroEORepresentanteDaGravada) {
     EXPECT_EQ(Coluna(nova, "No_Representante", "REPRESENTANTE_RESPONSAVEL").toString(),
               "REPRESENTANTE GRAVADA");
     EXPECT_EQ(Coluna(gravada, "In_Operacao").toInt(), 0);
+    EXPECT_EQ(aFichaAlterada[24], 1) << "as fichas copiadas esperam o que a gravada esperava";
 }
 
 TEST_F(ExistenciaDeclaracao, FalhaNaCriacaoNaoDeixaDeclaracaoEAvisa) {

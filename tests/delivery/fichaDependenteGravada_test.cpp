@@ -49,7 +49,7 @@ TEST_P(FichaDependenteGravada, GravadaComoORecalculoDoZero) {
     if (HasFatalFailure())
         return;
     if (GetParam())
-        aFichaAlterada.fill(0);
+        aFichaAlterada.Limpa();
 
     // The gate verifies the declaration, then the writer writes it. The declaration lacks the
     // partners that delivery requires: the verdict does not matter here, what is written does.

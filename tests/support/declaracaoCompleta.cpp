@@ -264,7 +264,7 @@ void PreparaMotorFichas() {
 }
 
 void LimpaEstadoMotor() {
-    aFichaAlterada.fill(0);
+    aFichaAlterada.Limpa();
     FichaCorrente.clear();
     FichaCarregada.clear();
     GravacaoAdiada.clear();

@@ -1,5 +1,6 @@
 #include "sheets/engine/estadoFicha.h"
 
+#include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/mascarasExibicao.h"
 
@@ -133,6 +134,16 @@ bool ListaLinhas::Contem(int linha) const {
 
 void ColunaValorInexistente(int n) {
     throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Coluna de valor inexistente: %1").arg(n));
+}
+
+MarcasFichas::Marcas &MarcasFichas::DaAberta() {
+    return porDeclaracao[RegDeclaracao.In_Declaracao];
+}
+
+void MarcasFichas::HerdaDe(qint64 origem) {
+    const auto marcas = porDeclaracao.find(origem);
+    if (marcas != porDeclaracao.end())
+        DaAberta() = marcas->second;
 }
 
 } // namespace zovi

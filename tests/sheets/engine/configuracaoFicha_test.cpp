@@ -273,7 +273,7 @@ TEST_F(ConfiguracaoFicha, CascataReconstroiAsFichasMarcadas) {
     EXPECT_EQ(FichaCarregada, "24");
 
     // Sheet 20 outside the declaration: its mark stays and nothing is rebuilt.
-    aFichaAlterada.fill(0);
+    aFichaAlterada.Limpa();
     aFichaAlterada[20] = 1;
     IndicesDeTeste indices({"24"});
     CarregaDeclaracaoPorChave(chave);
@@ -283,6 +283,26 @@ TEST_F(ConfiguracaoFicha, CascataReconstroiAsFichasMarcadas) {
     EXPECT_NE(ValorUnico(linha31, {chave}).toLongLong(), 0);
     EXPECT_EQ(aFichaAlterada[20], 1);
     EXPECT_EQ(aFichaAlterada[24], 0);
+}
+
+TEST_F(ConfiguracaoFicha, MarcasDeUmaDeclaracaoSoAElaServem) {
+    const qint64 a = Declaracao(PerfilCompleto(1));
+    aFichaAlterada[20] = 1; // sheet 20 of a saved: 20 awaits its rebuild
+    // Another declaration opened: its sheet 24 rebuilds nothing of its own, and leaves a's mark.
+    Declaracao(PerfilCompleto(1));
+    EXPECT_EQ(aFichaAlterada[20], 0);
+    FichaCorrente = "24";
+    Configura_Ficha(&grade);
+    CarregaDeclaracaoPorChave(a);
+    ASSERT_EQ(aFichaAlterada[20], 1);
+    // Back in a, opening 24 rebuilds a's sheet 20.
+    const QString linha31 = "SELECT sum(Linha_31) FROM PJ_APURACAO_PIS_PASEP WHERE In_Declaracao "
+                            "= ? AND In_Coluna = 1";
+    ExecutaComando("UPDATE PJ_APURACAO_PIS_PASEP SET Linha_31 = 10000 WHERE In_Declaracao = ?",
+                   {a});
+    Configura_Ficha(&grade);
+    EXPECT_EQ(ValorUnico(linha31, {a}).toLongLong(), 0) << "a ficha 20 de a foi regravada";
+    EXPECT_EQ(aFichaAlterada[20], 0);
 }
 
 TEST_F(ConfiguracaoFicha, CascataDaQualificacaoSeguradoraUsaA12B) {

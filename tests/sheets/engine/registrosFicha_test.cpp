@@ -38,7 +38,7 @@ TEST_F(RegistrosFicha, GravarMarcaAsFichasDependentes) {
     Declaracao(PerfilDeclaracao());
     Monta_Ficha_Oculta("05A", ApresentacaoTela);
     EXPECT_EQ(Marcas(), QList<int>({5, 6, 7, 8, 9, 10, 12, 17, 47}));
-    aFichaAlterada.fill(0);
+    aFichaAlterada.Limpa();
     Monta_Ficha_Oculta("11", ApresentacaoTela);
     EXPECT_TRUE(Grava_Ficha("11"));
     EXPECT_TRUE(Marcas().isEmpty());
@@ -430,7 +430,7 @@ TEST_F(RegistrosFicha, GravarRecalculaOsItensSoForaDoPresumidoEArbitrado) {
 TEST_F(RegistrosFicha, FalhaNaGravacaoDeixaATabelaComoEstava) {
     const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
     Monta_Ficha_Oculta("05A", ApresentacaoTela);
-    aFichaAlterada.fill(0);
+    aFichaAlterada.Limpa();
     const QStringList antes = LinhasDeclaracao("PJ_DESPESAS_OPERACIONAIS", chave);
     for (const QString evento : {"INSERT", "UPDATE"})
         ExecutaComando("CREATE TRIGGER falha_" + evento + " BEFORE " + evento +
@@ -603,7 +603,7 @@ TEST_F(RegistrosFicha, GravaFichaCorrenteSoDasFichasDeGrade) {
         Monta_Ficha_Oculta(c.ficha, ApresentacaoTela);
         FichaCorrente = c.ficha;
         impeditiva = c.bloqueada;
-        aFichaAlterada.fill(0);
+        aFichaAlterada.Limpa();
         ExecutaComando("CREATE TEMP TABLE IF NOT EXISTS contagem (n INTEGER)");
         const int antes = lucroLiquido;
         const QString tabela = ConfigDaFicha(c.ficha).No_Tabela;

@@ -121,7 +121,7 @@ TEST_F(JanelasTelas, ValorDigitadoAtualizaTotalGravaEVoltaNaReabertura) {
     const int item = LinhasFicha[linha].item;
     const QString tabela = RegConfigFicha.No_Tabela;
 
-    aFichaAlterada.fill(0);
+    aFichaAlterada.Limpa();
     Fecha();
     const QString campo = QString("Linha_%1").arg(item, 2, 10, QLatin1Char('0'));
     EXPECT_EQ(
