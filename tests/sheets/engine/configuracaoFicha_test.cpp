@@ -18,6 +18,17 @@ namespace {
 
 class ConfiguracaoFicha : public TesteMotor {
 protected:
+    // Line 31 of sheet 20 is not applicable in value column 1: a save of sheet 20 leaves it at
+    // 0. Sets it, opens FichaCorrente with its cascade, and gives what it holds after.
+    qint64 Linha31DaFicha20AposAbrir(qint64 chave) {
+        ExecutaComando("UPDATE PJ_APURACAO_PIS_PASEP SET Linha_31 = 10000 WHERE In_Declaracao = ?",
+                       {chave});
+        Configura_Ficha(&grade);
+        return ValorUnico("SELECT sum(Linha_31) FROM PJ_APURACAO_PIS_PASEP WHERE In_Declaracao = "
+                          "? AND In_Coluna = 1",
+                          {chave})
+            .toLongLong();
+    }
     // Builds FichaCorrente on the recorded grid, without the opening cascade.
     void MontaNaTela(const QString &ficha) {
         FichaCorrente = ficha;
@@ -260,13 +271,7 @@ TEST_F(ConfiguracaoFicha, CascataReconstroiAsFichasMarcadas) {
     Configura_Ficha(&grade, true);
     EXPECT_EQ(aFichaAlterada[20], 1) << "a atualização da ficha corrente não reconstrói";
 
-    // Line 31 of sheet 20 is not applicable in value column 1: a save leaves it at 0.
-    const QString linha31 = "SELECT sum(Linha_31) FROM PJ_APURACAO_PIS_PASEP WHERE In_Declaracao "
-                            "= ? AND In_Coluna = 1";
-    ExecutaComando("UPDATE PJ_APURACAO_PIS_PASEP SET Linha_31 = 10000 WHERE In_Declaracao = ?",
-                   {chave});
-    Configura_Ficha(&grade);
-    EXPECT_EQ(ValorUnico(linha31, {chave}).toLongLong(), 0) << "a ficha 20 foi regravada";
+    EXPECT_EQ(Linha31DaFicha20AposAbrir(chave), 0) << "a ficha 20 foi regravada";
     EXPECT_EQ(aFichaAlterada[20], 0);
     EXPECT_EQ(aFichaAlterada[24], 1) << "a gravação da ficha 20 marca a 24";
     EXPECT_EQ(RegConfigFicha.Nu_Ficha, "24");
@@ -277,10 +282,7 @@ TEST_F(ConfiguracaoFicha, CascataReconstroiAsFichasMarcadas) {
     aFichaAlterada[20] = 1;
     IndicesDeTeste indices({"24"});
     CarregaDeclaracaoPorChave(chave);
-    ExecutaComando("UPDATE PJ_APURACAO_PIS_PASEP SET Linha_31 = 10000 WHERE In_Declaracao = ?",
-                   {chave});
-    Configura_Ficha(&grade);
-    EXPECT_NE(ValorUnico(linha31, {chave}).toLongLong(), 0);
+    EXPECT_NE(Linha31DaFicha20AposAbrir(chave), 0);
     EXPECT_EQ(aFichaAlterada[20], 1);
     EXPECT_EQ(aFichaAlterada[24], 0);
 }
@@ -296,12 +298,7 @@ TEST_F(ConfiguracaoFicha, MarcasDeUmaDeclaracaoSoAElaServem) {
     CarregaDeclaracaoPorChave(a);
     ASSERT_EQ(aFichaAlterada[20], 1);
     // Back in a, opening 24 rebuilds a's sheet 20.
-    const QString linha31 = "SELECT sum(Linha_31) FROM PJ_APURACAO_PIS_PASEP WHERE In_Declaracao "
-                            "= ? AND In_Coluna = 1";
-    ExecutaComando("UPDATE PJ_APURACAO_PIS_PASEP SET Linha_31 = 10000 WHERE In_Declaracao = ?",
-                   {a});
-    Configura_Ficha(&grade);
-    EXPECT_EQ(ValorUnico(linha31, {a}).toLongLong(), 0) << "a ficha 20 de a foi regravada";
+    EXPECT_EQ(Linha31DaFicha20AposAbrir(a), 0) << "a ficha 20 de a foi regravada";
     EXPECT_EQ(aFichaAlterada[20], 0);
 }
 
