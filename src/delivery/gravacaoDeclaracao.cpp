@@ -4,6 +4,7 @@
 #include "fileformat/registrosFichas.h"
 #include "fileformat/registrosRecibo.h"
 #include "platform/caixaMensagem.h"
+#include "platform/escritaSegura.h"
 #include "platform/unidades.h"
 #include "store/consulta.h"
 #include "store/consultaCampo.h"
@@ -97,8 +98,13 @@ Midia VerificaMidia(DialogoGravacao &dialogo, Destino &destino) {
             GravacaoCancelada = true;
             return Midia::Encerra;
         }
+        // A writing killed before its rename left its temporary file: the writing removes it.
+        const QStringList todas = QDir(destino.pasta).entryList(QDir::Files | QDir::Hidden);
+        quantidade -= qint16(std::count_if(todas.begin(), todas.end(), [&](const QString &e) {
+            return NomeTemporarioEscrita(e) && MesmoNome(e.section('.', 0, -3), destino.nome);
+        }));
         QString nomeReal = destino.nome;
-        if (situacao == 0 || confirmado) {
+        if (quantidade == 0 || confirmado) {
             const QStringList entradas = QDir(destino.pasta).entryList(QDir::Files | QDir::Hidden);
             for (const QString &entrada : entradas)
                 if (MesmoNome(entrada, destino.nome))

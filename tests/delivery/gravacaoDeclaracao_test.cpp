@@ -271,6 +271,36 @@ TEST_F(GravacaoTeste, ReplacesTheFileUnderItsOwnNameWhateverItsCase) {
     EXPECT_TRUE(ValidaArquivoDeclaracao(maiusculo));
 }
 
+// A writing killed before its file took its name leaves the safe write's temporary file beside
+// it: the next writing is not refused for it as another file, and removes it.
+TEST_F(GravacaoTeste, ATemporaryFileLeftByAKilledWritingDoesNotBlockTheNext) {
+    const struct {
+        const char *nome;
+        bool arquivoAntigo;
+        QStringList mensagens;
+    } casos[] = {
+        {"first writing killed", false, {}},
+        {"rewriting killed", true, {Texto("001130")}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(Pasta()).removeRecursively();
+        QDir().mkpath(Pasta());
+        if (c.arquivoAntigo)
+            EscreveArquivo(Caminho(), "velho");
+        const QString deixado = Caminho() + ".0a1b2c3.tmp";
+        EscreveArquivo(deixado, "metade");
+        caixa.exibidas.clear();
+        // Yes to replace the old file; a refusal as another file ("001170") would be cancelled.
+        caixa.respostas = {Caixa::RespSim, Caixa::RespCancela};
+        EXPECT_TRUE(GravarDisqueteOVN(dialogo));
+        EXPECT_EQ(Mensagens().mid(0, c.mensagens.size()), c.mensagens);
+        EXPECT_EQ(Mensagens().size(), c.mensagens.size() + 1); // and the receipt notice
+        EXPECT_TRUE(ValidaArquivoDeclaracao(Caminho()));
+        EXPECT_FALSE(QFile::exists(deixado));
+    }
+}
+
 TEST_F(GravacaoTeste, OtherFilesInTheFolderAreNeverDeleted) {
     QDir().mkpath(Pasta());
     EscreveArquivo(QDir(Pasta()).filePath("outro.txt"), "x");
