@@ -10,9 +10,14 @@
 #include "store/estabelecimentoCorrente.h"
 #include "store/moeda.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -375,6 +380,39 @@ TEST_F(TesteBound, CapacidadeDoTotal) {
     EXPECT_EQ(modelo->Texto(linhaMilho, valor), "1");
     EXPECT_EQ(grade->currentIndex().row(), linhaMilho);
     EXPECT_EQ(Bound_Soma_Total(ConfigBoundAtual), Moeda::DeTexto("999.999.999.999,99").value());
+}
+
+// The key filter is the only way into a cell: the editor offers no menu to paste from (a
+// pasted "12,345" would store a value finer than the column's cents).
+TEST_F(TesteBound, EditorDaCelulaNaoColaPeloMenu) {
+    Estabelecimento();
+    Entrada(100);
+    Entrada(50);
+    Abre("33");
+    const int valor = Coluna("Va_Mercadoria_Insumo");
+    Vai(0, valor);
+    grade->edit(modelo->index(0, valor));
+    auto *editor = grade->findChild<QLineEdit *>("EditorBound");
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->selectAll();
+    QApplication::clipboard()->setText("12,345");
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2),
+                           editor->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(editor, &menu);
+    if (auto *aberto = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+        ADD_FAILURE() << "the cell's editor opened a menu";
+        for (QAction *acao : aberto->actions())
+            if (acao->text().startsWith("&Paste"))
+                acao->trigger();
+        aberto->close();
+    }
+    EXPECT_FALSE(editor->acceptDrops());
+    QTest::keyClick(editor, Qt::Key_Return);
+    Vai(1, valor);
+    EXPECT_EQ(Moeda::DeVariant(ValorUnico("SELECT max(Va_Mercadoria_Insumo) FROM "
+                                          "IPI_ENTRADAS_SAIDAS_MERC_INS")),
+              Moeda::DeInteiro(100));
 }
 
 TEST_F(TesteBound, LinhaNovaEmBrancoSomeSemMensagem) {

@@ -140,6 +140,9 @@ public:
         linha->setAlignment(c.direita  ? Qt::AlignRight
                             : c.centro ? Qt::AlignHCenter
                                        : Qt::AlignLeft);
+        // Only typed characters reach the cell: no paste from a menu, no drop.
+        linha->setContextMenuPolicy(Qt::NoContextMenu);
+        linha->setAcceptDrops(false);
         linha->installEventFilter(const_cast<DelegadoBound *>(this));
         return linha;
     }
