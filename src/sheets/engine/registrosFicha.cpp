@@ -849,9 +849,15 @@ void Grava_Ficha_Corrente() {
                    n == 38 || (n >= 44 && n <= 48) || (n >= 56 && n <= 58));
     if (!grade || JanelaImpeditivaAberta())
         return;
-    if (FichaCorrente == "44" && atualizaLucroLiquido)
-        atualizaLucroLiquido();
+    if (FichaCorrente != "44" || !atualizaLucroLiquido) {
+        Grava_Ficha(FichaCorrente);
+        return;
+    }
+    // The company's net profit and the rows it comes from go under one commit.
+    Transacao transacao;
+    atualizaLucroLiquido();
     Grava_Ficha(FichaCorrente);
+    transacao.Confirma();
 }
 
 void MarcaFichasDependentes(const QString &ficha) {

@@ -55,7 +55,8 @@ bool Grava_Ficha(const QString &ficha);
 // The save that a message box held back, if the working set still holds that sheet.
 void Grava_Ficha_Adiada();
 
-// Saves the open sheet when it is a grid sheet and no blocking notice stands in its place.
+// Saves the open sheet when it is a grid sheet and no blocking notice stands in its place;
+// sheet 44 with its company's net profit, under one commit.
 void Grava_Ficha_Corrente();
 
 // The key and header fields of the row of a grid column, in table order up to the first value

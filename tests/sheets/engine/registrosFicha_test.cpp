@@ -1,6 +1,7 @@
 #include "apoioMotor.h"
 
 #include "support/declaracoesTeste.h"
+#include "support/linhasTeste.h"
 
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/configuracaoFicha.h"
@@ -621,6 +622,35 @@ TEST_F(RegistrosFicha, GravaFichaCorrenteSoDasFichasDeGrade) {
         EXPECT_EQ(lucroLiquido - antes, c.ficha == "44" && c.grava ? 1 : 0);
     }
     DefineJanelaImpeditivaAberta({});
+    DefineAtualizaLucroLiquido({});
+}
+
+TEST_F(RegistrosFicha, LucroLiquidoDaFicha44SoComAsSuasLinhas) {
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    const qint64 empresa = static_cast<qint64>(InsereLinha(
+        "LE_LUCROS_EXTERIOR", {{"In_Declaracao", chave}, {"Va_Lucro_Liquido_Per_Base", 5}}));
+    // What the window of sheet 44 writes for its company before the rows.
+    DefineAtualizaLucroLiquido([empresa] {
+        ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = 750 WHERE "
+                       "In_Seq_Empresa = ?",
+                       {empresa});
+    });
+    Monta_Ficha_Oculta("44", ApresentacaoTela);
+    FichaCorrente = "44";
+    const QString tabela = ConfigDaFicha("44").No_Tabela;
+    for (const QString evento : {"INSERT", "UPDATE"})
+        ExecutaComando("CREATE TEMP TRIGGER falha_" + evento + " BEFORE " + evento + " ON " +
+                       tabela + " BEGIN SELECT RAISE(ABORT, 'falha'); END");
+    const ListaLinhas &digitaveis = ListasDaColuna(1).Digitaveis;
+    ASSERT_FALSE(digitaveis.Vazia());
+    ArrayGrid(*digitaveis.begin(), 2) = "1.234,00";
+    EXPECT_THROW(Grava_Ficha_Corrente(), ErroZovi);
+    // The rows were not saved: neither is the net profit they give.
+    EXPECT_EQ(Valor("SELECT Va_Lucro_Liquido_Per_Base FROM LE_LUCROS_EXTERIOR WHERE "
+                    "In_Seq_Empresa = ?",
+                    {empresa})
+                  .toDouble(),
+              5);
     DefineAtualizaLucroLiquido({});
 }
 
