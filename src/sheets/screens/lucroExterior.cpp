@@ -1,7 +1,10 @@
 #include "sheets/screens/lucroExterior.h"
 
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/registrosFicha.h"
 #include "store/consulta.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estadoPrograma.h"
 
 #include <QSqlQuery>
 
@@ -45,6 +48,11 @@ void GravaLucroLiquido(qint64 declaracao, qint64 empresa, Moeda lucro) {
     ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = ? "
                    "WHERE In_Declaracao = ? AND In_Seq_Empresa = ?",
                    {lucro.ParaVariant(), declaracao, empresa});
+}
+
+void GravaLucroLiquidoDaGrade() {
+    if (FichaCarregada == "44")
+        GravaLucroLiquido(RegDeclaracao.In_Declaracao, SeqEmpresaCorrente, LucroLiquidoDaGrade());
 }
 
 } // namespace zovi

@@ -27,4 +27,8 @@ Moeda LucroLiquidoDaGrade();
 // Writes the company's Va_Lucro_Liquido_Per_Base.
 void GravaLucroLiquido(qint64 declaracao, qint64 empresa, Moeda lucro);
 
+// Writes the current company's net profit from sheet 44 as the working set holds it; nothing
+// when the working set holds another sheet.
+void GravaLucroLiquidoDaGrade();
+
 } // namespace zovi

@@ -2,6 +2,7 @@
 
 #include "sheets/screens/apoioTelas.h"
 
+#include "sheets/engine/registrosFicha.h"
 #include "sheets/screens/windows/qtGradeValores.h"
 #include "sheets/screens/windows/qtJanelasTelas.h"
 #include "shell/windows/qtJanelasFichas.h"
@@ -33,6 +34,7 @@ protected:
         RegistraJanelaFicha("frmIncentivosFiscais", {});
         RegistraJanelaFicha("frmLE_Resultado", {});
         RegistraJanelaFicha("frmGenericoBound", {});
+        DefineAtualizaLucroLiquido({});
         TesteTelas::TearDown();
     }
 

@@ -5,6 +5,7 @@
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/recalculoDeclaracao.h"
+#include "sheets/engine/registrosFicha.h"
 #include "sheets/screens/lucroExterior.h"
 #include "sheets/screens/navegacaoGrade.h"
 #include "sheets/screens/windows/frmGenericoDuasColunasMensal.h"
@@ -626,6 +627,19 @@ TEST_F(JanelasTelas, Ficha44NomeiaAEmpresaEGravaOLucroLiquido) {
     ArrayGrid(LinhaDoItem(14), 2) = "12,34";
     Fecha();
     EXPECT_EQ(lucro(), Moeda::DeTexto("12,34").value());
+
+    // A menu command saves the open sheet: the net profit goes with its rows.
+    Abre("44", "frmLE_Resultado");
+    ArrayGrid(LinhaDoItem(14), 2) = "99";
+    const Moeda esperado = LucroLiquidoDaGrade();
+    ASSERT_NE(lucro(), esperado);
+    Grava_Ficha_Corrente();
+    EXPECT_EQ(lucro(), esperado);
+    // With the working set on another sheet, nothing of it is taken for the company's.
+    Monta_Ficha_Oculta("05A", ApresentacaoTela);
+    GravaLucroLiquidoDaGrade();
+    EXPECT_EQ(lucro(), esperado);
+    Fecha();
 }
 
 TEST_F(JanelasTelas, LucroLiquidoDeTodasAsEmpresasPeloResultadoGravado) {

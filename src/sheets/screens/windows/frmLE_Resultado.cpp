@@ -4,6 +4,7 @@
 #include "sheets/engine/registrosFicha.h"
 #include "sheets/screens/lucroExterior.h"
 #include "sheets/screens/windows/qtGradeValores.h"
+#include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
 
@@ -79,13 +80,15 @@ void frmLE_Resultado::PrimeiraPintura() {
 }
 
 void frmLE_Resultado::Atualiza_Lucro_Liquido() {
-    GravaLucroLiquido(RegDeclaracao.In_Declaracao, SeqEmpresaCorrente,
-                      LucroLiquidoDaGrade());
+    GravaLucroLiquidoDaGrade();
 }
 
+// The rows and the net profit they give, under one commit.
 void frmLE_Resultado::Grava() {
+    Transacao transacao;
     JanelaGradeFicha::Grava();
     Atualiza_Lucro_Liquido();
+    transacao.Confirma();
 }
 
 } // namespace zovi

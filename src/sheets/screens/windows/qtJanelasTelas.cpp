@@ -1,5 +1,7 @@
 #include "sheets/screens/windows/qtJanelasTelas.h"
 
+#include "sheets/engine/registrosFicha.h"
+#include "sheets/screens/lucroExterior.h"
 #include "sheets/screens/windows/frmGenericoBound.h"
 #include "sheets/screens/windows/frmGenericoDuasColunas.h"
 #include "sheets/screens/windows/frmGenericoDuasColunasMensal.h"
@@ -28,6 +30,8 @@ void RegistraJanelasTelas() {
     RegistraJanelaFicha("frmIncentivosFiscais", [] { return new frmIncentivosFiscais; });
     RegistraJanelaFicha("frmLE_Resultado", [] { return new frmLE_Resultado; });
     RegistraJanelaFicha("frmGenericoBound", [] { return new frmGenericoBound; });
+    // A save of sheet 44 by a menu command writes its company's net profit too.
+    DefineAtualizaLucroLiquido(GravaLucroLiquidoDaGrade);
 }
 
 } // namespace zovi
