@@ -246,16 +246,19 @@ void ConfirmaFase(std::unique_ptr<Transacao> &transacao) {
     transacao.reset();
 }
 
-// The closing recalculation of the imported declaration, its net profit with it.
-void RecalculaDeclaracaoImportada() {
-    // A sheet whose save fails loses only that save.
+// The closing recalculation of the imported declaration, its net profit with it. False when a
+// sheet could not be built or saved (its fault shown): nothing of the recalculation is kept.
+bool RecalculaDeclaracaoImportada() {
+    // A sheet whose save fails loses only that save; the walk goes on to show every fault.
     Transacao recalculo(BaseDados, Transacao::Etapas::Isoladas);
     RecalculandoDeclaracao = true;
     int gravar = 0;
-    Recalcula_Declaracao(gravar);
+    if (!Recalcula_Declaracao(gravar))
+        return false;
     Atualiza_Lucro_Liquido_LE(IdDeclaracaoImportada);
     RecalculandoDeclaracao = false;
     recalculo.Confirma();
+    return true;
 }
 
 // The declaration the import replaces goes, the new one marked as done with it.
@@ -274,16 +277,19 @@ void ListaDeclaracaoImportada() {
         {OperacaoNormal, IdDeclaracaoImportada});
 }
 
-void Finaliza() {
+bool Finaliza() {
     // Runs inside the record phase's transaction, as one step of it: the new row is recalculated
     // while still unlisted, then the markers change with it, all under the phase's one commit.
     // A failure undoes only this step and leaves the import as the record phase made it, for
-    // the start-up repair.
+    // the start-up repair; so does a sheet left as the file gave it (False): the declaration is
+    // never listed with it.
     Transacao transacao;
-    RecalculaDeclaracaoImportada();
+    if (!RecalculaDeclaracaoImportada())
+        return false;
     ExcluiDeclaracaoSubstituida();
     ListaDeclaracaoImportada();
     transacao.Confirma();
+    return true;
 }
 
 } // namespace
@@ -541,15 +547,15 @@ void MostraResultado() {
 }
 
 // A valid import is finished before the phase commits, so that the records, their
-// recalculation and the markers reach the disk together. A failed finish shows no end message.
+// recalculation and the markers reach the disk together. A finish given up after its error shows
+// no end message; one that left a sheet unrecalculated ends as a failed import.
 void ConcluiImportacao(std::unique_ptr<Transacao> &fase) {
-    const bool finalizada = ImportacaoValida && RepeteComTratamento([] {
-                                Finaliza();
-                                return true;
-                            });
     const bool valida = ImportacaoValida;
+    const std::optional<bool> finalizada = valida ? RepeteComTratamento(Finaliza) : false;
+    if (finalizada && !*finalizada)
+        ImportacaoValida = false;
     ConfirmaFase(fase);
-    if (valida && !finalizada)
+    if (valida && !finalizada.has_value())
         return;
     MostraResultado();
 }

@@ -444,5 +444,39 @@ TEST_F(ArquivoDanificado, LerDisquete_RefusesTheDamagedFileAndLeavesTheDeclarati
     EXPECT_EQ(teste::DespejoDeclaracao(IdDeclaracaoImportada).size(), despejoAntes.size());
 }
 
+// A sheet whose save the closing recalculation cannot make (the database refuses its transported
+// values) must not leave the import reported as done with that sheet as the file gave it: the
+// finish fails, nothing of the new declaration is listed, and the declaration it replaces comes
+// back whole once the dialog closes.
+TEST_F(ArquivoDanificado, ASheetTheClosingRecalculationCannotSaveFailsTheFinish) {
+    const QStringList despejoAntes = teste::DespejoDeclaracao(chave);
+    const QString ficha =
+        ValorUnico("SELECT min(In_Ficha) FROM TRANSPORTE WHERE In_Declaracao = ?", {chave})
+            .toString();
+    ASSERT_FALSE(ficha.isEmpty());
+    Executa(QString("CREATE TEMP TRIGGER recusa BEFORE INSERT ON TRANSPORTE WHEN "
+                    "NEW.In_Declaracao <> %1 AND NEW.In_Ficha = '%2' "
+                    "BEGIN SELECT RAISE(ABORT, 'transporte recusado'); END")
+                .arg(chave)
+                .arg(ficha));
+    caixa.Responde(Caixa::RespSim); // replace the declaration
+    Importa(escrito);
+    Executa("DROP TRIGGER recusa");
+    const qint64 nova = IdDeclaracaoImportada;
+    ASSERT_NE(nova, 0);
+    ASSERT_EQ(caixa.exibidas.size(), 3) << Caixas().join(" / ").toStdString();
+    EXPECT_TRUE(caixa.exibidas[1].texto.endsWith("(" + ficha + ")"));
+    EXPECT_EQ(caixa.exibidas[2].texto, Texto("900006"));
+    EXPECT_EQ(
+        ValorUnico("SELECT In_Operacao FROM DECLARACAO WHERE In_Declaracao = ?", {nova}).toInt(),
+        OperacaoImportacao);
+
+    DialogoImportacao::RemoveImportacoesInacabadas();
+    EXPECT_EQ(teste::DespejaTabela("DECLARACAO", {"In_Declaracao", "In_Operacao"}),
+              QStringList{QString("%1|0").arg(chave)});
+    EXPECT_EQ(teste::DiferencasDespejo(despejoAntes, teste::DespejoDeclaracao(chave)),
+              QStringList{});
+}
+
 } // namespace
 } // namespace zovi

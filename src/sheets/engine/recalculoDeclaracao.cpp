@@ -10,24 +10,26 @@ namespace {
 RecalculoDeclaracao recalculoInstalado;
 
 // Every calculated sheet rebuilt; each build saves the sheet with its transported values, which
-// the walk leaves as the build saved them.
-void RecalculaFichas() {
-    PercorreFichas(PercursoFichas::Recalculo, [](const QString &) {});
+// the walk leaves as the build saved them. False after a sheet's fault.
+bool RecalculaFichas() {
+    return PercorreFichas(PercursoFichas::Recalculo, [](const QString &) {});
 }
 
 } // namespace
 
-void Recalcula_Declaracao(int &gravar) {
+bool Recalcula_Declaracao(int &gravar) {
     // The flag never outlives the walk, even one that an error ends.
     struct Limpa {
         ~Limpa() { RecalculandoDeclaracao = false; }
     } limpa;
     if (recalculoInstalado) {
         recalculoInstalado(gravar);
-        return;
+        return true;
     }
     // One commit for the whole walk, not one per sheet.
-    ExecutaEmEtapasIsoladas(RecalculaFichas);
+    bool semFalhas = true;
+    ExecutaEmEtapasIsoladas([&semFalhas] { semFalhas = RecalculaFichas(); });
+    return semFalhas;
 }
 
 void Atualiza_Lucro_Liquido_LE(qint64 declaracao) {

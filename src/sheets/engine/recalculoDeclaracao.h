@@ -15,8 +15,9 @@ inline bool RecalculandoDeclaracao = false;
 // to 48, 56), in one transaction: each sheet is built and its build saves it with its
 // transported values; the walk leaves that data as the build saved it, whatever gravar says
 // (-1 for a walk that saves the sheets, another value for one that writes their transported
-// values: the build already did both). Clears RecalculandoDeclaracao at its end.
-void Recalcula_Declaracao(int &gravar);
+// values: the build already did both). Clears RecalculandoDeclaracao at its end. False when a
+// sheet could not be built or saved (its fault was shown): its stored rows may be stale.
+bool Recalcula_Declaracao(int &gravar);
 
 // Sets Va_Lucro_Liquido_Per_Base of every foreign company of the declaration to items 11 plus 14
 // of its sheet-44 result row; a company without a result row keeps its value.
