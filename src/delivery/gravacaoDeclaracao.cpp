@@ -99,10 +99,10 @@ Midia VerificaMidia(DialogoGravacao &dialogo, Destino &destino) {
             return Midia::Encerra;
         }
         // A writing killed before its rename left its temporary file: the writing removes it.
-        const QStringList todas = QDir(destino.pasta).entryList(QDir::Files | QDir::Hidden);
-        quantidade -= qint16(std::count_if(todas.begin(), todas.end(), [&](const QString &e) {
-            return NomeTemporarioEscrita(e) && MesmoNome(e.section('.', 0, -3), destino.nome);
-        }));
+        quantidade -=
+            qint16(TemporariosDeixados(QDir(destino.pasta),
+                                       "(?i:" + QRegularExpression::escape(destino.nome) + ")")
+                       .size());
         QString nomeReal = destino.nome;
         if (quantidade == 0 || confirmado) {
             const QStringList entradas = QDir(destino.pasta).entryList(QDir::Files | QDir::Hidden);

@@ -44,15 +44,13 @@ Moeda LucroLiquidoDaGrade() {
     return ValorDoItem(ItemLucro) + ValorDoItem(ItemAjuste);
 }
 
-void GravaLucroLiquido(qint64 declaracao, qint64 empresa, Moeda lucro) {
-    ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = ? "
-                   "WHERE In_Declaracao = ? AND In_Seq_Empresa = ?",
-                   {lucro.ParaVariant(), declaracao, empresa});
-}
-
 void GravaLucroLiquidoDaGrade() {
-    if (FichaCarregada == "44")
-        GravaLucroLiquido(RegDeclaracao.In_Declaracao, SeqEmpresaCorrente, LucroLiquidoDaGrade());
+    if (FichaCarregada != "44")
+        return;
+    ExecutaComando(
+        "UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = ? "
+        "WHERE In_Declaracao = ? AND In_Seq_Empresa = ?",
+        {LucroLiquidoDaGrade().ParaVariant(), RegDeclaracao.In_Declaracao, SeqEmpresaCorrente});
 }
 
 } // namespace zovi

@@ -24,11 +24,8 @@ QString NomeTipoEmpresa(const QString &tipo);
 // number (an empty one) counts as 0.
 Moeda LucroLiquidoDaGrade();
 
-// Writes the company's Va_Lucro_Liquido_Per_Base.
-void GravaLucroLiquido(qint64 declaracao, qint64 empresa, Moeda lucro);
-
-// Writes the current company's net profit from sheet 44 as the working set holds it; nothing
-// when the working set holds another sheet.
+// Writes the current company's Va_Lucro_Liquido_Per_Base from sheet 44 as the working set
+// holds it; nothing when the working set holds another sheet.
 void GravaLucroLiquidoDaGrade();
 
 } // namespace zovi

@@ -4,7 +4,6 @@
 #include "sheets/engine/registrosFicha.h"
 #include "sheets/screens/lucroExterior.h"
 #include "sheets/screens/windows/qtGradeValores.h"
-#include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
 
@@ -79,16 +78,9 @@ void frmLE_Resultado::PrimeiraPintura() {
     grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 }
 
-void frmLE_Resultado::Atualiza_Lucro_Liquido() {
-    GravaLucroLiquidoDaGrade();
-}
-
-// The rows and the net profit they give, under one commit.
+// The rows with the company's net profit, as a menu command saves them.
 void frmLE_Resultado::Grava() {
-    Transacao transacao;
-    JanelaGradeFicha::Grava();
-    Atualiza_Lucro_Liquido();
-    transacao.Confirma();
+    Grava_Ficha_Corrente();
 }
 
 } // namespace zovi

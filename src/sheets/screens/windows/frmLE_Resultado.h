@@ -13,8 +13,6 @@ public:
 
     QLabel *lblEmpresa[3];
 
-    // Writes the company's net profit (items 11 and 14 of the grid) to its record.
-    void Atualiza_Lucro_Liquido();
     void TamanhoGrid_UmaCol();
 
 protected:

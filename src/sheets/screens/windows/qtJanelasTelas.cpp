@@ -30,7 +30,7 @@ void RegistraJanelasTelas() {
     RegistraJanelaFicha("frmIncentivosFiscais", [] { return new frmIncentivosFiscais; });
     RegistraJanelaFicha("frmLE_Resultado", [] { return new frmLE_Resultado; });
     RegistraJanelaFicha("frmGenericoBound", [] { return new frmGenericoBound; });
-    // A save of sheet 44 by a menu command writes its company's net profit too.
+    // Every save of the open sheet 44 writes its company's net profit with the rows.
     DefineAtualizaLucroLiquido(GravaLucroLiquidoDaGrade);
 }
 
