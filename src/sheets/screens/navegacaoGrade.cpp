@@ -270,23 +270,16 @@ void Move_Coluna_Esquerda(GradeValores &grade, int &tecla) {
     const int c = grade.ColunaCorrente();
     if (c <= RegConfigFicha.Nu_Pri_Col_Captacaocol1)
         return;
+    // The column just before, scrolled into view, however many periods the split shows.
     switch (QtdColunasValor) {
     case 1:
-        grade.RolaColunas(-1);
-        grade.DefineColunaCorrente(
-            grade.ColunaEsquerda() < ColunaEsquerdaGrid ? grade.ColunaEsquerda() : c - 1);
+        grade.DefineColunaCorrente(c - 1);
         break;
     case 2:
-        if (ColunaValorDaGrade(c) == 2) {
-            const int nova = ColunaEsquerdaGrid + 1;
-            grade.DefineColunaCorrente(nova < c ? nova : c - 1);
-        } else if (ColunaEsquerdaGrid < c) {
-            grade.DefineColunaCorrente(ColunaEsquerdaGrid + 1);
-        } else {
-            grade.RolaColunas(-2);
-            grade.DefineColunaCorrente(
-                grade.ColunaEsquerda() < ColunaEsquerdaGrid ? grade.ColunaEsquerda() + 1 : c - 1);
-        }
+        // Into the previous period from its right: the period's pair comes whole into view.
+        if (ColunaValorDaGrade(c) == 1 && c - 2 < ColunaEsquerdaGrid)
+            grade.DefineColunaEsquerda(c - 2);
+        grade.DefineColunaCorrente(c - 1);
         if (FichaCorrente == "36")
             grade.PrimeiraLinha();
         Titulo_Coluna_Periodo(grade);

@@ -132,6 +132,39 @@ TEST_P(BaseEstimativa, CadaMesMudaPeloTecladoSoOMesDaCelula) {
     }
 }
 
+// Back from the month's basis by Tab, the cursor stands on that month's base line: the amount
+// typed next is the month's base.
+TEST_P(BaseEstimativa, TabDaBaseVoltaALinhaDaBaseDoMes) {
+    const QString ficha = GetParam().ficha;
+    const qint64 chave = Declaracao(PerfilCompleto(1));
+    GravaMeses(chave, BasesIniciais);
+    AbreJanela();
+    constexpr int Setembro = 9;
+    for (int k = 1; k < Setembro; ++k)
+        Tecla(Qt::Key_Right);
+    const int coluna = grade->ColunaCorrente();
+    ASSERT_EQ(Mes_Da_Coluna(coluna, ficha), Setembro);
+    Tecla(Qt::Key_B, Qt::AltModifier);
+    caixa.Responde(Caixa::RespOk);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(aFormaCalculoMensal[Setembro], "1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grade->Valores());
+    EXPECT_EQ(grade->LinhaCorrente(), RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    EXPECT_EQ(grade->ColunaCorrente(), coluna);
+
+    Digita("360000");
+    Tecla(Qt::Key_Return);
+    Fecha();
+    EXPECT_EQ(ValorUnico("SELECT Linha_01 FROM " + Tabela() +
+                             " WHERE In_Declaracao = ? AND In_Mes = ?",
+                         {chave, Setembro})
+                  .toLongLong(),
+              Moeda::DeInteiro(360000).ParaVariant().toLongLong());
+}
+
 INSTANTIATE_TEST_SUITE_P(JanelaLargaEEstreita, BaseEstimativa,
                          ::testing::Values(Janela{"11", 1366, 768}, Janela{"11", 700, 768},
                                            Janela{"16", 1366, 768}, Janela{"16", 700, 768}));

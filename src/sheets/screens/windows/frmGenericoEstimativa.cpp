@@ -208,9 +208,9 @@ bool frmGenericoEstimativa::FocaOpcao(int indice) {
 }
 
 void frmGenericoEstimativa::FocaGrade() {
-    // The cursor stays in the month whose basis the options show.
+    // The cursor comes back to the base line of the month whose basis the options show.
     grade->Foca();
-    grade->DefineLinhaCorrente(FichaCorrente == "11" ? 1 : RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     grade->DefineMarcaCelula(true);
 }
 

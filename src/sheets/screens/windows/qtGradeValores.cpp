@@ -318,14 +318,61 @@ private:
     QtGradeValores *grade;
 };
 
+// The fixed split. Its rows take the value split's scroll range and pixel offset: a split of its
+// own height, header or bars would reach another first row, or align its last row elsewhere, at
+// the end of the sheet.
+class VistaFixa : public QTableView {
+public:
+    explicit VistaFixa(QWidget *pai) : QTableView(pai) { setAutoScroll(false); }
+
+    void Segue(QTableView *vista) {
+        guia = vista;
+        Acompanha();
+    }
+    void Acompanha() {
+        if (!guia)
+            return;
+        QScrollBar *barra = verticalScrollBar();
+        const QScrollBar *referencia = guia->verticalScrollBar();
+        {
+            const QSignalBlocker bloqueio(barra);
+            barra->setRange(referencia->minimum(), referencia->maximum());
+            barra->setValue(referencia->value());
+        }
+        const int deslocamento = guia->verticalHeader()->offset();
+        if (verticalHeader()->offset() != deslocamento) {
+            verticalHeader()->setOffset(deslocamento);
+            viewport()->update();
+        }
+    }
+
+protected:
+    void updateGeometries() override {
+        QTableView::updateGeometries();
+        Acompanha();
+    }
+
+private:
+    QPointer<QTableView> guia;
+};
+
 // The value split. With one cell selected at a time, the focus changes how the current cell
 // alone is drawn: a focus change repaints that cell, not the split, for the cell editor takes
 // the focus and gives it back at every edit.
 class VistaValores : public QTableView {
 public:
-    using QTableView::QTableView;
+    VistaValores(QWidget *pai, VistaFixa *fixa) : QTableView(pai), fixa(fixa) {}
 
 protected:
+    void scrollContentsBy(int dx, int dy) override {
+        QTableView::scrollContentsBy(dx, dy);
+        if (dy != 0)
+            fixa->Acompanha();
+    }
+    void updateGeometries() override {
+        QTableView::updateGeometries();
+        fixa->Acompanha();
+    }
     void focusInEvent(QFocusEvent *evento) override {
         QModelIndex atual = currentIndex();
         if (!atual.isValid() && evento->reason() != Qt::MouseFocusReason) {
@@ -338,16 +385,19 @@ protected:
         update(atual);
     }
     void focusOutEvent(QFocusEvent *) override { update(currentIndex()); }
+
+private:
+    VistaFixa *fixa;
 };
 
 // Grid
 
 QtGradeValores::QtGradeValores(int colunas, int colunasFixas, int colunasValor, QWidget *pai)
     : QWidget(pai), modelo(new ModeloGradeValores(colunas, colunasValor, this)),
-      fixa(new QTableView(this)), valores(new VistaValores(this)),
+      fixa(new VistaFixa(this)), valores(new VistaValores(this, static_cast<VistaFixa *>(fixa))),
       delegado(new DelegadoGradeValores(*this)), legendaFixa(new QLabel(this)),
-      legendaValores(new LegendaValores(this)), colunasFixas(colunasFixas),
-      colunasValor(colunasValor) {
+      legendaValores(new LegendaValores(this)), sobra(new QWidget(this)),
+      colunasFixas(colunasFixas), colunasValor(colunasValor) {
     setObjectName("GradeValores");
     fixa->setObjectName("DivisaoFixa");
     valores->setObjectName("TDBGrid1");
@@ -404,10 +454,13 @@ QtGradeValores::QtGradeValores(int colunas, int colunasFixas, int colunasValor, 
     }
     if (colunasFixas > 1)
         fixa->setColumnWidth(1, LarguraSimbolo);
-    connect(valores->verticalScrollBar(), &QScrollBar::valueChanged, fixa->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(fixa->verticalScrollBar(), &QScrollBar::valueChanged, valores->verticalScrollBar(),
-            &QScrollBar::setValue);
+    static_cast<VistaFixa *>(fixa)->Segue(valores);
+    // Both headers as high as the higher one, whatever their captions.
+    connect(modelo, &QAbstractItemModel::headerDataChanged, this,
+            &QtGradeValores::IgualaCabecalhos);
+    connect(modelo, &QAbstractItemModel::modelReset, this, &QtGradeValores::IgualaCabecalhos);
+    connect(valores->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &QtGradeValores::IgualaCabecalhos);
     connect(valores->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &QtGradeValores::AoMudarCorrente);
     // The fixed split shows a bar only while the value split has one, so that rows stay level.
@@ -434,12 +487,24 @@ QtGradeValores::QtGradeValores(int colunas, int colunasFixas, int colunasValor, 
     layout->addWidget(legendaValores, 0, 1);
     layout->addWidget(fixa, 1, 0);
     layout->addWidget(valores, 1, 1);
+    sobra->setFixedHeight(0);
+    layout->addWidget(sobra, 2, 0, 1, 2);
     layout->setColumnStretch(1, 1);
     setFocusProxy(valores);
 }
 
 void QtGradeValores::DefineLinhasCabecalho(int linhas) {
-    const int altura = linhas * fontMetrics().lineSpacing() + 6;
+    linhasCabecalho = linhas;
+    IgualaCabecalhos();
+}
+
+void QtGradeValores::IgualaCabecalhos() {
+    int altura = linhasCabecalho * fontMetrics().lineSpacing() + 6;
+    if (linhasCabecalho <= 0) {
+        altura = 0;
+        for (QTableView *v : {fixa, valores})
+            altura = std::max(altura, v->horizontalHeader()->sizeHint().height());
+    }
     for (QTableView *v : {fixa, valores})
         v->horizontalHeader()->setFixedHeight(altura);
 }
@@ -465,6 +530,14 @@ void QtGradeValores::AjustaDivisaoFixa() {
         total += fixa->columnWidth(c);
     fixa->setFixedWidth(total);
     legendaFixa->setFixedWidth(total);
+}
+
+void QtGradeValores::LinhasInteiras() {
+    const int linha = AlturaLinha();
+    const int altura = valores->viewport()->height() + sobra->minimumHeight();
+    const int resto = linha > 0 && altura > linha ? altura % linha : 0;
+    if (resto != sobra->minimumHeight())
+        sobra->setFixedHeight(resto);
 }
 
 int QtGradeValores::AlturaLinha() const {
@@ -532,6 +605,7 @@ void QtGradeValores::ConfiguraAparencia(const AparenciaGrade &aparencia) {
         v->setGridStyle(Qt::SolidLine);
         v->verticalHeader()->setDefaultSectionSize(QFontMetrics(fonte).height() + 4);
     }
+    IgualaCabecalhos();
     QFont negrito = fonte;
     negrito.setBold(true);
     for (QLabel *l : {legendaFixa, legendaValores}) {
@@ -827,8 +901,15 @@ void QtGradeValores::AoRolarHorizontal() {
 }
 
 bool QtGradeValores::eventFilter(QObject *objeto, QEvent *evento) {
+    if (objeto == valores->viewport() && evento->type() == QEvent::Resize)
+        LinhasInteiras();
     if (objeto == valores && evento->type() == QEvent::KeyPress)
         return TrataTecla(static_cast<QKeyEvent *>(evento));
+    // The wheel over the descriptions turns the one vertical scroll bar.
+    if (objeto == fixa->viewport() && evento->type() == QEvent::Wheel) {
+        QCoreApplication::sendEvent(valores->viewport(), evento);
+        return true;
+    }
     if ((objeto == valores->viewport() || objeto == fixa->viewport()) &&
         (evento->type() == QEvent::MouseButtonPress ||
          evento->type() == QEvent::MouseButtonRelease)) {

@@ -178,6 +178,10 @@ private:
     void Posiciona(int linha, int coluna);
     // The fixed split as wide as its line numbers and columns.
     void AjustaDivisaoFixa();
+    // The splits show whole rows: the pixels short of one more row lie blank below them.
+    void LinhasInteiras();
+    // Both splits' headers of one height: the set number of text lines, else the higher need.
+    void IgualaCabecalhos();
     void AoMudarCorrente(const QModelIndex &atual, const QModelIndex &anterior);
     void AoRolarHorizontal();
 
@@ -187,8 +191,11 @@ private:
     DelegadoGradeValores *delegado;
     QLabel *legendaFixa;
     QLabel *legendaValores;
+    QWidget *sobra;
     int colunasFixas;
     int colunasValor;
+    // Header height in text lines; 0 while the captions decide it.
+    int linhasCabecalho = 0;
     bool marca = true;
     int esquerdaAnterior = -1;
     // The cell whose edit is being checked; the workers read it as the current cell.
