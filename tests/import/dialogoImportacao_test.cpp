@@ -32,12 +32,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
 #include <QTest>
-#include <QTreeView>
+#include <QWindow>
 
 #include <utility>
 
@@ -238,6 +239,41 @@ TEST_F(Dialogo, ErrorListAndMessageBoxHaveTheFixedDialogsFrame) {
     QtCaixaMensagem().Mostra(QString::fromUtf8("Declaração(ões) copiada(s) com sucesso."),
                              Caixa::Informacao, TituloAplicacao);
     EXPECT_EQ(caixaQt, fixo);
+}
+
+// What window managers honour beside the flags: a fixed dialog and a box, shown over a window,
+// keep the size they showed with, are transient for that window and come back from a minimise.
+TEST_F(Dialogo, FixedDialogAndBoxStandOverTheirWindowAndComeBackFromAMinimise) {
+    QWidget principal;
+    principal.resize(400, 300);
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    const auto confere = [&principal](QWidget *janela) {
+        EXPECT_EQ(janela->minimumSize(), janela->maximumSize())
+            << janela->objectName().toStdString();
+        ASSERT_TRUE(janela->windowHandle());
+        EXPECT_EQ(janela->windowHandle()->transientParent(), principal.windowHandle());
+        janela->setWindowState(Qt::WindowMinimized);
+        EXPECT_TRUE(QTest::qWaitFor([janela] { return !janela->isMinimized(); }, 2000))
+            << janela->objectName().toStdString();
+        EXPECT_TRUE(janela->isVisible());
+    };
+    RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
+    frmErroImportacao erros(RegDeclaracao.In_Declaracao);
+    erros.show();
+    confere(&erros);
+    erros.close();
+    QApplication::setActiveWindow(&principal);
+    QTimer::singleShot(0, [&confere] {
+        if (QWidget *caixaAberta = QApplication::activeModalWidget()) {
+            caixaAberta->setObjectName("caixa");
+            confere(caixaAberta);
+            caixaAberta->close();
+        }
+    });
+    QtCaixaMensagem().Mostra(QString::fromUtf8("Declaração(ões) copiada(s) com sucesso."),
+                             Caixa::Informacao, TituloAplicacao);
 }
 
 TEST_F(Dialogo, EnterAnywhereRunsOkOnceOkIsEnabled) {
