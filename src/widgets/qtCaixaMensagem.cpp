@@ -62,12 +62,12 @@ int QtCaixaMensagem::Mostra(const QString &texto, int estilo, const QString &tit
     switch (estilo & 7) {
     case Caixa::OkCancela:
         botoes = {{"OK", QMessageBox::AcceptRole, Caixa::RespOk},
-                  {"Cancelar", QMessageBox::RejectRole, Caixa::RespCancela}};
+                  {"&Cancelar", QMessageBox::RejectRole, Caixa::RespCancela}};
         break;
     case Caixa::SimNaoCancela:
         botoes = {{"&Sim", QMessageBox::YesRole, Caixa::RespSim},
                   {"&Não", QMessageBox::NoRole, Caixa::RespNao},
-                  {"Cancelar", QMessageBox::RejectRole, Caixa::RespCancela}};
+                  {"&Cancelar", QMessageBox::RejectRole, Caixa::RespCancela}};
         break;
     case Caixa::SimNao:
         botoes = {{"&Sim", QMessageBox::YesRole, Caixa::RespSim},
@@ -75,7 +75,7 @@ int QtCaixaMensagem::Mostra(const QString &texto, int estilo, const QString &tit
         break;
     case Caixa::RepeteCancela:
         botoes = {{"&Repetir", QMessageBox::AcceptRole, Caixa::RespRepete},
-                  {"Cancelar", QMessageBox::RejectRole, Caixa::RespCancela}};
+                  {"&Cancelar", QMessageBox::RejectRole, Caixa::RespCancela}};
         break;
     default:
         botoes = {{"OK", QMessageBox::AcceptRole, Caixa::RespOk}};

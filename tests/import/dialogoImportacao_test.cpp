@@ -276,6 +276,65 @@ TEST_F(Dialogo, FixedDialogAndBoxStandOverTheirWindowAndComeBackFromAMinimise) {
                              Caixa::Informacao, TituloAplicacao);
 }
 
+// Each button of the program's box answers its access key: Alt+C is Cancelar.
+TEST_F(Dialogo, BoxButtonsAnswerTheirAccessKeys) {
+    const struct {
+        int estilo;
+        Qt::Key letra;
+        int resposta;
+    } casos[] = {{Caixa::OkCancela, Qt::Key_C, Caixa::RespCancela},
+                 {Caixa::SimNaoCancela, Qt::Key_C, Caixa::RespCancela},
+                 {Caixa::RepeteCancela, Qt::Key_C, Caixa::RespCancela},
+                 {Caixa::SimNao, Qt::Key_N, Caixa::RespNao}};
+    for (const auto &c : casos) {
+        QTimer::singleShot(0, [&c] {
+            auto *caixaAberta = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!caixaAberta)
+                return;
+            QApplication::setActiveWindow(caixaAberta);
+            QTest::keyClick(caixaAberta, c.letra, Qt::AltModifier);
+            // A key that answers nothing leaves the box to its first button.
+            QTimer::singleShot(200, caixaAberta, [caixaAberta] {
+                if (caixaAberta->isVisible())
+                    caixaAberta->defaultButton()->click();
+            });
+        });
+        EXPECT_EQ(QtCaixaMensagem().Mostra("?", c.estilo | Caixa::Pergunta, TituloAplicacao),
+                  c.resposta)
+            << c.estilo;
+    }
+}
+
+// While the "replace?" question is up the panel shows no CNPJ, not the mask's empty separators.
+TEST_F(Dialogo, NoEmptyCnpjMaskWhileTheReplaceQuestionIsUp) {
+    Escreve("b.DEC", ArquivoConferido({HeaderTeste(), R01Teste(), TrailerDialogo}));
+    frmImportar janela;
+    janela.show();
+    janela.MudaPasta(DiretorioPrograma);
+    janela.lstArquivos->setCurrentRow(0);
+    QTest::mouseClick(janela.cmdOk, Qt::LeftButton);
+    ASSERT_EQ(ContaDeclaracoes(), 1);
+    struct CaixaVePainel : CaixaRoteirizada {
+        QLabel *cnpj = nullptr;
+        QStringList vistos;
+        int Mostra(const QString &texto, int estilo, const QString &titulo) override {
+            vistos.append(cnpj->text());
+            return CaixaRoteirizada::Mostra(texto, estilo, titulo);
+        }
+    } vePainel;
+    vePainel.cnpj = janela.lblCGC;
+    vePainel.Responde(Caixa::RespSim);
+    DefineCaixa(&vePainel);
+    janela.Text1->clear();
+    QTest::keyClicks(janela.Text1, "b.DEC");
+    ASSERT_TRUE(janela.cmdOk->isEnabled());
+    QTest::mouseClick(janela.cmdOk, Qt::LeftButton);
+    DefineCaixa(&caixa);
+    ASSERT_FALSE(vePainel.vistos.isEmpty());
+    EXPECT_EQ(vePainel.vistos.first(), "");
+    EXPECT_EQ(janela.lblCGC->text(), "11.222.333/0001-81");
+}
+
 TEST_F(Dialogo, EnterAnywhereRunsOkOnceOkIsEnabled) {
     Escreve("b.DEC", ArquivoConferido({HeaderTeste(), R01Teste(), TrailerDialogo}));
     frmImportar janela;
