@@ -39,10 +39,10 @@ banco=$pasta/ZOVI2005.mdb
 le() { sqlite3 -cmd ".timeout 5000" "$@"; }
 valor() { le "$banco" "$1"; }
 
-tela=90
-while [ -e "/tmp/.X$tela-lock" ] || [ -e "/tmp/.X11-unix/X$tela" ]; do tela=$((tela + 1)); done
-export DISPLAY=:$tela
-Xvfb ":$tela" -screen 0 1366x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+numero=90
+while [ -e "/tmp/.X$numero-lock" ] || [ -e "/tmp/.X11-unix/X$numero" ]; do numero=$((numero + 1)); done
+export DISPLAY=:$numero
+Xvfb ":$numero" -screen 0 1366x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
 pids="$!"
 espera 100 xdpyinfo || { echo "FALHA: Xvfb não subiu" >&2; exit 1; }
 HOME=$tmp/casa openbox >"$tmp/openbox.log" 2>&1 &
@@ -58,7 +58,6 @@ principal=$(janela '^ZOVI 2005$')
 tecla() { xdotool key --delay 60 "$@"; }
 # With ZOVI_ESTRADA_TELAS naming a folder, a screenshot of each step is left there (ImageMagick).
 tela() { [ -z "${ZOVI_ESTRADA_TELAS:-}" ] || import -window root "$ZOVI_ESTRADA_TELAS/$1.png"; }
-mapeada() { xwininfo -id "$1" | grep -q "Map State: IsViewable"; }
 
 # A fixed dialog ("Abrir Declaração", Ctrl+A): the dialog type, transient for the main window,
 # neither resized nor maximised by the window manager; a minimise leaves it and the program on
