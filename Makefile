@@ -5,7 +5,8 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PACKAGES = cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins libgtest-dev \
            libgmock-dev libbenchmark-dev zlib1g-dev libsqlite3-dev libmimalloc-dev fonts-liberation poppler-utils xvfb xauth \
-           clang-14 libclang-rt-14-dev qt6-translations-l10n desktop-file-utils x11-utils dpkg-dev
+           clang-14 libclang-rt-14-dev qt6-translations-l10n desktop-file-utils x11-utils dpkg-dev \
+           openbox xdotool sqlite3
 
 .PHONY: run test build deps configure bench fuzz fuzz-build fuzz-longo campanha clean
 

@@ -26,8 +26,8 @@ const QString LegendaVerificacao = "Verificando pendências da declaração";
 const QString LegendaCalculos = "Executando cálculos e transportes";
 } // namespace
 
-frmEscala::frmEscala(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+frmEscala::frmEscala(QWidget *parent) : QDialog(parent) {
+    MolduraDialogo(this);
     setObjectName("frmEscala");
     setModal(true);
     setAutoFillBackground(true);

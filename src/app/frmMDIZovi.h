@@ -114,6 +114,8 @@ public:
     void SelecionaFichaInicial(int modo);
     void AbreFichaSelecionada(int pasta);
     void RegistraCliqueNo(int pasta, QTreeWidgetItem *no);
+    // A click on the node, or Enter or Space on it: the node chosen and its sheet opened.
+    void EscolheNo(int pasta, QTreeWidgetItem *no);
     void TrataDuploCliqueNo(int pasta);
     void ExpandeGrupoPasta(const QString &texto, int pasta);
     void AtualizaNosFilhos(int pasta, int ultima, int modo) override;

@@ -3,6 +3,7 @@
 
 #include "platform/caixaMensagem.h"
 #include "shell/despachoFichas.h"
+#include "shell/execucaoProtegida.h"
 #include "shell/lancadorDialogos.h"
 #include "shell/windows/qtJanelasFichas.h"
 #include "store/erros.h"
@@ -35,6 +36,13 @@ template <typename Passo> void Protegido(Passo &&passo) {
 void MDIZovi::RegistraCliqueNo(int pasta, QTreeWidgetItem *no) {
     navegacao.RegistraCliqueNo(pasta, IndiceDoNo(pasta, no));
     SincronizaArvore(pasta);
+}
+
+void MDIZovi::EscolheNo(int pasta, QTreeWidgetItem *no) {
+    ExecutaProtegido([this, pasta, no] {
+        RegistraCliqueNo(pasta, no);
+        AbreFichaSelecionada(pasta);
+    });
 }
 
 void MDIZovi::AbreFichaSelecionada(int pasta) {

@@ -59,12 +59,8 @@ void MDIZovi::MontaPastas() {
         arvore->setEnabled(false);
         arvore->installEventFilter(this);
         arvore->viewport()->installEventFilter(this);
-        connect(arvore, &QTreeWidget::itemClicked, this, [this, i](QTreeWidgetItem *no) {
-            ExecutaProtegido([this, i, no] {
-                RegistraCliqueNo(i, no);
-                AbreFichaSelecionada(i);
-            });
-        });
+        connect(arvore, &QTreeWidget::itemClicked, this,
+                [this, i](QTreeWidgetItem *no) { EscolheNo(i, no); });
         connect(arvore, &QTreeWidget::itemDoubleClicked, this,
                 [this, i] { ExecutaProtegido([this, i] { TrataDuploCliqueNo(i); }); });
         // What the user does to the control itself goes into the model.
@@ -96,12 +92,19 @@ bool MDIZovi::FiltraEventoPastas(QObject *objeto, QEvent *evento) {
             return true;
         }
         if (objeto == arvores[i]) {
-            // The arrow keys do not move the selection: a sheet opens only by a click.
-            if (evento->type() == QEvent::KeyPress) {
-                const int tecla = static_cast<QKeyEvent *>(evento)->key();
-                return tecla == Qt::Key_Up || tecla == Qt::Key_Down;
-            }
-            return false;
+            // The arrows, Home, End and the page keys move the highlight and open nothing; Enter
+            // or Space opens the highlighted sheet, as a click does.
+            if (evento->type() != QEvent::KeyPress)
+                return false;
+            const auto *tecla = static_cast<QKeyEvent *>(evento);
+            if (tecla->modifiers() & ~Qt::KeypadModifier)
+                return false;
+            if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter &&
+                tecla->key() != Qt::Key_Space)
+                return false;
+            if (QTreeWidgetItem *no = arvores[i]->currentItem())
+                EscolheNo(i, no);
+            return true;
         }
         if (objeto == arvores[i]->viewport()) {
             const QEvent::Type tipo = evento->type();

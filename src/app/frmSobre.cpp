@@ -21,8 +21,8 @@ QString VersaoComPonto(const QString &versao) {
 
 frmSobre::frmSobre(QWidget *parent) : QDialog(parent) {
     setObjectName("frmSobre");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    MolduraDialogo(this);
+    setWindowFlag(Qt::WindowCloseButtonHint);
     setModal(true);
 
     lbltr2000 = new QLabel(this);

@@ -318,9 +318,12 @@ void Atualiza_Pic() {
     if (!Painel)
         return;
     const TypeDeclaracao &d = RegDeclaracao;
-    Painel->MostraDeclaracao(
-        d.No_Nome_Empresarial.texto().trimmed(), FormataMascara(d.Nu_CNPJ.texto(), Mascara::CNPJ),
-        AnoDaSituacao(d.In_Situacao_Declaracao.texto()), TipoDeclaracao(d.In_Retificadora.texto()));
+    // A declaration not yet read shows no CNPJ, not the mask's empty separators.
+    const QString cnpj = d.Nu_CNPJ.texto().trimmed();
+    Painel->MostraDeclaracao(d.No_Nome_Empresarial.texto().trimmed(),
+                             cnpj.isEmpty() ? QString() : FormataMascara(cnpj, Mascara::CNPJ),
+                             AnoDaSituacao(d.In_Situacao_Declaracao.texto()),
+                             TipoDeclaracao(d.In_Retificadora.texto()));
 }
 
 bool AbreArquivoImportacao(const QString &caminho) {

@@ -13,14 +13,6 @@
 namespace zovi {
 
 namespace {
-// The window a box stands over: the active one or, in the moment between a box and the window
-// manager's activation of the window beneath, the modal window on top.
-QWidget *DonoDaCaixa() {
-    if (QWidget *ativa = QApplication::activeWindow())
-        return ativa;
-    return QApplication::activeModalWidget();
-}
-
 // Once a box has gone, and with it any run window that closed behind it, the window the user
 // is left with (the modal one on top, else the box's owner) is the active one again: the next
 // key reaches it even where the window manager activates nothing.
@@ -36,7 +28,7 @@ void DevolveTeclado(QWidget *dono) {
 } // namespace
 
 int QtCaixaMensagem::Mostra(const QString &texto, int estilo, const QString &titulo) {
-    QWidget *dono = DonoDaCaixa();
+    QWidget *dono = JanelaSobreposta();
     QMessageBox caixa(dono);
     MolduraDialogo(&caixa);
     caixa.setWindowTitle(titulo);
@@ -70,12 +62,12 @@ int QtCaixaMensagem::Mostra(const QString &texto, int estilo, const QString &tit
     switch (estilo & 7) {
     case Caixa::OkCancela:
         botoes = {{"OK", QMessageBox::AcceptRole, Caixa::RespOk},
-                  {"Cancelar", QMessageBox::RejectRole, Caixa::RespCancela}};
+                  {"&Cancelar", QMessageBox::RejectRole, Caixa::RespCancela}};
         break;
     case Caixa::SimNaoCancela:
         botoes = {{"&Sim", QMessageBox::YesRole, Caixa::RespSim},
                   {"&Não", QMessageBox::NoRole, Caixa::RespNao},
-                  {"Cancelar", QMessageBox::RejectRole, Caixa::RespCancela}};
+                  {"&Cancelar", QMessageBox::RejectRole, Caixa::RespCancela}};
         break;
     case Caixa::SimNao:
         botoes = {{"&Sim", QMessageBox::YesRole, Caixa::RespSim},
@@ -83,7 +75,7 @@ int QtCaixaMensagem::Mostra(const QString &texto, int estilo, const QString &tit
         break;
     case Caixa::RepeteCancela:
         botoes = {{"&Repetir", QMessageBox::AcceptRole, Caixa::RespRepete},
-                  {"Cancelar", QMessageBox::RejectRole, Caixa::RespCancela}};
+                  {"&Cancelar", QMessageBox::RejectRole, Caixa::RespCancela}};
         break;
     default:
         botoes = {{"OK", QMessageBox::AcceptRole, Caixa::RespOk}};

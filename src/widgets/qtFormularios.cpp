@@ -15,9 +15,12 @@
 #include <QLabel>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -34,8 +37,57 @@ int LarguraTitulo(const QString &titulo) {
            BotoesTitulo;
 }
 
+QWidget *JanelaSobreposta() {
+    if (QWidget *ativa = QApplication::activeWindow())
+        return ativa;
+    return QApplication::activeModalWidget();
+}
+
+namespace {
+
+const char *const PropriedadeMoldura = "molduraDialogo";
+
+// What a fixed dialog needs once it is a window on screen.
+class MolduraFixa : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override {
+        auto *dialogo = static_cast<QWidget *>(objeto);
+        if (evento->type() == QEvent::Show)
+            Mostrado(dialogo);
+        else if (evento->type() == QEvent::WindowStateChange && dialogo->isMinimized())
+            QTimer::singleShot(0, dialogo, [dialogo] {
+                dialogo->setWindowState(dialogo->windowState() & ~Qt::WindowMinimized);
+                dialogo->activateWindow();
+            });
+        return false;
+    }
+
+private:
+    static void Mostrado(QWidget *dialogo) {
+        // A message box fixes its own size as it shows.
+        if (!qobject_cast<QMessageBox *>(dialogo) &&
+            dialogo->minimumSize() != dialogo->maximumSize())
+            dialogo->setFixedSize(dialogo->size());
+        QWindow *janela = dialogo->windowHandle();
+        if (!janela || janela->transientParent())
+            return;
+        QWidget *sob = JanelaSobreposta();
+        if (sob && sob != dialogo && sob->windowHandle())
+            janela->setTransientParent(sob->windowHandle());
+    }
+};
+
+} // namespace
+
 void MolduraDialogo(QWidget *dialogo) {
     dialogo->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (dialogo->property(PropriedadeMoldura).toBool())
+        return;
+    dialogo->setProperty(PropriedadeMoldura, true);
+    dialogo->installEventFilter(new MolduraFixa(dialogo));
 }
 
 void CentralizaFormulario(QWidget *formulario) {

@@ -10,8 +10,15 @@ class QWidget;
 namespace zovi {
 
 // Gives a dialog or message box the frame of the program's dialogs: its title bar alone, without
-// buttons to minimise, maximise or close it (its own buttons and Esc close it).
+// buttons to minimise, maximise or close it (its own buttons and Esc close it). Window managers
+// that draw their own buttons are given what they honour: the dialog window type, a size fixed
+// as the dialog shows, and the window it stands over as its transient parent; a minimise that
+// one still offers is undone, so that the dialog and the program beneath stay on screen.
 void MolduraDialogo(QWidget *dialogo);
+
+// The window a dialog or box stands over: the active one or, in the moment between a box and
+// the window manager's activation of the window beneath, the modal window on top.
+QWidget *JanelaSobreposta();
 
 // Centres a dialog horizontally, 500 twips below the screen's vertical centre.
 void CentralizaFormulario(QWidget *formulario);

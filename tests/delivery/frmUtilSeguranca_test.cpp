@@ -78,7 +78,7 @@ protected:
     qint64 original = 0, retificadora = 0;
 };
 
-TEST_F(DialogosSeguranca, ListaDeRestauracaoETomaALinhaCorrenteSemSelecao) {
+TEST_F(DialogosSeguranca, ListaDeRestauracaoEOkSoComLinhaEscolhida) {
     QDir(destino.path()).mkpath("1234567");
     QFile::copy(destino.filePath("11222333/ZOVI2005COPSEG00"),
                 destino.filePath("1234567/ZOVI2005COPSEG00"));
@@ -105,10 +105,17 @@ TEST_F(DialogosSeguranca, ListaDeRestauracaoETomaALinhaCorrenteSemSelecao) {
                                             grade->model()->index(l, c).data().toString()));
         EXPECT_GE(grade->columnWidth(c), largura) << c;
     }
+    // The row under the cursor is no choice: Ok waits for one, which Space makes.
     auto *ok = dialogo.findChild<QPushButton *>("cmdOk");
+    EXPECT_FALSE(ok->isEnabled());
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_Down);
+    EXPECT_FALSE(ok->isEnabled());
+    const qsizetype caixas = caixa.exibidas.size();
+    QTest::keyClick(grade, Qt::Key_Return);
+    EXPECT_EQ(caixa.exibidas.size(), caixas);
+    QTest::keyClick(grade, Qt::Key_Space);
     ASSERT_TRUE(ok->isEnabled());
-    grade->selectionModel()->setCurrentIndex(grade->model()->index(1, 0),
-                                             QItemSelectionModel::NoUpdate);
     ok->click();
     EXPECT_EQ(Declaracoes(),
               QStringList({"Comércio Exemplo Ação Ltda|0|0", "Retificadora Ltda|0|0"}));
@@ -193,9 +200,7 @@ TEST_F(DialogosSeguranca, SucessoSobreBarraCompletaNaJanelaComTitulo) {
     {
         frmUtil_Restaurar restauracao;
         restauracao.MudaPasta(destino.path());
-        auto *grade = restauracao.findChild<QTableView *>("grdGeraBkp_Restaura");
-        grade->selectionModel()->setCurrentIndex(grade->model()->index(1, 0),
-                                                 QItemSelectionModel::NoUpdate);
+        restauracao.findChild<QTableView *>("grdGeraBkp_Restaura")->selectRow(1);
         restauracao.findChild<QPushButton *>("cmdOk")->click();
     }
     DefineCaixa(&caixa);
@@ -231,9 +236,7 @@ TEST_F(DialogosSeguranca, DepoisDaCaixaFinalATeclaSeguinteChegaAoDialogo) {
     {
         frmUtil_Restaurar restauracao;
         restauracao.MudaPasta(destino.path());
-        auto *grade = restauracao.findChild<QTableView *>();
-        grade->selectionModel()->setCurrentIndex(grade->model()->index(1, 0),
-                                                 QItemSelectionModel::NoUpdate);
+        restauracao.findChild<QTableView *>()->selectRow(1);
         corre(restauracao, QString::fromUtf8("Declaração recuperada com sucesso."));
     }
 }

@@ -565,6 +565,12 @@ TEST_F(ListaGravadasTeste, AfterASendTheListShowsItSentAndKeepsTheKeyboard) {
               TransmitidaSim);
     EXPECT_TRUE(grade->selectionModel()->selectedRows().isEmpty());
     EXPECT_FALSE(janela.findChild<QPushButton *>("cmdOk")->isEnabled());
+    // The sent column stays in view beside the path.
+    const int transmitida = ColunaGravada::Transmitida;
+    EXPECT_LE(grade->columnViewportPosition(transmitida) + grade->columnWidth(transmitida),
+              grade->viewport()->width());
+    EXPECT_EQ(grade->model()->index(0, ColunaGravada::ArquivoTexto).data(Qt::ToolTipRole),
+              Caminho());
     teste::TeclaSeguinteFechaODialogo(janela);
 }
 

@@ -32,12 +32,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
 #include <QTest>
-#include <QTreeView>
+#include <QWindow>
 
 #include <utility>
 
@@ -238,6 +239,100 @@ TEST_F(Dialogo, ErrorListAndMessageBoxHaveTheFixedDialogsFrame) {
     QtCaixaMensagem().Mostra(QString::fromUtf8("Declaração(ões) copiada(s) com sucesso."),
                              Caixa::Informacao, TituloAplicacao);
     EXPECT_EQ(caixaQt, fixo);
+}
+
+// What window managers honour beside the flags: a fixed dialog and a box, shown over a window,
+// keep the size they showed with, are transient for that window and come back from a minimise.
+TEST_F(Dialogo, FixedDialogAndBoxStandOverTheirWindowAndComeBackFromAMinimise) {
+    QWidget principal;
+    principal.resize(400, 300);
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    const auto confere = [&principal](QWidget *janela) {
+        EXPECT_EQ(janela->minimumSize(), janela->maximumSize())
+            << janela->objectName().toStdString();
+        ASSERT_TRUE(janela->windowHandle());
+        EXPECT_EQ(janela->windowHandle()->transientParent(), principal.windowHandle());
+        janela->setWindowState(Qt::WindowMinimized);
+        EXPECT_TRUE(QTest::qWaitFor([janela] { return !janela->isMinimized(); }, 2000))
+            << janela->objectName().toStdString();
+        EXPECT_TRUE(janela->isVisible());
+    };
+    RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
+    frmErroImportacao erros(RegDeclaracao.In_Declaracao);
+    erros.show();
+    confere(&erros);
+    erros.close();
+    QApplication::setActiveWindow(&principal);
+    QTimer::singleShot(0, [&confere] {
+        if (QWidget *caixaAberta = QApplication::activeModalWidget()) {
+            caixaAberta->setObjectName("caixa");
+            confere(caixaAberta);
+            caixaAberta->close();
+        }
+    });
+    QtCaixaMensagem().Mostra(QString::fromUtf8("Declaração(ões) copiada(s) com sucesso."),
+                             Caixa::Informacao, TituloAplicacao);
+}
+
+// Each button of the program's box answers its access key: Alt+C is Cancelar.
+TEST_F(Dialogo, BoxButtonsAnswerTheirAccessKeys) {
+    const struct {
+        int estilo;
+        Qt::Key letra;
+        int resposta;
+    } casos[] = {{Caixa::OkCancela, Qt::Key_C, Caixa::RespCancela},
+                 {Caixa::SimNaoCancela, Qt::Key_C, Caixa::RespCancela},
+                 {Caixa::RepeteCancela, Qt::Key_C, Caixa::RespCancela},
+                 {Caixa::SimNao, Qt::Key_N, Caixa::RespNao}};
+    for (const auto &c : casos) {
+        QTimer::singleShot(0, [&c] {
+            auto *caixaAberta = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!caixaAberta)
+                return;
+            QApplication::setActiveWindow(caixaAberta);
+            QTest::keyClick(caixaAberta, c.letra, Qt::AltModifier);
+            // A key that answers nothing leaves the box to its first button.
+            QTimer::singleShot(200, caixaAberta, [caixaAberta] {
+                if (caixaAberta->isVisible())
+                    caixaAberta->defaultButton()->click();
+            });
+        });
+        EXPECT_EQ(QtCaixaMensagem().Mostra("?", c.estilo | Caixa::Pergunta, TituloAplicacao),
+                  c.resposta)
+            << c.estilo;
+    }
+}
+
+// While the "replace?" question is up the panel shows no CNPJ, not the mask's empty separators.
+TEST_F(Dialogo, NoEmptyCnpjMaskWhileTheReplaceQuestionIsUp) {
+    Escreve("b.DEC", ArquivoConferido({HeaderTeste(), R01Teste(), TrailerDialogo}));
+    frmImportar janela;
+    janela.show();
+    janela.MudaPasta(DiretorioPrograma);
+    janela.lstArquivos->setCurrentRow(0);
+    QTest::mouseClick(janela.cmdOk, Qt::LeftButton);
+    ASSERT_EQ(ContaDeclaracoes(), 1);
+    struct CaixaVePainel : CaixaRoteirizada {
+        QLabel *cnpj = nullptr;
+        QStringList vistos;
+        int Mostra(const QString &texto, int estilo, const QString &titulo) override {
+            vistos.append(cnpj->text());
+            return CaixaRoteirizada::Mostra(texto, estilo, titulo);
+        }
+    } vePainel;
+    vePainel.cnpj = janela.lblCGC;
+    vePainel.Responde(Caixa::RespSim);
+    DefineCaixa(&vePainel);
+    janela.Text1->clear();
+    QTest::keyClicks(janela.Text1, "b.DEC");
+    ASSERT_TRUE(janela.cmdOk->isEnabled());
+    QTest::mouseClick(janela.cmdOk, Qt::LeftButton);
+    DefineCaixa(&caixa);
+    ASSERT_FALSE(vePainel.vistos.isEmpty());
+    EXPECT_EQ(vePainel.vistos.first(), "");
+    EXPECT_EQ(janela.lblCGC->text(), "11.222.333/0001-81");
 }
 
 TEST_F(Dialogo, EnterAnywhereRunsOkOnceOkIsEnabled) {

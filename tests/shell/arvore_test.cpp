@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSplitter>
 #include <QtTest/QTest>
 
@@ -145,10 +146,58 @@ TEST_F(Arvore, CliqueNaFichaAbreSuaJanelaComAAjuda) {
     Clica(1, NoDaFicha("05A"), Qt::RightButton);
     EXPECT_EQ(FichaCorrente, "05A");
     EXPECT_EQ(ControleMouseDown, "TrvForms");
-    // The arrow keys do not move the selection.
-    QTest::keyClick(janela->trvForms(1), Qt::Key_Down);
-    EXPECT_EQ(Selecionado(1), "Despesas Operacionais - F05A");
     EXPECT_EQ(lancador.chamadas.count("Grava_Ficha_Corrente"), 2);
+}
+
+// The keys move the highlight and open nothing; Enter or Space opens the highlighted sheet.
+TEST_F(Arvore, TeclasMovemODestaqueEEnterOuEspacoAbremAFicha) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    janela->AbrePasta(1);
+    QTreeWidget *arvore = janela->trvForms(1);
+    ASSERT_EQ(FichaCorrente, "04A");
+    arvore->setFocus();
+    for (const Qt::Key tecla : {Qt::Key_Down, Qt::Key_End, Qt::Key_Up, Qt::Key_Home,
+                                Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End}) {
+        const QString antes = Selecionado(1);
+        QTest::keyClick(arvore, tecla);
+        EXPECT_NE(Selecionado(1), antes) << tecla;
+        EXPECT_EQ(FichaCorrente, "04A") << tecla;
+    }
+    QTest::keyClick(arvore, Qt::Key_Return);
+    EXPECT_NE(FichaCorrente, "04A");
+    EXPECT_EQ(NoDaFicha(FichaCorrente), arvore->currentItem());
+    QTest::keyClick(arvore, Qt::Key_Home);
+    QTest::keyClick(arvore, Qt::Key_Down);
+    QTest::keyClick(arvore, Qt::Key_Space);
+    EXPECT_EQ(FichaCorrente, "05A");
+    EXPECT_EQ(Selecionado(1), "Despesas Operacionais - F05A");
+}
+
+// Walking each folder's tree from its first node with Down and Enter alone opens every sheet it
+// shows, those under its groups included.
+TEST_F(Arvore, TecladoAlcancaTodasAsFichasDeCadaPasta) {
+    AbreDeclaracao(Vinculada());
+    for (int pasta = 0; pasta <= UltimaPasta; ++pasta) {
+        janela->AbrePasta(pasta);
+        QTreeWidget *arvore = janela->trvForms(pasta);
+        QSet<QString> abertas, mostradas;
+        arvore->setFocus();
+        QTest::keyClick(arvore, Qt::Key_Home);
+        for (int passo = 0; passo < 200; ++passo) {
+            QTest::keyClick(arvore, Qt::Key_Return);
+            abertas.insert(FichaCorrente);
+            arvore->setFocus();
+            const QTreeWidgetItem *antes = arvore->currentItem();
+            QTest::keyClick(arvore, Qt::Key_Down);
+            if (arvore->currentItem() == antes)
+                break;
+        }
+        for (int e = 1; e <= aPastas[pasta].QtdEntradas; ++e)
+            if (aNosPasta[pasta].Exibido[e] && !aNosPasta[pasta].Ficha[e].isEmpty())
+                mostradas.insert(aNosPasta[pasta].Ficha[e]);
+        EXPECT_FALSE(mostradas.isEmpty()) << pasta;
+        EXPECT_EQ(abertas, mostradas) << aPastas[pasta].Legenda.toStdString();
+    }
 }
 
 TEST_F(Arvore, CliqueNaFichaAbertaSoDaOFoco) {

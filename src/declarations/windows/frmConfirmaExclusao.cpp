@@ -49,7 +49,7 @@ frmConfirmaExclusao::frmConfirmaExclusao(const QList<qint64> &selecionadas, QWid
     : QDialog(parent), regras(selecionadas) {
     setObjectName("frmConfirmaExclusao");
     setWindowTitle(TituloAplicacao);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    MolduraDialogo(this);
     setModal(true);
     setFixedSize(6750 / TwipsPorPixel, 4050 / TwipsPorPixel);
     QFont fonte("MS Sans Serif", 8);

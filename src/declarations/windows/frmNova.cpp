@@ -132,7 +132,7 @@ frmNova::frmNova(QWidget *parent) : QDialog(parent) {
     setObjectName("frmNova");
     largura = Px(LarguraJanela - MolduraLateral);
     setWindowTitle("Nova Declaração");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    MolduraDialogo(this);
     setModal(true);
     setFont(QFont("Arial", 8));
     QPalette fundo = palette();

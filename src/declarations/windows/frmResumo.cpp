@@ -61,7 +61,7 @@ QString DepoisDaQuebra(const QString &texto) {
 frmResumo::frmResumo(QWidget *parent) : QDialog(parent) {
     setObjectName("frmResumo");
     setWindowTitle("Nova Declaração");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    MolduraDialogo(this);
     setModal(true);
     setFixedSize(11640 / TwipsPorPixel, 8235 / TwipsPorPixel);
     setStyleSheet("QDialog { background-color: #c0c0c0; }");

@@ -40,7 +40,7 @@ DialogoListaDeclaracoes::DialogoListaDeclaracoes(QWidget *parent, const QString 
     : QDialog(parent) {
     setObjectName(nome);
     setWindowTitle(titulo);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    MolduraDialogo(this);
     setModal(true);
     setFixedSize(LarguraJanela / TwipsPorPixel, AlturaJanela / TwipsPorPixel);
     setStyleSheet("QDialog { background-color: #c0c0c0; }");

@@ -27,7 +27,7 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint64> declaracoes, QWidget *parent)
     : QDialog(parent), regras(std::move(declaracoes)) {
     setObjectName("frmConfirmaGerar");
     setWindowTitle(QString::fromUtf8("Gravar Declaração para Entrega à OVN"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    MolduraDialogo(this);
     setModal(true);
 
     FraPendencias = new QGroupBox(LegendaVerificacao, this);

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zovi {
 
 namespace {
@@ -60,9 +62,14 @@ int ModeloDeclaracoesGravadas::columnCount(const QModelIndex &pai) const {
 }
 
 QVariant ModeloDeclaracoesGravadas::data(const QModelIndex &indice, int papel) const {
-    if (papel != Qt::DisplayRole || !indice.isValid())
+    if (!indice.isValid())
         return {};
     const QString &valor = linhas[indice.row()][indice.column()];
+    // A path cut to fit its column shows whole over it.
+    if (papel == Qt::ToolTipRole && indice.column() == ColunaGravada::ArquivoTexto)
+        return valor;
+    if (papel != Qt::DisplayRole)
+        return {};
     switch (indice.column()) {
     case ColunaGravada::CNPJ:
     case ColunaGravada::Situacao:
@@ -83,7 +90,7 @@ QVariant ModeloDeclaracoesGravadas::headerData(int secao, Qt::Orientation orient
 
 frmMostraDclaGerada::frmMostraDclaGerada(QWidget *parent) : QDialog(parent), modo(ModoRecibo) {
     setObjectName("frmMostraDclaGerada");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    MolduraDialogo(this);
     setModal(true);
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
@@ -107,6 +114,7 @@ frmMostraDclaGerada::frmMostraDclaGerada(QWidget *parent) : QDialog(parent), mod
     grdDeclaracoes->setSelectionMode(QAbstractItemView::MultiSelection);
     grdDeclaracoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDeclaracoes->verticalHeader()->hide();
+    grdDeclaracoes->setTextElideMode(Qt::ElideMiddle);
     grdDeclaracoes->setColumnHidden(ColunaGravada::In_Retificadora, true);
     grdDeclaracoes->setColumnHidden(ColunaGravada::Versao_Banco, true);
     grdDeclaracoes->installEventFilter(this);
@@ -154,8 +162,23 @@ void frmMostraDclaGerada::CarregaDeclaracoesGravadas() {
     modelo->DefineLinhas(zovi::CarregaDeclaracoesGravadas(
         QDir(DiretorioPrograma).filePath(PastaDeclaracoesGravadas)));
     selecao->Acompanha();
-    grdDeclaracoes->resizeColumnsToContents();
+    AjustaColunas();
     AtualizaBotoes();
+}
+
+// The path column takes the room the other columns leave, so that "Transmitida" stays in view.
+void frmMostraDclaGerada::AjustaColunas() {
+    grdDeclaracoes->resizeColumnsToContents();
+    int outras = 0;
+    for (int c = 0; c < ColunaGravada::QtdColunas; ++c)
+        if (c != ColunaGravada::ArquivoTexto && !grdDeclaracoes->isColumnHidden(c))
+            outras += grdDeclaracoes->columnWidth(c);
+    const int minimo =
+        grdDeclaracoes->horizontalHeader()->sectionSizeHint(ColunaGravada::ArquivoTexto);
+    const int inteira = grdDeclaracoes->columnWidth(ColunaGravada::ArquivoTexto);
+    const int livre = grdDeclaracoes->viewport()->width() - outras;
+    grdDeclaracoes->setColumnWidth(ColunaGravada::ArquivoTexto,
+                                   std::max(minimo, std::min(inteira, livre)));
 }
 
 void frmMostraDclaGerada::AtualizaBotoes() {
@@ -169,6 +192,7 @@ void frmMostraDclaGerada::AtualizaBotoes() {
 void frmMostraDclaGerada::showEvent(QShowEvent *evento) {
     QDialog::showEvent(evento);
     CentralizaFormulario(this);
+    AjustaColunas();
     grdDeclaracoes->setFocus();
     if (!ativado) {
         ativado = true;

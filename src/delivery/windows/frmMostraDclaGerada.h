@@ -52,6 +52,7 @@ protected:
 
 private:
     void CarregaDeclaracoesGravadas();
+    void AjustaColunas();
     void Form_Activate();
     void AtualizaBotoes();
     void cmdOk_Click();

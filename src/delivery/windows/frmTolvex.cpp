@@ -48,8 +48,7 @@ QString TextoAviso() {
 frmTolvex::frmTolvex(QWidget *parent) : QDialog(parent) {
     setObjectName("frmTolvex");
     setWindowTitle(TituloTransmissao);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    MolduraDialogo(this);
     setModal(true);
 
     lblTexto = new QLabel(TextoAviso(), this);

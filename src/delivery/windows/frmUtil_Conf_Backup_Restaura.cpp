@@ -23,7 +23,7 @@ frmUtil_Conf_Backup_Restaura::frmUtil_Conf_Backup_Restaura(QWidget *parent, int 
                                                            Corrida corrida)
     : QDialog(parent), operacao(operacao), corrida(std::move(corrida)) {
     setObjectName("frmUtil_Conf_Backup_Restaura");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    MolduraDialogo(this);
     setModal(true);
     // The title of the dialog that opened it, not the window system's stand-in.
     setWindowTitle(operacao == OperacaoRecuperacao ? TituloRecuperacao : TituloGravacaoCopia);

@@ -59,10 +59,6 @@ void frmUtil_Restaurar::PastaMudou(const QString &nova) {
         grade->selectionModel()->setCurrentIndex(modelo->index(0, 0),
                                                  QItemSelectionModel::NoUpdate);
     AtualizaBotoes();
-    // A list with rows restores its current row even with none selected.
-    cmdOk->setEnabled(!lista.isEmpty());
-    cmdOk->setDefault(!lista.isEmpty());
-    cmdCancelar->setDefault(lista.isEmpty());
 }
 
 void frmUtil_Restaurar::cmdOk_Click() {

@@ -24,7 +24,7 @@ DialogoSeguranca::DialogoSeguranca(QWidget *parent, const QString &nome, const Q
     : QDialog(parent) {
     setObjectName(nome);
     setWindowTitle(titulo);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    MolduraDialogo(this);
     setModal(true);
 
     LblInformativo = new QLabel(informativo, this);
@@ -120,17 +120,6 @@ void DialogoSeguranca::SelecaoMudou(const QItemSelection &, const QItemSelection
         if (!ordem.contains(linha))
             ordem.append(linha);
     AtualizaBotoes();
-}
-
-QList<int> DialogoSeguranca::LinhasEscolhidas() const {
-    if (!ordem.isEmpty())
-        return ordem;
-    const QModelIndex atual = grade->currentIndex();
-    if (atual.isValid())
-        return {atual.row()};
-    if (grade->model() && grade->model()->rowCount() > 0)
-        return {0};
-    return {};
 }
 
 void DialogoSeguranca::AtualizaBotoes() {

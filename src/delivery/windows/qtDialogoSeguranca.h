@@ -35,8 +35,8 @@ protected:
 
     // Called once the subclass has its grid model.
     void DefineModelo(QAbstractItemModel *modelo);
-    // The selected rows in the order they were selected; the current row when none is.
-    QList<int> LinhasEscolhidas() const;
+    // The selected rows in the order they were selected: Ok runs on them alone.
+    QList<int> LinhasEscolhidas() const { return ordem; }
     void AtualizaBotoes();
 
     virtual void PastaMudou(const QString &nova) = 0;

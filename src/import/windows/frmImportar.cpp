@@ -8,6 +8,7 @@
 #include "shell/windows/frmAjuda.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
+#include "widgets/qtFormularios.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,7 +56,7 @@ frmImportar::frmImportar(QWidget *parent)
       }) {
     setObjectName("frmImportar");
     setWindowTitle(QString::fromUtf8("Importar Declaração"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    MolduraDialogo(this);
     setModal(true);
 
     Label1 = new QLabel("Selecionar a origem dos dados:", this);

@@ -22,8 +22,8 @@ constexpr int AjudaRecibo = 6010;
 const QSize TamanhoJanela(447, 202); // 6705 x 3030 twips
 } // namespace
 
-frmImprimirRecibo::frmImprimirRecibo(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+frmImprimirRecibo::frmImprimirRecibo(QWidget *parent) : QDialog(parent) {
+    MolduraDialogo(this);
     setObjectName("frmImprimirRecibo");
     setWindowTitle("Imprimir Recibo");
     setModal(true);

@@ -39,7 +39,7 @@ QRect Twips(int esquerda, int topo, int largura, int altura) {
 frmImprimir_Decla::frmImprimir_Decla(QWidget *parent) : QDialog(parent) {
     setObjectName("frmImprimir_Decla");
     setWindowTitle("Imprimir Declaração");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    MolduraDialogo(this);
     setModal(true);
     setFixedSize(Largura / TwipsPorPixel, AlturaCompacta / TwipsPorPixel);
     setStyleSheet("QDialog { background-color: #c0c0c0; } QLabel, QCheckBox { color: #000080; }");

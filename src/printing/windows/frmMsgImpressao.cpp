@@ -60,8 +60,8 @@ frmMsgImpressao::frmMsgImpressao(QWidget *parent)
 }
 
 frmMsgImpressao::frmMsgImpressao(NovoDocumento fonte, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      documentos(std::move(fonte)) {
+    : QDialog(parent), documentos(std::move(fonte)) {
+    MolduraDialogo(this);
     const CaixaImpressao caixa =
         MontaCaixaImpressao(this, "frmMsgImpressao", "Imprimir Declaração", 11.25);
     Label1 = caixa.rotulo;

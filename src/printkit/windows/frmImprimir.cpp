@@ -85,8 +85,8 @@ frmImprimir::frmImprimir(QWidget *parent)
 }
 
 frmImprimir::frmImprimir(QPagedPaintDevice *dispositivoImpressao, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      dispositivo(dispositivoImpressao) {
+    : QDialog(parent), dispositivo(dispositivoImpressao) {
+    MolduraDialogo(this);
     const CaixaImpressao caixa = MontaCaixaImpressao(this, "frmImprimir", "Impressão", 9.75);
     Label1 = caixa.rotulo;
     CmdCancela = caixa.cancela;

@@ -36,8 +36,8 @@ const QString Legenda =
     "jurídica declarante.";
 } // namespace
 
-frmVerifica::frmVerifica(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+frmVerifica::frmVerifica(QWidget *parent) : QDialog(parent) {
+    MolduraDialogo(this);
     setObjectName("frmVerifica");
     setWindowTitle("Relação de Pendências");
     setModal(true);

@@ -334,6 +334,28 @@ TEST_F(JanelasRegistros, ManagersWindowStoresAndShowsTheCPF) {
     EXPECT_EQ(janela.grade->model()->index(0, 3).data().toString(), "1.000,00");
 }
 
+// Sheet 50A's amounts show with their thousands separators while browsing and without them
+// while typed.
+TEST_F(JanelasRegistros, PartnersAmountsShowWithSeparatorsWhileBrowsing) {
+    FichaCorrente = "50A";
+    frmRendimentosSocios janela;
+    Ativa(janela);
+    Clica(janela.cmdIncluir);
+    Digita(janela.TDBMNu_CPF_CNPJ, "11144477735");
+    Digita(janela.TDBTNo_PF_PJ, "MARIA");
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbIn_Qualificacao_Socio, "01"));
+    Digita(janela.TDBNVa_Lucro, "30000");
+    Digita(janela.TDBNVa_IR_Retido_Fonte, "1234567,8");
+    Clica(janela.cmdOk);
+    ASSERT_TRUE(caixa.exibidas.isEmpty()) << Textos().join('\n').toStdString();
+    EXPECT_EQ(janela.TDBNVa_Lucro->text(), "30.000,00");
+    EXPECT_EQ(janela.TDBNVa_IR_Retido_Fonte->text(), "1.234.567,80");
+    Clica(janela.cmdAlterar);
+    EXPECT_EQ(janela.TDBNVa_Lucro->text(), "30000,00");
+    Clica(janela.cmdCancelar);
+    EXPECT_EQ(janela.TDBNVa_Lucro->text(), "30.000,00");
+}
+
 // Enter presses the focused button; Esc, Alt+C and Alt+O act on the record being edited
 // without typing into the field that has the keyboard.
 TEST_F(JanelasRegistros, EnterEscAndTheAccessKeysOfOkAndCancelar) {

@@ -239,10 +239,11 @@ void JanelaRegistros::MostraCampo(QWidget *campo) {
     auto *entrada = static_cast<QLineEdit *>(campo);
     const bool valorMonetario =
         ligacao->entrada == Entrada::Valor || ligacao->entrada == Entrada::ValorComSinal;
+    // An amount shows its thousands separators while browsing, and is typed without them.
     if (valorMonetario)
         entrada->setText(valor.isNull() && !familia.Editando()
                              ? QString()
-                             : Moeda::DeVariant(valor).Formata(2, false));
+                             : Moeda::DeVariant(valor).Formata(2, !familia.Editando()));
     else
         entrada->setText(valor.isNull() ? QString() : valor.toString());
 }

@@ -1,0 +1,160 @@
+#!/bin/sh
+# The road test: what only a real screen shows. The program runs on its own X server (Xvfb, a free
+# display, 1366x768) under a window manager (openbox), from a program folder holding one filled
+# declaration of real profit (prepara_estrada); it is driven by key events sent through XTest
+# (xdotool) and checked by what it stored (sqlite3) and by the window properties the window
+# manager reads and sets (xprop).
+set -eu
+build=$1
+for comando in Xvfb openbox xdotool xprop xwininfo sqlite3; do
+    command -v "$comando" >/dev/null || { echo "FALHA: falta $comando (make deps)" >&2; exit 1; }
+done
+tmp=$(mktemp -d)
+pids=""
+encerra() {
+    for p in $pids; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$tmp"
+}
+trap encerra EXIT
+falhas=0
+falha() { echo "FALHA: $*" >&2; falhas=$((falhas + 1)); }
+# Waits up to $1 tenths of a second for the command that follows to succeed.
+espera() {
+    limite=$1
+    shift
+    i=0
+    while ! "$@" >/dev/null 2>&1; do
+        i=$((i + 1))
+        [ "$i" -le "$limite" ] || return 1
+        sleep 0.1
+    done
+}
+
+pasta=$tmp/pasta
+mkdir -p "$pasta" "$tmp/casa"
+chave=$("$build/tests/prepara_estrada" "$pasta")
+cp -r "$build/ajuda" "$pasta/"
+banco=$pasta/ZOVI2005.mdb
+# The program may be writing: the reader waits for its lock.
+le() { sqlite3 -cmd ".timeout 5000" "$@"; }
+valor() { le "$banco" "$1"; }
+
+numero=90
+while [ -e "/tmp/.X$numero-lock" ] || [ -e "/tmp/.X11-unix/X$numero" ]; do numero=$((numero + 1)); done
+export DISPLAY=:$numero
+Xvfb ":$numero" -screen 0 1366x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+pids="$!"
+espera 100 xdpyinfo || { echo "FALHA: Xvfb não subiu" >&2; exit 1; }
+HOME=$tmp/casa openbox >"$tmp/openbox.log" 2>&1 &
+pids="$! $pids"
+espera 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    { echo "FALHA: openbox não subiu" >&2; exit 1; }
+env HOME="$tmp/casa" ZOVI2005_DIR="$pasta" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
+    "$build/zovi2005" >"$tmp/programa.log" 2>&1 &
+pids="$! $pids"
+janela() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+principal=$(janela '^ZOVI 2005$')
+[ -n "$principal" ] || { echo "FALHA: a janela principal não veio" >&2; exit 1; }
+tecla() { xdotool key --delay 60 "$@"; }
+# With ZOVI_ESTRADA_TELAS naming a folder, a screenshot of each step is left there (ImageMagick).
+tela() { [ -z "${ZOVI_ESTRADA_TELAS:-}" ] || import -window root "$ZOVI_ESTRADA_TELAS/$1.png"; }
+
+# A fixed dialog ("Abrir Declaração", Ctrl+A): the dialog type, transient for the main window,
+# neither resized nor maximised by the window manager; a minimise leaves it and the program on
+# screen (openbox keeps the minimise of every dialog, whatever its hints).
+tecla ctrl+a
+dialogo=$(janela '^Abrir Declaração$')
+if [ -z "$dialogo" ]; then
+    falha "Ctrl+A não abriu Abrir Declaração"
+else
+    xprop -id "$dialogo" _NET_WM_WINDOW_TYPE | grep -q "= _NET_WM_WINDOW_TYPE_DIALOG" ||
+        falha "Abrir Declaração: $(xprop -id "$dialogo" _NET_WM_WINDOW_TYPE)"
+    transiente=$(xprop -id "$dialogo" WM_TRANSIENT_FOR | sed -n 's/.*# //p')
+    [ "$((transiente))" = "$((principal))" ] ||
+        falha "Abrir Declaração: transiente de $transiente, não da janela principal $principal"
+    acoes=$(xprop -id "$dialogo" _NET_WM_ALLOWED_ACTIONS)
+    case $acoes in
+    *MAXIMIZE* | *ACTION_RESIZE*) falha "Abrir Declaração pode ser maximizada: $acoes" ;;
+    esac
+    xdotool windowminimize "$dialogo"
+    sleep 0.5
+    espera 30 sh -c "xwininfo -id $dialogo | grep -q IsViewable && xwininfo -id $principal | grep -q IsViewable" ||
+        falha "minimizar Abrir Declaração escondeu o programa"
+    xdotool windowactivate --sync "$dialogo" 2>/dev/null || true
+    tecla Return
+fi
+
+# The tree by keyboard: from sheet 01, Shift+Tab up the folder buttons to IRPJ, Enter opens the
+# folder (and its first sheet, 04A, whose grid keeps Tab). A click on the tree's blank part gives
+# it the keyboard; Down to "Lucro Real - F09A" opens nothing, Enter opens it.
+tabela=$(valor "SELECT No_Tabela FROM DIC_FICHAS WHERE Nu_Ficha = '09A'")
+espera 50 sh -c "xdotool getactivewindow | grep -qx $principal"
+sleep 1
+tela 1-ficha01
+tecla shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
+sleep 1
+tela 2-ficha04A
+arvore() { xdotool mousemove 170 500 click 1; }
+arvore
+tecla Down Down Down Down Down Return
+sleep 1
+tela 3-ficha09A
+# End on 09A: the typing beside the label of the cursor's height goes into that label's line,
+# its last one. The label is clicked at the height of the highlighted cell, and typed beside.
+tecla End
+sleep 0.5
+tela 4-fim09A
+ciano=$(env QT_QPA_PLATFORM=xcb "$build/tests/prepara_estrada" --destaque '#00ffff' || true)
+if [ -z "$ciano" ]; then
+    falha "nenhuma célula destacada em 09A depois de End"
+else
+    set -- $ciano
+    xdotool mousemove $(($1 - 200)) $((($2 + $4) / 2)) click 1
+    sleep 0.3
+    xdotool type --delay 80 "123"
+    tecla Return
+fi
+# Sheet 11 by the tree (Down twice from 09A), September's basis changed from the balance sheet
+# to the gross revenue (Alt+B to the options, Up, Enter on the question), Tab back to the grid:
+# the amount typed goes into September's base line.
+arvore
+tecla Down Down Return
+sleep 1
+tela 5-ficha11
+tecla Right Right Right Right Right Right Right Right alt+b Up
+espera 30 sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]' ||
+    falha "11: Alt+B, Up não perguntou pela mudança da base de setembro"
+tela 6-pergunta11
+tecla Return
+sleep 0.5
+tecla Tab
+xdotool type --delay 80 "360000"
+tecla Return
+sleep 0.5
+# Ctrl+F closes the declaration, its open sheet saved.
+tecla ctrl+f
+gravadas() {
+    le -line "$banco" "SELECT * FROM $tabela WHERE In_Declaracao = $chave" |
+        sed -n 's/^ *\(Linha_[0-9]*\) = 1230000$/\1/p' | tr '\n' ' '
+}
+i=0
+while [ -z "$(gravadas)" ] && [ "$i" -lt 30 ]; do sleep 0.1; i=$((i + 1)); done
+linhas=$(gravadas)
+case $linhas in
+"") falha "123 digitado na 09A aberta pela árvore não foi gravado na 09A (a árvore não a abriu?)" ;;
+"Linha_50 ") ;;
+*) falha "123 digitado ao lado do rótulo da linha 50 da 09A gravado em: $linhas" ;;
+esac
+
+base=$(valor "SELECT Linha_01 FROM PJ_IR_MENSAL_ESTIMATIVA WHERE In_Declaracao = $chave AND In_Mes = 9")
+[ "$base" = 3600000000 ] ||
+    falha "11: 360000 digitado depois de Tab de volta da opção de setembro não foi para a base: $(
+        le -line "$banco" "SELECT * FROM PJ_IR_MENSAL_ESTIMATIVA WHERE In_Declaracao = $chave AND In_Mes = 9" |
+            sed -n 's/^ *\(Linha_[0-9]*\) = 3600000000$/\1/p')"
+
+kill $pids 2>/dev/null || true
+if [ "$falhas" -gt 0 ]; then
+    echo "$falhas falha(s)" >&2
+    exit 1
+fi
+echo "ok"
