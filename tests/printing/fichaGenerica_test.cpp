@@ -4,6 +4,7 @@
 #include "support/paginaGravada.h"
 #include "printing/jobs/fichaGenerica.h"
 #include "printing/paginaFicha.h"
+#include "printkit/paginaImpressao.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "store/consulta.h"
@@ -12,6 +13,7 @@
 #include "store/indiceFichas.h"
 #include "store/periodosFicha.h"
 #include "store/tabelasDeclaracao.h"
+#include "store/tipoPeriodo.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +21,15 @@
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <tuple>
 
 using namespace zovi;
 using namespace zovi::teste;
@@ -103,8 +108,7 @@ const Leiaute Leiautes[] = {
     {"13", 1, 2},
     {"14B", 1, 2},
     {"15", 1},
-    // Quarters, two a page (14A, which puts a quarter line between them, is built by no
-    // profile of the fixtures).
+    // Quarters, two a page (14A puts a quarter line between them).
     {"04B", 2},
     {"04C", 2},
     {"05C", 2},
@@ -114,6 +118,7 @@ const Leiaute Leiautes[] = {
     {"12A", 2},
     {"12B", 2},
     {"18A", 2},
+    {"14A", 2},
     // Quarters, all on the first page.
     {"18B", 0},
     {"36", 0},
@@ -168,6 +173,32 @@ QRegularExpression PadraoValor(qlonglong reais) {
         padrao += digitos[i];
     }
     return QRegularExpression("(^|\\s)" + padrao + "(,\\d+)?($|\\s)");
+}
+
+// A declaration the layout table is checked on, made and left current by its maker.
+struct DeclaracaoLeiaute {
+    QString nome;
+    std::function<qint64()> cria;
+};
+
+// Every form of DeclaracoesFormas, a financial company of quarterly assessment, and presumed
+// profit without Refis (the one whose sheet 14A the engine builds).
+QList<DeclaracaoLeiaute> DeclaracoesLeiautes() {
+    QList<DeclaracaoForma> formas = DeclaracoesFormas();
+    DeclaracaoForma financeiraTrimestral;
+    financeiraTrimestral.nome = "Real_InstituicaoFinanceira_Trimestral";
+    financeiraTrimestral.qualificacao = "2";
+    financeiraTrimestral.apuracao = "2";
+    formas.append(financeiraTrimestral);
+    QList<DeclaracaoLeiaute> declaracoes;
+    for (const DeclaracaoForma &d : formas)
+        declaracoes.append({d.nome, [d] { return CriaDeclaracaoForma(d); }});
+    declaracoes.append({"Presumido_SemRefis", [] {
+                            QVariantMap perfil = PerfilCompleto(2);
+                            perfil["In_Refis"] = "0";
+                            return CriaDeclaracaoCompleta(perfil);
+                        }});
+    return declaracoes;
 }
 
 // The value-grid printer over fully filled declarations, each print logged.
@@ -422,16 +453,10 @@ TEST_F(FichaGenerica, PaginasEValoresDeCadaPeriodo) {
     QMap<QString, Leiaute> pendentes;
     for (const Leiaute &l : Leiautes)
         pendentes.insert(l.ficha, l);
-    QList<DeclaracaoForma> formas = DeclaracoesFormas();
-    DeclaracaoForma financeiraTrimestral;
-    financeiraTrimestral.nome = "Real_InstituicaoFinanceira_Trimestral";
-    financeiraTrimestral.qualificacao = "2";
-    financeiraTrimestral.apuracao = "2";
-    formas.append(financeiraTrimestral);
-    for (const DeclaracaoForma &d : formas) {
+    for (const DeclaracaoLeiaute &d : DeclaracoesLeiautes()) {
         if (pendentes.isEmpty())
             break;
-        chave = CriaDeclaracaoForma(d);
+        chave = d.cria();
         form.RsDeclaracao = LinhaDeclaracao(chave);
         for (const auto &linha : IndiceFichas) {
             const QString ficha = linha[IndiceFicha::Ficha].trimmed();
@@ -485,27 +510,27 @@ struct PalavraPdf {
     QString texto;
 };
 
-// The words of a PDF with their boxes in points, through pdftotext -bbox; the page width too.
-QList<PalavraPdf> PalavrasPdf(const QString &arquivo, double &largura) {
+// The words of a PDF with their boxes in points, through pdftotext -bbox; the page size too.
+QList<PalavraPdf> PalavrasPdf(const QString &arquivo, QSizeF &tamanho) {
     QProcess processo;
     processo.start("pdftotext", {"-bbox", arquivo, "-"});
     processo.waitForFinished();
     const QString html = QString::fromUtf8(processo.readAllStandardOutput());
-    static const QRegularExpression marca(
-        "<page width=\"([\\d.]+)\"|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
-        "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    static const QRegularExpression marca("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"|<word "
+                                          "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                          "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
     QList<PalavraPdf> palavras;
     int pagina = 0;
     for (const QRegularExpressionMatch &m : marca.globalMatch(html)) {
         if (!m.captured(1).isEmpty()) {
             ++pagina;
-            largura = m.captured(1).toDouble();
+            tamanho = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
             continue;
         }
         palavras.append({pagina,
-                         QRectF(QPointF(m.captured(2).toDouble(), m.captured(3).toDouble()),
-                                QPointF(m.captured(4).toDouble(), m.captured(5).toDouble())),
-                         m.captured(6)});
+                         QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                                QPointF(m.captured(5).toDouble(), m.captured(6).toDouble())),
+                         m.captured(7)});
     }
     return palavras;
 }
@@ -521,8 +546,9 @@ TEST_F(FichaGenerica, DescricoesNaoInvademValores) {
                 continue;
             Imprime(ficha);
             impressora->Termina();
-            double largura = 0;
-            const QList<PalavraPdf> palavras = PalavrasPdf(pasta.filePath(ficha + ".pdf"), largura);
+            QSizeF tamanho;
+            const QList<PalavraPdf> palavras = PalavrasPdf(pasta.filePath(ficha + ".pdf"), tamanho);
+            const double largura = tamanho.width();
             ASSERT_FALSE(palavras.isEmpty()) << ficha.toStdString();
             ++conferidas;
             for (qsizetype i = 0; i < palavras.size(); ++i) {
@@ -539,6 +565,171 @@ TEST_F(FichaGenerica, DescricoesNaoInvademValores) {
         }
     }
     EXPECT_GE(conferidas, 4);
+}
+
+// Points of a PDF page below its printable area (the 0.25-inch margin); points that a period's
+// tallest heading, the form of calculation and three rows take in size 9.
+constexpr double MargemPdf = 18;
+constexpr double EspacoPeriodo = 125;
+
+// What the pages of a printed sheet show of how its periods share them.
+struct PeriodosNasPaginas {
+    QStringList diferencas;
+    // A page holds the count; of a one-period sheet, a page that had room for the next.
+    bool mostra = false;
+};
+
+// Reads the periods of a sheet from the words of its pages (numbered from 1). A period begins
+// under its heading ("Discriminação" and the period's title); a page that a period ran onto
+// opens with the same heading. The pages a header opens for its periods go on over those a
+// period ran onto by a forced break (`quebraForcada`); elsewhere a page that a period ran onto
+// is opened for as many again. Where a page's periods leave room for another one's heading and
+// first rows and the next one starts on a new page, the page holds the count.
+PeriodosNasPaginas LePeriodosNasPaginas(QList<PalavraPdf> palavras, double altura, int porPagina,
+                                        bool quebraForcada) {
+    std::sort(palavras.begin(), palavras.end(), [](const PalavraPdf &a, const PalavraPdf &b) {
+        return std::tuple(a.pagina, a.caixa.top(), a.caixa.left()) <
+               std::tuple(b.pagina, b.caixa.top(), b.caixa.left());
+    });
+    struct Pagina {
+        QStringList cabecalhos;
+        double fim = 0; // the bottom of its last line
+    };
+    QList<Pagina> paginas;
+    QString linha;
+    double topo = -1;
+    const auto fechaLinha = [&] {
+        if (linha.startsWith("Discriminação "))
+            paginas.last().cabecalhos.append(linha);
+        linha.clear();
+    };
+    for (const PalavraPdf &p : palavras) {
+        if (p.pagina != paginas.size()) {
+            if (!paginas.isEmpty())
+                fechaLinha();
+            paginas.resize(p.pagina);
+            topo = -1;
+        } else if (p.caixa.top() - topo > 5) {
+            fechaLinha();
+        }
+        if (linha.isEmpty())
+            topo = p.caixa.top();
+        linha += (linha.isEmpty() ? "" : " ") + p.texto;
+        paginas.last().fim = std::max(paginas.last().fim, p.caixa.bottom());
+    }
+    if (!paginas.isEmpty())
+        fechaLinha();
+
+    PeriodosNasPaginas lido;
+    bool vistoComEspaco = false, contagemVista = false;
+    int inicios = 0, grupos = 0;
+    for (qsizetype k = 0; k < paginas.size(); ++k) {
+        const Pagina &pagina = paginas[k];
+        const bool continua = k > 0 && !pagina.cabecalhos.isEmpty() &&
+                              !paginas[k - 1].cabecalhos.isEmpty() &&
+                              pagina.cabecalhos[0] == paginas[k - 1].cabecalhos.last();
+        if (!(continua && quebraForcada)) {
+            inicios = 0;
+            ++grupos;
+        }
+        inicios += int(pagina.cabecalhos.size()) - (continua ? 1 : 0);
+        if (inicios > porPagina)
+            lido.diferencas.append(QString("página %1: %2 períodos").arg(k + 1).arg(inicios));
+        contagemVista = contagemVista || inicios == porPagina;
+        const bool proximoNovo =
+            k + 1 < paginas.size() && !paginas[k + 1].cabecalhos.isEmpty() &&
+            paginas[k + 1].cabecalhos[0] != pagina.cabecalhos.value(pagina.cabecalhos.size() - 1);
+        if (proximoNovo && altura - MargemPdf - pagina.fim >= EspacoPeriodo) {
+            vistoComEspaco = true;
+            if (inicios != porPagina)
+                lido.diferencas.append(
+                    QString("página %1: %2 períodos e espaço para outro").arg(k + 1).arg(inicios));
+        }
+    }
+    lido.mostra = contagemVista && (porPagina > 1 || vistoComEspaco || grupos == 1);
+    return lido;
+}
+
+// One-period sheets whose periods never leave a page room for the next one's heading and first
+// rows: their pages are the same whatever the count, and show only that no page holds two.
+const QStringList PeriodosSemEspacoAoFim = {"04AR", "06AR", "06B", "09AR", "17", "17R", "21", "25"};
+
+// Every sheet that prints by period has its entry in the layout table; printed to PDF in the
+// declarations until its pages show the count, each page holds as many periods as its entry
+// says, no more, and that many where the next would have fitted.
+TEST_F(FichaGenerica, PeriodosPorPaginaNoPdf) {
+    QMap<QString, Leiaute> pendentes;
+    for (const Leiaute &l : Leiautes)
+        pendentes.insert(l.ficha, l);
+    int porPeriodo = 0;
+    for (const EntradaDicFichas &entrada : aDicFichas) {
+        const QString ficha = entrada[ValorFicha::Nu_Ficha].toString().trimmed();
+        const Periodicidade tipo(ConfigDaFicha(ficha).In_Mensal_Trimestral_Anual.trimmed());
+        if (ColunasFichaGenerica(ficha) == 0 || tipo.UmaColunaAnual(false))
+            continue;
+        ++porPeriodo;
+        EXPECT_TRUE(pendentes.contains(ficha)) << ficha.toStdString() << " sem leiaute";
+    }
+    EXPECT_EQ(porPeriodo, pendentes.size());
+    for (const DeclaracaoLeiaute &d : DeclaracoesLeiautes()) {
+        if (pendentes.isEmpty())
+            break;
+        chave = d.cria();
+        form.RsDeclaracao = LinhaDeclaracao(chave);
+        // The pending sheets of the declaration, one after the other in one PDF.
+        struct Impressa {
+            QString ficha;
+            int primeira = 0, ultima = 0; // pages
+        };
+        QList<Impressa> impressas;
+        const QString arquivo = pasta.filePath(d.nome + ".pdf");
+        {
+            PaginaImpressao impressora(arquivo);
+            form.impressora = &impressora;
+            form.PaginaImpressao = 0;
+            for (const auto &linha : IndiceFichas) {
+                const QString ficha = linha[IndiceFicha::Ficha].trimmed();
+                if (!pendentes.contains(ficha))
+                    continue;
+                const int minimos = pendentes.value(ficha).periodosMinimos;
+                const Periodicidade tipo(ConfigDaFicha(ficha).In_Mensal_Trimestral_Anual.trimmed());
+                if (tipo.UmaColunaAnual(RegDeclaracao.In_Forma_Apuracao == "1") ||
+                    (tipo.ColunasPorMes() ? MesesDaFicha(ficha) : TrimestresDaFicha(ficha))
+                            .count('1') < (minimos > 0 ? minimos : 2))
+                    continue;
+                const int primeira = form.PaginaImpressao == 0 ? 1 : impressora.Pagina() + 1;
+                ImprimeFichaGenerica(form, ficha, ColunasFichaGenerica(ficha));
+                ASSERT_TRUE(caixa.exibidas.isEmpty()) << ficha.toStdString();
+                impressas.append({ficha, primeira, impressora.Pagina()});
+            }
+            impressora.Termina();
+        }
+        QSizeF tamanho;
+        const QList<PalavraPdf> palavras =
+            impressas.isEmpty() ? QList<PalavraPdf>{} : PalavrasPdf(arquivo, tamanho);
+        for (const Impressa &impressa : impressas) {
+            QList<PalavraPdf> daFicha;
+            for (PalavraPdf palavra : palavras)
+                if (palavra.pagina >= impressa.primeira && palavra.pagina <= impressa.ultima) {
+                    palavra.pagina -= impressa.primeira - 1;
+                    daFicha.append(palavra);
+                }
+            const Leiaute leiaute = pendentes.value(impressa.ficha);
+            const bool quebraForcada = leiaute.paginasPorPeriodo > 1;
+            const PeriodosNasPaginas lido =
+                LePeriodosNasPaginas(daFicha, tamanho.height(),
+                                     leiaute.porPagina == 0 ? 4 : leiaute.porPagina, quebraForcada);
+            for (const QString &diferenca : lido.diferencas)
+                ADD_FAILURE() << impressa.ficha.toStdString() << " (" << d.nome.toStdString()
+                              << "): " << diferenca.toStdString();
+            if (lido.mostra || PeriodosSemEspacoAoFim.contains(impressa.ficha))
+                pendentes.remove(impressa.ficha);
+        }
+        IndiceFichas = {};
+        LimpaDeclaracaoCorrente();
+    }
+    EXPECT_TRUE(pendentes.isEmpty())
+        << "sem páginas que mostrem: " << pendentes.keys().join(" ").toStdString();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The declaration print with the installed sheet printers, on the recording canvas.
+#include "printing/jobs/fichaGenerica.h"
 #include "printing/jobs/impressaoPastas.h"
 #include "printing/paginaFicha.h"
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/cabecalhoOperacao.h"
 #include "shell/estadoComandos.h"
@@ -22,6 +24,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace zovi;
 using namespace zovi::teste;
@@ -112,6 +116,15 @@ protected:
         return {};
     }
     int Contagem(const QString &sql) const { return ValorUnico(sql, {chave}).toInt(); }
+    // The fullest declaration printed whole, every folder.
+    void ImprimeDeclaracaoCheia() {
+        const qint64 cheia = CriaDeclaracaoCheia(PerfilCompleto(1));
+        QSqlQuery consulta = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {cheia});
+        ASSERT_TRUE(consulta.next());
+        form.RsDeclaracao = consulta.record();
+        impressora->DefineFonte("Courier New", 12);
+        Imprime_Pastas(form, "TODAS");
+    }
 
     qint64 chave = 0;
     QTemporaryDir pastaPdf;
@@ -124,12 +137,7 @@ protected:
 // goes to a page of its own header. A page that lines ran onto takes at least three of them,
 // never one or two alone; one that continues rows under period columns repeats their heading.
 TEST_F(ImpressaoPastasFichas, CadaPaginaComCabecalhoNumerado) {
-    const qint64 cheia = CriaDeclaracaoCheia(PerfilCompleto(1));
-    QSqlQuery consulta = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {cheia});
-    ASSERT_TRUE(consulta.next());
-    form.RsDeclaracao = consulta.record();
-    impressora->DefineFonte("Courier New", 12);
-    Imprime_Pastas(form, "TODAS");
+    ASSERT_NO_FATAL_FAILURE(ImprimeDeclaracaoCheia());
     impressora->Termina();
     EXPECT_TRUE(caixa.exibidas.isEmpty());
     const QStringList paginas = PaginasPdf(pastaPdf.filePath("doc.pdf"));
@@ -173,6 +181,49 @@ TEST_F(ImpressaoPastasFichas, CadaPaginaComCabecalhoNumerado) {
     EXPECT_GT(continuadas, 20);
     // Periods fill a page before the next begins: no page for the last rows of one alone.
     EXPECT_EQ(PaginasDeSobras(paginas), QList<int>{});
+}
+
+// The fullest declaration printed whole: a row's wrapped description stays on one page; no page
+// that lines ran onto opens with the rest of a row begun on the page before.
+TEST_F(ImpressaoPastasFichas, LinhaQuebradaNaoSeParteEntrePaginas) {
+    ASSERT_NO_FATAL_FAILURE(ImprimeDeclaracaoCheia());
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    // The descriptions of the value-grid sheets as printed, after their line's number.
+    QStringList descricoes;
+    for (const auto &linha : IndiceFichas) {
+        const QString ficha = linha[IndiceFicha::Ficha].trimmed();
+        if (ficha.isEmpty() || ColunasFichaGenerica(ficha) == 0)
+            continue;
+        for (const LinhaFicha &l : LinhasDoDicionario(ficha, ApresentacaoImpressao)) {
+            const QString palavras = l.descricao.split(' ', Qt::SkipEmptyParts).join(' ');
+            descricoes.append(l.item > 0 ? QString::number(l.item) + "." + palavras : palavras);
+        }
+    }
+    ASSERT_GT(descricoes.size(), 1000);
+    int conferidas = 0;
+    for (qsizetype k = 0; k < impressora->paginasPassadas.size(); ++k) {
+        const int pagina = impressora->paginasPassadas[k];
+        QString ultima, primeira; // at the margin: the last line before, the line that went over
+        for (const Impresso &impresso : impressora->impressos) {
+            if (impresso.texto.isEmpty() || impresso.coluna != MargemImpressao)
+                continue;
+            if (impresso.pagina == pagina - 1)
+                ultima = impresso.texto;
+            else if (impresso.pagina == pagina && impresso.linha == impressora->linhasPassadas[k] &&
+                     primeira.isEmpty())
+                primeira = impresso.texto;
+        }
+        if (ultima.isEmpty() || primeira.isEmpty())
+            continue;
+        ++conferidas;
+        // Lines of one description: it holds them joined at a blank, or inside a long word.
+        if (std::any_of(descricoes.begin(), descricoes.end(), [&](const QString &d) {
+                return d.contains(ultima + " " + primeira) || d.contains(ultima + primeira);
+            }))
+            ADD_FAILURE() << "página " << pagina << ": \"" << ultima.toStdString() << "\" / \""
+                          << primeira.toStdString() << "\"";
+    }
+    EXPECT_GT(conferidas, 20);
 }
 
 // Sheets 11 and 16 of real profit and 14A of presumed profit printed alone: each period starts

@@ -273,11 +273,12 @@ void JuntaUltimasLinhas(FormImpressao &form, int linha, const QString &valores) 
 }
 
 // The description at the margin, wrapped before the value column, and the values right-aligned
-// on its last line.
+// on its last line; the row's lines go over to a new page together.
 void ImprimeLinha(FormImpressao &form, int linha, const QString &valores) {
     PaginaImpressao &impressora = Impressora(form);
     JuntaUltimasLinhas(form, linha, valores);
     const QStringList linhas = DescricaoQuebrada(impressora, linha, valores);
+    impressora.MantemJuntas(double(linhas.size()));
     for (qsizetype i = 0; i + 1 < linhas.size(); ++i)
         impressora.ImprimeEm(MargemImpressao, linhas[i]);
     impressora.ImprimeEm(MargemImpressao, linhas.last(), false);
@@ -446,6 +447,7 @@ void ImprimeLinhasAnuais(FormImpressao &form, const QString &ficha, int colunas)
                                      QString("17.Alteração de Capital na Forma dos arts. 22 e 23 "
                                              "da Lei nº 9.249/95:  ") +
                                          simNao(Linha17Ficha56A));
+                impressora.MantemJuntas(2);
                 impressora.ImprimeEm(MargemImpressao, "18.Opção pela Escrituração, no Ativo, da "
                                                       "Base de Cálculo Negativa da");
                 impressora.ImprimeEm(6, QString("CSLL (MP 1.807/1999, Art. 8º):  ") +
