@@ -125,5 +125,34 @@ void BM_RecuperaCopiaSeguranca20000Linhas(benchmark::State &state) {
 }
 BENCHMARK(BM_RecuperaCopiaSeguranca20000Linhas)->Unit(benchmark::kMillisecond);
 
+// The same copy with a responsible's row twice after its 20,000 rows (check value made right):
+// refused before anything is written, where the reading used to write every row before the
+// second one failed.
+void BM_RecusaCopiaComLinhaRepetida20000Linhas(benchmark::State &state) {
+    AmbienteCopia ambiente;
+    double livre = 1e12;
+    GravaCopiaSeguranca(ambiente.destino.path(), ambiente.Registro(), livre, 3);
+    const QString caminho = ambiente.destino.filePath("11222333/ZOVI2005COPSEG00");
+    QFile arquivo(caminho);
+    arquivo.open(QIODevice::ReadOnly);
+    QList<QByteArray> linhas = LinhasCopia(arquivo.readAll());
+    arquivo.close();
+    QByteArray responsavel = "02";
+    for (const CampoCopia &campo : TabelasCopia()[2].campos)
+        responsavel += CodificaCampoCopia(campo, QVariant());
+    linhas.insert(linhas.size() - 1, responsavel);
+    linhas.insert(linhas.size() - 1, responsavel);
+    QByteArray bytes = linhas.join("\r\n") + FimArquivoCopia;
+    GravaControleCopia(bytes);
+    const ItemListaCopia item = MontaListaCopias(ambiente.destino.path()).value(0);
+    arquivo.open(QIODevice::WriteOnly);
+    arquivo.write(bytes);
+    arquivo.close();
+    for (auto _ : state)
+        RecuperaCopiaSeguranca(item, 1, 3);
+    state.counters["linhas"] = double(linhas.size());
+}
+BENCHMARK(BM_RecusaCopiaComLinhaRepetida20000Linhas)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace zovi

@@ -7,6 +7,7 @@
 #include "platform/progresso.h"
 #include "store/estadoPrograma.h"
 #include "store/descricoes.h"
+#include "store/criticas.h"
 #include "store/erros.h"
 #include "store/mensagens.h"
 #include "store/tabelasDeclaracao.h"
@@ -405,6 +406,13 @@ void GravaCopiaSeguranca(const QString &pasta, const QSqlRecord &declaracao, dou
     GravacaoCopiaCancelada = false;
     ErroSegurancaRepetir = 0;
     const QString cnpj = declaracao.value("Nu_CNPJ").toString().trimmed();
+    // The company folder is named by the CNPJ's root: a stored value, so never a path until
+    // it is a valid CNPJ (its root eight digits, one plain name under the folder chosen).
+    if (!ValidaCNPJ(cnpj)) {
+        InformaFalhaCopia(TextoMensagem("000010") + "\nCópia de segurança não gravada.",
+                          qtdEscolhidas);
+        return;
+    }
     const QDir destino(QDir(pasta).filePath(cnpj.left(8)));
     // The copies waiting for this folder go in place first: its names are then what it holds.
     if (corrida && corrida->lote.PendenteNaPasta(destino.path()))

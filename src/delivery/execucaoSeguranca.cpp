@@ -7,7 +7,6 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
-#include "store/mensagens.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -109,10 +108,8 @@ void ExecutaRecuperacaoCopias(const QList<ItemListaCopia> &itens, JanelaSeguranc
     const int quantidade = int(itens.size());
     for (int i = 0; i < quantidade; ++i) {
         janela.MostraDeclaracao(DadosItemCopia(itens[i]));
-        if (!VerificaIntegridadeCopia(itens[i].caminho)) {
-            ExibeMensagem("001340", Caixa::Critico);
-            continue;
-        }
+        if (!VerificaIntegridadeCopia(itens[i].caminho))
+            continue; // its box named it
         do
             RecuperaCopiaSeguranca(itens[i], i, quantidade, &janela);
         while (ErroSegurancaRepetir != 0 && !RecuperacaoCancelada);

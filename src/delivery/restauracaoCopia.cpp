@@ -2,6 +2,7 @@
 
 #include "delivery/arquivoCopia.h"
 #include "delivery/campoCopia.h"
+#include "delivery/conferenciaCopia.h"
 #include "delivery/copiaSeguranca.h"
 #include "platform/caixaMensagem.h"
 #include "platform/progresso.h"
@@ -22,7 +23,6 @@
 #include <QRegularExpression>
 
 #include <array>
-#include <cctype>
 #include <optional>
 
 namespace zovi {
@@ -75,16 +75,10 @@ public:
 private:
     // One line as a new row; false when the line is not one the writer makes.
     bool Grava(const QByteArray &linha) {
-        if (linha.size() < 2 || !std::isdigit(uchar(linha[0])) || !std::isdigit(uchar(linha[1])))
-            return false;
-        const int n = linha.left(2).toInt();
-        if (n < PrimeiraTabelaDeclaracao || n > UltimaTabelaDeclaracao)
-            return false;
-        if ((n == TabelaDeclaracao) != (nova < 0)) // DECLARACAO first, and only once
+        const int n = TabelaDaLinhaCopia(linha, tabelas);
+        if (n == 0 || (n == TabelaDeclaracao) != (nova < 0)) // DECLARACAO first, and only once
             return false;
         const TabelaCopia &tabela = tabelas[n];
-        if (linha.size() != tabela.largura)
-            return false;
         const int pai = TabelaPaiCopia(n);
         if (pai != 0 && chavesPais[pai] < 0)
             return false;
@@ -229,8 +223,6 @@ bool VerificaIntegridadeCopia(const QString &caminho) {
     switch (arquivo.recusa) {
     case ArquivoCopia::Recusa::Nenhuma:
         return true;
-    case ArquivoCopia::Recusa::Danificada:
-        return false;
     case ArquivoCopia::Recusa::Ilegivel:
         MostraCaixa("Erro ao tentar abrir a cópia de segurança " +
                         QDir::toNativeSeparators(caminho),
@@ -260,7 +252,8 @@ QList<ItemListaCopia> MontaListaCopias(const QString &pasta) {
             ArquivoCopia arquivo = LeArquivoCopia(caminho);
             const QByteArray &conteudo = arquivo.conteudo;
             const auto d = DeclaracaoDaCopia(conteudo);
-            if (arquivo.recusa == ArquivoCopia::Recusa::Nenhuma && !d)
+            if (arquivo.recusa == ArquivoCopia::Recusa::Nenhuma &&
+                (!d || !ConfereConteudoCopia(conteudo)))
                 arquivo.recusa = ArquivoCopia::Recusa::Danificada;
             if (arquivo.recusa != ArquivoCopia::Recusa::Nenhuma) {
                 recusadas.append(TextoRecusaCopia(caminho, arquivo));
@@ -328,7 +321,7 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
         return;
     }
 
-    const ArquivoCopia arquivo = LeArquivoCopia(item.caminho);
+    ArquivoCopia arquivo = LeArquivoCopia(item.caminho);
     if (arquivo.recusa == ArquivoCopia::Recusa::Ilegivel) {
         // The medium is not ready (error 71): Retry has the run restore this file again.
         ErroSegurancaRepetir =
@@ -337,8 +330,10 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
                 : 0;
         return;
     }
-    if (arquivo.recusa != ArquivoCopia::Recusa::Nenhuma &&
-        arquivo.recusa != ArquivoCopia::Recusa::Danificada) {
+    // A file from outside: nothing is written before every line is known good.
+    if (arquivo.recusa == ArquivoCopia::Recusa::Nenhuma && !ConfereConteudoCopia(arquivo.conteudo))
+        arquivo.recusa = ArquivoCopia::Recusa::Danificada;
+    if (arquivo.recusa != ArquivoCopia::Recusa::Nenhuma) {
         MostraRecusa(item.caminho, arquivo);
         TrataErroRecuperacao({}, indice, qtdEscolhidas);
         return;
@@ -349,8 +344,7 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
     try {
         LeitorCopia leitor(substituida, progresso);
         Transacao transacao;
-        if (arquivo.recusa == ArquivoCopia::Recusa::Nenhuma)
-            resultado = leitor.Le(LinhasCopia(arquivo.conteudo));
+        resultado = leitor.Le(LinhasCopia(arquivo.conteudo));
         nova = leitor.nova;
         if (resultado == Leitura::Completa) {
             Passo(PassoRecuperacao::LeituraConfirmada);
@@ -372,7 +366,9 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
     }
     if (resultado == Leitura::Recusada) {
         DesfazRecuperacao(nova);
-        ExibeMensagem("001340", Caixa::Critico);
+        ArquivoCopia danificada;
+        danificada.recusa = ArquivoCopia::Recusa::Danificada;
+        MostraRecusa(item.caminho, danificada);
         TrataErroRecuperacao({}, indice, qtdEscolhidas);
         return;
     }

@@ -21,8 +21,8 @@ struct ItemListaCopia {
     QString versao;
 };
 
-// True when the file at the path is a whole backup (LeArquivoCopia). A file that cannot be
-// opened, or that is no backup for another reason than a damaged chain, is reported.
+// True when the file at the path is a whole backup (LeArquivoCopia). A file that is not is
+// reported, in one box that names it.
 bool VerificaIntegridadeCopia(const QString &caminho);
 
 // The backups that pass the check in the eight-digit subfolders of a folder, by subfolder and

@@ -61,6 +61,7 @@ TEST(CopiaFilho, DISABLED_ExecutaAteSerMorto) {
     DiretorioPrograma = qEnvironmentVariable(VarPasta);
     MontaCredenciaisBanco();
     AbreBancoPrincipal();
+    AnoCalendario = "2004"; // the years of the program's start, which the restore's checks use
     AnoExercicio = "2005";
     VersaoBase = VersaoBaseDoPrograma(); // as the parent's copies have it
     const QString arquivo = qEnvironmentVariable(VarArquivo);

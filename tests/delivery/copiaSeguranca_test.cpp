@@ -596,8 +596,8 @@ TEST_F(CopiaSeguranca, ArquivoMaiorQueQualquerCopiaNaoELido) {
 TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
     const qint64 primeira = teste::InsereDeclaracao(0, 0, Cnpj);
     const qint64 grande = teste::MontaDeclaracaoCopia();
-    Executa("UPDATE DECLARACAO SET Nu_CNPJ = '44555666000172' WHERE In_Declaracao = ?", {grande});
-    const qint64 ultima = teste::InsereDeclaracao(0, 0, "77888999000163");
+    Executa("UPDATE DECLARACAO SET Nu_CNPJ = '44555666000181' WHERE In_Declaracao = ?", {grande});
+    const qint64 ultima = teste::InsereDeclaracao(0, 0, "77888999000181");
     QByteArray pequeno, maior;
     ASSERT_TRUE(MontaTextoCopia(primeira, pequeno, nullptr));
     ASSERT_TRUE(MontaTextoCopia(grande, maior, nullptr));
@@ -628,7 +628,7 @@ TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
 // A restore run tells its end as the backup's does: the success box when every chosen file was
 // restored, else how many of how many, whichever file failed.
 TEST_F(CopiaSeguranca, FimDaRecuperacaoDizQuantasForamRecuperadas) {
-    for (const QString &cnpj : {Cnpj, QString("44555666000172"), QString("77888999000163")}) {
+    for (const QString &cnpj : {Cnpj, QString("44555666000181"), QString("77888999000181")}) {
         double livre = 1e12;
         GravaCopiaSeguranca(destino.path(), Declaracao(teste::InsereDeclaracao(0, 0, cnpj)), livre,
                             1);
@@ -672,7 +672,7 @@ TEST_F(CopiaSeguranca, CorridaPoeAsCopiasNoLugarAoFimEUmaEmpresaTomaNomesSeguido
     const qint64 original = teste::InsereDeclaracao(0, 0, Cnpj);
     const qint64 retificadora = teste::InsereDeclaracao(0, 0, Cnpj);
     Executa("UPDATE DECLARACAO SET In_Retificadora = '1' WHERE In_Declaracao = ?", {retificadora});
-    const qint64 outra = teste::InsereDeclaracao(0, 0, "77888999000163");
+    const qint64 outra = teste::InsereDeclaracao(0, 0, "77888999000181");
     const auto arquivos = [&] {
         QStringList nomes;
         for (QDirIterator it(destino.path(), QDir::Files, QDirIterator::Subdirectories);
@@ -712,7 +712,7 @@ TEST_F(CopiaSeguranca, CorridaPoeAsCopiasNoLugarAoFimEUmaEmpresaTomaNomesSeguido
 // asks whether a run of more goes on.
 TEST_F(CopiaSeguranca, CorridaComFalhaNaSincronizacaoDaPastaNaoContaACopia) {
     const qint64 d = teste::InsereDeclaracao(0, 0, Cnpj);
-    const qint64 outra = teste::InsereDeclaracao(0, 0, "77888999000163");
+    const qint64 outra = teste::InsereDeclaracao(0, 0, "77888999000181");
     struct Restaura {
         ~Restaura() { DefineFalhaSincronizacaoPasta({}); }
     } restaura;
@@ -779,10 +779,183 @@ TEST_F(CopiaSeguranca, LinhasForaDoFormatoDesfazemARestauracao) {
         EscreveArquivo(caminho, comLinhas(c.muda));
         ASSERT_TRUE(VerificaIntegridadeCopia(caminho));
         RecuperaCopiaSeguranca(item, 0, 1);
-        EXPECT_TRUE(caixa.exibidas.last().texto.startsWith(
-            QString::fromUtf8("A cópia de segurança está danificada")))
+        EXPECT_TRUE(
+            caixa.exibidas.last().texto.startsWith(QString::fromUtf8("O arquivo %1 está danificado")
+                                                       .arg(QDir::toNativeSeparators(caminho))))
             << caixa.exibidas.last().texto.toStdString();
         EXPECT_EQ(teste::ContagemTabelas(), contagem);
+    }
+}
+
+// The bytes of a backup with one field of its DECLARACAO line given another value (padded with
+// blanks to its width), the check value made right again: what another program can make.
+QByteArray ComCampoDeclaracao(const QByteArray &boa, const char *coluna, const QByteArray &valor) {
+    const TabelaCopia declaracao = TabelasCopia()[1];
+    QList<QByteArray> linhas = LinhasCopia(boa);
+    qsizetype pos = 2;
+    for (int i = 0; i < declaracao.colunas.size(); ++i) {
+        const int largura = declaracao.campos[i].largura;
+        if (declaracao.colunas[i].nome == QLatin1String(coluna))
+            linhas[1].replace(pos, largura, valor.leftJustified(largura, ' ', true));
+        pos += largura;
+    }
+    QByteArray bytes = linhas.join("\r\n") + char(26);
+    GravaControleCopia(bytes);
+    return bytes;
+}
+
+// The same with the first line of a table repeated after itself.
+QByteArray ComLinhaRepetida(const QByteArray &boa, const char *numero) {
+    QList<QByteArray> linhas = LinhasCopia(boa);
+    for (int i = 0; i < linhas.size(); ++i)
+        if (linhas[i].startsWith(numero)) {
+            linhas.insert(i + 1, linhas[i]);
+            break;
+        }
+    QByteArray bytes = linhas.join("\r\n") + char(26);
+    GravaControleCopia(bytes);
+    return bytes;
+}
+
+// A backup from outside whose chain is right but whose values no window accepts, or whose rows
+// repeat a key, is neither listed nor restored, put in place before or after the list was made:
+// one box names the file, the database is as it was. A CNPJ that is a path would otherwise send
+// the next backup of the declaration out of the folder chosen.
+TEST_F(CopiaSeguranca, CopiaComValorQueAsJanelasRecusamNaoEListadaNemRestaurada) {
+    const qint64 d = teste::MontaDeclaracaoCopia();
+    const QString caminho = Grava(d);
+    const QByteArray boa = LeArquivo(caminho);
+    ExcluiDeclaracao(d);
+    const ItemListaCopia item = Item(caminho);
+    const QList<int> contagem = teste::ContagemTabelas();
+    QtdDeclaracoesSeguranca = 0;
+    const QString danificado =
+        QString::fromUtf8("O arquivo %1 está danificado ou incompleto: a cópia de segurança não "
+                          "pode ser recuperada.")
+            .arg(QDir::toNativeSeparators(caminho));
+
+    const struct Caso {
+        const char *nome;
+        QByteArray bytes;
+    } casos[] = {
+        {"CNPJ relativo", ComCampoDeclaracao(boa, "Nu_CNPJ", "../../fora0001")},
+        {"CNPJ absoluto", ComCampoDeclaracao(boa, "Nu_CNPJ", "/tmp/x_absol")},
+        {"dígito do CNPJ", ComCampoDeclaracao(boa, "Nu_CNPJ", "11222333000182")},
+        {"NUL no nome",
+         ComCampoDeclaracao(boa, "No_Nome_Empresarial", QByteArray("Comercio\0Ltda", 13))},
+        {"ESC no nome", ComCampoDeclaracao(boa, "No_Nome_Empresarial", "Comercio \x1b[2J Ltda")},
+        {"situação", ComCampoDeclaracao(boa, "In_Situacao_Declaracao", "7")},
+        {"retificadora", ComCampoDeclaracao(boa, "In_Retificadora", "x")},
+        {"data do evento", ComCampoDeclaracao(boa, "Da_Evento", "30022005")},
+        {"fim do período", ComCampoDeclaracao(boa, "Da_Periodo_Final", "3102")},
+        {"evento", ComCampoDeclaracao(boa, "In_Evento", "9")},
+        {"UF", ComCampoDeclaracao(boa, "Co_UF_Logradouro", "XX")},
+        {"natureza jurídica de grupo", ComCampoDeclaracao(boa, "Co_Natureza_Juridica", "0000")},
+        {"atividade", ComCampoDeclaracao(boa, "Co_Atividade_Economica", "9999999")},
+        {"responsável repetido", ComLinhaRepetida(boa, "02")},
+        {"linha de grade repetida", ComLinhaRepetida(boa, "12")},
+        {"saldo de IPI repetido no estabelecimento", ComLinhaRepetida(boa, "71")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EscreveArquivo(caminho, c.bytes);
+        caixa.exibidas.clear();
+        EXPECT_TRUE(MontaListaCopias(destino.path()).isEmpty());
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_EQ(caixa.exibidas[0].texto, ListaRecusadas + danificado);
+
+        caixa.exibidas.clear();
+        RecuperaCopiaSeguranca(item, 0, 1);
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_EQ(caixa.exibidas[0].texto, danificado);
+        EXPECT_EQ(teste::ContagemTabelas(), contagem);
+        EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
+    }
+    // The same file as written is restored.
+    EscreveArquivo(caminho, boa);
+    RecuperaCopiaSeguranca(item, 0, 1);
+    EXPECT_EQ(QtdDeclaracoesSeguranca, 1);
+}
+
+// A declaration whose CNPJ is no CNPJ (restored before the restore checked it) names no
+// folder: its copy is refused and nothing is made outside the folder chosen.
+TEST_F(CopiaSeguranca, CNPJQueNaoEUmNomeDePastaNaoLevaACopiaParaForaDaPasta) {
+    QTemporaryDir raiz;
+    const QString pasta = QDir(raiz.path()).filePath("a/b");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    for (const QString &cnpj : {QString("../../fora0001"), QString("/tmp/x_absol"), QString(".."),
+                                QString("11222333000182")}) {
+        SCOPED_TRACE(cnpj.toStdString());
+        const QString absoluta = cnpj.left(8);
+        const bool absolutaExistia = cnpj.startsWith('/') && QFileInfo::exists(absoluta);
+        const qint64 d = teste::InsereDeclaracao(0, 0, cnpj);
+        caixa.exibidas.clear();
+        double livre = 1e12;
+        GravaCopiaSeguranca(pasta, Declaracao(d), livre, 1);
+        EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_EQ(caixa.exibidas[0].texto,
+                  QString::fromUtf8("CNPJ inválido.\nCópia de segurança não gravada."));
+        EXPECT_EQ(QDir(raiz.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList({"a"}));
+        EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        if (cnpj.startsWith('/') && !absolutaExistia) {
+            EXPECT_FALSE(QFileInfo::exists(absoluta));
+            QDir(absoluta).removeRecursively(); // what the old writer made
+        }
+        ExcluiDeclaracao(d);
+    }
+}
+
+// A file put in place of a listed copy after the list was made, that is no backup, has one box
+// that names it, and the run goes on.
+TEST_F(CopiaSeguranca, ArquivoTrocadoDepoisDaListaTemUmaCaixaSo) {
+    const qint64 d = teste::MontaDeclaracaoCopia();
+    const QString caminho = Grava(d);
+    const ItemListaCopia item = Item(caminho);
+    ExcluiDeclaracao(d);
+    const QString nome = QDir::toNativeSeparators(caminho);
+    const struct Caso {
+        const char *nome;
+        std::function<bool()> troca;
+        QString inicio;
+    } casos[] = {
+        {"FIFO",
+         [&] {
+             return QFile::remove(caminho) &&
+                    ::mkfifo(QFile::encodeName(caminho).constData(), 0600) == 0;
+         },
+         QString::fromUtf8("O arquivo %1 não é um arquivo comum").arg(nome)},
+        {"vazio",
+         [&] { return QFile::remove(caminho) && QFile(caminho).open(QIODevice::WriteOnly); },
+         QString::fromUtf8("O arquivo %1 está vazio").arg(nome)},
+        {"grande demais",
+         [&] {
+             return QFile::remove(caminho) && QFile(caminho).open(QIODevice::WriteOnly) &&
+                    QFile(caminho).resize(TamanhoMaximoCopia + 1);
+         },
+         QString::fromUtf8("O arquivo %1 tem ").arg(nome)},
+        {"adulterado",
+         [&] {
+             QByteArray bytes = LeArquivo(caminho);
+             bytes[200] = bytes[200] == 'A' ? 'B' : 'A';
+             return QFile::remove(caminho) && (EscreveArquivo(caminho, bytes), true);
+         },
+         QString::fromUtf8("O arquivo %1 está danificado").arg(nome)},
+    };
+    const QByteArray boa = LeArquivo(caminho);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(caminho);
+        EscreveArquivo(caminho, boa);
+        ASSERT_TRUE(c.troca());
+        caixa.exibidas.clear();
+        JanelaMuda janela;
+        ExecutaRecuperacaoCopias({item, item}, janela);
+        ASSERT_EQ(caixa.exibidas.size(), 2); // one for each of the two rows
+        for (const auto &exibida : caixa.exibidas)
+            EXPECT_TRUE(exibida.texto.startsWith(c.inicio)) << exibida.texto.toStdString();
+        EXPECT_EQ(ValorUnico("SELECT count(*) FROM DECLARACAO"), 0);
     }
 }
 

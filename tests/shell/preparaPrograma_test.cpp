@@ -15,6 +15,7 @@
 #include "store/consulta.h"
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
+#include "support/declaracaoVerificacao.h"
 #include "support/espacoLimitado.h"
 #include "support/janelaSegurancaMuda.h"
 #include "support/pastaSomenteLeitura.h"
@@ -67,10 +68,12 @@ protected:
         DiretorioPrograma = pasta.Caminho();
         MontaCredenciaisBanco();
         AbreBancoPrincipal();
-        for (int i = 0; i < Declaracoes; ++i)
+        for (int i = 0; i < Declaracoes; ++i) {
+            const QString raiz = QString::number(11222300 + i);
             Executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Operacao, In_Decla_Excluida) "
                     "VALUES (?, 0, 0)",
-                    {QString::number(11222333000100LL + i)});
+                    {raiz + teste::FilialValida(raiz, 1)});
+        }
         FechaBancoPrincipal();
         teste::DeixaPaginasLivres(banco);
         AnoExercicio.clear(); // not read yet at start-up
