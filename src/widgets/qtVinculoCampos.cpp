@@ -300,22 +300,22 @@ protected:
         const Qt::KeyboardModifiers mods =
             tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         const int k = tecla->key();
-        const bool semColar = regras.semColar && mods == Qt::ControlModifier &&
-                              (k == Qt::Key_V || k == Qt::Key_Pause || k == Qt::Key_Cancel);
-        const bool engolida = (k == Qt::Key_Insert && mods == Qt::ShiftModifier) ||
-                              (k >= Qt::Key_F2 && k <= Qt::Key_F12 &&
+        const bool interrompe = regras.janelaRegistros && mods == Qt::ControlModifier &&
+                                (k == Qt::Key_Pause || k == Qt::Key_Cancel);
+        const bool engolida = (k >= Qt::Key_F2 && k <= Qt::Key_F12 &&
                                !(k == Qt::Key_F4 && mods == Qt::AltModifier)) ||
-                              k == Qt::Key_Menu || semColar;
+                              k == Qt::Key_Menu || interrompe;
         if (engolida) {
             evento->accept();
-            if (k == Qt::Key_Menu && regras.semColar && tipo == QEvent::KeyRelease)
+            if (k == Qt::Key_Menu && regras.janelaRegistros && tipo == QEvent::KeyRelease)
                 if (auto *alvo = qobject_cast<QWidget *>(objeto))
                     EnviaEsc(alvo);
             return true;
         }
         if (tipo != QEvent::KeyPress)
             return false;
-        if (k == Qt::Key_V && mods == Qt::ControlModifier && regras.aoColar) {
+        // Every paste key pastes as the context menu's Paste does, through the field's filter.
+        if (tecla->matches(QKeySequence::Paste) && regras.aoColar) {
             regras.aoColar();
             return false;
         }
