@@ -10,6 +10,7 @@
 #include "store/erros.h"
 #include "store/mensagens.h"
 #include "store/tabelasDeclaracao.h"
+#include "store/textoErro.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -134,7 +135,8 @@ void TrataErroGravacao(const ErroZovi &erro, const QString &pasta, int qtdEscolh
         if (ExibeMensagem("001230", Caixa::SimNao + Caixa::Critico, {}, unidade) != Caixa::RespSim)
             SegurancaInterrompida = true;
     } else {
-        InformaFalhaCopia(TextoErroCopia(erro.Numero, erro.Descricao), qtdEscolhidas);
+        InformaFalhaCopia(TextoErroCopia(erro.Numero, TextoDoErro(erro.Numero, erro.Descricao)),
+                          qtdEscolhidas);
     }
 }
 } // namespace

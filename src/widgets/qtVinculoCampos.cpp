@@ -5,6 +5,7 @@
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "store/textoErro.h"
 #include "store/registroVinculado.h"
 #include "widgets/qtComboCodigos.h"
 #include "widgets/qtFiltroTeclas.h"
@@ -132,8 +133,8 @@ bool VinculoCampos::Confirma() {
 }
 
 void VinculoCampos::RelataErro(const ErroZovi &erro) {
-    MostraCaixa(QString::number(erro.Numero) + "\r\n" + erro.Descricao, Caixa::Critico,
-                TituloAplicacao);
+    MostraCaixa(QString::number(erro.Numero) + "\r\n" + TextoDoErro(erro.Numero, erro.Descricao),
+                Caixa::Critico, TituloAplicacao);
 }
 
 JanelaLista MontaJanelaLista(QWidget *janela, QLabel *titulo, QWidget *painel, QTableView *grade) {
