@@ -1,5 +1,6 @@
 #include "declarations/anoAnterior.h"
 
+#include "platform/arquivoLimitado.h"
 #include "platform/caixaMensagem.h"
 #include "platform/grupoTrabalho.h"
 #include "store/bancoDados.h"
@@ -93,9 +94,10 @@ void AvisaAnoAnterior(const QString &caminho) {
 } // namespace
 
 QString PastaAnoAnterior() {
-    const QSettings config(DiretorioComBarra(DiretorioPrograma) + ArquivoConfiguracao,
-                           QSettings::IniFormat);
-    const QString pasta = config.value(ChavePastaAnoAnterior).toString().trimmed();
+    const auto config =
+        AbreConfiguracao(DiretorioComBarra(DiretorioPrograma) + ArquivoConfiguracao);
+    const QString pasta =
+        config ? config->value(ChavePastaAnoAnterior).toString().trimmed() : QString();
     return DiretorioSemBarra(pasta.isEmpty() ? PastaAnoAnteriorPadrao : pasta);
 }
 

@@ -11,6 +11,7 @@
 #include "store/erros.h"
 #include "store/mensagens.h"
 #include "store/tabelasDeclaracao.h"
+#include "store/textoErro.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,7 +136,8 @@ void TrataErroGravacao(const ErroZovi &erro, const QString &pasta, int qtdEscolh
         if (ExibeMensagem("001230", Caixa::SimNao + Caixa::Critico, {}, unidade) != Caixa::RespSim)
             SegurancaInterrompida = true;
     } else {
-        InformaFalhaCopia(TextoErroCopia(erro.Numero, erro.Descricao), qtdEscolhidas);
+        InformaFalhaCopia(TextoErroCopia(erro.Numero, TextoDoErro(erro.Numero, erro.Descricao)),
+                          qtdEscolhidas);
     }
 }
 } // namespace

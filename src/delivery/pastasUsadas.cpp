@@ -1,6 +1,7 @@
 #include "delivery/pastasUsadas.h"
 
 #include "delivery/execucaoSeguranca.h"
+#include "platform/arquivoLimitado.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/unidades.h"
 #include "store/estadoPrograma.h"
@@ -15,14 +16,15 @@ const QString SecaoPastas = "Pastas/";
 } // namespace
 
 QString PastaInicial(const QString &uso) {
-    const QSettings config(ArquivoIniPrograma(), QSettings::IniFormat);
-    const QString ultima = config.value(SecaoPastas + uso).toString();
+    const auto config = AbreConfiguracao(ArquivoIniPrograma());
+    const QString ultima = config ? config->value(SecaoPastas + uso).toString() : QString();
     return !ultima.isEmpty() && PastaListavel(ultima) ? ultima : QDir::homePath();
 }
 
 void GuardaUltimaPasta(const QString &uso, const QString &pasta) {
-    QSettings config(ArquivoIniPrograma(), QSettings::IniFormat);
-    config.setValue(SecaoPastas + uso, QDir::cleanPath(pasta));
+    // A setting file that cannot be read is not written over either.
+    if (const auto config = AbreConfiguracao(ArquivoIniPrograma()))
+        config->setValue(SecaoPastas + uso, QDir::cleanPath(pasta));
 }
 
 QStringList PastasSugeridas(const QString &atual) {

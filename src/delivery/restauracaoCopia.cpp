@@ -16,6 +16,7 @@
 #include "store/marcadores.h"
 #include "store/mensagens.h"
 #include "store/tabelasDeclaracao.h"
+#include "store/textoErro.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -296,7 +297,7 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
                                  {item.cnpj, item.situacao, item.retificadora})
                           .toLongLong();
     } catch (const ErroZovi &erro) {
-        TrataErroRecuperacao(erro.Descricao, indice, qtdEscolhidas);
+        TrataErroRecuperacao(TextoDoErro(erro.Numero, erro.Descricao), indice, qtdEscolhidas);
         return;
     }
     const bool substituindo = substituida > 0;
@@ -355,7 +356,7 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
         }
     } catch (const ErroZovi &erro) {
         DesfazRecuperacao(nova);
-        MostraCaixa(erro.Descricao, Caixa::Critico, TituloAplicacao);
+        MostraCaixa(TextoDoErro(erro.Numero, erro.Descricao), Caixa::Critico, TituloAplicacao);
         TrataErroRecuperacao({}, indice, qtdEscolhidas);
         return;
     }

@@ -74,6 +74,10 @@ bool TransmiteDeclaracao(QString &caminho, const QString &rotulo) {
     if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
         return AvisoTolvex();
     const ConfiguracaoTransmissao configuracao = LeConfiguracaoTransmissao(arquivo);
+    if (!configuracao.recusa.isEmpty()) {
+        MostraCaixa(configuracao.recusa, Caixa::Critico | Caixa::ModalSistema, TituloTransmissao);
+        return false;
+    }
     if (!VersaoTransmissaoAceita(configuracao.versao))
         return AvisoTolvex();
     // Only our own transmission module runs: the folder must exist, and nothing is loaded

@@ -1,5 +1,6 @@
 #include "platform/escritaSegura.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,6 +51,23 @@ int SincronizaSistemasArquivos(const QStringList &pastas) {
     return 0;
 }
 
+// The part of a temporary file's name before its suffix: the destination's name, or, where the
+// suffix would take the name past the longest one a folder holds, its start with "~" and eight
+// hex digits of a hash of the whole name (two long names that share their start keep apart).
+QString BaseTemporario(const QString &nomeDestino) {
+    const qsizetype sufixo = 1 + TamanhoSufixo + ExtensaoTemporario.size();
+    if (Nativo(nomeDestino).size() + sufixo <= NAME_MAX)
+        return nomeDestino;
+    const QString marca =
+        "~" +
+        QCryptographicHash::hash(nomeDestino.toUtf8(), QCryptographicHash::Sha256).toHex().left(8);
+    QString inicio = nomeDestino;
+    while (!inicio.isEmpty() && (Nativo(inicio).size() + marca.size() + sufixo > NAME_MAX ||
+                                 inicio.back().isHighSurrogate()))
+        inicio.chop(1);
+    return inicio + marca;
+}
+
 // The names of the temporary files of the destinations that padraoDestino matches.
 QRegularExpression PadraoTemporario(const QString &padraoDestino) {
     return QRegularExpression(QRegularExpression::anchoredPattern(
@@ -63,7 +82,8 @@ void DefineFalhaSincronizacaoPasta(std::function<int(const QString &pasta)> falh
 
 QStringList TemporariosDeixados(const QString &caminho) {
     const QFileInfo destino(caminho);
-    return TemporariosDeixados(destino.dir(), QRegularExpression::escape(destino.fileName()));
+    return TemporariosDeixados(destino.dir(),
+                               QRegularExpression::escape(BaseTemporario(destino.fileName())));
 }
 
 QStringList TemporariosDeixados(const QDir &pasta, const QString &padraoDestino) {
@@ -109,8 +129,10 @@ bool EscritaSegura::Abre() {
     // Left by a run that died before its rename: nothing else will ever remove them.
     for (const QString &deixado : TemporariosDeixados(caminho))
         ::unlink(Nativo(deixado).constData());
+    const QString nomeDestino = QFileInfo(caminho).fileName();
+    const QString base = caminho.chopped(nomeDestino.size()) + BaseTemporario(nomeDestino);
     for (int i = 0; i < TentativasNome; ++i) {
-        const QString nome = caminho + "." +
+        const QString nome = base + "." +
                              QString::number(QRandomGenerator::global()->generate(), 36)
                                  .rightJustified(TamanhoSufixo, '0') +
                              ExtensaoTemporario;

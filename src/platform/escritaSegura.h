@@ -123,7 +123,8 @@ bool SincronizaPasta(const QString &pasta, QString *motivo = nullptr);
 void DefineFalhaSincronizacaoPasta(std::function<int(const QString &pasta)> falha);
 
 // The temporary files that EscritaSegura left for this destination (names made only by it: the
-// destination's, a dot, seven letters or digits and ".tmp"), by their paths.
+// destination's, a dot, seven letters or digits and ".tmp"; a name too long to take that suffix
+// is cut and marked with a hash of the whole name), by their paths.
 QStringList TemporariosDeixados(const QString &caminho);
 // The same in the folder for every destination whose name the pattern (a regular expression of
 // the whole name) matches.

@@ -1,9 +1,10 @@
 #include "platform/grupoTrabalho.h"
 
+#include "platform/arquivoLimitado.h"
 #include "platform/escritaSegura.h"
 
 #include <QCryptographicHash>
-#include <QFile>
+#include <QDir>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -61,18 +62,28 @@ bool GravaConfiguracaoConta(const QString &caminho, const ContaGrupoTrabalho &co
 }
 
 ContaGrupoTrabalho LeConfiguracaoConta(const QString &pasta) {
-    QSettings config(pasta + "/" + ArquivoConfiguracao, QSettings::IniFormat);
-    return {config.value("GrupoTrabalho/Usuario").toString(),
-            config.value("GrupoTrabalho/Senha").toString()};
+    const auto config = AbreConfiguracao(pasta + "/" + ArquivoConfiguracao);
+    if (!config)
+        return {};
+    return {config->value("GrupoTrabalho/Usuario").toString(),
+            config->value("GrupoTrabalho/Senha").toString()};
 }
 
-ResultadoConta VerificaConta(const QString &caminho, const ContaGrupoTrabalho &conta) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+ResultadoConta VerificaConta(const QString &caminho, const ContaGrupoTrabalho &conta,
+                             QString *motivo) {
+    const ArquivoLimitado arquivo = LeArquivoLimitado(caminho, LimiteArquivoConfiguracao);
+    const auto ilegivel = [&](const QString &texto) {
+        if (motivo)
+            *motivo = texto;
         return ResultadoConta::ArquivoIlegivel;
-    const QList<QByteArray> linhas = arquivo.readAll().split('\n');
+    };
+    if (arquivo.estado != ArquivoLimitado::Estado::Lido)
+        return ilegivel(TextoArquivoNaoLido(caminho, arquivo));
+    const QList<QByteArray> linhas = arquivo.conteudo.split('\n');
+    const QString semConta =
+        "O arquivo " + QDir::toNativeSeparators(caminho) + " não tem a conta do banco de dados.";
     if (linhas.isEmpty() || linhas.first().trimmed() != Cabecalho)
-        return ResultadoConta::ArquivoIlegivel;
+        return ilegivel(semConta);
     QByteArray usuario, sal, chave;
     for (const auto &linha : linhas) {
         const int igual = linha.indexOf('=');
@@ -88,7 +99,7 @@ ResultadoConta VerificaConta(const QString &caminho, const ContaGrupoTrabalho &c
             chave = QByteArray::fromHex(valor);
     }
     if (usuario.isEmpty() || sal.isEmpty() || chave.isEmpty())
-        return ResultadoConta::ArquivoIlegivel;
+        return ilegivel(semConta);
     const bool aceita = usuario == conta.usuario.toUtf8() &&
                         ComparaConstante(chave, DerivaChave(conta.senha.toUtf8(), sal));
     return aceita ? ResultadoConta::Aceita : ResultadoConta::Recusada;

@@ -22,12 +22,15 @@ bool GravaArquivoGrupoTrabalho(const QString &caminho, const ContaGrupoTrabalho 
 bool GravaConfiguracaoConta(const QString &caminho, const ContaGrupoTrabalho &conta,
                             QString *motivo = nullptr);
 
-// Reads the account from the setting file of the program folder (empty when absent).
+// Reads the account from the setting file of the program folder (empty when absent or not read
+// as a small file).
 ContaGrupoTrabalho LeConfiguracaoConta(const QString &pasta);
 
 enum class ResultadoConta { Aceita, ArquivoIlegivel, Recusada };
 
-// Checks an account against the workgroup file.
-ResultadoConta VerificaConta(const QString &caminho, const ContaGrupoTrabalho &conta);
+// Checks an account against the workgroup file, read as a small file; ArquivoIlegivel with the
+// sentence that names the file in motivo (when given).
+ResultadoConta VerificaConta(const QString &caminho, const ContaGrupoTrabalho &conta,
+                             QString *motivo = nullptr);
 
 } // namespace zovi

@@ -1,5 +1,6 @@
 #include "platform/transmissao.h"
 
+#include "platform/arquivoLimitado.h"
 #include "platform/bibliotecaVerificacao.h"
 #include "platform/escritaSegura.h"
 #include "platform/grupoTrabalho.h"
@@ -29,6 +30,8 @@ constexpr int InicioLinha2 = TamanhoLinha1 + 10 + 2;
 const QByteArray IdentificacaoRecibo = "RECIBOZOVI200501";
 // Reception without complement: indicator "1", code and subcode blank.
 const QByteArray SituacaoRecepcao = "1     ";
+// The three lines, each with its check value and CR LF.
+constexpr qint64 TamanhoMaximoRecibo = TamanhoLinha1 + TamanhoLinha2 + TamanhoLinha3 + 3 * (10 + 2);
 
 struct Cabecalho {
     QByteArray ano, retificadora, cnpj, controle;
@@ -131,17 +134,18 @@ struct Recepcao {
 // whole receipt, whose number names this very file in the queue. "" when there is none.
 QString ReciboDeixado(const Envio &envio, Recepcao &recepcao) {
     for (const QString &temporario : TemporariosDeixados(envio.caminhoRecibo)) {
-        QFile arquivo(temporario);
-        if (!arquivo.open(QIODevice::ReadOnly))
+        const ArquivoLimitado lido = LeArquivoLimitado(temporario, TamanhoMaximoRecibo);
+        if (lido.estado != ArquivoLimitado::Estado::Lido)
             continue;
-        const QByteArray recibo = arquivo.readAll();
+        const QByteArray &recibo = lido.conteudo;
         const MomentoRecepcao momento = MomentoDoRecibo(recibo);
         const QByteArray numero =
             NumeroRecibo(envio.cabecalho.cnpj, envio.cabecalho.controle, momento);
         if (recibo != MontaRecibo(envio.cabecalho, momento, numero, envio.nomeArquivo))
             continue;
-        QFile copia(envio.fila.filePath(NomeNaFila(numero, envio.nomeArquivo)));
-        if (!copia.open(QIODevice::ReadOnly) || copia.readAll() != envio.conteudo)
+        const ArquivoLimitado copia = LeArquivoLimitado(
+            envio.fila.filePath(NomeNaFila(numero, envio.nomeArquivo)), envio.conteudo.size());
+        if (copia.estado != ArquivoLimitado::Estado::Lido || copia.conteudo != envio.conteudo)
             continue;
         recepcao = {momento, numero};
         return temporario;
@@ -173,15 +177,20 @@ int32_t Recebida(const Recepcao &r, QString &mensagem) {
 } // namespace
 
 QString ArquivoConfiguracaoTransmissao(const QString &pastaPrograma) {
-    const QSettings config(QDir(pastaPrograma).filePath(ArquivoConfiguracao), QSettings::IniFormat);
-    const QString arquivo = config.value("Transmissao/Configuracao").toString().trimmed();
+    const auto config = AbreConfiguracao(QDir(pastaPrograma).filePath(ArquivoConfiguracao));
+    const QString arquivo =
+        config ? config->value("Transmissao/Configuracao").toString().trimmed() : QString();
     return arquivo.isEmpty() ? ConfiguracaoTransmissaoPadrao : arquivo;
 }
 
 ConfiguracaoTransmissao LeConfiguracaoTransmissao(const QString &arquivo) {
-    const QSettings config(arquivo, QSettings::IniFormat);
-    return {config.value("Tolvex/Path").toString().left(TamanhoValorConfiguracao),
-            config.value("Tolvex/Versao").toString().left(TamanhoValorConfiguracao)};
+    ConfiguracaoTransmissao lida;
+    const auto config = AbreConfiguracao(arquivo, &lida.recusa);
+    if (!config)
+        return lida;
+    lida.path = config->value("Tolvex/Path").toString().left(TamanhoValorConfiguracao);
+    lida.versao = config->value("Tolvex/Versao").toString().left(TamanhoValorConfiguracao);
+    return lida;
 }
 
 int32_t EnviarDeclaracao(const QString &pastaTransmissao, const QString &arquivo,

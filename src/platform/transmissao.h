@@ -17,9 +17,12 @@ QString ArquivoConfiguracaoTransmissao(const QString &pastaPrograma);
 
 // Section "Tolvex" of that file: "Path", the transmission program's folder, and "Versao", its
 // version (a year in the first four characters); at most 128 characters each, "" when absent.
+// The file is read as a small file: one that is there but was not read gives no values and the
+// sentence that names it in recusa.
 struct ConfiguracaoTransmissao {
     QString path;
     QString versao;
+    QString recusa;
 };
 ConfiguracaoTransmissao LeConfiguracaoTransmissao(const QString &arquivo);
 

@@ -1,6 +1,7 @@
 #include "shell/inicio.h"
 
 #include "platform/ambienteMaquina.h"
+#include "platform/arquivoLimitado.h"
 #include "platform/caixaMensagem.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
@@ -111,8 +112,11 @@ void VerificaArquivoAjuda() {
 // not the database's fault.
 void VerificaArquivoConfiguracao() {
     const QString arquivo = DiretorioComBarra(DiretorioPrograma) + ArquivoConfiguracao;
-    if (!QFileInfo(arquivo).isFile())
+    const ArquivoLimitado lido = LeArquivoLimitado(arquivo, LimiteArquivoConfiguracao);
+    if (lido.estado == ArquivoLimitado::Estado::Ausente)
         RecusaArquivoSistema(arquivo, "não encontrado");
+    if (lido.estado != ArquivoLimitado::Estado::Lido)
+        Recusa(TextoArquivoNaoLido(arquivo, lido) + "\nReinstale o Programa ZOVI 2005");
     const ContaGrupoTrabalho conta = LeConfiguracaoConta(DiretorioPrograma);
     if (conta.usuario.isEmpty() || conta.senha.isEmpty())
         RecusaArquivoSistema(arquivo, "sem a conta do banco de dados");

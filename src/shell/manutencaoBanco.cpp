@@ -41,10 +41,13 @@ constexpr qint64 FolgaCopia = 1 << 20;
 class ConexaoAvulsa {
 public:
     explicit ConexaoAvulsa(const QString &arquivo)
-        : aberta(AbreConexao(ConexaoManutencao, arquivo)) {}
+        : aberta(AbreConexao(ConexaoManutencao, arquivo, false, &erro)) {}
     ~ConexaoAvulsa() { FechaConexao(ConexaoManutencao); }
     QSqlDatabase Banco() const { return QSqlDatabase::database(ConexaoManutencao, false); }
+    // Another program holds the file: it could not be opened, and nothing is wrong with it.
+    bool EmUso() const { return !aberta && NumeroErroBanco(erro) == Erro::BancoBloqueado; }
 
+    QSqlError erro;
     const bool aberta;
 };
 
@@ -59,8 +62,13 @@ QString TextoFalhaManutencao(long numero, const QString &descricao) {
            "\r" + descricao;
 }
 
+// A database held by another program is said to be in use: the user must not take it for
+// damaged and restore backups over good data.
 [[noreturn]] void FalhaManutencao(long numero, const QString &descricao) {
-    Avisa(TextoFalhaManutencao(numero, descricao), Caixa::Critico);
+    Avisa(numero == Erro::BancoBloqueado
+              ? TextoBancoEmUso(DiretorioComBarra(DiretorioPrograma) + ArquivoBanco, descricao)
+              : TextoFalhaManutencao(numero, descricao),
+          Caixa::Critico);
     throw FimDoPrograma();
 }
 
@@ -214,6 +222,8 @@ Exame Examina(const QString &arquivo, Verificacao verificacao, Progresso *progre
     if (info.size() == 0)
         return {Erro::BancoIrreconhecivel, "O arquivo " + arquivo + " está vazio.", false, true};
     ConexaoAvulsa conexao(arquivo);
+    if (conexao.EmUso())
+        return {Erro::BancoBloqueado, conexao.erro.text()};
     if (!conexao.aberta)
         return {Erro::BancoIrreconhecivel,
                 "Formato de banco de dados não reconhecido: " + arquivo + ".", false,
@@ -386,7 +396,10 @@ void CompactaBanco(Compactacao quando, const Renomeador &renomeia) {
     QString descricao;
     {
         ConexaoAvulsa conexao(banco);
-        if (!conexao.aberta) {
+        if (conexao.EmUso()) {
+            numero = Erro::BancoBloqueado;
+            descricao = conexao.erro.text();
+        } else if (!conexao.aberta) {
             numero = Erro::BancoIrreconhecivel;
             descricao = "Formato de banco de dados não reconhecido: " + banco + ".";
         } else {

@@ -9,7 +9,9 @@
 #include "store/fimPrograma.h"
 #include "store/marcadores.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
@@ -39,7 +41,7 @@ void MontaCredenciaisBanco() {
 }
 
 int CriaWorkspace(const QString &pasta, const QString &arquivoGrupo, const QString &usuario,
-                  const QString &senha, Workspace &espaco) {
+                  const QString &senha, Workspace &espaco, QString *motivo) {
     if (arquivoGrupo.isEmpty())
         return 0;
     const QString caminho = DiretorioSemBarra(pasta) + arquivoGrupo;
@@ -49,7 +51,7 @@ int CriaWorkspace(const QString &pasta, const QString &arquivoGrupo, const QStri
                     Caixa::Critico, TituloAplicacao);
         throw FimDoPrograma();
     }
-    switch (VerificaConta(caminho, {usuario, senha})) {
+    switch (VerificaConta(caminho, {usuario, senha}, motivo)) {
     case ResultadoConta::ArquivoIlegivel:
         return Erro::ArquivoSistemaIlegivel;
     case ResultadoConta::Recusada:
@@ -61,7 +63,8 @@ int CriaWorkspace(const QString &pasta, const QString &arquivoGrupo, const QStri
     return 0;
 }
 
-bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool somenteLeitura) {
+bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool somenteLeitura,
+                 QSqlError *erro) {
     // QSQLITE would create a missing file: never open one that is not there.
     if (!QFileInfo(arquivo).isFile())
         return false;
@@ -74,8 +77,11 @@ bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool soment
     db.setDatabaseName(arquivo);
     db.setConnectOptions(somenteLeitura ? "QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY"
                                         : "QSQLITE_BUSY_TIMEOUT=5000");
-    if (!db.open())
+    if (!db.open()) {
+        if (erro)
+            *erro = db.lastError();
         return false;
+    }
     QSqlQuery q(db);
     // A commit is durable once it returns: EXTRA also syncs the folder after the rollback journal
     // is deleted, so a power cut cannot bring the journal back and undo the commit. Savepoints'
@@ -83,6 +89,9 @@ bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool soment
     // database's own journal covers on disk.
     if (!q.exec("SELECT count(*) FROM sqlite_master") || !q.exec("PRAGMA foreign_keys = ON") ||
         !q.exec("PRAGMA synchronous = EXTRA") || !q.exec("PRAGMA temp_store = MEMORY")) {
+        if (erro)
+            *erro = q.lastError();
+        q = QSqlQuery();
         db.close();
         return false;
     }
@@ -90,10 +99,29 @@ bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool soment
 }
 
 void AbreBancoPrincipal() {
-    const int resultado = CriaWorkspace(DiretorioPrograma, QString("/") + ArquivoGrupoTrabalho,
-                                        UsuarioGrupoTrabalho, SenhaGrupoTrabalho, EspacoTrabalho);
+    QString motivo;
+    const int resultado =
+        CriaWorkspace(DiretorioPrograma, QString("/") + ArquivoGrupoTrabalho, UsuarioGrupoTrabalho,
+                      SenhaGrupoTrabalho, EspacoTrabalho, &motivo);
+    // The workgroup file or the account of the setting is at fault, not the database.
+    const auto naPasta = [](const char *nome) {
+        return QDir::toNativeSeparators(DiretorioComBarra(DiretorioPrograma) + nome);
+    };
+    if (resultado == Erro::ContaInvalida)
+        motivo = "A conta do banco de dados do arquivo " + naPasta(ArquivoConfiguracao) +
+                 " não confere com o arquivo " + naPasta(ArquivoGrupoTrabalho) + ".";
+    if (resultado != 0) {
+        MostraCaixa(motivo + "\nImpossível abrir Base.\nReinstale o Programa ZOVI 2005.",
+                    Caixa::Critico, TituloAplicacao);
+        throw FimDoPrograma();
+    }
     const QString arquivo = DiretorioComBarra(DiretorioPrograma) + ArquivoBanco;
-    if (resultado != 0 || !AbreConexao(ConexaoPrincipal, arquivo)) {
+    QSqlError erro;
+    if (!AbreConexao(ConexaoPrincipal, arquivo, false, &erro)) {
+        if (NumeroErroBanco(erro) == Erro::BancoBloqueado) {
+            MostraCaixa(TextoBancoEmUso(arquivo, erro.text()), Caixa::Critico, TituloAplicacao);
+            throw FimDoPrograma();
+        }
         MostraCaixa("Banco ZOVI" + AnoExercicio + " não encontrado ou corrompido.\n" +
                         "Impossível abrir Base.",
                     Caixa::Critico, TituloAplicacao);
@@ -117,6 +145,13 @@ void FechaConexao(const QString &nomeConexao) {
         db.close();
     }
     QSqlDatabase::removeDatabase(nomeConexao);
+}
+
+QString TextoBancoEmUso(const QString &arquivo, const QString &detalhe) {
+    return "O Banco de Dados " + QDir::toNativeSeparators(arquivo) +
+           " está em uso por outro programa. Nada foi alterado.\nFeche o outro programa e "
+           "execute o programa novamente.\n\n" +
+           detalhe;
 }
 
 QString DiretorioComBarra(const QString &caminho) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSqlError;
+
 namespace zovi {
 
 // The workgroup account of the program's database, read from the program's setting.
@@ -19,15 +21,21 @@ inline Workspace EspacoTrabalho;
 
 void MontaCredenciaisBanco();
 
-// 0 when the workspace was created; an error number otherwise. A missing workgroup file is
+// 0 when the workspace was created; an error number otherwise. A workgroup file not read as a
+// small file or without an account gives ArquivoSistemaIlegivel, with the sentence that names it
+// in motivo (when given); an account it refuses, ContaInvalida. A missing workgroup file is
 // reported to the user and ends the program (FimDoPrograma).
 int CriaWorkspace(const QString &pasta, const QString &arquivoGrupo, const QString &usuario,
-                  const QString &senha, Workspace &espaco);
+                  const QString &senha, Workspace &espaco, QString *motivo = nullptr);
 
 // Opens the program's database in the workspace for the whole run; ends the program when the
 // workspace cannot be created or the database cannot be opened.
 void AbreBancoPrincipal();
 void FechaBancoPrincipal();
+
+// The start's refusal of a database that another program holds (SQLite's own text in detalhe):
+// it is in use, not damaged, and nothing was changed.
+QString TextoBancoEmUso(const QString &arquivo, const QString &detalhe);
 
 // Folder names with and without one trailing "/" (paths keep their case).
 QString DiretorioComBarra(const QString &caminho);
@@ -37,9 +45,11 @@ QString DiretorioSemBarra(const QString &caminho);
 int ContaDeclaracoes();
 
 // Opens an SQLite file on a named connection with the program's pragmas; false when the file
-// is missing or is not a database. Used for the main database and for other databases read,
-// which open read-only.
-bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool somenteLeitura = false);
+// is missing or could not be opened (not a database, or held by another program past the wait),
+// SQLite's error in erro (when given; none for a missing file). Used for the main database and
+// for other databases read, which open read-only.
+bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool somenteLeitura = false,
+                 QSqlError *erro = nullptr);
 
 // Closes a named connection and removes it, its kept statements finalized first: the one way a
 // connection the store has run statements on is closed. The caller drops its own copies of the

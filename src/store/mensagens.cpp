@@ -3,6 +3,7 @@
 #include "platform/caixaMensagem.h"
 #include "store/ambiente.h"
 #include "store/consulta.h"
+#include "store/erros.h"
 #include "store/estadoPrograma.h"
 
 #include <QDir>
@@ -39,6 +40,7 @@ std::optional<RegraErro> RegraDoErro(long numero) {
     case 55:
     case 482:
     case 3163:
+    case 3260:
         return RegraErro{Caixa::Critico, false};
     case 62:
         return RegraErro{Caixa::Critico, true};
@@ -101,7 +103,7 @@ int ExibeMensagem(const QString &codigo, int estilo, const QString &, const QVar
     return resultado;
 }
 
-int ExibeErro(long numero, const QString &) {
+int ExibeErro(long numero, const QString &descricao) {
     const auto regra = RegraDoErro(numero);
     if (!regra)
         return ErroNaoReportado;
@@ -115,8 +117,10 @@ int ExibeErro(long numero, const QString &) {
         if (unidade != 'a' && unidade != 'b')
             codigo[2] = '1';
     }
+    // The database's own text goes below the message that says it is in use.
     const int resposta =
-        ExibeMensagem(codigo, regra->estilo, OperacaoCorrente + " - " + RotinaCorrente);
+        ExibeMensagem(codigo, regra->estilo, OperacaoCorrente + " - " + RotinaCorrente,
+                      numero == Erro::BancoBloqueado ? QVariant(descricao) : QVariant());
     return regra->devolveBotao ? resposta : 7;
 }
 

@@ -103,6 +103,9 @@ void FiltroTeclas::Insere(const QString &original) {
 }
 
 bool FiltroTeclas::TeclaEngolida(const QKeyEvent *evento) const {
+    // A paste key pastes as the context menu's Paste does, through the filter.
+    if (evento->matches(QKeySequence::Paste))
+        return false;
     const int codigo = CodigoTecla(evento->key());
     const int shift = EstadoShift(evento->modifiers());
     return (regras.teclasEspeciais && codigo != 0 && FiltraTeclasEspeciais(codigo, shift) == 0) ||

@@ -9,7 +9,8 @@ class QLineEdit;
 namespace zovi {
 
 // What a field lets through: typed and pasted characters by the field's kind (no kind: all),
-// and, for the record-list and special-sheet windows, the Insert key and the special keys.
+// and, for the record-list and special-sheet windows, the Insert key and the special keys (the
+// paste keys pass: they paste as the context menu does).
 struct RegrasTeclas {
     QString tipo;
     bool separadores = false;

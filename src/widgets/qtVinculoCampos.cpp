@@ -5,6 +5,7 @@
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "store/textoErro.h"
 #include "store/registroVinculado.h"
 #include "widgets/qtComboCodigos.h"
 #include "widgets/qtFiltroTeclas.h"
@@ -132,8 +133,8 @@ bool VinculoCampos::Confirma() {
 }
 
 void VinculoCampos::RelataErro(const ErroZovi &erro) {
-    MostraCaixa(QString::number(erro.Numero) + "\r\n" + erro.Descricao, Caixa::Critico,
-                TituloAplicacao);
+    MostraCaixa(QString::number(erro.Numero) + "\r\n" + TextoDoErro(erro.Numero, erro.Descricao),
+                Caixa::Critico, TituloAplicacao);
 }
 
 JanelaLista MontaJanelaLista(QWidget *janela, QLabel *titulo, QWidget *painel, QTableView *grade) {
@@ -300,22 +301,22 @@ protected:
         const Qt::KeyboardModifiers mods =
             tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         const int k = tecla->key();
-        const bool semColar = regras.semColar && mods == Qt::ControlModifier &&
-                              (k == Qt::Key_V || k == Qt::Key_Pause || k == Qt::Key_Cancel);
-        const bool engolida = (k == Qt::Key_Insert && mods == Qt::ShiftModifier) ||
-                              (k >= Qt::Key_F2 && k <= Qt::Key_F12 &&
+        const bool interrompe = regras.janelaRegistros && mods == Qt::ControlModifier &&
+                                (k == Qt::Key_Pause || k == Qt::Key_Cancel);
+        const bool engolida = (k >= Qt::Key_F2 && k <= Qt::Key_F12 &&
                                !(k == Qt::Key_F4 && mods == Qt::AltModifier)) ||
-                              k == Qt::Key_Menu || semColar;
+                              k == Qt::Key_Menu || interrompe;
         if (engolida) {
             evento->accept();
-            if (k == Qt::Key_Menu && regras.semColar && tipo == QEvent::KeyRelease)
+            if (k == Qt::Key_Menu && regras.janelaRegistros && tipo == QEvent::KeyRelease)
                 if (auto *alvo = qobject_cast<QWidget *>(objeto))
                     EnviaEsc(alvo);
             return true;
         }
         if (tipo != QEvent::KeyPress)
             return false;
-        if (k == Qt::Key_V && mods == Qt::ControlModifier && regras.aoColar) {
+        // Every paste key pastes as the context menu's Paste does, through the field's filter.
+        if (tecla->matches(QKeySequence::Paste) && regras.aoColar) {
             regras.aoColar();
             return false;
         }

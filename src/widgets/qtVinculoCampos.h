@@ -119,16 +119,16 @@ void DefineCampoDigitos(QLineEdit *campo, int tamanho);
 void DefineCampoMascara(QLineEdit *campo, const QString &mascara);
 void DefineCampoSigla(QLineEdit *campo);
 
-// The keys of a registration window, seen before its inputs: Shift+Insert and F2 to F12 are
-// swallowed (Alt+F4 passes), Ctrl+V runs aoColar first and then pastes, the context-menu key
-// is swallowed; with enterTab, Enter moves on as Tab does. The record-list windows paste
-// nothing (Ctrl+V and Ctrl+Break swallowed too) and list their drop-down lists, check boxes
-// and grid in listas: those take the same keys, and their right button and the context-menu
-// key send Esc instead of opening a menu.
+// The keys of a registration window, seen before its inputs: F2 to F12 are swallowed (Alt+F4
+// passes), a paste key (Ctrl+V, Shift+Insert) runs aoColar first and then pastes as the context
+// menu's Paste does, the context-menu key is swallowed; with enterTab, Enter moves on as Tab
+// does. The record-list windows (janelaRegistros) swallow Ctrl+Break too and list their
+// drop-down lists, check boxes and grid in listas: those take the same keys, and their right
+// button and the context-menu key send Esc instead of opening a menu.
 struct RegrasCadastro {
     std::function<void()> aoColar;
     bool enterTab = false;
-    bool semColar = false;
+    bool janelaRegistros = false;
     QList<QWidget *> listas;
 };
 // Each input also filters what is typed or pasted into it by its kind ("" none).

@@ -431,6 +431,55 @@ TEST_F(CopiaSeguranca, FalhaAoExcluirASubstituidaDeixaTudoComoAntes) {
     Executa("DROP TRIGGER Recusa");
 }
 
+// A database that another program holds, or that cannot be written, stops the restore with the
+// program's own message, SQLite's text below it; nothing of the declarations changes.
+TEST_F(CopiaSeguranca, BancoEmUsoOuSomenteLeituraParaComAMensagemDoPrograma) {
+    const qint64 d = teste::MontaDeclaracaoCopia();
+    const ItemListaCopia item = Item(Grava(d));
+    const QString arquivo = BaseDados.databaseName();
+    struct Caso {
+        const char *nome;
+        std::function<void()> prende, solta;
+        QString mensagem, detalhe;
+    };
+    const Caso casos[] = {
+        {"held by another program",
+         [&] {
+             QSqlDatabase outro = QSqlDatabase::addDatabase("QSQLITE", "outro programa");
+             outro.setDatabaseName(arquivo);
+             ASSERT_TRUE(outro.open());
+             ASSERT_TRUE(QSqlQuery(outro).exec("BEGIN IMMEDIATE"));
+         },
+         [] {
+             QSqlDatabase::database("outro programa", false).close();
+             QSqlDatabase::removeDatabase("outro programa");
+         },
+         MontaTextoMensagem(TextoMensagem("993260"), "").trimmed(), "database is locked"},
+        {"read-only", [] { Executa("PRAGMA query_only = ON"); },
+         [] { Executa("PRAGMA query_only = OFF"); }, MontaTextoMensagem(TextoMensagem("991070")),
+         "attempt to write a readonly database"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QList<int> contagem = teste::ContagemTabelas();
+        const QStringList declaracoes = teste::DespejaTabela("DECLARACAO", {"In_Declaracao"});
+        caixa.exibidas.clear();
+        caixa.Responde(Caixa::RespSim);
+        c.prende();
+        QtdDeclaracoesSeguranca = 0;
+        RecuperaCopiaSeguranca(item, 0, 1);
+        c.solta();
+        EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
+        ASSERT_FALSE(caixa.exibidas.isEmpty());
+        const QString texto = caixa.exibidas.last().texto;
+        EXPECT_TRUE(texto.startsWith(c.mensagem)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(c.detalhe)) << texto.toStdString();
+        EXPECT_EQ(teste::ContagemTabelas(), contagem);
+        EXPECT_EQ(teste::DespejaTabela("DECLARACAO", {"In_Declaracao"}), declaracoes);
+        EXPECT_TRUE(Marcadas().isEmpty());
+    }
+}
+
 TEST_F(CopiaSeguranca, CancelarNoMeioDaRestauracaoDesfazTudo) {
     const qint64 d = teste::MontaDeclaracaoCopia();
     const ItemListaCopia item = Item(Grava(d));

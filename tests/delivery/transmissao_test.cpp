@@ -24,6 +24,7 @@
 #include "support/gravacaoSemTela.h"
 #include "support/reciboTeste.h"
 #include "support/arquivosTeste.h"
+#include "support/espacoLimitado.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace zovi {
 namespace {
@@ -260,6 +262,31 @@ TEST_F(TransmissaoTeste, MissingOrOldTransmissionProgramShowsTheNotice) {
     }
     EscreveConfiguracao("200505");
     EXPECT_TRUE(Transmite());
+}
+
+// The transmission program's settings file is read only as a small regular file: one of 2 GB
+// is named in a box at once, nothing is sent; a pipe under its name is no file.
+TEST_F(TransmissaoTeste, AHostileSettingsFileIsNamedAndNothingIsSent) {
+    ASSERT_TRUE(QFile::resize(lancador.configuracao, qint64(2) << 30));
+    const teste::ResultadoFilho filho = teste::ExecutaComPrazo(20, [this] {
+        const bool enviada = Transmite();
+        QByteArray relato = enviada ? "ENVIADA\n" : "";
+        for (const auto &c : caixa.exibidas)
+            relato += c.texto.toUtf8() + "\n";
+        return relato + QByteArray::number(lancador.avisosTolvex);
+    });
+    const QString relato = QString::fromUtf8(filho.relato);
+    ASSERT_TRUE(filho.terminou) << "ended by signal " << -filho.codigo;
+    EXPECT_EQ(relato, "O arquivo " + lancador.configuracao +
+                          " tem 2.147.483.648 bytes, mais do "
+                          "que os 65.536 que ele pode ter, e não foi lido.\n0");
+    EXPECT_TRUE(Fila().isEmpty());
+
+    QFile::remove(lancador.configuracao);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lancador.configuracao).constData(), 0600), 0);
+    EXPECT_FALSE(Transmite());
+    EXPECT_EQ(lancador.avisosTolvex, 1);
+    EXPECT_TRUE(Fila().isEmpty());
 }
 
 TEST_F(TransmissaoTeste, AnUnwritableQueueSendsNothing) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+
 #include <utility>
 
 namespace zovi {

@@ -129,6 +129,33 @@ TEST(EscritaSegura, TheNextWriteRemovesOnlyItsDestinationsLeftTemporaries) {
     EXPECT_EQ(Le(caminho), "novo");
 }
 
+// Names up to the longest a folder takes (255 bytes, an accented letter counting two) are
+// written; the temporary of such a name is cut to fit and still found as that name's leftover,
+// never as the leftover of another long name that shares its start.
+TEST(EscritaSegura, TheLongestNamesAreWrittenAndTheirLeftoversFound) {
+    QTemporaryDir pasta;
+    const QString acentos = QString(124, QChar(0xE7)); // "ç", two bytes each
+    for (const QString &nome :
+         {QString(240, 'a') + ".pdf", QString(251, 'b') + ".pdf", acentos + "abc.pdf"}) {
+        SCOPED_TRACE(nome.size());
+        const QString caminho = pasta.filePath(nome);
+        QString motivo;
+        ASSERT_TRUE(GravaArquivoSeguro(caminho, "pdf", &motivo)) << motivo.toStdString();
+        EXPECT_EQ(Le(caminho), "pdf");
+        EXPECT_EQ(Arquivos(pasta), QStringList{nome});
+
+        EscritaSegura escrita(caminho);
+        ASSERT_TRUE(escrita.Abre()) << escrita.Motivo().toStdString();
+        const QString temporario = escrita.CaminhoTemporario();
+        EXPECT_LE(QFile::encodeName(QFileInfo(temporario).fileName()).size(), 255);
+        EXPECT_EQ(TemporariosDeixados(caminho), QStringList{temporario});
+        EXPECT_TRUE(TemporariosDeixados(caminho.chopped(5) + "x.pdf").isEmpty());
+        EXPECT_TRUE(NomeTemporarioEscrita(QFileInfo(temporario).fileName()));
+        escrita.Descarta();
+        QFile::remove(caminho);
+    }
+}
+
 // A folder whose sync fails after the rename: the new file is in place and the result says so,
 // with the reason; the whole write is not reported done.
 TEST(EscritaSegura, AFolderSyncFailureAfterTheRenameSaysTheFileIsInPlace) {

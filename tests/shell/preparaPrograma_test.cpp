@@ -6,6 +6,7 @@
 #include "delivery/copiaSeguranca.h"
 #include "delivery/execucaoSeguranca.h"
 #include "delivery/restauracaoCopia.h"
+#include "platform/escritaSegura.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
 #include "shell/cargaPrincipal.h"
@@ -21,6 +22,9 @@
 #include "support/pastaSomenteLeitura.h"
 
 #include <QLockFile>
+#include <QSettings>
+
+#include <sys/stat.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -308,6 +312,108 @@ TEST_F(Partida, ConfiguracaoAusenteOuSemContaTemSuaCaixa) {
         EXPECT_EQ(teste::Inode(banco), inode);
         QDir::setCurrent(QDir::tempPath());
     }
+}
+
+// Hostile files in the program folder: each start ends, within the time limit and without
+// reading without end, with one box that names the file at fault (not the database); the
+// database keeps its declarations and is not kept aside as damaged.
+TEST_F(Partida, ArquivoHostilNaPastaTemCaixaQueONomeia) {
+    const QString mdw = Caminho(ArquivoGrupoTrabalho);
+    const QString ini = Caminho(ArquivoConfiguracao);
+    const auto fifo = [](const QString &c) {
+        QFile::remove(c);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(c).constData(), 0600), 0);
+    };
+    const auto zero = [](const QString &c) {
+        QFile::remove(c);
+        ASSERT_TRUE(QFile::link("/dev/zero", c));
+    };
+    const auto enorme = [](const QString &c) { ASSERT_TRUE(QFile::resize(c, qint64(2) << 30)); };
+    const auto nulNoUsuario = [](const QString &c) {
+        QSettings config(c, QSettings::IniFormat);
+        const QString usuario = config.value("GrupoTrabalho/Usuario").toString();
+        const QString senha = config.value("GrupoTrabalho/Senha").toString();
+        ASSERT_FALSE(usuario.isEmpty());
+        ASSERT_TRUE(GravaArquivoSeguro(c, "[GrupoTrabalho]\nUsuario=" + usuario.toUtf8() +
+                                              QByteArray(1, '\0') + "x\nSenha=" + senha.toUtf8() +
+                                              "\n"));
+    };
+    struct Caso {
+        const char *nome;
+        QString arquivo;
+        std::function<void(const QString &)> prepara;
+    };
+    const Caso casos[] = {
+        {"workgroup file a pipe", mdw, fifo},
+        {"workgroup file a link to /dev/zero", mdw, zero},
+        {"workgroup file of 2 GB", mdw, enorme},
+        {"setting a pipe", ini, fifo},
+        {"setting a link to /dev/zero", ini, zero},
+        {"setting of 2 GB", ini, enorme},
+        {"NUL in the setting's user", ini, nulNoUsuario},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QByteArray original = teste::Conteudo(c.arquivo);
+        c.prepara(c.arquivo);
+        const teste::ResultadoFilho filho = teste::ExecutaComPrazo(30, [this] {
+            QByteArray relato = Inicia() ? "INICIOU" : "";
+            for (const auto &caixaExibida : caixa.exibidas)
+                relato += "\x1e" + caixaExibida.texto.toUtf8(); // one mark a box
+            FechaBancoPrincipal();
+            return relato;
+        });
+        const QString relato = QString::fromUtf8(filho.relato);
+        EXPECT_TRUE(filho.terminou) << "ended by signal " << -filho.codigo;
+        EXPECT_EQ(relato.count('\x1e'), 1) << relato.toStdString();
+        EXPECT_FALSE(relato.startsWith("INICIOU")) << relato.toStdString();
+        EXPECT_TRUE(relato.contains(c.arquivo)) << relato.toStdString();
+        EXPECT_FALSE(relato.contains("Banco ZOVI")) << relato.toStdString();
+        QFile::remove(c.arquivo);
+        ASSERT_TRUE(GravaArquivoSeguro(c.arquivo, original));
+        EXPECT_FALSE(QFileInfo::exists(banco + ".danificado"));
+        ASSERT_TRUE(Inicia()) << Textos().join('\n').toStdString();
+        EXPECT_EQ(ContaDeclaracoes(), Declaracoes);
+        FechaBancoPrincipal();
+        ambiente.sistema.reset();
+        QDir::setCurrent(QDir::tempPath());
+        caixa.exibidas.clear();
+    }
+}
+
+// A database that another program holds (and has begun to write) is in use, not damaged: the
+// start says so and names it, and leaves it and its journal as they are.
+TEST_F(Partida, BancoEmUsoPorOutroProgramaNaoEDadoComoDanificado) {
+    {
+        QSqlDatabase outro = QSqlDatabase::addDatabase("QSQLITE", "outro programa");
+        outro.setDatabaseName(banco);
+        ASSERT_TRUE(outro.open());
+        QSqlQuery q(outro);
+        ASSERT_TRUE(q.exec("BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(q.exec("UPDATE DECLARACAO SET In_Operacao = 0"));
+        const QByteArray antes = teste::Conteudo(banco);
+        const ino_t inode = teste::Inode(banco);
+
+        EXPECT_FALSE(Inicia());
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        const QString texto = caixa.exibidas[0].texto;
+        EXPECT_TRUE(texto.startsWith("O Banco de Dados " + banco +
+                                     " está em uso por outro programa. Nada foi alterado."))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains("reparar")) << texto.toStdString();
+        EXPECT_EQ(teste::Inode(banco), inode);
+        EXPECT_TRUE(teste::Conteudo(banco) == antes);
+        EXPECT_FALSE(QFileInfo::exists(banco + ".danificado"));
+        EXPECT_TRUE(QFileInfo::exists(banco + "-journal"));
+        ASSERT_TRUE(q.exec("ROLLBACK"));
+        outro.close();
+    }
+    QSqlDatabase::removeDatabase("outro programa");
+    ambiente.sistema.reset();
+    QDir::setCurrent(QDir::tempPath());
+    caixa.exibidas.clear();
+    ASSERT_TRUE(Inicia()) << Textos().join('\n').toStdString();
+    EXPECT_EQ(ContaDeclaracoes(), Declaracoes);
 }
 
 TEST_F(Partida, PastaSemGravacaoNaoEOutraInstancia) {

@@ -80,6 +80,7 @@ TEST_F(Abertura, SemArquivoDeGrupoTrabalhoTerminaSemCriarNada) {
     NadaMudou();
 }
 
+// The account of the setting is at fault, not the database: the box names both files.
 TEST_F(Abertura, SenhaErradaRecusaAAbertura) {
     GravaConfiguracaoConta(QDir(pasta.Caminho()).filePath(ArquivoConfiguracao),
                            {ZOVI_USUARIO_TESTE, "ERRADA0000"});
@@ -87,7 +88,9 @@ TEST_F(Abertura, SenhaErradaRecusaAAbertura) {
     EXPECT_THROW(AbreBancoPrincipal(), FimDoPrograma);
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_EQ(caixa.exibidas[0].texto,
-              "Banco ZOVI não encontrado ou corrompido.\nImpossível abrir Base.");
+              "A conta do banco de dados do arquivo " + pasta.Caminho() +
+                  "/ZOVI2005.ini não confere com o arquivo " + pasta.Caminho() +
+                  "/ZOVI2005.mdw.\nImpossível abrir Base.\nReinstale o Programa ZOVI 2005.");
     NadaMudou();
 }
 

@@ -109,9 +109,10 @@ TEST_F(Mensagens, ExibeErroPelaTabelaDeErros) {
         int estilo;          // -1: no box
         const char *codigo;
     } casos[] = {
-        {71, 4, 4, 37, "990071"},  {52, 2, 2, 37, "990052"},  {57, 4, 4, 21, "990057"},
+        {71, 4, 4, 37, "990071"},   {52, 2, 2, 37, "990052"}, {57, 4, 4, 21, "990057"},
         {3163, 1, 7, 16, "993163"}, {55, 1, 7, 16, "990055"}, {62, 1, 1, 16, "999993"},
-        {70, 2, 2, 21, "991070"},  {9, 1, 2010, -1, ""},      {3022, 1, 2010, -1, ""},
+        {70, 2, 2, 21, "991070"},   {9, 1, 2010, -1, ""},     {3022, 1, 2010, -1, ""},
+        {3260, 1, 7, 16, "993260"},
     };
     for (const auto &c : casos) {
         caixa.exibidas.clear();
@@ -124,7 +125,9 @@ TEST_F(Mensagens, ExibeErroPelaTabelaDeErros) {
         }
         ASSERT_EQ(caixa.exibidas.size(), 1) << c.numero;
         EXPECT_EQ(caixa.exibidas[0].estilo, c.estilo) << c.numero;
-        EXPECT_EQ(caixa.exibidas[0].texto, MontaTextoMensagem(TextoMensagem(c.codigo)));
+        // Only a database in use shows the error's own text, below the message.
+        EXPECT_EQ(caixa.exibidas[0].texto, MontaTextoMensagem(TextoMensagem(c.codigo), "x"));
+        EXPECT_EQ(caixa.exibidas[0].texto.endsWith("\r\nDetalhe: x"), c.numero == 3260);
         EXPECT_FALSE(caixa.exibidas[0].texto.contains("não disponível")) << c.codigo;
     }
 }

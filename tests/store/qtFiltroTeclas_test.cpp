@@ -83,12 +83,16 @@ TEST_F(FiltroDeCampo, TeclasDeEdicaoContinuamFuncionando) {
     EXPECT_EQ(campo.text(), "912");
 }
 
-TEST_F(FiltroDeCampo, TeclasEspeciaisEngolemColagem) {
+// The special keys are swallowed, but the paste keys paste through the filter, as the context
+// menu's Paste does.
+TEST_F(FiltroDeCampo, TeclasEspeciaisDeixamAColagemPassarPeloFiltro) {
     InstalaFiltroTeclas(&campo, {TipoCampo::Texto, false, false, true, true});
-    QApplication::clipboard()->setText("colado");
+    QApplication::clipboard()->setText("co\"lado");
     QTest::keyClick(&campo, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(&campo, Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_EQ(campo.text(), "");
+    QTest::keyClick(&campo, Qt::Key_Insert);
+    QTest::keyClick(&campo, Qt::Key_F5);
+    EXPECT_EQ(campo.text(), "coladocolado");
 }
 
 TEST_F(FiltroDeCampo, RecusaApitaEColagemNaoDeixaBrancosSobrando) {

@@ -26,15 +26,21 @@ void EscreveTudo(int fd, const QByteArray &bytes) {
     }
 }
 
-[[noreturn]] void ExecutaNoFilho(int saida, qint64 limite,
+// A negative limit leaves the files' size alone; segundos > 0 ends the child with SIGALRM after
+// that long.
+[[noreturn]] void ExecutaNoFilho(int saida, qint64 limite, unsigned segundos,
                                  const std::function<QByteArray()> &operacao) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limiteArquivo{};
-    ::getrlimit(RLIMIT_FSIZE, &limiteArquivo);
-    limiteAnterior = limiteArquivo.rlim_cur;
-    limiteArquivo.rlim_cur = rlim_t(limite);
-    if (::setrlimit(RLIMIT_FSIZE, &limiteArquivo) != 0)
-        ::_exit(3);
+    if (segundos > 0)
+        ::alarm(segundos);
+    if (limite >= 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limiteArquivo{};
+        ::getrlimit(RLIMIT_FSIZE, &limiteArquivo);
+        limiteAnterior = limiteArquivo.rlim_cur;
+        limiteArquivo.rlim_cur = rlim_t(limite);
+        if (::setrlimit(RLIMIT_FSIZE, &limiteArquivo) != 0)
+            ::_exit(3);
+    }
     int codigo = 0;
     QByteArray relato;
     try {
@@ -60,8 +66,9 @@ void LiberaEspaco() {
         ::_exit(3);
 }
 
-ResultadoFilho ExecutaComEspacoLimitado(qint64 limite,
-                                        const std::function<QByteArray()> &operacao) {
+namespace {
+ResultadoFilho ExecutaNumFilho(qint64 limite, unsigned segundos,
+                               const std::function<QByteArray()> &operacao) {
     ResultadoFilho resultado;
     int canal[2];
     if (::pipe(canal) != 0)
@@ -78,7 +85,7 @@ ResultadoFilho ExecutaComEspacoLimitado(qint64 limite,
     }
     if (filho == 0) {
         ::close(canal[0]);
-        ExecutaNoFilho(canal[1], limite, operacao);
+        ExecutaNoFilho(canal[1], limite, segundos, operacao);
     }
     ::close(canal[1]);
     char bloco[4096];
@@ -97,6 +104,16 @@ ResultadoFilho ExecutaComEspacoLimitado(qint64 limite,
     resultado.terminou = WIFEXITED(estado);
     resultado.codigo = resultado.terminou ? WEXITSTATUS(estado) : -WTERMSIG(estado);
     return resultado;
+}
+} // namespace
+
+ResultadoFilho ExecutaComEspacoLimitado(qint64 limite,
+                                        const std::function<QByteArray()> &operacao) {
+    return ExecutaNumFilho(limite, 0, operacao);
+}
+
+ResultadoFilho ExecutaComPrazo(unsigned segundos, const std::function<QByteArray()> &operacao) {
+    return ExecutaNumFilho(-1, segundos, operacao);
 }
 
 } // namespace zovi::teste

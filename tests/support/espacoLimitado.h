@@ -20,6 +20,11 @@ struct ResultadoFilho {
 // code; the parent waits for it. Files and database rows are what the parent then checks.
 ResultadoFilho ExecutaComEspacoLimitado(qint64 limite, const std::function<QByteArray()> &operacao);
 
+// Runs the operation in a child process as ExecutaComEspacoLimitado does, without a limit on the
+// files, ended by SIGALRM when it takes more than `segundos` (terminou false): a hang or a
+// runaway read fails the test instead of holding the runner.
+ResultadoFilho ExecutaComPrazo(unsigned segundos, const std::function<QByteArray()> &operacao);
+
 // In the operation of ExecutaComEspacoLimitado: lifts the limit for what the child does next, as
 // when the user frees room and goes on in the same session.
 void LiberaEspaco();

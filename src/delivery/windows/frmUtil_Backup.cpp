@@ -8,6 +8,7 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/listaDeclaracoes.h"
+#include "store/textoErro.h"
 #include "store/vinculosDados.h"
 #include "widgets/qtListaDeclaracoes.h"
 
@@ -73,7 +74,7 @@ void frmUtil_Backup::cmdOk_Click() {
             accept();
     } catch (const ErroZovi &erro) {
         MostraCaixa("Erro em frmUtil_Backup\rErro numero: " + QString::number(erro.Numero) + "\r" +
-                        erro.Descricao,
+                        TextoDoErro(erro.Numero, erro.Descricao),
                     Caixa::Critico, TituloAplicacao);
     }
 }

@@ -8,6 +8,7 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/listaDeclaracoes.h"
+#include "store/textoErro.h"
 #include "widgets/qtListaDeclaracoes.h"
 
 #include <QLabel>
@@ -81,7 +82,7 @@ void frmUtil_Restaurar::cmdOk_Click() {
             accept();
     } catch (const ErroZovi &erro) {
         MostraCaixa("Erro em frmUtil_Restaurar\rErro numero: " + QString::number(erro.Numero) +
-                        "\r" + erro.Descricao,
+                        "\r" + TextoDoErro(erro.Numero, erro.Descricao),
                     Caixa::Critico, TituloAplicacao);
     }
 }

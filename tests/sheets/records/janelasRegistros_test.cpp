@@ -158,8 +158,8 @@ TEST_F(JanelasRegistros, AFailedWriteShowsOneBoxAndKeepsTheRecordInEdit) {
     EXPECT_EQ(janela.TDBTDescricao->text(), "CASA");
 }
 
-// The context menu's Paste, the one paste these windows take: what a field cannot take whole
-// is refused with the field's message, nothing of it is cut in, and Ok stores what was typed.
+// The context menu's Paste and the paste keys alike: what a field cannot take whole is refused
+// with the field's message, nothing of it is cut in, and Ok stores what was typed.
 TEST_F(JanelasRegistros, APasteThatDoesNotFitIsRefusedAndNeverStoredCut) {
     FichaCorrente = "54";
     frmBE_RelBensExterior janela;
@@ -170,21 +170,31 @@ TEST_F(JanelasRegistros, APasteThatDoesNotFitIsRefusedAndNeverStoredCut) {
     ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbPais, "250"));
     Digita(janela.TDBTDescricao, "CASA EM PARIS");
     Digita(janela.TDBNVa_AnoCalendario, "1500,5");
-    caixa.exibidas.clear();
-    for (const auto &[campo, colado] :
-         {std::pair{janela.TDBTDescricao, QString(196, 'D')},
-          std::pair{janela.TDBNVa_AnoCalendario, QString("98765432109876543210,99")}}) {
-        QApplication::clipboard()->setText(colado);
-        campo->setFocus();
-        campo->selectAll();
-        teste::ColaPeloMenu(campo);
+    const std::pair<const char *, std::function<void(QLineEdit *)>> colagens[] = {
+        {"menu", [](QLineEdit *campo) { teste::ColaPeloMenu(campo); }},
+        {"Ctrl+V",
+         [](QLineEdit *campo) { QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert",
+         [](QLineEdit *campo) { QTest::keyClick(campo, Qt::Key_Insert, Qt::ShiftModifier); }},
+    };
+    for (const auto &[modo, cola] : colagens) {
+        SCOPED_TRACE(modo);
+        caixa.exibidas.clear();
+        for (const auto &[campo, colado] :
+             {std::pair{janela.TDBTDescricao, QString(196, 'D')},
+              std::pair{janela.TDBNVa_AnoCalendario, QString("98765432109876543210,99")}}) {
+            QApplication::clipboard()->setText(colado);
+            campo->setFocus();
+            campo->selectAll();
+            cola(campo);
+        }
+        EXPECT_EQ(teste::TextosExibidos(caixa),
+                  (QStringList{QString::fromUtf8("O conteúdo de um campo excede o tamanho "
+                                                 "permitido.\r\nA operação foi interrompida."),
+                               "Valor fora do limite permitido."}));
+        EXPECT_EQ(janela.TDBTDescricao->text(), "CASA EM PARIS");
+        EXPECT_EQ(janela.TDBNVa_AnoCalendario->text(), "1500,5");
     }
-    EXPECT_EQ(teste::TextosExibidos(caixa),
-              (QStringList{QString::fromUtf8("O conteúdo de um campo excede o tamanho permitido."
-                                             "\r\nA operação foi interrompida."),
-                           "Valor fora do limite permitido."}));
-    EXPECT_EQ(janela.TDBTDescricao->text(), "CASA EM PARIS");
-    EXPECT_EQ(janela.TDBNVa_AnoCalendario->text(), "1500,5");
     caixa.exibidas.clear();
     Clica(janela.cmdOk);
     EXPECT_EQ(Caixas(), QStringList());
@@ -404,7 +414,7 @@ TEST_F(JanelasRegistros, EnterEscAndTheAccessKeysOfOkAndCancelar) {
     EXPECT_TRUE(caixa.exibidas.isEmpty());
 }
 
-TEST_F(JanelasRegistros, RightButtonSendsEscAndNothingIsPasted) {
+TEST_F(JanelasRegistros, RightButtonSendsEscAndThePasteKeysPaste) {
     FichaCorrente = "50B";
     frmRendimentosDirigentes janela;
     Ativa(janela);
@@ -413,12 +423,16 @@ TEST_F(JanelasRegistros, RightButtonSendsEscAndNothingIsPasted) {
     QTest::mouseClick(janela.grade->viewport(), Qt::RightButton);
     EXPECT_EQ(recebidas.teclas, QList<int>{Qt::Key_Escape});
 
+    // The paste keys paste as the field's context menu does.
     Clica(janela.cmdIncluir);
     QApplication::clipboard()->setText("FULANO");
     janela.TDBTNo_PF_PJ->setFocus();
     QTest::keyClick(janela.TDBTNo_PF_PJ, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(janela.TDBTNo_PF_PJ->text(), "FULANO");
+    QApplication::clipboard()->setText(" DE TAL");
     QTest::keyClick(janela.TDBTNo_PF_PJ, Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_TRUE(janela.TDBTNo_PF_PJ->text().isEmpty());
+    EXPECT_EQ(janela.TDBTNo_PF_PJ->text(), "FULANO DE TAL");
+    janela.TDBTNo_PF_PJ->clear();
     QTest::keyClicks(janela.TDBTNo_PF_PJ, "BELTRANO");
     EXPECT_EQ(janela.TDBTNo_PF_PJ->text(), "BELTRANO");
 }

@@ -167,7 +167,7 @@ void JanelaRegistros::Conclui() {
     QList<CampoFiltrado> campos;
     RegrasCadastro regras;
     regras.enterTab = true;
-    regras.semColar = true;
+    regras.janelaRegistros = true;
     regras.listas.append(grade);
     for (const Ligacao &ligacao : ligacoes) {
         auto *entrada = qobject_cast<QLineEdit *>(ligacao.campo);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace zovi {
+
+// The text of a failure for a box that shows it: a database that another program holds or that
+// cannot be written is said in the program's own message, with the error's own text below it;
+// any other error is its own text.
+QString TextoDoErro(long numero, const QString &descricao);
+
+} // namespace zovi
