@@ -4,16 +4,16 @@
 #include "app/frmMDIZovi.h"
 #include "app/qtLancadorPrograma.h"
 #include "declarations/windows/frmResumo.h"
+#include "shell/windows/aplicacaoProtegida.h"
 #include "store/bancoDados.h"
 #include "widgets/qtCaixaMensagem.h"
 
-#include <QApplication>
 #include <QIcon>
 #include <QLocale>
 
 int main(int argc, char **argv) {
     zovi::ReservaMemoriaAlocador();
-    QApplication app(argc, argv);
+    zovi::AplicacaoProtegida app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app.setApplicationName("zovi2005");
     app.setWindowIcon(zovi::IconePrograma());

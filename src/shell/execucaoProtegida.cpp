@@ -17,11 +17,17 @@ void ExecutaProtegido(const std::function<void()> &acao) {
         PonteiroPadrao();
         QCoreApplication::exit(fim.codigo);
     } catch (const ErroZovi &erro) {
-        PonteiroPadrao();
-        MostraCaixa(QString("Erro %1\n%2").arg(erro.Numero).arg(erro.Descricao), Caixa::Critico,
-                    TituloAplicacao);
+        ReportaErroNaoTratado(erro);
         QCoreApplication::exit(1);
     }
+}
+
+void ReportaErroNaoTratado(const std::exception &erro) {
+    PonteiroPadrao();
+    const auto *erroZovi = dynamic_cast<const ErroZovi *>(&erro);
+    MostraCaixa(erroZovi ? QString("Erro %1\n%2").arg(erroZovi->Numero).arg(erroZovi->Descricao)
+                         : QString::fromLocal8Bit(erro.what()),
+                Caixa::Critico, TituloAplicacao);
 }
 
 } // namespace zovi

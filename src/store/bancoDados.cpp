@@ -8,6 +8,7 @@
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 #include "store/marcadores.h"
+#include "store/mensagens.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -128,6 +129,7 @@ void AbreBancoPrincipal() {
         throw FimDoPrograma();
     }
     BaseDados = QSqlDatabase::database(ConexaoPrincipal, false);
+    LeMensagens();
 }
 
 void FechaBancoPrincipal() {

@@ -29,7 +29,8 @@ int CriaWorkspace(const QString &pasta, const QString &arquivoGrupo, const QStri
                   const QString &senha, Workspace &espaco, QString *motivo = nullptr);
 
 // Opens the program's database in the workspace for the whole run; ends the program when the
-// workspace cannot be created or the database cannot be opened.
+// workspace cannot be created or the database cannot be opened. The message table is read into
+// memory then.
 void AbreBancoPrincipal();
 void FechaBancoPrincipal();
 

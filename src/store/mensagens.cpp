@@ -2,12 +2,14 @@
 
 #include "platform/caixaMensagem.h"
 #include "store/ambiente.h"
+#include "store/avisosMudanca.h"
 #include "store/consulta.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QHash>
 
 #include <optional>
 
@@ -17,6 +19,49 @@ namespace {
 const QString TextoRecibo = "Deseja imprimir o recibo agora?";
 constexpr int DeslocamentoVerticalTwips = 500;
 std::function<void()> aposMensagem;
+
+// The message table in memory, read whole when the program's database opens and again at the
+// first lookup after the table or the connection changed. A read that fails keeps the texts of
+// the last one: a failure report never needs the database it reports on.
+class TextosMensagens final : public OuvinteMudancas {
+public:
+    TextosMensagens() : OuvinteMudancas(TabelasLidas{"CB_MENSAGENS"}) {}
+    void Mudou(const Mudanca &) override { atuais = false; }
+
+    void Le() {
+        try {
+            LeTabela();
+        } catch (const ErroZovi &) {
+            // The database does not read: the texts read last serve.
+        }
+    }
+
+    // The text of the code, or none.
+    std::optional<QString> Texto(const QString &codigo) {
+        if (!atuais)
+            Le();
+        const auto texto = textos.constFind(codigo);
+        return texto == textos.cend() ? std::nullopt : std::optional<QString>(*texto);
+    }
+
+private:
+    void LeTabela() {
+        QHash<QString, QString> lidos;
+        PercorreConsulta("SELECT CO_MENSAGEM, No_Mensagem FROM CB_MENSAGENS ORDER BY rowid", {},
+                         [&lidos](const LinhaConsulta &linha) {
+                             const QString codigo = linha.Texto(0);
+                             if (!lidos.contains(codigo)) // the first row of a code holds
+                                 lidos.insert(codigo, linha.Texto(1));
+                         });
+        textos = std::move(lidos);
+        atuais = true;
+    }
+
+    QHash<QString, QString> textos;
+    bool atuais = false;
+};
+
+TextosMensagens Textos;
 
 struct RegraErro {
     int estilo;
@@ -50,12 +95,14 @@ std::optional<RegraErro> RegraDoErro(long numero) {
 }
 } // namespace
 
+void LeMensagens() {
+    Textos.Le();
+}
+
 QString TextoMensagem(const QString &codigo) {
-    const QVariant texto =
-        ValorUnico("SELECT No_Mensagem FROM CB_MENSAGENS WHERE CO_MENSAGEM = ?", {codigo});
-    if (!texto.isValid())
-        return "**** Mensagem não disponível **** \r\n Código: " + codigo;
-    return texto.toString();
+    if (const std::optional<QString> texto = Textos.Texto(codigo))
+        return *texto;
+    return "**** Mensagem não disponível **** \r\n Código: " + codigo;
 }
 
 QString MontaTextoMensagem(QString texto, const QVariant &p1, const QVariant &p2,

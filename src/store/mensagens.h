@@ -21,7 +21,13 @@ inline QString CodigoMensagem(const char *codigo) {
     return QString::fromLatin1(codigo);
 }
 
-// The message's text, or the "not available" text with the code.
+// Reads the message table into memory; the program's database calls it when it opens, so that
+// the texts are at hand when the database no longer reads. A table that does not read is read
+// again at the next lookup.
+void LeMensagens();
+
+// The message's text, or the "not available" text with the code; read from memory, never from a
+// database that fails.
 QString TextoMensagem(const QString &codigo);
 
 // Replaces "#1".."#4" by the run of given parameters from the first on, then "##" by CR LF.

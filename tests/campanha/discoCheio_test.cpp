@@ -54,8 +54,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QStorageInfo>
 #include <QSqlQuery>
+#include <QTest>
 
 #include <cerrno>
 #include <algorithm>
@@ -63,6 +65,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace zovi {
@@ -334,10 +337,6 @@ protected:
     void PreparaEnsaio(const OperacaoDisco &op) {
         FechaBancoPrincipal();
         CopiaArvore(modelo->Pasta(), Ensaio());
-        teste::AbreBancoNaPasta(Ensaio());
-        teste::PreparaMotorPrograma();
-        CarregaDeclaracaoPorChave(modelo->e);
-        teste::DefineRegistrosCorrentes(modelo->e);
         QDir().mkpath(QDir(Ensaio()).filePath("tolvex"));
         lancador.configuracao = QDir(Ensaio()).filePath("tolvex.ini");
         QFile ini(lancador.configuracao);
@@ -345,6 +344,16 @@ protected:
             ini.write("[Tolvex]\nPath=" + QDir(Ensaio()).filePath("tolvex").toUtf8() +
                       "\nVersao=200601\n");
         ini.close();
+        ReabreEnsaio(op);
+    }
+
+    // The trial's folder opened again as the program opens it, the declaration open, then the
+    // operation's preparation.
+    void ReabreEnsaio(const OperacaoDisco &op) {
+        teste::AbreBancoNaPasta(Ensaio());
+        teste::PreparaMotorPrograma();
+        CarregaDeclaracaoPorChave(modelo->e);
+        teste::DefineRegistrosCorrentes(modelo->e);
         if (op.prepara)
             op.prepara();
     }
@@ -797,7 +806,11 @@ TEST_F(DiscoCheio, SessaoSegueDepoisDoSistemaDeArquivosCheio) {
 // Right after the failure a second connection must find the database exactly as before the
 // operation, or, only where success was reported, as after it; the session then goes on (the user
 // does it again), and the database closes whole, holding exactly what one run without failures
-// commits. One test per operation and kind of failure, so that they run side by side.
+// commits. On a lost disk every operation from the n-th on fails, SQLite's rollback too, so that
+// nothing reads any more: the operation, run from a click as a window runs it, still shows a box
+// and nothing leaves the handler; the database is looked at once the disk is back and the program
+// has opened it again as a start does. One test per operation and kind of failure, so that they
+// run side by side.
 struct CasoFalha {
     const char *operacao;
     teste::TipoFalha tipo;
@@ -808,7 +821,18 @@ void PrintTo(const CasoFalha &caso, std::ostream *saida) {
     *saida << caso.nome;
 }
 
-class FalhaInjetada : public DiscoCheio, public ::testing::WithParamInterface<CasoFalha> {};
+class FalhaInjetada : public DiscoCheio, public ::testing::WithParamInterface<CasoFalha> {
+protected:
+    // The operation as a window's handler runs it: from a click on a button, which the
+    // application delivers. An exception that leaves the handler is thrown on.
+    static bool ExecutaPorClique(const OperacaoDisco &op) {
+        QPushButton botao;
+        std::optional<bool> sucesso;
+        QObject::connect(&botao, &QPushButton::clicked, [&] { sucesso = op.executa(); });
+        QTest::mouseClick(&botao, Qt::LeftButton);
+        return sucesso.value_or(false);
+    }
+};
 
 TEST_P(FalhaInjetada, DeixaOBancoComoAntesOuComoDepois) {
     PreparaModelo();
@@ -838,6 +862,7 @@ TEST_P(FalhaInjetada, DeixaOBancoComoAntesOuComoDepois) {
     ASSERT_NE(antes, depois) << op->nome << " wrote nothing";
     DefineCaixa(&caixa);
 
+    const bool discoPerdido = GetParam().tipo == teste::TipoFalha::DiscoPerdido;
     QStringList falhas;
     int sucessos = 0;
     for (int n = 1; n <= operacoesArquivo; ++n) {
@@ -848,7 +873,7 @@ TEST_P(FalhaInjetada, DeixaOBancoComoAntesOuComoDepois) {
         QString escapou;
         bool sucesso = false;
         try {
-            sucesso = op->executa();
+            sucesso = discoPerdido ? ExecutaPorClique(*op) : op->executa();
         } catch (const std::exception &erro) {
             escapou = QString::fromUtf8(erro.what());
         }
@@ -857,6 +882,14 @@ TEST_P(FalhaInjetada, DeixaOBancoComoAntesOuComoDepois) {
         const QString ensaio = QString("n=%1 (%2)").arg(n).arg(sucesso ? "ok" : "falha");
         if (!escapou.isEmpty())
             falhas << ensaio + ": the operation threw " + escapou;
+        if (discoPerdido) {
+            // The disk is back: the program ends and its next start opens the database and
+            // finishes or undoes what was left marked.
+            FechaBancoPrincipal();
+            teste::AbreBancoNaPasta(Ensaio());
+            RecuperaOperacoesInterrompidas();
+            FechaBancoPrincipal();
+        }
         // Right after the failure, before anything is done again.
         const QMap<QString, QByteArray> agora = teste::DigestoTabelas(banco);
         if (agora != (sucesso ? depois : antes))
@@ -864,6 +897,8 @@ TEST_P(FalhaInjetada, DeixaOBancoComoAntesOuComoDepois) {
         if (!sucesso && escapou.isEmpty() && caixaFalha.exibidas.isEmpty())
             falhas << ensaio + ": no message";
         // The session goes on.
+        if (discoPerdido)
+            ReabreEnsaio(*op);
         if (!sucesso && !op->executa())
             falhas << ensaio + ": failed again";
         FechaBancoPrincipal();
@@ -896,6 +931,8 @@ const CasoFalha CasosFalha[] = {
     {"importação", teste::TipoFalha::DiscoCheio, "Importacao_Cheio"},
     {"recuperação de cópia", teste::TipoFalha::EntradaSaida, "Recuperacao_ES"},
     {"recuperação de cópia", teste::TipoFalha::DiscoCheio, "Recuperacao_Cheio"},
+    {"criação de declaração", teste::TipoFalha::DiscoPerdido, "Criacao_DiscoPerdido"},
+    {"importação", teste::TipoFalha::DiscoPerdido, "Importacao_DiscoPerdido"},
 };
 INSTANTIATE_TEST_SUITE_P(Operacoes, FalhaInjetada, ::testing::ValuesIn(CasosFalha),
                          [](const auto &info) { return std::string(info.param.nome); });

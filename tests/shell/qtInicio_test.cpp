@@ -1,5 +1,6 @@
-// The guard around event handlers: an error nobody handled is shown with its number and ends
-// the program; an end of the program leaves with its own code.
+// The guards around event handlers: around a command, an error nobody handled is shown with its
+// number and ends the program, and an end of the program leaves with its own code; around every
+// other handler, the application's, an error is named in a box and the program goes on.
 #include "support/baseTeste.h"
 
 #include "shell/execucaoProtegida.h"
@@ -8,9 +9,11 @@
 #include "store/fimPrograma.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <functional>
+#include <new>
 
 using namespace zovi;
 
@@ -20,17 +23,22 @@ constexpr int SemSaida = 99;
 
 class ExecucaoProtegida : public teste::TesteComCaixa {
 protected:
-    // Runs the handler inside the application's event loop, as the program does, and returns
-    // the code with which the loop ended; SemSaida when the handler let it go on.
-    static int CodigoDeSaida(const std::function<void()> &acao) {
+    // Runs the handler inside the application's event loop, as the program does (a command's
+    // through ExecutaProtegido), and returns the code with which the loop ended; SemSaida when
+    // the handler let it go on.
+    static int CodigoDeSaida(const std::function<void()> &acao, bool comando = true) {
         QTimer limite;
         limite.setSingleShot(true);
         QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(SemSaida); });
         QTimer inicio;
         inicio.setSingleShot(true);
         QObject::connect(&inicio, &QTimer::timeout, [&] {
-            ExecutaProtegido(acao);
-            limite.start(0);
+            // After the handler, whether it returns or throws.
+            const auto segue = qScopeGuard([&limite] { limite.start(0); });
+            if (comando)
+                ExecutaProtegido(acao);
+            else
+                acao();
         });
         inicio.start(0);
         return QCoreApplication::exec();
@@ -48,6 +56,24 @@ TEST_F(ExecucaoProtegida, ErroNaoTratadoMostraONumeroEEncerra) {
 TEST_F(ExecucaoProtegida, FimDoProgramaSaiComSeuCodigoSemCaixa) {
     EXPECT_EQ(CodigoDeSaida([] { throw FimDoPrograma(3); }), 3);
     EXPECT_TRUE(caixa.exibidas.isEmpty());
+}
+
+TEST_F(ExecucaoProtegida, ErroQueSaiDeOutroTratadorEhNomeadoEOProgramaSegue) {
+    const struct {
+        std::function<void()> lanca;
+        QString texto;
+    } casos[] = {
+        {[] { throw ErroZovi(Erro::ErroEntradaSaida, "disk I/O error"); },
+         "Erro 57\ndisk I/O error"},
+        {[] { throw std::bad_alloc(); }, "std::bad_alloc"},
+    };
+    for (const auto &c : casos) {
+        caixa.exibidas.clear();
+        EXPECT_EQ(CodigoDeSaida(c.lanca, false), SemSaida) << c.texto.toStdString();
+        ASSERT_EQ(caixa.exibidas.size(), 1) << c.texto.toStdString();
+        EXPECT_EQ(caixa.exibidas[0].texto, c.texto);
+        EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+    }
 }
 
 TEST_F(ExecucaoProtegida, AcaoSemErroDeixaOProgramaSeguir) {

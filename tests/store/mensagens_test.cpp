@@ -1,7 +1,9 @@
 #include "support/baseTeste.h"
 
 #include "store/ambiente.h"
+#include "store/bancoDados.h"
 #include "store/consulta.h"
+#include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
@@ -67,6 +69,18 @@ TEST_F(Mensagens, CodigoComAspasESqlEhApenasNaoEncontrado) {
     EXPECT_EQ(TextoMensagem("x'; DROP TABLE CB_MENSAGENS; --"),
               "**** Mensagem não disponível **** \r\n Código: x'; DROP TABLE CB_MENSAGENS; --");
     EXPECT_TRUE(ValorUnico("SELECT count(*) FROM CB_MENSAGENS").toInt() > 0);
+}
+
+// The texts read when the database opened serve an error report once the database no longer
+// reads.
+TEST_F(Mensagens, ErroReportadoComOBancoQueNaoLe) {
+    const QString texto =
+        ValorUnico("SELECT No_Mensagem FROM CB_MENSAGENS WHERE CO_MENSAGEM = '990057'").toString();
+    ASSERT_FALSE(texto.isEmpty());
+    FechaBancoPrincipal();
+    ExibeErro(Erro::ErroEntradaSaida);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, texto);
 }
 
 TEST_F(Mensagens, ModoEdicaoSemMensagemHabilitadaNaoMostraEReabilitaAmbiente) {

@@ -31,7 +31,9 @@ struct ArquivoContado {
 // Counts one operation; the code it must fail with, or SQLITE_OK.
 int Conta(int codigoEntradaSaida) {
     ++injecao.contadas;
-    if (injecao.armada == 0 || injecao.contadas != injecao.armada)
+    const bool persiste = injecao.tipo == TipoFalha::DiscoPerdido;
+    if (injecao.armada == 0 || injecao.contadas < injecao.armada ||
+        (injecao.contadas > injecao.armada && !persiste))
         return SQLITE_OK;
     injecao.falhou = true;
     return injecao.tipo == TipoFalha::DiscoCheio ? SQLITE_FULL : codigoEntradaSaida;

@@ -10,13 +10,17 @@ namespace zovi::teste {
 enum class TipoFalha {
     EntradaSaida, // SQLITE_IOERR_WRITE, _FSYNC, _TRUNCATE or _DELETE, as the operation is
     DiscoCheio,   // SQLITE_FULL
+    // As EntradaSaida, and every counted operation after it fails too, as on a failing or
+    // removed disk: SQLite cannot roll back either.
+    DiscoPerdido,
 };
 
 // A SQLite file layer over the default one, made the default while this object lives (tests
 // only), as SQLite's own tests inject I/O errors: it counts the writes, syncs and truncates of
 // every main database file and journal opened through it, and the deletes of journals. Armed at
 // n, the n-th such operation from then on fails, once; the ones after it go through, as when the
-// disk comes back (SQLite's own "transient" faults). Connections opened before it existed, or
+// disk comes back (SQLite's own "transient" faults), unless it fails as DiscoPerdido (SQLite's
+// "persistent" faults) until Desarma. Connections opened before it existed, or
 // through the "unix" layer by name, are not counted.
 class ArquivoFalho {
 public:

@@ -3,11 +3,11 @@
 #include "app/composicao.h"
 #include "printing/sheets/impressorasInstaladas.h"
 #include "shell/arvoreFichas.h"
+#include "shell/windows/aplicacaoProtegida.h"
 #include "store/alteracaoCaracteristicas.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -20,7 +20,8 @@ int main(int argc, char **argv) {
     // without printers writes, for one).
     QTemporaryDir casa(QDir::temp().filePath("zovi-casa-XXXXXX"));
     qputenv("HOME", QFile::encodeName(casa.path()));
-    QApplication app(argc, argv);
+    // As the start does: no exception leaves an event's handler.
+    zovi::AplicacaoProtegida app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // As the start does: the store rebuilds the sheet index through the tree of sheets.
     zovi::DefineMontagemIndiceFichas(zovi::MontaArvoreFichas);
