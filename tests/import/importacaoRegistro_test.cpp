@@ -748,7 +748,7 @@ TEST_F(LeituraFichas, WrittenDeclarationImportsBackWithItsSheetValues) {
                              "In_Seq_Estabelecimento = ?",
                              {seq})
                       .toString(),
-                  QString("01:%1:1 02:%1:1").arg(teste::Valor(base.toLatin1())));
+                  QString("01:%1:1 02:%1:1").arg(-teste::Valor(base.toLatin1())));
         EXPECT_EQ(ValorUnico("SELECT group_concat(In_Ficha || '/' || In_Trimestre || '/' || "
                              "In_Coluna, ' ') FROM IPI_CREDITOS_DEBITOS WHERE "
                              "In_Seq_Estabelecimento = ? AND Linha_01 = ?",
@@ -1066,7 +1066,8 @@ TEST_F(LeituraFichas, ExciseTaxBalanceByCase) {
                              .toString()
                              .split(' ');
     ASSERT_EQ(saldos.size(), 4);
-    EXPECT_TRUE(saldos.removeOne(QString("%1:1").arg(teste::Valor("150"))));
+    // Signed as the sheet's Ok stores it: a creditor balance below zero.
+    EXPECT_TRUE(saldos.removeOne(QString("%1:1").arg(-teste::Valor("150"))));
     EXPECT_TRUE(saldos.removeOne(QString("%1:2").arg(teste::Valor("150"))));
     EXPECT_TRUE(saldos.removeOne("0:0"));
     // The untouched record: a previous credit alone.

@@ -402,9 +402,9 @@ void CompletaIPIVerificavel(qint64 chave) {
                        "In_Coluna = 3",
                        {seq});
         // The balance found as the sheet computes it: debits less credits less the balance
-        // carried, its sign in the creditor or debtor flag.
+        // carried, signed, with its side in the creditor or debtor flag.
         ExecutaComando("UPDATE IPI_APURACAO_SALDO SET Linha_02 = 0, Linha_03 = 0, "
-                       "Linha_04 = abs(Linha_01), In_Credor_Devedor = CASE WHEN Linha_01 > 0 "
+                       "Linha_04 = -Linha_01, In_Credor_Devedor = CASE WHEN Linha_01 > 0 "
                        "THEN '1' ELSE '0' END WHERE In_Seq_Estabelecimento = ?",
                        {seq});
         // Nothing is carried into sheet 29 from the sheets of the establishment.
