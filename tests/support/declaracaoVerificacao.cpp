@@ -354,9 +354,11 @@ void CompletaOperacoesVerificaveis(qint64 chave) {
                    "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Ficha AND o.In_Seq_Ent_Sai <= "
                    "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai) WHERE In_Declaracao = ?",
                    {chave});
-    // An import of services names its method of adjustment and both average prices.
+    // An import of services names its method of adjustment and both average prices, the price
+    // found not above the operation's total (the window refuses it).
     ExecutaComando("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET In_Metodo_Ajuste = '1', "
-                   "Va_Preco_Medio_Praticado = 1000000, Va_Preco_Medio_Apurado = 900000 "
+                   "Va_Preco_Medio_Praticado = 1000000, "
+                   "Va_Preco_Medio_Apurado = min(900000, Va_Total) "
                    "WHERE In_Declaracao = ? AND In_Ficha = '41'",
                    {chave});
 }
@@ -479,6 +481,16 @@ void SoUmaLinha(qint64 chave, const QString &tabela, int coluna, int linha, cons
                    {valor, chave, coluna});
 }
 
+// Sheet 57 with its computed base (line 03) and closing balance (line 16) zero: the import
+// takes neither from the file and its closing recalculation does not build sheet 57, so an
+// imported declaration holds them zero until the sheet is opened.
+void AjustaRefis(qint64 chave) {
+    ExecutaComando("UPDATE PJ_INFORMACOES_REFIS SET Linha_02 = Linha_01, "
+                   "Linha_12 = Linha_09 + Linha_10 + Linha_11, Linha_13 = 0, Linha_14 = 0, "
+                   "Linha_15 = 0 WHERE In_Declaracao = ?",
+                   {chave});
+}
+
 void AjustaLimitesLegais(qint64 chave) {
     const QString pis = "PJ_CALCULO_PIS_PASEP_", cofins = "PJ_CALCULO_COFINS_";
     const std::vector<int> deducoes = De(10, 13, De(15, 19, {21, 22, 24, 25, 28}));
@@ -592,8 +604,11 @@ qint64 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista) {
     CompletaIPIVerificavel(chave);
     AjustaLimitesLegais(chave);
     AjustaLimitesFichas05a18(chave);
+    AjustaRefis(chave);
     transacao.Confirma();
     DefineRegistrosCorrentes(chave);
+    // What the engine computes from the values typed above, as the program's saves keep it.
+    CompletaComoOPrograma(chave);
     return chave;
 }
 
