@@ -145,11 +145,39 @@ TEST_F(ReciboTeste, RecordsCarryIdentityAmountsAndRepresentative) {
     EXPECT_EQ(linhas[4].mid(117, 5), "00004");
 }
 
+// Each record the writer can refuse (a character the file does not take): the writing stops
+// there with one box, the records before it written and none after.
 TEST_F(ReciboTeste, ARefusedReceiptRecordStopsTheWriting) {
-    Executa("UPDATE REPRESENTANTE_RESPONSAVEL SET No_Representante = 'Jose [Filho]'");
-    AbreArquivoOVN();
-    EXPECT_FALSE(GravarRecibo());
-    EXPECT_EQ(caixa.exibidas.size(), 1);
+    struct Caso {
+        const char *registro;
+        QString tabela, atribuicoes, desfaz;
+        int antes; // records written before the refused one
+    };
+    const QList<Caso> casos = {
+        {"identification, rectified receipt", "DECLARACAO",
+         "In_Retificadora = '1', Nu_RecDecRetificada = '1234567890[1'", "In_Retificadora = '0'", 0},
+        {"identification and R9, company name", "DECLARACAO",
+         "No_Nome_Empresarial = 'Comercio [Exemplo]'",
+         "No_Nome_Empresarial = 'Comercio Exemplo Ltda'", 0},
+        {"representative", "REPRESENTANTE_RESPONSAVEL", "No_Representante = 'Jose [Filho]'",
+         "No_Representante = 'José da Silva'", 3},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.registro);
+        const auto muda = [&](const QString &atribuicoes) {
+            if (c.tabela == "DECLARACAO")
+                Altera(atribuicoes);
+            else
+                Executa("UPDATE " + c.tabela + " SET " + atribuicoes);
+        };
+        muda(c.atribuicoes);
+        AbreArquivoOVN();
+        caixa.exibidas.clear();
+        EXPECT_FALSE(GravarRecibo());
+        EXPECT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_EQ(ConteudoArquivoOVN().mid(PosicaoPrimeiroRegistro - 1).count("\r\n"), c.antes);
+        muda(c.desfaz);
+    }
 }
 
 } // namespace

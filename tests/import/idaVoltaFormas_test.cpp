@@ -1,9 +1,15 @@
 // Every form of taxation written to its file and imported back into a fresh database.
+#include "support/declaracaoCompleta.h"
 #include "support/declaracoesFormas.h"
 #include "support/despejoDeclaracao.h"
+#include "support/gravacaoSemTela.h"
 #include "support/idaVoltaTeste.h"
+#include "support/listasPelasJanelas.h"
 
+#include "delivery/gravacaoDeclaracao.h"
+#include "fileformat/arquivoDeclaracao.h"
 #include "fileformat/valoresControle.h"
+#include "store/alteracaoCaracteristicas.h"
 #include "store/indiceFichas.h"
 #include "store/moeda.h"
 #include "store/tabelasDeclaracao.h"
@@ -134,22 +140,37 @@ void PrintTo(const DeclaracaoForma &d, std::ostream *saida) {
 namespace zovi {
 namespace {
 
+// A declaration of the form with its record lists as the windows store them: every row
+// confirmed through its window's Ok (sheet 29 with creditor, debtor and even months), or every
+// row deleted through it.
+struct CasoIdaVolta {
+    DeclaracaoForma forma;
+    bool vazias = false;
+};
+
+void PrintTo(const CasoIdaVolta &caso, std::ostream *saida) {
+    *saida << caso.forma.nome.toStdString() << (caso.vazias ? " empty lists" : " full lists");
+}
+
 class IdaVoltaFormas : public teste::TesteIdaVolta,
-                       public ::testing::WithParamInterface<DeclaracaoForma> {};
+                       public ::testing::WithParamInterface<CasoIdaVolta> {};
 
 TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
-    const DeclaracaoForma &caso = GetParam();
+    const DeclaracaoForma &caso = GetParam().forma;
     const QVariantMap perfil = teste::PerfilForma(caso);
     const qint64 chave = teste::CriaDeclaracaoForma(caso);
+    caixa.exibidas.clear();
+    const QStringList listas = GetParam().vazias ? teste::EsvaziaListasPelasJanelas(chave)
+                                                 : teste::ConfirmaListasPelasJanelas(chave);
+    ASSERT_TRUE(listas.isEmpty()) << listas.join('\n').toStdString();
     const teste::ResultadoIdaVolta r = IdaEVolta(chave, teste::ColunasForaDoArquivo());
-    ASSERT_GT(r.antes.size(), 100);
+    ASSERT_GT(r.antes.size(), 20);
     ASSERT_TRUE(r.gravada) << r.falha.toStdString();
     EXPECT_TRUE(r.valida) << r.falha.toStdString();
     EXPECT_TRUE(r.recibo) << r.falha.toStdString();
     ASSERT_FALSE(r.rejeitada) << r.erros.join('\n').toStdString();
     ASSERT_EQ(r.caixas.size(), 1) << r.caixas.join('\n').toStdString();
     EXPECT_TRUE(r.caixas[0].startsWith(QString::fromUtf8("Importação concluída")));
-
     // Every record of a sheet refused by design draws its warning, and nothing else is refused.
     QFile arquivo(r.arquivo);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
@@ -191,10 +212,37 @@ TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
     const QStringList diferencas =
         teste::DiferencasDespejo(comparavel(r.antes, false), comparavel(r.depois, true));
     EXPECT_TRUE(diferencas.isEmpty()) << diferencas.join('\n').toStdString();
+
+    // Written again, the imported declaration gives the same records, byte for byte but their
+    // order, sequence and check value: the writer sorts sheets 49 and 50 by their order
+    // numbers, which the windows and the import give each its own way. Not when a sheet was
+    // refused by design.
+    if (!recusadas.isEmpty())
+        return;
+    teste::GravacaoSemTela dialogo;
+    CarregaDeclaracaoPorChave(r.importada);
+    teste::DefineRegistrosCorrentes(r.importada);
+    ASSERT_TRUE(GravarDisqueteOVN(dialogo));
+    ASSERT_NE(ArquivoDeclaracao, r.arquivo);
+    const QStringList registros = teste::DiferencasDespejo(
+        teste::RegistrosDoArquivo(r.arquivo), teste::RegistrosDoArquivo(ArquivoDeclaracao));
+    EXPECT_TRUE(registros.isEmpty()) << registros.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Formas, IdaVoltaFormas, ::testing::ValuesIn(teste::DeclaracoesFormas()),
-                         [](const auto &info) { return info.param.nome.toStdString(); });
+std::vector<CasoIdaVolta> CasosIdaVolta() {
+    std::vector<CasoIdaVolta> casos;
+    for (const DeclaracaoForma &forma : teste::DeclaracoesFormas())
+        for (const bool vazias : {false, true})
+            casos.push_back({forma, vazias});
+    return casos;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formas, IdaVoltaFormas, ::testing::ValuesIn(CasosIdaVolta()),
+                         [](const auto &info) {
+                             return (info.param.forma.nome +
+                                     (info.param.vazias ? "_ListasVazias" : "_ListasCheias"))
+                                 .toStdString();
+                         });
 
 } // namespace
 } // namespace zovi

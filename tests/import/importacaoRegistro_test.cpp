@@ -748,7 +748,7 @@ TEST_F(LeituraFichas, WrittenDeclarationImportsBackWithItsSheetValues) {
                              "In_Seq_Estabelecimento = ?",
                              {seq})
                       .toString(),
-                  QString("01:%1:1 02:%1:1").arg(teste::Valor(base.toLatin1())));
+                  QString("01:%1:1 02:%1:1").arg(-teste::Valor(base.toLatin1())));
         EXPECT_EQ(ValorUnico("SELECT group_concat(In_Ficha || '/' || In_Trimestre || '/' || "
                              "In_Coluna, ' ') FROM IPI_CREDITOS_DEBITOS WHERE "
                              "In_Seq_Estabelecimento = ? AND Linha_01 = ?",
@@ -855,6 +855,34 @@ TEST_F(LeituraFichas, NcmOfZerosIsStoredEmptyAndACompanyWithoutResultGetsABlankR
                          {empresa})
                   .toInt(),
               1);
+    EXPECT_EQ(Valor("LE_LUCROS_EXTERIOR", "Va_Lucro_Liquido_Per_Base", "1 = 1", {}).toLongLong(),
+              0);
+}
+
+// An R44 refused by its cross checks leaves the company not stored: a later valid R44 of the
+// same company is dropped and its sheet-44 row stays blank.
+TEST_F(LeituraFichas, AValidR44AfterARefusedOneIsDropped) {
+    ConteudoImportacao = gravado;
+    const int p = Posicao("R44 ");
+    ASSERT_GT(p, 0);
+    const QByteArray linha = gravado.mid(p - 1, gravado.indexOf("\r\n", p - 1) - (p - 1) + 2);
+    QByteArray bytes = gravado;
+    bytes.insert(p - 1 + linha.size(), linha);
+    gravado = bytes;
+    // The first R44 read fails a rule that refuses it; the second passes.
+    int execucoes = 0;
+    QList<RegraCruzada> &regras = RegrasCruzadas()["44"];
+    regras.prepend(Regra("900685", 8, [&](const LinhaCritica &) { return ++execucoes == 1; }));
+    ImportaGravado();
+    regras.removeFirst();
+    EXPECT_EQ(execucoes, 1);
+    EXPECT_EQ(Erros(nova).filter("|R44|").size(), 1) << Erros(nova).join("\n").toStdString();
+    const QVariant empresa = Valor("LE_LUCROS_EXTERIOR", "In_Seq_Empresa", "1 = 1", {});
+    EXPECT_EQ(ValorUnico("SELECT count(*) || '/' || total(Linha_01) FROM "
+                         "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO WHERE In_Seq_Empresa = ?",
+                         {empresa})
+                  .toString(),
+              "1/0.0");
     EXPECT_EQ(Valor("LE_LUCROS_EXTERIOR", "Va_Lucro_Liquido_Per_Base", "1 = 1", {}).toLongLong(),
               0);
 }
@@ -1038,7 +1066,8 @@ TEST_F(LeituraFichas, ExciseTaxBalanceByCase) {
                              .toString()
                              .split(' ');
     ASSERT_EQ(saldos.size(), 4);
-    EXPECT_TRUE(saldos.removeOne(QString("%1:1").arg(teste::Valor("150"))));
+    // Signed as the sheet's Ok stores it: a creditor balance below zero.
+    EXPECT_TRUE(saldos.removeOne(QString("%1:1").arg(-teste::Valor("150"))));
     EXPECT_TRUE(saldos.removeOne(QString("%1:2").arg(teste::Valor("150"))));
     EXPECT_TRUE(saldos.removeOne("0:0"));
     // The untouched record: a previous credit alone.

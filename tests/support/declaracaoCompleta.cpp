@@ -3,8 +3,10 @@
 #include "support/alteracaoTeste.h"
 
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gradeFicha.h"
+#include "sheets/engine/recalculoDeclaracao.h"
 #include "sheets/engine/registrosFicha.h"
 #include "shell/arvoreFichas.h"
 #include "shell/cargaPrincipal.h"
@@ -231,6 +233,14 @@ qint64 CriaDeclaracaoCompleta(const QVariantMap &perfil) {
     return chave;
 }
 
+void RecalculaDeclaracao(qint64 chave) {
+    RecalculandoDeclaracao = true;
+    int gravar = 0;
+    Recalcula_Declaracao(gravar);
+    Atualiza_Lucro_Liquido_LE(chave);
+    RecalculandoDeclaracao = false;
+}
+
 void DefineRegistrosCorrentes(qint64 chave) {
     QSqlQuery estabelecimento =
         Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
@@ -254,6 +264,47 @@ QStringList FichasDeGrade() {
             fichas.append(ficha);
     }
     return fichas;
+}
+
+QList<QSqlRecord> EstabelecimentosDaDeclaracao(qint64 chave) {
+    QList<QSqlRecord> estabelecimentos;
+    QSqlQuery q = Executa("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
+                          "ORDER BY In_Seq_Estabelecimento",
+                          {chave});
+    while (q.next())
+        estabelecimentos.append(q.record());
+    return estabelecimentos;
+}
+
+void MontaFichasDeGrade(qint64 chave) {
+    const QList<QSqlRecord> estabelecimentos = EstabelecimentosDaDeclaracao(chave);
+    QList<qint64> empresas;
+    QSqlQuery q = Executa("SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ? "
+                          "ORDER BY In_Seq_Empresa",
+                          {chave});
+    while (q.next())
+        empresas.append(q.value(0).toLongLong());
+    for (const QString &ficha : FichasDeGrade()) {
+        if (ficha.startsWith("30") || ficha.startsWith("31")) {
+            for (const QSqlRecord &estabelecimento : estabelecimentos) {
+                CarregaEstabelecimentoCorrente(estabelecimento);
+                Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+            }
+        } else if (ficha == "44") {
+            for (const qint64 empresa : empresas) {
+                SeqEmpresaCorrente = empresa;
+                Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+            }
+        } else {
+            Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        }
+    }
+    DefineRegistrosCorrentes(chave);
+}
+
+void CompletaComoOPrograma(qint64 chave) {
+    RecalculaDeclaracao(chave);
+    MontaFichasDeGrade(chave);
 }
 
 void PreparaMotorFichas() {

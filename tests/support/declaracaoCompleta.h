@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -36,11 +37,28 @@ qint64 CriaDeclaracaoCompleta(const QVariantMap &perfil);
 // of many fully filled declarations, made in seconds.
 QList<qint64> CopiasDeclaracao(qint64 chave, int quantidade);
 
+// Recomputes the current declaration as the import does at its end: every calculated sheet
+// built and saved, the foreign companies' net profit set from their results.
+void RecalculaDeclaracao(qint64 chave);
+
 // Makes the declaration's first IPI establishment and first foreign company current.
 void DefineRegistrosCorrentes(qint64 chave);
 
 // The current declaration's sheets (IndiceFichas order) that the sheet engine builds as a grid.
 QStringList FichasDeGrade();
+
+// The IPI establishments of the declaration, in the order they were stored.
+QList<QSqlRecord> EstabelecimentosDaDeclaracao(qint64 chave);
+
+// Every grid sheet of the current declaration built as its window opens it (its build saves
+// it), those of each establishment and foreign company under each; the first establishment and
+// company current again at the end.
+void MontaFichasDeGrade(qint64 chave);
+
+// What the program's own saves leave of the values typed: the declaration recomputed
+// (RecalculaDeclaracao), then every grid sheet built (MontaFichasDeGrade), for the sheets the
+// recalculation leaves as they are.
+void CompletaComoOPrograma(qint64 chave);
 
 // The loads the sheet engine needs at start: dictionaries, months, years.
 void PreparaMotorFichas();

@@ -354,9 +354,11 @@ void CompletaOperacoesVerificaveis(qint64 chave) {
                    "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Ficha AND o.In_Seq_Ent_Sai <= "
                    "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai) WHERE In_Declaracao = ?",
                    {chave});
-    // An import of services names its method of adjustment and both average prices.
+    // An import of services names its method of adjustment and both average prices, the price
+    // found not above the operation's total (the window refuses it).
     ExecutaComando("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET In_Metodo_Ajuste = '1', "
-                   "Va_Preco_Medio_Praticado = 1000000, Va_Preco_Medio_Apurado = 900000 "
+                   "Va_Preco_Medio_Praticado = 1000000, "
+                   "Va_Preco_Medio_Apurado = min(900000, Va_Total) "
                    "WHERE In_Declaracao = ? AND In_Ficha = '41'",
                    {chave});
 }
@@ -402,9 +404,9 @@ void CompletaIPIVerificavel(qint64 chave) {
                        "In_Coluna = 3",
                        {seq});
         // The balance found as the sheet computes it: debits less credits less the balance
-        // carried, its sign in the creditor or debtor flag.
+        // carried, signed, with its side in the creditor or debtor flag.
         ExecutaComando("UPDATE IPI_APURACAO_SALDO SET Linha_02 = 0, Linha_03 = 0, "
-                       "Linha_04 = abs(Linha_01), In_Credor_Devedor = CASE WHEN Linha_01 > 0 "
+                       "Linha_04 = -Linha_01, In_Credor_Devedor = CASE WHEN Linha_01 > 0 "
                        "THEN '1' ELSE '0' END WHERE In_Seq_Estabelecimento = ?",
                        {seq});
         // Nothing is carried into sheet 29 from the sheets of the establishment.
@@ -477,6 +479,16 @@ void SoUmaLinha(qint64 chave, const QString &tabela, int coluna, int linha, cons
                        .arg(tabela)
                        .arg(linha, 2, 10, QLatin1Char('0')),
                    {valor, chave, coluna});
+}
+
+// Sheet 57 with its computed base (line 03) and closing balance (line 16) zero: the import
+// takes neither from the file and its closing recalculation does not build sheet 57, so an
+// imported declaration holds them zero until the sheet is opened.
+void AjustaRefis(qint64 chave) {
+    ExecutaComando("UPDATE PJ_INFORMACOES_REFIS SET Linha_02 = Linha_01, "
+                   "Linha_12 = Linha_09 + Linha_10 + Linha_11, Linha_13 = 0, Linha_14 = 0, "
+                   "Linha_15 = 0 WHERE In_Declaracao = ?",
+                   {chave});
 }
 
 void AjustaLimitesLegais(qint64 chave) {
@@ -592,8 +604,11 @@ qint64 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista) {
     CompletaIPIVerificavel(chave);
     AjustaLimitesLegais(chave);
     AjustaLimitesFichas05a18(chave);
+    AjustaRefis(chave);
     transacao.Confirma();
     DefineRegistrosCorrentes(chave);
+    // What the engine computes from the values typed above, as the program's saves keep it.
+    CompletaComoOPrograma(chave);
     return chave;
 }
 

@@ -16,8 +16,8 @@ constexpr int LinhasListaCheia = 50;
 // sheets 39 and 41 (operations, with two counterparties each), 43 (companies abroad, with
 // their results), 54 (assets abroad), 49 (partners) and 50 (beneficiaries or managers), the
 // rows asked for within the most the sheet holds (50 on sheets 39, 41 and 43), every
-// registration number valid and none repeated. The verification
-// recomputes it through the sheet engine; it is built to verify without findings.
+// registration number valid and none repeated. Recomputed once when made, it holds what the
+// sheet engine computes from the values typed; it is built to verify without findings.
 qint64 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista = LinhasListaCheia);
 
 // Sets line 1 of each quarter of sheet 18A to the revenue of that quarter on sheet 14 (presumed)

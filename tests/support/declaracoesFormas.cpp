@@ -289,6 +289,7 @@ qint64 CriaDeclaracaoForma(const DeclaracaoForma &d) {
                            {chave});
     }
     RemoveFichasForaDoIndice(chave);
+    CompletaComoOPrograma(chave);
     return chave;
 }
 

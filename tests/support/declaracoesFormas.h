@@ -32,7 +32,7 @@ QList<DeclaracaoForma> DeclaracoesFormas();
 QVariantMap PerfilForma(const DeclaracaoForma &d);
 
 // CriaDeclaracaoCheia over PerfilForma, left current: every typed line of its sheets filled,
-// every list with several rows, codes from the code tables.
+// every list with several rows, codes from the code tables; recomputed when made.
 qint64 CriaDeclaracaoForma(const DeclaracaoForma &d);
 
 } // namespace zovi::teste

@@ -12,7 +12,6 @@
 #include "fileformat/valoresControle.h"
 #include "import/importacaoDeclaracao.h"
 #include "printing/receipt/leitorRecibo.h"
-#include "sheets/engine/recalculoDeclaracao.h"
 #include "shell/arvoreFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/bancoDados.h"
@@ -72,18 +71,10 @@ void TesteIdaVolta::TearDown() {
     TesteComBase::TearDown();
 }
 
-void TesteIdaVolta::Recalcula(qint64 chave) {
-    RecalculandoDeclaracao = true;
-    int gravar = 0;
-    Recalcula_Declaracao(gravar);
-    Atualiza_Lucro_Liquido_LE(chave);
-    RecalculandoDeclaracao = false;
-}
-
 QByteArray GravaDeclaracaoRecalculada(qint64 chave) {
     CarregaDeclaracaoPorChave(chave);
     DefineRegistrosCorrentes(chave);
-    TesteIdaVolta::Recalcula(chave);
+    RecalculaDeclaracao(chave);
     GravacaoSemTela dialogo;
     if (!GravarDisqueteOVN(dialogo))
         return {};
@@ -124,7 +115,7 @@ ResultadoIdaVolta TesteIdaVolta::IdaEVolta(qint64 chave, const QSet<QString> &se
     };
     CarregaDeclaracaoPorChave(chave);
     DefineRegistrosCorrentes(chave);
-    Recalcula(chave);
+    RecalculaDeclaracao(chave);
     r.antes = DespejoDeclaracao(chave, semColunas);
 
     GravacaoSemTela dialogo;

@@ -44,10 +44,6 @@ QByteArray GravaDeclaracaoRecalculada(qint64 chave);
 // A round trip over a fresh database: the declaration written to its file, the file validated,
 // imported into another fresh database and both sides dumped (DespejoDeclaracao).
 class TesteIdaVolta : public TesteComBase {
-public:
-    // Recomputes the current declaration as the import does at its end.
-    static void Recalcula(qint64 chave);
-
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -106,6 +106,41 @@ TEST_F(ComercioExterior, TotalDasContrapartes) {
     EXPECT_EQ(Pendencias(), QStringList{});
 }
 
+// The price-adjustment checks of an operation subject to adjustment, each alone: reported on
+// sheet 39; the same row on sheet 41, and on sheet 39 when not subject, gives none of them.
+TEST_F(ComercioExterior, AjusteDePrecoSoNaFicha39) {
+    struct Caso {
+        const char *nome;
+        int sujeita;
+        QString metodo;
+        int praticado, apurado;
+        QString codigo;
+    };
+    const QList<Caso> casos = {
+        {"complete", 1, "1", 90, 80, ""},
+        {"no method", 1, "0", 90, 80, "0120"},
+        {"no price charged", 1, "1", 0, 80, "0130"},
+        {"no price found", 1, "1", 90, 0, "0140"},
+        {"price found above the total", 1, "1", 90, 1001, "0150"},
+        {"price found equal to the total", 1, "1", 90, 1000, ""},
+        {"not subject", 0, "0", 0, 0, ""},
+    };
+    for (const Caso &c : casos)
+        for (const QString ficha : {"39", "41"}) {
+            SCOPED_TRACE(std::string(c.nome) + " " + ficha.toStdString());
+            Operacao(1, "2", Moeda::DeInteiro(1000), {}, ficha);
+            ExecutaComando("UPDATE " + aTabelasFichas[39] +
+                               " SET In_Op_Sujeita_Ajuste = ?, In_Metodo_Ajuste = ?, "
+                               "Va_Preco_Medio_Praticado = ?, Va_Preco_Medio_Apurado = ?",
+                           {c.sujeita, c.metodo, Moeda::DeInteiro(c.praticado).ParaVariant(),
+                            Moeda::DeInteiro(c.apurado).ParaVariant()});
+            VerificaFicha39_41(ficha);
+            EXPECT_EQ(Pendencias(), ficha == "39" && !c.codigo.isEmpty()
+                                        ? QStringList{"39" + c.codigo + "|Linha 01|1"}
+                                        : QStringList{});
+        }
+}
+
 TEST_F(ComercioExterior, NomesDasContrapartes) {
     Operacao(4, "2", Moeda::DeInteiro(30));
     Contraparte(4, 1, "AB", Moeda::DeInteiro(10));

@@ -6,6 +6,7 @@
 #include "import/errosImportacao.h"
 #include "import/records/leituraRegistros.h"
 #include "import/records/linhasImportadas.h"
+#include "sheets/records/saldosIPI.h"
 #include "store/consulta.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/estadoPrograma.h"
@@ -30,16 +31,13 @@ void Espia(int &idx) {
     idx = Obtem_IndFicha(TipoRegistro);
 }
 
-// Sheet 29: the balance of the month, its absolute value and whether it is a credit.
+// Sheet 29: the balance of the month as the sheet's Ok stores it, signed, with its side.
 void CalculaSaldo(RegistroTabela &linha) {
     const auto quantia = [&](const char *c) { return Moeda::DeBruto(linha.Valor(c).toLongLong()); };
-    const Moeda saldo = quantia("Linha_02") - quantia("Linha_03") - quantia("Linha_01");
-    const qint64 bruto = saldo.Bruto();
-    DefineValorColuna(linha, QStringLiteral("In_Credor_Devedor"),
-                      bruto > 0   ? "2"
-                      : bruto < 0 ? "1"
-                                  : "0");
-    DefineValorColuna(linha, QStringLiteral("Linha_04"), qlonglong(bruto < 0 ? -bruto : bruto));
+    const SaldosIPI::Saldo saldo = SaldosIPI::IPI_CalculaSaldoApurado(
+        quantia("Linha_01"), quantia("Linha_02"), quantia("Linha_03"));
+    DefineValorColuna(linha, QStringLiteral("In_Credor_Devedor"), saldo.codigo);
+    DefineValorColuna(linha, QStringLiteral("Linha_04"), qlonglong(saldo.valor.Bruto()));
 }
 
 void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
