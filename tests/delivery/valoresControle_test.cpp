@@ -1,6 +1,8 @@
 #include "fileformat/valoresControle.h"
 #include "platform/bibliotecaVerificacao.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 #include <utility>
