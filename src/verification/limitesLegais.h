@@ -77,14 +77,16 @@ struct PassoLimite {
     std::function<bool()> condicao; // a further condition, when there is one
     std::function<void()> verifica; // the sheet's checks, empty until they exist
     std::function<void()> inicio;   // run once after positioning, before the walk
-    int progresso = -1;             // a progress row's value
 };
 
 // The run in order; the program's table, whose check slots tests may replace and put back.
 std::vector<PassoLimite> &PassosLimites();
 
-// Runs every applicable legal-limit check of the open declaration.
+// Runs every applicable legal-limit check of the open declaration; the bar goes from 0 to 100
+// by the steps run.
 void VerificaLimitesLegais(Progresso &progresso);
+// The steps of the run for the open declaration's situation.
+int PassosLimitesAplicaveis();
 
 void AbreTabelasLimites();
 void FechaTabelasLimites();

@@ -2,6 +2,7 @@
 #include "support/declaracaoCompleta.h"
 #include "support/declaracoesTeste.h"
 #include "support/linhasTeste.h"
+#include "support/recuosProgresso.h"
 #include "verification/apoioVerificacao.h"
 
 #include "store/consulta.h"
@@ -78,14 +79,23 @@ protected:
     QStringList execucoes;
 };
 
+// The bar goes by the sheets of the situation checked: one value after each, the last 100.
 TEST_F(LimitesLegais, ProgressoPorSituacao) {
-    VerificaLimitesLegais(progresso);
-    EXPECT_EQ(progresso.passos, QStringList({"55", "10", "15", "20", "25", "30", "35", "40", "45",
-                                             "50", "70", "70", "70", "65", "75", "80"}));
-    progresso.passos.clear();
-    RegDeclaracao.In_Situacao_Declaracao = "1";
-    VerificaLimitesLegais(progresso);
-    EXPECT_EQ(progresso.passos, QStringList{"55"});
+    const struct {
+        const char *situacao;
+        QStringList passos;
+    } casos[] = {{"0", {}}, {"1", {"20", "40", "60", "80", "100"}}}; // special: 16, 56, 38, 57, 58
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.situacao);
+        RegDeclaracao.In_Situacao_Declaracao = c.situacao;
+        progresso.passos.clear();
+        VerificaLimitesLegais(progresso);
+        ASSERT_EQ(progresso.passos.size(), PassosLimitesAplicaveis());
+        EXPECT_EQ(progresso.passos.last(), "100");
+        EXPECT_EQ(teste::RecuosProgresso(progresso.passos), QStringList());
+        if (!c.passos.isEmpty())
+            EXPECT_EQ(progresso.passos, c.passos);
+    }
 }
 
 TEST_F(LimitesLegais, DriversPorSituacaoTabelaEIndice) {
