@@ -194,7 +194,10 @@ public:
             if (problemas.size() >= ProblemasMostrados)
                 return true;
         }
-        return VerificaArquivo(paginasArquivo, problemas, erro);
+        // The quick check walks every page, then reads the tables' rows again (without dbstat,
+        // as many pages as the file's).
+        const qint64 paginasLinhas = paginas.isEmpty() ? paginasArquivo : paginasDeLinhas;
+        return VerificaArquivo(paginasArquivo, paginasArquivo + paginasLinhas, problemas, erro);
     }
 
     static constexpr int ProblemasMostrados = 3;
@@ -223,9 +226,13 @@ private:
         q.setForwardOnly(true);
         if (!q.exec("SELECT name FROM dbstat"))
             return {};
+        paginasDeLinhas = 0;
         for (qint64 lidas = 1; q.next(); ++lidas) {
-            if (const auto t = tabelaDe.constFind(q.value(0).toString()); t != tabelaDe.cend())
+            const QString nome = q.value(0).toString();
+            if (const auto t = tabelaDe.constFind(nome); t != tabelaDe.cend()) {
                 ++paginas[*t];
+                paginasDeLinhas += *t == nome ? 1 : 0;
+            }
             Mostra(TempoContagem * std::min(lidas, paginasArquivo), total);
         }
         if (q.lastError().isValid())
@@ -247,13 +254,14 @@ private:
 
     // The whole file's quick check. SQLite walks the pages in one step that tells nothing until
     // it ends: it runs on a thread of its own, the connection left to it, while this one shows
-    // the bytes that thread has read of the file's.
-    bool VerificaArquivo(qint64 paginasArquivo, QStringList &problemas, QSqlError &erro) {
+    // the bytes that thread has read of the pages it reads (paginasLidas).
+    bool VerificaArquivo(qint64 paginasArquivo, qint64 paginasLidas, QStringList &problemas,
+                         QSqlError &erro) {
         sqlite3 *conexao = ConexaoSqlite(db);
         if (!conexao || !progresso)
             return Verifica("PRAGMA quick_check", problemas, erro);
         const qint64 inicio = feito;
-        const qint64 bytesArquivo = paginasArquivo * LePaginas(db).tamanho;
+        const qint64 bytesLidos = paginasLidas * LePaginas(db).tamanho;
         std::atomic<pid_t> tarefa = 0;
         std::atomic<bool> terminou = false;
         int codigo = SQLITE_OK;
@@ -276,10 +284,10 @@ private:
         });
         while (!terminou) {
             std::this_thread::sleep_for(IntervaloLeitura);
-            if (const pid_t t = tarefa; t != 0 && bytesArquivo > 0)
+            if (const pid_t t = tarefa; t != 0 && bytesLidos > 0)
                 if (const qint64 lidos = BytesLidosPelaTarefa(t); lidos > 0)
-                    Mostra(inicio + TempoArquivo * paginasArquivo * std::min(lidos, bytesArquivo) /
-                                        bytesArquivo,
+                    Mostra(inicio + TempoArquivo * paginasArquivo * std::min(lidos, bytesLidos) /
+                                        bytesLidos,
                            total);
         }
         verificacao.join();
@@ -308,6 +316,7 @@ private:
     qint64 total = 1;
     qint64 feito = 0;
     int mostrado = 0;
+    qint64 paginasDeLinhas = 0; // of the tables themselves, their indexes left out
 };
 
 Exame Examina(const QString &arquivo, Verificacao verificacao, Progresso *progresso = nullptr) {

@@ -332,31 +332,37 @@ void VerificaLimitesLegais(Progresso &progresso) {
     AnoVerificado = SituacaoNormal() ? AnoCalendario : AnoExercicio;
 
     GuardaTabelas guarda;
-    AbreTabelasLimites();
-    // The bar by the sheets checked of the sheets of the declaration's situation.
-    const int total = PassosLimitesAplicaveis();
-    int feitos = 0;
+    // The bar by the tables read and the steps of the declaration's situation run.
+    const int total = PartesLimitesLegais();
+    int feitas = 0;
+    const auto avanca = [&] { progresso.DefineValor(++feitas * 100 / total); };
+    AbreTabelasLimites(avanca);
     for (const PassoLimite &passo : PassosLimites()) {
         if (!PassoLimiteAplicavel(passo))
             continue;
         ExecutaPasso(passo);
-        progresso.DefineValor(++feitos * 100 / total);
+        avanca();
     }
 }
 
-int PassosLimitesAplicaveis() {
+int PartesLimitesLegais() {
     const auto &passos = PassosLimites();
-    return int(std::count_if(passos.begin(), passos.end(), PassoLimiteAplicavel));
+    return int(FichasCarregadas().size()) + 1 +
+           int(std::count_if(passos.begin(), passos.end(), PassoLimiteAplicavel));
 }
 
-void AbreTabelasLimites() {
+void AbreTabelasLimites(const std::function<void()> &aposTabela) {
     FechaTabelasLimites();
     for (const QString &ficha : FichasCarregadas()) {
         const QString tabela = TabelaDaFicha(ficha);
         if (!tabela.isEmpty())
             Run.tabelas[ficha] = CarregaTabela(tabela);
+        if (aposTabela)
+            aposTabela();
     }
     CarregaTransporte();
+    if (aposTabela)
+        aposTabela();
 }
 
 void FechaTabelasLimites() {

@@ -83,12 +83,14 @@ struct PassoLimite {
 std::vector<PassoLimite> &PassosLimites();
 
 // Runs every applicable legal-limit check of the open declaration; the bar goes from 0 to 100
-// by the steps run.
+// by its parts done: each table read, then each step run.
 void VerificaLimitesLegais(Progresso &progresso);
-// The steps of the run for the open declaration's situation.
-int PassosLimitesAplicaveis();
+// The parts of the run for the open declaration's situation.
+int PartesLimitesLegais();
 
-void AbreTabelasLimites();
+// Reads the tables of the sheets the checks examine and the transports; `aposTabela` is called
+// after each.
+void AbreTabelasLimites(const std::function<void()> &aposTabela = {});
 void FechaTabelasLimites();
 
 // "SELECT * FROM table WHERE" and the key conditions of the open declaration, bound.

@@ -22,7 +22,7 @@ std::vector<PassoVerificacao> MontaPassos() {
         {"VerificaFicha01", Sem(VerificaFicha01), C::Sempre},
         {"VerificaFicha02", Sem(VerificaFicha02), C::Sempre},
         {"VerificaFicha03", Sem(VerificaFicha03), C::Sempre},
-        {"VerificaLimitesLegais", VerificaLimitesLegais, C::Sempre, PassosLimitesAplicaveis},
+        {"VerificaLimitesLegais", VerificaLimitesLegais, C::Sempre, PartesLimitesLegais},
         {"VerificaFicha37", Sem(VerificaFicha37), C::SituacaoNormal},
         {"VerificaFicha39_41",
          [](Progresso &) {

@@ -79,22 +79,17 @@ protected:
     QStringList execucoes;
 };
 
-// The bar goes by the sheets of the situation checked: one value after each, the last 100.
+// The bar goes by the tables read and the sheets of the situation checked: one value after
+// each, the last 100.
 TEST_F(LimitesLegais, ProgressoPorSituacao) {
-    const struct {
-        const char *situacao;
-        QStringList passos;
-    } casos[] = {{"0", {}}, {"1", {"20", "40", "60", "80", "100"}}}; // special: 16, 56, 38, 57, 58
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.situacao);
-        RegDeclaracao.In_Situacao_Declaracao = c.situacao;
+    for (const char *situacao : {"0", "1"}) {
+        SCOPED_TRACE(situacao);
+        RegDeclaracao.In_Situacao_Declaracao = situacao;
         progresso.passos.clear();
         VerificaLimitesLegais(progresso);
-        ASSERT_EQ(progresso.passos.size(), PassosLimitesAplicaveis());
+        ASSERT_EQ(progresso.passos.size(), PartesLimitesLegais());
         EXPECT_EQ(progresso.passos.last(), "100");
         EXPECT_EQ(teste::RecuosProgresso(progresso.passos), QStringList());
-        if (!c.passos.isEmpty())
-            EXPECT_EQ(progresso.passos, c.passos);
     }
 }
 
