@@ -20,6 +20,8 @@
 #include <QSqlError>
 #include <QStorageInfo>
 
+#include <optional>
+
 namespace zovi {
 
 namespace {
@@ -56,21 +58,13 @@ void CedeVez() {
     QCoreApplication::processEvents();
 }
 
-// The bar at so much done of a total, shown when its value changes.
-class Andamento {
-public:
-    explicit Andamento(Progresso *progresso) : progresso(progresso) {}
-    void Mostra(qint64 feito, qint64 total) {
-        const int valor = total > 0 ? int(std::min(feito, total) * ProgressoConcluido / total)
-                                    : ProgressoConcluido;
-        if (progresso && valor != mostrado)
-            progresso->DefineValor(mostrado = valor);
-    }
-
-private:
-    Progresso *progresso;
-    int mostrado = -1;
-};
+// The whole bar of a window, when there is one, for a step that counts its work.
+std::optional<ParteProgresso> BarraInteira(Progresso *progresso) {
+    std::optional<ParteProgresso> barra;
+    if (progresso)
+        barra.emplace(*progresso, 0, ProgressoConcluido);
+    return barra;
+}
 
 // Appends the line of the row to destino, one part of a backup whose bytes so far are tamanho
 // (the line then counted in); a backup past the largest one is refused before it grows further.
@@ -361,9 +355,13 @@ bool LeituraCopia::MontaTexto(qint64 In_Declaracao, QByteArray &texto, Progresso
         valoresContagem += valores(n);
     const qint64 linhas = ValorUnico(contagem, valoresContagem).toLongLong();
     qint64 escritas = 0;
-    Andamento andamento(progresso);
-    andamento.Mostra(0, linhas);
-    const auto escrita = [&] { andamento.Mostra(++escritas, linhas); };
+    std::optional<ParteProgresso> barra = BarraInteira(progresso);
+    const auto escrita = [&] {
+        if (barra)
+            barra->Avanca(++escritas, linhas);
+    };
+    if (barra)
+        barra->Avanca(0, linhas);
     const auto serializa = [&](int n) {
         PercorreConsulta(consultas[n], declaracao, [&](const LinhaConsulta &linha) {
             AcrescentaLinha(n, tabelas[n], linha, texto, tamanho);
@@ -410,9 +408,12 @@ bool LeituraCopia::MontaTexto(qint64 In_Declaracao, QByteArray &texto, Progresso
 }
 
 void ConcluiCorridaCopias(CorridaCopias &corrida, int qtdEscolhidas, Progresso *progresso) {
-    Andamento andamento(progresso);
-    const QList<LoteEscritaSegura::Resultado> resultados = corrida.lote.Conclui(
-        [&](qsizetype feitos, qsizetype total) { andamento.Mostra(feitos, total); });
+    std::optional<ParteProgresso> barra = BarraInteira(progresso);
+    const QList<LoteEscritaSegura::Resultado> resultados =
+        corrida.lote.Conclui([&](qsizetype feitos, qsizetype total) {
+            if (barra)
+                barra->Avanca(feitos, total);
+        });
     const QList<CorridaCopias::Pendente> pendentes = std::exchange(corrida.pendentes, {});
     for (const LoteEscritaSegura::Resultado &r : resultados) {
         if (r.conclusao == EscritaSegura::Conclusao::Concluida) {

@@ -27,7 +27,7 @@ bool VerificaIntegridadeCopia(const QString &caminho);
 
 // The backups that pass the check in the eight-digit subfolders of a folder, by subfolder and
 // name. Every other entry there under a backup's name is left out, and one box says which and
-// why. The bar goes by the files read, "n de N" in its caption.
+// why. The bar goes by the folders searched, then by the files read, "n de N" in its caption.
 QList<ItemListaCopia> MontaListaCopias(const QString &pasta, Progresso *progresso = nullptr);
 
 // Restores the file of the list row as a new declaration with new keys, replacing the
