@@ -7,6 +7,7 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "verification/verificacao.h"
 #include "widgets/qtFormularios.h"
 
 #include <QApplication>
@@ -22,8 +23,6 @@ namespace zovi {
 namespace {
 constexpr int IntervaloTimer1 = 200;
 const QSize TamanhoJanela(320, 185); // 4800 x 2775 twips
-const QString LegendaVerificacao = "Verificando pendências da declaração";
-const QString LegendaCalculos = "Executando cálculos e transportes";
 } // namespace
 
 frmEscala::frmEscala(QWidget *parent) : QDialog(parent) {
@@ -35,7 +34,7 @@ frmEscala::frmEscala(QWidget *parent) : QDialog(parent) {
     paleta.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(paleta);
 
-    FraAvisos = new QGroupBox(LegendaVerificacao, this);
+    FraAvisos = new QGroupBox(LegendaPendencias, this);
     FraAvisos->setObjectName("FraAvisos");
     FraAvisos->setFont(QFont("Arial", 8, QFont::Bold));
     FraAvisos->setStyleSheet("QGroupBox { color: #000080; }");
@@ -65,7 +64,7 @@ void frmEscala::Form_Load() {
     CentralizaFormulario(this);
     setWindowTitle({});
     if (RegDeclaracao.In_Situacao_Declaracao == "0")
-        FraAvisos->setTitle(LegendaCalculos);
+        FraAvisos->setTitle(LegendaCalculosTransportes);
     FraAvisos->show();
     QCoreApplication::processEvents();
     Timer1->start(IntervaloTimer1);

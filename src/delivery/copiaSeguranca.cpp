@@ -22,6 +22,8 @@
 #include <QSqlError>
 #include <QStorageInfo>
 
+#include <optional>
+
 namespace zovi {
 
 namespace {
@@ -56,6 +58,14 @@ QString ColunasSql(const TabelaCopia &tabela) {
 
 void CedeVez() {
     QCoreApplication::processEvents();
+}
+
+// The whole bar of a window, when there is one, for a step that counts its work.
+std::optional<ParteProgresso> BarraInteira(Progresso *progresso) {
+    std::optional<ParteProgresso> barra;
+    if (progresso)
+        barra.emplace(*progresso, 0, ProgressoConcluido);
+    return barra;
 }
 
 // Appends the line of the row to destino, one part of a backup whose bytes so far are tamanho
@@ -297,11 +307,13 @@ int EspacoLivreUnidade(const QString &unidade, double &livre, double &total) {
 LeituraCopia::LeituraCopia()
     : tabelas(TabelasCopia()), consultas(UltimaTabelaDeclaracao + 1),
       filhasDe(UltimaTabelaDeclaracao + 1), chaveFilha(UltimaTabelaDeclaracao + 1, -1) {
+    QStringList contagens;
     for (int n = TabelaDeclaracao; n <= UltimaTabelaDeclaracao; ++n) {
         const int pai = TabelaPaiCopia(n);
         if (pai == 0) {
-            consultas[n] = "SELECT " + ColunasSql(tabelas[n]) + " FROM " + tabelas[n].nome +
-                           " WHERE In_Declaracao = ? ORDER BY rowid";
+            const QString filtro = " FROM " + tabelas[n].nome + " WHERE In_Declaracao = ?";
+            consultas[n] = "SELECT " + ColunasSql(tabelas[n]) + filtro + " ORDER BY rowid";
+            contagens.append("(SELECT count(*)" + filtro + ")");
             continue;
         }
         // Every child row of the declaration at once, to be grouped by parent: what counts is
@@ -312,13 +324,15 @@ LeituraCopia::LeituraCopia()
         for (int i = 0; i < tabelas[n].colunas.size(); ++i)
             if (tabelas[n].colunas[i].nome == chavePai)
                 chaveFilha[n] = i;
-        QString sql = "SELECT " + ColunasSql(tabelas[n]) + " FROM " + tabelas[n].nome + " WHERE " +
-                      chavePai + " IN (SELECT " + chavePai + " FROM " + tabelas[pai].nome +
-                      " WHERE In_Declaracao = ?)";
+        QString filtro = " FROM " + tabelas[n].nome + " WHERE " + chavePai + " IN (SELECT " +
+                         chavePai + " FROM " + tabelas[pai].nome + " WHERE In_Declaracao = ?)";
         if (const qsizetype fichas = FichasFilhas(n).size())
-            sql += " AND In_Ficha IN (" + ListaMarcadores(fichas) + ")";
-        consultas[n] = sql + " ORDER BY " + chavePai + ", rowid";
+            filtro += " AND In_Ficha IN (" + ListaMarcadores(fichas) + ")";
+        consultas[n] =
+            "SELECT " + ColunasSql(tabelas[n]) + filtro + " ORDER BY " + chavePai + ", rowid";
+        contagens.append("(SELECT count(*)" + filtro + ")");
     }
+    contagem = "SELECT " + contagens.join(" + ");
 }
 
 bool LeituraCopia::MontaTexto(qint64 In_Declaracao, QByteArray &texto, Progresso *progresso) {
@@ -330,19 +344,37 @@ bool LeituraCopia::MontaTexto(qint64 In_Declaracao, QByteArray &texto, Progresso
         return GravacaoCopiaCancelada;
     };
     const QVariantList declaracao{In_Declaracao};
-    const auto serializa = [&](int n) {
-        PercorreConsulta(consultas[n], declaracao, [&](const LinhaConsulta &linha) {
-            AcrescentaLinha(n, tabelas[n], linha, texto, tamanho);
-        });
+    // The values of table n's query: the declaration, and the sheets of a shared child table.
+    const auto valores = [&](int n) {
+        QVariantList v = declaracao;
+        for (const QString &ficha : FichasFilhas(n))
+            v.append(ficha);
+        return v;
     };
     // One snapshot of the declaration, whatever else the program writes between tables.
     Transacao leitura;
+    QVariantList valoresContagem;
+    for (int n = TabelaDeclaracao; n <= UltimaTabelaDeclaracao; ++n)
+        valoresContagem += valores(n);
+    const qint64 linhas = ValorUnico(contagem, valoresContagem).toLongLong();
+    qint64 escritas = 0;
+    std::optional<ParteProgresso> barra = BarraInteira(progresso);
+    const auto escrita = [&] {
+        if (barra)
+            barra->Avanca(++escritas, linhas);
+    };
+    if (barra)
+        barra->Avanca(0, linhas);
+    const auto serializa = [&](int n) {
+        PercorreConsulta(consultas[n], declaracao, [&](const LinhaConsulta &linha) {
+            AcrescentaLinha(n, tabelas[n], linha, texto, tamanho);
+            escrita();
+        });
+    };
 
     for (int n = TabelaDeclaracao; n <= UltimaTabelaSimples; ++n) {
         if (cancelada())
             return false;
-        if (progresso)
-            progresso->DefineValor(n);
         serializa(n);
     }
 
@@ -356,16 +388,15 @@ bool LeituraCopia::MontaTexto(qint64 In_Declaracao, QByteArray &texto, Progresso
         QList<QHash<qint64, QByteArray>> filhas(filhasDe[pai].size());
         for (qsizetype i = 0; i < filhas.size(); ++i) {
             const int f = filhasDe[pai][i];
-            QVariantList valores = declaracao;
-            for (const QString &ficha : FichasFilhas(f))
-                valores.append(ficha);
-            PercorreConsulta(consultas[f], valores, [&](const LinhaConsulta &linha) {
+            PercorreConsulta(consultas[f], valores(f), [&](const LinhaConsulta &linha) {
                 QByteArray &destino = filhas[i][linha.value(chaveFilha[f]).toLongLong()];
                 AcrescentaLinha(f, tabelas[f], linha, destino, tamanho);
+                escrita();
             });
         }
         PercorreConsulta(consultas[pai], declaracao, [&](const LinhaConsulta &linha) {
             AcrescentaLinha(pai, tabelas[pai], linha, texto, tamanho);
+            escrita();
             const qint64 chave = linha.value(1).toLongLong();
             for (const QHash<qint64, QByteArray> &linhas : filhas)
                 texto += linhas.value(chave);
@@ -379,8 +410,13 @@ bool LeituraCopia::MontaTexto(qint64 In_Declaracao, QByteArray &texto, Progresso
     return true;
 }
 
-void ConcluiCorridaCopias(CorridaCopias &corrida, int qtdEscolhidas) {
-    const QList<LoteEscritaSegura::Resultado> resultados = corrida.lote.Conclui();
+void ConcluiCorridaCopias(CorridaCopias &corrida, int qtdEscolhidas, Progresso *progresso) {
+    std::optional<ParteProgresso> barra = BarraInteira(progresso);
+    const QList<LoteEscritaSegura::Resultado> resultados =
+        corrida.lote.Conclui([&](qsizetype feitos, qsizetype total) {
+            if (barra)
+                barra->Avanca(feitos, total);
+        });
     const QList<CorridaCopias::Pendente> pendentes = std::exchange(corrida.pendentes, {});
     for (const LoteEscritaSegura::Resultado &r : resultados) {
         if (r.conclusao == EscritaSegura::Conclusao::Concluida) {

@@ -99,7 +99,8 @@ public:
     LeituraCopia();
 
     // The whole backup text of one declaration, check value in its header, read in one read
-    // transaction. False when Cancel was pressed (GravacaoCopiaCancelada) between tables.
+    // transaction; the bar goes by the rows written of the declaration's rows, counted first.
+    // False when Cancel was pressed (GravacaoCopiaCancelada) between tables.
     // Throws ValorForaDoCampo with the table in front of the column ("TABELA.Coluna"),
     // ErroZovi on a database error and ErroZovi 6 (overflow) as soon as the text would pass
     // TamanhoMaximoCopia.
@@ -108,6 +109,7 @@ public:
 private:
     QList<TabelaCopia> tabelas;
     QStringList consultas;      // by table number: its rows of the declaration
+    QString contagem;           // one row: the number of rows of each table
     QList<QList<int>> filhasDe; // by parent table number: its child tables
     QList<int> chaveFilha;      // by child table number: the column of its parent's key
 };
@@ -126,8 +128,9 @@ struct CorridaCopias {
 
 // Puts the run's written copies in place: each one counts in QtdDeclaracoesSeguranca; one that
 // failed (or whose sync did) is reported as a single copy's failure, a new company folder
-// made for it removed again when empty.
-void ConcluiCorridaCopias(CorridaCopias &corrida, int qtdEscolhidas);
+// made for it removed again when empty. The bar goes by the syncs and renames done.
+void ConcluiCorridaCopias(CorridaCopias &corrida, int qtdEscolhidas,
+                          Progresso *progresso = nullptr);
 
 // The backup text of one declaration, read on its own (LeituraCopia::MontaTexto).
 bool MontaTextoCopia(qint64 In_Declaracao, QByteArray &texto, Progresso *progresso);

@@ -10,13 +10,26 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace zovi {
 
 namespace {
+// The share of a run of copies that its end (the syncs and the renames of the batch) takes, as
+// measured over an office's 2,000 declarations: a twentieth.
+constexpr double ParteConclusaoCopias = 5;
+
+// The caption of the progress window with the declaration at hand, "n de N" in a run of many.
+void MostraPosicao(JanelaSeguranca &janela, const char *acao, int indice, int quantidade) {
+    if (quantidade > 1)
+        janela.DefineLegenda(QString::fromUtf8(acao) + " cópia de segurança da declaração " +
+                             QString::number(indice + 1) + " de " + QString::number(quantidade));
+}
+
 void LimpaSinais() {
     GravacaoCopiaCancelada = false;
     RecuperacaoCancelada = false;
@@ -77,10 +90,14 @@ void ExecutaGravacaoCopias(const QString &pasta, const QList<QSqlRecord> &declar
     } catch (const ErroZovi &) {
         corrida.reset();
     }
+    // Each declaration an equal part of the bar, the run's end the last one.
+    const double copias = ProgressoConcluido - (corrida ? ParteConclusaoCopias : 0);
     for (int i = 0; i < quantidade; ++i) {
         janela.MostraDeclaracao(TextosConfirmacao(declaracoes[i]));
+        MostraPosicao(janela, "Gravando", i, quantidade);
+        ParteProgresso parte(janela, copias * i / quantidade, copias * (i + 1) / quantidade);
         do {
-            GravaCopiaSeguranca(pasta, declaracoes[i], EspacoLivreDestino, quantidade, &janela,
+            GravaCopiaSeguranca(pasta, declaracoes[i], EspacoLivreDestino, quantidade, &parte,
                                 corrida ? &*corrida : nullptr);
             EspacoLivreUnidade(pasta, EspacoLivreDestino, EspacoTotalDestino);
         } while (ErroSegurancaRepetir != 0 && !GravacaoCopiaCancelada);
@@ -89,8 +106,10 @@ void ExecutaGravacaoCopias(const QString &pasta, const QList<QSqlRecord> &declar
         GravacaoCopiaCancelada = false;
     }
     // The copies written so far go in place, a stopped run's too.
-    if (corrida)
-        ConcluiCorridaCopias(*corrida, quantidade);
+    if (corrida) {
+        ParteProgresso conclusao(janela, copias, ProgressoConcluido);
+        ConcluiCorridaCopias(*corrida, quantidade, &conclusao);
+    }
     InformaFimCorridaSeguranca(OperacaoGravacao, quantidade, &janela);
     GravacaoCopiaCancelada = RecuperacaoCancelada = false;
 }
@@ -106,12 +125,23 @@ void ExecutaRecuperacaoCopias(const QList<ItemListaCopia> &itens, JanelaSeguranc
     LimpaSinais();
     QCoreApplication::processEvents();
     const int quantidade = int(itens.size());
+    // Each file a part of the bar by its size: the lines it holds, its restore's work.
+    QList<qint64> tamanhos;
+    qint64 total = 0;
+    for (const ItemListaCopia &item : itens)
+        total += tamanhos.emplace_back(std::max<qint64>(1, QFileInfo(item.caminho).size()));
+    qint64 antes = 0;
     for (int i = 0; i < quantidade; ++i) {
         janela.MostraDeclaracao(DadosItemCopia(itens[i]));
+        MostraPosicao(janela, "Recuperando", i, quantidade);
+        const double inicio = double(ProgressoConcluido) * antes / total;
+        antes += tamanhos[i];
+        ParteProgresso parte(janela, inicio, double(ProgressoConcluido) * antes / total);
+        parte.Avanca(0, 1);
         if (!VerificaIntegridadeCopia(itens[i].caminho))
             continue; // its box named it
         do
-            RecuperaCopiaSeguranca(itens[i], i, quantidade, &janela);
+            RecuperaCopiaSeguranca(itens[i], i, quantidade, &parte);
         while (ErroSegurancaRepetir != 0 && !RecuperacaoCancelada);
         if (SegurancaInterrompida)
             break;

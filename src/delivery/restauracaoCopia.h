@@ -27,8 +27,8 @@ bool VerificaIntegridadeCopia(const QString &caminho);
 
 // The backups that pass the check in the eight-digit subfolders of a folder, by subfolder and
 // name. Every other entry there under a backup's name is left out, and one box says which and
-// why.
-QList<ItemListaCopia> MontaListaCopias(const QString &pasta);
+// why. The bar goes by the folders searched, then by the files read, "n de N" in its caption.
+QList<ItemListaCopia> MontaListaCopias(const QString &pasta, Progresso *progresso = nullptr);
 
 // Restores the file of the list row as a new declaration with new keys, replacing the
 // declaration of the same CNPJ, situation and status when the user agrees. The reading marks the
@@ -39,8 +39,9 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
                             Progresso *progresso = nullptr);
 
 // Makes the restored declaration a normal one and deletes the one it replaces (0: none), as part
-// of the restore's transaction (alone, in one of its own).
-void ConcluiRecuperacao(qint64 nova, qint64 substituida);
+// of the restore's transaction (alone, in one of its own). The bar goes by the deletion's
+// statements.
+void ConcluiRecuperacao(qint64 nova, qint64 substituida, Progresso *progresso = nullptr);
 
 // Removes a restored declaration still at In_Operacao 1 and frees the one it was replacing.
 void DesfazRecuperacao(qint64 nova);

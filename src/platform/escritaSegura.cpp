@@ -280,13 +280,21 @@ bool LoteEscritaSegura::PendenteNaPasta(const QString &pasta) const {
     return pastas.contains(QDir::cleanPath(QFileInfo(pasta).absoluteFilePath()));
 }
 
-QList<LoteEscritaSegura::Resultado> LoteEscritaSegura::Conclui() {
+QList<LoteEscritaSegura::Resultado>
+LoteEscritaSegura::Conclui(const std::function<void(qsizetype feitos, qsizetype total)> &avanca) {
+    const qsizetype passos = qsizetype(escritas.size()) + 2;
+    qsizetype feitos = 0;
+    const auto passo = [&] {
+        if (avanca)
+            avanca(++feitos, passos);
+    };
     QStringList pastasEscritas;
     for (const auto &e : escritas)
         pastasEscritas.append(QFileInfo(e->Caminho()).path());
     pastasEscritas.removeDuplicates();
     // The data first: no file is renamed before every one is on the disk.
     const int erroDados = SincronizaSistemasArquivos(pastasEscritas);
+    passo();
     QList<Resultado> resultados;
     QStringList renomeadas;
     for (const auto &e : escritas) {
@@ -301,6 +309,7 @@ QList<LoteEscritaSegura::Resultado> LoteEscritaSegura::Conclui() {
             {e->Caminho(),
              emLugar ? EscritaSegura::Conclusao::Concluida : EscritaSegura::Conclusao::Falhou,
              e->Motivo()});
+        passo();
     }
     renomeadas.removeDuplicates();
     // Then the renames, once for every folder.
@@ -309,6 +318,7 @@ QList<LoteEscritaSegura::Resultado> LoteEscritaSegura::Conclui() {
         if (const int erro = falhaSincronizacao ? falhaSincronizacao(pasta) : 0)
             falhas.insert(pasta, erro);
     const int erroPastas = SincronizaSistemasArquivos(renomeadas);
+    passo();
     for (Resultado &r : resultados) {
         if (r.conclusao != EscritaSegura::Conclusao::Concluida)
             continue;

@@ -103,7 +103,9 @@ public:
     bool Vazio() const { return escritas.empty(); }
     // Makes every pending file durable and puts it in place; the outcomes in the order written,
     // the batch empty after. A failed sync of the data leaves every destination untouched.
-    QList<Resultado> Conclui();
+    // `avanca` is told the steps done of all: the sync of the data, each rename, the last sync.
+    QList<Resultado>
+    Conclui(const std::function<void(qsizetype feitos, qsizetype total)> &avanca = {});
 
 private:
     std::vector<std::unique_ptr<EscritaSegura>> escritas;

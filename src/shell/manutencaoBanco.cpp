@@ -11,6 +11,7 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
+#include "store/instrucaoSqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,11 +23,15 @@
 #include <QStorageInfo>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 namespace zovi {
 
@@ -122,12 +127,38 @@ std::optional<QByteArray> CabecalhoSqlite(const QString &arquivo) {
     return c;
 }
 
+// The pages of the database: all of them, the free ones and their size.
+struct Paginas {
+    qint64 total = 0;
+    qint64 livres = 0;
+    qint64 tamanho = 0;
+};
+
+Paginas LePaginas(const QSqlDatabase &db) {
+    return {ValorUnico("PRAGMA page_count", {}, db).toLongLong(),
+            ValorUnico("PRAGMA freelist_count", {}, db).toLongLong(),
+            ValorUnico("PRAGMA page_size", {}, db).toLongLong()};
+}
+
+// The bytes a thread of this process has read from files so far, as the system counts them; -1
+// when it does not tell.
+qint64 BytesLidosPelaTarefa(pid_t tarefa) {
+    QFile io("/proc/self/task/" + QString::number(tarefa) + "/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linha : io.readAll().split('\n'))
+        if (linha.startsWith("rchar:"))
+            return linha.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 // The full check, table by table so that its bar moves as it goes. Each table's check walks
 // its own pages and indexes and matches every row against its indexes; the whole file's quick
 // check at the end walks every page once more for what no single table's check sees: the
 // schema's own pages, the free list and pages used twice or never. Together they find what one
-// whole integrity_check finds. The bar advances by the pages of each part, counted from dbstat
-// where SQLite has it, or one share per table where it has not.
+// whole integrity_check finds. The bar goes by pages: those counted through dbstat (where
+// SQLite has it; else each table counts as an equal share of the file), those of each table
+// checked, and those the last walk has read.
 class VerificacaoPorTabela {
 public:
     VerificacaoPorTabela(const QSqlDatabase &db, Progresso *progresso)
@@ -152,12 +183,14 @@ public:
         }
         while (q.next())
             tabelas.append(q.value(0).toString());
-        const QHash<QString, qint64> paginas = PaginasPorTabela();
-        qint64 total = 0;
+        const qint64 paginasArquivo = std::max<qint64>(1, LePaginas(db).total);
+        const qint64 pesoTabelas = TempoTabelas * paginasArquivo;
+        total = TempoContagem * paginasArquivo + pesoTabelas + TempoArquivo * paginasArquivo;
+        const QHash<QString, qint64> paginas = PaginasPorTabela(paginasArquivo);
+        qint64 paginasTabelas = 0;
         for (const QString &t : tabelas)
-            total += paginas.value(t, 1);
-        // The last walk reads every page without matching rows: about half the tables' time.
-        const qint64 todas = std::max<qint64>(1, total / 2);
+            paginasTabelas += paginas.value(t, 1);
+        const qint64 inicioTabelas = feito = TempoContagem * paginasArquivo;
         qint64 feitas = 0;
         for (const QString &t : tabelas) {
             QString nome = t;
@@ -165,29 +198,53 @@ public:
                           problemas, erro))
                 return false;
             feitas += paginas.value(t, 1);
-            Mostra(feitas, total + todas);
+            Mostra(inicioTabelas + pesoTabelas * feitas / paginasTabelas, total);
             if (problemas.size() >= ProblemasMostrados)
                 return true;
         }
-        return Verifica("PRAGMA quick_check", problemas, erro);
+        // The quick check walks every page, then reads the tables' rows again (without dbstat,
+        // as many pages as the file's).
+        const qint64 paginasLinhas = paginas.isEmpty() ? paginasArquivo : paginasDeLinhas;
+        return VerificaArquivo(paginasArquivo, paginasArquivo + paginasLinhas, problemas, erro);
     }
 
     static constexpr int ProblemasMostrados = 3;
 
 private:
-    // The pages of each table with its indexes; empty when dbstat is not there or fails.
-    QHash<QString, qint64> PaginasPorTabela() {
+    // How long each part takes for each page of the file, as measured over an office's
+    // database (shares of the whole): counting the pages, the tables' checks, the last walk.
+    static constexpr qint64 TempoContagem = 18;
+    static constexpr qint64 TempoTabelas = 52;
+    static constexpr qint64 TempoArquivo = 30;
+
+    // The pages of each table with its indexes, one row of dbstat for each page as the bar
+    // goes; empty when dbstat is not there or fails.
+    QHash<QString, qint64> PaginasPorTabela(qint64 paginasArquivo) {
         QHash<QString, qint64> paginas;
         QSqlQuery q(db);
         if (!q.exec("SELECT 1 FROM pragma_compile_options WHERE compile_options = "
                     "'ENABLE_DBSTAT_VTAB'") ||
             !q.next())
             return paginas;
-        if (!q.exec("SELECT m.tbl_name, count(*) FROM dbstat AS d JOIN sqlite_schema AS m ON "
-                    "m.name = d.name GROUP BY m.tbl_name"))
+        QHash<QString, QString> tabelaDe; // each table's and index's table
+        if (!q.exec("SELECT name, tbl_name FROM sqlite_schema"))
             return {};
         while (q.next())
-            paginas.insert(q.value(0).toString(), std::max<qint64>(1, q.value(1).toLongLong()));
+            tabelaDe.insert(q.value(0).toString(), q.value(1).toString());
+        q.setForwardOnly(true);
+        if (!q.exec("SELECT name FROM dbstat"))
+            return {};
+        paginasDeLinhas = 0;
+        for (qint64 lidas = 1; q.next(); ++lidas) {
+            const QString nome = q.value(0).toString();
+            if (const auto t = tabelaDe.constFind(nome); t != tabelaDe.cend()) {
+                ++paginas[*t];
+                paginasDeLinhas += *t == nome ? 1 : 0;
+            }
+            Mostra(TempoContagem * std::min(lidas, paginasArquivo), total);
+        }
+        if (q.lastError().isValid())
+            return {};
         return paginas;
     }
 
@@ -203,15 +260,71 @@ private:
         return true;
     }
 
-    void Mostra(qint64 feito, qint64 total) {
-        const int valor = int(feito * 100 / std::max<qint64>(1, total));
-        if (progresso && valor != mostrado)
+    // The whole file's quick check. SQLite walks the pages in one step that tells nothing until
+    // it ends: it runs on a thread of its own, the connection left to it, while this one shows
+    // the bytes that thread has read of the pages it reads (paginasLidas).
+    bool VerificaArquivo(qint64 paginasArquivo, qint64 paginasLidas, QStringList &problemas,
+                         QSqlError &erro) {
+        sqlite3 *conexao = ConexaoSqlite(db);
+        if (!conexao || !progresso)
+            return Verifica("PRAGMA quick_check", problemas, erro);
+        const qint64 inicio = feito;
+        const qint64 bytesLidos = paginasLidas * LePaginas(db).tamanho;
+        std::atomic<pid_t> tarefa = 0;
+        std::atomic<bool> terminou = false;
+        int codigo = SQLITE_OK;
+        QString mensagem;
+        QStringList achados;
+        std::thread verificacao([&] {
+            tarefa = gettid();
+            sqlite3_stmt *instrucao = nullptr;
+            codigo = sqlite3_prepare_v2(conexao, "PRAGMA quick_check", -1, &instrucao, nullptr);
+            while (codigo == SQLITE_OK || codigo == SQLITE_ROW) {
+                codigo = sqlite3_step(instrucao);
+                if (codigo == SQLITE_ROW)
+                    achados.append(QString::fromUtf8(
+                        reinterpret_cast<const char *>(sqlite3_column_text(instrucao, 0))));
+            }
+            if (codigo != SQLITE_DONE)
+                mensagem = QString::fromUtf8(sqlite3_errmsg(conexao));
+            sqlite3_finalize(instrucao);
+            terminou = true;
+        });
+        while (!terminou) {
+            std::this_thread::sleep_for(IntervaloLeitura);
+            if (const pid_t t = tarefa; t != 0 && bytesLidos > 0)
+                if (const qint64 lidos = BytesLidosPelaTarefa(t); lidos > 0)
+                    Mostra(inicio + TempoArquivo * paginasArquivo * std::min(lidos, bytesLidos) /
+                                        bytesLidos,
+                           total);
+        }
+        verificacao.join();
+        if (codigo != SQLITE_DONE) {
+            erro =
+                QSqlError(mensagem, mensagem, QSqlError::StatementError, QString::number(codigo));
+            return false;
+        }
+        for (const QString &achado : achados)
+            if (achado != "ok")
+                problemas.append(achado);
+        return true;
+    }
+
+    static constexpr std::chrono::milliseconds IntervaloLeitura{20};
+
+    void Mostra(qint64 ate, qint64 de) {
+        feito = ate;
+        const int valor = int(ate * 100 / std::max<qint64>(1, de));
+        if (progresso && valor > mostrado)
             progresso->DefineValor(mostrado = valor);
     }
 
     QSqlDatabase db;
     Progresso *progresso = nullptr;
+    qint64 total = 1;
+    qint64 feito = 0;
     int mostrado = 0;
+    qint64 paginasDeLinhas = 0; // of the tables themselves, their indexes left out
 };
 
 Exame Examina(const QString &arquivo, Verificacao verificacao, Progresso *progresso = nullptr) {
@@ -315,13 +428,6 @@ void AvisaSemCompactacao(const QString &banco, const QString &motivo) {
           Caixa::Exclamacao);
 }
 
-// The pages of the database: all of them, the free ones and their size.
-struct Paginas {
-    qint64 total = 0;
-    qint64 livres = 0;
-    qint64 tamanho = 0;
-};
-
 // The pages as the file's header counts them (SQLite's file format: the page size at offset
 // 16, 1 meaning 65536; the free pages at 36), without opening a connection. Nothing for a file
 // that is not a database.
@@ -342,11 +448,6 @@ std::optional<Paginas> PaginasDoCabecalho(const QString &arquivo) {
     return Paginas{QFileInfo(arquivo).size() / tamanho, numero(36, 4), tamanho};
 }
 
-Paginas LePaginas(const QSqlDatabase &db) {
-    return {ValorUnico("PRAGMA page_count", {}, db).toLongLong(),
-            ValorUnico("PRAGMA freelist_count", {}, db).toLongLong(),
-            ValorUnico("PRAGMA page_size", {}, db).toLongLong()};
-}
 } // namespace
 
 bool RenomeiaSobre(const QString &origem, const QString &destino, QString &erro) {

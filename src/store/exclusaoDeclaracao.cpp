@@ -80,7 +80,8 @@ Exclusao ComandosDependentes() {
 Guardados<int, Exclusao> comandosGuardados{TabelasLidas::Nenhuma()};
 } // namespace
 
-void ExcluiDeclaracao(qint64 In_Declaracao) {
+void ExcluiDeclaracao(qint64 In_Declaracao,
+                      const std::function<void(qsizetype feitos, qsizetype total)> &avanca) {
     auto &guardados = comandosGuardados.Itens();
     if (!guardados.contains(0))
         guardados.insert(0, ComandosDependentes());
@@ -100,10 +101,19 @@ void ExcluiDeclaracao(qint64 In_Declaracao) {
                                                 valor.toLongLong() != 0;
                              }
                          });
+    QList<qsizetype> aExecutar;
     for (qsizetype i = 0; i < exclusao.comandos.size(); ++i)
         if (comLinhas.value(exclusao.origens[i], true))
-            ExecutaComando(exclusao.comandos[i], {In_Declaracao});
+            aExecutar.append(i);
+    const qsizetype total = aExecutar.size() + 1;
+    for (qsizetype feitos = 0; feitos < aExecutar.size(); ++feitos) {
+        ExecutaComando(exclusao.comandos[aExecutar[feitos]], {In_Declaracao});
+        if (avanca)
+            avanca(feitos + 1, total);
+    }
     ExecutaComando("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {In_Declaracao});
+    if (avanca)
+        avanca(total, total);
     transacao.Confirma();
 }
 

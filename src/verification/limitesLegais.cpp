@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <map>
 
 namespace zovi {
@@ -204,43 +205,24 @@ std::vector<PassoLimite> MontaPassosLimites() {
         passo.atividades = atividades;
         return passo;
     };
-    const auto progresso = [](int valor, S s = S::Normal) {
-        PassoLimite passo;
-        passo.situacao = s;
-        passo.progresso = valor;
-        return passo;
-    };
     std::vector<PassoLimite> passos = {
         ficha("16", P::Meses, S::Ambas),
-        progresso(55, S::Ambas),
         ficha("56", P::Trimestre4Ano, S::Ambas),
         ficha("05", P::TrimestresRegraAnual),
         ficha("06", P::TrimestresRegraAnual, S::Normal, true),
         ficha("07", P::TrimestresRegraAnual),
-        progresso(10),
         ficha("08", P::TrimestresRegraAnual),
-        progresso(15),
         ficha("09", P::TrimestresRegraAnual, S::Normal, true),
-        progresso(20),
         ficha("10", P::TrimestresRegraAnual),
-        progresso(25),
         ficha("11", P::Meses),
-        progresso(30),
         ficha("12", P::TrimestresRegraAnual),
-        progresso(35),
         ficha("13", P::TrimestresRegraAnual),
-        progresso(40),
         ficha("14", P::Trimestres),
-        progresso(45),
         ficha("15", P::Trimestres),
-        progresso(50),
         ficha("17", P::Trimestres, S::Normal, true),
         ficha("18", P::Trimestres),
-        progresso(70),
         ficha("22", P::Meses),
-        progresso(70),
         ficha("20", P::Meses),
-        progresso(70),
         ficha("21", P::Meses),
     };
     for (const QChar letra : Letras)
@@ -251,11 +233,8 @@ std::vector<PassoLimite> MontaPassosLimites() {
         passos.push_back(ficha(QString("27") + letra, P::TodosMeses));
     passos.push_back(ficha("36", P::TrimestresRegraAnual));
     passos.push_back(ficha("38", P::Trimestre4));
-    passos.push_back(progresso(65));
     passos.push_back(ficha("45", P::Trimestre4Ano));
-    passos.push_back(progresso(75));
     passos.push_back(ficha("46", P::Trimestre4Ano));
-    passos.push_back(progresso(80));
     passos.push_back(ficha("47", P::SemPeriodo));
     passos.push_back(ficha("48", P::SemPosicionar));
     // The special situation tests only whether sheet 38 is empty.
@@ -316,6 +295,15 @@ QStringList FichasCarregadas() {
     return fichas;
 }
 
+// Whether the step is one of the open declaration's situation.
+bool PassoLimiteAplicavel(const PassoLimite &passo) {
+    if (passo.situacao == SituacaoLimite::Normal)
+        return SituacaoNormal();
+    if (passo.situacao == SituacaoLimite::Especial)
+        return !SituacaoNormal();
+    return true;
+}
+
 // Releases the run's tables on every exit.
 struct GuardaTabelas {
     ~GuardaTabelas() { FechaTabelasLimites(); }
@@ -344,28 +332,37 @@ void VerificaLimitesLegais(Progresso &progresso) {
     AnoVerificado = SituacaoNormal() ? AnoCalendario : AnoExercicio;
 
     GuardaTabelas guarda;
-    AbreTabelasLimites();
+    // The bar by the tables read and the steps of the declaration's situation run.
+    const int total = PartesLimitesLegais();
+    int feitas = 0;
+    const auto avanca = [&] { progresso.DefineValor(++feitas * 100 / total); };
+    AbreTabelasLimites(avanca);
     for (const PassoLimite &passo : PassosLimites()) {
-        if (passo.situacao == SituacaoLimite::Normal && !SituacaoNormal())
+        if (!PassoLimiteAplicavel(passo))
             continue;
-        if (passo.situacao == SituacaoLimite::Especial && SituacaoNormal())
-            continue;
-        if (passo.ficha.isEmpty()) {
-            progresso.DefineValor(passo.progresso);
-            continue;
-        }
         ExecutaPasso(passo);
+        avanca();
     }
 }
 
-void AbreTabelasLimites() {
+int PartesLimitesLegais() {
+    const auto &passos = PassosLimites();
+    return int(FichasCarregadas().size()) + 1 +
+           int(std::count_if(passos.begin(), passos.end(), PassoLimiteAplicavel));
+}
+
+void AbreTabelasLimites(const std::function<void()> &aposTabela) {
     FechaTabelasLimites();
     for (const QString &ficha : FichasCarregadas()) {
         const QString tabela = TabelaDaFicha(ficha);
         if (!tabela.isEmpty())
             Run.tabelas[ficha] = CarregaTabela(tabela);
+        if (aposTabela)
+            aposTabela();
     }
     CarregaTransporte();
+    if (aposTabela)
+        aposTabela();
 }
 
 void FechaTabelasLimites() {

@@ -77,16 +77,20 @@ struct PassoLimite {
     std::function<bool()> condicao; // a further condition, when there is one
     std::function<void()> verifica; // the sheet's checks, empty until they exist
     std::function<void()> inicio;   // run once after positioning, before the walk
-    int progresso = -1;             // a progress row's value
 };
 
 // The run in order; the program's table, whose check slots tests may replace and put back.
 std::vector<PassoLimite> &PassosLimites();
 
-// Runs every applicable legal-limit check of the open declaration.
+// Runs every applicable legal-limit check of the open declaration; the bar goes from 0 to 100
+// by its parts done: each table read, then each step run.
 void VerificaLimitesLegais(Progresso &progresso);
+// The parts of the run for the open declaration's situation.
+int PartesLimitesLegais();
 
-void AbreTabelasLimites();
+// Reads the tables of the sheets the checks examine and the transports; `aposTabela` is called
+// after each.
+void AbreTabelasLimites(const std::function<void()> &aposTabela = {});
 void FechaTabelasLimites();
 
 // "SELECT * FROM table WHERE" and the key conditions of the open declaration, bound.

@@ -11,9 +11,7 @@
 namespace zovi {
 
 namespace {
-constexpr int SemProgresso = -1;
-
-// A check that does not move the progress bar.
+// A check of one step.
 std::function<void(Progresso &)> Sem(void (*rotina)()) {
     return [rotina](Progresso &) { rotina(); };
 }
@@ -21,33 +19,33 @@ std::function<void(Progresso &)> Sem(void (*rotina)()) {
 std::vector<PassoVerificacao> MontaPassos() {
     using C = CondicaoPasso;
     return {
-        {"VerificaFicha01", Sem(VerificaFicha01), C::Sempre, SemProgresso},
-        {"VerificaFicha02", Sem(VerificaFicha02), C::Sempre, SemProgresso},
-        {"VerificaFicha03", Sem(VerificaFicha03), C::Sempre, 5},
-        {"VerificaLimitesLegais", VerificaLimitesLegais, C::Sempre, 80},
-        {"VerificaFicha37", Sem(VerificaFicha37), C::SituacaoNormal, SemProgresso},
+        {"VerificaFicha01", Sem(VerificaFicha01), C::Sempre},
+        {"VerificaFicha02", Sem(VerificaFicha02), C::Sempre},
+        {"VerificaFicha03", Sem(VerificaFicha03), C::Sempre},
+        {"VerificaLimitesLegais", VerificaLimitesLegais, C::Sempre, PartesLimitesLegais},
+        {"VerificaFicha37", Sem(VerificaFicha37), C::SituacaoNormal},
         {"VerificaFicha39_41",
          [](Progresso &) {
              VerificaFicha39_41("39");
              VerificaFicha39_41("41");
          },
-         C::Sempre, SemProgresso},
+         C::Sempre},
         {"VerificaFicha40_42",
          [](Progresso &) {
              VerificaFicha40_42("40");
              VerificaFicha40_42("42");
          },
-         C::Sempre, SemProgresso},
-        {"VerificaFicha43", Sem(VerificaFicha43), C::Sempre, 85},
-        {"VerificaFicha49", Sem(VerificaFicha49), C::Sempre, SemProgresso},
-        {"VerificaFicha50", Sem(VerificaFicha50), C::Sempre, SemProgresso},
-        {"VerificaFicha52", Sem(VerificaFicha52), C::SituacaoEspecial, SemProgresso},
-        {"VerificaFicha53", Sem(VerificaFicha53), C::SituacaoNormal, SemProgresso},
-        {"VerificaFicha51", Sem(VerificaFicha51), C::SituacaoNormalTributada, SemProgresso},
-        {"VerificaFicha54", Sem(VerificaFicha54), C::Sempre, SemProgresso},
-        {"VerificaFicha55", Sem(VerificaFicha55), C::Sempre, SemProgresso},
-        {"VerificaFicha19", Sem(VerificaFicha19), C::Sempre, 90},
-        {"VerificaFichasIPI", Sem(VerificaFichasIPI), C::Sempre, 95},
+         C::Sempre},
+        {"VerificaFicha43", Sem(VerificaFicha43), C::Sempre},
+        {"VerificaFicha49", Sem(VerificaFicha49), C::Sempre},
+        {"VerificaFicha50", Sem(VerificaFicha50), C::Sempre},
+        {"VerificaFicha52", Sem(VerificaFicha52), C::SituacaoEspecial},
+        {"VerificaFicha53", Sem(VerificaFicha53), C::SituacaoNormal},
+        {"VerificaFicha51", Sem(VerificaFicha51), C::SituacaoNormalTributada},
+        {"VerificaFicha54", Sem(VerificaFicha54), C::Sempre},
+        {"VerificaFicha55", Sem(VerificaFicha55), C::Sempre},
+        {"VerificaFicha19", Sem(VerificaFicha19), C::Sempre},
+        {"VerificaFichasIPI", Sem(VerificaFichasIPI), C::Sempre},
     };
 }
 } // namespace

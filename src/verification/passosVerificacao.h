@@ -18,13 +18,13 @@ enum class CondicaoPasso {
     SituacaoNormalTributada, // situation "0", In_Forma_Tributacao neither "6" nor "7"
 };
 
-// One step of the checks: its routine (empty until that check exists), when it runs and the
-// progress value set once it has run (-1: none).
+// One step of the checks: its routine (empty until that check exists), when it runs and, for a
+// step made of steps of its own (which moves the bar from 0 to 100 by them), how many it runs.
 struct PassoVerificacao {
     QString nome;
     std::function<void(Progresso &)> verifica;
     CondicaoPasso condicao = CondicaoPasso::Sempre;
-    int progressoApos = -1;
+    std::function<int()> partes; // one step when empty
 };
 
 // The checks in the order the verification runs them. The table is the program's; tests may

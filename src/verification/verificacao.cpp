@@ -8,10 +8,12 @@
 #include "store/tabelasDeclaracao.h"
 #include "verification/passosVerificacao.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace zovi {
 
 namespace {
-const QString LegendaVerificacao = "Verificando pendências da declaração";
 constexpr int ProgressoFim = 100;
 
 const QString SqlErros = "SELECT COUNT(*) FROM ERRO_PENDENCIA WHERE In_Mensagem IN ('2', '3') "
@@ -33,6 +35,8 @@ int VerificaPendencias(Progresso &progresso) {
     ParametroFiscal = QString(QtdParametrosFiscais, QLatin1Char('0'));
     QtdErros = 0;
     QtdAvisos = 0;
+    // Two bars, each under its caption: the calculations, then the checks.
+    progresso.DefineLegenda(LegendaCalculosTransportes);
     progresso.DefineValor(0);
     // The checks read the sheet tables by number.
     if (aTabelasFichas[PrimeiraFichaTabela].isEmpty())
@@ -53,14 +57,26 @@ int VerificaPendencias(Progresso &progresso) {
 
     const bool calculada = Executa_Calculos_Transportes(progresso);
     RegDeclaracao.Co_UF_Logradouro = uf;
+    progresso.DefineLegenda(LegendaPendencias);
     progresso.DefineValor(0);
-    progresso.DefineLegenda(LegendaVerificacao);
 
+    // The bar by the steps run, a step of many steps counted by them.
+    std::vector<int> partes;
+    int total = 0;
     for (const PassoVerificacao &passo : PassosVerificacao()) {
-        if (passo.verifica && PassoAplicavel(passo.condicao))
-            passo.verifica(progresso);
-        if (passo.progressoApos >= 0)
-            progresso.DefineValor(passo.progressoApos);
+        const bool aplicavel = passo.verifica && PassoAplicavel(passo.condicao);
+        total +=
+            partes.emplace_back(aplicavel ? std::max(1, passo.partes ? passo.partes() : 1) : 0);
+    }
+    int antes = 0;
+    for (std::size_t i = 0; i < partes.size(); ++i) {
+        if (partes[i] == 0)
+            continue;
+        const double inicio = double(ProgressoFim) * antes / total;
+        antes += partes[i];
+        ParteProgresso parte(progresso, inicio, double(ProgressoFim) * antes / total);
+        PassosVerificacao()[i].verifica(parte);
+        parte.Avanca(1, 1);
     }
 
     const int erros = Conta(SqlErros, chave);

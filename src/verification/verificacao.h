@@ -23,6 +23,11 @@ inline ConsultaPendencias SQLPendencias;
 // foreign-trade checks record their findings.
 inline QString FichaEmVerificacao;
 
+// The captions of the two parts of the run, each with its bar from 0 to 100.
+inline const QString LegendaCalculosTransportes =
+    QString::fromUtf8("Executando cálculos e transportes");
+inline const QString LegendaPendencias = QString::fromUtf8("Verificando pendências da declaração");
+
 // Verifies the open declaration (RegDeclaracao): deletes its earlier findings, runs every
 // calculation and transport, then every check in order, counts errors and warnings, keeps
 // SQLPendencias and rewrites the declaration's PARAMETROS_FISCAIS row. Returns the number of

@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <limits>
@@ -712,6 +713,57 @@ TEST_F(CopiaSeguranca, FimDaRecuperacaoDizQuantasForamRecuperadas) {
         if (c.falha >= 0)
             EscreveArquivo(itens[c.falha].caminho, bytes);
         Executa("DELETE FROM DECLARACAO");
+    }
+}
+
+// The bar of a run of many goes over the whole run and never back, "n de N" in the caption: the
+// backup's by declarations and rows up to the batch's syncs and renames; the restore list's by
+// files; the restore's by the files' bytes, each one's lines and the replaced declaration's
+// deletion within its part.
+TEST_F(CopiaSeguranca, BarraDaCorridaSoAvancaComNDeN) {
+    const qint64 grande = teste::MontaDeclaracaoCopia();
+    const QList<QSqlRecord> declaracoes = {
+        Declaracao(teste::InsereDeclaracao(0, 0, "44555666000172")), Declaracao(grande),
+        Declaracao(teste::InsereDeclaracao(0, 0, "77888999000163"))};
+    const auto legendas = [](const QString &inicio) {
+        QStringList textos;
+        for (int n = 1; n <= 3; ++n)
+            textos.append(inicio + " " + QString::number(n) + " de 3");
+        return textos;
+    };
+    const auto confere = [](const teste::ProgressoGravado &progresso, const QStringList &legendas) {
+        QStringList valores;
+        for (int v : progresso.valores)
+            valores.append(QString::number(v));
+        EXPECT_TRUE(std::is_sorted(progresso.valores.begin(), progresso.valores.end()))
+            << valores.join(' ').toStdString();
+        EXPECT_EQ(progresso.legendas, legendas);
+        ASSERT_FALSE(progresso.valores.isEmpty());
+        EXPECT_EQ(progresso.valores.last(), 100);
+    };
+    {
+        SCOPED_TRACE("gravação");
+        teste::JanelaSegurancaGravada janela;
+        ExecutaGravacaoCopias(destino.path(), declaracoes, janela);
+        ASSERT_EQ(QtdDeclaracoesSeguranca, 3);
+        confere(janela.progresso,
+                legendas(QString::fromUtf8("Gravando cópia de segurança da declaração")));
+    }
+    QList<ItemListaCopia> itens;
+    {
+        SCOPED_TRACE("lista");
+        teste::ProgressoGravado progresso;
+        itens = MontaListaCopias(destino.path(), &progresso);
+        ASSERT_EQ(itens.size(), 3);
+        confere(progresso, legendas(QString::fromUtf8("Lendo as cópias de segurança:")));
+    }
+    {
+        SCOPED_TRACE("recuperação");
+        teste::JanelaSegurancaGravada janela;
+        ExecutaRecuperacaoCopias(itens, janela); // each one replaces its declaration
+        ASSERT_EQ(QtdDeclaracoesSeguranca, 3);
+        confere(janela.progresso,
+                legendas(QString::fromUtf8("Recuperando cópia de segurança da declaração")));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "delivery/execucaoSeguranca.h"
+#include "support/progressoGravado.h"
 
 namespace zovi::teste {
 
@@ -10,6 +11,15 @@ public:
     void DefineLegenda(const QString &) override {}
     void DefineValor(int) override {}
     void MostraDeclaracao(const DadosConfirmacao &) override {}
+};
+
+// The progress window of a run, recording its captions and bar.
+class JanelaSegurancaGravada : public JanelaSeguranca {
+public:
+    void DefineLegenda(const QString &legenda) override { progresso.DefineLegenda(legenda); }
+    void DefineValor(int valor) override { progresso.DefineValor(valor); }
+    void MostraDeclaracao(const DadosConfirmacao &) override {}
+    ProgressoGravado progresso;
 };
 
 } // namespace zovi::teste

@@ -1,6 +1,7 @@
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracaoVerificacao.h"
+#include "support/recuosProgresso.h"
 #include "verification/apoioVerificacao.h"
 
 #include "shell/arvoreFichas.h"
@@ -73,6 +74,28 @@ TEST_F(DeclaracaoCheia, TemOsRegistrosDeUmaGrandeEmpresaEVerificaSemPendencias) 
     EXPECT_TRUE(teste::PendenciasConferem(chave, Dados + "declaracaoCheia.tsv"));
     EXPECT_TRUE(caixa.exibidas.isEmpty())
         << (caixa.exibidas.isEmpty() ? "" : caixa.exibidas.first().texto.toStdString());
+}
+
+// Each of the run's two bars, the calculations' and the checks', goes from 0 to 100 under its
+// caption and never back.
+TEST_F(DeclaracaoCheia, BarraDeCadaParteSoAvanca) {
+    VerificaPendencias(progresso);
+    EXPECT_EQ(teste::RecuosProgresso(progresso.passos), QStringList());
+    const QStringList legendas = {LegendaCalculosTransportes, LegendaPendencias};
+    for (const QString &legenda : legendas) {
+        const qsizetype inicio = progresso.passos.indexOf(legenda);
+        ASSERT_GE(inicio, 0) << legenda.toStdString();
+        const qsizetype fim = legenda == legendas.last()
+                                  ? progresso.passos.size()
+                                  : progresso.passos.indexOf(legendas.last());
+        const QStringList barra = progresso.passos.mid(inicio + 1, fim - inicio - 1);
+        EXPECT_EQ(barra.first(), "0");
+        EXPECT_EQ(barra.last(), "100");
+        // Many steps between, none of them a fifth of the way.
+        EXPECT_GE(barra.size(), 10);
+        for (qsizetype i = 1; i < barra.size(); ++i)
+            EXPECT_LE(barra[i].toInt() - barra[i - 1].toInt(), 20) << barra.join(' ').toStdString();
+    }
 }
 
 TEST_F(DeclaracaoCheia, ConferenciaApontaPendenciasQueFaltamOuSobram) {

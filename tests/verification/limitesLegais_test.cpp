@@ -2,6 +2,7 @@
 #include "support/declaracaoCompleta.h"
 #include "support/declaracoesTeste.h"
 #include "support/linhasTeste.h"
+#include "support/recuosProgresso.h"
 #include "verification/apoioVerificacao.h"
 
 #include "store/consulta.h"
@@ -78,14 +79,18 @@ protected:
     QStringList execucoes;
 };
 
+// The bar goes by the tables read and the sheets of the situation checked: one value after
+// each, the last 100.
 TEST_F(LimitesLegais, ProgressoPorSituacao) {
-    VerificaLimitesLegais(progresso);
-    EXPECT_EQ(progresso.passos, QStringList({"55", "10", "15", "20", "25", "30", "35", "40", "45",
-                                             "50", "70", "70", "70", "65", "75", "80"}));
-    progresso.passos.clear();
-    RegDeclaracao.In_Situacao_Declaracao = "1";
-    VerificaLimitesLegais(progresso);
-    EXPECT_EQ(progresso.passos, QStringList{"55"});
+    for (const char *situacao : {"0", "1"}) {
+        SCOPED_TRACE(situacao);
+        RegDeclaracao.In_Situacao_Declaracao = situacao;
+        progresso.passos.clear();
+        VerificaLimitesLegais(progresso);
+        ASSERT_EQ(progresso.passos.size(), PartesLimitesLegais());
+        EXPECT_EQ(progresso.passos.last(), "100");
+        EXPECT_EQ(teste::RecuosProgresso(progresso.passos), QStringList());
+    }
 }
 
 TEST_F(LimitesLegais, DriversPorSituacaoTabelaEIndice) {

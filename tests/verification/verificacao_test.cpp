@@ -73,9 +73,8 @@ TEST_F(Verificacao, SemPendenciasZeraContadoresEGravaParametros) {
     EXPECT_EQ(QtdAvisos, 0);
     EXPECT_FALSE(SQLPendencias.sql.isEmpty());
     EXPECT_EQ(Parametros(chave), QStringList{QString("%1|%2|%2").arg(chave).arg(Zeros)});
-    EXPECT_EQ(progresso.passos,
-              QStringList({"0", "100", "0", "Verificando pendências da declaração", "5", "80", "85",
-                           "90", "95", "100"}));
+    EXPECT_EQ(progresso.passos, QStringList({"Executando cálculos e transportes", "0", "100",
+                                             "Verificando pendências da declaração", "0", "100"}));
 }
 
 TEST_F(Verificacao, ContaErrosAvisosEMarcaParametro) {
@@ -126,7 +125,7 @@ TEST_F(Verificacao, SemDeclaracaoDevolveMenosUmENaoTocaParametros) {
     EXPECT_EQ(VerificaPendencias(progresso), -1);
     EXPECT_EQ(ParametroFiscal, Zeros);
     EXPECT_EQ(Parametros(chave), QStringList{QString("%1|1|1").arg(chave)});
-    EXPECT_EQ(progresso.passos, QStringList{"0"});
+    EXPECT_EQ(progresso.passos, QStringList({"Executando cálculos e transportes", "0"}));
 }
 
 TEST_F(Verificacao, FichaCalculadaQueNaoSeMontaNaoDaVeredito) {

@@ -5,6 +5,7 @@
 #include "delivery/pastasUsadas.h"
 #include "delivery/windows/frmUtil_Conf_Backup_Restaura.h"
 #include "platform/caixaMensagem.h"
+#include "platform/progresso.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/listaDeclaracoes.h"
@@ -12,6 +13,7 @@
 #include "widgets/qtListaDeclaracoes.h"
 
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -23,6 +25,25 @@ const QStringList Titulos = {"CNPJ",           "Nome Empresarial", "Tipo",
                              "Ano-calendário", "Situação",         "Data",
                              "Arquivo Texto",  "In_Retificadora",  "Versao_Banco"};
 constexpr int ColunasVisiveis = 6;
+// The list's reading shows its window once it looks like lasting longer than this.
+constexpr int EsperaJanelaLista = 500;
+
+// The window of the list's reading: the caption ("n de N") over the bar, no Cancel.
+class ProgressoLista : public Progresso {
+public:
+    explicit ProgressoLista(QWidget *pai) : janela(pai) {
+        janela.setWindowTitle(TituloRecuperacao);
+        janela.setWindowModality(Qt::WindowModal);
+        janela.setCancelButton(nullptr);
+        janela.setRange(0, ProgressoConcluido);
+        janela.setMinimumDuration(EsperaJanelaLista);
+    }
+    void DefineLegenda(const QString &legenda) override { janela.setLabelText(legenda); }
+    void DefineValor(int valor) override { janela.setValue(valor); }
+
+private:
+    QProgressDialog janela;
+};
 } // namespace
 
 frmUtil_Restaurar::frmUtil_Restaurar(QWidget *parent)
@@ -43,7 +64,10 @@ frmUtil_Restaurar::frmUtil_Restaurar(QWidget *parent)
 
 void frmUtil_Restaurar::PastaMudou(const QString &nova) {
     pasta = nova;
-    lista = MontaListaCopias(nova);
+    {
+        ProgressoLista progresso(this);
+        lista = MontaListaCopias(nova, &progresso);
+    }
     modelo->removeRows(0, modelo->rowCount());
     for (const ItemListaCopia &item : lista) {
         const QVariant valores[] = {item.cnpj,     item.nome,   item.retificadora,

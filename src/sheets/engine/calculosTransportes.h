@@ -9,12 +9,9 @@ namespace zovi {
 // off screen, saved and given its generic checks, whose findings go to the pending issues;
 // sheet 24 is rebuilt and saved, unchecked, once sheet 20 has been saved after it (the opening
 // cascade's rule), which the walk's own save of sheet 20 does.
-// Advances the progress bar by sheet number and always leaves it at 100. False when a sheet
-// could not be built or saved (its fault was shown): its stored rows may be stale.
+// Advances the progress bar by the sheets done of the walk's sheets and always leaves it at
+// 100. False when a sheet could not be built or saved (its fault was shown): its stored rows
+// may be stale.
 bool Executa_Calculos_Transportes(Progresso &progresso);
-
-// The bar's value after a sheet number, by the table of the calculation step; other numbers
-// leave it as it is.
-void Avanca_Progresso_Calculos(int numeroFicha, Progresso &progresso);
 
 } // namespace zovi

@@ -76,8 +76,15 @@ bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso) {
 }
 
 bool PercorreFichas(PercursoFichas percurso, const std::function<void(const QString &)> &trata,
-                    const std::function<void(int)> &avanca) {
+                    const std::function<void(int feitas, int total)> &avanca) {
     const QVariantList declaracao = {RegDeclaracao.In_Declaracao};
+    int total = 0;
+    for (const auto &entrada : IndiceFichas) {
+        if (entrada[IndiceFicha::Ficha].isEmpty())
+            break;
+        total += FichaDoPercurso(entrada[IndiceFicha::Ficha], percurso) ? 1 : 0;
+    }
+    int feitas = 0;
     bool semFalhas = true;
     for (const auto &entrada : IndiceFichas) {
         const QString ficha = entrada[IndiceFicha::Ficha];
@@ -111,7 +118,7 @@ bool PercorreFichas(PercursoFichas percurso, const std::function<void(const QStr
             semFalhas = MontaETrata(ficha, trata) && semFalhas;
         }
         if (avanca)
-            avanca(numero);
+            avanca(++feitas, total);
     }
     return semFalhas;
 }

@@ -21,10 +21,10 @@ bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso);
 // in place of the previous one. A calculated sheet that the walk leaves out (24 in the
 // verification's) is rebuilt and saved in its place, unchecked, when the dependency marks say
 // that sheets it depends on were saved after it (the opening cascade's rule). A fault in one
-// sheet is shown and the walk goes on; after each sheet number of the walk, `avanca` gets the
-// number. The establishment is cleared after the last one; SeqEmpresaCorrente keeps the last
-// company. False when a fault ended some sheet's work.
+// sheet is shown and the walk goes on; after each sheet of the walk, `avanca` gets the sheets
+// done of the walk's sheets. The establishment is cleared after the last one;
+// SeqEmpresaCorrente keeps the last company. False when a fault ended some sheet's work.
 bool PercorreFichas(PercursoFichas percurso, const std::function<void(const QString &)> &trata,
-                    const std::function<void(int)> &avanca = {});
+                    const std::function<void(int feitas, int total)> &avanca = {});
 
 } // namespace zovi

@@ -89,12 +89,13 @@ TEST_F(PercursoFichasTeste, FalhaNumaFichaEMostradaEOPercursoSegue) {
     Declaracao(PerfilDeclaracao());
     MontaIndice({"04A", "05A", "06A"});
     EscondeDoDicionario("05A");
-    ProgressoGravado progresso;
-    QStringList fichas;
+    QStringList fichas, avancos;
     // The walk says that a sheet was left as it was stored.
     EXPECT_FALSE(PercorreFichas(
         PercursoFichas::Verificacao, [&fichas](const QString &ficha) { fichas.append(ficha); },
-        [&progresso](int numero) { Avanca_Progresso_Calculos(numero, progresso); }));
+        [&avancos](int feitas, int total) {
+            avancos.append(QString::number(feitas) + "/" + QString::number(total));
+        }));
     EXPECT_EQ(fichas, QStringList({"04A", "06A"}));
     QStringList falhas;
     for (const auto &exibida : caixa.exibidas)
@@ -102,7 +103,7 @@ TEST_F(PercursoFichasTeste, FalhaNumaFichaEMostradaEOPercursoSegue) {
             falhas.append(exibida.texto);
     ASSERT_EQ(falhas.size(), 1);
     EXPECT_TRUE(falhas[0].endsWith("(05A)")) << falhas[0].toStdString();
-    EXPECT_EQ(progresso.valores, QList<int>({10, 10, 10}));
+    EXPECT_EQ(avancos, QStringList({"1/3", "2/3", "3/3"}));
 }
 
 TEST_F(PercursoFichasTeste, SoFichasCadastraisNadaMontaEOProgressoVaiA100) {
@@ -118,12 +119,14 @@ TEST_F(PercursoFichasTeste, SoFichasCadastraisNadaMontaEOProgressoVaiA100) {
     EXPECT_TRUE(FichaCarregada.isEmpty());
 }
 
-TEST_F(PercursoFichasTeste, ProgressoDoCalculoPorFicha) {
+// The bar goes by the sheets of the walk done, in the index's order: sheets of lower numbers
+// after higher ones never take it back.
+TEST_F(PercursoFichasTeste, ProgressoDoCalculoPorFichasFeitas) {
     Declaracao(PerfilDeclaracao());
-    MontaIndice({"04A", "09A", "13", "16", "17", "18A", "20", "22A", "26A", "48"});
+    MontaIndice({"04A", "09A", "13", "17", "16", "18A", "20", "22A", "26A", "48"});
     ProgressoGravado progresso;
     Executa_Calculos_Transportes(progresso);
-    EXPECT_EQ(progresso.valores, QList<int>({10, 20, 40, 50, 60, 70, 80, 90, 100}));
+    EXPECT_EQ(progresso.valores, QList<int>({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 100}));
 }
 
 TEST_F(PercursoFichasTeste, RecalculoGravaAsFichasEAVerificacaoNaoMontaA24) {
