@@ -6,6 +6,7 @@
 #include "fileformat/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
 #include "platform/pastaPrograma.h"
+#include "store/estadoPrograma.h"
 
 #include <QDir>
 
