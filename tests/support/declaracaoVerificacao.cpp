@@ -607,8 +607,6 @@ qint64 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista) {
     AjustaRefis(chave);
     transacao.Confirma();
     DefineRegistrosCorrentes(chave);
-    // What the engine computes from the values typed above, as the program's saves keep it.
-    CompletaComoOPrograma(chave);
     return chave;
 }
 
@@ -618,6 +616,8 @@ qint64 CriaDeclaracaoCheiaImportavel() {
     perfil["In_Isencao_Reducao"] = "0";
     const qint64 chave = CriaDeclaracaoCheia(perfil);
     ExecutaComando("DELETE FROM PJ_CALCULO_RET WHERE In_Declaracao = ?", {chave});
+    // What the engine computes from the values typed above, as the program's saves keep it.
+    CompletaComoOPrograma(chave);
     return chave;
 }
 

@@ -21,12 +21,9 @@ void PrintTo(const FixturaCheia &caso, std::ostream *saida) {
 }
 
 std::vector<FixturaCheia> FixturasCheias() {
+    // The verification's profiles (CriaDeclaracaoCheia) are not among them: they hold values set
+    // by hand so that each limit check has its case, which a recalculation would undo.
     std::vector<FixturaCheia> casos = {{"Importavel", CriaDeclaracaoCheiaImportavel}};
-    // The profiles by their place: their names are sentences.
-    const QList<PerfilTeste> perfis = PerfisCompletos();
-    for (qsizetype i = 0; i < perfis.size(); ++i)
-        casos.push_back({"Perfil" + QString::number(i + 1),
-                         [p = perfis[i].perfil] { return CriaDeclaracaoCheia(p); }});
     for (const DeclaracaoForma &forma : DeclaracoesFormas())
         casos.push_back({"Forma_" + forma.nome, [forma] { return CriaDeclaracaoForma(forma); }});
     return casos;
