@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QList>
-
 #include <utility>
 
 namespace zovi {
