@@ -203,7 +203,7 @@ int MedeRecalculo(const QStringList &argumentos) {
 int PreparaIdaVolta(const QStringList &argumentos) {
     CaixaRoteirizada caixa;
     IniciaPrograma(argumentos.value(0), caixa);
-    const qint64 chave = teste::CriaDeclaracaoCheiaImportavel();
+    const qint64 chave = teste::CriaDeclaracaoCheiaImportavelDigitada();
     FechaBancoPrincipal();
     Relata({{"chave", double(chave)}});
     return 0;

@@ -281,7 +281,7 @@ protected:
         if (modelo)
             return;
         auto m = std::make_unique<Modelo>();
-        m->e = teste::CriaDeclaracaoCheiaImportavel();
+        m->e = teste::CriaDeclaracaoCheiaImportavelDigitada();
         CarregaDeclaracaoPorChave(m->e);
         teste::DefineRegistrosCorrentes(m->e);
         teste::GravacaoSemTela dialogo(UnidadePrograma);

@@ -723,8 +723,8 @@ TEST_F(CopiaSeguranca, FimDaRecuperacaoDizQuantasForamRecuperadas) {
 TEST_F(CopiaSeguranca, BarraDaCorridaSoAvancaComNDeN) {
     const qint64 grande = teste::MontaDeclaracaoCopia();
     const QList<QSqlRecord> declaracoes = {
-        Declaracao(teste::InsereDeclaracao(0, 0, "44555666000172")), Declaracao(grande),
-        Declaracao(teste::InsereDeclaracao(0, 0, "77888999000163"))};
+        Declaracao(teste::InsereDeclaracao(0, 0, "44555666000181")), Declaracao(grande),
+        Declaracao(teste::InsereDeclaracao(0, 0, "77888999000181"))};
     const auto legendas = [](const QString &inicio) {
         QStringList textos;
         for (int n = 1; n <= 3; ++n)

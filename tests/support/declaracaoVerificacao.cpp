@@ -610,13 +610,18 @@ qint64 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista) {
     return chave;
 }
 
-qint64 CriaDeclaracaoCheiaImportavel() {
+qint64 CriaDeclaracaoCheiaImportavelDigitada() {
     QVariantMap perfil = PerfilCompleto(1);
     perfil["In_RET"] = "0";
     perfil["In_Isencao_Reducao"] = "0";
     const qint64 chave = CriaDeclaracaoCheia(perfil);
     ExecutaComando("DELETE FROM PJ_CALCULO_RET WHERE In_Declaracao = ?", {chave});
-    // What the engine computes from the values typed above, as the program's saves keep it.
+    return chave;
+}
+
+qint64 CriaDeclaracaoCheiaImportavel() {
+    const qint64 chave = CriaDeclaracaoCheiaImportavelDigitada();
+    // What the engine computes from the values typed, as the program's saves keep it.
     CompletaComoOPrograma(chave);
     return chave;
 }

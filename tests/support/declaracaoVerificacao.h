@@ -30,6 +30,10 @@ void IgualaReceitasFicha18A(qint64 chave);
 // "900443"), and without the RET row the sheet index then leaves out.
 qint64 CriaDeclaracaoCheiaImportavel();
 
+// The same declaration as typed, before the engine computed its sheets: what a recalculation
+// has totals to write on.
+qint64 CriaDeclaracaoCheiaImportavelDigitada();
+
 // Registration data that the window of each sheet requires: the declaration's address and
 // contacts, its representative and accountant.
 void CompletaCadastro(qint64 chave);
