@@ -481,16 +481,6 @@ void SoUmaLinha(qint64 chave, const QString &tabela, int coluna, int linha, cons
                    {valor, chave, coluna});
 }
 
-// Sheet 57 with its computed base (line 03) and closing balance (line 16) zero: the import
-// takes neither from the file and its closing recalculation does not build sheet 57, so an
-// imported declaration holds them zero until the sheet is opened.
-void AjustaRefis(qint64 chave) {
-    ExecutaComando("UPDATE PJ_INFORMACOES_REFIS SET Linha_02 = Linha_01, "
-                   "Linha_12 = Linha_09 + Linha_10 + Linha_11, Linha_13 = 0, Linha_14 = 0, "
-                   "Linha_15 = 0 WHERE In_Declaracao = ?",
-                   {chave});
-}
-
 void AjustaLimitesLegais(qint64 chave) {
     const QString pis = "PJ_CALCULO_PIS_PASEP_", cofins = "PJ_CALCULO_COFINS_";
     const std::vector<int> deducoes = De(10, 13, De(15, 19, {21, 22, 24, 25, 28}));
@@ -604,7 +594,6 @@ qint64 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista) {
     CompletaIPIVerificavel(chave);
     AjustaLimitesLegais(chave);
     AjustaLimitesFichas05a18(chave);
-    AjustaRefis(chave);
     transacao.Confirma();
     DefineRegistrosCorrentes(chave);
     return chave;

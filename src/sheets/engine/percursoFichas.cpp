@@ -21,6 +21,7 @@ namespace {
 constexpr int FichaEstabelecimento1 = 30;
 constexpr int FichaEstabelecimento2 = 31;
 constexpr int FichaEmpresaExterior = 44;
+constexpr int FichaRefis = 57;
 
 int NumeroFicha(const QString &ficha) {
     return ficha.left(2).trimmed().toInt();
@@ -52,7 +53,7 @@ bool MontaETrata(const QString &ficha, const std::function<void(const QString &)
 
 // A calculated sheet that the verification does not build: when sheets it depends on were saved
 // after it, they are rebuilt and then the sheet, as opening it would do, so that what is
-// checked and written is what a recalculation gives. Sheets 30 and 31 depend on no other
+// checked and written is what a recalculation gives. Sheets 30, 31 and 57 depend on no other
 // sheet: nothing is rebuilt for them.
 bool AtualizaSeFontesMudaram(const QString &ficha) {
     return NaFicha(ficha, [&] {
@@ -72,7 +73,9 @@ bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso) {
                        n == 27 || n == 36 || n == 38 || (n >= 44 && n <= 48) || n == 56;
     if (percurso == PercursoFichas::Verificacao)
         return comum;
-    return comum || n == 24 || n == FichaEstabelecimento1 || n == FichaEstabelecimento2;
+    // Sheet 57 totals its own lines alone, but the import stores its totals as zero.
+    return comum || n == 24 || n == FichaEstabelecimento1 || n == FichaEstabelecimento2 ||
+           n == FichaRefis;
 }
 
 bool PercorreFichas(PercursoFichas percurso, const std::function<void(const QString &)> &trata,

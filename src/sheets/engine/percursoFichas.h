@@ -9,7 +9,7 @@ namespace zovi {
 // The walks over the current declaration's calculated sheets, in the order of IndiceFichas.
 
 // Which sheets a walk builds: the whole recalculation covers every calculated sheet; the
-// verification's leaves out 24, 30 and 31.
+// verification's leaves out 24, 30, 31 and 57.
 enum class PercursoFichas { Recalculo, Verificacao };
 
 // Whether the two-digit number of a sheet code is one the walk builds.

@@ -12,7 +12,7 @@ inline bool RecalculandoDeclaracao = false;
 
 // Recomputes every calculated sheet of the current declaration without showing it (04 to 18,
 // 20 to 27, 30 and 31 under each IPI establishment, 36, 38, 44 under each foreign company, 45
-// to 48, 56), in one transaction: each sheet is built and its build saves it with its
+// to 48, 56, 57), in one transaction: each sheet is built and its build saves it with its
 // transported values; the walk leaves that data as the build saved it, whatever gravar says
 // (-1 for a walk that saves the sheets, another value for one that writes their transported
 // values: the build already did both). Clears RecalculandoDeclaracao at its end. False when a

@@ -56,7 +56,8 @@ TEST_F(PercursoFichasTeste, CadaPercursoComSuasFichas) {
         "SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ? ORDER BY 1", chave);
     ASSERT_EQ(estabelecimentos.size(), 2);
     ASSERT_EQ(empresas.size(), 2);
-    MontaIndice({"01", "02", "04A", "19", "20", "24", "28", "30", "31", "37", "44", "47", "52"});
+    MontaIndice(
+        {"01", "02", "04A", "19", "20", "24", "28", "30", "31", "37", "44", "47", "52", "57"});
 
     const QStringList verificacao = Percorre(PercursoFichas::Verificacao);
     EXPECT_EQ(verificacao, QStringList({"04A", "20", QString("44/%1").arg(empresas[0]),
@@ -67,7 +68,9 @@ TEST_F(PercursoFichasTeste, CadaPercursoComSuasFichas) {
     for (const QString ficha : {"30", "31"})
         for (const int seq : estabelecimentos)
             esperado.append(ficha + "/" + QString::number(seq));
-    esperado << QString("44/%1").arg(empresas[0]) << QString("44/%1").arg(empresas[1]) << "47";
+    // Sheet 57, whose totals the import stores as zero, is rebuilt; it is not checked.
+    esperado << QString("44/%1").arg(empresas[0]) << QString("44/%1").arg(empresas[1]) << "47"
+             << "57";
     EXPECT_EQ(recalculo, esperado);
     // The establishment is cleared after its sheets; the last company stays current.
     EXPECT_EQ(RegEstabelecimento.In_Seq_Estabelecimento, 0);
