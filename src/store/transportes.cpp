@@ -1,5 +1,6 @@
 #include "store/transportes.h"
 
+#include "store/avisosMudanca.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
@@ -74,14 +75,14 @@ LinhasTransporte LinhasGravadas(const QString &ficha) {
 }
 
 // The rows of a sheet that its load read inside a reading scope, for the first save of that
-// sheet in the scope.
+// sheet in the scope: by sheet, one at a time. A write of TRANSPORTE (any sheet's, by any path)
+// or a change of the connection drops them, and the save reads the rows again.
 struct LinhasLidas {
     qint64 declaracao = 0;
-    QString ficha;
     LinhasTransporte linhas;
 };
 int profundidadeEscopo = 0;
-std::optional<LinhasLidas> linhasLidas;
+Guardados<QString, LinhasLidas> LinhasLidasNoEscopo{{"TRANSPORTE"}};
 
 void GravaSaldoEstabelecimento() {
     QStringList atribuicoes;
@@ -115,8 +116,8 @@ void CarregaTransportes(const QString &ficha) {
     if (ficha == FichaSaldoIPI)
         return;
     aTransportes.clear();
-    linhasLidas.reset();
-    LinhasLidas lidas{RegDeclaracao.In_Declaracao, ficha, {}};
+    LinhasLidasNoEscopo.Itens().clear();
+    LinhasLidas lidas{RegDeclaracao.In_Declaracao, {}};
     PercorreConsulta(SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha},
                      [&lidas](const LinhaConsulta &q) {
                          const int seqCampo = Inteiro(q.value(0));
@@ -135,7 +136,7 @@ void CarregaTransportes(const QString &ficha) {
                              valor.isNull() ? std::nullopt : std::optional(Moeda::DeVariant(valor));
                      });
     if (profundidadeEscopo > 0)
-        linhasLidas = std::move(lidas);
+        LinhasLidasNoEscopo.Itens().insert(ficha, std::move(lidas));
 }
 
 EscopoTransportesLidos::EscopoTransportesLidos() {
@@ -144,7 +145,7 @@ EscopoTransportesLidos::EscopoTransportesLidos() {
 
 EscopoTransportesLidos::~EscopoTransportesLidos() {
     if (--profundidadeEscopo == 0)
-        linhasLidas.reset();
+        LinhasLidasNoEscopo.Itens().clear();
 }
 
 QString LeTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna) {
@@ -235,12 +236,13 @@ void GravaTransportes(const QString &ficha) {
     // The rows its load read serve the first save of the sheet in the scope; any other save reads
     // them again.
     LinhasTransporte gravadas;
-    if (linhasLidas && linhasLidas->declaracao == RegDeclaracao.In_Declaracao &&
-        linhasLidas->ficha == ficha)
-        gravadas = std::move(linhasLidas->linhas);
+    auto &lidas = LinhasLidasNoEscopo.Itens();
+    if (const auto it = lidas.find(ficha);
+        it != lidas.end() && it->declaracao == RegDeclaracao.In_Declaracao)
+        gravadas = std::move(it->linhas);
     else
         gravadas = LinhasGravadas(ficha);
-    linhasLidas.reset();
+    lidas.clear();
     static const QStringList colunas = {"In_Declaracao", "In_Ficha",  "Seq_Campo",
                                         "In_Periodo",    "In_Coluna", "Va_Transporte"};
     InsercaoEmLote insercoes("TRANSPORTE", colunas);

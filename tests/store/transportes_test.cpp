@@ -174,6 +174,25 @@ TEST_F(Transportes, SegundaGravacaoNoEscopoLeOQueAPrimeiraGravou) {
     EXPECT_EQ(Linhas("04A"), (QStringList{"1/0/0=17", "1/1/1=10", "2/0/0=18", "2/2/1=30"}));
 }
 
+// In a scope, the rows the load read serve the save only while nothing else writes TRANSPORTE:
+// after another path's write (a value changed; the rows deleted, as a restore or the
+// declaration's deletion does) the save leaves the store's values in the table.
+TEST_F(Transportes, GravacaoNoEscopoDepoisDeOutraEscritaGravaOQueEstaNaMemoria) {
+    for (const QString escrita :
+         {"UPDATE TRANSPORTE SET Va_Transporte = 990000", "DELETE FROM TRANSPORTE"}) {
+        teste::EsvaziaTabela("TRANSPORTE");
+        aTransportes.clear();
+        GravaTransporteMemoria("04A", 17, 1, 1, "10");
+        GravaTransportes("04A");
+        EscopoTransportesLidos escopo;
+        CarregaTransportes("04A");
+        ExecutaComando(escrita + " WHERE In_Declaracao = ? AND In_Periodo = 1",
+                       {RegDeclaracao.In_Declaracao});
+        GravaTransportes("04A");
+        EXPECT_EQ(Linhas("04A"), (QStringList{"1/0/0=17", "1/1/1=10"})) << escrita.toStdString();
+    }
+}
+
 TEST_F(Transportes, ForaDosLimitesOuTextoNaoNumericoLancaErro) {
     struct Caso {
         const char *ficha;

@@ -10,6 +10,7 @@
 #include "sheets/engine/gradeFicha.h"
 #include "sheets/engine/registrosFicha.h"
 #include "sheets/engine/transportesFicha.h"
+#include "sheets/engine/trimestreRegistros.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoMontagem.h"

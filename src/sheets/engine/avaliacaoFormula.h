@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheets/engine/formulaCompilada.h"
 #include "store/moeda.h"
 
 #include <QString>
@@ -17,40 +18,14 @@ namespace zovi {
 // shows its description and gives the value reached so far, unrounded; a group that is never
 // closed shows "Erro em formula fecha parentese sem abertura." and gives 0.
 Moeda Avalia_Formula(const QString &Formula, int Linha, int ColunaGrid, const QString &CodFicha);
-
-// A formula read once from its text into the form that its evaluation walks, kept by its text
-// for the run (it depends on nothing else; nothing drops it); evaluating it is evaluating the
-// text.
-struct FormulaCompilada;
-const FormulaCompilada &Compila_Formula(const QString &formula);
+// The same for a compiled formula (Compila_Formula): evaluating it is evaluating its text.
 Moeda Avalia_Formula(const FormulaCompilada &Formula, int Linha, int ColunaGrid,
                      const QString &CodFicha);
-
-// A compiled formula kept beside its text by what holds the text (a line's value column): found
-// by the text at its first evaluation and again when the text is another. Not part of the
-// holder's value: any two are equal.
-class FormulaJunto {
-public:
-    const FormulaCompilada &De(const QString &texto) const;
-    bool operator==(const FormulaJunto &) const { return true; }
-
-private:
-    mutable const FormulaCompilada *compilada = nullptr;
-};
 
 // A simple expression: items joined by "+", "-", "*", "/", strictly from left to right, with
 // an optional "%" and a literal rate last; a blank ends it. Empty or non-numeric cells count
 // 0. A fault shows its description and gives 0.
 Moeda Avalia_Expressao_Simples(const QString &Formula, int ColunaGrid);
-
-// A cell's text as money: empty or unreadable text is 0.
-Moeda Texto_Para_Moeda(const QString &texto);
-
-// An item's cell in a grid column as a number. Strictly, as the coded rules read [n], a cell
-// that is empty, blank or not a number throws ErroZovi 13; leniently it counts 0. An item that
-// the sheet lacks throws ErroZovi 9 either way.
-Moeda ValorDoItem(int item, int colunaGrade);
-Moeda ValorBrandoDoItem(int item, int colunaGrade);
 
 // A value rounded through the clean mask of the row's value column shown in the grid column;
 // text masks and empty masks leave it as it is.

@@ -1,8 +1,8 @@
 #include "sheets/engine/captacaoLinhas.h"
 
 #include "platform/caixaMensagem.h"
-#include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/mascarasLinhas.h"
 #include "store/erros.h"
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"

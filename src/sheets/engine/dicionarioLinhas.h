@@ -1,13 +1,10 @@
 #pragma once
 
-#include "store/mascarasExibicao.h"
-
 #include <QList>
 #include <QString>
 
 namespace zovi {
 
-struct ColunaLinha;
 struct LinhaFicha;
 
 // Presentation types of the line dictionary: the screen and the off-screen builds, printing.
@@ -34,27 +31,6 @@ const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoAprese
 // typed cells with a blank symbol, and the first focus line of value column 1 moves up to the
 // row when it stood below.
 void Ajusta_Situacao_Especial(int linha);
-
-// The mask without the separators ",. \/%-" (a numeric mask, not starting with "@", keeps its
-// decimal point) and without the fixed characters written after "\\", its length and its
-// decimal places.
-void Analisa_Mascara(const QString &mascara, int &tamanho, int &decimais, QString &limpa);
-
-// The DIC_MASCARA text of a mask code; a code without one throws ErroZovi 9.
-const QString &MascaraDoCodigo(int codigo);
-
-// A display mask with what Analisa_Mascara finds in it: made once for each text, kept for the
-// run (the same one for the same text).
-struct MascaraAnalisada {
-    QString texto;
-    int tamanho = 0;
-    int decimais = 0;
-    QString limpa;
-    const MascaraLida *lida = nullptr; // LidaDaMascara's of the text
-};
-const MascaraAnalisada &AnaliseDaMascara(const QString &mascara);
-// Gives the column the display mask with its analysis.
-void DefineExibicao(ColunaLinha &c, const MascaraAnalisada &m);
 
 // The display mask of the date lines of sheet 07: day and month typed, the year of the
 // declaration (the calendar year, or the exercise year in a special situation) fixed.

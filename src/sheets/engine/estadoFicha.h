@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheets/engine/avaliacaoFormula.h"
+#include "sheets/engine/formulaCompilada.h"
 #include "store/dicionarioFichas.h"
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"

@@ -1,6 +1,6 @@
 #include "sheets/engine/leiturasFichas.h"
 
-#include "sheets/engine/transportesFicha.h" // TrimestreDosRegistros
+#include "sheets/engine/trimestreRegistros.h"
 #include "store/avisosMudanca.h"
 #include "store/camposLinha.h"
 #include "store/consulta.h"

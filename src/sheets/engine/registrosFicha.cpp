@@ -255,7 +255,21 @@ struct LinhasDaFicha {
         return ValoresLinha(valores).subspan(std::size_t(k) * n, n);
     }
 };
-std::shared_ptr<const LinhasDaFicha> linhasCarregadas;
+// Kept under their table's name, one sheet's at a time: any other write of the table (another
+// path's, or a save undone with its transaction) or a change of the connection drops them, and
+// the next save then writes the rows anew.
+GuardadosPorTabela<std::shared_ptr<const LinhasDaFicha>> LinhasCarregadas;
+
+void GuardaLinhasCarregadas(LinhasDaFicha linhas) {
+    auto &itens = LinhasCarregadas.Itens();
+    itens.clear();
+    const QString tabela = linhas.tabela->tabela.toUpper();
+    itens.insert(tabela, std::make_shared<const LinhasDaFicha>(std::move(linhas)));
+}
+
+std::shared_ptr<const LinhasDaFicha> LinhasCarregadasDe(const TabelaFicha &tabela) {
+    return LinhasCarregadas.Itens().value(tabela.tabela.toUpper());
+}
 
 // Whether rows are in one list of a value column, asked for rows in increasing order: a walk
 // along the list rather than a search for each row. The list must not change meanwhile.
@@ -391,7 +405,7 @@ void CarregaRegistros(const QString &ficha) {
         Zera_Grid_Ficha();
     }
     CarregaTransportes(ficha);
-    linhasCarregadas = std::make_shared<const LinhasDaFicha>(std::move(lidas));
+    GuardaLinhasCarregadas(std::move(lidas));
     FichaCarregada = ficha;
 }
 
@@ -740,12 +754,12 @@ SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
 
 void Carrega_Registros_Ficha(const QString &ficha) {
     FichaCarregada.clear();
-    linhasCarregadas.reset();
+    LinhasCarregadas.Itens().clear();
     try {
         CarregaRegistros(ficha);
     } catch (const ErroZovi &erro) {
         FichaCarregada.clear();
-        linhasCarregadas.reset();
+        LinhasCarregadas.Itens().clear();
         MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Ok,
                     TituloAplicacao);
     }
@@ -787,13 +801,15 @@ bool Grava_Ficha(const QString &ficha) {
     const TabelaFicha &tabela = *descrita;
     const std::vector<DestinoDaLinha> destinos = DestinosDasLinhas(tabela);
 
-    // The load kept the sheet's rows; they still are the table's unless the sheet's selection
-    // has changed since (another establishment or company), when they are written anew.
-    Q_ASSERT(linhasCarregadas && linhasCarregadas->ficha == FichaCarregada);
-    const bool mesmasLinhas = linhasCarregadas && linhasCarregadas->tabela == descrita &&
-                              linhasCarregadas->selecao == selecao.valores;
+    // The load kept the sheet's rows; they still are the table's unless the table was written
+    // since (they were dropped) or the sheet's selection has changed (another establishment or
+    // company), when they are written anew.
+    const std::shared_ptr<const LinhasDaFicha> carregadas = LinhasCarregadasDe(tabela);
+    Q_ASSERT(!carregadas || carregadas->ficha == FichaCarregada);
+    const bool mesmasLinhas =
+        carregadas && carregadas->tabela == descrita && carregadas->selecao == selecao.valores;
     const std::shared_ptr<const LinhasDaFicha> guardadas =
-        mesmasLinhas ? linhasCarregadas : std::make_shared<const LinhasDaFicha>();
+        mesmasLinhas ? carregadas : std::make_shared<const LinhasDaFicha>();
 
     Transacao transacao;
     if (!mesmasLinhas)
@@ -828,7 +844,7 @@ bool Grava_Ficha(const QString &ficha) {
         ExecutaComando(tabela.exclusaoLinha, {guardadas->rowids[k]});
     GravaTransportes(ficha);
     transacao.Confirma();
-    linhasCarregadas = std::make_shared<const LinhasDaFicha>(std::move(gravadas));
+    GuardaLinhasCarregadas(std::move(gravadas));
     MarcaFichasDependentes(ficha);
     return true;
 }

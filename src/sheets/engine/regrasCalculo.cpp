@@ -2,11 +2,11 @@
 
 #include "sheets/engine/adicionalIR.h"
 #include "sheets/engine/aritmeticaCalculo.h"
-#include "sheets/engine/avaliacaoFormula.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/leiturasFichas.h"
-#include "sheets/engine/transportesFicha.h"
+#include "sheets/engine/trimestreRegistros.h"
+#include "sheets/engine/valoresItens.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"

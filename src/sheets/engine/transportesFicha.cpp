@@ -14,11 +14,6 @@
 
 namespace zovi {
 
-int TrimestreDosRegistros(int trimestre) {
-    constexpr int TrimestreAnual = 4;
-    return TipoPeriodo == Periodicidade::Anual ? TrimestreAnual : trimestre;
-}
-
 namespace {
 
 // The sheet, line and value column named by "F" + sheet code in five places + "I" + line in two

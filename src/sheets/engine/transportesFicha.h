@@ -45,8 +45,4 @@ private:
 // sheet has no row for it or the field is empty.
 Moeda Le_Celula_Outra_Ficha(const QString &referencia, int periodo);
 
-// The quarter under which the rows of a period are kept: a sheet built for the year keeps its
-// rows under quarter 4, though its column counts as quarter 1.
-int TrimestreDosRegistros(int trimestre);
-
 } // namespace zovi

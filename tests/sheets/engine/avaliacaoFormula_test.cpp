@@ -1,6 +1,7 @@
 #include "fichaSintetica.h"
 
 #include "sheets/engine/avaliacaoFormula.h"
+#include "sheets/engine/valoresItens.h"
 #include "store/erros.h"
 
 #include <functional>

@@ -3,6 +3,7 @@
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/mascarasLinhas.h"
 
 namespace zovi::teste {
 namespace {

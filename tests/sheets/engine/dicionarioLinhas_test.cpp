@@ -2,6 +2,7 @@
 
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/mascarasLinhas.h"
 #include "store/consulta.h"
 #include "store/erros.h"
 

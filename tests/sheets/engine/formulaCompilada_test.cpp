@@ -7,6 +7,7 @@
 
 #include "sheets/engine/aritmeticaCalculo.h"
 #include "sheets/engine/avaliacaoFormula.h"
+#include "sheets/engine/valoresItens.h"
 #include "sheets/engine/regrasCalculo.h"
 #include "store/consulta.h"
 #include "store/erros.h"

@@ -84,6 +84,42 @@ TEST_F(RegistrosFicha, GravarEscreveSoOQueMudouNasLinhasLidas) {
     EXPECT_EQ(depois.mid(1), antes.mid(1));
 }
 
+// The rows a load read are the save's to write over only while nothing else writes the table:
+// after another path's write (a value changed; the rows deleted, as the declaration's deletion
+// does) the save leaves the table holding what the grid shows.
+TEST_F(RegistrosFicha, GravarDepoisDeOutraEscritaDaTabelaGravaOQueAGradeMostra) {
+    const QString tabela = "PJ_CALCULO_COFINS_COMBUSTIVEIS";
+    const qint64 chave = Declaracao(PerfilCompleto(1));
+    for (const QString &escrita :
+         {"UPDATE " + tabela + " SET Linha_01 = 9990000", "DELETE FROM " + tabela}) {
+        Monta_Ficha_Oculta("27A", ApresentacaoTela);
+        const QStringList antes = LinhasDeclaracao(tabela, chave);
+        ASSERT_GT(antes.size(), 1);
+        ExecutaComando(escrita + " WHERE In_Declaracao = ? AND In_Ficha = '27A'", {chave});
+        ASSERT_NE(LinhasDeclaracao(tabela, chave), antes);
+        EXPECT_TRUE(Grava_Ficha("27A"));
+        EXPECT_EQ(LinhasDeclaracao(tabela, chave), antes) << escrita.toStdString();
+    }
+}
+
+// A save undone with its caller's transaction leaves the next save nothing to write over: that
+// one writes the grid again.
+TEST_F(RegistrosFicha, GravarDepoisDeGravacaoDesfeitaGravaOQueAGradeMostra) {
+    const qint64 chave = Declaracao(PerfilCompleto(1));
+    Monta_Ficha_Oculta("27A", ApresentacaoTela);
+    ArrayGrid(LinhaDoItem(1), 2) = "123,45";
+    {
+        Transacao desfeita;
+        ASSERT_TRUE(Grava_Ficha("27A"));
+    }
+    EXPECT_TRUE(Grava_Ficha("27A"));
+    EXPECT_EQ(Valor("SELECT Linha_01 FROM PJ_CALCULO_COFINS_COMBUSTIVEIS WHERE In_Declaracao = ? "
+                    "AND In_Ficha = '27A' ORDER BY rowid LIMIT 1",
+                    {chave})
+                  .toLongLong(),
+              1234500);
+}
+
 // A field that the save does not write (a line not applicable in the period) holds what a new
 // row would: its default, whatever was stored there before.
 TEST_F(RegistrosFicha, CampoNaoGravadoFicaComOPadrao) {

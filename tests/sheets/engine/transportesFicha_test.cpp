@@ -8,6 +8,7 @@
 #include "sheets/engine/regrasCalculo.h"
 #include "sheets/engine/regrasTransporte.h"
 #include "sheets/engine/transportesFicha.h"
+#include "sheets/engine/trimestreRegistros.h"
 #include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/dicionarioFichas.h"

@@ -5,6 +5,7 @@
 
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/mascarasLinhas.h"
 #include "sheets/screens/celulasGrade.h"
 #include "sheets/screens/estadoGrade.h"
 
