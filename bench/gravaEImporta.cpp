@@ -3,8 +3,8 @@
 #include "support/gravacaoSemTela.h"
 
 #include "delivery/gravacaoDeclaracao.h"
-#include "fileformat/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
+#include "import/leituraEmCurso.h"
 #include "platform/pastaPrograma.h"
 #include "store/estadoPrograma.h"
 
@@ -12,14 +12,14 @@
 
 namespace zovi::bench {
 
-bool GravaEImporta(teste::GravacaoSemTela &dialogo) {
+bool GravaEImporta(teste::GravacaoSemTela &dialogo, LeituraEmCurso &leitura) {
     const bool gravado = GravarDisqueteOVN(dialogo);
     const QString arquivo = NomeArquivoDeclaracao();
-    CaminhoImportacao =
+    leitura.CaminhoImportacao =
         QDir(DiretorioPrograma)
             .filePath(PastaDeclaracoesGravadas + "/" + arquivo.section('.', 0, 0) + "/" + arquivo);
     if (gravado)
-        LerDisquete();
+        LerDisquete(leitura);
     return gravado;
 }
 

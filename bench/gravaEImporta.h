@@ -1,5 +1,9 @@
 #pragma once
 
+namespace zovi {
+struct LeituraEmCurso;
+}
+
 namespace zovi::teste {
 class GravacaoSemTela;
 }
@@ -7,7 +11,7 @@ class GravacaoSemTela;
 namespace zovi::bench {
 
 // Writes the current declaration's file and imports it from where it was written (the listed
-// declaration replaced): whether the file was written.
-bool GravaEImporta(teste::GravacaoSemTela &dialogo);
+// declaration replaced) in the reading given: whether the file was written.
+bool GravaEImporta(teste::GravacaoSemTela &dialogo, LeituraEmCurso &leitura);
 
 } // namespace zovi::bench

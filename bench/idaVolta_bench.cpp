@@ -11,8 +11,8 @@
 #include "support/gravacaoSemTela.h"
 
 #include "delivery/gravacaoDeclaracao.h"
-#include "fileformat/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
+#include "import/leituraEmCurso.h"
 #include "platform/caixaMensagem.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "shell/arvoreFichas.h"
@@ -78,17 +78,18 @@ void BM_GravaEImportaDeclaracaoCheia(benchmark::State &state) {
         DefineRecalculoDeclaracao(RecalculoCronometrado);
         QElapsedTimer relogio;
         relogio.start();
-        const bool gravado = bench::GravaEImporta(dialogo);
+        LeituraEmCurso leitura;
+        const bool gravado = bench::GravaEImporta(dialogo, leitura);
         nanossegundosTotal += relogio.nsecsElapsed();
         if (emDisco)
             temposEmDisco.push_back(relogio.nsecsElapsed() / 1e6);
-        if (!gravado || ImportacaoRejeitada || IdDeclaracaoImportada == 0) {
+        if (!gravado || leitura.ImportacaoRejeitada || leitura.IdDeclaracaoImportada == 0) {
             const QString texto =
                 caixa.exibidas.isEmpty() ? QString("no message") : caixa.exibidas.last().texto;
             state.SkipWithError(("the round trip failed: " + texto.toStdString()).c_str());
             return false;
         }
-        chave = IdDeclaracaoImportada;
+        chave = leitura.IdDeclaracaoImportada;
         return true;
     };
     bench::EscritasGravadas gravadas;

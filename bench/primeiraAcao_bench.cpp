@@ -16,8 +16,8 @@
 #include "support/gravacaoSemTela.h"
 
 #include "delivery/gravacaoDeclaracao.h"
-#include "fileformat/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
+#include "import/leituraEmCurso.h"
 #include "platform/caixaMensagem.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
@@ -221,10 +221,11 @@ int MedeIdaVolta(const QStringList &argumentos) {
     const auto executa = [&] {
         caixa.exibidas.clear();
         caixa.respostas = {Caixa::RespSim};
-        const bool gravado = GravaEImporta(dialogo);
-        if (!gravado || ImportacaoRejeitada || IdDeclaracaoImportada == 0)
+        LeituraEmCurso leitura;
+        const bool gravado = GravaEImporta(dialogo, leitura);
+        if (!gravado || leitura.ImportacaoRejeitada || leitura.IdDeclaracaoImportada == 0)
             falha = caixa.exibidas.isEmpty() ? QString("no message") : caixa.exibidas.last().texto;
-        chave = IdDeclaracaoImportada;
+        chave = leitura.IdDeclaracaoImportada;
     };
     ContadorInstrucoes contador;
     AbreDeclaracao(chave);

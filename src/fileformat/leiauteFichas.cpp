@@ -1,6 +1,5 @@
 #include "fileformat/leiauteFichas.h"
 
-#include "fileformat/estadoLeitura.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
 #include "store/avisosMudanca.h"
@@ -107,6 +106,28 @@ LeiauteFicha LeLeiaute(const QString &ficha) {
     vazio.Nu_Ficha = ficha;
     return vazio;
 }
+
+// The import's state while it reads (installed by it).
+LeituraInterrompivel *LeituraEmAndamento = nullptr;
+
+// Shows the error: 1 on Yes or Retry; any other answer but No, OK or Cancel shows a box too.
+int PerguntaSobreErro(const ErroZovi &erro) {
+    const int resposta = ExibeErro(erro.Numero, erro.Descricao);
+    if (resposta == Caixa::RespSim || resposta == Caixa::RespRepete)
+        return 1;
+    if (resposta != Caixa::RespNao && resposta != Caixa::RespOk && resposta != Caixa::RespCancela)
+        MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Critico,
+                    TituloAplicacao);
+    return 0;
+}
+
+// The reading in progress stops: 0.
+int Desiste() {
+    if (LeituraEmAndamento)
+        LeituraEmAndamento->Para();
+    PonteiroPadrao();
+    return 0;
+}
 } // namespace
 
 std::optional<LeiauteFicha> SQLDicFichasDicLinhas(const QString &ficha) {
@@ -119,26 +140,20 @@ int UltimoCampoDaTabela(const QString &tabela) {
     return ultimo.value_or(-1);
 }
 
+LeituraInterrompivel *DefineLeituraInterrompivel(LeituraInterrompivel *leitura) {
+    return std::exchange(LeituraEmAndamento, leitura);
+}
+
 int TrataErroImportacao(const ErroZovi &erro) {
-    const int resposta = ExibeErro(erro.Numero, erro.Descricao);
-    PosicaoArquivo = PosicaoUltimoRegistro;
-    if (resposta == Caixa::RespSim || resposta == Caixa::RespRepete)
-        return 1;
-    if (resposta != Caixa::RespNao && resposta != Caixa::RespOk && resposta != Caixa::RespCancela)
-        MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Critico,
-                    TituloAplicacao);
-    TipoRegistro = TipoRegistroTrailer;
-    PosicaoArquivo = PosicaoFimLeitura;
-    PonteiroPadrao();
-    return 0;
+    if (PerguntaSobreErro(erro) != 1)
+        return Desiste();
+    if (LeituraEmAndamento)
+        LeituraEmAndamento->VoltaAoRegistro();
+    return 1;
 }
 
 int TrataErroDoPasso(const ErroZovi &erro) {
-    const int32_t posicao = PosicaoArquivo;
-    const int resposta = TrataErroImportacao(erro);
-    if (resposta == 1)
-        PosicaoArquivo = posicao;
-    return resposta;
+    return PerguntaSobreErro(erro) == 1 ? 1 : Desiste();
 }
 
 } // namespace zovi

@@ -41,6 +41,19 @@ std::optional<LeiauteFicha> SQLDicFichasDicLinhas(const QString &ficha);
 // the table has a layout, or the layouts could not be read.
 int UltimoCampoDaTabela(const QString &tabela);
 
+// A reading in progress, which the error handler sends back to its record's start or stops: the
+// import's state installs itself while it lives.
+class LeituraInterrompivel {
+public:
+    virtual void VoltaAoRegistro() = 0;
+    virtual void Para() = 0;
+
+protected:
+    ~LeituraInterrompivel() = default;
+};
+// Installs the reading in progress (nullptr: none); gives the one it replaces.
+LeituraInterrompivel *DefineLeituraInterrompivel(LeituraInterrompivel *leitura);
+
 // The error handler of the file writer and the import: reports the error, puts the import's
 // reading position back to the start of its record and gives 1 (repeat the step) on Yes or
 // Retry; otherwise stops an import in progress and gives 0.

@@ -1,8 +1,8 @@
 #include "import/dialogoImportacao.h"
 
-#include "fileformat/estadoLeitura.h"
 #include "import/errosImportacao.h"
 #include "import/importacaoDeclaracao.h"
+#include "import/leituraEmCurso.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
@@ -31,6 +31,17 @@ QStringList ArquivosImportacao(const QString &pasta) {
     return nomes;
 }
 
+namespace {
+// One run of the import over the file, in a reading of its own; the temporary row it leaves (0
+// when none).
+qint64 LeArquivo(const QString &caminho) {
+    LeituraEmCurso leitura;
+    leitura.CaminhoImportacao = caminho;
+    LerDisquete(leitura);
+    return leitura.DeclaracaoTemporaria;
+}
+} // namespace
+
 void DialogoImportacao::Importa(const QString &pasta, const QString &nome) {
     try {
         ExcluiErrosImportacao(RegDeclaracao.In_Declaracao);
@@ -40,24 +51,19 @@ void DialogoImportacao::Importa(const QString &pasta, const QString &nome) {
     // An earlier run that stopped gives back the declaration it was replacing, which this run
     // may replace in its turn.
     RemoveImportacoesInacabadas();
-    CaminhoImportacao = QDir(pasta).filePath(nome.trimmed());
-    LerDisquete();
-    const qint64 chave =
-        DeclaracaoTemporaria != 0 ? DeclaracaoTemporaria : RegDeclaracao.In_Declaracao;
+    const qint64 temporaria = LeArquivo(QDir(pasta).filePath(nome.trimmed()));
+    const qint64 chave = temporaria != 0 ? temporaria : RegDeclaracao.In_Declaracao;
     try {
         if (ExistemErrosImportacao(chave) && mostraErros)
             mostraErros(chave);
         // Any R01 that returned early leaves its temporary row: it goes now.
-        if (DeclaracaoTemporaria != 0 &&
-            ValorUnico("SELECT In_Operacao FROM DECLARACAO WHERE In_Declaracao = ?",
-                       {DeclaracaoTemporaria})
+        if (temporaria != 0 &&
+            ValorUnico("SELECT In_Operacao FROM DECLARACAO WHERE In_Declaracao = ?", {temporaria})
                     .toInt() == OperacaoTemporaria)
-            ExcluiDeclaracao(DeclaracaoTemporaria);
+            ExcluiDeclaracao(temporaria);
     } catch (const ErroZovi &erro) {
         ExibeErro(erro.Numero, erro.Descricao);
     }
-    ImportacaoRejeitada = false;
-    DeclaracaoTemporaria = 0;
     LimpaDeclaracaoCorrente();
 }
 

@@ -1,10 +1,10 @@
 #include "import/importacaoDeclaracao.h"
 
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/validacaoArquivo.h"
 #include "import/checks/criticaDominio.h"
 #include "import/checks/respostasGuardadas.h"
 #include "import/errosImportacao.h"
+#include "import/leituraEmCurso.h"
 #include "import/leituraR01.h"
 #include "import/records/chavesRegistros.h"
 #include "import/records/leituraFichaIPI.h"
@@ -87,14 +87,14 @@ const char *CodigoSemPai(int n) {
 }
 
 // Runs the reader of the type, or skips the record when it has none.
-void Le(const QString &tipo, int indice) {
+void Le(LeituraEmCurso &leitura, const QString &tipo, int indice) {
     GaranteLeitores();
     const auto leitor = Leitores.constFind(tipo);
     if (leitor == Leitores.constEnd() || !*leitor) {
-        LerDummy(indice);
+        LerDummy(leitura, indice);
         return;
     }
-    (*leitor)(indice);
+    (*leitor)(leitura, indice);
 }
 
 bool TemLeitor(const QString &tipo) {
@@ -103,16 +103,16 @@ bool TemLeitor(const QString &tipo) {
     return leitor != Leitores.constEnd() && *leitor;
 }
 
-void SaltaComErro(int indice, const QString &codigo) {
-    LerDummy(indice);
-    grava_erro(AvisoImportacao, SequenciaRegistro, TipoRegistro, 1, codigo);
+void SaltaComErro(LeituraEmCurso &leitura, int indice, const QString &codigo) {
+    LerDummy(leitura, indice);
+    grava_erro(AvisoImportacao, leitura.SequenciaRegistro, leitura.TipoRegistro, 1, codigo);
 }
 
 // What the dispatch of one record asks of the loop (Repete: a failed record read again).
 enum class Seguimento { Continua, Para, Termina, Repete };
 
-Seguimento Despacha() {
-    const QString tipo = TipoRegistro;
+Seguimento Despacha(LeituraEmCurso &leitura) {
+    const QString tipo = leitura.TipoRegistro;
     const int n = NumeroChave(QStringView(tipo).mid(1, 2));
     // Digits after the R, as TipoCaracteres tells them: at least one, and nothing else.
     const QStringView numero = QStringView(tipo).mid(1, 2);
@@ -120,113 +120,122 @@ Seguimento Despacha() {
         tipo.startsWith('R') && !numero.isEmpty() &&
         std::all_of(numero.begin(), numero.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (tipo == "ZOV") {
-        if (!HeaderLido) {
-            if (!LerHeader()) {
-                ImportacaoRejeitada = false;
+        if (!leitura.HeaderLido) {
+            if (!LerHeader(leitura)) {
+                leitura.ImportacaoRejeitada = false;
                 return Seguimento::Para;
             }
-            HeaderLido = true;
+            leitura.HeaderLido = true;
         } else {
-            LerDummy(IndiceFichaAusente);
-            grava_erro(AvisoImportacao, SequenciaRegistro, ChaveHeaderRepetido, 1, "900015");
+            LerDummy(leitura, IndiceFichaAusente);
+            grava_erro(AvisoImportacao, leitura.SequenciaRegistro, ChaveHeaderRepetido, 1,
+                       "900015");
         }
         return Seguimento::Continua;
     }
     if (tipo == TipoRegistroTrailer) {
-        ++SequenciaRegistro;
+        ++leitura.SequenciaRegistro;
         return Seguimento::Termina;
     }
     if (tipo == "R01") {
-        if (R01Lido) {
-            SaltaComErro(IndiceFichaAusente, "900015");
+        if (leitura.R01Lido) {
+            SaltaComErro(leitura, IndiceFichaAusente, "900015");
             return Seguimento::Continua;
         }
-        LerR01();
-        if (ImportacaoRejeitada) {
+        LerR01(leitura);
+        if (leitura.ImportacaoRejeitada) {
             ExibeMensagem("900006", Caixa::Critico);
             return Seguimento::Para;
         }
-        if (ImportacaoValida) {
-            R01Lido = true;
+        if (leitura.ImportacaoValida) {
+            leitura.R01Lido = true;
             return Seguimento::Continua;
         }
-        ImportacaoValida = true;
-        HeaderLido = true;
+        leitura.ImportacaoValida = true;
+        leitura.HeaderLido = true;
         return Seguimento::Para;
     }
     if (tipo == "R23" || tipo == "R27") {
-        TipoRegistroPIS = Obtem_Tipo_PIS_PASEP();
-        int indice = Obtem_IndFicha_PIS_PASEP(TipoRegistroPIS);
+        leitura.TipoRegistroPIS = Obtem_Tipo_PIS_PASEP(leitura);
+        int indice = Obtem_IndFicha_PIS_PASEP(leitura, leitura.TipoRegistroPIS);
         if (TemLeitor(tipo)) {
-            Le(tipo, indice);
+            Le(leitura, tipo, indice);
             // The four-character reader stops one byte short of the next line.
-            if (PosicaoArquivo < PosicaoFimLeitura)
-                ++PosicaoArquivo;
+            if (leitura.PosicaoArquivo < PosicaoFimLeitura)
+                ++leitura.PosicaoArquivo;
         } else {
-            LerDummy(indice);
+            LerDummy(leitura, indice);
         }
         return Seguimento::Continua;
     }
     if (ficha && n >= 2 && n <= 58) {
-        int indice = Obtem_IndFicha(tipo);
+        int indice = Obtem_IndFicha(leitura, tipo);
         const bool filho = Entre(n, 29, 35) || n == 40 || n == 42 || n == 44;
         if (filho) {
-            SaltaComErro(indice, indice == IndiceFichaAusente ? QString("900020")
-                                                              : CodigoMensagem(CodigoSemPai(n)));
+            SaltaComErro(leitura, indice,
+                         indice == IndiceFichaAusente ? QString("900020")
+                                                      : CodigoMensagem(CodigoSemPai(n)));
             return Seguimento::Continua;
         }
-        Le(tipo, indice);
-        if (n == 2 && CNPJDivergente) {
+        Le(leitura, tipo, indice);
+        if (n == 2 && leitura.CNPJDivergente) {
             ExibeMensagem("900006", Caixa::Critico);
             return Seguimento::Para;
         }
         return Seguimento::Continua;
     }
     if (tipo == "R80" || tipo == "R81" || tipo == "R88") {
-        LerDummy(IndiceFichaAusente);
+        LerDummy(leitura, IndiceFichaAusente);
         return Seguimento::Continua;
     }
     const QString aparado = tipo.trimmed();
     const bool malformado = aparado.size() != 3 ||
                             TipoCaracteres(aparado.mid(1, 2)) != ClasseCaracteres::Digitos ||
                             (aparado[0] != 'R' && aparado[0] != 'T');
-    SaltaComErro(IndiceFichaAusente, malformado ? QString("900240") : QString("900010"));
+    SaltaComErro(leitura, IndiceFichaAusente, malformado ? QString("900240") : QString("900010"));
     return Seguimento::Continua;
 }
 
 // The reading state that the dispatch of one record changes, kept before it: a record that
 // failed is read again from its start, as if it had never been read.
 struct EstadoRegistro {
-    int32_t posicao = PosicaoArquivo;
-    QString tipo = TipoRegistro;
-    int sequencia = SequenciaRegistro;
-    int sequenciaPai = SequenciaPai;
-    QString marcaEstabelecimento = MarcaEstabelecimento;
-    QHash<QString, int> ordens = OrdensFichas;
-    bool headerLido = HeaderLido, r01Lido = R01Lido, valida = ImportacaoValida,
-         rejeitada = ImportacaoRejeitada, cnpjDivergente = CNPJDivergente;
-    qint64 temporaria = DeclaracaoTemporaria, importada = IdDeclaracaoImportada,
-           substituida = IdDeclaracaoSubstituida;
+    explicit EstadoRegistro(const LeituraEmCurso &leitura)
+        : posicao(leitura.PosicaoArquivo), tipo(leitura.TipoRegistro),
+          sequencia(leitura.SequenciaRegistro), sequenciaPai(leitura.SequenciaPai),
+          marcaEstabelecimento(leitura.MarcaEstabelecimento), ordens(leitura.OrdensFichas),
+          headerLido(leitura.HeaderLido), r01Lido(leitura.R01Lido),
+          valida(leitura.ImportacaoValida), rejeitada(leitura.ImportacaoRejeitada),
+          cnpjDivergente(leitura.CNPJDivergente), temporaria(leitura.DeclaracaoTemporaria),
+          importada(leitura.IdDeclaracaoImportada), substituida(leitura.IdDeclaracaoSubstituida) {}
+
+    int32_t posicao;
+    QString tipo;
+    int sequencia;
+    int sequenciaPai;
+    QString marcaEstabelecimento;
+    QHash<QString, int> ordens;
+    bool headerLido, r01Lido, valida, rejeitada, cnpjDivergente;
+    qint64 temporaria, importada, substituida;
     // Copies that share the fields' texts: cheaper than telling whether they changed.
     TypeDeclaracao declaracao = RegDeclaracao;
     TypeEstabelecimento estabelecimento = RegEstabelecimento;
     ChavesPorEscrever chaves = ChavesRetidas();
 
-    void Restaura() const {
-        PosicaoArquivo = posicao;
-        TipoRegistro = tipo;
-        SequenciaRegistro = sequencia;
-        SequenciaPai = sequenciaPai;
-        MarcaEstabelecimento = marcaEstabelecimento;
-        OrdensFichas = ordens;
-        HeaderLido = headerLido;
-        R01Lido = r01Lido;
-        ImportacaoValida = valida;
-        ImportacaoRejeitada = rejeitada;
-        CNPJDivergente = cnpjDivergente;
-        DeclaracaoTemporaria = temporaria;
-        IdDeclaracaoImportada = importada;
-        IdDeclaracaoSubstituida = substituida;
+    void Restaura(LeituraEmCurso &leitura) const {
+        leitura.PosicaoArquivo = posicao;
+        leitura.TipoRegistro = tipo;
+        leitura.SequenciaRegistro = sequencia;
+        leitura.SequenciaPai = sequenciaPai;
+        leitura.MarcaEstabelecimento = marcaEstabelecimento;
+        leitura.OrdensFichas = ordens;
+        leitura.HeaderLido = headerLido;
+        leitura.R01Lido = r01Lido;
+        leitura.ImportacaoValida = valida;
+        leitura.ImportacaoRejeitada = rejeitada;
+        leitura.CNPJDivergente = cnpjDivergente;
+        leitura.DeclaracaoTemporaria = temporaria;
+        leitura.IdDeclaracaoImportada = importada;
+        leitura.IdDeclaracaoSubstituida = substituida;
         RegDeclaracao = declaracao;
         RegEstabelecimento = estabelecimento;
     }
@@ -234,13 +243,13 @@ struct EstadoRegistro {
 
 // Commits the record phase; a failure is reported and the phase's work is lost, so that
 // nothing is finished on it (a replaced declaration stays).
-void ConfirmaFase(std::unique_ptr<Transacao> &transacao) {
+void ConfirmaFase(LeituraEmCurso &leitura, std::unique_ptr<Transacao> &transacao) {
     if (!transacao)
         return;
     try {
         transacao->Confirma();
     } catch (const ErroZovi &erro) {
-        ImportacaoValida = false;
+        leitura.ImportacaoValida = false;
         ExibeErro(erro.Numero, erro.Descricao);
     }
     transacao.reset();
@@ -248,46 +257,46 @@ void ConfirmaFase(std::unique_ptr<Transacao> &transacao) {
 
 // The closing recalculation of the imported declaration, its net profit with it. False when a
 // sheet could not be built or saved (its fault shown): nothing of the recalculation is kept.
-bool RecalculaDeclaracaoImportada() {
+bool RecalculaDeclaracaoImportada(const LeituraEmCurso &leitura) {
     // A sheet whose save fails loses only that save; the walk goes on to show every fault.
     Transacao recalculo(BaseDados, Transacao::Etapas::Isoladas);
     RecalculandoDeclaracao = true;
     int gravar = 0;
     if (!Recalcula_Declaracao(gravar))
         return false;
-    Atualiza_Lucro_Liquido_LE(IdDeclaracaoImportada);
+    Atualiza_Lucro_Liquido_LE(leitura.IdDeclaracaoImportada);
     RecalculandoDeclaracao = false;
     recalculo.Confirma();
     return true;
 }
 
 // The declaration the import replaces goes, the new one marked as done with it.
-void ExcluiDeclaracaoSubstituida() {
-    if (IdDeclaracaoSubstituida == 0)
+void ExcluiDeclaracaoSubstituida(const LeituraEmCurso &leitura) {
+    if (leitura.IdDeclaracaoSubstituida == 0)
         return;
     ExecutaComando("UPDATE DECLARACAO SET In_Operacao = ? WHERE In_Declaracao = ?",
-                   {OperacaoConcluida, IdDeclaracaoImportada});
-    ExcluiDeclaracao(IdDeclaracaoSubstituida);
+                   {OperacaoConcluida, leitura.IdDeclaracaoImportada});
+    ExcluiDeclaracao(leitura.IdDeclaracaoSubstituida);
 }
 
 // The imported declaration is listed as any other.
-void ListaDeclaracaoImportada() {
+void ListaDeclaracaoImportada(const LeituraEmCurso &leitura) {
     ExecutaComando(
         "UPDATE DECLARACAO SET In_Operacao = ?, In_Decla_Excluida = 0 WHERE In_Declaracao = ?",
-        {OperacaoNormal, IdDeclaracaoImportada});
+        {OperacaoNormal, leitura.IdDeclaracaoImportada});
 }
 
-bool Finaliza() {
+bool Finaliza(const LeituraEmCurso &leitura) {
     // Runs inside the record phase's transaction, as one step of it: the new row is recalculated
     // while still unlisted, then the markers change with it, all under the phase's one commit.
     // A failure undoes only this step and leaves the import as the record phase made it, for
     // the start-up repair; so does a sheet left as the file gave it (False): the declaration is
     // never listed with it.
     Transacao transacao;
-    if (!RecalculaDeclaracaoImportada())
+    if (!RecalculaDeclaracaoImportada(leitura))
         return false;
-    ExcluiDeclaracaoSubstituida();
-    ListaDeclaracaoImportada();
+    ExcluiDeclaracaoSubstituida(leitura);
+    ListaDeclaracaoImportada(leitura);
     transacao.Confirma();
     return true;
 }
@@ -326,90 +335,90 @@ void Atualiza_Pic() {
                              TipoDeclaracao(d.In_Retificadora.texto()));
 }
 
-bool AbreArquivoImportacao(const QString &caminho) {
+bool AbreArquivoImportacao(LeituraEmCurso &leitura, const QString &caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         return false;
-    ConteudoImportacao = arquivo.readAll();
-    ArquivoImportacaoAberto = true;
-    FimArquivoImportacao = false;
+    leitura.ConteudoImportacao = arquivo.readAll();
+    leitura.ArquivoImportacaoAberto = true;
+    leitura.FimArquivoImportacao = false;
     return arquivo.error() == QFileDevice::NoError;
 }
 
-bool LerHeader() {
-    const QString resto = LeRestoLinha(PosicaoArquivo + 3);
-    PosicaoArquivo += 250;
-    ++SequenciaRegistro;
+bool LerHeader(LeituraEmCurso &leitura) {
+    const QString resto = LeRestoLinha(leitura, leitura.PosicaoArquivo + 3);
+    leitura.PosicaoArquivo += 250;
+    ++leitura.SequenciaRegistro;
     if (resto.size() != TamanhoRestoHeader) {
         ExibeMensagem("900003", Caixa::Critico);
-        ImportacaoRejeitada = true;
-    } else if (SequenciaRegistro != 1) {
+        leitura.ImportacaoRejeitada = true;
+    } else if (leitura.SequenciaRegistro != 1) {
         ExibeMensagem("900001", Caixa::Critico);
-        ImportacaoRejeitada = true;
+        leitura.ImportacaoRejeitada = true;
     } else if (resto.mid(5, 4) != AnoExercicio) {
         MostraCaixa(QString::fromUtf8("Header - Ano de Lançamento do VRQ Inválido"), Caixa::Critico,
                     TituloAplicacao);
-        ImportacaoRejeitada = true;
+        leitura.ImportacaoRejeitada = true;
     }
-    return !ImportacaoRejeitada;
+    return !leitura.ImportacaoRejeitada;
 }
 
 namespace {
 
-void FechaArquivoImportacao() {
-    ConteudoImportacao.clear();
-    ArquivoImportacaoAberto = false;
+void FechaArquivoImportacao(LeituraEmCurso &leitura) {
+    leitura.ConteudoImportacao.clear();
+    leitura.ArquivoImportacaoAberto = false;
 }
 
 // The reading state of a new import, the panel shown empty.
-void PreparaImportacao() {
-    PosicaoUltimoRegistro = 0;
-    FechaArquivoImportacao();
+void PreparaImportacao(LeituraEmCurso &leitura) {
+    leitura.PosicaoUltimoRegistro = 0;
+    FechaArquivoImportacao(leitura);
     LimpaDeclaracaoCorrente();
     Atualiza_Pic();
     Progride(0);
-    IdDeclaracaoImportada = 0;
-    DeclaracaoTemporaria = 0;
-    IdDeclaracaoSubstituida = 0;
-    ImportacaoRejeitada = false;
-    CNPJDivergente = false;
-    HeaderLido = false;
-    R01Lido = false;
-    ImportacaoValida = true;
-    SequenciaRegistro = 0;
-    SequenciaPai = 0;
-    MarcaEstabelecimento.clear();
-    OrdensFichas.clear();
+    leitura.IdDeclaracaoImportada = 0;
+    leitura.DeclaracaoTemporaria = 0;
+    leitura.IdDeclaracaoSubstituida = 0;
+    leitura.ImportacaoRejeitada = false;
+    leitura.CNPJDivergente = false;
+    leitura.HeaderLido = false;
+    leitura.R01Lido = false;
+    leitura.ImportacaoValida = true;
+    leitura.SequenciaRegistro = 0;
+    leitura.SequenciaPai = 0;
+    leitura.MarcaEstabelecimento.clear();
+    leitura.OrdensFichas.clear();
 }
 
 // The frame of a declaration file: the product's name, one header, a first record, and the
 // content as the writer left it. A refusal shows its message and gives False.
-bool ConfereMolduraArquivo() {
-    PosicaoArquivo = 1;
-    SiglaArquivo = QString::fromLatin1(LeBytes(1, 8));
-    if (SiglaArquivo.trimmed() != SiglaProduto) {
-        ImportacaoRejeitada = true;
+bool ConfereMolduraArquivo(LeituraEmCurso &leitura) {
+    leitura.PosicaoArquivo = 1;
+    leitura.SiglaArquivo = QString::fromLatin1(LeBytes(leitura, 1, 8));
+    if (leitura.SiglaArquivo.trimmed() != SiglaProduto) {
+        leitura.ImportacaoRejeitada = true;
         ExibeMensagem("900001", Caixa::Critico);
         return false;
     }
-    PosicaoArquivo = PosicaoSegundaLinha;
-    if (Obtem_Tipo().trimmed() == "ZOV") {
-        ImportacaoRejeitada = true;
+    leitura.PosicaoArquivo = PosicaoSegundaLinha;
+    if (Obtem_Tipo(leitura).trimmed() == "ZOV") {
+        leitura.ImportacaoRejeitada = true;
         ExibeMensagem("900012", Caixa::Critico);
         return false;
     }
-    PosicaoArquivo = 1;
-    FimArquivoImportacao = false;
-    TipoRegistro = QString::fromLatin1(LeBytes(1, 3));
-    if (FimArquivoImportacao) {
+    leitura.PosicaoArquivo = 1;
+    leitura.FimArquivoImportacao = false;
+    leitura.TipoRegistro = QString::fromLatin1(LeBytes(leitura, 1, 3));
+    if (leitura.FimArquivoImportacao) {
         ExibeMensagem("001111", Caixa::Critico);
         return false;
     }
     // A file cut short or changed anywhere after it was written is refused whole, before
     // anything is written: read as far as it goes, it would replace a declaration with part of
     // one.
-    if (!ConfereConteudoDeclaracao(ConteudoImportacao)) {
-        ImportacaoRejeitada = true;
+    if (!ConfereConteudoDeclaracao(leitura.ConteudoImportacao)) {
+        leitura.ImportacaoRejeitada = true;
         ExibeMensagem("900004", Caixa::Critico);
         return false;
     }
@@ -418,18 +427,18 @@ bool ConfereMolduraArquivo() {
 
 // Opens CaminhoImportacao and checks its frame; False (the message shown, the file closed)
 // when it is refused.
-bool AbreEConfereArquivo() {
-    if (!QFileInfo(CaminhoImportacao).isFile()) {
+bool AbreEConfereArquivo(LeituraEmCurso &leitura) {
+    if (!QFileInfo(leitura.CaminhoImportacao).isFile()) {
         ExibeMensagem("991100", Caixa::Critico);
         return false;
     }
-    if (!AbreArquivoImportacao(CaminhoImportacao)) {
+    if (!AbreArquivoImportacao(leitura, leitura.CaminhoImportacao)) {
         ExibeMensagem("901101", Caixa::Critico);
-        FechaArquivoImportacao();
+        FechaArquivoImportacao(leitura);
         return false;
     }
-    if (!ConfereMolduraArquivo()) {
-        FechaArquivoImportacao();
+    if (!ConfereMolduraArquivo(leitura)) {
+        FechaArquivoImportacao(leitura);
         return false;
     }
     return true;
@@ -455,67 +464,67 @@ bool ExcluiChavesAnteriores() {
 }
 
 // Stops the record phase: the held keys written, the phase committed, the file closed.
-void ParaFase(std::unique_ptr<Transacao> &fase) {
+void ParaFase(LeituraEmCurso &leitura, std::unique_ptr<Transacao> &fase) {
     EscreveChavesTXT();
-    ConfirmaFase(fase);
-    FechaArquivoImportacao();
+    ConfirmaFase(leitura, fase);
+    FechaArquivoImportacao(leitura);
     PonteiroPadrao();
 }
 
 // What is shown and reset before each record.
-void PreparaRegistro() {
+void PreparaRegistro(LeituraEmCurso &leitura) {
     PonteiroAmpulheta();
-    RegistroValido = true;
-    Progride(std::min(SequenciaRegistro / 4, ProgressoMaximo));
-    TipoRegistroPIS = TipoPISVazio;
+    leitura.RegistroValido = true;
+    Progride(std::min(leitura.SequenciaRegistro / 4, ProgressoMaximo));
+    leitura.TipoRegistroPIS = TipoPISVazio;
 }
 
 // Reads one record as one step of the record phase. A failed step is undone with the record's
 // rows (the store's notice of the undo drops what the readers kept of the tables); on Retry the
 // record is read again from its start (Repete), otherwise the reading stops.
-Seguimento LeRegistroNaEtapa() {
-    const EstadoRegistro antes;
+Seguimento LeRegistroNaEtapa(LeituraEmCurso &leitura) {
+    const EstadoRegistro antes(leitura);
     try {
         Transacao registro;
-        const Seguimento seguimento = Despacha();
+        const Seguimento seguimento = Despacha(leitura);
         registro.Confirma();
         return seguimento;
     } catch (const ErroZovi &erro) {
         RestauraChavesRetidas(antes.chaves);
         if (TrataErroImportacao(erro) != 1)
             return Seguimento::Para;
-        antes.Restaura();
+        antes.Restaura(leitura);
         return Seguimento::Repete;
     }
 }
 
 // Moves to the next record's type; False at the end of what is read.
-bool PassaAoProximoRegistro() {
-    PosicaoUltimoRegistro = PosicaoArquivo;
-    if (PosicaoArquivo >= PosicaoFimLeitura)
+bool PassaAoProximoRegistro(LeituraEmCurso &leitura) {
+    leitura.PosicaoUltimoRegistro = leitura.PosicaoArquivo;
+    if (leitura.PosicaoArquivo >= PosicaoFimLeitura)
         return false;
-    TipoRegistro = Obtem_Tipo();
-    if (SequenciaRegistro == 1 && TipoRegistro != "R01")
-        TipoRegistro = TipoRegistroTrailer;
+    leitura.TipoRegistro = Obtem_Tipo(leitura);
+    if (leitura.SequenciaRegistro == 1 && leitura.TipoRegistro != "R01")
+        leitura.TipoRegistro = TipoRegistroTrailer;
     PonteiroPadrao();
     return true;
 }
 
 // Reads the records up to the trailer and writes the held keys; False when the reading stopped
 // before it (the phase is then committed and the file closed).
-bool LeRegistrosDoArquivo(std::unique_ptr<Transacao> &fase) {
+bool LeRegistrosDoArquivo(LeituraEmCurso &leitura, std::unique_ptr<Transacao> &fase) {
     // The checks keep the store's answers while the records are read, and only then.
     auto respostas = std::make_optional<LeituraComRespostasGuardadas>();
     auto chaves = std::make_optional<GravacaoChavesAdiada>();
-    while (!FimArquivoImportacao) {
-        PreparaRegistro();
-        const Seguimento seguimento = LeRegistroNaEtapa();
+    while (!leitura.FimArquivoImportacao) {
+        PreparaRegistro(leitura);
+        const Seguimento seguimento = LeRegistroNaEtapa(leitura);
         if (seguimento == Seguimento::Repete)
             continue;
         if (seguimento == Seguimento::Termina)
             break;
-        if (seguimento == Seguimento::Para || !PassaAoProximoRegistro()) {
-            ParaFase(fase);
+        if (seguimento == Seguimento::Para || !PassaAoProximoRegistro(leitura)) {
+            ParaFase(leitura, fase);
             return false;
         }
     }
@@ -526,22 +535,22 @@ bool LeRegistrosDoArquivo(std::unique_ptr<Transacao> &fase) {
 }
 
 // A file read without a header or an R01 is not imported.
-void ConfereHeaderER01() {
+void ConfereHeaderER01(LeituraEmCurso &leitura) {
     RotinaCorrente = "(LerDisquete)";
     PonteiroPadrao();
-    if (!HeaderLido) {
-        ImportacaoRejeitada = true;
+    if (!leitura.HeaderLido) {
+        leitura.ImportacaoRejeitada = true;
         ExibeMensagem("900001", Caixa::Critico);
-        ImportacaoValida = false;
+        leitura.ImportacaoValida = false;
     }
-    if (!R01Lido) {
+    if (!leitura.R01Lido) {
         ExibeMensagem("900002", Caixa::Critico);
-        ImportacaoValida = false;
+        leitura.ImportacaoValida = false;
     }
 }
 
-void MostraResultado() {
-    if (ImportacaoValida) {
+void MostraResultado(const LeituraEmCurso &leitura) {
+    if (leitura.ImportacaoValida) {
         Progride(ProgressoMaximo);
         ExibeMensagem("900005", Caixa::Informacao);
     } else {
@@ -552,43 +561,44 @@ void MostraResultado() {
 // A valid import is finished before the phase commits, so that the records, their
 // recalculation and the markers reach the disk together. A finish given up after its error shows
 // no end message; one that left a sheet unrecalculated ends as a failed import.
-void ConcluiImportacao(std::unique_ptr<Transacao> &fase) {
-    const bool valida = ImportacaoValida;
-    const std::optional<bool> finalizada = valida ? RepeteComTratamento(Finaliza) : false;
+void ConcluiImportacao(LeituraEmCurso &leitura, std::unique_ptr<Transacao> &fase) {
+    const bool valida = leitura.ImportacaoValida;
+    const std::optional<bool> finalizada =
+        valida ? RepeteComTratamento([&] { return Finaliza(leitura); }) : false;
     if (finalizada && !*finalizada)
-        ImportacaoValida = false;
-    ConfirmaFase(fase);
+        leitura.ImportacaoValida = false;
+    ConfirmaFase(leitura, fase);
     if (valida && !finalizada.has_value())
         return;
-    MostraResultado();
+    MostraResultado(leitura);
 }
 
 } // namespace
 
-void LerDisquete() {
+void LerDisquete(LeituraEmCurso &leitura) {
     OperacaoCorrente = QString::fromUtf8("Importação");
     RotinaCorrente = "(LerDisquete)";
-    PreparaImportacao();
-    if (!AbreEConfereArquivo())
+    PreparaImportacao(leitura);
+    if (!AbreEConfereArquivo(leitura))
         return;
     if (!ExcluiErrosAnteriores()) {
-        FechaArquivoImportacao();
+        FechaArquivoImportacao(leitura);
         return;
     }
-    SequenciaRegistro = 0;
+    leitura.SequenciaRegistro = 0;
     // The record phase is one transaction, committed at its end and at every stop; each
     // record is a step of it that a failure undoes alone.
     auto fase = std::make_unique<Transacao>(BaseDados, Transacao::Etapas::Isoladas);
     if (!ExcluiChavesAnteriores()) {
-        ParaFase(fase);
+        ParaFase(leitura, fase);
         return;
     }
-    if (!LeRegistrosDoArquivo(fase))
+    if (!LeRegistrosDoArquivo(leitura, fase))
         return;
-    ConfereHeaderER01();
+    ConfereHeaderER01(leitura);
     Progride(ProgressoFinalizacao);
-    FechaArquivoImportacao();
-    ConcluiImportacao(fase);
+    FechaArquivoImportacao(leitura);
+    ConcluiImportacao(leitura, fase);
 }
 
 } // namespace zovi

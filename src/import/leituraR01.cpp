@@ -2,11 +2,11 @@
 
 #include "declarations/criacaoDeclaracao.h"
 #include "fileformat/arquivoDeclaracao.h"
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/valoresControle.h"
 #include "import/checks/criticaR01.h"
 #include "import/errosImportacao.h"
 #include "import/importacaoDeclaracao.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/leituraRegistros.h"
 #include "import/records/linhasImportadas.h"
 #include "platform/caixaMensagem.h"
@@ -185,20 +185,20 @@ std::optional<QSqlRecord> DeclaracaoMesmaIdentidade() {
                          {CampoR01(4), CampoR01(5), CampoR01(6)});
 }
 
-void CriaDeclaracaoImportada() {
+void CriaDeclaracaoImportada(LeituraEmCurso &leitura) {
     PonteiroAmpulheta();
     PreencheRegNova();
     CriaNovaDeclaracao(0, OperacaoImportacao, 0);
-    IdDeclaracaoImportada = RegNova.In_Declaracao;
+    leitura.IdDeclaracaoImportada = RegNova.In_Declaracao;
     ExecutaComando(
         "UPDATE DECLARACAO SET In_Metodo = ?, In_Importacao = '1', In_Decla_Excluida = ? "
         "WHERE In_Declaracao = ?",
-        {CampoR01(27), IdDeclaracaoSubstituida, IdDeclaracaoImportada});
-    if (IdDeclaracaoSubstituida != 0 &&
-        !MarcaDeclaracaoExistente(IdDeclaracaoSubstituida, IdDeclaracaoImportada))
+        {CampoR01(27), leitura.IdDeclaracaoSubstituida, leitura.IdDeclaracaoImportada});
+    if (leitura.IdDeclaracaoSubstituida != 0 &&
+        !MarcaDeclaracaoExistente(leitura.IdDeclaracaoSubstituida, leitura.IdDeclaracaoImportada))
         throw ErroZovi(Erro::ErroBanco, "Declaração substituída não marcada.");
     CarregaFields(true);
-    AnotaLinhasEmBranco(IdDeclaracaoImportada);
+    AnotaLinhasEmBranco(leitura.IdDeclaracaoImportada);
     Atualiza_Pic();
 }
 
@@ -214,63 +214,63 @@ QString TrimestresArbitramentoR01(const QString &forma, const QString &indicador
     return arbitrados;
 }
 
-void LerR01() {
+void LerR01(LeituraEmCurso &leitura) {
     RotinaCorrente = "(LerR01)";
-    IdDeclaracaoSubstituida = 0;
-    const QString resto = LeRestoLinha(PosicaoArquivo + 3);
-    RegR01 = (QString::fromLatin1(LeBytes(PosicaoArquivo, 3)) + resto)
+    leitura.IdDeclaracaoSubstituida = 0;
+    const QString resto = LeRestoLinha(leitura, leitura.PosicaoArquivo + 3);
+    RegR01 = (QString::fromLatin1(LeBytes(leitura, leitura.PosicaoArquivo, 3)) + resto)
                  .leftJustified(TamanhoR01, ' ', true);
-    PosicaoArquivo += int(resto.size()) + 5;
+    leitura.PosicaoArquivo += int(resto.size()) + 5;
     const int tamanho = TamanhoRegistro("01");
 
-    const auto temporaria = RepeteComTratamento([] {
-        DeclaracaoTemporaria = CriaLinhaTemporaria();
-        CarregaDeclaracao(DeclaracaoTemporaria);
+    const auto temporaria = RepeteComTratamento([&] {
+        leitura.DeclaracaoTemporaria = CriaLinhaTemporaria();
+        CarregaDeclaracao(leitura.DeclaracaoTemporaria);
         return true;
     });
     if (!temporaria)
         return;
-    ++SequenciaRegistro;
-    ChaveErro = "R01";
+    ++leitura.SequenciaRegistro;
+    leitura.ChaveErro = "R01";
 
     if (resto.size() != tamanho - 5) {
-        grava_erro(AvisoImportacao, SequenciaRegistro, "R01", 0, "900030");
-        ImportacaoRejeitada = true;
+        grava_erro(AvisoImportacao, leitura.SequenciaRegistro, "R01", 0, "900030");
+        leitura.ImportacaoRejeitada = true;
         return;
     }
     QString teste = resto;
     if (!TestaCaracterValido(teste, 2)) {
-        ImportacaoRejeitada = true;
+        leitura.ImportacaoRejeitada = true;
         MostraCaixa("R01 - " + TextoMensagem("900007"), Caixa::Critico, TituloAplicacao);
-        ImportacaoValida = false;
+        leitura.ImportacaoValida = false;
         return;
     }
-    if (SequenciaRegistro != 2) {
+    if (leitura.SequenciaRegistro != 2) {
         PonteiroPadrao();
-        if (SequenciaRegistro == 1) {
-            ImportacaoRejeitada = true;
+        if (leitura.SequenciaRegistro == 1) {
+            leitura.ImportacaoRejeitada = true;
             ExibeMensagem("900001", Caixa::Critico);
         } else {
             ExibeMensagem("900002", Caixa::Critico);
         }
-        ImportacaoValida = false;
+        leitura.ImportacaoValida = false;
         return;
     }
 
-    CriticaR01();
+    CriticaR01(leitura);
     RotinaCorrente = "(LerR01)";
-    if (ImportacaoRejeitada)
+    if (leitura.ImportacaoRejeitada)
         return;
 
-    const auto existente = RepeteComTratamento([] {
-        ExcluiDeclaracao(DeclaracaoTemporaria);
-        DeclaracaoTemporaria = 0;
+    const auto existente = RepeteComTratamento([&] {
+        ExcluiDeclaracao(leitura.DeclaracaoTemporaria);
+        leitura.DeclaracaoTemporaria = 0;
         LimpaDeclaracaoCorrente();
         return DeclaracaoMesmaIdentidade();
     });
     if (!existente)
         return;
-    ImportacaoRejeitada = false;
+    leitura.ImportacaoRejeitada = false;
     if (*existente) {
         const QSqlRecord &d = **existente;
         PonteiroPadrao();
@@ -281,13 +281,13 @@ void LerR01() {
                                            d.value("In_Situacao_Declaracao").toString(),
                                            d.value("In_Retificadora").toString()));
         if (resposta != Caixa::RespSim) {
-            PosicaoArquivo = PosicaoFimLeitura;
+            leitura.PosicaoArquivo = PosicaoFimLeitura;
             return;
         }
-        IdDeclaracaoSubstituida = d.value("In_Declaracao").toLongLong();
+        leitura.IdDeclaracaoSubstituida = d.value("In_Declaracao").toLongLong();
     }
-    RepeteComTratamento([] {
-        CriaDeclaracaoImportada();
+    RepeteComTratamento([&] {
+        CriaDeclaracaoImportada(leitura);
         return true;
     });
 }

@@ -7,8 +7,8 @@
 #include "delivery/copiaSeguranca.h"
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/restauracaoCopia.h"
-#include "fileformat/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
+#include "import/leituraEmCurso.h"
 #include "platform/ambienteMaquina.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
@@ -113,8 +113,11 @@ TEST(CampanhaFilho, DISABLED_ExecutaOperacao) {
     }
     if (op == Operacao::ImportacaoNova || op == Operacao::ImportacaoSubstituta) {
         DefinePainelImportacao(nullptr);
-        CaminhoImportacao = entrada;
-        executa = [] { LerDisquete(); };
+        executa = [entrada] {
+            LeituraEmCurso leitura;
+            leitura.CaminhoImportacao = entrada;
+            LerDisquete(leitura);
+        };
     } else if (op == Operacao::Restauracao) {
         const QList<ItemListaCopia> itens = MontaListaCopias(entrada);
         ASSERT_EQ(itens.size(), 1);

@@ -9,7 +9,6 @@
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/restauracaoCopia.h"
 #include "delivery/transmissaoDeclaracao.h"
-#include "fileformat/estadoLeitura.h"
 #include "import/dialogoImportacao.h"
 #include "import/importacaoDeclaracao.h"
 #include "platform/escritaSegura.h"

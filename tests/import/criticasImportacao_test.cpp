@@ -1,7 +1,7 @@
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/leiauteFichas.h"
 #include "import/checks/criticaPerfil.h"
 #include "import/errosImportacao.h"
+#include "import/leituraEmCurso.h"
 #include "import/leituraR01.h"
 #include "import/records/chavesRegistros.h"
 #include "import/records/importacaoRegistro.h"
@@ -182,13 +182,13 @@ TEST_F(CriticasR01, FindingsByCase) {
         caixa.exibidas.clear();
         Importa(ArquivoConferido({HeaderTeste(), R01Teste(c.campos), Trailer}));
         if (c.erros.isEmpty()) {
-            EXPECT_FALSE(ImportacaoRejeitada);
+            EXPECT_FALSE(leitura.ImportacaoRejeitada);
             EXPECT_EQ(Caixas(), QStringList{MontaTextoMensagem(TextoMensagem("900005"))});
             Executa("DELETE FROM DECLARACAO");
             continue;
         }
-        EXPECT_TRUE(ImportacaoRejeitada);
-        EXPECT_EQ(Erros(DeclaracaoTemporaria), c.erros);
+        EXPECT_TRUE(leitura.ImportacaoRejeitada);
+        EXPECT_EQ(Erros(leitura.DeclaracaoTemporaria), c.erros);
         Executa("DELETE FROM DECLARACAO");
         Executa("DELETE FROM ERRO_PENDENCIA");
     }
@@ -246,8 +246,8 @@ TEST_F(CriticasR01, EachFieldsFormUnderItsOrder) {
     };
     const auto confere = [&](const QList<QPair<int, QString>> &campos, int ordem) {
         Importa(ArquivoConferido({HeaderTeste(), R01Teste(campos), Trailer}));
-        EXPECT_TRUE(ImportacaoRejeitada);
-        EXPECT_EQ(Erros(DeclaracaoTemporaria),
+        EXPECT_TRUE(leitura.ImportacaoRejeitada);
+        EXPECT_EQ(Erros(leitura.DeclaracaoTemporaria),
                   QStringList{QString("00002|R01|%1|900240|2").arg(ordem, 2, 10, QChar('0'))});
         Executa("DELETE FROM DECLARACAO");
         Executa("DELETE FROM ERRO_PENDENCIA");
@@ -272,7 +272,7 @@ class ChavesRegistros : public teste::TesteImportacao {
 protected:
     void SetUp() override {
         TesteImportacao::SetUp();
-        teste::DeclaracaoDasChaves(CNPJ);
+        teste::DeclaracaoDasChaves(CNPJ, leitura);
     }
 
     static QString Registro(const QString &tipo, const QString &subchave) {
@@ -316,12 +316,12 @@ TEST_F(ChavesRegistros, KeyFieldsByCase) {
         SCOPED_TRACE(c.nome);
         RegDeclaracao.In_Forma_Tributacao = c.forma;
         RegDeclaracao.In_Forma_Apuracao = c.apuracao;
-        CNPJDivergente = false;
-        EXPECT_EQ(CriticaChaveTXT(c.registro), c.erros.isEmpty() ? 0 : -1);
+        leitura.CNPJDivergente = false;
+        EXPECT_EQ(CriticaChaveTXT(leitura, c.registro), c.erros.isEmpty() ? 0 : -1);
         EXPECT_EQ(Erros(0), c.erros);
         Executa("DELETE FROM ERRO_PENDENCIA");
     }
-    EXPECT_TRUE(CNPJDivergente);
+    EXPECT_TRUE(leitura.CNPJDivergente);
 }
 
 // The period codes that depend on the declaration's arbitrated quarters and months, forms and
@@ -397,9 +397,9 @@ TEST_F(ChavesRegistros, PeriodCodesByTheDeclaration) {
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        teste::DeclaracaoDasChaves(CNPJ);
+        teste::DeclaracaoDasChaves(CNPJ, leitura);
         c.declaracao(RegDeclaracao);
-        EXPECT_EQ(CriticaChaveTXT(c.registro), c.erros.isEmpty() ? 0 : -1);
+        EXPECT_EQ(CriticaChaveTXT(leitura, c.registro), c.erros.isEmpty() ? 0 : -1);
         EXPECT_EQ(Erros(0), c.erros);
         Executa("DELETE FROM ERRO_PENDENCIA");
     }
@@ -407,28 +407,28 @@ TEST_F(ChavesRegistros, PeriodCodesByTheDeclaration) {
 
 TEST_F(ChavesRegistros, ColumnTwoOfTheEstimateSheetsNeedsTheQualification) {
     RegDeclaracao.In_Qualificacao_PJ = "2";
-    EXPECT_EQ(CriticaChaveTXT(Registro("R06", " 0102")), -1);
+    EXPECT_EQ(CriticaChaveTXT(leitura, Registro("R06", " 0102")), -1);
     EXPECT_EQ(Erros(0), QStringList{"00007|R06|04|900160|2"});
 }
 
 TEST_F(ChavesRegistros, ExciseTaxPeriodMustFallInTheEstablishmentsPeriod) {
     RegEstabelecimento.Da_Periodo_Inicial = "2503";
     RegEstabelecimento.Da_Periodo_Final = "3112";
-    MarcaEstabelecimento = "000181";
+    leitura.MarcaEstabelecimento = "000181";
     const auto registro = [&](const char *mesPeriodo) {
         return Registro("R29", QString(" ") + mesPeriodo) + "000181";
     };
-    EXPECT_EQ(CriticaChaveTXT(registro("0302")), -1);
-    EXPECT_EQ(CriticaChaveTXT(registro("0303")), 0);
-    EXPECT_EQ(CriticaChaveTXT(registro("0201")), -1);
+    EXPECT_EQ(CriticaChaveTXT(leitura, registro("0302")), -1);
+    EXPECT_EQ(CriticaChaveTXT(leitura, registro("0303")), 0);
+    EXPECT_EQ(CriticaChaveTXT(leitura, registro("0201")), -1);
     EXPECT_EQ(Erros(0), (QStringList{"00007|R29|04|900120|4", "00007|R29|04|900120|4"}));
     Executa("DELETE FROM ERRO_PENDENCIA");
     // Sheet 29 has no letters.
-    EXPECT_EQ(CriticaChaveTXT(Registro("R29", "A0303") + "000181"), -1);
+    EXPECT_EQ(CriticaChaveTXT(leitura, Registro("R29", "A0303") + "000181"), -1);
     EXPECT_EQ(Erros(0), QStringList{"00007|R29|02|900240|4"});
     Executa("DELETE FROM ERRO_PENDENCIA");
-    MarcaEstabelecimento = "000262";
-    EXPECT_EQ(CriticaChaveTXT(registro("0400")), -1);
+    leitura.MarcaEstabelecimento = "000262";
+    EXPECT_EQ(CriticaChaveTXT(leitura, registro("0400")), -1);
     EXPECT_EQ(Erros(0), QStringList{"00007|R29|08|900795|2"});
 }
 
@@ -437,10 +437,10 @@ TEST_F(ChavesRegistros, SecondR28OfTheSameEstablishmentIsRefused) {
     RegDeclaracao.In_Declaracao = d;
     teste::InsereLinha("IPI_ESTABELECIMENTOS",
                        {{"In_Declaracao", d}, {"Nu_CNPJ_Estabelecimento", "000181"}});
-    RegistroValido = true;
-    ChaveErro = "R28";
-    RegistraDuplicata(Registro("R28", " 0002") + "000181");
-    EXPECT_FALSE(RegistroValido);
+    leitura.RegistroValido = true;
+    leitura.ChaveErro = "R28";
+    RegistraDuplicata(leitura, Registro("R28", " 0002") + "000181");
+    EXPECT_FALSE(leitura.RegistroValido);
     EXPECT_EQ(Erros(d), QStringList{"00007|R28|07|900017|4"});
 }
 
@@ -448,13 +448,13 @@ TEST_F(ChavesRegistros, SecondR28OfTheSameEstablishmentIsRefused) {
 TEST_F(ChavesRegistros, SecondR28OfTheSameSequenceIsRefused) {
     RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
     ExcluiChavesTXT();
-    RegistroValido = true;
-    ChaveErro = "R28";
-    RegistraDuplicata(Registro("R28", " 0002") + "000181");
-    ASSERT_TRUE(RegistroValido);
-    GravaChaveTXT();
-    RegistraDuplicata(Registro("R28", " 0002") + "000262");
-    EXPECT_FALSE(RegistroValido);
+    leitura.RegistroValido = true;
+    leitura.ChaveErro = "R28";
+    RegistraDuplicata(leitura, Registro("R28", " 0002") + "000181");
+    ASSERT_TRUE(leitura.RegistroValido);
+    GravaChaveTXT(leitura);
+    RegistraDuplicata(leitura, Registro("R28", " 0002") + "000262");
+    EXPECT_FALSE(leitura.RegistroValido);
     EXPECT_EQ(Erros(RegDeclaracao.In_Declaracao), QStringList{"00007|R28|03|900016|4"});
 }
 
@@ -462,13 +462,13 @@ TEST_F(ChavesRegistros, SecondR19OfTheSameSequenceIsRefused) {
     RegDeclaracao.In_Declaracao = teste::InsereDeclaracao();
     ExcluiChavesTXT();
     const QString r19 = Registro("R19", " 0003");
-    RegistroValido = true;
-    ChaveErro = "R19";
-    RegistraDuplicata(r19);
-    ASSERT_TRUE(RegistroValido);
-    GravaChaveTXT();
-    RegistraDuplicata(r19);
-    EXPECT_FALSE(RegistroValido);
+    leitura.RegistroValido = true;
+    leitura.ChaveErro = "R19";
+    RegistraDuplicata(leitura, r19);
+    ASSERT_TRUE(leitura.RegistroValido);
+    GravaChaveTXT(leitura);
+    RegistraDuplicata(leitura, r19);
+    EXPECT_FALSE(leitura.RegistroValido);
     EXPECT_EQ(Erros(RegDeclaracao.In_Declaracao), QStringList{"00007|R19||900840|4"});
 }
 
@@ -479,26 +479,26 @@ TEST_F(ChavesRegistros, AWrittenKeyIsFoundForItsDeclarationWhileTheTableHoldsIt)
     const QString mesmaSequencia = Registro("R28", " 0002") + "000272";
     const auto escreve = [&] {
         RegDeclaracao.In_Declaracao = d;
-        ASSERT_EQ(VerificaDuplicataTXT(chave), 0);
-        EXPECT_EQ(ChaveRegistro, chave);
-        GravaChaveTXT();
+        ASSERT_EQ(VerificaDuplicataTXT(leitura, chave), 0);
+        EXPECT_EQ(leitura.ChaveRegistro, chave);
+        GravaChaveTXT(leitura);
     };
     ExcluiChavesTXT();
     escreve();
-    EXPECT_EQ(VerificaDuplicataTXT(chave), 1);
-    EXPECT_EQ(VerificaDuplicataTXT(mesmaSequencia), 2);
-    EXPECT_EQ(ChaveRegistro, QString());
+    EXPECT_EQ(VerificaDuplicataTXT(leitura, chave), 1);
+    EXPECT_EQ(VerificaDuplicataTXT(leitura, mesmaSequencia), 2);
+    EXPECT_EQ(leitura.ChaveRegistro, QString());
     RegDeclaracao.In_Declaracao = outra;
-    EXPECT_EQ(VerificaDuplicataTXT(chave), 0);
+    EXPECT_EQ(VerificaDuplicataTXT(leitura, chave), 0);
     // Rows taken out of the table behind the import's back are new keys again.
     RegDeclaracao.In_Declaracao = d;
     Executa("DELETE FROM Chaves_TXT");
-    EXPECT_EQ(VerificaDuplicataTXT(chave), 0);
-    EXPECT_EQ(VerificaDuplicataTXT(mesmaSequencia), 0);
+    EXPECT_EQ(VerificaDuplicataTXT(leitura, chave), 0);
+    EXPECT_EQ(VerificaDuplicataTXT(leitura, mesmaSequencia), 0);
     escreve();
     ExcluiChavesTXT();
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM Chaves_TXT").toInt(), 0);
-    EXPECT_EQ(VerificaDuplicataTXT(chave), 0);
+    EXPECT_EQ(VerificaDuplicataTXT(leitura, chave), 0);
 }
 
 // While an import reads, the keys are held back and written in batches: a step undone after it
@@ -511,8 +511,8 @@ TEST_F(ChavesRegistros, HeldKeysFollowAnUndoneStepAndAreFoundWhileHeld) {
     QStringList esperadas;
     const auto escreve = [&](int de, int ate, bool fica) {
         for (int i = de; i < ate; ++i) {
-            ChaveRegistro = chave(i);
-            GravaChaveTXT();
+            leitura.ChaveRegistro = chave(i);
+            GravaChaveTXT(leitura);
             if (fica)
                 esperadas.append(chave(i));
         }
@@ -534,8 +534,8 @@ TEST_F(ChavesRegistros, HeldKeysFollowAnUndoneStepAndAreFoundWhileHeld) {
         {
             Transacao passo;
             escreve(60, 65, true);
-            EXPECT_EQ(VerificaDuplicataTXT(chave(62)), 1);
-            EXPECT_EQ(VerificaDuplicataTXT(chave(30)), 0);
+            EXPECT_EQ(VerificaDuplicataTXT(leitura, chave(62)), 1);
+            EXPECT_EQ(VerificaDuplicataTXT(leitura, chave(30)), 0);
             passo.Confirma();
         }
         EscreveChavesTXT();
@@ -559,8 +559,8 @@ TEST_F(ChavesRegistros, KeysWrittenByAnUndoneLookupAreHeldAgain) {
     const auto chave = [](int i) { return QString("R19 %1").arg(i, 4, 10, QChar('0')); };
     const auto escreve = [&](int de, int ate) {
         for (int i = de; i < ate; ++i) {
-            ChaveRegistro = chave(i);
-            GravaChaveTXT();
+            leitura.ChaveRegistro = chave(i);
+            GravaChaveTXT(leitura);
         }
     };
     const auto gravadas = [] {
@@ -583,7 +583,7 @@ TEST_F(ChavesRegistros, KeysWrittenByAnUndoneLookupAreHeldAgain) {
         {
             Transacao registro; // undone after its lookup wrote every key held
             escreve(30, 35);
-            EXPECT_EQ(VerificaDuplicataTXT(chave(3)), 1);
+            EXPECT_EQ(VerificaDuplicataTXT(leitura, chave(3)), 1);
             EXPECT_EQ(gravadas().size(), 35);
         }
         RestauraChavesRetidas(antes);
@@ -591,7 +591,7 @@ TEST_F(ChavesRegistros, KeysWrittenByAnUndoneLookupAreHeldAgain) {
         {
             Transacao registro;
             escreve(40, 42);
-            EXPECT_EQ(VerificaDuplicataTXT(chave(41)), 1);
+            EXPECT_EQ(VerificaDuplicataTXT(leitura, chave(41)), 1);
             registro.Confirma();
         }
         {
@@ -610,17 +610,19 @@ TEST_F(ChavesRegistros, KeysWrittenByAnUndoneLookupAreHeldAgain) {
 }
 
 TEST_F(ChavesRegistros, ChildKeysCarryTheParentsSequence) {
-    SequenciaPai = 0;
-    RegistraDuplicata(Registro("R39", " 0003"));
-    EXPECT_EQ(ChaveDuplicataTXT(Registro("R40", " 0001")), Registro("R40", " 0001") + "3  ");
-    RegistraDuplicata(Registro("R39", " 0004"));
-    EXPECT_EQ(ChaveDuplicataTXT(Registro("R40", " 0001")), Registro("R40", " 0001") + "4  ");
+    leitura.SequenciaPai = 0;
+    RegistraDuplicata(leitura, Registro("R39", " 0003"));
+    EXPECT_EQ(ChaveDuplicataTXT(leitura, Registro("R40", " 0001")),
+              Registro("R40", " 0001") + "3  ");
+    RegistraDuplicata(leitura, Registro("R39", " 0004"));
+    EXPECT_EQ(ChaveDuplicataTXT(leitura, Registro("R40", " 0001")),
+              Registro("R40", " 0001") + "4  ");
 }
 
 // The duplicate key of each shape of record: its start, the parent's sequence where it has one,
 // and the blanks that make it up.
 TEST_F(ChavesRegistros, DuplicateKeyByRecordShape) {
-    SequenciaPai = 12;
+    leitura.SequenciaPai = 12;
     const auto registro = [](const QString &tipo) {
         return Registro(tipo, " 0007") + "ABCDEFGHIJ";
     };
@@ -636,7 +638,7 @@ TEST_F(ChavesRegistros, DuplicateKeyByRecordShape) {
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.tipo);
         const QString r = registro(c.tipo);
-        EXPECT_EQ(ChaveDuplicataTXT(r), r.left(c.inicio) + c.resto);
+        EXPECT_EQ(ChaveDuplicataTXT(leitura, r), r.left(c.inicio) + c.resto);
     }
 }
 
@@ -707,7 +709,7 @@ TEST_F(Perfil, SheetsByCharacteristics) {
         RegDeclaracao = base;
         for (const auto &[campo, valor] : c.campos)
             RegDeclaracao.*campo = valor;
-        EXPECT_EQ(Critica_Perfil(c.chave), c.aceito);
+        EXPECT_EQ(Critica_Perfil(leitura, c.chave), c.aceito);
         EXPECT_EQ(Erros(0), c.erro.isEmpty()
                                 ? QStringList{}
                                 : QStringList{QString("00007|%1|01|%2|4").arg(c.chave, c.erro)});
@@ -719,9 +721,9 @@ TEST_F(Perfil, OneSuccessorOnlyForEvent3) {
     const qint64 d = teste::InsereDeclaracao();
     RegDeclaracao.In_Declaracao = d;
     RegDeclaracao.In_Evento = "3";
-    EXPECT_TRUE(Critica_Perfil("R52"));
+    EXPECT_TRUE(Critica_Perfil(leitura, "R52"));
     teste::InsereLinha("PJ_DADOS_SUCESSORAS", {{"In_Declaracao", d}});
-    EXPECT_FALSE(Critica_Perfil("R52"));
+    EXPECT_FALSE(Critica_Perfil(leitura, "R52"));
     EXPECT_EQ(Erros(d), QStringList{"00007|R52|01|900055|4"});
 }
 
@@ -756,7 +758,7 @@ TEST_F(Perfil, ExteriorOperationsByTheirSheetValue) {
             teste::InsereLinha(
                 "TC_ENTRADAS_SAIDAS_EXTERIOR",
                 {{"In_Declaracao", d}, {"In_Ficha", ficha}, {"Co_Tipo_Operacao", tipo}});
-        EXPECT_EQ(Critica_Perfil(c.chave), c.erro.isEmpty());
+        EXPECT_EQ(Critica_Perfil(leitura, c.chave), c.erro.isEmpty());
         EXPECT_EQ(Erros(d), c.erro.isEmpty()
                                 ? QStringList{}
                                 : QStringList{QString("00007|%1|%2|4").arg(c.chave, c.erro)});
@@ -767,17 +769,17 @@ TEST_F(Perfil, ExteriorOperationsByTheirSheetValue) {
 class Formato10 : public ChavesRegistros {
 protected:
     QString Registro06(const char *tipo, const QString &valor) {
-        RsDicLayout = SQLDicFichasDicLinhas("06C");
+        leitura.RsDicLayout = SQLDicFichasDicLinhas("06C");
         const LinhaLeiaute *campo = nullptr;
-        for (const LinhaLeiaute &l : RsDicLayout->linhas)
+        for (const LinhaLeiaute &l : leitura.RsDicLayout->linhas)
             if (!campo && l.Co_Formato[0] == 10)
                 campo = &l;
         EXPECT_NE(campo, nullptr);
-        t = RsDicLayout->Nu_Pri_Cpo_Tabela + campo->Nu_Ordem_Layout -
-            RsDicLayout->Nu_Pri_Cpo_Layout;
+        t = leitura.RsDicLayout->Nu_Pri_Cpo_Tabela + campo->Nu_Ordem_Layout -
+            leitura.RsDicLayout->Nu_Pri_Cpo_Layout;
         QString registro = Registro(tipo, " 0101");
-        for (const LinhaLeiaute &l : RsDicLayout->linhas)
-            if (l.Nu_Ordem_Layout >= RsDicLayout->Nu_Pri_Cpo_Layout)
+        for (const LinhaLeiaute &l : leitura.RsDicLayout->linhas)
+            if (l.Nu_Ordem_Layout >= leitura.RsDicLayout->Nu_Pri_Cpo_Layout)
                 registro += &l == campo ? "-" + valor.rightJustified(l.Nu_Tamanho - 1, '0')
                                         : QString(l.Nu_Tamanho, '0');
         return registro;
@@ -789,12 +791,12 @@ TEST_F(Formato10, NegativeOnlyInR06OfQualification3) {
     RegDeclaracao.In_Qualificacao_PJ = "3";
     const QString negativo = "12345"; // written with its minus sign
     const QString r06 = Registro06("R06", negativo);
-    RegistroTabela linha = NovaLinhaImportada(RsDicLayout->No_Tabela);
-    Importa_Registro("06C", r06, linha, 1);
-    EXPECT_TRUE(RegistroValido);
+    RegistroTabela linha = NovaLinhaImportada(leitura.RsDicLayout->No_Tabela);
+    Importa_Registro(leitura, "06C", r06, linha, 1);
+    EXPECT_TRUE(leitura.RegistroValido);
     EXPECT_EQ(linha.valores[t].toLongLong(), -teste::Valor("123.45"));
-    Importa_Registro("06C", Registro06("R09", negativo), linha, 1);
-    EXPECT_FALSE(RegistroValido);
+    Importa_Registro(leitura, "06C", Registro06("R09", negativo), linha, 1);
+    EXPECT_FALSE(leitura.RegistroValido);
     ASSERT_EQ(Erros(0).size(), 1) << Erros(0).join(",").toStdString();
     EXPECT_TRUE(Erros(0)[0].endsWith("|900245|4"));
 }

@@ -1,6 +1,5 @@
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/windows/qtCaixaPastas.h"
-#include "fileformat/estadoLeitura.h"
 #include "import/dialogoImportacao.h"
 #include "import/errosImportacao.h"
 #include "import/listaErrosImportacao.h"
@@ -93,8 +92,6 @@ TEST_F(Dialogo, RefusedR01ShowsItsErrorsAndLeavesNoTemporaryRow) {
     ASSERT_EQ(mostradas.size(), 1);
     EXPECT_EQ(errosMostrados, QStringList{"00002|R01|04|900240|2"});
     EXPECT_EQ(ContaDeclaracoes(), 0);
-    EXPECT_EQ(DeclaracaoTemporaria, 0);
-    EXPECT_FALSE(ImportacaoRejeitada);
 }
 
 // The writer never leaves an empty line: R01 after one is refused with the whole file, before

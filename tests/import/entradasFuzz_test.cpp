@@ -2,8 +2,8 @@
 // fuzz target does (as they stand, and with their check values made again); and the writer of
 // those seeds.
 #include "delivery/gravacaoDeclaracao.h"
-#include "fileformat/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
+#include "import/leituraEmCurso.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"
@@ -97,7 +97,7 @@ TEST_F(EntradasFuzz, ArquivoQueAcabaNosFilhosDeUmEstabelecimento) {
         const bool concluida = QByteArray(c.mensagem) == "900005";
         EXPECT_EQ(ContaDeclaracoes(), concluida ? 1 : 0);
         if (concluida)
-            ExcluiDeclaracao(IdDeclaracaoImportada);
+            ExcluiDeclaracao(leitura.IdDeclaracaoImportada);
         EXPECT_EQ(teste::ImportaEntradaFuzz(c.arquivo, DiretorioPrograma).toStdString(), "");
     }
     DefineRecalculoDeclaracao({});

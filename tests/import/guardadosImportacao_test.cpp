@@ -33,7 +33,7 @@ TEST_F(GuardadosImportacao, KeptValuesAreRebuiltAfterAWriteAndAfterAnotherFile) 
         std::function<bool()> le;     // the value as the import reads it
         std::function<void()> escreve;
     };
-    LeituraComRespostasGuardadas leitura;
+    LeituraComRespostasGuardadas respostas;
     const CondicaoCampos chave{{"In_Seq", 1}};
     const Caso casos[] = {
         {"code-table answer", [] {},
@@ -46,7 +46,7 @@ TEST_F(GuardadosImportacao, KeptValuesAreRebuiltAfterAWriteAndAfterAnotherFile) 
                             {QString("ZZ"), QString("Teste")});
          }},
         {"written keys", [] { ExcluiChavesTXT(); },
-         [] { return VerificaDuplicataTXT("R05CHAVE") == 1; },
+         [&] { return VerificaDuplicataTXT(leitura, "R05CHAVE") == 1; },
          [] {
              ExecutaComando("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)",
                             {RegDeclaracao.In_Declaracao, QString("R05CHAVE")});

@@ -1,7 +1,6 @@
 // The fully filled declaration written to its file and imported back into a fresh database.
 #include "delivery/gravacaoDeclaracao.h"
 #include "fileformat/arquivoDeclaracao.h"
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/registrosRecibo.h"
 #include "fileformat/valoresControle.h"
 #include "printing/receipt/leitorRecibo.h"

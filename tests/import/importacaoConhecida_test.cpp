@@ -10,8 +10,8 @@
 #include "support/idaVoltaTeste.h"
 
 #include "fileformat/arquivoDeclaracao.h"
-#include "fileformat/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
+#include "import/leituraEmCurso.h"
 #include "platform/pastaPrograma.h"
 #include "store/estadoPrograma.h"
 
@@ -54,11 +54,12 @@ TEST_P(ImportacaoConhecida, CadaTabelaComoRegistrada) {
     DefinePainelImportacao(nullptr);
     caixa.exibidas.clear();
     caixa.respostas = {Caixa::RespSim}; // the listed declaration is replaced
-    CaminhoImportacao = ArquivoDeclaracao;
-    LerDisquete();
-    ASSERT_FALSE(ImportacaoRejeitada);
-    ASSERT_NE(IdDeclaracaoImportada, 0);
-    ASSERT_EQ(IdDeclaracaoSubstituida, chave);
+    LeituraEmCurso leitura;
+    leitura.CaminhoImportacao = ArquivoDeclaracao;
+    LerDisquete(leitura);
+    ASSERT_FALSE(leitura.ImportacaoRejeitada);
+    ASSERT_NE(leitura.IdDeclaracaoImportada, 0);
+    ASSERT_EQ(leitura.IdDeclaracaoSubstituida, chave);
 
     QStringList obtidas;
     const QMap<QString, QByteArray> depois = teste::DigestoTabelas(banco);

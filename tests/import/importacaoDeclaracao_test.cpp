@@ -1,9 +1,9 @@
 #include "delivery/gravacaoDeclaracao.h"
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/valoresControle.h"
 #include "import/dialogoImportacao.h"
 #include "import/errosImportacao.h"
 #include "import/importacaoDeclaracao.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/leituraRegistros.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "store/alteracaoCaracteristicas.h"
@@ -86,8 +86,8 @@ TEST_F(Importacao, LerDisquete_RefusesBadFilesBeforeAnyRow) {
 }
 
 TEST_F(Importacao, LerDisquete_MissingFileShowsItsMessage) {
-    CaminhoImportacao = DiretorioPrograma + "/nao-existe.dec";
-    LerDisquete();
+    leitura.CaminhoImportacao = DiretorioPrograma + "/nao-existe.dec";
+    LerDisquete(leitura);
     EXPECT_EQ(Caixas(), QStringList{Texto("991100")});
 }
 
@@ -109,7 +109,7 @@ TEST_F(Importacao, LerDisquete_CreatesTheDeclarationFromR01AndFinalisesIt) {
                           "Da_Evento, Nu_RecDecRetificada, In_PisPasepCofinsRegimeCumulativo "
                           "FROM DECLARACAO");
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), IdDeclaracaoImportada);
+    EXPECT_EQ(q.value(0).toInt(), leitura.IdDeclaracaoImportada);
     EXPECT_EQ(q.value(1).toInt(), OperacaoNormal);
     EXPECT_EQ(q.value(2).toInt(), 0);
     EXPECT_EQ(q.value(3).toString(), "1");
@@ -121,10 +121,10 @@ TEST_F(Importacao, LerDisquete_CreatesTheDeclarationFromR01AndFinalisesIt) {
     EXPECT_EQ(q.value(9).toString().trimmed(), "");
     EXPECT_EQ(q.value(10).toString(), "2");
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM REPRESENTANTE_RESPONSAVEL WHERE In_Declaracao = ?",
-                         {IdDeclaracaoImportada})
+                         {leitura.IdDeclaracaoImportada})
                   .toInt(),
               1);
-    EXPECT_FALSE(ImportacaoRejeitada);
+    EXPECT_FALSE(leitura.ImportacaoRejeitada);
 }
 
 TEST_F(Importacao, LerDisquete_NumbersErrorRowsByLineAndFindsTheRecordAfterAShortOne) {
@@ -135,14 +135,14 @@ TEST_F(Importacao, LerDisquete_NumbersErrorRowsByLineAndFindsTheRecordAfterAShor
     const QByteArray curto = "0" + QByteArray(TamanhoValorControle, '0');
     Importa(ArquivoConferido({HeaderTeste(), R01Teste(), desconhecido, malformado, fiscais,
                               "R81 " + curto, "R88 " + curto, TrailerImportacao}));
-    EXPECT_EQ(Erros(IdDeclaracaoImportada),
+    EXPECT_EQ(Erros(leitura.IdDeclaracaoImportada),
               (QStringList{"00003|R99|01|900010|4", "00004|X01|01|900240|4"}));
 }
 
 TEST_F(Importacao, LerDisquete_SecondR01AndHeaderAreSkippedWithAnError) {
     Importa(ArquivoConferido({HeaderTeste(), R01Teste(), R01Teste({{4, "99888777000100"}}),
                               HeaderTeste(), TrailerImportacao}));
-    EXPECT_EQ(Erros(IdDeclaracaoImportada),
+    EXPECT_EQ(Erros(leitura.IdDeclaracaoImportada),
               (QStringList{"00003|R01|01|900015|4", "00004|ZOVI2005|01|900015|4"}));
     EXPECT_EQ(ValorUnico("SELECT Nu_CNPJ FROM DECLARACAO").toString(), "11222333000181");
 }
@@ -150,12 +150,12 @@ TEST_F(Importacao, LerDisquete_SecondR01AndHeaderAreSkippedWithAnError) {
 TEST_F(Importacao, LerDisquete_RefusedR01LeavesItsErrorsAndTheTemporaryRow) {
     Importa(
         ArquivoConferido({HeaderTeste(), R01Teste({{4, "11222333000262"}}), TrailerImportacao}));
-    EXPECT_TRUE(ImportacaoRejeitada);
-    ASSERT_NE(DeclaracaoTemporaria, 0);
-    EXPECT_EQ(Erros(DeclaracaoTemporaria), QStringList{"00002|R01|04|900240|2"});
+    EXPECT_TRUE(leitura.ImportacaoRejeitada);
+    ASSERT_NE(leitura.DeclaracaoTemporaria, 0);
+    EXPECT_EQ(Erros(leitura.DeclaracaoTemporaria), QStringList{"00002|R01|04|900240|2"});
     EXPECT_EQ(Caixas(), QStringList{Texto("900006")});
     EXPECT_EQ(ValorUnico("SELECT In_Operacao FROM DECLARACAO WHERE In_Declaracao = ?",
-                         {DeclaracaoTemporaria})
+                         {leitura.DeclaracaoTemporaria})
                   .toInt(),
               OperacaoTemporaria);
 }
@@ -164,8 +164,8 @@ TEST_F(Importacao, LerDisquete_ShortR01IsRecordedAndRefused) {
     QByteArray r01 = R01Teste();
     r01.chop(1);
     Importa(ArquivoConferido({HeaderTeste(), r01, TrailerImportacao}));
-    EXPECT_TRUE(ImportacaoRejeitada);
-    EXPECT_EQ(Erros(DeclaracaoTemporaria), QStringList{"00002|R01||900030|4"});
+    EXPECT_TRUE(leitura.ImportacaoRejeitada);
+    EXPECT_EQ(Erros(leitura.DeclaracaoTemporaria), QStringList{"00002|R01||900030|4"});
 }
 
 TEST_F(Importacao, LerDisquete_AsteriskInR01ShowsTheCharacterMessage) {
@@ -217,22 +217,22 @@ TEST_F(Substituicao, Yes_ReplacesTheListedDeclaration) {
     caixa.Responde(Caixa::RespSim);
     Importa(ArquivoConferido({HeaderTeste(), R01Teste(), TrailerImportacao}));
     EXPECT_EQ(Marcas(antiga), "-");
-    EXPECT_EQ(Marcas(IdDeclaracaoImportada), "0/0");
+    EXPECT_EQ(Marcas(leitura.IdDeclaracaoImportada), "0/0");
     EXPECT_EQ(ContaDeclaracoes(), 1);
 }
 
 TEST_F(Substituicao, AFinishGivenUpKeepsTheRecordsForTheRepairAndUndoesItsOwnWrites) {
     // The recalculation writes and then fails; the user gives up on the error.
-    DefineRecalculoDeclaracao([](int &) {
+    DefineRecalculoDeclaracao([&](int &) {
         Executa("UPDATE DECLARACAO SET Nu_CNPJ = '99888777000100' WHERE In_Declaracao = ?",
-                {IdDeclaracaoImportada});
+                {leitura.IdDeclaracaoImportada});
         throw ErroZovi(Erro::ErroBanco, "falha no recálculo");
     });
     caixa.Responde(Caixa::RespSim);
     caixa.Responde(Caixa::RespNao);
     Importa(ArquivoConferido({HeaderTeste(), R01Teste(), TrailerImportacao}));
     DefineRecalculoDeclaracao({});
-    const qint64 nova = IdDeclaracaoImportada;
+    const qint64 nova = leitura.IdDeclaracaoImportada;
     EXPECT_FALSE(Caixas().contains(Texto("900005")));
     EXPECT_EQ(Marcas(antiga), QString("%1/%2").arg(OperacaoSubstituida).arg(nova));
     EXPECT_EQ(Marcas(nova), QString("%1/%2").arg(OperacaoImportacao).arg(antiga));
@@ -247,7 +247,8 @@ TEST_F(Substituicao, AFinishGivenUpKeepsTheRecordsForTheRepairAndUndoesItsOwnWri
 
 TEST_F(Substituicao, AnotherCnpjInR02StopsAndClosingTheDialogGivesTheOldOneBack) {
     // A reader of R02 as the sheet readers plug in: read and checked, nothing stored.
-    DefineLeitorRegistro("R02", [](int &) { Obtem_Registro_TXT(); });
+    DefineLeitorRegistro("R02",
+                         [&](LeituraEmCurso &leitura, int &) { Obtem_Registro_TXT(leitura); });
     caixa.Responde(Caixa::RespSim);
     QByteArray r02 = "R02 0000" + QByteArray(333, ' ');
     r02.replace(8, 16,
@@ -255,9 +256,9 @@ TEST_F(Substituicao, AnotherCnpjInR02StopsAndClosingTheDialogGivesTheOldOneBack)
                 "00");
     Importa(ArquivoConferido({HeaderTeste(), R01Teste(), r02, TrailerImportacao}));
     DefineLeitorRegistro("R02", {});
-    EXPECT_TRUE(CNPJDivergente);
+    EXPECT_TRUE(leitura.CNPJDivergente);
     EXPECT_EQ(Caixas().last(), Texto("900006"));
-    const qint64 nova = IdDeclaracaoImportada;
+    const qint64 nova = leitura.IdDeclaracaoImportada;
     EXPECT_EQ(Marcas(antiga), QString("%1/%2").arg(OperacaoSubstituida).arg(nova));
     EXPECT_EQ(Marcas(nova), QString("%1/%2").arg(OperacaoImportacao).arg(antiga));
     EXPECT_EQ(Erros(nova), QStringList{"00003|R02|04|900190|2"});
@@ -272,7 +273,12 @@ TEST_F(Substituicao, AnotherCnpjInR02StopsAndClosingTheDialogGivesTheOldOneBack)
 // next import in the same dialog still finds that declaration and replaces it, so that closing
 // the dialog leaves one declaration of the identity, not the old one given back beside the new.
 TEST_F(Substituicao, AfterAStoppedImportTheNextOneInTheDialogReplacesTheSameDeclaration) {
-    DefineLeitorRegistro("R02", [](int &) { Obtem_Registro_TXT(); });
+    // The dialog's run reads in a state of its own: the reader tells what the R02 found.
+    bool divergente = false;
+    DefineLeitorRegistro("R02", [&](LeituraEmCurso &leitura, int &) {
+        Obtem_Registro_TXT(leitura);
+        divergente = leitura.CNPJDivergente;
+    });
     QByteArray r02 = "R02 0000" + QByteArray(333, ' ');
     r02.replace(8, 16,
                 "99888777000100"
@@ -288,7 +294,7 @@ TEST_F(Substituicao, AfterAStoppedImportTheNextOneInTheDialogReplacesTheSameDecl
     caixa.Responde(Caixa::RespSim);
     dialogo.Importa(DiretorioPrograma, "parada.dec");
     DefineLeitorRegistro("R02", {});
-    ASSERT_TRUE(CNPJDivergente);
+    ASSERT_TRUE(divergente);
 
     caixa.exibidas.clear();
     caixa.Responde(Caixa::RespSim);
@@ -312,7 +318,7 @@ TEST_F(Substituicao, RowsBeingReplacedOrUnfinishedAreNotOffered) {
         caixa.exibidas.clear();
         Importa(ArquivoConferido({HeaderTeste(), R01Teste(), TrailerImportacao}));
         EXPECT_EQ(Caixas(), QStringList{Texto("900005")});
-        Executa("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {IdDeclaracaoImportada});
+        Executa("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {leitura.IdDeclaracaoImportada});
     }
 }
 
@@ -424,8 +430,8 @@ TEST_F(ArquivoDanificado, LerDisquete_RefusesTheDamagedFileAndLeavesTheDeclarati
         caixa.exibidas.clear();
         Importa(c.arquivo);
         EXPECT_EQ(Caixas(), QStringList{Texto("900004")});
-        EXPECT_TRUE(ImportacaoRejeitada);
-        EXPECT_EQ(IdDeclaracaoImportada, 0);
+        EXPECT_TRUE(leitura.ImportacaoRejeitada);
+        EXPECT_EQ(leitura.IdDeclaracaoImportada, 0);
         EXPECT_EQ(teste::DespejaTabela("DECLARACAO"), marcasAntes);
         EXPECT_EQ(teste::DiferencasDespejo(despejoAntes, teste::DespejoDeclaracao(chave)),
                   QStringList{});
@@ -440,8 +446,8 @@ TEST_F(ArquivoDanificado, LerDisquete_RefusesTheDamagedFileAndLeavesTheDeclarati
     EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(QString::fromUtf8("Já existe")));
     EXPECT_EQ(caixa.exibidas[1].texto, Texto("900005"));
     EXPECT_EQ(ContaDeclaracoes(), 1);
-    ASSERT_NE(IdDeclaracaoImportada, chave);
-    EXPECT_EQ(teste::DespejoDeclaracao(IdDeclaracaoImportada).size(), despejoAntes.size());
+    ASSERT_NE(leitura.IdDeclaracaoImportada, chave);
+    EXPECT_EQ(teste::DespejoDeclaracao(leitura.IdDeclaracaoImportada).size(), despejoAntes.size());
 }
 
 // A sheet whose save the closing recalculation cannot make (the database refuses its transported
@@ -462,7 +468,7 @@ TEST_F(ArquivoDanificado, ASheetTheClosingRecalculationCannotSaveFailsTheFinish)
     caixa.Responde(Caixa::RespSim); // replace the declaration
     Importa(escrito);
     Executa("DROP TRIGGER recusa");
-    const qint64 nova = IdDeclaracaoImportada;
+    const qint64 nova = leitura.IdDeclaracaoImportada;
     ASSERT_NE(nova, 0);
     ASSERT_EQ(caixa.exibidas.size(), 3) << Caixas().join(" / ").toStdString();
     EXPECT_TRUE(caixa.exibidas[1].texto.endsWith("(" + ficha + ")"));

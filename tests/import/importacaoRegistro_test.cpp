@@ -1,5 +1,4 @@
 #include "delivery/gravacaoDeclaracao.h"
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/leiauteFichas.h"
 #include "fileformat/registrosFichas.h"
 #include "fileformat/valoresControle.h"
@@ -8,6 +7,7 @@
 #include "import/checks/regrasCruzadas.h"
 #include "import/errosImportacao.h"
 #include "import/importacaoDeclaracao.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/chavesRegistros.h"
 #include "import/records/importacaoRegistro.h"
 #include "import/records/leituraFichaIPI.h"
@@ -71,9 +71,9 @@ protected:
     }
 
     void Recarrega() {
-        ConteudoImportacao = gravado;
-        FimArquivoImportacao = false;
-        SequenciaRegistro = 0;
+        leitura.ConteudoImportacao = gravado;
+        leitura.FimArquivoImportacao = false;
+        leitura.SequenciaRegistro = 0;
         Executa("DELETE FROM Chaves_TXT");
         Executa("DELETE FROM ERRO_PENDENCIA");
     }
@@ -82,7 +82,7 @@ protected:
     int Posicao(const QByteArray &inicio, int ocorrencia = 1) const {
         qsizetype p = -2;
         for (int i = 0; i < ocorrencia; ++i)
-            p = ConteudoImportacao.indexOf("\r\n" + inicio, p + 2);
+            p = leitura.ConteudoImportacao.indexOf("\r\n" + inicio, p + 2);
         return p < 0 ? -1 : int(p) + 3;
     }
 
@@ -126,29 +126,30 @@ TEST_F(LeituraRegistros, ImportaRegistro_GivesBackTheRowsTheWriterWrote) {
     };
     for (const CasoRegistro &c : casos) {
         SCOPED_TRACE(c.inicio);
-        PosicaoArquivo = Posicao(c.inicio);
-        ASSERT_GT(PosicaoArquivo, 0);
-        const QString registro = Obtem_Registro_TXT();
-        ASSERT_TRUE(RegistroValido) << ErrosDaDeclaracao().join("\n").toStdString();
-        int indice = Obtem_IndFicha(TipoRegistro);
+        leitura.PosicaoArquivo = Posicao(c.inicio);
+        ASSERT_GT(leitura.PosicaoArquivo, 0);
+        const QString registro = Obtem_Registro_TXT(leitura);
+        ASSERT_TRUE(leitura.RegistroValido) << ErrosDaDeclaracao().join("\n").toStdString();
+        int indice = Obtem_IndFicha(leitura, leitura.TipoRegistro);
         ASSERT_NE(indice, IndiceFichaAusente);
         const QString ficha = IndiceFichas[indice][IndiceFicha::Ficha];
         RegistroTabela linha = NovaLinhaImportada(c.tabela);
         const int coluna = registro.mid(6, 2).toInt();
-        Importa_Registro(ficha, registro, linha, coluna >= 1 && coluna <= 3 ? coluna : 1);
-        EXPECT_TRUE(RegistroValido) << ErrosDaDeclaracao().join("\n").toStdString();
+        Importa_Registro(leitura, ficha, registro, linha, coluna >= 1 && coluna <= 3 ? coluna : 1);
+        EXPECT_TRUE(leitura.RegistroValido) << ErrosDaDeclaracao().join("\n").toStdString();
         const QList<RegistroTabela> gravadas = LeRegistros(c.tabela, c.condicao, {declaracao});
         ASSERT_EQ(gravadas.size(), 1);
         const RegistroTabela &gravada = gravadas[0];
         int escritas = 0;
-        const int primeira = RsDicLayout->Nu_Pri_Cpo_Tabela;
-        const int ultima = RsDicLayout->Nu_Ult_Cpo_Tabela;
+        const int primeira = leitura.RsDicLayout->Nu_Pri_Cpo_Tabela;
+        const int ultima = leitura.RsDicLayout->Nu_Ult_Cpo_Tabela;
         // Calculated lines come back as 0 (the recalculation fills them); names of codes are
         // copied from the code tables.
         QSet<int> calculadas;
-        for (const LinhaLeiaute &l : RsDicLayout->linhas)
+        for (const LinhaLeiaute &l : leitura.RsDicLayout->linhas)
             if (QSet<int>{12, 13, 31}.contains(l.Co_Formato[0]))
-                calculadas.insert(primeira + l.Nu_Ordem_Layout - RsDicLayout->Nu_Pri_Cpo_Layout);
+                calculadas.insert(primeira + l.Nu_Ordem_Layout -
+                                  leitura.RsDicLayout->Nu_Pri_Cpo_Layout);
         const QStringList nomesCopiados = {"No_Unidade_Medida", "No_Moeda", "No_PAIS", "Co_pais_N"};
         for (qsizetype i = 0; i < linha.valores.size(); ++i) {
             if (calculadas.contains(int(i)) ||
@@ -163,7 +164,7 @@ TEST_F(LeituraRegistros, ImportaRegistro_GivesBackTheRowsTheWriterWrote) {
                 << col.nome.toStdString();
         }
         EXPECT_GT(escritas, 0);
-        GravaChaveTXT();
+        GravaChaveTXT(leitura);
     }
     EXPECT_EQ(ErrosDaDeclaracao(), QStringList{});
 }
@@ -172,23 +173,23 @@ TEST_F(LeituraRegistros, ObtemRegistro_RefusesAndStillFindsTheNextLine) {
     // The first R11 one character short: its length is refused, the next R11 is read.
     const int inicio = Posicao("R11 01");
     const int proximo = Posicao("R11 02");
-    ConteudoImportacao.remove(proximo - 4, 1);
-    PosicaoArquivo = inicio;
-    Obtem_Registro_TXT();
-    EXPECT_FALSE(RegistroValido);
-    EXPECT_EQ(PosicaoArquivo, proximo - 1);
+    leitura.ConteudoImportacao.remove(proximo - 4, 1);
+    leitura.PosicaoArquivo = inicio;
+    Obtem_Registro_TXT(leitura);
+    EXPECT_FALSE(leitura.RegistroValido);
+    EXPECT_EQ(leitura.PosicaoArquivo, proximo - 1);
     EXPECT_EQ(ErrosDaDeclaracao(), QStringList{"00001|R11||900030|4"});
-    const QString seguinte = Obtem_Registro_TXT();
+    const QString seguinte = Obtem_Registro_TXT(leitura);
     EXPECT_TRUE(seguinte.startsWith("R11 02"));
 }
 
 TEST_F(LeituraRegistros, ObtemRegistro_EmptyLinesAreSteppedOverAndCounted) {
     const int inicio = Posicao("R11 01");
-    ConteudoImportacao.insert(inicio - 1, "\r\n\r\n");
-    PosicaoArquivo = inicio;
-    Obtem_Registro_TXT();
-    EXPECT_TRUE(RegistroValido);
-    EXPECT_EQ(SequenciaRegistro, 3);
+    leitura.ConteudoImportacao.insert(inicio - 1, "\r\n\r\n");
+    leitura.PosicaoArquivo = inicio;
+    Obtem_Registro_TXT(leitura);
+    EXPECT_TRUE(leitura.RegistroValido);
+    EXPECT_EQ(leitura.SequenciaRegistro, 3);
 }
 
 TEST_F(LeituraRegistros, ObtemRegistro_RecordFaults) {
@@ -212,11 +213,11 @@ TEST_F(LeituraRegistros, ObtemRegistro_RecordFaults) {
         SCOPED_TRACE(c.nome);
         Recarrega();
         const int inicio = Posicao("R11 01");
-        ConteudoImportacao.replace(inicio - 1 + c.coluna - 1, c.texto.size(), c.texto);
-        PosicaoArquivo = inicio;
-        CNPJDivergente = false;
-        Obtem_Registro_TXT();
-        EXPECT_FALSE(RegistroValido);
+        leitura.ConteudoImportacao.replace(inicio - 1 + c.coluna - 1, c.texto.size(), c.texto);
+        leitura.PosicaoArquivo = inicio;
+        leitura.CNPJDivergente = false;
+        Obtem_Registro_TXT(leitura);
+        EXPECT_FALSE(leitura.RegistroValido);
         EXPECT_EQ(ErrosDaDeclaracao(), c.erros);
         Executa("DELETE FROM ERRO_PENDENCIA");
     }
@@ -224,27 +225,28 @@ TEST_F(LeituraRegistros, ObtemRegistro_RecordFaults) {
 
 TEST_F(LeituraRegistros, ObtemRegistro_DuplicateKeyIsRefusedOnlyAfterTheFirstWasKept) {
     const int inicio = Posicao("R37 ");
-    PosicaoArquivo = inicio;
-    Obtem_Registro_TXT();
-    ASSERT_TRUE(RegistroValido);
-    PosicaoArquivo = inicio;
-    Obtem_Registro_TXT();
-    EXPECT_TRUE(RegistroValido); // the first was not stored
-    GravaChaveTXT();
-    PosicaoArquivo = inicio;
-    Obtem_Registro_TXT();
-    EXPECT_FALSE(RegistroValido);
+    leitura.PosicaoArquivo = inicio;
+    Obtem_Registro_TXT(leitura);
+    ASSERT_TRUE(leitura.RegistroValido);
+    leitura.PosicaoArquivo = inicio;
+    Obtem_Registro_TXT(leitura);
+    EXPECT_TRUE(leitura.RegistroValido); // the first was not stored
+    GravaChaveTXT(leitura);
+    leitura.PosicaoArquivo = inicio;
+    Obtem_Registro_TXT(leitura);
+    EXPECT_FALSE(leitura.RegistroValido);
     EXPECT_EQ(ErrosDaDeclaracao(), QStringList{"00003|R37||900015|4"});
 }
 
 TEST_F(LeituraRegistros, ObtemRegistro_UnknownTypesAndSheetsOutsideTheIndex) {
     // Sheet 07 is refused by the profile (no inflationary profit); sheet 50, which every
     // profile allows, is refused because the declaration lacks it.
-    ConteudoImportacao = teste::Arquivo({"R07 0101", "R81 00", "R99 00", "Q01 00", "R50 0001"});
-    PosicaoArquivo = 1;
+    leitura.ConteudoImportacao =
+        teste::Arquivo({"R07 0101", "R81 00", "R99 00", "Q01 00", "R50 0001"});
+    leitura.PosicaoArquivo = 1;
     for (bool valido : {false, true, false, false, false}) {
-        Obtem_Registro_TXT();
-        EXPECT_EQ(RegistroValido, valido) << TipoRegistro.toStdString();
+        Obtem_Registro_TXT(leitura);
+        EXPECT_EQ(leitura.RegistroValido, valido) << leitura.TipoRegistro.toStdString();
     }
     EXPECT_EQ(ErrosDaDeclaracao(), (QStringList{"00001|R07|01|900020|4", "00003|R99|01|900010|4",
                                                 "00004|Q01|01|900010|4", "00005|R50|01|900020|4"}));
@@ -254,25 +256,25 @@ TEST_F(LeituraRegistros, ObtemRegistro_UnknownTypesAndSheetsOutsideTheIndex) {
 // written: a cell, a row, the whole index.
 TEST_F(LeituraRegistros, ObtemIndFicha_FollowsEveryChangeOfTheIndex) {
     const auto indice = IndiceFichas;
-    const int r11 = Obtem_IndFicha("R11");
+    const int r11 = Obtem_IndFicha(leitura, "R11");
     ASSERT_NE(r11, IndiceFichaAusente);
     ASSERT_GT(r11, 0);
-    EXPECT_EQ(Obtem_IndFicha("R11"), r11);
+    EXPECT_EQ(Obtem_IndFicha(leitura, "R11"), r11);
 
     IndiceFichas[r11][IndiceFicha::Ficha] = "";
-    EXPECT_EQ(Obtem_IndFicha("R11"), IndiceFichaAusente);
+    EXPECT_EQ(Obtem_IndFicha(leitura, "R11"), IndiceFichaAusente);
     IndiceFichas[r11][IndiceFicha::Ficha] = indice[r11][IndiceFicha::Ficha];
-    EXPECT_EQ(Obtem_IndFicha("R11"), r11);
+    EXPECT_EQ(Obtem_IndFicha(leitura, "R11"), r11);
     // An earlier row of the same code is the one found.
     IndiceFichas[0] = indice[r11];
-    EXPECT_EQ(Obtem_IndFicha("R11"), 0);
+    EXPECT_EQ(Obtem_IndFicha(leitura, "R11"), 0);
     for (auto &linha : IndiceFichas)
         linha = {};
-    EXPECT_EQ(Obtem_IndFicha("R11"), IndiceFichaAusente);
+    EXPECT_EQ(Obtem_IndFicha(leitura, "R11"), IndiceFichaAusente);
     IndiceFichas = indice;
-    EXPECT_EQ(Obtem_IndFicha("R11"), r11);
+    EXPECT_EQ(Obtem_IndFicha(leitura, "R11"), r11);
     IndiceFichas = {};
-    EXPECT_EQ(Obtem_IndFicha("R11"), IndiceFichaAusente);
+    EXPECT_EQ(Obtem_IndFicha(leitura, "R11"), IndiceFichaAusente);
     IndiceFichas = indice;
 }
 
@@ -292,21 +294,22 @@ TEST_F(LeituraRegistros, ObtemIndFicha_CodesAlikeButForTheirLengthAreTwoSheets) 
     for (int volta = 0; volta < 2; ++volta)
         for (const QString &tipo : tipos) {
             SCOPED_TRACE(tipo.toStdString());
-            EXPECT_EQ(Obtem_IndFicha(tipo), esperado(QStringView(tipo).mid(1, 2), 2));
-            EXPECT_EQ(Obtem_IndFicha_PIS_PASEP(tipo), esperado(QStringView(tipo).mid(1, 3), 3));
+            EXPECT_EQ(Obtem_IndFicha(leitura, tipo), esperado(QStringView(tipo).mid(1, 2), 2));
+            EXPECT_EQ(Obtem_IndFicha_PIS_PASEP(leitura, tipo),
+                      esperado(QStringView(tipo).mid(1, 3), 3));
         }
 }
 
 TEST_F(LeituraRegistros, ObtemRegistroPIS_ReadsTheFourCharacterType) {
-    PosicaoArquivo = Posicao("R23C");
-    const QString registro = Obtem_Registro_TXT_PIS_PASEP();
-    EXPECT_TRUE(RegistroValido) << ErrosDaDeclaracao().join("\n").toStdString();
-    EXPECT_EQ(TipoRegistroPIS, "R23C");
-    EXPECT_EQ(ConteudoImportacao.at(PosicaoArquivo - 1), '\n');
-    ConteudoImportacao = teste::Arquivo({"R23A0511222333000181000"});
-    PosicaoArquivo = 1;
-    Obtem_Registro_TXT_PIS_PASEP();
-    EXPECT_FALSE(RegistroValido);
+    leitura.PosicaoArquivo = Posicao("R23C");
+    const QString registro = Obtem_Registro_TXT_PIS_PASEP(leitura);
+    EXPECT_TRUE(leitura.RegistroValido) << ErrosDaDeclaracao().join("\n").toStdString();
+    EXPECT_EQ(leitura.TipoRegistroPIS, "R23C");
+    EXPECT_EQ(leitura.ConteudoImportacao.at(leitura.PosicaoArquivo - 1), '\n');
+    leitura.ConteudoImportacao = teste::Arquivo({"R23A0511222333000181000"});
+    leitura.PosicaoArquivo = 1;
+    Obtem_Registro_TXT_PIS_PASEP(leitura);
+    EXPECT_FALSE(leitura.RegistroValido);
     EXPECT_EQ(ErrosDaDeclaracao(), QStringList{"00002|R23A|02|900240|4"});
 }
 
@@ -316,13 +319,13 @@ protected:
     RegistroTabela Mapeia(const char *inicio, const char *tabela, int coluna,
                           const QByteArray &texto) {
         const int posicao = Posicao(inicio);
-        QString registro = QString::fromLatin1(ConteudoImportacao.mid(posicao - 1, 400));
+        QString registro = QString::fromLatin1(leitura.ConteudoImportacao.mid(posicao - 1, 400));
         registro = registro.left(registro.indexOf('\r'));
         registro.replace(coluna - 1, texto.size(), QString::fromLatin1(texto));
-        ChaveErro = registro.left(3);
+        leitura.ChaveErro = registro.left(3);
         RegistroTabela linha = NovaLinhaImportada(tabela);
-        int indice = Obtem_IndFicha(registro.left(3));
-        Importa_Registro(IndiceFichas[indice][IndiceFicha::Ficha], registro, linha, 1);
+        int indice = Obtem_IndFicha(leitura, registro.left(3));
+        Importa_Registro(leitura, IndiceFichas[indice][IndiceFicha::Ficha], registro, linha, 1);
         return linha;
     }
 };
@@ -339,11 +342,11 @@ TEST_F(CamposRegistro, Amounts_AreExactAndFaultsAreNamedByTheirField) {
     const int w = campo->Nu_Tamanho;
     RegistroTabela linha = Mapeia("R11 01", "PJ_IR_MENSAL_ESTIMATIVA", campo->Nu_Pos_Inicial,
                                   QByteArray(w - 5, '0') + "12345");
-    EXPECT_TRUE(RegistroValido);
+    EXPECT_TRUE(leitura.RegistroValido);
     EXPECT_EQ(linha.valores[t].toLongLong(), teste::Valor("123.45"));
     linha = Mapeia("R11 01", "PJ_IR_MENSAL_ESTIMATIVA", campo->Nu_Pos_Inicial,
                    QByteArray(w - 5, '0') + "1234A");
-    EXPECT_FALSE(RegistroValido);
+    EXPECT_FALSE(leitura.RegistroValido);
     EXPECT_TRUE(linha.valores[t].isNull());
     EXPECT_EQ(ErrosDaDeclaracao(),
               QStringList{
@@ -369,36 +372,36 @@ TEST_F(CamposRegistro, RetryAfterAFailedFieldRunsThatFieldOnly) {
     } caixaSoLeitura;
 
     const int posicao = Posicao("R11 01");
-    QString registro = QString::fromLatin1(ConteudoImportacao.mid(posicao - 1, 400));
+    QString registro = QString::fromLatin1(leitura.ConteudoImportacao.mid(posicao - 1, 400));
     registro = registro.left(registro.indexOf('\r'));
-    Obtem_IndFicha("R11");
-    ASSERT_TRUE(RsDicLayout.has_value());
+    Obtem_IndFicha(leitura, "R11");
+    ASSERT_TRUE(leitura.RsDicLayout.has_value());
     QList<LinhaLeiaute *> campos;
-    for (LinhaLeiaute &l : RsDicLayout->linhas)
-        if (l.Co_Formato[0] == 17 && l.Nu_Ordem_Layout > RsDicLayout->Nu_Pri_Cpo_Layout)
+    for (LinhaLeiaute &l : leitura.RsDicLayout->linhas)
+        if (l.Co_Formato[0] == 17 && l.Nu_Ordem_Layout > leitura.RsDicLayout->Nu_Pri_Cpo_Layout)
             campos.append(&l);
     ASSERT_GE(campos.size(), 2);
     campos[0]->Co_Formato[0] = 99; // a format without a rule: its box follows its error row
     registro.replace(campos[1]->Nu_Pos_Inicial - 1, 1, "A");
 
     // The record has been read: a repeat must not send the reading back to its start.
-    PosicaoUltimoRegistro = posicao;
+    leitura.PosicaoUltimoRegistro = posicao;
     const int32_t seguinte = posicao + int32_t(registro.size()) + 2;
-    PosicaoArquivo = seguinte;
+    leitura.PosicaoArquivo = seguinte;
     DefineCaixa(&caixaSoLeitura);
     RegistroTabela linha = NovaLinhaImportada("PJ_IR_MENSAL_ESTIMATIVA");
-    Importa_Registro("11", registro, linha, 1);
+    Importa_Registro(leitura, "11", registro, linha, 1);
     DefineCaixa(&caixa);
     Executa("PRAGMA query_only = 0");
 
     EXPECT_TRUE(caixaSoLeitura.falhou);
-    EXPECT_FALSE(RegistroValido);
+    EXPECT_FALSE(leitura.RegistroValido);
     const auto erro = [](const LinhaLeiaute *l) {
         return QString("00000|R11|%1|900240|4").arg(l->Nu_Ordem_Layout, 2, 10, QChar('0'));
     };
     EXPECT_EQ(ErrosDaDeclaracao(), QStringList({erro(campos[0]), erro(campos[1])}));
     EXPECT_EQ(caixaSoLeitura.exibidas.size(), 2); // the format's box, the failure's box
-    EXPECT_EQ(PosicaoArquivo, seguinte);
+    EXPECT_EQ(leitura.PosicaoArquivo, seguinte);
 }
 
 TEST_F(CamposRegistro, QuoteInAStateCodeIsRefusedAsAValue) {
@@ -409,7 +412,7 @@ TEST_F(CamposRegistro, QuoteInAStateCodeIsRefusedAsAValue) {
             posicao = l.Nu_Pos_Inicial;
     ASSERT_GT(posicao, 0);
     Mapeia("R02 ", "DECLARACAO", posicao, "S'");
-    EXPECT_FALSE(RegistroValido);
+    EXPECT_FALSE(leitura.RegistroValido);
     EXPECT_EQ(ErrosDaDeclaracao(), QStringList{"00000|R02|14|900240|4"});
     EXPECT_EQ(Caixas(), QStringList{});
 }
@@ -662,7 +665,7 @@ protected:
     void ImportaGravado(const QList<Edicao> &edicoes = {}) {
         QByteArray bytes = gravado;
         for (const Edicao &e : edicoes) {
-            ConteudoImportacao = bytes;
+            leitura.ConteudoImportacao = bytes;
             const int p = Posicao(e.inicio);
             ASSERT_GT(p, 0) << e.inicio.toStdString();
             if (e.coluna == 0)
@@ -673,11 +676,11 @@ protected:
         caixa.Responde(Caixa::RespSim);
         // As a file written with the edits would carry them, so that the records are read.
         Importa(teste::RefazValoresControle(bytes));
-        nova = IdDeclaracaoImportada;
+        nova = leitura.IdDeclaracaoImportada;
         ASSERT_FALSE(caixa.exibidas.isEmpty());
         EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(QString::fromUtf8("Já existe")))
-            << Caixas().join("\n").toStdString() << " " << DeclaracaoTemporaria << " "
-            << Erros(DeclaracaoTemporaria).join("\n").toStdString();
+            << Caixas().join("\n").toStdString() << " " << leitura.DeclaracaoTemporaria << " "
+            << Erros(leitura.DeclaracaoTemporaria).join("\n").toStdString();
         caixa.exibidas.removeFirst(); // the replacement question
         ASSERT_NE(nova, 0);
         ASSERT_NE(nova, declaracao);
@@ -805,8 +808,8 @@ TEST_F(LeituraFichas, RetryAfterAFailedRecordReadsItAgainWithoutItsFirstRows) {
     ASSERT_EQ(contrapartes, 1);
 
     int leituras = 0;
-    DefineLeitorRegistro("R39", [&](int &indice) {
-        LerFicha39_40(indice);
+    DefineLeitorRegistro("R39", [&](LeituraEmCurso &leitura, int &indice) {
+        LerFicha39_40(leitura, indice);
         if (++leituras == 1)
             throw ErroZovi(Erro::DiscoNaoPronto, QString::fromUtf8("Disco não pronto"));
     });
@@ -843,7 +846,7 @@ TEST_F(LeituraFichas, RefusedPeriodRecordLeavesItsRowAndTheNextAreRead) {
 }
 
 TEST_F(LeituraFichas, NcmOfZerosIsStoredEmptyAndACompanyWithoutResultGetsABlankRow) {
-    ConteudoImportacao = gravado;
+    leitura.ConteudoImportacao = gravado;
     const int linha39 = Posicao("R39 ");
     const int ncm = int(gravado.indexOf("09011110", linha39 - 1)) - (linha39 - 1) + 1;
     ImportaGravado({{"R39 ", ncm, "00000000"}, {"R44 ", 0, {}}});
@@ -862,7 +865,7 @@ TEST_F(LeituraFichas, NcmOfZerosIsStoredEmptyAndACompanyWithoutResultGetsABlankR
 // An R44 refused by its cross checks leaves the company not stored: a later valid R44 of the
 // same company is dropped and its sheet-44 row stays blank.
 TEST_F(LeituraFichas, AValidR44AfterARefusedOneIsDropped) {
-    ConteudoImportacao = gravado;
+    leitura.ConteudoImportacao = gravado;
     const int p = Posicao("R44 ");
     ASSERT_GT(p, 0);
     const QByteArray linha = gravado.mid(p - 1, gravado.indexOf("\r\n", p - 1) - (p - 1) + 2);
@@ -888,7 +891,7 @@ TEST_F(LeituraFichas, AValidR44AfterARefusedOneIsDropped) {
 }
 
 TEST_F(LeituraFichas, FiveChildrenOfWhichOneFailsAreNumberedOneToFour) {
-    ConteudoImportacao = gravado;
+    leitura.ConteudoImportacao = gravado;
     const int p = Posicao("R40 ");
     const QByteArray linha = gravado.mid(p - 1, gravado.indexOf("\r\n", p - 1) - (p - 1) + 2);
     const int nome = int(linha.indexOf("IMPORTADORA ALFA")) + 1;
@@ -920,7 +923,7 @@ TEST_F(LeituraFichas, FiveChildrenOfWhichOneFailsAreNumberedOneToFour) {
 
 // Partners numbered by the stored rows only; a CPF stored earlier is a repetition.
 TEST_F(LeituraFichas, PartnersAreNumberedByTheStoredRowsAndARepeatedCpfIsRefused) {
-    ConteudoImportacao = gravado;
+    leitura.ConteudoImportacao = gravado;
     const int p = Posicao("R49 ");
     const QByteArray linha = gravado.mid(p - 1, gravado.indexOf("\r\n", p - 1) - (p - 1) + 2);
     const int cpf = int(linha.indexOf("12345678909")) + 1;
@@ -961,7 +964,7 @@ TEST_F(LeituraFichas, PartnersAreNumberedByTheStoredRowsAndARepeatedCpfIsRefused
 }
 
 TEST_F(LeituraFichas, ChildrenOfARefusedEstablishmentAreEachRefused) {
-    ConteudoImportacao = gravado;
+    leitura.ConteudoImportacao = gravado;
     const int primeiro = Posicao("R28 ");
     const int segundo = Posicao("R28 ", 2);
     const int filhos = int(gravado.mid(primeiro - 1, segundo - primeiro).count("\r\n")) - 1;
@@ -1043,7 +1046,7 @@ TEST_F(LeituraFichas, ExciseTaxBalanceByCase) {
         return QByteArray::number(reais * 100).rightJustified(14, '0');
     };
     QByteArray bytes = gravado;
-    ConteudoImportacao = bytes;
+    leitura.ConteudoImportacao = bytes;
     int ocorrencia = 0;
     // Lines 01 to 03, with movement: the first establishment's two periods, then the second's
     // first; its second period keeps the file's values.
@@ -1106,16 +1109,16 @@ class RegrasCruzadas : public LeituraRegistros {
 protected:
     QStringList Critica(const QString &ficha, const QList<QPair<QString, QVariant>> &colunas) {
         Executa("DELETE FROM ERRO_PENDENCIA");
-        RsDicLayout = SQLDicFichasDicLinhas(ficha);
-        EXPECT_TRUE(RsDicLayout.has_value());
-        RegistroTabela linha = NovaLinhaImportada(RsDicLayout->No_Tabela);
+        leitura.RsDicLayout = SQLDicFichasDicLinhas(ficha);
+        EXPECT_TRUE(leitura.RsDicLayout.has_value());
+        RegistroTabela linha = NovaLinhaImportada(leitura.RsDicLayout->No_Tabela);
         for (const auto &[coluna, valor] : colunas)
             DefineValorColuna(linha, coluna, valor);
-        RegistroValido = true;
-        SequenciaRegistro = 7;
-        Criticas_Cruzadas(ficha, linha);
+        leitura.RegistroValido = true;
+        leitura.SequenciaRegistro = 7;
+        Criticas_Cruzadas(leitura, ficha, linha);
         QStringList erros = ErrosDaDeclaracao();
-        EXPECT_EQ(RegistroValido, erros.isEmpty());
+        EXPECT_EQ(leitura.RegistroValido, erros.isEmpty());
         return erros;
     }
 };
@@ -1252,17 +1255,18 @@ TEST_F(RegrasCruzadas, WalkedColumnsFollowTheLayout) {
                               "24",  "23A",  "23B", "23C", "23D", "23E", "23G", "23H", "23J",
                               "27A", "27B",  "27C", "27D", "27E", "27G", "27H"}) {
         SCOPED_TRACE(ficha);
-        RsDicLayout = SQLDicFichasDicLinhas(ficha);
-        ASSERT_TRUE(RsDicLayout.has_value());
-        const RegistroTabela linha = NovaLinhaImportada(RsDicLayout->No_Tabela);
+        leitura.RsDicLayout = SQLDicFichasDicLinhas(ficha);
+        ASSERT_TRUE(leitura.RsDicLayout.has_value());
+        const RegistroTabela linha = NovaLinhaImportada(leitura.RsDicLayout->No_Tabela);
         const QString codigo = ficha;
-        const LinhaCritica x{codigo, linha};
-        int j = RsDicLayout->Nu_Pri_Cpo_Tabela;
+        const LinhaCritica x{codigo, linha, nullptr, &*leitura.RsDicLayout};
+        int j = leitura.RsDicLayout->Nu_Pri_Cpo_Tabela;
         int passos = 0;
         x.Caminha([&](const QVariant &, int ordem) {
-            EXPECT_EQ(linha.colunas->at(j).nome.toLower(),
-                      QString("linha_%1")
-                          .arg(ordem - RsDicLayout->Nu_Pri_Cpo_Layout + 1, 2, 10, QChar('0')))
+            EXPECT_EQ(
+                linha.colunas->at(j).nome.toLower(),
+                QString("linha_%1")
+                    .arg(ordem - leitura.RsDicLayout->Nu_Pri_Cpo_Layout + 1, 2, 10, QChar('0')))
                 << ordem;
             ++j;
             ++passos;

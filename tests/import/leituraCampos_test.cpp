@@ -1,6 +1,6 @@
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/leiauteFichas.h"
 #include "fileformat/registrosFichas.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/importacaoRegistro.h"
 #include "store/consulta.h"
 #include "support/importacaoTeste.h"
@@ -20,27 +20,29 @@ protected:
     };
 
     const LinhaLeiaute &Campo(const QString &ficha, int ordem) {
-        RsDicLayout = SQLDicFichasDicLinhas(ficha);
-        EXPECT_TRUE(RsDicLayout.has_value());
-        for (const LinhaLeiaute &l : RsDicLayout->linhas)
+        leitura.RsDicLayout = SQLDicFichasDicLinhas(ficha);
+        EXPECT_TRUE(leitura.RsDicLayout.has_value());
+        for (const LinhaLeiaute &l : leitura.RsDicLayout->linhas)
             if (l.Nu_Ordem_Layout == ordem)
                 return l;
         ADD_FAILURE() << "no field " << ordem;
-        return RsDicLayout->linhas.front();
+        return leitura.RsDicLayout->linhas.front();
     }
 
     Mapeado Mapeia(const QString &ficha, int ordem, const QString &texto) {
         const LinhaLeiaute campo = Campo(ficha, ordem);
-        QString registro = "R" + ficha.left(2) + QString(RsDicLayout->Nu_Tamanho_Registro - 3, '0');
+        QString registro =
+            "R" + ficha.left(2) + QString(leitura.RsDicLayout->Nu_Tamanho_Registro - 3, '0');
         registro.replace(campo.Nu_Pos_Inicial - 1, texto.size(), texto);
-        RegistroTabela linha = NovaLinhaImportada(RsDicLayout->No_Tabela);
+        RegistroTabela linha = NovaLinhaImportada(leitura.RsDicLayout->No_Tabela);
         Executa("DELETE FROM ERRO_PENDENCIA");
-        Importa_Registro(ficha, registro, linha, 1);
-        const int t = RsDicLayout->Nu_Pri_Cpo_Tabela + ordem - RsDicLayout->Nu_Pri_Cpo_Layout;
+        Importa_Registro(leitura, ficha, registro, linha, 1);
+        const int t =
+            leitura.RsDicLayout->Nu_Pri_Cpo_Tabela + ordem - leitura.RsDicLayout->Nu_Pri_Cpo_Layout;
         const int erros = ValorUnico("SELECT count(*) FROM ERRO_PENDENCIA WHERE No_Descricao = ?",
                                      {QString::number(ordem).rightJustified(2, '0')})
                               .toInt();
-        return {RegistroValido, linha.valores.value(t), erros};
+        return {leitura.RegistroValido, linha.valores.value(t), erros};
     }
 };
 

@@ -1,8 +1,8 @@
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/leiauteFichas.h"
 #include "import/checks/criticaDominio.h"
 #include "import/checks/criticasCruzadas.h"
 #include "import/checks/regrasCruzadas.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/importacaoRegistro.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -61,19 +61,19 @@ protected:
     // The error rows of the record; valido tells whether it may still be stored.
     QStringList Critica(const QString &ficha, const Colunas &colunas, bool *valido = nullptr) {
         Executa("DELETE FROM ERRO_PENDENCIA");
-        RsDicLayout = SQLDicFichasDicLinhas(ficha);
-        EXPECT_TRUE(RsDicLayout.has_value());
-        RegistroTabela linha = NovaLinhaImportada(RsDicLayout->No_Tabela);
+        leitura.RsDicLayout = SQLDicFichasDicLinhas(ficha);
+        EXPECT_TRUE(leitura.RsDicLayout.has_value());
+        RegistroTabela linha = NovaLinhaImportada(leitura.RsDicLayout->No_Tabela);
         for (const auto &[coluna, valor] : colunas)
             DefineValorColuna(linha, coluna, valor);
-        RegistroValido = true;
-        SequenciaRegistro = 7;
-        Criticas_Cruzadas(ficha, linha);
+        leitura.RegistroValido = true;
+        leitura.SequenciaRegistro = 7;
+        Criticas_Cruzadas(leitura, ficha, linha);
         const QStringList erros = Erros(declaracao);
         if (valido)
-            *valido = RegistroValido;
+            *valido = leitura.RegistroValido;
         else
-            EXPECT_EQ(RegistroValido, erros.isEmpty()) << erros.join("\n").toStdString();
+            EXPECT_EQ(leitura.RegistroValido, erros.isEmpty()) << erros.join("\n").toStdString();
         return erros;
     }
 
@@ -1095,18 +1095,18 @@ TEST_F(CriticasFichas, ARuleThatFailsRunsAgainOnRetry) {
 
 // Sheet 19 walks its values from Linha_01, paired with layout order 13.
 TEST_F(CriticasFichas, Sheet19WalkPairsLinesWithTheirOrders) {
-    RsDicLayout = SQLDicFichasDicLinhas("19");
-    ASSERT_TRUE(RsDicLayout.has_value());
-    const RegistroTabela linha = NovaLinhaImportada(RsDicLayout->No_Tabela);
+    leitura.RsDicLayout = SQLDicFichasDicLinhas("19");
+    ASSERT_TRUE(leitura.RsDicLayout.has_value());
+    const RegistroTabela linha = NovaLinhaImportada(leitura.RsDicLayout->No_Tabela);
     const QString codigo = "19";
-    const LinhaCritica x{codigo, linha};
+    const LinhaCritica x{codigo, linha, nullptr, &*leitura.RsDicLayout};
     int j = 8;
     x.CaminhaDesde(13, 8, [&](const QVariant &, int ordem) {
         EXPECT_EQ(linha.colunas->at(j).nome.toLower(),
                   QString("linha_%1").arg(ordem - 12, 2, 10, QChar('0')));
         ++j;
     });
-    EXPECT_EQ(j, RsDicLayout->Nu_Ult_Cpo_Tabela + 1);
+    EXPECT_EQ(j, leitura.RsDicLayout->Nu_Ult_Cpo_Tabela + 1);
 }
 
 // A value is zero or not as its number says, whatever type the row holds it in: the integers

@@ -1,5 +1,5 @@
-#include "fileformat/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/leituraRegistros.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
@@ -31,8 +31,8 @@ TEST_F(RestauracaoRegistro, RetryReadsTheRecordAgainFromTheStateBeforeIt) {
     std::optional<TypeDeclaracao> declaracaoAntes;
     std::optional<TypeEstabelecimento> estabelecimentoAntes;
     bool restaurado = false;
-    DefineLeitorRegistro("R04", [&](int &indice) {
-        LerDummy(indice);
+    DefineLeitorRegistro("R04", [&](LeituraEmCurso &leitura, int &indice) {
+        LerDummy(leitura, indice);
         switch (++leituras) {
         case 1:
             RegDeclaracao.No_Nome_Empresarial = "PRIMEIRA";
@@ -81,7 +81,7 @@ TEST_F(RestauracaoRegistro, TypesThatAreNoSheetsAreSkippedWithTheirError) {
     }
     linhas.append(Trailer);
     Importa(teste::ArquivoConferido(linhas));
-    EXPECT_EQ(Erros(IdDeclaracaoImportada), esperados);
+    EXPECT_EQ(Erros(leitura.IdDeclaracaoImportada), esperados);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "fileformat/estadoLeitura.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/chavesRegistros.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -17,7 +17,7 @@ class TextosChaves : public teste::TesteImportacao {
 protected:
     void SetUp() override {
         TesteImportacao::SetUp();
-        teste::DeclaracaoDasChaves(CNPJTextos);
+        teste::DeclaracaoDasChaves(CNPJTextos, leitura);
     }
 };
 
@@ -41,12 +41,12 @@ TEST_F(TextosChaves, ChildKeyOfAnySequenceAndLength) {
             for (const QString &base : {inteiro, curto}) {
                 SCOPED_TRACE(
                     QString("%1 %2 %3").arg(c.tipo).arg(sequencia).arg(base.size()).toStdString());
-                SequenciaPai = sequencia;
+                leitura.SequenciaPai = sequencia;
                 const QString registro = c.tipo + base.mid(3);
                 const QString esperada = registro.left(c.inicio) +
                                          (c.comSequencia ? QString::number(sequencia) : QString()) +
                                          QString(c.brancos, u' ');
-                const QString chave = ChaveDuplicataTXT(registro);
+                const QString chave = ChaveDuplicataTXT(leitura, registro);
                 EXPECT_EQ(chave, esperada);
                 EXPECT_FALSE(chave.isNull());
             }
@@ -65,9 +65,9 @@ TEST_F(TextosChaves, ErrorKeyIsTheRecordsStartEachTime) {
                                  "R06 0101" + CNPJTextos + "00"};
     for (const QString &r : registros) {
         SCOPED_TRACE(r.toStdString());
-        CriticaChaveTXT(r);
-        EXPECT_EQ(ChaveErro, r.left(3));
-        EXPECT_EQ(ChaveErro.isNull(), r.left(3).isNull());
+        CriticaChaveTXT(leitura, r);
+        EXPECT_EQ(leitura.ChaveErro, r.left(3));
+        EXPECT_EQ(leitura.ChaveErro.isNull(), r.left(3).isNull());
         Executa("DELETE FROM ERRO_PENDENCIA");
     }
 }
@@ -96,7 +96,7 @@ TEST_F(TextosChaves, SituationAndAmendmentMarksOfShortAndOddRecords) {
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(CriticaChaveTXT(c.registro), c.erros.isEmpty() ? 0 : -1);
+        EXPECT_EQ(CriticaChaveTXT(leitura, c.registro), c.erros.isEmpty() ? 0 : -1);
         EXPECT_EQ(Erros(0), c.erros);
         Executa("DELETE FROM ERRO_PENDENCIA");
     }
@@ -106,16 +106,16 @@ TEST_F(TextosChaves, SituationAndAmendmentMarksOfShortAndOddRecords) {
 TEST_F(TextosChaves, LookedUpKeyIsKeptTrimmedAndTheCallersTextStays) {
     const QString chave = "  R40 0001" + CNPJTextos + "0012  ";
     const QString dada = chave;
-    EXPECT_EQ(VerificaDuplicataTXT(chave), 0);
+    EXPECT_EQ(VerificaDuplicataTXT(leitura, chave), 0);
     EXPECT_EQ(chave, dada);
-    EXPECT_EQ(ChaveRegistro, dada.trimmed());
+    EXPECT_EQ(leitura.ChaveRegistro, dada.trimmed());
 
-    SequenciaPai = 12;
-    RegistraDuplicata("R40 0001" + CNPJTextos + "00");
-    EXPECT_EQ(ChaveRegistro, "R40 0001" + CNPJTextos + "0012");
-    SequenciaPai = 0;
-    RegistraDuplicata("R49 0001" + CNPJTextos + "00");
-    EXPECT_EQ(ChaveRegistro, "R49 0001" + CNPJTextos + "00");
+    leitura.SequenciaPai = 12;
+    RegistraDuplicata(leitura, "R40 0001" + CNPJTextos + "00");
+    EXPECT_EQ(leitura.ChaveRegistro, "R40 0001" + CNPJTextos + "0012");
+    leitura.SequenciaPai = 0;
+    RegistraDuplicata(leitura, "R49 0001" + CNPJTextos + "00");
+    EXPECT_EQ(leitura.ChaveRegistro, "R49 0001" + CNPJTextos + "00");
 }
 
 // A monthly record's month is checked against the declaration's period, whose months are read
@@ -134,7 +134,7 @@ TEST_F(TextosChaves, MonthOfAMonthlyRecordAgainstThePeriod) {
         RegDeclaracao.Da_Periodo_Inicial = c.inicial;
         RegDeclaracao.Da_Periodo_Final = c.final;
         const QString registro = "R20 " + QString(c.mes) + "01" + CNPJTextos + "00";
-        EXPECT_EQ(CriticaChaveTXT(registro), c.fora ? -1 : 0);
+        EXPECT_EQ(CriticaChaveTXT(leitura, registro), c.fora ? -1 : 0);
         EXPECT_EQ(Erros(0), c.fora ? QStringList{"00007|R20|03|900095|4"} : QStringList{});
         Executa("DELETE FROM ERRO_PENDENCIA");
     }

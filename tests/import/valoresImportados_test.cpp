@@ -1,5 +1,5 @@
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/leiauteFichas.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/importacaoRegistro.h"
 #include "store/consulta.h"
 #include "store/moeda.h"
@@ -16,6 +16,7 @@ namespace {
 // every type: each is the value the column's type stores, whatever stood there, and a copy of
 // the row taken before keeps the old values.
 TEST(ValoresImportados, EachColumnTypeTakesItsAmountOverAnyOldValue) {
+    LeituraEmCurso leitura;
     const QStringList tipos = {"Currency", "Double", "Single", "Text", "Memo", "Long", "Integer"};
     auto colunas = std::make_shared<QList<ColunaEsquema>>();
     for (const QString &tipo : tipos)
@@ -61,7 +62,7 @@ TEST(ValoresImportados, EachColumnTypeTakesItsAmountOverAnyOldValue) {
         {"012345", "000050", "999999", "000000", "012345", "000050", "000150"},
         {"-00050", "-12345", "000001", "-00001", "-00150", "-00050", "-00049"},
     };
-    RsDicLayout = leiaute;
+    leitura.RsDicLayout = leiaute;
     for (const QList<QByteArray> &campos : registros) {
         QByteArray texto = "R99";
         for (const QByteArray &c : campos)
@@ -76,8 +77,8 @@ TEST(ValoresImportados, EachColumnTypeTakesItsAmountOverAnyOldValue) {
                 RegistroTabela linha{colunas, {}};
                 linha.valores = QVariantList(curta ? 2 : tipos.size(), antigo);
                 const RegistroTabela lida = linha;
-                Importa_Registro("99", registro, linha, 1);
-                EXPECT_TRUE(RegistroValido);
+                Importa_Registro(leitura, "99", registro, linha, 1);
+                EXPECT_TRUE(leitura.RegistroValido);
                 ASSERT_EQ(linha.valores.size(), tipos.size());
                 for (int i = 0; i < tipos.size(); ++i) {
                     const qint64 bruto = campos[i].toLongLong() * (Moeda::Escala / 100);
@@ -96,12 +97,13 @@ TEST(ValoresImportados, EachColumnTypeTakesItsAmountOverAnyOldValue) {
             }
         }
     }
-    RsDicLayout.reset();
+    leitura.RsDicLayout.reset();
 }
 
 // A text field of format 2 is written trimmed at both ends and in upper case, blanks at its
 // end in any number (within a step of eight, across one, filling it).
 TEST(ValoresImportados, TextFieldsAreTrimmedAtBothEnds) {
+    LeituraEmCurso leitura;
     constexpr int Largura = 40;
     LeiauteFicha leiaute;
     leiaute.Nu_Pri_Cpo_Layout = 1;
@@ -128,23 +130,24 @@ TEST(ValoresImportados, TextFieldsAreTrimmedAtBothEnds) {
         textos.append(QString(Largura - brancos, u'y') + QString(brancos, u' '));
     for (int brancos : {6, 7, 8, 9, 16})
         textos.append("z\t" + QString(brancos, u' ') + "\t" + QString(brancos, u' '));
-    RsDicLayout = leiaute;
+    leitura.RsDicLayout = leiaute;
     for (const QString &texto : textos) {
         const QString campo = texto.leftJustified(Largura, u' ', true);
         SCOPED_TRACE(("[" + campo + "]").toStdString());
         RegistroTabela destino{colunas, {QVariant()}};
-        Importa_Registro("99", "R99" + campo, destino, 1);
-        EXPECT_TRUE(RegistroValido);
+        Importa_Registro(leitura, "99", "R99" + campo, destino, 1);
+        EXPECT_TRUE(leitura.RegistroValido);
         const QVariant &v = destino.valores[0];
         EXPECT_EQ(v.metaType(), QMetaType::fromType<QString>());
         EXPECT_EQ(v.toString(), campo.trimmed().toUpper());
     }
-    RsDicLayout.reset();
+    leitura.RsDicLayout.reset();
 }
 
 // The texts a record gives by each format stay the row's own when the record's characters are
 // written over afterwards: Null, empty and blank kept as they were read.
 TEST(ValoresImportados, TextValuesOutliveTheRecordTheyCameFrom) {
+    LeituraEmCurso leitura;
     struct Caso {
         int formato;
         const char *campo;
@@ -171,10 +174,10 @@ TEST(ValoresImportados, TextValuesOutliveTheRecordTheyCameFrom) {
         colunas->append(ColunaEsquema{"Campo_" + QString::number(i), "Text"});
         registro += QLatin1StringView(casos[i].campo);
     }
-    RsDicLayout = leiaute;
+    leitura.RsDicLayout = leiaute;
     RegistroTabela destino{colunas, QVariantList(std::size(casos))};
-    Importa_Registro("99", registro, destino, 1);
-    EXPECT_TRUE(RegistroValido);
+    Importa_Registro(leitura, "99", registro, destino, 1);
+    EXPECT_TRUE(leitura.RegistroValido);
     registro.fill(u'9');
     for (int i = 0; i < int(std::size(casos)); ++i) {
         const Caso &c = casos[i];
@@ -184,7 +187,7 @@ TEST(ValoresImportados, TextValuesOutliveTheRecordTheyCameFrom) {
         EXPECT_EQ(v.toString().isNull(), c.valor == nullptr);
         EXPECT_EQ(v.toString(), QLatin1StringView(c.valor));
     }
-    RsDicLayout.reset();
+    leitura.RsDicLayout.reset();
 }
 
 } // namespace

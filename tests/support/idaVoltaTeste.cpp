@@ -7,10 +7,10 @@
 
 #include "delivery/gravacaoDeclaracao.h"
 #include "fileformat/arquivoDeclaracao.h"
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/validacaoArquivo.h"
 #include "fileformat/valoresControle.h"
 #include "import/importacaoDeclaracao.h"
+#include "import/leituraEmCurso.h"
 #include "printing/receipt/leitorRecibo.h"
 #include "shell/arvoreFichas.h"
 #include "store/alteracaoCaracteristicas.h"
@@ -146,13 +146,14 @@ ResultadoIdaVolta TesteIdaVolta::IdaEVolta(qint64 chave, const QSet<QString> &se
     AnoExercicio = "2005";
     DefinePainelImportacao(nullptr);
     caixa.exibidas.clear();
-    CaminhoImportacao = r.arquivo;
-    LerDisquete();
-    r.rejeitada = ImportacaoRejeitada;
+    LeituraEmCurso leitura;
+    leitura.CaminhoImportacao = r.arquivo;
+    LerDisquete(leitura);
+    r.rejeitada = leitura.ImportacaoRejeitada;
     for (const auto &exibida : caixa.exibidas)
         r.caixas.append(exibida.texto);
     r.erros = ErrosImportacao();
-    r.importada = IdDeclaracaoImportada;
+    r.importada = leitura.IdDeclaracaoImportada;
     if (!r.rejeitada && r.importada != 0)
         r.depois = DespejoDeclaracao(r.importada, semColunas);
     return r;

@@ -1,6 +1,5 @@
 #include "support/importacaoTeste.h"
 
-#include "fileformat/estadoLeitura.h"
 #include "import/importacaoDeclaracao.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -55,7 +54,7 @@ QByteArray ArquivoConferido(const QList<QByteArray> &linhas) {
     return RefazValoresControle(Arquivo(linhas));
 }
 
-void DeclaracaoDasChaves(const QString &cnpj) {
+void DeclaracaoDasChaves(const QString &cnpj, LeituraEmCurso &leitura) {
     RegDeclaracao = TypeDeclaracao();
     RegDeclaracao.Nu_CNPJ = cnpj;
     RegDeclaracao.In_Situacao_Declaracao = "0";
@@ -67,7 +66,7 @@ void DeclaracaoDasChaves(const QString &cnpj) {
     RegDeclaracao.In_Trimestres_Arbitramento = "0000";
     RegDeclaracao.Da_Periodo_Inicial = "0101";
     RegDeclaracao.Da_Periodo_Final = "3112";
-    SequenciaRegistro = 7;
+    leitura.SequenciaRegistro = 7;
 }
 
 void TesteImportacao::SetUp() {
@@ -88,8 +87,8 @@ void TesteImportacao::Importa(const QByteArray &bytes, const QString &nome) {
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.write(bytes);
     arquivo.close();
-    CaminhoImportacao = caminho;
-    LerDisquete();
+    leitura.CaminhoImportacao = caminho;
+    LerDisquete(leitura);
 }
 
 QStringList TesteImportacao::Caixas() const {

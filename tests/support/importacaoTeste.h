@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/leituraEmCurso.h"
 #include "support/alteracaoTeste.h"
 #include "support/baseTeste.h"
 
@@ -23,8 +24,8 @@ QByteArray Arquivo(const QList<QByteArray> &linhas);
 QByteArray ArquivoConferido(const QList<QByteArray> &linhas);
 
 // RegDeclaracao as the record checks find it: a real-profit declaration of the CNPJ for the whole
-// year, four quarters, none arbitrated; the records' sequence at 7.
-void DeclaracaoDasChaves(const QString &cnpj);
+// year, four quarters, none arbitrated; the reading's record sequence at 7.
+void DeclaracaoDasChaves(const QString &cnpj, LeituraEmCurso &leitura);
 
 // A test of the import over a fresh database: the years 2004 and 2005 set and no panel.
 class TesteImportacao : public TesteComBase {
@@ -32,7 +33,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes the bytes to a file of the program folder and imports it.
+    // Writes the bytes to a file of the program folder and imports it in the test's reading.
     void Importa(const QByteArray &bytes, const QString &nome = "teste.dec");
 
     // The texts of the boxes shown since the test began.
@@ -41,6 +42,9 @@ protected:
     // the declaration, in the window's order.
     QStringList Erros(qint64 declaracao) const;
     int ContaDeclaracoes() const;
+
+    // The test's reading: that of Importa, and the state the record routines are handed.
+    LeituraEmCurso leitura;
 };
 
 } // namespace zovi::teste

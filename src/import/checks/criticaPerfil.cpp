@@ -1,8 +1,8 @@
 #include "import/checks/criticaPerfil.h"
 
-#include "fileformat/estadoLeitura.h"
 #include "import/checks/respostasGuardadas.h"
 #include "import/errosImportacao.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/leituraRegistros.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
@@ -72,17 +72,18 @@ bool OperacaoExterior(int ficha, bool tipo5) {
 // The state of one call: the answer and the error rows.
 class Perfil {
 public:
-    explicit Perfil(const QString &chave)
-        : chave(chave), n(NumeroChave(QStringView(chave).mid(1, 2))) {}
+    Perfil(const QString &chave, int sequencia)
+        : chave(chave), n(NumeroChave(QStringView(chave).mid(1, 2))), sequencia(sequencia) {}
 
     bool Recusa(const char *codigo, int ordem = 1) {
-        grava_erro(AvisoImportacao, SequenciaRegistro, chave, ordem, CodigoMensagem(codigo));
+        grava_erro(AvisoImportacao, sequencia, chave, ordem, CodigoMensagem(codigo));
         resposta = false;
         return false;
     }
 
     const QString chave;
     const int n;
+    const int sequencia; // the record's line, for the error rows
     bool resposta = true;
 };
 
@@ -343,7 +344,7 @@ const QList<RegraPerfil> &RegrasPerfil() {
 
 } // namespace
 
-bool Critica_Perfil(const QString &chave) {
+bool Critica_Perfil(const LeituraEmCurso &leitura, const QString &chave) {
     RotinaCorrente = QStringLiteral("(Critica_Perfil)");
     // The first rule of each sheet number, found once (this runs for every record).
     constexpr int Fichas = 100;
@@ -355,7 +356,7 @@ bool Critica_Perfil(const QString &chave) {
                     regras[n] = &regra;
         return regras;
     }();
-    Perfil perfil(chave.trimmed());
+    Perfil perfil(chave.trimmed(), leitura.SequenciaRegistro);
     if (perfil.n >= 0 && perfil.n < Fichas && porFicha[perfil.n])
         porFicha[perfil.n]->decide(perfil);
     return perfil.resposta;

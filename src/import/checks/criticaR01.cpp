@@ -1,8 +1,8 @@
 #include "import/checks/criticaR01.h"
 
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/leiauteFichas.h"
 #include "import/errosImportacao.h"
+#include "import/leituraEmCurso.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
@@ -475,9 +475,10 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
     return regras;
 }
 
-void Registra(int ordem, const QString &codigo) {
-    grava_erro(ErroImportacao, SequenciaRegistro, "R01", ordem, codigo, DeclaracaoTemporaria);
-    ImportacaoRejeitada = true;
+void Registra(LeituraEmCurso &leitura, int ordem, const QString &codigo) {
+    grava_erro(ErroImportacao, leitura.SequenciaRegistro, "R01", ordem, codigo,
+               leitura.DeclaracaoTemporaria);
+    leitura.ImportacaoRejeitada = true;
 }
 
 } // namespace
@@ -487,16 +488,16 @@ QString CampoR01(int ordem) {
     return RegR01.mid(p.coluna - 1, p.largura);
 }
 
-void CriticaR01() {
+void CriticaR01(LeituraEmCurso &leitura) {
     for (const RegraForma &regra : RegrasForma())
         for (int ordem = regra.de; ordem <= regra.ate; ++ordem) {
             const auto aceita = RepeteComTratamento([&] { return regra.aceita(CampoR01(ordem)); });
             if (!aceita)
                 return;
             if (!*aceita)
-                Registra(ordem, "900240");
+                Registra(leitura, ordem, "900240");
         }
-    if (ImportacaoRejeitada)
+    if (leitura.ImportacaoRejeitada)
         return;
     const Campos campos;
     for (const RegraConsistencia &regra : RegrasConsistencia()) {
@@ -504,7 +505,7 @@ void CriticaR01() {
         if (!encontra)
             return;
         if (*encontra)
-            Registra(regra.ordem, CodigoMensagem(regra.codigo));
+            Registra(leitura, regra.ordem, CodigoMensagem(regra.codigo));
     }
 }
 

@@ -4,6 +4,8 @@
 
 namespace zovi {
 
+struct LeituraEmCurso;
+
 // Record R01 as read from the file (111 characters), for the R01 checks and LerR01.
 inline QString RegR01;
 
@@ -14,6 +16,6 @@ QString CampoR01(int ordem);
 // by its layout order), and only when that found nothing phase 2 tests the fields against one
 // another. Each finding is an error row of kind "2" under DeclaracaoTemporaria and sets
 // ImportacaoRejeitada.
-void CriticaR01();
+void CriticaR01(LeituraEmCurso &leitura);
 
 } // namespace zovi

@@ -1,21 +1,23 @@
 #include "import/checks/criticasCruzadas.h"
 
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/leiauteFichas.h"
 #include "import/checks/regrasCruzadas.h"
 #include "import/errosImportacao.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/linhasImportadas.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
 namespace zovi {
 
-void Criticas_Cruzadas(const QString &ficha, RegistroTabela &linha, const QString &tabela) {
+void Criticas_Cruzadas(LeituraEmCurso &leitura, const QString &ficha, RegistroTabela &linha,
+                       const QString &tabela) {
     RotinaCorrente = QStringLiteral("(Criticas_Cruzadas)");
     // The key of the error rows, made at the first finding (most rows have none).
     QString chave;
     const LinhaCritica x{ficha, linha,
-                         tabela.isEmpty() ? nullptr : PosicoesNomeadasDaTabela(tabela)};
+                         tabela.isEmpty() ? nullptr : PosicoesNomeadasDaTabela(tabela),
+                         leitura.RsDicLayout ? &*leitura.RsDicLayout : nullptr};
     // Each rule, and each finding's row, is a step: a repeat after an error runs that step
     // again; giving up ends the call (and the import).
     for (const RegraCruzada &regra : RegrasDaFicha(ficha)) {
@@ -26,12 +28,12 @@ void Criticas_Cruzadas(const QString &ficha, RegistroTabela &linha, const QStrin
             chave = "R" + ficha.left(2);
         for (int campo : *achados) {
             if (!RepeteComTratamento([&] {
-                    grava_erro(regra.tipo, SequenciaRegistro, chave, campo, regra.codigo);
+                    grava_erro(regra.tipo, leitura.SequenciaRegistro, chave, campo, regra.codigo);
                     return true;
                 }))
                 return;
             if (regra.recusa)
-                RegistroValido = false;
+                leitura.RegistroValido = false;
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "import/checks/regrasCruzadas.h"
 
-#include "fileformat/estadoLeitura.h"
+#include "fileformat/leiauteFichas.h"
 #include "store/consulta.h"
 #include "store/erros.h"
 
@@ -163,16 +163,16 @@ bool LinhaCritica::ColunaNaoZero(const char *coluna) const {
 }
 
 void LinhaCritica::Caminha(const std::function<void(const QVariant &, int)> &passo) const {
-    if (!RsDicLayout)
+    if (!leiaute)
         throw ErroZovi(Erro::SemRegistroCorrente, "Leiaute da ficha " + ficha);
-    CaminhaDesde(RsDicLayout->Nu_Pri_Cpo_Layout, RsDicLayout->Nu_Pri_Cpo_Tabela, passo);
+    CaminhaDesde(leiaute->Nu_Pri_Cpo_Layout, leiaute->Nu_Pri_Cpo_Tabela, passo);
 }
 
 void LinhaCritica::CaminhaDesde(int ordem, int campo,
                                 const std::function<void(const QVariant &, int)> &passo) const {
-    if (!RsDicLayout)
+    if (!leiaute)
         throw ErroZovi(Erro::SemRegistroCorrente, "Leiaute da ficha " + ficha);
-    const LeiauteFicha &l = *RsDicLayout;
+    const LeiauteFicha &l = *leiaute;
     qsizetype k = 0;
     while (k < l.linhas.size() && l.linhas[k].Nu_Ordem_Layout != ordem)
         ++k;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileformat/leiauteFichas.h"
 #include "fileformat/registrosFichas.h"
 
 #include <QHash>
@@ -25,11 +26,13 @@ struct HashDoNome {
 using PosicoesNomeadas = std::unordered_map<std::string, qsizetype, HashDoNome, std::equal_to<>>;
 
 // What a rule sees: the sheet code and the row mapped from the record; with posicoes, the
-// positions kept for the row's table (without them, each name is looked for in the row's columns).
+// positions kept for the row's table (without them, each name is looked for in the row's columns);
+// leiaute, the layout of the record's sheet, for the walks over its fields.
 struct LinhaCritica {
     const QString &ficha;
     const RegistroTabela &linha;
     std::shared_ptr<PosicoesNomeadas> posicoes = {};
+    const LeiauteFicha *leiaute = nullptr;
 
     // Column Linha_NN; Null passes neither test.
     const QVariant &Linha(int nn) const;

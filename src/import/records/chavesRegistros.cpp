@@ -1,7 +1,7 @@
 #include "import/records/chavesRegistros.h"
 
-#include "fileformat/estadoLeitura.h"
 #include "import/errosImportacao.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/leituraRegistros.h"
 #include "store/avisosMudanca.h"
 #include "store/consulta.h"
@@ -114,11 +114,11 @@ QString Caractere(const QString &flags, int q) {
 class CriticaChave {
 public:
     // The key's parts are views of the record (this runs for every record).
-    explicit CriticaChave(const QString &registro) : r(registro) {
+    CriticaChave(LeituraEmCurso &leitura, const QString &registro) : leitura(leitura), r(registro) {
         // The error rows' key is made anew only for a record of another type.
-        if (r.size() < 3 || ChaveErro.size() != 3 ||
-            QStringView(ChaveErro) != QStringView(r).left(3))
-            ChaveErro = r.left(3);
+        if (r.size() < 3 || leitura.ChaveErro.size() != 3 ||
+            QStringView(leitura.ChaveErro) != QStringView(r).left(3))
+            leitura.ChaveErro = r.left(3);
         n = NumeroChave(QStringView(r).mid(1, 2));
         letra = QStringView(r).mid(3, 1).trimmed();
         p = QStringView(r).mid(4, 2);
@@ -145,7 +145,8 @@ public:
 
 private:
     void Falha(int campo, const char *codigo = "900240", const QString &tipo = AvisoImportacao) {
-        grava_erro(tipo, SequenciaRegistro, ChaveErro, campo, CodigoMensagem(codigo));
+        grava_erro(tipo, leitura.SequenciaRegistro, leitura.ChaveErro, campo,
+                   CodigoMensagem(codigo));
         falhou = true;
     }
 
@@ -344,7 +345,7 @@ private:
         const int k = FichaLista(n) ? 4 : 5;
         if (QStringView(r).mid(8, 14) != RegDeclaracao.Nu_CNPJ.texto()) {
             Falha(k, "900190", ErroImportacao);
-            CNPJDivergente = true;
+            leitura.CNPJDivergente = true;
         }
         const QString situacao = Trecho(22, 1);
         if (TipoCaracteres(situacao) != ClasseCaracteres::Digitos)
@@ -361,10 +362,12 @@ private:
     void SecaoEstabelecimento() {
         if (!Entre(n, 29, 35))
             return;
-        if (QStringView(r).mid(24, 6).trimmed() != QStringView(MarcaEstabelecimento).trimmed())
+        if (QStringView(r).mid(24, 6).trimmed() !=
+            QStringView(leitura.MarcaEstabelecimento).trimmed())
             Falha(n <= 31 ? 8 : 7, "900795", ErroImportacao);
     }
 
+    LeituraEmCurso &leitura;
     const QString &r;
     int n = 0;
     QStringView letra, p, c;
@@ -374,9 +377,10 @@ private:
 
 } // namespace
 
-int CriticaChaveTXT(const QString &registro) {
+int CriticaChaveTXT(LeituraEmCurso &leitura, const QString &registro) {
     RotinaCorrente = QStringLiteral("(CriticaChaveTXT)");
-    const auto resultado = RepeteComTratamento([&] { return CriticaChave(registro).Executa(); });
+    const auto resultado =
+        RepeteComTratamento([&] { return CriticaChave(leitura, registro).Executa(); });
     return resultado.value_or(-1);
 }
 
@@ -384,7 +388,7 @@ namespace {
 
 // VerificaDuplicataTXT on a key of its own: trimmed in place (this runs for every record), what
 // an R28 looks up copied before.
-int VerificaDuplicata(QString chave) {
+int VerificaDuplicata(LeituraEmCurso &leitura, QString chave) {
     RotinaCorrente = QStringLiteral("(VerificaDuplicataTXT)");
     const QStringView vista = chave;
     const bool r28 = vista.size() >= 3 && vista[0] == u'R' && vista[1] == u'2' && vista[2] == u'8';
@@ -422,17 +426,17 @@ int VerificaDuplicata(QString chave) {
         return 0;
     });
     const int r = resposta.value_or(1);
-    ChaveRegistro = r == 0 ? aparada : QString();
+    leitura.ChaveRegistro = r == 0 ? aparada : QString();
     return r;
 }
 
 } // namespace
 
-int VerificaDuplicataTXT(const QString &chave) {
-    return VerificaDuplicata(chave);
+int VerificaDuplicataTXT(LeituraEmCurso &leitura, const QString &chave) {
+    return VerificaDuplicata(leitura, chave);
 }
 
-QString ChaveDuplicataTXT(const QString &registro) {
+QString ChaveDuplicataTXT(const LeituraEmCurso &leitura, const QString &registro) {
     const int n = NumeroChave(QStringView(registro).mid(1, 2));
     if (Entre(n, 28, 35))
         return registro.left(30);
@@ -442,9 +446,10 @@ QString ChaveDuplicataTXT(const QString &registro) {
     // into one text (this runs for every record).
     const auto chave = [&](qsizetype inicio, bool comSequencia, qsizetype brancos) {
         char digitos[12];
-        const char *fim = comSequencia
-                              ? std::to_chars(digitos, digitos + sizeof digitos, SequenciaPai).ptr
-                              : digitos;
+        const char *fim =
+            comSequencia
+                ? std::to_chars(digitos, digitos + sizeof digitos, leitura.SequenciaPai).ptr
+                : digitos;
         const QStringView comeco = QStringView(registro).left(inicio);
         QString texto(comeco.size() + (fim - digitos) + brancos, Qt::Uninitialized);
         QChar *p = std::copy_n(comeco.data(), comeco.size(), texto.data());
@@ -460,35 +465,35 @@ QString ChaveDuplicataTXT(const QString &registro) {
     return chave(24, false, 6);
 }
 
-void RegistraDuplicata(const QString &registro) {
+void RegistraDuplicata(LeituraEmCurso &leitura, const QString &registro) {
     const int n = NumeroChave(QStringView(registro).mid(1, 2));
     if (n == 39 || n == 41 || n == 43)
-        SequenciaPai = NumeroChave(QStringView(registro).mid(4, 4));
+        leitura.SequenciaPai = NumeroChave(QStringView(registro).mid(4, 4));
     else if (n == 54)
-        SequenciaPai = NumeroChave(QStringView(registro).mid(4, 3));
-    const int resposta = VerificaDuplicata(ChaveDuplicataTXT(registro));
+        leitura.SequenciaPai = NumeroChave(QStringView(registro).mid(4, 3));
+    const int resposta = VerificaDuplicata(leitura, ChaveDuplicataTXT(leitura, registro));
     if (resposta == 0)
         return;
-    RegistroValido = false;
+    leitura.RegistroValido = false;
     if (Entre(n, 28, 35)) {
         if (resposta == 2)
-            grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, 3, "900016");
+            grava_erro(AvisoImportacao, leitura.SequenciaRegistro, leitura.ChaveErro, 3, "900016");
         else if (resposta == 3)
-            grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, 7, "900017");
+            grava_erro(AvisoImportacao, leitura.SequenciaRegistro, leitura.ChaveErro, 7, "900017");
         else
-            grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, 0, "900015");
+            grava_erro(AvisoImportacao, leitura.SequenciaRegistro, leitura.ChaveErro, 0, "900015");
     } else if (n == 19) {
-        grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, 0, "900840");
+        grava_erro(AvisoImportacao, leitura.SequenciaRegistro, leitura.ChaveErro, 0, "900840");
     } else {
-        grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, 0, "900015");
+        grava_erro(AvisoImportacao, leitura.SequenciaRegistro, leitura.ChaveErro, 0, "900015");
     }
 }
 
-void GravaChaveTXT() {
+void GravaChaveTXT(const LeituraEmCurso &leitura) {
     RotinaCorrente = QStringLiteral("(GravaChaveTXT)");
-    RepeteComTratamento([] {
+    RepeteComTratamento([&] {
         // VerificaDuplicataTXT has trimmed the key already: the ends tell without a call.
-        const QString &dada = ChaveRegistro;
+        const QString &dada = leitura.ChaveRegistro;
         const QString chave = dada.isEmpty() || (!dada.front().isSpace() && !dada.back().isSpace())
                                   ? dada
                                   : dada.trimmed();

@@ -4,25 +4,27 @@
 
 namespace zovi {
 
+struct LeituraEmCurso;
+
 // Checks the key fields of a record (type, letter, period or sequence, column, the declaring
 // entity's identity, the establishment): one import error row per fault; -1 when any was
 // recorded, 0 otherwise. May set CNPJDivergente.
-int CriticaChaveTXT(const QString &registro);
+int CriticaChaveTXT(LeituraEmCurso &leitura, const QString &registro);
 
 // Looks the duplicate key up in Chaves_TXT: 0 new, 1 the same key, 2 an R28 of the same
 // sequence, 3 an R28 of an establishment already stored. ChaveRegistro takes the trimmed key
 // when new, an empty text otherwise.
-int VerificaDuplicataTXT(const QString &chave);
+int VerificaDuplicataTXT(LeituraEmCurso &leitura, const QString &chave);
 
 // The duplicate key of a record by its sheet (after SequenciaPai has followed the parents).
-QString ChaveDuplicataTXT(const QString &registro);
+QString ChaveDuplicataTXT(const LeituraEmCurso &leitura, const QString &registro);
 
 // The duplicate test of the record reader: SequenciaPai, the key, the lookup and its error
 // row; a duplicate sets RegistroValido False.
-void RegistraDuplicata(const QString &registro);
+void RegistraDuplicata(LeituraEmCurso &leitura, const QString &registro);
 
 // Keeps the accepted record's key (ChaveRegistro) for the current declaration.
-void GravaChaveTXT();
+void GravaChaveTXT(const LeituraEmCurso &leitura);
 
 // Empties Chaves_TXT for a new import; the lookups keep the keys written from then on.
 void ExcluiChavesTXT();

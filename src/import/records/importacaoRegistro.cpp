@@ -1,8 +1,8 @@
 #include "import/records/importacaoRegistro.h"
 
-#include "fileformat/estadoLeitura.h"
 #include "import/checks/criticaDominio.h"
 #include "import/errosImportacao.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/linhasImportadas.h"
 #include "platform/caixaMensagem.h"
 #include "store/consulta.h"
@@ -115,6 +115,7 @@ struct ContextoCampo {
     int ordem;
     int ultimo; // Nu_Ult_Cpo_LayOut
     RegistroTabela &destino;
+    const QString &chave; // the record's type, as its error rows name it
 };
 
 // A text of its own with the characters of one that may view the record (Null stays Null).
@@ -126,8 +127,8 @@ bool Dominio(const ContextoCampo &x, const QString &texto) {
     return x.dominio.Critica(texto, x.ordem, x.destino);
 }
 
-bool NegativoPermitido() {
-    return ChaveErro == "R06" && RegDeclaracao.In_Qualificacao_PJ == "3";
+bool NegativoPermitido(const ContextoCampo &x) {
+    return x.chave == "R06" && RegDeclaracao.In_Qualificacao_PJ == "3";
 }
 
 Resultado LeCampo(int formato, const ContextoCampo &x) {
@@ -216,7 +217,7 @@ Resultado LeCampo(int formato, const ContextoCampo &x) {
         return r;
     case 10:
         if (negativo()) {
-            if (!NegativoPermitido())
+            if (!NegativoPermitido(x))
                 return falha("900245");
             return quantia(100);
         }
@@ -330,21 +331,22 @@ RegistroTabela NovaLinhaImportada(const QString &tabela) {
     return linha;
 }
 
-void Importa_Registro(const QString &ficha, const QString &registro, RegistroTabela &destino,
-                      int colunaValor) {
+void Importa_Registro(LeituraEmCurso &leitura, const QString &ficha, const QString &registro,
+                      RegistroTabela &destino, int colunaValor) {
     RotinaCorrente = QStringLiteral("(Importa_Registro)");
     // Records of one type come in a run: the key is set again only when it changes.
-    if (registro.size() < 3 || QStringView(ChaveErro) != QStringView(registro).left(3))
-        ChaveErro = registro.left(3);
-    RegistroValido = true;
+    if (registro.size() < 3 || QStringView(leitura.ChaveErro) != QStringView(registro).left(3))
+        leitura.ChaveErro = registro.left(3);
+    leitura.RegistroValido = true;
     // The layout's first mapped field, then each field as a step of its own: a repeat after an
     // error runs only the field that failed, so the fields before it are not recorded twice.
     const auto inicio = RepeteComTratamento([&] {
-        if (!RsDicLayout)
+        if (!leitura.RsDicLayout)
             throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual.");
-        const QList<LinhaLeiaute> &linhas = RsDicLayout->linhas;
+        const QList<LinhaLeiaute> &linhas = leitura.RsDicLayout->linhas;
         qsizetype i = 0;
-        while (i < linhas.size() && linhas[i].Nu_Ordem_Layout != RsDicLayout->Nu_Pri_Cpo_Layout)
+        while (i < linhas.size() &&
+               linhas[i].Nu_Ordem_Layout != leitura.RsDicLayout->Nu_Pri_Cpo_Layout)
             ++i;
         if (i == linhas.size())
             throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual.");
@@ -352,10 +354,10 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
     });
     // Given up, the import ends; a half-mapped row must not be stored.
     if (!inicio) {
-        RegistroValido = false;
+        leitura.RegistroValido = false;
         return;
     }
-    const LeiauteFicha &leiaute = *RsDicLayout;
+    const LeiauteFicha &leiaute = *leitura.RsDicLayout;
     const QList<LinhaLeiaute> &linhas = leiaute.linhas;
     const QString codigo = ficha.toUpper();
     const DominioFicha dominio(codigo);
@@ -388,17 +390,19 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
             campo = registro.mid(inicioCampo, linha.Nu_Tamanho);
         }
         const auto feito = RepeteComTratamento([&] {
-            const ContextoCampo x{dominio, campo, ordem, leiaute.Nu_Ult_Cpo_Layout, destino};
+            const ContextoCampo x{
+                dominio, campo, ordem, leiaute.Nu_Ult_Cpo_Layout, destino, leitura.ChaveErro};
             Resultado r = LeCampo(formato, x);
             if (r.falha) {
-                grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, ordem,
+                grava_erro(AvisoImportacao, leitura.SequenciaRegistro, leitura.ChaveErro, ordem,
                            CodigoMensagem(r.codigo));
-                RegistroValido = false;
+                leitura.RegistroValido = false;
                 if (!FormatoComLeitura(formato))
-                    MostraCaixa(
-                        " Registro: " + ChaveErro + "\n Campo Leiaute: " + QString::number(ordem) +
-                            "\n  Formato: " + QString::number(formato) + "\n  sem tratamento.",
-                        Caixa::Critico, TituloAplicacao);
+                    MostraCaixa(" Registro: " + leitura.ChaveErro +
+                                    "\n Campo Leiaute: " + QString::number(ordem) +
+                                    "\n  Formato: " + QString::number(formato) +
+                                    "\n  sem tratamento.",
+                                Caixa::Critico, TituloAplicacao);
             } else if (r.escreve && formato != 9 && ordem >= leiaute.Nu_Pri_Cpo_Layout &&
                        ordem <= ultimoGravado) {
                 // The sheet-28 rule holds for column 5 whatever its code.
@@ -415,7 +419,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, RegistroTab
             return true;
         });
         if (!feito) {
-            RegistroValido = false;
+            leitura.RegistroValido = false;
             return;
         }
         if (formato != 9)

@@ -1,9 +1,9 @@
 #include "import/records/leituraFichaIPI.h"
 
-#include "fileformat/estadoLeitura.h"
 #include "import/checks/criticaDominio.h"
 #include "import/checks/criticaPerfil.h"
 #include "import/errosImportacao.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/leituraRegistros.h"
 #include "import/records/linhasImportadas.h"
 #include "sheets/records/saldosIPI.h"
@@ -26,9 +26,9 @@ int NumeroFicha(int idx) {
     return f.isEmpty() ? -1 : NumeroChave(QStringView(f).left(2));
 }
 
-void Espia(int &idx) {
-    TipoRegistro = Obtem_Tipo();
-    idx = Obtem_IndFicha(TipoRegistro);
+void Espia(LeituraEmCurso &leitura, int &idx) {
+    leitura.TipoRegistro = Obtem_Tipo(leitura);
+    idx = Obtem_IndFicha(leitura, leitura.TipoRegistro);
 }
 
 // Sheet 29: the balance of the month as the sheet's Ok stores it, signed, with its side.
@@ -40,7 +40,7 @@ void CalculaSaldo(RegistroTabela &linha) {
     DefineValorColuna(linha, QStringLiteral("Linha_04"), qlonglong(saldo.valor.Bruto()));
 }
 
-void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
+void GuardaFilho(LeituraEmCurso &leitura, int idx, const QString &registro, qint64 estabelecimento,
                  QHash<QString, int> &ordens) {
     const QString ficha = FichaDaLinhaIndice(idx);
     const QString tabela = TabelaDaLinhaIndice(idx);
@@ -48,7 +48,7 @@ void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
     if (n == 29) {
         const int periodo = NumeroChave(QStringView(registro).mid(6, 2));
         InsereRegistroImportado(
-            ficha, tabela, registro,
+            leitura, ficha, tabela, registro,
             [&](RegistroTabela &linha) {
                 DefineValorColuna(linha, QStringLiteral("In_Seq_Estabelecimento"), estabelecimento);
                 DefineValorColuna(linha, QStringLiteral("In_Mes"), registro.mid(4, 2));
@@ -62,25 +62,25 @@ void GuardaFilho(int idx, const QString &registro, qint64 estabelecimento,
                                    {QStringLiteral("In_Ficha"), ficha.left(2)},
                                    {QStringLiteral("In_Trimestre"), 4},
                                    {QStringLiteral("In_Coluna"), coluna}};
-        auto linha = PassoLeitura([&] { return AbreLinhaImportada(tabela, chave); });
+        auto linha = PassoLeitura(leitura, [&] { return AbreLinhaImportada(tabela, chave); });
         if (!linha)
             return;
         const RegistroTabela lida = *linha;
-        Importa_Registro(ficha, registro, *linha, coluna);
+        Importa_Registro(leitura, ficha, registro, *linha, coluna);
         DefineValorColuna(*linha, QStringLiteral("In_Ficha"), ficha.left(2));
-        if (!RegistroValido)
+        if (!leitura.RegistroValido)
             return;
-        Criticas_Cruzadas(ficha, *linha, tabela);
-        if (!RegistroValido)
+        Criticas_Cruzadas(leitura, ficha, *linha, tabela);
+        if (!leitura.RegistroValido)
             return;
-        PassoLeitura([&] {
+        PassoLeitura(leitura, [&] {
             GravaLinhaImportada(tabela, chave, lida, *linha);
-            GravaChaveTXT();
+            GravaChaveTXT(leitura);
             return true;
         });
     } else if (n >= 32 && n <= 35) {
         InsereRegistroImportado(
-            ficha, tabela, registro,
+            leitura, ficha, tabela, registro,
             [&](RegistroTabela &linha) {
                 DefineValorColuna(linha, QStringLiteral("In_Seq_Estabelecimento"), estabelecimento);
                 DefineValorColuna(linha, QStringLiteral("In_Ficha"), ficha.left(2));
@@ -102,21 +102,22 @@ QString MesesEstabelecimentoIPI(const QString &inicio, const QString &fim) {
     return meses;
 }
 
-void LerFichaIPI(int &idx) {
+void LerFichaIPI(LeituraEmCurso &leitura, int &idx) {
     RotinaCorrente = "(LerFichaIPI)";
-    const QString registro = Obtem_Registro_TXT();
+    const QString registro = Obtem_Registro_TXT(leitura);
     // After a character fault there is no record to check.
-    if (registro.isEmpty() || !Critica_Perfil(registro.left(4).trimmed()) ||
+    if (registro.isEmpty() || !Critica_Perfil(leitura, registro.left(4).trimmed()) ||
         FichaDaLinhaIndice(idx) != "28")
         return;
     std::optional<qint64> estabelecimento;
-    if (RegistroValido) {
-        MarcaEstabelecimento = registro.mid(24, 6);
+    if (leitura.RegistroValido) {
+        leitura.MarcaEstabelecimento = registro.mid(24, 6);
         const QString ficha = FichaDaLinhaIndice(idx);
         estabelecimento = InsereRegistroImportado(
-            ficha, TabelaDaLinhaIndice(idx), registro,
-            [](RegistroTabela &linha) {
-                DefineValorColuna(linha, QStringLiteral("In_Declaracao"), IdDeclaracaoImportada);
+            leitura, ficha, TabelaDaLinhaIndice(idx), registro,
+            [&](RegistroTabela &linha) {
+                DefineValorColuna(linha, QStringLiteral("In_Declaracao"),
+                                  leitura.IdDeclaracaoImportada);
             },
             [](RegistroTabela &linha) {
                 DefineValorColuna(
@@ -124,13 +125,13 @@ void LerFichaIPI(int &idx) {
                     MesesEstabelecimentoIPI(linha.Valor("Da_Periodo_Inicial").toString(),
                                             linha.Valor("Da_Periodo_Final").toString()));
             });
-        if (estabelecimento && !PassoLeitura([&] {
+        if (estabelecimento && !PassoLeitura(leitura, [&] {
                 static const QString sql = "SELECT " + ColunasEstabelecimentoCorrente() +
                                            " FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
                                            "AND In_Seq_Estabelecimento = ?";
                 // The key names one row at most.
                 bool lida = false;
-                PercorreConsulta(sql, {IdDeclaracaoImportada, *estabelecimento},
+                PercorreConsulta(sql, {leitura.IdDeclaracaoImportada, *estabelecimento},
                                  [&](const LinhaConsulta &q) {
                                      CarregaEstabelecimentoCorrente(q);
                                      lida = true;
@@ -144,32 +145,33 @@ void LerFichaIPI(int &idx) {
             }))
             return;
     }
-    Espia(idx);
+    Espia(leitura, idx);
     if (estabelecimento) {
         QHash<QString, int> ordens;
-        while (TipoRegistro != TipoRegistroTrailer && PosicaoArquivo < PosicaoFimLeitura &&
+        while (leitura.TipoRegistro != TipoRegistroTrailer &&
+               leitura.PosicaoArquivo < PosicaoFimLeitura &&
                ((NumeroFicha(idx) >= 29 && NumeroFicha(idx) <= 35) || idx == IndiceFichaAusente)) {
-            const QString filho = Obtem_Registro_TXT();
+            const QString filho = Obtem_Registro_TXT(leitura);
             if (!filho.isEmpty() && idx != IndiceFichaAusente)
-                Critica_Perfil(filho.left(4).trimmed());
-            if (RegistroValido && idx != IndiceFichaAusente)
-                GuardaFilho(idx, filho, *estabelecimento, ordens);
-            Espia(idx);
+                Critica_Perfil(leitura, filho.left(4).trimmed());
+            if (leitura.RegistroValido && idx != IndiceFichaAusente)
+                GuardaFilho(leitura, idx, filho, *estabelecimento, ordens);
+            Espia(leitura, idx);
         }
         return;
     }
-    if (TipoRegistro.startsWith("R8") || TipoRegistro.startsWith("T9"))
+    if (leitura.TipoRegistro.startsWith("R8") || leitura.TipoRegistro.startsWith("T9"))
         return;
-    while (PosicaoArquivo < PosicaoFimLeitura &&
-           ((NumeroFicha(idx) >= 29 && NumeroFicha(idx) <= 35 && !TipoRegistro.startsWith("R8") &&
-             !TipoRegistro.startsWith("T9")) ||
-            (idx == IndiceFichaAusente && TipoRegistro != TipoRegistroTrailer))) {
+    while (leitura.PosicaoArquivo < PosicaoFimLeitura &&
+           ((NumeroFicha(idx) >= 29 && NumeroFicha(idx) <= 35 &&
+             !leitura.TipoRegistro.startsWith("R8") && !leitura.TipoRegistro.startsWith("T9")) ||
+            (idx == IndiceFichaAusente && leitura.TipoRegistro != TipoRegistroTrailer))) {
         // The line of the record about to be skipped (LerDummy counts it).
         const QString chave =
             idx == IndiceFichaAusente ? QString("R0") : "R" + FichaDaLinhaIndice(idx).left(2);
-        grava_erro(AvisoImportacao, SequenciaRegistro + 1, chave, 1, "900795");
-        LerDummy(idx);
-        Espia(idx);
+        grava_erro(AvisoImportacao, leitura.SequenciaRegistro + 1, chave, 1, "900795");
+        LerDummy(leitura, idx);
+        Espia(leitura, idx);
     }
 }
 

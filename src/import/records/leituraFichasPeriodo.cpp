@@ -1,10 +1,10 @@
 #include "import/records/leituraFichasPeriodo.h"
 
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/leiauteFichas.h"
 #include "import/checks/criticaPerfil.h"
 #include "import/checks/criticasCruzadas.h"
 #include "import/importacaoDeclaracao.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/chavesRegistros.h"
 #include "import/records/importacaoRegistro.h"
 #include "import/records/leituraRegistros.h"
@@ -30,36 +30,41 @@ struct ChaveLinha {
     CondicaoCampos campos;
 };
 
-std::optional<RegistroTabela> AbreLinha(const ChaveLinha &chave) {
-    return PassoLeitura([&] { return AbreLinhaImportada(chave.tabela, chave.campos); });
+std::optional<RegistroTabela> AbreLinha(LeituraEmCurso &leitura, const ChaveLinha &chave) {
+    return PassoLeitura(leitura, [&] { return AbreLinhaImportada(chave.tabela, chave.campos); });
 }
 
-bool GravaLinha(const ChaveLinha &chave, const RegistroTabela &lida, const RegistroTabela &linha) {
-    return PassoLeitura([&] {
-               GravaLinhaImportada(chave.tabela, chave.campos, lida, linha);
-               return true;
-           })
+bool GravaLinha(LeituraEmCurso &leitura, const ChaveLinha &chave, const RegistroTabela &lida,
+                const RegistroTabela &linha) {
+    return PassoLeitura(leitura,
+                        [&] {
+                            GravaLinhaImportada(chave.tabela, chave.campos, lida, linha);
+                            return true;
+                        })
         .has_value();
 }
 
-bool GuardaChave() {
-    return PassoLeitura([] {
-               GravaChaveTXT();
-               return true;
-           })
+bool GuardaChave(LeituraEmCurso &leitura) {
+    return PassoLeitura(leitura,
+                        [&] {
+                            GravaChaveTXT(leitura);
+                            return true;
+                        })
         .has_value();
 }
 
 enum class Periodo { Trimestre, Mes, Ficha56 };
 
 // The steps shared by the value-sheet readers, after the record has been read.
-void LeValores(int idx, const QString &registro, Periodo periodo, bool guardaChave) {
-    if (!RegistroValido || !Critica_Perfil(registro.left(4).trimmed()) || !RegistroValido)
+void LeValores(LeituraEmCurso &leitura, int idx, const QString &registro, Periodo periodo,
+               bool guardaChave) {
+    if (!leitura.RegistroValido || !Critica_Perfil(leitura, registro.left(4).trimmed()) ||
+        !leitura.RegistroValido)
         return;
     const QString ficha = std::as_const(IndiceFichas)[idx][IndiceFicha::Ficha];
     ChaveLinha chave{std::as_const(IndiceFichas)[idx][IndiceFicha::Tabela], {}};
     chave.campos.reserve(3);
-    chave.campos.append({QStringLiteral("In_Declaracao"), IdDeclaracaoImportada});
+    chave.campos.append({QStringLiteral("In_Declaracao"), leitura.IdDeclaracaoImportada});
     int coluna = 1;
     if (periodo == Periodo::Ficha56) {
         chave.campos.append({QStringLiteral("In_Trimestre"), 4});
@@ -75,85 +80,85 @@ void LeValores(int idx, const QString &registro, Periodo periodo, bool guardaCha
     }
     chave.campos.append({QStringLiteral("In_Coluna"), coluna});
 
-    auto linha = AbreLinha(chave);
+    auto linha = AbreLinha(leitura, chave);
     if (!linha)
         return;
     const RegistroTabela lida = *linha;
-    Importa_Registro(ficha, registro, *linha, coluna);
-    if (!RegistroValido)
+    Importa_Registro(leitura, ficha, registro, *linha, coluna);
+    if (!leitura.RegistroValido)
         return;
-    Criticas_Cruzadas(ficha, *linha, chave.tabela);
-    if (!RegistroValido)
+    Criticas_Cruzadas(leitura, ficha, *linha, chave.tabela);
+    if (!leitura.RegistroValido)
         return;
-    if (!GravaLinha(chave, lida, *linha))
+    if (!GravaLinha(leitura, chave, lida, *linha))
         return;
-    if (periodo == Periodo::Trimestre && ficha.startsWith("58") && !PassoLeitura([&] {
+    if (periodo == Periodo::Trimestre && ficha.startsWith("58") && !PassoLeitura(leitura, [&] {
             ZeraMesesForaDoPeriodo(chave.tabela, chave.campos);
             return true;
         }))
         return;
     if (guardaChave)
-        GuardaChave();
+        GuardaChave(leitura);
 }
 
 } // namespace
 
-void LerTrimestreColuna(int &idx) {
+void LerTrimestreColuna(LeituraEmCurso &leitura, int &idx) {
     RotinaCorrente = QStringLiteral("(LerTrimestreColuna)");
-    const QString registro = Obtem_Registro_TXT();
-    LeValores(idx, registro, Periodo::Trimestre, true);
+    const QString registro = Obtem_Registro_TXT(leitura);
+    LeValores(leitura, idx, registro, Periodo::Trimestre, true);
 }
 
-void LerMesColuna(int &idx) {
-    const QString registro = Obtem_Registro_TXT();
-    LeValores(idx, registro, Periodo::Mes, true);
+void LerMesColuna(LeituraEmCurso &leitura, int &idx) {
+    const QString registro = Obtem_Registro_TXT(leitura);
+    LeValores(leitura, idx, registro, Periodo::Mes, true);
 }
 
-void LerMesColuna_PIS_PASEP(int &idx) {
-    const QString registro = Obtem_Registro_TXT_PIS_PASEP();
-    LeValores(idx, registro, Periodo::Mes, true);
+void LerMesColuna_PIS_PASEP(LeituraEmCurso &leitura, int &idx) {
+    const QString registro = Obtem_Registro_TXT_PIS_PASEP(leitura);
+    LeValores(leitura, idx, registro, Periodo::Mes, true);
 }
 
-void LerFicha56(int &idx) {
+void LerFicha56(LeituraEmCurso &leitura, int &idx) {
     RotinaCorrente = "(LerFicha56)";
     const QString ficha = idx >= 0 && idx < LinhasIndiceFichas
                               ? std::as_const(IndiceFichas)[idx][IndiceFicha::Ficha]
                               : QString();
     if (!ficha.isEmpty() && ficha != "56A") {
-        LerTrimestreColuna(idx);
+        LerTrimestreColuna(leitura, idx);
         return;
     }
-    const QString registro = Obtem_Registro_TXT();
+    const QString registro = Obtem_Registro_TXT(leitura);
     // Without a sheet 56 the record reading has refused the record already.
     if (ficha.isEmpty())
         return;
-    LeValores(idx, registro, Periodo::Ficha56, false);
+    LeValores(leitura, idx, registro, Periodo::Ficha56, false);
 }
 
-void LerR02() {
+void LerR02(LeituraEmCurso &leitura) {
     RotinaCorrente = "(LerR02)";
-    const QString registro = Obtem_Registro_TXT();
-    if (!RegistroValido)
+    const QString registro = Obtem_Registro_TXT(leitura);
+    if (!leitura.RegistroValido)
         return;
     const ChaveLinha chave{"DECLARACAO",
-                           {{QStringLiteral("In_Declaracao"), IdDeclaracaoImportada}}};
-    auto linha = AbreLinha(chave);
+                           {{QStringLiteral("In_Declaracao"), leitura.IdDeclaracaoImportada}}};
+    auto linha = AbreLinha(leitura, chave);
     if (!linha)
         return;
     const RegistroTabela lida = *linha;
-    Importa_Registro("02", registro, *linha, 1);
+    Importa_Registro(leitura, "02", registro, *linha, 1);
     // The cross checks run even after a failed mapping.
-    Criticas_Cruzadas("02", *linha, chave.tabela);
-    if (RegistroValido) {
-        if (!GravaLinha(chave, lida, *linha))
+    Criticas_Cruzadas(leitura, "02", *linha, chave.tabela);
+    if (leitura.RegistroValido) {
+        if (!GravaLinha(leitura, chave, lida, *linha))
             return;
-        if (!GuardaChave())
+        if (!GuardaChave(leitura))
             return;
     }
-    const bool carregada = PassoLeitura([] {
+    const bool carregada = PassoLeitura(leitura, [&] {
                                const auto linha =
                                    PrimeiraLinha("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?",
-                                                 {IdDeclaracaoImportada});
+                                                 {leitura.IdDeclaracaoImportada});
                                if (!linha)
                                    throw ErroZovi(Erro::SemRegistroCorrente, "DECLARACAO");
                                CarregaDeclaracaoCorrente(*linha);
@@ -165,22 +170,22 @@ void LerR02() {
     QCoreApplication::processEvents();
 }
 
-void LerR03() {
+void LerR03(LeituraEmCurso &leitura) {
     RotinaCorrente = "(LerR03)";
-    const QString registro = Obtem_Registro_TXT();
-    if (!RegistroValido)
+    const QString registro = Obtem_Registro_TXT(leitura);
+    if (!leitura.RegistroValido)
         return;
     const ChaveLinha chave{"REPRESENTANTE_RESPONSAVEL",
-                           {{QStringLiteral("In_Declaracao"), IdDeclaracaoImportada}}};
-    auto linha = AbreLinha(chave);
+                           {{QStringLiteral("In_Declaracao"), leitura.IdDeclaracaoImportada}}};
+    auto linha = AbreLinha(leitura, chave);
     if (!linha)
         return;
     const RegistroTabela lida = *linha;
-    Importa_Registro("03", registro, *linha, 1);
-    if (!RegistroValido)
+    Importa_Registro(leitura, "03", registro, *linha, 1);
+    if (!leitura.RegistroValido)
         return;
-    if (GravaLinha(chave, lida, *linha))
-        GuardaChave();
+    if (GravaLinha(leitura, chave, lida, *linha))
+        GuardaChave(leitura);
 }
 
 void InstalaLeitoresPeriodo() {
@@ -194,8 +199,8 @@ void InstalaLeitoresPeriodo() {
     instala({"R11", "R16", "R20", "R21", "R22", "R24", "R25", "R26", "R57"}, LerMesColuna);
     instala({"R23", "R27"}, LerMesColuna_PIS_PASEP);
     instala({"R56"}, LerFicha56);
-    instala({"R02"}, [](int &) { LerR02(); });
-    instala({"R03"}, [](int &) { LerR03(); });
+    instala({"R02"}, [](LeituraEmCurso &leitura, int &) { LerR02(leitura); });
+    instala({"R03"}, [](LeituraEmCurso &leitura, int &) { LerR03(leitura); });
 }
 
 } // namespace zovi

@@ -1,11 +1,11 @@
 #include "import/records/leituraRegistros.h"
 
 #include "fileformat/arquivoDeclaracao.h"
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/leiauteFichas.h"
 #include "fileformat/valoresControle.h"
 #include "import/checks/criticaPerfil.h"
 #include "import/errosImportacao.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/chavesRegistros.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
@@ -26,11 +26,11 @@ namespace {
 constexpr int MolduraRegistro = 5;
 
 // The sheet's layout into RsDicLayout (SQLDicFichasDicLinhas keeps every layout read).
-bool AbreLeiaute(const QString &ficha) {
+bool AbreLeiaute(LeituraEmCurso &leitura, const QString &ficha) {
     std::optional<LeiauteFicha> lido = SQLDicFichasDicLinhas(ficha);
     if (!lido)
         return false;
-    RsDicLayout = std::move(*lido);
+    leitura.RsDicLayout = std::move(*lido);
     return true;
 }
 
@@ -96,35 +96,38 @@ private:
 FichasAchadas Achadas;
 
 // PrimeiraFichaDoCodigo with its layout opened (called for every record).
-int IndiceDaFicha(QStringView codigo, qsizetype tamanho) {
+int IndiceDaFicha(LeituraEmCurso &leitura, QStringView codigo, qsizetype tamanho) {
     const int i = Achadas.Da(codigo, tamanho);
     if (i < 0)
         return IndiceFichaAusente;
-    return AbreLeiaute(std::as_const(IndiceFichas)[i][IndiceFicha::Ficha]) ? i : IndiceFichaAusente;
+    return AbreLeiaute(leitura, std::as_const(IndiceFichas)[i][IndiceFicha::Ficha])
+               ? i
+               : IndiceFichaAusente;
 }
 } // namespace
 
 namespace {
 // LeBytes without a copy: the bytes stay in ConteudoImportacao.
-QByteArrayView BytesEm(int posicao, int quantidade) {
-    if (posicao < 1 || posicao - 1 + quantidade > ConteudoImportacao.size())
-        FimArquivoImportacao = true;
-    if (posicao < 1 || posicao > ConteudoImportacao.size())
+QByteArrayView BytesEm(LeituraEmCurso &leitura, int posicao, int quantidade) {
+    if (posicao < 1 || posicao - 1 + quantidade > leitura.ConteudoImportacao.size())
+        leitura.FimArquivoImportacao = true;
+    if (posicao < 1 || posicao > leitura.ConteudoImportacao.size())
         return {};
     const qsizetype inicio = posicao - 1;
-    return QByteArrayView(ConteudoImportacao.constData() + inicio,
-                          std::min<qsizetype>(quantidade, ConteudoImportacao.size() - inicio));
+    return QByteArrayView(
+        leitura.ConteudoImportacao.constData() + inicio,
+        std::min<qsizetype>(quantidade, leitura.ConteudoImportacao.size() - inicio));
 }
 
 // The length of the rest of the line from the position, up to its CR or LF; nullopt past the
 // end of the file, which sets FimArquivoImportacao.
-std::optional<qsizetype> TamanhoRestoLinha(int posicao) {
-    if (posicao < 1 || posicao > ConteudoImportacao.size()) {
-        FimArquivoImportacao = true;
+std::optional<qsizetype> TamanhoRestoLinha(LeituraEmCurso &leitura, int posicao) {
+    if (posicao < 1 || posicao > leitura.ConteudoImportacao.size()) {
+        leitura.FimArquivoImportacao = true;
         return std::nullopt;
     }
-    const char *inicio = ConteudoImportacao.constData() + (posicao - 1);
-    const size_t resto = size_t(ConteudoImportacao.size() - (posicao - 1));
+    const char *inicio = leitura.ConteudoImportacao.constData() + (posicao - 1);
+    const size_t resto = size_t(leitura.ConteudoImportacao.size() - (posicao - 1));
     // The line ends at the first CR or LF, whichever comes first.
     const auto *cr = static_cast<const char *>(std::memchr(inicio, '\r', resto));
     const size_t ateCR = cr ? size_t(cr - inicio) : resto;
@@ -133,15 +136,15 @@ std::optional<qsizetype> TamanhoRestoLinha(int posicao) {
 }
 } // namespace
 
-QByteArray LeBytes(int posicao, int quantidade) {
-    return BytesEm(posicao, quantidade).toByteArray();
+QByteArray LeBytes(LeituraEmCurso &leitura, int posicao, int quantidade) {
+    return BytesEm(leitura, posicao, quantidade).toByteArray();
 }
 
-QString LeRestoLinha(int posicao) {
-    const std::optional<qsizetype> tamanho = TamanhoRestoLinha(posicao);
+QString LeRestoLinha(LeituraEmCurso &leitura, int posicao) {
+    const std::optional<qsizetype> tamanho = TamanhoRestoLinha(leitura, posicao);
     if (!tamanho)
         return QString();
-    return QString::fromLatin1(ConteudoImportacao.constData() + (posicao - 1), *tamanho);
+    return QString::fromLatin1(leitura.ConteudoImportacao.constData() + (posicao - 1), *tamanho);
 }
 
 int NumeroChave(QStringView texto) {
@@ -158,20 +161,21 @@ int NumeroChave(QStringView texto) {
     return n;
 }
 
-int TamanhoRegistroLeiaute(const QString &ficha) {
-    if (RsDicLayout && !RsDicLayout->linhas.isEmpty() && RsDicLayout->Nu_Ficha == ficha)
-        return RsDicLayout->Nu_Tamanho_Registro;
+int TamanhoRegistroLeiaute(const LeituraEmCurso &leitura, const QString &ficha) {
+    if (leitura.RsDicLayout && !leitura.RsDicLayout->linhas.isEmpty() &&
+        leitura.RsDicLayout->Nu_Ficha == ficha)
+        return leitura.RsDicLayout->Nu_Tamanho_Registro;
     return TamanhoRegistro(ficha);
 }
 
 namespace {
 // The type at the reading position.
-QString TipoNaPosicao(int largura) {
-    while (BytesEm(PosicaoArquivo, 2) == QByteArrayView("\r\n")) {
-        PosicaoArquivo += 2;
-        ++SequenciaRegistro;
+QString TipoNaPosicao(LeituraEmCurso &leitura, int largura) {
+    while (BytesEm(leitura, leitura.PosicaoArquivo, 2) == QByteArrayView("\r\n")) {
+        leitura.PosicaoArquivo += 2;
+        ++leitura.SequenciaRegistro;
     }
-    const QByteArrayView tipo = BytesEm(PosicaoArquivo, largura);
+    const QByteArrayView tipo = BytesEm(leitura, leitura.PosicaoArquivo, largura);
     // Past the end of the file there is no record: the readers' loops over child records,
     // which end at the trailer, end there too.
     if (tipo.startsWith("T9") || tipo.size() < largura)
@@ -185,9 +189,10 @@ struct LinhaRegistro {
     QString registro;
     QString corpo;
 };
-LinhaRegistro LeLinhaRegistro(int largura) {
-    const QByteArrayView tipo = BytesEm(PosicaoArquivo, largura);
-    const std::optional<qsizetype> corpo = TamanhoRestoLinha(PosicaoArquivo + largura);
+LinhaRegistro LeLinhaRegistro(LeituraEmCurso &leitura, int largura) {
+    const QByteArrayView tipo = BytesEm(leitura, leitura.PosicaoArquivo, largura);
+    const std::optional<qsizetype> corpo =
+        TamanhoRestoLinha(leitura, leitura.PosicaoArquivo + largura);
     // The body follows the type's bytes whenever it is there.
     LinhaRegistro linha;
     if (tipo.data())
@@ -198,134 +203,136 @@ LinhaRegistro LeLinhaRegistro(int largura) {
 }
 } // namespace
 
-QString Obtem_Tipo() {
+QString Obtem_Tipo(LeituraEmCurso &leitura) {
     RotinaCorrente = QStringLiteral("(Obtem_Tipo)");
-    return TipoNaPosicao(3);
+    return TipoNaPosicao(leitura, 3);
 }
 
-QString Obtem_Tipo_PIS_PASEP() {
+QString Obtem_Tipo_PIS_PASEP(LeituraEmCurso &leitura) {
     RotinaCorrente = QStringLiteral("(Obtem_Tipo_PIS_PASEP)");
-    const QString tipo = TipoNaPosicao(4);
+    const QString tipo = TipoNaPosicao(leitura, 4);
     return tipo == TipoRegistroTrailer ? tipo : tipo.trimmed();
 }
 
-int Obtem_IndFicha(const QString &tipo) {
+int Obtem_IndFicha(LeituraEmCurso &leitura, const QString &tipo) {
     RotinaCorrente = QStringLiteral("(Obtem_IndFicha)");
     if (!tipo.startsWith('R'))
         return IndiceFichaAusente;
-    return IndiceDaFicha(QStringView(tipo).mid(1, 2), 2);
+    return IndiceDaFicha(leitura, QStringView(tipo).mid(1, 2), 2);
 }
 
-int Obtem_IndFicha_PIS_PASEP(const QString &tipo) {
+int Obtem_IndFicha_PIS_PASEP(LeituraEmCurso &leitura, const QString &tipo) {
     RotinaCorrente = QStringLiteral("(Obtem_IndFicha_PIS_PASEP)");
     if (!tipo.startsWith('R'))
         return IndiceFichaAusente;
-    return IndiceDaFicha(QStringView(tipo).mid(1, 3), 3);
+    return IndiceDaFicha(leitura, QStringView(tipo).mid(1, 3), 3);
 }
 
 namespace {
 // The steps shared by both readers after the sheet is known: length, key fields, duplicate.
-void CriticaRegistro(const QString &registro, const QString &corpo, int acrescimo,
-                     const QString &ficha, bool pis) {
-    const QString chave = pis ? ChaveErroPIS : ChaveErro;
-    if (corpo.size() + acrescimo != TamanhoRegistroLeiaute(ficha) - MolduraRegistro) {
-        grava_erro(AvisoImportacao, SequenciaRegistro, chave, 0, "900030");
-        RegistroValido = false;
+void CriticaRegistro(LeituraEmCurso &leitura, const QString &registro, const QString &corpo,
+                     int acrescimo, const QString &ficha, bool pis) {
+    const QString chave = pis ? leitura.ChaveErroPIS : leitura.ChaveErro;
+    if (corpo.size() + acrescimo != TamanhoRegistroLeiaute(leitura, ficha) - MolduraRegistro) {
+        grava_erro(AvisoImportacao, leitura.SequenciaRegistro, chave, 0, "900030");
+        leitura.RegistroValido = false;
         return;
     }
-    if (CriticaChaveTXT(registro) != 0) {
-        RegistroValido = false;
+    if (CriticaChaveTXT(leitura, registro) != 0) {
+        leitura.RegistroValido = false;
         return;
     }
     if (pis) {
-        if (VerificaDuplicataTXT(registro.left(24) + QString(6, ' ')) != 0) {
-            grava_erro(AvisoImportacao, SequenciaRegistro, chave, 0, "900015");
-            RegistroValido = false;
+        if (VerificaDuplicataTXT(leitura, registro.left(24) + QString(6, ' ')) != 0) {
+            grava_erro(AvisoImportacao, leitura.SequenciaRegistro, chave, 0, "900015");
+            leitura.RegistroValido = false;
         }
         return;
     }
-    RegistraDuplicata(registro);
+    RegistraDuplicata(leitura, registro);
 }
 } // namespace
 
-QString Obtem_Registro_TXT(int *indiceLido) {
+QString Obtem_Registro_TXT(LeituraEmCurso &leitura, int *indiceLido) {
     RotinaCorrente = QStringLiteral("(Obtem_Registro_TXT)");
-    RegistroValido = true;
-    TipoRegistro = Obtem_Tipo();
-    const LinhaRegistro linha = LeLinhaRegistro(3);
+    leitura.RegistroValido = true;
+    leitura.TipoRegistro = Obtem_Tipo(leitura);
+    const LinhaRegistro linha = LeLinhaRegistro(leitura, 3);
     const QString &registro = linha.registro, &corpo = linha.corpo;
-    PosicaoArquivo += int(corpo.size()) + MolduraRegistro;
-    ++SequenciaRegistro;
+    leitura.PosicaoArquivo += int(corpo.size()) + MolduraRegistro;
+    ++leitura.SequenciaRegistro;
     // Records of one type come in a run: the key is set again only when it changes.
-    if (registro.size() < 3 || QStringView(ChaveErro) != QStringView(registro).left(3))
-        ChaveErro = registro.left(3);
+    if (registro.size() < 3 || QStringView(leitura.ChaveErro) != QStringView(registro).left(3))
+        leitura.ChaveErro = registro.left(3);
     QString teste = corpo;
     if (!TestaCaracterValido(teste, 2)) {
-        grava_erro(ErroImportacao, SequenciaRegistro, ChaveErro, 0, "900007");
-        RegistroValido = false;
+        grava_erro(ErroImportacao, leitura.SequenciaRegistro, leitura.ChaveErro, 0, "900007");
+        leitura.RegistroValido = false;
         return QString();
     }
-    const int indice = Obtem_IndFicha(TipoRegistro);
+    const int indice = Obtem_IndFicha(leitura, leitura.TipoRegistro);
     if (indiceLido)
         *indiceLido = indice;
     if (indice == IndiceFichaAusente) {
-        RegistroValido = false;
-        const QString tipo = TipoRegistro.toUpper();
-        if (TipoDeFicha(TipoRegistro)) {
+        leitura.RegistroValido = false;
+        const QString tipo = leitura.TipoRegistro.toUpper();
+        if (TipoDeFicha(leitura.TipoRegistro)) {
             // A sheet that the declaration lacks although its profile allows it is still
             // refused with a row, not silently.
-            if (Critica_Perfil(registro.left(4).trimmed()))
-                grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, 1, "900020");
+            if (Critica_Perfil(leitura, registro.left(4).trimmed()))
+                grava_erro(AvisoImportacao, leitura.SequenciaRegistro, leitura.ChaveErro, 1,
+                           "900020");
             return registro;
         }
         if (tipo == "R80" || tipo == "R81") {
-            RegistroValido = true;
+            leitura.RegistroValido = true;
             return registro;
         }
-        grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErro, 1, "900010");
+        grava_erro(AvisoImportacao, leitura.SequenciaRegistro, leitura.ChaveErro, 1, "900010");
         return registro;
     }
-    CriticaRegistro(registro, corpo, 0, CodigoFicha(indice), false);
+    CriticaRegistro(leitura, registro, corpo, 0, CodigoFicha(indice), false);
     return registro;
 }
 
-QString Obtem_Registro_TXT_PIS_PASEP() {
+QString Obtem_Registro_TXT_PIS_PASEP(LeituraEmCurso &leitura) {
     RotinaCorrente = QStringLiteral("(Obtem_Registro_TXT_PIS_PASEP)");
-    RegistroValido = true;
-    TipoRegistroPIS = Obtem_Tipo_PIS_PASEP();
-    const LinhaRegistro linha = LeLinhaRegistro(4);
+    leitura.RegistroValido = true;
+    leitura.TipoRegistroPIS = Obtem_Tipo_PIS_PASEP(leitura);
+    const LinhaRegistro linha = LeLinhaRegistro(leitura, 4);
     const QString &registro = linha.registro, &corpo = linha.corpo;
     // One byte short of the next line; the driver adds it after the reader returns.
-    PosicaoArquivo += int(corpo.size()) + MolduraRegistro;
-    ++SequenciaRegistro;
+    leitura.PosicaoArquivo += int(corpo.size()) + MolduraRegistro;
+    ++leitura.SequenciaRegistro;
     // Records of one type come in a run: the keys are set again only when they change.
-    if (registro.size() < 3 || QStringView(ChaveErro) != QStringView(registro).left(3))
-        ChaveErro = registro.left(3);
-    if (registro.size() < 4 || QStringView(ChaveErroPIS) != QStringView(registro).left(4))
-        ChaveErroPIS = registro.left(4);
+    if (registro.size() < 3 || QStringView(leitura.ChaveErro) != QStringView(registro).left(3))
+        leitura.ChaveErro = registro.left(3);
+    if (registro.size() < 4 || QStringView(leitura.ChaveErroPIS) != QStringView(registro).left(4))
+        leitura.ChaveErroPIS = registro.left(4);
     QString teste = corpo;
     if (!TestaCaracterValido(teste, 2)) {
-        grava_erro(ErroImportacao, SequenciaRegistro, ChaveErroPIS, 0, "900007");
-        RegistroValido = false;
+        grava_erro(ErroImportacao, leitura.SequenciaRegistro, leitura.ChaveErroPIS, 0, "900007");
+        leitura.RegistroValido = false;
         return QString();
     }
-    const int indice = Obtem_IndFicha_PIS_PASEP(TipoRegistroPIS);
+    const int indice = Obtem_IndFicha_PIS_PASEP(leitura, leitura.TipoRegistroPIS);
     if (indice == IndiceFichaAusente) {
-        grava_erro(AvisoImportacao, SequenciaRegistro, ChaveErroPIS,
-                   TipoRegistroPIS.startsWith('R') ? 2 : 1,
-                   TipoRegistroPIS.startsWith('R') ? "900240" : "900010");
-        RegistroValido = false;
+        grava_erro(AvisoImportacao, leitura.SequenciaRegistro, leitura.ChaveErroPIS,
+                   leitura.TipoRegistroPIS.startsWith('R') ? 2 : 1,
+                   leitura.TipoRegistroPIS.startsWith('R') ? "900240" : "900010");
+        leitura.RegistroValido = false;
         return registro;
     }
-    CriticaRegistro(registro, corpo, 1, CodigoFicha(indice), true);
+    CriticaRegistro(leitura, registro, corpo, 1, CodigoFicha(indice), true);
     return registro;
 }
 
-void LerDummy(int) {
+void LerDummy(LeituraEmCurso &leitura, int) {
     RotinaCorrente = "(LerDummy)";
-    TipoRegistro = Obtem_Tipo();
-    PosicaoArquivo += int(TamanhoRestoLinha(PosicaoArquivo + 3).value_or(0)) + MolduraRegistro;
-    ++SequenciaRegistro;
+    leitura.TipoRegistro = Obtem_Tipo(leitura);
+    leitura.PosicaoArquivo +=
+        int(TamanhoRestoLinha(leitura, leitura.PosicaoArquivo + 3).value_or(0)) + MolduraRegistro;
+    ++leitura.SequenciaRegistro;
 }
 
 } // namespace zovi

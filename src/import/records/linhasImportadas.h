@@ -1,10 +1,10 @@
 #pragma once
 
-#include "fileformat/estadoLeitura.h"
 #include "fileformat/leiauteFichas.h"
 #include "fileformat/registrosFichas.h"
 #include "import/checks/criticasCruzadas.h"
 #include "import/checks/regrasCruzadas.h"
+#include "import/leituraEmCurso.h"
 #include "import/records/chavesRegistros.h"
 #include "import/records/importacaoRegistro.h"
 #include "store/consultaCampo.h"
@@ -46,14 +46,14 @@ qint64 InsereLinhaImportada(const QString &tabela, const RegistroTabela &linha);
 // Runs a store step under the import's error handler, repeating it on Yes or Retry; the reading
 // position stays past the record that the reader has already consumed. nullopt when the user
 // gave up (the import then ends).
-template <class Passo> auto PassoLeitura(Passo passo) {
-    const int32_t posicao = PosicaoArquivo;
+template <class Passo> auto PassoLeitura(LeituraEmCurso &leitura, Passo passo) {
+    const int32_t posicao = leitura.PosicaoArquivo;
     auto resultado = RepeteComTratamento([&] {
-        PosicaoArquivo = posicao;
+        leitura.PosicaoArquivo = posicao;
         return passo();
     });
     if (resultado)
-        PosicaoArquivo = posicao;
+        leitura.PosicaoArquivo = posicao;
     return resultado;
 }
 
@@ -61,23 +61,23 @@ template <class Passo> auto PassoLeitura(Passo passo) {
 // a passed check (the order number, names), the insert and the key. The new row's sequence, or
 // nullopt when the record is not stored.
 template <class Campos, class Depois>
-std::optional<qint64> InsereRegistroImportado(const QString &ficha, const QString &tabela,
-                                              const QString &registro, Campos campos, Depois depois,
-                                              int coluna = 1) {
+std::optional<qint64> InsereRegistroImportado(LeituraEmCurso &leitura, const QString &ficha,
+                                              const QString &tabela, const QString &registro,
+                                              Campos campos, Depois depois, int coluna = 1) {
     RegistroTabela linha = NovaLinhaImportada(tabela);
-    Importa_Registro(ficha, registro, linha, coluna);
-    if (!RegistroValido)
+    Importa_Registro(leitura, ficha, registro, linha, coluna);
+    if (!leitura.RegistroValido)
         return std::nullopt;
     campos(linha);
-    Criticas_Cruzadas(ficha, linha, tabela);
-    if (!RegistroValido)
+    Criticas_Cruzadas(leitura, ficha, linha, tabela);
+    if (!leitura.RegistroValido)
         return std::nullopt;
     depois(linha);
-    auto sequencia = PassoLeitura([&] { return InsereLinhaImportada(tabela, linha); });
+    auto sequencia = PassoLeitura(leitura, [&] { return InsereLinhaImportada(tabela, linha); });
     if (!sequencia)
         return std::nullopt;
-    if (!PassoLeitura([] {
-            GravaChaveTXT();
+    if (!PassoLeitura(leitura, [&] {
+            GravaChaveTXT(leitura);
             return true;
         }))
         return std::nullopt;

@@ -3,7 +3,6 @@
 #include "delivery/gravacaoDeclaracao.h"
 #include "delivery/pastasUsadas.h"
 #include "delivery/windows/qtCaixaPastas.h"
-#include "fileformat/estadoLeitura.h"
 #include "import/windows/frmErroImportacao.h"
 #include "shell/windows/frmAjuda.h"
 #include "store/declaracaoCorrente.h"
@@ -163,7 +162,6 @@ frmImportar::frmImportar(QWidget *parent)
 
     // The folder list starts at the folder of the last import, else at home.
     MudaPasta(PastaInicial(UsoPasta::Importacao));
-    PosicaoArquivo = 0;
     DefinePainelImportacao(this);
     // A fixed dialog: no resize handle at its bottom edge.
     setFixedSize(QSize(640, 330).expandedTo(minimumSizeHint()));
@@ -245,7 +243,6 @@ void frmImportar::MostraDeclaracao(const QString &nome, const QString &cnpj, con
 
 void frmImportar::done(int resultado) {
     LimpaDeclaracaoCorrente();
-    PosicaoArquivo = 0;
     DialogoImportacao::RemoveImportacoesInacabadas();
     QDialog::done(resultado);
 }
