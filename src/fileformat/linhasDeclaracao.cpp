@@ -1,9 +1,13 @@
 #include "fileformat/linhasDeclaracao.h"
 
 #include "fileformat/leiauteFichas.h"
+#include "fileformat/valoresControle.h"
 #include "store/avisosMudanca.h"
+#include "store/instrucaoSqlite.h"
 
 #include <QHash>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -198,11 +202,64 @@ struct PlanoOrigem {
 // and the layouts.
 Guardados<QString, PlanoOrigem> Planos{{"DIC_FICHAS", "DIC_LINHAS"}};
 
+// The SQL function that gives a text as the file writes it (trimmed, accents folded, upper case;
+// Null as the empty text).
+const char FuncaoComoGravado[] = "zovi_como_gravado";
+
+void ComoGravado(sqlite3_context *contexto, int, sqlite3_value **argumentos) {
+    const void *lido = sqlite3_value_text16(argumentos[0]);
+    QString texto = lido ? QString::fromUtf16(static_cast<const char16_t *>(lido),
+                                              sqlite3_value_bytes16(argumentos[0]) / 2)
+                               .trimmed()
+                         : QString();
+    TestaCaracterValido(texto, 1);
+    sqlite3_result_text16(contexto, texto.utf16(), int(texto.size() * 2), SQLITE_TRANSIENT);
+}
+
+// Gives the program's connection that function unless it has it.
+void InstalaComoGravado() {
+    sqlite3 *banco = ConexaoSqlite(BaseDados);
+    if (!banco)
+        return;
+    sqlite3_stmt *teste = nullptr;
+    const QByteArray sql = QByteArray("SELECT ") + FuncaoComoGravado + "('')";
+    const bool tem = sqlite3_prepare_v2(banco, sql.constData(), -1, &teste, nullptr) == SQLITE_OK;
+    sqlite3_finalize(teste);
+    if (!tem)
+        sqlite3_create_function_v2(banco, FuncaoComoGravado, 1,
+                                   SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   ComoGravado, nullptr, nullptr, nullptr);
+}
+
+// The order asked with each name (a No_ text column) taken as the file writes it, so that the
+// records' order follows what they carry: a name typed in lower case or with accents comes where
+// its upper-case text does, and a declaration read back from its file is written in the same
+// order. Codes, numbers and dates are written as they are stored.
+QString OrdemComoGravada(const QString &ordem, const QList<ColunaEsquema> &colunas) {
+    QStringList termos = ordem.split(u',');
+    bool comNome = false;
+    for (QString &termo : termos) {
+        const QString aparado = termo.trimmed();
+        const QString nome = aparado.section(u' ', 0, 0);
+        const qsizetype i = PosicaoNaTabela(colunas, nome);
+        if (i < 0 || colunas[i].tipo != QLatin1String("Text") ||
+            !colunas[i].nome.startsWith(QLatin1String("No_"), Qt::CaseInsensitive))
+            continue;
+        termo = QLatin1String(FuncaoComoGravado) + '(' + colunas[i].nome + ')' +
+                aparado.mid(nome.size());
+        comNome = true;
+    }
+    if (comNome)
+        InstalaComoGravado();
+    return termos.join(u',');
+}
+
 // The order of an origin's rows: the groups they are told apart by (a child sheet's parent row,
-// the sheet in a table of several) first, then the order asked, then the table's key (its rowid
-// when it has none), so that rows alike in the order asked always come in one order, that of the
-// key. Led by its groups, an order that follows the key is the key's index, read without a sort:
-// a key column the order already names is not named again.
+// the sheet in a table of several) first, then the order asked (its names as the file writes
+// them), then the table's key (its rowid when it has none), so that rows alike in the order asked
+// always come in one order, that of the key. Led by its groups, an order without names that
+// follows the key is the key's index, read without a sort: a key column the order already names
+// is not named again.
 QString OrdemDaOrigem(const OrigemLinhas &origem, const QList<ColunaEsquema> &colunas) {
     QStringList termos;
     if (!origem.colunaPai.isEmpty())
@@ -211,7 +268,10 @@ QString OrdemDaOrigem(const OrigemLinhas &origem, const QList<ColunaEsquema> &co
         termos.append(QStringLiteral("In_Ficha"));
     if (!origem.ordem.isEmpty())
         termos.append(origem.ordem);
-    const QList<QStringView> nomeadas = QStringView(termos.join(u',')).split(u',');
+    const QString asNomeadas = termos.join(u',');
+    const QList<QStringView> nomeadas = QStringView(asNomeadas).split(u',');
+    if (!origem.ordem.isEmpty())
+        termos.last() = OrdemComoGravada(origem.ordem, colunas);
     bool comChave = false;
     for (const ColunaEsquema &coluna : colunas) {
         if (!coluna.chave)

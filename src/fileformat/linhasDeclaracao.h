@@ -77,9 +77,10 @@ private:
 
 // The rows of the declaration being written. Each table is read once for every sheet it holds
 // and every parent row they hang from, in one query sorted by SQLite: the parent row, the
-// sheet's own order, then the table's key (its rowid when it has none). The key's index of a
-// table is built in that order (key_order in data/schema), so SQLite reads the rows in it
-// without sorting them: an order changed here is changed there too.
+// sheet's own order (its names, No_ texts, as the file writes them), then the table's key (its
+// rowid when it has none). The key's index of a table is built in that order (key_order in
+// data/schema), so SQLite reads the rows in it without sorting them up to the first name: an
+// order changed here is changed there too.
 class LinhasDeclaracao {
 public:
     explicit LinhasDeclaracao(qint64 declaracao) : declaracao(declaracao) {}

@@ -529,7 +529,9 @@ TEST_F(RegistrosTeste, ListRowsComeInTheirOrderTiesAsStored) {
     // Operations of sheets 39 and 41 and their counterparts, ordered by plain names in either
     // direction over values of every kind SQLite orders (Null, whole, real, text, texts apart
     // only past U+FFFF), with ties: each sheet's rows, and its children's under each parent,
-    // come as SQLite's ORDER BY puts them, ties in the order the rows were stored.
+    // come as SQLite's ORDER BY puts them, ties in the order the rows were stored. A name (the
+    // counterpart's) is ordered as the file writes it: "a" and "É" as "A" and "E", Null as
+    // blank.
     Executa("DELETE FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Declaracao = ?", {declaracao});
     const QVariant valores[] = {5, QVariant(), 2.5, "x", 5, -1, "10"};
     const QString textos[] = {"Z",
@@ -561,6 +563,7 @@ TEST_F(RegistrosTeste, ListRowsComeInTheirOrderTiesAsStored) {
         OrigemLinhas origem;
         QStringList colunas; // the row's identity first, then the sheet and the parent
         QString condicao;
+        QString ordemEsperada; // the order with the names of these rows as the file writes them
     };
     const Caso casos[] = {
         {{"TC_ENTRADAS_SAIDAS_EXTERIOR",
@@ -570,13 +573,16 @@ TEST_F(RegistrosTeste, ListRowsComeInTheirOrderTiesAsStored) {
           {}},
          {"In_Seq_Ent_Sai", "In_Ficha", "In_Declaracao", "Co_Tipo_Operacao", "Va_Total",
           "Va_Juros"},
-         "In_Declaracao = ?"},
+         "In_Declaracao = ?",
+         "co_tipo_Operacao ASC, Va_Total DESC, Va_Juros DESC"},
         {{"TC_REMETENTES_DESTINATARIO_DIVISAS", "No_Empresa DESC, Co_Pais, In_Condicao_Pessoa",
           true, "In_Seq_Ent_Sai", "TC_ENTRADAS_SAIDAS_EXTERIOR"},
          {"In_Seq_Rem_Dest", "In_Ficha", "In_Seq_Ent_Sai", "No_Empresa", "Co_Pais",
           "In_Condicao_Pessoa"},
          "In_Seq_Ent_Sai IN (SELECT In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE "
-         "In_Declaracao = ?)"},
+         "In_Declaracao = ?)",
+         QString::fromUtf8("upper(replace(ifnull(No_Empresa, ''), 'É', 'E')) DESC, Co_Pais, "
+                           "In_Condicao_Pessoa")},
     };
     LinhasDeclaracao lidas(declaracao);
     for (const Caso &c : casos) {
@@ -584,8 +590,8 @@ TEST_F(RegistrosTeste, ListRowsComeInTheirOrderTiesAsStored) {
         QHash<QString, QStringList> esperadas; // by sheet and parent
         QSqlQuery q = Executa("SELECT " + c.colunas.join(", ") + " FROM " + c.origem.tabela +
                                   " WHERE " + c.condicao + " ORDER BY " +
-                                  (filha ? c.origem.colunaPai + ", " : QString()) + c.origem.ordem +
-                                  ", rowid",
+                                  (filha ? c.origem.colunaPai + ", " : QString()) +
+                                  c.ordemEsperada + ", rowid",
                               {declaracao});
         while (q.next()) {
             QList<QVariant> linha;

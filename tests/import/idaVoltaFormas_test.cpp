@@ -5,6 +5,7 @@
 #include "support/gravacaoSemTela.h"
 #include "support/idaVoltaTeste.h"
 #include "support/listasPelasJanelas.h"
+#include "support/reciboTeste.h"
 
 #include "delivery/gravacaoDeclaracao.h"
 #include "fileformat/arquivoDeclaracao.h"
@@ -213,10 +214,8 @@ TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
         teste::DiferencasDespejo(comparavel(r.antes, false), comparavel(r.depois, true));
     EXPECT_TRUE(diferencas.isEmpty()) << diferencas.join('\n').toStdString();
 
-    // Written again, the imported declaration gives the same records, byte for byte but their
-    // order, sequence and check value: the writer sorts sheets 49 and 50 by their order
-    // numbers, which the windows and the import give each its own way. Not when a sheet was
-    // refused by design.
+    // Written again, the imported declaration gives the same file, byte for byte but the
+    // header's import mark and its own check value. Not when a sheet was refused by design.
     if (!recusadas.isEmpty())
         return;
     teste::GravacaoSemTela dialogo;
@@ -224,9 +223,10 @@ TEST_P(IdaVoltaFormas, VoltaIgualForaAsFichasRecusadasPorDesenho) {
     teste::DefineRegistrosCorrentes(r.importada);
     ASSERT_TRUE(GravarDisqueteOVN(dialogo));
     ASSERT_NE(ArquivoDeclaracao, r.arquivo);
-    const QStringList registros = teste::DiferencasDespejo(
-        teste::RegistrosDoArquivo(r.arquivo), teste::RegistrosDoArquivo(ArquivoDeclaracao));
-    EXPECT_TRUE(registros.isEmpty()) << registros.join('\n').toStdString();
+    const QStringList diferentes = teste::DiferencasRegravado(r.arquivo, ArquivoDeclaracao);
+    EXPECT_TRUE(diferentes.isEmpty()) << diferentes.join('\n').toStdString();
+    EXPECT_EQ(teste::HeaderDeclaracao(r.arquivo).mid(150, 1), "0");
+    EXPECT_EQ(teste::HeaderDeclaracao(ArquivoDeclaracao).mid(150, 1), "1");
 }
 
 std::vector<CasoIdaVolta> CasosIdaVolta() {

@@ -88,16 +88,16 @@ TEST_F(IdaVolta, DeclaracaoCheiaDaFormaUmVoltaIgual) {
     EXPECT_EQ(ValorControleHeader,
               QString::fromLatin1(teste::HeaderDeclaracao(r.arquivo).mid(101, 10)));
 
-    // Written again, the imported declaration gives the same records: as a set, since the writer
-    // sorts some lists by texts that the file carries without accents, and without the header,
-    // which says that it was imported, and R9, which holds the running check value.
+    // Written again, the imported declaration gives the same file, byte for byte but the
+    // header's import mark and its own check value: the writer sorts lists by names as the file
+    // writes them, without accents.
     CarregaDeclaracaoPorChave(r.importada);
     teste::DefineRegistrosCorrentes(r.importada);
     EXPECT_EQ(RegReciboIdentificacao.Nu_CNPJ.texto(), RegDeclaracao.Nu_CNPJ.texto());
     teste::GravacaoSemTela dialogo;
     ASSERT_TRUE(GravarDisqueteOVN(dialogo));
-    const QStringList registrosDiferentes = teste::DiferencasDespejo(
-        teste::RegistrosDoArquivo(r.arquivo), teste::RegistrosDoArquivo(ArquivoDeclaracao));
+    const QStringList registrosDiferentes =
+        teste::DiferencasRegravado(r.arquivo, ArquivoDeclaracao);
     EXPECT_TRUE(registrosDiferentes.isEmpty()) << registrosDiferentes.join('\n').toStdString();
 }
 

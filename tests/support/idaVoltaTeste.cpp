@@ -57,6 +57,29 @@ QStringList RegistrosDoArquivo(const QString &caminho) {
     return registros;
 }
 
+QStringList DiferencasRegravado(const QString &primeiro, const QString &regravado) {
+    const auto linhas = [](const QString &caminho) {
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            return QList<QByteArray>{"(unreadable)"};
+        QList<QByteArray> lidas = arquivo.readAll().split('\n');
+        if (lidas[0].size() >= 248) {
+            lidas[0][150] = '*';
+            lidas[0].replace(238, TamanhoValorControle, QByteArray(TamanhoValorControle, '*'));
+        }
+        return lidas;
+    };
+    const QList<QByteArray> a = linhas(primeiro), b = linhas(regravado);
+    QStringList diferencas;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (i >= a.size() || i >= b.size() || a[i] != b[i])
+            diferencas.append(QString("line %1: %2 | %3")
+                                  .arg(i + 1)
+                                  .arg(QString::fromLatin1(a.value(i)).trimmed(),
+                                       QString::fromLatin1(b.value(i)).trimmed()));
+    return diferencas;
+}
+
 void TesteIdaVolta::SetUp() {
     TesteComBase::SetUp();
     montagemAnterior = DefineMontagemIndiceFichas(MontaArvoreFichas);

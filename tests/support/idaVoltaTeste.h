@@ -37,6 +37,11 @@ QString ComoNoArquivo(QString linha);
 // and its period or sequence (columns 5-8), which follows the order of the writer's sort.
 QStringList RegistrosDoArquivo(const QString &caminho);
 
+// The lines in which a file written again from its import differs from the first one, each
+// "line n: first | again", byte for byte but for what the import changes by design: the
+// header's column 151 (In_Importacao) and the header's own check value (columns 239-248).
+QStringList DiferencasRegravado(const QString &primeiro, const QString &regravado);
+
 // Makes the declaration current, recomputes it as the import does at its end and writes its
 // file: the file's bytes, empty when the write failed.
 QByteArray GravaDeclaracaoRecalculada(qint64 chave);

@@ -97,10 +97,12 @@ void ModeloBound::DefineTexto(int linha, int coluna, const QString &texto) {
         // One pending row at a time: the window writes a row before another is edited.
         if (editada >= 0)
             CancelaEdicao();
-        editada = linha;
-        buffer.clear();
+        // The edit starts from the row's stored texts, read before the row counts as edited.
+        QList<QString> textos;
         for (int c = 0; c < cfg.Colunas.size(); ++c)
-            buffer.append(Texto(linha, c));
+            textos.append(Texto(linha, c));
+        editada = linha;
+        buffer = std::move(textos);
         if (EhLinhaNova(linha) && !permiteNovas) {
             editada = -1;
             return;

@@ -382,6 +382,25 @@ TEST_F(TesteBound, CapacidadeDoTotal) {
     EXPECT_EQ(Bound_Soma_Total(ConfigBoundAtual), Moeda::DeTexto("999.999.999.999,99").value());
 }
 
+// A stored row changed in one cell keeps every other value it had.
+TEST_F(TesteBound, LinhaGravadaAlteradaNumaCelulaGuardaAsOutras) {
+    Estabelecimento();
+    Entrada(100);
+    Abre("33");
+    ASSERT_TRUE(Edita(0, Coluna("Va_Mercadoria_Insumo"), "45"));
+    EXPECT_EQ(modelo->Texto(0, Coluna("NO_MERCADORIA_INSUMO")), "Cavalos");
+    ASSERT_EQ(modelo->GravaLinha(), ModeloBound::Gravacao::Gravada);
+    QSqlQuery q = Executa("SELECT CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, "
+                          "Va_Mercadoria_Insumo, IN_SUBSTITUICAO_TRIBUTARIA FROM "
+                          "IPI_ENTRADAS_SAIDAS_MERC_INS");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "01012100");
+    EXPECT_EQ(q.value(1).toString(), "Cavalos");
+    EXPECT_EQ(Moeda::DeVariant(q.value(2)), Moeda::DeInteiro(45));
+    EXPECT_EQ(q.value(3).toString(), "N");
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+}
+
 // The key filter is the only way into a cell: the editor offers no menu to paste from (a
 // pasted "12,345" would store a value finer than the column's cents).
 TEST_F(TesteBound, EditorDaCelulaNaoColaPeloMenu) {
