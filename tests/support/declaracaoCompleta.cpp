@@ -303,6 +303,10 @@ void MontaFichasDeGrade(qint64 chave) {
 }
 
 void CompletaComoOPrograma(qint64 chave) {
+    // The calculated lines as the windows compute them from what is typed in them.
+    MontaFichasDeGrade(chave);
+    // Then as the import leaves its declaration: the transports made afresh by its recalculation.
+    ExecutaComando("DELETE FROM TRANSPORTE WHERE In_Declaracao = ?", {chave});
     RecalculaDeclaracao(chave);
     MontaFichasDeGrade(chave);
 }

@@ -55,9 +55,12 @@ QList<QSqlRecord> EstabelecimentosDaDeclaracao(qint64 chave);
 // company current again at the end.
 void MontaFichasDeGrade(qint64 chave);
 
-// What the program's own saves leave of the values typed: the declaration recomputed
-// (RecalculaDeclaracao), then every grid sheet built (MontaFichasDeGrade), for the sheets the
-// recalculation leaves as they are.
+// What the program's own saves leave of the values typed: every grid sheet built as its window
+// computes and saves what is typed in it (MontaFichasDeGrade); then what the import leaves of
+// such a declaration read from its file: the transports made afresh by the recalculation
+// (RecalculaDeclaracao), which writes its values to the transports alone, and every grid sheet
+// built again. A recalculation of values typed without their calculated lines would leave those
+// lines as typed, differing from their transports.
 void CompletaComoOPrograma(qint64 chave);
 
 // The loads the sheet engine needs at start: dictionaries, months, years.

@@ -112,10 +112,11 @@ void CompletaOperacoes(qint64 chave, int operacoesPorFicha) {
 }
 
 void CompletaEmpresasEBens(qint64 chave, int quantidade) {
-    // A company included through its window always has its result row.
-    ExecutaComando("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa) "
-                   "SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ? AND "
-                   "In_Seq_Empresa NOT IN (SELECT In_Seq_Empresa FROM "
+    // A company included through its window always has its result row: a revenue of 500,00
+    // for one without, its net profit.
+    ExecutaComando("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa, "
+                   "Linha_01) SELECT In_Seq_Empresa, 5000000 FROM LE_LUCROS_EXTERIOR WHERE "
+                   "In_Declaracao = ? AND In_Seq_Empresa NOT IN (SELECT In_Seq_Empresa FROM "
                    "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO)",
                    {chave});
     const int empresas =
@@ -187,11 +188,14 @@ void AjustaLimitesFichas05a18(qint64 chave) {
         qint64 valor;
         int coluna = 0; // 0: every column
     };
+    // Line 15 of sheet 09C is carried from sheet 07, not typed.
+    const std::vector<int> grandes09 =
+        CodigoFichaDeclaracao("09") == "09C" ? std::vector<int>{} : std::vector<int>{15};
     const Ajuste ajustes[] = {
         {7, {12, 13, 15, 16, 17}, 0},
         {8, {3, 16, 17, 27, 28}, 0},
         {9, {8, 9, 25, 27, 28, 29, 30, 31, 32, 35, 44, 45, 46, 47}, 0},
-        {9, {15}, Grande},
+        {9, grandes09, Grande},
         {9, {11, 18, 19}, Grande, 1},
         {9, {5, 6, 11, 18, 19}, 0, 2}, // not filled by the rural activity
         {11, {4, 5, 7, 8, 9, 10, 11, 12, 14, 16}, 0},
@@ -208,6 +212,8 @@ void AjustaLimitesFichas05a18(qint64 chave) {
         {18, {10}, Grande},
     };
     for (const Ajuste &a : ajustes) {
+        if (a.linhas.empty())
+            continue;
         QStringList atribuicoes;
         QVariantList valores;
         for (const int linha : a.linhas) {
@@ -363,6 +369,53 @@ void CompletaOperacoesVerificaveis(qint64 chave) {
                    {chave});
 }
 
+// Lines of a table zeroed in the declaration's rows (a condition with the declaration's key
+// bound), a column of 0 meaning every column.
+struct LinhasZeradas {
+    QString tabela;
+    int coluna;
+    std::vector<int> linhas;
+    QString daDeclaracao = "In_Declaracao = ?";
+};
+
+std::vector<int> De(int primeira, int ultima, std::vector<int> outras = {}) {
+    for (int l = primeira; l <= ultima; ++l)
+        outras.push_back(l);
+    return outras;
+}
+
+// The numbers of the table's lines.
+std::vector<int> LinhasDaTabela(const QString &tabela) {
+    std::vector<int> linhas;
+    for (const QString &nome : NomesColunas(tabela))
+        if (nome.startsWith("Linha_", Qt::CaseInsensitive))
+            linhas.push_back(nome.mid(6).toInt());
+    return linhas;
+}
+
+void ZeraLinhas(qint64 chave, const LinhasZeradas &z) {
+    QStringList atribuicoes;
+    for (const int linha : z.linhas)
+        atribuicoes << QString("Linha_%1 = 0").arg(linha, 2, 10, QLatin1Char('0'));
+    QString sql =
+        "UPDATE " + z.tabela + " SET " + atribuicoes.join(", ") + " WHERE " + z.daDeclaracao;
+    QVariantList valores = {chave};
+    if (z.coluna > 0) {
+        sql += " AND In_Coluna = ?";
+        valores << z.coluna;
+    }
+    ExecutaComando(sql, valores);
+}
+
+// Every line of the table in the column zeroed but the one given, which takes the value.
+void SoUmaLinha(qint64 chave, const QString &tabela, int coluna, int linha, const QVariant &valor) {
+    ZeraLinhas(chave, {tabela, coluna, LinhasDaTabela(tabela)});
+    ExecutaComando(QString("UPDATE %1 SET Linha_%2 = ? WHERE In_Declaracao = ? AND In_Coluna = ?")
+                       .arg(tabela)
+                       .arg(linha, 2, 10, QLatin1Char('0')),
+                   {valor, chave, coluna});
+}
+
 // Each establishment with a valid number, whole-month balances, credits and debits above
 // their IPI column, and the senders, recipients and goods behind them.
 void CompletaIPIVerificavel(qint64 chave) {
@@ -394,15 +447,10 @@ void CompletaIPIVerificavel(qint64 chave) {
             ExecutaComando("UPDATE IPI_APURACAO_SALDO SET Linha_01 = 0 WHERE "
                            "In_Seq_Estabelecimento = ?",
                            {seq});
-        // Column 1 above the IPI column on every line, and no balance carried to sheet 29.
-        ExecutaComando("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = (4 - In_Coluna) * 10000 + ? "
-                       "WHERE In_Seq_Estabelecimento = ?",
+        // Column 1 above the IPI column on every line, in whole cents as typed.
+        ExecutaComando("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = (4 - In_Coluna) * 10000 + "
+                       "? * 100 WHERE In_Seq_Estabelecimento = ?",
                        {filial, seq});
-        ExecutaComando("UPDATE IPI_CREDITOS_DEBITOS SET Linha_02 = 0, Linha_03 = 0, "
-                       "Linha_04 = 0, Linha_05 = 0, Linha_07 = 0, Linha_08 = 0, Linha_10 = 0, "
-                       "Linha_18 = 0, Linha_19 = 0 WHERE In_Seq_Estabelecimento = ? AND "
-                       "In_Coluna = 3",
-                       {seq});
         // The balance found as the sheet computes it: debits less credits less the balance
         // carried, signed, with its side in the creditor or debtor flag.
         ExecutaComando("UPDATE IPI_APURACAO_SALDO SET Linha_02 = 0, Linha_03 = 0, "
@@ -437,50 +485,16 @@ void CompletaIPIVerificavel(qint64 chave) {
                                                         {"Va_Mercadoria_Insumo", 150000 * n},
                                                         {"IN_SUBSTITUICAO_TRIBUTARIA", "N"}});
     }
+    // No IPI credited or debited in the IPI column (3) of sheets 30 and 31: their totals (lines
+    // 18 and 19) are those of sheet 29, which has none.
+    ZeraLinhas(chave, {"IPI_CREDITOS_DEBITOS", 3, LinhasDaTabela("IPI_CREDITOS_DEBITOS"),
+                       "In_Seq_Estabelecimento IN (SELECT In_Seq_Estabelecimento FROM "
+                       "IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?)"});
 }
 
 // The formula values of the typed lines (growing with the line number) make each deduction
 // exceed its total; the lines that the legal limits of the PIS/Pasep, Cofins and product-regime
-// sheets compare are zeroed, a column of 0 meaning every column.
-struct LinhasZeradas {
-    QString tabela;
-    int coluna;
-    std::vector<int> linhas;
-};
-
-std::vector<int> De(int primeira, int ultima, std::vector<int> outras = {}) {
-    for (int l = primeira; l <= ultima; ++l)
-        outras.push_back(l);
-    return outras;
-}
-
-void ZeraLinhas(qint64 chave, const LinhasZeradas &z) {
-    QStringList atribuicoes;
-    for (const int linha : z.linhas)
-        atribuicoes << QString("Linha_%1 = 0").arg(linha, 2, 10, QLatin1Char('0'));
-    QString sql =
-        "UPDATE " + z.tabela + " SET " + atribuicoes.join(", ") + " WHERE In_Declaracao = ?";
-    QVariantList valores = {chave};
-    if (z.coluna > 0) {
-        sql += " AND In_Coluna = ?";
-        valores << z.coluna;
-    }
-    ExecutaComando(sql, valores);
-}
-
-// Every line of the table in the column zeroed but the one given, which takes the value.
-void SoUmaLinha(qint64 chave, const QString &tabela, int coluna, int linha, const QVariant &valor) {
-    std::vector<int> linhas;
-    for (const QString &nome : NomesColunas(tabela))
-        if (nome.startsWith("Linha_", Qt::CaseInsensitive))
-            linhas.push_back(nome.mid(6).toInt());
-    ZeraLinhas(chave, {tabela, coluna, linhas});
-    ExecutaComando(QString("UPDATE %1 SET Linha_%2 = ? WHERE In_Declaracao = ? AND In_Coluna = ?")
-                       .arg(tabela)
-                       .arg(linha, 2, 10, QLatin1Char('0')),
-                   {valor, chave, coluna});
-}
-
+// sheets compare are zeroed.
 void AjustaLimitesLegais(qint64 chave) {
     const QString pis = "PJ_CALCULO_PIS_PASEP_", cofins = "PJ_CALCULO_COFINS_";
     const std::vector<int> deducoes = De(10, 13, De(15, 19, {21, 22, 24, 25, 28}));
@@ -580,7 +594,7 @@ void IgualaReceitasFicha18A(qint64 chave) {
                    {chave});
 }
 
-qint64 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista) {
+qint64 CriaDeclaracaoCheiaDigitada(const QVariantMap &perfil, int linhasPorLista) {
     const qint64 chave = CriaDeclaracaoCompleta(perfil);
     Transacao transacao;
     CompletaEstabelecimentos(chave);
@@ -599,11 +613,18 @@ qint64 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista) {
     return chave;
 }
 
+qint64 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista) {
+    const qint64 chave = CriaDeclaracaoCheiaDigitada(perfil, linhasPorLista);
+    // What the engine computes from the values typed, as the program's saves keep it.
+    CompletaComoOPrograma(chave);
+    return chave;
+}
+
 qint64 CriaDeclaracaoCheiaImportavelDigitada() {
     QVariantMap perfil = PerfilCompleto(1);
     perfil["In_RET"] = "0";
     perfil["In_Isencao_Reducao"] = "0";
-    const qint64 chave = CriaDeclaracaoCheia(perfil);
+    const qint64 chave = CriaDeclaracaoCheiaDigitada(perfil);
     ExecutaComando("DELETE FROM PJ_CALCULO_RET WHERE In_Declaracao = ?", {chave});
     return chave;
 }

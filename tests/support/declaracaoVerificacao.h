@@ -20,6 +20,10 @@ constexpr int LinhasListaCheia = 50;
 // sheet engine computes from the values typed; it is built to verify without findings.
 qint64 CriaDeclaracaoCheia(const QVariantMap &perfil, int linhasPorLista = LinhasListaCheia);
 
+// The same declaration as typed, before the engine computed its sheets.
+qint64 CriaDeclaracaoCheiaDigitada(const QVariantMap &perfil,
+                                   int linhasPorLista = LinhasListaCheia);
+
 // Sets line 1 of each quarter of sheet 18A to the revenue of that quarter on sheet 14 (presumed)
 // or 15 (arbitrated), line 2 to zero; the carried revenue of sheet 14 is known after a
 // recalculation.

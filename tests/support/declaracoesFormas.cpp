@@ -231,7 +231,7 @@ QVariantMap PerfilForma(const DeclaracaoForma &d) {
 
 qint64 CriaDeclaracaoForma(const DeclaracaoForma &d) {
     const QVariantMap perfil = PerfilForma(d);
-    const qint64 chave = CriaDeclaracaoCheia(perfil);
+    const qint64 chave = CriaDeclaracaoCheiaDigitada(perfil);
     // The registration fills in the method of the non-cumulative regime only.
     if (perfil.value("In_PisPasepCofinsRegimeCumulativo").toString() != "2")
         ExecutaComando("UPDATE DECLARACAO SET In_Metodo = '0' WHERE In_Declaracao = ?", {chave});
@@ -291,6 +291,17 @@ qint64 CriaDeclaracaoForma(const DeclaracaoForma &d) {
     RemoveFichasForaDoIndice(chave);
     CompletaComoOPrograma(chave);
     return chave;
+}
+
+std::vector<FixturaCheia> FixturasCheias() {
+    std::vector<FixturaCheia> fixturas = {{"Importavel", CriaDeclaracaoCheiaImportavel}};
+    const QList<PerfilTeste> perfis = PerfisCompletos();
+    for (qsizetype i = 0; i < perfis.size(); ++i)
+        fixturas.push_back({"Perfil" + QString::number(i + 1),
+                            [p = perfis[i].perfil] { return CriaDeclaracaoCheia(p); }});
+    for (const DeclaracaoForma &forma : DeclaracoesFormas())
+        fixturas.push_back({"Forma_" + forma.nome, [forma] { return CriaDeclaracaoForma(forma); }});
+    return fixturas;
 }
 
 } // namespace zovi::teste

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+#include <ostream>
+#include <vector>
+
 namespace zovi::teste {
 
 // A declaration of the round trip through the declaration file: its form of taxation and the
@@ -34,5 +38,18 @@ QVariantMap PerfilForma(const DeclaracaoForma &d);
 // CriaDeclaracaoCheia over PerfilForma, left current: every typed line of its sheets filled,
 // every list with several rows, codes from the code tables; recomputed when made.
 qint64 CriaDeclaracaoForma(const DeclaracaoForma &d);
+
+// A fully filled declaration that tests and benchmarks share, and what makes it.
+struct FixturaCheia {
+    QString nome; // letters, digits and "_"
+    std::function<qint64()> cria;
+};
+inline void PrintTo(const FixturaCheia &fixtura, std::ostream *saida) {
+    *saida << fixtura.nome.toStdString();
+}
+
+// Every one of them: the importable declaration, the verification's profiles (by their place:
+// their names are sentences) and the declarations of the forms of taxation.
+std::vector<FixturaCheia> FixturasCheias();
 
 } // namespace zovi::teste

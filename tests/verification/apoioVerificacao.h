@@ -4,6 +4,7 @@
 #include "support/declaracaoCompleta.h"
 #include "support/declaracoesTeste.h"
 #include "support/linhasTeste.h"
+#include "support/progressoGravado.h"
 
 #include "store/declaracaoCorrente.h"
 #include "store/indiceFichas.h"
@@ -17,14 +18,6 @@
 #include <functional>
 
 namespace zovi::teste {
-
-// Records what the verification shows: values as numbers, captions as texts.
-class ProgressoGravado : public Progresso {
-public:
-    void DefineLegenda(const QString &legenda) override { passos.append(legenda); }
-    void DefineValor(int valor) override { passos.append(QString::number(valor)); }
-    QStringList passos;
-};
 
 // Puts a routine into the step of that name.
 inline void DefinePasso(const QString &nome, std::function<void(Progresso &)> rotina) {
