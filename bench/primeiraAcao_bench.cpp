@@ -4,8 +4,10 @@
 // declaration (as BM_GravaEImportaDeclaracaoCheia). Beside each, the same operation run again
 // warm in that child: primeira_* and quente_* are the medians over five children of the
 // instructions (user mode, Minstr), times (ms; in user and kernel mode beside) and page faults;
-// razao_fria is first over warm in instructions, razao_fria_tempo in time. The benchmark's
-// time is the first run's median.
+// razao_fria is first over warm in instructions, razao_fria_tempo in time. Before the first
+// recalculation, abertura_* is the program's start and the declaration's opening in that child
+// (what is done once there is not in the first run). The benchmark's time is the first run's
+// median.
 #include "gravaEImporta.h"
 #include "processoFrio.h"
 #include "restauracaoTabelas.h"
@@ -173,12 +175,14 @@ int MedeRecalculo(const QStringList &argumentos) {
     for (const QString &t : argumentos.value(3).split(',', Qt::SkipEmptyParts))
         tabelas.push_back(t.toStdString());
     CaixaRoteirizada caixa;
-    IniciaPrograma(pasta, caixa);
-    AbreDeclaracao(chave);
+    ContadorInstrucoes contador;
+    const Medida abertura = Mede(contador, "abertura", [&] {
+        IniciaPrograma(pasta, caixa);
+        AbreDeclaracao(chave);
+    });
     sqlite3 *banco = ConexaoSqlite(BaseDados);
     // Made before the first run: its temporary tables change the schema.
     RestauracaoTabelas restauracao(tabelas, argumentos.value(2));
-    ContadorInstrucoes contador;
     sqlite3_int64 antes = sqlite3_total_changes64(banco);
     const Medida primeira = Mede(contador, "primeira", Recalcula);
     const sqlite3_int64 alteracoesPrimeira = sqlite3_total_changes64(banco) - antes;
@@ -194,7 +198,10 @@ int MedeRecalculo(const QStringList &argumentos) {
         RelataErro("the warm run did not change the rows the first one did");
         return 1;
     }
-    RelataMedidas(primeira, quente, {{"alteracoes", double(alteracoesPrimeira)}});
+    RelataMedidas(primeira, quente,
+                  {{"alteracoes", double(alteracoesPrimeira)},
+                   {"abertura_instr", abertura.instrucoes},
+                   {"abertura_ms", abertura.ms}});
     return 0;
 }
 
@@ -291,6 +298,8 @@ void MedeFilhos(benchmark::State &state, const QString &trabalho, const QString 
     for (const char *medida : {"ms", "usuario_ms", "sistema_ms", "faltas"})
         for (const char *vez : {"primeira_", "quente_"})
             state.counters[std::string(vez) + medida] = Mediana(relatos, QString(vez) + medida);
+    if (relatos.front().valores.contains("abertura_ms"))
+        state.counters["abertura_ms"] = Mediana(relatos, "abertura_ms");
     if (state.counters["quente_ms"] > 0)
         state.counters["razao_fria_tempo"] =
             state.counters["primeira_ms"] / state.counters["quente_ms"];
@@ -301,6 +310,8 @@ void MedeFilhos(benchmark::State &state, const QString &trabalho, const QString 
     }
     const double primeira = Mediana(relatos, "primeira_instr");
     const double quente = Mediana(relatos, "quente_instr");
+    if (relatos.front().valores.contains("abertura_instr"))
+        state.counters["abertura_Minstr"] = Mediana(relatos, "abertura_instr") / 1e6;
     state.counters["primeira_Minstr"] = primeira / 1e6;
     state.counters["quente_Minstr"] = quente / 1e6;
     if (primeira > 0 && quente > 0)

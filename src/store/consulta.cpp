@@ -2,6 +2,7 @@
 
 #include "store/avisosMudanca.h"
 #include "store/erros.h"
+#include "store/esquemaEmbutido.h"
 #include "store/instrucaoSqlite.h"
 
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,13 +25,21 @@
 namespace zovi {
 
 namespace {
-// A table's columns, and their positions by upper-case name.
+// A table's columns, and their positions by upper-case name; the compiled table they were taken
+// from, when they were.
 struct EsquemaTabela {
     QList<ColunaEsquema> colunas;
     QHash<QString, qsizetype> porNome;
+    const TabelaEmbutida *embutida = nullptr;
 };
-// connection -> table, as spelled by callers and in upper case -> columns
-QHash<QString, QHash<QString, std::shared_ptr<const EsquemaTabela>>> esquemas;
+// A connection's schemas: whether its database is stamped as built from the compiled schema
+// (found at its first table looked up), and the tables, as spelled by callers and in upper case.
+struct EsquemasConexao {
+    bool embutido = false;
+    QHash<QString, std::shared_ptr<const EsquemaTabela>> porTabela;
+};
+// By connection.
+QHash<QString, EsquemasConexao> esquemas;
 
 // The transaction open on a connection: how many guards take part, whether one of the inner
 // ones ended without being confirmed, and whether SQLite abandoned it after a failure (it rolls
@@ -96,14 +106,19 @@ void AvisaEscritas(const QSqlDatabase &db, const InstrucaoSqlite &instrucao, boo
     // The builder's description of the schema is the schema.
     if (instrucao.DesfazTransacao())
         AvisaDesfeitas(db);
-    else if (instrucao.MudaConexao() || instrucao.TabelasEscritas().contains(EsquemaColunas))
+    else if (instrucao.TabelasEscritas().contains(EsquemaColunas)) {
+        // No longer the compiled schema's, for this opening or the next (the stamp goes with
+        // the write, committed or rolled back with it).
+        sqlite3_exec(ConexaoSqlite(db), "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
+        AvisaConexao(db);
+    } else if (instrucao.MudaConexao())
         AvisaConexao(db);
     else if (!instrucao.TabelasEscritas().isEmpty() &&
              (falhou || instrucao.MudaEsquema() || instrucao.EmUso() ||
               instrucao.LinhasAlteradas() > 0)) {
         if (instrucao.MudaEsquema()) {
             // Only the schemas of the names it made or dropped are read again.
-            auto &porTabela = esquemas[db.connectionName()];
+            auto &porTabela = esquemas[db.connectionName()].porTabela;
             porTabela.removeIf([&instrucao](const auto &item) {
                 return instrucao.TabelasEscritas().contains(TabelaAvisada(item.key()));
             });
@@ -206,6 +221,18 @@ std::shared_ptr<const EsquemaTabela> Esquema(ColunasLidas lidas) {
     return std::make_shared<const EsquemaTabela>(std::move(esquema));
 }
 
+// A table of the compiled schema, its texts where the program holds them.
+std::shared_ptr<const EsquemaTabela> Esquema(const TabelaEmbutida &tabela) {
+    const auto texto = [](QStringView v) { return QString::fromRawData(v.data(), v.size()); };
+    EsquemaTabela esquema{{}, {}, &tabela};
+    esquema.colunas.reserve(qsizetype(tabela.colunas.size()));
+    for (const ColunaEmbutida &c : tabela.colunas)
+        esquema.colunas.append({texto(c.nome), texto(c.tipo), c.tamanho, c.chave, c.contador});
+    for (qsizetype i = esquema.colunas.size() - 1; i >= 0; --i)
+        esquema.porNome.insert(texto(tabela.colunas[size_t(i)].maiusculo), i);
+    return std::make_shared<const EsquemaTabela>(std::move(esquema));
+}
+
 // Every table the builder described, by upper-case name, with its columns in their positions'
 // order: the whole description in one pass along its key, each table's rows together. Empty
 // when the database has none.
@@ -246,6 +273,50 @@ ColunasLidas ColunasSqlite(const QString &tabela, const QSqlDatabase &db) {
     return lidas;
 }
 
+// The stamp of a database built from the compiled schema, whose schema (its tables, indexes and
+// triggers as SQLite keeps their texts) has the digest given: never 0, the stamp of none.
+qint64 SeloDoEsquema(quint32 digesto) {
+    const qint64 selo = (MarcaEsquemaEmbutido() ^ digesto) & 0x7fffffff;
+    return selo != 0 ? selo : 1;
+}
+
+// The digest of the database's schema (every object's kind, names and text, in any order: a
+// copy of the file or a compaction keeps it, any change of the schema changes it), and its stamp
+// (user_version).
+std::pair<quint32, qint64> DigestoESelo(const QSqlDatabase &db) {
+    quint64 digesto = 0;
+    LeDoEsquema(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"),
+                ValoresLigados(), db, [&digesto](const InstrucaoSqlite &q) {
+                    // FNV-1a by words, each text closed by its length; the object's digest mixed
+                    // (murmur's finalizer) and summed, so that the order of the rows is not in it.
+                    quint64 h = 14695981039346656037ull;
+                    for (int c = 0; c < 4; ++c) {
+                        const QByteArrayView texto = q.Bytes(c);
+                        qsizetype i = 0;
+                        for (quint64 palavra; i + 8 <= texto.size(); i += 8) {
+                            std::memcpy(&palavra, texto.data() + i, 8);
+                            h = (h ^ palavra) * 1099511628211ull;
+                        }
+                        for (; i < texto.size(); ++i)
+                            h = (h ^ quint8(texto[i])) * 1099511628211ull;
+                        h = (h ^ quint64(texto.size())) * 1099511628211ull;
+                    }
+                    h = (h ^ (h >> 33)) * 0xff51afd7ed558ccdull;
+                    digesto += h ^ (h >> 33);
+                });
+    qint64 selo = 0;
+    LeDoEsquema(QStringLiteral("PRAGMA user_version"), ValoresLigados(), db,
+                [&selo](const InstrucaoSqlite &q) { selo = q.Inteiro(0); });
+    return {quint32(digesto ^ (digesto >> 32)), selo};
+}
+
+// Whether the database is stamped as built from the compiled schema and kept it since: its
+// description is then the compiled one.
+bool DoEsquemaEmbutido(const QSqlDatabase &db) {
+    const auto [digesto, selo] = DigestoESelo(db);
+    return selo == SeloDoEsquema(digesto);
+}
+
 // The position of the column of that name, whatever its case; -1 when there is none.
 int PosicaoNoEsquema(const EsquemaTabela &esquema, const QString &coluna) {
     const auto posicao = esquema.porNome.constFind(coluna.toUpper());
@@ -259,24 +330,31 @@ int PosicaoNoEsquema(const EsquemaTabela &esquema, const QString &coluna) {
 
 const EsquemaTabela &EsquemaEmCache(const QString &tabela, const QSqlDatabase &db) {
     {
-        const auto &porTabela = esquemas[db.connectionName()];
+        const auto &porTabela = esquemas[db.connectionName()].porTabela;
         const auto it = porTabela.constFind(tabela);
         if (it != porTabela.constEnd())
             return **it;
     }
-    // The description is read whole at the connection's first table, before the connection's
-    // entry is taken: a first statement on a new opening of the connection drops what was kept
-    // of the earlier one.
-    if (esquemas.value(db.connectionName()).isEmpty()) {
-        auto descritas = TabelasDescritas(db);
-        esquemas[db.connectionName()] = std::move(descritas);
+    // At the connection's first table, the stamp is read, or else the description whole, before
+    // the connection's entry is taken: a first statement on a new opening of the connection drops
+    // what was kept of the earlier one.
+    if (esquemas.value(db.connectionName()).porTabela.isEmpty()) {
+        EsquemasConexao lidos;
+        lidos.embutido = DoEsquemaEmbutido(db);
+        if (!lidos.embutido)
+            lidos.porTabela = TabelasDescritas(db);
+        esquemas[db.connectionName()] = std::move(lidos);
     }
     // A name spelled another way finds the schema read under the upper-case one.
     const QString chave = tabela.toUpper();
-    std::shared_ptr<const EsquemaTabela> esquema = esquemas.value(db.connectionName()).value(chave);
+    std::shared_ptr<const EsquemaTabela> esquema;
+    if (const EsquemasConexao &lidos = esquemas[db.connectionName()]; !lidos.embutido)
+        esquema = lidos.porTabela.value(chave);
+    else if (const TabelaEmbutida *embutida = TabelaEmbutidaDe(chave))
+        esquema = Esquema(*embutida);
     if (!esquema)
         esquema = Esquema(ColunasSqlite(tabela, db));
-    auto &porTabela = esquemas[db.connectionName()];
+    auto &porTabela = esquemas[db.connectionName()].porTabela;
     porTabela.insert(chave, esquema);
     porTabela.insert(tabela, esquema);
     return *esquema;
@@ -604,7 +682,16 @@ QList<ColunaEsquema> ColunasTabela(const QString &tabela, const QSqlDatabase &db
 }
 
 QVariantList PadroesColunas(const QString &tabela, const QSqlDatabase &db) {
-    QVariantList padroes(ColunasTabela(tabela, db).size());
+    NomeTabela(tabela, db);
+    const EsquemaTabela &esquema = EsquemaEmCache(tabela, db);
+    QVariantList padroes(esquema.colunas.size());
+    if (esquema.embutida) {
+        for (qsizetype c = 0; c < padroes.size(); ++c)
+            if (const QStringView padrao = esquema.embutida->colunas[size_t(c)].padrao;
+                !padrao.isNull())
+                padroes[c] = padrao.toString();
+        return padroes;
+    }
     // The schema's columns are the table's, in its order.
     const QVariant nome(tabela);
     const QVariant *valores[] = {&nome};
@@ -622,6 +709,42 @@ QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db) {
     for (const auto &c : ColunasTabela(tabela, db))
         nomes.append(c.nome);
     return nomes;
+}
+
+bool MarcaEsquemaDescrito(const QSqlDatabase &db) {
+    const auto descritas = TabelasDescritas(db);
+    if (descritas.size() != QuantasTabelasEmbutidas())
+        return false;
+    for (auto it = descritas.cbegin(); it != descritas.cend(); ++it) {
+        const TabelaEmbutida *embutida = TabelaEmbutidaDe(it.key());
+        const QList<ColunaEsquema> &colunas = it.value()->colunas;
+        if (!embutida || embutida->colunas.size() != size_t(colunas.size()))
+            return false;
+        // The table's own columns, with their defaults, are the description's too.
+        const QVariant nome(it.key());
+        const QVariant *valores[] = {&nome};
+        qsizetype c = 0;
+        bool igual = true;
+        LeDoEsquema(QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?)"), valores,
+                    db, [&](const InstrucaoSqlite &q) {
+                        if (c >= colunas.size()) {
+                            igual = false;
+                            return;
+                        }
+                        const ColunaEmbutida &e = embutida->colunas[size_t(c)];
+                        const ColunaEsquema &d = colunas[c++];
+                        const QVariant padrao = q.Valor(1);
+                        igual = igual && d.nome == e.nome && q.Texto(0) == e.nome &&
+                                d.tipo == e.tipo && d.tamanho == e.tamanho && d.chave == e.chave &&
+                                d.contador == e.contador && padrao.isNull() == e.padrao.isNull() &&
+                                (padrao.isNull() || padrao.toString() == e.padrao);
+                    });
+        if (!igual || c != colunas.size())
+            return false;
+    }
+    Executa("PRAGMA user_version = " + QString::number(SeloDoEsquema(DigestoESelo(db).first)), {},
+            db);
+    return DoEsquemaEmbutido(db);
 }
 
 void EsqueceEsquema(const QSqlDatabase &db) {

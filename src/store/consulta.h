@@ -21,7 +21,8 @@ inline QSqlDatabase BaseDados;
 
 // Kept across calls, by connection: the statements that ValorUnico, PrimeiraLinha,
 // PercorreConsulta, ExecutaComando and ExecutaInsercao run, one per SQL text, and the schema of
-// the tables (every table the database describes, read at the first one named). EsqueceEsquema
+// the tables (every table the database describes, read at the first one named, or the compiled
+// schema's for a database stamped with it: MarcaEsquemaDescrito). EsqueceEsquema
 // drops both (FechaConexao calls it before a connection closes); any change of the connection's
 // schema drops the schemas. Every statement that writes tells the listeners of avisosMudanca.h
 // what it changed.
@@ -115,6 +116,13 @@ QList<ColunaEsquema> ColunasTabela(const QString &tabela, const QSqlDatabase &db
 QStringList NomesColunas(const QString &tabela, const QSqlDatabase &db = BaseDados);
 // The literals of the defaults SQLite keeps for the table's columns, in table order (Null: none).
 QVariantList PadroesColunas(const QString &tabela, const QSqlDatabase &db = BaseDados);
+
+// Stamps the database as built from the schema the program ships (store/esquemaEmbutido.h), whose
+// description the store then takes for it instead of reading ESQUEMA_COLUNAS, until its schema
+// changes or ESQUEMA_COLUNAS is written: only when its description and its tables' columns and
+// defaults are that schema's, every table of it (false, and nothing stamped, otherwise). For
+// the builder, once the database is made.
+bool MarcaEsquemaDescrito(const QSqlDatabase &db = BaseDados);
 
 // Forgets the cached schema of a connection and finalizes its kept statements, telling the
 // listeners that the whole connection changed: always before it closes (FechaConexao). No walk

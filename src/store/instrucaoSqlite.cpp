@@ -450,6 +450,14 @@ QString InstrucaoSqlite::Texto(int coluna) const {
     return QString::fromUtf8(texto, sqlite3_value_bytes(valor));
 }
 
+QByteArrayView InstrucaoSqlite::Bytes(int coluna) const {
+    if (!naLinha || coluna < 0 || coluna >= colunas)
+        return {};
+    sqlite3_value *valor = sqlite3_column_value(stmt, coluna);
+    const auto *texto = reinterpret_cast<const char *>(sqlite3_value_text(valor));
+    return texto ? QByteArrayView(texto, sqlite3_value_bytes(valor)) : QByteArrayView();
+}
+
 QSqlRecord InstrucaoSqlite::Registro() const {
     if (!naLinha)
         return QSqlRecord();

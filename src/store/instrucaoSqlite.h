@@ -121,6 +121,8 @@ public:
     // The column as an integer or a text, as SQLite converts it (Null: 0, and a null text).
     qint64 Inteiro(int coluna) const;
     QString Texto(int coluna) const;
+    // The column's text as SQLite holds it (UTF-8), good until the next row; empty for Null.
+    QByteArrayView Bytes(int coluna) const;
     // The row's names and values, as the driver's record of the row.
     QSqlRecord Registro() const;
     // Rows changed by the last command on the connection, and the key of its last insert.

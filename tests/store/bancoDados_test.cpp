@@ -7,6 +7,7 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
+#include "store/instrucaoSqlite.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -744,6 +747,47 @@ TEST_F(Banco, EsquemaQueFalhaAoSerLidoNaoFicaPelaMetade) {
         EXPECT_THROW(ColunasTabela("PJ_LUCRO_REAL"), ErroZovi) << vez;
     Executa("UPDATE Falha SET falha = 0");
     EXPECT_EQ(ColunasTabela("PJ_LUCRO_REAL").size(), colunas);
+}
+
+// The built database is the shipped schema's: the store takes the compiled description for it.
+// What changes it afterwards, through the store or not, is read from the database again, at once
+// and at the next opening.
+TEST_F(Banco, EsquemaEmbutidoSoValeEnquantoABaseForADoEsquema) {
+    EXPECT_TRUE(MarcaEsquemaDescrito());
+    const auto tipoDaLinha = [] {
+        const QList<ColunaEsquema> colunas = ColunasTabela("PJ_LUCRO_REAL");
+        return colunas.value(PosicaoColuna("PJ_LUCRO_REAL", "Linha_01")).tipo;
+    };
+    const auto reabre = [] {
+        FechaBancoPrincipal();
+        AbreBancoPrincipal();
+    };
+    const auto semAStore = [](const char *sql) {
+        sqlite3 *banco = ConexaoSqlite(BaseDados);
+        ASSERT_EQ(sqlite3_exec(banco, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    ASSERT_EQ(tipoDaLinha(), "Currency");
+    // Written through the store: the stamp goes with the write.
+    ExecutaComando("UPDATE ESQUEMA_COLUNAS SET Tp_Coluna = 'Double' WHERE No_Tabela = "
+                   "'PJ_LUCRO_REAL' AND No_Coluna = 'Linha_01'");
+    EXPECT_EQ(tipoDaLinha(), "Double");
+    reabre();
+    EXPECT_EQ(tipoDaLinha(), "Double");
+    // Stamped again, then the schema changed by another program: its digest tells.
+    ExecutaComando("UPDATE ESQUEMA_COLUNAS SET Tp_Coluna = 'Currency' WHERE No_Tabela = "
+                   "'PJ_LUCRO_REAL' AND No_Coluna = 'Linha_01'");
+    ASSERT_TRUE(MarcaEsquemaDescrito());
+    reabre();
+    semAStore("ALTER TABLE PJ_LUCRO_REAL ADD COLUMN Linha_Extra CURRENCY DEFAULT 7");
+    semAStore("INSERT INTO ESQUEMA_COLUNAS SELECT No_Tabela, max(Nu_Posicao) + 1, 'Linha_Extra', "
+              "'Currency', 0, 0, 0, NULL FROM ESQUEMA_COLUNAS WHERE No_Tabela = 'PJ_LUCRO_REAL'");
+    reabre();
+    const QList<ColunaEsquema> colunas = ColunasTabela("PJ_LUCRO_REAL");
+    ASSERT_FALSE(colunas.isEmpty());
+    EXPECT_EQ(colunas.last().nome, "Linha_Extra");
+    EXPECT_EQ(PadroesColunas("PJ_LUCRO_REAL").last().toString(), "7");
+    // A description that is not the compiled one is never stamped.
+    EXPECT_FALSE(MarcaEsquemaDescrito());
 }
 
 TEST_F(Banco, ErrosDoBancoTrazemNumerosDoOriginal) {

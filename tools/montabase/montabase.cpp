@@ -4,6 +4,7 @@
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
 #include "shell/ajuda.h"
+#include "store/consulta.h"
 #include "store/marcadores.h"
 
 #include <QDir>
@@ -180,9 +181,13 @@ void MontaBase(const OpcoesMontagem &opcoes) {
             if (!db.commit())
                 throw ErroDados(temporario + ": " + db.lastError().text());
             ExecutaSql(db, "VACUUM", "vacuum");
+            // Built from the schema the program ships, it is described by it from now on.
+            MarcaEsquemaDescrito(db);
+            EsqueceEsquema(db);
             db.close();
         } catch (...) {
             db.rollback();
+            EsqueceEsquema(db);
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(conexao);
