@@ -25,6 +25,7 @@
 #include "store/marcadores.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
+#include "store/perfilFicha.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -169,8 +170,7 @@ Seguimento Despacha() {
     }
     if (ficha && n >= 2 && n <= 58) {
         int indice = Obtem_IndFicha(tipo);
-        const bool filho = Entre(n, 29, 35) || n == 40 || n == 42 || n == 44;
-        if (filho) {
+        if (!RegistrosProprios(n)) {
             SaltaComErro(indice, indice == IndiceFichaAusente ? QString("900020")
                                                               : CodigoMensagem(CodigoSemPai(n)));
             return Seguimento::Continua;

@@ -9,6 +9,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/mensagens.h"
+#include "store/perfilFicha.h"
 
 #include <QHash>
 #include <QSet>
@@ -95,15 +96,18 @@ template <int... numeros> bool Em(int n) {
     return ((n == numeros) || ...);
 }
 
+// The record keys by quarter, by month, and by sequence (with the header's).
 bool FichaTrimestral(int n) {
-    return Entre(n, 4, 10) || Entre(n, 12, 15) || n == 17 || n == 18 || n == 36;
+    const ChaveArquivo chave = ChaveDoNumero(n);
+    return chave == ChaveArquivo::Trimestre || chave == ChaveArquivo::TrimestreSempre;
 }
 bool FichaMensal(int n) {
-    return n == 11 || n == 16 || Entre(n, 20, 27) || n == 57;
+    const ChaveArquivo chave = ChaveDoNumero(n);
+    return chave == ChaveArquivo::Mes || chave == ChaveArquivo::MesComLetra;
 }
 bool FichaLista(int n) {
-    return n == 2 || n == 3 || n == 19 || n == 28 || Entre(n, 32, 35) || n == 37 ||
-           Entre(n, 39, 43) || Entre(n, 49, 55);
+    const ChaveArquivo chave = ChaveDoNumero(n);
+    return chave == ChaveArquivo::Sequencia || (chave == ChaveArquivo::Cabecalho && n != 1);
 }
 
 // Character q (from 1) of a flag string; "0" outside it.
@@ -283,17 +287,16 @@ private:
         static const QStringList uma = {"01"}, duas = {"01", "02"}, tres = {"01", "02", "03"};
         static const QStringList formasUma = {"1", "4", "8", "9"}, formasDuas = {"2", "3", "5"};
         const QStringList *permitidas = nullptr;
-        if (Em<4, 6, 9, 17, 5, 20, 21, 24, 25, 36, 45, 46>(n))
-            permitidas = &duas;
-        else if (Em<7, 8, 10, 11, 12, 13, 14, 15, 16, 18, 22, 23, 26, 27, 38, 44, 47, 48, 57, 58>(
-                     n))
+        int colunas = ColunasDoNumero(n);
+        // Sheet 56 is 56A, of one column, or 56B, of two, by the form of taxation.
+        if (n == 56)
+            colunas = formasUma.contains(FT()) ? 1 : formasDuas.contains(FT()) ? 2 : 0;
+        if (colunas == 1)
             permitidas = &uma;
-        else if (n == 30 || n == 31)
+        else if (colunas == 2)
+            permitidas = &duas;
+        else if (colunas == 3)
             permitidas = &tres;
-        else if (n == 56 && formasUma.contains(FT()))
-            permitidas = &uma;
-        else if (n == 56 && formasDuas.contains(FT()))
-            permitidas = &duas;
         else
             return;
         if (!permitidas->contains(c)) {
@@ -332,7 +335,8 @@ private:
             faixa(20);
         else if (n == 40 || n == 42)
             faixa(30);
-        else if (Em<30, 31, 38, 44, 45, 46, 47, 48, 56, 58>(n)) {
+        else if (const ChaveArquivo chave = ChaveDoNumero(n);
+                 chave == ChaveArquivo::Coluna || chave == ChaveArquivo::Unica) {
             if (p != u"00")
                 Falha(3);
         }

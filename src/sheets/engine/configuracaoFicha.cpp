@@ -15,11 +15,11 @@
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
+#include "store/perfilFicha.h"
 #include "store/periodosDeclaracao.h"
 #include "store/periodosFicha.h"
 #include "store/transportes.h"
 
-#include <QHash>
 #include <QList>
 
 #include <algorithm>
@@ -39,35 +39,6 @@ struct MesesDaMontagem {
     int mesInicial = 1;                                    // the month of the period's first day
 };
 std::optional<MesesDaMontagem> MesesEmMontagem;
-
-const QHash<QString, FormatoFicha> &TabelaFichas() {
-    static const QHash<QString, FormatoFicha> tabela = [] {
-        QHash<QString, FormatoFicha> t;
-        const auto poe = [&t](std::initializer_list<const char *> fichas, Periodicidade tipo,
-                              int colunas) {
-            for (const char *f : fichas)
-                t.insert(f, {tipo, colunas});
-        };
-        poe({"04B", "04C", "06A", "06B", "06C", "07", "07R", "08", "09A", "09B", "09C", "10", "12A",
-             "12B", "13", "17", "18B"},
-            Periodicidade::PorApuracao, 1);
-        poe({"04A", "04AR", "05A", "05AR", "05B", "05C", "06AR", "09AR", "17R", "36"},
-            Periodicidade::PorApuracao, 2);
-        poe({"11", "16", "22A", "22B", "22C", "26A", "26B", "26C", "57"}, Periodicidade::Mensal, 1);
-        for (const char letra : QByteArray("ABCDEFGHIJ")) {
-            t.insert(QString("23") + letra, {Periodicidade::Mensal, 1});
-            t.insert(QString("27") + letra, {Periodicidade::Mensal, 1});
-        }
-        poe({"20", "21", "24", "25"}, Periodicidade::Mensal, 2);
-        poe({"14A", "14B", "15", "18A", "19"}, Periodicidade::Trimestral, 1);
-        poe({"38A", "38B", "44", "47", "48", "56A", "58"}, Periodicidade::Anual, 1);
-        poe({"45A", "45B", "45C", "45D", "46A", "46B", "46C", "46D", "56B"}, Periodicidade::Anual,
-            2);
-        poe({"30", "31"}, Periodicidade::Anual, 3);
-        return t;
-    }();
-    return tabela;
-}
 
 std::function<void(GradeFicha *)> configuracaoLista;
 
@@ -159,17 +130,16 @@ QList<Fonte> FontesDaFicha(const QString &aberta) {
 } // namespace
 
 std::optional<FormatoFicha> FormatoGradeFicha(const QString &ficha) {
-    const auto it = TabelaFichas().constFind(ficha);
-    if (it == TabelaFichas().constEnd())
+    const PerfilFicha perfil = PerfilDaFicha(ficha);
+    if (!perfil.grade || !perfil.noDicionario)
         return std::nullopt;
-    FormatoFicha formato = *it;
-    formato.tipoPeriodo = formato.tipoPeriodo.NaApuracao(RegDeclaracao.In_Forma_Apuracao == "1");
-    return formato;
+    return FormatoFicha{perfil.PeriodoDaGrade().NaApuracao(RegDeclaracao.In_Forma_Apuracao == "1"),
+                        perfil.colunasValor};
 }
 
 bool FichaDeLista(const QString &ficha) {
-    static const QStringList listas = {"32", "33", "34", "35", "37", "40", "42", "51", "53", "55"};
-    return listas.contains(ficha);
+    const PerfilFicha perfil = PerfilDaFicha(ficha);
+    return perfil.lista && perfil.noDicionario;
 }
 
 void DefineConfiguracaoLista(std::function<void(GradeFicha *)> configuracao) {
