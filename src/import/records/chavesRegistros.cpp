@@ -96,20 +96,6 @@ template <int... numeros> bool Em(int n) {
     return ((n == numeros) || ...);
 }
 
-// The record keys by quarter, by month, and by sequence (with the header's).
-bool FichaTrimestral(int n) {
-    const ChaveArquivo chave = ChaveDoNumero(n);
-    return chave == ChaveArquivo::Trimestre || chave == ChaveArquivo::TrimestreSempre;
-}
-bool FichaMensal(int n) {
-    const ChaveArquivo chave = ChaveDoNumero(n);
-    return chave == ChaveArquivo::Mes || chave == ChaveArquivo::MesComLetra;
-}
-bool FichaLista(int n) {
-    const ChaveArquivo chave = ChaveDoNumero(n);
-    return chave == ChaveArquivo::Sequencia || (chave == ChaveArquivo::Cabecalho && n != 1);
-}
-
 // Character q (from 1) of a flag string; "0" outside it.
 QString Caractere(const QString &flags, int q) {
     return q >= 1 && q <= flags.size() ? flags.mid(q - 1, 1) : QString("0");
@@ -134,11 +120,12 @@ public:
     int Executa() {
         if (n == 1)
             return 0;
-        if (FichaTrimestral(n))
+        chave = ChaveDoNumero(n);
+        if (chave == ChaveArquivo::Trimestre || chave == ChaveArquivo::TrimestreSempre)
             SecaoTrimestral();
-        else if (FichaMensal(n))
+        else if (chave == ChaveArquivo::Mes || chave == ChaveArquivo::MesComLetra)
             SecaoMensal();
-        else if (n == 29)
+        else if (chave == ChaveArquivo::MesPeriodo)
             SecaoEstabelecimento29();
         SecaoColuna();
         SecaoSubchave();
@@ -313,9 +300,9 @@ private:
     }
 
     void SecaoSubchave() {
-        if (Em<2, 3, 19, 28>(n) || Entre(n, 30, 35) || Entre(n, 37, 56) || n == 58)
-            if (!letra.isEmpty())
-                Falha(2);
+        // A key without a period has no letter.
+        if (SemPeriodo() && !letra.isEmpty())
+            Falha(2);
         const QStringView sequencia = QStringView(r).mid(4, 4);
         const auto faixa = [&](int maximo) {
             if (TipoCaracteres(Trecho(4, 4)) != ClasseCaracteres::Digitos ||
@@ -335,17 +322,17 @@ private:
             faixa(20);
         else if (n == 40 || n == 42)
             faixa(30);
-        else if (const ChaveArquivo chave = ChaveDoNumero(n);
-                 chave == ChaveArquivo::Coluna || chave == ChaveArquivo::Unica) {
+        else if (chave == ChaveArquivo::Coluna || chave == ChaveArquivo::Unica) {
             if (p != u"00")
                 Falha(3);
         }
     }
 
     void SecaoIdentidade() {
-        if (!Entre(n, 2, 58))
+        if (chave == ChaveArquivo::Nenhuma)
             return;
-        const int k = FichaLista(n) ? 4 : 5;
+        // The keys by sequence (and the header's) have one field fewer.
+        const int k = chave == ChaveArquivo::Cabecalho || chave == ChaveArquivo::Sequencia ? 4 : 5;
         if (QStringView(r).mid(8, 14) != RegDeclaracao.Nu_CNPJ.texto()) {
             Falha(k, "900190", ErroImportacao);
             CNPJDivergente = true;
@@ -369,8 +356,15 @@ private:
             Falha(n <= 31 ? 8 : 7, "900795", ErroImportacao);
     }
 
+    // The record's key has no period: the header's, by sequence, or by value column alone.
+    bool SemPeriodo() const {
+        return chave == ChaveArquivo::Cabecalho || chave == ChaveArquivo::Sequencia ||
+               chave == ChaveArquivo::Coluna || chave == ChaveArquivo::Unica;
+    }
+
     const QString &r;
     int n = 0;
+    ChaveArquivo chave = ChaveArquivo::Nenhuma; // the key of the record's sheet number
     QStringView letra, p, c;
     int pv = 0, cv = 0;
     bool falhou = false;
