@@ -10,6 +10,7 @@
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 #include "store/moeda.h"
+#include "store/perfilFicha.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -48,6 +49,7 @@ struct FichaGravada {
     LeiauteFicha leiaute;
     QString codigo;           // the sheet code in upper case
     int numero = 0;           // the number of its first two characters
+    ChaveArquivo chave = ChaveArquivo::Nenhuma; // its records' key, as its profile tells
     bool colunaUnica = false; // rows without a value column take value column 1
     bool comSinal = false;    // sheet 06C keeps the sign of its amounts
     bool e28 = false, e36 = false, e38B = false, e50A = false, e50B = false, e56B = false;
@@ -370,6 +372,7 @@ std::shared_ptr<FichaGravada> LeiauteDaFicha(const QString &ficha) {
     FichaGravada gravada{*leiaute, ficha.toUpper()};
     const QString &codigo = gravada.codigo;
     gravada.numero = QStringView(codigo).left(2).toInt();
+    gravada.chave = PerfilDaFicha(codigo).chave;
     gravada.colunaUnica = FichasColunaUnica.contains(codigo);
     gravada.comSinal = codigo == "06C";
     gravada.e28 = codigo == "28";
@@ -395,61 +398,63 @@ QString FimDaChave(const QString &sufixo) {
            RegDeclaracao.In_Retificadora.texto() + sufixo;
 }
 
-// Appends the record key (Monta_CHAVE_OVN) of the sheet numbered n (its code's first two
-// digits), ending with fim (FimDaChave); False, nothing appended, for a sheet without one.
-bool AcrescentaChave(QString &saida, const QString &ficha, int n, const RegistroTabela &registro,
-                     const PosicoesChave &posicoes, const QString &fim, int sequencia) {
+// Appends the record key (Monta_CHAVE_OVN) of the sheet, whose records are keyed in the form
+// given, ending with fim (FimDaChave); False, nothing appended, for a sheet without one.
+bool AcrescentaChave(QString &saida, const QString &ficha, ChaveArquivo forma,
+                     const RegistroTabela &registro, const PosicoesChave &posicoes,
+                     const QString &fim, int sequencia) {
     static const QString rotina = QStringLiteral("(Monta_CHAVE_OVN)");
     RotinaCorrente = rotina;
-    const QStringView numero = QStringView(ficha).left(2);
     const auto trimestre = [&](bool sempre) {
         if (sempre || RegDeclaracao.In_Forma_Apuracao.texto() != QLatin1String("1"))
             AcrescentaDoisDigitos(saida, registro.Em(posicoes.trimestre));
         else
             saida += QLatin1String("00");
     };
-    const auto coluna = [&] {
-        if (!Entre(n, 1, 3))
-            AcrescentaDoisDigitos(saida, registro.Em(posicoes.coluna));
-    };
+    const auto coluna = [&] { AcrescentaDoisDigitos(saida, registro.Em(posicoes.coluna)); };
     const auto mes = [&] { AcrescentaDoisDigitos(saida, registro.Em(posicoes.mes)); };
-    const qsizetype inicio = saida.size();
+    if (forma == ChaveArquivo::Nenhuma)
+        return false;
     saida += QLatin1Char('R');
-    saida += numero;
-    if (Entre(n, 1, 3)) {
+    saida += QStringView(ficha).left(2);
+    switch (forma) {
+    case ChaveArquivo::Cabecalho:
         saida += QLatin1String(" 0000");
-    } else if (Entre(n, 4, 10) || n == 12 || n == 13 || n == 17 || n == 18 || n == 36) {
+        break;
+    case ChaveArquivo::Trimestre:
+    case ChaveArquivo::TrimestreSempre:
         saida += QLatin1Char(' ');
-        trimestre(ficha.compare(QLatin1String("18A"), Qt::CaseInsensitive) == 0);
+        trimestre(forma == ChaveArquivo::TrimestreSempre);
         coluna();
-    } else if (n == 14 || n == 15) {
-        saida += QLatin1Char(' ');
-        trimestre(true);
-        coluna();
-    } else if (n == 11 || n == 16 || Entre(n, 20, 22) || Entre(n, 24, 26) || n == 57) {
+        break;
+    case ChaveArquivo::Mes:
         saida += QLatin1Char(' ');
         mes();
         coluna();
-    } else if (n == 23 || n == 27) {
+        break;
+    case ChaveArquivo::MesComLetra:
         saida += QStringView(ficha).mid(2, 1);
         mes();
         coluna();
-    } else if (n == 29) {
+        break;
+    case ChaveArquivo::MesPeriodo:
         saida += QLatin1Char(' ');
         mes();
         AcrescentaDoisDigitos(saida, registro.Em(posicoes.periodo));
-    } else if (n == 30 || n == 31 || n == 45 || n == 46 || n == 56 || n == 58) {
+        break;
+    case ChaveArquivo::Coluna:
         saida += QLatin1String(" 00");
         coluna();
-    } else if (n == 38 || n == 44 || n == 47 || n == 48) {
+        break;
+    case ChaveArquivo::Unica:
         saida += QLatin1String(" 0001");
-    } else if (n == 19 || n == 28 || Entre(n, 32, 35) || n == 37 || Entre(n, 39, 43) ||
-               Entre(n, 49, 55)) {
+        break;
+    case ChaveArquivo::Sequencia:
         saida += QLatin1Char(' ');
         AcrescentaDigitos(saida, sequencia, 4);
-    } else {
-        saida.truncate(inicio);
-        return false;
+        break;
+    case ChaveArquivo::Nenhuma:
+        break;
     }
     saida += fim;
     return true;
@@ -468,7 +473,7 @@ PosicoesChave PosicoesDaChave(const QList<ColunaEsquema> &colunas) {
 QString Monta_CHAVE_OVN(const QString &ficha, const RegistroTabela &registro, const QString &sufixo,
                         int sequencia) {
     QString chave;
-    AcrescentaChave(chave, ficha, QStringView(ficha).left(2).toInt(), registro,
+    AcrescentaChave(chave, ficha, PerfilDaFicha(ficha.toUpper()).chave, registro,
                     PosicoesDaChave(*registro.colunas), FimDaChave(sufixo), sequencia);
     return chave;
 }
@@ -510,7 +515,7 @@ QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
     QString registroTexto = std::move(espaco);
     registroTexto.resize(0);
     registroTexto.reserve(leiaute->Nu_Tamanho_Registro);
-    AcrescentaChave(registroTexto, ficha, gravada->numero, registro, gravada->posicoes, fimChave,
+    AcrescentaChave(registroTexto, ficha, gravada->chave, registro, gravada->posicoes, fimChave,
                     sequencia);
     for (const PassoCampo &passo : gravada->passos[c >= 1 && c <= 3 ? c : 0]) {
         if (passo.zeroAntes)
@@ -658,22 +663,22 @@ bool Grava_FICHA_OVN(const QString &ficha, const QString &tabela, LinhasDeclarac
         return false;
     }
     const int tamanho = tamanhoLido.toInt();
-    const int n = codigo.left(2).toInt();
-    if (Entre(n, 29, 35) || n == 40 || n == 42 || n == 44)
+    const PerfilFicha perfil = PerfilDaFicha(codigo);
+    if (!perfil.registrosProprios)
         return true;
+    const int n = perfil.numero;
     if (n == 1)
         return Grava_R01(tamanho);
 
     const auto registros = [&](const QString &ordem, bool porFicha = false) {
         return linhas.DaFicha(codigo, {tabela, ordem, porFicha, {}, {}});
     };
-    if (n == 2 || n == 3)
+    if (perfil.chave == ChaveArquivo::Cabecalho)
         return Monta_FICHA_GERAL(codigo, registros({}), {}, 0, tamanho);
-    if (Entre(n, 4, 10) || Entre(n, 12, 15) || n == 17 || n == 18 || n == 36 || n == 38 ||
-        Entre(n, 45, 48) || n == 56 || n == 58)
-        return Monta_FICHA_GERAL(codigo, registros("In_Trimestre, In_Coluna"), {}, 0, tamanho);
-    if (n == 11 || n == 16 || Entre(n, 20, 27) || n == 57)
-        return Monta_FICHA_GERAL(codigo, registros("In_Mes, In_Coluna"), {}, 0, tamanho);
+    if (perfil.gravadaPelaGrade)
+        return Monta_FICHA_GERAL(codigo, registros(perfil.periodo.ColunaPeriodo() + ", In_Coluna"),
+                                 {}, 0, tamanho);
+    // The list sheets' records are ordered and written each by a routine of its own.
     if (n == 19)
         return Monta_FICHA_RET(codigo, registros("In_Seq"), tamanho);
     if (n == 28)

@@ -25,6 +25,7 @@
 #include "store/marcadores.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
+#include "store/perfilFicha.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -170,8 +171,7 @@ Seguimento Despacha(LeituraEmCurso &leitura) {
     }
     if (ficha && n >= 2 && n <= 58) {
         int indice = Obtem_IndFicha(leitura, tipo);
-        const bool filho = Entre(n, 29, 35) || n == 40 || n == 42 || n == 44;
-        if (filho) {
+        if (!RegistrosProprios(n)) {
             SaltaComErro(leitura, indice,
                          indice == IndiceFichaAusente ? QString("900020")
                                                       : CodigoMensagem(CodigoSemPai(n)));

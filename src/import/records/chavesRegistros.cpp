@@ -9,6 +9,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/mensagens.h"
+#include "store/perfilFicha.h"
 
 #include <QHash>
 #include <QSet>
@@ -95,17 +96,6 @@ template <int... numeros> bool Em(int n) {
     return ((n == numeros) || ...);
 }
 
-bool FichaTrimestral(int n) {
-    return Entre(n, 4, 10) || Entre(n, 12, 15) || n == 17 || n == 18 || n == 36;
-}
-bool FichaMensal(int n) {
-    return n == 11 || n == 16 || Entre(n, 20, 27) || n == 57;
-}
-bool FichaLista(int n) {
-    return n == 2 || n == 3 || n == 19 || n == 28 || Entre(n, 32, 35) || n == 37 ||
-           Entre(n, 39, 43) || Entre(n, 49, 55);
-}
-
 // Character q (from 1) of a flag string; "0" outside it.
 QString Caractere(const QString &flags, int q) {
     return q >= 1 && q <= flags.size() ? flags.mid(q - 1, 1) : QString("0");
@@ -130,11 +120,12 @@ public:
     int Executa() {
         if (n == 1)
             return 0;
-        if (FichaTrimestral(n))
+        chave = ChaveDoNumero(n);
+        if (chave == ChaveArquivo::Trimestre || chave == ChaveArquivo::TrimestreSempre)
             SecaoTrimestral();
-        else if (FichaMensal(n))
+        else if (chave == ChaveArquivo::Mes || chave == ChaveArquivo::MesComLetra)
             SecaoMensal();
-        else if (n == 29)
+        else if (chave == ChaveArquivo::MesPeriodo)
             SecaoEstabelecimento29();
         SecaoColuna();
         SecaoSubchave();
@@ -284,17 +275,16 @@ private:
         static const QStringList uma = {"01"}, duas = {"01", "02"}, tres = {"01", "02", "03"};
         static const QStringList formasUma = {"1", "4", "8", "9"}, formasDuas = {"2", "3", "5"};
         const QStringList *permitidas = nullptr;
-        if (Em<4, 6, 9, 17, 5, 20, 21, 24, 25, 36, 45, 46>(n))
-            permitidas = &duas;
-        else if (Em<7, 8, 10, 11, 12, 13, 14, 15, 16, 18, 22, 23, 26, 27, 38, 44, 47, 48, 57, 58>(
-                     n))
+        int colunas = ColunasDoNumero(n);
+        // Sheet 56 is 56A, of one column, or 56B, of two, by the form of taxation.
+        if (n == 56)
+            colunas = formasUma.contains(FT()) ? 1 : formasDuas.contains(FT()) ? 2 : 0;
+        if (colunas == 1)
             permitidas = &uma;
-        else if (n == 30 || n == 31)
+        else if (colunas == 2)
+            permitidas = &duas;
+        else if (colunas == 3)
             permitidas = &tres;
-        else if (n == 56 && formasUma.contains(FT()))
-            permitidas = &uma;
-        else if (n == 56 && formasDuas.contains(FT()))
-            permitidas = &duas;
         else
             return;
         if (!permitidas->contains(c)) {
@@ -311,9 +301,9 @@ private:
     }
 
     void SecaoSubchave() {
-        if (Em<2, 3, 19, 28>(n) || Entre(n, 30, 35) || Entre(n, 37, 56) || n == 58)
-            if (!letra.isEmpty())
-                Falha(2);
+        // A key without a period has no letter.
+        if (SemPeriodo() && !letra.isEmpty())
+            Falha(2);
         const QStringView sequencia = QStringView(r).mid(4, 4);
         const auto faixa = [&](int maximo) {
             if (TipoCaracteres(Trecho(4, 4)) != ClasseCaracteres::Digitos ||
@@ -333,16 +323,17 @@ private:
             faixa(20);
         else if (n == 40 || n == 42)
             faixa(30);
-        else if (Em<30, 31, 38, 44, 45, 46, 47, 48, 56, 58>(n)) {
+        else if (chave == ChaveArquivo::Coluna || chave == ChaveArquivo::Unica) {
             if (p != u"00")
                 Falha(3);
         }
     }
 
     void SecaoIdentidade() {
-        if (!Entre(n, 2, 58))
+        if (chave == ChaveArquivo::Nenhuma)
             return;
-        const int k = FichaLista(n) ? 4 : 5;
+        // The keys by sequence (and the header's) have one field fewer.
+        const int k = chave == ChaveArquivo::Cabecalho || chave == ChaveArquivo::Sequencia ? 4 : 5;
         if (QStringView(r).mid(8, 14) != RegDeclaracao.Nu_CNPJ.texto()) {
             Falha(k, "900190", ErroImportacao);
             leitura.CNPJDivergente = true;
@@ -367,9 +358,16 @@ private:
             Falha(n <= 31 ? 8 : 7, "900795", ErroImportacao);
     }
 
+    // The record's key has no period: the header's, by sequence, or by value column alone.
+    bool SemPeriodo() const {
+        return chave == ChaveArquivo::Cabecalho || chave == ChaveArquivo::Sequencia ||
+               chave == ChaveArquivo::Coluna || chave == ChaveArquivo::Unica;
+    }
+
     LeituraEmCurso &leitura;
     const QString &r;
     int n = 0;
+    ChaveArquivo chave = ChaveArquivo::Nenhuma; // the key of the record's sheet number
     QStringView letra, p, c;
     int pv = 0, cv = 0;
     bool falhou = false;

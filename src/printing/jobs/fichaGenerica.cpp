@@ -11,6 +11,7 @@
 #include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"
+#include "store/perfilFicha.h"
 #include "store/periodosDeclaracao.h"
 #include "store/periodosFicha.h"
 #include "store/tipoPeriodo.h"
@@ -22,59 +23,11 @@
 namespace zovi {
 
 int ColunasFichaGenerica(const QString &ficha) {
-    bool ok = false;
-    const int cabeca = ficha.left(2).toInt(&ok);
-    if (!ok)
+    const PerfilFicha perfil = PerfilDaFicha(ficha);
+    // Sheet 44 is printed once per foreign company, by its own job.
+    if (!perfil.gravadaPelaGrade || perfil.numero == 44)
         return 0;
-    switch (cabeca) {
-    case 4:
-        return ficha == "04A" || ficha == "04AR" ? 2 : 1;
-    case 5:
-        return 2;
-    case 6:
-        return ficha == "06AR" ? 2 : 1;
-    case 9:
-        return ficha == "09AR" ? 2 : 1;
-    case 7:
-    case 8:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 38:
-    case 47:
-    case 48:
-    case 57:
-    case 58:
-        return 1;
-    case 16:
-    case 17:
-    case 18:
-        return ficha == "17R" ? 2 : 1;
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-        return ficha == "20" || ficha == "21" ? 2 : 1;
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-        return ficha == "24" || ficha == "25" ? 2 : 1;
-    case 30:
-    case 31:
-        return 3;
-    case 36:
-    case 45:
-    case 46:
-        return 2;
-    case 56:
-        return ficha == "56A" ? 1 : 2;
-    default:
-        return 0;
-    }
+    return perfil.colunasValor;
 }
 
 namespace {

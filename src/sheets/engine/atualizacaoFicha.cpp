@@ -8,6 +8,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/perfilFicha.h"
 
 #include <QStringList>
 
@@ -16,13 +17,6 @@ namespace zovi {
 namespace {
 
 std::function<void()> carregaLinhasPlano;
-
-bool FichaAtualizavel(const QString &ficha) {
-    bool numero = false;
-    const int n = ficha.left(2).trimmed().toInt(&numero);
-    return numero && ((n >= 4 && n <= 27) || n == 30 || n == 31 || n == 36 || n == 38 ||
-                      (n >= 44 && n <= 48) || (n >= 56 && n <= 58));
-}
 
 // The sheets whose line rules the refresh runs for the column in view; the others had theirs
 // run by the rebuild.
@@ -82,6 +76,7 @@ void Atualiza(GradeFicha &grade) {
     grade.Atualiza();
     if (grade.Habilitada())
         grade.Foca();
+    // Sheet 19's plans are lines of their own, read again by its window.
     if (ficha == "19") {
         if (carregaLinhasPlano)
             carregaLinhasPlano();
@@ -154,7 +149,7 @@ void Posiciona_Linha_Foco(GradeFicha &grade, const QString &ficha, int mes) {
 }
 
 void Atualiza_Ficha_Corrente(GradeFicha *grade) {
-    if (!grade || !FichaAtualizavel(FichaCorrente) || JanelaImpeditivaAberta())
+    if (!grade || !PerfilDaFicha(FichaCorrente).grade || JanelaImpeditivaAberta())
         return;
     try {
         Atualiza(*grade);

@@ -15,11 +15,11 @@
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
+#include "store/perfilFicha.h"
 #include "store/periodosDeclaracao.h"
 #include "store/periodosFicha.h"
 #include "store/transportes.h"
 
-#include <QHash>
 #include <QList>
 
 #include <algorithm>
@@ -31,43 +31,15 @@ namespace zovi {
 namespace {
 
 // What the column months of the sheet being built read from its code and the declaration, made once
-// for the build: the declaration does not change during one. None outside a build.
+// for the build: the declaration does not change during one. emCurso is false outside a build.
 struct MesesDaMontagem {
+    bool emCurso = false;
     QString ficha;
     MesesDasColunas colunas = MesesDasColunas::PorPeriodo; // ColunasDaFicha
     bool temMeses = false;                                 // MesesDaFicha has a month
     int mesInicial = 1;                                    // the month of the period's first day
 };
-std::optional<MesesDaMontagem> MesesEmMontagem;
-
-const QHash<QString, FormatoFicha> &TabelaFichas() {
-    static const QHash<QString, FormatoFicha> tabela = [] {
-        QHash<QString, FormatoFicha> t;
-        const auto poe = [&t](std::initializer_list<const char *> fichas, Periodicidade tipo,
-                              int colunas) {
-            for (const char *f : fichas)
-                t.insert(f, {tipo, colunas});
-        };
-        poe({"04B", "04C", "06A", "06B", "06C", "07", "07R", "08", "09A", "09B", "09C", "10", "12A",
-             "12B", "13", "17", "18B"},
-            Periodicidade::PorApuracao, 1);
-        poe({"04A", "04AR", "05A", "05AR", "05B", "05C", "06AR", "09AR", "17R", "36"},
-            Periodicidade::PorApuracao, 2);
-        poe({"11", "16", "22A", "22B", "22C", "26A", "26B", "26C", "57"}, Periodicidade::Mensal, 1);
-        for (const char letra : QByteArray("ABCDEFGHIJ")) {
-            t.insert(QString("23") + letra, {Periodicidade::Mensal, 1});
-            t.insert(QString("27") + letra, {Periodicidade::Mensal, 1});
-        }
-        poe({"20", "21", "24", "25"}, Periodicidade::Mensal, 2);
-        poe({"14A", "14B", "15", "18A", "19"}, Periodicidade::Trimestral, 1);
-        poe({"38A", "38B", "44", "47", "48", "56A", "58"}, Periodicidade::Anual, 1);
-        poe({"45A", "45B", "45C", "45D", "46A", "46B", "46C", "46D", "56B"}, Periodicidade::Anual,
-            2);
-        poe({"30", "31"}, Periodicidade::Anual, 3);
-        return t;
-    }();
-    return tabela;
-}
+MesesDaMontagem MesesEmMontagem;
 
 std::function<void(GradeFicha *)> configuracaoLista;
 
@@ -159,17 +131,16 @@ QList<Fonte> FontesDaFicha(const QString &aberta) {
 } // namespace
 
 std::optional<FormatoFicha> FormatoGradeFicha(const QString &ficha) {
-    const auto it = TabelaFichas().constFind(ficha);
-    if (it == TabelaFichas().constEnd())
+    const PerfilFicha perfil = PerfilDaFicha(ficha);
+    if (!perfil.grade || !perfil.noDicionario)
         return std::nullopt;
-    FormatoFicha formato = *it;
-    formato.tipoPeriodo = formato.tipoPeriodo.NaApuracao(RegDeclaracao.In_Forma_Apuracao == "1");
-    return formato;
+    return FormatoFicha{perfil.PeriodoDaGrade().NaApuracao(RegDeclaracao.In_Forma_Apuracao == "1"),
+                        perfil.colunasValor};
 }
 
 bool FichaDeLista(const QString &ficha) {
-    static const QStringList listas = {"32", "33", "34", "35", "37", "40", "42", "51", "53", "55"};
-    return listas.contains(ficha);
+    const PerfilFicha perfil = PerfilDaFicha(ficha);
+    return perfil.lista && perfil.noDicionario;
 }
 
 void DefineConfiguracaoLista(std::function<void(GradeFicha *)> configuracao) {
@@ -311,10 +282,10 @@ void Monta_Ficha_Grid(int tipoApresentacao, Periodicidade tipoPeriodo, int colun
     Monta_Colunas_Periodo(tipoPeriodo, oculta ? codigo : QString());
     // The build's months hold until it ends, however it ends; a build within it has its own.
     struct EscopoMeses {
-        std::optional<MesesDaMontagem> anterior = std::exchange(MesesEmMontagem, std::nullopt);
+        MesesDaMontagem anterior = std::exchange(MesesEmMontagem, MesesDaMontagem{});
         ~EscopoMeses() { MesesEmMontagem = std::move(anterior); }
     } escopoMeses;
-    MesesEmMontagem = MesesDaMontagem{codigo, ColunasDaFicha(codigo),
+    MesesEmMontagem = MesesDaMontagem{true, codigo, ColunasDaFicha(codigo),
                                       MascaraMeses.contains(QLatin1Char('1')), MesInicialGrid};
     Carrega_Dic_Linhas(tipoApresentacao, codigo);
     // Row i of the grid is line i of the sheet, columns 0 to Nu_Max_Colunas.
@@ -365,16 +336,16 @@ int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
     // Only the sheets by flagged month look at the sheet's months.
     // A column past the flagged months is month 0 whatever the months are: they are looked at
     // only for a flagged one.
-    const bool daMontagem = MesesEmMontagem && MesesEmMontagem->ficha == ficha;
+    const bool daMontagem = MesesEmMontagem.emCurso && MesesEmMontagem.ficha == ficha;
     const auto mesFlagrado = [&](int k) {
         if (k < 1 || k >= int(aMesesFicha.size()) || aMesesFicha[k] == 0)
             return 0;
         const bool temMeses =
-            daMontagem ? MesesEmMontagem->temMeses : MesesDaFicha(ficha).contains(QLatin1Char('1'));
+            daMontagem ? MesesEmMontagem.temMeses : MesesDaFicha(ficha).contains(QLatin1Char('1'));
         return temMeses ? aMesesFicha[k] : 0;
     };
     int mes;
-    const MesesDasColunas meses = daMontagem ? MesesEmMontagem->colunas : ColunasDaFicha(ficha);
+    const MesesDasColunas meses = daMontagem ? MesesEmMontagem.colunas : ColunasDaFicha(ficha);
     if (meses == MesesDasColunas::Flagrados) {
         mes = mesFlagrado(colunaGrade - 1);
     } else if (meses == MesesDasColunas::FlagradosDuasColunas) {
@@ -386,8 +357,8 @@ int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
         mes = mesFlagrado(k);
     } else {
         mes = colunaGrade - 2 +
-              (MesesEmMontagem ? MesesEmMontagem->mesInicial
-                               : MesDaData(RegDeclaracao.Da_Periodo_Inicial));
+              (MesesEmMontagem.emCurso ? MesesEmMontagem.mesInicial
+                                       : MesDaData(RegDeclaracao.Da_Periodo_Inicial));
     }
     return mes == 13 ? 12 : mes == 0 ? 1 : mes;
 }

@@ -11,6 +11,7 @@
 #include "store/estabelecimentoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
+#include "store/perfilFicha.h"
 
 #include <QSqlRecord>
 
@@ -21,7 +22,6 @@ namespace {
 constexpr int FichaEstabelecimento1 = 30;
 constexpr int FichaEstabelecimento2 = 31;
 constexpr int FichaEmpresaExterior = 44;
-constexpr int FichaRefis = 57;
 
 int NumeroFicha(const QString &ficha) {
     return ficha.left(2).trimmed().toInt();
@@ -65,17 +65,8 @@ bool AtualizaSeFontesMudaram(const QString &ficha) {
 } // namespace
 
 bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso) {
-    bool numero = false;
-    const int n = ficha.left(2).trimmed().toInt(&numero);
-    if (!numero)
-        return false;
-    const bool comum = (n >= 4 && n <= 18) || (n >= 20 && n <= 23) || n == 25 || n == 26 ||
-                       n == 27 || n == 36 || n == 38 || (n >= 44 && n <= 48) || n == 56;
-    if (percurso == PercursoFichas::Verificacao)
-        return comum;
-    // Sheet 57 totals its own lines alone, but the import stores its totals as zero.
-    return comum || n == 24 || n == FichaEstabelecimento1 || n == FichaEstabelecimento2 ||
-           n == FichaRefis;
+    const PerfilFicha perfil = PerfilDaFicha(ficha);
+    return percurso == PercursoFichas::Verificacao ? perfil.naVerificacao : perfil.noRecalculo;
 }
 
 bool PercorreFichas(PercursoFichas percurso, const std::function<void(const QString &)> &trata,

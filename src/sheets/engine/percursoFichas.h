@@ -12,7 +12,7 @@ namespace zovi {
 // verification's leaves out 24, 30, 31 and 57.
 enum class PercursoFichas { Recalculo, Verificacao };
 
-// Whether the two-digit number of a sheet code is one the walk builds.
+// Whether the walk builds the sheet, as its profile tells.
 bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso);
 
 // Builds each sheet of the walk off screen, with its saved rows, under each IPI establishment

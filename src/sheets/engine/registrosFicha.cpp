@@ -17,6 +17,7 @@
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
 #include "store/moeda.h"
+#include "store/perfilFicha.h"
 #include "store/transportes.h"
 
 #include <QHash>
@@ -858,12 +859,7 @@ void Grava_Ficha_Adiada() {
 }
 
 void Grava_Ficha_Corrente() {
-    bool numero = false;
-    const int n = FichaCorrente.left(2).toInt(&numero);
-    const bool grade =
-        numero && ((n >= 4 && n <= 18) || (n >= 20 && n <= 27) || n == 30 || n == 31 || n == 36 ||
-                   n == 38 || (n >= 44 && n <= 48) || (n >= 56 && n <= 58));
-    if (!grade || JanelaImpeditivaAberta())
+    if (!PerfilDaFicha(FichaCorrente).gravadaPelaGrade || JanelaImpeditivaAberta())
         return;
     if (FichaCorrente != "44" || !atualizaLucroLiquido) {
         Grava_Ficha(FichaCorrente);

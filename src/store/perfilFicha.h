@@ -1,0 +1,65 @@
+#pragma once
+
+#include "store/tipoPeriodo.h"
+
+#include <QString>
+
+namespace zovi {
+
+// How the records of a sheet are keyed in the declaration file, after "R" and its two digits.
+enum class ChaveArquivo : unsigned char {
+    Nenhuma,         // the sheet has no records
+    Cabecalho,       // " 0000" (sheets 01 to 03)
+    Trimestre,       // " ", the quarter ("00" under annual assessment) and the value column
+    TrimestreSempre, // " ", the quarter and the value column
+    Mes,             // " ", the month and the value column
+    MesComLetra,     // the code's letter, the month and the value column
+    MesPeriodo,      // " ", the month and the period (the establishment's balance)
+    Coluna,          // " 00" and the value column
+    Unica,           // " 0001"
+    Sequencia,       // " " and the row's sequence in four digits
+};
+
+// What a sheet is, told once for its code: what its dictionary entry says and what the program
+// does with it. A code without a dictionary entry has only what its number tells.
+struct PerfilFicha {
+    int numero = 0;            // its first two characters, 0 when they are not a number
+    bool noDicionario = false; // it has a DIC_FICHAS entry
+    // The dictionary's period letters (In_Mensal_Trimestral_Anual) and value columns per period
+    // (Nu_Qtd_Colunas).
+    Periodicidade periodo;
+    int colunasValor = 0;
+
+    // A value grid, laid out and refreshed by the sheet engine.
+    bool grade = false;
+    // Its rows are saved from the grid (Grava_Ficha): every value grid but sheet 19, whose plans
+    // its own window saves.
+    bool gravadaPelaGrade = false;
+    // A record list laid out by the list-sheet engine.
+    bool lista = false;
+    // Built by the whole-declaration recalculation, and by the verification's calculations.
+    bool noRecalculo = false;
+    bool naVerificacao = false;
+    // Its records are written by its own entry of the file; the others are written among the
+    // records of the sheet they belong to (the establishment's, the operation's, the company's).
+    bool registrosProprios = false;
+    ChaveArquivo chave = ChaveArquivo::Nenhuma;
+
+    // The grid's period type before the assessment: the dictionary's, but the general sheets
+    // laid out as grids, which the dictionary tells as "G".
+    Periodicidade PeriodoDaGrade() const;
+};
+
+// The profile of the sheet; the dictionary is read at the first call after a change of
+// DIC_FICHAS, DIC_LINHAS or the connection.
+PerfilFicha PerfilDaFicha(const QString &ficha);
+
+// What the file's records of a sheet number tell: their key (its first code's; the codes of a
+// number differ at most in whether the quarter stays under annual assessment), and the most
+// value columns a code of the number has (0 when none is a saved grid).
+ChaveArquivo ChaveDoNumero(int numero);
+int ColunasDoNumero(int numero);
+// The records of the sheet number are written by its own entry of the file (registrosProprios).
+bool RegistrosProprios(int numero);
+
+} // namespace zovi

@@ -1,0 +1,59 @@
+#include "support/baseTeste.h"
+
+#include "store/consulta.h"
+#include "store/perfilFicha.h"
+
+using namespace zovi;
+
+namespace {
+
+class PerfisFichas : public teste::TesteComBase {};
+
+// Each sheet's profile, read from the shipped dictionary, agrees with the tables its rows go to:
+// the grids have a period type their layout knows, and the sheets whose rows the file orders by
+// period have that column and the value column.
+TEST_F(PerfisFichas, ConcordamComAsTabelasEntregues) {
+    QSqlQuery q = Executa("SELECT Nu_Ficha, No_Tabela FROM DIC_FICHAS");
+    int grades = 0;
+    while (q.next()) {
+        const QString codigo = q.value(0).toString();
+        SCOPED_TRACE(codigo.toStdString());
+        const PerfilFicha p = PerfilDaFicha(codigo);
+        EXPECT_TRUE(p.noDicionario);
+        EXPECT_NE(p.chave, ChaveArquivo::Nenhuma);
+        if (!p.grade)
+            continue;
+        ++grades;
+        const Periodicidade tipo = p.PeriodoDaGrade();
+        EXPECT_TRUE(tipo.ColunasPorMes() || tipo.LinhasPorTrimestre());
+        EXPECT_GE(p.colunasValor, 1);
+        EXPECT_LE(p.colunasValor, 3);
+        if (!p.gravadaPelaGrade || !p.registrosProprios)
+            continue;
+        const QStringList colunas = NomesColunas(q.value(1).toString());
+        EXPECT_TRUE(colunas.contains(p.periodo.ColunaPeriodo(), Qt::CaseInsensitive));
+        EXPECT_TRUE(colunas.contains("In_Coluna", Qt::CaseInsensitive));
+    }
+    EXPECT_GT(grades, 0);
+}
+
+// A write of the dictionary is read at the next question; a code without an entry has only what
+// its number tells.
+TEST_F(PerfisFichas, UmaGravacaoDoDicionarioELidaNaProximaPergunta) {
+    ASSERT_EQ(PerfilDaFicha("14A").periodo, Periodicidade::Trimestral);
+    ASSERT_EQ(ChaveDoNumero(14), ChaveArquivo::TrimestreSempre);
+    ExecutaComando("UPDATE DIC_FICHAS SET In_Mensal_Trimestral_Anual = 'M', Nu_Qtd_Colunas = 2 "
+                   "WHERE Nu_Ficha IN ('14A', '14B')");
+    EXPECT_EQ(PerfilDaFicha("14A").periodo, Periodicidade::Mensal);
+    EXPECT_EQ(PerfilDaFicha("14A").colunasValor, 2);
+    EXPECT_EQ(ChaveDoNumero(14), ChaveArquivo::Mes);
+    EXPECT_EQ(ColunasDoNumero(14), 2);
+
+    const PerfilFicha semEntrada = PerfilDaFicha("14Z");
+    EXPECT_FALSE(semEntrada.noDicionario);
+    EXPECT_TRUE(semEntrada.grade);
+    EXPECT_EQ(semEntrada.periodo, Periodicidade::Nenhuma);
+    EXPECT_EQ(semEntrada.colunasValor, 0);
+}
+
+} // namespace
