@@ -7,6 +7,7 @@
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"

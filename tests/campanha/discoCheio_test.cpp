@@ -19,6 +19,7 @@
 #include "printing/paginaFicha.h"
 #include "printkit/paginaImpressao.h"
 #include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/estadoFicha.h"

@@ -4,6 +4,7 @@
 
 #include "declarations/criacaoDeclaracao.h"
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "store/mensagens.h"
 #include "support/declaracoesTeste.h"

@@ -2,6 +2,7 @@
 #include "delivery/gravacaoDeclaracao.h"
 #include "fileformat/arquivoDeclaracao.h"
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "shell/arvoreFichas.h"
 #include "store/alteracaoCaracteristicas.h"

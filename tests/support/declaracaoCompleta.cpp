@@ -3,6 +3,7 @@
 #include "support/alteracaoTeste.h"
 
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gradeFicha.h"

@@ -1,4 +1,5 @@
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/marcasFichas.h"
 
 #include "platform/ponteiro.h"
 #include "sheets/engine/calculoFicha.h"

@@ -102,10 +102,9 @@ void TornaNaoAplicavel(ColunaLinha &coluna) {
     coluna.tamanho = coluna.decimais = 0;
 }
 
-void ItemInexistente(int item) {
-    throw ErroZovi(
-        Erro::IndiceForaDoIntervalo,
-        QString("Item %1 inexistente na ficha %2").arg(item).arg(RegConfigFicha.Nu_Ficha));
+void ItemInexistente(int item, const QString &ficha) {
+    throw ErroZovi(Erro::IndiceForaDoIntervalo,
+                   QString("Item %1 inexistente na ficha %2").arg(item).arg(ficha));
 }
 
 const QList<int> &ListaLinhas::SemMembros() {
@@ -134,16 +133,6 @@ bool ListaLinhas::Contem(int linha) const {
 
 void ColunaValorInexistente(int n) {
     throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Coluna de valor inexistente: %1").arg(n));
-}
-
-MarcasFichas::Marcas &MarcasFichas::DaAberta() {
-    return porDeclaracao[RegDeclaracao.In_Declaracao];
-}
-
-void MarcasFichas::HerdaDe(qint64 origem) {
-    const auto marcas = porDeclaracao.find(origem);
-    if (marcas != porDeclaracao.end())
-        DaAberta() = marcas->second;
 }
 
 } // namespace zovi

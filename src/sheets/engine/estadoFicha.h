@@ -11,16 +11,14 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <vector>
 
 namespace zovi {
 
-// The engine's one working set. It always describes the sheet built last, on screen or
-// off-screen: every build replaces it whole.
+// The sheet being built is one value, FichaEmMontagem, below its parts.
 
-// The cells of the sheet being built, as text: one row per line of LinhasFicha, column 0 the
+// The cells of a sheet being built, as text: one row per line of LinhasFicha, column 0 the
 // description, column 1 the symbol, columns 2 to Nu_Max_Colunas the value cells.
 class MatrizGrade {
 public:
@@ -98,7 +96,6 @@ private:
     int colunas = 0;
     mutable std::vector<Celula> celulas;
 };
-inline MatrizGrade ArrayGrid;
 
 // How a line's value arises in one value column (In_Captacao_Col1 to 3).
 enum TipoCaptacao : int {
@@ -151,19 +148,8 @@ struct LinhaFicha {
     ColunaLinha &Coluna(int n) { return colunas.at(n - 1); }
     const ColunaLinha &Coluna(int n) const { return colunas.at(n - 1); }
 };
-inline QList<LinhaFicha> LinhasFicha;
 
-// The LinhasFicha row of each item number of the sheet built last, -1 for a number the sheet
-// lacks. Rebuilt at every build.
-inline QList<int> aItemLinha;
-// The row of an item; an item the sheet lacks throws ErroZovi 9.
-[[noreturn]] void ItemInexistente(int item);
-inline int LinhaDoItem(int item) {
-    const int linha = item > 0 && item < aItemLinha.size() ? aItemLinha.at(item) : -1;
-    if (linha < 0)
-        ItemInexistente(item);
-    return linha;
-}
+[[noreturn]] void ItemInexistente(int item, const QString &ficha);
 
 // Rows of LinhasFicha in increasing order, each at most once.
 class ListaLinhas {
@@ -197,14 +183,7 @@ struct ListasColuna {
 
     bool operator==(const ListasColuna &) const = default;
 };
-inline std::array<ListasColuna, MaxColunasValor> aListasLinhas;
-// The lists of value column 1 to 3; another column throws ErroZovi 9.
 [[noreturn]] void ColunaValorInexistente(int n);
-inline ListasColuna &ListasDaColuna(int n) {
-    if (n < 1 || n > MaxColunasValor)
-        ColunaValorInexistente(n);
-    return aListasLinhas[n - 1];
-}
 
 // The lines' state in one grid column, as the line rules left it the last time they ran for
 // the column: each line's state in the value column that the grid column shows, and that value
@@ -213,82 +192,125 @@ struct EstadoColuna {
     QList<ColunaLinha> linhas; // by row; empty while the rules have not run for the column
     ListasColuna listas;
 };
-// By grid column; emptied at every build. A column the rules have not run for (every column of
-// a sheet without rules) is in the state of LinhasFicha and aListasLinhas.
-inline QList<EstadoColuna> aEstadoColunas;
-// Whether the sheet built last is a window's (not built off-screen): only a grid on screen draws
-// and edits each column in its own state, so a build off-screen keeps none.
-inline bool EstadosColunasGuardados = false;
-
-inline ListaLinhas &aLinDigitaveis_Col1 = aListasLinhas[0].Digitaveis;
-inline ListaLinhas &aLinProtegidas_Col1 = aListasLinhas[0].Protegidas;
-inline ListaLinhas &aLinCalculadas_Col1 = aListasLinhas[0].Calculadas;
-inline ListaLinhas &aLinTotais_Col1 = aListasLinhas[0].Totais;
-inline ListaLinhas &aLinTransportadas_Col1 = aListasLinhas[0].Transportadas;
-inline ListaLinhas &aLinFormulas_Col1 = aListasLinhas[0].Formulas;
-inline ListaLinhas &aLinDigitaveis_Col2 = aListasLinhas[1].Digitaveis;
-inline ListaLinhas &aLinProtegidas_Col2 = aListasLinhas[1].Protegidas;
-inline ListaLinhas &aLinCalculadas_Col2 = aListasLinhas[1].Calculadas;
-inline ListaLinhas &aLinTotais_Col2 = aListasLinhas[1].Totais;
-inline ListaLinhas &aLinTransportadas_Col2 = aListasLinhas[1].Transportadas;
-inline ListaLinhas &aLinFormulas_Col2 = aListasLinhas[1].Formulas;
-inline ListaLinhas &aLinDigitaveis_Col3 = aListasLinhas[2].Digitaveis;
-inline ListaLinhas &aLinProtegidas_Col3 = aListasLinhas[2].Protegidas;
-inline ListaLinhas &aLinCalculadas_Col3 = aListasLinhas[2].Calculadas;
-inline ListaLinhas &aLinTotais_Col3 = aListasLinhas[2].Totais;
-inline ListaLinhas &aLinTransportadas_Col3 = aListasLinhas[2].Transportadas;
-inline ListaLinhas &aLinFormulas_Col3 = aListasLinhas[2].Formulas;
-
-// The dictionary entry of the sheet built last.
-inline TypeConfigFicha RegConfigFicha;
-
-// Period type (monthly, quarterly or annual) and value columns per period of the sheet built
-// last, and the months of the declaration's period.
-inline Periodicidade TipoPeriodo;
-inline int QtdColunasValor = 1;
-inline int MesInicialGrid = 1;
-inline int MesFinalGrid = 12;
-
-// Set at the start of every build; the grid's row change does nothing before.
-inline bool GridPronto = false;
-// Grid column for which the line rules ran last; 99 makes the next rule call run.
-inline int UltimaColunaRegras = 99;
 constexpr int RegrasPendentes = 99;
 
-// Period state left by the period columns of the sheet built last.
-inline QString MascaraMeses;
-inline std::array<int, 13> aMesesFicha{}; // the flagged months from index 1, 0 after them
-inline int PrimeiroPeriodoFicha = 0;
-inline int UltimoPeriodoFicha = 0;
-inline int TrimestreColunaCorrente = 0;
+// The sheet being built, on screen or off-screen: its dictionary entry, lines, cells, column
+// and period map and header options. A build fills it whole.
+struct FichaEmMontagem {
+    // The cells; row i is line i of LinhasFicha.
+    MatrizGrade ArrayGrid;
+    // The sheet's DIC_LINHAS lines.
+    QList<LinhaFicha> LinhasFicha;
+    // The LinhasFicha row of each item number, -1 for a number the sheet lacks.
+    QList<int> aItemLinha;
+    // The lists of each value column.
+    std::array<ListasColuna, MaxColunasValor> aListasLinhas;
+    // By grid column. A column the rules have not run for (every column of a sheet without
+    // rules) is in the state of LinhasFicha and aListasLinhas.
+    QList<EstadoColuna> aEstadoColunas;
+    // Whether the sheet is a window's (not built off-screen): only a grid on screen draws and
+    // edits each column in its own state, so a build off-screen keeps none.
+    bool EstadosColunasGuardados = false;
 
-// Dependency marks by two-digit sheet number (1 to 58): 1 = to be rebuilt before a sheet that
-// depends on it is opened. Each declaration has its own, kept by its key for the whole run, and
-// these are the open declaration's (RegDeclaracao): a mark set in one declaration is used up
-// only by a sheet of that declaration.
-constexpr int UltimaFichaMarcada = 58;
-class MarcasFichas {
-public:
-    uint8_t &operator[](std::size_t ficha) { return DaAberta()[ficha]; }
-    uint8_t &at(std::size_t ficha) { return DaAberta().at(ficha); }
-    // The open declaration takes over the marks of the one its rows were copied from.
-    void HerdaDe(qint64 origem);
-    // Every declaration's marks dropped.
-    void Limpa() { porDeclaracao.clear(); }
+    // The sheet's dictionary entry.
+    TypeConfigFicha RegConfigFicha;
 
-private:
-    using Marcas = std::array<uint8_t, UltimaFichaMarcada + 1>;
-    Marcas &DaAberta();
-    std::map<qint64, Marcas> porDeclaracao;
+    // Period type (monthly, quarterly or annual) and value columns per period, and the months
+    // of the declaration's period.
+    Periodicidade TipoPeriodo;
+    int QtdColunasValor = 1;
+    int MesInicialGrid = 1;
+    int MesFinalGrid = 12;
+
+    // Set at the start of the build; the grid's row change does nothing before.
+    bool GridPronto = false;
+    // Grid column for which the line rules ran last; RegrasPendentes makes the next rule call
+    // run.
+    int UltimaColunaRegras = RegrasPendentes;
+
+    // Period state left by the period columns.
+    QString MascaraMeses;
+    std::array<int, 13> aMesesFicha{}; // the flagged months from index 1, 0 after them
+    int PrimeiroPeriodoFicha = 0;
+    int UltimoPeriodoFicha = 0;
+    int TrimestreColunaCorrente = 0;
+
+    // Header options, loaded and saved with the rows of the sheets that have them.
+    std::array<QString, 13> aFormaCalculoMensal; // sheets 11 and 16, by month 1 to 12
+    QString PJEnquadrada38A;
+    QString Linha16Ficha56A;
+    QString Linha17Ficha56A;
+    QString Linha18Ficha56A;
+    QString Escrituracao56B;
+
+    // The row of an item; an item the sheet lacks throws ErroZovi 9.
+    int LinhaDoItem(int item) const {
+        const int linha = item > 0 && item < aItemLinha.size() ? aItemLinha.at(item) : -1;
+        if (linha < 0)
+            ItemInexistente(item, RegConfigFicha.Nu_Ficha);
+        return linha;
+    }
+    // The lists of value column 1 to 3; another column throws ErroZovi 9.
+    ListasColuna &ListasDaColuna(int n) {
+        if (n < 1 || n > MaxColunasValor)
+            ColunaValorInexistente(n);
+        return aListasLinhas[std::size_t(n - 1)];
+    }
+    const ListasColuna &ListasDaColuna(int n) const {
+        return const_cast<FichaEmMontagem *>(this)->ListasDaColuna(n);
+    }
 };
-inline MarcasFichas aFichaAlterada;
 
-// Header options, loaded and saved with the rows of the sheets that have them.
-inline std::array<QString, 13> aFormaCalculoMensal; // sheets 11 and 16, by month 1 to 12
-inline QString PJEnquadrada38A;
-inline QString Linha16Ficha56A;
-inline QString Linha17Ficha56A;
-inline QString Linha18Ficha56A;
-inline QString Escrituracao56B;
+// TEMPORARY: the one value every routine still reaches by the names below, until each takes
+// its value as a parameter.
+inline FichaEmMontagem FichaUnica;
+inline MatrizGrade &ArrayGrid = FichaUnica.ArrayGrid;
+inline QList<LinhaFicha> &LinhasFicha = FichaUnica.LinhasFicha;
+inline QList<int> &aItemLinha = FichaUnica.aItemLinha;
+inline std::array<ListasColuna, MaxColunasValor> &aListasLinhas = FichaUnica.aListasLinhas;
+inline QList<EstadoColuna> &aEstadoColunas = FichaUnica.aEstadoColunas;
+inline bool &EstadosColunasGuardados = FichaUnica.EstadosColunasGuardados;
+inline TypeConfigFicha &RegConfigFicha = FichaUnica.RegConfigFicha;
+inline Periodicidade &TipoPeriodo = FichaUnica.TipoPeriodo;
+inline int &QtdColunasValor = FichaUnica.QtdColunasValor;
+inline int &MesInicialGrid = FichaUnica.MesInicialGrid;
+inline int &MesFinalGrid = FichaUnica.MesFinalGrid;
+inline bool &GridPronto = FichaUnica.GridPronto;
+inline int &UltimaColunaRegras = FichaUnica.UltimaColunaRegras;
+inline QString &MascaraMeses = FichaUnica.MascaraMeses;
+inline std::array<int, 13> &aMesesFicha = FichaUnica.aMesesFicha;
+inline int &PrimeiroPeriodoFicha = FichaUnica.PrimeiroPeriodoFicha;
+inline int &UltimoPeriodoFicha = FichaUnica.UltimoPeriodoFicha;
+inline int &TrimestreColunaCorrente = FichaUnica.TrimestreColunaCorrente;
+inline std::array<QString, 13> &aFormaCalculoMensal = FichaUnica.aFormaCalculoMensal;
+inline QString &PJEnquadrada38A = FichaUnica.PJEnquadrada38A;
+inline QString &Linha16Ficha56A = FichaUnica.Linha16Ficha56A;
+inline QString &Linha17Ficha56A = FichaUnica.Linha17Ficha56A;
+inline QString &Linha18Ficha56A = FichaUnica.Linha18Ficha56A;
+inline QString &Escrituracao56B = FichaUnica.Escrituracao56B;
+inline int LinhaDoItem(int item) {
+    return FichaUnica.LinhaDoItem(item);
+}
+inline ListasColuna &ListasDaColuna(int n) {
+    return FichaUnica.ListasDaColuna(n);
+}
+inline ListaLinhas &aLinDigitaveis_Col1 = FichaUnica.aListasLinhas[0].Digitaveis;
+inline ListaLinhas &aLinProtegidas_Col1 = FichaUnica.aListasLinhas[0].Protegidas;
+inline ListaLinhas &aLinCalculadas_Col1 = FichaUnica.aListasLinhas[0].Calculadas;
+inline ListaLinhas &aLinTotais_Col1 = FichaUnica.aListasLinhas[0].Totais;
+inline ListaLinhas &aLinTransportadas_Col1 = FichaUnica.aListasLinhas[0].Transportadas;
+inline ListaLinhas &aLinFormulas_Col1 = FichaUnica.aListasLinhas[0].Formulas;
+inline ListaLinhas &aLinDigitaveis_Col2 = FichaUnica.aListasLinhas[1].Digitaveis;
+inline ListaLinhas &aLinProtegidas_Col2 = FichaUnica.aListasLinhas[1].Protegidas;
+inline ListaLinhas &aLinCalculadas_Col2 = FichaUnica.aListasLinhas[1].Calculadas;
+inline ListaLinhas &aLinTotais_Col2 = FichaUnica.aListasLinhas[1].Totais;
+inline ListaLinhas &aLinTransportadas_Col2 = FichaUnica.aListasLinhas[1].Transportadas;
+inline ListaLinhas &aLinFormulas_Col2 = FichaUnica.aListasLinhas[1].Formulas;
+inline ListaLinhas &aLinDigitaveis_Col3 = FichaUnica.aListasLinhas[2].Digitaveis;
+inline ListaLinhas &aLinProtegidas_Col3 = FichaUnica.aListasLinhas[2].Protegidas;
+inline ListaLinhas &aLinCalculadas_Col3 = FichaUnica.aListasLinhas[2].Calculadas;
+inline ListaLinhas &aLinTotais_Col3 = FichaUnica.aListasLinhas[2].Totais;
+inline ListaLinhas &aLinTransportadas_Col3 = FichaUnica.aListasLinhas[2].Transportadas;
+inline ListaLinhas &aLinFormulas_Col3 = FichaUnica.aListasLinhas[2].Formulas;
 
 } // namespace zovi

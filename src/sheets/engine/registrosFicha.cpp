@@ -1,4 +1,5 @@
 #include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/marcasFichas.h"
 
 #include "platform/caixaMensagem.h"
 #include "sheets/engine/captacaoLinhas.h"

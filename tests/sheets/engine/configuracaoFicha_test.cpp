@@ -1,6 +1,7 @@
 #include "apoioMotor.h"
 
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/regrasLinhas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/consulta.h"

@@ -1,6 +1,7 @@
 #include "apoioMotor.h"
 
 #include "sheets/engine/calculosTransportes.h"
+#include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/percursoFichas.h"
 #include "sheets/engine/recalculoDeclaracao.h"

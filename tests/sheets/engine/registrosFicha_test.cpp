@@ -4,6 +4,7 @@
 #include "support/linhasTeste.h"
 
 #include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
 #include "store/consulta.h"

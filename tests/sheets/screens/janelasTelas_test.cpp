@@ -2,6 +2,7 @@
 #include "sheets/screens/janelasTelas.h"
 
 #include "sheets/engine/atualizacaoFicha.h"
+#include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/recalculoDeclaracao.h"
