@@ -41,8 +41,11 @@ struct AmbienteGrade {
         for (const QString &ficha : teste::FichasDeGrade()) {
             FichaCorrente = ficha;
             Configura_Ficha(&nula, true);
-            const int celulas = ArrayGrid.Linhas() * (RegConfigFicha.Nu_Max_Colunas - 1);
-            if (celulas > maior && !aLinDigitaveis_Col1.Vazia()) {
+            // Configura_Ficha builds into FichaUnica.
+            const FichaEmMontagem &montagem = FichaUnica;
+            const int celulas =
+                montagem.ArrayGrid.Linhas() * (montagem.RegConfigFicha.Nu_Max_Colunas - 1);
+            if (celulas > maior && !montagem.ListasDaColuna(1).Digitaveis.Vazia()) {
                 maior = celulas;
                 fichaMaior = ficha;
             }
@@ -57,15 +60,17 @@ struct AmbienteGrade {
 void BM_EdicaoCelulaFichaMaior(benchmark::State &state) {
     static AmbienteGrade ambiente;
     FichaCorrente = ambiente.fichaMaior;
-    const int colunasValor = QtdColunasValor;
+    // The sheet Configura_Ficha builds, in FichaUnica.
+    FichaEmMontagem &montagem = FichaUnica;
+    const int colunasValor = montagem.QtdColunasValor;
     QtGradeValores grade(40, 2, colunasValor);
     grade.resize(1100, 600);
     grade.show();
     Configura_Ficha(&grade, true);
-    GridPronto = true;
+    montagem.GridPronto = true;
     QCoreApplication::processEvents();
-    const int linha = aLinDigitaveis_Col1.Elementos().first();
-    const int coluna = RegConfigFicha.Nu_Pri_Col_Captacaocol1;
+    const int linha = montagem.ListasDaColuna(1).Digitaveis.Elementos().first();
+    const int coluna = montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1;
     grade.DefineColunaCorrente(coluna);
     grade.MoveLinhas(linha - std::max(0, grade.LinhaCorrente()));
     int n = 0;
@@ -77,8 +82,8 @@ void BM_EdicaoCelulaFichaMaior(benchmark::State &state) {
     }
     state.SetLabel(QString("ficha %1, %2 linhas, %3 colunas")
                        .arg(FichaCorrente)
-                       .arg(ArrayGrid.Linhas())
-                       .arg(RegConfigFicha.Nu_Max_Colunas - 1)
+                       .arg(montagem.ArrayGrid.Linhas())
+                       .arg(montagem.RegConfigFicha.Nu_Max_Colunas - 1)
                        .toStdString());
 }
 BENCHMARK(BM_EdicaoCelulaFichaMaior)->Unit(benchmark::kMillisecond);

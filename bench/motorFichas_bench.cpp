@@ -10,6 +10,7 @@
 #include "platform/grupoTrabalho.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "shell/arvoreFichas.h"
 #include "store/alteracaoCaracteristicas.h"
@@ -65,11 +66,13 @@ void BM_MontaCarregaGravaDeclaracao(benchmark::State &state) {
     CarregaDeclaracaoPorChave(chave);
     teste::DefineRegistrosCorrentes(chave);
     const QStringList fichas = teste::FichasDeGrade();
-    // In one transaction with a savepoint per save, as the recalculation runs them.
-    bench::MedeEmDiscoESemDescarga(state, [&fichas] {
-        ExecutaEmEtapasIsoladas([&fichas] {
+    // In one transaction with a savepoint per save, as the recalculation runs them; each sheet
+    // is built into one value held here.
+    FichaEmMontagem montagem;
+    bench::MedeEmDiscoESemDescarga(state, [&fichas, &montagem] {
+        ExecutaEmEtapasIsoladas([&fichas, &montagem] {
             for (const QString &ficha : fichas)
-                Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+                Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
         });
         return true;
     });

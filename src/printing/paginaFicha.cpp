@@ -116,9 +116,9 @@ void ImprimeCabecalhoFicha(FormImpressao &form, bool novaPagina) {
 }
 } // namespace
 
-void ContinuaFicha(FormImpressao &form, const QString &ficha) {
+void ContinuaFicha(const FichaEmMontagem &montagem, FormImpressao &form, const QString &ficha) {
     form.FichaCabecalho = ficha;
-    form.TituloCabecalho = RegConfigFicha.No_Descricao_Impressao;
+    form.TituloCabecalho = montagem.RegConfigFicha.No_Descricao_Impressao;
     form.CabecalhoColunas = {};
     if (form.impressora)
         form.impressora->AoPassarPagina = [&form] {
@@ -128,8 +128,8 @@ void ContinuaFicha(FormImpressao &form, const QString &ficha) {
         };
 }
 
-void Ident_Ficha(FormImpressao &form, const QString &ficha) {
-    ContinuaFicha(form, ficha);
+void Ident_Ficha(const FichaEmMontagem &montagem, FormImpressao &form, const QString &ficha) {
+    ContinuaFicha(montagem, form, ficha);
     ImprimeCabecalhoFicha(form, form.PaginaImpressao != 0);
 }
 

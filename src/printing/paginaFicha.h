@@ -6,10 +6,12 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace zovi {
 
 class PaginaImpressao;
+struct FichaEmMontagem;
 
 // Rows of a query read once (a read-only snapshot), walked from the first.
 struct RegistrosImpressao {
@@ -54,6 +56,9 @@ struct FormImpressao {
     int SeqOperacaoImpressa = 0;
     // The operation walk's count of operations, from 1, for the operation printer.
     int ContadorOperacoes = 0;
+    // The value-grid sheet printed last, built off screen by its printer; the heading of value
+    // columns printed again at the top of a page reads it then.
+    std::shared_ptr<FichaEmMontagem> FichaImpressa;
 };
 
 // Text starts at column 3; right-aligned text ends at ScaleWidth - 1.
@@ -68,14 +73,14 @@ void ImprimeADireitaFicha(FormImpressao &form, const QString &texto);
 // The sheet rule: pen width 2, from 3 columns right of the position, ScaleWidth - 4 long.
 void ReguaFicha(FormImpressao &form);
 
-// The page header of a sheet, whose dictionary entry is in RegConfigFicha: a new page unless
-// none was counted yet, the CNPJ, "ZOVI ... Pag. n" right-aligned, the title between rules.
-// Leaves 11 bold. Then ContinuaFicha for the sheet.
-void Ident_Ficha(FormImpressao &form, const QString &ficha);
+// The page header of a sheet, whose dictionary entry is montagem's RegConfigFicha: a new page
+// unless none was counted yet, the CNPJ, "ZOVI ... Pag. n" right-aligned, the title between
+// rules. Leaves 11 bold. Then ContinuaFicha for the sheet.
+void Ident_Ficha(const FichaEmMontagem &montagem, FormImpressao &form, const QString &ficha);
 // From here a text that passes the bottom of a page goes to a new page under the header of the
-// sheet, whose dictionary entry is in RegConfigFicha, counted, and the heading of the columns
-// in progress (none until the sheet's printer gives one); nothing is printed now.
-void ContinuaFicha(FormImpressao &form, const QString &ficha);
+// sheet, whose dictionary entry is montagem's RegConfigFicha, counted, and the heading of the
+// columns in progress (none until the sheet's printer gives one); nothing is printed now.
+void ContinuaFicha(const FichaEmMontagem &montagem, FormImpressao &form, const QString &ficha);
 // The cover lines at the top of the declaration's first page; the page count stays.
 void ImprimeCabecalhoDeclaracao(FormImpressao &form);
 

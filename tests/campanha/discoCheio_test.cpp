@@ -524,10 +524,11 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
              // The sheet built and one typed cell changed, as the user leaves it.
              *ficha = teste::FichasDeGrade().value(0);
              FichaCorrente = *ficha;
-             Monta_Ficha_Oculta(*ficha, ApresentacaoTela);
-             for (int j = 0; j < LinhasFicha.size(); ++j)
-                 if (LinhasFicha[j].item != 0 && !Linha_E_Protegida(j, PrimeiraColunaValor)) {
-                     ArrayGrid(j, PrimeiraColunaValor) = "987.654,32";
+             Monta_Ficha_Oculta(FichaUnica, *ficha, ApresentacaoTela);
+             for (int j = 0; j < FichaUnica.LinhasFicha.size(); ++j)
+                 if (FichaUnica.LinhasFicha[j].item != 0 &&
+                     !Linha_E_Protegida(j, PrimeiraColunaValor)) {
+                     FichaUnica.ArrayGrid(j, PrimeiraColunaValor) = "987.654,32";
                      break;
                  }
          },
@@ -547,10 +548,11 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
              // Sheet 06A saved with a typed cell changed: the sheets built from it are marked.
              aFichaAlterada.Limpa();
              FichaCorrente = "06A";
-             Monta_Ficha_Oculta("06A", ApresentacaoTela);
-             for (int j = 0; j < LinhasFicha.size(); ++j)
-                 if (LinhasFicha[j].item != 0 && !Linha_E_Protegida(j, PrimeiraColunaValor)) {
-                     ArrayGrid(j, PrimeiraColunaValor) = "987.654,32";
+             Monta_Ficha_Oculta(FichaUnica, "06A", ApresentacaoTela);
+             for (int j = 0; j < FichaUnica.LinhasFicha.size(); ++j)
+                 if (FichaUnica.LinhasFicha[j].item != 0 &&
+                     !Linha_E_Protegida(j, PrimeiraColunaValor)) {
+                     FichaUnica.ArrayGrid(j, PrimeiraColunaValor) = "987.654,32";
                      break;
                  }
              Grava_Ficha("06A");

@@ -350,7 +350,7 @@ TEST_F(FichaGenerica, CabecalhoDe06ARAnual) {
     form.impressora = impressora.get();
     Carrega_Config_Ficha(2, "06AR");
     int colunas = 1;
-    ImprimeCabecalhoColunas(form, "06AR", colunas, {});
+    ImprimeCabecalhoColunas(FichaUnica, form, "06AR", colunas, {});
     EXPECT_EQ(colunas, 2);
     EXPECT_TRUE(Textos().contains(" Geral       Rural   ")) << Textos().join("|").toStdString();
 }
@@ -492,7 +492,7 @@ TEST_F(FichaGenerica, LinhasImpressasComSeuNumero) {
     Imprime("09A");
     const QStringList textos = Textos();
     int numeradas = 0;
-    for (const LinhaFicha &linha : LinhasFicha) {
+    for (const LinhaFicha &linha : form.FichaImpressa->LinhasFicha) {
         const QString inicio = linha.descricao.section(' ', 0, 0);
         const QString numerado = QString::number(linha.item) + "." + inicio;
         const bool impresso = std::any_of(textos.begin(), textos.end(), [&](const QString &t) {

@@ -317,7 +317,7 @@ TEST_F(ImpressaoPastasFichas, OperacaoSemPessoasSemTitulo40) {
     ASSERT_EQ(comPessoas, total - 1);
     Imprime_Pastas(form, "TODAS");
     Carrega_Config_Ficha(2, "40");
-    const QString titulo40 = RegConfigFicha.No_Descricao_Impressao;
+    const QString titulo40 = FichaUnica.RegConfigFicha.No_Descricao_Impressao;
     ASSERT_FALSE(titulo40.isEmpty());
     EXPECT_EQ(impressora->Textos().count(titulo40), comPessoas);
     int cabecalhos39 = 0;

@@ -26,17 +26,14 @@ protected:
         form = FormImpressao{};
         AnoCalendario = "2004";
         AnoExercicio = "2005";
-        RegConfigFicha.No_Descricao_Impressao = "FICHA DE TESTE";
+        montagem = {};
+        montagem.RegConfigFicha.No_Descricao_Impressao = "FICHA DE TESTE";
         impressora.reset();
         impressora =
             std::make_unique<PaginaGravada>(pasta.filePath(QString("doc%1.pdf").arg(++documentos)));
         impressora->DefineFonte("Courier New", 12);
         form.impressora = impressora.get();
         Declaracao("0");
-    }
-    void TearDown() override {
-        RegConfigFicha = {};
-        TesteComCaixa::TearDown();
     }
     void Declaracao(const QString &situacao) {
         QSqlRecord registro;
@@ -65,12 +62,13 @@ protected:
     int documentos = 0;
     std::unique_ptr<PaginaGravada> impressora;
     FormImpressao form;
+    FichaEmMontagem montagem;
 };
 
 // The header line of page 3 ends at ScaleWidth - 1; the CNPJ starts at the margin.
 TEST_F(PaginaFicha, CabecalhoDaTerceiraPagina) {
     form.PaginaImpressao = 2;
-    Ident_Ficha(form, "07");
+    Ident_Ficha(montagem, form, "07");
     EXPECT_EQ(form.PaginaImpressao, 3);
     EXPECT_EQ(impressora->Pagina(), 2);      // a page fed
     EXPECT_TRUE(impressora->Fonte().bold()); // 11 bold left behind
@@ -108,14 +106,14 @@ TEST_F(PaginaFicha, CabecalhoDaTerceiraPagina) {
 
 TEST_F(PaginaFicha, SituacaoEspecialMostraOExercicio) {
     Declaracao("1");
-    Ident_Ficha(form, "07");
+    Ident_Ficha(montagem, form, "07");
     EXPECT_EQ(Achado("ZOVI").texto, "ZOVI 2005  Ano-Calendário 2005  Pag. 1");
 }
 
 // The first header prints where the document begins; the next feeds a page.
 TEST_F(PaginaFicha, PrimeiroCabecalhoSemNovaPagina) {
-    Ident_Ficha(form, "07");
-    Ident_Ficha(form, "08");
+    Ident_Ficha(montagem, form, "07");
+    Ident_Ficha(montagem, form, "08");
     QList<int> paginas;
     QStringList textos;
     for (const Impresso &impresso : impressora->impressos)
@@ -147,7 +145,7 @@ TEST_F(PaginaFicha, PrimeiroCabecalhoSemNovaPagina) {
 TEST_F(PaginaFicha, CapaEPrimeiraFichaNaMesmaPagina) {
     ImprimeCabecalhoDeclaracao(form);
     EXPECT_EQ(form.PaginaImpressao, 0);
-    Ident_Ficha(form, "01");
+    Ident_Ficha(montagem, form, "01");
     EXPECT_EQ(Achado("ZOVI").pagina, 1);
     EXPECT_EQ(Achado("ZOVI").texto, "ZOVI 2005  Ano-Calendário 2004  Pag. 1");
     const Impresso &ministerio = Achado("MINISTÉRIO DA QUORELA");
@@ -169,7 +167,7 @@ TEST_F(PaginaFicha, CapaEPrimeiraFichaNaMesmaPagina) {
 TEST_F(PaginaFicha, CancelamentoNaoImprimeCabecalho) {
     form.CancelaImpressao = true;
     form.PaginaImpressao = 1;
-    Ident_Ficha(form, "07");
+    Ident_Ficha(montagem, form, "07");
     EXPECT_TRUE(impressora->impressos.isEmpty());
     EXPECT_EQ(form.PaginaImpressao, 1);
 }
@@ -200,8 +198,8 @@ TEST_F(PaginaFicha, TitulosLongos) {
     };
     for (const Caso &caso : casos) {
         SetUp();
-        RegConfigFicha.No_Descricao_Impressao = caso.titulo;
-        Ident_Ficha(form, caso.ficha);
+        montagem.RegConfigFicha.No_Descricao_Impressao = caso.titulo;
+        Ident_Ficha(montagem, form, caso.ficha);
         EXPECT_EQ(Titulo(), caso.linhas) << caso.titulo.size();
     }
 }
@@ -261,7 +259,7 @@ TEST_F(PaginaFicha, ErrosDeImpressao) {
 // A printer fault inside the header is reported, not thrown to the caller.
 TEST_F(PaginaFicha, FalhaNoCabecalhoEReportada) {
     impressora->Termina();
-    EXPECT_NO_THROW(Ident_Ficha(form, "07"));
+    EXPECT_NO_THROW(Ident_Ficha(montagem, form, "07"));
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_EQ(caixa.exibidas[0].texto, "Não foi possível imprimir, verifique a impressora.");
 }

@@ -289,15 +289,15 @@ void MontaFichasDeGrade(qint64 chave) {
         if (ficha.startsWith("30") || ficha.startsWith("31")) {
             for (const QSqlRecord &estabelecimento : estabelecimentos) {
                 CarregaEstabelecimentoCorrente(estabelecimento);
-                Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+                Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
             }
         } else if (ficha == "44") {
             for (const qint64 empresa : empresas) {
                 SeqEmpresaCorrente = empresa;
-                Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+                Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
             }
         } else {
-            Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+            Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
         }
     }
     DefineRegistrosCorrentes(chave);

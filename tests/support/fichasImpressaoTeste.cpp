@@ -52,8 +52,8 @@ void ImpressaoFichasTeste::SetUp() {
 void ImpressaoFichasTeste::TearDown() {
     form = {};
     impressora.reset();
-    RegConfigFicha = {};
-    LinhasFicha.clear();
+    FichaUnica.RegConfigFicha = {};
+    FichaUnica.LinhasFicha.clear();
     RegDeclaracao = {};
     RegEstabelecimento = {};
     SeqEmpresaCorrente = 0;

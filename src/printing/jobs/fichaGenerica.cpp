@@ -100,10 +100,11 @@ void Discrimina(FormImpressao &form) {
     Impressora(form).ImprimeEm(MargemImpressao, Discriminacao, false);
 }
 
-QString Celula(int linha, int coluna) {
-    if (linha < 0 || linha >= ArrayGrid.Linhas() || coluna < 0 || coluna >= ArrayGrid.Colunas())
+QString Celula(const FichaEmMontagem &montagem, int linha, int coluna) {
+    const MatrizGrade &grade = montagem.ArrayGrid;
+    if (linha < 0 || linha >= grade.Linhas() || coluna < 0 || coluna >= grade.Colunas())
         return {};
-    return ArrayGrid(linha, coluna);
+    return grade(linha, coluna);
 }
 
 QString Campo(const QString &texto) {
@@ -111,15 +112,16 @@ QString Campo(const QString &texto) {
 }
 
 // The cells of `quantidade` value columns from `coluna`, each right-aligned in its field.
-QString Campos(int linha, int coluna, int quantidade, const QString &separador = " ") {
+QString Campos(const FichaEmMontagem &montagem, int linha, int coluna, int quantidade,
+               const QString &separador = " ") {
     QStringList campos;
     for (int i = 0; i < quantidade; ++i)
-        campos.append(Campo(Celula(linha, coluna + i)));
+        campos.append(Campo(Celula(montagem, linha, coluna + i)));
     return campos.join(separador);
 }
 
-int LinhaDicionario(int linha) {
-    return linha < LinhasFicha.size() ? LinhasFicha[linha].linhaCorrida : 0;
+int LinhaDicionario(const FichaEmMontagem &montagem, int linha) {
+    return linha < montagem.LinhasFicha.size() ? montagem.LinhasFicha[linha].linhaCorrida : 0;
 }
 
 // Cells hold display texts: they are read back as pt-BR numbers before the format.
@@ -148,14 +150,15 @@ QString FormatoDiaMes(const QString &celula) {
 }
 
 // The cell of a one-column row, with the rows some sheets format themselves.
-QString ValorUmaColuna(const QString &ficha, int linha, int coluna, Apresentacao apresentacao) {
-    const QString celula = Celula(linha, coluna);
+QString ValorUmaColuna(const FichaEmMontagem &montagem, const QString &ficha, int linha, int coluna,
+                       Apresentacao apresentacao) {
+    const QString celula = Celula(montagem, linha, coluna);
     if (ficha == "17" && linha >= 2 && linha <= 4)
         return FormatoMoeda(celula.trimmed());
     if (ficha == "18A" && linha == 1 && apresentacao == Apresentacao::Trimestral)
         return FormatoMoeda(celula.trimmed());
     if (ficha == "07") {
-        const int linhaDicionario = LinhaDicionario(linha);
+        const int linhaDicionario = LinhaDicionario(montagem, linha);
         if (linhaDicionario == LinhaPercentual07)
             return FormatoPercentual(celula.trimmed());
         if (linhaDicionario == LinhaData07A || linhaDicionario == LinhaData07B)
@@ -166,10 +169,10 @@ QString ValorUmaColuna(const QString &ficha, int linha, int coluna, Apresentacao
 
 // The description after the line's number, the one the grid shows beside it and the messages
 // name; headings have none.
-QString Descricao(int linha) {
-    if (linha >= LinhasFicha.size())
+QString Descricao(const FichaEmMontagem &montagem, int linha) {
+    if (linha >= montagem.LinhasFicha.size())
         return {};
-    const LinhaFicha &l = LinhasFicha[linha];
+    const LinhaFicha &l = montagem.LinhasFicha[linha];
     return l.item > 0 ? QString::number(l.item) + "." + l.descricao : l.descricao;
 }
 
@@ -200,37 +203,39 @@ QStringList QuebraNaLargura(const PaginaImpressao &impressora, const QString &te
     return linhas;
 }
 
-int QtdLinhas() {
-    return std::min<int>(RegConfigFicha.Nu_Max_Linhas, int(LinhasFicha.size()));
+int QtdLinhas(const FichaEmMontagem &montagem) {
+    return std::min<int>(montagem.RegConfigFicha.Nu_Max_Linhas, int(montagem.LinhasFicha.size()));
 }
 
 // The row's description in the lines it takes before the value column, which is at least one
 // value field wide.
-QStringList DescricaoQuebrada(const PaginaImpressao &impressora, int linha,
-                              const QString &valores) {
+QStringList DescricaoQuebrada(const FichaEmMontagem &montagem, const PaginaImpressao &impressora,
+                              int linha, const QString &valores) {
     const double colunaValores = impressora.LarguraEscala() - 1 -
                                  impressora.LarguraTexto(Campo(valores)) - EspacoAntesValores;
-    return QuebraNaLargura(impressora, Descricao(linha), colunaValores - MargemImpressao);
+    return QuebraNaLargura(impressora, Descricao(montagem, linha), colunaValores - MargemImpressao);
 }
 
 // At the first of a period's last LinhasJuntas rows: unless they all fit on the page, they go
 // over together (measured with this row's values).
-void JuntaUltimasLinhas(FormImpressao &form, int linha, const QString &valores) {
-    if (QtdLinhas() - linha != LinhasJuntas)
+void JuntaUltimasLinhas(const FichaEmMontagem &montagem, FormImpressao &form, int linha,
+                        const QString &valores) {
+    if (QtdLinhas(montagem) - linha != LinhasJuntas)
         return;
     PaginaImpressao &impressora = Impressora(form);
     qsizetype linhasImpressas = 0;
-    for (int k = linha; k < QtdLinhas(); ++k)
-        linhasImpressas += DescricaoQuebrada(impressora, k, valores).size();
+    for (int k = linha; k < QtdLinhas(montagem); ++k)
+        linhasImpressas += DescricaoQuebrada(montagem, impressora, k, valores).size();
     impressora.MantemJuntas(double(linhasImpressas));
 }
 
 // The description at the margin, wrapped before the value column, and the values right-aligned
 // on its last line; the row's lines go over to a new page together.
-void ImprimeLinha(FormImpressao &form, int linha, const QString &valores) {
+void ImprimeLinha(const FichaEmMontagem &montagem, FormImpressao &form, int linha,
+                  const QString &valores) {
     PaginaImpressao &impressora = Impressora(form);
-    JuntaUltimasLinhas(form, linha, valores);
-    const QStringList linhas = DescricaoQuebrada(impressora, linha, valores);
+    JuntaUltimasLinhas(montagem, form, linha, valores);
+    const QStringList linhas = DescricaoQuebrada(montagem, impressora, linha, valores);
     impressora.MantemJuntas(double(linhas.size()));
     for (qsizetype i = 0; i + 1 < linhas.size(); ++i)
         impressora.ImprimeEm(MargemImpressao, linhas[i]);
@@ -245,9 +250,10 @@ void ImprimeCabecalhoIncentivo36(FormImpressao &form) {
 }
 
 // The heading of a page that continues a period: the page header and the period's title.
-void ContinuaPagina(FormImpressao &form, const QString &ficha, const QString &titulo) {
+void ContinuaPagina(const FichaEmMontagem &montagem, FormImpressao &form, const QString &ficha,
+                    const QString &titulo) {
     const std::function<void()> colunas = form.CabecalhoColunas;
-    Ident_Ficha(form, ficha);
+    Ident_Ficha(montagem, form, ficha);
     form.CabecalhoColunas = colunas;
     Impressora(form).DefineNegrito(false);
     AvancaLinhaImpressao(form);
@@ -261,10 +267,11 @@ void ContinuaPagina(FormImpressao &form, const QString &ficha, const QString &ti
 
 // The heading of a month's columns: "Discriminação" and the month, with the columns' titles on
 // the sheets of two columns, between rules; leaves size 9.
-void ImprimeCabecalhoMes(FormImpressao &form, const QString &ficha, const QString &nomeMes) {
+void ImprimeCabecalhoMes(const FichaEmMontagem &montagem, FormImpressao &form, const QString &ficha,
+                         const QString &nomeMes) {
     PaginaImpressao &impressora = Impressora(form);
-    const QString col1 = RegConfigFicha.Ds_Cabec_Col1;
-    const QString col2 = RegConfigFicha.Ds_Cabec_Col2;
+    const QString col1 = montagem.RegConfigFicha.Ds_Cabec_Col1;
+    const QString col2 = montagem.RegConfigFicha.Ds_Cabec_Col2;
     impressora.DefineNegrito(false);
     impressora.DefineTamanho(10);
     AvancaLinhaImpressao(form);
@@ -325,7 +332,8 @@ private:
     int pagina = 0;    // the page the last period started on
 };
 
-void ImprimeMensal(FormImpressao &form, const QString &ficha, int colunas) {
+void ImprimeMensal(const FichaEmMontagem &montagem, FormImpressao &form, const QString &ficha,
+                   int colunas) {
     static const QStringList tresPorPagina = {"11",  "16",  "57",  "23B", "23C", "23D", "23E",
                                               "23J", "27B", "27C", "27D", "27E", "27J"};
     static const QStringList doisPorPagina = {"22C", "26C", "23F", "27F"};
@@ -347,15 +355,15 @@ void ImprimeMensal(FormImpressao &form, const QString &ficha, int colunas) {
             LinhaVazia(form);
             Regua(form);
         } else {
-            Ident_Ficha(form, ficha);
+            Ident_Ficha(montagem, form, ficha);
             impressora.DefineTamanho(9);
         }
         paginas.Inicia();
 
         const QString nomeMes = aMeses.value(mes);
-        ImprimeCabecalhoMes(form, ficha, nomeMes);
+        ImprimeCabecalhoMes(montagem, form, ficha, nomeMes);
         form.CabecalhoColunas = [&form, ficha, nomeMes] {
-            ImprimeCabecalhoMes(form, ficha, nomeMes);
+            ImprimeCabecalhoMes(*form.FichaImpressa, form, ficha, nomeMes);
         };
 
         if (comForma) {
@@ -363,7 +371,7 @@ void ImprimeMensal(FormImpressao &form, const QString &ficha, int colunas) {
                 MargemImpressao,
                 ficha == "11" ? "FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DO IMPOSTO DE RENDA"
                               : "FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DA CSLL");
-            const QString forma = aFormaCalculoMensal.at(size_t(mes));
+            const QString forma = montagem.aFormaCalculoMensal.at(size_t(mes));
             impressora.ImprimeEm(5, forma == "0"   ? "Com Base na Receita Bruta e Acréscimos"
                                     : forma == "1" ? "Com Base em Balanço ou Balancete de "
                                                      "Suspensão ou Redução"
@@ -371,69 +379,73 @@ void ImprimeMensal(FormImpressao &form, const QString &ficha, int colunas) {
             LinhaVazia(form);
         }
 
-        for (int linha = 0; linha < QtdLinhas(); ++linha) {
+        for (int linha = 0; linha < QtdLinhas(montagem); ++linha) {
             if (form.CancelaImpressao)
                 return;
-            ImprimeLinha(form, linha,
-                         colunas == 1 ? ValorUmaColuna(ficha, linha, coluna, Apresentacao::Mensal)
-                                      : Campos(linha, coluna, colunas));
+            ImprimeLinha(montagem, form, linha,
+                         colunas == 1
+                             ? ValorUmaColuna(montagem, ficha, linha, coluna, Apresentacao::Mensal)
+                             : Campos(montagem, linha, coluna, colunas));
             if ((ficha == "23A" || ficha == "27A") && linha == QuebraFichas23A27A)
-                ContinuaPagina(form, ficha, nomeMes);
+                ContinuaPagina(montagem, form, ficha, nomeMes);
         }
         coluna += colunas;
     }
 }
 
-void ImprimeLinhasAnuais(FormImpressao &form, const QString &ficha, int colunas) {
+void ImprimeLinhasAnuais(const FichaEmMontagem &montagem, FormImpressao &form, const QString &ficha,
+                         int colunas) {
     PaginaImpressao &impressora = Impressora(form);
     const int coluna = PrimeiraColunaValor;
     if (ficha == "56A") {
         constexpr int LinhaOpcoes = 14;
         const auto simNao = [](const QString &opcao) { return opcao == "0" ? "Não" : "Sim"; };
-        for (int linha = 0; linha <= RegConfigFicha.Nu_Max_Linhas - 4; ++linha) {
-            ImprimeLinha(form, linha, Celula(linha, coluna));
+        for (int linha = 0; linha <= montagem.RegConfigFicha.Nu_Max_Linhas - 4; ++linha) {
+            ImprimeLinha(montagem, form, linha, Celula(montagem, linha, coluna));
             if (linha == LinhaOpcoes) {
                 impressora.ImprimeEm(MargemImpressao,
                                      QString("16.Escrituração em Meio Magnético:  ") +
-                                         simNao(Linha16Ficha56A));
+                                         simNao(montagem.Linha16Ficha56A));
                 impressora.ImprimeEm(MargemImpressao,
                                      QString("17.Alteração de Capital na Forma dos arts. 22 e 23 "
                                              "da Lei nº 9.249/95:  ") +
-                                         simNao(Linha17Ficha56A));
+                                         simNao(montagem.Linha17Ficha56A));
                 impressora.MantemJuntas(2);
                 impressora.ImprimeEm(MargemImpressao, "18.Opção pela Escrituração, no Ativo, da "
                                                       "Base de Cálculo Negativa da");
                 impressora.ImprimeEm(6, QString("CSLL (MP 1.807/1999, Art. 8º):  ") +
-                                            simNao(Linha18Ficha56A));
+                                            simNao(montagem.Linha18Ficha56A));
             }
         }
         return;
     }
-    for (int linha = 0; linha < QtdLinhas(); ++linha) {
+    for (int linha = 0; linha < QtdLinhas(montagem); ++linha) {
         if (form.CancelaImpressao)
             return;
         impressora.DefineTamanho(9);
         if (colunas == 1) {
-            ImprimeLinha(form, linha, ValorUmaColuna(ficha, linha, coluna, Apresentacao::Anual));
+            ImprimeLinha(montagem, form, linha,
+                         ValorUmaColuna(montagem, ficha, linha, coluna, Apresentacao::Anual));
         } else if (colunas == 2 && ficha == "36") {
             if (linha <= 2) {
-                ImprimeLinha(form, linha, Celula(linha, coluna + 1));
+                ImprimeLinha(montagem, form, linha, Celula(montagem, linha, coluna + 1));
                 if (linha == 2) {
                     LinhaVazia(form);
                     ImprimeCabecalhoIncentivo36(form);
                 }
             } else if (linha >= 5 && linha <= 9) {
-                ImprimeLinha(form, linha, Campos(linha, coluna, 2, Brancos(4)));
+                ImprimeLinha(montagem, form, linha, Campos(montagem, linha, coluna, 2, Brancos(4)));
             }
         } else if (colunas == 2 && ficha == "56B" && linha > 5) {
-            ImprimeLinha(form, linha, Campo(Celula(linha, coluna + 1)));
+            ImprimeLinha(montagem, form, linha, Campo(Celula(montagem, linha, coluna + 1)));
         } else {
-            ImprimeLinha(form, linha, Campos(linha, coluna, colunas));
+            ImprimeLinha(montagem, form, linha, Campos(montagem, linha, coluna, colunas));
         }
     }
 }
 
-void ImprimeAnual(FormImpressao &form, const QString &ficha, int colunas) {
+void ImprimeAnual(const FichaEmMontagem &montagem, FormImpressao &form, const QString &ficha,
+                  int colunas) {
     PaginaImpressao &impressora = Impressora(form);
     if (ficha == "31" && !ImpressaoFichaCorrente) {
         // In folder mode sheet 31 follows sheet 30 of the establishment on its page.
@@ -443,39 +455,39 @@ void ImprimeAnual(FormImpressao &form, const QString &ficha, int colunas) {
         QuartoLinha(form);
         impressora.DefineTamanho(11);
         impressora.DefineNegrito(true);
-        impressora.ImprimeEm(MargemImpressao, RegConfigFicha.No_Descricao_Impressao);
+        impressora.ImprimeEm(MargemImpressao, montagem.RegConfigFicha.No_Descricao_Impressao);
         QuartoLinha(form);
         Regua(form);
         impressora.DefineNegrito(false);
     } else if (ficha != "44") {
-        Ident_Ficha(form, ficha);
+        Ident_Ficha(montagem, form, ficha);
         impressora.DefineTamanho(9);
         impressora.DefineNegrito(false);
     }
     if (form.CancelaImpressao)
         return;
-    ImprimeCabecalhoColunas(form, ficha, colunas, {});
+    ImprimeCabecalhoColunas(montagem, form, ficha, colunas, {});
     form.CabecalhoColunas = [&form, ficha, colunas] {
         int colunasCabecalho = colunas;
-        ImprimeCabecalhoColunas(form, ficha, colunasCabecalho, {});
+        ImprimeCabecalhoColunas(*form.FichaImpressa, form, ficha, colunasCabecalho, {});
     };
     if (ficha == "38A") {
         impressora.ImprimeEm(MargemImpressao,
                              QString("PJ ENQUADRADA NOS ARTIGOS 35 OU 36 DA IN OVN N° 243/2002: ") +
-                                 (PJEnquadrada38A == "1" ? "Sim" : "Não"));
+                                 (montagem.PJEnquadrada38A == "1" ? "Sim" : "Não"));
         LinhaVazia(form);
     }
     if (ficha == "56B") {
         if (RegDeclaracao.In_Forma_Tributacao != "3") {
             AvancaLinhaImpressao(form);
             impressora.Imprime(
-                Escrituracao56B == "1"   ? "   Escrituração: (x)Livro-Caixa  ( )Contábil"
-                : Escrituracao56B == "2" ? "   Escrituração: ( )Livro-Caixa  (x)Contábil"
-                                         : "   Escrituração: ( )Livro-Caixa  ( )Contábil");
+                montagem.Escrituracao56B == "1" ? "   Escrituração: (x)Livro-Caixa  ( )Contábil"
+                : montagem.Escrituracao56B == "2" ? "   Escrituração: ( )Livro-Caixa  (x)Contábil"
+                                                  : "   Escrituração: ( )Livro-Caixa  ( )Contábil");
         }
         QuartoLinha(form);
     }
-    ImprimeLinhasAnuais(form, ficha, colunas);
+    ImprimeLinhasAnuais(montagem, form, ficha, colunas);
 }
 
 bool UmTrimestrePorPagina(const QString &ficha) {
@@ -484,36 +496,37 @@ bool UmTrimestrePorPagina(const QString &ficha) {
     return ficha.startsWith("17") || ficha.startsWith("06") || fichas.contains(ficha);
 }
 
-void ImprimeLinhasTrimestre(FormImpressao &form, const QString &ficha, int colunas, int coluna,
-                            const QString &titulo) {
+void ImprimeLinhasTrimestre(const FichaEmMontagem &montagem, FormImpressao &form,
+                            const QString &ficha, int colunas, int coluna, const QString &titulo) {
     PaginaImpressao &impressora = Impressora(form);
-    for (int linha = 0; linha < QtdLinhas(); ++linha) {
+    for (int linha = 0; linha < QtdLinhas(montagem); ++linha) {
         if (form.CancelaImpressao)
             return;
         impressora.DefineTamanho(9);
         if (colunas == 1) {
-            ImprimeLinha(form, linha,
-                         ValorUmaColuna(ficha, linha, coluna, Apresentacao::Trimestral));
+            ImprimeLinha(montagem, form, linha,
+                         ValorUmaColuna(montagem, ficha, linha, coluna, Apresentacao::Trimestral));
         } else if (colunas == 2 && ficha == "36") {
             if (linha == 4) {
                 ImprimeCabecalhoIncentivo36(form);
             } else if (linha == 10) {
                 impressora.Y += 0.5;
             } else if (linha <= 2 || linha == 11 || linha == 12) {
-                ImprimeLinha(form, linha, Campo(Celula(linha, coluna + 1)));
+                ImprimeLinha(montagem, form, linha, Campo(Celula(montagem, linha, coluna + 1)));
             } else {
-                ImprimeLinha(form, linha, Campos(linha, coluna, 2, Brancos(4)));
+                ImprimeLinha(montagem, form, linha, Campos(montagem, linha, coluna, 2, Brancos(4)));
             }
         } else {
-            ImprimeLinha(form, linha, Campos(linha, coluna, colunas));
+            ImprimeLinha(montagem, form, linha, Campos(montagem, linha, coluna, colunas));
         }
         if ((ficha == "13" && linha == QuebraFicha13) ||
             (ficha == "14B" && linha == QuebraFicha14B))
-            ContinuaPagina(form, ficha, titulo + " Valor ");
+            ContinuaPagina(montagem, form, ficha, titulo + " Valor ");
     }
 }
 
-void ImprimeTrimestral(FormImpressao &form, const QString &ficha, int colunas) {
+void ImprimeTrimestral(const FichaEmMontagem &montagem, FormImpressao &form, const QString &ficha,
+                       int colunas) {
     PaginaImpressao &impressora = Impressora(form);
     const QString trimestres = TrimestresDaFicha(ficha);
     const bool todosNaPrimeira = ficha == "18B" || ficha == "36";
@@ -536,19 +549,19 @@ void ImprimeTrimestral(FormImpressao &form, const QString &ficha, int colunas) {
             Regua(form);
             QuartoLinha(form);
         } else {
-            Ident_Ficha(form, ficha);
+            Ident_Ficha(montagem, form, ficha);
             impressora.DefineTamanho(9);
         }
         paginas.Inicia();
         const QString titulo = TituloColunaPeriodo(trimestre);
         impressora.DefineNegrito(false);
         int colunasPeriodo = colunas;
-        ImprimeCabecalhoColunas(form, ficha, colunasPeriodo, titulo);
+        ImprimeCabecalhoColunas(montagem, form, ficha, colunasPeriodo, titulo);
         form.CabecalhoColunas = [&form, ficha, colunasPeriodo, titulo] {
             int colunasCabecalho = colunasPeriodo;
-            ImprimeCabecalhoColunas(form, ficha, colunasCabecalho, titulo);
+            ImprimeCabecalhoColunas(*form.FichaImpressa, form, ficha, colunasCabecalho, titulo);
         };
-        ImprimeLinhasTrimestre(form, ficha, colunasPeriodo, coluna, titulo);
+        ImprimeLinhasTrimestre(montagem, form, ficha, colunasPeriodo, coluna, titulo);
         coluna += colunasPeriodo;
     }
 }
@@ -559,21 +572,23 @@ void ImprimeFichaGenerica(FormImpressao &form, const QString &ficha, int colunas
         return;
     try {
         Impressora(form).DefineTamanho(9);
-        Monta_Ficha_Oculta(ficha, 2);
-        const Periodicidade tipo(RegConfigFicha.In_Mensal_Trimestral_Anual);
+        form.FichaImpressa = std::make_shared<FichaEmMontagem>();
+        Monta_Ficha_Oculta(*form.FichaImpressa, ficha, 2);
+        const FichaEmMontagem &montagem = *form.FichaImpressa;
+        const Periodicidade tipo(montagem.RegConfigFicha.In_Mensal_Trimestral_Anual);
         if (tipo.ColunasPorMes())
-            ImprimeMensal(form, ficha, colunas);
+            ImprimeMensal(montagem, form, ficha, colunas);
         else if (tipo.UmaColunaAnual(RegDeclaracao.In_Forma_Apuracao == "1"))
-            ImprimeAnual(form, ficha, colunas);
+            ImprimeAnual(montagem, form, ficha, colunas);
         else
-            ImprimeTrimestral(form, ficha, colunas);
+            ImprimeTrimestral(montagem, form, ficha, colunas);
     } catch (...) {
         TrataErroImpressao();
     }
 }
 
-void ImprimeCabecalhoColunas(FormImpressao &form, const QString &ficha, int &colunas,
-                             const QString &tituloPeriodo) {
+void ImprimeCabecalhoColunas(const FichaEmMontagem &montagem, FormImpressao &form,
+                             const QString &ficha, int &colunas, const QString &tituloPeriodo) {
     if (form.CancelaImpressao)
         return;
     try {
@@ -581,9 +596,9 @@ void ImprimeCabecalhoColunas(FormImpressao &form, const QString &ficha, int &col
         impressora.DefineTamanho(10);
         impressora.DefineNegrito(false);
         const bool anual = RegDeclaracao.In_Forma_Apuracao != "2";
-        const QString col1 = RegConfigFicha.Ds_Cabec_Col1;
-        const QString col2 = RegConfigFicha.Ds_Cabec_Col2;
-        const QString col3 = RegConfigFicha.Ds_Cabec_Col3;
+        const QString col1 = montagem.RegConfigFicha.Ds_Cabec_Col1;
+        const QString col2 = montagem.RegConfigFicha.Ds_Cabec_Col2;
+        const QString col3 = montagem.RegConfigFicha.Ds_Cabec_Col3;
         const auto direita = [&form](const QString &texto) { ImprimeADireitaFicha(form, texto); };
         // The usual end of a heading: a quarter line, the sheet rule, a quarter line.
         const auto fim = [&form] {

@@ -2,6 +2,7 @@
 
 #include "printing/paginaFicha.h"
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
 
 #include <QHash>
 
@@ -28,7 +29,7 @@ void ImprimeSoCabecalhoFicha(FormImpressao &form, const QString &ficha) {
         return;
     try {
         Carrega_Config_Ficha(2, ficha);
-        Ident_Ficha(form, ficha);
+        Ident_Ficha(FichaUnica, form, ficha);
     } catch (...) {
         TrataErroImpressao();
     }

@@ -397,10 +397,13 @@ void ImprimeModelo44(FormImpressao &form) {
     if (form.CancelaImpressao)
         return;
     Carrega_Dic_Linhas(2, "44");
+    // Sheet 44's entry and lines, where ImprimeCabecFicha44 and Carrega_Dic_Linhas load them.
+    const FichaEmMontagem &montagem = FichaUnica;
     PaginaImpressao &impressora = *form.impressora;
     impressora.NovaLinha();
-    for (int i = 0; i < RegConfigFicha.Nu_Max_Linhas; ++i) {
-        const QString descricao = i < LinhasFicha.size() ? LinhasFicha[i].descricao : QString();
+    for (int i = 0; i < montagem.RegConfigFicha.Nu_Max_Linhas; ++i) {
+        const QString descricao =
+            i < montagem.LinhasFicha.size() ? montagem.LinhasFicha[i].descricao : QString();
         ExecutaLeiaute(form, {Tamanho(9), Em(3, descricao, true),
                               LinhaSemValor44(i) ? Vazia() : Direita(LinhaEmBranco44)});
     }
@@ -419,7 +422,7 @@ void ImprimeFichaEmBranco(FormImpressao &form, const QString &ficha) {
             return;
         }
         Carrega_Config_Ficha(2, ficha);
-        Ident_Ficha(form, ficha);
+        Ident_Ficha(FichaUnica, form, ficha);
         impressora.DefineNegrito(false);
         impressora.DefineTamanho(9);
         impressora.NovaLinha();

@@ -4,6 +4,7 @@
 #include "printing/sheets/leiauteImpressao.h"
 #include "printkit/paginaImpressao.h"
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
 #include "store/mascarasExibicao.h"
 #include "store/periodosFicha.h"
 
@@ -65,7 +66,7 @@ void ImprimeFicha19(FormImpressao &form) {
         impressora.DefineNegrito(true);
         impressora.DefineTamanho(11);
         Carrega_Config_Ficha(2, "19");
-        Ident_Ficha(form, "19");
+        Ident_Ficha(FichaUnica, form, "19");
         if (form.CancelaImpressao)
             return;
         const QString trimestres = TrimestresDaFicha("19");
@@ -74,7 +75,7 @@ void ImprimeFicha19(FormImpressao &form) {
             if (form.CancelaImpressao)
                 return;
             if (linhas > LimiteLinhas) {
-                Ident_Ficha(form, "19");
+                Ident_Ficha(FichaUnica, form, "19");
                 if (form.CancelaImpressao)
                     return;
                 linhas = 0;

@@ -5,6 +5,7 @@
 #include "printing/sheets/leiauteImpressao.h"
 #include "printkit/paginaImpressao.h"
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
 #include "store/mascarasExibicao.h"
 
 #include <QHash>
@@ -135,7 +136,7 @@ QList<PassoLeiaute> PassosBloco(const BlocoSocios &bloco, const QSqlRecord &soci
 void ImprimeFichaSocios(FormImpressao &form, const QString &ficha) {
     try {
         Carrega_Config_Ficha(2, ficha);
-        Ident_Ficha(form, ficha);
+        Ident_Ficha(FichaUnica, form, ficha);
         if (form.CancelaImpressao)
             return;
         form.impressora->DefineTamanho(9);
@@ -152,7 +153,7 @@ void ImprimeFichaSocios(FormImpressao &form, const QString &ficha) {
             if (TextoCampo(socio, "In_Ficha").trimmed() != ficha)
                 continue;
             if (contador > bloco->limite) {
-                Ident_Ficha(form, ficha);
+                Ident_Ficha(FichaUnica, form, ficha);
                 form.impressora->DefineTamanho(9);
                 form.impressora->DefineNegrito(false);
                 contador = 0;

@@ -59,12 +59,12 @@ QString TrimestresArbitrados(const QString &indicadores) {
 }
 
 // The title block of sheets 01 and 02 in folder mode.
-void BlocoTitulo(FormImpressao &form, bool linhaAntes) {
+void BlocoTitulo(const FichaEmMontagem &montagem, FormImpressao &form, bool linhaAntes) {
     QList<PassoLeiaute> passos = {Tamanho(11), Negrito(true)};
     if (linhaAntes)
         passos << Vazia();
-    passos << Regua() << Avanca() << Texto(RegConfigFicha.No_Descricao_Impressao) << Desce(0.25)
-           << Regua();
+    passos << Regua() << Avanca() << Texto(montagem.RegConfigFicha.No_Descricao_Impressao)
+           << Desce(0.25) << Regua();
     ExecutaLeiaute(form, passos);
 }
 
@@ -303,13 +303,13 @@ void ImprimeFicha01(FormImpressao &form) {
     try {
         Carrega_Config_Ficha(2, "01");
         if (ImpressaoFichaCorrente) {
-            Ident_Ficha(form, "01");
+            Ident_Ficha(FichaUnica, form, "01");
         } else {
             // The cover's page is page 1; the headers after it count on from there.
             ImprimeCabecalhoDeclaracao(form);
             ++form.PaginaImpressao;
-            ContinuaFicha(form, "01");
-            BlocoTitulo(form, false);
+            ContinuaFicha(FichaUnica, form, "01");
+            BlocoTitulo(FichaUnica, form, false);
         }
         if (form.CancelaImpressao)
             return;
@@ -325,10 +325,10 @@ void ImprimeFicha02(FormImpressao &form) {
     try {
         Carrega_Config_Ficha(2, "02");
         if (ImpressaoFichaCorrente) {
-            Ident_Ficha(form, "02");
+            Ident_Ficha(FichaUnica, form, "02");
         } else {
-            ContinuaFicha(form, "02");
-            BlocoTitulo(form, true);
+            ContinuaFicha(FichaUnica, form, "02");
+            BlocoTitulo(FichaUnica, form, true);
         }
         CorpoFicha02(form);
     } catch (...) {
@@ -341,7 +341,7 @@ void ImprimeFicha03(FormImpressao &form) {
         form.impressora->DefineTamanho(11);
         form.impressora->DefineNegrito(true);
         Carrega_Config_Ficha(2, "03");
-        Ident_Ficha(form, "03");
+        Ident_Ficha(FichaUnica, form, "03");
         if (form.CancelaImpressao)
             return;
         if (form.RsFicha.Fim())
@@ -382,7 +382,7 @@ void ImprimeFicha03(FormImpressao &form) {
 void ImprimeFicha52(FormImpressao &form) {
     try {
         Carrega_Config_Ficha(2, "52");
-        Ident_Ficha(form, "52");
+        Ident_Ficha(FichaUnica, form, "52");
         const QString evento = TextoCampo(form.RsDeclaracao, "In_Evento").trimmed();
         const QString nomeEvento = NomeSituacaoEspecial(evento);
         const bool semPercentual = evento == "2" || evento == "3";
@@ -391,7 +391,7 @@ void ImprimeFicha52(FormImpressao &form) {
             if (form.CancelaImpressao)
                 return;
             if (contador > LimiteSucessoras) {
-                Ident_Ficha(form, "52");
+                Ident_Ficha(FichaUnica, form, "52");
                 contador = 0;
             }
             const QSqlRecord &sucessora = rs.Atual();

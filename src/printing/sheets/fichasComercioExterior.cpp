@@ -132,7 +132,7 @@ QString NomePessoa(const QSqlRecord &pessoa) {
 void Cabecalho(FormImpressao &form, const QString &ficha) {
     form.impressora->DefineNegrito(true);
     Carrega_Config_Ficha(2, ficha);
-    Ident_Ficha(form, ficha);
+    Ident_Ficha(FichaUnica, form, ficha);
 }
 
 } // namespace
@@ -166,7 +166,7 @@ void ImprimeOperacoesTC(FormImpressao &form, const QString &ficha) {
                 BlocoOperacao(form, ficha, rs.Atual());
                 rs.Proximo();
             } else {
-                Ident_Ficha(form, ficha);
+                Ident_Ficha(FichaUnica, form, ficha);
                 form.LinhasPagina = 0;
             }
         }
@@ -184,13 +184,14 @@ void ImprimeContratantesTCPasta(FormImpressao &form, const QString &ficha) {
         ExecutaLeiaute(form, {Tamanho(11), Negrito(true), Vazia()});
         if (form.CancelaImpressao)
             return;
-        ExecutaLeiaute(form, {Regua(), Avanca(), Texto(RegConfigFicha.No_Descricao_Impressao),
-                              Desce(0.25), Regua(), Desce(0.15)});
+        ExecutaLeiaute(form,
+                       {Regua(), Avanca(), Texto(FichaUnica.RegConfigFicha.No_Descricao_Impressao),
+                        Desce(0.25), Regua(), Desce(0.15)});
         for (; !rs.Fim(); rs.Proximo()) {
             if (form.CancelaImpressao)
                 return;
             if (form.LinhasPagina > LimitePessoasPasta) {
-                Ident_Ficha(form, ficha);
+                Ident_Ficha(FichaUnica, form, ficha);
                 form.LinhasPagina = 0;
             }
             const QSqlRecord &pessoa = rs.Atual();
@@ -230,7 +231,7 @@ void ImprimeContratantesTC(FormImpressao &form, const QString &ficha,
             if (form.CancelaImpressao)
                 return;
             if (form.LinhasPagina > LimitePessoas) {
-                Ident_Ficha(form, ficha);
+                Ident_Ficha(FichaUnica, form, ficha);
                 if (form.CancelaImpressao)
                     return;
                 form.LinhasPagina = 0;

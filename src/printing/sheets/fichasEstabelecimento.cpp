@@ -5,6 +5,7 @@
 #include "printing/sheets/leiauteImpressao.h"
 #include "printkit/paginaImpressao.h"
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
 #include "store/declaracaoCorrente.h"
 #include "store/descricoes.h"
 #include "store/estabelecimentoCorrente.h"
@@ -97,7 +98,7 @@ void Estabelecimento(FormImpressao &form, const QSqlRecord &estabelecimento, con
 
 void Cabecalho(FormImpressao &form, const QString &ficha) {
     Carrega_Config_Ficha(2, ficha);
-    Ident_Ficha(form, ficha);
+    Ident_Ficha(FichaUnica, form, ficha);
 }
 
 } // namespace
@@ -124,7 +125,7 @@ void ImprimeFicha28(FormImpressao &form) {
             if (form.CancelaImpressao)
                 return;
             if (form.LinhasPagina >= LimiteLinhas28) {
-                Ident_Ficha(form, "28");
+                Ident_Ficha(FichaUnica, form, "28");
                 form.LinhasPagina = 0;
             }
             Estabelecimento(form, rs.Atual(), TextoCampo(rs.Atual(), "Nu_CNPJ_Estabelecimento"),
@@ -148,7 +149,7 @@ void ImprimeFicha29(FormImpressao &form) {
             if (form.CancelaImpressao)
                 return;
             if (saldos == SaldosPorPagina) {
-                Ident_Ficha(form, "29");
+                Ident_Ficha(FichaUnica, form, "29");
                 saldos = 0;
             }
             ++saldos;

@@ -57,7 +57,7 @@ void CabecalhoEmNegrito(FormImpressao &form, const QString &ficha) {
     form.impressora->DefineNegrito(true);
     form.impressora->DefineTamanho(11);
     Carrega_Config_Ficha(2, ficha);
-    Ident_Ficha(form, ficha);
+    Ident_Ficha(FichaUnica, form, ficha);
 }
 
 } // namespace
@@ -75,8 +75,9 @@ void ImprimeFicha43Pasta(FormImpressao &form) {
         ExecutaLeiaute(form, {Tamanho(10), Negrito(true), Vazia(), Vazia()});
         if (form.CancelaImpressao)
             return;
-        ExecutaLeiaute(form, {Regua(), Avanca(), Texto(RegConfigFicha.No_Descricao_Impressao),
-                              Desce(0.25), Regua(), Negrito(false)});
+        ExecutaLeiaute(form,
+                       {Regua(), Avanca(), Texto(FichaUnica.RegConfigFicha.No_Descricao_Impressao),
+                        Desce(0.25), Regua(), Negrito(false)});
     } catch (...) {
         TrataErroImpressao();
     }
@@ -94,7 +95,7 @@ void ImprimeFicha43(FormImpressao &form) {
             if (form.CancelaImpressao)
                 return;
             if (form.LinhasPagina > LimiteLinhas43) {
-                Ident_Ficha(form, "43");
+                Ident_Ficha(FichaUnica, form, "43");
                 impressora.Y += 0.25;
                 form.LinhasPagina = 0;
             }
@@ -113,7 +114,7 @@ void ImprimeCabecFicha44(FormImpressao &form) {
     try {
         form.impressora->DefineNegrito(true);
         Carrega_Config_Ficha(2, "44");
-        Ident_Ficha(form, "44");
+        Ident_Ficha(FichaUnica, form, "44");
         form.impressora->DefineNegrito(true);
         if (form.CancelaImpressao)
             return;
@@ -145,7 +146,7 @@ void ImprimeFicha54(FormImpressao &form) {
         int linhas = 0;
         for (RegistrosImpressao &rs = form.RsFicha; !rs.Fim(); rs.Proximo()) {
             if (linhas > LimiteLinhas54) {
-                Ident_Ficha(form, "54");
+                Ident_Ficha(FichaUnica, form, "54");
                 if (form.CancelaImpressao)
                     return;
                 linhas = 0;

@@ -5,6 +5,7 @@
 #include "printing/sheets/leiauteImpressao.h"
 #include "printkit/paginaImpressao.h"
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/mascarasExibicao.h"
@@ -84,7 +85,7 @@ void ImprimeBlocos(FormImpressao &form, const QString &ficha, Paginacao paginaca
                    const std::function<QList<PassoLeiaute>(const QSqlRecord &)> &bloco,
                    const QList<PassoLeiaute> &inicio = {}) {
     Carrega_Config_Ficha(2, ficha);
-    Ident_Ficha(form, ficha);
+    Ident_Ficha(FichaUnica, form, ficha);
     if (form.CancelaImpressao)
         return;
     ExecutaLeiaute(form, inicio);
@@ -93,7 +94,7 @@ void ImprimeBlocos(FormImpressao &form, const QString &ficha, Paginacao paginaca
         if (form.CancelaImpressao)
             return;
         if (contador > paginacao.limite) {
-            Ident_Ficha(form, ficha);
+            Ident_Ficha(FichaUnica, form, ficha);
             if (form.CancelaImpressao)
                 return;
             contador = 0;
@@ -121,7 +122,7 @@ void ImprimeFichas32a35(FormImpressao &form, const QString &ficha) {
             if (form.CancelaImpressao)
                 break;
             if (contador > Limite32a35) {
-                Ident_Ficha(form, ficha);
+                Ident_Ficha(FichaUnica, form, ficha);
                 if (form.CancelaImpressao)
                     return;
                 ExecutaLeiaute(form, Cabecalho32a35(*leiaute));
@@ -167,7 +168,7 @@ void ImprimeFichas32a35(FormImpressao &form, const QString &ficha) {
 void ImprimeFicha37(FormImpressao &form) {
     try {
         Carrega_Config_Ficha(2, "37");
-        Ident_Ficha(form, "37");
+        Ident_Ficha(FichaUnica, form, "37");
         if (form.CancelaImpressao)
             return;
         ExecutaLeiaute(form, {Tamanho(9), Negrito(false), Desce(0.25)});

@@ -172,7 +172,7 @@ bool ReconstroiFichasMarcadas(const QString &fichaAberta) {
                     continue;
                 if (fonte.seExistir && !Ficha_Na_Declaracao(fonte.ficha))
                     continue;
-                Monta_Ficha_Oculta(fonte.ficha, ApresentacaoTela);
+                Monta_Ficha_Oculta(FichaUnica, fonte.ficha, ApresentacaoTela);
                 Grava_Ficha(fonte.ficha);
                 aFichaAlterada[fonte.marca] = 0;
                 reconstruidas.append(fonte.marca);
@@ -312,9 +312,12 @@ void Monta_Ficha_Grid(int tipoApresentacao, Periodicidade tipoPeriodo, int colun
         RegrasDaColuna(codigo, 2);
 }
 
-void Monta_Ficha_Oculta(const QString &ficha, int tipoApresentacao) {
+void Monta_Ficha_Oculta(FichaEmMontagem &montagem, const QString &ficha, int tipoApresentacao) {
     if (const auto formato = FormatoGradeFicha(ficha))
         Monta_Ficha_Grid(tipoApresentacao, formato->tipoPeriodo, formato->colunasValor, ficha);
+    // TEMPORARY: the build still fills FichaUnica; another value gets a copy of it.
+    if (&montagem != &FichaUnica)
+        montagem = FichaUnica;
 }
 
 void Carrega_Config_Ficha(int, const QString &ficha) {

@@ -10,6 +10,8 @@
 
 namespace zovi {
 
+struct FichaEmMontagem;
+
 // Period type (monthly, quarterly or annual) and value columns per period of a grid sheet of
 // the current declaration; the sheets by assessment are annual under annual assessment, else
 // quarterly. None for the list sheets and every code that is not a grid sheet.
@@ -48,8 +50,9 @@ void Monta_Ficha_Grid(int tipoApresentacao, Periodicidade tipoPeriodo, int colun
 // "-1", or the item of the first line of the edited period out of range.
 QString Recalcula_Coluna_Editada(const QString &ficha, int colunaGrade);
 
-// Builds a grid sheet off-screen and saves it; a code that is not a grid sheet does nothing.
-void Monta_Ficha_Oculta(const QString &ficha, int tipoApresentacao);
+// Builds a grid sheet off-screen into `montagem` and saves it; a code that is not a grid sheet
+// does nothing.
+void Monta_Ficha_Oculta(FichaEmMontagem &montagem, const QString &ficha, int tipoApresentacao);
 
 // Copies the sheet's dictionary entry into RegConfigFicha; a code without an entry throws
 // ErroZovi 9 and leaves RegConfigFicha as it was.

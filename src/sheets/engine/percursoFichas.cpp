@@ -3,6 +3,7 @@
 #include "platform/caixaMensagem.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/leiturasFichas.h"
 #include "sheets/engine/registrosFicha.h"
 #include "store/consulta.h"
@@ -45,7 +46,7 @@ bool NaFicha(const QString &ficha, const std::function<void()> &trabalho) {
 // Builds one sheet and hands it on.
 bool MontaETrata(const QString &ficha, const std::function<void(const QString &)> &trata) {
     return NaFicha(ficha, [&] {
-        Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
         if (FichaCarregada == ficha)
             trata(ficha);
     });
@@ -58,7 +59,7 @@ bool MontaETrata(const QString &ficha, const std::function<void(const QString &)
 bool AtualizaSeFontesMudaram(const QString &ficha) {
     return NaFicha(ficha, [&] {
         if (ReconstroiFichasMarcadas(ficha))
-            Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+            Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
     });
 }
 

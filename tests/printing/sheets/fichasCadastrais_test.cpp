@@ -1,6 +1,7 @@
 #include "support/fichasImpressaoTeste.h"
 #include "printing/sheets/fichasCadastrais.h"
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
 #include "shell/estadoComandos.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ TEST_F(FichasCadastrais, PrimeiraPaginaDaPasta) {
     ImprimeFicha01(form);
     ImprimeFicha02(form);
     Carrega_Config_Ficha(2, "03");
-    Ident_Ficha(form, "03");
+    Ident_Ficha(FichaUnica, form, "03");
     EXPECT_EQ(Achado("MINISTÉRIO").pagina, 1);
     EXPECT_EQ(Achado("Correio Eletrônico: ").pagina, 1);
     EXPECT_TRUE(TextosDaPagina(1).filter("Pag.").isEmpty());

@@ -92,7 +92,7 @@ TEST_F(FichasComercioExterior, MetodosDeImportacaoEExportacao) {
 // title and each person.
 TEST_F(FichasComercioExterior, PessoasNaPasta) {
     Carrega_Config_Ficha(2, "40");
-    const QString titulo40 = RegConfigFicha.No_Descricao_Impressao;
+    const QString titulo40 = FichaUnica.RegConfigFicha.No_Descricao_Impressao;
     form.RsFichaPai = Registros({Operacao("5", 1)});
     ImprimeOperacoesTCPasta(form, "39");
     ImprimeContratantesTCPasta(form, "40");

@@ -53,7 +53,7 @@ protected:
     void AbreEConstroiOutra(const QString &ficha) {
         FichaCorrente = ficha;
         Configura_Ficha(&grade, true);
-        Monta_Ficha_Oculta("04A", ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, "04A", ApresentacaoTela);
         ASSERT_EQ(FichaCarregada, "04A");
         grade.passos.clear();
     }
@@ -118,7 +118,7 @@ TEST_F(AtualizacaoFicha, NadaSemJanelaDeFichaDeGrade) {
                                {"janela impeditiva", "05A", true, true}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        Monta_Ficha_Oculta("04A", ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, "04A", ApresentacaoTela);
         FichaCorrente = c.ficha;
         DefineJanelaImpeditivaAberta([&c] { return c.impeditiva; });
         grade.passos.clear();

@@ -13,7 +13,7 @@ protected:
     // Sheet 04A off-screen: two value columns, typed lines, totals and one line not applicable.
     void Monta04A() {
         Declaracao(PerfilDeclaracao());
-        Monta_Ficha_Oculta("04A", ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, "04A", ApresentacaoTela);
     }
     // The first row of a capture type in value column n.
     int PrimeiraLinha(int n, int captacao) {
@@ -226,7 +226,7 @@ TEST_F(CaptacaoLinhas, TotaisEmAzul) {
     MontagemOculta = false;
 
     FichaCorrente = "47";
-    Monta_Ficha_Oculta("47", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "47", ApresentacaoTela);
     for (const int linha : {18, 19, 21, 22}) {
         EstiloCelula e;
         if (linha < LinhasFicha.size())

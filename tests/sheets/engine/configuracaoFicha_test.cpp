@@ -223,7 +223,7 @@ TEST_F(ConfiguracaoFicha, MontagemOcultaIgualATelaSemTocarAGrade) {
         const int primeiro = PrimeiroPeriodoFicha, ultimo = UltimoPeriodoFicha;
         GradeGravada outra;
         GridFicha = &outra;
-        Monta_Ficha_Oculta(ficha, 1);
+        Monta_Ficha_Oculta(FichaUnica, ficha, 1);
         EXPECT_EQ(RegConfigFicha.Nu_Max_Colunas, naTela);
         EXPECT_EQ(MascaraTrimestres, trimestres);
         EXPECT_EQ(PrimeiroPeriodoFicha, primeiro);
@@ -345,7 +345,7 @@ TEST_F(ConfiguracaoFicha, TodaFichaDeGradeMontaForaDaTelaEmDeclaracaoNova) {
                 continue;
             SCOPED_TRACE(ficha.toStdString());
             caixa.exibidas.clear();
-            Monta_Ficha_Oculta(ficha, 1);
+            Monta_Ficha_Oculta(FichaUnica, ficha, 1);
             EXPECT_TRUE(caixa.exibidas.isEmpty()) << caixa.exibidas.value(0).texto.toStdString();
             EXPECT_EQ(FichaCarregada, ficha == "19" ? QString() : ficha);
             EXPECT_EQ(RegConfigFicha.Nu_Ficha, ficha);

@@ -18,7 +18,7 @@ protected:
         QVariantMap perfil = PerfilDeclaracao();
         perfil.insert(mudancas);
         Declaracao(perfil);
-        Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
         ASSERT_EQ(FichaCarregada, ficha);
     }
 };

@@ -70,23 +70,23 @@ TEST_F(LinhasMontadas, CadaMontagemRefazAsLinhasDoDicionario) {
     Declaracao(perfil);
     for (const QString &ficha : fichas) {
         RegDeclaracao.In_Situacao_Declaracao = "0";
-        Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
         const QStringList primeira = EstadoDasLinhas();
         ASSERT_FALSE(LinhasFicha.isEmpty()) << ficha.toStdString();
 
         MudaAsLinhasNoLugar();
-        Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
         EXPECT_EQ(EstadoDasLinhas(), primeira) << ficha.toStdString();
 
         // A special situation changes the lines; back to a regular one, they are as first.
         RegDeclaracao.In_Situacao_Declaracao = "1";
-        Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
         const QStringList especial = EstadoDasLinhas();
         MudaAsLinhasNoLugar();
-        Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
         EXPECT_EQ(EstadoDasLinhas(), especial) << ficha.toStdString();
         RegDeclaracao.In_Situacao_Declaracao = "0";
-        Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
         EXPECT_EQ(EstadoDasLinhas(), primeira) << ficha.toStdString();
     }
 }

@@ -38,10 +38,10 @@ protected:
 
 TEST_F(RegistrosFicha, GravarMarcaAsFichasDependentes) {
     Declaracao(PerfilDeclaracao());
-    Monta_Ficha_Oculta("05A", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "05A", ApresentacaoTela);
     EXPECT_EQ(Marcas(), QList<int>({5, 6, 7, 8, 9, 10, 12, 17, 47}));
     aFichaAlterada.Limpa();
-    Monta_Ficha_Oculta("11", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "11", ApresentacaoTela);
     EXPECT_TRUE(Grava_Ficha("11"));
     EXPECT_TRUE(Marcas().isEmpty());
 }
@@ -50,7 +50,7 @@ TEST_F(RegistrosFicha, GravarMarcaAsFichasDependentes) {
 // rows, a changed cell changes its field in its row alone.
 TEST_F(RegistrosFicha, GravarEscreveSoOQueMudouNasLinhasLidas) {
     const qint64 chave = Declaracao(PerfilCompleto(1));
-    Monta_Ficha_Oculta("27A", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "27A", ApresentacaoTela);
     const auto linhas = [chave] {
         QList<QVariantList> lidas;
         QSqlQuery q = Executa("SELECT rowid, * FROM PJ_CALCULO_COFINS_COMBUSTIVEIS "
@@ -93,7 +93,7 @@ TEST_F(RegistrosFicha, GravarDepoisDeOutraEscritaDaTabelaGravaOQueAGradeMostra) 
     const qint64 chave = Declaracao(PerfilCompleto(1));
     for (const QString &escrita :
          {"UPDATE " + tabela + " SET Linha_01 = 9990000", "DELETE FROM " + tabela}) {
-        Monta_Ficha_Oculta("27A", ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, "27A", ApresentacaoTela);
         const QStringList antes = LinhasDeclaracao(tabela, chave);
         ASSERT_GT(antes.size(), 1);
         ExecutaComando(escrita + " WHERE In_Declaracao = ? AND In_Ficha = '27A'", {chave});
@@ -107,7 +107,7 @@ TEST_F(RegistrosFicha, GravarDepoisDeOutraEscritaDaTabelaGravaOQueAGradeMostra) 
 // one writes the grid again.
 TEST_F(RegistrosFicha, GravarDepoisDeGravacaoDesfeitaGravaOQueAGradeMostra) {
     const qint64 chave = Declaracao(PerfilCompleto(1));
-    Monta_Ficha_Oculta("27A", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "27A", ApresentacaoTela);
     ArrayGrid(LinhaDoItem(1), 2) = "123,45";
     {
         Transacao desfeita;
@@ -125,14 +125,14 @@ TEST_F(RegistrosFicha, GravarDepoisDeGravacaoDesfeitaGravaOQueAGradeMostra) {
 // row would: its default, whatever was stored there before.
 TEST_F(RegistrosFicha, CampoNaoGravadoFicaComOPadrao) {
     const qint64 chave = Declaracao(PerfilCompleto(1));
-    Monta_Ficha_Oculta("04A", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "04A", ApresentacaoTela);
     ASSERT_EQ(LinhasFicha[LinhaDoItem(41)].Coluna(1).captacao, CaptacaoNaoAplicavel);
     const QString filtro = " FROM PJ_DESPESAS_CUSTOS WHERE In_Declaracao = ? AND In_Ficha = '04A'";
     ExecutaComando("UPDATE PJ_DESPESAS_CUSTOS SET Linha_41 = 50000 WHERE In_Declaracao = ? "
                    "AND In_Ficha = '04A'",
                    {chave});
     ASSERT_GT(Valor("SELECT COUNT(*)" + filtro + " AND Linha_41 <> 0", {chave}).toInt(), 0);
-    Monta_Ficha_Oculta("04A", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "04A", ApresentacaoTela);
     EXPECT_EQ(Valor("SELECT COUNT(*)" + filtro + " AND Linha_41 <> 0", {chave}).toInt(), 0);
 }
 
@@ -191,7 +191,7 @@ TEST(MesmoValorGravado, TipadoComoOsVariantes) {
 // place since the last save.
 TEST_F(RegistrosFicha, CelulaGravadaSegueOTexto) {
     const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
-    Monta_Ficha_Oculta("07", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "07", ApresentacaoTela);
     QString &celula = ArrayGrid(LinhaDoItem(1), 2);
     const QList<std::pair<std::function<void()>, qint64>> passos = {
         {[&] { celula = " 1.234,56 "; }, 12345600},
@@ -225,7 +225,7 @@ TEST_F(RegistrosFicha, CelulaGravadaSegueOTexto) {
 
 TEST_F(RegistrosFicha, CelulasVaziasGravamZeroOuTextoVazio) {
     const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
-    Monta_Ficha_Oculta("07", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "07", ApresentacaoTela);
     const int data = LinhaDoItem(22);
     EXPECT_EQ(ArrayGrid(data, 2), "0103");
     ArrayGrid(LinhaDoItem(1), 2).clear();
@@ -242,7 +242,7 @@ TEST_F(RegistrosFicha, CelulasVaziasGravamZeroOuTextoVazio) {
     // A stored 0 on a date line shows a blank.
     ExecutaComando("UPDATE PJ_LUCRO_INFLACIONARIO SET Linha_22 = '0' WHERE In_Declaracao = ?",
                    {chave});
-    Monta_Ficha_Oculta("07", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "07", ApresentacaoTela);
     EXPECT_EQ(ArrayGrid(data, 2), " ");
 
     // A text that is no number, in a money line, fails the save and changes nothing.
@@ -256,7 +256,7 @@ TEST_F(RegistrosFicha, ValoresDigitadosVoltamIguaisDepoisDeGravar) {
     const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(9));
     const auto passada = [&] {
         for (const QString &ficha : FichasDeGrade())
-            Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+            Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
         QStringList tabelas;
         for (const QString &ficha : FichasDeGrade())
             tabelas.append(DespejaTabela(ConfigDaFicha(ficha).No_Tabela));
@@ -292,7 +292,7 @@ TEST_F(RegistrosFicha, MesmoValorEmCadaColunaPelaSuaMascara) {
     ExecutaComando("UPDATE PJ_CALCULO_COFINS_NAO_CUMULATIVO SET Linha_01 = 50000 WHERE "
                    "In_Declaracao = ? AND In_Mes = 3 AND In_Coluna = 1",
                    {chave});
-    Monta_Ficha_Oculta("25", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "25", ApresentacaoTela);
     const int linha = LinhaDoItem(1);
     // January's first column has no row.
     QStringList esperadas = {""};
@@ -308,7 +308,7 @@ TEST_F(RegistrosFicha, MesmoValorEmCadaColunaPelaSuaMascara) {
 // of sheet 27A show two and three decimals), whatever amounts the loads before showed.
 TEST_F(RegistrosFicha, ValoresComoAMascaraOsEscreveDeCargaEmCarga) {
     const qint64 chave = Declaracao(PerfilCompleto(1));
-    Monta_Ficha_Oculta("27A", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "27A", ApresentacaoTela);
     const qint64 brutos[] = {0, 50000, -12345678, 123456789012, 5, -5, 15, 50000, 0};
     for (const qint64 bruto : brutos) {
         SCOPED_TRACE(bruto);
@@ -339,7 +339,7 @@ TEST_F(RegistrosFicha, ValoresComoAMascaraOsEscreveDeCargaEmCarga) {
 // follows the text through every later change of the cell.
 TEST_F(RegistrosFicha, NumeroDaCelulaEOQueOTextoLe) {
     const qint64 chave = Declaracao(PerfilCompleto(1));
-    Monta_Ficha_Oculta("27A", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "27A", ApresentacaoTela);
     const auto confere = [](int linha, int coluna, const char *passo) {
         const QString texto = std::as_const(ArrayGrid)(linha, coluna);
         EXPECT_EQ(ArrayGrid.Numero(linha, coluna), Moeda::DeTexto(texto))
@@ -388,7 +388,7 @@ TEST_F(RegistrosFicha, Ficha25SemJaneiroNaPrimeiraColuna) {
     ExecutaComando("UPDATE PJ_CALCULO_COFINS_NAO_CUMULATIVO SET Linha_01 = 990000 WHERE "
                    "In_Declaracao = ? AND In_Mes = 1 AND In_Coluna = 2",
                    {chave});
-    Monta_Ficha_Oculta("25", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "25", ApresentacaoTela);
     const int linha = LinhaDoItem(1);
     EXPECT_TRUE(ArrayGrid(linha, 2).isEmpty());
     EXPECT_EQ(ArrayGrid(linha, 3), "99,00");
@@ -427,8 +427,8 @@ TEST_F(RegistrosFicha, CadaLinhaGravaOsCamposDoSeuMes) {
         for (int coluna = mes == 1 ? 2 : 1; coluna <= 2; ++coluna)
             esperados.append({mes * 10 + coluna, mes > 7});
     for (const QString &antes : {"24", "25", "20"}) {
-        Monta_Ficha_Oculta(antes, ApresentacaoTela);
-        Monta_Ficha_Oculta("25", ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, antes, ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, "25", ApresentacaoTela);
         EXPECT_EQ(gravados(), esperados) << antes.toStdString();
     }
     EXPECT_TRUE(caixa.exibidas.isEmpty());
@@ -455,7 +455,7 @@ TEST_F(RegistrosFicha, GravarRecalculaOsItensSoForaDoPresumidoEArbitrado) {
         QVariantMap perfil = PerfilCompleto(c.forma);
         perfil["In_Isencao_Reducao"] = "0"; // sheet 14A rather than 14B for form 2
         Declaracao(perfil);
-        Monta_Ficha_Oculta(c.ficha, ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, c.ficha, ApresentacaoTela);
         const int calculado = LinhaDoItem(c.calculado);
         const QString antes = ArrayGrid(calculado, 2);
         ArrayGrid(LinhaDoItem(c.digitado), 2) = "1.000,00";
@@ -467,7 +467,7 @@ TEST_F(RegistrosFicha, GravarRecalculaOsItensSoForaDoPresumidoEArbitrado) {
 
 TEST_F(RegistrosFicha, FalhaNaGravacaoDeixaATabelaComoEstava) {
     const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
-    Monta_Ficha_Oculta("05A", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "05A", ApresentacaoTela);
     aFichaAlterada.Limpa();
     const QStringList antes = LinhasDeclaracao("PJ_DESPESAS_OPERACIONAIS", chave);
     for (const QString evento : {"INSERT", "UPDATE"})
@@ -489,7 +489,7 @@ TEST_F(RegistrosFicha, GravacaoRecusadaDepoisDeCargaFalha) {
                    "In_Coluna) VALUES (?, '05A', 5, 1)",
                    {chave});
     const QStringList antes = LinhasDeclaracao("PJ_DESPESAS_OPERACIONAIS", chave);
-    Monta_Ficha_Oculta("05A", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "05A", ApresentacaoTela);
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_TRUE(caixa.exibidas[0].texto.startsWith("9 - "));
     EXPECT_TRUE(FichaCarregada.isEmpty());
@@ -501,7 +501,7 @@ TEST_F(RegistrosFicha, GravacaoRecusadaDepoisDeCargaFalha) {
 TEST_F(RegistrosFicha, FichaSemLinhasMostraZerosEGravaDepois) {
     const qint64 chave = Declaracao(PerfilDeclaracao());
     ExecutaComando("DELETE FROM PJ_DESPESAS_OPERACIONAIS WHERE In_Declaracao = ?", {chave});
-    Monta_Ficha_Oculta("05A", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "05A", ApresentacaoTela);
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_EQ(caixa.exibidas[0].texto, "Erro na rotina de criação de registros da ficha 05A");
     const int digitavel = aLinDigitaveis_Col1.Elementos().first();
@@ -528,7 +528,7 @@ public:
 TEST_F(RegistrosFicha, GravacaoDuranteMensagemFicaParaDepois) {
     const qint64 chave = Declaracao(PerfilDeclaracao());
     InstalaMotorFichas();
-    Monta_Ficha_Oculta("05A", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "05A", ApresentacaoTela);
     ArrayGrid(LinhaDoItem(1), 2) = "12,34";
     CaixaQueGrava caixaGrava;
     DefineCaixa(&caixaGrava);
@@ -563,7 +563,7 @@ TEST_F(RegistrosFicha, FichasPorEstabelecimentoEPorEmpresa) {
     const QString somaPrimeiro = "SELECT sum(Linha_01 + Linha_19) FROM IPI_CREDITOS_DEBITOS WHERE "
                                  "In_Seq_Estabelecimento = ?";
     const QVariant primeiro = Valor(somaPrimeiro, {estabelecimentos[0]});
-    Monta_Ficha_Oculta("30", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "30", ApresentacaoTela);
     ArrayGrid(LinhaDoItem(1), 2) = "7,00";
     ASSERT_TRUE(Grava_Ficha("30"));
     EXPECT_EQ(Valor("SELECT Linha_01 FROM IPI_CREDITOS_DEBITOS WHERE In_Seq_Estabelecimento = ? "
@@ -583,7 +583,7 @@ TEST_F(RegistrosFicha, FichasPorEstabelecimentoEPorEmpresa) {
     EXPECT_EQ(Valor(somaPrimeiro, {estabelecimentos[0]}), primeiro);
 
     // Sheet 44 by the current foreign company; none current: nothing is written.
-    Monta_Ficha_Oculta("44", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "44", ApresentacaoTela);
     EXPECT_EQ(FichaCarregada, "44");
     ArrayGrid(LinhaDoItem(1), 2) = "3,00";
     ASSERT_TRUE(Grava_Ficha("44"));
@@ -598,7 +598,7 @@ TEST_F(RegistrosFicha, FichasPorEstabelecimentoEPorEmpresa) {
 
 TEST_F(RegistrosFicha, OpcoesDeCabecalhoCarregamEGravam) {
     const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
-    Monta_Ficha_Oculta("56A", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "56A", ApresentacaoTela);
     EXPECT_EQ(Linha16Ficha56A, "1");
     EXPECT_EQ(Linha17Ficha56A, "0");
     Linha17Ficha56A = "1";
@@ -609,7 +609,7 @@ TEST_F(RegistrosFicha, OpcoesDeCabecalhoCarregamEGravam) {
                   .toString(),
               "111");
 
-    Monta_Ficha_Oculta("11", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "11", ApresentacaoTela);
     EXPECT_EQ(aFormaCalculoMensal[3], "1");
     aFormaCalculoMensal[3] = "0";
     ASSERT_TRUE(Grava_Ficha("11"));
@@ -638,7 +638,7 @@ TEST_F(RegistrosFicha, GravaFichaCorrenteSoDasFichasDeGrade) {
                           {"28", false, false}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ficha.toStdString());
-        Monta_Ficha_Oculta(c.ficha, ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, c.ficha, ApresentacaoTela);
         FichaCorrente = c.ficha;
         impeditiva = c.bloqueada;
         aFichaAlterada.Limpa();
@@ -672,7 +672,7 @@ TEST_F(RegistrosFicha, LucroLiquidoDaFicha44SoComAsSuasLinhas) {
                        "In_Seq_Empresa = ?",
                        {empresa});
     });
-    Monta_Ficha_Oculta("44", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "44", ApresentacaoTela);
     FichaCorrente = "44";
     const QString tabela = ConfigDaFicha("44").No_Tabela;
     for (const QString evento : {"INSERT", "UPDATE"})

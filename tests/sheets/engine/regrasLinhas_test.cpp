@@ -19,7 +19,7 @@ protected:
         QVariantMap perfil = PerfilCompleto(forma);
         perfil.insert(mudancas);
         Declaracao(perfil);
-        Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
         ASSERT_EQ(FichaCarregada, ficha);
         // The sheet has its rows: the build loaded them under each period's rules.
         for (const auto &exibida : caixa.exibidas)

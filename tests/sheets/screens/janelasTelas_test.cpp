@@ -408,7 +408,7 @@ TEST_F(JanelasTelas, ReconstroiAFichaAbertaDepoisDeMontagemOculta) {
     const int foco = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
     const int linhas = ArrayGrid.Linhas();
     grade->MoveLinhas(5);
-    Monta_Ficha_Oculta("20", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "20", ApresentacaoTela);
     ASSERT_EQ(RegConfigFicha.Nu_Ficha, "20");
     Atualiza_Ficha_Corrente(GridFicha);
     EXPECT_EQ(RegConfigFicha.Nu_Ficha, "09A");
@@ -637,7 +637,7 @@ TEST_F(JanelasTelas, Ficha44NomeiaAEmpresaEGravaOLucroLiquido) {
     Grava_Ficha_Corrente();
     EXPECT_EQ(lucro(), esperado);
     // With the working set on another sheet, nothing of it is taken for the company's.
-    Monta_Ficha_Oculta("05A", ApresentacaoTela);
+    Monta_Ficha_Oculta(FichaUnica, "05A", ApresentacaoTela);
     GravaLucroLiquidoDaGrade();
     EXPECT_EQ(lucro(), esperado);
     Fecha();
