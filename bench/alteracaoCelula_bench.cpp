@@ -40,7 +40,7 @@ struct AmbienteGrade {
         int maior = 0;
         for (const QString &ficha : teste::FichasDeGrade()) {
             FichaCorrente = ficha;
-            Configura_Ficha(&nula, true);
+            Configura_Ficha(FichaUnica, &nula, true);
             const int celulas = ArrayGrid.Linhas() * (RegConfigFicha.Nu_Max_Colunas - 1);
             if (celulas > maior && !aLinDigitaveis_Col1.Vazia()) {
                 maior = celulas;
@@ -58,10 +58,10 @@ void BM_EdicaoCelulaFichaMaior(benchmark::State &state) {
     static AmbienteGrade ambiente;
     FichaCorrente = ambiente.fichaMaior;
     const int colunasValor = QtdColunasValor;
-    QtGradeValores grade(40, 2, colunasValor);
+    QtGradeValores grade(FichaUnica, 40, 2, colunasValor);
     grade.resize(1100, 600);
     grade.show();
-    Configura_Ficha(&grade, true);
+    Configura_Ficha(FichaUnica, &grade, true);
     GridPronto = true;
     QCoreApplication::processEvents();
     const int linha = aLinDigitaveis_Col1.Elementos().first();

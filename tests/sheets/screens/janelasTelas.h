@@ -73,6 +73,8 @@ protected:
         }
         QCoreApplication::processEvents();
     }
+    // The sheet the open window shows.
+    FichaEmMontagem &Montagem() const { return grade->Montagem(); }
     QString Mostrado(int linha, int coluna) const {
         return grade->Modelo()->index(linha, coluna).data().toString();
     }
