@@ -147,13 +147,7 @@ TEST_F(JanelasTelas, ValorRecusadoVoltaEACelulaFicaCorrente) {
     Abre("09A", "frmGenericoUmaColuna");
     const int linha = grade->LinhaCorrente();
     Montagem().ArrayGrid(linha, 2) = "7";
-    DefineRecalculoColuna([this](const QString &, int coluna) {
-        FichaEmMontagem &montagem = Montagem();
-        montagem.ArrayGrid(montagem.ListasDaColuna(1).Totais.Elementos().last(), coluna) =
-            "9999999999999";
-        return QString::number(
-            montagem.LinhasFicha[montagem.ListasDaColuna(1).Totais.Elementos().last()].item);
-    });
+    DefineRecalculoColuna(TotalForaDaFaixa());
     Digita("5");
     Tecla(Qt::Key_Tab);
     QCoreApplication::processEvents();
@@ -182,13 +176,7 @@ TEST_F(JanelasTelas, FocoVoltaACelulaDepoisDaCaixa) {
     } tardia;
     tardia.ativado = &outro;
     DefineCaixa(&tardia);
-    DefineRecalculoColuna([this](const QString &, int coluna) {
-        FichaEmMontagem &montagem = Montagem();
-        montagem.ArrayGrid(montagem.ListasDaColuna(1).Totais.Elementos().last(), coluna) =
-            "9999999999999";
-        return QString::number(
-            montagem.LinhasFicha[montagem.ListasDaColuna(1).Totais.Elementos().last()].item);
-    });
+    DefineRecalculoColuna(TotalForaDaFaixa());
     Digita("5");
     Tecla(Qt::Key_Tab);
     QCoreApplication::processEvents();
