@@ -35,8 +35,8 @@ QString PastaDeclaracoes() {
 int ColunaGradeDaCelula(const DeclaracaoConhecida::Celula &c) {
     const bool mensal = TipoPeriodo == Periodicidade::Mensal;
     for (int g = 2; g <= RegConfigFicha.Nu_Max_Colunas; ++g) {
-        const int periodo =
-            mensal ? Mes_Da_Coluna(g, c.ficha) : TrimestreDosRegistros(Trimestre_Da_Coluna(g));
+        const int periodo = mensal ? Mes_Da_Coluna(g, c.ficha)
+                                   : TrimestreDosRegistros(FichaUnica, Trimestre_Da_Coluna(g));
         if (periodo == c.periodo && Coluna_Valor_Da_Coluna(g, TipoPeriodo) == c.coluna)
             return g;
     }

@@ -88,7 +88,7 @@ void Atualiza(GradeFicha &grade) {
     const int mes = mensal ? Mes_Da_Coluna(emVista, ficha) : 0;
     if (RegrasNaAtualizacao(ficha)) {
         UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(ficha, mes, emVista, false);
+        ExecutaRegrasLinhas(FichaUnica, ficha, mes, emVista, false);
     }
     PosicionaCursor(grade, ficha, mes);
     grade.Foca();

@@ -204,7 +204,8 @@ int PrimeiraColunaDoPeriodo(int colunaGrade) {
 // The line rules of one grid column's period, without computing it.
 void RegrasDaColuna(const QString &ficha, int colunaGrade) {
     UltimaColunaRegras = RegrasPendentes;
-    ExecutaRegrasLinhas(ficha, PeriodoRegrasDaColuna(ficha, colunaGrade), colunaGrade, true);
+    ExecutaRegrasLinhas(FichaUnica, ficha, PeriodoRegrasDaColuna(ficha, colunaGrade), colunaGrade,
+                        true);
 }
 
 // Sheets whose two value columns compensate each other: an edit settles them by computing the
@@ -224,7 +225,7 @@ QString CalculaColunas(const QString &ficha, int primeira, int ultima = -1) {
     for (int c = primeira; c <= fim; c += PassoDasColunas(ficha)) {
         if (temRegras)
             RegrasDaColuna(ficha, c);
-        resultado = Calcula_Totais_Ficha(ficha, c);
+        resultado = Calcula_Totais_Ficha(FichaUnica, ficha, c);
     }
     return resultado;
 }
@@ -240,9 +241,10 @@ QString Recalcula_Coluna_Editada(const QString &ficha, int colunaGrade) {
     if (ColunasCompensadas(ficha)) {
         if (temRegras)
             RegrasDaColuna(ficha, colunaGrade);
-        Calcula_Totais_Ficha(ficha, colunaGrade);
-        Calcula_Totais_Ficha(ficha, colunaGrade % 2 == 0 ? colunaGrade + 1 : colunaGrade - 1);
-        resultado = Calcula_Totais_Ficha(ficha, colunaGrade);
+        Calcula_Totais_Ficha(FichaUnica, ficha, colunaGrade);
+        Calcula_Totais_Ficha(FichaUnica, ficha,
+                             colunaGrade % 2 == 0 ? colunaGrade + 1 : colunaGrade - 1);
+        resultado = Calcula_Totais_Ficha(FichaUnica, ficha, colunaGrade);
     } else {
         resultado = CalculaColunas(ficha, inicio, fim);
     }
@@ -302,7 +304,7 @@ void Monta_Ficha_Grid(int tipoApresentacao, Periodicidade tipoPeriodo, int colun
     else
         Zera_Grid_Ficha();
     if (codigo.startsWith(u"06") || RegDeclaracao.In_Situacao_Declaracao == "0")
-        Calcula_Transportes_Ficha(codigo);
+        Calcula_Transportes_Ficha(FichaUnica, codigo);
 
     CalculaColunas(codigo, 2);
     if (oculta)

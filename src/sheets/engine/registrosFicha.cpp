@@ -315,7 +315,8 @@ void EstadoDoRegistro(const QString &ficha, ValoresLinha linha, const TabelaFich
     const PeriodoRegras regras = PeriodoDasRegras(ficha);
     if (regras == PeriodoRegras::Trimestre) {
         UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(ficha, campo(tabela.colunaTrimestre).toInt(), colunaGrade, true);
+        ExecutaRegrasLinhas(FichaUnica, ficha, campo(tabela.colunaTrimestre).toInt(), colunaGrade,
+                            true);
     } else if (regras == PeriodoRegras::Mes) {
         const int mes = campo(tabela.colunaMes).toInt();
         if (ficha == u"11" || ficha == u"16") {
@@ -325,7 +326,7 @@ void EstadoDoRegistro(const QString &ficha, ValoresLinha linha, const TabelaFich
             aFormaCalculoMensal[mes] = campo(tabela.colunaFormaCalculo).toString();
         }
         UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(ficha, mes, colunaGrade, true);
+        ExecutaRegrasLinhas(FichaUnica, ficha, mes, colunaGrade, true);
     } else if (ficha == u"38A") {
         PJEnquadrada38A = valor("In_PJ_Enquadrada").toString();
     } else if (ficha == u"56A") {
@@ -425,7 +426,7 @@ void ExecutaRegrasGravacao(const QString &ficha, const RegrasGravacao &regras,
     if (regras.periodo == PeriodoRegras::Nenhum)
         return;
     UltimaColunaRegras = RegrasPendentes;
-    ExecutaRegrasLinhas(ficha,
+    ExecutaRegrasLinhas(FichaUnica, ficha,
                         regras.periodo == PeriodoRegras::Mes ? periodo.mes : periodo.trimestre,
                         colunaGrade, regras.semCalculo);
 }

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <optional>
-#include <utility>
 
 namespace zovi {
 
@@ -35,10 +34,10 @@ std::optional<Moeda> NumeroDoTexto(const QString &texto) {
 
 // A cell's number: a plain pt-BR number, the usual case, is the one the grid keeps beside the
 // text; else the text as NumeroDoTexto reads it.
-std::optional<Moeda> NumeroDaCelula(int linha, int colunaGrade) {
-    if (const auto valor = ArrayGrid.Numero(linha, colunaGrade))
+std::optional<Moeda> NumeroDaCelula(const FichaEmMontagem &montagem, int linha, int colunaGrade) {
+    if (const auto valor = montagem.ArrayGrid.Numero(linha, colunaGrade))
         return valor;
-    return NumeroDoTexto(std::as_const(ArrayGrid)(linha, colunaGrade));
+    return NumeroDoTexto(montagem.ArrayGrid(linha, colunaGrade));
 }
 
 } // namespace
@@ -47,18 +46,17 @@ Moeda Texto_Para_Moeda(const QString &texto) {
     return NumeroDoTexto(texto).value_or(Moeda());
 }
 
-Moeda ValorDoItem(int item, int colunaGrade) {
-    const int linha = LinhaDoItem(item);
-    if (const auto valor = NumeroDaCelula(linha, colunaGrade))
+Moeda ValorDoItem(const FichaEmMontagem &montagem, int item, int colunaGrade) {
+    const int linha = montagem.LinhaDoItem(item);
+    if (const auto valor = NumeroDaCelula(montagem, linha, colunaGrade))
         return *valor;
-    throw ErroZovi(Erro::TiposIncompativeis,
-                   QString("Tipos incompatíveis: item %1 \"%2\"")
-                       .arg(item)
-                       .arg(std::as_const(ArrayGrid)(linha, colunaGrade)));
+    throw ErroZovi(Erro::TiposIncompativeis, QString("Tipos incompatíveis: item %1 \"%2\"")
+                                                 .arg(item)
+                                                 .arg(montagem.ArrayGrid(linha, colunaGrade)));
 }
 
-Moeda ValorBrandoDoItem(int item, int colunaGrade) {
-    return NumeroDaCelula(LinhaDoItem(item), colunaGrade).value_or(Moeda());
+Moeda ValorBrandoDoItem(const FichaEmMontagem &montagem, int item, int colunaGrade) {
+    return NumeroDaCelula(montagem, montagem.LinhaDoItem(item), colunaGrade).value_or(Moeda());
 }
 
 } // namespace zovi

@@ -104,7 +104,7 @@ PlanosRET::Recursos PlanosRET::VerificaCampo19(FichaEmMontagem &montagem, bool f
     recursos.patrocinador = juridica || imune;
     if (obterDados)
         for (int c = PrimeiraColunaValor; c <= montagem.ArrayGrid.UltimaColuna(); ++c)
-            Calcula_Totais_Ficha(FichaRET, c);
+            Calcula_Totais_Ficha(montagem, FichaRET, c);
     return recursos;
 }
 

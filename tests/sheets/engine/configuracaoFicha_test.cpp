@@ -400,7 +400,7 @@ TEST_F(ConfiguracaoFicha, EdicaoRecalculaOMesEOsSeguintesComoAGravacao) {
         MontaNaTela(ficha);
         // The window runs the rules of the month in view, the first.
         UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(ficha, PeriodoRegrasDaColuna(ficha, 2), 2, false);
+        ExecutaRegrasLinhas(FichaUnica, ficha, PeriodoRegrasDaColuna(ficha, 2), 2, false);
         const QStringList estado = EstadoDasLinhas();
         const int coluna = 2 + 3 * QtdColunasValor;
         const QStringList antes = ValoresDaGrade();

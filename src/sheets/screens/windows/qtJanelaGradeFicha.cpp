@@ -140,7 +140,7 @@ void JanelaGradeFicha::DimensionaGrade(double alturaTwips, double larguraDescric
 
 void JanelaGradeFicha::RodaRegras(int periodo, int coluna) {
     montagem.UltimaColunaRegras = RegrasPendentes;
-    ExecutaRegrasLinhas(FichaCorrente, periodo, coluna, false);
+    ExecutaRegrasLinhas(montagem, FichaCorrente, periodo, coluna, false);
 }
 
 int JanelaGradeFicha::TrimestreEsquerda() const {
