@@ -40,7 +40,7 @@ struct AmbienteGrade {
         int maior = 0;
         for (const QString &ficha : teste::FichasDeGrade()) {
             FichaCorrente = ficha;
-            Configura_Ficha(&nula, true);
+            Configura_Ficha(FichaUnica, &nula, true);
             // Configura_Ficha builds into FichaUnica.
             const FichaEmMontagem &montagem = FichaUnica;
             const int celulas =
@@ -63,10 +63,10 @@ void BM_EdicaoCelulaFichaMaior(benchmark::State &state) {
     // The sheet Configura_Ficha builds, in FichaUnica.
     FichaEmMontagem &montagem = FichaUnica;
     const int colunasValor = montagem.QtdColunasValor;
-    QtGradeValores grade(40, 2, colunasValor);
+    QtGradeValores grade(montagem, 40, 2, colunasValor);
     grade.resize(1100, 600);
     grade.show();
-    Configura_Ficha(&grade, true);
+    Configura_Ficha(montagem, &grade, true);
     montagem.GridPronto = true;
     QCoreApplication::processEvents();
     const int linha = montagem.ListasDaColuna(1).Digitaveis.Elementos().first();

@@ -149,7 +149,7 @@ void DigitaNasFichas(const DeclaracaoConhecida &d) {
 }
 
 void DigitaNasFichas(const QList<DeclaracaoConhecida::Celula> &celulas) {
-    GradeFalsa grade;
+    GradeFalsa grade{FichaUnica};
     // The window's grid goes with the test: nothing is left pointing at it.
     struct Solta {
         ~Solta() {
@@ -163,7 +163,7 @@ void DigitaNasFichas(const QList<DeclaracaoConhecida::Celula> &celulas) {
                 ASSERT_TRUE(Grava_Ficha(FichaCorrente)) << FichaCorrente.toStdString();
             // The sheet's window opens: its grid is built from the sheet.
             FichaCorrente = c.ficha;
-            Configura_Ficha(&grade, true);
+            Configura_Ficha(FichaUnica, &grade, true);
             ASSERT_EQ(FichaCarregada, c.ficha);
         }
         const int g = ColunaGradeDaCelula(c);

@@ -9,10 +9,12 @@
 
 namespace zovi::teste {
 
-// A value grid without widgets: rows and columns as the workers see them, a value split that
-// shows `colunasVisiveis` columns from its leftmost one, and a one-line editor.
+// A value grid without widgets over a sheet: rows and columns as the workers see them, a value
+// split that shows `colunasVisiveis` columns from its leftmost one, and a one-line editor.
 class GradeFalsa : public GradeValores {
 public:
+    explicit GradeFalsa(FichaEmMontagem &montagem) : GradeValores(montagem) {}
+
     int linhasVisiveis = 20;
     int colunasVisiveis = 4;
     int f = 0, r = 0, c = 2, lc = 2;
@@ -47,7 +49,7 @@ public:
     void RolaColunas(int n) override {
         if (semRolagem)
             return;
-        lc = std::clamp(lc + n, 2, std::max(2, RegConfigFicha.Nu_Max_Colunas));
+        lc = std::clamp(lc + n, 2, std::max(2, Montagem().RegConfigFicha.Nu_Max_Colunas));
     }
     void DefineColunaCorrente(int coluna) override {
         if (coluna != c)
@@ -106,10 +108,12 @@ public:
         QString antigo = Celula();
         const bool aceita = ConfirmaEdicao(novo, antigo);
         if (aceita)
-            ArrayGrid(r, c) = novo;
+            Montagem().ArrayGrid(r, c) = novo;
         return aceita;
     }
-    QString Celula() const { return r >= 0 && r < Linhas() ? ArrayGrid(r, c) : QString(); }
+    QString Celula() const {
+        return r >= 0 && r < Linhas() ? Montagem().ArrayGrid(r, c) : QString();
+    }
 
     int atualizacoes = 0;
 
@@ -125,7 +129,7 @@ protected:
     }
 
 private:
-    int Linhas() const { return ArrayGrid.Linhas(); }
+    int Linhas() const { return Montagem().ArrayGrid.Linhas(); }
     void VaiPara(int linha, bool avisa = true) {
         if (linha != r)
             Confirma();

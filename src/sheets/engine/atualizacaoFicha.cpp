@@ -72,7 +72,7 @@ void PosicionaCursor(GradeFicha &grade, const QString &ficha, int mes) {
 
 void Atualiza(GradeFicha &grade) {
     const QString ficha = FichaCorrente;
-    Configura_Ficha(&grade, true);
+    Configura_Ficha(FichaUnica, &grade, true);
     grade.Atualiza();
     if (grade.Habilitada())
         grade.Foca();

@@ -148,7 +148,8 @@ void DefineConfiguracaoLista(std::function<void(GradeFicha *)> configuracao) {
     configuracaoLista = std::move(configuracao);
 }
 
-void Configura_Ficha(GradeFicha *grade, bool semCascata) {
+void Configura_Ficha([[maybe_unused]] FichaEmMontagem &montagem, GradeFicha *grade,
+                     bool semCascata) {
     PonteiroAmpulheta();
     struct Restaura {
         ~Restaura() { PonteiroPadrao(); }

@@ -26,10 +26,11 @@ bool FichaDeLista(const QString &ficha);
 // The list-sheet engine's layout of a grid, installed by it at start; nothing until then.
 void DefineConfiguracaoLista(std::function<void(GradeFicha *)> configuracao);
 
-// Builds FichaCorrente into the window's grid: first rebuilds the marked sheets it depends on
-// (unless semCascata), then lays out and fills the grid of a grid sheet, or hands a list sheet
-// to the list-sheet engine. Other codes build nothing. The pointer is the hourglass meanwhile.
-void Configura_Ficha(GradeFicha *grade, bool semCascata = false);
+// Builds FichaCorrente into the value and the window's grid: first rebuilds the marked sheets it
+// depends on (unless semCascata), then lays out and fills the grid of a grid sheet, or hands a
+// list sheet to the list-sheet engine. Other codes build nothing. The pointer is the hourglass
+// meanwhile.
+void Configura_Ficha(FichaEmMontagem &montagem, GradeFicha *grade, bool semCascata = false);
 
 // The opening cascade: rebuilds off-screen and saves each marked sheet that the opened sheet
 // depends on, clearing its mark; a sheet that must be in the declaration and is not keeps its

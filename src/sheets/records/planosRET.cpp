@@ -53,10 +53,10 @@ void PlanosRET::AposExcluir() {
     limite = LimiteAposGravar;
 }
 
-void PlanosRET::Habilita_Linha_Grid19(int tipo, int linha, const QString &formula,
-                                      const QString &transporte) {
-    const int l = LinhaDoItem(linha);
-    if (LinhasFicha[l].Coluna(1).captacao != CaptacaoNaoAplicavel)
+void PlanosRET::Habilita_Linha_Grid19(FichaEmMontagem &montagem, int tipo, int linha,
+                                      const QString &formula, const QString &transporte) {
+    const int l = montagem.LinhaDoItem(linha);
+    if (montagem.LinhasFicha[l].Coluna(1).captacao != CaptacaoNaoAplicavel)
         return;
     if (tipo < CaptacaoDigitavel || tipo > CaptacaoTransporte) {
         MostraCaixa("Habilita Tipo " + QString::number(tipo).rightJustified(2), Caixa::Ok,
@@ -64,79 +64,80 @@ void PlanosRET::Habilita_Linha_Grid19(int tipo, int linha, const QString &formul
         return;
     }
     // The engine's switch of a line, in every value column of the grid.
-    for (int c = PrimeiraColunaValor; c <= ArrayGrid.UltimaColuna(); ++c) {
+    for (int c = PrimeiraColunaValor; c <= montagem.ArrayGrid.UltimaColuna(); ++c) {
         Habilita_Linha_Grid(tipo, linha, c, formula, transporte, "1", MascaraValor);
-        ArrayGrid(l, c) = "0";
+        montagem.ArrayGrid(l, c) = "0";
     }
-    LinhasFicha[l].Coluna(1).tipoValor = linha == 1 ? "4" : "1";
+    montagem.LinhasFicha[l].Coluna(1).tipoValor = linha == 1 ? "4" : "1";
 }
 
-void PlanosRET::Desabilita_Linha_Grid19(int linha) {
-    const int l = LinhaDoItem(linha);
-    if (LinhasFicha[l].Coluna(1).captacao == CaptacaoNaoAplicavel)
+void PlanosRET::Desabilita_Linha_Grid19(FichaEmMontagem &montagem, int linha) {
+    const int l = montagem.LinhaDoItem(linha);
+    if (montagem.LinhasFicha[l].Coluna(1).captacao == CaptacaoNaoAplicavel)
         return;
     Desabilita_Linha_Grid(linha, PrimeiraColunaValor, "1");
-    for (int c = PrimeiraColunaValor; c <= ArrayGrid.UltimaColuna(); ++c)
-        ArrayGrid(l, c).clear();
+    for (int c = PrimeiraColunaValor; c <= montagem.ArrayGrid.UltimaColuna(); ++c)
+        montagem.ArrayGrid(l, c).clear();
 }
 
-PlanosRET::Recursos PlanosRET::VerificaCampo19(bool fisica, bool juridica, bool imune,
-                                               bool obterDados) {
+PlanosRET::Recursos PlanosRET::VerificaCampo19(FichaEmMontagem &montagem, bool fisica,
+                                               bool juridica, bool imune, bool obterDados) {
     Recursos recursos;
     if (juridica && RegDeclaracao.In_Situacao_Declaracao.texto() == "0") {
         for (int linha = 1; linha <= LinhasPlano; ++linha) {
             const bool calculada = linha == 3 || linha == 4 || linha == 6 || linha == 7;
-            Habilita_Linha_Grid19(calculada ? CaptacaoFormula : CaptacaoDigitavel, linha,
+            Habilita_Linha_Grid19(montagem, calculada ? CaptacaoFormula : CaptacaoDigitavel, linha,
                                   calculada ? Formula(linha) : QString(), {});
         }
     } else if (juridica) {
         for (int linha = 1; linha <= LinhasPlano; ++linha)
-            Habilita_Linha_Grid19(CaptacaoDigitavel, linha, {}, {});
+            Habilita_Linha_Grid19(montagem, CaptacaoDigitavel, linha, {}, {});
     } else {
         if (fisica || imune)
-            Habilita_Linha_Grid19(CaptacaoDigitavel, 1, {}, {});
+            Habilita_Linha_Grid19(montagem, CaptacaoDigitavel, 1, {}, {});
         else
-            Desabilita_Linha_Grid19(1);
+            Desabilita_Linha_Grid19(montagem, 1);
         for (int linha = 2; linha <= LinhasPlano; ++linha)
-            Desabilita_Linha_Grid19(linha);
+            Desabilita_Linha_Grid19(montagem, linha);
     }
     recursos.grade = fisica || juridica || imune;
     recursos.patrocinador = juridica || imune;
     if (obterDados)
-        for (int c = PrimeiraColunaValor; c <= ArrayGrid.UltimaColuna(); ++c)
-            Calcula_Totais_Ficha(FichaUnica, FichaRET, c);
+        for (int c = PrimeiraColunaValor; c <= montagem.ArrayGrid.UltimaColuna(); ++c)
+            Calcula_Totais_Ficha(montagem, FichaRET, c);
     return recursos;
 }
 
-PlanosRET::Recursos PlanosRET::VerificaCampo19(bool obterDados) {
-    const Recursos recursos =
-        VerificaCampo19(Marcado(Valor("In_Pessoa_Fisica")), Marcado(Valor("In_Pessoa_Juridica")),
-                        Marcado(Valor("In_Pessoa_Imune")), obterDados);
+PlanosRET::Recursos PlanosRET::VerificaCampo19(FichaEmMontagem &montagem, bool obterDados) {
+    const Recursos recursos = VerificaCampo19(montagem, Marcado(Valor("In_Pessoa_Fisica")),
+                                              Marcado(Valor("In_Pessoa_Juridica")),
+                                              Marcado(Valor("In_Pessoa_Imune")), obterDados);
     if (!recursos.patrocinador)
         DefineValor("Nu_CNPJ_Patrocinador", QString(""));
     return recursos;
 }
 
-bool PlanosRET::RET_CarregaLinhasPlano() {
+bool PlanosRET::RET_CarregaLinhasPlano(FichaEmMontagem &montagem) {
     try {
         QSqlQuery q = Executa("SELECT * FROM PJ_CALCULO_RET WHERE In_Declaracao = ? AND In_Seq = ?",
                               {RegDeclaracao.In_Declaracao, SeqPlanoCorrente});
         if (!q.next())
             return false;
-        VerificaCampo19(Marcado(q.value("In_Pessoa_Fisica")),
+        VerificaCampo19(montagem, Marcado(q.value("In_Pessoa_Fisica")),
                         Marcado(q.value("In_Pessoa_Juridica")), Marcado(q.value("In_Pessoa_Imune")),
                         true);
         int c = PrimeiraColunaValor;
         for (int t = RegDeclaracao.Pri_Trimestre_Periodo;
-             t <= RegDeclaracao.Ult_Trimestre_Periodo && c <= ArrayGrid.UltimaColuna(); ++t, ++c)
-            for (int j = 0; j < LinhasFicha.size(); ++j) {
-                const LinhaFicha &linha = LinhasFicha[j];
+             t <= RegDeclaracao.Ult_Trimestre_Periodo && c <= montagem.ArrayGrid.UltimaColuna();
+             ++t, ++c)
+            for (int j = 0; j < montagem.LinhasFicha.size(); ++j) {
+                const LinhaFicha &linha = montagem.LinhasFicha[j];
                 if (linha.item == 0 || linha.item > LinhasPlano ||
                     (Linha_E_Protegida(j, c) && !Linha_E_Total(j, c))) {
-                    ArrayGrid(j, c).clear();
+                    montagem.ArrayGrid(j, c).clear();
                     continue;
                 }
-                ArrayGrid(j, c) = FormataMascara(
+                montagem.ArrayGrid(j, c) = FormataMascara(
                     QVariant::fromValue(Moeda::DeVariant(q.value(ColunaLinhaPlano(linha.item, t)))),
                     linha.Coluna(1).mascaraExibicao);
             }
@@ -148,7 +149,7 @@ bool PlanosRET::RET_CarregaLinhasPlano() {
     }
 }
 
-void PlanosRET::RET_GravaLinhasPlano() {
+void PlanosRET::RET_GravaLinhasPlano(FichaEmMontagem &montagem) {
     if (MensagemAberta)
         return;
     const QList<ColunaEsquema> colunas = ColunasTabela(TabelaPlanos);
@@ -159,18 +160,18 @@ void PlanosRET::RET_GravaLinhasPlano() {
         throw ErroZovi(Erro::CampoNaoEncontrado,
                        "Campo não encontrado: " + TabelaPlanos + "." + nome);
     };
-    UltimaColunaRegras = RegrasPendentes;
-    for (int c = PrimeiraColunaValor; c <= ArrayGrid.UltimaColuna(); ++c) {
+    montagem.UltimaColunaRegras = RegrasPendentes;
+    for (int c = PrimeiraColunaValor; c <= montagem.ArrayGrid.UltimaColuna(); ++c) {
         const int trimestre = Trimestre_Da_Coluna(c);
         if (trimestre < 1)
             continue;
-        for (int j = 0; j < LinhasFicha.size(); ++j) {
-            const int item = LinhasFicha[j].item;
+        for (int j = 0; j < montagem.LinhasFicha.size(); ++j) {
+            const int item = montagem.LinhasFicha[j].item;
             if (item < 1 || item > LinhasPlano)
                 continue;
             const QString nome = ColunaLinhaPlano(item, trimestre);
             // An empty cell, or one that holds no number, is 0.
-            DefineValor(nome, Grava_Valor_Linha(campo(nome), ArrayGrid(j, c)));
+            DefineValor(nome, Grava_Valor_Linha(campo(nome), montagem.ArrayGrid(j, c)));
         }
     }
 }

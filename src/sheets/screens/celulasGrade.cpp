@@ -52,14 +52,14 @@ FormaMascara FormaDa(const QString &mascara) {
     return FormaMascara::Numero;
 }
 
-int UltimaColunaCaptacao(int qtd) {
+int UltimaColunaCaptacao(const FichaEmMontagem &montagem, int qtd) {
     switch (qtd) {
     case 2:
-        return RegConfigFicha.Nu_Ult_Col_Captacaocol2;
+        return montagem.RegConfigFicha.Nu_Ult_Col_Captacaocol2;
     case 3:
-        return RegConfigFicha.Nu_Ult_Col_Captacaocol3;
+        return montagem.RegConfigFicha.Nu_Ult_Col_Captacaocol3;
     default:
-        return RegConfigFicha.Nu_Ult_Col_Captacaocol1;
+        return montagem.RegConfigFicha.Nu_Ult_Col_Captacaocol1;
     }
 }
 
@@ -113,10 +113,11 @@ bool SinalIsolado(const QString &valor) {
     return t == "-" || t == "," || t.startsWith('.') || t.startsWith("-.") || t.startsWith("-,");
 }
 
-void Grid_FormatText(int colunasValor, int coluna, QString &valor, int linha) {
-    if (MontagemOculta || linha < 0 || linha >= LinhasFicha.size() || coluna < 2)
+void Grid_FormatText(FichaEmMontagem &montagem, int colunasValor, int coluna, QString &valor,
+                     int linha) {
+    if (MontagemOculta || linha < 0 || linha >= montagem.LinhasFicha.size() || coluna < 2)
         return;
-    if (coluna > UltimaColunaCaptacao(colunasValor))
+    if (coluna > UltimaColunaCaptacao(montagem, colunasValor))
         return;
     if (colunasValor == 3 && coluna > 37)
         return;
@@ -134,8 +135,8 @@ void Grid_FormatText(int colunasValor, int coluna, QString &valor, int linha) {
                 valor = " ";
             else
                 valor = "0";
-            if (linha < ArrayGrid.Linhas() && coluna < ArrayGrid.Colunas())
-                ArrayGrid(linha, coluna) = valor;
+            if (linha < montagem.ArrayGrid.Linhas() && coluna < montagem.ArrayGrid.Colunas())
+                montagem.ArrayGrid(linha, coluna) = valor;
         }
         if (col.captacao == CaptacaoProtegida)
             valor.clear();
@@ -156,11 +157,13 @@ void Grid_FormatText(int colunasValor, int coluna, QString &valor, int linha) {
 void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, QString &valorAntigo,
                           bool &cancela) {
     cancela = false;
+    FichaEmMontagem &montagem = grade.Montagem();
     const int r = grade.LinhaCorrente();
-    if (r < 0 || r >= LinhasFicha.size() || coluna < 2 || coluna >= ArrayGrid.Colunas())
+    if (r < 0 || r >= montagem.LinhasFicha.size() || coluna < 2 ||
+        coluna >= montagem.ArrayGrid.Colunas())
         return;
     const QString &ficha = FichaCorrente;
-    QString &celula = ArrayGrid(r, coluna);
+    QString &celula = montagem.ArrayGrid(r, coluna);
     // Refuses the edit: the old value returns to the array cell and the column.
     const auto recusa = [&] {
         celula = valorAntigo;
@@ -273,11 +276,11 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
             const int periodo = Periodo_Da_Coluna(coluna, ficha);
             if (periodo == 0)
                 return;
-            const int colunaValor = Coluna_Valor_Da_Coluna(coluna, TipoPeriodo);
+            const int colunaValor = Coluna_Valor_Da_Coluna(coluna, montagem.TipoPeriodo);
             if (valorNovo != celula) {
                 celula = valorNovo;
-                GravaTransporteMemoria(ficha, int16_t(LinhasFicha[r].item), int16_t(periodo),
-                                       int16_t(colunaValor), valorNovo);
+                GravaTransporteMemoria(ficha, int16_t(montagem.LinhasFicha[r].item),
+                                       int16_t(periodo), int16_t(colunaValor), valorNovo);
             }
         } else {
             valorNovo = celula;
@@ -288,11 +291,12 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
 }
 
 void Titulo_Coluna_Periodo(GradeValores &grade) {
+    FichaEmMontagem &montagem = grade.Montagem();
     const int esquerda = grade.ColunaEsquerda();
-    if (TipoPeriodo == Periodicidade::Trimestral) {
-        TrimestreColunaCorrente = Trimestre_Da_Coluna(esquerda);
-        grade.LegendaDivisao(1, TituloColunaPeriodo(TrimestreColunaCorrente));
-    } else if (TipoPeriodo == Periodicidade::Mensal && QtdColunasValor > 1) {
+    if (montagem.TipoPeriodo == Periodicidade::Trimestral) {
+        montagem.TrimestreColunaCorrente = Trimestre_Da_Coluna(esquerda);
+        grade.LegendaDivisao(1, TituloColunaPeriodo(montagem.TrimestreColunaCorrente));
+    } else if (montagem.TipoPeriodo == Periodicidade::Mensal && montagem.QtdColunasValor > 1) {
         const int mes = Mes_Da_Coluna(esquerda, FichaCorrente);
         if (mes >= 0 && mes < aMeses.size())
             grade.LegendaDivisao(1, aMeses[mes]);
@@ -308,8 +312,9 @@ bool Critica_Percentual_Ficha36(GradeValores &grade, int linha, int coluna, cons
     const Moeda v = ValorDe(valor);
     if (v > Cem) {
         Mostra("360020", Caixa::Critico);
-        if (linha < ArrayGrid.Linhas() && coluna < ArrayGrid.Colunas())
-            ArrayGrid(linha, coluna) = ZeroGrade;
+        MatrizGrade &grid = grade.Montagem().ArrayGrid;
+        if (linha < grid.Linhas() && coluna < grid.Colunas())
+            grid(linha, coluna) = ZeroGrade;
         grade.DefineTextoEditor(ZeroGrade, ZeroGrade.size());
         grade.Foca();
         return true;

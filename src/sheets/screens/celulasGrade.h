@@ -7,21 +7,23 @@
 namespace zovi {
 
 class GradeValores;
+struct FichaEmMontagem;
 
 // A cell text that stands for 0: "-" or "," alone, or beginning with ".", "-." or "-,".
 bool SinalIsolado(const QString &valor);
 
-// The text a value cell of the open sheet draws: formatted by its display mask, trimmed, with
-// one trailing blank, in the line's state of the cell's own period (EstadoDaCelula); empty
-// values are normalised in ArrayGrid first. colunasValor is the window's count of value
-// columns per period. Left unchanged while sheets are built off-screen and outside the value
-// columns. Never shows a box: it runs inside painting.
-void Grid_FormatText(int colunasValor, int coluna, QString &valor, int linha);
+// The text a value cell of the sheet on screen draws: formatted by its display mask, trimmed,
+// with one trailing blank, in the line's state of the cell's own period (EstadoDaCelula); empty
+// values are normalised in the sheet's ArrayGrid first. colunasValor is the window's count of
+// value columns per period. Left unchanged while sheets are built off-screen and outside the
+// value columns. Never shows a box: it runs inside painting.
+void Grid_FormatText(FichaEmMontagem &montagem, int colunasValor, int coluna, QString &valor,
+                     int linha);
 
 // Checks the value typed into the current row's cell of grid column `coluna` before the grid
-// takes it: normalises it (valorNovo), stores it in ArrayGrid and recomputes the column. A
-// refused value puts the old one back (valorAntigo may be replaced) and sets cancela; the cell
-// then stays current with the old text.
+// takes it: normalises it (valorNovo), stores it in the grid's sheet (ArrayGrid) and recomputes
+// the column. A refused value puts the old one back (valorAntigo may be replaced) and sets
+// cancela; the cell then stays current with the old text.
 void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, QString &valorAntigo,
                           bool &cancela);
 

@@ -233,7 +233,7 @@ QString Bound_Formata_Celula(const ConfigBound &cfg, int coluna, const QString &
     return FormataMascara(valor, mascara);
 }
 
-void Configura_Ficha_Bound() {
+void Configura_Ficha_Bound(FichaEmMontagem &montagem) {
     ConfigBound cfg;
     cfg.FichaBound = FichaCorrente;
     cfg.PastaBound = PastaCorrente;
@@ -241,9 +241,10 @@ void Configura_Ficha_Bound() {
     cfg.AnoDeclaracaoBound =
         RegDeclaracao.In_Situacao_Declaracao == "1" ? AnoExercicio : AnoCalendario;
     Carrega_Config_Ficha(ApresentacaoTela, cfg.FichaBound);
-    cfg.Titulo = RegConfigFicha.No_Descricao;
-    cfg.TabelaBound = NomeTabela(RegConfigFicha.No_Tabela);
-    cfg.MaxLinhasBound = RegConfigFicha.Nu_Max_Linhas == 0 ? -1 : RegConfigFicha.Nu_Max_Linhas;
+    cfg.Titulo = montagem.RegConfigFicha.No_Descricao;
+    cfg.TabelaBound = NomeTabela(montagem.RegConfigFicha.No_Tabela);
+    cfg.MaxLinhasBound =
+        montagem.RegConfigFicha.Nu_Max_Linhas == 0 ? -1 : montagem.RegConfigFicha.Nu_Max_Linhas;
     {
         QSqlQuery q = Executa("SELECT No_Mascara FROM DIC_MASCARA ORDER BY rowid");
         while (q.next())

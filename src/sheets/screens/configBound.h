@@ -12,6 +12,8 @@
 
 namespace zovi {
 
+struct FichaEmMontagem;
+
 // True while a cell of the list-sheet grid is being edited; the main window's verification
 // command clears it before it commits the sheet.
 inline bool EdicaoGridBound = false;
@@ -106,10 +108,10 @@ struct ConfigBound {
 
 inline ConfigBound ConfigBoundAtual;
 
-// Builds the layout of FichaCorrente's list sheet into ConfigBoundAtual: the sheet's entry,
-// the mask list, the columns from the table and its field properties (DIC_CAMPOS), the code
-// lists, the bands, the key values of the selection and the order.
-void Configura_Ficha_Bound();
+// Builds the layout of FichaCorrente's list sheet into ConfigBoundAtual: the sheet's entry (read
+// into the value), the mask list, the columns from the table and its field properties
+// (DIC_CAMPOS), the code lists, the bands, the key values of the selection and the order.
+void Configura_Ficha_Bound(FichaEmMontagem &montagem);
 
 // The field properties, parsed: heading and width from Caption "Text[14]"; band marks from
 // Description; the format code from Format (-10 to 99, else 0).

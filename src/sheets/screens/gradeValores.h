@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gradeFicha.h"
 
 #include <QString>
@@ -9,11 +10,17 @@
 namespace zovi {
 
 // What the grid workers (key filter, moves, display and edit check) do to a sheet window's value
-// grid, beyond what the engine does to it. Rows are ArrayGrid rows from 0; grid columns run across
-// both splits (0 description, 1 symbol, value columns from 2). The value-grid widget implements
-// it; tests drive the workers through a fake.
+// grid, beyond what the engine does to it. The grid shows the sheet its window holds (Montagem);
+// rows are that sheet's ArrayGrid rows from 0; grid columns run across both splits
+// (0 description, 1 symbol, value columns from 2). The value-grid widget implements it; tests
+// drive the workers through a fake.
 class GradeValores : public GradeFicha {
 public:
+    explicit GradeValores(FichaEmMontagem &montagem) : montagem(&montagem) {}
+
+    // The sheet the grid shows, which its window holds.
+    FichaEmMontagem &Montagem() const { return *montagem; }
+
     // First displayed row (F, -1 without rows), current row (R, -1 without one), current grid
     // column (C) and the leftmost column displayed in the value split (LC).
     virtual int PrimeiraLinhaExibida() const = 0;
@@ -82,6 +89,7 @@ protected:
     virtual void InsereCaractere(QChar caractere) = 0;
 
 private:
+    FichaEmMontagem *montagem;
     int emTrabalho = 0;
     bool mudancaPendente = false;
     void FimDeTrabalho();

@@ -16,9 +16,9 @@ constexpr int ItemLucro = 11;
 constexpr int ItemAjuste = 14;
 constexpr int ColunaValor = 2;
 
-Moeda ValorDoItem(int item) {
-    const int linha = LinhaDoItem(item);
-    return Moeda::DeTexto(ArrayGrid(linha, ColunaValor).trimmed()).value_or(Moeda());
+Moeda ValorDoItem(const FichaEmMontagem &montagem, int item) {
+    const int linha = montagem.LinhaDoItem(item);
+    return Moeda::DeTexto(montagem.ArrayGrid(linha, ColunaValor).trimmed()).value_or(Moeda());
 }
 
 } // namespace
@@ -40,17 +40,17 @@ QString NomeTipoEmpresa(const QString &tipo) {
     return ok && n >= 1 && n < nomes.size() ? nomes[n] : QString();
 }
 
-Moeda LucroLiquidoDaGrade() {
-    return ValorDoItem(ItemLucro) + ValorDoItem(ItemAjuste);
+Moeda LucroLiquidoDaGrade(const FichaEmMontagem &montagem) {
+    return ValorDoItem(montagem, ItemLucro) + ValorDoItem(montagem, ItemAjuste);
 }
 
-void GravaLucroLiquidoDaGrade() {
+void GravaLucroLiquidoDaGrade(const FichaEmMontagem &montagem) {
     if (FichaCarregada != "44")
         return;
-    ExecutaComando(
-        "UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = ? "
-        "WHERE In_Declaracao = ? AND In_Seq_Empresa = ?",
-        {LucroLiquidoDaGrade().ParaVariant(), RegDeclaracao.In_Declaracao, SeqEmpresaCorrente});
+    ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = ? "
+                   "WHERE In_Declaracao = ? AND In_Seq_Empresa = ?",
+                   {LucroLiquidoDaGrade(montagem).ParaVariant(), RegDeclaracao.In_Declaracao,
+                    SeqEmpresaCorrente});
 }
 
 } // namespace zovi

@@ -29,13 +29,14 @@ int Ultimo(const ListaLinhas &lista) {
 // The page-scroll rule: with the cursor on one of the two last displayed rows the grid scrolls
 // down by a page, or to the end of the sheet.
 void RolaPagina(GradeValores &grade) {
+    const FichaEmMontagem &montagem = grade.Montagem();
     if (VerificandoPendencias)
         return;
     const int v = grade.LinhasExibidas();
     const int r = grade.LinhaCorrente();
     if (grade.DeslocamentoLinha() + 1 < v - 1)
         return;
-    const int restantes = RegConfigFicha.Nu_Max_Linhas - (r + 1);
+    const int restantes = montagem.RegConfigFicha.Nu_Max_Linhas - (r + 1);
     const int n = std::min(v - 1, restantes);
     if (n > 0)
         grade.RolaLinhas(n);
@@ -57,15 +58,17 @@ void MostraTopo(GradeValores &grade) {
 
 // The header option that Shift+Tab at the top of the first value column reaches.
 void FocaOpcaoCabecalho(GradeValores &grade, int colunaGrade) {
+    const FichaEmMontagem &montagem = grade.Montagem();
     const QString &ficha = FichaCorrente;
     bool focou = false;
     if (ficha == "11" || ficha == "16") {
         const int mes = Mes_Da_Coluna(colunaGrade, ficha);
-        focou = grade.FocaControle("Optbaserecbruta", aFormaCalculoMensal[mes].toInt());
+        focou = grade.FocaControle("Optbaserecbruta", montagem.aFormaCalculoMensal[mes].toInt());
     } else if (ficha == "38A") {
-        focou = grade.FocaControle("optSimNao", PJEnquadrada38A.toInt());
+        focou = grade.FocaControle("optSimNao", montagem.PJEnquadrada38A.toInt());
     } else if (ficha == "56B") {
-        focou = grade.FocaControle("OptLivroContabil", std::max(0, Escrituracao56B.toInt() - 1));
+        focou = grade.FocaControle("OptLivroContabil",
+                                   std::max(0, montagem.Escrituracao56B.toInt() - 1));
     } else if (ficha == "19") {
         if (!grade.FocaControle("TDBMNu_CNPJ_Patrocinador"))
             grade.FocaControle("chkIn_Pessoa_Imune");
@@ -80,7 +83,7 @@ void FocaOpcaoCabecalho(GradeValores &grade, int colunaGrade) {
 }
 
 void FocaEscrituracao56A(GradeValores &grade) {
-    grade.FocaControle("optEscrituracao", Linha16Ficha56A.toInt());
+    grade.FocaControle("optEscrituracao", grade.Montagem().Linha16Ficha56A.toInt());
     grade.DefineMarcaCelula(false);
 }
 
@@ -112,14 +115,16 @@ int Lista_Mais_Proximo(const ListaLinhas &lista, int valor) {
     return proximo != -1 ? proximo : Lista_Anterior(lista, valor);
 }
 
-int Calculada_Mais_Proxima(const ListaLinhas &lista, int valor) {
+int Calculada_Mais_Proxima(const FichaEmMontagem &montagem, const ListaLinhas &lista, int valor) {
     if (Lista_Contem(lista, valor))
         return valor;
-    const int proximo = Lista_Proximo(aLinCalculadas_Col1, valor);
-    return proximo != -1 ? proximo : Lista_Anterior(aLinCalculadas_Col1, valor);
+    const int proximo = Lista_Proximo(montagem.ListasDaColuna(1).Calculadas, valor);
+    return proximo != -1 ? proximo : Lista_Anterior(montagem.ListasDaColuna(1).Calculadas, valor);
 }
 
-const ListasColuna &ListasDaGrade(int colunaGrade) {
+// The value is the engine's sheet until ListasDoPeriodo takes it.
+const ListasColuna &ListasDaGrade([[maybe_unused]] const FichaEmMontagem &montagem,
+                                  int colunaGrade) {
     return ListasDoPeriodo(colunaGrade);
 }
 
@@ -131,24 +136,26 @@ void VaiParaLinha(GradeValores &grade, int linha) {
 }
 
 void Move_Celula_Seguinte(GradeValores &grade, int &tecla) {
+    const FichaEmMontagem &montagem = grade.Montagem();
     tecla = TeclaGrade::Nenhuma;
     const int r = grade.LinhaCorrente();
     const int c = grade.ColunaCorrente();
-    const ListaLinhas &digitaveis = ListasDaGrade(c).Digitaveis;
+    const ListaLinhas &digitaveis = ListasDaGrade(montagem, c).Digitaveis;
     if (r < Ultimo(digitaveis)) {
         RolaPagina(grade);
         VaiParaLinha(grade, Lista_Proximo(digitaveis, r));
-    } else if (c < RegConfigFicha.Nu_Max_Colunas) {
+    } else if (c < montagem.RegConfigFicha.Nu_Max_Colunas) {
         int nova = c + 1;
-        if (QtdColunasValor == 2 && ColunaValorDaGrade(c) == 2) {
+        if (montagem.QtdColunasValor == 2 && ColunaValorDaGrade(c) == 2) {
             grade.RolaColunas(2);
             nova = grade.ColunaEsquerda();
         }
         grade.DefineColunaCorrente(nova);
-        const ListaLinhas &destino =
-            QtdColunasValor == 3 ? aLinDigitaveis_Col1 : ListasDaGrade(nova).Digitaveis;
+        const ListaLinhas &destino = montagem.QtdColunasValor == 3
+                                         ? montagem.ListasDaColuna(1).Digitaveis
+                                         : ListasDaGrade(montagem, nova).Digitaveis;
         VaiDoTopo(grade, Primeiro(destino));
-        if (QtdColunasValor == 2)
+        if (montagem.QtdColunasValor == 2)
             Titulo_Coluna_Periodo(grade);
     } else {
         grade.ReentraLinha();
@@ -170,26 +177,27 @@ void Move_Celula_Seguinte(GradeValores &grade, int &tecla) {
 }
 
 void Move_Celula_Anterior(GradeValores &grade, int &tecla, int shift) {
+    const FichaEmMontagem &montagem = grade.Montagem();
     const bool shiftTab = tecla == TeclaGrade::Tab && (shift & TeclaGrade::Shift);
     tecla = TeclaGrade::Nenhuma;
     if (MontagemOculta)
         return;
     const int r = grade.LinhaCorrente();
     const int c = grade.ColunaCorrente();
-    const ListasColuna &listas = ListasDaGrade(c);
+    const ListasColuna &listas = ListasDaGrade(montagem, c);
     const int p = Lista_Anterior(listas.Digitaveis, r);
     const int q = Lista_Anterior(listas.Calculadas, r);
     if (p != -1 || q != -1) {
         VaiParaLinha(grade, std::max(p, q));
     } else if (shiftTab && c != PrimeiraColunaValor) {
         int nova = c - 1;
-        if (QtdColunasValor == 2 && ColunaValorDaGrade(c) == 1) {
+        if (montagem.QtdColunasValor == 2 && ColunaValorDaGrade(c) == 1) {
             grade.RolaColunas(-2);
             nova = grade.ColunaEsquerda() + 1;
         }
         grade.DefineColunaCorrente(nova);
-        const ListasColuna &destino =
-            QtdColunasValor == 3 ? ListasDaColuna(1) : ListasDaGrade(nova);
+        const ListasColuna &destino = montagem.QtdColunasValor == 3 ? montagem.ListasDaColuna(1)
+                                                                    : ListasDaGrade(montagem, nova);
         VaiDoTopo(grade, std::max(Lista_Anterior(destino.Digitaveis, AlemDaUltimaLinha),
                                   Lista_Anterior(destino.Calculadas, AlemDaUltimaLinha)));
     } else if (shiftTab) {
@@ -197,22 +205,25 @@ void Move_Celula_Anterior(GradeValores &grade, int &tecla, int shift) {
         FocaOpcaoCabecalho(grade, c);
     } else {
         if (FichaCorrente == "56B") {
-            grade.FocaControle("OptLivroContabil", std::max(0, Escrituracao56B.toInt() - 1));
+            grade.FocaControle("OptLivroContabil",
+                               std::max(0, montagem.Escrituracao56B.toInt() - 1));
             grade.DefineMarcaCelula(false);
         }
         MostraTopo(grade);
     }
-    if (QtdColunasValor == 2)
+    if (montagem.QtdColunasValor == 2)
         Titulo_Coluna_Periodo(grade);
 }
 
 void Move_Linha_Abaixo(GradeValores &grade, int &tecla) {
+    const FichaEmMontagem &montagem = grade.Montagem();
     tecla = TeclaGrade::Nenhuma;
     if (MontagemOculta)
         return;
     RolaPagina(grade);
     const int r = grade.LinhaCorrente();
-    const int proxima = Lista_Proximo(ListasDaGrade(grade.ColunaCorrente()).Digitaveis, r);
+    const int proxima =
+        Lista_Proximo(ListasDaGrade(montagem, grade.ColunaCorrente()).Digitaveis, r);
     if (proxima != -1) {
         VaiParaLinha(grade, proxima);
     } else if (FichaCorrente == "56A") {
@@ -222,6 +233,7 @@ void Move_Linha_Abaixo(GradeValores &grade, int &tecla) {
 }
 
 void Move_Coluna_Direita(GradeValores &grade, int &tecla) {
+    const FichaEmMontagem &montagem = grade.Montagem();
     if (grade.Editando()) {
         if (grade.CursorEditor() >= grade.TextoEditor().size())
             tecla = TeclaGrade::Nenhuma;
@@ -230,9 +242,9 @@ void Move_Coluna_Direita(GradeValores &grade, int &tecla) {
     tecla = TeclaGrade::Nenhuma;
     ColunaEsquerdaGrid = grade.ColunaEsquerda();
     const int c = grade.ColunaCorrente();
-    if (c >= RegConfigFicha.Nu_Max_Colunas)
+    if (c >= montagem.RegConfigFicha.Nu_Max_Colunas)
         return;
-    switch (QtdColunasValor) {
+    switch (montagem.QtdColunasValor) {
     case 1:
         // The split scrolls one period on; where every column already shows, it does not,
         // and the next column is taken as it is.
@@ -258,6 +270,7 @@ void Move_Coluna_Direita(GradeValores &grade, int &tecla) {
 }
 
 void Move_Coluna_Esquerda(GradeValores &grade, int &tecla) {
+    FichaEmMontagem &montagem = grade.Montagem();
     if (grade.Editando()) {
         if (grade.CursorEditor() <= 0)
             tecla = TeclaGrade::Nenhuma;
@@ -266,12 +279,12 @@ void Move_Coluna_Esquerda(GradeValores &grade, int &tecla) {
     tecla = TeclaGrade::Nenhuma;
     ColunaEsquerdaGrid = grade.ColunaEsquerda();
     if (FichaCorrente == "25" && RegDeclaracao.In_Meses_Real.texto().indexOf('1') == 0)
-        RegConfigFicha.Nu_Pri_Col_Captacaocol1 = 3;
+        montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1 = 3;
     const int c = grade.ColunaCorrente();
-    if (c <= RegConfigFicha.Nu_Pri_Col_Captacaocol1)
+    if (c <= montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1)
         return;
     // The column just before, scrolled into view, however many periods the split shows.
-    switch (QtdColunasValor) {
+    switch (montagem.QtdColunasValor) {
     case 1:
         grade.DefineColunaCorrente(c - 1);
         break;
@@ -306,19 +319,20 @@ bool PercentualZerado(GradeValores &grade) {
 } // namespace
 
 void Avanca_Ficha36(GradeValores &grade, int &tecla) {
+    const FichaEmMontagem &montagem = grade.Montagem();
     tecla = TeclaGrade::Nenhuma;
     if (PercentualZerado(grade))
         return;
     const int r = grade.LinhaCorrente();
     const int c = grade.ColunaCorrente();
-    const ListaLinhas &digitaveis = ListasDaGrade(c).Digitaveis;
+    const ListaLinhas &digitaveis = ListasDaGrade(montagem, c).Digitaveis;
     const int ultima = Ultimo(digitaveis);
     if (r < ultima) {
         grade.MoveLinhas(1);
     } else if (ColunaValorDaGrade(c) == 2) {
         grade.DefineColunaCorrente(c - 1);
-        VaiDoTopo(grade, Primeiro(aLinDigitaveis_Col1));
-    } else if (r == ultima && c + 1 == RegConfigFicha.Nu_Max_Colunas) {
+        VaiDoTopo(grade, Primeiro(montagem.ListasDaColuna(1).Digitaveis));
+    } else if (r == ultima && c + 1 == montagem.RegConfigFicha.Nu_Max_Colunas) {
         grade.ReentraLinha();
         return;
     } else {
@@ -326,13 +340,14 @@ void Avanca_Ficha36(GradeValores &grade, int &tecla) {
         grade.RolaColunas(2);
         const int nova = c + 3;
         grade.DefineColunaCorrente(nova);
-        grade.DefineDeslocamentoLinha(RegConfigFicha.Nu_Pri_Lin_Foco_col2);
-        VaiDoTopo(grade, Primeiro(ListasDaGrade(nova).Digitaveis));
+        grade.DefineDeslocamentoLinha(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col2);
+        VaiDoTopo(grade, Primeiro(ListasDaGrade(montagem, nova).Digitaveis));
     }
     Titulo_Coluna_Periodo(grade);
 }
 
 void Sobe_Ficha36(GradeValores &grade, int &tecla, int shift) {
+    const FichaEmMontagem &montagem = grade.Montagem();
     const bool shiftTab = tecla == TeclaGrade::Tab && (shift & TeclaGrade::Shift);
     tecla = TeclaGrade::Nenhuma;
     if (PercentualZerado(grade))
@@ -340,12 +355,12 @@ void Sobe_Ficha36(GradeValores &grade, int &tecla, int shift) {
     const int r = grade.LinhaCorrente();
     const int c = grade.ColunaCorrente();
     if (ColunaValorDaGrade(c) == 1) {
-        const int anterior = Lista_Anterior(aLinDigitaveis_Col1, r);
+        const int anterior = Lista_Anterior(montagem.ListasDaColuna(1).Digitaveis, r);
         if (anterior != -1) {
             VaiParaLinha(grade, anterior);
         } else {
             grade.DefineColunaCorrente(c + 1);
-            const int valor = Lista_Anterior(aLinDigitaveis_Col2, r);
+            const int valor = Lista_Anterior(montagem.ListasDaColuna(2).Digitaveis, r);
             grade.RolaLinhas(valor != -1 ? valor : -1);
         }
     } else if (r != 0) {
@@ -354,13 +369,14 @@ void Sobe_Ficha36(GradeValores &grade, int &tecla, int shift) {
         // The previous period's percentage column.
         grade.RolaColunas(-2);
         grade.DefineColunaCorrente(c - 3);
-        grade.MoveLinhas(Lista_Anterior(aLinDigitaveis_Col1, AlemDaUltimaLinha));
+        grade.MoveLinhas(Lista_Anterior(montagem.ListasDaColuna(1).Digitaveis, AlemDaUltimaLinha));
     } else {
         grade.RolaLinhas(-1);
     }
 }
 
 void Desce_Ficha36(GradeValores &grade, int &tecla) {
+    const FichaEmMontagem &montagem = grade.Montagem();
     tecla = TeclaGrade::Nenhuma;
     if (PercentualZerado(grade))
         return;
@@ -369,11 +385,11 @@ void Desce_Ficha36(GradeValores &grade, int &tecla) {
     if (r >= UltimaLinhaDigitavel)
         grade.ReentraLinha();
     if (ColunaValorDaGrade(c) == 1) {
-        VaiParaLinha(grade, Lista_Proximo(aLinDigitaveis_Col1, r));
+        VaiParaLinha(grade, Lista_Proximo(montagem.ListasDaColuna(1).Digitaveis, r));
     } else if (r == 1) {
         grade.DefineDeslocamentoLinha(5);
         grade.DefineColunaCorrente(c - 1);
-        const int proxima = Lista_Proximo(aLinDigitaveis_Col2, 1);
+        const int proxima = Lista_Proximo(montagem.ListasDaColuna(2).Digitaveis, 1);
         if (proxima != -1)
             grade.MoveLinhas(proxima - 1);
     } else {
@@ -440,29 +456,30 @@ void Ajusta_Linha_Calculada(GradeValores &grade, const ListaLinhas &lista) {
     else if (r > Ultimo(lista))
         Move_Ultima_Linha(grade, lista);
     else
-        VaiParaLinha(grade, Calculada_Mais_Proxima(lista, r));
+        VaiParaLinha(grade, Calculada_Mais_Proxima(grade.Montagem(), lista, r));
 }
 
 void Grid_RowColChange(GradeValores &grade) {
-    if (MontagemOculta || !GridPronto)
+    const FichaEmMontagem &montagem = grade.Montagem();
+    if (MontagemOculta || !montagem.GridPronto)
         return;
-    LimiteSuperiorGrid = ArrayGrid.Linhas() - 1;
+    LimiteSuperiorGrid = montagem.ArrayGrid.Linhas() - 1;
     const int r = grade.LinhaCorrente();
-    if (r < 0 || r >= LinhasFicha.size())
+    if (r < 0 || r >= montagem.LinhasFicha.size())
         return;
     const int c = grade.ColunaCorrente();
     const int tipo = EstadoDaCelula(r, c).captacao;
     const bool calculada = tipo == CaptacaoFormula || tipo == CaptacaoTransporte;
-    if (QtdColunasValor == 3) {
+    if (montagem.QtdColunasValor == 3) {
         if (calculada)
-            Ajusta_Linha_Calculada(grade, ListasDaGrade(c).Calculadas);
+            Ajusta_Linha_Calculada(grade, ListasDaGrade(montagem, c).Calculadas);
         else
-            Ajusta_Linha_Digitavel(grade, ListasDaGrade(c).Digitaveis);
+            Ajusta_Linha_Digitavel(grade, ListasDaGrade(montagem, c).Digitaveis);
         return;
     }
     if (!calculada)
-        Ajusta_Linha_Digitavel(grade, ListasDaGrade(c).Digitaveis);
-    if (QtdColunasValor == 2 &&
+        Ajusta_Linha_Digitavel(grade, ListasDaGrade(montagem, c).Digitaveis);
+    if (montagem.QtdColunasValor == 2 &&
         (UltimaTeclaGrid == TeclaGrade::Esquerda || UltimaTeclaGrid == TeclaGrade::Direita))
         Titulo_Coluna_Periodo(grade);
 }

@@ -15,12 +15,13 @@ int Lista_Proximo(const ListaLinhas &lista, int valor);
 int Lista_Anterior(const ListaLinhas &lista, int valor);
 // The value when it is in the list, else the next element above, else the last below.
 int Lista_Mais_Proximo(const ListaLinhas &lista, int valor);
-// The value when it is in the list given, else the nearest calculated row of value column 1
-// above it, else below it.
-int Calculada_Mais_Proxima(const ListaLinhas &lista, int valor);
+// The value when it is in the list given, else the sheet's nearest calculated row of value
+// column 1 above it, else below it.
+int Calculada_Mais_Proxima(const FichaEmMontagem &montagem, const ListaLinhas &lista, int valor);
 
-// The lists of the value column that a grid column shows, in the state of the column's period.
-const ListasColuna &ListasDaGrade(int colunaGrade);
+// The lists of the value column that a grid column of the sheet shows, in the state of the
+// column's period.
+const ListasColuna &ListasDaGrade(const FichaEmMontagem &montagem, int colunaGrade);
 
 // Moves over input cells for the keys of Grid_KeyDown; each sets the key code to 0 when it
 // handled the key.

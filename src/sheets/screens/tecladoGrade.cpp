@@ -29,10 +29,10 @@ const QString TextoLongo(30, '@');
 const QString InicioDataFixa = "@@/@@/\\";
 
 // The value column of the current grid column by the value columns the sheet has.
-int ColunaValorDaFicha(int coluna) {
-    if (RegConfigFicha.Nu_Ult_Lin_Util_col3 != 0)
+int ColunaValorDaFicha(const FichaEmMontagem &montagem, int coluna) {
+    if (montagem.RegConfigFicha.Nu_Ult_Lin_Util_col3 != 0)
         return coluna % 3 == 2 ? 1 : coluna % 3 == 0 ? 2 : 3;
-    if (RegConfigFicha.Nu_Ult_Lin_Util_col2 != 0)
+    if (montagem.RegConfigFicha.Nu_Ult_Lin_Util_col2 != 0)
         return coluna % 2 == 0 ? 1 : 2;
     return 1;
 }
@@ -82,17 +82,18 @@ bool PassaDecimal(const Editor &e, int limite, int decimais) {
 // On a quarterly declaration with several value columns the caption names the period in view
 // before the question about the sign.
 void AtualizaLegendaAntesPergunta(GradeValores &grade) {
-    if (RegDeclaracao.In_Forma_Apuracao.texto() != "2" || QtdColunasValor < 2)
+    FichaEmMontagem &montagem = grade.Montagem();
+    if (RegDeclaracao.In_Forma_Apuracao.texto() != "2" || montagem.QtdColunasValor < 2)
         return;
     const int c = grade.ColunaCorrente();
     const int esquerda = grade.ColunaEsquerda();
     if (c < esquerda) {
-        TrimestreColunaCorrente = Trimestre_Da_Coluna(c);
-        grade.LegendaDivisao(1, TituloColunaPeriodo(TrimestreColunaCorrente));
+        montagem.TrimestreColunaCorrente = Trimestre_Da_Coluna(c);
+        grade.LegendaDivisao(1, TituloColunaPeriodo(montagem.TrimestreColunaCorrente));
         return;
     }
-    TrimestreColunaCorrente = Trimestre_Da_Coluna(esquerda);
-    if (TipoPeriodo == Periodicidade::Mensal) {
+    montagem.TrimestreColunaCorrente = Trimestre_Da_Coluna(esquerda);
+    if (montagem.TipoPeriodo == Periodicidade::Mensal) {
         const int mes = Mes_Da_Coluna(esquerda, FichaCorrente);
         if (mes >= 0 && mes < aMeses.size())
             grade.LegendaDivisao(1, aMeses[mes]);
@@ -120,17 +121,18 @@ int PerguntaSinal(GradeValores &grade, const QString &codigo) {
 const QString RecusaNegativo = QString::fromUtf8("Esta linha não admite valor negativo.");
 
 int FiltraCaractere(int c, GradeValores &grade) {
+    const FichaEmMontagem &montagem = grade.Montagem();
     const int r = grade.LinhaCorrente();
     if (r < 0 || grade.PrimeiraLinhaExibida() < 0)
         return c;
-    if (r >= LinhasFicha.size())
+    if (r >= montagem.LinhasFicha.size())
         return 0;
     if (c == TeclaGrade::Enter || c == TeclaGrade::Retrocesso || c == TeclaGrade::Esc)
         return c;
     if (c < 32 || c > 122)
         return 0;
 
-    const int colunaValor = ColunaValorDaFicha(grade.ColunaCorrente());
+    const int colunaValor = ColunaValorDaFicha(montagem, grade.ColunaCorrente());
     const ColunaLinha &col = EstadoDaCelula(r, grade.ColunaCorrente());
     if (!CaptacaoDigitada(col.captacao)) {
         grade.EncerraEdicao();
@@ -140,7 +142,7 @@ int FiltraCaractere(int c, GradeValores &grade) {
     const int decimais = col.decimais;
     const int limite = decimais > 0 ? col.tamanho - decimais - 1 : col.tamanho;
     const bool dataFixa = col.mascaraExibicao.startsWith(InicioDataFixa) &&
-                          (RegConfigFicha.Nu_Ult_Lin_Util_col2 == 0 || colunaValor == 2);
+                          (montagem.RegConfigFicha.Nu_Ult_Lin_Util_col2 == 0 || colunaValor == 2);
     const QString &mascaraTeste = dataFixa ? col.mascaraLimpa : col.mascaraExibicao;
     const bool texto = mascaraTeste == TextoCurto || mascaraTeste == TextoLongo;
 
@@ -230,8 +232,9 @@ void Sobe(GradeValores &grade, int &tecla, int shift) {
 } // namespace
 
 void Grid_KeyDown(int &tecla, int shift, GradeValores &grade) {
+    FichaEmMontagem &montagem = grade.Montagem();
     using namespace TeclaGrade;
-    GridPronto = true;
+    montagem.GridPronto = true;
     if (tecla == MenosNumerico || tecla == F1 || (tecla == F4 && (shift & Alt)))
         return;
     if ((tecla == Insert && (shift & Shift)) || (tecla >= F2 && tecla <= F12)) {
@@ -240,8 +243,8 @@ void Grid_KeyDown(int &tecla, int shift, GradeValores &grade) {
     }
     try {
         UltimaTeclaGrid = tecla;
-        LimiteSuperiorGrid = ArrayGrid.Linhas() - 1;
-        const ListaLinhas &digitaveis = ListasDaGrade(grade.ColunaCorrente()).Digitaveis;
+        LimiteSuperiorGrid = montagem.ArrayGrid.Linhas() - 1;
+        const ListaLinhas &digitaveis = ListasDaGrade(montagem, grade.ColunaCorrente()).Digitaveis;
         UltimaLinhaDigitavel = digitaveis.Elementos().last();
         switch (tecla) {
         case Tab:
@@ -304,15 +307,16 @@ bool CaptacaoDigitada(int captacao) {
 }
 
 bool Grid_Paste(const QString &texto, GradeValores &grade) {
+    const FichaEmMontagem &montagem = grade.Montagem();
     const int r = grade.LinhaCorrente();
-    if (r < 0 || r >= LinhasFicha.size() || grade.PrimeiraLinhaExibida() < 0)
+    if (r < 0 || r >= montagem.LinhasFicha.size() || grade.PrimeiraLinhaExibida() < 0)
         return true;
-    const int colunaValor = ColunaValorDaFicha(grade.ColunaCorrente());
+    const int colunaValor = ColunaValorDaFicha(montagem, grade.ColunaCorrente());
     const ColunaLinha &col = EstadoDaCelula(r, grade.ColunaCorrente());
     if (!CaptacaoDigitada(col.captacao))
         return true; // the typing refuses it
     const bool dataFixa = col.mascaraExibicao.startsWith(InicioDataFixa) &&
-                          (RegConfigFicha.Nu_Ult_Lin_Util_col2 == 0 || colunaValor == 2);
+                          (montagem.RegConfigFicha.Nu_Ult_Lin_Util_col2 == 0 || colunaValor == 2);
     const QString &mascaraTeste = dataFixa ? col.mascaraLimpa : col.mascaraExibicao;
     if (mascaraTeste == TextoCurto || mascaraTeste == TextoLongo)
         return true;
@@ -331,7 +335,7 @@ bool Grid_Paste(const QString &texto, GradeValores &grade) {
     if (NumeroCabe(resultado.trimmed(), limite, decimais, col.tipoValor.trimmed().toInt() >= 2))
         return true;
     MensagemHabilitada = true;
-    ExibeMensagem("001450", Caixa::Critico, {}, LinhasFicha[r].item);
+    ExibeMensagem("001450", Caixa::Critico, {}, montagem.LinhasFicha[r].item);
     grade.Foca();
     return false;
 }

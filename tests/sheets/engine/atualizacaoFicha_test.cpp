@@ -52,7 +52,7 @@ protected:
     // The sheet is open, then another sheet is built off screen in the working set.
     void AbreEConstroiOutra(const QString &ficha) {
         FichaCorrente = ficha;
-        Configura_Ficha(&grade, true);
+        Configura_Ficha(FichaUnica, &grade, true);
         Monta_Ficha_Oculta(FichaUnica, "04A", ApresentacaoTela);
         ASSERT_EQ(FichaCarregada, "04A");
         grade.passos.clear();

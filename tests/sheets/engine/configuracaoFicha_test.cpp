@@ -24,7 +24,7 @@ protected:
     qint64 Linha31DaFicha20AposAbrir(qint64 chave) {
         ExecutaComando("UPDATE PJ_APURACAO_PIS_PASEP SET Linha_31 = 10000 WHERE In_Declaracao = ?",
                        {chave});
-        Configura_Ficha(&grade);
+        Configura_Ficha(FichaUnica, &grade);
         return ValorUnico("SELECT sum(Linha_31) FROM PJ_APURACAO_PIS_PASEP WHERE In_Declaracao = "
                           "? AND In_Coluna = 1",
                           {chave})
@@ -33,7 +33,7 @@ protected:
     // Builds FichaCorrente on the recorded grid, without the opening cascade.
     void MontaNaTela(const QString &ficha) {
         FichaCorrente = ficha;
-        Configura_Ficha(&grade, true);
+        Configura_Ficha(FichaUnica, &grade, true);
     }
 
     GradeGravada grade;
@@ -269,7 +269,7 @@ TEST_F(ConfiguracaoFicha, CascataReconstroiAsFichasMarcadas) {
     ASSERT_TRUE(Ficha_Na_Declaracao("20"));
     aFichaAlterada[20] = 1;
     FichaCorrente = "24";
-    Configura_Ficha(&grade, true);
+    Configura_Ficha(FichaUnica, &grade, true);
     EXPECT_EQ(aFichaAlterada[20], 1) << "a atualização da ficha corrente não reconstrói";
 
     EXPECT_EQ(Linha31DaFicha20AposAbrir(chave), 0) << "a ficha 20 foi regravada";
@@ -295,7 +295,7 @@ TEST_F(ConfiguracaoFicha, MarcasDeUmaDeclaracaoSoAElaServem) {
     Declaracao(PerfilCompleto(1));
     EXPECT_EQ(aFichaAlterada[20], 0);
     FichaCorrente = "24";
-    Configura_Ficha(&grade);
+    Configura_Ficha(FichaUnica, &grade);
     CarregaDeclaracaoPorChave(a);
     ASSERT_EQ(aFichaAlterada[20], 1);
     // Back in a, opening 24 rebuilds a's sheet 20.
@@ -307,7 +307,7 @@ TEST_F(ConfiguracaoFicha, CascataDaQualificacaoSeguradoraUsaA12B) {
     Declaracao(PerfilCompleto(1, "3"));
     aFichaAlterada[12] = 1;
     FichaCorrente = "17";
-    Configura_Ficha(&grade);
+    Configura_Ficha(FichaUnica, &grade);
     EXPECT_EQ(aFichaAlterada[12], 0);
     EXPECT_EQ(aFichaAlterada[17], 1);
     EXPECT_EQ(RegConfigFicha.Nu_Ficha, "17");
@@ -324,7 +324,7 @@ TEST_F(ConfiguracaoFicha, CascataDoLucroPresumidoComReceitasIncentivadasUsaA14B)
     ASSERT_FALSE(Ficha_Na_Declaracao("14A"));
     aFichaAlterada[14] = 1;
     FichaCorrente = "18A";
-    Configura_Ficha(&grade);
+    Configura_Ficha(FichaUnica, &grade);
     EXPECT_EQ(aFichaAlterada[14], 0) << "a 14B foi reconstruída";
     EXPECT_EQ(aFichaAlterada[18], 1) << "a gravação da 14B marca a 18A";
     EXPECT_EQ(RegConfigFicha.Nu_Ficha, "18A");

@@ -46,19 +46,22 @@ protected:
         DefineCarregaLinhasPlano({});
         TesteRegistros::TearDown();
     }
-    static QString Celula(int item, int coluna) { return ArrayGrid(LinhaDoItem(item), coluna); }
+    static QString Celula(const FichaEmMontagem &montagem, int item, int coluna) {
+        return montagem.ArrayGrid(montagem.LinhaDoItem(item), coluna);
+    }
     static void Clica(QPushButton *botao) { QTest::mouseClick(botao, Qt::LeftButton); }
 };
 
 TEST_F(JanelaPlanos, TheGridShowsThePlanAndComputesItsLines) {
     frmRET_CalculoImposto janela;
+    FichaEmMontagem &montagem = janela.Montagem();
     Ativa(janela);
     EXPECT_EQ(Caixas(), QStringList());
     EXPECT_EQ(SeqPlanoCorrente, ValorUnico("SELECT In_Seq FROM PJ_CALCULO_RET").toInt());
-    EXPECT_EQ(Moeda::DeTexto(Celula(1, 2))->Formata(2), "1.000,00");
-    EXPECT_EQ(Moeda::DeTexto(Celula(1, 3))->Formata(2), "2.000,00");
-    EXPECT_EQ(Moeda::DeTexto(Celula(3, 2))->Formata(2), "900,00"); // as stored
-    EXPECT_EQ(LinhasFicha[LinhaDoItem(4)].Coluna(1).captacao, CaptacaoFormula);
+    EXPECT_EQ(Moeda::DeTexto(Celula(montagem, 1, 2))->Formata(2), "1.000,00");
+    EXPECT_EQ(Moeda::DeTexto(Celula(montagem, 1, 3))->Formata(2), "2.000,00");
+    EXPECT_EQ(Moeda::DeTexto(Celula(montagem, 3, 2))->Formata(2), "900,00"); // as stored
+    EXPECT_EQ(montagem.LinhasFicha[montagem.LinhaDoItem(4)].Coluna(1).captacao, CaptacaoFormula);
     EXPECT_FALSE(janela.chkIn_Pessoa_Juridica->isEnabled());
     EXPECT_EQ(janela.grade->model()->index(0, 3).data().toString(), "Sim");
     EXPECT_EQ(janela.grade->model()->index(0, 5).data().toString(), "11.222.333/0001-81");
@@ -66,6 +69,7 @@ TEST_F(JanelaPlanos, TheGridShowsThePlanAndComputesItsLines) {
 
 TEST_F(JanelaPlanos, UntickingLegalEntitiesAsksAndCancelKeepsTheLines) {
     frmRET_CalculoImposto janela;
+    FichaEmMontagem &montagem = janela.Montagem();
     Ativa(janela);
     Clica(janela.cmdAlterar);
     EXPECT_EQ(ModoRET, "ALTERAR");
@@ -74,27 +78,29 @@ TEST_F(JanelaPlanos, UntickingLegalEntitiesAsksAndCancelKeepsTheLines) {
     QTest::mouseClick(janela.chkIn_Pessoa_Juridica, Qt::LeftButton);
     EXPECT_EQ(Caixas(), QStringList{"190010"});
     EXPECT_TRUE(janela.chkIn_Pessoa_Juridica->isChecked());
-    EXPECT_EQ(LinhasFicha[LinhaDoItem(3)].Coluna(1).captacao, CaptacaoFormula);
+    EXPECT_EQ(montagem.LinhasFicha[montagem.LinhaDoItem(3)].Coluna(1).captacao, CaptacaoFormula);
 
     // Confirmed, the lines of legal entities go; individuals keep line 1.
     QTest::mouseClick(janela.chkIn_Pessoa_Fisica, Qt::LeftButton);
     caixa.Responde(Caixa::RespOk);
     QTest::mouseClick(janela.chkIn_Pessoa_Juridica, Qt::LeftButton);
     EXPECT_FALSE(janela.chkIn_Pessoa_Juridica->isChecked());
-    EXPECT_EQ(LinhasFicha[LinhaDoItem(3)].Coluna(1).captacao, CaptacaoNaoAplicavel);
-    EXPECT_EQ(LinhasFicha[LinhaDoItem(1)].Coluna(1).captacao, CaptacaoDigitavel);
+    EXPECT_EQ(montagem.LinhasFicha[montagem.LinhaDoItem(3)].Coluna(1).captacao,
+              CaptacaoNaoAplicavel);
+    EXPECT_EQ(montagem.LinhasFicha[montagem.LinhaDoItem(1)].Coluna(1).captacao, CaptacaoDigitavel);
     EXPECT_FALSE(janela.Picture2->isEnabled());
 
     // Cancelar shows the plan as stored.
     Clica(janela.cmdCancelar);
     EXPECT_EQ(ModoRET, "GRID");
     EXPECT_TRUE(janela.chkIn_Pessoa_Juridica->isChecked());
-    EXPECT_EQ(LinhasFicha[LinhaDoItem(3)].Coluna(1).captacao, CaptacaoFormula);
-    EXPECT_EQ(Moeda::DeTexto(Celula(1, 2))->Formata(2), "1.000,00");
+    EXPECT_EQ(montagem.LinhasFicha[montagem.LinhaDoItem(3)].Coluna(1).captacao, CaptacaoFormula);
+    EXPECT_EQ(Moeda::DeTexto(Celula(montagem, 1, 2))->Formata(2), "1.000,00");
 }
 
 TEST_F(JanelaPlanos, ANewPlanStoresTheGridsValues) {
     frmRET_CalculoImposto janela;
+    FichaEmMontagem &montagem = janela.Montagem();
     Ativa(janela);
     Clica(janela.cmdIncluir);
     EXPECT_FALSE(janela.Picture1->isEnabled()); // until a box is ticked
@@ -102,7 +108,7 @@ TEST_F(JanelaPlanos, ANewPlanStoresTheGridsValues) {
     janela.TDBNNu_Planos->setText("3");
     QTest::mouseClick(janela.chkIn_Pessoa_Fisica, Qt::LeftButton);
     EXPECT_TRUE(janela.Picture1->isEnabled());
-    ArrayGrid(LinhaDoItem(1), 4) = "300,00";
+    montagem.ArrayGrid(montagem.LinhaDoItem(1), 4) = "300,00";
     Clica(janela.cmdOk);
     for (const auto &c : caixa.exibidas)
         ADD_FAILURE() << c.texto.toStdString();
@@ -118,10 +124,11 @@ TEST_F(JanelaPlanos, ANewPlanStoresTheGridsValues) {
 TEST_F(JanelaPlanos, TheEnginesRefreshLoadsThePlanAgain) {
     RegistraJanelasRegistros();
     frmRET_CalculoImposto janela;
+    FichaEmMontagem &montagem = janela.Montagem();
     Ativa(janela);
-    ArrayGrid(LinhaDoItem(1), 2) = "5,00";
+    montagem.ArrayGrid(montagem.LinhaDoItem(1), 2) = "5,00";
     Atualiza_Ficha_Corrente(janela.TDBGrid1);
-    EXPECT_EQ(Moeda::DeTexto(Celula(1, 2))->Formata(2), "1.000,00");
+    EXPECT_EQ(Moeda::DeTexto(Celula(montagem, 1, 2))->Formata(2), "1.000,00");
 }
 
 } // namespace

@@ -34,12 +34,16 @@ protected:
                                      {"Pri_Trimestre_Periodo", primeiro},
                                      {"Ult_Trimestre_Periodo", ultimo}});
         FichaCorrente = "19";
-        Configura_Ficha(nullptr, true);
+        Configura_Ficha(montagem, nullptr, true);
         ret.Carrega();
     }
-    static int Captacao(int item) { return LinhasFicha[LinhaDoItem(item)].Coluna(1).captacao; }
-    static QString &Celula(int item, int coluna) { return ArrayGrid(LinhaDoItem(item), coluna); }
-    static Moeda Valor(int item, int coluna) {
+    int Captacao(int item) const {
+        return montagem.LinhasFicha[montagem.LinhaDoItem(item)].Coluna(1).captacao;
+    }
+    QString &Celula(int item, int coluna) {
+        return montagem.ArrayGrid(montagem.LinhaDoItem(item), coluna);
+    }
+    Moeda Valor(int item, int coluna) {
         return Moeda::DeTexto(Celula(item, coluna)).value_or(Moeda::DeInteiro(-1));
     }
     void Identifica(bool fisica, bool juridica, bool imune) {
@@ -49,9 +53,11 @@ protected:
         ret.DefineValor("In_Pessoa_Juridica", juridica ? 1 : 0);
         ret.DefineValor("In_Pessoa_Imune", imune ? 1 : 0);
         ret.DefineValor("Nu_CNPJ_Patrocinador", Patrocinador);
-        ret.VerificaCampo19(true);
+        ret.VerificaCampo19(montagem, true);
     }
 
+    // TEMPORARY: the engine's sheet, which its build and totals still work on.
+    FichaEmMontagem &montagem = FichaUnica;
     PlanosRET ret;
 };
 
@@ -69,7 +75,7 @@ TEST_F(Planos, LinesByTheResourcesTicked) {
         {true, false, false, {1, 6, 6, 6, 6, 6, 6}, true, false},
     };
     for (const Caso &c : casos) {
-        const auto r = PlanosRET::VerificaCampo19(c.fisica, c.juridica, c.imune, true);
+        const auto r = PlanosRET::VerificaCampo19(montagem, c.fisica, c.juridica, c.imune, true);
         QList<int> captacoes;
         for (int item = 1; item <= 7; ++item)
             captacoes.append(Captacao(item));
@@ -78,36 +84,36 @@ TEST_F(Planos, LinesByTheResourcesTicked) {
         EXPECT_EQ(r.patrocinador, c.patrocinador);
     }
     EXPECT_EQ(Celula(2, 2), ""); // a line switched off is blank
-    PlanosRET::VerificaCampo19(false, true, false, false);
-    EXPECT_EQ(LinhasFicha[LinhaDoItem(3)].Coluna(1).formula, "#F19   I03");
-    EXPECT_EQ(LinhasFicha[LinhaDoItem(1)].Coluna(1).tipoValor, "4");
-    EXPECT_EQ(LinhasFicha[LinhaDoItem(2)].Coluna(1).tipoValor, "1");
-    EXPECT_TRUE(aLinFormulas_Col1.Contem(LinhaDoItem(7)));
-    EXPECT_TRUE(aLinDigitaveis_Col1.Contem(LinhaDoItem(5)));
+    PlanosRET::VerificaCampo19(montagem, false, true, false, false);
+    EXPECT_EQ(montagem.LinhasFicha[montagem.LinhaDoItem(3)].Coluna(1).formula, "#F19   I03");
+    EXPECT_EQ(montagem.LinhasFicha[montagem.LinhaDoItem(1)].Coluna(1).tipoValor, "4");
+    EXPECT_EQ(montagem.LinhasFicha[montagem.LinhaDoItem(2)].Coluna(1).tipoValor, "1");
+    EXPECT_TRUE(montagem.ListasDaColuna(1).Formulas.Contem(montagem.LinhaDoItem(7)));
+    EXPECT_TRUE(montagem.ListasDaColuna(1).Digitaveis.Contem(montagem.LinhaDoItem(5)));
 
     // In a special situation a legal entity types all seven lines.
     Abre("1111", 1, 4, "1");
-    PlanosRET::VerificaCampo19(false, true, false, false);
+    PlanosRET::VerificaCampo19(montagem, false, true, false, false);
     for (int item = 1; item <= 7; ++item)
         EXPECT_EQ(Captacao(item), CaptacaoDigitavel) << item;
 }
 
 TEST_F(Planos, TheSheetBuiltAgainStartsFromZeroCells) {
-    PlanosRET::VerificaCampo19(true, false, false, true);
+    PlanosRET::VerificaCampo19(montagem, true, false, false, true);
     for (int item = 1; item <= 7; ++item)
         Celula(item, 2) = "";
-    Configura_Ficha(nullptr, true);
-    Configura_Ficha(nullptr, true);
+    Configura_Ficha(montagem, nullptr, true);
+    Configura_Ficha(montagem, nullptr, true);
     EXPECT_EQ(Caixas(), QStringList());
     EXPECT_EQ(Valor(7, 2), Moeda());
 }
 
 TEST_F(Planos, LegalEntitiesHaveLines3467Computed) {
-    PlanosRET::VerificaCampo19(false, true, false, false);
+    PlanosRET::VerificaCampo19(montagem, false, true, false, false);
     Celula(1, 2) = "1.000,00";
     Celula(2, 2) = "100,00";
     Celula(5, 2) = "500,00";
-    PlanosRET::VerificaCampo19(false, true, false, true);
+    PlanosRET::VerificaCampo19(montagem, false, true, false, true);
     EXPECT_EQ(Valor(3, 2).Formata(2), "900,00");
     EXPECT_EQ(Valor(4, 2).Formata(2), "180,00");
     EXPECT_EQ(Valor(6, 2).Formata(2), "60,00");
@@ -119,7 +125,7 @@ TEST_F(Planos, ThePlanIsStoredQuarterByQuarterAndLoadedBack) {
     Identifica(true, false, false);
     for (int c = 2; c <= 5; ++c)
         Celula(1, c) = QString("%1,50").arg(c * 100);
-    ret.RET_GravaLinhasPlano();
+    ret.RET_GravaLinhasPlano(montagem);
     ASSERT_TRUE(ret.Grava());
     EXPECT_EQ(Caixas(), QStringList());
     EXPECT_EQ(
@@ -129,12 +135,12 @@ TEST_F(Planos, ThePlanIsStoredQuarterByQuarterAndLoadedBack) {
     for (int c = 2; c <= 5; ++c)
         Celula(1, c) = "7,00";
     SeqPlanoCorrente = ret.SeqGravado();
-    ASSERT_TRUE(PlanosRET::RET_CarregaLinhasPlano());
+    ASSERT_TRUE(PlanosRET::RET_CarregaLinhasPlano(montagem));
     EXPECT_EQ(Valor(1, 2).Formata(2), "200,50");
     EXPECT_EQ(Valor(1, 5).Formata(2), "500,50");
     EXPECT_EQ(Celula(2, 2), "");
     SeqPlanoCorrente = 9999;
-    EXPECT_FALSE(PlanosRET::RET_CarregaLinhasPlano());
+    EXPECT_FALSE(PlanosRET::RET_CarregaLinhasPlano(montagem));
 }
 
 TEST_F(Planos, TheThirdAndFourthQuartersGoIntoTheirOwnLines) {
@@ -143,13 +149,13 @@ TEST_F(Planos, TheThirdAndFourthQuartersGoIntoTheirOwnLines) {
     Identifica(true, false, false);
     Celula(1, 2) = "10,00";
     Celula(1, 3) = "20,00";
-    ret.RET_GravaLinhasPlano();
+    ret.RET_GravaLinhasPlano(montagem);
     ASSERT_TRUE(ret.Grava());
     EXPECT_EQ(teste::DespejaTabela("PJ_CALCULO_RET", {"Linha_01", "Linha_15", "Linha_22"}),
               QStringList{"0|100000|200000"});
     Celula(1, 2) = Celula(1, 3) = "";
     SeqPlanoCorrente = ret.SeqGravado();
-    ASSERT_TRUE(PlanosRET::RET_CarregaLinhasPlano());
+    ASSERT_TRUE(PlanosRET::RET_CarregaLinhasPlano(montagem));
     EXPECT_EQ(Valor(1, 2).Formata(2), "10,00");
     EXPECT_EQ(Valor(1, 3).Formata(2), "20,00");
 }
@@ -178,7 +184,7 @@ TEST_F(Planos, ChecksOfOkAndTheWarningOfAZeroLine1) {
     caixa.exibidas.clear();
     ret.IniciaInclusao();
     Identifica(false, true, false);
-    ret.RET_GravaLinhasPlano();
+    ret.RET_GravaLinhasPlano(montagem);
     ASSERT_TRUE(ret.Grava());
     EXPECT_EQ(Caixas(), QStringList{"190080"});
     EXPECT_EQ(caixa.exibidas.value(0).estilo, Caixa::Exclamacao);
@@ -195,7 +201,7 @@ TEST_F(Planos, TwoHundredPlansAtOpeningFiftyAfterAStore) {
     ret.IniciaInclusao();
     Identifica(true, false, false);
     Celula(1, 2) = "1,00";
-    ret.RET_GravaLinhasPlano();
+    ret.RET_GravaLinhasPlano(montagem);
     ASSERT_TRUE(ret.Grava());
     EXPECT_FALSE(ret.PodeIncluir());
     EXPECT_EQ(ValorUnico("SELECT max(N) FROM PJ_CALCULO_RET").toInt(), 61);

@@ -22,22 +22,23 @@ struct LinhaSintetica {
 
 const QString MascaraMoeda = "###,###,###,##0.#0";
 
-// Puts a one-column, one-period sheet of those lines into the working set, as a build would.
-inline void MontaFichaSintetica(const QList<LinhaSintetica> &linhas, const QString &ficha = "09A") {
+// Puts a one-column, one-period sheet of those lines into the value, as a build would.
+inline void MontaFichaSintetica(FichaEmMontagem &montagem, const QList<LinhaSintetica> &linhas,
+                                const QString &ficha = "09A") {
     FichaCorrente = ficha;
-    LinhasFicha.clear();
-    for (auto &l : aListasLinhas)
+    montagem.LinhasFicha.clear();
+    for (auto &l : montagem.aListasLinhas)
         l = ListasColuna();
-    QtdColunasValor = 1;
-    TipoPeriodo = "A";
-    RegConfigFicha = TypeConfigFicha();
-    RegConfigFicha.Nu_Ficha = ficha;
-    RegConfigFicha.Nu_Max_Colunas = 2;
-    RegConfigFicha.Nu_Max_Linhas = linhas.size();
-    RegConfigFicha.Nu_Pri_Col_Captacaocol1 = 2;
-    RegConfigFicha.Nu_Ult_Col_Captacaocol1 = 2;
-    ArrayGrid.Limpa();
-    ArrayGrid.Redimensiona(linhas.size(), 3);
+    montagem.QtdColunasValor = 1;
+    montagem.TipoPeriodo = "A";
+    montagem.RegConfigFicha = TypeConfigFicha();
+    montagem.RegConfigFicha.Nu_Ficha = ficha;
+    montagem.RegConfigFicha.Nu_Max_Colunas = 2;
+    montagem.RegConfigFicha.Nu_Max_Linhas = linhas.size();
+    montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1 = 2;
+    montagem.RegConfigFicha.Nu_Ult_Col_Captacaocol1 = 2;
+    montagem.ArrayGrid.Limpa();
+    montagem.ArrayGrid.Redimensiona(linhas.size(), 3);
     for (int i = 0; i < linhas.size(); ++i) {
         LinhaFicha linha;
         linha.linhaCorrida = i + 1;
@@ -49,12 +50,12 @@ inline void MontaFichaSintetica(const QList<LinhaSintetica> &linhas, const QStri
         col.tipoValor = linhas[i].tipoValor;
         col.mascaraExibicao = col.mascaraEntrada = linhas[i].mascara;
         Analisa_Mascara(col.mascaraExibicao, col.tamanho, col.decimais, col.mascaraLimpa);
-        LinhasFicha.append(linha);
-        IncluiNasListas(i, 1, col.captacao);
-        ArrayGrid(i, 0) = linha.descricao;
-        ArrayGrid(i, 1) = linha.simbolo;
+        montagem.LinhasFicha.append(linha);
+        IncluiNasListas(montagem.ListasDaColuna(1), i, col.captacao);
+        montagem.ArrayGrid(i, 0) = linha.descricao;
+        montagem.ArrayGrid(i, 1) = linha.simbolo;
     }
-    GridPronto = true;
+    montagem.GridPronto = true;
 }
 
 // The text of a coded message as the box shows it.
@@ -68,6 +69,14 @@ protected:
         DefineRecalculoColuna({});
         TesteMotor::TearDown();
     }
+};
+
+// The grid workers on a fake grid over a sheet.
+class TesteGrade : public TesteTelas {
+protected:
+    // TEMPORARY: the engine's sheet, which the engine's routines under the workers still read.
+    FichaEmMontagem &montagem = FichaUnica;
+    GradeFalsa grade{montagem};
 };
 
 } // namespace zovi::teste

@@ -66,7 +66,7 @@ protected:
     QString BasesEmMemoria() const {
         QString bases;
         for (int mes = 1; mes <= 12; ++mes)
-            bases += aFormaCalculoMensal[mes];
+            bases += Montagem().aFormaCalculoMensal[mes];
         return bases;
     }
     void AbreJanela() {
@@ -75,8 +75,8 @@ protected:
     // Every value cell as the grid shows it.
     QStringList Celulas() const {
         QStringList celulas;
-        for (int r = 0; r < ArrayGrid.Linhas(); ++r)
-            for (int c = 2; c <= RegConfigFicha.Nu_Max_Colunas; ++c)
+        for (int r = 0; r < Montagem().ArrayGrid.Linhas(); ++r)
+            for (int c = 2; c <= Montagem().RegConfigFicha.Nu_Max_Colunas; ++c)
                 celulas.append(QString("%1/%2 %3").arg(r).arg(c).arg(Mostrado(r, c)));
         return celulas;
     }
@@ -148,11 +148,11 @@ TEST_P(BaseEstimativa, TabDaBaseVoltaALinhaDaBaseDoMes) {
     caixa.Responde(Caixa::RespOk);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCoreApplication::processEvents();
-    ASSERT_EQ(aFormaCalculoMensal[Setembro], "1");
+    ASSERT_EQ(Montagem().aFormaCalculoMensal[Setembro], "1");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), grade->Valores());
-    EXPECT_EQ(grade->LinhaCorrente(), RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    EXPECT_EQ(grade->LinhaCorrente(), Montagem().RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     EXPECT_EQ(grade->ColunaCorrente(), coluna);
 
     Digita("360000");

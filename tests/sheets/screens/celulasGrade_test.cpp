@@ -9,7 +9,7 @@ const QString MascaraData = "@@/@@/@@@@";
 const QString MascaraDiaMes = "@@/@@/\\2\\0\\0\\4";
 const QString MascaraCNPJ = "@@.@@@.@@@/@@@@-@@";
 
-class CelulasGrade : public TesteTelas {
+class CelulasGrade : public TesteGrade {
 protected:
     void SetUp() override {
         TesteTelas::SetUp();
@@ -20,12 +20,12 @@ protected:
         AnoCalendario = "2004";
         RegDeclaracao.In_Situacao_Declaracao = "0";
         // 0 money, 1 date, 2 day and month, 3 CNPJ, 4 text, 5 total
-        MontaFichaSintetica({{CaptacaoDigitavel, "1", MascaraMoeda},
-                             {CaptacaoDigitavel, "0", MascaraData},
-                             {CaptacaoDigitavel, "0", MascaraDiaMes},
-                             {CaptacaoDigitavel, "0", MascaraCNPJ},
-                             {CaptacaoDigitavel, "0", QString(10, '@')},
-                             {CaptacaoTotal, "1", MascaraMoeda, "="}});
+        MontaFichaSintetica(montagem, {{CaptacaoDigitavel, "1", MascaraMoeda},
+                                       {CaptacaoDigitavel, "0", MascaraData},
+                                       {CaptacaoDigitavel, "0", MascaraDiaMes},
+                                       {CaptacaoDigitavel, "0", MascaraCNPJ},
+                                       {CaptacaoDigitavel, "0", QString(10, '@')},
+                                       {CaptacaoTotal, "1", MascaraMoeda, "="}});
     }
 
     struct Resultado {
@@ -36,15 +36,14 @@ protected:
     // Offers the value for the row's cell, which held `antigo`.
     Resultado Confirma(int linha, const QString &valor, const QString &antigo = "velho") {
         caixa.exibidas.clear();
-        ArrayGrid(linha, 2) = antigo;
+        montagem.ArrayGrid(linha, 2) = antigo;
         grade.r = linha;
         grade.DefineTextoEditor(valor, valor.size());
         const bool aceito = grade.Confirma();
-        return {aceito, ArrayGrid(linha, 2),
+        return {aceito, montagem.ArrayGrid(linha, 2),
                 caixa.exibidas.isEmpty() ? QString() : caixa.exibidas.last().texto};
     }
 
-    GradeFalsa grade;
     QList<int> recalculos;
 };
 
@@ -108,11 +107,11 @@ TEST_F(CelulasGrade, EdicaoRecalculaAColunaEditada) {
         {"06A", 4, {4}},
     };
     for (const Caso &c : casos) {
-        MontaFichaSintetica({{CaptacaoDigitavel, "1", MascaraMoeda}}, c.ficha);
-        QtdColunasValor = 2;
-        ArrayGrid.Redimensiona(1, 8);
-        RegConfigFicha.Nu_Max_Colunas = 7;
-        LinhasFicha[0].Coluna(2) = LinhasFicha[0].Coluna(1);
+        MontaFichaSintetica(montagem, {{CaptacaoDigitavel, "1", MascaraMoeda}}, c.ficha);
+        montagem.QtdColunasValor = 2;
+        montagem.ArrayGrid.Redimensiona(1, 8);
+        montagem.RegConfigFicha.Nu_Max_Colunas = 7;
+        montagem.LinhasFicha[0].Coluna(2) = montagem.LinhasFicha[0].Coluna(1);
         recalculos.clear();
         grade.c = c.coluna;
         grade.DefineTextoEditor("10", 2);
@@ -121,36 +120,36 @@ TEST_F(CelulasGrade, EdicaoRecalculaAColunaEditada) {
     }
     // With the engine's own recomputation (the paired columns of 06AR included).
     DefineRecalculoColuna({});
-    MontaFichaSintetica({{CaptacaoDigitavel, "1", MascaraMoeda}}, "06AR");
-    QtdColunasValor = 2;
-    ArrayGrid.Redimensiona(1, 8);
-    RegConfigFicha.Nu_Max_Colunas = 7;
-    LinhasFicha[0].Coluna(2) = LinhasFicha[0].Coluna(1);
+    MontaFichaSintetica(montagem, {{CaptacaoDigitavel, "1", MascaraMoeda}}, "06AR");
+    montagem.QtdColunasValor = 2;
+    montagem.ArrayGrid.Redimensiona(1, 8);
+    montagem.RegConfigFicha.Nu_Max_Colunas = 7;
+    montagem.LinhasFicha[0].Coluna(2) = montagem.LinhasFicha[0].Coluna(1);
     grade.c = 4;
     grade.DefineTextoEditor("10", 2);
     EXPECT_TRUE(grade.Confirma());
-    EXPECT_EQ(ArrayGrid(0, 4), "10");
+    EXPECT_EQ(montagem.ArrayGrid(0, 4), "10");
 }
 
 TEST_F(CelulasGrade, TotalForaDaFaixaDesfazAEdicao) {
-    ArrayGrid(5, 2) = "10";
+    montagem.ArrayGrid(5, 2) = "10";
     DefineRecalculoColuna([this](const QString &, int coluna) {
         recalculos << coluna;
-        const bool fora = ArrayGrid(0, 2) == "999999999999";
-        ArrayGrid(5, 2) = fora ? "1000000000000" : ArrayGrid(0, 2);
+        const bool fora = montagem.ArrayGrid(0, 2) == "999999999999";
+        montagem.ArrayGrid(5, 2) = fora ? "1000000000000" : montagem.ArrayGrid(0, 2);
         return fora ? QString("6") : QString("-1");
     });
     const Resultado r = Confirma(0, "999999999999", "7");
     EXPECT_FALSE(r.aceito);
     EXPECT_EQ(r.mostrado, Mensagem("001450", "6"));
     EXPECT_EQ(r.celula, "7");
-    EXPECT_EQ(ArrayGrid(5, 2), "7") << "a coluna volta a ser calculada com o valor antigo";
+    EXPECT_EQ(montagem.ArrayGrid(5, 2), "7") << "a coluna volta a ser calculada com o valor antigo";
     EXPECT_EQ(recalculos, (QList<int>{2, 2}));
 }
 
 TEST_F(CelulasGrade, PercentualDaLinha20Da56B) {
     QList<LinhaSintetica> linhas(21, {CaptacaoDigitavel, "1", MascaraMoeda});
-    MontaFichaSintetica(linhas, "56B");
+    MontaFichaSintetica(montagem, linhas, "56B");
     EXPECT_TRUE(Confirma(20, "99,99").aceito);
     Resultado r = Confirma(20, "100", "50");
     EXPECT_FALSE(r.aceito);
@@ -164,9 +163,9 @@ TEST_F(CelulasGrade, PercentualDaLinha20Da56B) {
 }
 
 TEST_F(CelulasGrade, ExibicaoDasCelulas) {
-    ArrayGrid(0, 2) = "1234567,5";
-    ArrayGrid(4, 2) = "";
-    ArrayGrid(5, 2) = "";
+    montagem.ArrayGrid(0, 2) = "1234567,5";
+    montagem.ArrayGrid(4, 2) = "";
+    montagem.ArrayGrid(5, 2) = "";
     struct Caso {
         int linha;
         QString valor;
@@ -179,22 +178,22 @@ TEST_F(CelulasGrade, ExibicaoDasCelulas) {
         {1, "", "/  / ", " "},
     };
     for (const Caso &c : casos) {
-        ArrayGrid(c.linha, 2) = c.valor;
+        montagem.ArrayGrid(c.linha, 2) = c.valor;
         QString v = c.valor;
-        Grid_FormatText(1, 2, v, c.linha);
+        Grid_FormatText(montagem, 1, 2, v, c.linha);
         EXPECT_EQ(v, c.mostrado) << c.linha;
-        EXPECT_EQ(ArrayGrid(c.linha, 2), c.celula) << c.linha;
+        EXPECT_EQ(montagem.ArrayGrid(c.linha, 2), c.celula) << c.linha;
     }
     MontagemOculta = true;
     QString v = "12";
-    Grid_FormatText(1, 2, v, 0);
+    Grid_FormatText(montagem, 1, 2, v, 0);
     EXPECT_EQ(v, "12") << "nada é formatado numa montagem oculta";
     MontagemOculta = false;
 }
 
 TEST_F(CelulasGrade, PercentuaisDaFicha36) {
     QList<LinhaSintetica> linhas(9, {CaptacaoDigitavel, "1", "##0.#0"});
-    MontaFichaSintetica(linhas, "36");
+    MontaFichaSintetica(montagem, linhas, "36");
     struct Caso {
         QString uf;
         int linha;
@@ -211,11 +210,11 @@ TEST_F(CelulasGrade, PercentuaisDaFicha36) {
     for (const Caso &c : casos) {
         RegDeclaracao.Co_UF_Logradouro = c.uf;
         caixa.exibidas.clear();
-        ArrayGrid(c.linha, 2) = c.valor;
+        montagem.ArrayGrid(c.linha, 2) = c.valor;
         EXPECT_EQ(Critica_Percentual_Ficha36(grade, c.linha, 2, c.valor), c.zera) << c.linha;
         EXPECT_EQ(caixa.exibidas.isEmpty() ? QString() : caixa.exibidas[0].texto,
                   c.mensagem.isEmpty() ? QString() : Mensagem(c.mensagem));
-        EXPECT_EQ(ArrayGrid(c.linha, 2), c.zera ? "0,00" : c.valor);
+        EXPECT_EQ(montagem.ArrayGrid(c.linha, 2), c.zera ? "0,00" : c.valor);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "sheets/records/apoioRegistros.h"
 #include "support/processoFilho.h"
 
+#include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/cabecalhoOperacao.h"
 #include "sheets/screens/configBound.h"
 #include "sheets/screens/modeloBound.h"
@@ -91,6 +92,9 @@ protected:
     }
 
     std::unique_ptr<frmGenericoBound> janela;
+    // The sheet entry the layout reads. TEMPORARY: the engine's sheet, into which the engine
+    // still reads the entry.
+    FichaEmMontagem &montagem = FichaUnica;
     QTableView *grade = nullptr;
     ModeloBound *modelo = nullptr;
 };
@@ -130,7 +134,7 @@ TEST(PropriedadesCampo, CaptionDescriptionEFormat) {
 TEST_F(TesteBound, LeiauteDaFicha33PelasPropriedadesDosCampos) {
     Estabelecimento();
     FichaCorrente = "33";
-    Configura_Ficha_Bound();
+    Configura_Ficha_Bound(montagem);
     const ConfigBound &cfg = ConfigBoundAtual;
     EXPECT_EQ(cfg.TabelaBound, "IPI_ENTRADAS_SAIDAS_MERC_INS");
     EXPECT_EQ(cfg.MaxLinhasBound, 50);
@@ -159,7 +163,7 @@ TEST_F(TesteBound, LeiauteDaFicha33PelasPropriedadesDosCampos) {
     EXPECT_EQ(cfg.ValoresChave, QVariantList({RegEstabelecimento.In_Seq_Estabelecimento, "33"}));
 
     FichaCorrente = "35";
-    Configura_Ficha_Bound();
+    Configura_Ficha_Bound(montagem);
     EXPECT_EQ(ConfigBoundAtual.Colunas[6].titulo, "Produtos/Mercadorias/Insumos");
 }
 
@@ -171,7 +175,7 @@ TEST_F(TesteBound, ListasDeCodigosPorFicha) {
         return false;
     };
     FichaCorrente = "51";
-    Configura_Ficha_Bound();
+    Configura_Ficha_Bound(montagem);
     const ColunaBound pais51 = ConfigBoundAtual.Colunas[ConfigBoundAtual.ColunaDoCampo("Co_Pais")];
     EXPECT_TRUE(temCodigo(pais51, "105"));
     EXPECT_EQ(ConfigBoundAtual.ColunaDoCampo("Co_Pais"), 9);
@@ -180,7 +184,7 @@ TEST_F(TesteBound, ListasDeCodigosPorFicha) {
 
     SeqEntSai39 = 77;
     FichaCorrente = "40";
-    Configura_Ficha_Bound();
+    Configura_Ficha_Bound(montagem);
     const ConfigBound &c40 = ConfigBoundAtual;
     EXPECT_FALSE(temCodigo(c40.Colunas[c40.ColunaDoCampo("Co_Pais")], "105"));
     EXPECT_TRUE(c40.TemPaisN);
@@ -192,7 +196,7 @@ TEST_F(TesteBound, ListasDeCodigosPorFicha) {
         EXPECT_LE(lista[i - 1].second, lista[i].second);
 
     FichaCorrente = "53";
-    Configura_Ficha_Bound();
+    Configura_Ficha_Bound(montagem);
     for (const auto &[codigo, nome] :
          ConfigBoundAtual.Colunas[ConfigBoundAtual.ColunaDoCampo("Co_Receita_IRRF")].lista)
         EXPECT_LE(nome.size(), 110);
@@ -201,7 +205,7 @@ TEST_F(TesteBound, ListasDeCodigosPorFicha) {
 TEST_F(TesteBound, CriticaDasCelulasPorCodigoDeFormato) {
     Estabelecimento();
     FichaCorrente = "32";
-    Configura_Ficha_Bound();
+    Configura_Ficha_Bound(montagem);
     ConfigBound c32 = ConfigBoundAtual;
     ConfigBound c33 = c32; // the rules go by the sheet's code
     c33.FichaBound = "33";
@@ -211,13 +215,13 @@ TEST_F(TesteBound, CriticaDasCelulasPorCodigoDeFormato) {
     const int valor = c32.ColunaDoCampo("Va_Remet_Desti_Mercad_Insumos");
     const int flag = c32.ColunaDoCampo("IN_SUBSTITUICAO_TRIBUTARIA");
     FichaCorrente = "33";
-    Configura_Ficha_Bound();
+    Configura_Ficha_Bound(montagem);
     const ConfigBound ncm33 = ConfigBoundAtual;
     ConfigBound ncm2005 = ncm33;
     ncm2005.AnoDeclaracaoBound = "2005";
     const int ncm = ncm33.ColunaDoCampo("CO_CLASSIFICACAO_FISCAL");
     FichaCorrente = "37";
-    Configura_Ficha_Bound();
+    Configura_Ficha_Bound(montagem);
     const ConfigBound c37 = ConfigBoundAtual;
     const int inicio = c37.ColunaDoCampo("DA_INICIO_VIGENCIA");
 
@@ -275,7 +279,7 @@ TEST_F(TesteBound, CriticaDasCelulasPorCodigoDeFormato) {
 TEST_F(TesteBound, TeclasPorTipoDeColuna) {
     Estabelecimento();
     FichaCorrente = "51";
-    Configura_Ficha_Bound();
+    Configura_Ficha_Bound(montagem);
     const ConfigBound &cfg = ConfigBoundAtual;
     const int total = cfg.ColunaDoCampo("Va_Total");
     const int resultado = cfg.ColunaDoCampo("Va_Result_Patrimonial");
@@ -479,7 +483,7 @@ TEST_F(TesteBound, RenumeracaoTodaOuNada) {
     for (int i = 1; i <= 3; ++i)
         Atividade("Ato " + QString::number(i), "0101200" + QString::number(i));
     FichaCorrente = "37";
-    Configura_Ficha_Bound();
+    Configura_Ficha_Bound(montagem);
     Bound_Renumera_Ordem(ConfigBoundAtual);
     ExecutaComando("UPDATE PJ_ATIVIDADES_INCENTIVADAS SET N = N + 10");
     Executa("CREATE TRIGGER recusa BEFORE UPDATE OF N ON PJ_ATIVIDADES_INCENTIVADAS "
@@ -619,7 +623,7 @@ TEST(ProcessoFilhoBound, DISABLED_GravaLinhasAteMorrer) {
     d.next();
     CarregaDeclaracaoCorrente(d.record());
     FichaCorrente = "51";
-    Configura_Ficha_Bound();
+    Configura_Ficha_Bound(FichaUnica);
     const ConfigBound &cfg = ConfigBoundAtual;
     ModeloBound modelo(cfg);
     modelo.Recarrega();

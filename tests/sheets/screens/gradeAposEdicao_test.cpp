@@ -39,10 +39,10 @@ class GradeAposEdicao : public JanelasTelas {
 protected:
     Tela Mostrada() const {
         Tela tela;
-        for (int c = 2; c <= RegConfigFicha.Nu_Max_Colunas; ++c) {
+        for (int c = 2; c <= Montagem().RegConfigFicha.Nu_Max_Colunas; ++c) {
             if (grade->Valores()->isColumnHidden(c))
                 continue;
-            for (int r = 0; r < ArrayGrid.Linhas(); ++r)
+            for (int r = 0; r < Montagem().ArrayGrid.Linhas(); ++r)
                 tela[{r, c}] = Mostrado(r, c);
         }
         return tela;
@@ -51,7 +51,7 @@ protected:
     Tela Textos() const {
         Tela textos = Mostrada();
         for (auto it = textos.begin(); it != textos.end(); ++it)
-            it.value() = ArrayGrid(it.key().first, it.key().second);
+            it.value() = Montagem().ArrayGrid(it.key().first, it.key().second);
         return textos;
     }
     // The cells that differ, as "item N, month M: shown X, saved Y".
@@ -63,7 +63,7 @@ protected:
                 continue;
             const auto [r, c] = it.key();
             diferencas << QString("item %1, mes %2: %3 na tela, %4 gravado")
-                              .arg(LinhasFicha[r].item)
+                              .arg(Montagem().LinhasFicha[r].item)
                               .arg(Mes_Da_Coluna(c, ficha))
                               .arg(it.value(), salvo);
         }
@@ -81,12 +81,12 @@ TEST_F(GradeAposEdicao, CadaPeriodoMostraOQueSeriaGravado) {
         Abre(caso.ficha, caso.janela, Largura);
         const int esquerda = grade->ColunaEsquerda();
         const int primeiroMes = Mes_Da_Coluna(esquerda, caso.ficha);
-        const int linha = aLinDigitaveis_Col1.Elementos().first();
+        const int linha = Montagem().ListasDaColuna(1).Digitaveis.Elementos().first();
         ASSERT_GE(linha, 0);
         int valor = 900000;
         // Periods to the right of the one in view.
         for (const int periodos : {4, 2, 8}) {
-            const int coluna = esquerda + periodos * QtdColunasValor;
+            const int coluna = esquerda + periodos * Montagem().QtdColunasValor;
             ASSERT_EQ(Mes_Da_Coluna(coluna, caso.ficha), primeiroMes + periodos);
             grade->DefineColunaCorrente(coluna);
             grade->DefineLinhaCorrente(linha);
@@ -94,7 +94,7 @@ TEST_F(GradeAposEdicao, CadaPeriodoMostraOQueSeriaGravado) {
             Digita(QString::number(valor += 111111));
             Tecla(Qt::Key_Return);
             ASSERT_EQ(grade->ColunaEsquerda(), esquerda) << "o mês editado estava à vista";
-            EXPECT_EQ(ArrayGrid(linha, coluna), QString::number(valor));
+            EXPECT_EQ(Montagem().ArrayGrid(linha, coluna), QString::number(valor));
         }
         const Tela editada = Mostrada();
         Fecha();
@@ -110,10 +110,10 @@ TEST_F(GradeAposEdicao, CadaPeriodoMostraOQueSeriaGravado) {
 
 // The value cells of a monthly sheet's lines with an item, by item and month.
 using TelaPorMes = QMap<QPair<int, int>, QString>;
-TelaPorMes PorItemEMes(const QString &ficha, const Tela &tela) {
+TelaPorMes PorItemEMes(const FichaEmMontagem &montagem, const QString &ficha, const Tela &tela) {
     TelaPorMes porMes;
     for (auto it = tela.begin(); it != tela.end(); ++it)
-        if (const int item = LinhasFicha[it.key().first].item)
+        if (const int item = montagem.LinhasFicha[it.key().first].item)
             porMes[{item, Mes_Da_Coluna(it.key().second, ficha)}] = it.value();
     return porMes;
 }
@@ -164,20 +164,21 @@ TEST_F(GradeAposEdicao, CadaMesMostraOQueOBancoGuarda) {
         const int maio = esquerda + 4;
         ASSERT_EQ(Mes_Da_Coluna(maio, ficha), 5);
         int valor = 400000;
-        for (const int linha : aLinDigitaveis_Col1.Elementos().mid(0, 2)) {
+        for (const int linha : Montagem().ListasDaColuna(1).Digitaveis.Elementos().mid(0, 2)) {
             grade->DefineColunaCorrente(maio);
             grade->DefineLinhaCorrente(linha);
             Digita(QString::number(valor += 12345));
             Tecla(Qt::Key_Return);
         }
         ASSERT_EQ(grade->ColunaEsquerda(), esquerda);
-        const TelaPorMes editada = PorItemEMes(ficha, Mostrada());
+        const TelaPorMes editada = PorItemEMes(Montagem(), ficha, Mostrada());
         Fecha();
         EXPECT_EQ(DiferencasDoBanco(selecao, editada), QStringList());
 
         Abre(ficha, "frmGenericoEstimativa", Largura);
         ASSERT_EQ(grade->ColunaEsquerda(), esquerda);
-        EXPECT_EQ(DiferencasDoBanco(selecao, PorItemEMes(ficha, Mostrada())), QStringList());
+        EXPECT_EQ(DiferencasDoBanco(selecao, PorItemEMes(Montagem(), ficha, Mostrada())),
+                  QStringList());
         Fecha();
     }
 }
@@ -196,7 +197,7 @@ TEST_F(GradeAposEdicao, CadaMesAceitaDigitacaoPeloSeuEstado) {
         Abre(caso.ficha, "frmGenericoEstimativa", Largura);
         const int esquerda = grade->ColunaEsquerda();
         ASSERT_EQ(Mes_Da_Coluna(esquerda, caso.ficha), 1);
-        const int linha = LinhaDoItem(caso.item);
+        const int linha = Montagem().LinhaDoItem(caso.item);
         for (const int mes : {caso.primeiroMes - 1, caso.primeiroMes, 12}) {
             const bool digitada = mes >= caso.primeiroMes;
             const int coluna = esquerda + mes - 1;
@@ -207,11 +208,12 @@ TEST_F(GradeAposEdicao, CadaMesAceitaDigitacaoPeloSeuEstado) {
                 << "mes " << mes;
             grade->DefineColunaCorrente(coluna);
             grade->DefineLinhaCorrente(linha);
-            const QString antes = ArrayGrid(linha, coluna);
+            const QString antes = Montagem().ArrayGrid(linha, coluna);
             const QString valor = QString::number(7000 + mes);
             Digita(valor);
             Tecla(Qt::Key_Return);
-            EXPECT_EQ(ArrayGrid(linha, coluna), digitada ? valor : antes) << "mes " << mes;
+            EXPECT_EQ(Montagem().ArrayGrid(linha, coluna), digitada ? valor : antes)
+                << "mes " << mes;
         }
         Fecha();
     }
@@ -240,8 +242,8 @@ TEST_F(GradeAposEdicao, EdicaoRepintaSoOQueMudou) {
         SCOPED_TRACE(caso.ficha.toStdString());
         Abre(caso.ficha, caso.janela, Largura);
         QTableView *valores = grade->Valores();
-        grade->DefineColunaCorrente(grade->ColunaEsquerda() + 4 * QtdColunasValor);
-        grade->DefineLinhaCorrente(aLinDigitaveis_Col1.Elementos().first());
+        grade->DefineColunaCorrente(grade->ColunaEsquerda() + 4 * Montagem().QtdColunasValor);
+        grade->DefineLinhaCorrente(Montagem().ListasDaColuna(1).Digitaveis.Elementos().first());
         QCoreApplication::processEvents();
         const QModelIndex editada = valores->currentIndex();
         const Tela antes = Mostrada();
@@ -273,7 +275,8 @@ TEST_F(GradeAposEdicao, EdicaoRepintaSoOQueMudou) {
             ++mudadas;
             const QRect celula = retangulo(it.key());
             EXPECT_TRUE(celula.isEmpty() || pintura.pintada.contains(celula))
-                << "item " << LinhasFicha[it.key().first].item << ", coluna " << it.key().second;
+                << "item " << Montagem().LinhasFicha[it.key().first].item << ", coluna "
+                << it.key().second;
         }
         EXPECT_GT(mudadas, 3) << "os meses seguintes mudam também";
         EXPECT_TRUE((pintura.pintada - permitida).isEmpty()) << "o resto da grade não é repintado";

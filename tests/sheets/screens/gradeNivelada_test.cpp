@@ -150,15 +150,15 @@ TEST_F(GradeNivelada, ValorDigitadoAoLadoDaDescricaoFicaNaSuaLinha) {
             Percorre([](const char *) {});
             const int linha = LinhaDaDescricaoAoLado();
             ASSERT_GE(linha, 0);
-            const int item = LinhasFicha[linha].item;
+            const int item = Montagem().LinhasFicha[linha].item;
             ASSERT_GT(item, 0);
             const int coluna = grade->ColunaCorrente();
-            const QString tabela = RegConfigFicha.No_Tabela;
-            const bool anual = TipoPeriodo == "A";
+            const QString tabela = Montagem().RegConfigFicha.No_Tabela;
+            const bool anual = Montagem().TipoPeriodo == "A";
             Digita("123");
             Tecla(Qt::Key_Return);
-            EXPECT_EQ(ArrayGrid(linha, coluna), "123")
-                << LinhasFicha[linha].descricao.toStdString();
+            EXPECT_EQ(Montagem().ArrayGrid(linha, coluna), "123")
+                << Montagem().LinhasFicha[linha].descricao.toStdString();
             Fecha();
             if (!anual)
                 continue;

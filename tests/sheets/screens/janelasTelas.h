@@ -73,6 +73,17 @@ protected:
         }
         QCoreApplication::processEvents();
     }
+    // The sheet the open window shows.
+    FichaEmMontagem &Montagem() const { return grade->Montagem(); }
+    // The column's recalculation that leaves the last total out of range: it names that line.
+    RecalculoColuna TotalForaDaFaixa() const {
+        return [this](const QString &, int coluna) {
+            FichaEmMontagem &montagem = Montagem();
+            const int total = montagem.ListasDaColuna(1).Totais.Elementos().last();
+            montagem.ArrayGrid(total, coluna) = "9999999999999";
+            return QString::number(montagem.LinhasFicha[total].item);
+        };
+    }
     QString Mostrado(int linha, int coluna) const {
         return grade->Modelo()->index(linha, coluna).data().toString();
     }

@@ -58,7 +58,7 @@ TEST_F(JanelasTelas, FichasDeGradeAbremSuasJanelas) {
     };
     for (const Caso &c : casos) {
         Abre(c.ficha, c.janela);
-        EXPECT_EQ(RegConfigFicha.Nu_Ficha, c.ficha);
+        EXPECT_EQ(Montagem().RegConfigFicha.Nu_Ficha, c.ficha);
         EXPECT_FALSE(grade->Modelo()
                          ->headerData(2, Qt::Horizontal, Qt::DisplayRole)
                          .toString()
@@ -66,10 +66,11 @@ TEST_F(JanelasTelas, FichasDeGradeAbremSuasJanelas) {
                          .isEmpty())
             << c.ficha.toStdString() << ": the value column has a heading";
         EXPECT_EQ(GridFicha, grade);
-        EXPECT_EQ(janela->findChild<QLabel *>("lblCaption")->text(), RegConfigFicha.No_Descricao);
+        EXPECT_EQ(janela->findChild<QLabel *>("lblCaption")->text(),
+                  Montagem().RegConfigFicha.No_Descricao);
         EXPECT_FALSE(grade->Valores()->accessibleName().isEmpty());
-        EXPECT_TRUE(aLinDigitaveis_Col1.Contem(grade->LinhaCorrente()) ||
-                    aLinCalculadas_Col1.Contem(grade->LinhaCorrente()))
+        EXPECT_TRUE(Montagem().ListasDaColuna(1).Digitaveis.Contem(grade->LinhaCorrente()) ||
+                    Montagem().ListasDaColuna(1).Calculadas.Contem(grade->LinhaCorrente()))
             << c.ficha.toStdString();
         Fecha();
     }
@@ -79,15 +80,17 @@ TEST_F(JanelasTelas, FichasDoIPIDoEstabelecimentoCorrente) {
     CriaDeclaracaoCompleta(PerfilCompleto(1));
     for (const QString &ficha : {QString("30"), QString("31")}) {
         Abre(ficha, "frmIPIGenericoTresColunas");
-        EXPECT_EQ(RegConfigFicha.Nu_Ficha, ficha);
-        EXPECT_EQ(QtdColunasValor, 3);
-        EXPECT_EQ(grade->ColunaCorrente(), RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+        EXPECT_EQ(Montagem().RegConfigFicha.Nu_Ficha, ficha);
+        EXPECT_EQ(Montagem().QtdColunasValor, 3);
+        EXPECT_EQ(grade->ColunaCorrente(), Montagem().RegConfigFicha.Nu_Pri_Col_Captacaocol1);
         const int r = grade->LinhaCorrente();
-        EXPECT_TRUE(aLinDigitaveis_Col1.Contem(r) || aLinCalculadas_Col1.Contem(r)) << r;
+        EXPECT_TRUE(Montagem().ListasDaColuna(1).Digitaveis.Contem(r) ||
+                    Montagem().ListasDaColuna(1).Calculadas.Contem(r))
+            << r;
         // Tab walks value columns 1, 2 and 3 of the period.
-        grade->DefineLinhaCorrente(aLinDigitaveis_Col1.Elementos().last());
+        grade->DefineLinhaCorrente(Montagem().ListasDaColuna(1).Digitaveis.Elementos().last());
         Tecla(Qt::Key_Tab);
-        EXPECT_EQ(grade->ColunaCorrente(), RegConfigFicha.Nu_Pri_Col_Captacaocol1 + 1);
+        EXPECT_EQ(grade->ColunaCorrente(), Montagem().RegConfigFicha.Nu_Pri_Col_Captacaocol1 + 1);
         Fecha();
     }
 }
@@ -95,33 +98,36 @@ TEST_F(JanelasTelas, FichasDoIPIDoEstabelecimentoCorrente) {
 TEST_F(JanelasTelas, ValorDigitadoAtualizaTotalGravaEVoltaNaReabertura) {
     const qint64 chave = Declaracao(PerfilCompleto(1));
     Abre("09A", "frmGenericoUmaColuna");
-    ASSERT_EQ(QtdColunasValor, 1);
+    ASSERT_EQ(Montagem().QtdColunasValor, 1);
     const int linha = grade->LinhaCorrente();
-    ASSERT_TRUE(aLinDigitaveis_Col1.Contem(linha));
-    const int total = aLinTotais_Col1.Elementos().last();
+    ASSERT_TRUE(Montagem().ListasDaColuna(1).Digitaveis.Contem(linha));
+    const int total = Montagem().ListasDaColuna(1).Totais.Elementos().last();
     ASSERT_GE(total, 0);
     // The column's recalculation: the last total sums the typed lines.
-    DefineRecalculoColuna([](const QString &, int coluna) {
+    DefineRecalculoColuna([this](const QString &, int coluna) {
+        FichaEmMontagem &montagem = Montagem();
         Moeda soma;
-        for (int j : aLinDigitaveis_Col1)
-            soma += Moeda::DeTexto(ArrayGrid(j, coluna).trimmed()).value_or(Moeda());
-        ArrayGrid(aLinTotais_Col1.Elementos().last(), coluna) = soma.TextoRegional();
+        for (int j : montagem.ListasDaColuna(1).Digitaveis)
+            soma += Moeda::DeTexto(montagem.ArrayGrid(j, coluna).trimmed()).value_or(Moeda());
+        montagem.ArrayGrid(montagem.ListasDaColuna(1).Totais.Elementos().last(), coluna) =
+            soma.TextoRegional();
         return QString("-1");
     });
-    for (int j : aLinDigitaveis_Col1)
-        ArrayGrid(j, 2) = "0";
+    for (int j : Montagem().ListasDaColuna(1).Digitaveis)
+        Montagem().ArrayGrid(j, 2) = "0";
 
     Digita("1234,5");
     ASSERT_NE(grade->Editor(), nullptr);
     EXPECT_EQ(grade->Editor()->text(), "1234,5");
     Tecla(Qt::Key_Tab);
     EXPECT_EQ(grade->Editor(), nullptr);
-    EXPECT_EQ(ArrayGrid(linha, 2), "1234,5");
+    EXPECT_EQ(Montagem().ArrayGrid(linha, 2), "1234,5");
     EXPECT_EQ(Mostrado(linha, 2), "1.234,50 ");
     EXPECT_EQ(Mostrado(total, 2), "1.234,50 ") << "o total da coluna na tela";
-    EXPECT_EQ(grade->LinhaCorrente(), Lista_Proximo(aLinDigitaveis_Col1, linha));
-    const int item = LinhasFicha[linha].item;
-    const QString tabela = RegConfigFicha.No_Tabela;
+    EXPECT_EQ(grade->LinhaCorrente(),
+              Lista_Proximo(Montagem().ListasDaColuna(1).Digitaveis, linha));
+    const int item = Montagem().LinhasFicha[linha].item;
+    const QString tabela = Montagem().RegConfigFicha.No_Tabela;
 
     aFichaAlterada.Limpa();
     Fecha();
@@ -140,16 +146,13 @@ TEST_F(JanelasTelas, ValorRecusadoVoltaEACelulaFicaCorrente) {
     Declaracao(PerfilCompleto(1));
     Abre("09A", "frmGenericoUmaColuna");
     const int linha = grade->LinhaCorrente();
-    ArrayGrid(linha, 2) = "7";
-    DefineRecalculoColuna([](const QString &, int coluna) {
-        ArrayGrid(aLinTotais_Col1.Elementos().last(), coluna) = "9999999999999";
-        return QString::number(LinhasFicha[aLinTotais_Col1.Elementos().last()].item);
-    });
+    Montagem().ArrayGrid(linha, 2) = "7";
+    DefineRecalculoColuna(TotalForaDaFaixa());
     Digita("5");
     Tecla(Qt::Key_Tab);
     QCoreApplication::processEvents();
     EXPECT_EQ(caixa.exibidas.size(), 1);
-    EXPECT_EQ(ArrayGrid(linha, 2), "7");
+    EXPECT_EQ(Montagem().ArrayGrid(linha, 2), "7");
     EXPECT_EQ(grade->LinhaCorrente(), linha);
 }
 
@@ -173,10 +176,7 @@ TEST_F(JanelasTelas, FocoVoltaACelulaDepoisDaCaixa) {
     } tardia;
     tardia.ativado = &outro;
     DefineCaixa(&tardia);
-    DefineRecalculoColuna([](const QString &, int coluna) {
-        ArrayGrid(aLinTotais_Col1.Elementos().last(), coluna) = "9999999999999";
-        return QString::number(LinhasFicha[aLinTotais_Col1.Elementos().last()].item);
-    });
+    DefineRecalculoColuna(TotalForaDaFaixa());
     Digita("5");
     Tecla(Qt::Key_Tab);
     QCoreApplication::processEvents();
@@ -221,9 +221,9 @@ TEST_F(JanelasTelas, ColarValorPassaPeloFiltroEPelaCritica) {
     Declaracao(PerfilCompleto(1));
     Abre("09A", "frmGenericoUmaColuna");
     const int linha = grade->LinhaCorrente();
-    ArrayGrid(linha, 2) = "7";
-    const QString foraDoLimite =
-        MontaTextoMensagem(TextoMensagem("001450"), QString::number(LinhasFicha[linha].item));
+    Montagem().ArrayGrid(linha, 2) = "7";
+    const QString foraDoLimite = MontaTextoMensagem(
+        TextoMensagem("001450"), QString::number(Montagem().LinhasFicha[linha].item));
     struct Caso {
         QString colado;
         QString editado; // "": refused
@@ -244,7 +244,7 @@ TEST_F(JanelasTelas, ColarValorPassaPeloFiltroEPelaCritica) {
             ASSERT_EQ(caixa.exibidas.size(), 1);
             EXPECT_EQ(caixa.exibidas[0].texto, foraDoLimite);
             EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
-            EXPECT_EQ(ArrayGrid(linha, 2), "7");
+            EXPECT_EQ(Montagem().ArrayGrid(linha, 2), "7");
             continue;
         }
         ASSERT_NE(grade->Editor(), nullptr);
@@ -263,12 +263,12 @@ TEST_F(JanelasTelas, ColarValorPassaPeloFiltroEPelaCritica) {
     ASSERT_NE(grade->Editor(), nullptr);
     EXPECT_EQ(grade->Editor()->text(), digitado);
     Tecla(Qt::Key_Escape);
-    EXPECT_EQ(ArrayGrid(linha, 2), "7");
+    EXPECT_EQ(Montagem().ArrayGrid(linha, 2), "7");
 
     QApplication::clipboard()->setText("1234,56");
     Tecla(Qt::Key_V, Qt::ControlModifier);
     Tecla(Qt::Key_Tab);
-    EXPECT_EQ(ArrayGrid(linha, 2), "1234,56");
+    EXPECT_EQ(Montagem().ArrayGrid(linha, 2), "1234,56");
     EXPECT_EQ(Mostrado(linha, 2), "1.234,56 ");
 }
 
@@ -278,8 +278,8 @@ TEST_F(JanelasTelas, MenosRecusadoDizPorQue) {
     QPointer<MDIZovi> principal = new MDIZovi;
     Abre("09A", "frmGenericoUmaColuna");
     int semNegativo = -1;
-    for (int j : aLinDigitaveis_Col1)
-        if (LinhasFicha[j].Coluna(2).tipoValor.trimmed().toInt() < 2) {
+    for (int j : Montagem().ListasDaColuna(1).Digitaveis)
+        if (Montagem().LinhasFicha[j].Coluna(2).tipoValor.trimmed().toInt() < 2) {
             semNegativo = j;
             break;
         }
@@ -299,7 +299,7 @@ TEST_F(JanelasTelas, MenosRecusadoDizPorQue) {
 TEST_F(JanelasTelas, LegendaDeCadaTrimestreSobreSuasColunas) {
     Declaracao(PerfilCompleto(5));
     Abre("04A", "frmGenericoDuasColunas");
-    ASSERT_EQ(TipoPeriodo, "T");
+    ASSERT_EQ(Montagem().TipoPeriodo, "T");
     for (int rolagem : {0, 1}) {
         grade->Valores()->horizontalScrollBar()->setValue(rolagem);
         QCoreApplication::processEvents();
@@ -337,15 +337,15 @@ TEST_F(JanelasTelas, NumeroDaLinhaAoLadoDaDescricao) {
         return numeros->model()->headerData(linha, Qt::Vertical).toString();
     };
     int numeradas = 0;
-    for (int r = 0; r < ArrayGrid.Linhas(); ++r) {
-        const int item = LinhasFicha[r].item;
+    for (int r = 0; r < Montagem().ArrayGrid.Linhas(); ++r) {
+        const int item = Montagem().LinhasFicha[r].item;
         EXPECT_EQ(numero(r), item > 0 ? QString::number(item) : QString()) << r;
         numeradas += item > 0;
     }
     EXPECT_GT(numeradas, 10);
 
     // The third row typed on: the message names the number beside it.
-    const int linha = aLinDigitaveis_Col1.Elementos().value(2);
+    const int linha = Montagem().ListasDaColuna(1).Digitaveis.Elementos().value(2);
     grade->DefineLinhaCorrente(linha);
     QApplication::clipboard()->setText("98765432109876543210,99");
     Tecla(Qt::Key_V, Qt::ControlModifier);
@@ -367,7 +367,7 @@ TEST_F(JanelasTelas, NumeroDaLinhaAoLadoDaDescricao) {
 TEST_F(JanelasTelas, DivisaoFixaFicaEnquantoOsValoresRolam) {
     Declaracao(PerfilCompleto(1));
     Abre("20", "frmGenericoDuasColunasMensal");
-    ASSERT_GT(RegConfigFicha.Nu_Max_Colunas, 5);
+    ASSERT_GT(Montagem().RegConfigFicha.Nu_Max_Colunas, 5);
     const QString mesInicial = grade->LegendaDaDivisao(1);
     EXPECT_EQ(mesInicial, aMeses[Mes_Da_Coluna(2, "20")]);
     const int xDescricao = grade->Fixa()->columnViewportPosition(0);
@@ -388,7 +388,7 @@ TEST_F(JanelasTelas, DivisaoFixaFicaEnquantoOsValoresRolam) {
 TEST_F(JanelasTelas, RolagemManualAlinhaOsParesEALegendaSegueOMes) {
     Declaracao(PerfilCompleto(1));
     Abre("20", "frmGenericoDuasColunasMensal");
-    ASSERT_GT(RegConfigFicha.Nu_Max_Colunas, 6);
+    ASSERT_GT(Montagem().RegConfigFicha.Nu_Max_Colunas, 6);
     // The user drags the bar one column: the pair of the next month comes whole into view.
     emit grade->RolagemIniciada();
     grade->RolaColunas(1);
@@ -405,14 +405,14 @@ TEST_F(JanelasTelas, RolagemManualAlinhaOsParesEALegendaSegueOMes) {
 TEST_F(JanelasTelas, ReconstroiAFichaAbertaDepoisDeMontagemOculta) {
     Declaracao(PerfilCompleto(1));
     Abre("09A", "frmGenericoUmaColuna");
-    const int foco = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
-    const int linhas = ArrayGrid.Linhas();
+    const int foco = Montagem().RegConfigFicha.Nu_Pri_Lin_Foco_col1;
+    const int linhas = Montagem().ArrayGrid.Linhas();
     grade->MoveLinhas(5);
     Monta_Ficha_Oculta(FichaUnica, "20", ApresentacaoTela);
-    ASSERT_EQ(RegConfigFicha.Nu_Ficha, "20");
+    ASSERT_EQ(FichaUnica.RegConfigFicha.Nu_Ficha, "20");
     Atualiza_Ficha_Corrente(GridFicha);
-    EXPECT_EQ(RegConfigFicha.Nu_Ficha, "09A");
-    EXPECT_EQ(ArrayGrid.Linhas(), linhas);
+    EXPECT_EQ(Montagem().RegConfigFicha.Nu_Ficha, "09A");
+    EXPECT_EQ(Montagem().ArrayGrid.Linhas(), linhas);
     EXPECT_EQ(grade->Modelo()->rowCount(), linhas);
     EXPECT_EQ(grade->LinhaCorrente(), foco);
     EXPECT_EQ(GridFicha, grade);
@@ -425,29 +425,29 @@ TEST_F(JanelasTelas, BaseDaEstimativaDoMes) {
     auto *estimativa = qobject_cast<frmGenericoEstimativa *>(janela.get());
     ASSERT_NE(estimativa, nullptr);
     const int mes = Mes_Da_Coluna(grade->ColunaEsquerda(), "16");
-    aFormaCalculoMensal[mes] = "0";
+    Montagem().aFormaCalculoMensal[mes] = "0";
     caixa.exibidas.clear();
 
     // In a special situation the change to balance sheet asks nothing.
     estimativa->Optbaserecbruta[1]->click();
     EXPECT_TRUE(caixa.exibidas.isEmpty());
-    EXPECT_EQ(aFormaCalculoMensal[mes], "1");
+    EXPECT_EQ(Montagem().aFormaCalculoMensal[mes], "1");
 
     // Back to gross revenue asks, and Cancel keeps the balance sheet.
     caixa.Responde(Caixa::RespCancela);
     estimativa->Optbaserecbruta[0]->click();
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_EQ(caixa.exibidas[0].texto, Mensagem("160025", aMeses[mes].trimmed()));
-    EXPECT_EQ(aFormaCalculoMensal[mes], "1");
+    EXPECT_EQ(Montagem().aFormaCalculoMensal[mes], "1");
     EXPECT_TRUE(estimativa->Optbaserecbruta[1]->isChecked());
 
     caixa.Responde(Caixa::RespOk);
     estimativa->Optbaserecbruta[0]->click();
-    EXPECT_EQ(aFormaCalculoMensal[mes], "0");
+    EXPECT_EQ(Montagem().aFormaCalculoMensal[mes], "0");
     EXPECT_EQ(LeTransporteMemoria("16", 4, int16_t(mes),
                                   int16_t(Coluna_Valor_Da_Coluna(grade->ColunaEsquerda(), "M"))),
               "0");
-    EXPECT_EQ(grade->LinhaCorrente(), RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    EXPECT_EQ(grade->LinhaCorrente(), Montagem().RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 
     // Gross revenue chosen again asks nothing and stores 0 once more.
     caixa.exibidas.clear();
@@ -467,7 +467,7 @@ TEST_F(JanelasTelas, ReceitaBrutaDa11GravaOItem6) {
     ASSERT_NE(estimativa, nullptr);
     const int mes = Mes_Da_Coluna(grade->ColunaEsquerda(), "11");
     const auto coluna = int16_t(Coluna_Valor_Da_Coluna(grade->ColunaEsquerda(), "M"));
-    aFormaCalculoMensal[mes] = "0";
+    Montagem().aFormaCalculoMensal[mes] = "0";
     GravaTransporteMemoria("11", 6, int16_t(mes), coluna, "5");
     caixa.exibidas.clear();
     estimativa->Optbaserecbruta[0]->click();
@@ -475,11 +475,9 @@ TEST_F(JanelasTelas, ReceitaBrutaDa11GravaOItem6) {
     EXPECT_EQ(LeTransporteMemoria("11", 6, int16_t(mes), coluna), "0");
 }
 
-// The stored one-character choice of a sheet's row.
-QString Escolha(const QString &campo, qint64 chave) {
-    return ValorUnico("SELECT " + campo + " FROM " + RegConfigFicha.No_Tabela +
-                          " WHERE In_Declaracao = ?",
-                      {chave})
+// The stored one-character choice of a sheet's row in its table.
+QString Escolha(const QString &tabela, const QString &campo, qint64 chave) {
+    return ValorUnico("SELECT " + campo + " FROM " + tabela + " WHERE In_Declaracao = ?", {chave})
         .toString();
 }
 
@@ -488,16 +486,17 @@ TEST_F(JanelasTelas, EscrituracaoDa56BEscolhidaGravadaERelida) {
     Abre("56B", "frmInformacoesPresuArbit");
     auto *f = qobject_cast<frmInformacoesPresuArbit *>(janela.get());
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(QtdColunasValor, 2);
+    EXPECT_EQ(Montagem().QtdColunasValor, 2);
+    const QString tabela = Montagem().RegConfigFicha.No_Tabela;
     EXPECT_TRUE(f->PicEscrituracao->isVisible());
     // Every activation shows the stored choice again.
-    Escrituracao56B = "2";
+    Montagem().Escrituracao56B = "2";
     QEvent ativacao(QEvent::WindowActivate);
     QCoreApplication::sendEvent(f, &ativacao);
     EXPECT_TRUE(f->OptLivroContabil->button(1)->isChecked()) << "Contábil para o dígito 2";
 
     f->OptLivroContabil->button(0)->click();
-    EXPECT_EQ(Escrituracao56B, "1");
+    EXPECT_EQ(Montagem().Escrituracao56B, "1");
     // Enter on an option hands the focus to the grid, first row, first value column.
     f->OptLivroContabil->button(0)->setFocus();
     QTest::keyClick(f->OptLivroContabil->button(0), Qt::Key_Return);
@@ -505,18 +504,18 @@ TEST_F(JanelasTelas, EscrituracaoDa56BEscolhidaGravadaERelida) {
     EXPECT_EQ(grade->ColunaCorrente(), 2);
     EXPECT_TRUE(grade->MarcaCelula());
     Fecha();
-    EXPECT_EQ(Escolha("In_Escrituracao", chave), "1");
+    EXPECT_EQ(Escolha(tabela, "In_Escrituracao", chave), "1");
 
-    Escrituracao56B = "2";
+    FichaUnica.Escrituracao56B = "2";
     Abre("56B", "frmInformacoesPresuArbit");
     f = qobject_cast<frmInformacoesPresuArbit *>(janela.get());
-    EXPECT_EQ(Escrituracao56B, "1") << "a escolha volta com as linhas";
+    EXPECT_EQ(Montagem().Escrituracao56B, "1") << "a escolha volta com as linhas";
     EXPECT_TRUE(f->OptLivroContabil->button(0)->isChecked());
 }
 
 TEST_F(JanelasTelas, LucroArbitradoNaoMostraAEscrituracao) {
     Declaracao(PerfilCompleto(3));
-    Escrituracao56B = "1";
+    FichaUnica.Escrituracao56B = "1";
     Abre("56B", "frmInformacoesPresuArbit");
     auto *f = qobject_cast<frmInformacoesPresuArbit *>(janela.get());
     ASSERT_NE(f, nullptr);
@@ -532,9 +531,10 @@ TEST_F(JanelasTelas, RespostasDa56AEOCaminhoDoEnter) {
     Abre("56A", "frmInformacoesReal");
     auto *f = qobject_cast<frmInformacoesReal *>(janela.get());
     ASSERT_NE(f, nullptr);
-    Linha16Ficha56A = "";
-    Linha17Ficha56A = "1";
-    Linha18Ficha56A = "0";
+    const QString tabela = Montagem().RegConfigFicha.No_Tabela;
+    Montagem().Linha16Ficha56A = "";
+    Montagem().Linha17Ficha56A = "1";
+    Montagem().Linha18Ficha56A = "0";
     QEvent ativacao(QEvent::WindowActivate);
     QCoreApplication::sendEvent(f, &ativacao);
     EXPECT_TRUE(f->optEscrituracao->button(0)->isChecked()) << "sem resposta mostra Não";
@@ -543,9 +543,9 @@ TEST_F(JanelasTelas, RespostasDa56AEOCaminhoDoEnter) {
     EXPECT_EQ(f->property("HelpContextID").toInt(), 7228);
 
     f->optEscrituracao->button(1)->click();
-    EXPECT_EQ(Linha16Ficha56A, "1");
+    EXPECT_EQ(Montagem().Linha16Ficha56A, "1");
     f->OptOpcao->button(1)->click();
-    EXPECT_EQ(Linha18Ficha56A, "1");
+    EXPECT_EQ(Montagem().Linha18Ficha56A, "1");
 
     // Enter walks item 16, 17, 18 and then the grid; an option with the focus has no marquee.
     f->optEscrituracao->button(1)->setFocus();
@@ -560,43 +560,44 @@ TEST_F(JanelasTelas, RespostasDa56AEOCaminhoDoEnter) {
     EXPECT_EQ(f->focusWidget(), f->OptOpcao->button(1));
     QTest::keyClick(f->focusWidget(), Qt::Key_Return);
     EXPECT_EQ(f->focusWidget(), grade->Valores());
-    EXPECT_EQ(grade->ColunaCorrente(), RegConfigFicha.Nu_Pri_Col_Captacaocol1);
-    EXPECT_EQ(grade->LinhaCorrente(), RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    EXPECT_EQ(grade->ColunaCorrente(), Montagem().RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    EXPECT_EQ(grade->LinhaCorrente(), Montagem().RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     EXPECT_TRUE(grade->MarcaCelula());
     Fecha();
-    EXPECT_EQ(Escolha("linha_16", chave), "1");
-    EXPECT_EQ(Escolha("linha_17", chave), "1");
-    EXPECT_EQ(Escolha("Linha_18", chave), "1");
+    EXPECT_EQ(Escolha(tabela, "linha_16", chave), "1");
+    EXPECT_EQ(Escolha(tabela, "linha_17", chave), "1");
+    EXPECT_EQ(Escolha(tabela, "Linha_18", chave), "1");
 }
 
 TEST_F(JanelasTelas, EnquadramentoDa38AEVoltaAoPrimeiroCampo) {
     const qint64 chave = Declaracao(PerfilCompleto(1));
-    PJEnquadrada38A = "";
+    FichaUnica.PJEnquadrada38A = "";
     Abre("38A", "frmResumoEntradaSaida");
+    const QString tabela = Montagem().RegConfigFicha.No_Tabela;
     auto *f = qobject_cast<frmResumoEntradaSaida *>(janela.get());
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->optSimNao->button(0)->isChecked()) << "sem escolha mostra NÃO";
     EXPECT_EQ(grade->ColunaCorrente(), 2);
-    EXPECT_EQ(grade->LinhaCorrente(), RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    EXPECT_EQ(grade->LinhaCorrente(), Montagem().RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 
     f->optSimNao->button(1)->click();
-    EXPECT_EQ(PJEnquadrada38A, "1");
+    EXPECT_EQ(Montagem().PJEnquadrada38A, "1");
     // Leaving the grid for the options and coming back puts the cursor on the first input cell.
-    const int foco = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
-    grade->DefineLinhaCorrente(aLinDigitaveis_Col1.Elementos().last());
+    const int foco = Montagem().RegConfigFicha.Nu_Pri_Lin_Foco_col1;
+    grade->DefineLinhaCorrente(Montagem().ListasDaColuna(1).Digitaveis.Elementos().last());
     f->optSimNao->button(1)->setFocus();
     QCoreApplication::processEvents();
     EXPECT_FALSE(grade->MarcaCelula());
     grade->Valores()->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(grade->LinhaCorrente(), foco);
-    EXPECT_EQ(grade->ColunaCorrente(), RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    EXPECT_EQ(grade->ColunaCorrente(), Montagem().RegConfigFicha.Nu_Pri_Col_Captacaocol1);
     EXPECT_TRUE(grade->MarcaCelula());
     // Shift+Tab at the grid's top reaches the choice.
     EXPECT_TRUE(grade->FocaControle("optSimNao", 1));
     EXPECT_EQ(f->focusWidget(), f->optSimNao->button(1));
     Fecha();
-    EXPECT_EQ(Escolha("In_PJ_Enquadrada", chave), "1");
+    EXPECT_EQ(Escolha(tabela, "In_PJ_Enquadrada", chave), "1");
 }
 
 TEST_F(JanelasTelas, Ficha44NomeiaAEmpresaEGravaOLucroLiquido) {
@@ -611,8 +612,8 @@ TEST_F(JanelasTelas, Ficha44NomeiaAEmpresaEGravaOLucroLiquido) {
     EXPECT_EQ(f->lblEmpresa[1]->text(), "Tipo de Empresa:  Controlada");
     EXPECT_TRUE(f->lblEmpresa[0]->text().startsWith("Nome da Empresa:  "));
 
-    ArrayGrid(LinhaDoItem(11), 2) = "1000";
-    ArrayGrid(LinhaDoItem(14), 2) = "-250";
+    Montagem().ArrayGrid(Montagem().LinhaDoItem(11), 2) = "1000";
+    Montagem().ArrayGrid(Montagem().LinhaDoItem(14), 2) = "-250";
     Fecha();
     const auto lucro = [&] {
         return Moeda::DeVariant(ValorUnico("SELECT Va_Lucro_Liquido_Per_Base FROM "
@@ -624,21 +625,21 @@ TEST_F(JanelasTelas, Ficha44NomeiaAEmpresaEGravaOLucroLiquido) {
 
     // An empty cell counts as 0.
     Abre("44", "frmLE_Resultado");
-    ArrayGrid(LinhaDoItem(11), 2) = "";
-    ArrayGrid(LinhaDoItem(14), 2) = "12,34";
+    Montagem().ArrayGrid(Montagem().LinhaDoItem(11), 2) = "";
+    Montagem().ArrayGrid(Montagem().LinhaDoItem(14), 2) = "12,34";
     Fecha();
     EXPECT_EQ(lucro(), Moeda::DeTexto("12,34").value());
 
     // A menu command saves the open sheet: the net profit goes with its rows.
     Abre("44", "frmLE_Resultado");
-    ArrayGrid(LinhaDoItem(14), 2) = "99";
-    const Moeda esperado = LucroLiquidoDaGrade();
+    Montagem().ArrayGrid(Montagem().LinhaDoItem(14), 2) = "99";
+    const Moeda esperado = LucroLiquidoDaGrade(Montagem());
     ASSERT_NE(lucro(), esperado);
     Grava_Ficha_Corrente();
     EXPECT_EQ(lucro(), esperado);
     // With the working set on another sheet, nothing of it is taken for the company's.
     Monta_Ficha_Oculta(FichaUnica, "05A", ApresentacaoTela);
-    GravaLucroLiquidoDaGrade();
+    GravaLucroLiquidoDaGrade(FichaUnica);
     EXPECT_EQ(lucro(), esperado);
     Fecha();
 }
@@ -701,8 +702,8 @@ TEST(IncentivosFiscais, CoresDasCelulasFixas) {
 TEST_F(JanelasTelas, Ficha36AbreComOParDoPrimeiroPeriodo) {
     Declaracao(PerfilCompleto(1));
     Abre("36", "frmIncentivosFiscais");
-    EXPECT_EQ(QtdColunasValor, 2);
-    EXPECT_EQ(grade->ColunaCorrente(), RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    EXPECT_EQ(Montagem().QtdColunasValor, 2);
+    EXPECT_EQ(grade->ColunaCorrente(), Montagem().RegConfigFicha.Nu_Pri_Col_Captacaocol1);
     EXPECT_EQ(grade->Modelo()->index(7, 2).data(Qt::ForegroundRole).value<QColor>(),
               QColor(0, 0, 255));
 }
@@ -722,8 +723,9 @@ TEST_F(JanelasTelas, QuatroTrimestresCabemNaJanelaPrincipal) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    ASSERT_EQ(TipoPeriodo, "T");
-    QTableView *v = ficha->findChild<QtGradeValores *>()->Valores();
+    QtGradeValores *valores = ficha->findChild<QtGradeValores *>();
+    ASSERT_EQ(valores->Montagem().TipoPeriodo, "T");
+    QTableView *v = valores->Valores();
     int visiveis = 0;
     for (int c = 2; c < v->model()->columnCount(); ++c)
         if (!v->isColumnHidden(c)) {

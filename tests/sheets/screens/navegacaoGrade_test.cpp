@@ -32,17 +32,16 @@ TEST(ListasGrade, PrimitivasSobreListas) {
     }
 }
 
-class NavegacaoGrade : public TesteTelas {
+class NavegacaoGrade : public TesteGrade {
 protected:
     // Builds the sheet of the declaration into the fake grid, as its window's load does.
     void Abre(const QString &ficha) {
         FichaCorrente = ficha;
-        Configura_Ficha(&grade, true);
-        ASSERT_EQ(RegConfigFicha.Nu_Ficha, ficha);
-        grade.c = RegConfigFicha.Nu_Pri_Col_Captacaocol1;
-        grade.r = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
+        Configura_Ficha(montagem, &grade, true);
+        ASSERT_EQ(montagem.RegConfigFicha.Nu_Ficha, ficha);
+        grade.c = montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1;
+        grade.r = montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1;
     }
-    GradeFalsa grade;
 };
 
 // Right reaches every period and Left comes back, whether the window scrolls or shows every
@@ -57,12 +56,12 @@ TEST_F(NavegacaoGrade, SetasAlcancamTodosOsPeriodos) {
     for (const Caso &caso : casos) {
         Declaracao(PerfilCompleto(caso.forma));
         Abre(caso.ficha);
-        ASSERT_EQ(QtdColunasValor, 1) << caso.ficha.toStdString();
+        ASSERT_EQ(montagem.QtdColunasValor, 1) << caso.ficha.toStdString();
         grade.semRolagem = caso.semRolagem;
-        grade.colunasVisiveis = caso.semRolagem ? RegConfigFicha.Nu_Max_Colunas : 1;
-        grade.lc = grade.c = RegConfigFicha.Nu_Pri_Col_Captacaocol1;
+        grade.colunasVisiveis = caso.semRolagem ? montagem.RegConfigFicha.Nu_Max_Colunas : 1;
+        grade.lc = grade.c = montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1;
         const int primeira = grade.c;
-        const int ultima = RegConfigFicha.Nu_Max_Colunas;
+        const int ultima = montagem.RegConfigFicha.Nu_Max_Colunas;
         ASSERT_GT(ultima, primeira) << caso.ficha.toStdString();
         for (int esperada = primeira + 1; esperada <= ultima; ++esperada) {
             grade.Tecla(TeclaGrade::Direita);
@@ -80,27 +79,27 @@ TEST_F(NavegacaoGrade, SetasAlcancamTodosOsPeriodos) {
 TEST_F(NavegacaoGrade, TabPercorreColunasEMesesDaFichaMensalDeDuasColunas) {
     Declaracao(PerfilCompleto(1));
     Abre("20");
-    ASSERT_EQ(QtdColunasValor, 2);
-    ASSERT_FALSE(aLinDigitaveis_Col1.Vazia());
-    ASSERT_FALSE(aLinDigitaveis_Col2.Vazia());
+    ASSERT_EQ(montagem.QtdColunasValor, 2);
+    ASSERT_FALSE(montagem.ListasDaColuna(1).Digitaveis.Vazia());
+    ASSERT_FALSE(montagem.ListasDaColuna(2).Digitaveis.Vazia());
     grade.c = 2;
-    grade.r = aLinDigitaveis_Col1.Elementos().last();
+    grade.r = montagem.ListasDaColuna(1).Digitaveis.Elementos().last();
     grade.Tecla(TeclaGrade::Tab);
     EXPECT_EQ(grade.c, 3) << "coluna de valor 2 do mesmo mês";
-    EXPECT_EQ(grade.r, aLinDigitaveis_Col2.Elementos().first());
+    EXPECT_EQ(grade.r, montagem.ListasDaColuna(2).Digitaveis.Elementos().first());
 
-    grade.r = aLinDigitaveis_Col2.Elementos().last();
+    grade.r = montagem.ListasDaColuna(2).Digitaveis.Elementos().last();
     grade.Tecla(TeclaGrade::Tab);
     EXPECT_EQ(grade.c, 4) << "coluna de valor 1 do mês seguinte";
     EXPECT_EQ(grade.lc, 4);
-    EXPECT_EQ(grade.r, aLinDigitaveis_Col1.Elementos().first());
+    EXPECT_EQ(grade.r, montagem.ListasDaColuna(1).Digitaveis.Elementos().first());
     const int mes = Mes_Da_Coluna(4, "20");
     EXPECT_NE(mes, Mes_Da_Coluna(2, "20"));
     EXPECT_EQ(grade.divisoes.value(1), aMeses[mes]) << "a legenda acompanha o mês";
 
     // Shift+Tab at the top of value column 1 returns to value column 2 of the month before.
-    grade.r = aLinDigitaveis_Col1.Elementos().first();
-    const ListaLinhas &calculadas = aLinCalculadas_Col1;
+    grade.r = montagem.ListasDaColuna(1).Digitaveis.Elementos().first();
+    const ListaLinhas &calculadas = montagem.ListasDaColuna(1).Calculadas;
     if (Lista_Anterior(calculadas, grade.r) == -1) {
         grade.Tecla(TeclaGrade::Tab, TeclaGrade::Shift);
         EXPECT_EQ(grade.c, 3);
@@ -112,8 +111,8 @@ TEST_F(NavegacaoGrade, TabPercorreColunasEMesesDaFichaMensalDeDuasColunas) {
 TEST_F(NavegacaoGrade, TeclasDePaginaEInicioNaFichaDeUmaColuna) {
     Declaracao(PerfilCompleto(1));
     Abre("09A");
-    ASSERT_EQ(QtdColunasValor, 1);
-    const QList<int> digitaveis = aLinDigitaveis_Col1.Elementos();
+    ASSERT_EQ(montagem.QtdColunasValor, 1);
+    const QList<int> digitaveis = montagem.ListasDaColuna(1).Digitaveis.Elementos();
     ASSERT_GT(digitaveis.size(), 3);
     grade.linhasVisiveis = 10;
 
@@ -142,35 +141,35 @@ TEST_F(NavegacaoGrade, TeclasDePaginaEInicioNaFichaDeUmaColuna) {
 TEST_F(NavegacaoGrade, CliqueEmLinhaSemEntradaVaiParaAMaisProxima) {
     Declaracao(PerfilCompleto(1));
     Abre("09A");
-    const QList<int> digitaveis = aLinDigitaveis_Col1.Elementos();
+    const QList<int> digitaveis = montagem.ListasDaColuna(1).Digitaveis.Elementos();
     // The first line that takes no input between two input lines, and the last line.
     int semEntrada = -1;
     for (int j = digitaveis.first(); j < digitaveis.last(); ++j)
-        if (!digitaveis.contains(j) && !aLinCalculadas_Col1.Contem(j)) {
+        if (!digitaveis.contains(j) && !montagem.ListasDaColuna(1).Calculadas.Contem(j)) {
             semEntrada = j;
             break;
         }
     ASSERT_NE(semEntrada, -1);
     grade.Clica(semEntrada, 2);
-    EXPECT_EQ(grade.r, Lista_Proximo(aLinDigitaveis_Col1, semEntrada));
+    EXPECT_EQ(grade.r, Lista_Proximo(montagem.ListasDaColuna(1).Digitaveis, semEntrada));
 
-    const int ultima = ArrayGrid.Linhas() - 1;
-    if (!digitaveis.contains(ultima) && !aLinCalculadas_Col1.Contem(ultima)) {
+    const int ultima = montagem.ArrayGrid.Linhas() - 1;
+    if (!digitaveis.contains(ultima) && !montagem.ListasDaColuna(1).Calculadas.Contem(ultima)) {
         grade.Clica(ultima, 2);
         EXPECT_EQ(grade.r, digitaveis.last()) << "acima quando não há abaixo";
     }
 }
 
 TEST_F(NavegacaoGrade, TabNoFimDaUltimaColunaConfirmaEFica) {
-    MontaFichaSintetica({{CaptacaoDigitavel, "1", MascaraMoeda},
-                         {CaptacaoTotal, "1", MascaraMoeda, "="},
-                         {CaptacaoDigitavel, "1", MascaraMoeda}});
+    MontaFichaSintetica(montagem, {{CaptacaoDigitavel, "1", MascaraMoeda},
+                                   {CaptacaoTotal, "1", MascaraMoeda, "="},
+                                   {CaptacaoDigitavel, "1", MascaraMoeda}});
     grade.r = 2;
     grade.Digita("5");
     grade.Tecla(TeclaGrade::Tab);
     EXPECT_EQ(grade.r, 2);
     EXPECT_FALSE(grade.editando);
-    EXPECT_EQ(ArrayGrid(2, 2), "5");
+    EXPECT_EQ(montagem.ArrayGrid(2, 2), "5");
 
     // Up from the first input line brings the top into view and keeps the cursor.
     grade.r = 0;
@@ -180,7 +179,7 @@ TEST_F(NavegacaoGrade, TabNoFimDaUltimaColunaConfirmaEFica) {
 }
 
 TEST_F(NavegacaoGrade, SetaDireitaPertenceAoEditorAteOFimDoTexto) {
-    MontaFichaSintetica({{CaptacaoDigitavel, "1", MascaraMoeda}});
+    MontaFichaSintetica(montagem, {{CaptacaoDigitavel, "1", MascaraMoeda}});
     grade.Digita("12");
     grade.cursor = 1;
     int tecla = TeclaGrade::Direita;

@@ -39,8 +39,8 @@ TEST_P(SetaEsquerda, VoltaColunaAColunaAtePrimeiroPeriodo) {
     const Volta &v = GetParam();
     Declaracao(PerfilCompleto(v.forma));
     Abre(v.ficha, v.janela, v.largura, 700);
-    const int primeira = RegConfigFicha.Nu_Pri_Col_Captacaocol1;
-    const int ultima = RegConfigFicha.Nu_Max_Colunas;
+    const int primeira = Montagem().RegConfigFicha.Nu_Pri_Col_Captacaocol1;
+    const int ultima = Montagem().RegConfigFicha.Nu_Max_Colunas;
     ASSERT_GT(ultima, primeira + 1);
     for (int k = 0; k < 2 * ultima && grade->ColunaCorrente() < ultima; ++k)
         Tecla(Qt::Key_Right);

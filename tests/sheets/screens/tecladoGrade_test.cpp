@@ -5,17 +5,17 @@
 namespace zovi::teste {
 namespace {
 
-class TecladoGrade : public TesteTelas {
+class TecladoGrade : public TesteGrade {
 protected:
     void SetUp() override {
         TesteTelas::SetUp();
         // 0 money kind 1, 1 money kind 2, 2 money kind 3, 3 total, 4 text of 10, 5 integer
-        MontaFichaSintetica({{CaptacaoDigitavel, "1", MascaraMoeda},
-                             {CaptacaoDigitavel, "2", MascaraMoeda},
-                             {CaptacaoDigitavel, "3", MascaraMoeda},
-                             {CaptacaoTotal, "2", MascaraMoeda, "="},
-                             {CaptacaoDigitavel, "0", QString(10, '@')},
-                             {CaptacaoDigitavel, "1", "###,###,###,##0"}});
+        MontaFichaSintetica(montagem, {{CaptacaoDigitavel, "1", MascaraMoeda},
+                                       {CaptacaoDigitavel, "2", MascaraMoeda},
+                                       {CaptacaoDigitavel, "3", MascaraMoeda},
+                                       {CaptacaoTotal, "2", MascaraMoeda, "="},
+                                       {CaptacaoDigitavel, "0", QString(10, '@')},
+                                       {CaptacaoDigitavel, "1", "###,###,###,##0"}});
         grade.r = 0;
     }
 
@@ -23,12 +23,10 @@ protected:
     QString Digita(int linha, const QString &teclas) {
         grade.r = linha;
         grade.editando = false;
-        ArrayGrid(linha, 2).clear();
+        montagem.ArrayGrid(linha, 2).clear();
         grade.Digita(teclas);
         return grade.editando ? grade.texto : QString();
     }
-
-    GradeFalsa grade;
 };
 
 TEST_F(TecladoGrade, ValorMonetarioSegueMascara) {
@@ -131,7 +129,7 @@ TEST_F(TecladoGrade, EnterComSinalIsoladoGravaZeroEAvanca) {
     Digita(1, "-");
     ASSERT_EQ(grade.texto, "-");
     grade.Tecla(TeclaGrade::Enter);
-    EXPECT_EQ(ArrayGrid(1, 2), "0");
+    EXPECT_EQ(montagem.ArrayGrid(1, 2), "0");
     EXPECT_EQ(grade.r, 2);
 }
 

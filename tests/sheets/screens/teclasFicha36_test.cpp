@@ -20,10 +20,10 @@ protected:
         Declaracao(perfil);
         RegDeclaracao.Co_UF_Logradouro = uf;
         Abre("36", "frmIncentivosFiscais", 760);
-        ASSERT_EQ(QtdColunasValor, 2);
-        for (int c = 2; c <= RegConfigFicha.Nu_Max_Colunas; ++c)
-            for (int r : ListasDaGrade(c).Digitaveis)
-                ArrayGrid(r, c) = "0";
+        ASSERT_EQ(Montagem().QtdColunasValor, 2);
+        for (int c = 2; c <= Montagem().RegConfigFicha.Nu_Max_Colunas; ++c)
+            for (int r : ListasDaGrade(Montagem(), c).Digitaveis)
+                Montagem().ArrayGrid(r, c) = "0";
         caixa.exibidas.clear();
     }
     void VaiPara(int linha, int coluna) {
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(TeclasFicha36, PercentualAcimaDeCemVoltaAZeroPeloTeclado) {
     Abre36(PerfilCompleto(1), "SP");
-    ASSERT_EQ(aLinDigitaveis_Col1.Elementos(), (QList<int>{5, 6, 8}));
+    ASSERT_EQ(Montagem().ListasDaColuna(1).Digitaveis.Elementos(), (QList<int>{5, 6, 8}));
     const std::pair<int, Qt::Key> casos[] = {
         {5, Qt::Key_Tab}, {6, Qt::Key_Return}, {8, Qt::Key_Down}, {6, Qt::Key_Up}};
     for (const auto &[linha, tecla] : casos) {
@@ -53,7 +53,7 @@ TEST_F(TeclasFicha36, PercentualAcimaDeCemVoltaAZeroPeloTeclado) {
         Tecla(tecla);
         EXPECT_EQ(Exibidas(), QStringList{Mensagem("360020")});
         EXPECT_EQ(grade->Editor(), nullptr);
-        EXPECT_EQ(ArrayGrid(linha, Percentual), "0,00");
+        EXPECT_EQ(Montagem().ArrayGrid(linha, Percentual), "0,00");
         EXPECT_EQ(Mostrado(linha, Percentual), "0,00 ");
         EXPECT_EQ(grade->LinhaCorrente(), linha) << "a tecla não anda";
     }
@@ -75,31 +75,32 @@ TEST_F(TeclasFicha36, AvisosDoPercentualGuardamOValor) {
         Digita(c.valor);
         Tecla(Qt::Key_Tab);
         EXPECT_EQ(Exibidas(), c.codigo.isEmpty() ? QStringList() : QStringList{Mensagem(c.codigo)});
-        EXPECT_EQ(ArrayGrid(c.linha, Percentual), c.valor);
+        EXPECT_EQ(Montagem().ArrayGrid(c.linha, Percentual), c.valor);
         Fecha();
     }
 }
 
 TEST_F(TeclasFicha36, ValorLiquidoNaoPassaPelaCriticaDoPercentual) {
     Abre36(PerfilCompleto(1), "SP");
-    const int linha = aLinDigitaveis_Col2.Elementos().first();
+    const int linha = Montagem().ListasDaColuna(2).Digitaveis.Elementos().first();
     VaiPara(linha, Valor);
     Digita("5000");
     Tecla(Qt::Key_Tab);
     EXPECT_TRUE(caixa.exibidas.isEmpty());
-    EXPECT_EQ(ArrayGrid(linha, Valor), "5000");
+    EXPECT_EQ(Montagem().ArrayGrid(linha, Valor), "5000");
 }
 
 TEST_F(TeclasFicha36, TabPercorreOParEPassaAoTrimestreSeguinte) {
     Abre36(PerfilCompleto(4), "SP");
     ASSERT_EQ(RegDeclaracao.In_Forma_Apuracao.texto(), "2");
-    ASSERT_GE(RegConfigFicha.Nu_Max_Colunas, 5);
-    const QList<int> valores = aLinDigitaveis_Col2.Elementos();
-    const QList<int> percentuais = aLinDigitaveis_Col1.Elementos();
+    ASSERT_GE(Montagem().RegConfigFicha.Nu_Max_Colunas, 5);
+    const QList<int> valores = Montagem().ListasDaColuna(2).Digitaveis.Elementos();
+    const QList<int> percentuais = Montagem().ListasDaColuna(1).Digitaveis.Elementos();
     // Value column 2 first, row by row (its formula lines too), then the period's percentages.
     VaiPara(valores.first(), Valor);
     QList<int> visitadas{valores.first()};
-    for (int i = 0; i < ArrayGrid.Linhas() && grade->LinhaCorrente() != valores.last(); ++i) {
+    for (int i = 0; i < Montagem().ArrayGrid.Linhas() && grade->LinhaCorrente() != valores.last();
+         ++i) {
         Tecla(Qt::Key_Tab);
         visitadas << grade->LinhaCorrente();
         ASSERT_EQ(grade->ColunaCorrente(), Valor);
@@ -132,13 +133,15 @@ TEST_F(TeclasFicha36, TabPercorreOParEPassaAoTrimestreSeguinte) {
 
 TEST_F(TeclasFicha36, UltimoPercentualDoUltimoPeriodoFicaNaCelula) {
     Abre36(PerfilCompleto(1), "SP");
-    ASSERT_EQ(RegConfigFicha.Nu_Max_Colunas, Valor);
-    VaiPara(aLinDigitaveis_Col1.Elementos().last(), Percentual);
+    ASSERT_EQ(Montagem().RegConfigFicha.Nu_Max_Colunas, Valor);
+    VaiPara(Montagem().ListasDaColuna(1).Digitaveis.Elementos().last(), Percentual);
     Digita("3");
     Tecla(Qt::Key_Tab);
     EXPECT_EQ(grade->Editor(), nullptr);
-    EXPECT_EQ(ArrayGrid(aLinDigitaveis_Col1.Elementos().last(), Percentual), "3");
-    EXPECT_EQ(grade->LinhaCorrente(), aLinDigitaveis_Col1.Elementos().last());
+    EXPECT_EQ(Montagem().ArrayGrid(Montagem().ListasDaColuna(1).Digitaveis.Elementos().last(),
+                                   Percentual),
+              "3");
+    EXPECT_EQ(grade->LinhaCorrente(), Montagem().ListasDaColuna(1).Digitaveis.Elementos().last());
     EXPECT_EQ(grade->ColunaCorrente(), Percentual);
 }
 

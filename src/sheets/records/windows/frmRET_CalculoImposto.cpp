@@ -59,7 +59,7 @@ frmRET_CalculoImposto::frmRET_CalculoImposto(QWidget *parent)
 
     Picture1 = new QFrame(Picture3);
     Picture1->setObjectName("Picture1");
-    TDBGrid1 = new QtGradeValores(ColunasDesenho, 2, 1, Picture1);
+    TDBGrid1 = new QtGradeValores(montagem, ColunasDesenho, 2, 1, Picture1);
     TDBGrid1->setObjectName("TDBGrid1");
     auto *valores = new QVBoxLayout(Picture1);
     valores->setContentsMargins(0, 0, 0, 0);
@@ -104,7 +104,7 @@ frmRET_CalculoImposto::frmRET_CalculoImposto(QWidget *parent)
             [this] { ExecutaRelatandoErro([this] { chkIn_Pessoa_Juridica_Click(); }); });
 
     // The sheet engine lays the grid out (no row of the sheet is loaded); the plan fills it.
-    ExecutaRelatandoErro([this] { Configura_Ficha(TDBGrid1); });
+    ExecutaRelatandoErro([this] { Configura_Ficha(montagem, TDBGrid1); });
     TDBGrid1->DefineLarguraColuna(0, Twips(LarguraDescricaoEdicao));
     Conclui();
     AoTerminarEdicao();
@@ -145,8 +145,8 @@ void frmRET_CalculoImposto::VerificaCampo19(bool ObterDados) {
     ExecutaRelatandoErro([this, ObterDados] {
         const PlanosRET::Recursos r =
             familia.Editando()
-                ? ret.VerificaCampo19(ObterDados)
-                : PlanosRET::VerificaCampo19(chkIn_Pessoa_Fisica->isChecked(),
+                ? ret.VerificaCampo19(montagem, ObterDados)
+                : PlanosRET::VerificaCampo19(montagem, chkIn_Pessoa_Fisica->isChecked(),
                                              chkIn_Pessoa_Juridica->isChecked(),
                                              chkIn_Pessoa_Imune->isChecked(), ObterDados);
         Aplica(r.grade, r.patrocinador);
@@ -198,7 +198,7 @@ void frmRET_CalculoImposto::AoIniciarEdicao() {
 void frmRET_CalculoImposto::AoTerminarEdicao() {
     for (QCheckBox *caixa : {chkIn_Pessoa_Fisica, chkIn_Pessoa_Juridica, chkIn_Pessoa_Imune})
         caixa->setEnabled(false);
-    const int colunas = std::max(0, RegConfigFicha.Nu_Max_Colunas - 2);
+    const int colunas = std::max(0, montagem.RegConfigFicha.Nu_Max_Colunas - 2);
     TDBGrid1->DefineLarguraColuna(0, Twips(LarguraDescricaoEdicao - colunas * LarguraColunaValor));
     TDBGrid1->DefineColunaEsquerda(2);
     AoMudarLinha();
@@ -213,7 +213,7 @@ void frmRET_CalculoImposto::AoMudarLinha() {
     const qint64 seq = familia.SeqDaLinha(LinhaCorrente());
     if (seq != 0) {
         SeqPlanoCorrente = seq;
-        PlanosRET::RET_CarregaLinhasPlano();
+        PlanosRET::RET_CarregaLinhasPlano(montagem);
         TDBGrid1->Atualiza();
     } else {
         VerificaCampo19(true);
@@ -223,7 +223,7 @@ void frmRET_CalculoImposto::AoMudarLinha() {
 void frmRET_CalculoImposto::ColetaPropria() {
     // The cell being typed goes in first.
     TDBGrid1->EncerraEdicao();
-    ExecutaRelatandoErro([this] { ret.RET_GravaLinhasPlano(); });
+    ExecutaRelatandoErro([this] { ret.RET_GravaLinhasPlano(montagem); });
 }
 
 } // namespace zovi

@@ -2,6 +2,8 @@
 
 #include "sheets/records/windows/qtJanelaRegistros.h"
 
+#include "sheets/engine/estadoFicha.h"
+
 class QCheckBox;
 class QFrame;
 class QLineEdit;
@@ -33,6 +35,9 @@ public:
     // The lines by the boxes ticked; with ObterDados the totals are computed again.
     void VerificaCampo19(bool ObterDados = false);
 
+    // The sheet the value grid shows.
+    FichaEmMontagem &Montagem() { return montagem; }
+
 protected:
     QWidget *PrimeiroCampo() const override;
     void AoIniciarEdicao() override;
@@ -48,6 +53,9 @@ private:
     void chkIn_Pessoa_Juridica_Click();
 
     PlanosRET &ret;
+    // The sheet 19 on screen, the window's own. TEMPORARY: the engine's one (FichaUnica) while
+    // the engine's build and totals still work on it.
+    FichaEmMontagem &montagem = FichaUnica;
     QString juridicaAnterior = "0";
     bool confirmaJuridica = false;
 };

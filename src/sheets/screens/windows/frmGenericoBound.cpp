@@ -2,6 +2,7 @@
 
 #include "platform/caixaMensagem.h"
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/cabecalhoOperacao.h"
 #include "shell/estadoComandos.h"
 #include "store/ambiente.h"
@@ -339,8 +340,11 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai) {
 
     // The load: the sheet's layout and rows.
     try {
-        DefineConfiguracaoLista([](GradeFicha *) { Configura_Ficha_Bound(); });
-        Configura_Ficha(nullptr);
+        // The sheet's entry, which the load reads. TEMPORARY: the engine's sheet (FichaUnica)
+        // while the engine's build reads the entry into it.
+        FichaEmMontagem &montagem = FichaUnica;
+        DefineConfiguracaoLista([&montagem](GradeFicha *) { Configura_Ficha_Bound(montagem); });
+        Configura_Ficha(montagem, nullptr);
         DefineConfiguracaoLista({});
         const ConfigBound &cfg = ConfigBoundAtual;
         static const QHash<QString, int> ajudas = {

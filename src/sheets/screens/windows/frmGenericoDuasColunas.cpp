@@ -39,8 +39,8 @@ void frmGenericoDuasColunas::RegrasDaFicha(int trimestre, int coluna) {
 }
 
 void frmGenericoDuasColunas::LegendaTrimestre() {
-    TrimestreColunaCorrente = TrimestreEsquerda();
-    grade->LegendaDivisao(1, TituloColunaPeriodo(TrimestreColunaCorrente));
+    montagem.TrimestreColunaCorrente = TrimestreEsquerda();
+    grade->LegendaDivisao(1, TituloColunaPeriodo(montagem.TrimestreColunaCorrente));
 }
 
 void frmGenericoDuasColunas::PrimeiraPintura() {
@@ -53,10 +53,10 @@ void frmGenericoDuasColunas::PrimeiraPintura() {
     TamanhoGrid_DuasCol(faixa);
     setFocus();
     grade->Foca();
-    grade->VinculaArray(ArrayGrid.Linhas());
+    grade->VinculaArray(montagem.ArrayGrid.Linhas());
     grade->PrimeiraLinha();
-    grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
-    grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    grade->DefineColunaCorrente(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    grade->DefineLinhaCorrente(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     const int trimestre =
         f.startsWith("04A") && !Trimestral() ? TrimestreAnual : TrimestreEsquerda();
     RegrasDaFicha(trimestre, 2);

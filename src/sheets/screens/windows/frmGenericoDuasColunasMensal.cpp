@@ -33,9 +33,9 @@ void frmGenericoDuasColunasMensal::PrimeiraPintura() {
     TamanhoGrid_DuasCol(true);
     setFocus();
     grade->Foca();
-    grade->VinculaArray(ArrayGrid.Linhas());
+    grade->VinculaArray(montagem.ArrayGrid.Linhas());
     grade->PrimeiraLinha();
-    grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    grade->DefineColunaCorrente(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1);
     const QString &f = FichaCorrente;
     const int mes = MesEsquerda();
     if (FichaComRegras(f))

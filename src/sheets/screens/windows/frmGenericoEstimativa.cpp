@@ -77,7 +77,7 @@ frmGenericoEstimativa::frmGenericoEstimativa(QWidget *pai)
         mudandoColuna = false;
     });
 
-    UltimaColunaRegras = RegrasPendentes;
+    montagem.UltimaColunaRegras = RegrasPendentes;
     grade->DefineLinhasCabecalho(LinhasCabecalho);
     Carrega();
     lblForma->setText(QString::fromUtf8("FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO") +
@@ -85,13 +85,13 @@ frmGenericoEstimativa::frmGenericoEstimativa(QWidget *pai)
 }
 
 void frmGenericoEstimativa::TamanhoGrid_Estimativa() {
-    const int linhas = RegConfigFicha.Nu_Max_Linhas;
+    const int linhas = montagem.RegConfigFicha.Nu_Max_Linhas;
     const double h = ParaTwips(grade->AlturaBarraHorizontal());
     double altura;
     if (linhas > LinhasLimite)
         altura = linhas * 322 + 422 + (FichaCorrente == "16" ? 200 : 0) +
-                 (RegConfigFicha.Nu_Max_Colunas >= 3 ? h : 0);
-    else if (RegConfigFicha.Nu_Max_Colunas < 3)
+                 (montagem.RegConfigFicha.Nu_Max_Colunas >= 3 ? h : 0);
+    else if (montagem.RegConfigFicha.Nu_Max_Colunas < 3)
         altura = linhas * 270 + 270;
     else
         altura = linhas * 322 + 644;
@@ -111,17 +111,17 @@ int frmGenericoEstimativa::MesCorrente() const {
 }
 
 void frmGenericoEstimativa::MostraBaseDoMes() {
-    const QString &base = aFormaCalculoMensal[MesCorrente()];
+    const QString &base = montagem.aFormaCalculoMensal[MesCorrente()];
     Optbaserecbruta[base == Balanco ? 1 : 0]->setChecked(true);
 }
 
 void frmGenericoEstimativa::PrimeiraPintura() {
     setFocus();
     grade->Foca();
-    grade->VinculaArray(ArrayGrid.Linhas());
+    grade->VinculaArray(montagem.ArrayGrid.Linhas());
     grade->PrimeiraLinha();
-    grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
-    grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    grade->DefineColunaCorrente(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    grade->DefineLinhaCorrente(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     TamanhoGrid_Estimativa();
     RodaRegras(MesEsquerda(), 2);
     mudandoColuna = true;
@@ -162,7 +162,7 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice) {
     const int pergunta = Caixa::OkCancela + Caixa::Pergunta;
     const bool ficha11 = FichaCorrente == "11";
     if (indice == 0) {
-        if (aFormaCalculoMensal[mes] == Balanco) {
+        if (montagem.aFormaCalculoMensal[mes] == Balanco) {
             MensagemHabilitada = true;
             const QString codigo = SituacaoNormal() ? (ficha11 ? "110010" : "160020")
                                                     : (ficha11 ? "110015" : "160025");
@@ -170,30 +170,30 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice) {
                 Optbaserecbruta[1]->setChecked(true);
                 return;
             }
-            aFormaCalculoMensal[mes] = ReceitaBruta;
+            montagem.aFormaCalculoMensal[mes] = ReceitaBruta;
             grade->Atualiza();
             // The later months carry the month's figures, as after an edit of its column.
             Recalcula_Coluna_Editada(FichaCorrente, coluna);
         }
-        aFormaCalculoMensal[mes] = ReceitaBruta;
-        grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+        montagem.aFormaCalculoMensal[mes] = ReceitaBruta;
+        grade->DefineLinhaCorrente(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
         GravaTransporteMemoria(FichaCorrente, int16_t(CampoForma()), int16_t(mes),
                                int16_t(Coluna_Valor_Da_Coluna(coluna, Periodicidade::Mensal)),
                                ReceitaBruta);
     } else {
-        if (aFormaCalculoMensal[mes] == ReceitaBruta) {
+        if (montagem.aFormaCalculoMensal[mes] == ReceitaBruta) {
             MensagemHabilitada = true;
             if (SituacaoNormal() && ExibeMensagem(ficha11 ? "110020" : "160030", pergunta, {},
                                                   nomeMes) == Caixa::RespCancela) {
                 Optbaserecbruta[0]->setChecked(true);
                 return;
             }
-            aFormaCalculoMensal[mes] = Balanco;
+            montagem.aFormaCalculoMensal[mes] = Balanco;
             grade->Atualiza();
             Recalcula_Coluna_Editada(FichaCorrente, coluna);
         }
-        aFormaCalculoMensal[mes] = Balanco;
-        grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+        montagem.aFormaCalculoMensal[mes] = Balanco;
+        grade->DefineLinhaCorrente(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     }
     grade->Atualiza();
 }
@@ -210,7 +210,7 @@ bool frmGenericoEstimativa::FocaOpcao(int indice) {
 void frmGenericoEstimativa::FocaGrade() {
     // The cursor comes back to the base line of the month whose basis the options show.
     grade->Foca();
-    grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    grade->DefineLinhaCorrente(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     grade->DefineMarcaCelula(true);
 }
 
@@ -228,7 +228,7 @@ bool frmGenericoEstimativa::eventFilter(QObject *objeto, QEvent *evento) {
             if (atalho)
                 evento->accept();
             else
-                FocaOpcao(aFormaCalculoMensal[MesCorrente()].toInt());
+                FocaOpcao(montagem.aFormaCalculoMensal[MesCorrente()].toInt());
             return true;
         }
         return false;

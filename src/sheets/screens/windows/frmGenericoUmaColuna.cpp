@@ -55,10 +55,10 @@ frmGenericoUmaColuna::frmGenericoUmaColuna(QWidget *pai)
 }
 
 void frmGenericoUmaColuna::TamanhoGrid_UmaCol() {
-    const int linhas = RegConfigFicha.Nu_Max_Linhas;
+    const int linhas = montagem.RegConfigFicha.Nu_Max_Linhas;
     const double h = ParaTwips(grade->AlturaBarraHorizontal());
     const double w = ParaTwips(grade->Valores()->verticalScrollBar()->sizeHint().width());
-    const bool umPeriodo = RegConfigFicha.Nu_Max_Colunas < 3;
+    const bool umPeriodo = montagem.RegConfigFicha.Nu_Max_Colunas < 3;
     double altura;
     double descricao;
     if (linhas > LinhasLimite) {
@@ -81,9 +81,9 @@ void frmGenericoUmaColuna::PrimeiraPintura() {
     TamanhoGrid_UmaCol();
     setFocus();
     grade->Foca();
-    grade->VinculaArray(ArrayGrid.Linhas());
+    grade->VinculaArray(montagem.ArrayGrid.Linhas());
     grade->PrimeiraLinha();
-    grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    grade->DefineColunaCorrente(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1);
     const QString &f = FichaCorrente;
     const int l = grade->ColunaEsquerda();
     const int mes = MesEsquerda();
@@ -92,7 +92,7 @@ void frmGenericoUmaColuna::PrimeiraPintura() {
     else if (RegrasPorMes(f))
         RodaRegras(mes, l);
     else if (f == "26C")
-        UltimaColunaRegras = RegrasPendentes;
+        montagem.UltimaColunaRegras = RegrasPendentes;
     Posiciona_Linha_Foco(*grade, f, mes);
 }
 

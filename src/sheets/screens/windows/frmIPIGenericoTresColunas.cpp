@@ -31,14 +31,15 @@ void frmIPIGenericoTresColunas::PrimeiraPintura() {
     if (!primeiraPintura)
         return;
     grade->DefineLinhasCabecalho(3);
-    DimensionaGrade(MargemTwips + RegConfigFicha.Nu_Max_Linhas * AlturaLinhaTwips, DescricaoTwips);
+    DimensionaGrade(MargemTwips + montagem.RegConfigFicha.Nu_Max_Linhas * AlturaLinhaTwips,
+                    DescricaoTwips);
     Picture1->setFixedHeight(grade->height() + Twips(FichaCorrente == "30" ? -230 : 40));
     setFocus();
     grade->Foca();
-    grade->VinculaArray(ArrayGrid.Linhas());
+    grade->VinculaArray(montagem.ArrayGrid.Linhas());
     grade->PrimeiraLinha();
-    grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
-    grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    grade->DefineColunaCorrente(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    grade->DefineLinhaCorrente(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 }
 
 void frmIPIGenericoTresColunas::ColunaEsquerdaMudou() {
@@ -51,7 +52,7 @@ void frmIPIGenericoTresColunas::ColunaEsquerdaMudou() {
     if (l < colunaLembrada && l > 2) {
         grade->RolaColunas(resto == 0 ? -1 : resto == 1 ? -2 : 0);
     } else if (l > colunaLembrada) {
-        if (l + 1 < RegConfigFicha.Nu_Max_Colunas)
+        if (l + 1 < montagem.RegConfigFicha.Nu_Max_Colunas)
             grade->RolaColunas(resto == 0 ? 2 : resto == 1 ? 1 : 0);
         else
             grade->RolaColunas(resto == 0 ? -1 : resto == 1 ? -2 : 0);

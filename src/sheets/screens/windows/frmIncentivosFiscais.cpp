@@ -40,16 +40,16 @@ frmIncentivosFiscais::frmIncentivosFiscais(QWidget *pai)
 }
 
 void frmIncentivosFiscais::TamanhoGrid() {
-    if (RegConfigFicha.Nu_Max_Linhas > LinhasLimite)
+    if (montagem.RegConfigFicha.Nu_Max_Linhas > LinhasLimite)
         return;
-    const bool poucas = RegConfigFicha.Nu_Max_Colunas < 4;
+    const bool poucas = montagem.RegConfigFicha.Nu_Max_Colunas < 4;
     DimensionaGrade(poucas ? 2980 : 3200, 6540.0955);
     Picture1->setFixedHeight(grade->height() + Twips(poucas ? 50 : 70));
 }
 
 void frmIncentivosFiscais::LegendaTrimestre() {
-    TrimestreColunaCorrente = TrimestreEsquerda();
-    grade->LegendaDivisao(1, TituloColunaPeriodo(TrimestreColunaCorrente));
+    montagem.TrimestreColunaCorrente = TrimestreEsquerda();
+    grade->LegendaDivisao(1, TituloColunaPeriodo(montagem.TrimestreColunaCorrente));
 }
 
 void frmIncentivosFiscais::PrimeiraPintura() {
@@ -58,11 +58,11 @@ void frmIncentivosFiscais::PrimeiraPintura() {
         setFocus();
     if (grade->isEnabled())
         grade->Foca();
-    grade->VinculaArray(ArrayGrid.Linhas());
+    grade->VinculaArray(montagem.ArrayGrid.Linhas());
     grade->PrimeiraLinha();
-    grade->DefineColunaEsquerda(RegConfigFicha.Nu_Pri_Col_Captacaocol1 - 1);
-    grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
-    grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col2);
+    grade->DefineColunaEsquerda(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1 - 1);
+    grade->DefineColunaCorrente(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    grade->DefineLinhaCorrente(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col2);
     if (Trimestral() && !VerificandoPendencias)
         LegendaTrimestre();
 }

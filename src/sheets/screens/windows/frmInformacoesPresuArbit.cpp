@@ -55,7 +55,7 @@ void frmInformacoesPresuArbit::MostraEscrituracao() {
     }
     // Option d - 1 for a stored digit d; nothing chosen leaves the options as they are.
     bool ok = false;
-    const int d = Escrituracao56B.trimmed().toInt(&ok);
+    const int d = montagem.Escrituracao56B.trimmed().toInt(&ok);
     if (ok && d > 0)
         Seleciona(OptLivroContabil, QString::number(d - 1), -1);
 }
@@ -68,15 +68,16 @@ void frmInformacoesPresuArbit::Ativada() {
 void frmInformacoesPresuArbit::PrimeiraPintura() {
     setFocus();
     MostraEscrituracao();
-    DimensionaGrade(RegConfigFicha.Nu_Max_Linhas * 270 + 270, 8175.119);
+    DimensionaGrade(montagem.RegConfigFicha.Nu_Max_Linhas * 270 + 270, 8175.119);
     Picture1->setFixedHeight(grade->height() + Twips(70));
-    grade->VinculaArray(ArrayGrid.Linhas());
+    grade->VinculaArray(montagem.ArrayGrid.Linhas());
     grade->PrimeiraLinha();
-    VoltaParaGrade(RegConfigFicha.Nu_Pri_Col_Captacaocol1, RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    VoltaParaGrade(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1,
+                   montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 }
 
 void frmInformacoesPresuArbit::OpcaoClicada(QButtonGroup *, int indice) {
-    Escrituracao56B = QString::number(indice + 1);
+    montagem.Escrituracao56B = QString::number(indice + 1);
 }
 
 void frmInformacoesPresuArbit::EnterNaOpcao(QButtonGroup *) {

@@ -56,10 +56,10 @@ frmInformacoesReal::frmInformacoesReal(QWidget *pai)
 
 QString &frmInformacoesReal::Resposta(QButtonGroup *grupo) {
     if (grupo == optEscrituracao)
-        return Linha16Ficha56A;
+        return montagem.Linha16Ficha56A;
     if (grupo == optAlteracao)
-        return Linha17Ficha56A;
-    return Linha18Ficha56A;
+        return montagem.Linha17Ficha56A;
+    return montagem.Linha18Ficha56A;
 }
 
 void frmInformacoesReal::MostraRespostas() {
@@ -75,11 +75,12 @@ void frmInformacoesReal::Ativada() {
 void frmInformacoesReal::PrimeiraPintura() {
     setFocus();
     MostraRespostas();
-    DimensionaGrade(RegConfigFicha.Nu_Max_Linhas * 270 + 270, 8175.119);
+    DimensionaGrade(montagem.RegConfigFicha.Nu_Max_Linhas * 270 + 270, 8175.119);
     Picture1->setFixedHeight(grade->height() + Twips(70));
-    grade->VinculaArray(ArrayGrid.Linhas());
+    grade->VinculaArray(montagem.ArrayGrid.Linhas());
     grade->PrimeiraLinha();
-    VoltaParaGrade(RegConfigFicha.Nu_Pri_Col_Captacaocol1, RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    VoltaParaGrade(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1,
+                   montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 }
 
 void frmInformacoesReal::OpcaoClicada(QButtonGroup *grupo, int indice) {
@@ -93,8 +94,8 @@ void frmInformacoesReal::EnterNaOpcao(QButtonGroup *grupo) {
     else if (grupo == optAlteracao)
         OpcaoSelecionada(OptOpcao)->setFocus();
     else
-        VoltaParaGrade(RegConfigFicha.Nu_Pri_Col_Captacaocol1,
-                       RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+        VoltaParaGrade(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1,
+                       montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 }
 
 void frmInformacoesReal::GradeFocada() {

@@ -52,10 +52,10 @@ frmLE_Resultado::frmLE_Resultado(QWidget *pai)
 }
 
 void frmLE_Resultado::TamanhoGrid_UmaCol() {
-    const int linhas = RegConfigFicha.Nu_Max_Linhas;
+    const int linhas = montagem.RegConfigFicha.Nu_Max_Linhas;
     const double h = ParaTwips(grade->AlturaBarraHorizontal());
     const double w = ParaTwips(grade->Valores()->verticalScrollBar()->sizeHint().width());
-    const bool umPeriodo = RegConfigFicha.Nu_Max_Colunas < 3;
+    const bool umPeriodo = montagem.RegConfigFicha.Nu_Max_Colunas < 3;
     if (linhas > LinhasLimite) {
         DimensionaGrade(umPeriodo ? 7250 : h + 6975, 8205.1655 - w);
         Picture1->setFixedHeight(grade->height() + Twips(70));
@@ -72,10 +72,10 @@ void frmLE_Resultado::PrimeiraPintura() {
     TamanhoGrid_UmaCol();
     setFocus();
     grade->Foca();
-    grade->VinculaArray(ArrayGrid.Linhas());
+    grade->VinculaArray(montagem.ArrayGrid.Linhas());
     grade->PrimeiraLinha();
-    grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
-    grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    grade->DefineColunaCorrente(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    grade->DefineLinhaCorrente(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 }
 
 // The rows with the company's net profit, as a menu command saves them.

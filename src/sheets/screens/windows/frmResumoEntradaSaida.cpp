@@ -37,32 +37,33 @@ frmResumoEntradaSaida::frmResumoEntradaSaida(QWidget *pai)
 
 void frmResumoEntradaSaida::PrimeiraPintura() {
     setFocus();
-    Seleciona(optSimNao, PJEnquadrada38A, Nao);
-    DimensionaGrade(RegConfigFicha.Nu_Max_Linhas * 270 + 270, 8175.119);
+    Seleciona(optSimNao, montagem.PJEnquadrada38A, Nao);
+    DimensionaGrade(montagem.RegConfigFicha.Nu_Max_Linhas * 270 + 270, 8175.119);
     Picture1->setFixedHeight(grade->height() + Twips(70));
-    grade->VinculaArray(ArrayGrid.Linhas());
+    grade->VinculaArray(montagem.ArrayGrid.Linhas());
     grade->PrimeiraLinha();
-    VoltaParaGrade(2, RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    VoltaParaGrade(2, montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 }
 
 void frmResumoEntradaSaida::Ativada() {
-    Seleciona(optSimNao, PJEnquadrada38A, Nao);
+    Seleciona(optSimNao, montagem.PJEnquadrada38A, Nao);
 }
 
 void frmResumoEntradaSaida::OpcaoClicada(QButtonGroup *, int indice) {
-    PJEnquadrada38A = QString::number(indice);
+    montagem.PJEnquadrada38A = QString::number(indice);
 }
 
 void frmResumoEntradaSaida::EnterNaOpcao(QButtonGroup *) {
-    VoltaParaGrade(RegConfigFicha.Nu_Pri_Col_Captacaocol1, RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    VoltaParaGrade(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1,
+                   montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 }
 
 void frmResumoEntradaSaida::GradeFocada() {
     // The cursor returns to the first input cell whenever the grid regains the focus.
     if (primeiraPintura)
         return;
-    grade->DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
-    grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    grade->DefineColunaCorrente(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    grade->DefineLinhaCorrente(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     grade->DefineMarcaCelula(true);
 }
 

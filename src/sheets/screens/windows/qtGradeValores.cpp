@@ -93,8 +93,10 @@ int Shift(const QKeyEvent *e) {
 
 // Model
 
-ModeloGradeValores::ModeloGradeValores(int colunas, int colunasValor, QObject *pai)
-    : QAbstractTableModel(pai), colunas(colunas), colunasValor(colunasValor), legendas(colunas) {}
+ModeloGradeValores::ModeloGradeValores(FichaEmMontagem &montagem, int colunas, int colunasValor,
+                                       QObject *pai)
+    : QAbstractTableModel(pai), montagem(montagem), colunas(colunas), colunasValor(colunasValor),
+      legendas(colunas) {}
 
 int ModeloGradeValores::rowCount(const QModelIndex &pai) const {
     return pai.isValid() ? 0 : linhas;
@@ -107,19 +109,19 @@ int ModeloGradeValores::columnCount(const QModelIndex &pai) const {
 QVariant ModeloGradeValores::data(const QModelIndex &indice, int papel) const {
     const int r = indice.row();
     const int c = indice.column();
-    if (!indice.isValid() || r >= ArrayGrid.Linhas() || c >= ArrayGrid.Colunas())
+    if (!indice.isValid() || r >= montagem.ArrayGrid.Linhas() || c >= montagem.ArrayGrid.Colunas())
         return {};
     switch (papel) {
     case Qt::DisplayRole: {
-        QString valor = ArrayGrid(r, c);
+        QString valor = montagem.ArrayGrid(r, c);
         if (c >= 2)
-            Grid_FormatText(colunasValor, c, valor, r);
+            Grid_FormatText(montagem, colunasValor, c, valor, r);
         return valor;
     }
     case Qt::EditRole:
-        return ArrayGrid(r, c);
+        return montagem.ArrayGrid(r, c);
     case Qt::ToolTipRole:
-        return c == 0 ? ArrayGrid(r, 0).trimmed() : QVariant();
+        return c == 0 ? montagem.ArrayGrid(r, 0).trimmed() : QVariant();
     case Qt::TextAlignmentRole:
         return c >= 2 ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                       : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
@@ -152,7 +154,7 @@ QVariant ModeloGradeValores::headerData(int secao, Qt::Orientation orientacao, i
         return {};
     // Rows are headed by their line's number, the one the messages name; headings have none.
     if (orientacao == Qt::Vertical) {
-        const int item = secao < LinhasFicha.size() ? LinhasFicha[secao].item : 0;
+        const int item = secao < montagem.LinhasFicha.size() ? montagem.LinhasFicha[secao].item : 0;
         return item > 0 ? QVariant(QString::number(item)) : QVariant(QString());
     }
     if (secao >= legendas.size())
@@ -165,7 +167,8 @@ Qt::ItemFlags ModeloGradeValores::flags(const QModelIndex &indice) const {
     const int r = indice.row();
     const int c = indice.column();
     // A value cell is editable when its line takes typing in the cell's own period.
-    if (c >= 2 && (r >= LinhasFicha.size() || CaptacaoDigitada(EstadoDaCelula(r, c).captacao)))
+    if (c >= 2 &&
+        (r >= montagem.LinhasFicha.size() || CaptacaoDigitada(EstadoDaCelula(r, c).captacao)))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -197,7 +200,7 @@ void ModeloGradeValores::RenovaAlteradas() {
     }
     for (int r = 0; r < linhasTextos; ++r) {
         for (int c = 0; c < colunasTextos; ++c) {
-            const QString &atual = std::as_const(ArrayGrid)(r, c);
+            const QString &atual = std::as_const(montagem.ArrayGrid)(r, c);
             QString &guardado = textos[r * colunasTextos + c];
             if (atual == guardado)
                 continue;
@@ -209,17 +212,17 @@ void ModeloGradeValores::RenovaAlteradas() {
 }
 
 void ModeloGradeValores::GuardaTextos() {
-    linhasTextos = std::min(linhas, ArrayGrid.Linhas());
-    colunasTextos = std::min(colunas, ArrayGrid.Colunas());
+    linhasTextos = std::min(linhas, montagem.ArrayGrid.Linhas());
+    colunasTextos = std::min(colunas, montagem.ArrayGrid.Colunas());
     textos.resize(qsizetype(linhasTextos) * colunasTextos);
     for (int r = 0; r < linhasTextos; ++r)
         for (int c = 0; c < colunasTextos; ++c)
-            textos[r * colunasTextos + c] = std::as_const(ArrayGrid)(r, c);
+            textos[r * colunasTextos + c] = std::as_const(montagem.ArrayGrid)(r, c);
 }
 
 bool ModeloGradeValores::TextosGuardados() const {
-    return linhasTextos == std::min(linhas, ArrayGrid.Linhas()) &&
-           colunasTextos == std::min(colunas, ArrayGrid.Colunas());
+    return linhasTextos == std::min(linhas, montagem.ArrayGrid.Linhas()) &&
+           colunasTextos == std::min(colunas, montagem.ArrayGrid.Colunas());
 }
 
 // Editor
@@ -392,8 +395,10 @@ private:
 
 // Grid
 
-QtGradeValores::QtGradeValores(int colunas, int colunasFixas, int colunasValor, QWidget *pai)
-    : QWidget(pai), modelo(new ModeloGradeValores(colunas, colunasValor, this)),
+QtGradeValores::QtGradeValores(FichaEmMontagem &montagem, int colunas, int colunasFixas,
+                               int colunasValor, QWidget *pai)
+    : QWidget(pai), GradeValores(montagem),
+      modelo(new ModeloGradeValores(montagem, colunas, colunasValor, this)),
       fixa(new VistaFixa(this)), valores(new VistaValores(this, static_cast<VistaFixa *>(fixa))),
       delegado(new DelegadoGradeValores(*this)), legendaFixa(new QLabel(this)),
       legendaValores(new LegendaValores(this)), sobra(new QWidget(this)),
@@ -553,8 +558,9 @@ int QtGradeValores::AlturaLegenda() const {
 }
 
 QList<QtGradeValores::FaixaLegenda> QtGradeValores::FaixasLegenda() const {
-    const bool trimestral = TipoPeriodo == Periodicidade::Trimestral;
-    if (colunasValor < 2 || (!trimestral && TipoPeriodo != Periodicidade::Mensal))
+    const Periodicidade tipo = Montagem().TipoPeriodo;
+    const bool trimestral = tipo == Periodicidade::Trimestral;
+    if (colunasValor < 2 || (!trimestral && tipo != Periodicidade::Mensal))
         return {};
     QList<FaixaLegenda> faixas;
     int periodoAnterior = -1;
@@ -652,7 +658,7 @@ int QtGradeValores::LinhasExibidas() const {
 
 int QtGradeValores::ColunaCorrente() const {
     const QModelIndex atual = emConfirmacao.isValid() ? emConfirmacao : valores->currentIndex();
-    return atual.isValid() ? atual.column() : RegConfigFicha.Nu_Pri_Col_Captacaocol1;
+    return atual.isValid() ? atual.column() : Montagem().RegConfigFicha.Nu_Pri_Col_Captacaocol1;
 }
 
 int QtGradeValores::ColunaEsquerda() const {
@@ -721,8 +727,8 @@ QString QtGradeValores::TextoEditor() const {
         return campo->text();
     const int r = LinhaCorrente();
     const int c = ColunaCorrente();
-    return r >= 0 && r < ArrayGrid.Linhas() && c < ArrayGrid.Colunas() ? ArrayGrid(r, c)
-                                                                       : QString();
+    const MatrizGrade &grid = Montagem().ArrayGrid;
+    return r >= 0 && r < grid.Linhas() && c < grid.Colunas() ? grid(r, c) : QString();
 }
 
 int QtGradeValores::CursorEditor() const {
@@ -863,14 +869,15 @@ bool QtGradeValores::TrataTecla(QKeyEvent *evento) {
 bool QtGradeValores::ConfirmaCelula(const QModelIndex &indice, QString &texto) {
     const int r = indice.row();
     const int c = indice.column();
-    if (r >= ArrayGrid.Linhas() || c >= ArrayGrid.Colunas())
+    MatrizGrade &grid = Montagem().ArrayGrid;
+    if (r >= grid.Linhas() || c >= grid.Colunas())
         return false;
-    QString antigo = ArrayGrid(r, c);
+    QString antigo = grid(r, c);
     emConfirmacao = indice;
     const bool aceito = ConfirmaEdicao(texto, antigo);
     emConfirmacao = QModelIndex();
     if (aceito) {
-        ArrayGrid(r, c) = texto;
+        grid(r, c) = texto;
     } else if (valores->currentIndex() != indice) {
         // The refused cell stays current.
         retorno = indice;

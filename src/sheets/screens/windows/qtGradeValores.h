@@ -17,12 +17,12 @@ namespace zovi {
 
 class QtGradeValores;
 
-// ArrayGrid as a table: descriptions and symbols as they are, value cells through
+// A sheet's ArrayGrid as a table: descriptions and symbols as they are, value cells through
 // Grid_FormatText, text colours through MudaCor_Total.
 class ModeloGradeValores : public QAbstractTableModel {
     Q_OBJECT
 public:
-    ModeloGradeValores(int colunas, int colunasValor, QObject *pai);
+    ModeloGradeValores(FichaEmMontagem &montagem, int colunas, int colunasValor, QObject *pai);
     int rowCount(const QModelIndex &pai = {}) const override;
     int columnCount(const QModelIndex &pai = {}) const override;
     QVariant data(const QModelIndex &indice, int papel) const override;
@@ -45,6 +45,7 @@ private:
     void GuardaTextos();
     bool TextosGuardados() const;
 
+    FichaEmMontagem &montagem;
     int colunas;
     int colunasValor;
     int linhas = 0;
@@ -86,9 +87,10 @@ private:
 class QtGradeValores : public QWidget, public GradeValores {
     Q_OBJECT
 public:
-    // colunas: the columns of the window's design; colunasFixas: 1 or 2; colunasValor: the
-    // window's value columns per period.
-    QtGradeValores(int colunas, int colunasFixas, int colunasValor, QWidget *pai = nullptr);
+    // montagem: the sheet the window holds; colunas: the columns of the window's design;
+    // colunasFixas: 1 or 2; colunasValor: the window's value columns per period.
+    QtGradeValores(FichaEmMontagem &montagem, int colunas, int colunasFixas, int colunasValor,
+                   QWidget *pai = nullptr);
 
     QTableView *Valores() const { return valores; }
     QTableView *Fixa() const { return fixa; }

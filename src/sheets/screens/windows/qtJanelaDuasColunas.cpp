@@ -28,11 +28,11 @@ JanelaDuasColunas::JanelaDuasColunas(const QString &nome, int colunas, QWidget *
 
 void JanelaDuasColunas::TamanhoGrid_DuasCol(bool faixaTitulo) {
     grade->DefineLinhasCabecalho(LinhasCabecalho);
-    const int linhas = RegConfigFicha.Nu_Max_Linhas;
+    const int linhas = montagem.RegConfigFicha.Nu_Max_Linhas;
     const double h = std::round(ParaTwips(grade->AlturaBarraHorizontal()));
     const double w =
         std::round(ParaTwips(grade->Valores()->verticalScrollBar()->sizeHint().width()));
-    const bool umPeriodo = RegConfigFicha.Nu_Max_Colunas < 4;
+    const bool umPeriodo = montagem.RegConfigFicha.Nu_Max_Colunas < 4;
     double altura;
     double descricao;
     if (linhas > LinhasLimite) {
@@ -59,7 +59,7 @@ void JanelaDuasColunas::AlinhaPares() {
     const int lembrada = ColunaEsquerdaGrid;
     if (l < lembrada && l > 2 && l % 2 == 1)
         grade->RolaColunas(-1);
-    else if (l > lembrada && l >= RegConfigFicha.Nu_Max_Colunas)
+    else if (l > lembrada && l >= montagem.RegConfigFicha.Nu_Max_Colunas)
         grade->RolaColunas(-1);
     else if (l > lembrada && l % 2 == 1)
         grade->RolaColunas(1);

@@ -57,7 +57,7 @@ JanelaGradeFicha::JanelaGradeFicha(const QString &nome, int colunas, int colunas
     Picture1 = new QFrame(this);
     Picture1->setObjectName("Picture1");
     Picture1->setFrameShape(QFrame::NoFrame);
-    grade = new QtGradeValores(colunas, 2, colunasValor, Picture1);
+    grade = new QtGradeValores(montagem, colunas, 2, colunasValor, Picture1);
     auto *layoutGrade = new QVBoxLayout(Picture1);
     layoutGrade->setContentsMargins(0, 0, 0, 0);
     layoutGrade->addWidget(grade);
@@ -98,8 +98,8 @@ JanelaGradeFicha::JanelaGradeFicha(const QString &nome, int colunas, int colunas
 }
 
 void JanelaGradeFicha::Carrega() {
-    Configura_Ficha(grade);
-    lblCaption->setText(RegConfigFicha.No_Descricao);
+    Configura_Ficha(montagem, grade);
+    lblCaption->setText(montagem.RegConfigFicha.No_Descricao);
     update();
 }
 
@@ -118,7 +118,7 @@ void JanelaGradeFicha::DimensionaGrade(double alturaTwips, double larguraDescric
         int largura = grade->Fixa()->width() +
                       grade->Valores()->verticalScrollBar()->sizeHint().width() +
                       2 * grade->Valores()->frameWidth();
-        for (int c = 2; c <= RegConfigFicha.Nu_Max_Colunas && c < grade->QtdColunas(); ++c)
+        for (int c = 2; c <= montagem.RegConfigFicha.Nu_Max_Colunas && c < grade->QtdColunas(); ++c)
             if (!grade->Valores()->isColumnHidden(c))
                 largura += grade->Valores()->columnWidth(c);
         return largura;
@@ -139,8 +139,8 @@ void JanelaGradeFicha::DimensionaGrade(double alturaTwips, double larguraDescric
 }
 
 void JanelaGradeFicha::RodaRegras(int periodo, int coluna) {
-    UltimaColunaRegras = RegrasPendentes;
-    ExecutaRegrasLinhas(FichaUnica, FichaCorrente, periodo, coluna, false);
+    montagem.UltimaColunaRegras = RegrasPendentes;
+    ExecutaRegrasLinhas(montagem, FichaCorrente, periodo, coluna, false);
 }
 
 int JanelaGradeFicha::TrimestreEsquerda() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheets/engine/estadoFicha.h"
+
 #include <QFrame>
 #include <QPointer>
 #include <QWidget>
@@ -25,6 +27,8 @@ public:
     ~JanelaGradeFicha() override;
 
     QtGradeValores *Grade() const { return grade; }
+    // The sheet the window shows.
+    FichaEmMontagem &Montagem() { return montagem; }
 
 protected:
     // Builds the sheet into the grid (load).
@@ -50,6 +54,9 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
     void keyReleaseEvent(QKeyEvent *evento) override;
 
+    // The sheet on screen, the window's own. TEMPORARY: the engine's one (FichaUnica) while
+    // the engine's build, rules and save still work on it.
+    FichaEmMontagem &montagem = FichaUnica;
     QtGradeValores *grade;
     QLabel *lblCaption;
     QFrame *Picture1;

@@ -1,5 +1,6 @@
 #include "sheets/screens/windows/qtJanelasTelas.h"
 
+#include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/registrosFicha.h"
 #include "sheets/screens/lucroExterior.h"
 #include "sheets/screens/windows/frmGenericoBound.h"
@@ -30,8 +31,9 @@ void RegistraJanelasTelas() {
     RegistraJanelaFicha("frmIncentivosFiscais", [] { return new frmIncentivosFiscais; });
     RegistraJanelaFicha("frmLE_Resultado", [] { return new frmLE_Resultado; });
     RegistraJanelaFicha("frmGenericoBound", [] { return new frmGenericoBound; });
-    // Every save of the open sheet 44 writes its company's net profit with the rows.
-    DefineAtualizaLucroLiquido(GravaLucroLiquidoDaGrade);
+    // Every save of the open sheet 44 writes its company's net profit with the rows. The save
+    // does not hand the hook the sheet it saved yet: the engine's one.
+    DefineAtualizaLucroLiquido([] { GravaLucroLiquidoDaGrade(FichaUnica); });
 }
 
 } // namespace zovi
