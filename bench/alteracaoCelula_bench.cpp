@@ -40,7 +40,7 @@ struct AmbienteGrade {
         int maior = 0;
         for (const QString &ficha : teste::FichasDeGrade()) {
             FichaCorrente = ficha;
-            Configura_Ficha(&nula, true);
+            Configura_Ficha(FichaUnica, &nula, true);
             const int celulas = ArrayGrid.Linhas() * (RegConfigFicha.Nu_Max_Colunas - 1);
             if (celulas > maior && !aLinDigitaveis_Col1.Vazia()) {
                 maior = celulas;
@@ -61,7 +61,7 @@ void BM_EdicaoCelulaFichaMaior(benchmark::State &state) {
     QtGradeValores grade(40, 2, colunasValor);
     grade.resize(1100, 600);
     grade.show();
-    Configura_Ficha(&grade, true);
+    Configura_Ficha(FichaUnica, &grade, true);
     GridPronto = true;
     QCoreApplication::processEvents();
     const int linha = aLinDigitaveis_Col1.Elementos().first();

@@ -69,7 +69,7 @@ void BM_MontaCarregaGravaDeclaracao(benchmark::State &state) {
     bench::MedeEmDiscoESemDescarga(state, [&fichas] {
         ExecutaEmEtapasIsoladas([&fichas] {
             for (const QString &ficha : fichas)
-                Monta_Ficha_Oculta(ficha, ApresentacaoTela);
+                Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
         });
         return true;
     });

@@ -524,16 +524,17 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
              // The sheet built and one typed cell changed, as the user leaves it.
              *ficha = teste::FichasDeGrade().value(0);
              FichaCorrente = *ficha;
-             Monta_Ficha_Oculta(*ficha, ApresentacaoTela);
+             Monta_Ficha_Oculta(FichaUnica, *ficha, ApresentacaoTela);
              for (int j = 0; j < LinhasFicha.size(); ++j)
-                 if (LinhasFicha[j].item != 0 && !Linha_E_Protegida(j, PrimeiraColunaValor)) {
+                 if (LinhasFicha[j].item != 0 &&
+                     !Linha_E_Protegida(FichaUnica, j, PrimeiraColunaValor)) {
                      ArrayGrid(j, PrimeiraColunaValor) = "987.654,32";
                      break;
                  }
          },
          [ficha] {
              try {
-                 Grava_Ficha(*ficha);
+                 Grava_Ficha(FichaUnica, *ficha);
                  return true;
              } catch (const ErroZovi &erro) {
                  MostraCaixa(erro.Descricao, Caixa::Critico, TituloAplicacao);
@@ -547,13 +548,14 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
              // Sheet 06A saved with a typed cell changed: the sheets built from it are marked.
              aFichaAlterada.Limpa();
              FichaCorrente = "06A";
-             Monta_Ficha_Oculta("06A", ApresentacaoTela);
+             Monta_Ficha_Oculta(FichaUnica, "06A", ApresentacaoTela);
              for (int j = 0; j < LinhasFicha.size(); ++j)
-                 if (LinhasFicha[j].item != 0 && !Linha_E_Protegida(j, PrimeiraColunaValor)) {
+                 if (LinhasFicha[j].item != 0 &&
+                     !Linha_E_Protegida(FichaUnica, j, PrimeiraColunaValor)) {
                      ArrayGrid(j, PrimeiraColunaValor) = "987.654,32";
                      break;
                  }
-             Grava_Ficha("06A");
+             Grava_Ficha(FichaUnica, "06A");
          },
          [] {
              // Opening sheet 09A rebuilds and saves the marked sheets it is built from.

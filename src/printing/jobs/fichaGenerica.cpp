@@ -559,7 +559,7 @@ void ImprimeFichaGenerica(FormImpressao &form, const QString &ficha, int colunas
         return;
     try {
         Impressora(form).DefineTamanho(9);
-        Monta_Ficha_Oculta(ficha, 2);
+        Monta_Ficha_Oculta(FichaUnica, ficha, 2);
         const Periodicidade tipo(RegConfigFicha.In_Mensal_Trimestral_Anual);
         if (tipo.ColunasPorMes())
             ImprimeMensal(form, ficha, colunas);

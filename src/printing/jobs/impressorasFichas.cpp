@@ -27,7 +27,7 @@ void ImprimeSoCabecalhoFicha(FormImpressao &form, const QString &ficha) {
     if (form.CancelaImpressao)
         return;
     try {
-        Carrega_Config_Ficha(2, ficha);
+        Carrega_Config_Ficha(FichaUnica, 2, ficha);
         Ident_Ficha(form, ficha);
     } catch (...) {
         TrataErroImpressao();

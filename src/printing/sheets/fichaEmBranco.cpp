@@ -396,7 +396,7 @@ void ImprimeModelo44(FormImpressao &form) {
     ImprimeCabecFicha44(form);
     if (form.CancelaImpressao)
         return;
-    Carrega_Dic_Linhas(2, "44");
+    Carrega_Dic_Linhas(FichaUnica, 2, "44");
     PaginaImpressao &impressora = *form.impressora;
     impressora.NovaLinha();
     for (int i = 0; i < RegConfigFicha.Nu_Max_Linhas; ++i) {
@@ -418,7 +418,7 @@ void ImprimeFichaEmBranco(FormImpressao &form, const QString &ficha) {
             ImprimeModelo44(form);
             return;
         }
-        Carrega_Config_Ficha(2, ficha);
+        Carrega_Config_Ficha(FichaUnica, 2, ficha);
         Ident_Ficha(form, ficha);
         impressora.DefineNegrito(false);
         impressora.DefineTamanho(9);

@@ -64,7 +64,7 @@ void ImprimeFicha19(FormImpressao &form) {
         PaginaImpressao &impressora = *form.impressora;
         impressora.DefineNegrito(true);
         impressora.DefineTamanho(11);
-        Carrega_Config_Ficha(2, "19");
+        Carrega_Config_Ficha(FichaUnica, 2, "19");
         Ident_Ficha(form, "19");
         if (form.CancelaImpressao)
             return;

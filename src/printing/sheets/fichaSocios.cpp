@@ -134,7 +134,7 @@ QList<PassoLeiaute> PassosBloco(const BlocoSocios &bloco, const QSqlRecord &soci
 
 void ImprimeFichaSocios(FormImpressao &form, const QString &ficha) {
     try {
-        Carrega_Config_Ficha(2, ficha);
+        Carrega_Config_Ficha(FichaUnica, 2, ficha);
         Ident_Ficha(form, ficha);
         if (form.CancelaImpressao)
             return;

@@ -301,7 +301,7 @@ void CorpoFicha02(FormImpressao &form) {
 
 void ImprimeFicha01(FormImpressao &form) {
     try {
-        Carrega_Config_Ficha(2, "01");
+        Carrega_Config_Ficha(FichaUnica, 2, "01");
         if (ImpressaoFichaCorrente) {
             Ident_Ficha(form, "01");
         } else {
@@ -323,7 +323,7 @@ void ImprimeFicha02(FormImpressao &form) {
     if (form.CancelaImpressao)
         return;
     try {
-        Carrega_Config_Ficha(2, "02");
+        Carrega_Config_Ficha(FichaUnica, 2, "02");
         if (ImpressaoFichaCorrente) {
             Ident_Ficha(form, "02");
         } else {
@@ -340,7 +340,7 @@ void ImprimeFicha03(FormImpressao &form) {
     try {
         form.impressora->DefineTamanho(11);
         form.impressora->DefineNegrito(true);
-        Carrega_Config_Ficha(2, "03");
+        Carrega_Config_Ficha(FichaUnica, 2, "03");
         Ident_Ficha(form, "03");
         if (form.CancelaImpressao)
             return;
@@ -381,7 +381,7 @@ void ImprimeFicha03(FormImpressao &form) {
 
 void ImprimeFicha52(FormImpressao &form) {
     try {
-        Carrega_Config_Ficha(2, "52");
+        Carrega_Config_Ficha(FichaUnica, 2, "52");
         Ident_Ficha(form, "52");
         const QString evento = TextoCampo(form.RsDeclaracao, "In_Evento").trimmed();
         const QString nomeEvento = NomeSituacaoEspecial(evento);

@@ -131,7 +131,7 @@ QString NomePessoa(const QSqlRecord &pessoa) {
 // Bold, the sheet's dictionary entry and its header.
 void Cabecalho(FormImpressao &form, const QString &ficha) {
     form.impressora->DefineNegrito(true);
-    Carrega_Config_Ficha(2, ficha);
+    Carrega_Config_Ficha(FichaUnica, 2, ficha);
     Ident_Ficha(form, ficha);
 }
 
@@ -180,7 +180,7 @@ void ImprimeContratantesTCPasta(FormImpressao &form, const QString &ficha) {
         RegistrosImpressao &rs = form.RsFicha;
         if (rs.Vazio())
             return;
-        Carrega_Config_Ficha(2, ficha);
+        Carrega_Config_Ficha(FichaUnica, 2, ficha);
         ExecutaLeiaute(form, {Tamanho(11), Negrito(true), Vazia()});
         if (form.CancelaImpressao)
             return;

@@ -96,7 +96,7 @@ void Estabelecimento(FormImpressao &form, const QSqlRecord &estabelecimento, con
 }
 
 void Cabecalho(FormImpressao &form, const QString &ficha) {
-    Carrega_Config_Ficha(2, ficha);
+    Carrega_Config_Ficha(FichaUnica, 2, ficha);
     Ident_Ficha(form, ficha);
 }
 

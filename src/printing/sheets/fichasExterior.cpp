@@ -56,7 +56,7 @@ void BlocoEmpresa(FormImpressao &form, const QSqlRecord &empresa) {
 void CabecalhoEmNegrito(FormImpressao &form, const QString &ficha) {
     form.impressora->DefineNegrito(true);
     form.impressora->DefineTamanho(11);
-    Carrega_Config_Ficha(2, ficha);
+    Carrega_Config_Ficha(FichaUnica, 2, ficha);
     Ident_Ficha(form, ficha);
 }
 
@@ -71,7 +71,7 @@ void ImprimeFicha43Pasta(FormImpressao &form) {
         const QSqlRecord &empresa = form.RsFichaPai.Atual();
         BlocoEmpresa(form, empresa);
         SeqEmpresaCorrente = Campo(empresa, "In_Seq_Empresa").toLongLong();
-        Carrega_Config_Ficha(2, "44");
+        Carrega_Config_Ficha(FichaUnica, 2, "44");
         ExecutaLeiaute(form, {Tamanho(10), Negrito(true), Vazia(), Vazia()});
         if (form.CancelaImpressao)
             return;
@@ -112,7 +112,7 @@ void ImprimeFicha43(FormImpressao &form) {
 void ImprimeCabecFicha44(FormImpressao &form) {
     try {
         form.impressora->DefineNegrito(true);
-        Carrega_Config_Ficha(2, "44");
+        Carrega_Config_Ficha(FichaUnica, 2, "44");
         Ident_Ficha(form, "44");
         form.impressora->DefineNegrito(true);
         if (form.CancelaImpressao)

@@ -83,7 +83,7 @@ QString SubstituicaoTributaria(const QSqlRecord &linha) {
 void ImprimeBlocos(FormImpressao &form, const QString &ficha, Paginacao paginacao,
                    const std::function<QList<PassoLeiaute>(const QSqlRecord &)> &bloco,
                    const QList<PassoLeiaute> &inicio = {}) {
-    Carrega_Config_Ficha(2, ficha);
+    Carrega_Config_Ficha(FichaUnica, 2, ficha);
     Ident_Ficha(form, ficha);
     if (form.CancelaImpressao)
         return;
@@ -114,7 +114,7 @@ void ImprimeFichas32a35(FormImpressao &form, const QString &ficha) {
     if (!leiaute)
         return;
     try {
-        Carrega_Config_Ficha(2, ficha);
+        Carrega_Config_Ficha(FichaUnica, 2, ficha);
         int contador = InicioContador32a35;
         Moeda total;
         for (RegistrosImpressao &rs = form.RsFicha; !rs.Fim(); rs.Proximo()) {
@@ -166,7 +166,7 @@ void ImprimeFichas32a35(FormImpressao &form, const QString &ficha) {
 
 void ImprimeFicha37(FormImpressao &form) {
     try {
-        Carrega_Config_Ficha(2, "37");
+        Carrega_Config_Ficha(FichaUnica, 2, "37");
         Ident_Ficha(form, "37");
         if (form.CancelaImpressao)
             return;

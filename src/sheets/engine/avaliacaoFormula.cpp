@@ -142,7 +142,7 @@ ExpressaoCompilada CompilaExpressao(const QString &formula) {
 
 // An operand's cell, 0 when empty or not a number.
 Moeda ValorOperando(const OperandoFormula &operando, int coluna) {
-    return ValorBrandoDoItem(ItemDoOperando(operando), coluna);
+    return ValorBrandoDoItem(FichaUnica, ItemDoOperando(operando), coluna);
 }
 
 Moeda AvaliaExpressao(const ExpressaoCompilada &expressao, int coluna) {
@@ -283,7 +283,7 @@ QHash<QString, std::shared_ptr<const FormulaCompilada>> compiladas;
 } // namespace
 
 Moeda ArredondaPelaMascara(Moeda valor, int linha, int colunaGrade) {
-    const int n = ColunaValorDaGrade(colunaGrade);
+    const int n = ColunaValorDaGrade(FichaUnica, colunaGrade);
     if (n == 0 || linha < 0 || linha >= LinhasFicha.size())
         return valor;
     const ColunaLinha &coluna = LinhasFicha[linha].Coluna(n);

@@ -17,8 +17,8 @@ bool Executa_Calculos_Transportes(Progresso &progresso) {
     } completa{progresso};
     return PercorreFichas(
         PercursoFichas::Verificacao,
-        [](const QString &ficha) {
-            Grava_Ficha(ficha);
+        [](FichaEmMontagem &montagem, const QString &ficha) {
+            Grava_Ficha(montagem, ficha);
             Criticas_Genericas(ficha);
         },
         [&progresso](int feitas, int total) {

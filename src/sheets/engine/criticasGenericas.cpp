@@ -29,10 +29,10 @@ int ColunaValorCritica(int g) {
 
 QString RotuloPeriodo(const QString &ficha, int g) {
     if (TipoPeriodo.ColunasPorMes())
-        return aMeses.value(Mes_Da_Coluna(g, ficha)).trimmed();
+        return aMeses.value(Mes_Da_Coluna(FichaUnica, g, ficha)).trimmed();
     if (RegDeclaracao.In_Forma_Apuracao == "1")
         return {};
-    return TituloColunaPeriodo(Trimestre_Da_Coluna(g));
+    return TituloColunaPeriodo(Trimestre_Da_Coluna(FichaUnica, g));
 }
 
 void Critica(const QString &ficha) {
@@ -46,10 +46,10 @@ void Critica(const QString &ficha) {
         const QString rotulo = RotuloColunaCritica(ficha, g);
         if (comRegras) {
             UltimaColunaRegras = RegrasPendentes;
-            ExecutaRegrasLinhas(ficha, PeriodoRegrasDaColuna(ficha, g), g, true);
+            ExecutaRegrasLinhas(ficha, PeriodoRegrasDaColuna(FichaUnica, ficha, g), g, true);
         }
         for (int linha = 0; linha < ArrayGrid.Linhas(); ++linha) {
-            const int tipo = Tipo_Captacao_Linha(linha, g);
+            const int tipo = Tipo_Captacao_Linha(FichaUnica, linha, g);
             if (tipo != CaptacaoTotal && tipo != CaptacaoFormula)
                 continue;
             const ColunaLinha &coluna = LinhasFicha[linha].Coluna(n);

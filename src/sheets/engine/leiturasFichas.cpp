@@ -274,7 +274,7 @@ Moeda LinhaOutraFicha::Celula(int periodo) const {
     if (tabela.porColuna)
         chave.coluna = colunaValor;
     if (tabela.porTrimestre)
-        chave.trimestre = TrimestreDosRegistros(periodo);
+        chave.trimestre = TrimestreDosRegistros(FichaUnica, periodo);
     if (tabela.porMes)
         chave.mes = periodo;
     const auto registro = lida->grupo.registros.constFind(chave);

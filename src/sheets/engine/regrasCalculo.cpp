@@ -64,9 +64,10 @@ void ExigeRegistro(RegistrosLidos &q, const QString &tabela) {
 
 // The rows of a sheet kept by quarter, for the declaration and quarter.
 RegistrosLidos RegistrosDoTrimestre(const QString &tabela, int trimestre) {
-    return RegistrosLidos("SELECT * FROM " + tabela +
-                              " WHERE In_Declaracao = ? AND In_Trimestre = ? ORDER BY In_Coluna",
-                          {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(trimestre)});
+    return RegistrosLidos(
+        "SELECT * FROM " + tabela +
+            " WHERE In_Declaracao = ? AND In_Trimestre = ? ORDER BY In_Coluna",
+        {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(FichaUnica, trimestre)});
 }
 
 // How much of a negative line L in the other value column a positive L in this one absorbs.
@@ -195,8 +196,9 @@ Moeda RegraF11(const ColunaRegra &c, int item) {
     }
     case 6:
         return SomaMesesAnteriores(c, [](int g) {
-            return ValorBrandoDoItem(2, g) + ValorBrandoDoItem(3, g) + ValorBrandoDoItem(4, g) -
-                   ValorBrandoDoItem(5, g) - ValorBrandoDoItem(6, g);
+            return ValorBrandoDoItem(FichaUnica, 2, g) + ValorBrandoDoItem(FichaUnica, 3, g) +
+                   ValorBrandoDoItem(FichaUnica, 4, g) - ValorBrandoDoItem(FichaUnica, 5, g) -
+                   ValorBrandoDoItem(FichaUnica, 6, g);
         });
     default:
         return Zero;
@@ -312,8 +314,8 @@ Moeda RegraF16(const ColunaRegra &c, int item) {
         return c.Brando(1) > Zero ? Produto({c[1], AliquotaCSLL}) : Zero;
     if (item == 5)
         return SomaMesesAnteriores(c, [](int g) {
-            return ValorBrandoDoItem(2, g) - ValorBrandoDoItem(3, g) - ValorBrandoDoItem(4, g) -
-                   ValorBrandoDoItem(5, g);
+            return ValorBrandoDoItem(FichaUnica, 2, g) - ValorBrandoDoItem(FichaUnica, 3, g) -
+                   ValorBrandoDoItem(FichaUnica, 4, g) - ValorBrandoDoItem(FichaUnica, 5, g);
         });
     return Zero;
 }
@@ -410,23 +412,23 @@ const QHash<QString, Regra> &RegrasIR() {
 } // namespace
 
 Moeda ColunaRegra::operator[](int item) const {
-    return ValorDoItem(item, coluna);
+    return ValorDoItem(FichaUnica, item, coluna);
 }
 
 Moeda ColunaRegra::Brando(int item) const {
-    return ValorBrandoDoItem(item, coluna);
+    return ValorBrandoDoItem(FichaUnica, item, coluna);
 }
 
 Moeda ColunaRegra::Outra(int item) const {
-    return ValorDoItem(item, ColunaOutra());
+    return ValorDoItem(FichaUnica, item, ColunaOutra());
 }
 
 Moeda ColunaRegra::BrandoOutra(int item) const {
-    return ValorBrandoDoItem(item, ColunaOutra());
+    return ValorBrandoDoItem(FichaUnica, item, ColunaOutra());
 }
 
 Moeda ColunaRegra::Anterior(int item) const {
-    return ValorDoItem(item, coluna - 2);
+    return ValorDoItem(FichaUnica, item, coluna - 2);
 }
 
 bool ColunaRegra::Vazio(int item) const {
@@ -434,11 +436,11 @@ bool ColunaRegra::Vazio(int item) const {
 }
 
 int ColunaRegra::Mes() const {
-    return Mes_Da_Coluna(coluna, ficha);
+    return Mes_Da_Coluna(FichaUnica, coluna, ficha);
 }
 
 int ColunaRegra::Trimestre() const {
-    return Trimestre_Da_Coluna(coluna);
+    return Trimestre_Da_Coluna(FichaUnica, coluna);
 }
 
 int ColunaRegra::Periodo() const {

@@ -26,25 +26,25 @@ bool IniciaRegras(int colunaGrade) {
 }
 
 void Digitavel(int item, int colunaGrade, int colunaValor, int mascara) {
-    HabilitaLinha(CaptacaoDigitavel, item, ColunaDaGrade(colunaGrade, colunaValor), {}, {},
-                  colunaValor, mascara);
+    HabilitaLinha(FichaUnica, CaptacaoDigitavel, item, ColunaDaGrade(colunaGrade, colunaValor), {},
+                  {}, colunaValor, mascara);
 }
 
 void NaoAplicavel(int item, int colunaGrade, int colunaValor) {
-    DesabilitaLinha(item, ColunaDaGrade(colunaGrade, colunaValor), colunaValor);
+    DesabilitaLinha(FichaUnica, item, ColunaDaGrade(colunaGrade, colunaValor), colunaValor);
 }
 
 void Formula(int item, int colunaGrade, const QString &formula, int colunaValor) {
-    HabilitaLinha(CaptacaoFormula, item, ColunaDaGrade(colunaGrade, colunaValor), formula, {},
-                  colunaValor, MascaraValor);
+    HabilitaLinha(FichaUnica, CaptacaoFormula, item, ColunaDaGrade(colunaGrade, colunaValor),
+                  formula, {}, colunaValor, MascaraValor);
 }
 
 void Total(int item, int colunaGrade, const QString &formula) {
-    HabilitaLinha(CaptacaoTotal, item, colunaGrade, formula, {}, 1, MascaraValor);
+    HabilitaLinha(FichaUnica, CaptacaoTotal, item, colunaGrade, formula, {}, 1, MascaraValor);
 }
 
 void Transportado(int item, int colunaGrade, const QString &fonte, int mascara) {
-    HabilitaLinha(CaptacaoTransporte, item, colunaGrade, {}, fonte, 1, mascara);
+    HabilitaLinha(FichaUnica, CaptacaoTransporte, item, colunaGrade, {}, fonte, 1, mascara);
 }
 
 void CamposDigitavel(int item, int colunaValor, const QString &tipoValor) {

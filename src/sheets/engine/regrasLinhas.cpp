@@ -54,7 +54,7 @@ PeriodoRegras PeriodoDasRegras(const QString &ficha) {
 void ExecutaRegrasLinhas(const QString &ficha, int periodo, int colunaGrade, bool semCalculo) {
     if (const RegraLinhas regra = RegrasDe(ficha).regra) {
         regra(ficha, periodo, colunaGrade, semCalculo);
-        GuardaEstadoDaColuna(colunaGrade);
+        GuardaEstadoDaColuna(FichaUnica, colunaGrade);
     }
 }
 

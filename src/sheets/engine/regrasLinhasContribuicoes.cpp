@@ -106,7 +106,8 @@ void Regras_Linhas_Ficha25(const QString &ficha, int mes, int c, bool semCalculo
             Transportado(item, c, doMesmoItem21(item));
         const auto comoItem19 = [&](int item) {
             Transportado(item, c, doMesmoItem21(item));
-            HabilitaLinha(CaptacaoTransporte, item, c + 1, {}, codificada25(item), 2, MascaraValor);
+            HabilitaLinha(FichaUnica, CaptacaoTransporte, item, c + 1, {}, codificada25(item), 2,
+                          MascaraValor);
         };
         if (forma7)
             DigitavelNasDuasColunas(12, c, true);

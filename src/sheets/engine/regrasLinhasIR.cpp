@@ -49,10 +49,12 @@ void LinhaAjuste04A(int item, int c, bool aplica) {
     for (const int n : {1, 2}) {
         if (aplica) {
             CamposDigitavel(item, n, n == 1 ? "4" : "1");
-            (n == 1 ? Move_Protegida_Digitavel_Col1 : Move_Protegida_Digitavel_Col2)(linha);
+            (n == 1 ? Move_Protegida_Digitavel_Col1 : Move_Protegida_Digitavel_Col2)(FichaUnica,
+                                                                                     linha);
         } else {
             CamposNaoAplicavel(item, n);
-            (n == 1 ? Move_Digitavel_Protegida_Col1 : Move_Digitavel_Protegida_Col2)(linha);
+            (n == 1 ? Move_Digitavel_Protegida_Col1 : Move_Digitavel_Protegida_Col2)(FichaUnica,
+                                                                                     linha);
         }
     }
     const QList<int> colunas = c % 2 == 0 ? QList<int>{c, c + 1} : QList<int>{c};
@@ -126,21 +128,21 @@ void Regras_Linhas_Ficha11_16(const QString &ficha, int m, int c, bool semCalcul
             l6.Coluna(1).captacao = normal ? CaptacaoFormula : CaptacaoDigitavel;
             DefineFormula(6, 1, QStringLiteral("#F11   I06"));
             if (normal) {
-                Inclui_Lista_Formula_Col1(linha6);
-                Move_Protegida_Calculada_Col1(linha6);
+                Inclui_Lista_Formula_Col1(FichaUnica, linha6);
+                Move_Protegida_Calculada_Col1(FichaUnica, linha6);
             } else {
-                Move_Protegida_Digitavel_Col1(linha6);
+                Move_Protegida_Digitavel_Col1(FichaUnica, linha6);
             }
         } else {
             EsvaziaCelula(6, c);
             l6.simbolo = aSimbolos.value(0);
             CamposNaoAplicavel(6, 1);
             DefineFormula(6, 1, {});
-            Retira_Lista_Formula_Col1(linha6);
+            Retira_Lista_Formula_Col1(FichaUnica, linha6);
             if (normal)
-                Move_Calculada_Protegida_Col1(linha6);
+                Move_Calculada_Protegida_Col1(FichaUnica, linha6);
             else
-                Move_Digitavel_Protegida_Col1(linha6);
+                Move_Digitavel_Protegida_Col1(FichaUnica, linha6);
         }
         ArrayGrid(linha6, 1) = l6.simbolo;
 
@@ -148,11 +150,11 @@ void Regras_Linhas_Ficha11_16(const QString &ficha, int m, int c, bool semCalcul
         if (balanco) {
             ZeraCelulaVazia(11, c);
             CamposDigitavel(11, 1, "1");
-            Move_Protegida_Digitavel_Col1(linha11);
+            Move_Protegida_Digitavel_Col1(FichaUnica, linha11);
         } else {
             EsvaziaCelula(11, c);
             CamposNaoAplicavel(11, 1);
-            Move_Digitavel_Protegida_Col1(linha11);
+            Move_Digitavel_Protegida_Col1(FichaUnica, linha11);
         }
 
         QString formula13;
@@ -186,11 +188,11 @@ void Regras_Linhas_Ficha12A(const QString &ficha, int q, int c, bool semCalculo)
         if (semAjuste) {
             EsvaziaCelula(item, c);
             CamposNaoAplicavel(item, 1);
-            Move_Digitavel_Protegida_Col1(linha);
+            Move_Digitavel_Protegida_Col1(FichaUnica, linha);
         } else {
             ZeraCelulaVazia(item, c);
             CamposDigitavel(item, 1, "1");
-            Move_Protegida_Digitavel_Col1(linha);
+            Move_Protegida_Digitavel_Col1(FichaUnica, linha);
         }
     }
     DefineFormula(20, 1,

@@ -208,7 +208,7 @@ Moeda TransporteF14B(const Leitura &le, int item) {
         return Zero;
     RegistrosLidos q("SELECT * FROM PJ_RECEITAS_INCENTIVADAS WHERE In_Declaracao = ? AND "
                      "In_Trimestre = ?",
-                     {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(le.periodo)});
+                     {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(FichaUnica, le.periodo)});
     if (!q.next())
         throw ErroZovi(Erro::SemRegistroCorrente,
                        "Nenhum registro atual: PJ_RECEITAS_INCENTIVADAS");

@@ -75,7 +75,7 @@ bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo, i
         return false;
     if (periodo == 0)
         return true;
-    if (Tipo_Captacao_Linha(linha, g) == CaptacaoTotal) {
+    if (Tipo_Captacao_Linha(FichaUnica, linha, g) == CaptacaoTotal) {
         GravaTotal(linha, g, valor, coluna);
         return true;
     }
@@ -118,8 +118,8 @@ PercursoTotais PercursoDoCalculo(const QString &ficha, int colunaGrade) {
         // A column's period and value column are the same for every line: found once per
         // column.
         for (const int g : ColunasDoCalculo(n, colunaGrade))
-            c.colunas.append(
-                {g, Periodo_Da_Coluna(g, ficha), Coluna_Valor_Da_Coluna(g, TipoPeriodo)});
+            c.colunas.append({g, Periodo_Da_Coluna(FichaUnica, g, ficha),
+                              Coluna_Valor_Da_Coluna(FichaUnica, g, TipoPeriodo)});
         p.colunas.append(std::move(c));
     }
     return p;

@@ -82,8 +82,8 @@ void Calcula_Transportes_Ficha(const QString &ficha) {
             QList<ColunaPeriodo> colunas;
             colunas.reserve(ArrayGrid.UltimaColuna() / QtdColunasValor + 1);
             for (int g = 1 + n; g <= ArrayGrid.UltimaColuna(); g += QtdColunasValor)
-                colunas.append(
-                    {g, Coluna_Valor_Da_Coluna(g, TipoPeriodo), Periodo_Da_Coluna(g, ficha)});
+                colunas.append({g, Coluna_Valor_Da_Coluna(FichaUnica, g, TipoPeriodo),
+                                Periodo_Da_Coluna(FichaUnica, g, ficha)});
             for (const int linha : ListasDaColuna(n).Transportadas.Elementos()) {
                 if (linha < 0)
                     break;
@@ -99,7 +99,7 @@ void Calcula_Transportes_Ficha(const QString &ficha) {
                     if (!origem || origem->ColunaValor() != colunaValor)
                         origem.emplace(linha, colunaValor);
                     const Moeda valor = origem->Valor(periodo, l.item, g);
-                    if (Tipo_Captacao_Linha(linha, g) == CaptacaoTransporteTotal) {
+                    if (Tipo_Captacao_Linha(FichaUnica, linha, g) == CaptacaoTransporteTotal) {
                         ArrayGrid.FormataCelula(linha, g, valor, l.Coluna(n).LidaExibicao());
                         continue;
                     }

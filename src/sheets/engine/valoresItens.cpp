@@ -35,10 +35,10 @@ std::optional<Moeda> NumeroDoTexto(const QString &texto) {
 
 // A cell's number: a plain pt-BR number, the usual case, is the one the grid keeps beside the
 // text; else the text as NumeroDoTexto reads it.
-std::optional<Moeda> NumeroDaCelula(int linha, int colunaGrade) {
-    if (const auto valor = ArrayGrid.Numero(linha, colunaGrade))
+std::optional<Moeda> NumeroDaCelula(const MatrizGrade &grid, int linha, int colunaGrade) {
+    if (const auto valor = grid.Numero(linha, colunaGrade))
         return valor;
-    return NumeroDoTexto(std::as_const(ArrayGrid)(linha, colunaGrade));
+    return NumeroDoTexto(grid(linha, colunaGrade));
 }
 
 } // namespace
@@ -47,18 +47,18 @@ Moeda Texto_Para_Moeda(const QString &texto) {
     return NumeroDoTexto(texto).value_or(Moeda());
 }
 
-Moeda ValorDoItem(int item, int colunaGrade) {
-    const int linha = LinhaDoItem(item);
-    if (const auto valor = NumeroDaCelula(linha, colunaGrade))
+Moeda ValorDoItem(const FichaEmMontagem &montagem, int item, int colunaGrade) {
+    const int linha = montagem.LinhaDoItem(item);
+    if (const auto valor = NumeroDaCelula(montagem.ArrayGrid, linha, colunaGrade))
         return *valor;
-    throw ErroZovi(Erro::TiposIncompativeis,
-                   QString("Tipos incompatíveis: item %1 \"%2\"")
-                       .arg(item)
-                       .arg(std::as_const(ArrayGrid)(linha, colunaGrade)));
+    throw ErroZovi(Erro::TiposIncompativeis, QString("Tipos incompatíveis: item %1 \"%2\"")
+                                                 .arg(item)
+                                                 .arg(montagem.ArrayGrid(linha, colunaGrade)));
 }
 
-Moeda ValorBrandoDoItem(int item, int colunaGrade) {
-    return NumeroDaCelula(LinhaDoItem(item), colunaGrade).value_or(Moeda());
+Moeda ValorBrandoDoItem(const FichaEmMontagem &montagem, int item, int colunaGrade) {
+    return NumeroDaCelula(montagem.ArrayGrid, montagem.LinhaDoItem(item), colunaGrade)
+        .value_or(Moeda());
 }
 
 } // namespace zovi

@@ -65,7 +65,7 @@ void PlanosRET::Habilita_Linha_Grid19(int tipo, int linha, const QString &formul
     }
     // The engine's switch of a line, in every value column of the grid.
     for (int c = PrimeiraColunaValor; c <= ArrayGrid.UltimaColuna(); ++c) {
-        Habilita_Linha_Grid(tipo, linha, c, formula, transporte, "1", MascaraValor);
+        Habilita_Linha_Grid(FichaUnica, tipo, linha, c, formula, transporte, "1", MascaraValor);
         ArrayGrid(l, c) = "0";
     }
     LinhasFicha[l].Coluna(1).tipoValor = linha == 1 ? "4" : "1";
@@ -75,7 +75,7 @@ void PlanosRET::Desabilita_Linha_Grid19(int linha) {
     const int l = LinhaDoItem(linha);
     if (LinhasFicha[l].Coluna(1).captacao == CaptacaoNaoAplicavel)
         return;
-    Desabilita_Linha_Grid(linha, PrimeiraColunaValor, "1");
+    Desabilita_Linha_Grid(FichaUnica, linha, PrimeiraColunaValor, "1");
     for (int c = PrimeiraColunaValor; c <= ArrayGrid.UltimaColuna(); ++c)
         ArrayGrid(l, c).clear();
 }
@@ -132,7 +132,7 @@ bool PlanosRET::RET_CarregaLinhasPlano() {
             for (int j = 0; j < LinhasFicha.size(); ++j) {
                 const LinhaFicha &linha = LinhasFicha[j];
                 if (linha.item == 0 || linha.item > LinhasPlano ||
-                    (Linha_E_Protegida(j, c) && !Linha_E_Total(j, c))) {
+                    (Linha_E_Protegida(FichaUnica, j, c) && !Linha_E_Total(FichaUnica, j, c))) {
                     ArrayGrid(j, c).clear();
                     continue;
                 }
@@ -161,7 +161,7 @@ void PlanosRET::RET_GravaLinhasPlano() {
     };
     UltimaColunaRegras = RegrasPendentes;
     for (int c = PrimeiraColunaValor; c <= ArrayGrid.UltimaColuna(); ++c) {
-        const int trimestre = Trimestre_Da_Coluna(c);
+        const int trimestre = Trimestre_Da_Coluna(FichaUnica, c);
         if (trimestre < 1)
             continue;
         for (int j = 0; j < LinhasFicha.size(); ++j) {

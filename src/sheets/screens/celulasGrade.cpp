@@ -122,7 +122,7 @@ void Grid_FormatText(int colunasValor, int coluna, QString &valor, int linha) {
         return;
     try {
         // The line's state in this column's own period, not in the period in view.
-        const ColunaLinha &col = EstadoDaCelula(linha, coluna);
+        const ColunaLinha &col = EstadoDaCelula(FichaUnica, linha, coluna);
         const QString &mascara = col.mascaraExibicao;
         const FormaMascara forma = FormaDa(mascara);
         if ((valor.isEmpty() || valor == "-") && col.captacao != CaptacaoProtegida) {
@@ -169,7 +169,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
         cancela = true;
     };
     try {
-        const ColunaLinha &col = EstadoDaCelula(r, coluna);
+        const ColunaLinha &col = EstadoDaCelula(FichaUnica, r, coluna);
         const QString &mascara = col.mascaraExibicao;
         const FormaMascara forma = FormaDa(mascara);
 
@@ -253,7 +253,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
 
         const auto recalcula = [&] {
             return Recalculo() ? Recalculo()(ficha, coluna)
-                               : Recalcula_Coluna_Editada(ficha, coluna);
+                               : Recalcula_Coluna_Editada(FichaUnica, ficha, coluna);
         };
         const QString resultado = recalcula();
         if (resultado != "-1") {
@@ -268,12 +268,12 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
         }
 
         grade.AtualizaAlteradas();
-        const int tipo = Tipo_Captacao_Linha(r, coluna);
+        const int tipo = Tipo_Captacao_Linha(FichaUnica, r, coluna);
         if (tipo == CaptacaoFormula || tipo == CaptacaoTransporte) {
-            const int periodo = Periodo_Da_Coluna(coluna, ficha);
+            const int periodo = Periodo_Da_Coluna(FichaUnica, coluna, ficha);
             if (periodo == 0)
                 return;
-            const int colunaValor = Coluna_Valor_Da_Coluna(coluna, TipoPeriodo);
+            const int colunaValor = Coluna_Valor_Da_Coluna(FichaUnica, coluna, TipoPeriodo);
             if (valorNovo != celula) {
                 celula = valorNovo;
                 GravaTransporteMemoria(ficha, int16_t(LinhasFicha[r].item), int16_t(periodo),
@@ -290,10 +290,10 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
 void Titulo_Coluna_Periodo(GradeValores &grade) {
     const int esquerda = grade.ColunaEsquerda();
     if (TipoPeriodo == Periodicidade::Trimestral) {
-        TrimestreColunaCorrente = Trimestre_Da_Coluna(esquerda);
+        TrimestreColunaCorrente = Trimestre_Da_Coluna(FichaUnica, esquerda);
         grade.LegendaDivisao(1, TituloColunaPeriodo(TrimestreColunaCorrente));
     } else if (TipoPeriodo == Periodicidade::Mensal && QtdColunasValor > 1) {
-        const int mes = Mes_Da_Coluna(esquerda, FichaCorrente);
+        const int mes = Mes_Da_Coluna(FichaUnica, esquerda, FichaCorrente);
         if (mes >= 0 && mes < aMeses.size())
             grade.LegendaDivisao(1, aMeses[mes]);
     }

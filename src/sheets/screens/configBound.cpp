@@ -240,7 +240,7 @@ void Configura_Ficha_Bound() {
     cfg.NoBound = NoPastaCorrente;
     cfg.AnoDeclaracaoBound =
         RegDeclaracao.In_Situacao_Declaracao == "1" ? AnoExercicio : AnoCalendario;
-    Carrega_Config_Ficha(ApresentacaoTela, cfg.FichaBound);
+    Carrega_Config_Ficha(FichaUnica, ApresentacaoTela, cfg.FichaBound);
     cfg.Titulo = RegConfigFicha.No_Descricao;
     cfg.TabelaBound = NomeTabela(RegConfigFicha.No_Tabela);
     cfg.MaxLinhasBound = RegConfigFicha.Nu_Max_Linhas == 0 ? -1 : RegConfigFicha.Nu_Max_Linhas;

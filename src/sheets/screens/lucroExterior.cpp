@@ -45,7 +45,7 @@ Moeda LucroLiquidoDaGrade() {
 }
 
 void GravaLucroLiquidoDaGrade() {
-    if (FichaCarregada != "44")
+    if (FichaUnica.FichaCarregada != "44")
         return;
     ExecutaComando(
         "UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = ? "

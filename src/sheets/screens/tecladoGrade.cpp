@@ -87,13 +87,13 @@ void AtualizaLegendaAntesPergunta(GradeValores &grade) {
     const int c = grade.ColunaCorrente();
     const int esquerda = grade.ColunaEsquerda();
     if (c < esquerda) {
-        TrimestreColunaCorrente = Trimestre_Da_Coluna(c);
+        TrimestreColunaCorrente = Trimestre_Da_Coluna(FichaUnica, c);
         grade.LegendaDivisao(1, TituloColunaPeriodo(TrimestreColunaCorrente));
         return;
     }
-    TrimestreColunaCorrente = Trimestre_Da_Coluna(esquerda);
+    TrimestreColunaCorrente = Trimestre_Da_Coluna(FichaUnica, esquerda);
     if (TipoPeriodo == Periodicidade::Mensal) {
-        const int mes = Mes_Da_Coluna(esquerda, FichaCorrente);
+        const int mes = Mes_Da_Coluna(FichaUnica, esquerda, FichaCorrente);
         if (mes >= 0 && mes < aMeses.size())
             grade.LegendaDivisao(1, aMeses[mes]);
     }
@@ -131,7 +131,7 @@ int FiltraCaractere(int c, GradeValores &grade) {
         return 0;
 
     const int colunaValor = ColunaValorDaFicha(grade.ColunaCorrente());
-    const ColunaLinha &col = EstadoDaCelula(r, grade.ColunaCorrente());
+    const ColunaLinha &col = EstadoDaCelula(FichaUnica, r, grade.ColunaCorrente());
     if (!CaptacaoDigitada(col.captacao)) {
         grade.EncerraEdicao();
         return 0;
@@ -308,7 +308,7 @@ bool Grid_Paste(const QString &texto, GradeValores &grade) {
     if (r < 0 || r >= LinhasFicha.size() || grade.PrimeiraLinhaExibida() < 0)
         return true;
     const int colunaValor = ColunaValorDaFicha(grade.ColunaCorrente());
-    const ColunaLinha &col = EstadoDaCelula(r, grade.ColunaCorrente());
+    const ColunaLinha &col = EstadoDaCelula(FichaUnica, r, grade.ColunaCorrente());
     if (!CaptacaoDigitada(col.captacao))
         return true; // the typing refuses it
     const bool dataFixa = col.mascaraExibicao.startsWith(InicioDataFixa) &&

@@ -134,7 +134,7 @@ TEST_F(FichasCadastrais, PrimeiraPaginaDaPasta) {
     ImpressaoFichaCorrente = false;
     ImprimeFicha01(form);
     ImprimeFicha02(form);
-    Carrega_Config_Ficha(2, "03");
+    Carrega_Config_Ficha(FichaUnica, 2, "03");
     Ident_Ficha(form, "03");
     EXPECT_EQ(Achado("MINISTÉRIO").pagina, 1);
     EXPECT_EQ(Achado("Correio Eletrônico: ").pagina, 1);

@@ -48,6 +48,10 @@ public:
 // A fresh database with the engine's dictionaries loaded and its state cleared.
 class TesteMotor : public TesteComBase {
 protected:
+    // The value the tests build into and read. TEMPORARY: FichaUnica until the line rules take
+    // the value; then the test's own.
+    FichaEmMontagem &montagem = FichaUnica;
+
     void SetUp() override {
         TesteComBase::SetUp();
         PreparaMotorFichas();

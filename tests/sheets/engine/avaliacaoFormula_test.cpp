@@ -70,12 +70,12 @@ TEST_F(AvaliacaoFormula, ValorDoItemSegueOTextoDaCelula) {
     };
     for (const auto &[muda, esperado] : passos) {
         muda();
-        EXPECT_EQ(ValorBrandoDoItem(3, 2), M(esperado)) << celula.toStdString();
+        EXPECT_EQ(ValorBrandoDoItem(FichaUnica, 3, 2), M(esperado)) << celula.toStdString();
         EXPECT_EQ(Avalia("03+04"), M(esperado)) << celula.toStdString();
     }
     celula = "abc";
-    EXPECT_EQ(ValorBrandoDoItem(3, 2), Moeda());
-    EXPECT_THROW(ValorDoItem(3, 2), ErroZovi);
+    EXPECT_EQ(ValorBrandoDoItem(FichaUnica, 3, 2), Moeda());
+    EXPECT_THROW(ValorDoItem(FichaUnica, 3, 2), ErroZovi);
 }
 
 TEST_F(AvaliacaoFormula, ArredondamentoPelaMascaraDaColuna) {

@@ -16,8 +16,8 @@ protected:
         QVariantMap perfil = PerfilDeclaracao();
         perfil.insert(mudancas);
         Declaracao(perfil);
-        Monta_Ficha_Oculta(ficha, ApresentacaoTela);
-        ASSERT_EQ(FichaCarregada, ficha);
+        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
+        ASSERT_EQ(FichaUnica.FichaCarregada, ficha);
     }
 };
 

@@ -97,7 +97,7 @@ inline void CaptacaoSintetica(int item, int captacao, const QString &texto, int 
         c.transporte = texto;
     else
         c.formula = texto;
-    IncluiNasListas(linha, n, captacao);
+    IncluiNasListas(FichaUnica, linha, n, captacao);
 }
 
 // Gives an item's value column n another display mask.

@@ -38,13 +38,13 @@ Moeda LiteralDecimal(const QString &texto) {
 
 Moeda Simples(const QString &f, int coluna) {
     try {
-        Moeda valor = ValorBrandoDoItem(NumeroDoItem(f.left(2)), coluna);
+        Moeda valor = ValorBrandoDoItem(FichaUnica, NumeroDoItem(f.left(2)), coluna);
         qsizetype p = 2;
         while (p < f.size() && f[p] != ' ') {
             const QChar operador = f[p++];
             if (operador == '%')
                 return Produto({valor, LiteralDecimal(f.mid(p))});
-            const Moeda operando = ValorBrandoDoItem(NumeroDoItem(f.mid(p, 2)), coluna);
+            const Moeda operando = ValorBrandoDoItem(FichaUnica, NumeroDoItem(f.mid(p, 2)), coluna);
             p += 2;
             if (operador == '+')
                 valor += operando;

@@ -442,14 +442,14 @@ TEST_F(TransportesFicha, LeiturasGuardadasAteAGravacaoDaFicha) {
         return Moeda::DeVariant(
             ValorUnico("SELECT Linha_53 FROM PJ_DEMONSTRACAO_RESULTADO WHERE In_Declaracao = ? AND "
                        "In_Ficha = '06A' AND In_Trimestre = ? AND In_Coluna = 1",
-                       {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(1)}));
+                       {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(FichaUnica, 1)}));
     };
     EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
     Poe({"06A", 53, 1, 1, "20"});
     EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("20"));
     // The build of 06A ends with its save, which rewrites line 53 of its rows.
-    Monta_Ficha_Oculta("06A", ApresentacaoTela);
-    ASSERT_EQ(FichaCarregada, "06A");
+    Monta_Ficha_Oculta(FichaUnica, "06A", ApresentacaoTela);
+    ASSERT_EQ(FichaUnica.FichaCarregada, "06A");
     ASSERT_NE(gravado(), M("20"));
     EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), gravado());
     ExecutaComando("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_53 = ? WHERE In_Declaracao = ?",

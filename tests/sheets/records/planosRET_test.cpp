@@ -34,7 +34,7 @@ protected:
                                      {"Pri_Trimestre_Periodo", primeiro},
                                      {"Ult_Trimestre_Periodo", ultimo}});
         FichaCorrente = "19";
-        Configura_Ficha(nullptr, true);
+        Configura_Ficha(FichaUnica, nullptr, true);
         ret.Carrega();
     }
     static int Captacao(int item) { return LinhasFicha[LinhaDoItem(item)].Coluna(1).captacao; }
@@ -96,8 +96,8 @@ TEST_F(Planos, TheSheetBuiltAgainStartsFromZeroCells) {
     PlanosRET::VerificaCampo19(true, false, false, true);
     for (int item = 1; item <= 7; ++item)
         Celula(item, 2) = "";
-    Configura_Ficha(nullptr, true);
-    Configura_Ficha(nullptr, true);
+    Configura_Ficha(FichaUnica, nullptr, true);
+    Configura_Ficha(FichaUnica, nullptr, true);
     EXPECT_EQ(Caixas(), QStringList());
     EXPECT_EQ(Valor(7, 2), Moeda());
 }

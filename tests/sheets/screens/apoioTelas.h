@@ -50,7 +50,7 @@ inline void MontaFichaSintetica(const QList<LinhaSintetica> &linhas, const QStri
         col.mascaraExibicao = col.mascaraEntrada = linhas[i].mascara;
         Analisa_Mascara(col.mascaraExibicao, col.tamanho, col.decimais, col.mascaraLimpa);
         LinhasFicha.append(linha);
-        IncluiNasListas(i, 1, col.captacao);
+        IncluiNasListas(FichaUnica, i, 1, col.captacao);
         ArrayGrid(i, 0) = linha.descricao;
         ArrayGrid(i, 1) = linha.simbolo;
     }

@@ -37,7 +37,7 @@ protected:
     // Builds the sheet of the declaration into the fake grid, as its window's load does.
     void Abre(const QString &ficha) {
         FichaCorrente = ficha;
-        Configura_Ficha(&grade, true);
+        Configura_Ficha(FichaUnica, &grade, true);
         ASSERT_EQ(RegConfigFicha.Nu_Ficha, ficha);
         grade.c = RegConfigFicha.Nu_Pri_Col_Captacaocol1;
         grade.r = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
@@ -94,8 +94,8 @@ TEST_F(NavegacaoGrade, TabPercorreColunasEMesesDaFichaMensalDeDuasColunas) {
     EXPECT_EQ(grade.c, 4) << "coluna de valor 1 do mês seguinte";
     EXPECT_EQ(grade.lc, 4);
     EXPECT_EQ(grade.r, aLinDigitaveis_Col1.Elementos().first());
-    const int mes = Mes_Da_Coluna(4, "20");
-    EXPECT_NE(mes, Mes_Da_Coluna(2, "20"));
+    const int mes = Mes_Da_Coluna(FichaUnica, 4, "20");
+    EXPECT_NE(mes, Mes_Da_Coluna(FichaUnica, 2, "20"));
     EXPECT_EQ(grade.divisoes.value(1), aMeses[mes]) << "a legenda acompanha o mês";
 
     // Shift+Tab at the top of value column 1 returns to value column 2 of the month before.
@@ -105,7 +105,7 @@ TEST_F(NavegacaoGrade, TabPercorreColunasEMesesDaFichaMensalDeDuasColunas) {
         grade.Tecla(TeclaGrade::Tab, TeclaGrade::Shift);
         EXPECT_EQ(grade.c, 3);
         EXPECT_EQ(grade.lc, 2);
-        EXPECT_EQ(grade.divisoes.value(1), aMeses[Mes_Da_Coluna(2, "20")]);
+        EXPECT_EQ(grade.divisoes.value(1), aMeses[Mes_Da_Coluna(FichaUnica, 2, "20")]);
     }
 }
 

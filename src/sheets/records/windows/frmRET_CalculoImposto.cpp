@@ -104,7 +104,7 @@ frmRET_CalculoImposto::frmRET_CalculoImposto(QWidget *parent)
             [this] { ExecutaRelatandoErro([this] { chkIn_Pessoa_Juridica_Click(); }); });
 
     // The sheet engine lays the grid out (no row of the sheet is loaded); the plan fills it.
-    ExecutaRelatandoErro([this] { Configura_Ficha(TDBGrid1); });
+    ExecutaRelatandoErro([this] { Configura_Ficha(FichaUnica, TDBGrid1); });
     TDBGrid1->DefineLarguraColuna(0, Twips(LarguraDescricaoEdicao));
     Conclui();
     AoTerminarEdicao();

@@ -340,7 +340,7 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai) {
     // The load: the sheet's layout and rows.
     try {
         DefineConfiguracaoLista([](GradeFicha *) { Configura_Ficha_Bound(); });
-        Configura_Ficha(nullptr);
+        Configura_Ficha(FichaUnica, nullptr);
         DefineConfiguracaoLista({});
         const ConfigBound &cfg = ConfigBoundAtual;
         static const QHash<QString, int> ajudas = {

@@ -107,7 +107,7 @@ void frmGenericoEstimativa::LegendaMes() {
 }
 
 int frmGenericoEstimativa::MesCorrente() const {
-    return std::clamp(Mes_Da_Coluna(grade->ColunaCorrente(), FichaCorrente), 0, 12);
+    return std::clamp(Mes_Da_Coluna(FichaUnica, grade->ColunaCorrente(), FichaCorrente), 0, 12);
 }
 
 void frmGenericoEstimativa::MostraBaseDoMes() {
@@ -173,13 +173,14 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice) {
             aFormaCalculoMensal[mes] = ReceitaBruta;
             grade->Atualiza();
             // The later months carry the month's figures, as after an edit of its column.
-            Recalcula_Coluna_Editada(FichaCorrente, coluna);
+            Recalcula_Coluna_Editada(FichaUnica, FichaCorrente, coluna);
         }
         aFormaCalculoMensal[mes] = ReceitaBruta;
         grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
-        GravaTransporteMemoria(FichaCorrente, int16_t(CampoForma()), int16_t(mes),
-                               int16_t(Coluna_Valor_Da_Coluna(coluna, Periodicidade::Mensal)),
-                               ReceitaBruta);
+        GravaTransporteMemoria(
+            FichaCorrente, int16_t(CampoForma()), int16_t(mes),
+            int16_t(Coluna_Valor_Da_Coluna(FichaUnica, coluna, Periodicidade::Mensal)),
+            ReceitaBruta);
     } else {
         if (aFormaCalculoMensal[mes] == ReceitaBruta) {
             MensagemHabilitada = true;
@@ -190,7 +191,7 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice) {
             }
             aFormaCalculoMensal[mes] = Balanco;
             grade->Atualiza();
-            Recalcula_Coluna_Editada(FichaCorrente, coluna);
+            Recalcula_Coluna_Editada(FichaUnica, FichaCorrente, coluna);
         }
         aFormaCalculoMensal[mes] = Balanco;
         grade->DefineLinhaCorrente(RegConfigFicha.Nu_Pri_Lin_Foco_col1);
