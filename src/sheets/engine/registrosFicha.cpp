@@ -351,6 +351,8 @@ void EstadoDoRegistro(FichaEmMontagem &montagem, const QString &ficha, ValoresLi
 }
 
 void CarregaRegistros(FichaEmMontagem &montagem, const QString &ficha) {
+    MatrizGrade &grid = montagem.ArrayGrid;
+    const QList<LinhaFicha> &linhas = montagem.LinhasFicha;
     int coluna = PrimeiraColunaValor;
     // A sheet without a row for January's first column: its first row goes one column on. The
     // rows are made by the sheet's months, so January is looked for among them.
@@ -362,7 +364,7 @@ void CarregaRegistros(FichaEmMontagem &montagem, const QString &ficha) {
     const TabelaFicha &tabela = *lidas.tabela;
     const bool ficha47 = ficha == FichaLucrosAcumulados && montagem.QtdColunasValor == 1;
     // A row to a grid column at most: more are refused below.
-    lidas.valores.reserve(std::size_t(std::max(montagem.ArrayGrid.UltimaColuna() - coluna + 1, 0)) *
+    lidas.valores.reserve(std::size_t(std::max(grid.UltimaColuna() - coluna + 1, 0)) *
                           std::size_t(tabela.colunas.size()));
     PercorreConsulta(tabela.consulta, selecao.valores, [&](const LinhaConsulta &q) {
         lidas.rowids.append(q.Inteiro(0));
@@ -373,24 +375,24 @@ void CarregaRegistros(FichaEmMontagem &montagem, const QString &ficha) {
     // Each line's value field, found at the first row.
     std::vector<int> colunasLinhas;
     if (!lidas.rowids.isEmpty()) {
-        colunasLinhas.assign(std::size_t(montagem.LinhasFicha.size()), -1);
-        for (int j = 0; j < montagem.LinhasFicha.size(); ++j)
-            if (const int item = montagem.LinhasFicha[j].item)
+        colunasLinhas.assign(std::size_t(linhas.size()), -1);
+        for (int j = 0; j < linhas.size(); ++j)
+            if (const int item = linhas[j].item)
                 colunasLinhas[std::size_t(j)] = tabela.ColunaDoItem(item);
     }
     for (qsizetype k = 0; k < lidas.rowids.size(); ++k) {
         const ValoresLinha registro = lidas.Linha(k);
-        if (coluna > montagem.ArrayGrid.UltimaColuna())
+        if (coluna > grid.UltimaColuna())
             throw ErroZovi(Erro::IndiceForaDoIntervalo,
                            "A ficha " + ficha + " tem mais registros que períodos");
         EstadoDoRegistro(montagem, ficha, registro, tabela, coluna);
         // The rules have run: the lists of the column stay as they are while its cells are filled.
         ListasDaGrade listas(montagem, coluna);
         const int colunaValor = ColunaValorDaGrade(montagem, coluna);
-        for (int j = 0; j < montagem.LinhasFicha.size(); ++j) {
-            const LinhaFicha &linha = std::as_const(montagem.LinhasFicha)[j];
+        for (int j = 0; j < linhas.size(); ++j) {
+            const LinhaFicha &linha = linhas[j];
             if (linha.item == 0 || (listas.protegidas.Contem(j) && !listas.totais.Contem(j))) {
-                montagem.ArrayGrid(j, coluna).clear();
+                grid(j, coluna).clear();
                 continue;
             }
             const int c = colunasLinhas[std::size_t(j)];
@@ -401,22 +403,21 @@ void CarregaRegistros(FichaEmMontagem &montagem, const QString &ficha) {
             const MascaraLida &lida = colunaLinha.LidaExibicao();
             if (montagem.QtdColunasValor < 3 && Especial(colunaLinha, lida)) {
                 const QVariant lido = VarianteDe(valor);
-                montagem.ArrayGrid(j, coluna) = ValorZero(lido, campo) && mascara.startsWith('@')
-                                                    ? " "
-                                                    : TextoArmazenado(lido, campo);
+                grid(j, coluna) = ValorZero(lido, campo) && mascara.startsWith('@')
+                                      ? " "
+                                      : TextoArmazenado(lido, campo);
             } else if (ficha47 && j > UltimaLinhaNumerica47)
-                montagem.ArrayGrid(j, coluna) = TextoArmazenado(VarianteDe(valor), campo);
+                grid(j, coluna) = TextoArmazenado(VarianteDe(valor), campo);
             else if (CampoDeTexto(campo))
-                montagem.ArrayGrid(j, coluna) =
-                    FormataMascara(VarianteDe(valor).toString(), mascara);
+                grid(j, coluna) = FormataMascara(VarianteDe(valor).toString(), mascara);
             else
                 // The grid keeps the amount's reading: formulas and the save read it unparsed.
-                montagem.ArrayGrid.FormataCelula(j, coluna, MoedaArmazenada(valor), lida);
+                grid.FormataCelula(j, coluna, MoedaArmazenada(valor), lida);
         }
         ++coluna;
     }
     if (lidas.rowids.isEmpty()) {
-        if (montagem.ArrayGrid.UltimaColuna() >= PrimeiraColunaValor)
+        if (grid.UltimaColuna() >= PrimeiraColunaValor)
             MostraCaixa("Erro na rotina de criação de registros da ficha " + ficha, Caixa::Ok,
                         TituloAplicacao);
         Zera_Grid_Ficha(montagem);
@@ -683,7 +684,7 @@ bool AtualizaLinha(const TabelaFicha &tabela, qint64 &rowid, ValoresLinha guarda
     return true;
 }
 
-// Whether the sheet may be saved now: only the one the working set holds fully loaded, and not
+// Whether the sheet may be saved now: only the one the value holds fully loaded, and not
 // while a message box is up, when the save waits for the box to close.
 bool GravacaoLiberada(const FichaEmMontagem &montagem, const QString &ficha, bool mensagemAberta) {
     if (mensagemAberta) {
