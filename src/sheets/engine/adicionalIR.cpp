@@ -39,11 +39,12 @@ int MesesRealOuPresumido(int ate) {
 
 } // namespace
 
-int Meses_Do_Periodo(int periodo, bool periodoInteiro) {
+int Meses_Do_Periodo(const FichaEmMontagem &montagem, int periodo, bool periodoInteiro) {
     const QString apuracao = RegDeclaracao.In_Trimestres_Apuracao_IR_CSLL;
     const int inicio = MesInicial();
     if (!FormaOitoOuNove() || !Marcado(apuracao, periodo)) {
-        if (RegDeclaracao.In_Forma_Apuracao == "2" || TipoPeriodo == Periodicidade::Trimestral)
+        if (RegDeclaracao.In_Forma_Apuracao == "2" ||
+            montagem.TipoPeriodo == Periodicidade::Trimestral)
             return 3 * periodo - 2 >= inicio ? 3 : 3 * periodo - inicio + 1;
         if (!periodoInteiro)
             return MesesRealOuPresumido(MesFinal());
@@ -82,8 +83,8 @@ int Meses_Com_Balancete(int mes) {
     return meses;
 }
 
-Moeda Calcula_Adicional_IR(int periodo, bool periodoInteiro) {
-    const int meses = Meses_Do_Periodo(periodo, periodoInteiro);
+Moeda Calcula_Adicional_IR(const FichaEmMontagem &montagem, int periodo, bool periodoInteiro) {
+    const int meses = Meses_Do_Periodo(montagem, periodo, periodoInteiro);
     if (meses < 0 || meses > 255)
         throw ErroZovi(Erro::Estouro, "Estouro");
     const Moeda limite = Produto({LimiteMensalAdicional, Moeda::DeInteiro(meses)});

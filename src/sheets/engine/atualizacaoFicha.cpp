@@ -90,7 +90,7 @@ void Atualiza(FichaEmMontagem &montagem, GradeFicha &grade) {
     const int mes = mensal ? Mes_Da_Coluna(montagem, emVista, ficha) : 0;
     if (RegrasNaAtualizacao(ficha)) {
         montagem.UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(ficha, mes, emVista, false);
+        ExecutaRegrasLinhas(montagem, ficha, mes, emVista, false);
     }
     PosicionaCursor(montagem, grade, ficha, mes);
     grade.Foca();

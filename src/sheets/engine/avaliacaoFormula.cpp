@@ -141,15 +141,16 @@ ExpressaoCompilada CompilaExpressao(const QString &formula) {
 }
 
 // An operand's cell, 0 when empty or not a number.
-Moeda ValorOperando(const OperandoFormula &operando, int coluna) {
-    return ValorBrandoDoItem(FichaUnica, ItemDoOperando(operando), coluna);
+Moeda ValorOperando(const FichaEmMontagem &montagem, const OperandoFormula &operando, int coluna) {
+    return ValorBrandoDoItem(montagem, ItemDoOperando(operando), coluna);
 }
 
-Moeda AvaliaExpressao(const ExpressaoCompilada &expressao, int coluna) {
+Moeda AvaliaExpressao(const FichaEmMontagem &montagem, const ExpressaoCompilada &expressao,
+                      int coluna) {
     try {
-        Moeda valor = ValorOperando(expressao.primeiro, coluna);
+        Moeda valor = ValorOperando(montagem, expressao.primeiro, coluna);
         for (const auto &passo : expressao.passos) {
-            const Moeda operando = ValorOperando(passo.operando, coluna);
+            const Moeda operando = ValorOperando(montagem, passo.operando, coluna);
             if (passo.operador == '+')
                 valor += operando;
             else if (passo.operador == '-')
@@ -242,11 +243,13 @@ FormulaCompilada CompilaTexto(const QString &formula) {
 
 // The value of a parenthesised expression; valor holds the running value, so that a fault
 // leaves the value reached.
-void AvaliaComGrupos(const FormulaCompilada &f, int coluna, Moeda &valor) {
-    valor = f.temPrimeira ? AvaliaExpressao(f.primeira, coluna) : Moeda();
+void AvaliaComGrupos(const FichaEmMontagem &montagem, const FormulaCompilada &f, int coluna,
+                     Moeda &valor) {
+    valor = f.temPrimeira ? AvaliaExpressao(montagem, f.primeira, coluna) : Moeda();
     for (const ParteCompilada &parte : f.partes) {
         const auto valorDaParte = [&] {
-            return parte.literal ? *parte.literal : AvaliaExpressao(parte.expressao, coluna);
+            return parte.literal ? *parte.literal
+                                 : AvaliaExpressao(montagem, parte.expressao, coluna);
         };
         if (parte.operador == '+')
             valor += valorDaParte();
@@ -282,11 +285,12 @@ namespace {
 QHash<QString, std::shared_ptr<const FormulaCompilada>> compiladas;
 } // namespace
 
-Moeda ArredondaPelaMascara(Moeda valor, int linha, int colunaGrade) {
-    const int n = ColunaValorDaGrade(FichaUnica, colunaGrade);
-    if (n == 0 || linha < 0 || linha >= LinhasFicha.size())
+Moeda ArredondaPelaMascara(const FichaEmMontagem &montagem, Moeda valor, int linha,
+                           int colunaGrade) {
+    const int n = ColunaValorDaGrade(montagem, colunaGrade);
+    if (n == 0 || linha < 0 || linha >= montagem.LinhasFicha.size())
         return valor;
-    const ColunaLinha &coluna = LinhasFicha[linha].Coluna(n);
+    const ColunaLinha &coluna = montagem.LinhasFicha[linha].Coluna(n);
     const QString &limpa = coluna.mascaraLimpa;
     if (limpa.isEmpty() || limpa.front() == u'@')
         return valor;
@@ -310,35 +314,37 @@ const FormulaCompilada &FormulaJunto::De(const QString &texto) const {
     return *compilada;
 }
 
-Moeda Avalia_Expressao_Simples(const QString &Formula, int ColunaGrid) {
-    return AvaliaExpressao(CompilaExpressao(Formula), ColunaGrid);
+Moeda Avalia_Expressao_Simples(const FichaEmMontagem &montagem, const QString &Formula,
+                               int ColunaGrid) {
+    return AvaliaExpressao(montagem, CompilaExpressao(Formula), ColunaGrid);
 }
 
-Moeda Avalia_Formula(const QString &Formula, int Linha, int ColunaGrid, const QString &CodFicha) {
-    return Avalia_Formula(Compila_Formula(Formula), Linha, ColunaGrid, CodFicha);
+Moeda Avalia_Formula(const FichaEmMontagem &montagem, const QString &Formula, int Linha,
+                     int ColunaGrid, const QString &CodFicha) {
+    return Avalia_Formula(montagem, Compila_Formula(Formula), Linha, ColunaGrid, CodFicha);
 }
 
-Moeda Avalia_Formula(const FormulaCompilada &Formula, int Linha, int ColunaGrid,
-                     const QString &CodFicha) {
+Moeda Avalia_Formula(const FichaEmMontagem &montagem, const FormulaCompilada &Formula, int Linha,
+                     int ColunaGrid, const QString &CodFicha) {
     Moeda valor;
     try {
         switch (Formula.forma) {
         case FormulaCompilada::Forma::Codificada:
             ItemDoOperando(Formula.item); // an item that is no number is a fault
-            valor = Formula.regra->Calcula(ColunaGrid, CodFicha);
+            valor = Formula.regra->Calcula(montagem, ColunaGrid, CodFicha);
             break;
         case FormulaCompilada::Forma::ComGrupos:
-            AvaliaComGrupos(Formula, ColunaGrid, valor);
+            AvaliaComGrupos(montagem, Formula, ColunaGrid, valor);
             break;
         case FormulaCompilada::Forma::Simples:
-            valor = AvaliaExpressao(Formula.primeira, ColunaGrid);
+            valor = AvaliaExpressao(montagem, Formula.primeira, ColunaGrid);
             break;
         case FormulaCompilada::Forma::MalFormada:
             // Only a faulty line dictionary has such a formula: it counts 0 and the work goes on.
             MostraCritico(TextoFormulaMalFormada);
             return Moeda();
         }
-        return ArredondaPelaMascara(valor, Linha, ColunaGrid);
+        return ArredondaPelaMascara(montagem, valor, Linha, ColunaGrid);
     } catch (const std::exception &falha) {
         ExibeFalhaCalculo(falha);
     }

@@ -1,6 +1,7 @@
 #include "sheets/engine/calculosTransportes.h"
 
 #include "sheets/engine/criticasGenericas.h"
+#include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/percursoFichas.h"
 #include "sheets/engine/registrosFicha.h"
 
@@ -19,7 +20,7 @@ bool Executa_Calculos_Transportes(Progresso &progresso) {
         PercursoFichas::Verificacao,
         [](FichaEmMontagem &montagem, const QString &ficha) {
             Grava_Ficha(montagem, ficha);
-            Criticas_Genericas(ficha);
+            Criticas_Genericas(montagem, ficha);
         },
         [&progresso](int feitas, int total) {
             progresso.DefineValor(feitas * ProgressoCompleto / total);

@@ -196,8 +196,8 @@ int PrimeiraColunaDoPeriodo(const FichaEmMontagem &montagem, int colunaGrade) {
 // The line rules of one grid column's period, without computing it.
 void RegrasDaColuna(FichaEmMontagem &montagem, const QString &ficha, int colunaGrade) {
     montagem.UltimaColunaRegras = RegrasPendentes;
-    ExecutaRegrasLinhas(ficha, PeriodoRegrasDaColuna(montagem, ficha, colunaGrade), colunaGrade,
-                        true);
+    ExecutaRegrasLinhas(montagem, ficha, PeriodoRegrasDaColuna(montagem, ficha, colunaGrade),
+                        colunaGrade, true);
 }
 
 // Sheets whose two value columns compensate each other: an edit settles them by computing the
@@ -218,7 +218,7 @@ QString CalculaColunas(FichaEmMontagem &montagem, const QString &ficha, int prim
     for (int c = primeira; c <= fim; c += PassoDasColunas(ficha)) {
         if (temRegras)
             RegrasDaColuna(montagem, ficha, c);
-        resultado = Calcula_Totais_Ficha(ficha, c);
+        resultado = Calcula_Totais_Ficha(montagem, ficha, c);
     }
     return resultado;
 }
@@ -234,9 +234,10 @@ QString Recalcula_Coluna_Editada(FichaEmMontagem &montagem, const QString &ficha
     if (ColunasCompensadas(ficha)) {
         if (temRegras)
             RegrasDaColuna(montagem, ficha, colunaGrade);
-        Calcula_Totais_Ficha(ficha, colunaGrade);
-        Calcula_Totais_Ficha(ficha, colunaGrade % 2 == 0 ? colunaGrade + 1 : colunaGrade - 1);
-        resultado = Calcula_Totais_Ficha(ficha, colunaGrade);
+        Calcula_Totais_Ficha(montagem, ficha, colunaGrade);
+        Calcula_Totais_Ficha(montagem, ficha,
+                             colunaGrade % 2 == 0 ? colunaGrade + 1 : colunaGrade - 1);
+        resultado = Calcula_Totais_Ficha(montagem, ficha, colunaGrade);
     } else {
         resultado = CalculaColunas(montagem, ficha, inicio, fim);
     }
@@ -298,7 +299,7 @@ void Monta_Ficha_Grid(FichaEmMontagem &montagem, int tipoApresentacao, Periodici
     else
         Zera_Grid_Ficha(montagem);
     if (codigo.startsWith(u"06") || RegDeclaracao.In_Situacao_Declaracao == "0")
-        Calcula_Transportes_Ficha(codigo);
+        Calcula_Transportes_Ficha(montagem, codigo);
 
     CalculaColunas(montagem, codigo, 2);
     if (oculta)

@@ -19,55 +19,59 @@ namespace zovi {
 namespace {
 
 // The value column of a grid column, by the last useful lines of value columns 2 and 3.
-int ColunaValorCritica(int g) {
-    if (RegConfigFicha.Nu_Ult_Lin_Util_col3 != 0)
+int ColunaValorCritica(const FichaEmMontagem &montagem, int g) {
+    const TypeConfigFicha &config = montagem.RegConfigFicha;
+    if (config.Nu_Ult_Lin_Util_col3 != 0)
         return g % 3 == 2 ? 1 : g % 3 == 0 ? 2 : 3;
-    if (RegConfigFicha.Nu_Ult_Lin_Util_col2 != 0)
+    if (config.Nu_Ult_Lin_Util_col2 != 0)
         return g % 2 == 0 ? 1 : 2;
     return 1;
 }
 
-QString RotuloPeriodo(const QString &ficha, int g) {
-    if (TipoPeriodo.ColunasPorMes())
-        return aMeses.value(Mes_Da_Coluna(FichaUnica, g, ficha)).trimmed();
+QString RotuloPeriodo(const FichaEmMontagem &montagem, const QString &ficha, int g) {
+    if (montagem.TipoPeriodo.ColunasPorMes())
+        return aMeses.value(Mes_Da_Coluna(montagem, g, ficha)).trimmed();
     if (RegDeclaracao.In_Forma_Apuracao == "1")
         return {};
-    return TituloColunaPeriodo(Trimestre_Da_Coluna(FichaUnica, g));
+    return TituloColunaPeriodo(Trimestre_Da_Coluna(montagem, g));
 }
 
-void Critica(const QString &ficha) {
+void Critica(FichaEmMontagem &montagem, const QString &ficha) {
     int primeira = 2;
     // Sheet 25 has no January first column when January is among its months (as its load).
-    if (ficha == "25" && aMesesFicha[1] == 1)
+    if (ficha == "25" && montagem.aMesesFicha[1] == 1)
         primeira = 3;
     const bool comRegras = PeriodoDasRegras(ficha) != PeriodoRegras::Nenhum;
-    for (int g = primeira; g <= ArrayGrid.UltimaColuna(); ++g) {
-        const int n = ColunaValorCritica(g);
-        const QString rotulo = RotuloColunaCritica(ficha, g);
+    for (int g = primeira; g <= montagem.ArrayGrid.UltimaColuna(); ++g) {
+        const int n = ColunaValorCritica(montagem, g);
+        const QString rotulo = RotuloColunaCritica(montagem, ficha, g);
         if (comRegras) {
-            UltimaColunaRegras = RegrasPendentes;
-            ExecutaRegrasLinhas(ficha, PeriodoRegrasDaColuna(FichaUnica, ficha, g), g, true);
+            montagem.UltimaColunaRegras = RegrasPendentes;
+            ExecutaRegrasLinhas(montagem, ficha, PeriodoRegrasDaColuna(montagem, ficha, g), g,
+                                true);
         }
-        for (int linha = 0; linha < ArrayGrid.Linhas(); ++linha) {
-            const int tipo = Tipo_Captacao_Linha(FichaUnica, linha, g);
+        for (int linha = 0; linha < montagem.ArrayGrid.Linhas(); ++linha) {
+            const int tipo = Tipo_Captacao_Linha(montagem, linha, g);
             if (tipo != CaptacaoTotal && tipo != CaptacaoFormula)
                 continue;
-            const ColunaLinha &coluna = LinhasFicha[linha].Coluna(n);
+            const LinhaFicha &l = montagem.LinhasFicha[linha];
+            const ColunaLinha &coluna = l.Coluna(n);
             if (coluna.formula.isEmpty())
                 continue;
-            if (!ValorNaFaixa(Avalia_Formula(coluna.Formula(), linha, g, ficha)))
-                GravaPendencia(MensagemForaDoIntervalo, ficha, rotulo, LinhasFicha[linha].item);
+            if (!ValorNaFaixa(Avalia_Formula(montagem, coluna.Formula(), linha, g, ficha)))
+                GravaPendencia(MensagemForaDoIntervalo, ficha, rotulo, l.item);
         }
     }
 }
 
 } // namespace
 
-QString RotuloColunaCritica(const QString &ficha, int g) {
-    const QString periodo = RotuloPeriodo(ficha, g);
-    if (RegConfigFicha.Nu_Ult_Lin_Util_col2 == 0 && RegConfigFicha.Nu_Ult_Lin_Util_col3 == 0)
+QString RotuloColunaCritica(const FichaEmMontagem &montagem, const QString &ficha, int g) {
+    const QString periodo = RotuloPeriodo(montagem, ficha, g);
+    const TypeConfigFicha &config = montagem.RegConfigFicha;
+    if (config.Nu_Ult_Lin_Util_col2 == 0 && config.Nu_Ult_Lin_Util_col3 == 0)
         return periodo;
-    const int n = ColunaValorCritica(g);
+    const int n = ColunaValorCritica(montagem, g);
     const QString numero = ficha.left(2);
     const QString apuracao = RegDeclaracao.In_Forma_Apuracao;
     const bool anual = apuracao == "1";
@@ -91,9 +95,9 @@ QString RotuloColunaCritica(const QString &ficha, int g) {
     return periodo;
 }
 
-void Criticas_Genericas(const QString &ficha) {
+void Criticas_Genericas(FichaEmMontagem &montagem, const QString &ficha) {
     try {
-        Critica(ficha);
+        Critica(montagem, ficha);
     } catch (const ErroZovi &erro) {
         MostraCaixa(" Criticas_Genericas " + erro.Descricao, Caixa::Ok, TituloAplicacao);
     }

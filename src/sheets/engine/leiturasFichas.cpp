@@ -268,13 +268,13 @@ LinhaOutraFicha::LinhaOutraFicha(const QString &ficha, int linha, int colunaValo
     lida = std::move(nova);
 }
 
-Moeda LinhaOutraFicha::Celula(int periodo) const {
+Moeda LinhaOutraFicha::Celula(const FichaEmMontagem &montagem, int periodo) const {
     const TabelaLida &tabela = *lida->tabela;
     ChaveRegistro chave;
     if (tabela.porColuna)
         chave.coluna = colunaValor;
     if (tabela.porTrimestre)
-        chave.trimestre = TrimestreDosRegistros(FichaUnica, periodo);
+        chave.trimestre = TrimestreDosRegistros(montagem, periodo);
     if (tabela.porMes)
         chave.mes = periodo;
     const auto registro = lida->grupo.registros.constFind(chave);
@@ -286,8 +286,9 @@ Moeda LinhaOutraFicha::Celula(int periodo) const {
     return registro->at(campo);
 }
 
-Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int periodo) {
-    return LinhaOutraFicha(ficha, linha, colunaValor).Celula(periodo);
+Moeda CelulaOutraFicha(const FichaEmMontagem &montagem, const QString &ficha, int linha,
+                       int colunaValor, int periodo) {
+    return LinhaOutraFicha(ficha, linha, colunaValor).Celula(montagem, periodo);
 }
 
 RegistrosLidos::RegistrosLidos(const QString &sql, const QVariantList &valores) {

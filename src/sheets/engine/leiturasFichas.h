@@ -11,16 +11,19 @@
 
 namespace zovi {
 
+struct FichaEmMontagem;
+
 // The stored cells of other sheets that transports and coded rules read, as CelulaOutraFicha
-// gives them. A sheet's rows of the declaration are read together, in one query; while a
-// reading scope is open they are read once and kept, and every write of a table by Grava_Ficha
-// forgets that table's rows.
+// gives them, for a period of the sheet being built. A sheet's rows of the declaration are read
+// together, in one query; while a reading scope is open they are read once and kept, and every
+// write of a table by Grava_Ficha forgets that table's rows.
 
 // One stored cell of another sheet given by its parts: field "Linha_" + line (two digits at
 // least) of the first row of the sheet's table for the declaration, the sheet, the value column
 // and the period (only the key fields the table has); 0 when there is no row or the field is
 // empty. A row without the field throws ErroZovi 3265.
-Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int periodo);
+Moeda CelulaOutraFicha(const FichaEmMontagem &montagem, const QString &ficha, int linha,
+                       int colunaValor, int periodo);
 
 // One line of another sheet in one value column, its cells by period as CelulaOutraFicha gives
 // them: the sheet's table and the declaration's rows are found once, when it is made, and it
@@ -28,7 +31,7 @@ Moeda CelulaOutraFicha(const QString &ficha, int linha, int colunaValor, int per
 class LinhaOutraFicha {
 public:
     LinhaOutraFicha(const QString &ficha, int linha, int colunaValor);
-    Moeda Celula(int periodo) const;
+    Moeda Celula(const FichaEmMontagem &montagem, int periodo) const;
 
 private:
     struct Lida;

@@ -328,7 +328,8 @@ void EstadoDoRegistro(FichaEmMontagem &montagem, const QString &ficha, ValoresLi
     const PeriodoRegras regras = PeriodoDasRegras(ficha);
     if (regras == PeriodoRegras::Trimestre) {
         montagem.UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(ficha, campo(tabela.colunaTrimestre).toInt(), colunaGrade, true);
+        ExecutaRegrasLinhas(montagem, ficha, campo(tabela.colunaTrimestre).toInt(), colunaGrade,
+                            true);
     } else if (regras == PeriodoRegras::Mes) {
         const int mes = campo(tabela.colunaMes).toInt();
         if (ficha == u"11" || ficha == u"16") {
@@ -338,7 +339,7 @@ void EstadoDoRegistro(FichaEmMontagem &montagem, const QString &ficha, ValoresLi
             montagem.aFormaCalculoMensal[mes] = campo(tabela.colunaFormaCalculo).toString();
         }
         montagem.UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(ficha, mes, colunaGrade, true);
+        ExecutaRegrasLinhas(montagem, ficha, mes, colunaGrade, true);
     } else if (ficha == u"38A") {
         montagem.PJEnquadrada38A = valor("In_PJ_Enquadrada").toString();
     } else if (ficha == u"56A") {
@@ -442,7 +443,7 @@ void ExecutaRegrasGravacao(FichaEmMontagem &montagem, const QString &ficha,
     if (regras.periodo == PeriodoRegras::Nenhum)
         return;
     montagem.UltimaColunaRegras = RegrasPendentes;
-    ExecutaRegrasLinhas(ficha,
+    ExecutaRegrasLinhas(montagem, ficha,
                         regras.periodo == PeriodoRegras::Mes ? periodo.mes : periodo.trimestre,
                         colunaGrade, regras.semCalculo);
 }

@@ -62,12 +62,12 @@ void ExigeRegistro(RegistrosLidos &q, const QString &tabela) {
         throw ErroZovi(Erro::SemRegistroCorrente, "Nenhum registro atual: " + tabela);
 }
 
-// The rows of a sheet kept by quarter, for the declaration and quarter.
-RegistrosLidos RegistrosDoTrimestre(const QString &tabela, int trimestre) {
+// The rows of a sheet kept by quarter, for the declaration and the column's quarter.
+RegistrosLidos RegistrosDoTrimestre(const ColunaRegra &c, const QString &tabela) {
     return RegistrosLidos(
         "SELECT * FROM " + tabela +
             " WHERE In_Declaracao = ? AND In_Trimestre = ? ORDER BY In_Coluna",
-        {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(FichaUnica, trimestre)});
+        {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(c.montagem, c.Trimestre())});
 }
 
 // How much of a negative line L in the other value column a positive L in this one absorbs.
@@ -100,7 +100,7 @@ Moeda ParcelaLimitada(const ColunaRegra &c, int itemBase, int itemTeto) {
          antesDoArbitramento);
     if (!aplica)
         return Zero;
-    const Moeda meses = Moeda::DeInteiro(Meses_Do_Periodo(p, true));
+    const Moeda meses = Moeda::DeInteiro(Meses_Do_Periodo(c.montagem, p, true));
     const Moeda percentual = c[11];
     const Moeda base = c[itemBase];
     Moeda limite;
@@ -133,7 +133,7 @@ Moeda RegraF07(const ColunaRegra &c, int item, bool rural) {
 // Sheet 08, item 29: the operating result of sheet 06 (both columns of 06AR).
 Moeda ResultadoExploracao(const ColunaRegra &c) {
     const QString tabela = "PJ_DEMONSTRACAO_RESULTADO";
-    RegistrosLidos q = RegistrosDoTrimestre(tabela, c.Trimestre());
+    RegistrosLidos q = RegistrosDoTrimestre(c, tabela);
     const bool semAjustes = c[16].EhZero() && c[17].EhZero() && c[27].EhZero() && c[28].EhZero();
     const auto somas = [&](Moeda &a, Moeda &b) {
         if (semAjustes) {
@@ -188,17 +188,17 @@ Moeda RegraF11(const ColunaRegra &c, int item) {
         if (base <= Zero)
             return Zero;
         const int p = c.Periodo();
-        const bool balancete = p >= 1 && p <= 12 && aFormaCalculoMensal[p] == "1";
+        const bool balancete = p >= 1 && p <= 12 && c.montagem.aFormaCalculoMensal[p] == "1";
         const Moeda limite =
             balancete ? Produto({LimiteMensalAdicional, Moeda::DeInteiro(Meses_Com_Balancete(p))})
                       : LimiteMensalAdicional;
         return base > limite ? Produto({base - limite, AliquotaAdicional}) : Zero;
     }
     case 6:
-        return SomaMesesAnteriores(c, [](int g) {
-            return ValorBrandoDoItem(FichaUnica, 2, g) + ValorBrandoDoItem(FichaUnica, 3, g) +
-                   ValorBrandoDoItem(FichaUnica, 4, g) - ValorBrandoDoItem(FichaUnica, 5, g) -
-                   ValorBrandoDoItem(FichaUnica, 6, g);
+        return SomaMesesAnteriores(c, [&m = c.montagem](int g) {
+            return ValorBrandoDoItem(m, 2, g) + ValorBrandoDoItem(m, 3, g) +
+                   ValorBrandoDoItem(m, 4, g) - ValorBrandoDoItem(m, 5, g) -
+                   ValorBrandoDoItem(m, 6, g);
         });
     default:
         return Zero;
@@ -231,7 +231,8 @@ Moeda RegraF14A(const ColunaRegra &c, int item) {
     case 23: {
         const Moeda base = c[21];
         const Moeda limite =
-            Produto({LimiteMensalAdicional, Moeda::DeInteiro(Meses_Do_Periodo(c.Periodo(), true))});
+            Produto({LimiteMensalAdicional,
+                     Moeda::DeInteiro(Meses_Do_Periodo(c.montagem, c.Periodo(), true))});
         return base > limite ? Produto({base - limite, AliquotaAdicional}) : Zero;
     }
     default:
@@ -255,11 +256,11 @@ constexpr ReducaoIncentivo ReducoesIncentivo[] = {
 
 Moeda ReducaoIncentivada(const ColunaRegra &c, const ReducaoIncentivo &r, bool adicional) {
     const QString tabela = "PJ_RECEITAS_INCENTIVADAS";
-    RegistrosLidos q = RegistrosDoTrimestre(tabela, c.Trimestre());
+    RegistrosLidos q = RegistrosDoTrimestre(c, tabela);
     const Moeda base = c[22];
     BaseCalculoIR = base;
-    const Moeda surtax = Calcula_Adicional_IR(c.Trimestre(), true);
-    const int meses = Meses_Do_Periodo(c.Periodo(), true);
+    const Moeda surtax = Calcula_Adicional_IR(c.montagem, c.Trimestre(), true);
+    const int meses = Meses_Do_Periodo(c.montagem, c.Periodo(), true);
     if (base <= Zero)
         return Zero;
     ExigeRegistro(q, tabela);
@@ -280,7 +281,7 @@ Moeda RegraF14B(const ColunaRegra &c, int item) {
         return c[22] > Zero ? Produto({c[22], AliquotaIR}) : Zero;
     case 55:
         BaseCalculoIR = c[22];
-        return Calcula_Adicional_IR(c.Periodo(), true);
+        return Calcula_Adicional_IR(c.montagem, c.Periodo(), true);
     default:
         for (const ReducaoIncentivo &r : ReducoesIncentivo)
             if (item == r.imposto || item == r.adicional)
@@ -302,7 +303,7 @@ Moeda RegraF15(const ColunaRegra &c, int item) {
         BaseCalculoIR = Positivo(c[20]) + Positivo(c[23]);
         if (item == 24)
             return Produto({BaseCalculoIR, AliquotaIR});
-        return Calcula_Adicional_IR(c.Periodo(), true);
+        return Calcula_Adicional_IR(c.montagem, c.Periodo(), true);
     }
     default:
         return Zero;
@@ -313,9 +314,9 @@ Moeda RegraF16(const ColunaRegra &c, int item) {
     if (item == 2)
         return c.Brando(1) > Zero ? Produto({c[1], AliquotaCSLL}) : Zero;
     if (item == 5)
-        return SomaMesesAnteriores(c, [](int g) {
-            return ValorBrandoDoItem(FichaUnica, 2, g) - ValorBrandoDoItem(FichaUnica, 3, g) -
-                   ValorBrandoDoItem(FichaUnica, 4, g) - ValorBrandoDoItem(FichaUnica, 5, g);
+        return SomaMesesAnteriores(c, [&m = c.montagem](int g) {
+            return ValorBrandoDoItem(m, 2, g) - ValorBrandoDoItem(m, 3, g) -
+                   ValorBrandoDoItem(m, 4, g) - ValorBrandoDoItem(m, 5, g);
         });
     return Zero;
 }
@@ -412,39 +413,39 @@ const QHash<QString, Regra> &RegrasIR() {
 } // namespace
 
 Moeda ColunaRegra::operator[](int item) const {
-    return ValorDoItem(FichaUnica, item, coluna);
+    return ValorDoItem(montagem, item, coluna);
 }
 
 Moeda ColunaRegra::Brando(int item) const {
-    return ValorBrandoDoItem(FichaUnica, item, coluna);
+    return ValorBrandoDoItem(montagem, item, coluna);
 }
 
 Moeda ColunaRegra::Outra(int item) const {
-    return ValorDoItem(FichaUnica, item, ColunaOutra());
+    return ValorDoItem(montagem, item, ColunaOutra());
 }
 
 Moeda ColunaRegra::BrandoOutra(int item) const {
-    return ValorBrandoDoItem(FichaUnica, item, ColunaOutra());
+    return ValorBrandoDoItem(montagem, item, ColunaOutra());
 }
 
 Moeda ColunaRegra::Anterior(int item) const {
-    return ValorDoItem(FichaUnica, item, coluna - 2);
+    return ValorDoItem(montagem, item, coluna - 2);
 }
 
 bool ColunaRegra::Vazio(int item) const {
-    return ArrayGrid.Vazia(LinhaDoItem(item), coluna);
+    return montagem.ArrayGrid.Vazia(montagem.LinhaDoItem(item), coluna);
 }
 
 int ColunaRegra::Mes() const {
-    return Mes_Da_Coluna(FichaUnica, coluna, ficha);
+    return Mes_Da_Coluna(montagem, coluna, ficha);
 }
 
 int ColunaRegra::Trimestre() const {
-    return Trimestre_Da_Coluna(FichaUnica, coluna);
+    return Trimestre_Da_Coluna(montagem, coluna);
 }
 
 int ColunaRegra::Periodo() const {
-    return TipoPeriodo == Periodicidade::Mensal ? Mes() : Trimestre();
+    return montagem.TipoPeriodo == Periodicidade::Mensal ? Mes() : Trimestre();
 }
 
 RegraCodificada::RegraCodificada(const QString &codigo, int item)
@@ -453,16 +454,17 @@ RegraCodificada::RegraCodificada(const QString &codigo, int item)
         regraIR = &*regra;
 }
 
-Moeda RegraCodificada::Calcula(int colunaGrade, const QString &ficha) const {
-    const ColunaRegra coluna(colunaGrade, ficha);
+Moeda RegraCodificada::Calcula(const FichaEmMontagem &montagem, int colunaGrade,
+                               const QString &ficha) const {
+    const ColunaRegra coluna(montagem, colunaGrade, ficha);
     if (const auto valor = pisCofins.Calcula(coluna))
         return *valor;
     return regraIR ? (*regraIR)(coluna, item) : Zero;
 }
 
-Moeda Calcula_Regra_Codificada(const QString &codigo, int item, int colunaGrade,
-                               const QString &ficha) {
-    return RegraCodificada(codigo, item).Calcula(colunaGrade, ficha);
+Moeda Calcula_Regra_Codificada(const FichaEmMontagem &montagem, const QString &codigo, int item,
+                               int colunaGrade, const QString &ficha) {
+    return RegraCodificada(codigo, item).Calcula(montagem, colunaGrade, ficha);
 }
 
 } // namespace zovi

@@ -9,16 +9,20 @@
 
 namespace zovi {
 
-// The coded calculation rules ("#F20   I28"): the value of one item of the sheet built last in
+struct FichaEmMontagem;
+
+// The coded calculation rules ("#F20   I28"): the value of one item of the sheet being built in
 // one grid column, chosen by the rule's sheet code ("F20") and item; 0 for a code or item
 // without a rule. Faults go to the caller (Avalia_Formula).
-Moeda Calcula_Regra_Codificada(const QString &codigo, int item, int colunaGrade,
-                               const QString &ficha);
+Moeda Calcula_Regra_Codificada(const FichaEmMontagem &montagem, const QString &codigo, int item,
+                               int colunaGrade, const QString &ficha);
 
-// The grid column a coded rule computes, and the readings the rules share.
+// The grid column of the sheet being built that a coded rule computes, and the readings the
+// rules share.
 class ColunaRegra {
 public:
-    ColunaRegra(int colunaGrade, QString ficha) : coluna(colunaGrade), ficha(std::move(ficha)) {}
+    ColunaRegra(const FichaEmMontagem &montagem, int colunaGrade, QString ficha)
+        : montagem(montagem), coluna(colunaGrade), ficha(std::move(ficha)) {}
 
     // [n]: strictly read, an empty or non-numeric cell is a fault.
     Moeda operator[](int item) const;
@@ -40,6 +44,7 @@ public:
     // The month on monthly sheets, otherwise the quarter.
     int Periodo() const;
 
+    const FichaEmMontagem &montagem;
     int coluna;
     QString ficha;
 };
@@ -78,7 +83,7 @@ private:
 class RegraCodificada {
 public:
     RegraCodificada(const QString &codigo, int item);
-    Moeda Calcula(int colunaGrade, const QString &ficha) const;
+    Moeda Calcula(const FichaEmMontagem &montagem, int colunaGrade, const QString &ficha) const;
 
 private:
     int item;

@@ -18,44 +18,50 @@ int ColunaDaGrade(int colunaGrade, int colunaValor) {
 
 } // namespace
 
-bool IniciaRegras(int colunaGrade) {
-    if (UltimaColunaRegras == colunaGrade)
+bool IniciaRegras(FichaEmMontagem &montagem, int colunaGrade) {
+    if (montagem.UltimaColunaRegras == colunaGrade)
         return false;
-    UltimaColunaRegras = colunaGrade;
+    montagem.UltimaColunaRegras = colunaGrade;
     return true;
 }
 
-void Digitavel(int item, int colunaGrade, int colunaValor, int mascara) {
-    HabilitaLinha(FichaUnica, CaptacaoDigitavel, item, ColunaDaGrade(colunaGrade, colunaValor), {},
+void Digitavel([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
+               int colunaValor, int mascara) {
+    HabilitaLinha(montagem, CaptacaoDigitavel, item, ColunaDaGrade(colunaGrade, colunaValor), {},
                   {}, colunaValor, mascara);
 }
 
-void NaoAplicavel(int item, int colunaGrade, int colunaValor) {
-    DesabilitaLinha(FichaUnica, item, ColunaDaGrade(colunaGrade, colunaValor), colunaValor);
+void NaoAplicavel([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
+                  int colunaValor) {
+    DesabilitaLinha(montagem, item, ColunaDaGrade(colunaGrade, colunaValor), colunaValor);
 }
 
-void Formula(int item, int colunaGrade, const QString &formula, int colunaValor) {
-    HabilitaLinha(FichaUnica, CaptacaoFormula, item, ColunaDaGrade(colunaGrade, colunaValor),
-                  formula, {}, colunaValor, MascaraValor);
+void Formula([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
+             const QString &formula, int colunaValor) {
+    HabilitaLinha(montagem, CaptacaoFormula, item, ColunaDaGrade(colunaGrade, colunaValor), formula,
+                  {}, colunaValor, MascaraValor);
 }
 
-void Total(int item, int colunaGrade, const QString &formula) {
-    HabilitaLinha(FichaUnica, CaptacaoTotal, item, colunaGrade, formula, {}, 1, MascaraValor);
+void Total([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
+           const QString &formula) {
+    HabilitaLinha(montagem, CaptacaoTotal, item, colunaGrade, formula, {}, 1, MascaraValor);
 }
 
-void Transportado(int item, int colunaGrade, const QString &fonte, int mascara) {
-    HabilitaLinha(FichaUnica, CaptacaoTransporte, item, colunaGrade, {}, fonte, 1, mascara);
+void Transportado([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
+                  const QString &fonte, int mascara) {
+    HabilitaLinha(montagem, CaptacaoTransporte, item, colunaGrade, {}, fonte, 1, mascara);
 }
 
-void CamposDigitavel(int item, int colunaValor, const QString &tipoValor) {
-    ColunaLinha &c = LinhasFicha[LinhaDoItem(item)].Coluna(colunaValor);
+void CamposDigitavel(FichaEmMontagem &montagem, int item, int colunaValor,
+                     const QString &tipoValor) {
+    ColunaLinha &c = montagem.LinhasFicha[montagem.LinhaDoItem(item)].Coluna(colunaValor);
     c.captacao = CaptacaoDigitavel;
     c.tipoValor = tipoValor;
     DefineMascaraDoCodigo(c, MascaraValor);
 }
 
-void CamposNaoAplicavel(int item, int colunaValor) {
-    ColunaLinha &c = LinhasFicha[LinhaDoItem(item)].Coluna(colunaValor);
+void CamposNaoAplicavel(FichaEmMontagem &montagem, int item, int colunaValor) {
+    ColunaLinha &c = montagem.LinhasFicha[montagem.LinhaDoItem(item)].Coluna(colunaValor);
     c.captacao = CaptacaoNaoAplicavel;
     c.tipoValor = "0";
     c.mascaraExibicao.clear();
@@ -65,23 +71,23 @@ void CamposNaoAplicavel(int item, int colunaValor) {
     c.decimais = 0;
 }
 
-void ZeraCelulaVazia(int item, int colunaGrade) {
-    const int linha = LinhaDoItem(item);
-    if (ArrayGrid.Vazia(linha, colunaGrade))
-        ArrayGrid(linha, colunaGrade) = "0";
+void ZeraCelulaVazia(FichaEmMontagem &montagem, int item, int colunaGrade) {
+    const int linha = montagem.LinhaDoItem(item);
+    if (montagem.ArrayGrid.Vazia(linha, colunaGrade))
+        montagem.ArrayGrid(linha, colunaGrade) = "0";
 }
 
-void EsvaziaCelula(int item, int colunaGrade) {
-    ArrayGrid(LinhaDoItem(item), colunaGrade).clear();
+void EsvaziaCelula(FichaEmMontagem &montagem, int item, int colunaGrade) {
+    montagem.ArrayGrid(montagem.LinhaDoItem(item), colunaGrade).clear();
 }
 
-void DefineFormula(int item, int colunaValor, const QString &formula) {
-    LinhasFicha[LinhaDoItem(item)].Coluna(colunaValor).formula = formula;
+void DefineFormula(FichaEmMontagem &montagem, int item, int colunaValor, const QString &formula) {
+    montagem.LinhasFicha[montagem.LinhaDoItem(item)].Coluna(colunaValor).formula = formula;
 }
 
-void Recalcula(const QString &ficha, int colunaGrade, bool semCalculo) {
+void Recalcula(FichaEmMontagem &montagem, const QString &ficha, int colunaGrade, bool semCalculo) {
     if (!semCalculo)
-        Calcula_Totais_Ficha(ficha, colunaGrade);
+        Calcula_Totais_Ficha(montagem, ficha, colunaGrade);
 }
 
 QString Caractere(const QString &flags, int posicao) {
@@ -111,14 +117,15 @@ const QString &TextosDoItem::operator()(int item) {
     return *it;
 }
 
-void Digitaveis(std::initializer_list<int> itens, int colunaGrade, int mascara) {
+void Digitaveis(FichaEmMontagem &montagem, std::initializer_list<int> itens, int colunaGrade,
+                int mascara) {
     for (const int item : itens)
-        Digitavel(item, colunaGrade, 1, mascara);
+        Digitavel(montagem, item, colunaGrade, 1, mascara);
 }
 
-void NaoAplicaveis(std::initializer_list<int> itens, int colunaGrade) {
+void NaoAplicaveis(FichaEmMontagem &montagem, std::initializer_list<int> itens, int colunaGrade) {
     for (const int item : itens)
-        NaoAplicavel(item, colunaGrade);
+        NaoAplicavel(montagem, item, colunaGrade);
 }
 
 } // namespace zovi::regras

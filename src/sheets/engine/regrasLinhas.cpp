@@ -8,7 +8,7 @@ namespace zovi {
 
 namespace {
 
-using RegraLinhas = void (*)(const QString &, int, int, bool);
+using RegraLinhas = void (*)(FichaEmMontagem &, const QString &, int, int, bool);
 
 // A sheet's rules and the period they go by.
 struct RegrasDaFicha {
@@ -51,10 +51,11 @@ PeriodoRegras PeriodoDasRegras(const QString &ficha) {
     return RegrasDe(ficha).periodo;
 }
 
-void ExecutaRegrasLinhas(const QString &ficha, int periodo, int colunaGrade, bool semCalculo) {
+void ExecutaRegrasLinhas(FichaEmMontagem &montagem, const QString &ficha, int periodo,
+                         int colunaGrade, bool semCalculo) {
     if (const RegraLinhas regra = RegrasDe(ficha).regra) {
-        regra(ficha, periodo, colunaGrade, semCalculo);
-        GuardaEstadoDaColuna(FichaUnica, colunaGrade);
+        regra(montagem, ficha, periodo, colunaGrade, semCalculo);
+        GuardaEstadoDaColuna(montagem, colunaGrade);
     }
 }
 

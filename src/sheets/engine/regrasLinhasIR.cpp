@@ -44,117 +44,119 @@ bool VizinhoDeArbitramento(int q) {
 }
 
 // Lines 41 and 52 of 04A, set field by field in both value columns, symbol untouched.
-void LinhaAjuste04A(int item, int c, bool aplica) {
-    const int linha = LinhaDoItem(item);
+void LinhaAjuste04A(FichaEmMontagem &montagem, int item, int c, bool aplica) {
+    const int linha = montagem.LinhaDoItem(item);
     for (const int n : {1, 2}) {
         if (aplica) {
-            CamposDigitavel(item, n, n == 1 ? "4" : "1");
-            (n == 1 ? Move_Protegida_Digitavel_Col1 : Move_Protegida_Digitavel_Col2)(FichaUnica,
+            CamposDigitavel(montagem, item, n, n == 1 ? "4" : "1");
+            (n == 1 ? Move_Protegida_Digitavel_Col1 : Move_Protegida_Digitavel_Col2)(montagem,
                                                                                      linha);
         } else {
-            CamposNaoAplicavel(item, n);
-            (n == 1 ? Move_Digitavel_Protegida_Col1 : Move_Digitavel_Protegida_Col2)(FichaUnica,
+            CamposNaoAplicavel(montagem, item, n);
+            (n == 1 ? Move_Digitavel_Protegida_Col1 : Move_Digitavel_Protegida_Col2)(montagem,
                                                                                      linha);
         }
     }
     const QList<int> colunas = c % 2 == 0 ? QList<int>{c, c + 1} : QList<int>{c};
     for (const int coluna : colunas)
-        aplica ? ZeraCelulaVazia(item, coluna) : EsvaziaCelula(item, coluna);
+        aplica ? ZeraCelulaVazia(montagem, item, coluna) : EsvaziaCelula(montagem, item, coluna);
 }
 
-void DefineFormulaDuasColunas(int item, const QString &formula) {
-    DefineFormula(item, 1, formula);
-    DefineFormula(item, 2, formula);
+void DefineFormulaDuasColunas(FichaEmMontagem &montagem, int item, const QString &formula) {
+    DefineFormula(montagem, item, 1, formula);
+    DefineFormula(montagem, item, 2, formula);
 }
 
 // Typed or not applicable by the test, in value column 1.
-void DigitavelSe(bool teste, int item, int c) {
-    teste ? Digitavel(item, c) : NaoAplicavel(item, c);
+void DigitavelSe(FichaEmMontagem &montagem, bool teste, int item, int c) {
+    teste ? Digitavel(montagem, item, c) : NaoAplicavel(montagem, item, c);
 }
 
 } // namespace
 
-void Regras_Linhas_Ficha04A(const QString &ficha, int trimestre, int c, bool semCalculo) {
-    if (!IniciaRegras(c))
+void Regras_Linhas_Ficha04A(FichaEmMontagem &montagem, const QString &ficha, int trimestre, int c,
+                            bool semCalculo) {
+    if (!IniciaRegras(montagem, c))
         return;
     const TypeDeclaracao &d = RegDeclaracao;
     const bool ajuste = (d.In_Forma_Tributacao == "4" && d.In_Forma_Apuracao == "1") ||
                         (d.In_Forma_Tributacao == "9" && VizinhoDeArbitramento(trimestre));
-    LinhaAjuste04A(41, c, ajuste);
-    DefineFormulaDuasColunas(42, ajuste ? "18+23+39+40+41" : "18+23+39+40");
+    LinhaAjuste04A(montagem, 41, c, ajuste);
+    DefineFormulaDuasColunas(montagem, 42, ajuste ? "18+23+39+40+41" : "18+23+39+40");
     const bool rural = d.In_AtivRural == "1";
     if (rural) {
-        LinhaAjuste04A(52, c, ajuste);
-        DefineFormulaDuasColunas(53, ajuste ? "43+44+45+46+47+48-49-50-51+52"
-                                            : "43+44+45+46+47+48-49-50-51");
+        LinhaAjuste04A(montagem, 52, c, ajuste);
+        DefineFormulaDuasColunas(
+            montagem, 53, ajuste ? "43+44+45+46+47+48-49-50-51+52" : "43+44+45+46+47+48-49-50-51");
     }
     if (!(ajuste && rural))
-        Recalcula(ficha, c, semCalculo);
+        Recalcula(montagem, ficha, c, semCalculo);
 }
 
-void Regras_Linhas_Ficha11_16(const QString &ficha, int m, int c, bool semCalculo) {
-    if (!IniciaRegras(c))
+void Regras_Linhas_Ficha11_16(FichaEmMontagem &montagem, const QString &ficha, int m, int c,
+                              bool semCalculo) {
+    if (!IniciaRegras(montagem, c))
         return;
     const bool normal = Normal();
     const int primeiro = MesesDaFicha(ficha).indexOf('1') + 1;
-    const bool balanco = aFormaCalculoMensal.at(m) == "1";
+    const bool balanco = montagem.aFormaCalculoMensal.at(m) == "1";
     if (ficha == "16") {
         if (normal) {
-            DigitavelSe(m > 7, 11, c);
-            DigitavelSe(m > 9, 4, c);
+            DigitavelSe(montagem, m > 7, 11, c);
+            DigitavelSe(montagem, m > 9, 4, c);
         }
         if (!balanco || m == primeiro) {
-            NaoAplicavel(5, c);
+            NaoAplicavel(montagem, 5, c);
             // Also when the line state that another month left has the line n/a already.
-            EsvaziaCelula(5, c);
+            EsvaziaCelula(montagem, 5, c);
         } else if (normal) {
-            Formula(5, c, QStringLiteral("#F16   I05"));
+            Formula(montagem, 5, c, QStringLiteral("#F16   I05"));
         } else {
-            Digitavel(5, c);
+            Digitavel(montagem, 5, c);
         }
     } else {
         const bool linha12 = !normal || m > 7;
-        DigitavelSe(linha12, 12, c);
+        DigitavelSe(montagem, linha12, 12, c);
 
         // Line 6, the reduction by the previous balance, applies from the second month on the
         // balance basis: a formula, or typed in a special situation.
         const bool reducao = balanco && m != primeiro;
-        const int linha6 = LinhaDoItem(6);
-        LinhaFicha &l6 = LinhasFicha[linha6];
+        const int linha6 = montagem.LinhaDoItem(6);
+        LinhaFicha &l6 = montagem.LinhasFicha[linha6];
         if (reducao) {
-            ZeraCelulaVazia(6, c);
+            ZeraCelulaVazia(montagem, 6, c);
             l6.simbolo = aSimbolos.value(normal ? 3 : 0);
-            CamposDigitavel(6, 1, "1");
+            CamposDigitavel(montagem, 6, 1, "1");
             l6.Coluna(1).captacao = normal ? CaptacaoFormula : CaptacaoDigitavel;
-            DefineFormula(6, 1, QStringLiteral("#F11   I06"));
+            DefineFormula(montagem, 6, 1, QStringLiteral("#F11   I06"));
             if (normal) {
-                Inclui_Lista_Formula_Col1(FichaUnica, linha6);
-                Move_Protegida_Calculada_Col1(FichaUnica, linha6);
+                Inclui_Lista_Formula_Col1(montagem, linha6);
+                Move_Protegida_Calculada_Col1(montagem, linha6);
             } else {
-                Move_Protegida_Digitavel_Col1(FichaUnica, linha6);
+                Move_Protegida_Digitavel_Col1(montagem, linha6);
             }
         } else {
-            EsvaziaCelula(6, c);
+            EsvaziaCelula(montagem, 6, c);
             l6.simbolo = aSimbolos.value(0);
-            CamposNaoAplicavel(6, 1);
-            DefineFormula(6, 1, {});
-            Retira_Lista_Formula_Col1(FichaUnica, linha6);
+            CamposNaoAplicavel(montagem, 6, 1);
+            DefineFormula(montagem, 6, 1, {});
+            Retira_Lista_Formula_Col1(montagem, linha6);
             if (normal)
-                Move_Calculada_Protegida_Col1(FichaUnica, linha6);
+                Move_Calculada_Protegida_Col1(montagem, linha6);
             else
-                Move_Digitavel_Protegida_Col1(FichaUnica, linha6);
+                Move_Digitavel_Protegida_Col1(montagem, linha6);
         }
-        ArrayGrid(linha6, 1) = l6.simbolo;
+        montagem.ArrayGrid(linha6, 1) = l6.simbolo;
 
-        const int linha11 = LinhaDoItem(11);
+        const int linha11 = montagem.LinhaDoItem(11);
         if (balanco) {
-            ZeraCelulaVazia(11, c);
-            CamposDigitavel(11, 1, "1");
-            Move_Protegida_Digitavel_Col1(FichaUnica, linha11);
+            ZeraCelulaVazia(montagem, 11, c);
+            CamposDigitavel(montagem, 11, 1, "1");
+            Move_Protegida_Digitavel_Col1(montagem, linha11);
         } else {
-            EsvaziaCelula(11, c);
-            CamposNaoAplicavel(11, 1);
-            Move_Digitavel_Protegida_Col1(FichaUnica, linha11);
+            EsvaziaCelula(montagem, 11, c);
+            CamposNaoAplicavel(montagem, 11, 1);
+            Move_Digitavel_Protegida_Col1(montagem, linha11);
         }
 
         QString formula13;
@@ -166,135 +168,141 @@ void Regras_Linhas_Ficha11_16(const QString &ficha, int m, int c, bool semCalcul
                 linha12 ? "02+03+04-(05+07+08+09+10+11+12)" : "02+03+04-(05+07+08+09+10+11)";
         else
             formula13 = linha12 ? "02+03+04-(05+07+08+09+10+12)" : "02+03+04-(05+07+08+09+10)";
-        DefineFormula(13, 1, formula13);
+        DefineFormula(montagem, 13, 1, formula13);
     }
-    Recalcula(ficha, c, semCalculo);
+    Recalcula(montagem, ficha, c, semCalculo);
 }
 
-void Regras_Linhas_Ficha12A(const QString &ficha, int q, int c, bool semCalculo) {
-    if (!IniciaRegras(c))
+void Regras_Linhas_Ficha12A(FichaEmMontagem &montagem, const QString &ficha, int q, int c,
+                            bool semCalculo) {
+    if (!IniciaRegras(montagem, c))
         return;
     const TypeDeclaracao &d = RegDeclaracao;
     if (Normal() && d.In_Forma_Apuracao == "2") {
-        DigitavelSe(q > 2, 19, c);
-        Recalcula(ficha, c, semCalculo);
+        DigitavelSe(montagem, q > 2, 19, c);
+        Recalcula(montagem, ficha, c, semCalculo);
     }
     // Lines 17 and 18 apply under annual assessment, and to the estimate quarters of forms 8
     // and 9.
     const bool formaMista = d.In_Forma_Tributacao == "8" || d.In_Forma_Tributacao == "9";
     const bool semAjuste = d.In_Forma_Apuracao != "1" && (!formaMista || Regime(q).toInt() != 1);
     for (const int item : {17, 18}) {
-        const int linha = LinhaDoItem(item);
+        const int linha = montagem.LinhaDoItem(item);
         if (semAjuste) {
-            EsvaziaCelula(item, c);
-            CamposNaoAplicavel(item, 1);
-            Move_Digitavel_Protegida_Col1(FichaUnica, linha);
+            EsvaziaCelula(montagem, item, c);
+            CamposNaoAplicavel(montagem, item, 1);
+            Move_Digitavel_Protegida_Col1(montagem, linha);
         } else {
-            ZeraCelulaVazia(item, c);
-            CamposDigitavel(item, 1, "1");
-            Move_Protegida_Digitavel_Col1(FichaUnica, linha);
+            ZeraCelulaVazia(montagem, item, c);
+            CamposDigitavel(montagem, item, 1, "1");
+            Move_Protegida_Digitavel_Col1(montagem, linha);
         }
     }
-    DefineFormula(20, 1,
+    DefineFormula(montagem, 20, 1,
                   QStringLiteral("01+02+03-(04+05+06+07+08+09+10+11+12+13+14+15+16+17+18+19)"));
     if (semAjuste)
-        Recalcula(ficha, c, semCalculo);
+        Recalcula(montagem, ficha, c, semCalculo);
 }
 
-void Regras_Linhas_Ficha14A(const QString &ficha, int q, int c, bool semCalculo) {
-    if (!IniciaRegras(c))
+void Regras_Linhas_Ficha14A(FichaEmMontagem &montagem, const QString &ficha, int q, int c,
+                            bool semCalculo) {
+    if (!IniciaRegras(montagem, c))
         return;
     if (!Normal() || RegDeclaracao.In_Forma_Apuracao != "2")
         return;
-    DigitavelSe(q > 2, 30, c);
-    Recalcula(ficha, c, semCalculo);
+    DigitavelSe(montagem, q > 2, 30, c);
+    Recalcula(montagem, ficha, c, semCalculo);
 }
 
-void Regras_Linhas_Ficha14B(const QString &ficha, int q, int c, bool semCalculo) {
-    if (!IniciaRegras(c))
+void Regras_Linhas_Ficha14B(FichaEmMontagem &montagem, const QString &ficha, int q, int c,
+                            bool semCalculo) {
+    if (!IniciaRegras(montagem, c))
         return;
     if (!Normal() || RegDeclaracao.In_Forma_Apuracao != "2")
         return;
-    DigitavelSe(q > 2, 65, c);
-    Recalcula(ficha, c, semCalculo);
+    DigitavelSe(montagem, q > 2, 65, c);
+    Recalcula(montagem, ficha, c, semCalculo);
 }
 
-void Regras_Linhas_Ficha15(const QString &ficha, int q, int c, bool semCalculo) {
-    if (!IniciaRegras(c))
+void Regras_Linhas_Ficha15(FichaEmMontagem &montagem, const QString &ficha, int q, int c,
+                           bool semCalculo) {
+    if (!IniciaRegras(montagem, c))
         return;
     if (!Normal())
         return;
-    DigitavelSe(q > 2, 32, c);
-    Recalcula(ficha, c, semCalculo);
+    DigitavelSe(montagem, q > 2, 32, c);
+    Recalcula(montagem, ficha, c, semCalculo);
 }
 
-void Regras_Linhas_Ficha17(const QString &ficha, int q, int c, bool semCalculo) {
-    if (!IniciaRegras(c))
+void Regras_Linhas_Ficha17(FichaEmMontagem &montagem, const QString &ficha, int q, int c,
+                           bool semCalculo) {
+    if (!IniciaRegras(montagem, c))
         return;
     const TypeDeclaracao &d = RegDeclaracao;
     if (ficha == "17") {
         if (Normal()) {
             if (q <= 2) {
-                NaoAplicaveis({38, 41, 50}, c);
+                NaoAplicaveis(montagem, {38, 41, 50}, c);
             } else if (q == 3) {
-                NaoAplicaveis({38, 41}, c);
-                Digitavel(50, c);
+                NaoAplicaveis(montagem, {38, 41}, c);
+                Digitavel(montagem, 50, c);
             } else {
-                Digitaveis({38, 41}, c);
+                Digitaveis(montagem, {38, 41}, c);
             }
-            Recalcula(ficha, c, semCalculo);
+            Recalcula(montagem, ficha, c, semCalculo);
         }
         if (d.In_Qualificacao_PJ == "1" || d.In_Qualificacao_PJ == "4") {
-            Digitaveis({17, 27}, c);
-            Recalcula(ficha, c, semCalculo);
+            Digitaveis(montagem, {17, 27}, c);
+            Recalcula(montagem, ficha, c, semCalculo);
         }
     } else if (Normal() && c % 2 == 0) {
         if (q <= 2) {
-            NaoAplicaveis({38, 41, 50}, c);
+            NaoAplicaveis(montagem, {38, 41, 50}, c);
         } else if (q == 3) {
-            NaoAplicaveis({38, 41}, c);
-            Digitavel(50, c);
+            NaoAplicaveis(montagem, {38, 41}, c);
+            Digitavel(montagem, 50, c);
         } else {
-            Digitaveis({38, 41, 50}, c);
+            Digitaveis(montagem, {38, 41, 50}, c);
         }
-        Recalcula(ficha, c, semCalculo);
+        Recalcula(montagem, ficha, c, semCalculo);
     }
     const QString regime = Regime(q);
     if (regime == "1" || d.In_Forma_Apuracao == "1") {
-        Digitaveis({43, 44}, c);
+        Digitaveis(montagem, {43, 44}, c);
     } else if (regime == "2" || d.In_Forma_Apuracao == "2") {
-        NaoAplicaveis({43, 44}, c);
-        Recalcula(ficha, c, semCalculo);
+        NaoAplicaveis(montagem, {43, 44}, c);
+        Recalcula(montagem, ficha, c, semCalculo);
         // The compensations between the columns of 17R need a second pass.
         if (ficha == "17R")
-            Recalcula(ficha, c, semCalculo);
+            Recalcula(montagem, ficha, c, semCalculo);
     }
 }
 
-void Regras_Linhas_Ficha18A(const QString &ficha, int q, int c, bool semCalculo) {
-    if (!IniciaRegras(c))
+void Regras_Linhas_Ficha18A(FichaEmMontagem &montagem, const QString &ficha, int q, int c,
+                            bool semCalculo) {
+    if (!IniciaRegras(montagem, c))
         return;
     const bool arbitrado = Caractere(RegDeclaracao.In_Trimestres_Arbitramento, q) == "1";
     const bool presumido = Caractere(RegDeclaracao.In_Trimestres_Presumido, q) == "1";
     if (!Normal()) {
-        DigitavelSe(!arbitrado, 17, c);
+        DigitavelSe(montagem, !arbitrado, 17, c);
     } else {
         if (arbitrado)
-            NaoAplicavel(17, c);
+            NaoAplicavel(montagem, 17, c);
         else if (!presumido)
             return;
         else
-            Digitavel(17, c);
+            Digitavel(montagem, 17, c);
         if (q <= 2) {
-            NaoAplicaveis({15, 23}, c);
+            NaoAplicaveis(montagem, {15, 23}, c);
         } else if (q == 3) {
-            NaoAplicavel(15, c);
-            Digitavel(23, c);
+            NaoAplicavel(montagem, 15, c);
+            Digitavel(montagem, 23, c);
         } else {
-            Digitaveis({15, 23}, c);
+            Digitaveis(montagem, {15, 23}, c);
         }
     }
-    Recalcula(ficha, c, semCalculo);
+    Recalcula(montagem, ficha, c, semCalculo);
 }
 
 } // namespace zovi

@@ -47,24 +47,26 @@ struct FormulasCodificadas {
 // One run of a 23x or 27x sheet's rules: which of the two it is, and 27x's sources.
 class Produtos {
 public:
-    explicit Produtos(const QString &ficha)
-        : pis(ficha.startsWith(u"23")), fontes(pis ? nullptr : &FontesDe23(ficha)) {}
+    Produtos(FichaEmMontagem &montagem, const QString &ficha)
+        : montagem(montagem), pis(ficha.startsWith(u"23")),
+          fontes(pis ? nullptr : &FontesDe23(ficha)) {}
 
     // A line that 23x types: typed on 23x, transported from 23x on 27x, with the same mask.
     void LinhaDeEntrada(int item, int c, int mascara = MascaraValor) const {
         if (pis)
-            Digitavel(item, c, 1, mascara);
+            Digitavel(montagem, item, c, 1, mascara);
         else
-            Transportado(item, c, (*fontes)(item), mascara);
+            Transportado(montagem, item, c, (*fontes)(item), mascara);
     }
 
     // The formula of a line, on 23x or on 27x. The rules give literal texts: the same storage
     // at every run, which the line and the formulas compiled keep recognising without
     // comparing.
     void FormulaPor(int item, int c, const QString &f23, const QString &f27) const {
-        Formula(item, c, pis ? f23 : f27);
+        Formula(montagem, item, c, pis ? f23 : f27);
     }
 
+    FichaEmMontagem &montagem;
     const bool pis;
 
 private:
@@ -80,8 +82,9 @@ struct TresLinhas {
     int itemTransportado = 0; // 27x: the base line, transported from 23x
 };
 
-void RegrasTresLinhas(const QString &ficha, int mes, int c, bool semCalculo, const TresLinhas &r) {
-    if (!IniciaRegras(c))
+void RegrasTresLinhas(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                      bool semCalculo, const TresLinhas &r) {
+    if (!IniciaRegras(montagem, c))
         return;
     QList<int> itens = r.digitaveis;
     itens.append(r.itemFormula);
@@ -89,21 +92,21 @@ void RegrasTresLinhas(const QString &ficha, int mes, int c, bool semCalculo, con
         itens.append(r.itemTransportado);
     if (mes > r.mesLimite) {
         for (const int item : r.digitaveis)
-            Digitavel(item, c);
-        Formula(r.itemFormula, c, r.formula);
+            Digitavel(montagem, item, c);
+        Formula(montagem, r.itemFormula, c, r.formula);
         if (r.itemTransportado)
-            Transportado(r.itemTransportado, c, FontesDe23(ficha)(r.itemTransportado));
+            Transportado(montagem, r.itemTransportado, c, FontesDe23(ficha)(r.itemTransportado));
     } else {
         for (const int item : itens)
-            NaoAplicavel(item, c);
+            NaoAplicavel(montagem, item, c);
     }
-    Recalcula(ficha, c, semCalculo);
+    Recalcula(montagem, ficha, c, semCalculo);
 }
 
-void RegrasA(const QString &ficha, int mes, int c, bool semCalculo) {
-    if (!IniciaRegras(c))
+void RegrasA(FichaEmMontagem &montagem, const QString &ficha, int mes, int c, bool semCalculo) {
+    if (!IniciaRegras(montagem, c))
         return;
-    const Produtos p(ficha);
+    const Produtos p(montagem, ficha);
     struct Taxa {
         int item;
         QString pis;
@@ -121,47 +124,47 @@ void RegrasA(const QString &ficha, int mes, int c, bool semCalculo) {
             p.LinhaDeEntrada(item, c, MascaraQuantidade);
         for (const Taxa &t : taxas)
             p.FormulaPor(t.item, c, t.pis, t.cofins);
-        Digitavel(33, c);
+        Digitavel(montagem, 33, c);
     } else {
         for (const int item : {3, 10, 17, 24, 4, 11, 18, 25, 6, 7, 13, 14, 20, 21, 27, 28, 33})
-            NaoAplicavel(item, c);
+            NaoAplicavel(montagem, item, c);
     }
-    Recalcula(ficha, c, semCalculo);
+    Recalcula(montagem, ficha, c, semCalculo);
 }
 
-void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
-    if (!IniciaRegras(c))
+void RegrasG(FichaEmMontagem &montagem, const QString &ficha, int mes, int c, bool semCalculo) {
+    if (!IniciaRegras(montagem, c))
         return;
-    const Produtos p(ficha);
+    const Produtos p(montagem, ficha);
     TextosDoItem &codificada = p.pis ? CodificadasG.pis : CodificadasG.cofins;
     if (mes == 2 || mes == 3) {
         for (const int item : {2,  3,  5,  6,  9,  10, 12, 13, 16, 17, 19, 20, 22, 23,
                                24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37})
-            NaoAplicavel(item, c);
+            NaoAplicavel(montagem, item, c);
     } else if (mes == 4) {
         for (const int item : {2, 9, 16})
             p.LinhaDeEntrada(item, c);
         for (const int item : {5, 12, 19})
-            Formula(item, c, codificada(item));
+            Formula(montagem, item, c, codificada(item));
         for (const int item :
              {3, 6, 10, 13, 17, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 37})
-            NaoAplicavel(item, c);
+            NaoAplicavel(montagem, item, c);
     } else {
         for (const int item : {2, 3, 9, 10, 16, 17, 22, 23, 24})
             p.LinhaDeEntrada(item, c);
         p.LinhaDeEntrada(25, c, MascaraQuantidade);
         for (const int item : {5, 12, 19})
-            Formula(item, c, codificada(item));
+            Formula(montagem, item, c, codificada(item));
         p.FormulaPor(6, c, QStringLiteral("03%0.025"), QStringLiteral("03%0.119"));
         p.FormulaPor(13, c, QStringLiteral("10%0.025"), QStringLiteral("10%0.119"));
         p.FormulaPor(20, c, QStringLiteral("17%0.025"), QStringLiteral("17%0.119"));
         p.FormulaPor(26, c, QStringLiteral("23%0.025"), QStringLiteral("23%0.119"));
         p.FormulaPor(27, c, QStringLiteral("24%0.025"), QStringLiteral("24%0.119"));
         p.FormulaPor(28, c, QStringLiteral("25%0.0117"), QStringLiteral("25%0.0539"));
-        Digitavel(37, c);
+        Digitavel(montagem, 37, c);
         if (mes >= 5 && mes <= 7) {
             for (const int item : {29, 30, 31, 32, 33, 34, 35})
-                NaoAplicavel(item, c);
+                NaoAplicavel(montagem, item, c);
         } else {
             for (const int item : {29, 30, 31})
                 p.LinhaDeEntrada(item, c);
@@ -171,26 +174,26 @@ void RegrasG(const QString &ficha, int mes, int c, bool semCalculo) {
             p.FormulaPor(35, c, QStringLiteral("32%0.0021"), QStringLiteral("32%0.0098"));
         }
     }
-    Recalcula(ficha, c, semCalculo);
+    Recalcula(montagem, ficha, c, semCalculo);
 }
 
-void RegrasH(const QString &ficha, int mes, int c, bool semCalculo) {
-    if (!IniciaRegras(c))
+void RegrasH(FichaEmMontagem &montagem, const QString &ficha, int mes, int c, bool semCalculo) {
+    if (!IniciaRegras(montagem, c))
         return;
-    const Produtos p(ficha);
+    const Produtos p(montagem, ficha);
     if (mes == 4) {
         for (int item = 10; item <= 27; ++item)
-            NaoAplicavel(item, c);
-        NaoAplicavel(29, c);
+            NaoAplicavel(montagem, item, c);
+        NaoAplicavel(montagem, 29, c);
     } else if (mes >= 5 && mes <= 7) {
         p.LinhaDeEntrada(22, c);
         p.LinhaDeEntrada(23, c, MascaraQuantidade);
         p.FormulaPor(24, c, QStringLiteral("23%0.0162"), QStringLiteral("23%0.0748"));
-        Digitavel(29, c);
+        Digitavel(montagem, 29, c);
         for (int item = 10; item <= 21; ++item)
-            NaoAplicavel(item, c);
+            NaoAplicavel(montagem, item, c);
         for (const int item : {25, 26, 27})
-            NaoAplicavel(item, c);
+            NaoAplicavel(montagem, item, c);
     } else {
         // Every "Quantidade Vendida" line carries the quantity mask.
         for (const int item : {10, 13, 16, 19, 22, 25})
@@ -203,69 +206,84 @@ void RegrasH(const QString &ficha, int mes, int c, bool semCalculo) {
         p.FormulaPor(21, c, QStringLiteral("20%0.0234"), QStringLiteral("20%0.1078"));
         p.FormulaPor(24, c, QStringLiteral("23%0.0162"), QStringLiteral("23%0.0748"));
         p.FormulaPor(27, c, QStringLiteral("26%0.1617"), QStringLiteral("26%0.748"));
-        Digitavel(29, c);
+        Digitavel(montagem, 29, c);
     }
-    Recalcula(ficha, c, semCalculo);
+    Recalcula(montagem, ficha, c, semCalculo);
 }
 
 } // namespace
 
-void Regras_Linhas_Ficha23A(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasA(ficha, mes, c, semCalculo);
+void Regras_Linhas_Ficha23A(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasA(montagem, ficha, mes, c, semCalculo);
 }
-void Regras_Linhas_Ficha27A(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasA(ficha, mes, c, semCalculo);
+void Regras_Linhas_Ficha27A(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasA(montagem, ficha, mes, c, semCalculo);
 }
 
-void Regras_Linhas_Ficha23B(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo,
+void Regras_Linhas_Ficha23B(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasTresLinhas(montagem, ficha, mes, c, semCalculo,
                      {UltimoMesAntesDaLei, {4, 7}, 6, QStringLiteral("04%0.021")});
 }
-void Regras_Linhas_Ficha23C(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo,
+void Regras_Linhas_Ficha23C(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasTresLinhas(montagem, ficha, mes, c, semCalculo,
                      {UltimoMesAntesDaLei, {3, 6}, 5, QStringLiteral("03%0.022")});
 }
-void Regras_Linhas_Ficha23D(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo,
+void Regras_Linhas_Ficha23D(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasTresLinhas(montagem, ficha, mes, c, semCalculo,
                      {UltimoMesAntesDaLei, {3, 6}, 5, QStringLiteral("03%0.02")});
 }
-void Regras_Linhas_Ficha23E(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo,
+void Regras_Linhas_Ficha23E(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasTresLinhas(montagem, ficha, mes, c, semCalculo,
                      {UltimoMesAntesDaLei, {3, 6}, 5, QStringLiteral("03%0.02")});
 }
-void Regras_Linhas_Ficha23J(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo,
+void Regras_Linhas_Ficha23J(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasTresLinhas(montagem, ficha, mes, c, semCalculo,
                      {UltimoMesAntesDaLei23J, {3, 6}, 5, QStringLiteral("03%0.008")});
 }
-void Regras_Linhas_Ficha27B(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo,
+void Regras_Linhas_Ficha27B(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasTresLinhas(montagem, ficha, mes, c, semCalculo,
                      {UltimoMesAntesDaLei, {7}, 6, QStringLiteral("04%0.099"), 4});
 }
-void Regras_Linhas_Ficha27C(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo,
+void Regras_Linhas_Ficha27C(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasTresLinhas(montagem, ficha, mes, c, semCalculo,
                      {UltimoMesAntesDaLei, {6}, 5, QStringLiteral("03%0.103"), 3});
 }
-void Regras_Linhas_Ficha27D(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo,
+void Regras_Linhas_Ficha27D(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasTresLinhas(montagem, ficha, mes, c, semCalculo,
                      {UltimoMesAntesDaLei, {6}, 5, QStringLiteral("03%0.096"), 3});
 }
-void Regras_Linhas_Ficha27E(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasTresLinhas(ficha, mes, c, semCalculo,
+void Regras_Linhas_Ficha27E(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasTresLinhas(montagem, ficha, mes, c, semCalculo,
                      {UltimoMesAntesDaLei, {6}, 5, QStringLiteral("03%0.095"), 3});
 }
 
-void Regras_Linhas_Ficha23G(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasG(ficha, mes, c, semCalculo);
+void Regras_Linhas_Ficha23G(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasG(montagem, ficha, mes, c, semCalculo);
 }
-void Regras_Linhas_Ficha27G(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasG(ficha, mes, c, semCalculo);
+void Regras_Linhas_Ficha27G(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasG(montagem, ficha, mes, c, semCalculo);
 }
 
-void Regras_Linhas_Ficha23H(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasH(ficha, mes, c, semCalculo);
+void Regras_Linhas_Ficha23H(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasH(montagem, ficha, mes, c, semCalculo);
 }
-void Regras_Linhas_Ficha27H(const QString &ficha, int mes, int c, bool semCalculo) {
-    RegrasH(ficha, mes, c, semCalculo);
+void Regras_Linhas_Ficha27H(FichaEmMontagem &montagem, const QString &ficha, int mes, int c,
+                            bool semCalculo) {
+    RegrasH(montagem, ficha, mes, c, semCalculo);
 }
 
 } // namespace zovi

@@ -35,12 +35,14 @@ Moeda Neg(Moeda x) {
     return x < Zero ? -x : Zero;
 }
 
-// What a rule reads: one stored cell of another sheet in the period being computed.
+// What a rule reads: one stored cell of another sheet in the period of the sheet being built
+// that is being computed.
 struct Leitura {
+    const FichaEmMontagem &montagem;
     int periodo;
     int colunaValor;
     Moeda operator()(const QString &ficha, int linha, int coluna = 1) const {
-        return CelulaOutraFicha(ficha, linha, coluna, periodo);
+        return CelulaOutraFicha(montagem, ficha, linha, coluna, periodo);
     }
 };
 
@@ -139,8 +141,8 @@ Moeda TransporteF09(const QString &codigo, const Leitura &le, int item) {
 
 // Sheet 10: share k (1 to 6) of the surtax, by the activities' revenue or their profit.
 Moeda ParcelaAdicional(const Leitura &le, int k) {
-    BaseCalculoIR = Base_Compensacao_Prejuizo(le.periodo);
-    const Moeda adicional = Calcula_Adicional_IR(le.periodo);
+    BaseCalculoIR = Base_Compensacao_Prejuizo(le.montagem, le.periodo);
+    const Moeda adicional = Calcula_Adicional_IR(le.montagem, le.periodo);
     const Moeda lucroReal = RuralMarcado() ? le("09AR", 48, 1) + le("09AR", 48, 2) : le("09A", 48);
     const Moeda lucroExploracao = le("08", 31) - le("08", 38);
     if (lucroReal < lucroExploracao) {
@@ -170,8 +172,9 @@ Moeda TransporteF12A(const Leitura &le, int item) {
     case 3:
         // Each item sets the base for its own period: the transports run line by line over
         // all periods, so a base left by item 1 would be the last period's.
-        BaseCalculoIR = Base_Compensacao_Prejuizo(le.periodo);
-        return item == 1 ? Produto({BaseCalculoIR, AliquotaIR}) : Calcula_Adicional_IR(le.periodo);
+        BaseCalculoIR = Base_Compensacao_Prejuizo(le.montagem, le.periodo);
+        return item == 1 ? Produto({BaseCalculoIR, AliquotaIR})
+                         : Calcula_Adicional_IR(le.montagem, le.periodo);
     case 2: {
         const Moeda lucro = RuralAtivo() ? le("09AR", 49) : le("09A", 49);
         return lucro > Zero ? Produto({lucro, AliquotaIR6}) : Zero;
@@ -189,8 +192,8 @@ Moeda TransporteF12B(const Leitura &le, int item) {
     if (item == 1)
         return lucro > Zero ? Produto({lucro, AliquotaIR}) : Zero;
     if (item == 2) {
-        const Moeda limite =
-            Produto({LimiteMensalAdicional, Moeda::DeInteiro(Meses_Do_Periodo(le.periodo))});
+        const Moeda limite = Produto(
+            {LimiteMensalAdicional, Moeda::DeInteiro(Meses_Do_Periodo(le.montagem, le.periodo))});
         return lucro > limite ? Produto({lucro - limite, AliquotaAdicional}) : Zero;
     }
     return Zero;
@@ -208,7 +211,7 @@ Moeda TransporteF14B(const Leitura &le, int item) {
         return Zero;
     RegistrosLidos q("SELECT * FROM PJ_RECEITAS_INCENTIVADAS WHERE In_Declaracao = ? AND "
                      "In_Trimestre = ?",
-                     {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(FichaUnica, le.periodo)});
+                     {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(le.montagem, le.periodo)});
     if (!q.next())
         throw ErroZovi(Erro::SemRegistroCorrente,
                        "Nenhum registro atual: PJ_RECEITAS_INCENTIVADAS");
@@ -385,18 +388,19 @@ const QHash<QString, RegraTransporte> &RegrasTransporte() {
 
 } // namespace
 
-Moeda Base_Compensacao_Prejuizo(int periodo) {
-    const Leitura le{periodo, 1};
+Moeda Base_Compensacao_Prejuizo(const FichaEmMontagem &montagem, int periodo) {
+    const Leitura le{montagem, periodo, 1};
     if (!RuralAtivo())
         return Pos(le("09A", 48));
     return Pos(le("09AR", 48, 1)) + Pos(le("09AR", 48, 2));
 }
 
-Moeda Calcula_Transporte_Codificado(const QString &codigo, int item, int colunaValor, int periodo) {
+Moeda Calcula_Transporte_Codificado(const FichaEmMontagem &montagem, const QString &codigo,
+                                    int item, int colunaValor, int periodo) {
     const auto regra = RegrasTransporte().constFind(codigo);
     if (regra == RegrasTransporte().constEnd())
         return Zero;
-    return (*regra)(Leitura{periodo, colunaValor}, item);
+    return (*regra)(Leitura{montagem, periodo, colunaValor}, item);
 }
 
 } // namespace zovi

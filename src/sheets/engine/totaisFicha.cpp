@@ -24,11 +24,12 @@ const QString SemEstouro = "-1";
 using ColunasGrade = QVarLengthArray<int, 16>;
 
 // The grid columns of value column n to recompute: all periods, or the period of one column.
-ColunasGrade ColunasDoCalculo(int n, int colunaGrade) {
+ColunasGrade ColunasDoCalculo(const FichaEmMontagem &montagem, int n, int colunaGrade) {
     ColunasGrade colunas;
-    const int q = QtdColunasValor;
+    const int q = montagem.QtdColunasValor;
+    const int ultima = montagem.ArrayGrid.UltimaColuna();
     if (colunaGrade < 0) {
-        for (int g = 1 + n; g <= ArrayGrid.UltimaColuna(); g += q)
+        for (int g = 1 + n; g <= ultima; g += q)
             colunas.append(g);
         return colunas;
     }
@@ -39,44 +40,46 @@ ColunasGrade ColunasDoCalculo(int n, int colunaGrade) {
     else if (q == 3)
         primeira = colunaGrade - (colunaGrade + 1) % 3;
     const int g = primeira + n - 1;
-    if (g >= 2 && g <= ArrayGrid.UltimaColuna())
+    if (g >= 2 && g <= ultima)
         colunas.append(g);
     return colunas;
 }
 
 // The item that the out-of-range report names: the first item of the row.
-QString ItemDaLinha(int linha) {
-    for (int k = 1; k < aItemLinha.size(); ++k)
-        if (aItemLinha[k] == linha)
+QString ItemDaLinha(const FichaEmMontagem &montagem, int linha) {
+    const QList<int> &itens = montagem.aItemLinha;
+    for (int k = 1; k < itens.size(); ++k)
+        if (itens[k] == linha)
             return QString::number(k);
-    return QString::number(aItemLinha.size());
+    return QString::number(itens.size());
 }
 
 // Writes a total into its cell: through its display mask, or the clean mask when the display
 // mask shows a percentage (formatting by "%" would multiply by 100).
-void GravaTotal(int linha, int colunaGrade, Moeda valor, const ColunaLinha &coluna) {
+void GravaTotal(FichaEmMontagem &montagem, int linha, int colunaGrade, Moeda valor,
+                const ColunaLinha &coluna) {
     const MascaraLida &exibicao = coluna.LidaExibicao();
-    ArrayGrid.FormataCelula(linha, colunaGrade, valor,
-                            TemPorcento(exibicao) ? coluna.LidaLimpa() : exibicao);
+    montagem.ArrayGrid.FormataCelula(linha, colunaGrade, valor,
+                                     TemPorcento(exibicao) ? coluna.LidaLimpa() : exibicao);
 }
 
 // One cell; false when its value leaves the money range. In a special situation the formula
 // lines are typed, except on sheet 20.
-bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo, int colunaValor,
-                   bool formulasDigitadas) {
-    const LinhaFicha &l = LinhasFicha[linha];
+bool CalculaCelula(FichaEmMontagem &montagem, const QString &ficha, int linha, int n, int g,
+                   int periodo, int colunaValor, bool formulasDigitadas) {
+    const LinhaFicha &l = montagem.LinhasFicha[linha];
     const ColunaLinha &coluna = l.Coluna(n);
     if (formulasDigitadas && coluna.captacao == CaptacaoFormula)
         return true;
     if (coluna.formula.isEmpty())
         return true;
-    const Moeda valor = Avalia_Formula(coluna.Formula(), linha, g, ficha);
+    const Moeda valor = Avalia_Formula(montagem, coluna.Formula(), linha, g, ficha);
     if (!ValorNaFaixa(valor))
         return false;
     if (periodo == 0)
         return true;
-    if (Tipo_Captacao_Linha(FichaUnica, linha, g) == CaptacaoTotal) {
-        GravaTotal(linha, g, valor, coluna);
+    if (Tipo_Captacao_Linha(montagem, linha, g) == CaptacaoTotal) {
+        GravaTotal(montagem, linha, g, valor, coluna);
         return true;
     }
     if (RecalculandoDeclaracao) {
@@ -85,7 +88,7 @@ bool CalculaCelula(const QString &ficha, int linha, int n, int g, int periodo, i
     }
     if (valor == ValorTransporteMemoria(ficha, l.item, periodo, colunaValor))
         return true;
-    GravaTotal(linha, g, valor, coluna);
+    GravaTotal(montagem, linha, g, valor, coluna);
     GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, valor);
     return true;
 }
@@ -108,35 +111,36 @@ struct PercursoTotais {
     QVarLengthArray<Coluna, MaxColunasValor> colunas;
 };
 
-PercursoTotais PercursoDoCalculo(const QString &ficha, int colunaGrade) {
+PercursoTotais PercursoDoCalculo(const FichaEmMontagem &montagem, const QString &ficha,
+                                 int colunaGrade) {
     PercursoTotais p;
     p.ficha = ficha;
     p.formulasDigitadas = RegDeclaracao.In_Situacao_Declaracao == "1" && ficha != u"20";
-    for (int n = 1; n <= std::min(QtdColunasValor, MaxColunasValor); ++n) {
+    for (int n = 1; n <= std::min(montagem.QtdColunasValor, MaxColunasValor); ++n) {
         PercursoTotais::Coluna c;
-        c.linhas = ListasDaColuna(n).Formulas.Elementos();
+        c.linhas = montagem.ListasDaColuna(n).Formulas.Elementos();
         // A column's period and value column are the same for every line: found once per
         // column.
-        for (const int g : ColunasDoCalculo(n, colunaGrade))
-            c.colunas.append({g, Periodo_Da_Coluna(FichaUnica, g, ficha),
-                              Coluna_Valor_Da_Coluna(FichaUnica, g, TipoPeriodo)});
+        for (const int g : ColunasDoCalculo(montagem, n, colunaGrade))
+            c.colunas.append({g, Periodo_Da_Coluna(montagem, g, ficha),
+                              Coluna_Valor_Da_Coluna(montagem, g, montagem.TipoPeriodo)});
         p.colunas.append(std::move(c));
     }
     return p;
 }
 
-QString CalculaPercurso(const PercursoTotais &p) {
+QString CalculaPercurso(FichaEmMontagem &montagem, const PercursoTotais &p) {
     // The walk reads line i of the sheet in row i of the grid.
-    Q_ASSERT(ArrayGrid.Linhas() == LinhasFicha.size());
+    Q_ASSERT(montagem.ArrayGrid.Linhas() == montagem.LinhasFicha.size());
     for (qsizetype n = 0; n < p.colunas.size(); ++n) {
         const PercursoTotais::Coluna &c = p.colunas[n];
         for (const int linha : c.linhas) {
             if (linha < 0)
                 break;
             for (const PercursoTotais::ColunaGrade &cg : c.colunas) {
-                if (!CalculaCelula(p.ficha, linha, int(n) + 1, cg.g, cg.periodo, cg.colunaValor,
-                                   p.formulasDigitadas))
-                    return ItemDaLinha(linha);
+                if (!CalculaCelula(montagem, p.ficha, linha, int(n) + 1, cg.g, cg.periodo,
+                                   cg.colunaValor, p.formulasDigitadas))
+                    return ItemDaLinha(montagem, linha);
             }
         }
     }
@@ -145,10 +149,10 @@ QString CalculaPercurso(const PercursoTotais &p) {
 
 } // namespace
 
-QString Calcula_Totais_Ficha(const QString &ficha, int colunaGrade) {
+QString Calcula_Totais_Ficha(FichaEmMontagem &montagem, const QString &ficha, int colunaGrade) {
     QString resultado = SemEstouro;
     try {
-        resultado = CalculaPercurso(PercursoDoCalculo(ficha, colunaGrade));
+        resultado = CalculaPercurso(montagem, PercursoDoCalculo(montagem, ficha, colunaGrade));
     } catch (const std::exception &falha) {
         ExibeFalhaCalculo(falha);
     }

@@ -26,17 +26,18 @@ LinhaOutraFicha LinhaDaReferencia(const QString &referencia) {
 
 } // namespace
 
-Moeda Le_Celula_Outra_Ficha(const QString &referencia, int periodo) {
+Moeda Le_Celula_Outra_Ficha(const FichaEmMontagem &montagem, const QString &referencia,
+                            int periodo) {
     if (referencia.isEmpty())
         return Moeda();
-    return LinhaDaReferencia(referencia).Celula(periodo);
+    return LinhaDaReferencia(referencia).Celula(montagem, periodo);
 }
 
-OrigemTransporte::OrigemTransporte(int linha, int colunaValor)
+OrigemTransporte::OrigemTransporte(const FichaEmMontagem &montagem, int linha, int colunaValor)
     : linha(linha), colunaValor(colunaValor) {
     if (colunaValor < 1 || colunaValor > MaxColunasValor)
         return;
-    const QString &origem = LinhasFicha.at(linha).Coluna(colunaValor).transporte;
+    const QString &origem = montagem.LinhasFicha.at(linha).Coluna(colunaValor).transporte;
     if (origem.isEmpty())
         return;
     if (origem.startsWith('#')) {
@@ -49,45 +50,50 @@ OrigemTransporte::OrigemTransporte(int linha, int colunaValor)
     }
 }
 
-Moeda OrigemTransporte::Valor(int periodo, int item, int colunaGrade) const {
+Moeda OrigemTransporte::Valor(const FichaEmMontagem &montagem, int periodo, int item,
+                              int colunaGrade) const {
     Moeda valor;
     switch (forma) {
     case Forma::Nenhuma:
         return Moeda();
     case Forma::Codificada:
-        valor = Calcula_Transporte_Codificado(codigo, item, colunaValor, periodo);
+        valor = Calcula_Transporte_Codificado(montagem, codigo, item, colunaValor, periodo);
         break;
     case Forma::OutraFicha:
-        valor = celula->Celula(periodo);
+        valor = celula->Celula(montagem, periodo);
         break;
     }
     if (!ValorNaFaixa(valor))
         valor = Moeda();
-    return ArredondaPelaMascara(valor, linha, colunaGrade);
+    return ArredondaPelaMascara(montagem, valor, linha, colunaGrade);
 }
 
-Moeda Valor_Transporte_Linha(int linha, int colunaValor, int periodo, int item, int colunaGrade) {
-    return OrigemTransporte(linha, colunaValor).Valor(periodo, item, colunaGrade);
+Moeda Valor_Transporte_Linha(const FichaEmMontagem &montagem, int linha, int colunaValor,
+                             int periodo, int item, int colunaGrade) {
+    return OrigemTransporte(montagem, linha, colunaValor)
+        .Valor(montagem, periodo, item, colunaGrade);
 }
 
-void Calcula_Transportes_Ficha(const QString &ficha) {
+void Calcula_Transportes_Ficha(FichaEmMontagem &montagem, const QString &ficha) {
     if (RegDeclaracao.In_Situacao_Declaracao == "1" && !ficha.startsWith(u"06"))
         return;
+    MatrizGrade &grid = montagem.ArrayGrid;
+    const int q = montagem.QtdColunasValor;
     try {
-        for (int n = 1; n <= std::min(QtdColunasValor, MaxColunasValor); ++n) {
+        for (int n = 1; n <= std::min(q, MaxColunasValor); ++n) {
             // A grid column's value column and period are the same for every line: found once.
             struct ColunaPeriodo {
                 int g, colunaValor, periodo;
             };
             QList<ColunaPeriodo> colunas;
-            colunas.reserve(ArrayGrid.UltimaColuna() / QtdColunasValor + 1);
-            for (int g = 1 + n; g <= ArrayGrid.UltimaColuna(); g += QtdColunasValor)
-                colunas.append({g, Coluna_Valor_Da_Coluna(FichaUnica, g, TipoPeriodo),
-                                Periodo_Da_Coluna(FichaUnica, g, ficha)});
-            for (const int linha : ListasDaColuna(n).Transportadas.Elementos()) {
+            colunas.reserve(grid.UltimaColuna() / q + 1);
+            for (int g = 1 + n; g <= grid.UltimaColuna(); g += q)
+                colunas.append({g, Coluna_Valor_Da_Coluna(montagem, g, montagem.TipoPeriodo),
+                                Periodo_Da_Coluna(montagem, g, ficha)});
+            for (const int linha : montagem.ListasDaColuna(n).Transportadas.Elementos()) {
                 if (linha < 0)
                     break;
-                const LinhaFicha &l = LinhasFicha.at(linha);
+                const LinhaFicha &l = montagem.LinhasFicha.at(linha);
                 if (l.Coluna(n).transporte.isEmpty())
                     continue;
                 // The line's source, found at its first period and again when the value column
@@ -97,10 +103,10 @@ void Calcula_Transportes_Ficha(const QString &ficha) {
                     if (periodo == 0)
                         continue;
                     if (!origem || origem->ColunaValor() != colunaValor)
-                        origem.emplace(linha, colunaValor);
-                    const Moeda valor = origem->Valor(periodo, l.item, g);
-                    if (Tipo_Captacao_Linha(FichaUnica, linha, g) == CaptacaoTransporteTotal) {
-                        ArrayGrid.FormataCelula(linha, g, valor, l.Coluna(n).LidaExibicao());
+                        origem.emplace(montagem, linha, colunaValor);
+                    const Moeda valor = origem->Valor(montagem, periodo, l.item, g);
+                    if (Tipo_Captacao_Linha(montagem, linha, g) == CaptacaoTransporteTotal) {
+                        grid.FormataCelula(linha, g, valor, l.Coluna(n).LidaExibicao());
                         continue;
                     }
                     if (RecalculandoDeclaracao) {
@@ -109,7 +115,7 @@ void Calcula_Transportes_Ficha(const QString &ficha) {
                     }
                     if (valor == ValorTransporteMemoria(ficha, l.item, periodo, colunaValor))
                         continue;
-                    ArrayGrid.DefineQuantia(linha, g, valor);
+                    grid.DefineQuantia(linha, g, valor);
                     GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, valor);
                 }
             }

@@ -104,7 +104,7 @@ PlanosRET::Recursos PlanosRET::VerificaCampo19(bool fisica, bool juridica, bool 
     recursos.patrocinador = juridica || imune;
     if (obterDados)
         for (int c = PrimeiraColunaValor; c <= ArrayGrid.UltimaColuna(); ++c)
-            Calcula_Totais_Ficha(FichaRET, c);
+            Calcula_Totais_Ficha(FichaUnica, FichaRET, c);
     return recursos;
 }
 

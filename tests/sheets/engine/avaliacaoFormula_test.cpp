@@ -16,7 +16,7 @@ protected:
         Monta("04B", 45, 5);
     }
     Moeda Avalia(const QString &formula, int item = 45, int coluna = 2) {
-        return Avalia_Formula(formula, aItemLinha[item], coluna, "04B");
+        return Avalia_Formula(montagem, formula, montagem.aItemLinha[item], coluna, "04B");
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(AvaliacaoFormula, ExpressoesDaEsquerdaParaADireitaSemPrecedencia) {
 // The grid keeps a cell's number beside its text: whatever changes the text, in place or by
 // assignment, the next reading is the new text's.
 TEST_F(AvaliacaoFormula, ValorDoItemSegueOTextoDaCelula) {
-    QString &celula = ArrayGrid(aItemLinha[3], 2);
+    QString &celula = montagem.ArrayGrid(montagem.aItemLinha[3], 2);
     const QList<std::pair<std::function<void()>, const char *>> passos = {
         {[&] { celula = "10"; }, "10"},         {[&] { celula.append(u'0'); }, "100"},
         {[&] { celula[0] = u'2'; }, "200"},     {[&] { celula = "1.234,5"; }, "1234,5"},
@@ -70,12 +70,12 @@ TEST_F(AvaliacaoFormula, ValorDoItemSegueOTextoDaCelula) {
     };
     for (const auto &[muda, esperado] : passos) {
         muda();
-        EXPECT_EQ(ValorBrandoDoItem(FichaUnica, 3, 2), M(esperado)) << celula.toStdString();
+        EXPECT_EQ(ValorBrandoDoItem(montagem, 3, 2), M(esperado)) << celula.toStdString();
         EXPECT_EQ(Avalia("03+04"), M(esperado)) << celula.toStdString();
     }
     celula = "abc";
-    EXPECT_EQ(ValorBrandoDoItem(FichaUnica, 3, 2), Moeda());
-    EXPECT_THROW(ValorDoItem(FichaUnica, 3, 2), ErroZovi);
+    EXPECT_EQ(ValorBrandoDoItem(montagem, 3, 2), Moeda());
+    EXPECT_THROW(ValorDoItem(montagem, 3, 2), ErroZovi);
 }
 
 TEST_F(AvaliacaoFormula, ArredondamentoPelaMascaraDaColuna) {
@@ -101,8 +101,8 @@ TEST_F(AvaliacaoFormula, ArredondamentoPelaMascaraDaColuna) {
     Mascara(45, "###,###,###,##0", 2);
     Celula(1, 3) = "10,4";
     Celula(1, 2) = "10,4";
-    EXPECT_EQ(Avalia_Formula("01", aItemLinha[45], 3, "04A"), M("10"));
-    EXPECT_EQ(Avalia_Formula("01", aItemLinha[45], 2, "04A"), M("10,4"));
+    EXPECT_EQ(Avalia_Formula(montagem, "01", montagem.aItemLinha[45], 3, "04A"), M("10"));
+    EXPECT_EQ(Avalia_Formula(montagem, "01", montagem.aItemLinha[45], 2, "04A"), M("10,4"));
 }
 
 TEST_F(AvaliacaoFormula, FalhaMostraADescricaoEDaZero) {

@@ -400,7 +400,7 @@ TEST_F(ConfiguracaoFicha, EdicaoRecalculaOMesEOsSeguintesComoAGravacao) {
         MontaNaTela(ficha);
         // The window runs the rules of the month in view, the first.
         montagem.UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(ficha, PeriodoRegrasDaColuna(montagem, ficha, 2), 2, false);
+        ExecutaRegrasLinhas(montagem, ficha, PeriodoRegrasDaColuna(montagem, ficha, 2), 2, false);
         const QStringList estado = EstadoDasLinhas(montagem);
         const int coluna = 2 + 3 * montagem.QtdColunasValor;
         const QStringList antes = ValoresDaGrade(montagem);

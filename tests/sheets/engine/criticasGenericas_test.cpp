@@ -12,6 +12,8 @@ namespace {
 
 class CriticasGenericas : public TesteMotor {
 protected:
+    // The sheet built off screen: the shared one, which the build still fills.
+    FichaEmMontagem &montagem = FichaUnica;
     void Monta(const QString &ficha, QVariantMap mudancas = {}) {
         QVariantMap perfil = PerfilDeclaracao();
         perfil.insert(mudancas);
@@ -52,7 +54,7 @@ TEST_F(CriticasGenericas, RotuloDaColunaPorFichaEApuracao) {
     for (const Caso &c : casos) {
         SCOPED_TRACE((c.ficha + " coluna " + QString::number(c.coluna)).toStdString());
         Monta(c.ficha, c.perfil);
-        EXPECT_EQ(RotuloColunaCritica(c.ficha, c.coluna), c.rotulo);
+        EXPECT_EQ(RotuloColunaCritica(montagem, c.ficha, c.coluna), c.rotulo);
     }
 }
 
@@ -60,15 +62,15 @@ TEST_F(CriticasGenericas, ValorForaDoIntervaloViraPendencia) {
     Monta("22A", {{"In_PisPasepCofinsRegimeCumulativo", "1"}});
     const int marco = 4;
     // Line 24 adds lines 1 to 9, line 32 lines 25 to 31: the check evaluates them again.
-    ArrayGrid(LinhaDoItem(1), marco) = "999.999.999.999,99";
-    ArrayGrid(LinhaDoItem(2), marco) = "0,00";
-    Criticas_Genericas("22A");
+    montagem.ArrayGrid(montagem.LinhaDoItem(1), marco) = "999.999.999.999,99";
+    montagem.ArrayGrid(montagem.LinhaDoItem(2), marco) = "0,00";
+    Criticas_Genericas(montagem, "22A");
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM ERRO_PENDENCIA").toInt(), 0);
 
-    ArrayGrid(LinhaDoItem(2), marco) = "0,01";
-    ArrayGrid(LinhaDoItem(27), marco) = "999.999.999.999,99";
-    ArrayGrid(LinhaDoItem(29), marco) = "1,00";
-    Criticas_Genericas("22A");
+    montagem.ArrayGrid(montagem.LinhaDoItem(2), marco) = "0,01";
+    montagem.ArrayGrid(montagem.LinhaDoItem(27), marco) = "999.999.999.999,99";
+    montagem.ArrayGrid(montagem.LinhaDoItem(29), marco) = "1,00";
+    Criticas_Genericas(montagem, "22A");
     QSqlQuery q = Executa("SELECT Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha FROM "
                           "ERRO_PENDENCIA ORDER BY Co_Linha");
     QStringList pendencias;

@@ -40,22 +40,23 @@ inline void PreparaDeclaracaoSintetica() {
     RegDeclaracao.In_Trimestres_Apuracao_IR_CSLL = "2222";
 }
 
-// A working set made by hand: items 1 to n, one line each, typed, with the amount mask of two
-// decimal places, and every value cell "0"; grid columns 0 to ultimaColuna.
-inline void MontaFichaSintetica(const QString &ficha, int itens, int ultimaColuna, int colunas = 1,
+// A sheet made by hand: items 1 to n, one line each, typed, with the amount mask of two decimal
+// places, and every value cell "0"; grid columns 0 to ultimaColuna.
+inline void MontaFichaSintetica(FichaEmMontagem &montagem, const QString &ficha, int itens,
+                                int ultimaColuna, int colunas = 1,
                                 const QString &tipoPeriodo = "T") {
     MascaraTrimestres = "1111";
     for (int m = 0; m <= 12; ++m)
-        aMesesFicha[m] = m;
-    aFormaCalculoMensal.fill("0");
+        montagem.aMesesFicha[m] = m;
+    montagem.aFormaCalculoMensal.fill("0");
     RecalculandoDeclaracao = false;
     aTransportes.clear();
-    RegConfigFicha.Nu_Ficha = ficha;
-    QtdColunasValor = colunas;
-    TipoPeriodo = tipoPeriodo;
-    LinhasFicha.clear();
-    aItemLinha = QList<int>(itens + 1, -1);
-    for (ListasColuna &listas : aListasLinhas)
+    montagem.RegConfigFicha.Nu_Ficha = ficha;
+    montagem.QtdColunasValor = colunas;
+    montagem.TipoPeriodo = tipoPeriodo;
+    montagem.LinhasFicha.clear();
+    montagem.aItemLinha = QList<int>(itens + 1, -1);
+    for (ListasColuna &listas : montagem.aListasLinhas)
         listas = ListasColuna();
     for (int i = 1; i <= itens; ++i) {
         LinhaFicha l;
@@ -66,77 +67,83 @@ inline void MontaFichaSintetica(const QString &ficha, int itens, int ultimaColun
             c.mascaraExibicao = MascaraValorSintetica;
             Analisa_Mascara(c.mascaraExibicao, c.tamanho, c.decimais, c.mascaraLimpa);
         }
-        aItemLinha[i] = int(LinhasFicha.size());
-        LinhasFicha.append(l);
+        montagem.aItemLinha[i] = int(montagem.LinhasFicha.size());
+        montagem.LinhasFicha.append(l);
     }
-    ArrayGrid.Limpa();
-    ArrayGrid.Redimensiona(itens, ultimaColuna + 1);
+    montagem.ArrayGrid.Limpa();
+    montagem.ArrayGrid.Redimensiona(itens, ultimaColuna + 1);
     for (int r = 0; r < itens; ++r)
         for (int g = 2; g <= ultimaColuna; ++g)
-            ArrayGrid(r, g) = "0";
+            montagem.ArrayGrid(r, g) = "0";
 }
 
-inline void LimpaFichaSintetica() {
-    LinhasFicha.clear();
-    aItemLinha.clear();
-    ArrayGrid.Limpa();
-    for (ListasColuna &listas : aListasLinhas)
+inline void LimpaFichaSintetica(FichaEmMontagem &montagem) {
+    montagem.LinhasFicha.clear();
+    montagem.aItemLinha.clear();
+    montagem.ArrayGrid.Limpa();
+    for (ListasColuna &listas : montagem.aListasLinhas)
         listas = ListasColuna();
     aTransportes.clear();
-    QtdColunasValor = 1;
-    TipoPeriodo = {};
+    montagem.QtdColunasValor = 1;
+    montagem.TipoPeriodo = {};
     RecalculandoDeclaracao = false;
 }
 
 // Gives an item a capture type in value column n, with its formula or transport source.
-inline void CaptacaoSintetica(int item, int captacao, const QString &texto, int n = 1) {
-    const int linha = aItemLinha[item];
-    ColunaLinha &c = LinhasFicha[linha].Coluna(n);
+inline void CaptacaoSintetica(FichaEmMontagem &montagem, int item, int captacao,
+                              const QString &texto, int n = 1) {
+    const int linha = montagem.aItemLinha[item];
+    ColunaLinha &c = montagem.LinhasFicha[linha].Coluna(n);
     c.captacao = captacao;
     if (captacao == CaptacaoTransporte || captacao == CaptacaoTransporteTotal)
         c.transporte = texto;
     else
         c.formula = texto;
-    IncluiNasListas(FichaUnica, linha, n, captacao);
+    IncluiNasListas(montagem.ListasDaColuna(n), linha, captacao);
 }
 
 // Gives an item's value column n another display mask.
-inline void MascaraSintetica(int item, const QString &mascara, int n = 1) {
-    ColunaLinha &c = LinhasFicha[aItemLinha[item]].Coluna(n);
+inline void MascaraSintetica(FichaEmMontagem &montagem, int item, const QString &mascara,
+                             int n = 1) {
+    ColunaLinha &c = montagem.LinhasFicha[montagem.aItemLinha[item]].Coluna(n);
     c.mascaraExibicao = mascara;
     Analisa_Mascara(mascara, c.tamanho, c.decimais, c.mascaraLimpa);
 }
 
-inline QString &CelulaSintetica(int item, int coluna) {
-    return ArrayGrid(aItemLinha[item], coluna);
+inline QString &CelulaSintetica(FichaEmMontagem &montagem, int item, int coluna) {
+    return montagem.ArrayGrid(montagem.aItemLinha[item], coluna);
 }
 
-// The synthetic working set over the in-memory declaration; errors go to the scripted box.
+// The synthetic sheet over the in-memory declaration; errors go to the scripted box.
 class TesteFichaSintetica : public TesteComCaixa {
 protected:
     static constexpr const char *MascaraValor = MascaraValorSintetica;
+
+    // The sheet the tests build: the shared one, which the engine's column and capture routines
+    // still read.
+    FichaEmMontagem &montagem = FichaUnica;
 
     void SetUp() override {
         TesteComCaixa::SetUp();
         PreparaDeclaracaoSintetica();
     }
     void TearDown() override {
-        LimpaFichaSintetica();
+        LimpaFichaSintetica(montagem);
         LimpaDeclaracaoCorrente();
         TesteComCaixa::TearDown();
     }
 
     void Monta(const QString &ficha, int itens, int ultimaColuna, int colunas = 1,
                const QString &tipoPeriodo = "T") {
-        MontaFichaSintetica(ficha, itens, ultimaColuna, colunas, tipoPeriodo);
+        MontaFichaSintetica(montagem, ficha, itens, ultimaColuna, colunas, tipoPeriodo);
     }
     void Formula(int item, const QString &formula, int captacao = CaptacaoFormula, int n = 1) {
-        CaptacaoSintetica(item, captacao, formula, n);
+        CaptacaoSintetica(montagem, item, captacao, formula, n);
     }
     void Mascara(int item, const QString &mascara, int n = 1) {
-        MascaraSintetica(item, mascara, n);
+        MascaraSintetica(montagem, item, mascara, n);
     }
-    QString &Celula(int item, int coluna) { return CelulaSintetica(item, coluna); }
+    QString &Celula(int item, int coluna) { return CelulaSintetica(montagem, item, coluna); }
     int Caixas() const { return int(caixa.exibidas.size()); }
 };
 

@@ -36,15 +36,15 @@ Moeda LiteralDecimal(const QString &texto) {
     return Moeda::DeTextoPonto(numero.match(texto).captured(0)).value_or(Moeda());
 }
 
-Moeda Simples(const QString &f, int coluna) {
+Moeda Simples(const FichaEmMontagem &montagem, const QString &f, int coluna) {
     try {
-        Moeda valor = ValorBrandoDoItem(FichaUnica, NumeroDoItem(f.left(2)), coluna);
+        Moeda valor = ValorBrandoDoItem(montagem, NumeroDoItem(f.left(2)), coluna);
         qsizetype p = 2;
         while (p < f.size() && f[p] != ' ') {
             const QChar operador = f[p++];
             if (operador == '%')
                 return Produto({valor, LiteralDecimal(f.mid(p))});
-            const Moeda operando = ValorBrandoDoItem(FichaUnica, NumeroDoItem(f.mid(p, 2)), coluna);
+            const Moeda operando = ValorBrandoDoItem(montagem, NumeroDoItem(f.mid(p, 2)), coluna);
             p += 2;
             if (operador == '+')
                 valor += operando;
@@ -64,12 +64,12 @@ Moeda Simples(const QString &f, int coluna) {
     }
 }
 
-void ComGrupos(const QString &formula, int coluna, Moeda &valor) {
+void ComGrupos(const FichaEmMontagem &montagem, const QString &formula, int coluna, Moeda &valor) {
     const QStringList partes = PartesDaExpressao(formula);
     const auto valorDaParte = [&](int i) {
         if (i > 0 && partes[i - 1] == "%")
             return LiteralDecimal(partes[i]);
-        return Simples(partes[i], coluna);
+        return Simples(montagem, partes[i], coluna);
     };
     valor = partes.first().size() > 1 ? valorDaParte(0) : Moeda();
     for (int i = 1; i < partes.size(); ++i) {
@@ -85,20 +85,21 @@ void ComGrupos(const QString &formula, int coluna, Moeda &valor) {
     }
 }
 
-Moeda Formula(const QString &formula, int linha, int coluna, const QString &ficha) {
+Moeda Formula(const FichaEmMontagem &montagem, const QString &formula, int linha, int coluna,
+              const QString &ficha) {
     Moeda valor;
     try {
         if (formula.startsWith('#')) {
             QString codigo = formula.mid(1, 6);
             codigo.remove(' ');
-            valor =
-                Calcula_Regra_Codificada(codigo, NumeroDoItem(formula.mid(8, 2)), coluna, ficha);
+            valor = Calcula_Regra_Codificada(montagem, codigo, NumeroDoItem(formula.mid(8, 2)),
+                                             coluna, ficha);
         } else if (formula.contains('(')) {
-            ComGrupos(formula, coluna, valor);
+            ComGrupos(montagem, formula, coluna, valor);
         } else {
-            valor = Simples(formula, coluna);
+            valor = Simples(montagem, formula, coluna);
         }
-        return ArredondaPelaMascara(valor, linha, coluna);
+        return ArredondaPelaMascara(montagem, valor, linha, coluna);
     } catch (const FormulaMalFormada &) {
         MostraCaixa(TextoFormulaMalFormada, Caixa::Ok + Caixa::Critico, TituloAplicacao);
         return Moeda();
@@ -120,18 +121,22 @@ const QStringList TextosCelula = {"1.234,56", "",   "7",    "-350,25",        "a
 
 class FormulaCompiladaTeste : public TesteComBase {
 protected:
+    // The sheet the tests build: the shared one, which the engine's column routines still read.
+    FichaEmMontagem &montagem = FichaUnica;
+
     void SetUp() override {
         TesteComBase::SetUp();
         PreparaDeclaracaoSintetica();
-        MontaFichaSintetica(Ficha, Itens, UltimaColuna);
+        MontaFichaSintetica(montagem, Ficha, Itens, UltimaColuna);
         // Masks of several places, so that the rounding of each line differs.
         for (int item = 1; item <= Itens; ++item)
-            MascaraSintetica(item, item % 3 == 0   ? "###,###,###,##0"
-                                   : item % 3 == 1 ? MascaraValorSintetica
-                                                   : "##0.#000 \\%");
+            MascaraSintetica(montagem, item,
+                             item % 3 == 0   ? "###,###,###,##0"
+                             : item % 3 == 1 ? MascaraValorSintetica
+                                             : "##0.#000 \\%");
     }
     void TearDown() override {
-        LimpaFichaSintetica();
+        LimpaFichaSintetica(montagem);
         LimpaDeclaracaoCorrente();
         TesteComBase::TearDown();
     }
@@ -140,7 +145,7 @@ protected:
     void Preenche(int deslocamento) {
         for (int item = 1; item <= Itens; ++item)
             for (int g = 2; g <= UltimaColuna; ++g)
-                CelulaSintetica(item, g) =
+                CelulaSintetica(montagem, item, g) =
                     TextosCelula[(item * 7 + g * 3 + deslocamento) % TextosCelula.size()];
     }
 
@@ -149,12 +154,12 @@ protected:
         for (int deslocamento = 0; deslocamento < int(TextosCelula.size()); ++deslocamento) {
             Preenche(deslocamento);
             for (int g = 2; g <= UltimaColuna; ++g) {
-                const int linha = aItemLinha[1 + (deslocamento * 13 + g) % Itens];
+                const int linha = montagem.aItemLinha[1 + (deslocamento * 13 + g) % Itens];
                 caixa.exibidas.clear();
-                const Moeda esperado = texto::Formula(formula, linha, g, Ficha);
+                const Moeda esperado = texto::Formula(montagem, formula, linha, g, Ficha);
                 const QStringList caixasEsperadas = TextosExibidos(caixa);
                 caixa.exibidas.clear();
-                const Moeda obtido = Avalia_Formula(formula, linha, g, Ficha);
+                const Moeda obtido = Avalia_Formula(montagem, formula, linha, g, Ficha);
                 ASSERT_EQ(obtido, esperado)
                     << formula.toStdString() << " em " << deslocamento << "/" << g;
                 ASSERT_EQ(TextosExibidos(caixa), caixasEsperadas) << formula.toStdString();

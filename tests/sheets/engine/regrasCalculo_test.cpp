@@ -34,8 +34,9 @@ protected:
                 Celula(item, coluna) = texto;
             if (caso.ajuste)
                 caso.ajuste();
-            EXPECT_EQ(Calcula_Regra_Codificada(caso.codigo, caso.item, caso.coluna, caso.ficha),
-                      M(caso.esperado))
+            EXPECT_EQ(
+                Calcula_Regra_Codificada(montagem, caso.codigo, caso.item, caso.coluna, caso.ficha),
+                M(caso.esperado))
                 << caso.nome.toStdString();
             EXPECT_EQ(Caixas(), 0) << caso.nome.toStdString();
             TearDown();
@@ -213,7 +214,7 @@ TEST_F(RegrasCalculo, RegrasDoIRDaCSLLEDosIncentivos) {
          4,
          {{1, 4, "25.000,00"}},
          "0",
-         [] { aFormaCalculoMensal[3] = "1"; }},
+         [this] { montagem.aFormaCalculoMensal[3] = "1"; }},
         {"11 3 balancete acima",
          "11",
          1,
@@ -223,7 +224,7 @@ TEST_F(RegrasCalculo, RegrasDoIRDaCSLLEDosIncentivos) {
          4,
          {{1, 4, "70.000,00"}},
          "1000",
-         [] { aFormaCalculoMensal[3] = "1"; }},
+         [this] { montagem.aFormaCalculoMensal[3] = "1"; }},
         {"11 6 primeiro mes", "11", 1, "M", "F11", 6, 2, {{2, 2, "100"}}, "0"},
         {"11 6",
          "11",
@@ -440,8 +441,8 @@ TEST_F(RegrasCalculo, RegrasDoPisPasepEDaCofins) {
 TEST_F(RegrasCalculo, CelulaVaziaNaLeituraEstritaEFalha) {
     Monta("14A", 70, 5);
     Celula(21, 2) = "";
-    const int linha = aItemLinha[22];
-    EXPECT_EQ(Avalia_Formula("#F14A  I22", linha, 2, "14A"), Moeda());
+    const int linha = montagem.aItemLinha[22];
+    EXPECT_EQ(Avalia_Formula(montagem, "#F14A  I22", linha, 2, "14A"), Moeda());
     ASSERT_EQ(Caixas(), 1);
     EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Ok + Caixa::Critico);
 }
@@ -455,9 +456,9 @@ TEST_F(RegrasCalculo, AdicionalSobreTresMeses) {
         {"60.000,00", "0"}, {"60.000,01", "0,001"}, {"70.000,00", "1.000,00"}, {"-5", "0"}};
     for (const Caso &c : casos) {
         BaseCalculoIR = M(c.base);
-        EXPECT_EQ(Calcula_Adicional_IR(1), M(c.adicional)) << c.base;
+        EXPECT_EQ(Calcula_Adicional_IR(montagem, 1), M(c.adicional)) << c.base;
     }
-    EXPECT_EQ(Meses_Do_Periodo(1), 3);
+    EXPECT_EQ(Meses_Do_Periodo(montagem, 1), 3);
 }
 
 TEST_F(RegrasCalculo, MesesDoPeriodo) {
@@ -473,17 +474,17 @@ TEST_F(RegrasCalculo, MesesDoPeriodo) {
         {"trimestre inteiro", [] {}, 2, false, 3},
         {"trimestre do inicio", [] { RegDeclaracao.Da_Periodo_Inicial = "0105"; }, 2, false, 2},
         {"anual sem argumento",
-         [] {
+         [this] {
              RegDeclaracao.In_Forma_Apuracao = "1";
-             TipoPeriodo = "A";
+             montagem.TipoPeriodo = "A";
              RegDeclaracao.In_Meses_Real = "000000111111";
              RegDeclaracao.In_Meses_Presumido = "000000000000";
          },
          4, false, 6},
         {"anual com argumento",
-         [] {
+         [this] {
              RegDeclaracao.In_Forma_Apuracao = "1";
-             TipoPeriodo = "A";
+             montagem.TipoPeriodo = "A";
              RegDeclaracao.Da_Periodo_Final = "3110";
          },
          4, true, 10},
@@ -510,7 +511,8 @@ TEST_F(RegrasCalculo, MesesDoPeriodo) {
         SetUp();
         Monta("14A", 10, 5);
         c.ajuste();
-        EXPECT_EQ(Meses_Do_Periodo(c.periodo, c.inteiro), c.esperado) << c.nome.toStdString();
+        EXPECT_EQ(Meses_Do_Periodo(montagem, c.periodo, c.inteiro), c.esperado)
+            << c.nome.toStdString();
         TearDown();
     }
     SetUp();

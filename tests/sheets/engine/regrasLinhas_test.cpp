@@ -12,6 +12,8 @@ namespace {
 
 class RegrasLinhas : public TesteMotor {
 protected:
+    // The sheet built off screen: the shared one, which the build still fills.
+    FichaEmMontagem &montagem = FichaUnica;
     // A declaration of the form of taxation with every sheet, the sheet built off screen.
     void Monta(const QString &ficha, QVariantMap mudancas = {}, int forma = 1) {
         QVariantMap perfil = PerfilCompleto(forma);
@@ -28,14 +30,16 @@ protected:
     }
     // The rules of the sheet for a period in a grid column, as every caller runs them.
     void Regras(const QString &ficha, int periodo, int coluna) {
-        UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(ficha, periodo, coluna, true);
+        montagem.UltimaColunaRegras = RegrasPendentes;
+        ExecutaRegrasLinhas(montagem, ficha, periodo, coluna, true);
     }
     const ColunaLinha &Coluna(int item, int n = 1) {
-        return LinhasFicha[LinhaDoItem(item)].Coluna(n);
+        return montagem.LinhasFicha[montagem.LinhaDoItem(item)].Coluna(n);
     }
     int Captacao(int item, int n = 1) { return Coluna(item, n).captacao; }
-    QString &Celula(int item, int coluna) { return ArrayGrid(LinhaDoItem(item), coluna); }
+    QString &Celula(int item, int coluna) {
+        return montagem.ArrayGrid(montagem.LinhaDoItem(item), coluna);
+    }
     QList<int> Captacoes(const QList<int> &itens, int n = 1) {
         QList<int> tipos;
         for (const int item : itens)
@@ -76,11 +80,11 @@ TEST_F(RegrasLinhas, ChamadaRepetidaParaAMesmaColunaNaoMudaNada) {
     Regras("22A", 8, 9);
     ASSERT_EQ(Captacao(40), D);
     // Without the 99 reset the rules for the same column do not run again, whatever the period.
-    ExecutaRegrasLinhas("22A", 7, 9, true);
+    ExecutaRegrasLinhas(montagem, "22A", 7, 9, true);
     EXPECT_EQ(Captacao(40), D);
-    EXPECT_EQ(UltimaColunaRegras, 9);
-    UltimaColunaRegras = RegrasPendentes;
-    ExecutaRegrasLinhas("22A", 7, 9, true);
+    EXPECT_EQ(montagem.UltimaColunaRegras, 9);
+    montagem.UltimaColunaRegras = RegrasPendentes;
+    ExecutaRegrasLinhas(montagem, "22A", 7, 9, true);
     EXPECT_EQ(Captacao(40), N);
 }
 
@@ -110,8 +114,8 @@ TEST_F(RegrasLinhas, Ficha04ALinha41ComLucroArbitradoAnual) {
         EXPECT_EQ(Captacao(41, n), D) << n;
         EXPECT_EQ(Coluna(41, n).mascaraExibicao, aMascaras.value(1));
         EXPECT_EQ(Coluna(42, n).formula, "18+23+39+40+41");
-        EXPECT_TRUE(ListasDaColuna(n).Digitaveis.Contem(LinhaDoItem(41)));
-        EXPECT_FALSE(ListasDaColuna(n).Protegidas.Contem(LinhaDoItem(41)));
+        EXPECT_TRUE(montagem.ListasDaColuna(n).Digitaveis.Contem(montagem.LinhaDoItem(41)));
+        EXPECT_FALSE(montagem.ListasDaColuna(n).Protegidas.Contem(montagem.LinhaDoItem(41)));
     }
     EXPECT_EQ(Coluna(41, 1).tipoValor, "4");
     EXPECT_EQ(Coluna(41, 2).tipoValor, "1");
@@ -154,15 +158,15 @@ TEST_F(RegrasLinhas, Ficha04ANoTrimestreVizinhoDoArbitramento) {
 TEST_F(RegrasLinhas, Ficha25JaneiroSemColuna1) {
     Monta("25");
     QMap<int, QString> simbolos;
-    for (int item = 1; item < aItemLinha.size(); ++item)
-        simbolos[item] = LinhasFicha[LinhaDoItem(item)].simbolo;
+    for (int item = 1; item < montagem.aItemLinha.size(); ++item)
+        simbolos[item] = montagem.LinhasFicha[montagem.LinhaDoItem(item)].simbolo;
     Regras("25", 1, 2);
-    for (int item = 1; item < aItemLinha.size(); ++item) {
+    for (int item = 1; item < montagem.aItemLinha.size(); ++item) {
         SCOPED_TRACE(item);
         EXPECT_EQ(Captacao(item), N);
         const QString esperado = item == 10 ? " " : simbolos[item];
-        EXPECT_EQ(LinhasFicha[LinhaDoItem(item)].simbolo, esperado);
-        EXPECT_EQ(ArrayGrid(LinhaDoItem(item), 1), esperado);
+        EXPECT_EQ(montagem.LinhasFicha[montagem.LinhaDoItem(item)].simbolo, esperado);
+        EXPECT_EQ(montagem.ArrayGrid(montagem.LinhaDoItem(item), 1), esperado);
     }
     EXPECT_EQ(Captacao(19, 2), D);
     EXPECT_EQ(Captacao(42, 2), N);
@@ -222,13 +226,13 @@ TEST_F(RegrasLinhas, DuasColunasPorMesSoRegistramAColunaImpar) {
         SCOPED_TRACE(ficha.toStdString());
         Monta(ficha);
         Regras(ficha, 2, 4);
-        const QList<LinhaFicha> antes = LinhasFicha;
-        const QString celula = ArrayGrid(0, 1);
+        const QList<LinhaFicha> antes = montagem.LinhasFicha;
+        const QString celula = montagem.ArrayGrid(0, 1);
         Regras(ficha, 8, 5);
-        EXPECT_EQ(UltimaColunaRegras, 5);
+        EXPECT_EQ(montagem.UltimaColunaRegras, 5);
         for (int j = 0; j < antes.size(); ++j)
             for (const int n : {1, 2})
-                EXPECT_EQ(LinhasFicha[j].Coluna(n).captacao, antes[j].Coluna(n).captacao);
+                EXPECT_EQ(montagem.LinhasFicha[j].Coluna(n).captacao, antes[j].Coluna(n).captacao);
     }
 }
 
@@ -250,8 +254,8 @@ TEST_F(RegrasLinhas, Ficha18ASemArbitramentoNemPresumidoNaoMuda) {
     Regras("18A", 3, 2);
     EXPECT_EQ(Captacoes({15, 17, 23}), QList<int>({N, N, D}));
     // A column without quarter reads quarter 0 of the flags: an error for the caller.
-    UltimaColunaRegras = RegrasPendentes;
-    EXPECT_THROW(Regras_Linhas_Ficha18A("18A", 0, 2, true), ErroZovi);
+    montagem.UltimaColunaRegras = RegrasPendentes;
+    EXPECT_THROW(Regras_Linhas_Ficha18A(montagem, "18A", 0, 2, true), ErroZovi);
 }
 
 TEST_F(RegrasLinhas, Ficha23HPorMesComQuantidades) {
@@ -347,7 +351,7 @@ TEST_F(RegrasLinhas, TaxasDosProdutosPorMes) {
 
 TEST_F(RegrasLinhas, Ficha11Linha6NoBalanco) {
     Monta("11");
-    aFormaCalculoMensal.fill("1");
+    montagem.aFormaCalculoMensal.fill("1");
     Regras("11", 1, 2);
     // The first month of the sheet has no previous balance to reduce.
     EXPECT_EQ(Captacao(6), N);
@@ -356,14 +360,14 @@ TEST_F(RegrasLinhas, Ficha11Linha6NoBalanco) {
     Regras("11", 8, 9);
     EXPECT_EQ(Captacao(6), F);
     EXPECT_EQ(Coluna(6).formula, "#F11   I06");
-    EXPECT_TRUE(aLinFormulas_Col1.Contem(LinhaDoItem(6)));
-    EXPECT_TRUE(aLinCalculadas_Col1.Contem(LinhaDoItem(6)));
+    EXPECT_TRUE(montagem.ListasDaColuna(1).Formulas.Contem(montagem.LinhaDoItem(6)));
+    EXPECT_TRUE(montagem.ListasDaColuna(1).Calculadas.Contem(montagem.LinhaDoItem(6)));
     EXPECT_EQ(Captacao(12), D);
     EXPECT_EQ(Coluna(13).formula, "02+03+04-(05+06+07+08+09+10+11+12)");
-    aFormaCalculoMensal[3] = "0";
+    montagem.aFormaCalculoMensal[3] = "0";
     Regras("11", 3, 4);
     EXPECT_EQ(Captacoes({6, 11, 12}), QList<int>({N, N, N}));
-    EXPECT_FALSE(aLinFormulas_Col1.Contem(LinhaDoItem(6)));
+    EXPECT_FALSE(montagem.ListasDaColuna(1).Formulas.Contem(montagem.LinhaDoItem(6)));
     EXPECT_EQ(Coluna(13).formula, "02+03+04-(05+07+08+09+10)");
 }
 

@@ -48,7 +48,7 @@ TEST_F(RegrasPisCofins, TaxasGuardadasSaoAsDoCodigoEDoItem) {
             textos.insert(c.codigo, QString::fromLatin1(c.codigo));
         codigos.append(textos.value(c.codigo));
     }
-    const ColunaRegra coluna(9, "27A");
+    const ColunaRegra coluna(montagem, 9, "27A");
     // Each asked first with a text of its own, never kept.
     QList<std::optional<Moeda>> esperados;
     for (const Caso &c : casos)

@@ -13,7 +13,7 @@ class TotaisFicha : public TesteFichaSintetica {};
 TEST_F(TotaisFicha, FichaSemFormulasNaoEscreveNada) {
     Monta("04B", 5, 5);
     Celula(1, 2) = "12";
-    EXPECT_EQ(Calcula_Totais_Ficha("04B"), "-1");
+    EXPECT_EQ(Calcula_Totais_Ficha(montagem, "04B"), "-1");
     EXPECT_EQ(Celula(1, 2), "12");
     EXPECT_TRUE(aTransportes.isEmpty());
 }
@@ -25,7 +25,7 @@ TEST_F(TotaisFicha, TotaisFormatadosEFormulasNosTransportes) {
     Celula(1, 2) = "1000";
     Celula(2, 2) = "0,5";
     Celula(1, 3) = "7";
-    EXPECT_EQ(Calcula_Totais_Ficha("04B"), "-1");
+    EXPECT_EQ(Calcula_Totais_Ficha(montagem, "04B"), "-1");
     EXPECT_EQ(Celula(3, 2), "1.000,50");
     EXPECT_EQ(Celula(4, 2), "999,50");
     EXPECT_EQ(Celula(3, 3), "7,00");
@@ -35,12 +35,12 @@ TEST_F(TotaisFicha, TotaisFormatadosEFormulasNosTransportes) {
     EXPECT_EQ(LeTransporteMemoria("04B", 4, 2, 1), "7");
     // A value equal to the stored one writes nothing.
     Celula(4, 2) = "mantido";
-    EXPECT_EQ(Calcula_Totais_Ficha("04B", 2), "-1");
+    EXPECT_EQ(Calcula_Totais_Ficha(montagem, "04B", 2), "-1");
     EXPECT_EQ(Celula(4, 2), "mantido");
     // A 0 for an item the store lacks writes nothing either.
     Formula(5, "02-02");
     Celula(5, 4) = "x";
-    Calcula_Totais_Ficha("04B", 4);
+    Calcula_Totais_Ficha(montagem, "04B", 4);
     EXPECT_EQ(Celula(5, 4), "x");
 }
 
@@ -63,7 +63,7 @@ TEST_F(TotaisFicha, TotalRefeitoQuandoACelulaOValorOuAMascaraMudam) {
     };
     for (const Caso &c : casos) {
         c.muda();
-        EXPECT_EQ(Calcula_Totais_Ficha("04B"), "-1") << c.passo;
+        EXPECT_EQ(Calcula_Totais_Ficha(montagem, "04B"), "-1") << c.passo;
         EXPECT_EQ(Celula(3, 2), c.total) << c.passo;
     }
 }
@@ -75,7 +75,7 @@ TEST_F(TotaisFicha, LinhaPorLinhaEmOrdemDoDicionario) {
     Formula(4, "01+01");
     Celula(1, 2) = "10";
     Celula(4, 2) = "1";
-    Calcula_Totais_Ficha("04B");
+    Calcula_Totais_Ficha(montagem, "04B");
     EXPECT_EQ(Celula(2, 2), "11,00");
     EXPECT_EQ(Celula(4, 2), "20,00");
 }
@@ -86,7 +86,7 @@ TEST_F(TotaisFicha, ColunaDadaRecalculaSoOPeriodo) {
     Formula(3, "01+02", CaptacaoTotal, 2);
     for (int g = 2; g <= 9; ++g)
         Celula(1, g) = "1";
-    Calcula_Totais_Ficha("09AR", 5);
+    Calcula_Totais_Ficha(montagem, "09AR", 5);
     QStringList linha;
     for (int g = 2; g <= 9; ++g)
         linha.append(Celula(3, g));
@@ -108,7 +108,7 @@ TEST_F(TotaisFicha, FaixaDeValores) {
         Formula(3, "01", CaptacaoTotal);
         Celula(1, 2) = caso.valor;
         Celula(3, 2) = "antes";
-        EXPECT_EQ(Calcula_Totais_Ficha("04B"), caso.resultado) << caso.valor;
+        EXPECT_EQ(Calcula_Totais_Ficha(montagem, "04B"), caso.resultado) << caso.valor;
         if (caso.resultado == "-1") {
             EXPECT_EQ(Moeda::DeTexto(Celula(2, 2)), Moeda::DeTexto(caso.valor));
         } else {
@@ -125,7 +125,7 @@ TEST_F(TotaisFicha, PercentualComMascaraLimpa) {
     Mascara(2, "##0.#0 \\%");
     Formula(2, "01", CaptacaoTotal);
     Celula(1, 2) = "0,15";
-    Calcula_Totais_Ficha("36");
+    Calcula_Totais_Ficha(montagem, "36");
     EXPECT_EQ(Celula(2, 2), "0,15");
 }
 
@@ -137,7 +137,7 @@ TEST_F(TotaisFicha, SituacaoEspecialMantemFormulasExcetoNaFicha20) {
         Formula(3, "01", CaptacaoTotal);
         Celula(1, 2) = "5";
         Celula(2, 2) = "digitado";
-        Calcula_Totais_Ficha(ficha);
+        Calcula_Totais_Ficha(montagem, ficha);
         EXPECT_EQ(Celula(2, 2), ficha == "20" ? "5,00" : "digitado") << ficha.toStdString();
         EXPECT_EQ(Celula(3, 2), "5,00");
     }
@@ -150,7 +150,7 @@ TEST_F(TotaisFicha, RecalculoDaDeclaracaoSoGravaOsTransportes) {
     Celula(1, 2) = "5";
     Celula(2, 2) = "3";
     RecalculandoDeclaracao = true;
-    Calcula_Totais_Ficha("04B");
+    Calcula_Totais_Ficha(montagem, "04B");
     EXPECT_EQ(Celula(2, 2), "3");
     EXPECT_EQ(Celula(3, 2), "5,00");
     EXPECT_EQ(LeTransporteMemoria("04B", 2, 1, 1), "5");
@@ -186,7 +186,8 @@ TEST_F(TotaisFicha, SegundoCalculoVeOQueMudouDepoisDoPrimeiro) {
     const Caso casos[] = {
         {"nada muda", [] {}, [] {}, item(3), "1.002,00"},
         {"celula digitada", [] {}, [this] { Celula(1, 2) = "5"; }, item(3), "7,00"},
-        {"formula da linha", [] {}, [] { LinhasFicha[aItemLinha[3]].Coluna(1).formula = "01-02"; },
+        {"formula da linha", [] {},
+         [this] { montagem.LinhasFicha[montagem.aItemLinha[3]].Coluna(1).formula = "01-02"; },
          item(3), "998,00"},
         {"mascara da linha", [] {}, [this] { Mascara(3, "###,###,###,##0"); }, item(3), "1.002"},
         // Item 2 reads item 4 before the first pass changes it: the second pass sees the change.
@@ -207,9 +208,9 @@ TEST_F(TotaisFicha, SegundoCalculoVeOQueMudouDepoisDoPrimeiro) {
         Celula(1, 2) = "1000";
         Celula(2, 2) = "2";
         c.prepara();
-        EXPECT_EQ(Calcula_Totais_Ficha("04B", 2), "-1") << c.passo;
+        EXPECT_EQ(Calcula_Totais_Ficha(montagem, "04B", 2), "-1") << c.passo;
         c.entre();
-        EXPECT_EQ(Calcula_Totais_Ficha("04B", 2), "-1") << c.passo;
+        EXPECT_EQ(Calcula_Totais_Ficha(montagem, "04B", 2), "-1") << c.passo;
         EXPECT_EQ(c.lido(), c.esperado) << c.passo;
     }
 }
@@ -223,15 +224,15 @@ TEST_F(TotaisFicha, CadaCalculoLeAFormulaComoEsta) {
     Celula(2, 2) = "2";
     Celula(1, 3) = "10";
     Celula(2, 3) = "5";
-    QString &formula = LinhasFicha[aItemLinha[3]].Coluna(1).formula;
+    QString &formula = montagem.LinhasFicha[montagem.aItemLinha[3]].Coluna(1).formula;
     const QString primeira = formula;
-    EXPECT_EQ(Calcula_Totais_Ficha("04B", 2), "-1");
+    EXPECT_EQ(Calcula_Totais_Ficha(montagem, "04B", 2), "-1");
     EXPECT_EQ(Celula(3, 2), "1.002,00");
     formula = "01-02";
-    EXPECT_EQ(Calcula_Totais_Ficha("04B", 3), "-1");
+    EXPECT_EQ(Calcula_Totais_Ficha(montagem, "04B", 3), "-1");
     EXPECT_EQ(Celula(3, 3), "5,00");
     formula = primeira;
-    EXPECT_EQ(Calcula_Totais_Ficha("04B", 3), "-1");
+    EXPECT_EQ(Calcula_Totais_Ficha(montagem, "04B", 3), "-1");
     EXPECT_EQ(Celula(3, 3), "15,00");
 }
 

@@ -42,13 +42,15 @@ struct Celula {
 
 class TransportesFicha : public TesteMotor {
 protected:
+    // The sheet the tests build: the shared one, which the engine's column routines still read.
+    FichaEmMontagem &montagem = FichaUnica;
     void SetUp() override {
         TesteMotor::SetUp();
         Declaracao(PerfilDeclaracao());
         original = RegDeclaracao;
     }
     void TearDown() override {
-        LimpaFichaSintetica();
+        LimpaFichaSintetica(montagem);
         TesteMotor::TearDown();
     }
 
@@ -328,14 +330,14 @@ TEST_F(TransportesFicha, RegrasCodificadas) {
             caso.ajuste();
         for (const Celula &c : caso.celulas)
             Poe(c);
-        EXPECT_EQ(
-            Calcula_Transporte_Codificado(caso.codigo, caso.item, caso.colunaValor, caso.periodo),
-            M(caso.esperado))
+        EXPECT_EQ(Calcula_Transporte_Codificado(montagem, caso.codigo, caso.item, caso.colunaValor,
+                                                caso.periodo),
+                  M(caso.esperado))
             << caso.nome.toStdString();
     }
     // 14B without its row of incentivised revenue is a fault for its caller.
     Recomeca();
-    EXPECT_THROW(Calcula_Transporte_Codificado("F14B", 1, 1, 1), ErroZovi);
+    EXPECT_THROW(Calcula_Transporte_Codificado(montagem, "F14B", 1, 1, 1), ErroZovi);
 }
 
 // The two coded rules that read stored rows: the exploitation result of sheet 08 from sheet 06,
@@ -397,18 +399,18 @@ TEST_F(TransportesFicha, RegrasQueLeemOutrasFichas) {
         RegDeclaracao.In_AtivRural = caso.rural ? "1" : "0";
         for (const Celula &c : caso.fontes)
             Poe(c);
-        MontaFichaSintetica(caso.ficha, 60, 5);
+        MontaFichaSintetica(montagem, caso.ficha, 60, 5);
         for (auto it = caso.celulas.begin(); it != caso.celulas.end(); ++it)
-            CelulaSintetica(it.key(), 2) = it.value();
-        EXPECT_EQ(Calcula_Regra_Codificada("F" + caso.ficha, caso.item, 2, caso.ficha),
+            CelulaSintetica(montagem, it.key(), 2) = it.value();
+        EXPECT_EQ(Calcula_Regra_Codificada(montagem, "F" + caso.ficha, caso.item, 2, caso.ficha),
                   M(caso.esperado))
             << caso.nome.toStdString();
     }
     // A quarter without its row of sheet 13 is a fault of the rule.
     Recomeca();
-    MontaFichaSintetica("14B", 60, 5);
-    CelulaSintetica(22, 2) = "1000";
-    EXPECT_THROW(Calcula_Regra_Codificada("F14B", 25, 2, "14B"), ErroZovi);
+    MontaFichaSintetica(montagem, "14B", 60, 5);
+    CelulaSintetica(montagem, 22, 2) = "1000";
+    EXPECT_THROW(Calcula_Regra_Codificada(montagem, "F14B", 25, 2, "14B"), ErroZovi);
 }
 
 TEST_F(TransportesFicha, CompensacaoDePrejuizoSomaAsColunasPositivas) {
@@ -416,21 +418,21 @@ TEST_F(TransportesFicha, CompensacaoDePrejuizoSomaAsColunasPositivas) {
     RegDeclaracao.In_AtivRural = "1";
     Poe({"09AR", 48, 1, 2, "-500"});
     Poe({"09AR", 48, 2, 2, "800"});
-    EXPECT_EQ(Base_Compensacao_Prejuizo(2), M("800"));
+    EXPECT_EQ(Base_Compensacao_Prejuizo(montagem, 2), M("800"));
     RegDeclaracao.In_AtivRural = "0";
-    EXPECT_EQ(Base_Compensacao_Prejuizo(2), Moeda());
+    EXPECT_EQ(Base_Compensacao_Prejuizo(montagem, 2), Moeda());
 }
 
 TEST_F(TransportesFicha, CelulaDeOutraFicha) {
     Recomeca();
     Poe({"06A", 53, 1, 1, "12,3456"});
-    EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("12,3456"));
-    EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 2), Moeda()); // no row for the period
-    EXPECT_EQ(Le_Celula_Outra_Ficha("", 1), Moeda());
+    EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, "F06A  I53C1", 1), M("12,3456"));
+    EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, "F06A  I53C1", 2), Moeda()); // no row for the period
+    EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, "", 1), Moeda());
     ExecutaComando("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_53 = NULL WHERE In_Declaracao = ?",
                    {RegDeclaracao.In_Declaracao});
-    EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), Moeda());
-    EXPECT_THROW(Le_Celula_Outra_Ficha("F06A  I99C1", 1), ErroZovi);
+    EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, "F06A  I53C1", 1), Moeda());
+    EXPECT_THROW(Le_Celula_Outra_Ficha(montagem, "F06A  I99C1", 1), ErroZovi);
 }
 
 // The rows of another sheet are read once and kept until their table is written: by a save of
@@ -438,23 +440,23 @@ TEST_F(TransportesFicha, CelulaDeOutraFicha) {
 TEST_F(TransportesFicha, LeiturasGuardadasAteAGravacaoDaFicha) {
     Recomeca();
     Poe({"06A", 53, 1, 1, "10"});
-    const auto gravado = [] {
+    const auto gravado = [this] {
         return Moeda::DeVariant(
             ValorUnico("SELECT Linha_53 FROM PJ_DEMONSTRACAO_RESULTADO WHERE In_Declaracao = ? AND "
                        "In_Ficha = '06A' AND In_Trimestre = ? AND In_Coluna = 1",
-                       {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(FichaUnica, 1)}));
+                       {RegDeclaracao.In_Declaracao, TrimestreDosRegistros(montagem, 1)}));
     };
-    EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
+    EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, "F06A  I53C1", 1), M("10"));
     Poe({"06A", 53, 1, 1, "20"});
-    EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("20"));
+    EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, "F06A  I53C1", 1), M("20"));
     // The build of 06A ends with its save, which rewrites line 53 of its rows.
-    Monta_Ficha_Oculta(FichaUnica, "06A", ApresentacaoTela);
-    ASSERT_EQ(FichaUnica.FichaCarregada, "06A");
+    Monta_Ficha_Oculta(montagem, "06A", ApresentacaoTela);
+    ASSERT_EQ(montagem.FichaCarregada, "06A");
     ASSERT_NE(gravado(), M("20"));
-    EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), gravado());
+    EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, "F06A  I53C1", 1), gravado());
     ExecutaComando("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_53 = ? WHERE In_Declaracao = ?",
                    {M("40").ParaVariant(), RegDeclaracao.In_Declaracao});
-    EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("40"));
+    EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, "F06A  I53C1", 1), M("40"));
     EXPECT_TRUE(caixa.exibidas.isEmpty()) << caixa.exibidas.first().texto.toStdString();
 }
 
@@ -486,14 +488,14 @@ TEST_F(TransportesFicha, LinhaPedidaDepoisDasOutrasLeCadaValorGuardado) {
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.linha);
         const QString referencia = QString("F06A  I%1C1").arg(caso.linha);
-        EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
+        EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, "F06A  I53C1", 1), M("10"));
         grava(caso.linha, caso.guardado); // the write drops the rows read
-        EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
-        EXPECT_EQ(Le_Celula_Outra_Ficha(referencia, 1), caso.esperado);
+        EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, "F06A  I53C1", 1), M("10"));
+        EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, referencia, 1), caso.esperado);
         grava(53, M("10").ParaVariant());
-        EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
-        EXPECT_EQ(Le_Celula_Outra_Ficha(referencia, 1), caso.esperado);
-        EXPECT_THROW(Le_Celula_Outra_Ficha("F06A  I99C1", 1), ErroZovi);
+        EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, "F06A  I53C1", 1), M("10"));
+        EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, referencia, 1), caso.esperado);
+        EXPECT_THROW(Le_Celula_Outra_Ficha(montagem, "F06A  I99C1", 1), ErroZovi);
     }
 }
 
@@ -503,32 +505,32 @@ TEST_F(TransportesFicha, LeiturasSeguemABaseAbertaDeNovo) {
     Recomeca();
     Poe({"06A", 53, 1, 1, "10"});
     EscondeDoDicionario("06A");
-    EXPECT_THROW(Le_Celula_Outra_Ficha("F06A  I53C1", 1), ErroZovi);
+    EXPECT_THROW(Le_Celula_Outra_Ficha(montagem, "F06A  I53C1", 1), ErroZovi);
     FechaBancoPrincipal();
     AbreBancoPrincipal();
     CarregaDicionarios();
-    EXPECT_EQ(Le_Celula_Outra_Ficha("F06A  I53C1", 1), M("10"));
+    EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, "F06A  I53C1", 1), M("10"));
 }
 
 TEST_F(TransportesFicha, ValoresLevadosAGradeEAosTransportes) {
     Recomeca();
     Poe({"06A", 53, 1, 1, "12,3456"});
-    MontaFichaSintetica("08", 12, 5);
-    CaptacaoSintetica(11, CaptacaoTransporte, "#F08   I11");
-    CaptacaoSintetica(10, CaptacaoTransporte, "F06A  I53C1");
-    CaptacaoSintetica(9, CaptacaoTransporte, "");
-    CelulaSintetica(9, 2) = "mantido";
-    Calcula_Transportes_Ficha("08");
-    EXPECT_EQ(CelulaSintetica(11, 2), "12,35");
-    EXPECT_EQ(CelulaSintetica(10, 2), "12,35");
+    MontaFichaSintetica(montagem, "08", 12, 5);
+    CaptacaoSintetica(montagem, 11, CaptacaoTransporte, "#F08   I11");
+    CaptacaoSintetica(montagem, 10, CaptacaoTransporte, "F06A  I53C1");
+    CaptacaoSintetica(montagem, 9, CaptacaoTransporte, "");
+    CelulaSintetica(montagem, 9, 2) = "mantido";
+    Calcula_Transportes_Ficha(montagem, "08");
+    EXPECT_EQ(CelulaSintetica(montagem, 11, 2), "12,35");
+    EXPECT_EQ(CelulaSintetica(montagem, 10, 2), "12,35");
     EXPECT_EQ(LeTransporteMemoria("08", 11, 1, 1), "12,35");
     // A line without a source keeps its value and is not stored.
-    EXPECT_EQ(CelulaSintetica(9, 2), "mantido");
+    EXPECT_EQ(CelulaSintetica(montagem, 9, 2), "mantido");
     EXPECT_EQ(LeTransporteMemoria("08", 9, 1, 1), TextoTransporteAusente);
     // A value equal to the stored one writes nothing.
-    CelulaSintetica(11, 2) = "igual";
-    Calcula_Transportes_Ficha("08");
-    EXPECT_EQ(CelulaSintetica(11, 2), "igual");
+    CelulaSintetica(montagem, 11, 2) = "igual";
+    Calcula_Transportes_Ficha(montagem, "08");
+    EXPECT_EQ(CelulaSintetica(montagem, 11, 2), "igual");
     EXPECT_TRUE(caixa.exibidas.isEmpty());
 }
 
@@ -538,14 +540,15 @@ TEST_F(TransportesFicha, OrigemLidaEmCadaPeriodo) {
     Recomeca();
     Poe({"06A", 53, 1, 2, "20"});
     Poe({"06A", 53, 1, 4, "40,125"});
-    MontaFichaSintetica("08", 12, 5);
-    CaptacaoSintetica(10, CaptacaoTransporte, "F06A  I53C1");
-    CaptacaoSintetica(11, CaptacaoTransporte, "F06A  I99C1");
-    Calcula_Transportes_Ficha("08");
+    MontaFichaSintetica(montagem, "08", 12, 5);
+    CaptacaoSintetica(montagem, 10, CaptacaoTransporte, "F06A  I53C1");
+    CaptacaoSintetica(montagem, 11, CaptacaoTransporte, "F06A  I99C1");
+    Calcula_Transportes_Ficha(montagem, "08");
     const QStringList esperados = {"0", "20", "0", "40,13"};
     for (int trimestre = 1; trimestre <= 4; ++trimestre) {
-        EXPECT_EQ(CelulaSintetica(10, trimestre + 1), esperados[trimestre - 1]) << trimestre;
-        EXPECT_EQ(CelulaSintetica(11, trimestre + 1), "0") << trimestre;
+        EXPECT_EQ(CelulaSintetica(montagem, 10, trimestre + 1), esperados[trimestre - 1])
+            << trimestre;
+        EXPECT_EQ(CelulaSintetica(montagem, 11, trimestre + 1), "0") << trimestre;
     }
     EXPECT_EQ(LeTransporteMemoria("08", 10, 4, 1), "40,13");
     ASSERT_EQ(caixa.exibidas.size(), 1);
@@ -555,16 +558,16 @@ TEST_F(TransportesFicha, OrigemLidaEmCadaPeriodo) {
 TEST_F(TransportesFicha, RecalculoDaDeclaracaoETotaisTransportados) {
     Recomeca();
     Poe({"06A", 53, 1, 1, "1000"});
-    MontaFichaSintetica("08", 12, 5);
-    CaptacaoSintetica(11, CaptacaoTransporte, "#F08   I11");
-    CaptacaoSintetica(10, CaptacaoTransporteTotal, "F06A  I53C1");
+    MontaFichaSintetica(montagem, "08", 12, 5);
+    CaptacaoSintetica(montagem, 11, CaptacaoTransporte, "#F08   I11");
+    CaptacaoSintetica(montagem, 10, CaptacaoTransporteTotal, "F06A  I53C1");
     RecalculandoDeclaracao = true;
-    Calcula_Transportes_Ficha("08");
+    Calcula_Transportes_Ficha(montagem, "08");
     // The grid keeps the stored value; the transported values get the new one.
-    EXPECT_EQ(CelulaSintetica(11, 2), "0");
+    EXPECT_EQ(CelulaSintetica(montagem, 11, 2), "0");
     EXPECT_EQ(LeTransporteMemoria("08", 11, 1, 1), "1000");
     // A line drawn as a total is rewritten, formatted, and never stored.
-    EXPECT_EQ(CelulaSintetica(10, 2), "1.000,00");
+    EXPECT_EQ(CelulaSintetica(montagem, 10, 2), "1.000,00");
     EXPECT_EQ(LeTransporteMemoria("08", 10, 1, 1), TextoTransporteAusente);
 }
 
@@ -573,19 +576,20 @@ TEST_F(TransportesFicha, SituacaoEspecialSoNasFichas06) {
     Poe({"05A", 25, 1, 1, "7"});
     RegDeclaracao.In_Situacao_Declaracao = "1";
     for (const QString ficha : {"04A", "06A"}) {
-        MontaFichaSintetica(ficha, 5, 5);
-        CaptacaoSintetica(1, CaptacaoTransporte, "F05A  I25C1");
-        Calcula_Transportes_Ficha(ficha);
-        EXPECT_EQ(CelulaSintetica(1, 2), ficha == "06A" ? "7" : "0") << ficha.toStdString();
+        MontaFichaSintetica(montagem, ficha, 5, 5);
+        CaptacaoSintetica(montagem, 1, CaptacaoTransporte, "F05A  I25C1");
+        Calcula_Transportes_Ficha(montagem, ficha);
+        EXPECT_EQ(CelulaSintetica(montagem, 1, 2), ficha == "06A" ? "7" : "0")
+            << ficha.toStdString();
     }
 }
 
 TEST_F(TransportesFicha, FalhaTerminaARotinaComACaixa) {
     Recomeca();
-    MontaFichaSintetica("14B", 3, 5);
-    CaptacaoSintetica(1, CaptacaoTransporte, "#F14B  I01");
-    CaptacaoSintetica(2, CaptacaoTransporte, "#F14B  I02");
-    Calcula_Transportes_Ficha("14B");
+    MontaFichaSintetica(montagem, "14B", 3, 5);
+    CaptacaoSintetica(montagem, 1, CaptacaoTransporte, "#F14B  I01");
+    CaptacaoSintetica(montagem, 2, CaptacaoTransporte, "#F14B  I02");
+    Calcula_Transportes_Ficha(montagem, "14B");
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Ok + Caixa::Critico);
 }

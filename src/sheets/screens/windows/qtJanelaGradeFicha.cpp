@@ -140,7 +140,7 @@ void JanelaGradeFicha::DimensionaGrade(double alturaTwips, double larguraDescric
 
 void JanelaGradeFicha::RodaRegras(int periodo, int coluna) {
     UltimaColunaRegras = RegrasPendentes;
-    ExecutaRegrasLinhas(FichaCorrente, periodo, coluna, false);
+    ExecutaRegrasLinhas(FichaUnica, FichaCorrente, periodo, coluna, false);
 }
 
 int JanelaGradeFicha::TrimestreEsquerda() const {
