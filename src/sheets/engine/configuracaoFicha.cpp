@@ -158,8 +158,8 @@ bool ReconstroiFichasMarcadas(const QString &fichaAberta) {
     try {
         // One commit for the cascade, not one per sheet.
         ExecutaEmEtapasIsoladas([&fichaAberta, &reconstruidas] {
-            // TEMPORARY: FichaUnica until the line rules take the value; then a local value.
-            FichaEmMontagem &montagem = FichaUnica;
+            // The cascade's own value: the opened sheet's is built after it.
+            FichaEmMontagem montagem;
             for (const Fonte &fonte : FontesDaFicha(fichaAberta)) {
                 if (aFichaAlterada.at(fonte.marca) != 1)
                     continue;
