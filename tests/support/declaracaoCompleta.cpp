@@ -278,7 +278,7 @@ QList<QSqlRecord> EstabelecimentosDaDeclaracao(qint64 chave) {
 }
 
 void MontaFichasDeGrade(qint64 chave) {
-    // TEMPORARY: FichaUnica until the line rules take the value; then a local value.
+    // TEMPORARY: FichaUnica, as the walk builds (see PercorreFichas); then a local value.
     FichaEmMontagem &montagem = FichaUnica;
     const QList<QSqlRecord> estabelecimentos = EstabelecimentosDaDeclaracao(chave);
     QList<qint64> empresas;

@@ -74,7 +74,9 @@ bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso) {
 
 bool PercorreFichas(PercursoFichas percurso, const TrataFicha &trata,
                     const std::function<void(int feitas, int total)> &avanca) {
-    // TEMPORARY: FichaUnica until the line rules take the value; then a local value.
+    // TEMPORARY: FichaUnica, not a value of the walk's own: a build still keeps what the one
+    // before it left in the value (the header options of a sheet without rows), and the known
+    // recalculations hold that.
     FichaEmMontagem &montagem = FichaUnica;
     const QVariantList declaracao = {RegDeclaracao.In_Declaracao};
     int total = 0;

@@ -48,8 +48,8 @@ public:
 // A fresh database with the engine's dictionaries loaded and its state cleared.
 class TesteMotor : public TesteComBase {
 protected:
-    // The value the tests build into and read. TEMPORARY: FichaUnica until the line rules take
-    // the value; then the test's own.
+    // The value the tests build into and read. TEMPORARY: FichaUnica, which the walk, the
+    // screens and printing still build into; then the test's own.
     FichaEmMontagem &montagem = FichaUnica;
 
     void SetUp() override {
