@@ -527,14 +527,14 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
              Monta_Ficha_Oculta(FichaUnica, *ficha, ApresentacaoTela);
              for (int j = 0; j < FichaUnica.LinhasFicha.size(); ++j)
                  if (FichaUnica.LinhasFicha[j].item != 0 &&
-                     !Linha_E_Protegida(j, PrimeiraColunaValor)) {
+                     !Linha_E_Protegida(FichaUnica, j, PrimeiraColunaValor)) {
                      FichaUnica.ArrayGrid(j, PrimeiraColunaValor) = "987.654,32";
                      break;
                  }
          },
          [ficha] {
              try {
-                 Grava_Ficha(*ficha);
+                 Grava_Ficha(FichaUnica, *ficha);
                  return true;
              } catch (const ErroZovi &erro) {
                  MostraCaixa(erro.Descricao, Caixa::Critico, TituloAplicacao);
@@ -551,11 +551,11 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
              Monta_Ficha_Oculta(FichaUnica, "06A", ApresentacaoTela);
              for (int j = 0; j < FichaUnica.LinhasFicha.size(); ++j)
                  if (FichaUnica.LinhasFicha[j].item != 0 &&
-                     !Linha_E_Protegida(j, PrimeiraColunaValor)) {
+                     !Linha_E_Protegida(FichaUnica, j, PrimeiraColunaValor)) {
                      FichaUnica.ArrayGrid(j, PrimeiraColunaValor) = "987.654,32";
                      break;
                  }
-             Grava_Ficha("06A");
+             Grava_Ficha(FichaUnica, "06A");
          },
          [] {
              // Opening sheet 09A rebuilds and saves the marked sheets it is built from.

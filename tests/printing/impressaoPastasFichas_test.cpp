@@ -316,8 +316,9 @@ TEST_F(ImpressaoPastasFichas, OperacaoSemPessoasSemTitulo40) {
                  " WHERE In_Ficha = '40' AND In_Seq_Ent_Sai IN (" + operacoes + ")");
     ASSERT_EQ(comPessoas, total - 1);
     Imprime_Pastas(form, "TODAS");
-    Carrega_Config_Ficha(2, "40");
-    const QString titulo40 = FichaUnica.RegConfigFicha.No_Descricao_Impressao;
+    FichaEmMontagem montagem;
+    Carrega_Config_Ficha(montagem, 2, "40");
+    const QString titulo40 = montagem.RegConfigFicha.No_Descricao_Impressao;
     ASSERT_FALSE(titulo40.isEmpty());
     EXPECT_EQ(impressora->Textos().count(titulo40), comPessoas);
     int cabecalhos39 = 0;

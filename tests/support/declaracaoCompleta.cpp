@@ -278,6 +278,8 @@ QList<QSqlRecord> EstabelecimentosDaDeclaracao(qint64 chave) {
 }
 
 void MontaFichasDeGrade(qint64 chave) {
+    // TEMPORARY: FichaUnica, as the walk builds (see PercorreFichas); then a local value.
+    FichaEmMontagem &montagem = FichaUnica;
     const QList<QSqlRecord> estabelecimentos = EstabelecimentosDaDeclaracao(chave);
     QList<qint64> empresas;
     QSqlQuery q = Executa("SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ? "
@@ -289,15 +291,15 @@ void MontaFichasDeGrade(qint64 chave) {
         if (ficha.startsWith("30") || ficha.startsWith("31")) {
             for (const QSqlRecord &estabelecimento : estabelecimentos) {
                 CarregaEstabelecimentoCorrente(estabelecimento);
-                Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
+                Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
             }
         } else if (ficha == "44") {
             for (const qint64 empresa : empresas) {
                 SeqEmpresaCorrente = empresa;
-                Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
+                Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
             }
         } else {
-            Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
+            Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
         }
     }
     DefineRegistrosCorrentes(chave);
@@ -322,21 +324,22 @@ void PreparaMotorFichas() {
 void LimpaEstadoMotor() {
     aFichaAlterada.Limpa();
     FichaCorrente.clear();
-    FichaCarregada.clear();
+    FichaUnica.FichaCarregada.clear();
     GravacaoAdiada.clear();
     GridFicha = nullptr;
     MontagemOculta = VerificandoPendencias = false;
     LimpaDeclaracaoEEstabelecimento();
     SeqEmpresaCorrente = 0;
     // The configuration and periods of the sheet an earlier test built last.
-    RegConfigFicha = TypeConfigFicha();
-    TipoPeriodo = {};
-    QtdColunasValor = 1;
-    MesInicialGrid = 1;
-    MesFinalGrid = 12;
-    MascaraMeses.clear();
-    aMesesFicha.fill(0);
-    PrimeiroPeriodoFicha = UltimoPeriodoFicha = TrimestreColunaCorrente = 0;
+    FichaUnica.RegConfigFicha = TypeConfigFicha();
+    FichaUnica.TipoPeriodo = {};
+    FichaUnica.QtdColunasValor = 1;
+    FichaUnica.MesInicialGrid = 1;
+    FichaUnica.MesFinalGrid = 12;
+    FichaUnica.MascaraMeses.clear();
+    FichaUnica.aMesesFicha.fill(0);
+    FichaUnica.PrimeiroPeriodoFicha = FichaUnica.UltimoPeriodoFicha =
+        FichaUnica.TrimestreColunaCorrente = 0;
 }
 
 void PreparaMotorPrograma() {

@@ -32,12 +32,14 @@ QString PastaDeclaracoes() {
 
 // The grid column of the sheet built last that shows the cell's period (as its row stores
 // it: an annual sheet's row is of quarter 4) and value column; 0 when none.
-int ColunaGradeDaCelula(const DeclaracaoConhecida::Celula &c) {
-    const bool mensal = TipoPeriodo == Periodicidade::Mensal;
-    for (int g = 2; g <= RegConfigFicha.Nu_Max_Colunas; ++g) {
-        const int periodo = mensal ? Mes_Da_Coluna(g, c.ficha)
-                                   : TrimestreDosRegistros(FichaUnica, Trimestre_Da_Coluna(g));
-        if (periodo == c.periodo && Coluna_Valor_Da_Coluna(g, TipoPeriodo) == c.coluna)
+int ColunaGradeDaCelula(const FichaEmMontagem &montagem, const DeclaracaoConhecida::Celula &c) {
+    const bool mensal = montagem.TipoPeriodo == Periodicidade::Mensal;
+    for (int g = 2; g <= montagem.RegConfigFicha.Nu_Max_Colunas; ++g) {
+        const int periodo = mensal
+                                ? Mes_Da_Coluna(montagem, g, c.ficha)
+                                : TrimestreDosRegistros(montagem, Trimestre_Da_Coluna(montagem, g));
+        if (periodo == c.periodo &&
+            Coluna_Valor_Da_Coluna(montagem, g, montagem.TipoPeriodo) == c.coluna)
             return g;
     }
     return 0;
@@ -149,7 +151,9 @@ void DigitaNasFichas(const DeclaracaoConhecida &d) {
 }
 
 void DigitaNasFichas(const QList<DeclaracaoConhecida::Celula> &celulas) {
-    GradeFalsa grade{FichaUnica};
+    // The window's value. TEMPORARY: FichaUnica, which the screen grid still reads.
+    FichaEmMontagem &montagem = FichaUnica;
+    GradeFalsa grade(montagem);
     // The window's grid goes with the test: nothing is left pointing at it.
     struct Solta {
         ~Solta() {
@@ -160,31 +164,31 @@ void DigitaNasFichas(const QList<DeclaracaoConhecida::Celula> &celulas) {
     for (const auto &c : celulas) {
         if (c.ficha != FichaCorrente) {
             if (!FichaCorrente.isEmpty())
-                ASSERT_TRUE(Grava_Ficha(FichaCorrente)) << FichaCorrente.toStdString();
+                ASSERT_TRUE(Grava_Ficha(montagem, FichaCorrente)) << FichaCorrente.toStdString();
             // The sheet's window opens: its grid is built from the sheet.
             FichaCorrente = c.ficha;
-            Configura_Ficha(FichaUnica, &grade, true);
-            ASSERT_EQ(FichaCarregada, c.ficha);
+            Configura_Ficha(montagem, &grade, true);
+            ASSERT_EQ(montagem.FichaCarregada, c.ficha);
         }
-        const int g = ColunaGradeDaCelula(c);
+        const int g = ColunaGradeDaCelula(montagem, c);
         ASSERT_GT(g, 0) << c.linhaArquivo << ": período sem coluna";
         if (c.campo == u"In_Forma_Calc") {
             // The month's option of the estimate's base.
-            aFormaCalculoMensal.at(size_t(c.periodo)) = c.valor;
+            montagem.aFormaCalculoMensal.at(size_t(c.periodo)) = c.valor;
             continue;
         }
         ASSERT_TRUE(c.campo.startsWith("Linha_")) << c.linhaArquivo << ": campo sem digitação";
-        const int linha = LinhaDoItem(c.campo.mid(6).toInt());
+        const int linha = montagem.LinhaDoItem(c.campo.mid(6).toInt());
         grade.Clica(linha, g);
         ASSERT_EQ(grade.r, linha) << c.linhaArquivo << ": a linha não é digitável";
-        ASSERT_EQ(Tipo_Captacao_Linha(linha, g), CaptacaoDigitavel)
+        ASSERT_EQ(Tipo_Captacao_Linha(montagem, linha, g), CaptacaoDigitavel)
             << c.linhaArquivo << ": a linha não é digitável";
         // Typed as a user types an amount: without the thousands separators.
         grade.Digita(Moeda::DeTexto(c.valor).value_or(Moeda()).TextoRegional().remove('.'));
         ASSERT_TRUE(grade.Confirma()) << c.linhaArquivo << ": valor recusado";
     }
     if (!FichaCorrente.isEmpty())
-        ASSERT_TRUE(Grava_Ficha(FichaCorrente)) << FichaCorrente.toStdString();
+        ASSERT_TRUE(Grava_Ficha(montagem, FichaCorrente)) << FichaCorrente.toStdString();
 }
 
 QStringList ConfereValoresConhecidos(const DeclaracaoConhecida &d, qint64 chave) {

@@ -28,8 +28,9 @@ void ImprimeSoCabecalhoFicha(FormImpressao &form, const QString &ficha) {
     if (form.CancelaImpressao)
         return;
     try {
-        Carrega_Config_Ficha(2, ficha);
-        Ident_Ficha(FichaUnica, form, ficha);
+        FichaEmMontagem montagem;
+        Carrega_Config_Ficha(montagem, 2, ficha);
+        Ident_Ficha(montagem, form, ficha);
     } catch (...) {
         TrataErroImpressao();
     }

@@ -396,9 +396,9 @@ void ImprimeModelo44(FormImpressao &form) {
     ImprimeCabecFicha44(form);
     if (form.CancelaImpressao)
         return;
-    Carrega_Dic_Linhas(2, "44");
-    // Sheet 44's entry and lines, where ImprimeCabecFicha44 and Carrega_Dic_Linhas load them.
-    const FichaEmMontagem &montagem = FichaUnica;
+    FichaEmMontagem montagem;
+    Carrega_Config_Ficha(montagem, 2, "44");
+    Carrega_Dic_Linhas(montagem, 2, "44");
     PaginaImpressao &impressora = *form.impressora;
     impressora.NovaLinha();
     for (int i = 0; i < montagem.RegConfigFicha.Nu_Max_Linhas; ++i) {
@@ -421,8 +421,9 @@ void ImprimeFichaEmBranco(FormImpressao &form, const QString &ficha) {
             ImprimeModelo44(form);
             return;
         }
-        Carrega_Config_Ficha(2, ficha);
-        Ident_Ficha(FichaUnica, form, ficha);
+        FichaEmMontagem montagem;
+        Carrega_Config_Ficha(montagem, 2, ficha);
+        Ident_Ficha(montagem, form, ficha);
         impressora.DefineNegrito(false);
         impressora.DefineTamanho(9);
         impressora.NovaLinha();

@@ -65,8 +65,9 @@ void ImprimeFicha19(FormImpressao &form) {
         PaginaImpressao &impressora = *form.impressora;
         impressora.DefineNegrito(true);
         impressora.DefineTamanho(11);
-        Carrega_Config_Ficha(2, "19");
-        Ident_Ficha(FichaUnica, form, "19");
+        FichaEmMontagem montagem;
+        Carrega_Config_Ficha(montagem, 2, "19");
+        Ident_Ficha(montagem, form, "19");
         if (form.CancelaImpressao)
             return;
         const QString trimestres = TrimestresDaFicha("19");
@@ -75,7 +76,7 @@ void ImprimeFicha19(FormImpressao &form) {
             if (form.CancelaImpressao)
                 return;
             if (linhas > LimiteLinhas) {
-                Ident_Ficha(FichaUnica, form, "19");
+                Ident_Ficha(montagem, form, "19");
                 if (form.CancelaImpressao)
                     return;
                 linhas = 0;

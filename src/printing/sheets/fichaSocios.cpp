@@ -135,8 +135,9 @@ QList<PassoLeiaute> PassosBloco(const BlocoSocios &bloco, const QSqlRecord &soci
 
 void ImprimeFichaSocios(FormImpressao &form, const QString &ficha) {
     try {
-        Carrega_Config_Ficha(2, ficha);
-        Ident_Ficha(FichaUnica, form, ficha);
+        FichaEmMontagem montagem;
+        Carrega_Config_Ficha(montagem, 2, ficha);
+        Ident_Ficha(montagem, form, ficha);
         if (form.CancelaImpressao)
             return;
         form.impressora->DefineTamanho(9);
@@ -153,7 +154,7 @@ void ImprimeFichaSocios(FormImpressao &form, const QString &ficha) {
             if (TextoCampo(socio, "In_Ficha").trimmed() != ficha)
                 continue;
             if (contador > bloco->limite) {
-                Ident_Ficha(FichaUnica, form, ficha);
+                Ident_Ficha(montagem, form, ficha);
                 form.impressora->DefineTamanho(9);
                 form.impressora->DefineNegrito(false);
                 contador = 0;

@@ -301,15 +301,16 @@ void CorpoFicha02(FormImpressao &form) {
 
 void ImprimeFicha01(FormImpressao &form) {
     try {
-        Carrega_Config_Ficha(2, "01");
+        FichaEmMontagem montagem;
+        Carrega_Config_Ficha(montagem, 2, "01");
         if (ImpressaoFichaCorrente) {
-            Ident_Ficha(FichaUnica, form, "01");
+            Ident_Ficha(montagem, form, "01");
         } else {
             // The cover's page is page 1; the headers after it count on from there.
             ImprimeCabecalhoDeclaracao(form);
             ++form.PaginaImpressao;
-            ContinuaFicha(FichaUnica, form, "01");
-            BlocoTitulo(FichaUnica, form, false);
+            ContinuaFicha(montagem, form, "01");
+            BlocoTitulo(montagem, form, false);
         }
         if (form.CancelaImpressao)
             return;
@@ -323,12 +324,13 @@ void ImprimeFicha02(FormImpressao &form) {
     if (form.CancelaImpressao)
         return;
     try {
-        Carrega_Config_Ficha(2, "02");
+        FichaEmMontagem montagem;
+        Carrega_Config_Ficha(montagem, 2, "02");
         if (ImpressaoFichaCorrente) {
-            Ident_Ficha(FichaUnica, form, "02");
+            Ident_Ficha(montagem, form, "02");
         } else {
-            ContinuaFicha(FichaUnica, form, "02");
-            BlocoTitulo(FichaUnica, form, true);
+            ContinuaFicha(montagem, form, "02");
+            BlocoTitulo(montagem, form, true);
         }
         CorpoFicha02(form);
     } catch (...) {
@@ -340,8 +342,9 @@ void ImprimeFicha03(FormImpressao &form) {
     try {
         form.impressora->DefineTamanho(11);
         form.impressora->DefineNegrito(true);
-        Carrega_Config_Ficha(2, "03");
-        Ident_Ficha(FichaUnica, form, "03");
+        FichaEmMontagem montagem;
+        Carrega_Config_Ficha(montagem, 2, "03");
+        Ident_Ficha(montagem, form, "03");
         if (form.CancelaImpressao)
             return;
         if (form.RsFicha.Fim())
@@ -381,8 +384,9 @@ void ImprimeFicha03(FormImpressao &form) {
 
 void ImprimeFicha52(FormImpressao &form) {
     try {
-        Carrega_Config_Ficha(2, "52");
-        Ident_Ficha(FichaUnica, form, "52");
+        FichaEmMontagem montagem;
+        Carrega_Config_Ficha(montagem, 2, "52");
+        Ident_Ficha(montagem, form, "52");
         const QString evento = TextoCampo(form.RsDeclaracao, "In_Evento").trimmed();
         const QString nomeEvento = NomeSituacaoEspecial(evento);
         const bool semPercentual = evento == "2" || evento == "3";
@@ -391,7 +395,7 @@ void ImprimeFicha52(FormImpressao &form) {
             if (form.CancelaImpressao)
                 return;
             if (contador > LimiteSucessoras) {
-                Ident_Ficha(FichaUnica, form, "52");
+                Ident_Ficha(montagem, form, "52");
                 contador = 0;
             }
             const QSqlRecord &sucessora = rs.Atual();

@@ -128,11 +128,13 @@ QString NomePessoa(const QSqlRecord &pessoa) {
            ".Nome da Pessoa Jurídica/Física: " + TextoCampo(pessoa, "No_Empresa");
 }
 
-// Bold, the sheet's dictionary entry and its header.
-void Cabecalho(FormImpressao &form, const QString &ficha) {
+// Bold, the sheet's dictionary entry and its header; the entry, for the headers of later pages.
+FichaEmMontagem Cabecalho(FormImpressao &form, const QString &ficha) {
     form.impressora->DefineNegrito(true);
-    Carrega_Config_Ficha(2, ficha);
-    Ident_Ficha(FichaUnica, form, ficha);
+    FichaEmMontagem montagem;
+    Carrega_Config_Ficha(montagem, 2, ficha);
+    Ident_Ficha(montagem, form, ficha);
+    return montagem;
 }
 
 } // namespace
@@ -152,7 +154,7 @@ void ImprimeOperacoesTCPasta(FormImpressao &form, const QString &ficha) {
 
 void ImprimeOperacoesTC(FormImpressao &form, const QString &ficha) {
     try {
-        Cabecalho(form, ficha);
+        const FichaEmMontagem montagem = Cabecalho(form, ficha);
         if (form.CancelaImpressao)
             return;
         RegistrosImpressao &rs = form.RsFicha;
@@ -166,7 +168,7 @@ void ImprimeOperacoesTC(FormImpressao &form, const QString &ficha) {
                 BlocoOperacao(form, ficha, rs.Atual());
                 rs.Proximo();
             } else {
-                Ident_Ficha(FichaUnica, form, ficha);
+                Ident_Ficha(montagem, form, ficha);
                 form.LinhasPagina = 0;
             }
         }
@@ -180,18 +182,19 @@ void ImprimeContratantesTCPasta(FormImpressao &form, const QString &ficha) {
         RegistrosImpressao &rs = form.RsFicha;
         if (rs.Vazio())
             return;
-        Carrega_Config_Ficha(2, ficha);
+        FichaEmMontagem montagem;
+        Carrega_Config_Ficha(montagem, 2, ficha);
         ExecutaLeiaute(form, {Tamanho(11), Negrito(true), Vazia()});
         if (form.CancelaImpressao)
             return;
         ExecutaLeiaute(form,
-                       {Regua(), Avanca(), Texto(FichaUnica.RegConfigFicha.No_Descricao_Impressao),
+                       {Regua(), Avanca(), Texto(montagem.RegConfigFicha.No_Descricao_Impressao),
                         Desce(0.25), Regua(), Desce(0.15)});
         for (; !rs.Fim(); rs.Proximo()) {
             if (form.CancelaImpressao)
                 return;
             if (form.LinhasPagina > LimitePessoasPasta) {
-                Ident_Ficha(FichaUnica, form, ficha);
+                Ident_Ficha(montagem, form, ficha);
                 form.LinhasPagina = 0;
             }
             const QSqlRecord &pessoa = rs.Atual();
@@ -209,7 +212,7 @@ void ImprimeContratantesTCPasta(FormImpressao &form, const QString &ficha) {
 void ImprimeContratantesTC(FormImpressao &form, const QString &ficha,
                            const std::array<QString, 5> &cabecalhoOperacao) {
     try {
-        Cabecalho(form, ficha);
+        const FichaEmMontagem montagem = Cabecalho(form, ficha);
         ExecutaLeiaute(form, {Tamanho(9), Negrito(false), Vazia()});
         if (form.CancelaImpressao)
             return;
@@ -231,7 +234,7 @@ void ImprimeContratantesTC(FormImpressao &form, const QString &ficha,
             if (form.CancelaImpressao)
                 return;
             if (form.LinhasPagina > LimitePessoas) {
-                Ident_Ficha(FichaUnica, form, ficha);
+                Ident_Ficha(montagem, form, ficha);
                 if (form.CancelaImpressao)
                     return;
                 form.LinhasPagina = 0;

@@ -96,9 +96,11 @@ void Estabelecimento(FormImpressao &form, const QSqlRecord &estabelecimento, con
                                Mascara::Data))});
 }
 
-void Cabecalho(FormImpressao &form, const QString &ficha) {
-    Carrega_Config_Ficha(2, ficha);
-    Ident_Ficha(FichaUnica, form, ficha);
+FichaEmMontagem Cabecalho(FormImpressao &form, const QString &ficha) {
+    FichaEmMontagem montagem;
+    Carrega_Config_Ficha(montagem, 2, ficha);
+    Ident_Ficha(montagem, form, ficha);
+    return montagem;
 }
 
 } // namespace
@@ -117,7 +119,7 @@ void ImprimeFicha28Pasta(FormImpressao &form) {
 
 void ImprimeFicha28(FormImpressao &form) {
     try {
-        Cabecalho(form, "28");
+        const FichaEmMontagem montagem = Cabecalho(form, "28");
         if (form.CancelaImpressao)
             return;
         form.LinhasPagina = 0;
@@ -125,7 +127,7 @@ void ImprimeFicha28(FormImpressao &form) {
             if (form.CancelaImpressao)
                 return;
             if (form.LinhasPagina >= LimiteLinhas28) {
-                Ident_Ficha(FichaUnica, form, "28");
+                Ident_Ficha(montagem, form, "28");
                 form.LinhasPagina = 0;
             }
             Estabelecimento(form, rs.Atual(), TextoCampo(rs.Atual(), "Nu_CNPJ_Estabelecimento"),
@@ -143,13 +145,13 @@ void ImprimeFicha29(FormImpressao &form) {
         return;
     try {
         form.impressora->DefineTamanho(9);
-        Cabecalho(form, "29");
+        const FichaEmMontagem montagem = Cabecalho(form, "29");
         int saldos = 0;
         for (RegistrosImpressao &rs = form.RsFicha; !rs.Fim(); rs.Proximo()) {
             if (form.CancelaImpressao)
                 return;
             if (saldos == SaldosPorPagina) {
-                Ident_Ficha(FichaUnica, form, "29");
+                Ident_Ficha(montagem, form, "29");
                 saldos = 0;
             }
             ++saldos;

@@ -52,12 +52,14 @@ void BlocoEmpresa(FormImpressao &form, const QSqlRecord &empresa) {
     ExecutaLeiaute(form, passos);
 }
 
-// Bold 11, the sheet's dictionary entry and its header.
-void CabecalhoEmNegrito(FormImpressao &form, const QString &ficha) {
+// Bold 11, the sheet's dictionary entry and its header; the entry, for the headers of later pages.
+FichaEmMontagem CabecalhoEmNegrito(FormImpressao &form, const QString &ficha) {
     form.impressora->DefineNegrito(true);
     form.impressora->DefineTamanho(11);
-    Carrega_Config_Ficha(2, ficha);
-    Ident_Ficha(FichaUnica, form, ficha);
+    FichaEmMontagem montagem;
+    Carrega_Config_Ficha(montagem, 2, ficha);
+    Ident_Ficha(montagem, form, ficha);
+    return montagem;
 }
 
 } // namespace
@@ -71,12 +73,13 @@ void ImprimeFicha43Pasta(FormImpressao &form) {
         const QSqlRecord &empresa = form.RsFichaPai.Atual();
         BlocoEmpresa(form, empresa);
         SeqEmpresaCorrente = Campo(empresa, "In_Seq_Empresa").toLongLong();
-        Carrega_Config_Ficha(2, "44");
+        FichaEmMontagem montagem;
+        Carrega_Config_Ficha(montagem, 2, "44");
         ExecutaLeiaute(form, {Tamanho(10), Negrito(true), Vazia(), Vazia()});
         if (form.CancelaImpressao)
             return;
         ExecutaLeiaute(form,
-                       {Regua(), Avanca(), Texto(FichaUnica.RegConfigFicha.No_Descricao_Impressao),
+                       {Regua(), Avanca(), Texto(montagem.RegConfigFicha.No_Descricao_Impressao),
                         Desce(0.25), Regua(), Negrito(false)});
     } catch (...) {
         TrataErroImpressao();
@@ -85,7 +88,7 @@ void ImprimeFicha43Pasta(FormImpressao &form) {
 
 void ImprimeFicha43(FormImpressao &form) {
     try {
-        CabecalhoEmNegrito(form, "43");
+        const FichaEmMontagem montagem = CabecalhoEmNegrito(form, "43");
         if (form.CancelaImpressao)
             return;
         PaginaImpressao &impressora = *form.impressora;
@@ -95,7 +98,7 @@ void ImprimeFicha43(FormImpressao &form) {
             if (form.CancelaImpressao)
                 return;
             if (form.LinhasPagina > LimiteLinhas43) {
-                Ident_Ficha(FichaUnica, form, "43");
+                Ident_Ficha(montagem, form, "43");
                 impressora.Y += 0.25;
                 form.LinhasPagina = 0;
             }
@@ -113,8 +116,9 @@ void ImprimeFicha43(FormImpressao &form) {
 void ImprimeCabecFicha44(FormImpressao &form) {
     try {
         form.impressora->DefineNegrito(true);
-        Carrega_Config_Ficha(2, "44");
-        Ident_Ficha(FichaUnica, form, "44");
+        FichaEmMontagem montagem;
+        Carrega_Config_Ficha(montagem, 2, "44");
+        Ident_Ficha(montagem, form, "44");
         form.impressora->DefineNegrito(true);
         if (form.CancelaImpressao)
             return;
@@ -140,13 +144,13 @@ void ImprimeCabecFicha44(FormImpressao &form) {
 
 void ImprimeFicha54(FormImpressao &form) {
     try {
-        CabecalhoEmNegrito(form, "54");
+        const FichaEmMontagem montagem = CabecalhoEmNegrito(form, "54");
         if (form.CancelaImpressao)
             return;
         int linhas = 0;
         for (RegistrosImpressao &rs = form.RsFicha; !rs.Fim(); rs.Proximo()) {
             if (linhas > LimiteLinhas54) {
-                Ident_Ficha(FichaUnica, form, "54");
+                Ident_Ficha(montagem, form, "54");
                 if (form.CancelaImpressao)
                     return;
                 linhas = 0;

@@ -84,8 +84,9 @@ QString SubstituicaoTributaria(const QSqlRecord &linha) {
 void ImprimeBlocos(FormImpressao &form, const QString &ficha, Paginacao paginacao,
                    const std::function<QList<PassoLeiaute>(const QSqlRecord &)> &bloco,
                    const QList<PassoLeiaute> &inicio = {}) {
-    Carrega_Config_Ficha(2, ficha);
-    Ident_Ficha(FichaUnica, form, ficha);
+    FichaEmMontagem montagem;
+    Carrega_Config_Ficha(montagem, 2, ficha);
+    Ident_Ficha(montagem, form, ficha);
     if (form.CancelaImpressao)
         return;
     ExecutaLeiaute(form, inicio);
@@ -94,7 +95,7 @@ void ImprimeBlocos(FormImpressao &form, const QString &ficha, Paginacao paginaca
         if (form.CancelaImpressao)
             return;
         if (contador > paginacao.limite) {
-            Ident_Ficha(FichaUnica, form, ficha);
+            Ident_Ficha(montagem, form, ficha);
             if (form.CancelaImpressao)
                 return;
             contador = 0;
@@ -115,14 +116,15 @@ void ImprimeFichas32a35(FormImpressao &form, const QString &ficha) {
     if (!leiaute)
         return;
     try {
-        Carrega_Config_Ficha(2, ficha);
+        FichaEmMontagem montagem;
+        Carrega_Config_Ficha(montagem, 2, ficha);
         int contador = InicioContador32a35;
         Moeda total;
         for (RegistrosImpressao &rs = form.RsFicha; !rs.Fim(); rs.Proximo()) {
             if (form.CancelaImpressao)
                 break;
             if (contador > Limite32a35) {
-                Ident_Ficha(FichaUnica, form, ficha);
+                Ident_Ficha(montagem, form, ficha);
                 if (form.CancelaImpressao)
                     return;
                 ExecutaLeiaute(form, Cabecalho32a35(*leiaute));
@@ -167,8 +169,9 @@ void ImprimeFichas32a35(FormImpressao &form, const QString &ficha) {
 
 void ImprimeFicha37(FormImpressao &form) {
     try {
-        Carrega_Config_Ficha(2, "37");
-        Ident_Ficha(FichaUnica, form, "37");
+        FichaEmMontagem montagem;
+        Carrega_Config_Ficha(montagem, 2, "37");
+        Ident_Ficha(montagem, form, "37");
         if (form.CancelaImpressao)
             return;
         ExecutaLeiaute(form, {Tamanho(9), Negrito(false), Desce(0.25)});

@@ -29,8 +29,8 @@ bool RegrasNaAtualizacao(const QString &ficha) {
 
 // The page rule with the displayed rows of a window without (semBarra) and with a horizontal
 // scroll bar.
-void PorPagina(GradeFicha &grade, int semBarra, int comBarra) {
-    const int f = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
+void PorPagina(const FichaEmMontagem &montagem, GradeFicha &grade, int semBarra, int comBarra) {
+    const int f = montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1;
     const int v = grade.LinhasExibidas();
     if (v < f) {
         grade.RolaLinhas(v - 1);
@@ -42,8 +42,9 @@ void PorPagina(GradeFicha &grade, int semBarra, int comBarra) {
 
 // Sheets 27A, 27G and 27H: two pages down when the focus line is not shown, then the displayed
 // row of the month's first input line.
-void PorDuasPaginas(GradeFicha &grade, int ateAbril, int depois, int mes) {
-    const int f = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
+void PorDuasPaginas(const FichaEmMontagem &montagem, GradeFicha &grade, int ateAbril, int depois,
+                    int mes) {
+    const int f = montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1;
     const int v = grade.LinhasExibidas();
     if (v >= f) {
         grade.DefineLinhaCorrente(f);
@@ -57,22 +58,23 @@ void PorDuasPaginas(GradeFicha &grade, int ateAbril, int depois, int mes) {
 
 // The column in view and the row the refresh puts the cursor on; the sheets with a rule of
 // their own keep the column in view.
-void PosicionaCursor(GradeFicha &grade, const QString &ficha, int mes) {
-    const TypeConfigFicha &config = RegConfigFicha;
+void PosicionaCursor(const FichaEmMontagem &montagem, GradeFicha &grade, const QString &ficha,
+                     int mes) {
+    const TypeConfigFicha &config = montagem.RegConfigFicha;
     if (ficha == "36") {
         grade.DefineColunaEsquerda(config.Nu_Pri_Col_Captacaocol1 - 1);
         grade.DefineLinhaCorrente(config.Nu_Pri_Lin_Foco_col2);
     } else if (PosicaoPorLinhasExibidas(ficha)) {
-        Posiciona_Linha_Foco(grade, ficha, mes);
+        Posiciona_Linha_Foco(montagem, grade, ficha, mes);
     } else {
         grade.DefineColunaEsquerda(config.Nu_Pri_Col_Captacaocol1);
         grade.DefineLinhaCorrente(config.Nu_Pri_Lin_Foco_col1);
     }
 }
 
-void Atualiza(GradeFicha &grade) {
+void Atualiza(FichaEmMontagem &montagem, GradeFicha &grade) {
     const QString ficha = FichaCorrente;
-    Configura_Ficha(FichaUnica, &grade, true);
+    Configura_Ficha(montagem, &grade, true);
     grade.Atualiza();
     if (grade.Habilitada())
         grade.Foca();
@@ -82,15 +84,15 @@ void Atualiza(GradeFicha &grade) {
             carregaLinhasPlano();
         return;
     }
-    grade.DefineColunaCorrente(RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    grade.DefineColunaCorrente(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1);
     const int emVista = grade.ColunaEsquerda();
     const bool mensal = PeriodoDasRegras(ficha) == PeriodoRegras::Mes;
-    const int mes = mensal ? Mes_Da_Coluna(emVista, ficha) : 0;
+    const int mes = mensal ? Mes_Da_Coluna(montagem, emVista, ficha) : 0;
     if (RegrasNaAtualizacao(ficha)) {
-        UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(FichaUnica, ficha, mes, emVista, false);
+        montagem.UltimaColunaRegras = RegrasPendentes;
+        ExecutaRegrasLinhas(montagem, ficha, mes, emVista, false);
     }
-    PosicionaCursor(grade, ficha, mes);
+    PosicionaCursor(montagem, grade, ficha, mes);
     grade.Foca();
     grade.Atualiza();
 }
@@ -103,8 +105,9 @@ bool PosicaoPorLinhasExibidas(const QString &ficha) {
     return RegrasNaAtualizacao(ficha) || semRegras.contains(ficha);
 }
 
-void Posiciona_Linha_Foco(GradeFicha &grade, const QString &ficha, int mes) {
-    const int f = RegConfigFicha.Nu_Pri_Lin_Foco_col1;
+void Posiciona_Linha_Foco(const FichaEmMontagem &montagem, GradeFicha &grade, const QString &ficha,
+                          int mes) {
+    const int f = montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1;
     const QString forma = RegDeclaracao.In_Forma_Tributacao;
     const bool semBarra = grade.AlturaBarraHorizontal() == 0;
     if (ficha == "25") {
@@ -130,29 +133,30 @@ void Posiciona_Linha_Foco(GradeFicha &grade, const QString &ficha, int mes) {
             grade.DefineDeslocamentoLinha(semBarra ? 4 : 3);
         }
     } else if (ficha == "26B") {
-        PorPagina(grade, 19, 18);
+        PorPagina(montagem, grade, 19, 18);
     } else if (ficha == "27A" || ficha == "27H") {
-        PorDuasPaginas(grade, 19, 15, mes);
+        PorDuasPaginas(montagem, grade, 19, 15, mes);
     } else if (ficha == "27G") {
-        PorDuasPaginas(grade, 18, 14, mes);
+        PorDuasPaginas(montagem, grade, 18, 14, mes);
     } else if (ficha == "27B" || ficha == "27C" || ficha == "27D" || ficha == "27E") {
         // Before May the first lines of these sheets do not apply.
         if (grade.LinhasExibidas() < f)
-            PorPagina(grade, 25, 24);
+            PorPagina(montagem, grade, 25, 24);
         else
             grade.DefineLinhaCorrente(mes < 5 ? f + 4 : f);
     } else if (PosicaoPorLinhasExibidas(ficha)) {
-        PorPagina(grade, 25, 24);
+        PorPagina(montagem, grade, 25, 24);
     } else {
         grade.DefineLinhaCorrente(f);
     }
 }
 
 void Atualiza_Ficha_Corrente(GradeFicha *grade) {
-    if (!grade || !PerfilDaFicha(FichaCorrente).grade || JanelaImpeditivaAberta())
+    if (!grade || !grade->Montagem() || !PerfilDaFicha(FichaCorrente).grade ||
+        JanelaImpeditivaAberta())
         return;
     try {
-        Atualiza(*grade);
+        Atualiza(*grade->Montagem(), *grade);
     } catch (const ErroZovi &erro) {
         MostraCaixa("Restaura Grid: \n" + erro.Descricao, Caixa::Ok, TituloAplicacao);
     }

@@ -6,12 +6,12 @@
 
 namespace zovi {
 
-// Rebuilds the open sheet's grid after off-screen builds replaced the working set (printing,
-// verification): the sheet is built again from its rows on the window's grid, without the
+// Rebuilds the open sheet's grid after off-screen builds (printing, verification): the sheet is
+// built again from its rows into the value the window's grid shows, without the
 // opening cascade, its line rules run again for the column in view, and the cursor goes back to
 // the sheet's first input line. Only for the grid sheets (04 to 27, 30, 31, 36, 38, 44 to 48,
-// 56 to 58), with a window open (grade) and no blocking notice in its place. A fault shows
-// "Restaura Grid: " and its description, and the grid keeps what was built.
+// 56 to 58), with a window open (grade) that shows a value and no blocking notice in its place. A
+// fault shows "Restaura Grid: " and its description, and the grid keeps what was built.
 void Atualiza_Ficha_Corrente(GradeFicha *grade);
 
 // Whether the sheet's first input line is placed by displayed rows (Posiciona_Linha_Foco): 10,
@@ -22,7 +22,8 @@ bool PosicaoPorLinhasExibidas(const QString &ficha);
 // sheets of PosicaoPorLinhasExibidas by displayed rows (the focus line is brought into view a
 // page or two down, and the displayed row that the window's height gives is made current), on
 // sheet 25 with its column; on the others row Nu_Pri_Lin_Foco_col1.
-void Posiciona_Linha_Foco(GradeFicha &grade, const QString &ficha, int mes);
+void Posiciona_Linha_Foco(const FichaEmMontagem &montagem, GradeFicha &grade, const QString &ficha,
+                          int mes);
 
 // The loader of the sheet-19 plan lines into the open window's grid, installed by the
 // special-regime window.

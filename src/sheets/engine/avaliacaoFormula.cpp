@@ -287,7 +287,7 @@ QHash<QString, std::shared_ptr<const FormulaCompilada>> compiladas;
 
 Moeda ArredondaPelaMascara(const FichaEmMontagem &montagem, Moeda valor, int linha,
                            int colunaGrade) {
-    const int n = ColunaValorDaGrade(colunaGrade);
+    const int n = ColunaValorDaGrade(montagem, colunaGrade);
     if (n == 0 || linha < 0 || linha >= montagem.LinhasFicha.size())
         return valor;
     const ColunaLinha &coluna = montagem.LinhasFicha[linha].Coluna(n);

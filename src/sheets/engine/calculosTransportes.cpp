@@ -18,9 +18,9 @@ bool Executa_Calculos_Transportes(Progresso &progresso) {
     } completa{progresso};
     return PercorreFichas(
         PercursoFichas::Verificacao,
-        [](const QString &ficha) {
-            Grava_Ficha(ficha);
-            Criticas_Genericas(FichaUnica, ficha);
+        [](FichaEmMontagem &montagem, const QString &ficha) {
+            Grava_Ficha(montagem, ficha);
+            Criticas_Genericas(montagem, ficha);
         },
         [&progresso](int feitas, int total) {
             progresso.DefineValor(feitas * ProgressoCompleto / total);

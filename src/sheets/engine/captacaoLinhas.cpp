@@ -114,9 +114,10 @@ int ColunaValorDoTexto(const QString &colunaValor) {
     return colunaValor.size() == 1 && colunaValor.front() == u'1' ? 1 : 2;
 }
 
-bool NaLista(int linha, int colunaGrade, ListaLinhas ListasColuna::*lista) {
-    const int n = ColunaValorDaGrade(colunaGrade);
-    return n != 0 && (ListasDaColuna(n).*lista).Contem(linha);
+bool NaLista(const FichaEmMontagem &montagem, int linha, int colunaGrade,
+             ListaLinhas ListasColuna::*lista) {
+    const int n = ColunaValorDaGrade(montagem, colunaGrade);
+    return n != 0 && (montagem.ListasDaColuna(n).*lista).Contem(linha);
 }
 
 } // namespace
@@ -130,8 +131,8 @@ void DefineMascaraDoCodigo(ColunaLinha &c, int codigo) {
     c.mascaraEntrada = m.texto;
 }
 
-void IncluiNasListas(int linha, int colunaValor, int captacao) {
-    IncluiNasListas(ListasDaColuna(colunaValor), linha, captacao);
+void IncluiNasListas(FichaEmMontagem &montagem, int linha, int colunaValor, int captacao) {
+    IncluiNasListas(montagem.ListasDaColuna(colunaValor), linha, captacao);
 }
 
 void IncluiNasListas(ListasColuna &l, int linha, int captacao) {
@@ -160,80 +161,84 @@ void IncluiNasListas(ListasColuna &l, int linha, int captacao) {
     }
 }
 
-void Inclui_Lista_Total_Col1(int linha) {
-    aLinTotais_Col1.Insere(linha);
+void Inclui_Lista_Total_Col1(FichaEmMontagem &montagem, int linha) {
+    montagem.aListasLinhas[0].Totais.Insere(linha);
 }
-void Inclui_Lista_Formula_Col1(int linha) {
-    aLinFormulas_Col1.Insere(linha);
+void Inclui_Lista_Formula_Col1(FichaEmMontagem &montagem, int linha) {
+    montagem.aListasLinhas[0].Formulas.Insere(linha);
 }
-void Inclui_Lista_Transporte_Col1(int linha) {
-    aLinTransportadas_Col1.Insere(linha);
+void Inclui_Lista_Transporte_Col1(FichaEmMontagem &montagem, int linha) {
+    montagem.aListasLinhas[0].Transportadas.Insere(linha);
 }
-void Retira_Lista_Total_Col1(int linha) {
-    aLinTotais_Col1.Retira(linha);
+void Retira_Lista_Total_Col1(FichaEmMontagem &montagem, int linha) {
+    montagem.aListasLinhas[0].Totais.Retira(linha);
 }
-void Retira_Lista_Formula_Col1(int linha) {
-    aLinFormulas_Col1.Retira(linha);
+void Retira_Lista_Formula_Col1(FichaEmMontagem &montagem, int linha) {
+    montagem.aListasLinhas[0].Formulas.Retira(linha);
 }
-void Retira_Lista_Transporte_Col1(int linha) {
-    aLinTransportadas_Col1.Retira(linha);
+void Retira_Lista_Transporte_Col1(FichaEmMontagem &montagem, int linha) {
+    montagem.aListasLinhas[0].Transportadas.Retira(linha);
 }
-void Move_Protegida_Digitavel_Col1(int linha) {
-    Move(aLinProtegidas_Col1, aLinDigitaveis_Col1, linha);
+void Move_Protegida_Digitavel_Col1(FichaEmMontagem &montagem, int linha) {
+    Move(montagem.aListasLinhas[0].Protegidas, montagem.aListasLinhas[0].Digitaveis, linha);
 }
-void Move_Protegida_Digitavel_Col2(int linha) {
-    Move(aLinProtegidas_Col2, aLinDigitaveis_Col2, linha);
+void Move_Protegida_Digitavel_Col2(FichaEmMontagem &montagem, int linha) {
+    Move(montagem.aListasLinhas[1].Protegidas, montagem.aListasLinhas[1].Digitaveis, linha);
 }
-void Move_Protegida_Calculada_Col1(int linha) {
-    Move(aLinProtegidas_Col1, aLinCalculadas_Col1, linha);
+void Move_Protegida_Calculada_Col1(FichaEmMontagem &montagem, int linha) {
+    Move(montagem.aListasLinhas[0].Protegidas, montagem.aListasLinhas[0].Calculadas, linha);
 }
-void Move_Protegida_Calculada_Col2(int linha) {
-    Move(aLinProtegidas_Col2, aLinCalculadas_Col2, linha);
+void Move_Protegida_Calculada_Col2(FichaEmMontagem &montagem, int linha) {
+    Move(montagem.aListasLinhas[1].Protegidas, montagem.aListasLinhas[1].Calculadas, linha);
 }
-void Move_Digitavel_Protegida_Col1(int linha) {
-    Move(aLinDigitaveis_Col1, aLinProtegidas_Col1, linha);
+void Move_Digitavel_Protegida_Col1(FichaEmMontagem &montagem, int linha) {
+    Move(montagem.aListasLinhas[0].Digitaveis, montagem.aListasLinhas[0].Protegidas, linha);
 }
-void Move_Digitavel_Protegida_Col2(int linha) {
-    Move(aLinDigitaveis_Col2, aLinProtegidas_Col2, linha);
+void Move_Digitavel_Protegida_Col2(FichaEmMontagem &montagem, int linha) {
+    Move(montagem.aListasLinhas[1].Digitaveis, montagem.aListasLinhas[1].Protegidas, linha);
 }
-void Move_Digitavel_Calculada_Col1(int linha) {
-    Move(aLinDigitaveis_Col1, aLinCalculadas_Col1, linha);
+void Move_Digitavel_Calculada_Col1(FichaEmMontagem &montagem, int linha) {
+    Move(montagem.aListasLinhas[0].Digitaveis, montagem.aListasLinhas[0].Calculadas, linha);
 }
-void Move_Digitavel_Calculada_Col2(int linha) {
-    Move(aLinDigitaveis_Col2, aLinCalculadas_Col2, linha);
+void Move_Digitavel_Calculada_Col2(FichaEmMontagem &montagem, int linha) {
+    Move(montagem.aListasLinhas[1].Digitaveis, montagem.aListasLinhas[1].Calculadas, linha);
 }
-void Move_Calculada_Protegida_Col1(int linha) {
-    Move(aLinCalculadas_Col1, aLinProtegidas_Col1, linha);
+void Move_Calculada_Protegida_Col1(FichaEmMontagem &montagem, int linha) {
+    Move(montagem.aListasLinhas[0].Calculadas, montagem.aListasLinhas[0].Protegidas, linha);
 }
-void Move_Calculada_Protegida_Col2(int linha) {
-    Move(aLinCalculadas_Col2, aLinProtegidas_Col2, linha);
+void Move_Calculada_Protegida_Col2(FichaEmMontagem &montagem, int linha) {
+    Move(montagem.aListasLinhas[1].Calculadas, montagem.aListasLinhas[1].Protegidas, linha);
 }
-void Move_Calculada_Digitavel_Col1(int linha) {
-    Move(aLinCalculadas_Col1, aLinDigitaveis_Col1, linha);
+void Move_Calculada_Digitavel_Col1(FichaEmMontagem &montagem, int linha) {
+    Move(montagem.aListasLinhas[0].Calculadas, montagem.aListasLinhas[0].Digitaveis, linha);
 }
-void Move_Calculada_Digitavel_Col2(int linha) {
-    Move(aLinCalculadas_Col2, aLinDigitaveis_Col2, linha);
-}
-
-void Habilita_Linha_Grid(int tipo, int item, int colunaGrade, const QString &formula,
-                         const QString &transporte, const QString &colunaValor, int mascara) {
-    HabilitaLinha(tipo, item, colunaGrade, formula, transporte, ColunaValorDoTexto(colunaValor),
-                  mascara);
+void Move_Calculada_Digitavel_Col2(FichaEmMontagem &montagem, int linha) {
+    Move(montagem.aListasLinhas[1].Calculadas, montagem.aListasLinhas[1].Digitaveis, linha);
 }
 
-void Desabilita_Linha_Grid(int item, int colunaGrade, const QString &colunaValor) {
-    DesabilitaLinha(item, colunaGrade, ColunaValorDoTexto(colunaValor));
+void Habilita_Linha_Grid(FichaEmMontagem &montagem, int tipo, int item, int colunaGrade,
+                         const QString &formula, const QString &transporte,
+                         const QString &colunaValor, int mascara) {
+    HabilitaLinha(montagem, tipo, item, colunaGrade, formula, transporte,
+                  ColunaValorDoTexto(colunaValor), mascara);
 }
 
-void HabilitaLinha(int tipo, int item, int colunaGrade, const QString &formula,
-                   const QString &transporte, int colunaValor, int mascara) {
-    const int linha = LinhaDoItem(item);
+void Desabilita_Linha_Grid(FichaEmMontagem &montagem, int item, int colunaGrade,
+                           const QString &colunaValor) {
+    DesabilitaLinha(montagem, item, colunaGrade, ColunaValorDoTexto(colunaValor));
+}
+
+void HabilitaLinha(FichaEmMontagem &montagem, int tipo, int item, int colunaGrade,
+                   const QString &formula, const QString &transporte, int colunaValor,
+                   int mascara) {
+    auto &grid = montagem.ArrayGrid;
+    const int linha = montagem.LinhaDoItem(item);
     const int n = ColunaDaRegra(colunaValor);
     const int simbolo = IndiceSimbolo(tipo);
     if (simbolo < 0)
         throw ErroZovi(Erro::ChamadaInvalida,
                        QString("Tipo de captação sem símbolo: %1").arg(tipo));
-    LinhaFicha &l = LinhasFicha[linha];
+    LinhaFicha &l = montagem.LinhasFicha[linha];
     ColunaLinha &c = l.Coluna(n);
     const int antigo = c.captacao;
     l.simbolo = simbolo < aSimbolos.size() ? std::as_const(aSimbolos)[simbolo] : TextoVazio;
@@ -242,9 +247,9 @@ void HabilitaLinha(int tipo, int item, int colunaGrade, const QString &formula,
     DefineMascaraDoCodigo(c, mascara);
     c.formula = formula;
     c.transporte = transporte;
-    ArrayGrid(linha, 1) = l.simbolo;
-    if (ArrayGrid.Vazia(linha, colunaGrade))
-        ArrayGrid(linha, colunaGrade) = TextoCelulaZero;
+    grid(linha, 1) = l.simbolo;
+    if (grid.Vazia(linha, colunaGrade))
+        grid(linha, colunaGrade) = TextoCelulaZero;
     if (antigo == tipo)
         return;
     const bool semLista = tipo == CaptacaoProtegida || tipo == CaptacaoTransporteTotal;
@@ -253,14 +258,15 @@ void HabilitaLinha(int tipo, int item, int colunaGrade, const QString &formula,
         MostraCaixa("Habilita Tipo " + QString::number(tipo).rightJustified(2), Caixa::Ok,
                     TituloAplicacao);
     else if (!semLista)
-        MudaListas(ListasDaColuna(n), linha, antigo, tipo);
+        MudaListas(montagem.ListasDaColuna(n), linha, antigo, tipo);
     c.captacao = tipo;
 }
 
-void DesabilitaLinha(int item, int colunaGrade, int colunaValor) {
-    const int linha = LinhaDoItem(item);
+void DesabilitaLinha(FichaEmMontagem &montagem, int item, int colunaGrade, int colunaValor) {
+    auto &grid = montagem.ArrayGrid;
+    const int linha = montagem.LinhaDoItem(item);
     const int n = ColunaDaRegra(colunaValor);
-    LinhaFicha &l = LinhasFicha[linha];
+    LinhaFicha &l = montagem.LinhasFicha[linha];
     ColunaLinha &c = l.Coluna(n);
     const int antigo = c.captacao;
     if (antigo == CaptacaoNaoAplicavel)
@@ -269,9 +275,9 @@ void DesabilitaLinha(int item, int colunaGrade, int colunaValor) {
     TornaNaoAplicavel(c);
     c.formula.clear();
     c.transporte.clear();
-    ArrayGrid(linha, colunaGrade) = QString();
-    ArrayGrid(linha, 1) = TextoSimboloBranco;
-    ListasColuna &listas = ListasDaColuna(n);
+    grid(linha, colunaGrade) = QString();
+    grid(linha, 1) = TextoSimboloBranco;
+    ListasColuna &listas = montagem.ListasDaColuna(n);
     switch (antigo) {
     case CaptacaoDigitavel:
         Move(listas.Digitaveis, listas.Protegidas, linha);
@@ -290,73 +296,76 @@ void DesabilitaLinha(int item, int colunaGrade, int colunaValor) {
     }
 }
 
-void GuardaEstadoDaColuna(int colunaGrade) {
-    const int colunas = ArrayGrid.Colunas();
-    if (!EstadosColunasGuardados || colunaGrade < 2 || colunaGrade >= colunas)
+void GuardaEstadoDaColuna(FichaEmMontagem &montagem, int colunaGrade) {
+    const int colunas = montagem.ArrayGrid.Colunas();
+    if (!montagem.EstadosColunasGuardados || colunaGrade < 2 || colunaGrade >= colunas)
         return;
-    if (aEstadoColunas.size() != colunas)
-        aEstadoColunas.resize(colunas);
-    const int n = std::max(1, ColunaValorDaGrade(colunaGrade));
-    EstadoColuna &estado = aEstadoColunas[colunaGrade];
-    estado.linhas.resize(LinhasFicha.size());
+    if (montagem.aEstadoColunas.size() != colunas)
+        montagem.aEstadoColunas.resize(colunas);
+    const int n = std::max(1, ColunaValorDaGrade(montagem, colunaGrade));
+    EstadoColuna &estado = montagem.aEstadoColunas[colunaGrade];
+    const QList<LinhaFicha> &linhas = montagem.LinhasFicha;
+    estado.linhas.resize(linhas.size());
     // The kept state mostly holds already: only what changed is written.
-    for (int r = 0; r < LinhasFicha.size(); ++r)
-        if (const ColunaLinha &atual = LinhasFicha[r].Coluna(n); estado.linhas[r] != atual)
+    for (int r = 0; r < linhas.size(); ++r)
+        if (const ColunaLinha &atual = linhas[r].Coluna(n); estado.linhas[r] != atual)
             estado.linhas[r] = atual;
-    if (const ListasColuna &atuais = ListasDaColuna(n); estado.listas != atuais)
+    if (const ListasColuna &atuais = montagem.ListasDaColuna(n); estado.listas != atuais)
         estado.listas = atuais;
 }
 
 namespace {
 
-const EstadoColuna *EstadoGuardado(int colunaGrade) {
-    if (colunaGrade < 0 || colunaGrade >= aEstadoColunas.size())
+const EstadoColuna *EstadoGuardado(const FichaEmMontagem &montagem, int colunaGrade) {
+    if (colunaGrade < 0 || colunaGrade >= montagem.aEstadoColunas.size())
         return nullptr;
-    const EstadoColuna &estado = aEstadoColunas[colunaGrade];
-    return estado.linhas.size() == LinhasFicha.size() && !estado.linhas.isEmpty() ? &estado
-                                                                                  : nullptr;
+    const EstadoColuna &estado = montagem.aEstadoColunas[colunaGrade];
+    return estado.linhas.size() == montagem.LinhasFicha.size() && !estado.linhas.isEmpty()
+               ? &estado
+               : nullptr;
 }
 
 } // namespace
 
-const ColunaLinha &EstadoDaCelula(int linha, int colunaGrade) {
-    if (const EstadoColuna *estado = EstadoGuardado(colunaGrade);
+const ColunaLinha &EstadoDaCelula(const FichaEmMontagem &montagem, int linha, int colunaGrade) {
+    if (const EstadoColuna *estado = EstadoGuardado(montagem, colunaGrade);
         estado && linha >= 0 && linha < estado->linhas.size())
         return estado->linhas[linha];
-    return LinhasFicha.at(linha).Coluna(std::max(1, ColunaValorDaGrade(colunaGrade)));
+    return montagem.LinhasFicha.at(linha).Coluna(
+        std::max(1, ColunaValorDaGrade(montagem, colunaGrade)));
 }
 
-const ListasColuna &ListasDoPeriodo(int colunaGrade) {
-    if (const EstadoColuna *estado = EstadoGuardado(colunaGrade))
+const ListasColuna &ListasDoPeriodo(const FichaEmMontagem &montagem, int colunaGrade) {
+    if (const EstadoColuna *estado = EstadoGuardado(montagem, colunaGrade))
         return estado->listas;
-    return ListasDaColuna(std::max(1, ColunaValorDaGrade(colunaGrade)));
+    return montagem.ListasDaColuna(std::max(1, ColunaValorDaGrade(montagem, colunaGrade)));
 }
 
-int Tipo_Captacao_Linha(int linha, int colunaGrade) {
-    const int n = ColunaValorDaGrade(colunaGrade);
+int Tipo_Captacao_Linha(const FichaEmMontagem &montagem, int linha, int colunaGrade) {
+    const int n = ColunaValorDaGrade(montagem, colunaGrade);
     if (n == 0)
         return 0;
-    if (linha < 0 || linha >= LinhasFicha.size())
+    if (linha < 0 || linha >= montagem.LinhasFicha.size())
         throw ErroZovi(Erro::IndiceForaDoIntervalo, QString("Linha fora da ficha: %1").arg(linha));
-    return std::as_const(LinhasFicha)[linha].Coluna(n).captacao;
+    return montagem.LinhasFicha[linha].Coluna(n).captacao;
 }
 
-bool Linha_E_Total(int linha, int colunaGrade) {
-    return NaLista(linha, colunaGrade, &ListasColuna::Totais);
+bool Linha_E_Total(const FichaEmMontagem &montagem, int linha, int colunaGrade) {
+    return NaLista(montagem, linha, colunaGrade, &ListasColuna::Totais);
 }
 
-bool Linha_E_Transporte(int linha, int colunaGrade) {
-    return NaLista(linha, colunaGrade, &ListasColuna::Transportadas);
+bool Linha_E_Transporte(const FichaEmMontagem &montagem, int linha, int colunaGrade) {
+    return NaLista(montagem, linha, colunaGrade, &ListasColuna::Transportadas);
 }
 
-bool Linha_E_Protegida(int linha, int colunaGrade) {
-    return NaLista(linha, colunaGrade, &ListasColuna::Protegidas);
+bool Linha_E_Protegida(const FichaEmMontagem &montagem, int linha, int colunaGrade) {
+    return NaLista(montagem, linha, colunaGrade, &ListasColuna::Protegidas);
 }
 
-bool MudaCor_Total(int linha, EstiloCelula &estilo) {
-    if (MontagemOculta || linha < 0 || linha >= LinhasFicha.size())
+bool MudaCor_Total(const FichaEmMontagem &montagem, int linha, EstiloCelula &estilo) {
+    if (MontagemOculta || linha < 0 || linha >= montagem.LinhasFicha.size())
         return false;
-    const LinhaFicha &l = LinhasFicha[linha];
+    const LinhaFicha &l = montagem.LinhasFicha[linha];
     const bool total = l.simbolo == "=" || l.Coluna(1).captacao == CaptacaoTransporteTotal;
     estilo.corTexto = total ? CorTotal : CorNormal;
     if (FichaCorrente == FichaLucrosAcumulados && linha >= PrimeiraLinhaLivro47 &&

@@ -25,13 +25,15 @@ QString NomeMes(int mes) {
 // Without a grid on screen (comTela false) the headings shown go nowhere.
 class Colunas {
 public:
-    Colunas(GradeFicha &grade, bool comTela) : grade(grade), comTela(comTela) {}
+    Colunas(FichaEmMontagem &montagem, GradeFicha &grade, bool comTela)
+        : montagem(montagem), grade(grade), comTela(comTela) {}
 
     void Mostra(const QString &legenda) {
         grade.LegendaColuna(proxima, legenda);
         grade.ExibeColuna(proxima, true);
         ultima = proxima++;
     }
+    FichaEmMontagem &montagem;
     GradeFicha &grade;
     bool comTela;
     int proxima = PrimeiraColunaValor;
@@ -39,17 +41,18 @@ public:
 };
 
 void ColunasMensais(Colunas &colunas, const QString &ficha) {
+    const FichaEmMontagem &m = colunas.montagem;
     const MesesDasColunas grupo = ColunasDaFicha(ficha);
-    for (int p = PrimeiroPeriodoFicha; p >= 1 && p <= UltimoPeriodoFicha; ++p) {
+    for (int p = m.PrimeiroPeriodoFicha; p >= 1 && p <= m.UltimoPeriodoFicha; ++p) {
         switch (grupo) {
         case MesesDasColunas::Flagrados:
-            if (Marcado(MascaraMeses, p))
+            if (Marcado(m.MascaraMeses, p))
                 colunas.Mostra(colunas.comTela ? NomeMes(p) : QString());
             break;
         case MesesDasColunas::FlagradosDuasColunas:
-            if (Marcado(MascaraMeses, p)) {
-                colunas.Mostra(RegConfigFicha.Ds_Cabec_Col1);
-                colunas.Mostra(RegConfigFicha.Ds_Cabec_Col2);
+            if (Marcado(m.MascaraMeses, p)) {
+                colunas.Mostra(m.RegConfigFicha.Ds_Cabec_Col1);
+                colunas.Mostra(m.RegConfigFicha.Ds_Cabec_Col2);
             }
             break;
         case MesesDasColunas::PorPeriodo:
@@ -60,25 +63,27 @@ void ColunasMensais(Colunas &colunas, const QString &ficha) {
 }
 
 void ColunasTrimestrais(Colunas &colunas) {
-    for (int p = PrimeiroPeriodoFicha; p >= 1 && p <= UltimoPeriodoFicha; ++p) {
+    const FichaEmMontagem &m = colunas.montagem;
+    for (int p = m.PrimeiroPeriodoFicha; p >= 1 && p <= m.UltimoPeriodoFicha; ++p) {
         if (!Marcado(MascaraTrimestres, p))
             continue;
-        if (QtdColunasValor == 1) {
+        if (m.QtdColunasValor == 1) {
             colunas.Mostra(TituloColunaPeriodo(p));
-        } else if (QtdColunasValor == 2) {
+        } else if (m.QtdColunasValor == 2) {
             const bool estimativa = Marcado(RegDeclaracao.In_Periodos_Estimativa, p);
             colunas.grade.LegendaDivisao(
-                1, TituloColunaPeriodo(estimativa ? p : TrimestreColunaCorrente));
-            colunas.Mostra(RegConfigFicha.Ds_Cabec_Col1);
-            colunas.Mostra(RegConfigFicha.Ds_Cabec_Col2);
+                1, TituloColunaPeriodo(estimativa ? p : m.TrimestreColunaCorrente));
+            colunas.Mostra(m.RegConfigFicha.Ds_Cabec_Col1);
+            colunas.Mostra(m.RegConfigFicha.Ds_Cabec_Col2);
         }
     }
 }
 
 void ColunasAnuais(Colunas &colunas, const QString &ficha) {
-    const TypeConfigFicha &r = RegConfigFicha;
+    const FichaEmMontagem &m = colunas.montagem;
+    const TypeConfigFicha &r = m.RegConfigFicha;
     GradeFicha &grade = colunas.grade;
-    if (QtdColunasValor == 1) {
+    if (m.QtdColunasValor == 1) {
         if (ficha.startsWith(u"17"))
             colunas.Mostra(r.Ds_Cabec_Col1);
         else if (ficha.startsWith(u"58"))
@@ -86,7 +91,7 @@ void ColunasAnuais(Colunas &colunas, const QString &ficha) {
                                                                        : AnoExercicio);
         else // the sheet's own heading ("Valor"), else a blank one
             colunas.Mostra(r.Ds_Cabec_Col1.trimmed().isEmpty() ? QString(" ") : r.Ds_Cabec_Col1);
-    } else if (QtdColunasValor == 2) {
+    } else if (m.QtdColunasValor == 2) {
         if (ficha.startsWith(u"45") || ficha.startsWith(u"46")) {
             grade.LegendaDivisao(1, r.Ds_Cabec_Col1.left(TamanhoTituloDivisao));
             colunas.Mostra(r.Ds_Cabec_Col1.mid(TamanhoTituloDivisao));
@@ -104,7 +109,7 @@ void ColunasAnuais(Colunas &colunas, const QString &ficha) {
             colunas.Mostra(r.Ds_Cabec_Col1);
             colunas.Mostra(r.Ds_Cabec_Col2);
         }
-    } else if (QtdColunasValor == 3 && (ficha == "30" || ficha == "31")) {
+    } else if (m.QtdColunasValor == 3 && (ficha == "30" || ficha == "31")) {
         colunas.Mostra(r.Ds_Cabec_Col1);
         colunas.Mostra(r.Ds_Cabec_Col2);
         colunas.Mostra(r.Ds_Cabec_Col3);
@@ -125,7 +130,8 @@ MesesDasColunas ColunasDaFicha(const QString &ficha) {
     return MesesDasColunas::PorPeriodo;
 }
 
-void Monta_Colunas_Periodo(Periodicidade tipoPeriodo, const QString &ficha) {
+void Monta_Colunas_Periodo(FichaEmMontagem &montagem, Periodicidade tipoPeriodo,
+                           const QString &ficha) {
     const bool oculta = !ficha.isEmpty();
     const QString codigo = oculta ? ficha : FichaCorrente;
     GradeFicha nula;
@@ -135,31 +141,31 @@ void Monta_Colunas_Periodo(Periodicidade tipoPeriodo, const QString &ficha) {
     static const QString nenhumTrimestre = "0000";
     static const QString soPrimeiroTrimestre = "1000";
     MascaraTrimestres = nenhumTrimestre;
-    MascaraMeses = MesesDaFicha(codigo);
+    montagem.MascaraMeses = MesesDaFicha(codigo);
     switch (tipoPeriodo.Valor()) {
     case Periodicidade::Mensal:
         if (ColunasDaFicha(codigo) == MesesDasColunas::PorPeriodo) {
-            PrimeiroPeriodoFicha = MesInicialGrid;
-            UltimoPeriodoFicha = MesFinalGrid;
+            montagem.PrimeiroPeriodoFicha = montagem.MesInicialGrid;
+            montagem.UltimoPeriodoFicha = montagem.MesFinalGrid;
         } else {
-            aMesesFicha.fill(0);
+            montagem.aMesesFicha.fill(0);
             int k = 0;
             for (int m = 1; m <= 12; ++m)
-                if (Marcado(MascaraMeses, m))
-                    aMesesFicha[++k] = m;
-            PrimeiroPeriodoFicha = k > 0 ? aMesesFicha[1] : 0;
-            UltimoPeriodoFicha = k > 0 ? aMesesFicha[k] : 0;
+                if (Marcado(montagem.MascaraMeses, m))
+                    montagem.aMesesFicha[++k] = m;
+            montagem.PrimeiroPeriodoFicha = k > 0 ? montagem.aMesesFicha[1] : 0;
+            montagem.UltimoPeriodoFicha = k > 0 ? montagem.aMesesFicha[k] : 0;
         }
         break;
     case Periodicidade::Trimestral:
         MascaraTrimestres = TrimestresDaFicha(codigo);
-        PrimeiroPeriodoFicha = int(MascaraTrimestres.indexOf('1')) + 1;
-        UltimoPeriodoFicha = int(MascaraTrimestres.lastIndexOf('1')) + 1;
-        TrimestreColunaCorrente = PrimeiroPeriodoFicha;
+        montagem.PrimeiroPeriodoFicha = int(MascaraTrimestres.indexOf('1')) + 1;
+        montagem.UltimoPeriodoFicha = int(MascaraTrimestres.lastIndexOf('1')) + 1;
+        montagem.TrimestreColunaCorrente = montagem.PrimeiroPeriodoFicha;
         break;
     case Periodicidade::Anual:
-        PrimeiroPeriodoFicha = MesInicialGrid;
-        UltimoPeriodoFicha = MesFinalGrid;
+        montagem.PrimeiroPeriodoFicha = montagem.MesInicialGrid;
+        montagem.UltimoPeriodoFicha = montagem.MesFinalGrid;
         MascaraTrimestres = soPrimeiroTrimestre;
         break;
     default:
@@ -170,7 +176,7 @@ void Monta_Colunas_Periodo(Periodicidade tipoPeriodo, const QString &ficha) {
         for (int c = PrimeiraColunaValor; c < grade.QtdColunas(); ++c)
             grade.ExibeColuna(c, false);
 
-    Colunas colunas(grade, &grade != &nula);
+    Colunas colunas(montagem, grade, &grade != &nula);
     switch (tipoPeriodo.Valor()) {
     case Periodicidade::Mensal:
         ColunasMensais(colunas, codigo);
@@ -184,7 +190,7 @@ void Monta_Colunas_Periodo(Periodicidade tipoPeriodo, const QString &ficha) {
     default:
         break;
     }
-    RegConfigFicha.Nu_Max_Colunas = colunas.ultima;
+    montagem.RegConfigFicha.Nu_Max_Colunas = colunas.ultima;
 }
 
 } // namespace zovi

@@ -31,17 +31,6 @@ namespace zovi {
 
 namespace {
 
-// What the column months of the sheet being built read from its code and the declaration, made once
-// for the build: the declaration does not change during one. emCurso is false outside a build.
-struct MesesDaMontagem {
-    bool emCurso = false;
-    QString ficha;
-    MesesDasColunas colunas = MesesDasColunas::PorPeriodo; // ColunasDaFicha
-    bool temMeses = false;                                 // MesesDaFicha has a month
-    int mesInicial = 1;                                    // the month of the period's first day
-};
-MesesDaMontagem MesesEmMontagem;
-
 std::function<void(GradeFicha *)> configuracaoLista;
 
 // The n-th position flagged "1", 0 when there is none.
@@ -148,8 +137,7 @@ void DefineConfiguracaoLista(std::function<void(GradeFicha *)> configuracao) {
     configuracaoLista = std::move(configuracao);
 }
 
-void Configura_Ficha([[maybe_unused]] FichaEmMontagem &montagem, GradeFicha *grade,
-                     bool semCascata) {
+void Configura_Ficha(FichaEmMontagem &montagem, GradeFicha *grade, bool semCascata) {
     PonteiroAmpulheta();
     struct Restaura {
         ~Restaura() { PonteiroPadrao(); }
@@ -157,8 +145,10 @@ void Configura_Ficha([[maybe_unused]] FichaEmMontagem &montagem, GradeFicha *gra
     if (!semCascata)
         ReconstroiFichasMarcadas(FichaCorrente);
     GridFicha = grade;
+    if (grade)
+        grade->DefineMontagem(&montagem);
     if (const auto formato = FormatoGradeFicha(FichaCorrente))
-        Monta_Ficha_Grid(ApresentacaoTela, formato->tipoPeriodo, formato->colunasValor);
+        Monta_Ficha_Grid(montagem, ApresentacaoTela, formato->tipoPeriodo, formato->colunasValor);
     else if (FichaDeLista(FichaCorrente) && configuracaoLista)
         configuracaoLista(grade);
 }
@@ -168,13 +158,15 @@ bool ReconstroiFichasMarcadas(const QString &fichaAberta) {
     try {
         // One commit for the cascade, not one per sheet.
         ExecutaEmEtapasIsoladas([&fichaAberta, &reconstruidas] {
+            // The cascade's own value: the opened sheet's is built after it.
+            FichaEmMontagem montagem;
             for (const Fonte &fonte : FontesDaFicha(fichaAberta)) {
                 if (aFichaAlterada.at(fonte.marca) != 1)
                     continue;
                 if (fonte.seExistir && !Ficha_Na_Declaracao(fonte.ficha))
                     continue;
-                Monta_Ficha_Oculta(FichaUnica, fonte.ficha, ApresentacaoTela);
-                Grava_Ficha(fonte.ficha);
+                Monta_Ficha_Oculta(montagem, fonte.ficha, ApresentacaoTela);
+                Grava_Ficha(montagem, fonte.ficha);
                 aFichaAlterada[fonte.marca] = 0;
                 reconstruidas.append(fonte.marca);
             }
@@ -197,15 +189,15 @@ int PassoDasColunas(const QString &ficha) {
 }
 
 // The first grid column of the period that a grid column shows.
-int PrimeiraColunaDoPeriodo(int colunaGrade) {
-    return colunaGrade - (std::max(1, ColunaValorDaGrade(colunaGrade)) - 1);
+int PrimeiraColunaDoPeriodo(const FichaEmMontagem &montagem, int colunaGrade) {
+    return colunaGrade - (std::max(1, ColunaValorDaGrade(montagem, colunaGrade)) - 1);
 }
 
 // The line rules of one grid column's period, without computing it.
-void RegrasDaColuna(const QString &ficha, int colunaGrade) {
-    UltimaColunaRegras = RegrasPendentes;
-    ExecutaRegrasLinhas(FichaUnica, ficha, PeriodoRegrasDaColuna(ficha, colunaGrade), colunaGrade,
-                        true);
+void RegrasDaColuna(FichaEmMontagem &montagem, const QString &ficha, int colunaGrade) {
+    montagem.UltimaColunaRegras = RegrasPendentes;
+    ExecutaRegrasLinhas(montagem, ficha, PeriodoRegrasDaColuna(montagem, ficha, colunaGrade),
+                        colunaGrade, true);
 }
 
 // Sheets whose two value columns compensate each other: an edit settles them by computing the
@@ -218,161 +210,165 @@ bool ColunasCompensadas(const QString &ficha) {
 // the line rules set the lines of each column for its period without computing it, then the
 // column's totals are computed once, after them. The result of the last computation; the lines
 // are left in the state of the last column's period.
-QString CalculaColunas(const QString &ficha, int primeira, int ultima = -1) {
+QString CalculaColunas(FichaEmMontagem &montagem, const QString &ficha, int primeira,
+                       int ultima = -1) {
     const bool temRegras = PeriodoDasRegras(ficha) != PeriodoRegras::Nenhum;
-    const int fim = ultima < 0 ? RegConfigFicha.Nu_Max_Colunas : ultima;
+    const int fim = ultima < 0 ? montagem.RegConfigFicha.Nu_Max_Colunas : ultima;
     QString resultado = "-1";
     for (int c = primeira; c <= fim; c += PassoDasColunas(ficha)) {
         if (temRegras)
-            RegrasDaColuna(ficha, c);
-        resultado = Calcula_Totais_Ficha(FichaUnica, ficha, c);
+            RegrasDaColuna(montagem, ficha, c);
+        resultado = Calcula_Totais_Ficha(montagem, ficha, c);
     }
     return resultado;
 }
 
 } // namespace
 
-QString Recalcula_Coluna_Editada(const QString &ficha, int colunaGrade) {
+QString Recalcula_Coluna_Editada(FichaEmMontagem &montagem, const QString &ficha, int colunaGrade) {
     const bool temRegras = PeriodoDasRegras(ficha) != PeriodoRegras::Nenhum;
-    const int regrasEmVista = UltimaColunaRegras;
-    const int inicio = PrimeiraColunaDoPeriodo(colunaGrade);
-    const int fim = inicio + std::max(1, QtdColunasValor) - 1;
+    const int regrasEmVista = montagem.UltimaColunaRegras;
+    const int inicio = PrimeiraColunaDoPeriodo(montagem, colunaGrade);
+    const int fim = inicio + std::max(1, montagem.QtdColunasValor) - 1;
     QString resultado;
     if (ColunasCompensadas(ficha)) {
         if (temRegras)
-            RegrasDaColuna(ficha, colunaGrade);
-        Calcula_Totais_Ficha(FichaUnica, ficha, colunaGrade);
-        Calcula_Totais_Ficha(FichaUnica, ficha,
+            RegrasDaColuna(montagem, ficha, colunaGrade);
+        Calcula_Totais_Ficha(montagem, ficha, colunaGrade);
+        Calcula_Totais_Ficha(montagem, ficha,
                              colunaGrade % 2 == 0 ? colunaGrade + 1 : colunaGrade - 1);
-        resultado = Calcula_Totais_Ficha(FichaUnica, ficha, colunaGrade);
+        resultado = Calcula_Totais_Ficha(montagem, ficha, colunaGrade);
     } else {
-        resultado = CalculaColunas(ficha, inicio, fim);
+        resultado = CalculaColunas(montagem, ficha, inicio, fim);
     }
     // The later periods carry from the earlier ones (balances, sums of the months before).
     if (resultado == "-1")
-        CalculaColunas(ficha, fim + 1);
+        CalculaColunas(montagem, ficha, fim + 1);
     // The lines go back to the state of the period that the rules ran for last: the one in
     // view, whose state the grid shows.
-    if (temRegras && regrasEmVista >= 2 && regrasEmVista <= RegConfigFicha.Nu_Max_Colunas) {
-        for (int c = PrimeiraColunaDoPeriodo(regrasEmVista); c <= regrasEmVista;
+    if (temRegras && regrasEmVista >= 2 &&
+        regrasEmVista <= montagem.RegConfigFicha.Nu_Max_Colunas) {
+        for (int c = PrimeiraColunaDoPeriodo(montagem, regrasEmVista); c <= regrasEmVista;
              c += PassoDasColunas(ficha))
-            RegrasDaColuna(ficha, c);
+            RegrasDaColuna(montagem, ficha, c);
     }
-    UltimaColunaRegras = regrasEmVista;
+    montagem.UltimaColunaRegras = regrasEmVista;
     return resultado;
 }
 
-void Monta_Ficha_Grid(int tipoApresentacao, Periodicidade tipoPeriodo, int colunasValor,
-                      const QString &ficha) {
-    // A save that a message box held back goes in before the working set is replaced.
+void Monta_Ficha_Grid(FichaEmMontagem &montagem, int tipoApresentacao, Periodicidade tipoPeriodo,
+                      int colunasValor, const QString &ficha) {
+    // A save that a message box held back goes in before the window's value is replaced.
     Grava_Ficha_Adiada();
     // The hidden build's save finds the transported rows its load read.
     EscopoTransportesLidos transportesLidos;
     const bool oculta = !ficha.isEmpty();
-    EstadosColunasGuardados = !oculta;
+    montagem.EstadosColunasGuardados = !oculta;
     const QString codigo = oculta ? ficha : FichaCorrente;
-    // A code without its dictionary entry is refused before the working set is touched.
-    Carrega_Config_Ficha(tipoApresentacao, codigo);
-    GridPronto = true;
-    FichaCarregada.clear();
-    TipoPeriodo = tipoPeriodo;
-    QtdColunasValor = colunasValor;
-    MesInicialGrid = MesDaData(RegDeclaracao.Da_Periodo_Inicial);
-    MesFinalGrid = MesDaData(RegDeclaracao.Da_Periodo_Final);
+    // A code without its dictionary entry is refused before the value is touched.
+    Carrega_Config_Ficha(montagem, tipoApresentacao, codigo);
+    montagem.GridPronto = true;
+    montagem.FichaCarregada.clear();
+    montagem.TipoPeriodo = tipoPeriodo;
+    montagem.QtdColunasValor = colunasValor;
+    montagem.MesInicialGrid = MesDaData(RegDeclaracao.Da_Periodo_Inicial);
+    montagem.MesFinalGrid = MesDaData(RegDeclaracao.Da_Periodo_Final);
     GradeFicha nula;
     GradeFicha &grade = oculta || !GridFicha ? nula : *GridFicha;
     if (!oculta && !MontagemOculta)
         Configura_Aparencia_Grid();
-    Monta_Colunas_Periodo(tipoPeriodo, oculta ? codigo : QString());
-    // The build's months hold until it ends, however it ends; a build within it has its own.
-    struct EscopoMeses {
-        MesesDaMontagem anterior = std::exchange(MesesEmMontagem, MesesDaMontagem{});
-        ~EscopoMeses() { MesesEmMontagem = std::move(anterior); }
-    } escopoMeses;
-    MesesEmMontagem = MesesDaMontagem{true, codigo, ColunasDaFicha(codigo),
-                                      MascaraMeses.contains(QLatin1Char('1')), MesInicialGrid};
-    Carrega_Dic_Linhas(tipoApresentacao, codigo);
+    Monta_Colunas_Periodo(montagem, tipoPeriodo, oculta ? codigo : QString());
+    // The build's months hold until it ends, however it ends.
+    struct FimDaMontagem {
+        MesesDaMontagem &meses;
+        ~FimDaMontagem() { meses.emCurso = false; }
+    } fimDaMontagem{montagem.MesesEmMontagem};
+    montagem.MesesEmMontagem =
+        MesesDaMontagem{true, codigo, ColunasDaFicha(codigo),
+                        montagem.MascaraMeses.contains(QLatin1Char('1')), montagem.MesInicialGrid};
+    Carrega_Dic_Linhas(montagem, tipoApresentacao, codigo);
     // Row i of the grid is line i of the sheet, columns 0 to Nu_Max_Colunas.
-    Q_ASSERT(ArrayGrid.Linhas() == LinhasFicha.size() &&
-             ArrayGrid.Colunas() == RegConfigFicha.Nu_Max_Colunas + 1);
+    Q_ASSERT(montagem.ArrayGrid.Linhas() == montagem.LinhasFicha.size() &&
+             montagem.ArrayGrid.Colunas() == montagem.RegConfigFicha.Nu_Max_Colunas + 1);
     if (!oculta)
-        grade.VinculaArray(ArrayGrid.Linhas());
+        grade.VinculaArray(montagem.ArrayGrid.Linhas());
     // Sheet 19's window fills the grid from its plan; until then its cells are zero, not what
     // the sheet built before left there.
     if (codigo != u"19")
-        Carrega_Registros_Ficha(codigo);
+        Carrega_Registros_Ficha(montagem, codigo);
     else
-        Zera_Grid_Ficha();
+        Zera_Grid_Ficha(montagem);
     if (codigo.startsWith(u"06") || RegDeclaracao.In_Situacao_Declaracao == "0")
-        Calcula_Transportes_Ficha(FichaUnica, codigo);
+        Calcula_Transportes_Ficha(montagem, codigo);
 
-    CalculaColunas(codigo, 2);
+    CalculaColunas(montagem, codigo, 2);
     if (oculta)
-        Grava_Ficha(codigo);
-    if (PeriodoDasRegras(codigo) != PeriodoRegras::Nenhum && RegConfigFicha.Nu_Max_Colunas >= 2)
-        RegrasDaColuna(codigo, 2);
+        Grava_Ficha(montagem, codigo);
+    if (PeriodoDasRegras(codigo) != PeriodoRegras::Nenhum &&
+        montagem.RegConfigFicha.Nu_Max_Colunas >= 2)
+        RegrasDaColuna(montagem, codigo, 2);
 }
 
 void Monta_Ficha_Oculta(FichaEmMontagem &montagem, const QString &ficha, int tipoApresentacao) {
     if (const auto formato = FormatoGradeFicha(ficha))
-        Monta_Ficha_Grid(tipoApresentacao, formato->tipoPeriodo, formato->colunasValor, ficha);
-    // TEMPORARY: the build still fills FichaUnica; another value gets a copy of it.
-    if (&montagem != &FichaUnica)
-        montagem = FichaUnica;
+        Monta_Ficha_Grid(montagem, tipoApresentacao, formato->tipoPeriodo, formato->colunasValor,
+                         ficha);
 }
 
-void Carrega_Config_Ficha(int, const QString &ficha) {
+void Carrega_Config_Ficha(FichaEmMontagem &montagem, int, const QString &ficha) {
     TypeConfigFicha config = ConfigDaFicha(ficha);
     if (config.Nu_Ficha != ficha)
         throw ErroZovi(Erro::IndiceForaDoIntervalo, "Ficha inexistente no dicionário: " + ficha);
-    RegConfigFicha = std::move(config);
+    montagem.RegConfigFicha = std::move(config);
 }
 
-int PeriodoRegrasDaColuna(const QString &ficha, int coluna) {
+int PeriodoRegrasDaColuna(const FichaEmMontagem &montagem, const QString &ficha, int coluna) {
     if (PeriodoDasRegras(ficha) == PeriodoRegras::Mes)
-        return Mes_Da_Coluna(coluna, ficha);
+        return Mes_Da_Coluna(montagem, coluna, ficha);
     const QStringView anuaisNaApuracaoAnual[] = {u"04A", u"04AR", u"12A", u"14A", u"14B", u"15"};
     if (std::find(std::begin(anuaisNaApuracaoAnual), std::end(anuaisNaApuracaoAnual),
                   QStringView(ficha)) != std::end(anuaisNaApuracaoAnual) &&
         RegDeclaracao.In_Forma_Apuracao == "1")
         return 4;
-    return Trimestre_Da_Coluna(coluna);
+    return Trimestre_Da_Coluna(montagem, coluna);
 }
 
-int Mes_Da_Coluna(int colunaGrade, const QString &ficha) {
+int Mes_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade, const QString &ficha) {
+    const MesesDaMontagem &emMontagem = montagem.MesesEmMontagem;
+    const std::array<int, 13> &flagrados = montagem.aMesesFicha;
     // Only the sheets by flagged month look at the sheet's months.
     // A column past the flagged months is month 0 whatever the months are: they are looked at
     // only for a flagged one.
-    const bool daMontagem = MesesEmMontagem.emCurso && MesesEmMontagem.ficha == ficha;
+    const bool daMontagem = emMontagem.emCurso && emMontagem.ficha == ficha;
     const auto mesFlagrado = [&](int k) {
-        if (k < 1 || k >= int(aMesesFicha.size()) || aMesesFicha[k] == 0)
+        if (k < 1 || k >= int(flagrados.size()) || flagrados[k] == 0)
             return 0;
         const bool temMeses =
-            daMontagem ? MesesEmMontagem.temMeses : MesesDaFicha(ficha).contains(QLatin1Char('1'));
-        return temMeses ? aMesesFicha[k] : 0;
+            daMontagem ? emMontagem.temMeses : MesesDaFicha(ficha).contains(QLatin1Char('1'));
+        return temMeses ? flagrados[k] : 0;
     };
     int mes;
-    const MesesDasColunas meses = daMontagem ? MesesEmMontagem.colunas : ColunasDaFicha(ficha);
+    const MesesDasColunas meses = daMontagem ? emMontagem.colunas : ColunasDaFicha(ficha);
     if (meses == MesesDasColunas::Flagrados) {
         mes = mesFlagrado(colunaGrade - 1);
     } else if (meses == MesesDasColunas::FlagradosDuasColunas) {
         int k = colunaGrade;
-        if (QtdColunasValor == 1)
+        if (montagem.QtdColunasValor == 1)
             k = colunaGrade - 1;
-        else if (QtdColunasValor == 2)
+        else if (montagem.QtdColunasValor == 2)
             k = colunaGrade % 2 == 0 ? colunaGrade / 2 : (colunaGrade - 1) / 2;
         mes = mesFlagrado(k);
     } else {
         mes = colunaGrade - 2 +
-              (MesesEmMontagem.emCurso ? MesesEmMontagem.mesInicial
-                                       : MesDaData(RegDeclaracao.Da_Periodo_Inicial));
+              (emMontagem.emCurso ? emMontagem.mesInicial
+                                  : MesDaData(RegDeclaracao.Da_Periodo_Inicial));
     }
     return mes == 13 ? 12 : mes == 0 ? 1 : mes;
 }
 
-int Trimestre_Da_Coluna(int colunaGrade) {
+int Trimestre_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade) {
     int n = 0;
-    switch (QtdColunasValor) {
+    switch (montagem.QtdColunasValor) {
     case 1:
         n = colunaGrade - 1;
         break;
@@ -388,18 +384,19 @@ int Trimestre_Da_Coluna(int colunaGrade) {
     return n >= 1 ? PosicaoMarcada(MascaraTrimestres, n) : 0;
 }
 
-int Coluna_Valor_Da_Coluna(int colunaGrade, Periodicidade tipoPeriodo) {
+int Coluna_Valor_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade,
+                           Periodicidade tipoPeriodo) {
     if (tipoPeriodo.ColunasPorMes())
-        return QtdColunasValor == 2 && colunaGrade % 2 == 1 ? 2 : 1;
+        return montagem.QtdColunasValor == 2 && colunaGrade % 2 == 1 ? 2 : 1;
     if (tipoPeriodo.LinhasPorTrimestre())
-        return ColunaValorDaGrade(colunaGrade);
+        return ColunaValorDaGrade(montagem, colunaGrade);
     return 0;
 }
 
-int Periodo_Da_Coluna(int colunaGrade, const QString &ficha) {
-    if (TipoPeriodo.ColunasPorMes())
-        return Mes_Da_Coluna(colunaGrade, ficha);
-    return Trimestre_Da_Coluna(colunaGrade);
+int Periodo_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade, const QString &ficha) {
+    if (montagem.TipoPeriodo.ColunasPorMes())
+        return Mes_Da_Coluna(montagem, colunaGrade, ficha);
+    return Trimestre_Da_Coluna(montagem, colunaGrade);
 }
 
 bool Ficha_Na_Declaracao(const QString &ficha) {

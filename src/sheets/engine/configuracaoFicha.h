@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gradeFicha.h"
 #include "store/tipoPeriodo.h"
 
@@ -26,10 +27,10 @@ bool FichaDeLista(const QString &ficha);
 // The list-sheet engine's layout of a grid, installed by it at start; nothing until then.
 void DefineConfiguracaoLista(std::function<void(GradeFicha *)> configuracao);
 
-// Builds FichaCorrente into the value and the window's grid: first rebuilds the marked sheets it
+// Builds FichaCorrente into the window's value and grid: first rebuilds the marked sheets it
 // depends on (unless semCascata), then lays out and fills the grid of a grid sheet, or hands a
-// list sheet to the list-sheet engine. Other codes build nothing. The pointer is the hourglass
-// meanwhile.
+// list sheet to the list-sheet engine. Other codes build nothing. The grid is told the value it
+// shows. The pointer is the hourglass meanwhile.
 void Configura_Ficha(FichaEmMontagem &montagem, GradeFicha *grade, bool semCascata = false);
 
 // The opening cascade: rebuilds off-screen and saves each marked sheet that the opened sheet
@@ -37,10 +38,10 @@ void Configura_Ficha(FichaEmMontagem &montagem, GradeFicha *grade, bool semCasca
 // mark. True when a sheet was rebuilt: the opened sheet's sources changed since it was saved.
 bool ReconstroiFichasMarcadas(const QString &fichaAberta);
 
-// Builds a sheet: without a code FichaCorrente on GridFicha; with one, that sheet off-screen,
-// ending with its save. An unknown code throws ErroZovi 9 and builds nothing.
-void Monta_Ficha_Grid(int tipoApresentacao, Periodicidade tipoPeriodo, int colunasValor,
-                      const QString &ficha = {});
+// Builds a sheet into the value: without a code FichaCorrente on GridFicha; with one, that
+// sheet off-screen, ending with its save. An unknown code throws ErroZovi 9 and builds nothing.
+void Monta_Ficha_Grid(FichaEmMontagem &montagem, int tipoApresentacao, Periodicidade tipoPeriodo,
+                      int colunasValor, const QString &ficha = {});
 
 // The recomputation after an edit of a grid column, so that the grid holds what a save would
 // store, each period computed as a build computes it: the column's period under its own line
@@ -49,28 +50,29 @@ void Monta_Ficha_Grid(int tipoApresentacao, Periodicidade tipoPeriodo, int colun
 // value left the money range, every later period, which carries from the earlier ones. The
 // lines go back to the state of the period the rules ran for last (the one in view). Returns
 // "-1", or the item of the first line of the edited period out of range.
-QString Recalcula_Coluna_Editada(const QString &ficha, int colunaGrade);
+QString Recalcula_Coluna_Editada(FichaEmMontagem &montagem, const QString &ficha, int colunaGrade);
 
-// Builds a grid sheet off-screen into `montagem` and saves it; a code that is not a grid sheet
+// Builds a grid sheet off-screen into the value and saves it; a code that is not a grid sheet
 // does nothing.
 void Monta_Ficha_Oculta(FichaEmMontagem &montagem, const QString &ficha, int tipoApresentacao);
 
-// Copies the sheet's dictionary entry into RegConfigFicha; a code without an entry throws
-// ErroZovi 9 and leaves RegConfigFicha as it was.
-void Carrega_Config_Ficha(int tipoApresentacao, const QString &ficha);
+// Copies the sheet's dictionary entry into the value's RegConfigFicha; a code without an entry
+// throws ErroZovi 9 and leaves RegConfigFicha as it was.
+void Carrega_Config_Ficha(FichaEmMontagem &montagem, int tipoApresentacao, const QString &ficha);
 
 // The month (1 to 12), quarter (1 to 4, 0 when none) and value column (1 to 3, 0 when none)
-// that a grid column of the sheet built last shows.
-int Mes_Da_Coluna(int colunaGrade, const QString &ficha);
-int Trimestre_Da_Coluna(int colunaGrade);
-int Coluna_Valor_Da_Coluna(int colunaGrade, Periodicidade tipoPeriodo);
-// The period of a grid column of the sheet built last: its month when the columns are months,
-// else its quarter.
-int Periodo_Da_Coluna(int colunaGrade, const QString &ficha);
+// that a grid column of the sheet built into the value shows.
+int Mes_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade, const QString &ficha);
+int Trimestre_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade);
+int Coluna_Valor_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade,
+                           Periodicidade tipoPeriodo);
+// The period of a grid column of the sheet built into the value: its month when the columns are
+// months, else its quarter.
+int Periodo_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade, const QString &ficha);
 
 // The period by which the sheet's line rules take a grid column: its month on the monthly
 // sheets, else its quarter (4 on the quarterly-rule sheets under annual assessment).
-int PeriodoRegrasDaColuna(const QString &ficha, int colunaGrade);
+int PeriodoRegrasDaColuna(const FichaEmMontagem &montagem, const QString &ficha, int colunaGrade);
 
 // The sheet is among the current declaration's sheets (IndiceFichas).
 bool Ficha_Na_Declaracao(const QString &ficha);

@@ -30,10 +30,10 @@ int ColunaValorCritica(const FichaEmMontagem &montagem, int g) {
 
 QString RotuloPeriodo(const FichaEmMontagem &montagem, const QString &ficha, int g) {
     if (montagem.TipoPeriodo.ColunasPorMes())
-        return aMeses.value(Mes_Da_Coluna(g, ficha)).trimmed();
+        return aMeses.value(Mes_Da_Coluna(montagem, g, ficha)).trimmed();
     if (RegDeclaracao.In_Forma_Apuracao == "1")
         return {};
-    return TituloColunaPeriodo(Trimestre_Da_Coluna(g));
+    return TituloColunaPeriodo(Trimestre_Da_Coluna(montagem, g));
 }
 
 void Critica(FichaEmMontagem &montagem, const QString &ficha) {
@@ -47,10 +47,11 @@ void Critica(FichaEmMontagem &montagem, const QString &ficha) {
         const QString rotulo = RotuloColunaCritica(montagem, ficha, g);
         if (comRegras) {
             montagem.UltimaColunaRegras = RegrasPendentes;
-            ExecutaRegrasLinhas(montagem, ficha, PeriodoRegrasDaColuna(ficha, g), g, true);
+            ExecutaRegrasLinhas(montagem, ficha, PeriodoRegrasDaColuna(montagem, ficha, g), g,
+                                true);
         }
         for (int linha = 0; linha < montagem.ArrayGrid.Linhas(); ++linha) {
-            const int tipo = Tipo_Captacao_Linha(linha, g);
+            const int tipo = Tipo_Captacao_Linha(montagem, linha, g);
             if (tipo != CaptacaoTotal && tipo != CaptacaoFormula)
                 continue;
             const LinhaFicha &l = montagem.LinhasFicha[linha];

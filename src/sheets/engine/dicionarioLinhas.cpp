@@ -253,25 +253,27 @@ AjusteLinha AjusteDaFicha(const QString &ficha) {
 // The working lines from the dictionary's, each changed as the sheet and the declaration ask,
 // with the lists of each value column and the row of each item. Sheet 56A keeps its grid lines.
 // Lines that nothing changes make the lists and rows that they made when read.
-void MontaLinhas(const DicionarioDaFicha &lidas, const QString &ficha, AjusteLinha ajusta) {
+void MontaLinhas(FichaEmMontagem &montagem, const DicionarioDaFicha &lidas, const QString &ficha,
+                 AjusteLinha ajusta) {
+    QList<LinhaFicha> &linhas = montagem.LinhasFicha;
     const bool ficha56A = ficha == FichaInformacoesReal;
     if (!ajusta && !ficha56A && RegDeclaracao.In_Situacao_Declaracao == "0") {
-        LinhasFicha.reserve(lidas.linhas.size());
+        linhas.reserve(lidas.linhas.size());
         for (const LinhaFicha &lida : lidas.linhas)
-            LinhasFicha.append(lida);
-        aListasLinhas = lidas.listas;
-        aItemLinha = lidas.itemLinha;
+            linhas.append(lida);
+        montagem.aListasLinhas = lidas.listas;
+        montagem.aItemLinha = lidas.itemLinha;
         return;
     }
     for (const LinhaFicha &lida : lidas.linhas) {
-        if (ficha56A && LinhasFicha.size() == LinhasGradeFicha56A)
+        if (ficha56A && linhas.size() == LinhasGradeFicha56A)
             break;
-        const int i = int(LinhasFicha.size());
-        LinhasFicha.append(lida);
+        const int i = int(linhas.size());
+        linhas.append(lida);
         if (ajusta)
-            ajusta(LinhasFicha[i]);
-        Ajusta_Situacao_Especial(i);
-        AnotaLinha(aListasLinhas, aItemLinha, i, std::as_const(LinhasFicha)[i]);
+            ajusta(linhas[i]);
+        Ajusta_Situacao_Especial(montagem, i);
+        AnotaLinha(montagem.aListasLinhas, montagem.aItemLinha, i, std::as_const(linhas)[i]);
     }
 }
 
@@ -289,10 +291,10 @@ QString MascaraDataFicha07() {
     return mascara;
 }
 
-void Ajusta_Situacao_Especial(int linha) {
+void Ajusta_Situacao_Especial(FichaEmMontagem &montagem, int linha) {
     if (RegDeclaracao.In_Situacao_Declaracao == "0")
         return;
-    LinhaFicha &l = LinhasFicha[linha];
+    LinhaFicha &l = montagem.LinhasFicha[linha];
     for (ColunaLinha &c : l.colunas) {
         if (c.captacao == CaptacaoFormula || c.captacao == CaptacaoTransporte) {
             l.simbolo = " ";
@@ -301,34 +303,38 @@ void Ajusta_Situacao_Especial(int linha) {
             c.transporte.clear();
         }
     }
-    if (linha < RegConfigFicha.Nu_Pri_Lin_Foco_col1)
-        RegConfigFicha.Nu_Pri_Lin_Foco_col1 = linha;
+    if (linha < montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1)
+        montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1 = linha;
 }
 
-void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha) {
+void Carrega_Dic_Linhas(FichaEmMontagem &montagem, int tipoApresentacao, const QString &ficha) {
     // Emptied: the build refills them, or gives them the dictionary's kept ones.
-    for (ListasColuna &listas : aListasLinhas)
+    for (ListasColuna &listas : montagem.aListasLinhas)
         for (ListaLinhas *lista : {&listas.Digitaveis, &listas.Protegidas, &listas.Calculadas,
                                    &listas.Totais, &listas.Transportadas, &listas.Formulas})
             lista->Esvazia();
-    LinhasFicha.clear();
-    aEstadoColunas.clear();
-    aItemLinha.clear();
-    ArrayGrid.Limpa();
-    const int colunas = RegConfigFicha.Nu_Max_Colunas + 1;
-    MontaLinhas(LinhasLidasDoDicionario(ficha, tipoApresentacao, RegConfigFicha.Nu_Max_Linhas),
-                ficha, AjusteDaFicha(ficha));
-    ArrayGrid.Redimensiona(int(LinhasFicha.size()), colunas);
-    for (int i = 0; i < LinhasFicha.size(); ++i) {
-        ArrayGrid(i, 0) = LinhasFicha[i].descricao;
-        ArrayGrid(i, 1) = LinhasFicha[i].simbolo;
+    QList<LinhaFicha> &linhas = montagem.LinhasFicha;
+    MatrizGrade &grid = montagem.ArrayGrid;
+    linhas.clear();
+    montagem.aEstadoColunas.clear();
+    montagem.aItemLinha.clear();
+    grid.Limpa();
+    const int colunas = montagem.RegConfigFicha.Nu_Max_Colunas + 1;
+    MontaLinhas(
+        montagem,
+        LinhasLidasDoDicionario(ficha, tipoApresentacao, montagem.RegConfigFicha.Nu_Max_Linhas),
+        ficha, AjusteDaFicha(ficha));
+    grid.Redimensiona(int(linhas.size()), colunas);
+    for (int i = 0; i < linhas.size(); ++i) {
+        grid(i, 0) = linhas[i].descricao;
+        grid(i, 1) = linhas[i].simbolo;
     }
     if (ficha == FichaPaes) {
         constexpr int PrimeiraColunaValor = 2;
         const QString meses = MesesDaFicha(ficha);
         for (int m = 1; m <= 12; ++m)
             if (meses.mid(m - 1, 1) == "0")
-                Desabilita_Linha_Grid(m, PrimeiraColunaValor, "1");
+                Desabilita_Linha_Grid(montagem, m, PrimeiraColunaValor, "1");
     }
 }
 

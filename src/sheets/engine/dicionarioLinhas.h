@@ -5,13 +5,14 @@
 
 namespace zovi {
 
+struct FichaEmMontagem;
 struct LinhaFicha;
 
 // Presentation types of the line dictionary: the screen and the off-screen builds, printing.
 constexpr int ApresentacaoTela = 1;
 constexpr int ApresentacaoImpressao = 2;
 
-// Loads the lines of the sheet (those of presentation 0 and of the type given) into
+// Loads the lines of the sheet (those of presentation 0 and of the type given) into the value's
 // LinhasFicha with the changes that the declaration's characteristics and special situation
 // impose, rebuilds aItemLinha and the line lists, and sizes ArrayGrid to the lines and to the
 // columns 0 to Nu_Max_Colunas, with each line's description and symbol and empty value cells.
@@ -20,7 +21,7 @@ constexpr int ApresentacaoImpressao = 2;
 // again (a database opened). Sheet 56A keeps
 // its first 15 lines (its last three are options of its window). A symbol or mask code without
 // its entry throws ErroZovi 9; a query error throws too.
-void Carrega_Dic_Linhas(int tipoApresentacao, const QString &ficha);
+void Carrega_Dic_Linhas(FichaEmMontagem &montagem, int tipoApresentacao, const QString &ficha);
 
 // The lines of the sheet (those of presentation 0 and of the type given) as DIC_LINHAS holds them,
 // before any change of the declaration's: those that Carrega_Dic_Linhas starts from, kept as it
@@ -30,7 +31,7 @@ const QList<LinhaFicha> &LinhasDoDicionario(const QString &ficha, int tipoAprese
 // In a special-situation declaration, the formula and transported cells of the row become
 // typed cells with a blank symbol, and the first focus line of value column 1 moves up to the
 // row when it stood below.
-void Ajusta_Situacao_Especial(int linha);
+void Ajusta_Situacao_Especial(FichaEmMontagem &montagem, int linha);
 
 // The display mask of the date lines of sheet 07: day and month typed, the year of the
 // declaration (the calendar year, or the exercise year in a special situation) fixed.

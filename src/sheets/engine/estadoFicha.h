@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -194,6 +195,25 @@ struct EstadoColuna {
 };
 constexpr int RegrasPendentes = 99;
 
+// How the columns of a monthly sheet give their months: the sheets by flagged month have one
+// column per flagged month, or two (FlagradosDuasColunas); the others one per month of
+// the declaration's period.
+enum class MesesDasColunas { PorPeriodo, Flagrados, FlagradosDuasColunas };
+
+// What the column months of the sheet being built read from its code and the declaration,
+// worked out once at the start of its build (the declaration does not change during one) and
+// read by Mes_Da_Coluna until the build ends; emCurso is false outside the build.
+struct MesesDaMontagem {
+    bool emCurso = false;
+    QString ficha;
+    MesesDasColunas colunas = MesesDasColunas::PorPeriodo; // ColunasDaFicha
+    bool temMeses = false;                                 // MesesDaFicha has a month
+    int mesInicial = 1;                                    // the month of the period's first day
+};
+
+// The rows of a loaded sheet as its table holds them, kept for its saves (registrosFicha.cpp).
+class LinhasCarregadas;
+
 // The sheet being built, on screen or off-screen: its dictionary entry, lines, cells, column
 // and period map and header options. A build fills it whole.
 struct FichaEmMontagem {
@@ -234,6 +254,17 @@ struct FichaEmMontagem {
     int PrimeiroPeriodoFicha = 0;
     int UltimoPeriodoFicha = 0;
     int TrimestreColunaCorrente = 0;
+
+    // The column months of the build under way.
+    MesesDaMontagem MesesEmMontagem;
+
+    // The sheet whose rows the value holds after a complete load, "" while none: a save writes
+    // only that sheet, never a grid that a failed load left half filled.
+    QString FichaCarregada;
+    // That sheet's rows as the table holds them (rowids and values), set by the load and by
+    // every save, which writes only what differs from them; any write of their table by
+    // another path, or of the connection, drops them. Shared by the copies of the value.
+    std::shared_ptr<LinhasCarregadas> LinhasLidas;
 
     // Header options, loaded and saved with the rows of the sheets that have them.
     std::array<QString, 13> aFormaCalculoMensal; // sheets 11 and 16, by month 1 to 12

@@ -5,6 +5,8 @@
 
 namespace zovi {
 
+struct FichaEmMontagem;
+
 // The fixed look of a value grid: light grey background, navy text, MS Sans Serif 8 points
 // (the third font bold), and the further colours of the grid's parts.
 struct AparenciaGrade {
@@ -41,19 +43,19 @@ public:
     virtual void LegendaDivisao(int /*divisao*/, const QString &) {}
     // The display setting that the annual two-column layout of sheet 17R gives the grid.
     virtual void DefineEstiloDivisao(int /*valor*/) {}
-    // Binds the grid to ArrayGrid with that many rows and repaints it.
+    // Binds the grid to its value's ArrayGrid with that many rows and repaints it.
     virtual void VinculaArray(int /*linhas*/) {}
 
     // What the refresh after an off-screen build uses.
     virtual bool Habilitada() const { return true; }
     virtual void Foca() {}
-    // Repaints the grid from ArrayGrid.
+    // Repaints the grid from its value's ArrayGrid.
     virtual void Atualiza() {}
     // The leftmost value column shown (the column in view), and scrolling another there.
     virtual int ColunaEsquerda() const { return 2; }
     virtual void DefineColunaEsquerda(int /*coluna*/) {}
     virtual void DefineColunaCorrente(int /*coluna*/) {}
-    // Makes a row of ArrayGrid current, scrolled into view.
+    // Makes a row of the value's ArrayGrid current, scrolled into view.
     virtual void DefineLinhaCorrente(int /*linha*/) {}
     // Rows displayed (V), the height of the horizontal scroll bar (H, 0 while none is shown),
     // scrolling by rows (the current cell stays) and making displayed row o current.
@@ -61,6 +63,13 @@ public:
     virtual int AlturaBarraHorizontal() const { return 0; }
     virtual void RolaLinhas(int /*n*/) {}
     virtual void DefineDeslocamentoLinha(int /*o*/) {}
+
+    // The value the grid shows (its window's), told by Configura_Ficha; null before.
+    FichaEmMontagem *Montagem() const { return montagem; }
+    void DefineMontagem(FichaEmMontagem *valor) { montagem = valor; }
+
+private:
+    FichaEmMontagem *montagem = nullptr;
 };
 
 // The grid of the open sheet window, set by Configura_Ficha; null before the first window.

@@ -43,12 +43,14 @@ bool NaFicha(const QString &ficha, const std::function<void()> &trabalho) {
     }
 }
 
-// Builds one sheet and hands it on.
-bool MontaETrata(const QString &ficha, const std::function<void(const QString &)> &trata) {
+using TrataFicha = std::function<void(FichaEmMontagem &, const QString &)>;
+
+// Builds one sheet into the walk's value and hands it on.
+bool MontaETrata(FichaEmMontagem &montagem, const QString &ficha, const TrataFicha &trata) {
     return NaFicha(ficha, [&] {
-        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
-        if (FichaCarregada == ficha)
-            trata(ficha);
+        Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
+        if (montagem.FichaCarregada == ficha)
+            trata(montagem, ficha);
     });
 }
 
@@ -56,10 +58,10 @@ bool MontaETrata(const QString &ficha, const std::function<void(const QString &)
 // after it, they are rebuilt and then the sheet, as opening it would do, so that what is
 // checked and written is what a recalculation gives. Sheets 30, 31 and 57 depend on no other
 // sheet: nothing is rebuilt for them.
-bool AtualizaSeFontesMudaram(const QString &ficha) {
+bool AtualizaSeFontesMudaram(FichaEmMontagem &montagem, const QString &ficha) {
     return NaFicha(ficha, [&] {
         if (ReconstroiFichasMarcadas(ficha))
-            Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
+            Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
     });
 }
 
@@ -70,8 +72,12 @@ bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso) {
     return percurso == PercursoFichas::Verificacao ? perfil.naVerificacao : perfil.noRecalculo;
 }
 
-bool PercorreFichas(PercursoFichas percurso, const std::function<void(const QString &)> &trata,
+bool PercorreFichas(PercursoFichas percurso, const TrataFicha &trata,
                     const std::function<void(int feitas, int total)> &avanca) {
+    // TEMPORARY: FichaUnica, not a value of the walk's own: a build still keeps what the one
+    // before it left in the value (the header options of a sheet without rows), and the known
+    // recalculations hold that.
+    FichaEmMontagem &montagem = FichaUnica;
     const QVariantList declaracao = {RegDeclaracao.In_Declaracao};
     int total = 0;
     for (const auto &entrada : IndiceFichas) {
@@ -87,7 +93,7 @@ bool PercorreFichas(PercursoFichas percurso, const std::function<void(const QStr
             break;
         if (!FichaDoPercurso(ficha, percurso)) {
             if (FichaDoPercurso(ficha, PercursoFichas::Recalculo))
-                semFalhas = AtualizaSeFontesMudaram(ficha) && semFalhas;
+                semFalhas = AtualizaSeFontesMudaram(montagem, ficha) && semFalhas;
             continue;
         }
         const int numero = NumeroFicha(ficha);
@@ -99,7 +105,7 @@ bool PercorreFichas(PercursoFichas percurso, const std::function<void(const QStr
                 "In_Seq_Estabelecimento";
             PercorreConsulta(estabelecimentos, declaracao, [&](const LinhaConsulta &q) {
                 CarregaEstabelecimentoCorrente(q);
-                semFalhas = MontaETrata(ficha, trata) && semFalhas;
+                semFalhas = MontaETrata(montagem, ficha, trata) && semFalhas;
             });
             LimpaEstabelecimentoCorrente();
         } else if (numero == FichaEmpresaExterior) {
@@ -107,10 +113,10 @@ bool PercorreFichas(PercursoFichas percurso, const std::function<void(const QStr
                              "WHERE In_Declaracao = ? ORDER BY In_Seq_Empresa",
                              declaracao, [&](const LinhaConsulta &q) {
                                  SeqEmpresaCorrente = q.value(0).toLongLong();
-                                 semFalhas = MontaETrata(ficha, trata) && semFalhas;
+                                 semFalhas = MontaETrata(montagem, ficha, trata) && semFalhas;
                              });
         } else {
-            semFalhas = MontaETrata(ficha, trata) && semFalhas;
+            semFalhas = MontaETrata(montagem, ficha, trata) && semFalhas;
         }
         if (avanca)
             avanca(++feitas, total);

@@ -12,7 +12,7 @@ RecalculoDeclaracao recalculoInstalado;
 // Every calculated sheet rebuilt; each build saves the sheet with its transported values, which
 // the walk leaves as the build saved them. False after a sheet's fault.
 bool RecalculaFichas() {
-    return PercorreFichas(PercursoFichas::Recalculo, [](const QString &) {});
+    return PercorreFichas(PercursoFichas::Recalculo, [](FichaEmMontagem &, const QString &) {});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/gradeFicha.h"
 #include "sheets/engine/leiturasFichas.h"
 #include "sheets/engine/regrasGravacao.h"
 #include "sheets/engine/regrasLinhas.h"
@@ -69,8 +70,9 @@ bool CampoDeTexto(const ColunaEsquema &campo) {
 }
 
 // The line's state in the value column that a grid column shows.
-const ColunaLinha &ColunaDaGrade(const LinhaFicha &linha, int colunaGrade) {
-    return linha.Coluna(ColunaValorDaGrade(colunaGrade));
+const ColunaLinha &ColunaDaGrade(const FichaEmMontagem &montagem, const LinhaFicha &linha,
+                                 int colunaGrade) {
+    return linha.Coluna(ColunaValorDaGrade(montagem, colunaGrade));
 }
 
 bool ValorZero(const QVariant &valor, const ColunaEsquema &campo) {
@@ -242,7 +244,7 @@ std::shared_ptr<const TabelaFicha> TabelaFichaDe(const QString &noTabela) {
 // A row's columns, in table order.
 using ValoresLinha = std::span<const ValorSqlite>;
 
-// The rows of the sheet that the working set holds (FichaCarregada), as the table holds them:
+// The rows of the sheet that a value holds (FichaCarregada), as the table holds them:
 // each row's rowid and every column's value. Set by the load and by every save of the sheet,
 // dropped by the next load; the save writes only what differs from them.
 struct LinhasDaFicha {
@@ -257,20 +259,31 @@ struct LinhasDaFicha {
         return ValoresLinha(valores).subspan(std::size_t(k) * n, n);
     }
 };
-// Kept under their table's name, one sheet's at a time: any other write of the table (another
-// path's, or a save undone with its transaction) or a change of the connection drops them, and
-// the next save then writes the rows anew.
-GuardadosPorTabela<std::shared_ptr<const LinhasDaFicha>> LinhasCarregadas;
+} // namespace
 
-void GuardaLinhasCarregadas(LinhasDaFicha linhas) {
-    auto &itens = LinhasCarregadas.Itens();
-    itens.clear();
-    const QString tabela = linhas.tabela->tabela.toUpper();
-    itens.insert(tabela, std::make_shared<const LinhasDaFicha>(std::move(linhas)));
+// The rows of a loaded sheet as their table holds them, in the value that loaded them: told of
+// the writes of their table and of the connection, as the store makes them (another path's, or a
+// save undone with its transaction), which drop them, so that the next save writes the rows anew.
+// Made anew by each load and save; the copies of a value share it.
+class LinhasCarregadas final : public OuvinteMudancas {
+public:
+    explicit LinhasCarregadas(LinhasDaFicha lidas)
+        : OuvinteMudancas(TabelasLidas({lidas.tabela->tabela})),
+          linhas(std::make_shared<const LinhasDaFicha>(std::move(lidas))) {}
+    void Mudou(const Mudanca &) override { linhas.reset(); }
+
+    std::shared_ptr<const LinhasDaFicha> linhas;
+};
+
+namespace {
+
+void GuardaLinhasCarregadas(FichaEmMontagem &montagem, LinhasDaFicha linhas) {
+    montagem.LinhasLidas = std::make_shared<LinhasCarregadas>(std::move(linhas));
 }
 
-std::shared_ptr<const LinhasDaFicha> LinhasCarregadasDe(const TabelaFicha &tabela) {
-    return LinhasCarregadas.Itens().value(tabela.tabela.toUpper());
+// The value's kept rows, none after a write of their table.
+std::shared_ptr<const LinhasDaFicha> LinhasCarregadasDe(const FichaEmMontagem &montagem) {
+    return montagem.LinhasLidas ? montagem.LinhasLidas->linhas : nullptr;
 }
 
 // Whether rows are in one list of a value column, asked for rows in increasing order: a walk
@@ -293,9 +306,9 @@ private:
 // The protected, transported and total lists of the value column that a grid column shows, as
 // Linha_E_Protegida, Linha_E_Transporte and Linha_E_Total read them (all empty without one).
 struct ListasDaGrade {
-    explicit ListasDaGrade(int colunaGrade) {
-        if (const int n = ColunaValorDaGrade(colunaGrade)) {
-            const ListasColuna &l = ListasDaColuna(n);
+    ListasDaGrade(const FichaEmMontagem &montagem, int colunaGrade) {
+        if (const int n = ColunaValorDaGrade(montagem, colunaGrade)) {
+            const ListasColuna &l = montagem.ListasDaColuna(n);
             protegidas = PercursoLista(l.Protegidas);
             transportadas = PercursoLista(l.Transportadas);
             totais = PercursoLista(l.Totais);
@@ -305,8 +318,8 @@ struct ListasDaGrade {
 };
 
 // Header options and line rules of the period that a loaded row holds.
-void EstadoDoRegistro(const QString &ficha, ValoresLinha linha, const TabelaFicha &tabela,
-                      int colunaGrade) {
+void EstadoDoRegistro(FichaEmMontagem &montagem, const QString &ficha, ValoresLinha linha,
+                      const TabelaFicha &tabela, int colunaGrade) {
     const auto campo = [&](int c) {
         return c >= 0 && std::size_t(c) < linha.size() ? VarianteDe(linha[std::size_t(c)])
                                                        : QVariant();
@@ -314,8 +327,8 @@ void EstadoDoRegistro(const QString &ficha, ValoresLinha linha, const TabelaFich
     const auto valor = [&](const char *nome) { return campo(tabela.Coluna(nome)); };
     const PeriodoRegras regras = PeriodoDasRegras(ficha);
     if (regras == PeriodoRegras::Trimestre) {
-        UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(FichaUnica, ficha, campo(tabela.colunaTrimestre).toInt(), colunaGrade,
+        montagem.UltimaColunaRegras = RegrasPendentes;
+        ExecutaRegrasLinhas(montagem, ficha, campo(tabela.colunaTrimestre).toInt(), colunaGrade,
                             true);
     } else if (regras == PeriodoRegras::Mes) {
         const int mes = campo(tabela.colunaMes).toInt();
@@ -323,61 +336,64 @@ void EstadoDoRegistro(const QString &ficha, ValoresLinha linha, const TabelaFich
             if (mes < 1 || mes > 12)
                 throw ErroZovi(Erro::IndiceForaDoIntervalo,
                                QString("Mês inválido na ficha %1: %2").arg(ficha).arg(mes));
-            aFormaCalculoMensal[mes] = campo(tabela.colunaFormaCalculo).toString();
+            montagem.aFormaCalculoMensal[mes] = campo(tabela.colunaFormaCalculo).toString();
         }
-        UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(FichaUnica, ficha, mes, colunaGrade, true);
+        montagem.UltimaColunaRegras = RegrasPendentes;
+        ExecutaRegrasLinhas(montagem, ficha, mes, colunaGrade, true);
     } else if (ficha == u"38A") {
-        PJEnquadrada38A = valor("In_PJ_Enquadrada").toString();
+        montagem.PJEnquadrada38A = valor("In_PJ_Enquadrada").toString();
     } else if (ficha == u"56A") {
-        Linha16Ficha56A = valor("linha_16").toString();
-        Linha17Ficha56A = valor("linha_17").toString();
-        Linha18Ficha56A = valor("Linha_18").toString();
+        montagem.Linha16Ficha56A = valor("linha_16").toString();
+        montagem.Linha17Ficha56A = valor("linha_17").toString();
+        montagem.Linha18Ficha56A = valor("Linha_18").toString();
     } else if (ficha == u"56B") {
-        Escrituracao56B = valor("In_Escrituracao").toString();
+        montagem.Escrituracao56B = valor("In_Escrituracao").toString();
     }
 }
 
-void CarregaRegistros(const QString &ficha) {
+void CarregaRegistros(FichaEmMontagem &montagem, const QString &ficha) {
+    MatrizGrade &grid = montagem.ArrayGrid;
+    const QList<LinhaFicha> &linhas = montagem.LinhasFicha;
     int coluna = PrimeiraColunaValor;
     // A sheet without a row for January's first column: its first row goes one column on. The
     // rows are made by the sheet's months, so January is looked for among them.
-    if (!RegrasGravacaoDe(ficha).TemRegistro(1, 1) && aMesesFicha[1] == 1)
+    if (!RegrasGravacaoDe(ficha).TemRegistro(1, 1) && montagem.aMesesFicha[1] == 1)
         coluna = PrimeiraColunaValor + 1;
-    const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
-    LinhasDaFicha lidas{ficha, selecao.valores, TabelaFichaDe(RegConfigFicha.No_Tabela), {}, {}};
+    const SelecaoFicha selecao = Monta_Where_Ficha(montagem, ficha);
+    LinhasDaFicha lidas{
+        ficha, selecao.valores, TabelaFichaDe(montagem.RegConfigFicha.No_Tabela), {}, {}};
     const TabelaFicha &tabela = *lidas.tabela;
-    const bool ficha47 = ficha == FichaLucrosAcumulados && QtdColunasValor == 1;
+    const bool ficha47 = ficha == FichaLucrosAcumulados && montagem.QtdColunasValor == 1;
     // A row to a grid column at most: more are refused below.
-    lidas.valores.reserve(std::size_t(std::max(ArrayGrid.UltimaColuna() - coluna + 1, 0)) *
+    lidas.valores.reserve(std::size_t(std::max(grid.UltimaColuna() - coluna + 1, 0)) *
                           std::size_t(tabela.colunas.size()));
     PercorreConsulta(tabela.consulta, selecao.valores, [&](const LinhaConsulta &q) {
         lidas.rowids.append(q.Inteiro(0));
         q.AcrescentaTipados(1, lidas.valores);
     });
     if (!lidas.rowids.isEmpty() && (ficha == u"11" || ficha == u"16"))
-        aFormaCalculoMensal.fill("0");
+        montagem.aFormaCalculoMensal.fill("0");
     // Each line's value field, found at the first row.
     std::vector<int> colunasLinhas;
     if (!lidas.rowids.isEmpty()) {
-        colunasLinhas.assign(std::size_t(LinhasFicha.size()), -1);
-        for (int j = 0; j < LinhasFicha.size(); ++j)
-            if (const int item = LinhasFicha[j].item)
+        colunasLinhas.assign(std::size_t(linhas.size()), -1);
+        for (int j = 0; j < linhas.size(); ++j)
+            if (const int item = linhas[j].item)
                 colunasLinhas[std::size_t(j)] = tabela.ColunaDoItem(item);
     }
     for (qsizetype k = 0; k < lidas.rowids.size(); ++k) {
         const ValoresLinha registro = lidas.Linha(k);
-        if (coluna > ArrayGrid.UltimaColuna())
+        if (coluna > grid.UltimaColuna())
             throw ErroZovi(Erro::IndiceForaDoIntervalo,
                            "A ficha " + ficha + " tem mais registros que períodos");
-        EstadoDoRegistro(ficha, registro, tabela, coluna);
+        EstadoDoRegistro(montagem, ficha, registro, tabela, coluna);
         // The rules have run: the lists of the column stay as they are while its cells are filled.
-        ListasDaGrade listas(coluna);
-        const int colunaValor = ColunaValorDaGrade(coluna);
-        for (int j = 0; j < LinhasFicha.size(); ++j) {
-            const LinhaFicha &linha = std::as_const(LinhasFicha)[j];
+        ListasDaGrade listas(montagem, coluna);
+        const int colunaValor = ColunaValorDaGrade(montagem, coluna);
+        for (int j = 0; j < linhas.size(); ++j) {
+            const LinhaFicha &linha = linhas[j];
             if (linha.item == 0 || (listas.protegidas.Contem(j) && !listas.totais.Contem(j))) {
-                ArrayGrid(j, coluna).clear();
+                grid(j, coluna).clear();
                 continue;
             }
             const int c = colunasLinhas[std::size_t(j)];
@@ -386,30 +402,30 @@ void CarregaRegistros(const QString &ficha) {
             const ColunaLinha &colunaLinha = linha.Coluna(colunaValor);
             const QString &mascara = colunaLinha.mascaraExibicao;
             const MascaraLida &lida = colunaLinha.LidaExibicao();
-            if (QtdColunasValor < 3 && Especial(colunaLinha, lida)) {
+            if (montagem.QtdColunasValor < 3 && Especial(colunaLinha, lida)) {
                 const QVariant lido = VarianteDe(valor);
-                ArrayGrid(j, coluna) = ValorZero(lido, campo) && mascara.startsWith('@')
-                                           ? " "
-                                           : TextoArmazenado(lido, campo);
+                grid(j, coluna) = ValorZero(lido, campo) && mascara.startsWith('@')
+                                      ? " "
+                                      : TextoArmazenado(lido, campo);
             } else if (ficha47 && j > UltimaLinhaNumerica47)
-                ArrayGrid(j, coluna) = TextoArmazenado(VarianteDe(valor), campo);
+                grid(j, coluna) = TextoArmazenado(VarianteDe(valor), campo);
             else if (CampoDeTexto(campo))
-                ArrayGrid(j, coluna) = FormataMascara(VarianteDe(valor).toString(), mascara);
+                grid(j, coluna) = FormataMascara(VarianteDe(valor).toString(), mascara);
             else
                 // The grid keeps the amount's reading: formulas and the save read it unparsed.
-                ArrayGrid.FormataCelula(j, coluna, MoedaArmazenada(valor), lida);
+                grid.FormataCelula(j, coluna, MoedaArmazenada(valor), lida);
         }
         ++coluna;
     }
     if (lidas.rowids.isEmpty()) {
-        if (ArrayGrid.UltimaColuna() >= PrimeiraColunaValor)
+        if (grid.UltimaColuna() >= PrimeiraColunaValor)
             MostraCaixa("Erro na rotina de criação de registros da ficha " + ficha, Caixa::Ok,
                         TituloAplicacao);
-        Zera_Grid_Ficha();
+        Zera_Grid_Ficha(montagem);
     }
     CarregaTransportes(ficha);
-    GuardaLinhasCarregadas(std::move(lidas));
-    FichaCarregada = ficha;
+    GuardaLinhasCarregadas(montagem, std::move(lidas));
+    montagem.FichaCarregada = ficha;
 }
 
 // What the key fields of a row say of its period (0 for a field the table lacks).
@@ -421,12 +437,13 @@ struct PeriodoDoRegistro {
 
 // The line rules of a save's grid column, for the month or the quarter of its row as the
 // sheet's rules go by.
-void ExecutaRegrasGravacao(const QString &ficha, const RegrasGravacao &regras,
-                           const PeriodoDoRegistro &periodo, int colunaGrade) {
+void ExecutaRegrasGravacao(FichaEmMontagem &montagem, const QString &ficha,
+                           const RegrasGravacao &regras, const PeriodoDoRegistro &periodo,
+                           int colunaGrade) {
     if (regras.periodo == PeriodoRegras::Nenhum)
         return;
-    UltimaColunaRegras = RegrasPendentes;
-    ExecutaRegrasLinhas(FichaUnica, ficha,
+    montagem.UltimaColunaRegras = RegrasPendentes;
+    ExecutaRegrasLinhas(montagem, ficha,
                         regras.periodo == PeriodoRegras::Mes ? periodo.mes : periodo.trimestre,
                         colunaGrade, regras.semCalculo);
 }
@@ -439,7 +456,8 @@ struct ChavesDoRegistro {
     PeriodoDoRegistro periodo;
 };
 
-ChavesDoRegistro ChavesDaColuna(const TabelaFicha &tabela, int colunaGrade, const QString &ficha) {
+ChavesDoRegistro ChavesDaColuna(const FichaEmMontagem &montagem, const TabelaFicha &tabela,
+                                int colunaGrade, const QString &ficha) {
     ChavesDoRegistro chaves;
     PeriodoDoRegistro &lido = chaves.periodo;
     for (qsizetype i = 0; i < tabela.papeis.size(); ++i) {
@@ -455,30 +473,30 @@ ChavesDoRegistro ChavesDaColuna(const TabelaFicha &tabela, int colunaGrade, cons
             valor = ficha;
             break;
         case PapelChave::Mes:
-            lido.mes = Mes_Da_Coluna(colunaGrade, ficha);
+            lido.mes = Mes_Da_Coluna(montagem, colunaGrade, ficha);
             valor = qint64(lido.mes);
             break;
         case PapelChave::Trimestre:
-            if (TipoPeriodo == Periodicidade::Anual)
+            if (montagem.TipoPeriodo == Periodicidade::Anual)
                 lido.trimestre = 4;
-            else if (TipoPeriodo == Periodicidade::Trimestral)
-                lido.trimestre = Trimestre_Da_Coluna(colunaGrade);
+            else if (montagem.TipoPeriodo == Periodicidade::Trimestral)
+                lido.trimestre = Trimestre_Da_Coluna(montagem, colunaGrade);
             else
                 continue;
             valor = qint64(lido.trimestre);
             break;
         case PapelChave::Coluna:
-            lido.coluna = Coluna_Valor_Da_Coluna(colunaGrade, TipoPeriodo);
+            lido.coluna = Coluna_Valor_Da_Coluna(montagem, colunaGrade, montagem.TipoPeriodo);
             valor = qint64(lido.coluna);
             break;
         case PapelChave::FormaCalculo:
-            valor = aFormaCalculoMensal.at(Mes_Da_Coluna(colunaGrade, ficha));
+            valor = montagem.aFormaCalculoMensal.at(Mes_Da_Coluna(montagem, colunaGrade, ficha));
             break;
         case PapelChave::PJEnquadrada:
-            valor = PJEnquadrada38A;
+            valor = montagem.PJEnquadrada38A;
             break;
         case PapelChave::Escrituracao:
-            valor = Escrituracao56B;
+            valor = montagem.Escrituracao56B;
             break;
         case PapelChave::Empresa:
             valor = SeqEmpresaCorrente;
@@ -533,17 +551,18 @@ bool SinalSemInteiros(const QString &celula) {
 // A cell of the grid as its field keeps it; coluna is the line's state in the value column
 // that the grid column shows. A plain number is the one the grid keeps beside the text (an
 // amount whose text is not made yet is one); "-,5" is no number to the save.
-ValorSqlite CelulaGravada(const CampoGravado &campo, int linha, int colunaGrade,
-                          const ColunaLinha &coluna) {
+ValorSqlite CelulaGravada(const FichaEmMontagem &montagem, const CampoGravado &campo, int linha,
+                          int colunaGrade, const ColunaLinha &coluna) {
     if (Especial(coluna))
-        return ValorGravado(campo, FormataMascara(std::as_const(ArrayGrid)(linha, colunaGrade),
-                                                  coluna.mascaraLimpa));
+        return ValorGravado(campo,
+                            FormataMascara(std::as_const(montagem.ArrayGrid)(linha, colunaGrade),
+                                           coluna.mascaraLimpa));
     if (!campo.texto)
-        if (const auto numero = ArrayGrid.NumeroSemTexto(linha, colunaGrade))
+        if (const auto numero = montagem.ArrayGrid.NumeroSemTexto(linha, colunaGrade))
             return NumeroGravado(campo, *numero);
-    const QString &celula = std::as_const(ArrayGrid)(linha, colunaGrade);
+    const QString &celula = std::as_const(montagem.ArrayGrid)(linha, colunaGrade);
     if (!campo.texto)
-        if (const auto numero = ArrayGrid.Numero(linha, colunaGrade);
+        if (const auto numero = montagem.ArrayGrid.Numero(linha, colunaGrade);
             numero && !SinalSemInteiros(celula))
             return NumeroGravado(campo, *numero);
     return ValorGravado(campo, celula);
@@ -666,14 +685,14 @@ bool AtualizaLinha(const TabelaFicha &tabela, qint64 &rowid, ValoresLinha guarda
     return true;
 }
 
-// Whether the sheet may be saved now: only the one the working set holds fully loaded, and not
+// Whether the sheet may be saved now: only the one the value holds fully loaded, and not
 // while a message box is up, when the save waits for the box to close.
-bool GravacaoLiberada(const QString &ficha, bool mensagemAberta) {
+bool GravacaoLiberada(const FichaEmMontagem &montagem, const QString &ficha, bool mensagemAberta) {
     if (mensagemAberta) {
         GravacaoAdiada = ficha;
         return false;
     }
-    if (ficha.isEmpty() || ficha != FichaCarregada)
+    if (ficha.isEmpty() || ficha != montagem.FichaCarregada)
         return false;
     if (GravacaoAdiada == ficha)
         GravacaoAdiada.clear();
@@ -686,10 +705,11 @@ struct DestinoDaLinha {
     CampoGravado campo;
 };
 
-std::vector<DestinoDaLinha> DestinosDasLinhas(const TabelaFicha &tabela) {
-    std::vector<DestinoDaLinha> destinos(std::size_t(LinhasFicha.size()));
-    for (int j = 0; j < LinhasFicha.size(); ++j)
-        if (const int item = LinhasFicha[j].item) {
+std::vector<DestinoDaLinha> DestinosDasLinhas(const FichaEmMontagem &montagem,
+                                              const TabelaFicha &tabela) {
+    std::vector<DestinoDaLinha> destinos(std::size_t(montagem.LinhasFicha.size()));
+    for (int j = 0; j < montagem.LinhasFicha.size(); ++j)
+        if (const int item = montagem.LinhasFicha[j].item) {
             DestinoDaLinha &d = destinos[std::size_t(j)];
             d.coluna = tabela.ColunaDoItem(item);
             d.campo = CampoGravado(tabela.colunas[d.coluna]);
@@ -712,24 +732,25 @@ ValorSqlite *RegistroComChaves(std::vector<ValorSqlite> &valores, const TabelaFi
 // The cells of a grid column into the row's value fields, but for the lines that are protected
 // and neither transported nor totals. The column's rules have run: its lists stay as they are
 // while its cells are read.
-void CopiaCelulasDaColuna(ValorSqlite *linha, int colunaGrade,
+void CopiaCelulasDaColuna(const FichaEmMontagem &montagem, ValorSqlite *linha, int colunaGrade,
                           const std::vector<DestinoDaLinha> &destinos) {
-    ListasDaGrade listas(colunaGrade);
-    const int colunaValor = ColunaValorDaGrade(colunaGrade);
-    for (int j = 0; j < LinhasFicha.size(); ++j) {
-        const LinhaFicha &l = std::as_const(LinhasFicha)[j];
+    ListasDaGrade listas(montagem, colunaGrade);
+    const int colunaValor = ColunaValorDaGrade(montagem, colunaGrade);
+    for (int j = 0; j < montagem.LinhasFicha.size(); ++j) {
+        const LinhaFicha &l = std::as_const(montagem.LinhasFicha)[j];
         if (l.item == 0 || (listas.protegidas.Contem(j) && !listas.transportadas.Contem(j) &&
                             !listas.totais.Contem(j)))
             continue;
         const DestinoDaLinha &d = destinos[std::size_t(j)];
-        linha[d.coluna] = CelulaGravada(d.campo, j, colunaGrade, l.Coluna(colunaValor));
+        linha[d.coluna] = CelulaGravada(montagem, d.campo, j, colunaGrade, l.Coluna(colunaValor));
     }
 }
 
 } // namespace
 
-SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
-    const std::shared_ptr<const TabelaFicha> tabela = TabelaFichaDe(RegConfigFicha.No_Tabela);
+SelecaoFicha Monta_Where_Ficha(const FichaEmMontagem &montagem, const QString &ficha) {
+    const std::shared_ptr<const TabelaFicha> tabela =
+        TabelaFichaDe(montagem.RegConfigFicha.No_Tabela);
     SelecaoFicha selecao;
     selecao.tabela = tabela->tabela;
     selecao.filtro = tabela->filtro;
@@ -755,37 +776,41 @@ SelecaoFicha Monta_Where_Ficha(const QString &ficha) {
     return selecao;
 }
 
-void Carrega_Registros_Ficha(const QString &ficha) {
-    FichaCarregada.clear();
-    LinhasCarregadas.Itens().clear();
+void Carrega_Registros_Ficha(FichaEmMontagem &montagem, const QString &ficha) {
+    montagem.FichaCarregada.clear();
+    montagem.LinhasLidas.reset();
     try {
-        CarregaRegistros(ficha);
+        CarregaRegistros(montagem, ficha);
     } catch (const ErroZovi &erro) {
-        FichaCarregada.clear();
-        LinhasCarregadas.Itens().clear();
+        montagem.FichaCarregada.clear();
+        montagem.LinhasLidas.reset();
         MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Ok,
                     TituloAplicacao);
     }
 }
 
-void Zera_Grid_Ficha() {
-    for (int c = PrimeiraColunaValor; c <= ArrayGrid.UltimaColuna(); ++c) {
-        for (int j = 0; j < ArrayGrid.Linhas(); ++j)
-            ArrayGrid(j, c) =
-                EspecialAoZerar(ColunaDaGrade(LinhasFicha[j], c).mascaraExibicao) ? " " : "0";
-        const int n = ColunaValorDaGrade(c);
+void Zera_Grid_Ficha(FichaEmMontagem &montagem) {
+    for (int c = PrimeiraColunaValor; c <= montagem.ArrayGrid.UltimaColuna(); ++c) {
+        for (int j = 0; j < montagem.ArrayGrid.Linhas(); ++j)
+            montagem.ArrayGrid(j, c) =
+                EspecialAoZerar(ColunaDaGrade(montagem, montagem.LinhasFicha[j], c).mascaraExibicao)
+                    ? " "
+                    : "0";
+        const int n = ColunaValorDaGrade(montagem, c);
         if (n == 0)
             continue;
-        for (const int j : ListasDaColuna(n).Protegidas)
-            if (LinhasFicha[j].Coluna(n).captacao != CaptacaoTotal)
-                ArrayGrid(j, c).clear();
+        for (const int j : montagem.ListasDaColuna(n).Protegidas)
+            if (montagem.LinhasFicha[j].Coluna(n).captacao != CaptacaoTotal)
+                montagem.ArrayGrid(j, c).clear();
     }
 }
 
-QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(int colunaGrade, const QString &ficha) {
-    const std::shared_ptr<const TabelaFicha> tabela = TabelaFichaDe(RegConfigFicha.No_Tabela);
+QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(const FichaEmMontagem &montagem,
+                                                         int colunaGrade, const QString &ficha) {
+    const std::shared_ptr<const TabelaFicha> tabela =
+        TabelaFichaDe(montagem.RegConfigFicha.No_Tabela);
     QList<QPair<QString, QVariant>> campos;
-    for (const auto &[i, valor] : ChavesDaColuna(*tabela, colunaGrade, ficha).valores)
+    for (const auto &[i, valor] : ChavesDaColuna(montagem, *tabela, colunaGrade, ficha).valores)
         campos.append({tabela->colunas[tabela->chaves[i]].nome, VarianteDe(valor)});
     return campos;
 }
@@ -794,21 +819,22 @@ QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor) {
     return VarianteDe(ValorGravado(CampoGravado(campo), valor));
 }
 
-bool Grava_Ficha(const QString &ficha) {
-    if (!GravacaoLiberada(ficha, MensagemAberta))
+bool Grava_Ficha(FichaEmMontagem &montagem, const QString &ficha) {
+    if (!GravacaoLiberada(montagem, ficha, MensagemAberta))
         return false;
-    const SelecaoFicha selecao = Monta_Where_Ficha(ficha);
+    const SelecaoFicha selecao = Monta_Where_Ficha(montagem, ficha);
     if (selecao.semRegistroPai)
         return false;
-    const std::shared_ptr<const TabelaFicha> descrita = TabelaFichaDe(RegConfigFicha.No_Tabela);
+    const std::shared_ptr<const TabelaFicha> descrita =
+        TabelaFichaDe(montagem.RegConfigFicha.No_Tabela);
     const TabelaFicha &tabela = *descrita;
-    const std::vector<DestinoDaLinha> destinos = DestinosDasLinhas(tabela);
+    const std::vector<DestinoDaLinha> destinos = DestinosDasLinhas(montagem, tabela);
 
     // The load kept the sheet's rows; they still are the table's unless the table was written
     // since (they were dropped) or the sheet's selection has changed (another establishment or
     // company), when they are written anew.
-    const std::shared_ptr<const LinhasDaFicha> carregadas = LinhasCarregadasDe(tabela);
-    Q_ASSERT(!carregadas || carregadas->ficha == FichaCarregada);
+    const std::shared_ptr<const LinhasDaFicha> carregadas = LinhasCarregadasDe(montagem);
+    Q_ASSERT(!carregadas || carregadas->ficha == montagem.FichaCarregada);
     const bool mesmasLinhas =
         carregadas && carregadas->tabela == descrita && carregadas->selecao == selecao.valores;
     const std::shared_ptr<const LinhasDaFicha> guardadas =
@@ -818,21 +844,22 @@ bool Grava_Ficha(const QString &ficha) {
     if (!mesmasLinhas)
         ExecutaComando(tabela.exclusao, selecao.valores);
     const RegrasGravacao regras = RegrasGravacaoDe(ficha);
-    const OpcoesCabecalho opcoes{Linha16Ficha56A, Linha17Ficha56A, Linha18Ficha56A};
+    const OpcoesCabecalho opcoes{montagem.Linha16Ficha56A, montagem.Linha17Ficha56A,
+                                 montagem.Linha18Ficha56A};
     LinhasDaFicha gravadas{ficha, selecao.valores, descrita, {}, {}};
     gravadas.valores.reserve(guardadas->valores.size());
     const std::size_t largura = std::size_t(tabela.colunas.size());
     // One row for every grid column, written over the kept row of its rank.
-    for (int i = PrimeiraColunaValor; i <= ArrayGrid.UltimaColuna(); ++i) {
-        ChavesDoRegistro chaves = ChavesDaColuna(tabela, i, ficha);
+    for (int i = PrimeiraColunaValor; i <= montagem.ArrayGrid.UltimaColuna(); ++i) {
+        ChavesDoRegistro chaves = ChavesDaColuna(montagem, tabela, i, ficha);
         if (!regras.TemRegistro(chaves.periodo.mes, chaves.periodo.coluna))
             continue;
         const PeriodoDoRegistro periodo = chaves.periodo;
         ValorSqlite *const linha = RegistroComChaves(gravadas.valores, tabela, std::move(chaves));
-        ExecutaRegrasGravacao(ficha, regras, periodo, i);
+        ExecutaRegrasGravacao(montagem, ficha, regras, periodo, i);
         for (const auto &[campo, valor] : regras.CamposDasOpcoes(opcoes))
             linha[tabela.ColunaExigida(campo)] = TipadoDe(valor);
-        CopiaCelulasDaColuna(linha, i, destinos);
+        CopiaCelulasDaColuna(montagem, linha, i, destinos);
         const ValoresLinha nova(linha, largura);
         const qsizetype k = gravadas.rowids.size();
         if (k < guardadas->rowids.size()) {
@@ -847,30 +874,41 @@ bool Grava_Ficha(const QString &ficha) {
         ExecutaComando(tabela.exclusaoLinha, {guardadas->rowids[k]});
     GravaTransportes(ficha);
     transacao.Confirma();
-    GuardaLinhasCarregadas(std::move(gravadas));
+    GuardaLinhasCarregadas(montagem, std::move(gravadas));
     MarcaFichasDependentes(ficha);
     return true;
 }
+
+namespace {
+
+// The value of the open window, none without one.
+FichaEmMontagem *MontagemAberta() {
+    return GridFicha ? GridFicha->Montagem() : nullptr;
+}
+
+} // namespace
 
 void Grava_Ficha_Adiada() {
     if (GravacaoAdiada.isEmpty() || MensagemAberta)
         return;
     const QString ficha = GravacaoAdiada;
     GravacaoAdiada.clear();
-    Grava_Ficha(ficha);
+    if (FichaEmMontagem *montagem = MontagemAberta())
+        Grava_Ficha(*montagem, ficha);
 }
 
 void Grava_Ficha_Corrente() {
-    if (!PerfilDaFicha(FichaCorrente).gravadaPelaGrade || JanelaImpeditivaAberta())
+    FichaEmMontagem *montagem = MontagemAberta();
+    if (!montagem || !PerfilDaFicha(FichaCorrente).gravadaPelaGrade || JanelaImpeditivaAberta())
         return;
     if (FichaCorrente != "44" || !atualizaLucroLiquido) {
-        Grava_Ficha(FichaCorrente);
+        Grava_Ficha(*montagem, FichaCorrente);
         return;
     }
     // The company's net profit and the rows it comes from go under one commit.
     Transacao transacao;
     atualizaLucroLiquido();
-    Grava_Ficha(FichaCorrente);
+    Grava_Ficha(*montagem, FichaCorrente);
     transacao.Confirma();
 }
 

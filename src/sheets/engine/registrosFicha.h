@@ -11,17 +11,18 @@
 
 namespace zovi {
 
-// The sheet whose rows the working set holds after a complete load, "" while none: a save
-// writes only that sheet, never a grid that a failed load left half filled. Beside it the
-// engine keeps the rows as the table holds them (rowids and values) for that sheet's saves,
-// which write only what differs from them and keep them as written; the next load replaces
-// them. Only Grava_Ficha writes a sheet's rows while it is built.
-inline QString FichaCarregada;
-// The sheet whose save a message box held back; it is written once the box is gone.
+struct FichaEmMontagem;
+
+// A sheet's rows are loaded into a value, which then holds that sheet (FichaCarregada) and its
+// rows as the table holds them, for its saves. Only Grava_Ficha writes a sheet's rows while it
+// is built.
+
+// The sheet whose save a message box held back; the open window's value is saved once the box
+// is gone.
 inline QString GravacaoAdiada;
 
-// The selection of a sheet's rows: its table (RegConfigFicha's) and " WHERE ..." over the key
-// fields that the table has (declaration, sheet, establishment, foreign company), with the
+// The selection of a sheet's rows: its table (the value's RegConfigFicha's) and " WHERE ..." over
+// the key fields that the table has (declaration, sheet, establishment, foreign company), with the
 // values to bind.
 struct SelecaoFicha {
     QString tabela;
@@ -30,38 +31,41 @@ struct SelecaoFicha {
     // The table is kept per establishment or per foreign company and none is current.
     bool semRegistroPai = false;
 };
-SelecaoFicha Monta_Where_Ficha(const QString &ficha);
+SelecaoFicha Monta_Where_Ficha(const FichaEmMontagem &montagem, const QString &ficha);
 
-// Fills the value cells of ArrayGrid from the sheet's rows, period by period, with the header
-// options of the sheets that have them. A sheet without rows is shown zeroed after a notice; any
-// other fault is shown as "number - description" and ends the load, and the sheet cannot be
+// Fills the value cells of the value's ArrayGrid from the sheet's rows, period by period, with the
+// header options of the sheets that have them. A sheet without rows is shown zeroed after a notice;
+// any other fault is shown as "number - description" and ends the load, and the sheet cannot be
 // saved until it is built again.
-void Carrega_Registros_Ficha(const QString &ficha);
+void Carrega_Registros_Ficha(FichaEmMontagem &montagem, const QString &ficha);
 
 // The value cells of a sheet without rows: "0" (" " under date and registration masks), and
 // nothing in the protected lines that are not totals.
-void Zera_Grid_Ficha();
+void Zera_Grid_Ficha(FichaEmMontagem &montagem);
 
-// Writes the sheet's rows from ArrayGrid in one transaction (with its transported values) and
-// marks the sheets that depend on it. The row of each grid column goes over the kept row of its
-// rank, rewritten only when a field differs (a field the save does not fill takes its default,
-// as in a new row); rows past the kept ones are added and kept rows past the grid's removed. Under
-// another establishment or company than the load's the rows are written anew. Writes only the sheet
-// that the working set holds, fully loaded, and for a sheet kept per establishment or foreign
-// company only under a current one (false otherwise); while a message box is up the save waits for
-// it to close (false). A failure rolls everything back and passes the error on.
-bool Grava_Ficha(const QString &ficha);
+// Writes the sheet's rows from the value's ArrayGrid in one transaction (with its transported
+// values) and marks the sheets that depend on it. The row of each grid column goes over the kept
+// row of its rank, rewritten only when a field differs (a field the save does not fill takes its
+// default, as in a new row); rows past the kept ones are added and kept rows past the grid's
+// removed. Under another establishment or company than the load's the rows are written anew. Writes
+// only the sheet that the value holds, fully loaded, and for a sheet kept per establishment or
+// foreign company only under a current one (false otherwise); while a message box is up the save
+// waits for it to close (false). A failure rolls everything back and passes the error on.
+bool Grava_Ficha(FichaEmMontagem &montagem, const QString &ficha);
 
-// The save that a message box held back, if the working set still holds that sheet.
+// The save that a message box held back, if the open window's value (GridFicha's) still holds
+// that sheet.
 void Grava_Ficha_Adiada();
 
-// Saves the open sheet when it is a grid sheet and no blocking notice stands in its place;
-// sheet 44 with its company's net profit, under one commit.
+// Saves the open sheet, the value of the open window (GridFicha's), when it is a grid sheet and
+// no blocking notice stands in its place; sheet 44 with its company's net profit, under one
+// commit.
 void Grava_Ficha_Corrente();
 
 // The key and header fields of the row of a grid column, in table order up to the first value
 // field, with their values.
-QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(int colunaGrade, const QString &ficha);
+QList<QPair<QString, QVariant>> Preenche_Chaves_Registro(const FichaEmMontagem &montagem,
+                                                         int colunaGrade, const QString &ficha);
 
 // The value that a cell's text stores in a value field: 0 for an empty or bare-sign number,
 // the trimmed text otherwise (a number in pt-BR form). Text that is not a number, in a number

@@ -437,11 +437,11 @@ bool ColunaRegra::Vazio(int item) const {
 }
 
 int ColunaRegra::Mes() const {
-    return Mes_Da_Coluna(coluna, ficha);
+    return Mes_Da_Coluna(montagem, coluna, ficha);
 }
 
 int ColunaRegra::Trimestre() const {
-    return Trimestre_Da_Coluna(coluna);
+    return Trimestre_Da_Coluna(montagem, coluna);
 }
 
 int ColunaRegra::Periodo() const {

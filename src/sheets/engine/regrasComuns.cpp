@@ -27,29 +27,29 @@ bool IniciaRegras(FichaEmMontagem &montagem, int colunaGrade) {
 
 void Digitavel([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
                int colunaValor, int mascara) {
-    HabilitaLinha(CaptacaoDigitavel, item, ColunaDaGrade(colunaGrade, colunaValor), {}, {},
-                  colunaValor, mascara);
+    HabilitaLinha(montagem, CaptacaoDigitavel, item, ColunaDaGrade(colunaGrade, colunaValor), {},
+                  {}, colunaValor, mascara);
 }
 
 void NaoAplicavel([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
                   int colunaValor) {
-    DesabilitaLinha(item, ColunaDaGrade(colunaGrade, colunaValor), colunaValor);
+    DesabilitaLinha(montagem, item, ColunaDaGrade(colunaGrade, colunaValor), colunaValor);
 }
 
 void Formula([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
              const QString &formula, int colunaValor) {
-    HabilitaLinha(CaptacaoFormula, item, ColunaDaGrade(colunaGrade, colunaValor), formula, {},
-                  colunaValor, MascaraValor);
+    HabilitaLinha(montagem, CaptacaoFormula, item, ColunaDaGrade(colunaGrade, colunaValor), formula,
+                  {}, colunaValor, MascaraValor);
 }
 
 void Total([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
            const QString &formula) {
-    HabilitaLinha(CaptacaoTotal, item, colunaGrade, formula, {}, 1, MascaraValor);
+    HabilitaLinha(montagem, CaptacaoTotal, item, colunaGrade, formula, {}, 1, MascaraValor);
 }
 
 void Transportado([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
                   const QString &fonte, int mascara) {
-    HabilitaLinha(CaptacaoTransporte, item, colunaGrade, {}, fonte, 1, mascara);
+    HabilitaLinha(montagem, CaptacaoTransporte, item, colunaGrade, {}, fonte, 1, mascara);
 }
 
 void CamposDigitavel(FichaEmMontagem &montagem, int item, int colunaValor,

@@ -55,7 +55,7 @@ void ExecutaRegrasLinhas(FichaEmMontagem &montagem, const QString &ficha, int pe
                          int colunaGrade, bool semCalculo) {
     if (const RegraLinhas regra = RegrasDe(ficha).regra) {
         regra(montagem, ficha, periodo, colunaGrade, semCalculo);
-        GuardaEstadoDaColuna(colunaGrade);
+        GuardaEstadoDaColuna(montagem, colunaGrade);
     }
 }
 

@@ -112,7 +112,8 @@ void Regras_Linhas_Ficha25(FichaEmMontagem &montagem, const QString &ficha, int 
             Transportado(montagem, item, c, doMesmoItem21(item));
         const auto comoItem19 = [&](int item) {
             Transportado(montagem, item, c, doMesmoItem21(item));
-            HabilitaLinha(CaptacaoTransporte, item, c + 1, {}, codificada25(item), 2, MascaraValor);
+            HabilitaLinha(montagem, CaptacaoTransporte, item, c + 1, {}, codificada25(item), 2,
+                          MascaraValor);
         };
         if (forma7)
             DigitavelNasDuasColunas(montagem, 12, c, true);

@@ -49,10 +49,12 @@ void LinhaAjuste04A(FichaEmMontagem &montagem, int item, int c, bool aplica) {
     for (const int n : {1, 2}) {
         if (aplica) {
             CamposDigitavel(montagem, item, n, n == 1 ? "4" : "1");
-            (n == 1 ? Move_Protegida_Digitavel_Col1 : Move_Protegida_Digitavel_Col2)(linha);
+            (n == 1 ? Move_Protegida_Digitavel_Col1 : Move_Protegida_Digitavel_Col2)(montagem,
+                                                                                     linha);
         } else {
             CamposNaoAplicavel(montagem, item, n);
-            (n == 1 ? Move_Digitavel_Protegida_Col1 : Move_Digitavel_Protegida_Col2)(linha);
+            (n == 1 ? Move_Digitavel_Protegida_Col1 : Move_Digitavel_Protegida_Col2)(montagem,
+                                                                                     linha);
         }
     }
     const QList<int> colunas = c % 2 == 0 ? QList<int>{c, c + 1} : QList<int>{c};
@@ -128,21 +130,21 @@ void Regras_Linhas_Ficha11_16(FichaEmMontagem &montagem, const QString &ficha, i
             l6.Coluna(1).captacao = normal ? CaptacaoFormula : CaptacaoDigitavel;
             DefineFormula(montagem, 6, 1, QStringLiteral("#F11   I06"));
             if (normal) {
-                Inclui_Lista_Formula_Col1(linha6);
-                Move_Protegida_Calculada_Col1(linha6);
+                Inclui_Lista_Formula_Col1(montagem, linha6);
+                Move_Protegida_Calculada_Col1(montagem, linha6);
             } else {
-                Move_Protegida_Digitavel_Col1(linha6);
+                Move_Protegida_Digitavel_Col1(montagem, linha6);
             }
         } else {
             EsvaziaCelula(montagem, 6, c);
             l6.simbolo = aSimbolos.value(0);
             CamposNaoAplicavel(montagem, 6, 1);
             DefineFormula(montagem, 6, 1, {});
-            Retira_Lista_Formula_Col1(linha6);
+            Retira_Lista_Formula_Col1(montagem, linha6);
             if (normal)
-                Move_Calculada_Protegida_Col1(linha6);
+                Move_Calculada_Protegida_Col1(montagem, linha6);
             else
-                Move_Digitavel_Protegida_Col1(linha6);
+                Move_Digitavel_Protegida_Col1(montagem, linha6);
         }
         montagem.ArrayGrid(linha6, 1) = l6.simbolo;
 
@@ -150,11 +152,11 @@ void Regras_Linhas_Ficha11_16(FichaEmMontagem &montagem, const QString &ficha, i
         if (balanco) {
             ZeraCelulaVazia(montagem, 11, c);
             CamposDigitavel(montagem, 11, 1, "1");
-            Move_Protegida_Digitavel_Col1(linha11);
+            Move_Protegida_Digitavel_Col1(montagem, linha11);
         } else {
             EsvaziaCelula(montagem, 11, c);
             CamposNaoAplicavel(montagem, 11, 1);
-            Move_Digitavel_Protegida_Col1(linha11);
+            Move_Digitavel_Protegida_Col1(montagem, linha11);
         }
 
         QString formula13;
@@ -189,11 +191,11 @@ void Regras_Linhas_Ficha12A(FichaEmMontagem &montagem, const QString &ficha, int
         if (semAjuste) {
             EsvaziaCelula(montagem, item, c);
             CamposNaoAplicavel(montagem, item, 1);
-            Move_Digitavel_Protegida_Col1(linha);
+            Move_Digitavel_Protegida_Col1(montagem, linha);
         } else {
             ZeraCelulaVazia(montagem, item, c);
             CamposDigitavel(montagem, item, 1, "1");
-            Move_Protegida_Digitavel_Col1(linha);
+            Move_Protegida_Digitavel_Col1(montagem, linha);
         }
     }
     DefineFormula(montagem, 20, 1,

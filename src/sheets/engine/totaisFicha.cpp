@@ -78,7 +78,7 @@ bool CalculaCelula(FichaEmMontagem &montagem, const QString &ficha, int linha, i
         return false;
     if (periodo == 0)
         return true;
-    if (Tipo_Captacao_Linha(linha, g) == CaptacaoTotal) {
+    if (Tipo_Captacao_Linha(montagem, linha, g) == CaptacaoTotal) {
         GravaTotal(montagem, linha, g, valor, coluna);
         return true;
     }
@@ -122,8 +122,8 @@ PercursoTotais PercursoDoCalculo(const FichaEmMontagem &montagem, const QString 
         // A column's period and value column are the same for every line: found once per
         // column.
         for (const int g : ColunasDoCalculo(montagem, n, colunaGrade))
-            c.colunas.append(
-                {g, Periodo_Da_Coluna(g, ficha), Coluna_Valor_Da_Coluna(g, montagem.TipoPeriodo)});
+            c.colunas.append({g, Periodo_Da_Coluna(montagem, g, ficha),
+                              Coluna_Valor_Da_Coluna(montagem, g, montagem.TipoPeriodo)});
         p.colunas.append(std::move(c));
     }
     return p;

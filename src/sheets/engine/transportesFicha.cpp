@@ -88,8 +88,8 @@ void Calcula_Transportes_Ficha(FichaEmMontagem &montagem, const QString &ficha) 
             QList<ColunaPeriodo> colunas;
             colunas.reserve(grid.UltimaColuna() / q + 1);
             for (int g = 1 + n; g <= grid.UltimaColuna(); g += q)
-                colunas.append({g, Coluna_Valor_Da_Coluna(g, montagem.TipoPeriodo),
-                                Periodo_Da_Coluna(g, ficha)});
+                colunas.append({g, Coluna_Valor_Da_Coluna(montagem, g, montagem.TipoPeriodo),
+                                Periodo_Da_Coluna(montagem, g, ficha)});
             for (const int linha : montagem.ListasDaColuna(n).Transportadas.Elementos()) {
                 if (linha < 0)
                     break;
@@ -105,7 +105,7 @@ void Calcula_Transportes_Ficha(FichaEmMontagem &montagem, const QString &ficha) 
                     if (!origem || origem->ColunaValor() != colunaValor)
                         origem.emplace(montagem, linha, colunaValor);
                     const Moeda valor = origem->Valor(montagem, periodo, l.item, g);
-                    if (Tipo_Captacao_Linha(linha, g) == CaptacaoTransporteTotal) {
+                    if (Tipo_Captacao_Linha(montagem, linha, g) == CaptacaoTransporteTotal) {
                         grid.FormataCelula(linha, g, valor, l.Coluna(n).LidaExibicao());
                         continue;
                     }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace zovi {
 
@@ -34,10 +35,10 @@ std::optional<Moeda> NumeroDoTexto(const QString &texto) {
 
 // A cell's number: a plain pt-BR number, the usual case, is the one the grid keeps beside the
 // text; else the text as NumeroDoTexto reads it.
-std::optional<Moeda> NumeroDaCelula(const FichaEmMontagem &montagem, int linha, int colunaGrade) {
-    if (const auto valor = montagem.ArrayGrid.Numero(linha, colunaGrade))
+std::optional<Moeda> NumeroDaCelula(const MatrizGrade &grid, int linha, int colunaGrade) {
+    if (const auto valor = grid.Numero(linha, colunaGrade))
         return valor;
-    return NumeroDoTexto(montagem.ArrayGrid(linha, colunaGrade));
+    return NumeroDoTexto(grid(linha, colunaGrade));
 }
 
 } // namespace
@@ -48,7 +49,7 @@ Moeda Texto_Para_Moeda(const QString &texto) {
 
 Moeda ValorDoItem(const FichaEmMontagem &montagem, int item, int colunaGrade) {
     const int linha = montagem.LinhaDoItem(item);
-    if (const auto valor = NumeroDaCelula(montagem, linha, colunaGrade))
+    if (const auto valor = NumeroDaCelula(montagem.ArrayGrid, linha, colunaGrade))
         return *valor;
     throw ErroZovi(Erro::TiposIncompativeis, QString("Tipos incompatíveis: item %1 \"%2\"")
                                                  .arg(item)
@@ -56,7 +57,8 @@ Moeda ValorDoItem(const FichaEmMontagem &montagem, int item, int colunaGrade) {
 }
 
 Moeda ValorBrandoDoItem(const FichaEmMontagem &montagem, int item, int colunaGrade) {
-    return NumeroDaCelula(montagem, montagem.LinhaDoItem(item), colunaGrade).value_or(Moeda());
+    return NumeroDaCelula(montagem.ArrayGrid, montagem.LinhaDoItem(item), colunaGrade)
+        .value_or(Moeda());
 }
 
 } // namespace zovi

@@ -65,7 +65,7 @@ void PlanosRET::Habilita_Linha_Grid19(FichaEmMontagem &montagem, int tipo, int l
     }
     // The engine's switch of a line, in every value column of the grid.
     for (int c = PrimeiraColunaValor; c <= montagem.ArrayGrid.UltimaColuna(); ++c) {
-        Habilita_Linha_Grid(tipo, linha, c, formula, transporte, "1", MascaraValor);
+        Habilita_Linha_Grid(montagem, tipo, linha, c, formula, transporte, "1", MascaraValor);
         montagem.ArrayGrid(l, c) = "0";
     }
     montagem.LinhasFicha[l].Coluna(1).tipoValor = linha == 1 ? "4" : "1";
@@ -75,7 +75,7 @@ void PlanosRET::Desabilita_Linha_Grid19(FichaEmMontagem &montagem, int linha) {
     const int l = montagem.LinhaDoItem(linha);
     if (montagem.LinhasFicha[l].Coluna(1).captacao == CaptacaoNaoAplicavel)
         return;
-    Desabilita_Linha_Grid(linha, PrimeiraColunaValor, "1");
+    Desabilita_Linha_Grid(montagem, linha, PrimeiraColunaValor, "1");
     for (int c = PrimeiraColunaValor; c <= montagem.ArrayGrid.UltimaColuna(); ++c)
         montagem.ArrayGrid(l, c).clear();
 }
@@ -133,7 +133,7 @@ bool PlanosRET::RET_CarregaLinhasPlano(FichaEmMontagem &montagem) {
             for (int j = 0; j < montagem.LinhasFicha.size(); ++j) {
                 const LinhaFicha &linha = montagem.LinhasFicha[j];
                 if (linha.item == 0 || linha.item > LinhasPlano ||
-                    (Linha_E_Protegida(j, c) && !Linha_E_Total(j, c))) {
+                    (Linha_E_Protegida(montagem, j, c) && !Linha_E_Total(montagem, j, c))) {
                     montagem.ArrayGrid(j, c).clear();
                     continue;
                 }
@@ -162,7 +162,7 @@ void PlanosRET::RET_GravaLinhasPlano(FichaEmMontagem &montagem) {
     };
     montagem.UltimaColunaRegras = RegrasPendentes;
     for (int c = PrimeiraColunaValor; c <= montagem.ArrayGrid.UltimaColuna(); ++c) {
-        const int trimestre = Trimestre_Da_Coluna(c);
+        const int trimestre = Trimestre_Da_Coluna(montagem, c);
         if (trimestre < 1)
             continue;
         for (int j = 0; j < montagem.LinhasFicha.size(); ++j) {

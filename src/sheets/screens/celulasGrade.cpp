@@ -123,7 +123,7 @@ void Grid_FormatText(FichaEmMontagem &montagem, int colunasValor, int coluna, QS
         return;
     try {
         // The line's state in this column's own period, not in the period in view.
-        const ColunaLinha &col = EstadoDaCelula(linha, coluna);
+        const ColunaLinha &col = EstadoDaCelula(FichaUnica, linha, coluna);
         const QString &mascara = col.mascaraExibicao;
         const FormaMascara forma = FormaDa(mascara);
         if ((valor.isEmpty() || valor == "-") && col.captacao != CaptacaoProtegida) {
@@ -172,7 +172,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
         cancela = true;
     };
     try {
-        const ColunaLinha &col = EstadoDaCelula(r, coluna);
+        const ColunaLinha &col = EstadoDaCelula(FichaUnica, r, coluna);
         const QString &mascara = col.mascaraExibicao;
         const FormaMascara forma = FormaDa(mascara);
 
@@ -256,7 +256,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
 
         const auto recalcula = [&] {
             return Recalculo() ? Recalculo()(ficha, coluna)
-                               : Recalcula_Coluna_Editada(ficha, coluna);
+                               : Recalcula_Coluna_Editada(FichaUnica, ficha, coluna);
         };
         const QString resultado = recalcula();
         if (resultado != "-1") {
@@ -271,12 +271,12 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
         }
 
         grade.AtualizaAlteradas();
-        const int tipo = Tipo_Captacao_Linha(r, coluna);
+        const int tipo = Tipo_Captacao_Linha(FichaUnica, r, coluna);
         if (tipo == CaptacaoFormula || tipo == CaptacaoTransporte) {
-            const int periodo = Periodo_Da_Coluna(coluna, ficha);
+            const int periodo = Periodo_Da_Coluna(FichaUnica, coluna, ficha);
             if (periodo == 0)
                 return;
-            const int colunaValor = Coluna_Valor_Da_Coluna(coluna, montagem.TipoPeriodo);
+            const int colunaValor = Coluna_Valor_Da_Coluna(montagem, coluna, montagem.TipoPeriodo);
             if (valorNovo != celula) {
                 celula = valorNovo;
                 GravaTransporteMemoria(ficha, int16_t(montagem.LinhasFicha[r].item),
@@ -294,10 +294,10 @@ void Titulo_Coluna_Periodo(GradeValores &grade) {
     FichaEmMontagem &montagem = grade.Montagem();
     const int esquerda = grade.ColunaEsquerda();
     if (montagem.TipoPeriodo == Periodicidade::Trimestral) {
-        montagem.TrimestreColunaCorrente = Trimestre_Da_Coluna(esquerda);
+        montagem.TrimestreColunaCorrente = Trimestre_Da_Coluna(montagem, esquerda);
         grade.LegendaDivisao(1, TituloColunaPeriodo(montagem.TrimestreColunaCorrente));
     } else if (montagem.TipoPeriodo == Periodicidade::Mensal && montagem.QtdColunasValor > 1) {
-        const int mes = Mes_Da_Coluna(esquerda, FichaCorrente);
+        const int mes = Mes_Da_Coluna(montagem, esquerda, FichaCorrente);
         if (mes >= 0 && mes < aMeses.size())
             grade.LegendaDivisao(1, aMeses[mes]);
     }

@@ -240,7 +240,7 @@ void Configura_Ficha_Bound(FichaEmMontagem &montagem) {
     cfg.NoBound = NoPastaCorrente;
     cfg.AnoDeclaracaoBound =
         RegDeclaracao.In_Situacao_Declaracao == "1" ? AnoExercicio : AnoCalendario;
-    Carrega_Config_Ficha(ApresentacaoTela, cfg.FichaBound);
+    Carrega_Config_Ficha(montagem, ApresentacaoTela, cfg.FichaBound);
     cfg.Titulo = montagem.RegConfigFicha.No_Descricao;
     cfg.TabelaBound = NomeTabela(montagem.RegConfigFicha.No_Tabela);
     cfg.MaxLinhasBound =

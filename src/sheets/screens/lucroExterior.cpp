@@ -45,7 +45,7 @@ Moeda LucroLiquidoDaGrade(const FichaEmMontagem &montagem) {
 }
 
 void GravaLucroLiquidoDaGrade(const FichaEmMontagem &montagem) {
-    if (FichaCarregada != "44")
+    if (montagem.FichaCarregada != "44")
         return;
     ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = ? "
                    "WHERE In_Declaracao = ? AND In_Seq_Empresa = ?",

@@ -62,7 +62,7 @@ void FocaOpcaoCabecalho(GradeValores &grade, int colunaGrade) {
     const QString &ficha = FichaCorrente;
     bool focou = false;
     if (ficha == "11" || ficha == "16") {
-        const int mes = Mes_Da_Coluna(colunaGrade, ficha);
+        const int mes = Mes_Da_Coluna(montagem, colunaGrade, ficha);
         focou = grade.FocaControle("Optbaserecbruta", montagem.aFormaCalculoMensal[mes].toInt());
     } else if (ficha == "38A") {
         focou = grade.FocaControle("optSimNao", montagem.PJEnquadrada38A.toInt());
@@ -125,7 +125,7 @@ int Calculada_Mais_Proxima(const FichaEmMontagem &montagem, const ListaLinhas &l
 // The value is the engine's sheet until ListasDoPeriodo takes it.
 const ListasColuna &ListasDaGrade([[maybe_unused]] const FichaEmMontagem &montagem,
                                   int colunaGrade) {
-    return ListasDoPeriodo(colunaGrade);
+    return ListasDoPeriodo(montagem, colunaGrade);
 }
 
 void VaiParaLinha(GradeValores &grade, int linha) {
@@ -146,7 +146,7 @@ void Move_Celula_Seguinte(GradeValores &grade, int &tecla) {
         VaiParaLinha(grade, Lista_Proximo(digitaveis, r));
     } else if (c < montagem.RegConfigFicha.Nu_Max_Colunas) {
         int nova = c + 1;
-        if (montagem.QtdColunasValor == 2 && ColunaValorDaGrade(c) == 2) {
+        if (montagem.QtdColunasValor == 2 && ColunaValorDaGrade(montagem, c) == 2) {
             grade.RolaColunas(2);
             nova = grade.ColunaEsquerda();
         }
@@ -191,7 +191,7 @@ void Move_Celula_Anterior(GradeValores &grade, int &tecla, int shift) {
         VaiParaLinha(grade, std::max(p, q));
     } else if (shiftTab && c != PrimeiraColunaValor) {
         int nova = c - 1;
-        if (montagem.QtdColunasValor == 2 && ColunaValorDaGrade(c) == 1) {
+        if (montagem.QtdColunasValor == 2 && ColunaValorDaGrade(montagem, c) == 1) {
             grade.RolaColunas(-2);
             nova = grade.ColunaEsquerda() + 1;
         }
@@ -254,7 +254,7 @@ void Move_Coluna_Direita(GradeValores &grade, int &tecla) {
     case 2:
         if (c < ColunaEsquerdaGrid) {
             grade.DefineColunaCorrente(ColunaEsquerdaGrid);
-        } else if (ColunaValorDaGrade(c) == 2) {
+        } else if (ColunaValorDaGrade(FichaUnica, c) == 2) {
             grade.RolaColunas(2);
             grade.DefineColunaCorrente(std::max(c + 1, grade.ColunaEsquerda()));
         } else {
@@ -290,7 +290,7 @@ void Move_Coluna_Esquerda(GradeValores &grade, int &tecla) {
         break;
     case 2:
         // Into the previous period from its right: the period's pair comes whole into view.
-        if (ColunaValorDaGrade(c) == 1 && c - 2 < ColunaEsquerdaGrid)
+        if (ColunaValorDaGrade(FichaUnica, c) == 1 && c - 2 < ColunaEsquerdaGrid)
             grade.DefineColunaEsquerda(c - 2);
         grade.DefineColunaCorrente(c - 1);
         if (FichaCorrente == "36")
@@ -310,7 +310,8 @@ namespace {
 bool PercentualZerado(GradeValores &grade) {
     const int r = grade.LinhaCorrente();
     const int c = grade.ColunaCorrente();
-    if (ColunaValorDaGrade(c) != 1 || !Critica_Percentual_Ficha36(grade, r, c, grade.TextoEditor()))
+    if (ColunaValorDaGrade(FichaUnica, c) != 1 ||
+        !Critica_Percentual_Ficha36(grade, r, c, grade.TextoEditor()))
         return false;
     grade.ReentraLinha();
     return true;
@@ -329,7 +330,7 @@ void Avanca_Ficha36(GradeValores &grade, int &tecla) {
     const int ultima = Ultimo(digitaveis);
     if (r < ultima) {
         grade.MoveLinhas(1);
-    } else if (ColunaValorDaGrade(c) == 2) {
+    } else if (ColunaValorDaGrade(FichaUnica, c) == 2) {
         grade.DefineColunaCorrente(c - 1);
         VaiDoTopo(grade, Primeiro(montagem.ListasDaColuna(1).Digitaveis));
     } else if (r == ultima && c + 1 == montagem.RegConfigFicha.Nu_Max_Colunas) {
@@ -354,7 +355,7 @@ void Sobe_Ficha36(GradeValores &grade, int &tecla, int shift) {
         return;
     const int r = grade.LinhaCorrente();
     const int c = grade.ColunaCorrente();
-    if (ColunaValorDaGrade(c) == 1) {
+    if (ColunaValorDaGrade(montagem, c) == 1) {
         const int anterior = Lista_Anterior(montagem.ListasDaColuna(1).Digitaveis, r);
         if (anterior != -1) {
             VaiParaLinha(grade, anterior);
@@ -384,7 +385,7 @@ void Desce_Ficha36(GradeValores &grade, int &tecla) {
     const int c = grade.ColunaCorrente();
     if (r >= UltimaLinhaDigitavel)
         grade.ReentraLinha();
-    if (ColunaValorDaGrade(c) == 1) {
+    if (ColunaValorDaGrade(montagem, c) == 1) {
         VaiParaLinha(grade, Lista_Proximo(montagem.ListasDaColuna(1).Digitaveis, r));
     } else if (r == 1) {
         grade.DefineDeslocamentoLinha(5);
@@ -468,7 +469,7 @@ void Grid_RowColChange(GradeValores &grade) {
     if (r < 0 || r >= montagem.LinhasFicha.size())
         return;
     const int c = grade.ColunaCorrente();
-    const int tipo = EstadoDaCelula(r, c).captacao;
+    const int tipo = EstadoDaCelula(FichaUnica, r, c).captacao;
     const bool calculada = tipo == CaptacaoFormula || tipo == CaptacaoTransporte;
     if (montagem.QtdColunasValor == 3) {
         if (calculada)

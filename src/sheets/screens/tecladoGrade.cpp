@@ -88,13 +88,13 @@ void AtualizaLegendaAntesPergunta(GradeValores &grade) {
     const int c = grade.ColunaCorrente();
     const int esquerda = grade.ColunaEsquerda();
     if (c < esquerda) {
-        montagem.TrimestreColunaCorrente = Trimestre_Da_Coluna(c);
+        montagem.TrimestreColunaCorrente = Trimestre_Da_Coluna(montagem, c);
         grade.LegendaDivisao(1, TituloColunaPeriodo(montagem.TrimestreColunaCorrente));
         return;
     }
-    montagem.TrimestreColunaCorrente = Trimestre_Da_Coluna(esquerda);
+    montagem.TrimestreColunaCorrente = Trimestre_Da_Coluna(montagem, esquerda);
     if (montagem.TipoPeriodo == Periodicidade::Mensal) {
-        const int mes = Mes_Da_Coluna(esquerda, FichaCorrente);
+        const int mes = Mes_Da_Coluna(montagem, esquerda, FichaCorrente);
         if (mes >= 0 && mes < aMeses.size())
             grade.LegendaDivisao(1, aMeses[mes]);
     }
@@ -133,7 +133,7 @@ int FiltraCaractere(int c, GradeValores &grade) {
         return 0;
 
     const int colunaValor = ColunaValorDaFicha(montagem, grade.ColunaCorrente());
-    const ColunaLinha &col = EstadoDaCelula(r, grade.ColunaCorrente());
+    const ColunaLinha &col = EstadoDaCelula(montagem, r, grade.ColunaCorrente());
     if (!CaptacaoDigitada(col.captacao)) {
         grade.EncerraEdicao();
         return 0;
@@ -312,7 +312,7 @@ bool Grid_Paste(const QString &texto, GradeValores &grade) {
     if (r < 0 || r >= montagem.LinhasFicha.size() || grade.PrimeiraLinhaExibida() < 0)
         return true;
     const int colunaValor = ColunaValorDaFicha(montagem, grade.ColunaCorrente());
-    const ColunaLinha &col = EstadoDaCelula(r, grade.ColunaCorrente());
+    const ColunaLinha &col = EstadoDaCelula(montagem, r, grade.ColunaCorrente());
     if (!CaptacaoDigitada(col.captacao))
         return true; // the typing refuses it
     const bool dataFixa = col.mascaraExibicao.startsWith(InicioDataFixa) &&

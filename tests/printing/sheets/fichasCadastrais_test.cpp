@@ -135,8 +135,9 @@ TEST_F(FichasCadastrais, PrimeiraPaginaDaPasta) {
     ImpressaoFichaCorrente = false;
     ImprimeFicha01(form);
     ImprimeFicha02(form);
-    Carrega_Config_Ficha(2, "03");
-    Ident_Ficha(FichaUnica, form, "03");
+    FichaEmMontagem montagem;
+    Carrega_Config_Ficha(montagem, 2, "03");
+    Ident_Ficha(montagem, form, "03");
     EXPECT_EQ(Achado("MINISTÉRIO").pagina, 1);
     EXPECT_EQ(Achado("Correio Eletrônico: ").pagina, 1);
     EXPECT_TRUE(TextosDaPagina(1).filter("Pag.").isEmpty());

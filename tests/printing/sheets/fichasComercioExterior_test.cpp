@@ -91,8 +91,9 @@ TEST_F(FichasComercioExterior, MetodosDeImportacaoEExportacao) {
 // Folder mode: an operation without persons prints no title of sheet 40; with persons, the
 // title and each person.
 TEST_F(FichasComercioExterior, PessoasNaPasta) {
-    Carrega_Config_Ficha(2, "40");
-    const QString titulo40 = FichaUnica.RegConfigFicha.No_Descricao_Impressao;
+    FichaEmMontagem montagem;
+    Carrega_Config_Ficha(montagem, 2, "40");
+    const QString titulo40 = montagem.RegConfigFicha.No_Descricao_Impressao;
     form.RsFichaPai = Registros({Operacao("5", 1)});
     ImprimeOperacoesTCPasta(form, "39");
     ImprimeContratantesTCPasta(form, "40");

@@ -52,9 +52,9 @@ protected:
     // The sheet is open, then another sheet is built off screen in the working set.
     void AbreEConstroiOutra(const QString &ficha) {
         FichaCorrente = ficha;
-        Configura_Ficha(FichaUnica, &grade, true);
-        Monta_Ficha_Oculta(FichaUnica, "04A", ApresentacaoTela);
-        ASSERT_EQ(FichaCarregada, "04A");
+        Configura_Ficha(montagem, &grade, true);
+        Monta_Ficha_Oculta(montagem, "04A", ApresentacaoTela);
+        ASSERT_EQ(montagem.FichaCarregada, "04A");
         grade.passos.clear();
     }
 
@@ -66,11 +66,11 @@ TEST_F(AtualizacaoFicha, ReconstroiAFichaAbertaComAsRegrasDaColunaEmVista) {
     AbreEConstroiOutra("22A");
     grade.esquerda = 9; // August in view
     Atualiza_Ficha_Corrente(&grade);
-    EXPECT_EQ(FichaCarregada, "22A");
+    EXPECT_EQ(montagem.FichaCarregada, "22A");
     EXPECT_EQ(GridFicha, &grade);
-    EXPECT_EQ(LinhasFicha[LinhaDoItem(40)].Coluna(1).captacao, CaptacaoDigitavel);
-    EXPECT_EQ(grade.colunaCorrente, RegConfigFicha.Nu_Pri_Col_Captacaocol1);
-    EXPECT_EQ(grade.linhaCorrente, RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    EXPECT_EQ(montagem.LinhasFicha[montagem.LinhaDoItem(40)].Coluna(1).captacao, CaptacaoDigitavel);
+    EXPECT_EQ(grade.colunaCorrente, montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    EXPECT_EQ(grade.linhaCorrente, montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
     EXPECT_EQ(grade.esquerda, 9);
     EXPECT_EQ(grade.passos.last(), "atualiza");
 }
@@ -79,7 +79,7 @@ TEST_F(AtualizacaoFicha, Ficha25EmJaneiroVaiParaALinha20ColunaTres) {
     Declaracao(PerfilCompleto(1));
     AbreEConstroiOutra("25");
     Atualiza_Ficha_Corrente(&grade);
-    EXPECT_EQ(FichaCarregada, "25");
+    EXPECT_EQ(montagem.FichaCarregada, "25");
     EXPECT_EQ(grade.linhaCorrente, 20);
     EXPECT_EQ(grade.colunaCorrente, 3);
 }
@@ -89,9 +89,9 @@ TEST_F(AtualizacaoFicha, OutrasFichasVoltamAColunaEALinhaDeEntrada) {
     AbreEConstroiOutra("05A");
     grade.esquerda = 6;
     Atualiza_Ficha_Corrente(&grade);
-    EXPECT_EQ(FichaCarregada, "05A");
-    EXPECT_EQ(grade.esquerda, RegConfigFicha.Nu_Pri_Col_Captacaocol1);
-    EXPECT_EQ(grade.linhaCorrente, RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+    EXPECT_EQ(montagem.FichaCarregada, "05A");
+    EXPECT_EQ(grade.esquerda, montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1);
+    EXPECT_EQ(grade.linhaCorrente, montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 }
 
 TEST_F(AtualizacaoFicha, GradeDesabilitadaSoRecebeOFocoNoFim) {
@@ -118,12 +118,12 @@ TEST_F(AtualizacaoFicha, NadaSemJanelaDeFichaDeGrade) {
                                {"janela impeditiva", "05A", true, true}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        Monta_Ficha_Oculta(FichaUnica, "04A", ApresentacaoTela);
+        Monta_Ficha_Oculta(montagem, "04A", ApresentacaoTela);
         FichaCorrente = c.ficha;
         DefineJanelaImpeditivaAberta([&c] { return c.impeditiva; });
         grade.passos.clear();
         Atualiza_Ficha_Corrente(c.comGrade ? &grade : nullptr);
-        EXPECT_EQ(FichaCarregada, "04A");
+        EXPECT_EQ(montagem.FichaCarregada, "04A");
         EXPECT_TRUE(grade.passos.isEmpty());
     }
 }
@@ -179,7 +179,7 @@ TEST_F(AtualizacaoFicha, CursorPorLinhasExibidas) {
         QStringList cursor;
         for (const QString &p : grade.passos.mid(
                  grade.passos.indexOf(
-                     QString("coluna %1").arg(RegConfigFicha.Nu_Pri_Col_Captacaocol1)) +
+                     QString("coluna %1").arg(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1)) +
                  1))
             if (p.startsWith("rola") || p.startsWith("exibida") || p.startsWith("linha") ||
                 p.startsWith("coluna"))

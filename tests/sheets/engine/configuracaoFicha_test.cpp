@@ -24,7 +24,7 @@ protected:
     qint64 Linha31DaFicha20AposAbrir(qint64 chave) {
         ExecutaComando("UPDATE PJ_APURACAO_PIS_PASEP SET Linha_31 = 10000 WHERE In_Declaracao = ?",
                        {chave});
-        Configura_Ficha(FichaUnica, &grade);
+        Configura_Ficha(montagem, &grade);
         return ValorUnico("SELECT sum(Linha_31) FROM PJ_APURACAO_PIS_PASEP WHERE In_Declaracao = "
                           "? AND In_Coluna = 1",
                           {chave})
@@ -33,39 +33,39 @@ protected:
     // Builds FichaCorrente on the recorded grid, without the opening cascade.
     void MontaNaTela(const QString &ficha) {
         FichaCorrente = ficha;
-        Configura_Ficha(FichaUnica, &grade, true);
+        Configura_Ficha(montagem, &grade, true);
     }
 
     GradeGravada grade;
 };
 
 TEST_F(ConfiguracaoFicha, ColunasDaGradeVoltamAoPeriodoEAColunaDeValor) {
-    QtdColunasValor = 1;
+    montagem.QtdColunasValor = 1;
     MascaraTrimestres = "0110";
-    EXPECT_EQ(Trimestre_Da_Coluna(5), 0);
-    EXPECT_EQ(Trimestre_Da_Coluna(3), 3);
+    EXPECT_EQ(Trimestre_Da_Coluna(montagem, 5), 0);
+    EXPECT_EQ(Trimestre_Da_Coluna(montagem, 3), 3);
     MascaraTrimestres = "1111";
-    EXPECT_EQ(Trimestre_Da_Coluna(5), 4);
-    QtdColunasValor = 3;
-    EXPECT_EQ(Coluna_Valor_Da_Coluna(4, "T"), 3);
-    EXPECT_EQ(Coluna_Valor_Da_Coluna(4, "X"), 0);
-    QtdColunasValor = 2;
-    EXPECT_EQ(Coluna_Valor_Da_Coluna(4, "M"), 1);
-    EXPECT_EQ(Coluna_Valor_Da_Coluna(5, "M"), 2);
+    EXPECT_EQ(Trimestre_Da_Coluna(montagem, 5), 4);
+    montagem.QtdColunasValor = 3;
+    EXPECT_EQ(Coluna_Valor_Da_Coluna(montagem, 4, "T"), 3);
+    EXPECT_EQ(Coluna_Valor_Da_Coluna(montagem, 4, "X"), 0);
+    montagem.QtdColunasValor = 2;
+    EXPECT_EQ(Coluna_Valor_Da_Coluna(montagem, 4, "M"), 1);
+    EXPECT_EQ(Coluna_Valor_Da_Coluna(montagem, 5, "M"), 2);
 
     RegDeclaracao.Da_Periodo_Inicial = "0103";
-    EXPECT_EQ(Mes_Da_Coluna(2, "57"), 3);
-    EXPECT_EQ(Mes_Da_Coluna(3, "57"), 4);
+    EXPECT_EQ(Mes_Da_Coluna(montagem, 2, "57"), 3);
+    EXPECT_EQ(Mes_Da_Coluna(montagem, 3, "57"), 4);
     RegDeclaracao.In_Meses_Periodo = "000000000000";
-    EXPECT_EQ(Mes_Da_Coluna(2, "23B"), 1);
+    EXPECT_EQ(Mes_Da_Coluna(montagem, 2, "23B"), 1);
 }
 
 TEST_F(ConfiguracaoFicha, MesDaColunaSegueCadaCampoDosMesesDaFicha) {
     // Column 2 of a sheet by flagged months shows its first flagged month (5 here) while the
     // sheet has a month at all, else month 1. Each step follows a query of the step before and
     // changes one thing the sheet's months are made of.
-    aMesesFicha.fill(0);
-    aMesesFicha[1] = 5;
+    montagem.aMesesFicha.fill(0);
+    montagem.aMesesFicha[1] = 5;
     TypeDeclaracao &d = RegDeclaracao;
     d.In_Forma_Tributacao = "1";
     d.In_Qualificacao_PJ = "1";
@@ -99,8 +99,8 @@ TEST_F(ConfiguracaoFicha, MesDaColunaSegueCadaCampoDosMesesDaFicha) {
     };
     for (const Passo &p : passos) {
         p.muda();
-        EXPECT_EQ(Mes_Da_Coluna(2, ficha), p.mes) << p.nome;
-        EXPECT_EQ(Mes_Da_Coluna(2, ficha), p.mes) << p.nome << ", de novo";
+        EXPECT_EQ(Mes_Da_Coluna(montagem, 2, ficha), p.mes) << p.nome;
+        EXPECT_EQ(Mes_Da_Coluna(montagem, 2, ficha), p.mes) << p.nome << ", de novo";
     }
 }
 
@@ -166,8 +166,8 @@ TEST_F(ConfiguracaoFicha, ColunasDePeriodoPorTipoDeFicha) {
         Declaracao(c.perfil);
         grade = GradeGravada();
         MontaNaTela(c.ficha);
-        EXPECT_EQ(RegConfigFicha.Nu_Max_Colunas, c.ultimaColuna);
-        EXPECT_EQ(ArrayGrid.UltimaColuna(), c.ultimaColuna);
+        EXPECT_EQ(montagem.RegConfigFicha.Nu_Max_Colunas, c.ultimaColuna);
+        EXPECT_EQ(montagem.ArrayGrid.UltimaColuna(), c.ultimaColuna);
         QList<int> esperadas;
         for (int col = 2; col <= c.ultimaColuna; ++col)
             esperadas.append(col);
@@ -178,8 +178,8 @@ TEST_F(ConfiguracaoFicha, ColunasDePeriodoPorTipoDeFicha) {
         if (!c.divisao.isEmpty())
             EXPECT_EQ(grade.divisoes.value(1), c.divisao);
         if (c.trimestreCorrente)
-            EXPECT_EQ(TrimestreColunaCorrente, c.trimestreCorrente);
-        EXPECT_EQ(grade.linhas, ArrayGrid.Linhas());
+            EXPECT_EQ(montagem.TrimestreColunaCorrente, c.trimestreCorrente);
+        EXPECT_EQ(grade.linhas, montagem.ArrayGrid.Linhas());
         EXPECT_EQ(grade.aparencias, 1);
     }
 }
@@ -189,21 +189,21 @@ TEST_F(ConfiguracaoFicha, EstadoDePeriodoDasColunas) {
     RegDeclaracao.In_Forma_Tributacao = "2";
     RegDeclaracao.In_Trimestres_Presumido = "0110";
     MontaNaTela("14A");
-    EXPECT_EQ(PrimeiroPeriodoFicha, 2);
-    EXPECT_EQ(UltimoPeriodoFicha, 3);
-    EXPECT_EQ(Trimestre_Da_Coluna(3), 3);
+    EXPECT_EQ(montagem.PrimeiroPeriodoFicha, 2);
+    EXPECT_EQ(montagem.UltimoPeriodoFicha, 3);
+    EXPECT_EQ(Trimestre_Da_Coluna(montagem, 3), 3);
 
     RegDeclaracao.In_Meses_Periodo = "000011111111";
     MontaNaTela("23B");
-    EXPECT_EQ(QList<int>(aMesesFicha.begin() + 1, aMesesFicha.begin() + 10),
+    EXPECT_EQ(QList<int>(montagem.aMesesFicha.begin() + 1, montagem.aMesesFicha.begin() + 10),
               QList<int>({5, 6, 7, 8, 9, 10, 11, 12, 0}));
-    EXPECT_EQ(Mes_Da_Coluna(2, "23B"), 5);
+    EXPECT_EQ(Mes_Da_Coluna(montagem, 2, "23B"), 5);
 
     RegDeclaracao.In_Meses_Periodo = "111111111111";
     MontaNaTela("20");
-    EXPECT_EQ(Mes_Da_Coluna(4, "20"), 2);
-    EXPECT_EQ(Mes_Da_Coluna(5, "20"), 2);
-    EXPECT_EQ(Coluna_Valor_Da_Coluna(5, "M"), 2);
+    EXPECT_EQ(Mes_Da_Coluna(montagem, 4, "20"), 2);
+    EXPECT_EQ(Mes_Da_Coluna(montagem, 5, "20"), 2);
+    EXPECT_EQ(Coluna_Valor_Da_Coluna(montagem, 5, "M"), 2);
 
     RegDeclaracao.In_Situacao_Declaracao = "1";
     MontaNaTela("58");
@@ -218,16 +218,16 @@ TEST_F(ConfiguracaoFicha, MontagemOcultaIgualATelaSemTocarAGrade) {
         SCOPED_TRACE(ficha.toStdString());
         grade = GradeGravada();
         MontaNaTela(ficha);
-        const int naTela = RegConfigFicha.Nu_Max_Colunas;
+        const int naTela = montagem.RegConfigFicha.Nu_Max_Colunas;
         const QString trimestres = MascaraTrimestres;
-        const int primeiro = PrimeiroPeriodoFicha, ultimo = UltimoPeriodoFicha;
+        const int primeiro = montagem.PrimeiroPeriodoFicha, ultimo = montagem.UltimoPeriodoFicha;
         GradeGravada outra;
         GridFicha = &outra;
-        Monta_Ficha_Oculta(FichaUnica, ficha, 1);
-        EXPECT_EQ(RegConfigFicha.Nu_Max_Colunas, naTela);
+        Monta_Ficha_Oculta(montagem, ficha, 1);
+        EXPECT_EQ(montagem.RegConfigFicha.Nu_Max_Colunas, naTela);
         EXPECT_EQ(MascaraTrimestres, trimestres);
-        EXPECT_EQ(PrimeiroPeriodoFicha, primeiro);
-        EXPECT_EQ(UltimoPeriodoFicha, ultimo);
+        EXPECT_EQ(montagem.PrimeiroPeriodoFicha, primeiro);
+        EXPECT_EQ(montagem.UltimoPeriodoFicha, ultimo);
         EXPECT_TRUE(outra.visiveis.isEmpty());
         EXPECT_EQ(outra.linhas, -1);
     }
@@ -247,21 +247,21 @@ TEST_F(ConfiguracaoFicha, CodigoForaDaTabelaNaoMontaNada) {
     for (const QString ficha : {"29", "01", "28", "XX"}) {
         grade = GradeGravada();
         MontaNaTela(ficha);
-        EXPECT_EQ(RegConfigFicha.Nu_Ficha, "05A");
-        EXPECT_EQ(FichaCarregada, "05A");
+        EXPECT_EQ(montagem.RegConfigFicha.Nu_Ficha, "05A");
+        EXPECT_EQ(montagem.FichaCarregada, "05A");
         EXPECT_EQ(GridFicha, &grade);
         EXPECT_TRUE(grade.visiveis.isEmpty());
     }
     // A code without its dictionary entry is refused, not built as entry 0.
     try {
-        Monta_Ficha_Grid(1, "A", 1, "99Z");
+        Monta_Ficha_Grid(montagem, 1, "A", 1, "99Z");
         ADD_FAILURE() << "montou uma ficha inexistente";
     } catch (const ErroZovi &e) {
         EXPECT_EQ(e.Numero, Erro::IndiceForaDoIntervalo);
     }
-    EXPECT_EQ(RegConfigFicha.Nu_Ficha, "05A");
-    EXPECT_FALSE(Grava_Ficha("99Z"));
-    EXPECT_TRUE(Grava_Ficha("05A")) << "a ficha montada por último continua gravável";
+    EXPECT_EQ(montagem.RegConfigFicha.Nu_Ficha, "05A");
+    EXPECT_FALSE(Grava_Ficha(montagem, "99Z"));
+    EXPECT_TRUE(Grava_Ficha(montagem, "05A")) << "a ficha montada por último continua gravável";
 }
 
 TEST_F(ConfiguracaoFicha, CascataReconstroiAsFichasMarcadas) {
@@ -269,14 +269,14 @@ TEST_F(ConfiguracaoFicha, CascataReconstroiAsFichasMarcadas) {
     ASSERT_TRUE(Ficha_Na_Declaracao("20"));
     aFichaAlterada[20] = 1;
     FichaCorrente = "24";
-    Configura_Ficha(FichaUnica, &grade, true);
+    Configura_Ficha(montagem, &grade, true);
     EXPECT_EQ(aFichaAlterada[20], 1) << "a atualização da ficha corrente não reconstrói";
 
     EXPECT_EQ(Linha31DaFicha20AposAbrir(chave), 0) << "a ficha 20 foi regravada";
     EXPECT_EQ(aFichaAlterada[20], 0);
     EXPECT_EQ(aFichaAlterada[24], 1) << "a gravação da ficha 20 marca a 24";
-    EXPECT_EQ(RegConfigFicha.Nu_Ficha, "24");
-    EXPECT_EQ(FichaCarregada, "24");
+    EXPECT_EQ(montagem.RegConfigFicha.Nu_Ficha, "24");
+    EXPECT_EQ(montagem.FichaCarregada, "24");
 
     // Sheet 20 outside the declaration: its mark stays and nothing is rebuilt.
     aFichaAlterada.Limpa();
@@ -295,7 +295,7 @@ TEST_F(ConfiguracaoFicha, MarcasDeUmaDeclaracaoSoAElaServem) {
     Declaracao(PerfilCompleto(1));
     EXPECT_EQ(aFichaAlterada[20], 0);
     FichaCorrente = "24";
-    Configura_Ficha(FichaUnica, &grade);
+    Configura_Ficha(montagem, &grade);
     CarregaDeclaracaoPorChave(a);
     ASSERT_EQ(aFichaAlterada[20], 1);
     // Back in a, opening 24 rebuilds a's sheet 20.
@@ -307,10 +307,10 @@ TEST_F(ConfiguracaoFicha, CascataDaQualificacaoSeguradoraUsaA12B) {
     Declaracao(PerfilCompleto(1, "3"));
     aFichaAlterada[12] = 1;
     FichaCorrente = "17";
-    Configura_Ficha(FichaUnica, &grade);
+    Configura_Ficha(montagem, &grade);
     EXPECT_EQ(aFichaAlterada[12], 0);
     EXPECT_EQ(aFichaAlterada[17], 1);
-    EXPECT_EQ(RegConfigFicha.Nu_Ficha, "17");
+    EXPECT_EQ(montagem.RegConfigFicha.Nu_Ficha, "17");
 }
 
 TEST_F(ConfiguracaoFicha, CascataDoLucroPresumidoComReceitasIncentivadasUsaA14B) {
@@ -324,10 +324,10 @@ TEST_F(ConfiguracaoFicha, CascataDoLucroPresumidoComReceitasIncentivadasUsaA14B)
     ASSERT_FALSE(Ficha_Na_Declaracao("14A"));
     aFichaAlterada[14] = 1;
     FichaCorrente = "18A";
-    Configura_Ficha(FichaUnica, &grade);
+    Configura_Ficha(montagem, &grade);
     EXPECT_EQ(aFichaAlterada[14], 0) << "a 14B foi reconstruída";
     EXPECT_EQ(aFichaAlterada[18], 1) << "a gravação da 14B marca a 18A";
-    EXPECT_EQ(RegConfigFicha.Nu_Ficha, "18A");
+    EXPECT_EQ(montagem.RegConfigFicha.Nu_Ficha, "18A");
 }
 
 TEST_F(ConfiguracaoFicha, TodaFichaDeGradeMontaForaDaTelaEmDeclaracaoNova) {
@@ -345,13 +345,13 @@ TEST_F(ConfiguracaoFicha, TodaFichaDeGradeMontaForaDaTelaEmDeclaracaoNova) {
                 continue;
             SCOPED_TRACE(ficha.toStdString());
             caixa.exibidas.clear();
-            Monta_Ficha_Oculta(FichaUnica, ficha, 1);
+            Monta_Ficha_Oculta(montagem, ficha, 1);
             EXPECT_TRUE(caixa.exibidas.isEmpty()) << caixa.exibidas.value(0).texto.toStdString();
-            EXPECT_EQ(FichaCarregada, ficha == "19" ? QString() : ficha);
-            EXPECT_EQ(RegConfigFicha.Nu_Ficha, ficha);
-            EXPECT_GE(RegConfigFicha.Nu_Max_Colunas, 2);
-            EXPECT_EQ(ArrayGrid.Linhas(), LinhasFicha.size());
-            EXPECT_GT(LinhasFicha.size(), 0);
+            EXPECT_EQ(montagem.FichaCarregada, ficha == "19" ? QString() : ficha);
+            EXPECT_EQ(montagem.RegConfigFicha.Nu_Ficha, ficha);
+            EXPECT_GE(montagem.RegConfigFicha.Nu_Max_Colunas, 2);
+            EXPECT_EQ(montagem.ArrayGrid.Linhas(), montagem.LinhasFicha.size());
+            EXPECT_GT(montagem.LinhasFicha.size(), 0);
             montadas.insert(ficha);
         }
     }
@@ -365,9 +365,9 @@ TEST_F(ConfiguracaoFicha, TodaFichaDeGradeMontaForaDaTelaEmDeclaracaoNova) {
 
 // What the grid draws its cells by: each line's symbol and, per value column, its capture type
 // and formula.
-QStringList EstadoDasLinhas() {
+QStringList EstadoDasLinhas(const FichaEmMontagem &montagem) {
     QStringList estado;
-    for (const LinhaFicha &l : LinhasFicha) {
+    for (const LinhaFicha &l : montagem.LinhasFicha) {
         QString linha = QString::number(l.item) + " " + l.simbolo;
         for (const ColunaLinha &c : l.colunas)
             linha += QString(" | %1 %2").arg(c.captacao).arg(c.formula);
@@ -377,15 +377,15 @@ QStringList EstadoDasLinhas() {
 }
 
 // Every value cell of the grid as a number, or as its text when it holds none.
-QStringList ValoresDaGrade() {
+QStringList ValoresDaGrade(const FichaEmMontagem &montagem) {
     QStringList valores;
-    for (int r = 0; r < ArrayGrid.Linhas(); ++r)
-        for (int c = 2; c <= ArrayGrid.UltimaColuna(); ++c) {
-            const std::optional<Moeda> numero = ArrayGrid.Numero(r, c);
+    for (int r = 0; r < montagem.ArrayGrid.Linhas(); ++r)
+        for (int c = 2; c <= montagem.ArrayGrid.UltimaColuna(); ++c) {
+            const std::optional<Moeda> numero = montagem.ArrayGrid.Numero(r, c);
             valores.append(QString("item %1, coluna %2: %3")
-                               .arg(LinhasFicha[r].item)
+                               .arg(montagem.LinhasFicha[r].item)
                                .arg(c)
-                               .arg(numero ? numero->TextoRegional() : ArrayGrid(r, c)));
+                               .arg(numero ? numero->TextoRegional() : montagem.ArrayGrid(r, c)));
         }
     return valores;
 }
@@ -399,26 +399,28 @@ TEST_F(ConfiguracaoFicha, EdicaoRecalculaOMesEOsSeguintesComoAGravacao) {
         SCOPED_TRACE(ficha.toStdString());
         MontaNaTela(ficha);
         // The window runs the rules of the month in view, the first.
-        UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(FichaUnica, ficha, PeriodoRegrasDaColuna(ficha, 2), 2, false);
-        const QStringList estado = EstadoDasLinhas();
-        const int coluna = 2 + 3 * QtdColunasValor;
-        const QStringList antes = ValoresDaGrade();
-        ArrayGrid(aLinDigitaveis_Col1.Elementos().first(), coluna) = "987654,32";
+        montagem.UltimaColunaRegras = RegrasPendentes;
+        ExecutaRegrasLinhas(montagem, ficha, PeriodoRegrasDaColuna(montagem, ficha, 2), 2, false);
+        const QStringList estado = EstadoDasLinhas(montagem);
+        const int coluna = 2 + 3 * montagem.QtdColunasValor;
+        const QStringList antes = ValoresDaGrade(montagem);
+        montagem.ArrayGrid(montagem.aListasLinhas[0].Digitaveis.Elementos().first(), coluna) =
+            "987654,32";
 
-        EXPECT_EQ(Recalcula_Coluna_Editada(ficha, coluna), "-1");
-        EXPECT_EQ(EstadoDasLinhas(), estado);
-        EXPECT_EQ(UltimaColunaRegras, 2);
-        const QStringList editada = ValoresDaGrade();
+        EXPECT_EQ(Recalcula_Coluna_Editada(montagem, ficha, coluna), "-1");
+        EXPECT_EQ(EstadoDasLinhas(montagem), estado);
+        EXPECT_EQ(montagem.UltimaColunaRegras, 2);
+        const QStringList editada = ValoresDaGrade(montagem);
         // Cells of the following months changed.
-        const int colunas = ArrayGrid.UltimaColuna() - 1;
+        const int colunas = montagem.ArrayGrid.UltimaColuna() - 1;
         int seguintes = 0;
         for (qsizetype i = 0; i < antes.size(); ++i)
-            seguintes += antes[i] != editada[i] && 2 + i % colunas >= coluna + QtdColunasValor;
+            seguintes +=
+                antes[i] != editada[i] && 2 + i % colunas >= coluna + montagem.QtdColunasValor;
         EXPECT_GT(seguintes, 0);
-        ASSERT_TRUE(Grava_Ficha(ficha));
+        ASSERT_TRUE(Grava_Ficha(montagem, ficha));
         MontaNaTela(ficha);
-        const QStringList gravada = ValoresDaGrade();
+        const QStringList gravada = ValoresDaGrade(montagem);
         ASSERT_EQ(editada.size(), gravada.size());
         for (qsizetype i = 0; i < editada.size(); ++i)
             EXPECT_EQ(editada[i], gravada[i]);

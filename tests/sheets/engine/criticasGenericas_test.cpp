@@ -19,7 +19,7 @@ protected:
         perfil.insert(mudancas);
         Declaracao(perfil);
         Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
-        ASSERT_EQ(FichaCarregada, ficha);
+        ASSERT_EQ(FichaUnica.FichaCarregada, ficha);
     }
 };
 

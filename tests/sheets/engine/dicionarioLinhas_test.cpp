@@ -14,7 +14,7 @@ namespace {
 
 class DicionarioLinhas : public TesteMotor {
 protected:
-    const LinhaFicha &Linha(int item) { return LinhasFicha[LinhaDoItem(item)]; }
+    const LinhaFicha &Linha(int item) { return montagem.LinhasFicha[montagem.LinhaDoItem(item)]; }
 };
 
 TEST_F(DicionarioLinhas, AnalisaMascaraTiraOsSeparadores) {
@@ -152,47 +152,47 @@ TEST_F(DicionarioLinhas, LinhasLidasSaoAsDoDicionario) {
 
 TEST_F(DicionarioLinhas, Ficha56AMostraQuinzeLinhas) {
     Declaracao(PerfilDeclaracao());
-    Monta_Ficha_Oculta(FichaUnica, "56A", ApresentacaoTela);
-    EXPECT_EQ(LinhasFicha.size(), 15);
-    EXPECT_EQ(ArrayGrid.Linhas(), 15);
-    EXPECT_EQ(ArrayGrid(14, 0), LinhasFicha[14].descricao);
-    EXPECT_THROW(LinhaDoItem(16), ErroZovi);
+    Monta_Ficha_Oculta(montagem, "56A", ApresentacaoTela);
+    EXPECT_EQ(montagem.LinhasFicha.size(), 15);
+    EXPECT_EQ(montagem.ArrayGrid.Linhas(), 15);
+    EXPECT_EQ(montagem.ArrayGrid(14, 0), montagem.LinhasFicha[14].descricao);
+    EXPECT_THROW(montagem.LinhaDoItem(16), ErroZovi);
 }
 
 TEST_F(DicionarioLinhas, ListasEItensSaoRefeitosACadaMontagem) {
     Declaracao(PerfilDeclaracao());
-    Monta_Ficha_Oculta(FichaUnica, "04A", ApresentacaoTela);
-    EXPECT_NO_THROW(LinhaDoItem(42));
-    EXPECT_TRUE(aLinDigitaveis_Col2.Contem(LinhaDoItem(4)));
-    Monta_Ficha_Oculta(FichaUnica, "04B", ApresentacaoTela);
-    EXPECT_THROW(LinhaDoItem(42), ErroZovi) << "item de outra ficha";
-    EXPECT_EQ(aLinDigitaveis_Col2.Elementos(), QList<int>{-1});
-    for (const int linha : aLinTotais_Col1) {
-        EXPECT_TRUE(aLinProtegidas_Col1.Contem(linha));
-        EXPECT_TRUE(aLinFormulas_Col1.Contem(linha));
+    Monta_Ficha_Oculta(montagem, "04A", ApresentacaoTela);
+    EXPECT_NO_THROW(montagem.LinhaDoItem(42));
+    EXPECT_TRUE(montagem.aListasLinhas[1].Digitaveis.Contem(montagem.LinhaDoItem(4)));
+    Monta_Ficha_Oculta(montagem, "04B", ApresentacaoTela);
+    EXPECT_THROW(montagem.LinhaDoItem(42), ErroZovi) << "item de outra ficha";
+    EXPECT_EQ(montagem.aListasLinhas[1].Digitaveis.Elementos(), QList<int>{-1});
+    for (const int linha : montagem.aListasLinhas[0].Totais) {
+        EXPECT_TRUE(montagem.aListasLinhas[0].Protegidas.Contem(linha));
+        EXPECT_TRUE(montagem.aListasLinhas[0].Formulas.Contem(linha));
     }
 }
 
 TEST_F(DicionarioLinhas, SituacaoEspecialDigitaOsTransportes) {
     Declaracao(PerfilDeclaracao());
-    Monta_Ficha_Oculta(FichaUnica, "06A", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "06A", ApresentacaoTela);
     EXPECT_EQ(Linha(18).Coluna(1).captacao, CaptacaoTransporte);
     EXPECT_EQ(Linha(18).simbolo, "T");
 
     RegDeclaracao.In_Situacao_Declaracao = "1";
-    Monta_Ficha_Oculta(FichaUnica, "06A", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "06A", ApresentacaoTela);
     const LinhaFicha &l = Linha(18);
     EXPECT_EQ(l.Coluna(1).captacao, CaptacaoDigitavel);
     EXPECT_EQ(l.simbolo, " ");
     EXPECT_TRUE(l.Coluna(1).transporte.isEmpty());
-    EXPECT_TRUE(aLinDigitaveis_Col1.Contem(LinhaDoItem(18)));
-    EXPECT_FALSE(aLinTransportadas_Col1.Contem(LinhaDoItem(18)));
-    RegConfigFicha.Nu_Pri_Lin_Foco_col1 = 5;
-    Ajusta_Situacao_Especial(3);
-    EXPECT_EQ(RegConfigFicha.Nu_Pri_Lin_Foco_col1, 3) << "o foco sobe para a linha";
+    EXPECT_TRUE(montagem.aListasLinhas[0].Digitaveis.Contem(montagem.LinhaDoItem(18)));
+    EXPECT_FALSE(montagem.aListasLinhas[0].Transportadas.Contem(montagem.LinhaDoItem(18)));
+    montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1 = 5;
+    Ajusta_Situacao_Especial(montagem, 3);
+    EXPECT_EQ(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1, 3) << "o foco sobe para a linha";
     // Totals stay totals.
-    for (const int linha : aLinTotais_Col1)
-        EXPECT_EQ(LinhasFicha[linha].Coluna(1).captacao, CaptacaoTotal);
+    for (const int linha : montagem.aListasLinhas[0].Totais)
+        EXPECT_EQ(montagem.LinhasFicha[linha].Coluna(1).captacao, CaptacaoTotal);
 }
 
 TEST_F(DicionarioLinhas, AjustesDasCaracteristicas) {
@@ -201,21 +201,21 @@ TEST_F(DicionarioLinhas, AjustesDasCaracteristicas) {
     perfil["In_Meses_Periodo"] = "111111000000";
     Declaracao(perfil);
 
-    Monta_Ficha_Oculta(FichaUnica, "58", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "58", ApresentacaoTela);
     for (int item = 1; item <= 12; ++item) {
         const int esperado = item <= 6 ? CaptacaoDigitavel : CaptacaoNaoAplicavel;
         EXPECT_EQ(Linha(item).Coluna(1).captacao, esperado) << item;
     }
-    EXPECT_EQ(ArrayGrid(LinhaDoItem(7), 1), " ");
-    EXPECT_TRUE(ArrayGrid(LinhaDoItem(7), 2).isEmpty());
+    EXPECT_EQ(montagem.ArrayGrid(montagem.LinhaDoItem(7), 1), " ");
+    EXPECT_TRUE(montagem.ArrayGrid(montagem.LinhaDoItem(7), 2).isEmpty());
 
-    Monta_Ficha_Oculta(FichaUnica, "21", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "21", ApresentacaoTela);
     for (const int item : {10, 28, 34, 35})
         EXPECT_EQ(Linha(item).Coluna(2).captacao, CaptacaoNaoAplicavel) << item;
     EXPECT_TRUE(Linha(35).Coluna(2).formula.isEmpty());
     EXPECT_EQ(Linha(14).Coluna(1).captacao, CaptacaoNaoAplicavel);
 
-    Monta_Ficha_Oculta(FichaUnica, "07", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "07", ApresentacaoTela);
     for (const int item : {22, 33}) {
         const ColunaLinha &c = Linha(item).Coluna(1);
         EXPECT_EQ(c.mascaraExibicao, "@@/@@/\\2\\0\\0\\4");
@@ -223,13 +223,13 @@ TEST_F(DicionarioLinhas, AjustesDasCaracteristicas) {
         EXPECT_EQ(c.tamanho, 4);
     }
     RegDeclaracao.In_Situacao_Declaracao = "1";
-    Monta_Ficha_Oculta(FichaUnica, "07", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "07", ApresentacaoTela);
     EXPECT_EQ(Linha(22).Coluna(1).mascaraEntrada, "@@/@@/\\2\\0\\0\\5");
 }
 
 TEST_F(DicionarioLinhas, OutraBaseAbertaMontaComOSeuDicionario) {
     Declaracao(PerfilDeclaracao());
-    Monta_Ficha_Oculta(FichaUnica, "04A", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "04A", ApresentacaoTela);
     ASSERT_NE(Linha(4).descricao, "Linha de outra base");
 
     // The lines read from the first database do not stand for those of the next one.
@@ -238,9 +238,9 @@ TEST_F(DicionarioLinhas, OutraBaseAbertaMontaComOSeuDicionario) {
     ExecutaComando("UPDATE DIC_LINHAS SET No_Descricao = ? WHERE Nu_Ficha = ? AND Nu_item = ?",
                    {"Linha de outra base", "04A", 4});
     Declaracao(PerfilDeclaracao());
-    Monta_Ficha_Oculta(FichaUnica, "04A", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "04A", ApresentacaoTela);
     EXPECT_EQ(Linha(4).descricao, "Linha de outra base");
-    EXPECT_EQ(ArrayGrid(LinhaDoItem(4), 0), "Linha de outra base");
+    EXPECT_EQ(montagem.ArrayGrid(montagem.LinhaDoItem(4), 0), "Linha de outra base");
 }
 
 } // namespace

@@ -11,10 +11,10 @@ class LinhasMontadas : public TesteMotor {};
 
 // Everything a build leaves of the lines: each line's fields, the lists of each value column,
 // the row of each item and the description and symbol cells.
-QStringList EstadoDasLinhas() {
+QStringList EstadoDasLinhas(const FichaEmMontagem &montagem) {
     QStringList estado;
-    for (int i = 0; i < LinhasFicha.size(); ++i) {
-        const LinhaFicha &l = LinhasFicha[i];
+    for (int i = 0; i < montagem.LinhasFicha.size(); ++i) {
+        const LinhaFicha &l = montagem.LinhasFicha[i];
         QStringList campos = {QString::number(l.linhaCorrida), QString::number(l.item), l.descricao,
                               l.simbolo};
         for (const ColunaLinha &c : l.colunas)
@@ -22,9 +22,9 @@ QStringList EstadoDasLinhas() {
                    << c.mascaraEntrada << c.mascaraLimpa << QString::number(c.tamanho)
                    << QString::number(c.decimais) << c.formula << c.transporte;
         estado << campos.join('|');
-        estado << ArrayGrid(i, 0) + '|' + ArrayGrid(i, 1);
+        estado << montagem.ArrayGrid(i, 0) + '|' + montagem.ArrayGrid(i, 1);
     }
-    for (const ListasColuna &listas : aListasLinhas)
+    for (const ListasColuna &listas : montagem.aListasLinhas)
         for (const ListaLinhas *lista : {&listas.Digitaveis, &listas.Protegidas, &listas.Calculadas,
                                          &listas.Totais, &listas.Transportadas, &listas.Formulas}) {
             QStringList membros;
@@ -33,7 +33,7 @@ QStringList EstadoDasLinhas() {
             estado << membros.join(',');
         }
     QStringList itens;
-    for (const int linha : aItemLinha)
+    for (const int linha : montagem.aItemLinha)
         itens << QString::number(linha);
     estado << itens.join(',');
     return estado;
@@ -41,9 +41,9 @@ QStringList EstadoDasLinhas() {
 
 // What the line rules and the screens do to the working set: lines, lists and items changed
 // in place.
-void MudaAsLinhasNoLugar() {
-    for (int i = 0; i < LinhasFicha.size(); ++i) {
-        LinhaFicha &l = LinhasFicha[i];
+void MudaAsLinhasNoLugar(FichaEmMontagem &montagem) {
+    for (int i = 0; i < montagem.LinhasFicha.size(); ++i) {
+        LinhaFicha &l = montagem.LinhasFicha[i];
         l.descricao += " mudada";
         l.simbolo = "X";
         for (ColunaLinha &c : l.colunas) {
@@ -52,12 +52,12 @@ void MudaAsLinhasNoLugar() {
             c.mascaraLimpa.append('#');
         }
         for (int n = 1; n <= MaxColunasValor; ++n) {
-            ListasDaColuna(n).Digitaveis.Insere(i);
-            ListasDaColuna(n).Formulas.Retira(i);
+            montagem.ListasDaColuna(n).Digitaveis.Insere(i);
+            montagem.ListasDaColuna(n).Formulas.Retira(i);
         }
     }
-    if (!aItemLinha.isEmpty())
-        aItemLinha[aItemLinha.size() - 1] = 0;
+    if (!montagem.aItemLinha.isEmpty())
+        montagem.aItemLinha[montagem.aItemLinha.size() - 1] = 0;
 }
 
 TEST_F(LinhasMontadas, CadaMontagemRefazAsLinhasDoDicionario) {
@@ -70,24 +70,24 @@ TEST_F(LinhasMontadas, CadaMontagemRefazAsLinhasDoDicionario) {
     Declaracao(perfil);
     for (const QString &ficha : fichas) {
         RegDeclaracao.In_Situacao_Declaracao = "0";
-        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
-        const QStringList primeira = EstadoDasLinhas();
-        ASSERT_FALSE(LinhasFicha.isEmpty()) << ficha.toStdString();
+        Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
+        const QStringList primeira = EstadoDasLinhas(montagem);
+        ASSERT_FALSE(montagem.LinhasFicha.isEmpty()) << ficha.toStdString();
 
-        MudaAsLinhasNoLugar();
-        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
-        EXPECT_EQ(EstadoDasLinhas(), primeira) << ficha.toStdString();
+        MudaAsLinhasNoLugar(montagem);
+        Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
+        EXPECT_EQ(EstadoDasLinhas(montagem), primeira) << ficha.toStdString();
 
         // A special situation changes the lines; back to a regular one, they are as first.
         RegDeclaracao.In_Situacao_Declaracao = "1";
-        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
-        const QStringList especial = EstadoDasLinhas();
-        MudaAsLinhasNoLugar();
-        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
-        EXPECT_EQ(EstadoDasLinhas(), especial) << ficha.toStdString();
+        Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
+        const QStringList especial = EstadoDasLinhas(montagem);
+        MudaAsLinhasNoLugar(montagem);
+        Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
+        EXPECT_EQ(EstadoDasLinhas(montagem), especial) << ficha.toStdString();
         RegDeclaracao.In_Situacao_Declaracao = "0";
-        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
-        EXPECT_EQ(EstadoDasLinhas(), primeira) << ficha.toStdString();
+        Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
+        EXPECT_EQ(EstadoDasLinhas(montagem), primeira) << ficha.toStdString();
     }
 }
 

@@ -28,7 +28,7 @@ protected:
     // The sheets a walk hands on, with the establishment or company each was built under.
     QStringList Percorre(PercursoFichas percurso) {
         QStringList fichas;
-        PercorreFichas(percurso, [&fichas](const QString &ficha) {
+        PercorreFichas(percurso, [&fichas](FichaEmMontagem &, const QString &ficha) {
             QString texto = ficha;
             if (ficha == "30" || ficha == "31")
                 texto += "/" + QString::number(RegEstabelecimento.In_Seq_Estabelecimento);
@@ -96,7 +96,8 @@ TEST_F(PercursoFichasTeste, FalhaNumaFichaEMostradaEOPercursoSegue) {
     QStringList fichas, avancos;
     // The walk says that a sheet was left as it was stored.
     EXPECT_FALSE(PercorreFichas(
-        PercursoFichas::Verificacao, [&fichas](const QString &ficha) { fichas.append(ficha); },
+        PercursoFichas::Verificacao,
+        [&fichas](FichaEmMontagem &, const QString &ficha) { fichas.append(ficha); },
         [&avancos](int feitas, int total) {
             avancos.append(QString::number(feitas) + "/" + QString::number(total));
         }));
@@ -113,14 +114,14 @@ TEST_F(PercursoFichasTeste, FalhaNumaFichaEMostradaEOPercursoSegue) {
 TEST_F(PercursoFichasTeste, SoFichasCadastraisNadaMontaEOProgressoVaiA100) {
     Declaracao(PerfilDeclaracao());
     MontaIndice({"01", "02", "03", "52"});
-    FichaCarregada.clear();
+    montagem.FichaCarregada.clear();
     ProgressoGravado progresso;
     EXPECT_TRUE(Executa_Calculos_Transportes(progresso));
     EXPECT_EQ(progresso.valores, QList<int>{100});
-    EXPECT_TRUE(FichaCarregada.isEmpty());
+    EXPECT_TRUE(montagem.FichaCarregada.isEmpty());
     int gravar = -1;
     Recalcula_Declaracao(gravar);
-    EXPECT_TRUE(FichaCarregada.isEmpty());
+    EXPECT_TRUE(montagem.FichaCarregada.isEmpty());
 }
 
 // The bar goes by the sheets of the walk done, in the index's order: sheets of lower numbers
@@ -139,11 +140,11 @@ TEST_F(PercursoFichasTeste, RecalculoGravaAsFichasEAVerificacaoNaoMontaA24) {
     ProgressoGravado progresso;
     Executa_Calculos_Transportes(progresso);
     EXPECT_EQ(aFichaAlterada[24], 0);
-    EXPECT_NE(FichaCarregada, "24");
+    EXPECT_NE(montagem.FichaCarregada, "24");
     int gravar = -1;
     RecalculandoDeclaracao = true;
     Recalcula_Declaracao(gravar);
-    EXPECT_EQ(FichaCarregada, "24");
+    EXPECT_EQ(montagem.FichaCarregada, "24");
     EXPECT_EQ(aFichaAlterada[24], 1);
     EXPECT_FALSE(RecalculandoDeclaracao);
 }
@@ -156,11 +157,12 @@ TEST_F(PercursoFichasTeste, VerificacaoRefazA24DepoisDaFicha20) {
                    "In_Mes = 4 AND In_Coluna = 1",
                    {Moeda::DeInteiro(25000).ParaVariant(), chave});
     QStringList tratadas;
-    PercorreFichas(PercursoFichas::Verificacao,
-                   [&tratadas](const QString &ficha) { tratadas.append(ficha); });
+    PercorreFichas(
+        PercursoFichas::Verificacao,
+        [&tratadas](FichaEmMontagem &, const QString &ficha) { tratadas.append(ficha); });
     // Rebuilt and saved, but not handed on to be checked.
     EXPECT_EQ(tratadas, QStringList({"20"}));
-    EXPECT_EQ(FichaCarregada, "24");
+    EXPECT_EQ(montagem.FichaCarregada, "24");
     EXPECT_EQ(aFichaAlterada[20], 0);
     EXPECT_EQ(Moeda::DeVariant(ValorUnico("SELECT Linha_04 FROM PJ_APURACAO_COFINS WHERE "
                                           "In_Declaracao = ? AND In_Mes = 4 AND In_Coluna = 1",
@@ -196,12 +198,13 @@ TEST_F(PercursoFichasTeste, RecalculoSemSegundaGravacaoDeixaTodasAsTabelasIguais
             CarregaDeclaracaoPorChave(anterior);
             DefineRegistrosCorrentes(anterior);
             RecalculandoDeclaracao = gravar == 0;
-            PercorreFichas(PercursoFichas::Recalculo, [gravar](const QString &ficha) {
-                if (gravar == -1)
-                    Grava_Ficha(ficha);
-                else
-                    GravaTransportes(ficha);
-            });
+            PercorreFichas(PercursoFichas::Recalculo,
+                           [gravar](FichaEmMontagem &montagem, const QString &ficha) {
+                               if (gravar == -1)
+                                   Grava_Ficha(montagem, ficha);
+                               else
+                                   GravaTransportes(ficha);
+                           });
             RecalculandoDeclaracao = false;
             const QStringList diferencas =
                 DiferencasDespejo(DespejoDeclaracao(anterior), DespejoDeclaracao(atual));

@@ -38,11 +38,11 @@ protected:
 
 TEST_F(RegistrosFicha, GravarMarcaAsFichasDependentes) {
     Declaracao(PerfilDeclaracao());
-    Monta_Ficha_Oculta(FichaUnica, "05A", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "05A", ApresentacaoTela);
     EXPECT_EQ(Marcas(), QList<int>({5, 6, 7, 8, 9, 10, 12, 17, 47}));
     aFichaAlterada.Limpa();
-    Monta_Ficha_Oculta(FichaUnica, "11", ApresentacaoTela);
-    EXPECT_TRUE(Grava_Ficha("11"));
+    Monta_Ficha_Oculta(montagem, "11", ApresentacaoTela);
+    EXPECT_TRUE(Grava_Ficha(montagem, "11"));
     EXPECT_TRUE(Marcas().isEmpty());
 }
 
@@ -50,7 +50,7 @@ TEST_F(RegistrosFicha, GravarMarcaAsFichasDependentes) {
 // rows, a changed cell changes its field in its row alone.
 TEST_F(RegistrosFicha, GravarEscreveSoOQueMudouNasLinhasLidas) {
     const qint64 chave = Declaracao(PerfilCompleto(1));
-    Monta_Ficha_Oculta(FichaUnica, "27A", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "27A", ApresentacaoTela);
     const auto linhas = [chave] {
         QList<QVariantList> lidas;
         QSqlQuery q = Executa("SELECT rowid, * FROM PJ_CALCULO_COFINS_COMBUSTIVEIS "
@@ -69,12 +69,12 @@ TEST_F(RegistrosFicha, GravarEscreveSoOQueMudouNasLinhasLidas) {
     ASSERT_GT(antes.size(), 1);
 
     const qint64 feitas = alteracoes();
-    EXPECT_TRUE(Grava_Ficha("27A"));
+    EXPECT_TRUE(Grava_Ficha(montagem, "27A"));
     EXPECT_EQ(alteracoes(), feitas) << "nada mudou";
     EXPECT_EQ(linhas(), antes);
 
-    ArrayGrid(LinhaDoItem(1), 2) = "123,45";
-    EXPECT_TRUE(Grava_Ficha("27A"));
+    montagem.ArrayGrid(montagem.LinhaDoItem(1), 2) = "123,45";
+    EXPECT_TRUE(Grava_Ficha(montagem, "27A"));
     const QList<QVariantList> depois = linhas();
     ASSERT_EQ(depois.size(), antes.size());
     EXPECT_EQ(depois.first().first(), antes.first().first()) << "a mesma linha";
@@ -93,12 +93,12 @@ TEST_F(RegistrosFicha, GravarDepoisDeOutraEscritaDaTabelaGravaOQueAGradeMostra) 
     const qint64 chave = Declaracao(PerfilCompleto(1));
     for (const QString &escrita :
          {"UPDATE " + tabela + " SET Linha_01 = 9990000", "DELETE FROM " + tabela}) {
-        Monta_Ficha_Oculta(FichaUnica, "27A", ApresentacaoTela);
+        Monta_Ficha_Oculta(montagem, "27A", ApresentacaoTela);
         const QStringList antes = LinhasDeclaracao(tabela, chave);
         ASSERT_GT(antes.size(), 1);
         ExecutaComando(escrita + " WHERE In_Declaracao = ? AND In_Ficha = '27A'", {chave});
         ASSERT_NE(LinhasDeclaracao(tabela, chave), antes);
-        EXPECT_TRUE(Grava_Ficha("27A"));
+        EXPECT_TRUE(Grava_Ficha(montagem, "27A"));
         EXPECT_EQ(LinhasDeclaracao(tabela, chave), antes) << escrita.toStdString();
     }
 }
@@ -107,13 +107,13 @@ TEST_F(RegistrosFicha, GravarDepoisDeOutraEscritaDaTabelaGravaOQueAGradeMostra) 
 // one writes the grid again.
 TEST_F(RegistrosFicha, GravarDepoisDeGravacaoDesfeitaGravaOQueAGradeMostra) {
     const qint64 chave = Declaracao(PerfilCompleto(1));
-    Monta_Ficha_Oculta(FichaUnica, "27A", ApresentacaoTela);
-    ArrayGrid(LinhaDoItem(1), 2) = "123,45";
+    Monta_Ficha_Oculta(montagem, "27A", ApresentacaoTela);
+    montagem.ArrayGrid(montagem.LinhaDoItem(1), 2) = "123,45";
     {
         Transacao desfeita;
-        ASSERT_TRUE(Grava_Ficha("27A"));
+        ASSERT_TRUE(Grava_Ficha(montagem, "27A"));
     }
-    EXPECT_TRUE(Grava_Ficha("27A"));
+    EXPECT_TRUE(Grava_Ficha(montagem, "27A"));
     EXPECT_EQ(Valor("SELECT Linha_01 FROM PJ_CALCULO_COFINS_COMBUSTIVEIS WHERE In_Declaracao = ? "
                     "AND In_Ficha = '27A' ORDER BY rowid LIMIT 1",
                     {chave})
@@ -125,14 +125,15 @@ TEST_F(RegistrosFicha, GravarDepoisDeGravacaoDesfeitaGravaOQueAGradeMostra) {
 // row would: its default, whatever was stored there before.
 TEST_F(RegistrosFicha, CampoNaoGravadoFicaComOPadrao) {
     const qint64 chave = Declaracao(PerfilCompleto(1));
-    Monta_Ficha_Oculta(FichaUnica, "04A", ApresentacaoTela);
-    ASSERT_EQ(LinhasFicha[LinhaDoItem(41)].Coluna(1).captacao, CaptacaoNaoAplicavel);
+    Monta_Ficha_Oculta(montagem, "04A", ApresentacaoTela);
+    ASSERT_EQ(montagem.LinhasFicha[montagem.LinhaDoItem(41)].Coluna(1).captacao,
+              CaptacaoNaoAplicavel);
     const QString filtro = " FROM PJ_DESPESAS_CUSTOS WHERE In_Declaracao = ? AND In_Ficha = '04A'";
     ExecutaComando("UPDATE PJ_DESPESAS_CUSTOS SET Linha_41 = 50000 WHERE In_Declaracao = ? "
                    "AND In_Ficha = '04A'",
                    {chave});
     ASSERT_GT(Valor("SELECT COUNT(*)" + filtro + " AND Linha_41 <> 0", {chave}).toInt(), 0);
-    Monta_Ficha_Oculta(FichaUnica, "04A", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "04A", ApresentacaoTela);
     EXPECT_EQ(Valor("SELECT COUNT(*)" + filtro + " AND Linha_41 <> 0", {chave}).toInt(), 0);
 }
 
@@ -191,8 +192,8 @@ TEST(MesmoValorGravado, TipadoComoOsVariantes) {
 // place since the last save.
 TEST_F(RegistrosFicha, CelulaGravadaSegueOTexto) {
     const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
-    Monta_Ficha_Oculta(FichaUnica, "07", ApresentacaoTela);
-    QString &celula = ArrayGrid(LinhaDoItem(1), 2);
+    Monta_Ficha_Oculta(montagem, "07", ApresentacaoTela);
+    QString &celula = montagem.ArrayGrid(montagem.LinhaDoItem(1), 2);
     const QList<std::pair<std::function<void()>, qint64>> passos = {
         {[&] { celula = " 1.234,56 "; }, 12345600},
         {[&] { celula = "12"; }, 120000},
@@ -212,7 +213,7 @@ TEST_F(RegistrosFicha, CelulaGravadaSegueOTexto) {
     };
     for (const auto &[muda, esperado] : passos) {
         muda();
-        ASSERT_TRUE(Grava_Ficha("07"));
+        ASSERT_TRUE(Grava_Ficha(montagem, "07"));
         EXPECT_EQ(
             Valor("SELECT Linha_01 FROM PJ_LUCRO_INFLACIONARIO WHERE In_Declaracao = ?", {chave})
                 .toLongLong(),
@@ -220,17 +221,17 @@ TEST_F(RegistrosFicha, CelulaGravadaSegueOTexto) {
             << celula.toStdString();
     }
     celula = "abc";
-    EXPECT_THROW(Grava_Ficha("07"), ErroZovi);
+    EXPECT_THROW(Grava_Ficha(montagem, "07"), ErroZovi);
 }
 
 TEST_F(RegistrosFicha, CelulasVaziasGravamZeroOuTextoVazio) {
     const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
-    Monta_Ficha_Oculta(FichaUnica, "07", ApresentacaoTela);
-    const int data = LinhaDoItem(22);
-    EXPECT_EQ(ArrayGrid(data, 2), "0103");
-    ArrayGrid(LinhaDoItem(1), 2).clear();
-    ArrayGrid(data, 2).clear();
-    ASSERT_TRUE(Grava_Ficha("07"));
+    Monta_Ficha_Oculta(montagem, "07", ApresentacaoTela);
+    const int data = montagem.LinhaDoItem(22);
+    EXPECT_EQ(montagem.ArrayGrid(data, 2), "0103");
+    montagem.ArrayGrid(montagem.LinhaDoItem(1), 2).clear();
+    montagem.ArrayGrid(data, 2).clear();
+    ASSERT_TRUE(Grava_Ficha(montagem, "07"));
     QSqlQuery q = Executa("SELECT Linha_01, Linha_22 FROM PJ_LUCRO_INFLACIONARIO WHERE "
                           "In_Declaracao = ?",
                           {chave});
@@ -242,13 +243,13 @@ TEST_F(RegistrosFicha, CelulasVaziasGravamZeroOuTextoVazio) {
     // A stored 0 on a date line shows a blank.
     ExecutaComando("UPDATE PJ_LUCRO_INFLACIONARIO SET Linha_22 = '0' WHERE In_Declaracao = ?",
                    {chave});
-    Monta_Ficha_Oculta(FichaUnica, "07", ApresentacaoTela);
-    EXPECT_EQ(ArrayGrid(data, 2), " ");
+    Monta_Ficha_Oculta(montagem, "07", ApresentacaoTela);
+    EXPECT_EQ(montagem.ArrayGrid(data, 2), " ");
 
     // A text that is no number, in a money line, fails the save and changes nothing.
     const QStringList antes = LinhasDeclaracao("PJ_LUCRO_INFLACIONARIO", chave);
-    ArrayGrid(LinhaDoItem(1), 2) = "abc";
-    EXPECT_THROW(Grava_Ficha("07"), ErroZovi);
+    montagem.ArrayGrid(montagem.LinhaDoItem(1), 2) = "abc";
+    EXPECT_THROW(Grava_Ficha(montagem, "07"), ErroZovi);
     EXPECT_EQ(LinhasDeclaracao("PJ_LUCRO_INFLACIONARIO", chave), antes);
 }
 
@@ -256,7 +257,7 @@ TEST_F(RegistrosFicha, ValoresDigitadosVoltamIguaisDepoisDeGravar) {
     const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(9));
     const auto passada = [&] {
         for (const QString &ficha : FichasDeGrade())
-            Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
+            Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
         QStringList tabelas;
         for (const QString &ficha : FichasDeGrade())
             tabelas.append(DespejaTabela(ConfigDaFicha(ficha).No_Tabela));
@@ -292,15 +293,15 @@ TEST_F(RegistrosFicha, MesmoValorEmCadaColunaPelaSuaMascara) {
     ExecutaComando("UPDATE PJ_CALCULO_COFINS_NAO_CUMULATIVO SET Linha_01 = 50000 WHERE "
                    "In_Declaracao = ? AND In_Mes = 3 AND In_Coluna = 1",
                    {chave});
-    Monta_Ficha_Oculta(FichaUnica, "25", ApresentacaoTela);
-    const int linha = LinhaDoItem(1);
+    Monta_Ficha_Oculta(montagem, "25", ApresentacaoTela);
+    const int linha = montagem.LinhaDoItem(1);
     // January's first column has no row.
     QStringList esperadas = {""};
-    for (int c = 3; c <= ArrayGrid.UltimaColuna(); ++c)
+    for (int c = 3; c <= montagem.ArrayGrid.UltimaColuna(); ++c)
         esperadas.append(c == 6 ? "5,00" : "1.234,57");
     QStringList celulas;
-    for (int c = 2; c <= ArrayGrid.UltimaColuna(); ++c)
-        celulas.append(ArrayGrid(linha, c));
+    for (int c = 2; c <= montagem.ArrayGrid.UltimaColuna(); ++c)
+        celulas.append(montagem.ArrayGrid(linha, c));
     EXPECT_EQ(celulas, esperadas);
 }
 
@@ -308,27 +309,29 @@ TEST_F(RegistrosFicha, MesmoValorEmCadaColunaPelaSuaMascara) {
 // of sheet 27A show two and three decimals), whatever amounts the loads before showed.
 TEST_F(RegistrosFicha, ValoresComoAMascaraOsEscreveDeCargaEmCarga) {
     const qint64 chave = Declaracao(PerfilCompleto(1));
-    Monta_Ficha_Oculta(FichaUnica, "27A", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "27A", ApresentacaoTela);
     const qint64 brutos[] = {0, 50000, -12345678, 123456789012, 5, -5, 15, 50000, 0};
     for (const qint64 bruto : brutos) {
         SCOPED_TRACE(bruto);
         ExecutaComando("UPDATE PJ_CALCULO_COFINS_COMBUSTIVEIS SET Linha_01 = ? + In_Mes, "
                        "Linha_04 = ? + In_Mes WHERE In_Declaracao = ? AND In_Ficha = '27A'",
                        {bruto, bruto, chave});
-        Carrega_Registros_Ficha("27A");
+        Carrega_Registros_Ficha(montagem, "27A");
         QSet<QString> textos;
         for (const int item : {1, 4}) {
-            const int linha = LinhaDoItem(item);
-            for (int c = 2; c <= ArrayGrid.UltimaColuna(); ++c) {
+            const int linha = montagem.LinhaDoItem(item);
+            for (int c = 2; c <= montagem.ArrayGrid.UltimaColuna(); ++c) {
                 // Item 4 is kept from May on; the months before show nothing.
-                if (item == 4 && Mes_Da_Coluna(c, "27A") < 5)
+                if (item == 4 && Mes_Da_Coluna(montagem, c, "27A") < 5)
                     continue;
-                const QString &mascara =
-                    LinhasFicha[linha].Coluna(ColunaValorDaGrade(c)).mascaraExibicao;
-                const Moeda valor = Moeda::DeBruto(bruto + Mes_Da_Coluna(c, "27A"));
-                EXPECT_EQ(ArrayGrid(linha, c), FormataMascara(QVariant::fromValue(valor), mascara))
+                const QString &mascara = montagem.LinhasFicha[linha]
+                                             .Coluna(ColunaValorDaGrade(montagem, c))
+                                             .mascaraExibicao;
+                const Moeda valor = Moeda::DeBruto(bruto + Mes_Da_Coluna(montagem, c, "27A"));
+                EXPECT_EQ(montagem.ArrayGrid(linha, c),
+                          FormataMascara(QVariant::fromValue(valor), mascara))
                     << item << " " << c;
-                textos.insert(ArrayGrid(linha, c));
+                textos.insert(montagem.ArrayGrid(linha, c));
             }
         }
         EXPECT_GT(textos.size(), 1);
@@ -339,10 +342,10 @@ TEST_F(RegistrosFicha, ValoresComoAMascaraOsEscreveDeCargaEmCarga) {
 // follows the text through every later change of the cell.
 TEST_F(RegistrosFicha, NumeroDaCelulaEOQueOTextoLe) {
     const qint64 chave = Declaracao(PerfilCompleto(1));
-    Monta_Ficha_Oculta(FichaUnica, "27A", ApresentacaoTela);
-    const auto confere = [](int linha, int coluna, const char *passo) {
-        const QString texto = std::as_const(ArrayGrid)(linha, coluna);
-        EXPECT_EQ(ArrayGrid.Numero(linha, coluna), Moeda::DeTexto(texto))
+    Monta_Ficha_Oculta(montagem, "27A", ApresentacaoTela);
+    const auto confere = [this](int linha, int coluna, const char *passo) {
+        const QString texto = std::as_const(montagem.ArrayGrid)(linha, coluna);
+        EXPECT_EQ(montagem.ArrayGrid.Numero(linha, coluna), Moeda::DeTexto(texto))
             << passo << " " << linha << " " << coluna << " \"" << texto.toStdString() << "\"";
     };
     // Plain, rounded and negative amounts, and one too long to read back as a number.
@@ -351,29 +354,33 @@ TEST_F(RegistrosFicha, NumeroDaCelulaEOQueOTextoLe) {
         ExecutaComando("UPDATE PJ_CALCULO_COFINS_COMBUSTIVEIS SET Linha_01 = ? + In_Mes, "
                        "Linha_04 = ? - In_Mes WHERE In_Declaracao = ? AND In_Ficha = '27A'",
                        {bruto, bruto, chave});
-        Carrega_Registros_Ficha("27A");
-        for (int l = 0; l < ArrayGrid.Linhas(); ++l)
-            for (int c = 2; c <= ArrayGrid.UltimaColuna(); ++c)
+        Carrega_Registros_Ficha(montagem, "27A");
+        for (int l = 0; l < montagem.ArrayGrid.Linhas(); ++l)
+            for (int c = 2; c <= montagem.ArrayGrid.UltimaColuna(); ++c)
                 confere(l, c, "carga");
 
-        const int linha = LinhaDoItem(1);
-        const QString &mascara = LinhasFicha[linha].Coluna(1).mascaraExibicao;
-        QString &celula = ArrayGrid(linha, 2);
+        const int linha = montagem.LinhaDoItem(1);
+        const QString &mascara = montagem.LinhasFicha[linha].Coluna(1).mascaraExibicao;
+        QString &celula = montagem.ArrayGrid(linha, 2);
         const QList<std::pair<const char *, std::function<void()>>> passos = {
             {"atribui", [&] { celula = "1.234,5"; }},
             {"acrescenta", [&] { celula.append(u'6'); }},
             {"troca", [&] { celula[0] = u'7'; }},
-            {"formata", [&] { ArrayGrid.FormataCelula(linha, 2, Moeda::DeBruto(-5), mascara); }},
-            {"refaz", [&] { ArrayGrid.FormataCelula(linha, 2, Moeda::DeBruto(-5), mascara); }},
-            {"texto", [&] { ArrayGrid(linha, 2) = "abc"; }},
-            {"formata", [&] { ArrayGrid.FormataCelula(linha, 2, Moeda::DeBruto(bruto), mascara); }},
-            {"limpa", [&] { ArrayGrid(linha, 2).clear(); }},
-            {"formata", [&] { ArrayGrid.FormataCelula(linha, 2, Moeda::DeBruto(50000), mascara); }},
+            {"formata",
+             [&] { montagem.ArrayGrid.FormataCelula(linha, 2, Moeda::DeBruto(-5), mascara); }},
+            {"refaz",
+             [&] { montagem.ArrayGrid.FormataCelula(linha, 2, Moeda::DeBruto(-5), mascara); }},
+            {"texto", [&] { montagem.ArrayGrid(linha, 2) = "abc"; }},
+            {"formata",
+             [&] { montagem.ArrayGrid.FormataCelula(linha, 2, Moeda::DeBruto(bruto), mascara); }},
+            {"limpa", [&] { montagem.ArrayGrid(linha, 2).clear(); }},
+            {"formata",
+             [&] { montagem.ArrayGrid.FormataCelula(linha, 2, Moeda::DeBruto(50000), mascara); }},
             {"redimensiona",
              [&] {
-                 const int colunas = ArrayGrid.Colunas();
-                 ArrayGrid.Redimensiona(ArrayGrid.Linhas(), colunas + 1);
-                 ArrayGrid.Redimensiona(ArrayGrid.Linhas(), colunas);
+                 const int colunas = montagem.ArrayGrid.Colunas();
+                 montagem.ArrayGrid.Redimensiona(montagem.ArrayGrid.Linhas(), colunas + 1);
+                 montagem.ArrayGrid.Redimensiona(montagem.ArrayGrid.Linhas(), colunas);
              }},
         };
         for (const auto &[nome, muda] : passos) {
@@ -388,10 +395,10 @@ TEST_F(RegistrosFicha, Ficha25SemJaneiroNaPrimeiraColuna) {
     ExecutaComando("UPDATE PJ_CALCULO_COFINS_NAO_CUMULATIVO SET Linha_01 = 990000 WHERE "
                    "In_Declaracao = ? AND In_Mes = 1 AND In_Coluna = 2",
                    {chave});
-    Monta_Ficha_Oculta(FichaUnica, "25", ApresentacaoTela);
-    const int linha = LinhaDoItem(1);
-    EXPECT_TRUE(ArrayGrid(linha, 2).isEmpty());
-    EXPECT_EQ(ArrayGrid(linha, 3), "99,00");
+    Monta_Ficha_Oculta(montagem, "25", ApresentacaoTela);
+    const int linha = montagem.LinhaDoItem(1);
+    EXPECT_TRUE(montagem.ArrayGrid(linha, 2).isEmpty());
+    EXPECT_EQ(montagem.ArrayGrid(linha, 3), "99,00");
     EXPECT_EQ(Valor("SELECT count(*) FROM PJ_CALCULO_COFINS_NAO_CUMULATIVO WHERE In_Declaracao = "
                     "? AND In_Mes = 1",
                     {chave})
@@ -427,8 +434,8 @@ TEST_F(RegistrosFicha, CadaLinhaGravaOsCamposDoSeuMes) {
         for (int coluna = mes == 1 ? 2 : 1; coluna <= 2; ++coluna)
             esperados.append({mes * 10 + coluna, mes > 7});
     for (const QString &antes : {"24", "25", "20"}) {
-        Monta_Ficha_Oculta(FichaUnica, antes, ApresentacaoTela);
-        Monta_Ficha_Oculta(FichaUnica, "25", ApresentacaoTela);
+        Monta_Ficha_Oculta(montagem, antes, ApresentacaoTela);
+        Monta_Ficha_Oculta(montagem, "25", ApresentacaoTela);
         EXPECT_EQ(gravados(), esperados) << antes.toStdString();
     }
     EXPECT_TRUE(caixa.exibidas.isEmpty());
@@ -455,32 +462,32 @@ TEST_F(RegistrosFicha, GravarRecalculaOsItensSoForaDoPresumidoEArbitrado) {
         QVariantMap perfil = PerfilCompleto(c.forma);
         perfil["In_Isencao_Reducao"] = "0"; // sheet 14A rather than 14B for form 2
         Declaracao(perfil);
-        Monta_Ficha_Oculta(FichaUnica, c.ficha, ApresentacaoTela);
-        const int calculado = LinhaDoItem(c.calculado);
-        const QString antes = ArrayGrid(calculado, 2);
-        ArrayGrid(LinhaDoItem(c.digitado), 2) = "1.000,00";
-        ASSERT_TRUE(Grava_Ficha(c.ficha));
-        Carrega_Registros_Ficha(c.ficha);
-        EXPECT_EQ(ArrayGrid(calculado, 2) != antes, c.recalcula) << antes.toStdString();
+        Monta_Ficha_Oculta(montagem, c.ficha, ApresentacaoTela);
+        const int calculado = montagem.LinhaDoItem(c.calculado);
+        const QString antes = montagem.ArrayGrid(calculado, 2);
+        montagem.ArrayGrid(montagem.LinhaDoItem(c.digitado), 2) = "1.000,00";
+        ASSERT_TRUE(Grava_Ficha(montagem, c.ficha));
+        Carrega_Registros_Ficha(montagem, c.ficha);
+        EXPECT_EQ(montagem.ArrayGrid(calculado, 2) != antes, c.recalcula) << antes.toStdString();
     }
 }
 
 TEST_F(RegistrosFicha, FalhaNaGravacaoDeixaATabelaComoEstava) {
     const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
-    Monta_Ficha_Oculta(FichaUnica, "05A", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "05A", ApresentacaoTela);
     aFichaAlterada.Limpa();
     const QStringList antes = LinhasDeclaracao("PJ_DESPESAS_OPERACIONAIS", chave);
     for (const QString evento : {"INSERT", "UPDATE"})
         ExecutaComando("CREATE TRIGGER falha_" + evento + " BEFORE " + evento +
                        " ON PJ_DESPESAS_OPERACIONAIS "
                        "BEGIN SELECT RAISE(ABORT, 'falha de teste'); END");
-    ArrayGrid(LinhaDoItem(1), 2) = "1,00";
-    EXPECT_THROW(Grava_Ficha("05A"), ErroZovi);
+    montagem.ArrayGrid(montagem.LinhaDoItem(1), 2) = "1,00";
+    EXPECT_THROW(Grava_Ficha(montagem, "05A"), ErroZovi);
     EXPECT_EQ(LinhasDeclaracao("PJ_DESPESAS_OPERACIONAIS", chave), antes);
     EXPECT_TRUE(Marcas().isEmpty());
     for (const QString evento : {"INSERT", "UPDATE"})
         ExecutaComando("DROP TRIGGER falha_" + evento);
-    EXPECT_TRUE(Grava_Ficha("05A")) << "a conexão não ficou presa na transação";
+    EXPECT_TRUE(Grava_Ficha(montagem, "05A")) << "a conexão não ficou presa na transação";
 }
 
 TEST_F(RegistrosFicha, GravacaoRecusadaDepoisDeCargaFalha) {
@@ -489,11 +496,11 @@ TEST_F(RegistrosFicha, GravacaoRecusadaDepoisDeCargaFalha) {
                    "In_Coluna) VALUES (?, '05A', 5, 1)",
                    {chave});
     const QStringList antes = LinhasDeclaracao("PJ_DESPESAS_OPERACIONAIS", chave);
-    Monta_Ficha_Oculta(FichaUnica, "05A", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "05A", ApresentacaoTela);
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_TRUE(caixa.exibidas[0].texto.startsWith("9 - "));
-    EXPECT_TRUE(FichaCarregada.isEmpty());
-    EXPECT_FALSE(Grava_Ficha("05A"));
+    EXPECT_TRUE(montagem.FichaCarregada.isEmpty());
+    EXPECT_FALSE(Grava_Ficha(montagem, "05A"));
     EXPECT_EQ(LinhasDeclaracao("PJ_DESPESAS_OPERACIONAIS", chave), antes);
     EXPECT_TRUE(Marcas().isEmpty());
 }
@@ -501,14 +508,14 @@ TEST_F(RegistrosFicha, GravacaoRecusadaDepoisDeCargaFalha) {
 TEST_F(RegistrosFicha, FichaSemLinhasMostraZerosEGravaDepois) {
     const qint64 chave = Declaracao(PerfilDeclaracao());
     ExecutaComando("DELETE FROM PJ_DESPESAS_OPERACIONAIS WHERE In_Declaracao = ?", {chave});
-    Monta_Ficha_Oculta(FichaUnica, "05A", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "05A", ApresentacaoTela);
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_EQ(caixa.exibidas[0].texto, "Erro na rotina de criação de registros da ficha 05A");
-    const int digitavel = aLinDigitaveis_Col1.Elementos().first();
-    EXPECT_EQ(ArrayGrid(digitavel, 2), "0");
-    for (const int protegida : aLinProtegidas_Col2)
-        if (!Linha_E_Total(protegida, 3))
-            EXPECT_TRUE(ArrayGrid(protegida, 3).isEmpty());
+    const int digitavel = montagem.aListasLinhas[0].Digitaveis.Elementos().first();
+    EXPECT_EQ(montagem.ArrayGrid(digitavel, 2), "0");
+    for (const int protegida : montagem.aListasLinhas[1].Protegidas)
+        if (!Linha_E_Total(montagem, protegida, 3))
+            EXPECT_TRUE(montagem.ArrayGrid(protegida, 3).isEmpty());
     EXPECT_EQ(
         Valor("SELECT count(*) FROM PJ_DESPESAS_OPERACIONAIS WHERE In_Declaracao = ?", {chave})
             .toInt(),
@@ -518,19 +525,25 @@ TEST_F(RegistrosFicha, FichaSemLinhasMostraZerosEGravaDepois) {
 // A box whose showing makes the grid lose the focus: the window saves then.
 class CaixaQueGrava : public CaixaRoteirizada {
 public:
+    explicit CaixaQueGrava(FichaEmMontagem &montagem) : montagem(montagem) {}
     int Mostra(const QString &texto, int estilo, const QString &titulo) override {
-        gravou = Grava_Ficha("05A");
+        gravou = Grava_Ficha(montagem, "05A");
         return CaixaRoteirizada::Mostra(texto, estilo, titulo);
     }
+    FichaEmMontagem &montagem;
     bool gravou = true;
 };
 
 TEST_F(RegistrosFicha, GravacaoDuranteMensagemFicaParaDepois) {
     const qint64 chave = Declaracao(PerfilDeclaracao());
     InstalaMotorFichas();
-    Monta_Ficha_Oculta(FichaUnica, "05A", ApresentacaoTela);
-    ArrayGrid(LinhaDoItem(1), 2) = "12,34";
-    CaixaQueGrava caixaGrava;
+    Monta_Ficha_Oculta(montagem, "05A", ApresentacaoTela);
+    montagem.ArrayGrid(montagem.LinhaDoItem(1), 2) = "12,34";
+    // The window's value, whose held-back save is written as the box closes.
+    GradeFicha janela;
+    janela.DefineMontagem(&montagem);
+    GridFicha = &janela;
+    CaixaQueGrava caixaGrava(montagem);
     DefineCaixa(&caixaGrava);
     ExibeMensagem("000001", 0);
     DefineCaixa(&caixa);
@@ -563,9 +576,9 @@ TEST_F(RegistrosFicha, FichasPorEstabelecimentoEPorEmpresa) {
     const QString somaPrimeiro = "SELECT sum(Linha_01 + Linha_19) FROM IPI_CREDITOS_DEBITOS WHERE "
                                  "In_Seq_Estabelecimento = ?";
     const QVariant primeiro = Valor(somaPrimeiro, {estabelecimentos[0]});
-    Monta_Ficha_Oculta(FichaUnica, "30", ApresentacaoTela);
-    ArrayGrid(LinhaDoItem(1), 2) = "7,00";
-    ASSERT_TRUE(Grava_Ficha("30"));
+    Monta_Ficha_Oculta(montagem, "30", ApresentacaoTela);
+    montagem.ArrayGrid(montagem.LinhaDoItem(1), 2) = "7,00";
+    ASSERT_TRUE(Grava_Ficha(montagem, "30"));
     EXPECT_EQ(Valor("SELECT Linha_01 FROM IPI_CREDITOS_DEBITOS WHERE In_Seq_Estabelecimento = ? "
                     "AND In_Ficha = '30' AND In_Coluna = 1",
                     {estabelecimentos[1]})
@@ -583,36 +596,36 @@ TEST_F(RegistrosFicha, FichasPorEstabelecimentoEPorEmpresa) {
     EXPECT_EQ(Valor(somaPrimeiro, {estabelecimentos[0]}), primeiro);
 
     // Sheet 44 by the current foreign company; none current: nothing is written.
-    Monta_Ficha_Oculta(FichaUnica, "44", ApresentacaoTela);
-    EXPECT_EQ(FichaCarregada, "44");
-    ArrayGrid(LinhaDoItem(1), 2) = "3,00";
-    ASSERT_TRUE(Grava_Ficha("44"));
+    Monta_Ficha_Oculta(montagem, "44", ApresentacaoTela);
+    EXPECT_EQ(montagem.FichaCarregada, "44");
+    montagem.ArrayGrid(montagem.LinhaDoItem(1), 2) = "3,00";
+    ASSERT_TRUE(Grava_Ficha(montagem, "44"));
     EXPECT_EQ(Valor("SELECT Linha_01 FROM LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO WHERE "
                     "In_Seq_Empresa = ?",
                     {SeqEmpresaCorrente})
                   .toLongLong(),
               30000);
     SeqEmpresaCorrente = 0;
-    EXPECT_FALSE(Grava_Ficha("44"));
+    EXPECT_FALSE(Grava_Ficha(montagem, "44"));
 }
 
 TEST_F(RegistrosFicha, OpcoesDeCabecalhoCarregamEGravam) {
     const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
-    Monta_Ficha_Oculta(FichaUnica, "56A", ApresentacaoTela);
-    EXPECT_EQ(Linha16Ficha56A, "1");
-    EXPECT_EQ(Linha17Ficha56A, "0");
-    Linha17Ficha56A = "1";
-    ASSERT_TRUE(Grava_Ficha("56A"));
+    Monta_Ficha_Oculta(montagem, "56A", ApresentacaoTela);
+    EXPECT_EQ(montagem.Linha16Ficha56A, "1");
+    EXPECT_EQ(montagem.Linha17Ficha56A, "0");
+    montagem.Linha17Ficha56A = "1";
+    ASSERT_TRUE(Grava_Ficha(montagem, "56A"));
     EXPECT_EQ(Valor("SELECT Linha_16 || Linha_17 || Linha_18 FROM "
                     "PJ_INFORMACOES_GERAIS_LUCRO_REAL WHERE In_Declaracao = ?",
                     {chave})
                   .toString(),
               "111");
 
-    Monta_Ficha_Oculta(FichaUnica, "11", ApresentacaoTela);
-    EXPECT_EQ(aFormaCalculoMensal[3], "1");
-    aFormaCalculoMensal[3] = "0";
-    ASSERT_TRUE(Grava_Ficha("11"));
+    Monta_Ficha_Oculta(montagem, "11", ApresentacaoTela);
+    EXPECT_EQ(montagem.aFormaCalculoMensal[3], "1");
+    montagem.aFormaCalculoMensal[3] = "0";
+    ASSERT_TRUE(Grava_Ficha(montagem, "11"));
     EXPECT_EQ(Valor("SELECT In_Forma_Calc FROM PJ_IR_MENSAL_ESTIMATIVA WHERE In_Declaracao = ? "
                     "AND In_Mes = 3",
                     {chave})
@@ -622,6 +635,10 @@ TEST_F(RegistrosFicha, OpcoesDeCabecalhoCarregamEGravam) {
 
 TEST_F(RegistrosFicha, GravaFichaCorrenteSoDasFichasDeGrade) {
     CriaDeclaracaoCompleta(PerfilCompleto(1));
+    // The open window's value is the one saved.
+    GradeFicha janela;
+    janela.DefineMontagem(&montagem);
+    GridFicha = &janela;
     bool impeditiva = false;
     int lucroLiquido = 0;
     DefineJanelaImpeditivaAberta([&] { return impeditiva; });
@@ -638,7 +655,7 @@ TEST_F(RegistrosFicha, GravaFichaCorrenteSoDasFichasDeGrade) {
                           {"28", false, false}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ficha.toStdString());
-        Monta_Ficha_Oculta(FichaUnica, c.ficha, ApresentacaoTela);
+        Monta_Ficha_Oculta(montagem, c.ficha, ApresentacaoTela);
         FichaCorrente = c.ficha;
         impeditiva = c.bloqueada;
         aFichaAlterada.Limpa();
@@ -651,9 +668,9 @@ TEST_F(RegistrosFicha, GravaFichaCorrenteSoDasFichasDeGrade) {
                            " BEGIN INSERT INTO contagem VALUES (1); END");
         ExecutaComando("DELETE FROM contagem");
         // A typed cell changed: a save has a row to write.
-        const ListaLinhas &digitaveis = ListasDaColuna(1).Digitaveis;
-        if (!digitaveis.Vazia() && ArrayGrid.UltimaColuna() >= 2)
-            ArrayGrid(*digitaveis.begin(), 2) = "1.234,00";
+        const ListaLinhas &digitaveis = montagem.ListasDaColuna(1).Digitaveis;
+        if (!digitaveis.Vazia() && montagem.ArrayGrid.UltimaColuna() >= 2)
+            montagem.ArrayGrid(*digitaveis.begin(), 2) = "1.234,00";
         Grava_Ficha_Corrente();
         EXPECT_EQ(Valor("SELECT count(*) FROM contagem").toInt() > 0, c.grava);
         EXPECT_EQ(lucroLiquido - antes, c.ficha == "44" && c.grava ? 1 : 0);
@@ -672,15 +689,18 @@ TEST_F(RegistrosFicha, LucroLiquidoDaFicha44SoComAsSuasLinhas) {
                        "In_Seq_Empresa = ?",
                        {empresa});
     });
-    Monta_Ficha_Oculta(FichaUnica, "44", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "44", ApresentacaoTela);
     FichaCorrente = "44";
+    GradeFicha janela;
+    janela.DefineMontagem(&montagem);
+    GridFicha = &janela;
     const QString tabela = ConfigDaFicha("44").No_Tabela;
     for (const QString evento : {"INSERT", "UPDATE"})
         ExecutaComando("CREATE TEMP TRIGGER falha_" + evento + " BEFORE " + evento + " ON " +
                        tabela + " BEGIN SELECT RAISE(ABORT, 'falha'); END");
-    const ListaLinhas &digitaveis = ListasDaColuna(1).Digitaveis;
+    const ListaLinhas &digitaveis = montagem.ListasDaColuna(1).Digitaveis;
     ASSERT_FALSE(digitaveis.Vazia());
-    ArrayGrid(*digitaveis.begin(), 2) = "1.234,00";
+    montagem.ArrayGrid(*digitaveis.begin(), 2) = "1.234,00";
     EXPECT_THROW(Grava_Ficha_Corrente(), ErroZovi);
     // The rows were not saved: neither is the net profit they give.
     EXPECT_EQ(Valor("SELECT Va_Lucro_Liquido_Per_Base FROM LE_LUCROS_EXTERIOR WHERE "

@@ -20,7 +20,7 @@ protected:
         perfil.insert(mudancas);
         Declaracao(perfil);
         Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
-        ASSERT_EQ(FichaCarregada, ficha);
+        ASSERT_EQ(FichaUnica.FichaCarregada, ficha);
         // The sheet has its rows: the build loaded them under each period's rules.
         for (const auto &exibida : caixa.exibidas)
             if (!semLinhasAceito)
@@ -335,7 +335,7 @@ TEST_F(RegrasLinhas, TaxasDosProdutosPorMes) {
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE((c.ficha + " mês " + QString::number(c.mes)).toStdString());
-        if (FichaCarregada != c.ficha)
+        if (FichaUnica.FichaCarregada != c.ficha)
             Monta(c.ficha);
         Regras(c.ficha, c.mes, c.mes + 1);
         EXPECT_EQ(Captacao(c.item), c.captacao) << c.item;

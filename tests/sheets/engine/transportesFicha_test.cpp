@@ -450,8 +450,8 @@ TEST_F(TransportesFicha, LeiturasGuardadasAteAGravacaoDaFicha) {
     Poe({"06A", 53, 1, 1, "20"});
     EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, "F06A  I53C1", 1), M("20"));
     // The build of 06A ends with its save, which rewrites line 53 of its rows.
-    Monta_Ficha_Oculta(FichaUnica, "06A", ApresentacaoTela);
-    ASSERT_EQ(FichaCarregada, "06A");
+    Monta_Ficha_Oculta(montagem, "06A", ApresentacaoTela);
+    ASSERT_EQ(montagem.FichaCarregada, "06A");
     ASSERT_NE(gravado(), M("20"));
     EXPECT_EQ(Le_Celula_Outra_Ficha(montagem, "F06A  I53C1", 1), gravado());
     ExecutaComando("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_53 = ? WHERE In_Declaracao = ?",

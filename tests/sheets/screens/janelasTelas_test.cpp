@@ -316,7 +316,7 @@ TEST_F(JanelasTelas, LegendaDeCadaTrimestreSobreSuasColunas) {
             for (const auto &f : faixas)
                 if (x >= f.x && x < f.x + f.largura)
                     titulo = f.titulo;
-            EXPECT_EQ(titulo, TituloColunaPeriodo(Trimestre_Da_Coluna(c))) << c;
+            EXPECT_EQ(titulo, TituloColunaPeriodo(Trimestre_Da_Coluna(FichaUnica, c))) << c;
             ++conferidas;
         }
         EXPECT_GE(conferidas, 3);
@@ -369,7 +369,7 @@ TEST_F(JanelasTelas, DivisaoFixaFicaEnquantoOsValoresRolam) {
     Abre("20", "frmGenericoDuasColunasMensal");
     ASSERT_GT(Montagem().RegConfigFicha.Nu_Max_Colunas, 5);
     const QString mesInicial = grade->LegendaDaDivisao(1);
-    EXPECT_EQ(mesInicial, aMeses[Mes_Da_Coluna(2, "20")]);
+    EXPECT_EQ(mesInicial, aMeses[Mes_Da_Coluna(FichaUnica, 2, "20")]);
     const int xDescricao = grade->Fixa()->columnViewportPosition(0);
     const int larguraFixa = grade->Fixa()->width();
     grade->RolaColunas(2);
@@ -394,12 +394,12 @@ TEST_F(JanelasTelas, RolagemManualAlinhaOsParesEALegendaSegueOMes) {
     grade->RolaColunas(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(grade->ColunaEsquerda(), 4);
-    EXPECT_EQ(grade->LegendaDaDivisao(1), aMeses[Mes_Da_Coluna(4, "20")]);
+    EXPECT_EQ(grade->LegendaDaDivisao(1), aMeses[Mes_Da_Coluna(FichaUnica, 4, "20")]);
     emit grade->RolagemIniciada();
     grade->RolaColunas(-1);
     QCoreApplication::processEvents();
     EXPECT_EQ(grade->ColunaEsquerda(), 2);
-    EXPECT_EQ(grade->LegendaDaDivisao(1), aMeses[Mes_Da_Coluna(2, "20")]);
+    EXPECT_EQ(grade->LegendaDaDivisao(1), aMeses[Mes_Da_Coluna(FichaUnica, 2, "20")]);
 }
 
 TEST_F(JanelasTelas, ReconstroiAFichaAbertaDepoisDeMontagemOculta) {
@@ -424,7 +424,7 @@ TEST_F(JanelasTelas, BaseDaEstimativaDoMes) {
     Abre("16", "frmGenericoEstimativa");
     auto *estimativa = qobject_cast<frmGenericoEstimativa *>(janela.get());
     ASSERT_NE(estimativa, nullptr);
-    const int mes = Mes_Da_Coluna(grade->ColunaEsquerda(), "16");
+    const int mes = Mes_Da_Coluna(Montagem(), grade->ColunaEsquerda(), "16");
     Montagem().aFormaCalculoMensal[mes] = "0";
     caixa.exibidas.clear();
 
@@ -445,18 +445,20 @@ TEST_F(JanelasTelas, BaseDaEstimativaDoMes) {
     estimativa->Optbaserecbruta[0]->click();
     EXPECT_EQ(Montagem().aFormaCalculoMensal[mes], "0");
     EXPECT_EQ(LeTransporteMemoria("16", 4, int16_t(mes),
-                                  int16_t(Coluna_Valor_Da_Coluna(grade->ColunaEsquerda(), "M"))),
+                                  int16_t(Coluna_Valor_Da_Coluna(Montagem(), grade->ColunaEsquerda(), "M"))),
               "0");
     EXPECT_EQ(grade->LinhaCorrente(), Montagem().RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 
     // Gross revenue chosen again asks nothing and stores 0 once more.
     caixa.exibidas.clear();
-    GravaTransporteMemoria("16", 4, int16_t(mes),
-                           int16_t(Coluna_Valor_Da_Coluna(grade->ColunaEsquerda(), "M")), "5");
+    GravaTransporteMemoria(
+        "16", 4, int16_t(mes),
+        int16_t(Coluna_Valor_Da_Coluna(FichaUnica, grade->ColunaEsquerda(), "M")), "5");
     estimativa->Optbaserecbruta[0]->click();
     EXPECT_TRUE(caixa.exibidas.isEmpty());
-    EXPECT_EQ(LeTransporteMemoria("16", 4, int16_t(mes),
-                                  int16_t(Coluna_Valor_Da_Coluna(grade->ColunaEsquerda(), "M"))),
+    EXPECT_EQ(LeTransporteMemoria(
+                  "16", 4, int16_t(mes),
+                  int16_t(Coluna_Valor_Da_Coluna(FichaUnica, grade->ColunaEsquerda(), "M"))),
               "0");
 }
 
@@ -465,8 +467,8 @@ TEST_F(JanelasTelas, ReceitaBrutaDa11GravaOItem6) {
     Abre("11", "frmGenericoEstimativa");
     auto *estimativa = qobject_cast<frmGenericoEstimativa *>(janela.get());
     ASSERT_NE(estimativa, nullptr);
-    const int mes = Mes_Da_Coluna(grade->ColunaEsquerda(), "11");
-    const auto coluna = int16_t(Coluna_Valor_Da_Coluna(grade->ColunaEsquerda(), "M"));
+    const int mes = Mes_Da_Coluna(Montagem(), grade->ColunaEsquerda(), "11");
+    const auto coluna = int16_t(Coluna_Valor_Da_Coluna(Montagem(), grade->ColunaEsquerda(), "M"));
     Montagem().aFormaCalculoMensal[mes] = "0";
     GravaTransporteMemoria("11", 6, int16_t(mes), coluna, "5");
     caixa.exibidas.clear();

@@ -93,8 +93,8 @@ TEST_F(NavegacaoGrade, TabPercorreColunasEMesesDaFichaMensalDeDuasColunas) {
     EXPECT_EQ(grade.c, 4) << "coluna de valor 1 do mês seguinte";
     EXPECT_EQ(grade.lc, 4);
     EXPECT_EQ(grade.r, montagem.ListasDaColuna(1).Digitaveis.Elementos().first());
-    const int mes = Mes_Da_Coluna(4, "20");
-    EXPECT_NE(mes, Mes_Da_Coluna(2, "20"));
+    const int mes = Mes_Da_Coluna(montagem, 4, "20");
+    EXPECT_NE(mes, Mes_Da_Coluna(montagem, 2, "20"));
     EXPECT_EQ(grade.divisoes.value(1), aMeses[mes]) << "a legenda acompanha o mês";
 
     // Shift+Tab at the top of value column 1 returns to value column 2 of the month before.
@@ -104,7 +104,7 @@ TEST_F(NavegacaoGrade, TabPercorreColunasEMesesDaFichaMensalDeDuasColunas) {
         grade.Tecla(TeclaGrade::Tab, TeclaGrade::Shift);
         EXPECT_EQ(grade.c, 3);
         EXPECT_EQ(grade.lc, 2);
-        EXPECT_EQ(grade.divisoes.value(1), aMeses[Mes_Da_Coluna(2, "20")]);
+        EXPECT_EQ(grade.divisoes.value(1), aMeses[Mes_Da_Coluna(FichaUnica, 2, "20")]);
     }
 }
 

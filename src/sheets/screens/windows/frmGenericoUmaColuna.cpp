@@ -93,7 +93,7 @@ void frmGenericoUmaColuna::PrimeiraPintura() {
         RodaRegras(mes, l);
     else if (f == "26C")
         montagem.UltimaColunaRegras = RegrasPendentes;
-    Posiciona_Linha_Foco(*grade, f, mes);
+    Posiciona_Linha_Foco(montagem, *grade, f, mes);
 }
 
 void frmGenericoUmaColuna::ColunaEsquerdaMudou() {

@@ -131,13 +131,14 @@ QVariant ModeloGradeValores::data(const QModelIndex &indice, int papel) const {
             return corCelula(r, c, cor) ? QVariant(cor) : QVariant();
         }
         EstiloCelula estilo;
-        if (MudaCor_Total(r, estilo))
+        if (MudaCor_Total(FichaUnica, r, estilo))
             return estilo.corTexto;
         return {};
     }
     case Qt::FontRole: {
         EstiloCelula estilo;
-        if (!corCelula && MudaCor_Total(r, estilo) && estilo.destaque == DestaqueNegrito) {
+        if (!corCelula && MudaCor_Total(FichaUnica, r, estilo) &&
+            estilo.destaque == DestaqueNegrito) {
             QFont fonte;
             fonte.setBold(true);
             return fonte;
@@ -168,7 +169,7 @@ Qt::ItemFlags ModeloGradeValores::flags(const QModelIndex &indice) const {
     const int c = indice.column();
     // A value cell is editable when its line takes typing in the cell's own period.
     if (c >= 2 &&
-        (r >= montagem.LinhasFicha.size() || CaptacaoDigitada(EstadoDaCelula(r, c).captacao)))
+        (r >= montagem.LinhasFicha.size() || CaptacaoDigitada(EstadoDaCelula(montagem, r, c).captacao)))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -574,7 +575,8 @@ QList<QtGradeValores::FaixaLegenda> QtGradeValores::FaixasLegenda() const {
             std::min(visivel, valores->columnViewportPosition(c) + valores->columnWidth(c));
         if (fim <= inicio)
             continue;
-        const int periodo = trimestral ? Trimestre_Da_Coluna(c) : Mes_Da_Coluna(c, FichaCorrente);
+        const int periodo = trimestral ? Trimestre_Da_Coluna(FichaUnica, c)
+                                       : Mes_Da_Coluna(FichaUnica, c, FichaCorrente);
         if (!faixas.isEmpty() && periodo == periodoAnterior) {
             faixas.last().largura = margem + fim - faixas.last().x;
             continue;
