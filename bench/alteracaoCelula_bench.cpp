@@ -40,14 +40,14 @@ struct AmbienteGrade {
         int maior = 0;
         for (const QString &ficha : teste::FichasDeGrade()) {
             FichaCorrente = ficha;
-            Configura_Ficha(FichaUnica, &nula, true);
-            // Configura_Ficha builds into FichaUnica.
-            const FichaEmMontagem &montagem = FichaUnica;
+            FichaEmMontagem montagem;
+            Configura_Ficha(montagem, &nula, true);
             const int celulas =
                 montagem.ArrayGrid.Linhas() * (montagem.RegConfigFicha.Nu_Max_Colunas - 1);
             if (celulas > maior && !montagem.ListasDaColuna(1).Digitaveis.Vazia()) {
                 maior = celulas;
                 fichaMaior = ficha;
+                colunasMaior = montagem.QtdColunasValor;
             }
         }
     }
@@ -55,14 +55,14 @@ struct AmbienteGrade {
     teste::PastaProgramaTemporaria pasta;
     CaixaRoteirizada caixa;
     QString fichaMaior;
+    int colunasMaior = 1;
 };
 
 void BM_EdicaoCelulaFichaMaior(benchmark::State &state) {
     static AmbienteGrade ambiente;
     FichaCorrente = ambiente.fichaMaior;
-    // The sheet Configura_Ficha builds, in FichaUnica.
-    FichaEmMontagem &montagem = FichaUnica;
-    const int colunasValor = montagem.QtdColunasValor;
+    FichaEmMontagem montagem;
+    const int colunasValor = ambiente.colunasMaior;
     QtGradeValores grade(montagem, 40, 2, colunasValor);
     grade.resize(1100, 600);
     grade.show();

@@ -514,27 +514,28 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
     const QString pastaCopias = QDir(Ensaio()).filePath("copias");
     const QString pdf = QDir(Ensaio()).filePath("declaracao.pdf");
     auto ficha = std::make_shared<QString>();
+    auto montagem = std::make_shared<FichaEmMontagem>(); // the sheet built and saved
     auto concluida = std::make_shared<QString>(); // the import's closing notice
 
     return {
         {"gravação da ficha",
          {PrimeiroByte, diario},
          false,
-         [ficha] {
+         [ficha, montagem] {
              // The sheet built and one typed cell changed, as the user leaves it.
              *ficha = teste::FichasDeGrade().value(0);
              FichaCorrente = *ficha;
-             Monta_Ficha_Oculta(FichaUnica, *ficha, ApresentacaoTela);
-             for (int j = 0; j < FichaUnica.LinhasFicha.size(); ++j)
-                 if (FichaUnica.LinhasFicha[j].item != 0 &&
-                     !Linha_E_Protegida(FichaUnica, j, PrimeiraColunaValor)) {
-                     FichaUnica.ArrayGrid(j, PrimeiraColunaValor) = "987.654,32";
+             Monta_Ficha_Oculta(*montagem, *ficha, ApresentacaoTela);
+             for (int j = 0; j < montagem->LinhasFicha.size(); ++j)
+                 if (montagem->LinhasFicha[j].item != 0 &&
+                     !Linha_E_Protegida(*montagem, j, PrimeiraColunaValor)) {
+                     montagem->ArrayGrid(j, PrimeiraColunaValor) = "987.654,32";
                      break;
                  }
          },
-         [ficha] {
+         [ficha, montagem] {
              try {
-                 Grava_Ficha(FichaUnica, *ficha);
+                 Grava_Ficha(*montagem, *ficha);
                  return true;
              } catch (const ErroZovi &erro) {
                  MostraCaixa(erro.Descricao, Caixa::Critico, TituloAplicacao);
@@ -544,18 +545,18 @@ QList<OperacaoDisco> DiscoCheio::Operacoes() {
         {"abertura de ficha dependente",
          {PrimeiroByte, diario},
          false,
-         [] {
+         [montagem] {
              // Sheet 06A saved with a typed cell changed: the sheets built from it are marked.
              aFichaAlterada.Limpa();
              FichaCorrente = "06A";
-             Monta_Ficha_Oculta(FichaUnica, "06A", ApresentacaoTela);
-             for (int j = 0; j < FichaUnica.LinhasFicha.size(); ++j)
-                 if (FichaUnica.LinhasFicha[j].item != 0 &&
-                     !Linha_E_Protegida(FichaUnica, j, PrimeiraColunaValor)) {
-                     FichaUnica.ArrayGrid(j, PrimeiraColunaValor) = "987.654,32";
+             Monta_Ficha_Oculta(*montagem, "06A", ApresentacaoTela);
+             for (int j = 0; j < montagem->LinhasFicha.size(); ++j)
+                 if (montagem->LinhasFicha[j].item != 0 &&
+                     !Linha_E_Protegida(*montagem, j, PrimeiraColunaValor)) {
+                     montagem->ArrayGrid(j, PrimeiraColunaValor) = "987.654,32";
                      break;
                  }
-             Grava_Ficha(FichaUnica, "06A");
+             Grava_Ficha(*montagem, "06A");
          },
          [] {
              // Opening sheet 09A rebuilds and saves the marked sheets it is built from.

@@ -348,9 +348,10 @@ TEST_F(FichaGenerica, CabecalhoDe06ARAnual) {
     Declaracao(1);
     impressora = std::make_unique<PaginaGravada>(pasta.filePath("c.pdf"));
     form.impressora = impressora.get();
-    Carrega_Config_Ficha(FichaUnica, 2, "06AR");
+    FichaEmMontagem montagem;
+    Carrega_Config_Ficha(montagem, 2, "06AR");
     int colunas = 1;
-    ImprimeCabecalhoColunas(FichaUnica, form, "06AR", colunas, {});
+    ImprimeCabecalhoColunas(montagem, form, "06AR", colunas, {});
     EXPECT_EQ(colunas, 2);
     EXPECT_TRUE(Textos().contains(" Geral       Rural   ")) << Textos().join("|").toStdString();
 }

@@ -324,22 +324,11 @@ void PreparaMotorFichas() {
 void LimpaEstadoMotor() {
     aFichaAlterada.Limpa();
     FichaCorrente.clear();
-    FichaUnica.FichaCarregada.clear();
     GravacaoAdiada.clear();
     GridFicha = nullptr;
     MontagemOculta = VerificandoPendencias = false;
     LimpaDeclaracaoEEstabelecimento();
     SeqEmpresaCorrente = 0;
-    // The configuration and periods of the sheet an earlier test built last.
-    FichaUnica.RegConfigFicha = TypeConfigFicha();
-    FichaUnica.TipoPeriodo = {};
-    FichaUnica.QtdColunasValor = 1;
-    FichaUnica.MesInicialGrid = 1;
-    FichaUnica.MesFinalGrid = 12;
-    FichaUnica.MascaraMeses.clear();
-    FichaUnica.aMesesFicha.fill(0);
-    FichaUnica.PrimeiroPeriodoFicha = FichaUnica.UltimoPeriodoFicha =
-        FichaUnica.TrimestreColunaCorrente = 0;
 }
 
 void PreparaMotorPrograma() {

@@ -151,8 +151,8 @@ void DigitaNasFichas(const DeclaracaoConhecida &d) {
 }
 
 void DigitaNasFichas(const QList<DeclaracaoConhecida::Celula> &celulas) {
-    // The window's value. TEMPORARY: FichaUnica, which the screen grid still reads.
-    FichaEmMontagem &montagem = FichaUnica;
+    // The window's value.
+    FichaEmMontagem montagem;
     GradeFalsa grade(montagem);
     // The window's grid goes with the test: nothing is left pointing at it.
     struct Solta {

@@ -52,8 +52,6 @@ void ImpressaoFichasTeste::SetUp() {
 void ImpressaoFichasTeste::TearDown() {
     form = {};
     impressora.reset();
-    FichaUnica.RegConfigFicha = {};
-    FichaUnica.LinhasFicha.clear();
     RegDeclaracao = {};
     RegEstabelecimento = {};
     SeqEmpresaCorrente = 0;

@@ -16,7 +16,7 @@ namespace zovi {
 
 namespace {
 
-std::function<void()> carregaLinhasPlano;
+std::function<void(FichaEmMontagem &)> carregaLinhasPlano;
 
 // The sheets whose line rules the refresh runs for the column in view; the others had theirs
 // run by the rebuild.
@@ -81,7 +81,7 @@ void Atualiza(FichaEmMontagem &montagem, GradeFicha &grade) {
     // Sheet 19's plans are lines of their own, read again by its window.
     if (ficha == "19") {
         if (carregaLinhasPlano)
-            carregaLinhasPlano();
+            carregaLinhasPlano(montagem);
         return;
     }
     grade.DefineColunaCorrente(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1);
@@ -162,7 +162,7 @@ void Atualiza_Ficha_Corrente(GradeFicha *grade) {
     }
 }
 
-void DefineCarregaLinhasPlano(std::function<void()> carrega) {
+void DefineCarregaLinhasPlano(std::function<void(FichaEmMontagem &)> carrega) {
     carregaLinhasPlano = std::move(carrega);
 }
 

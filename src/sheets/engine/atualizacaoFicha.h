@@ -25,8 +25,8 @@ bool PosicaoPorLinhasExibidas(const QString &ficha);
 void Posiciona_Linha_Foco(const FichaEmMontagem &montagem, GradeFicha &grade, const QString &ficha,
                           int mes);
 
-// The loader of the sheet-19 plan lines into the open window's grid, installed by the
+// The loader of the sheet-19 plan lines into the open window's sheet, installed by the
 // special-regime window.
-void DefineCarregaLinhasPlano(std::function<void()> carrega);
+void DefineCarregaLinhasPlano(std::function<void(FichaEmMontagem &)> carrega);
 
 } // namespace zovi

@@ -295,53 +295,5 @@ struct FichaEmMontagem {
 // TEMPORARY: the one value every routine still reaches by the names below, until each takes
 // its value as a parameter.
 inline FichaEmMontagem FichaUnica;
-inline MatrizGrade &ArrayGrid = FichaUnica.ArrayGrid;
-inline QList<LinhaFicha> &LinhasFicha = FichaUnica.LinhasFicha;
-inline QList<int> &aItemLinha = FichaUnica.aItemLinha;
-inline std::array<ListasColuna, MaxColunasValor> &aListasLinhas = FichaUnica.aListasLinhas;
-inline QList<EstadoColuna> &aEstadoColunas = FichaUnica.aEstadoColunas;
-inline bool &EstadosColunasGuardados = FichaUnica.EstadosColunasGuardados;
-inline TypeConfigFicha &RegConfigFicha = FichaUnica.RegConfigFicha;
-inline Periodicidade &TipoPeriodo = FichaUnica.TipoPeriodo;
-inline int &QtdColunasValor = FichaUnica.QtdColunasValor;
-inline int &MesInicialGrid = FichaUnica.MesInicialGrid;
-inline int &MesFinalGrid = FichaUnica.MesFinalGrid;
-inline bool &GridPronto = FichaUnica.GridPronto;
-inline int &UltimaColunaRegras = FichaUnica.UltimaColunaRegras;
-inline QString &MascaraMeses = FichaUnica.MascaraMeses;
-inline std::array<int, 13> &aMesesFicha = FichaUnica.aMesesFicha;
-inline int &PrimeiroPeriodoFicha = FichaUnica.PrimeiroPeriodoFicha;
-inline int &UltimoPeriodoFicha = FichaUnica.UltimoPeriodoFicha;
-inline int &TrimestreColunaCorrente = FichaUnica.TrimestreColunaCorrente;
-inline std::array<QString, 13> &aFormaCalculoMensal = FichaUnica.aFormaCalculoMensal;
-inline QString &PJEnquadrada38A = FichaUnica.PJEnquadrada38A;
-inline QString &Linha16Ficha56A = FichaUnica.Linha16Ficha56A;
-inline QString &Linha17Ficha56A = FichaUnica.Linha17Ficha56A;
-inline QString &Linha18Ficha56A = FichaUnica.Linha18Ficha56A;
-inline QString &Escrituracao56B = FichaUnica.Escrituracao56B;
-inline int LinhaDoItem(int item) {
-    return FichaUnica.LinhaDoItem(item);
-}
-inline ListasColuna &ListasDaColuna(int n) {
-    return FichaUnica.ListasDaColuna(n);
-}
-inline ListaLinhas &aLinDigitaveis_Col1 = FichaUnica.aListasLinhas[0].Digitaveis;
-inline ListaLinhas &aLinProtegidas_Col1 = FichaUnica.aListasLinhas[0].Protegidas;
-inline ListaLinhas &aLinCalculadas_Col1 = FichaUnica.aListasLinhas[0].Calculadas;
-inline ListaLinhas &aLinTotais_Col1 = FichaUnica.aListasLinhas[0].Totais;
-inline ListaLinhas &aLinTransportadas_Col1 = FichaUnica.aListasLinhas[0].Transportadas;
-inline ListaLinhas &aLinFormulas_Col1 = FichaUnica.aListasLinhas[0].Formulas;
-inline ListaLinhas &aLinDigitaveis_Col2 = FichaUnica.aListasLinhas[1].Digitaveis;
-inline ListaLinhas &aLinProtegidas_Col2 = FichaUnica.aListasLinhas[1].Protegidas;
-inline ListaLinhas &aLinCalculadas_Col2 = FichaUnica.aListasLinhas[1].Calculadas;
-inline ListaLinhas &aLinTotais_Col2 = FichaUnica.aListasLinhas[1].Totais;
-inline ListaLinhas &aLinTransportadas_Col2 = FichaUnica.aListasLinhas[1].Transportadas;
-inline ListaLinhas &aLinFormulas_Col2 = FichaUnica.aListasLinhas[1].Formulas;
-inline ListaLinhas &aLinDigitaveis_Col3 = FichaUnica.aListasLinhas[2].Digitaveis;
-inline ListaLinhas &aLinProtegidas_Col3 = FichaUnica.aListasLinhas[2].Protegidas;
-inline ListaLinhas &aLinCalculadas_Col3 = FichaUnica.aListasLinhas[2].Calculadas;
-inline ListaLinhas &aLinTotais_Col3 = FichaUnica.aListasLinhas[2].Totais;
-inline ListaLinhas &aLinTransportadas_Col3 = FichaUnica.aListasLinhas[2].Transportadas;
-inline ListaLinhas &aLinFormulas_Col3 = FichaUnica.aListasLinhas[2].Formulas;
 
 } // namespace zovi

@@ -43,7 +43,7 @@ const QString FichaLucrosAcumulados = "47";
 constexpr int UltimaLinhaNumerica47 = 18;
 
 std::function<bool()> janelaImpeditivaAberta;
-std::function<void()> atualizaLucroLiquido;
+std::function<void(const FichaEmMontagem &)> atualizaLucroLiquido;
 
 // The masks whose cells are loaded and saved through the clean mask: percentages, dates and
 // registration numbers. The text masks below all start with "@". lida is the display mask's
@@ -907,7 +907,7 @@ void Grava_Ficha_Corrente() {
     }
     // The company's net profit and the rows it comes from go under one commit.
     Transacao transacao;
-    atualizaLucroLiquido();
+    atualizaLucroLiquido(*montagem);
     Grava_Ficha(*montagem, FichaCorrente);
     transacao.Confirma();
 }
@@ -960,7 +960,7 @@ bool JanelaImpeditivaAberta() {
     return janelaImpeditivaAberta && janelaImpeditivaAberta();
 }
 
-void DefineAtualizaLucroLiquido(std::function<void()> atualiza) {
+void DefineAtualizaLucroLiquido(std::function<void(const FichaEmMontagem &)> atualiza) {
     atualizaLucroLiquido = std::move(atualiza);
 }
 

@@ -91,6 +91,6 @@ void InstalaMotorFichas();
 // and the update of the net profit of the foreign company shown on sheet 44.
 void DefineJanelaImpeditivaAberta(std::function<bool()> aberta);
 bool JanelaImpeditivaAberta();
-void DefineAtualizaLucroLiquido(std::function<void()> atualiza);
+void DefineAtualizaLucroLiquido(std::function<void(const FichaEmMontagem &)> atualiza);
 
 } // namespace zovi

@@ -25,30 +25,27 @@ bool IniciaRegras(FichaEmMontagem &montagem, int colunaGrade) {
     return true;
 }
 
-void Digitavel([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
-               int colunaValor, int mascara) {
+void Digitavel(FichaEmMontagem &montagem, int item, int colunaGrade, int colunaValor, int mascara) {
     HabilitaLinha(montagem, CaptacaoDigitavel, item, ColunaDaGrade(colunaGrade, colunaValor), {},
                   {}, colunaValor, mascara);
 }
 
-void NaoAplicavel([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
-                  int colunaValor) {
+void NaoAplicavel(FichaEmMontagem &montagem, int item, int colunaGrade, int colunaValor) {
     DesabilitaLinha(montagem, item, ColunaDaGrade(colunaGrade, colunaValor), colunaValor);
 }
 
-void Formula([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
-             const QString &formula, int colunaValor) {
+void Formula(FichaEmMontagem &montagem, int item, int colunaGrade, const QString &formula,
+             int colunaValor) {
     HabilitaLinha(montagem, CaptacaoFormula, item, ColunaDaGrade(colunaGrade, colunaValor), formula,
                   {}, colunaValor, MascaraValor);
 }
 
-void Total([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
-           const QString &formula) {
+void Total(FichaEmMontagem &montagem, int item, int colunaGrade, const QString &formula) {
     HabilitaLinha(montagem, CaptacaoTotal, item, colunaGrade, formula, {}, 1, MascaraValor);
 }
 
-void Transportado([[maybe_unused]] FichaEmMontagem &montagem, int item, int colunaGrade,
-                  const QString &fonte, int mascara) {
+void Transportado(FichaEmMontagem &montagem, int item, int colunaGrade, const QString &fonte,
+                  int mascara) {
     HabilitaLinha(montagem, CaptacaoTransporte, item, colunaGrade, {}, fonte, 1, mascara);
 }
 

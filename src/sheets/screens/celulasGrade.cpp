@@ -123,7 +123,7 @@ void Grid_FormatText(FichaEmMontagem &montagem, int colunasValor, int coluna, QS
         return;
     try {
         // The line's state in this column's own period, not in the period in view.
-        const ColunaLinha &col = EstadoDaCelula(FichaUnica, linha, coluna);
+        const ColunaLinha &col = EstadoDaCelula(montagem, linha, coluna);
         const QString &mascara = col.mascaraExibicao;
         const FormaMascara forma = FormaDa(mascara);
         if ((valor.isEmpty() || valor == "-") && col.captacao != CaptacaoProtegida) {
@@ -172,7 +172,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
         cancela = true;
     };
     try {
-        const ColunaLinha &col = EstadoDaCelula(FichaUnica, r, coluna);
+        const ColunaLinha &col = EstadoDaCelula(montagem, r, coluna);
         const QString &mascara = col.mascaraExibicao;
         const FormaMascara forma = FormaDa(mascara);
 
@@ -256,7 +256,7 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
 
         const auto recalcula = [&] {
             return Recalculo() ? Recalculo()(ficha, coluna)
-                               : Recalcula_Coluna_Editada(FichaUnica, ficha, coluna);
+                               : Recalcula_Coluna_Editada(montagem, ficha, coluna);
         };
         const QString resultado = recalcula();
         if (resultado != "-1") {
@@ -271,9 +271,9 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
         }
 
         grade.AtualizaAlteradas();
-        const int tipo = Tipo_Captacao_Linha(FichaUnica, r, coluna);
+        const int tipo = Tipo_Captacao_Linha(montagem, r, coluna);
         if (tipo == CaptacaoFormula || tipo == CaptacaoTransporte) {
-            const int periodo = Periodo_Da_Coluna(FichaUnica, coluna, ficha);
+            const int periodo = Periodo_Da_Coluna(montagem, coluna, ficha);
             if (periodo == 0)
                 return;
             const int colunaValor = Coluna_Valor_Da_Coluna(montagem, coluna, montagem.TipoPeriodo);

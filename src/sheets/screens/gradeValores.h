@@ -16,10 +16,10 @@ namespace zovi {
 // drive the workers through a fake.
 class GradeValores : public GradeFicha {
 public:
-    explicit GradeValores(FichaEmMontagem &montagem) : montagem(&montagem) {}
+    explicit GradeValores(FichaEmMontagem &montagem) { DefineMontagem(&montagem); }
 
     // The sheet the grid shows, which its window holds.
-    FichaEmMontagem &Montagem() const { return *montagem; }
+    FichaEmMontagem &Montagem() const { return *GradeFicha::Montagem(); }
 
     // First displayed row (F, -1 without rows), current row (R, -1 without one), current grid
     // column (C) and the leftmost column displayed in the value split (LC).
@@ -89,7 +89,6 @@ protected:
     virtual void InsereCaractere(QChar caractere) = 0;
 
 private:
-    FichaEmMontagem *montagem;
     int emTrabalho = 0;
     bool mudancaPendente = false;
     void FimDeTrabalho();

@@ -122,12 +122,6 @@ int Calculada_Mais_Proxima(const FichaEmMontagem &montagem, const ListaLinhas &l
     return proximo != -1 ? proximo : Lista_Anterior(montagem.ListasDaColuna(1).Calculadas, valor);
 }
 
-// The value is the engine's sheet until ListasDoPeriodo takes it.
-const ListasColuna &ListasDaGrade([[maybe_unused]] const FichaEmMontagem &montagem,
-                                  int colunaGrade) {
-    return ListasDoPeriodo(montagem, colunaGrade);
-}
-
 void VaiParaLinha(GradeValores &grade, int linha) {
     const int r = grade.LinhaCorrente();
     if (linha < 0 || r < 0 || linha == r)
@@ -140,7 +134,7 @@ void Move_Celula_Seguinte(GradeValores &grade, int &tecla) {
     tecla = TeclaGrade::Nenhuma;
     const int r = grade.LinhaCorrente();
     const int c = grade.ColunaCorrente();
-    const ListaLinhas &digitaveis = ListasDaGrade(montagem, c).Digitaveis;
+    const ListaLinhas &digitaveis = ListasDoPeriodo(montagem, c).Digitaveis;
     if (r < Ultimo(digitaveis)) {
         RolaPagina(grade);
         VaiParaLinha(grade, Lista_Proximo(digitaveis, r));
@@ -153,7 +147,7 @@ void Move_Celula_Seguinte(GradeValores &grade, int &tecla) {
         grade.DefineColunaCorrente(nova);
         const ListaLinhas &destino = montagem.QtdColunasValor == 3
                                          ? montagem.ListasDaColuna(1).Digitaveis
-                                         : ListasDaGrade(montagem, nova).Digitaveis;
+                                         : ListasDoPeriodo(montagem, nova).Digitaveis;
         VaiDoTopo(grade, Primeiro(destino));
         if (montagem.QtdColunasValor == 2)
             Titulo_Coluna_Periodo(grade);
@@ -184,7 +178,7 @@ void Move_Celula_Anterior(GradeValores &grade, int &tecla, int shift) {
         return;
     const int r = grade.LinhaCorrente();
     const int c = grade.ColunaCorrente();
-    const ListasColuna &listas = ListasDaGrade(montagem, c);
+    const ListasColuna &listas = ListasDoPeriodo(montagem, c);
     const int p = Lista_Anterior(listas.Digitaveis, r);
     const int q = Lista_Anterior(listas.Calculadas, r);
     if (p != -1 || q != -1) {
@@ -197,7 +191,7 @@ void Move_Celula_Anterior(GradeValores &grade, int &tecla, int shift) {
         }
         grade.DefineColunaCorrente(nova);
         const ListasColuna &destino = montagem.QtdColunasValor == 3 ? montagem.ListasDaColuna(1)
-                                                                    : ListasDaGrade(montagem, nova);
+                                                                    : ListasDoPeriodo(montagem, nova);
         VaiDoTopo(grade, std::max(Lista_Anterior(destino.Digitaveis, AlemDaUltimaLinha),
                                   Lista_Anterior(destino.Calculadas, AlemDaUltimaLinha)));
     } else if (shiftTab) {
@@ -223,7 +217,7 @@ void Move_Linha_Abaixo(GradeValores &grade, int &tecla) {
     RolaPagina(grade);
     const int r = grade.LinhaCorrente();
     const int proxima =
-        Lista_Proximo(ListasDaGrade(montagem, grade.ColunaCorrente()).Digitaveis, r);
+        Lista_Proximo(ListasDoPeriodo(montagem, grade.ColunaCorrente()).Digitaveis, r);
     if (proxima != -1) {
         VaiParaLinha(grade, proxima);
     } else if (FichaCorrente == "56A") {
@@ -254,7 +248,7 @@ void Move_Coluna_Direita(GradeValores &grade, int &tecla) {
     case 2:
         if (c < ColunaEsquerdaGrid) {
             grade.DefineColunaCorrente(ColunaEsquerdaGrid);
-        } else if (ColunaValorDaGrade(FichaUnica, c) == 2) {
+        } else if (ColunaValorDaGrade(montagem, c) == 2) {
             grade.RolaColunas(2);
             grade.DefineColunaCorrente(std::max(c + 1, grade.ColunaEsquerda()));
         } else {
@@ -290,7 +284,7 @@ void Move_Coluna_Esquerda(GradeValores &grade, int &tecla) {
         break;
     case 2:
         // Into the previous period from its right: the period's pair comes whole into view.
-        if (ColunaValorDaGrade(FichaUnica, c) == 1 && c - 2 < ColunaEsquerdaGrid)
+        if (ColunaValorDaGrade(montagem, c) == 1 && c - 2 < ColunaEsquerdaGrid)
             grade.DefineColunaEsquerda(c - 2);
         grade.DefineColunaCorrente(c - 1);
         if (FichaCorrente == "36")
@@ -310,7 +304,7 @@ namespace {
 bool PercentualZerado(GradeValores &grade) {
     const int r = grade.LinhaCorrente();
     const int c = grade.ColunaCorrente();
-    if (ColunaValorDaGrade(FichaUnica, c) != 1 ||
+    if (ColunaValorDaGrade(grade.Montagem(), c) != 1 ||
         !Critica_Percentual_Ficha36(grade, r, c, grade.TextoEditor()))
         return false;
     grade.ReentraLinha();
@@ -326,11 +320,11 @@ void Avanca_Ficha36(GradeValores &grade, int &tecla) {
         return;
     const int r = grade.LinhaCorrente();
     const int c = grade.ColunaCorrente();
-    const ListaLinhas &digitaveis = ListasDaGrade(montagem, c).Digitaveis;
+    const ListaLinhas &digitaveis = ListasDoPeriodo(montagem, c).Digitaveis;
     const int ultima = Ultimo(digitaveis);
     if (r < ultima) {
         grade.MoveLinhas(1);
-    } else if (ColunaValorDaGrade(FichaUnica, c) == 2) {
+    } else if (ColunaValorDaGrade(montagem, c) == 2) {
         grade.DefineColunaCorrente(c - 1);
         VaiDoTopo(grade, Primeiro(montagem.ListasDaColuna(1).Digitaveis));
     } else if (r == ultima && c + 1 == montagem.RegConfigFicha.Nu_Max_Colunas) {
@@ -342,7 +336,7 @@ void Avanca_Ficha36(GradeValores &grade, int &tecla) {
         const int nova = c + 3;
         grade.DefineColunaCorrente(nova);
         grade.DefineDeslocamentoLinha(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col2);
-        VaiDoTopo(grade, Primeiro(ListasDaGrade(montagem, nova).Digitaveis));
+        VaiDoTopo(grade, Primeiro(ListasDoPeriodo(montagem, nova).Digitaveis));
     }
     Titulo_Coluna_Periodo(grade);
 }
@@ -469,17 +463,17 @@ void Grid_RowColChange(GradeValores &grade) {
     if (r < 0 || r >= montagem.LinhasFicha.size())
         return;
     const int c = grade.ColunaCorrente();
-    const int tipo = EstadoDaCelula(FichaUnica, r, c).captacao;
+    const int tipo = EstadoDaCelula(montagem, r, c).captacao;
     const bool calculada = tipo == CaptacaoFormula || tipo == CaptacaoTransporte;
     if (montagem.QtdColunasValor == 3) {
         if (calculada)
-            Ajusta_Linha_Calculada(grade, ListasDaGrade(montagem, c).Calculadas);
+            Ajusta_Linha_Calculada(grade, ListasDoPeriodo(montagem, c).Calculadas);
         else
-            Ajusta_Linha_Digitavel(grade, ListasDaGrade(montagem, c).Digitaveis);
+            Ajusta_Linha_Digitavel(grade, ListasDoPeriodo(montagem, c).Digitaveis);
         return;
     }
     if (!calculada)
-        Ajusta_Linha_Digitavel(grade, ListasDaGrade(montagem, c).Digitaveis);
+        Ajusta_Linha_Digitavel(grade, ListasDoPeriodo(montagem, c).Digitaveis);
     if (montagem.QtdColunasValor == 2 &&
         (UltimaTeclaGrid == TeclaGrade::Esquerda || UltimaTeclaGrid == TeclaGrade::Direita))
         Titulo_Coluna_Periodo(grade);

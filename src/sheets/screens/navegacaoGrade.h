@@ -19,9 +19,6 @@ int Lista_Mais_Proximo(const ListaLinhas &lista, int valor);
 // column 1 above it, else below it.
 int Calculada_Mais_Proxima(const FichaEmMontagem &montagem, const ListaLinhas &lista, int valor);
 
-// The lists of the value column that a grid column of the sheet shows, in the state of the
-// column's period.
-const ListasColuna &ListasDaGrade(const FichaEmMontagem &montagem, int colunaGrade);
 
 // Moves over input cells for the keys of Grid_KeyDown; each sets the key code to 0 when it
 // handled the key.

@@ -244,7 +244,7 @@ void Grid_KeyDown(int &tecla, int shift, GradeValores &grade) {
     try {
         UltimaTeclaGrid = tecla;
         LimiteSuperiorGrid = montagem.ArrayGrid.Linhas() - 1;
-        const ListaLinhas &digitaveis = ListasDaGrade(montagem, grade.ColunaCorrente()).Digitaveis;
+        const ListaLinhas &digitaveis = ListasDoPeriodo(montagem, grade.ColunaCorrente()).Digitaveis;
         UltimaLinhaDigitavel = digitaveis.Elementos().last();
         switch (tecla) {
         case Tab:

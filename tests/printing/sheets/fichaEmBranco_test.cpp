@@ -1,6 +1,7 @@
 #include "support/fichasImpressaoTeste.h"
 #include "printing/sheets/fichaEmBranco.h"
 #include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/estadoFicha.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,9 @@ TEST_F(FichaEmBranco, CodigoSemModeloImprimeSoOCabecalho) {
                                         ? std::string()
                                         : caixa.exibidas[0].texto.toStdString());
     EXPECT_EQ(textos[0], "CNPJ 12.345.678/0001-95");
-    EXPECT_EQ(textos[2], FichaUnica.RegConfigFicha.No_Descricao_Impressao);
+    FichaEmMontagem montagem;
+    Carrega_Config_Ficha(montagem, 2, "45A");
+    EXPECT_EQ(textos[2], montagem.RegConfigFicha.No_Descricao_Impressao);
     EXPECT_EQ(impressora->Fonte().pointSizeF(), 9);
     EXPECT_FALSE(impressora->Fonte().bold());
 }
@@ -63,7 +66,10 @@ TEST_F(FichaEmBranco, Ficha19) {
 // As many lines as the dictionary gives; lines 0, 14 and 15 without the value place.
 TEST_F(FichaEmBranco, Ficha44TemAsLinhasDoDicionario) {
     ImprimeFichaEmBranco(form, "44");
-    ASSERT_GE(FichaUnica.RegConfigFicha.Nu_Max_Linhas, 16);
+    FichaEmMontagem montagem;
+    Carrega_Config_Ficha(montagem, 2, "44");
+    Carrega_Dic_Linhas(montagem, 2, "44");
+    ASSERT_GE(montagem.RegConfigFicha.Nu_Max_Linhas, 16);
     EXPECT_TRUE(FoiImpresso("Nome da Empresa: "));
     EXPECT_TRUE(FoiImpresso("Tipo de Empresa: "));
     QList<double> linhasComValor;
@@ -72,7 +78,7 @@ TEST_F(FichaEmBranco, Ficha44TemAsLinhasDoDicionario) {
             linhasComValor.append(impresso.linha);
             EXPECT_NEAR(FimDe(impresso), Largura() - 1, 0.05);
         }
-    EXPECT_EQ(linhasComValor.size(), FichaUnica.RegConfigFicha.Nu_Max_Linhas - 3);
+    EXPECT_EQ(linhasComValor.size(), montagem.RegConfigFicha.Nu_Max_Linhas - 3);
     // Each description at column 3; the value place on its line, but not on lines 0, 14, 15.
     const double tipo = Achado("Tipo de Empresa").linha;
     QList<const zovi::teste::Impresso *> descricoes;
@@ -80,9 +86,9 @@ TEST_F(FichaEmBranco, Ficha44TemAsLinhasDoDicionario) {
         if (impresso.coluna == 3 && impresso.linha > tipo && !impresso.texto.isEmpty())
             descricoes.append(&impresso);
     int d = 0;
-    for (int i = 0; i < FichaUnica.RegConfigFicha.Nu_Max_Linhas; ++i) {
+    for (int i = 0; i < montagem.RegConfigFicha.Nu_Max_Linhas; ++i) {
         const QString descricao =
-            i < FichaUnica.LinhasFicha.size() ? FichaUnica.LinhasFicha[i].descricao : QString();
+            i < montagem.LinhasFicha.size() ? montagem.LinhasFicha[i].descricao : QString();
         if (descricao.isEmpty())
             continue;
         ASSERT_LT(d, descricoes.size());

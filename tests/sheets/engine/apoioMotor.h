@@ -48,9 +48,8 @@ public:
 // A fresh database with the engine's dictionaries loaded and its state cleared.
 class TesteMotor : public TesteComBase {
 protected:
-    // The value the tests build into and read. TEMPORARY: FichaUnica, which the walk, the
-    // screens and printing still build into; then the test's own.
-    FichaEmMontagem &montagem = FichaUnica;
+    // The value the tests build into and read.
+    FichaEmMontagem montagem;
 
     void SetUp() override {
         TesteComBase::SetUp();

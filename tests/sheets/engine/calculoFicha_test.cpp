@@ -23,7 +23,7 @@ TEST_F(CalculoFicha, FichaMontadaCalculaEGravaRegraDaLinha) {
     ExecutaComando("UPDATE PJ_CALCULO_PIS_PASEP_COMBUSTIVEIS SET Linha_02 = ? WHERE "
                    "In_Declaracao = ? AND In_Ficha = '23A' AND In_Mes IN (4, 5, 8)",
                    {Moeda::DeInteiro(1000).ParaVariant(), chave});
-    Monta_Ficha_Oculta(FichaUnica, "23A", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "23A", ApresentacaoTela);
     EXPECT_TRUE(caixa.exibidas.isEmpty());
     const auto linha05 = [&](int mes) {
         return Valor("SELECT Linha_05 FROM PJ_CALCULO_PIS_PASEP_COMBUSTIVEIS WHERE In_Declaracao "
@@ -42,7 +42,7 @@ TEST_F(CalculoFicha, TransporteDaFichaDeOrigemGravada) {
     ExecutaComando("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_52 = ? WHERE In_Declaracao = ? "
                    "AND In_Ficha = '06A' AND In_Trimestre = 2",
                    {Moeda::DeInteiro(500).ParaVariant(), chave});
-    Monta_Ficha_Oculta(FichaUnica, "09A", ApresentacaoTela);
+    Monta_Ficha_Oculta(montagem, "09A", ApresentacaoTela);
     EXPECT_TRUE(caixa.exibidas.isEmpty());
     const auto linha04 = [&](int trimestre) {
         return Valor("SELECT Linha_04 FROM PJ_LUCRO_REAL WHERE In_Declaracao = ? AND "

@@ -12,14 +12,12 @@ namespace {
 
 class CriticasGenericas : public TesteMotor {
 protected:
-    // The sheet built off screen: the shared one, which the build still fills.
-    FichaEmMontagem &montagem = FichaUnica;
     void Monta(const QString &ficha, QVariantMap mudancas = {}) {
         QVariantMap perfil = PerfilDeclaracao();
         perfil.insert(mudancas);
         Declaracao(perfil);
-        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
-        ASSERT_EQ(FichaUnica.FichaCarregada, ficha);
+        Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
+        ASSERT_EQ(montagem.FichaCarregada, ficha);
     }
 };
 

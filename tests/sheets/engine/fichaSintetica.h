@@ -119,9 +119,8 @@ class TesteFichaSintetica : public TesteComCaixa {
 protected:
     static constexpr const char *MascaraValor = MascaraValorSintetica;
 
-    // The sheet the tests build: the shared one, which the engine's column and capture routines
-    // still read.
-    FichaEmMontagem &montagem = FichaUnica;
+    // The sheet the tests build.
+    FichaEmMontagem montagem;
 
     void SetUp() override {
         TesteComCaixa::SetUp();

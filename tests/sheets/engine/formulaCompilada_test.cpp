@@ -121,8 +121,8 @@ const QStringList TextosCelula = {"1.234,56", "",   "7",    "-350,25",        "a
 
 class FormulaCompiladaTeste : public TesteComBase {
 protected:
-    // The sheet the tests build: the shared one, which the engine's column routines still read.
-    FichaEmMontagem &montagem = FichaUnica;
+    // The sheet the tests build.
+    FichaEmMontagem montagem;
 
     void SetUp() override {
         TesteComBase::SetUp();

@@ -642,7 +642,7 @@ TEST_F(RegistrosFicha, GravaFichaCorrenteSoDasFichasDeGrade) {
     bool impeditiva = false;
     int lucroLiquido = 0;
     DefineJanelaImpeditivaAberta([&] { return impeditiva; });
-    DefineAtualizaLucroLiquido([&] { ++lucroLiquido; });
+    DefineAtualizaLucroLiquido([&](const FichaEmMontagem &) { ++lucroLiquido; });
     struct Caso {
         QString ficha;
         bool bloqueada;
@@ -684,7 +684,7 @@ TEST_F(RegistrosFicha, LucroLiquidoDaFicha44SoComAsSuasLinhas) {
     const qint64 empresa = static_cast<qint64>(InsereLinha(
         "LE_LUCROS_EXTERIOR", {{"In_Declaracao", chave}, {"Va_Lucro_Liquido_Per_Base", 5}}));
     // What the window of sheet 44 writes for its company before the rows.
-    DefineAtualizaLucroLiquido([empresa] {
+    DefineAtualizaLucroLiquido([empresa](const FichaEmMontagem &) {
         ExecutaComando("UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = 750 WHERE "
                        "In_Seq_Empresa = ?",
                        {empresa});

@@ -12,15 +12,13 @@ namespace {
 
 class RegrasLinhas : public TesteMotor {
 protected:
-    // The sheet built off screen: the shared one, which the build still fills.
-    FichaEmMontagem &montagem = FichaUnica;
     // A declaration of the form of taxation with every sheet, the sheet built off screen.
     void Monta(const QString &ficha, QVariantMap mudancas = {}, int forma = 1) {
         QVariantMap perfil = PerfilCompleto(forma);
         perfil.insert(mudancas);
         Declaracao(perfil);
-        Monta_Ficha_Oculta(FichaUnica, ficha, ApresentacaoTela);
-        ASSERT_EQ(FichaUnica.FichaCarregada, ficha);
+        Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
+        ASSERT_EQ(montagem.FichaCarregada, ficha);
         // The sheet has its rows: the build loaded them under each period's rules.
         for (const auto &exibida : caixa.exibidas)
             if (!semLinhasAceito)
@@ -335,7 +333,7 @@ TEST_F(RegrasLinhas, TaxasDosProdutosPorMes) {
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE((c.ficha + " mês " + QString::number(c.mes)).toStdString());
-        if (FichaUnica.FichaCarregada != c.ficha)
+        if (montagem.FichaCarregada != c.ficha)
             Monta(c.ficha);
         Regras(c.ficha, c.mes, c.mes + 1);
         EXPECT_EQ(Captacao(c.item), c.captacao) << c.item;

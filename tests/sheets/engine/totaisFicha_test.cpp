@@ -167,7 +167,7 @@ TEST_F(TotaisFicha, ColunasQueSeCompensamConvergem) {
     Celula(40, 2) = "-100";
     Celula(40, 3) = "300";
     // One pass sees column 2's item 41 as it was; the edit's passes settle both columns.
-    EXPECT_EQ(Recalcula_Coluna_Editada(FichaUnica, "09AR", 2), "-1");
+    EXPECT_EQ(Recalcula_Coluna_Editada(montagem, "09AR", 2), "-1");
     EXPECT_EQ(*Moeda::DeTexto(Celula(43, 2)), M("0"));
     EXPECT_EQ(*Moeda::DeTexto(Celula(43, 3)), M("200"));
     EXPECT_EQ(Caixas(), 0);

@@ -42,8 +42,6 @@ struct Celula {
 
 class TransportesFicha : public TesteMotor {
 protected:
-    // The sheet the tests build: the shared one, which the engine's column routines still read.
-    FichaEmMontagem &montagem = FichaUnica;
     void SetUp() override {
         TesteMotor::SetUp();
         Declaracao(PerfilDeclaracao());

@@ -56,8 +56,7 @@ protected:
         ret.VerificaCampo19(montagem, true);
     }
 
-    // TEMPORARY: the engine's sheet, which its build and totals still work on.
-    FichaEmMontagem &montagem = FichaUnica;
+    FichaEmMontagem montagem;
     PlanosRET ret;
 };
 

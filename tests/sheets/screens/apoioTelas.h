@@ -74,8 +74,8 @@ protected:
 // The grid workers on a fake grid over a sheet.
 class TesteGrade : public TesteTelas {
 protected:
-    // TEMPORARY: the engine's sheet, which the engine's routines under the workers still read.
-    FichaEmMontagem &montagem = FichaUnica;
+    // The sheet the fake grid shows.
+    FichaEmMontagem montagem;
     GradeFalsa grade{montagem};
 };
 

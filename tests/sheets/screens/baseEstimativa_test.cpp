@@ -95,7 +95,7 @@ TEST_P(BaseEstimativa, CadaMesMudaPeloTecladoSoOMesDaCelula) {
         // The cursor goes to the month by arrow, however few months the window shows.
         for (int k = 1; k < m.mes; ++k)
             Tecla(Qt::Key_Right);
-        ASSERT_EQ(Mes_Da_Coluna(FichaUnica, grade->ColunaCorrente(), ficha), m.mes);
+        ASSERT_EQ(Mes_Da_Coluna(Montagem(), grade->ColunaCorrente(), ficha), m.mes);
         Tecla(Qt::Key_B, Qt::AltModifier);
         QRadioButton *opcao = estimativa->Optbaserecbruta[m.antes.toInt()];
         ASSERT_EQ(QApplication::focusWidget(), opcao)
@@ -117,7 +117,7 @@ TEST_P(BaseEstimativa, CadaMesMudaPeloTecladoSoOMesDaCelula) {
         // Back in the grid the cursor is still in the month.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();
-        EXPECT_EQ(Mes_Da_Coluna(FichaUnica, grade->ColunaCorrente(), ficha), m.mes);
+        EXPECT_EQ(Mes_Da_Coluna(Montagem(), grade->ColunaCorrente(), ficha), m.mes);
 
         // What the grid shows is what the sheet built again from its saved rows shows.
         const QStringList naTela = Celulas();
@@ -143,7 +143,7 @@ TEST_P(BaseEstimativa, TabDaBaseVoltaALinhaDaBaseDoMes) {
     for (int k = 1; k < Setembro; ++k)
         Tecla(Qt::Key_Right);
     const int coluna = grade->ColunaCorrente();
-    ASSERT_EQ(Mes_Da_Coluna(FichaUnica, coluna, ficha), Setembro);
+    ASSERT_EQ(Mes_Da_Coluna(Montagem(), coluna, ficha), Setembro);
     Tecla(Qt::Key_B, Qt::AltModifier);
     caixa.Responde(Caixa::RespOk);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);

@@ -92,9 +92,8 @@ protected:
     }
 
     std::unique_ptr<frmGenericoBound> janela;
-    // The sheet entry the layout reads. TEMPORARY: the engine's sheet, into which the engine
-    // still reads the entry.
-    FichaEmMontagem &montagem = FichaUnica;
+    // The sheet entry the layout reads.
+    FichaEmMontagem montagem;
     QTableView *grade = nullptr;
     ModeloBound *modelo = nullptr;
 };
@@ -623,7 +622,8 @@ TEST(ProcessoFilhoBound, DISABLED_GravaLinhasAteMorrer) {
     d.next();
     CarregaDeclaracaoCorrente(d.record());
     FichaCorrente = "51";
-    Configura_Ficha_Bound(FichaUnica);
+    FichaEmMontagem montagem;
+    Configura_Ficha_Bound(montagem);
     const ConfigBound &cfg = ConfigBoundAtual;
     ModeloBound modelo(cfg);
     modelo.Recarrega();

@@ -80,14 +80,14 @@ TEST_F(GradeAposEdicao, CadaPeriodoMostraOQueSeriaGravado) {
         SCOPED_TRACE(caso.ficha.toStdString());
         Abre(caso.ficha, caso.janela, Largura);
         const int esquerda = grade->ColunaEsquerda();
-        const int primeiroMes = Mes_Da_Coluna(montagem, esquerda, caso.ficha);
+        const int primeiroMes = Mes_Da_Coluna(Montagem(), esquerda, caso.ficha);
         const int linha = Montagem().ListasDaColuna(1).Digitaveis.Elementos().first();
         ASSERT_GE(linha, 0);
         int valor = 900000;
         // Periods to the right of the one in view.
         for (const int periodos : {4, 2, 8}) {
             const int coluna = esquerda + periodos * Montagem().QtdColunasValor;
-            ASSERT_EQ(Mes_Da_Coluna(montagem, coluna, caso.ficha), primeiroMes + periodos);
+            ASSERT_EQ(Mes_Da_Coluna(Montagem(), coluna, caso.ficha), primeiroMes + periodos);
             grade->DefineColunaCorrente(coluna);
             grade->DefineLinhaCorrente(linha);
             ASSERT_EQ(grade->ColunaCorrente(), coluna);
@@ -158,11 +158,11 @@ TEST_F(GradeAposEdicao, CadaMesMostraOQueOBancoGuarda) {
     for (const QString ficha : {"11", "16"}) {
         SCOPED_TRACE(ficha.toStdString());
         Abre(ficha, "frmGenericoEstimativa", Largura);
-        const SelecaoFicha selecao = Monta_Where_Ficha(FichaUnica, ficha);
+        const SelecaoFicha selecao = Monta_Where_Ficha(Montagem(), ficha);
         const int esquerda = grade->ColunaEsquerda();
-        ASSERT_EQ(Mes_Da_Coluna(FichaUnica, esquerda, ficha), 1);
+        ASSERT_EQ(Mes_Da_Coluna(Montagem(), esquerda, ficha), 1);
         const int maio = esquerda + 4;
-        ASSERT_EQ(Mes_Da_Coluna(FichaUnica, maio, ficha), 5);
+        ASSERT_EQ(Mes_Da_Coluna(Montagem(), maio, ficha), 5);
         int valor = 400000;
         for (const int linha : Montagem().ListasDaColuna(1).Digitaveis.Elementos().mid(0, 2)) {
             grade->DefineColunaCorrente(maio);
@@ -196,12 +196,12 @@ TEST_F(GradeAposEdicao, CadaMesAceitaDigitacaoPeloSeuEstado) {
         SCOPED_TRACE(QString("ficha %1, item %2").arg(caso.ficha).arg(caso.item).toStdString());
         Abre(caso.ficha, "frmGenericoEstimativa", Largura);
         const int esquerda = grade->ColunaEsquerda();
-        ASSERT_EQ(Mes_Da_Coluna(montagem, esquerda, caso.ficha), 1);
+        ASSERT_EQ(Mes_Da_Coluna(Montagem(), esquerda, caso.ficha), 1);
         const int linha = Montagem().LinhaDoItem(caso.item);
         for (const int mes : {caso.primeiroMes - 1, caso.primeiroMes, 12}) {
             const bool digitada = mes >= caso.primeiroMes;
             const int coluna = esquerda + mes - 1;
-            ASSERT_EQ(Mes_Da_Coluna(FichaUnica, coluna, caso.ficha), mes);
+            ASSERT_EQ(Mes_Da_Coluna(Montagem(), coluna, caso.ficha), mes);
             EXPECT_EQ(bool(grade->Modelo()->flags(grade->Modelo()->index(linha, coluna)) &
                            Qt::ItemIsEditable),
                       digitada)

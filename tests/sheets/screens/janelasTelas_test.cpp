@@ -316,7 +316,7 @@ TEST_F(JanelasTelas, LegendaDeCadaTrimestreSobreSuasColunas) {
             for (const auto &f : faixas)
                 if (x >= f.x && x < f.x + f.largura)
                     titulo = f.titulo;
-            EXPECT_EQ(titulo, TituloColunaPeriodo(Trimestre_Da_Coluna(FichaUnica, c))) << c;
+            EXPECT_EQ(titulo, TituloColunaPeriodo(Trimestre_Da_Coluna(Montagem(), c))) << c;
             ++conferidas;
         }
         EXPECT_GE(conferidas, 3);
@@ -369,7 +369,7 @@ TEST_F(JanelasTelas, DivisaoFixaFicaEnquantoOsValoresRolam) {
     Abre("20", "frmGenericoDuasColunasMensal");
     ASSERT_GT(Montagem().RegConfigFicha.Nu_Max_Colunas, 5);
     const QString mesInicial = grade->LegendaDaDivisao(1);
-    EXPECT_EQ(mesInicial, aMeses[Mes_Da_Coluna(FichaUnica, 2, "20")]);
+    EXPECT_EQ(mesInicial, aMeses[Mes_Da_Coluna(Montagem(), 2, "20")]);
     const int xDescricao = grade->Fixa()->columnViewportPosition(0);
     const int larguraFixa = grade->Fixa()->width();
     grade->RolaColunas(2);
@@ -394,12 +394,12 @@ TEST_F(JanelasTelas, RolagemManualAlinhaOsParesEALegendaSegueOMes) {
     grade->RolaColunas(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(grade->ColunaEsquerda(), 4);
-    EXPECT_EQ(grade->LegendaDaDivisao(1), aMeses[Mes_Da_Coluna(FichaUnica, 4, "20")]);
+    EXPECT_EQ(grade->LegendaDaDivisao(1), aMeses[Mes_Da_Coluna(Montagem(), 4, "20")]);
     emit grade->RolagemIniciada();
     grade->RolaColunas(-1);
     QCoreApplication::processEvents();
     EXPECT_EQ(grade->ColunaEsquerda(), 2);
-    EXPECT_EQ(grade->LegendaDaDivisao(1), aMeses[Mes_Da_Coluna(FichaUnica, 2, "20")]);
+    EXPECT_EQ(grade->LegendaDaDivisao(1), aMeses[Mes_Da_Coluna(Montagem(), 2, "20")]);
 }
 
 TEST_F(JanelasTelas, ReconstroiAFichaAbertaDepoisDeMontagemOculta) {
@@ -408,8 +408,9 @@ TEST_F(JanelasTelas, ReconstroiAFichaAbertaDepoisDeMontagemOculta) {
     const int foco = Montagem().RegConfigFicha.Nu_Pri_Lin_Foco_col1;
     const int linhas = Montagem().ArrayGrid.Linhas();
     grade->MoveLinhas(5);
-    Monta_Ficha_Oculta(FichaUnica, "20", ApresentacaoTela);
-    ASSERT_EQ(FichaUnica.RegConfigFicha.Nu_Ficha, "20");
+    FichaEmMontagem outra;
+    Monta_Ficha_Oculta(outra, "20", ApresentacaoTela);
+    ASSERT_EQ(outra.RegConfigFicha.Nu_Ficha, "20");
     Atualiza_Ficha_Corrente(GridFicha);
     EXPECT_EQ(Montagem().RegConfigFicha.Nu_Ficha, "09A");
     EXPECT_EQ(Montagem().ArrayGrid.Linhas(), linhas);
@@ -453,12 +454,12 @@ TEST_F(JanelasTelas, BaseDaEstimativaDoMes) {
     caixa.exibidas.clear();
     GravaTransporteMemoria(
         "16", 4, int16_t(mes),
-        int16_t(Coluna_Valor_Da_Coluna(FichaUnica, grade->ColunaEsquerda(), "M")), "5");
+        int16_t(Coluna_Valor_Da_Coluna(Montagem(), grade->ColunaEsquerda(), "M")), "5");
     estimativa->Optbaserecbruta[0]->click();
     EXPECT_TRUE(caixa.exibidas.isEmpty());
     EXPECT_EQ(LeTransporteMemoria(
                   "16", 4, int16_t(mes),
-                  int16_t(Coluna_Valor_Da_Coluna(FichaUnica, grade->ColunaEsquerda(), "M"))),
+                  int16_t(Coluna_Valor_Da_Coluna(Montagem(), grade->ColunaEsquerda(), "M"))),
               "0");
 }
 
@@ -508,7 +509,6 @@ TEST_F(JanelasTelas, EscrituracaoDa56BEscolhidaGravadaERelida) {
     Fecha();
     EXPECT_EQ(Escolha(tabela, "In_Escrituracao", chave), "1");
 
-    FichaUnica.Escrituracao56B = "2";
     Abre("56B", "frmInformacoesPresuArbit");
     f = qobject_cast<frmInformacoesPresuArbit *>(janela.get());
     EXPECT_EQ(Montagem().Escrituracao56B, "1") << "a escolha volta com as linhas";
@@ -517,7 +517,6 @@ TEST_F(JanelasTelas, EscrituracaoDa56BEscolhidaGravadaERelida) {
 
 TEST_F(JanelasTelas, LucroArbitradoNaoMostraAEscrituracao) {
     Declaracao(PerfilCompleto(3));
-    FichaUnica.Escrituracao56B = "1";
     Abre("56B", "frmInformacoesPresuArbit");
     auto *f = qobject_cast<frmInformacoesPresuArbit *>(janela.get());
     ASSERT_NE(f, nullptr);
@@ -573,7 +572,6 @@ TEST_F(JanelasTelas, RespostasDa56AEOCaminhoDoEnter) {
 
 TEST_F(JanelasTelas, EnquadramentoDa38AEVoltaAoPrimeiroCampo) {
     const qint64 chave = Declaracao(PerfilCompleto(1));
-    FichaUnica.PJEnquadrada38A = "";
     Abre("38A", "frmResumoEntradaSaida");
     const QString tabela = Montagem().RegConfigFicha.No_Tabela;
     auto *f = qobject_cast<frmResumoEntradaSaida *>(janela.get());
@@ -640,8 +638,9 @@ TEST_F(JanelasTelas, Ficha44NomeiaAEmpresaEGravaOLucroLiquido) {
     Grava_Ficha_Corrente();
     EXPECT_EQ(lucro(), esperado);
     // With the working set on another sheet, nothing of it is taken for the company's.
-    Monta_Ficha_Oculta(FichaUnica, "05A", ApresentacaoTela);
-    GravaLucroLiquidoDaGrade(FichaUnica);
+    FichaEmMontagem outra;
+    Monta_Ficha_Oculta(outra, "05A", ApresentacaoTela);
+    GravaLucroLiquidoDaGrade(outra);
     EXPECT_EQ(lucro(), esperado);
     Fecha();
 }

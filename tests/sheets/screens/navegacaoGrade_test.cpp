@@ -104,7 +104,7 @@ TEST_F(NavegacaoGrade, TabPercorreColunasEMesesDaFichaMensalDeDuasColunas) {
         grade.Tecla(TeclaGrade::Tab, TeclaGrade::Shift);
         EXPECT_EQ(grade.c, 3);
         EXPECT_EQ(grade.lc, 2);
-        EXPECT_EQ(grade.divisoes.value(1), aMeses[Mes_Da_Coluna(FichaUnica, 2, "20")]);
+        EXPECT_EQ(grade.divisoes.value(1), aMeses[Mes_Da_Coluna(montagem, 2, "20")]);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "sheets/screens/janelasTelas.h"
 
+#include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/screens/navegacaoGrade.h"
 #include "store/declaracaoCorrente.h"
@@ -22,7 +23,7 @@ protected:
         Abre("36", "frmIncentivosFiscais", 760);
         ASSERT_EQ(Montagem().QtdColunasValor, 2);
         for (int c = 2; c <= Montagem().RegConfigFicha.Nu_Max_Colunas; ++c)
-            for (int r : ListasDaGrade(Montagem(), c).Digitaveis)
+            for (int r : ListasDoPeriodo(Montagem(), c).Digitaveis)
                 Montagem().ArrayGrid(r, c) = "0";
         caixa.exibidas.clear();
     }

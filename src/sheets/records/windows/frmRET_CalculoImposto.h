@@ -53,9 +53,8 @@ private:
     void chkIn_Pessoa_Juridica_Click();
 
     PlanosRET &ret;
-    // The sheet 19 on screen, the window's own. TEMPORARY: the engine's one (FichaUnica) while
-    // the engine's build and totals still work on it.
-    FichaEmMontagem &montagem = FichaUnica;
+    // The sheet 19 on screen, the window's own.
+    FichaEmMontagem montagem;
     QString juridicaAnterior = "0";
     bool confirmaJuridica = false;
 };

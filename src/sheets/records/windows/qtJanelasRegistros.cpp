@@ -29,9 +29,9 @@ void RegistraJanelasRegistros() {
     RegistraJanelaFicha("frmRET_CalculoImposto", [] { return new frmRET_CalculoImposto; });
     InstalaArvoreEstabelecimentos();
     // The engine rebuilds the open sheet 19 before it is printed or verified: the plan goes
-    // back into the grid. The hook is not handed the sheet it rebuilt yet: the engine's one.
-    DefineCarregaLinhasPlano([] {
-        if (PlanosRET::RET_CarregaLinhasPlano(FichaUnica) && GridFicha)
+    // back into the grid.
+    DefineCarregaLinhasPlano([](FichaEmMontagem &montagem) {
+        if (PlanosRET::RET_CarregaLinhasPlano(montagem) && GridFicha)
             GridFicha->Atualiza();
     });
 }

@@ -340,9 +340,8 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai) {
 
     // The load: the sheet's layout and rows.
     try {
-        // The sheet's entry, which the load reads. TEMPORARY: the engine's sheet (FichaUnica)
-        // while the engine's build reads the entry into it.
-        FichaEmMontagem &montagem = FichaUnica;
+        // The sheet's entry, which the load reads.
+        FichaEmMontagem montagem;
         DefineConfiguracaoLista([&montagem](GradeFicha *) { Configura_Ficha_Bound(montagem); });
         Configura_Ficha(montagem, nullptr);
         DefineConfiguracaoLista({});

@@ -40,7 +40,7 @@ void frmGenericoDuasColunasMensal::PrimeiraPintura() {
     const int mes = MesEsquerda();
     if (FichaComRegras(f))
         RodaRegras(mes, grade->ColunaEsquerda());
-    Posiciona_Linha_Foco(FichaUnica, *grade, f, mes);
+    Posiciona_Linha_Foco(montagem, *grade, f, mes);
     LegendaMes();
 }
 

@@ -107,7 +107,7 @@ void frmGenericoEstimativa::LegendaMes() {
 }
 
 int frmGenericoEstimativa::MesCorrente() const {
-    return std::clamp(Mes_Da_Coluna(FichaUnica, grade->ColunaCorrente(), FichaCorrente), 0, 12);
+    return std::clamp(Mes_Da_Coluna(montagem, grade->ColunaCorrente(), FichaCorrente), 0, 12);
 }
 
 void frmGenericoEstimativa::MostraBaseDoMes() {
@@ -173,7 +173,7 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice) {
             montagem.aFormaCalculoMensal[mes] = ReceitaBruta;
             grade->Atualiza();
             // The later months carry the month's figures, as after an edit of its column.
-            Recalcula_Coluna_Editada(FichaUnica, FichaCorrente, coluna);
+            Recalcula_Coluna_Editada(montagem, FichaCorrente, coluna);
         }
         montagem.aFormaCalculoMensal[mes] = ReceitaBruta;
         grade->DefineLinhaCorrente(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
@@ -190,7 +190,7 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice) {
             }
             montagem.aFormaCalculoMensal[mes] = Balanco;
             grade->Atualiza();
-            Recalcula_Coluna_Editada(FichaUnica, FichaCorrente, coluna);
+            Recalcula_Coluna_Editada(montagem, FichaCorrente, coluna);
         }
         montagem.aFormaCalculoMensal[mes] = Balanco;
         grade->DefineLinhaCorrente(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);

@@ -131,13 +131,13 @@ QVariant ModeloGradeValores::data(const QModelIndex &indice, int papel) const {
             return corCelula(r, c, cor) ? QVariant(cor) : QVariant();
         }
         EstiloCelula estilo;
-        if (MudaCor_Total(FichaUnica, r, estilo))
+        if (MudaCor_Total(montagem, r, estilo))
             return estilo.corTexto;
         return {};
     }
     case Qt::FontRole: {
         EstiloCelula estilo;
-        if (!corCelula && MudaCor_Total(FichaUnica, r, estilo) &&
+        if (!corCelula && MudaCor_Total(montagem, r, estilo) &&
             estilo.destaque == DestaqueNegrito) {
             QFont fonte;
             fonte.setBold(true);
@@ -575,8 +575,8 @@ QList<QtGradeValores::FaixaLegenda> QtGradeValores::FaixasLegenda() const {
             std::min(visivel, valores->columnViewportPosition(c) + valores->columnWidth(c));
         if (fim <= inicio)
             continue;
-        const int periodo = trimestral ? Trimestre_Da_Coluna(FichaUnica, c)
-                                       : Mes_Da_Coluna(FichaUnica, c, FichaCorrente);
+        const int periodo = trimestral ? Trimestre_Da_Coluna(Montagem(), c)
+                                       : Mes_Da_Coluna(Montagem(), c, FichaCorrente);
         if (!faixas.isEmpty() && periodo == periodoAnterior) {
             faixas.last().largura = margem + fim - faixas.last().x;
             continue;

@@ -144,11 +144,11 @@ void JanelaGradeFicha::RodaRegras(int periodo, int coluna) {
 }
 
 int JanelaGradeFicha::TrimestreEsquerda() const {
-    return Trimestre_Da_Coluna(FichaUnica, grade->ColunaEsquerda());
+    return Trimestre_Da_Coluna(montagem, grade->ColunaEsquerda());
 }
 
 int JanelaGradeFicha::MesEsquerda() const {
-    return Mes_Da_Coluna(FichaUnica, grade->ColunaEsquerda(), FichaCorrente);
+    return Mes_Da_Coluna(montagem, grade->ColunaEsquerda(), FichaCorrente);
 }
 
 void JanelaGradeFicha::paintEvent(QPaintEvent *evento) {
@@ -184,7 +184,7 @@ void JanelaGradeFicha::AoMudarFoco(QWidget *antigo, QWidget *novo) {
 }
 
 void JanelaGradeFicha::Grava() {
-    Grava_Ficha(FichaUnica, FichaCorrente);
+    Grava_Ficha(montagem, FichaCorrente);
 }
 
 // The children go after this class's part: a focus change their removal causes must not reach it.

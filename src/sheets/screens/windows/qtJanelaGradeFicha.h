@@ -54,9 +54,8 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
     void keyReleaseEvent(QKeyEvent *evento) override;
 
-    // The sheet on screen, the window's own. TEMPORARY: the engine's one (FichaUnica) while
-    // the engine's build, rules and save still work on it.
-    FichaEmMontagem &montagem = FichaUnica;
+    // The sheet on screen, the window's own.
+    FichaEmMontagem montagem;
     QtGradeValores *grade;
     QLabel *lblCaption;
     QFrame *Picture1;

@@ -31,9 +31,8 @@ void RegistraJanelasTelas() {
     RegistraJanelaFicha("frmIncentivosFiscais", [] { return new frmIncentivosFiscais; });
     RegistraJanelaFicha("frmLE_Resultado", [] { return new frmLE_Resultado; });
     RegistraJanelaFicha("frmGenericoBound", [] { return new frmGenericoBound; });
-    // Every save of the open sheet 44 writes its company's net profit with the rows. The save
-    // does not hand the hook the sheet it saved yet: the engine's one.
-    DefineAtualizaLucroLiquido([] { GravaLucroLiquidoDaGrade(FichaUnica); });
+    // Every save of the open sheet 44 writes its company's net profit with the rows.
+    DefineAtualizaLucroLiquido(GravaLucroLiquidoDaGrade);
 }
 
 } // namespace zovi
