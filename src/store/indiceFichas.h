@@ -93,4 +93,16 @@ inline QString TabelaDaLinhaIndice(int linha) {
                : QString();
 }
 
+// The sheet is among the current declaration's sheets.
+inline bool Ficha_Na_Declaracao(const QString &ficha) {
+    for (const auto &entrada : std::as_const(IndiceFichas)) {
+        const QString &codigo = entrada[IndiceFicha::Ficha];
+        if (codigo.isEmpty())
+            break;
+        if (codigo == ficha)
+            return true;
+    }
+    return false;
+}
+
 } // namespace zovi

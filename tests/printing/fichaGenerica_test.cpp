@@ -1,7 +1,4 @@
 #include "support/baseTeste.h"
-#include "support/declaracaoCompleta.h"
-#include "support/declaracoesFormas.h"
-#include "support/paginaGravada.h"
 #include "printing/jobs/fichaGenerica.h"
 #include "printing/paginaFicha.h"
 #include "printkit/paginaImpressao.h"
@@ -14,6 +11,9 @@
 #include "store/periodosFicha.h"
 #include "store/tabelasDeclaracao.h"
 #include "store/tipoPeriodo.h"
+#include "support/declaracaoCompleta.h"
+#include "support/declaracoesFormas.h"
+#include "support/paginaGravada.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "support/baseTeste.h"
-#include "support/paginaGravada.h"
 #include "printing/paginaFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "support/paginaGravada.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "support/alteracaoTeste.h"
 
 #include "sheets/engine/configuracaoFicha.h"
-#include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gradeFicha.h"
+#include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "sheets/engine/registrosFicha.h"
 #include "shell/arvoreFichas.h"
@@ -15,11 +15,11 @@
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
+#include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
-#include "store/erros.h"
-#include "store/estadoMontagem.h"
 #include "store/tabelasDeclaracao.h"
 
 #include <QHash>

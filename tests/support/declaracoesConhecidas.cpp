@@ -1,5 +1,6 @@
 #include "support/declaracoesConhecidas.h"
 
+#include "sheets/engine/colunasPeriodo.h"
 #include "support/alteracaoTeste.h"
 #include "support/gradeFalsa.h"
 

@@ -1,6 +1,7 @@
 #include "sheets/engine/atualizacaoFicha.h"
 
 #include "platform/caixaMensagem.h"
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/registrosFicha.h"

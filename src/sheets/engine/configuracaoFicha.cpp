@@ -1,5 +1,4 @@
 #include "sheets/engine/configuracaoFicha.h"
-#include "sheets/engine/marcasFichas.h"
 
 #include "platform/ponteiro.h"
 #include "sheets/engine/calculoFicha.h"
@@ -7,12 +6,13 @@
 #include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/registrosFicha.h"
 #include "sheets/engine/regrasLinhas.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
-#include "store/estabelecimentoCorrente.h"
 #include "store/erros.h"
+#include "store/estabelecimentoCorrente.h"
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
@@ -32,18 +32,6 @@ namespace zovi {
 namespace {
 
 std::function<void(GradeFicha *)> configuracaoLista;
-
-// The n-th position flagged "1", 0 when there is none.
-int PosicaoMarcada(const QString &flags, int n) {
-    for (int p = 1; p <= flags.size(); ++p)
-        if (Marcado(flags, p) && --n == 0)
-            return p;
-    return 0;
-}
-
-int MesDaData(const QString &ddmm) {
-    return QStringView(ddmm).mid(2, 2).toInt();
-}
 
 // One sheet that the opened sheet depends on: its mark, its code and whether it is rebuilt
 // only when the declaration has it.
@@ -320,94 +308,6 @@ void Carrega_Config_Ficha(FichaEmMontagem &montagem, int, const QString &ficha) 
     if (config.Nu_Ficha != ficha)
         throw ErroZovi(Erro::IndiceForaDoIntervalo, "Ficha inexistente no dicionário: " + ficha);
     montagem.RegConfigFicha = std::move(config);
-}
-
-int PeriodoRegrasDaColuna(const FichaEmMontagem &montagem, const QString &ficha, int coluna) {
-    if (PeriodoDasRegras(ficha) == PeriodoRegras::Mes)
-        return Mes_Da_Coluna(montagem, coluna, ficha);
-    const QStringView anuaisNaApuracaoAnual[] = {u"04A", u"04AR", u"12A", u"14A", u"14B", u"15"};
-    if (std::find(std::begin(anuaisNaApuracaoAnual), std::end(anuaisNaApuracaoAnual),
-                  QStringView(ficha)) != std::end(anuaisNaApuracaoAnual) &&
-        RegDeclaracao.In_Forma_Apuracao == "1")
-        return 4;
-    return Trimestre_Da_Coluna(montagem, coluna);
-}
-
-int Mes_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade, const QString &ficha) {
-    const MesesDaMontagem &emMontagem = montagem.MesesEmMontagem;
-    const std::array<int, 13> &flagrados = montagem.aMesesFicha;
-    // Only the sheets by flagged month look at the sheet's months.
-    // A column past the flagged months is month 0 whatever the months are: they are looked at
-    // only for a flagged one.
-    const bool daMontagem = emMontagem.emCurso && emMontagem.ficha == ficha;
-    const auto mesFlagrado = [&](int k) {
-        if (k < 1 || k >= int(flagrados.size()) || flagrados[k] == 0)
-            return 0;
-        const bool temMeses =
-            daMontagem ? emMontagem.temMeses : MesesDaFicha(ficha).contains(QLatin1Char('1'));
-        return temMeses ? flagrados[k] : 0;
-    };
-    int mes;
-    const MesesDasColunas meses = daMontagem ? emMontagem.colunas : ColunasDaFicha(ficha);
-    if (meses == MesesDasColunas::Flagrados) {
-        mes = mesFlagrado(colunaGrade - 1);
-    } else if (meses == MesesDasColunas::FlagradosDuasColunas) {
-        int k = colunaGrade;
-        if (montagem.QtdColunasValor == 1)
-            k = colunaGrade - 1;
-        else if (montagem.QtdColunasValor == 2)
-            k = colunaGrade % 2 == 0 ? colunaGrade / 2 : (colunaGrade - 1) / 2;
-        mes = mesFlagrado(k);
-    } else {
-        mes = colunaGrade - 2 +
-              (emMontagem.emCurso ? emMontagem.mesInicial
-                                  : MesDaData(RegDeclaracao.Da_Periodo_Inicial));
-    }
-    return mes == 13 ? 12 : mes == 0 ? 1 : mes;
-}
-
-int Trimestre_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade) {
-    int n = 0;
-    switch (montagem.QtdColunasValor) {
-    case 1:
-        n = colunaGrade - 1;
-        break;
-    case 2:
-        n = colunaGrade / 2;
-        break;
-    case 3:
-        n = (colunaGrade + 1) / 3;
-        break;
-    default:
-        return 0;
-    }
-    return n >= 1 ? PosicaoMarcada(MascaraTrimestres, n) : 0;
-}
-
-int Coluna_Valor_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade,
-                           Periodicidade tipoPeriodo) {
-    if (tipoPeriodo.ColunasPorMes())
-        return montagem.QtdColunasValor == 2 && colunaGrade % 2 == 1 ? 2 : 1;
-    if (tipoPeriodo.LinhasPorTrimestre())
-        return ColunaValorDaGrade(montagem, colunaGrade);
-    return 0;
-}
-
-int Periodo_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade, const QString &ficha) {
-    if (montagem.TipoPeriodo.ColunasPorMes())
-        return Mes_Da_Coluna(montagem, colunaGrade, ficha);
-    return Trimestre_Da_Coluna(montagem, colunaGrade);
-}
-
-bool Ficha_Na_Declaracao(const QString &ficha) {
-    for (const auto &entrada : IndiceFichas) {
-        const QString &codigo = entrada[IndiceFicha::Ficha];
-        if (codigo.isEmpty())
-            break;
-        if (codigo == ficha)
-            return true;
-    }
-    return false;
 }
 
 void Configura_Aparencia_Grid() {

@@ -60,23 +60,6 @@ void Monta_Ficha_Oculta(FichaEmMontagem &montagem, const QString &ficha, int tip
 // throws ErroZovi 9 and leaves RegConfigFicha as it was.
 void Carrega_Config_Ficha(FichaEmMontagem &montagem, int tipoApresentacao, const QString &ficha);
 
-// The month (1 to 12), quarter (1 to 4, 0 when none) and value column (1 to 3, 0 when none)
-// that a grid column of the sheet built into the value shows.
-int Mes_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade, const QString &ficha);
-int Trimestre_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade);
-int Coluna_Valor_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade,
-                           Periodicidade tipoPeriodo);
-// The period of a grid column of the sheet built into the value: its month when the columns are
-// months, else its quarter.
-int Periodo_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade, const QString &ficha);
-
-// The period by which the sheet's line rules take a grid column: its month on the monthly
-// sheets, else its quarter (4 on the quarterly-rule sheets under annual assessment).
-int PeriodoRegrasDaColuna(const FichaEmMontagem &montagem, const QString &ficha, int colunaGrade);
-
-// The sheet is among the current declaration's sheets (IndiceFichas).
-bool Ficha_Na_Declaracao(const QString &ficha);
-
 // The grid's fixed look.
 void Configura_Aparencia_Grid();
 

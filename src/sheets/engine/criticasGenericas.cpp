@@ -4,7 +4,7 @@
 #include "sheets/engine/avaliacaoFormula.h"
 #include "sheets/engine/calculoFicha.h"
 #include "sheets/engine/captacaoLinhas.h"
-#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/regrasLinhas.h"
 #include "store/declaracaoCorrente.h"

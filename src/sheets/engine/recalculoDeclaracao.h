@@ -1,14 +1,12 @@
 #pragma once
 
+#include "sheets/engine/recalculoEmCurso.h"
+
 #include <QtGlobal>
 
 #include <functional>
 
 namespace zovi {
-
-// Set before a recalculation that writes each computed value straight into the transported
-// values; the recalculation clears it when it ends.
-inline bool RecalculandoDeclaracao = false;
 
 // Recomputes every calculated sheet of the current declaration without showing it (04 to 18,
 // 20 to 27, 30 and 31 under each IPI establishment, 36, 38, 44 under each foreign company, 45

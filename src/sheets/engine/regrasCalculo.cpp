@@ -2,7 +2,7 @@
 
 #include "sheets/engine/adicionalIR.h"
 #include "sheets/engine/aritmeticaCalculo.h"
-#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/leiturasFichas.h"
 #include "sheets/engine/trimestreRegistros.h"

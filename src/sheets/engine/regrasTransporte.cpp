@@ -2,12 +2,12 @@
 
 #include "sheets/engine/adicionalIR.h"
 #include "sheets/engine/aritmeticaCalculo.h"
-#include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/leiturasFichas.h"
 #include "sheets/engine/trimestreRegistros.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/indiceFichas.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -2,9 +2,9 @@
 
 #include "sheets/engine/avaliacaoFormula.h"
 #include "sheets/engine/captacaoLinhas.h"
-#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/estadoFicha.h"
-#include "sheets/engine/recalculoDeclaracao.h"
+#include "sheets/engine/recalculoEmCurso.h"
 #include "store/declaracaoCorrente.h"
 #include "store/moeda.h"
 #include "store/transportes.h"

@@ -2,10 +2,10 @@
 
 #include "sheets/engine/avaliacaoFormula.h"
 #include "sheets/engine/captacaoLinhas.h"
-#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/leiturasFichas.h"
-#include "sheets/engine/recalculoDeclaracao.h"
+#include "sheets/engine/recalculoEmCurso.h"
 #include "sheets/engine/regrasTransporte.h"
 #include "sheets/engine/totaisFicha.h"
 #include "store/declaracaoCorrente.h"

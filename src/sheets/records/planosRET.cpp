@@ -2,7 +2,7 @@
 
 #include "platform/caixaMensagem.h"
 #include "sheets/engine/captacaoLinhas.h"
-#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/registrosFicha.h"
 #include "sheets/engine/totaisFicha.h"
@@ -11,8 +11,8 @@
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
-#include "store/mascarasExibicao.h"
 #include "store/estadoPrograma.h"
+#include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
 #include "store/textos.h"
 

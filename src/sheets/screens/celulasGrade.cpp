@@ -2,6 +2,7 @@
 
 #include "platform/caixaMensagem.h"
 #include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/estadoGrade.h"

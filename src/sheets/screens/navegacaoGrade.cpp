@@ -1,7 +1,7 @@
 #include "sheets/screens/navegacaoGrade.h"
 
 #include "sheets/engine/captacaoLinhas.h"
-#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/screens/celulasGrade.h"
 #include "sheets/screens/estadoGrade.h"
 #include "sheets/screens/gradeValores.h"
@@ -190,8 +190,9 @@ void Move_Celula_Anterior(GradeValores &grade, int &tecla, int shift) {
             nova = grade.ColunaEsquerda() + 1;
         }
         grade.DefineColunaCorrente(nova);
-        const ListasColuna &destino = montagem.QtdColunasValor == 3 ? montagem.ListasDaColuna(1)
-                                                                    : ListasDoPeriodo(montagem, nova);
+        const ListasColuna &destino = montagem.QtdColunasValor == 3
+                                          ? montagem.ListasDaColuna(1)
+                                          : ListasDoPeriodo(montagem, nova);
         VaiDoTopo(grade, std::max(Lista_Anterior(destino.Digitaveis, AlemDaUltimaLinha),
                                   Lista_Anterior(destino.Calculadas, AlemDaUltimaLinha)));
     } else if (shiftTab) {

@@ -2,7 +2,7 @@
 
 #include "platform/caixaMensagem.h"
 #include "sheets/engine/captacaoLinhas.h"
-#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/celulasGrade.h"
 #include "sheets/screens/estadoGrade.h"
@@ -244,7 +244,8 @@ void Grid_KeyDown(int &tecla, int shift, GradeValores &grade) {
     try {
         UltimaTeclaGrid = tecla;
         LimiteSuperiorGrid = montagem.ArrayGrid.Linhas() - 1;
-        const ListaLinhas &digitaveis = ListasDoPeriodo(montagem, grade.ColunaCorrente()).Digitaveis;
+        const ListaLinhas &digitaveis =
+            ListasDoPeriodo(montagem, grade.ColunaCorrente()).Digitaveis;
         UltimaLinhaDigitavel = digitaveis.Elementos().last();
         switch (tecla) {
         case Tab:

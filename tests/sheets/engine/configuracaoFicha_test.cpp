@@ -1,5 +1,6 @@
 #include "apoioMotor.h"
 
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/regrasLinhas.h"

@@ -4,8 +4,8 @@
 
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/dicionarioLinhas.h"
-#include "sheets/engine/mascarasLinhas.h"
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/mascarasLinhas.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "store/declaracaoCorrente.h"
 #include "store/periodosFicha.h"

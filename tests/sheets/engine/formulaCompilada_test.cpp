@@ -7,8 +7,8 @@
 
 #include "sheets/engine/aritmeticaCalculo.h"
 #include "sheets/engine/avaliacaoFormula.h"
-#include "sheets/engine/valoresItens.h"
 #include "sheets/engine/regrasCalculo.h"
+#include "sheets/engine/valoresItens.h"
 #include "store/consulta.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"

@@ -1,12 +1,13 @@
 #include "apoioMotor.h"
 
+#include "sheets/engine/colunasPeriodo.h"
 #include "support/declaracoesTeste.h"
 #include "support/linhasTeste.h"
 
 #include "sheets/engine/captacaoLinhas.h"
-#include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/marcasFichas.h"
 #include "store/consulta.h"
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"

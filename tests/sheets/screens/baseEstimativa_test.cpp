@@ -1,6 +1,6 @@
 #include "sheets/screens/janelasTelas.h"
 
-#include "sheets/engine/configuracaoFicha.h"
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/screens/windows/frmGenericoEstimativa.h"
 #include "store/consulta.h"
 #include "store/moeda.h"
@@ -158,11 +158,11 @@ TEST_P(BaseEstimativa, TabDaBaseVoltaALinhaDaBaseDoMes) {
     Digita("360000");
     Tecla(Qt::Key_Return);
     Fecha();
-    EXPECT_EQ(ValorUnico("SELECT Linha_01 FROM " + Tabela() +
-                             " WHERE In_Declaracao = ? AND In_Mes = ?",
-                         {chave, Setembro})
-                  .toLongLong(),
-              Moeda::DeInteiro(360000).ParaVariant().toLongLong());
+    EXPECT_EQ(
+        ValorUnico("SELECT Linha_01 FROM " + Tabela() + " WHERE In_Declaracao = ? AND In_Mes = ?",
+                   {chave, Setembro})
+            .toLongLong(),
+        Moeda::DeInteiro(360000).ParaVariant().toLongLong());
 }
 
 INSTANTIATE_TEST_SUITE_P(JanelaLargaEEstreita, BaseEstimativa,

@@ -1,8 +1,8 @@
 #include "sheets/screens/janelasTelas.h"
 
+#include "sheets/engine/colunasPeriodo.h"
 #include "support/declaracaoCompleta.h"
 
-#include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/registrosFicha.h"
 #include "store/consulta.h"

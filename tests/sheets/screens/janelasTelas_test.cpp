@@ -1,12 +1,13 @@
 #include "app/frmMDIZovi.h"
-#include "sheets/screens/janelasTelas.h"
 
 #include "sheets/engine/atualizacaoFicha.h"
-#include "sheets/engine/marcasFichas.h"
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
+#include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "sheets/engine/registrosFicha.h"
+#include "sheets/screens/janelasTelas.h"
 #include "sheets/screens/lucroExterior.h"
 #include "sheets/screens/navegacaoGrade.h"
 #include "sheets/screens/windows/frmGenericoDuasColunasMensal.h"
@@ -445,8 +446,9 @@ TEST_F(JanelasTelas, BaseDaEstimativaDoMes) {
     caixa.Responde(Caixa::RespOk);
     estimativa->Optbaserecbruta[0]->click();
     EXPECT_EQ(Montagem().aFormaCalculoMensal[mes], "0");
-    EXPECT_EQ(LeTransporteMemoria("16", 4, int16_t(mes),
-                                  int16_t(Coluna_Valor_Da_Coluna(Montagem(), grade->ColunaEsquerda(), "M"))),
+    EXPECT_EQ(LeTransporteMemoria(
+                  "16", 4, int16_t(mes),
+                  int16_t(Coluna_Valor_Da_Coluna(Montagem(), grade->ColunaEsquerda(), "M"))),
               "0");
     EXPECT_EQ(grade->LinhaCorrente(), Montagem().RegConfigFicha.Nu_Pri_Lin_Foco_col1);
 

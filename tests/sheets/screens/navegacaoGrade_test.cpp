@@ -1,5 +1,6 @@
 #include "sheets/screens/apoioTelas.h"
 
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/screens/navegacaoGrade.h"
 #include "sheets/screens/tecladoGrade.h"

@@ -1,7 +1,6 @@
 #include "sheets/screens/janelasTelas.h"
 
 #include "sheets/engine/captacaoLinhas.h"
-#include "sheets/engine/configuracaoFicha.h"
 #include "sheets/screens/navegacaoGrade.h"
 #include "store/declaracaoCorrente.h"
 #include "store/periodosDeclaracao.h"

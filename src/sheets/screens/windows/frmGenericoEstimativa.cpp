@@ -1,6 +1,7 @@
 #include "sheets/screens/windows/frmGenericoEstimativa.h"
 
 #include "platform/caixaMensagem.h"
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/navegacaoGrade.h"
@@ -177,9 +178,9 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice) {
         }
         montagem.aFormaCalculoMensal[mes] = ReceitaBruta;
         grade->DefineLinhaCorrente(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
-        GravaTransporteMemoria(FichaCorrente, int16_t(CampoForma()), int16_t(mes),
-                               int16_t(Coluna_Valor_Da_Coluna(montagem, coluna, Periodicidade::Mensal)),
-                               ReceitaBruta);
+        GravaTransporteMemoria(
+            FichaCorrente, int16_t(CampoForma()), int16_t(mes),
+            int16_t(Coluna_Valor_Da_Coluna(montagem, coluna, Periodicidade::Mensal)), ReceitaBruta);
     } else {
         if (montagem.aFormaCalculoMensal[mes] == ReceitaBruta) {
             MensagemHabilitada = true;

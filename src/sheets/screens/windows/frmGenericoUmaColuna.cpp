@@ -1,7 +1,6 @@
 #include "sheets/screens/windows/frmGenericoUmaColuna.h"
 
 #include "sheets/engine/atualizacaoFicha.h"
-#include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/windows/qtGradeValores.h"
 #include "store/declaracaoCorrente.h"

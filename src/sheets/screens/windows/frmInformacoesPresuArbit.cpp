@@ -1,6 +1,5 @@
 #include "sheets/screens/windows/frmInformacoesPresuArbit.h"
 
-#include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/windows/qtGradeValores.h"
 #include "store/declaracaoCorrente.h"
@@ -30,9 +29,9 @@ frmInformacoesPresuArbit::frmInformacoesPresuArbit(QWidget *pai)
     auto *faixa = new QHBoxLayout(PicEscrituracao);
     faixa->setContentsMargins(0, 0, 0, 0);
     faixa->addWidget(new QLabel(QString::fromUtf8("Escrituração:"), PicEscrituracao));
-    OptLivroContabil = CriaOpcoes(
-        "OptLivroContabil", {{0, "Livro Caixa"}, {1, QString::fromUtf8("Contábil")}}, faixa,
-        PicEscrituracao);
+    OptLivroContabil =
+        CriaOpcoes("OptLivroContabil", {{0, "Livro Caixa"}, {1, QString::fromUtf8("Contábil")}},
+                   faixa, PicEscrituracao);
     faixa->addStretch(1);
     layoutJanela->insertWidget(1, PicEscrituracao);
 

@@ -1,6 +1,5 @@
 #include "sheets/screens/windows/frmInformacoesReal.h"
 
-#include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/windows/qtGradeValores.h"
 
@@ -29,7 +28,8 @@ frmInformacoesReal::frmInformacoesReal(QWidget *pai)
         auto *rotulo = new QLabel(texto, this);
         faixa->addWidget(rotulo, linha, 0);
         auto *par = new QHBoxLayout;
-        QButtonGroup *grupo = CriaOpcoes(nome, {{1, "Sim"}, {0, QString::fromUtf8("Não")}}, par, this);
+        QButtonGroup *grupo =
+            CriaOpcoes(nome, {{1, "Sim"}, {0, QString::fromUtf8("Não")}}, par, this);
         par->addStretch(1);
         faixa->addLayout(par, linha, 1);
         return std::pair{rotulo, grupo};

@@ -1,6 +1,5 @@
 #include "sheets/screens/windows/frmResumoEntradaSaida.h"
 
-#include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/windows/qtGradeValores.h"
 

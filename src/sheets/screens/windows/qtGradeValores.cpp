@@ -1,6 +1,7 @@
 #include "sheets/screens/windows/qtGradeValores.h"
 
 #include "sheets/engine/captacaoLinhas.h"
+#include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/screens/celulasGrade.h"
@@ -168,8 +169,8 @@ Qt::ItemFlags ModeloGradeValores::flags(const QModelIndex &indice) const {
     const int r = indice.row();
     const int c = indice.column();
     // A value cell is editable when its line takes typing in the cell's own period.
-    if (c >= 2 &&
-        (r >= montagem.LinhasFicha.size() || CaptacaoDigitada(EstadoDaCelula(montagem, r, c).captacao)))
+    if (c >= 2 && (r >= montagem.LinhasFicha.size() ||
+                   CaptacaoDigitada(EstadoDaCelula(montagem, r, c).captacao)))
         f |= Qt::ItemIsEditable;
     return f;
 }
