@@ -45,9 +45,10 @@ bool NaFicha(const QString &ficha, const std::function<void()> &trabalho) {
 
 using TrataFicha = std::function<void(FichaEmMontagem &, const QString &)>;
 
-// Builds one sheet into the walk's value and hands it on.
-bool MontaETrata(FichaEmMontagem &montagem, const QString &ficha, const TrataFicha &trata) {
+// Builds one sheet into a value of its own and hands it on.
+bool MontaETrata(const QString &ficha, const TrataFicha &trata) {
     return NaFicha(ficha, [&] {
+        FichaEmMontagem montagem;
         Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
         if (montagem.FichaCarregada == ficha)
             trata(montagem, ficha);
@@ -58,10 +59,12 @@ bool MontaETrata(FichaEmMontagem &montagem, const QString &ficha, const TrataFic
 // after it, they are rebuilt and then the sheet, as opening it would do, so that what is
 // checked and written is what a recalculation gives. Sheets 30, 31 and 57 depend on no other
 // sheet: nothing is rebuilt for them.
-bool AtualizaSeFontesMudaram(FichaEmMontagem &montagem, const QString &ficha) {
+bool AtualizaSeFontesMudaram(const QString &ficha) {
     return NaFicha(ficha, [&] {
-        if (ReconstroiFichasMarcadas(ficha))
+        if (ReconstroiFichasMarcadas(ficha)) {
+            FichaEmMontagem montagem;
             Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
+        }
     });
 }
 
@@ -74,10 +77,6 @@ bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso) {
 
 bool PercorreFichas(PercursoFichas percurso, const TrataFicha &trata,
                     const std::function<void(int feitas, int total)> &avanca) {
-    // TEMPORARY: FichaUnica, not a value of the walk's own: a build still keeps what the one
-    // before it left in the value (the header options of a sheet without rows), and the known
-    // recalculations hold that.
-    FichaEmMontagem &montagem = FichaUnica;
     const QVariantList declaracao = {RegDeclaracao.In_Declaracao};
     int total = 0;
     for (const auto &entrada : IndiceFichas) {
@@ -93,7 +92,7 @@ bool PercorreFichas(PercursoFichas percurso, const TrataFicha &trata,
             break;
         if (!FichaDoPercurso(ficha, percurso)) {
             if (FichaDoPercurso(ficha, PercursoFichas::Recalculo))
-                semFalhas = AtualizaSeFontesMudaram(montagem, ficha) && semFalhas;
+                semFalhas = AtualizaSeFontesMudaram(ficha) && semFalhas;
             continue;
         }
         const int numero = NumeroFicha(ficha);
@@ -105,7 +104,7 @@ bool PercorreFichas(PercursoFichas percurso, const TrataFicha &trata,
                 "In_Seq_Estabelecimento";
             PercorreConsulta(estabelecimentos, declaracao, [&](const LinhaConsulta &q) {
                 CarregaEstabelecimentoCorrente(q);
-                semFalhas = MontaETrata(montagem, ficha, trata) && semFalhas;
+                semFalhas = MontaETrata(ficha, trata) && semFalhas;
             });
             LimpaEstabelecimentoCorrente();
         } else if (numero == FichaEmpresaExterior) {
@@ -113,10 +112,10 @@ bool PercorreFichas(PercursoFichas percurso, const TrataFicha &trata,
                              "WHERE In_Declaracao = ? ORDER BY In_Seq_Empresa",
                              declaracao, [&](const LinhaConsulta &q) {
                                  SeqEmpresaCorrente = q.value(0).toLongLong();
-                                 semFalhas = MontaETrata(montagem, ficha, trata) && semFalhas;
+                                 semFalhas = MontaETrata(ficha, trata) && semFalhas;
                              });
         } else {
-            semFalhas = MontaETrata(montagem, ficha, trata) && semFalhas;
+            semFalhas = MontaETrata(ficha, trata) && semFalhas;
         }
         if (avanca)
             avanca(++feitas, total);

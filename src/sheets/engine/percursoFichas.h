@@ -17,7 +17,7 @@ enum class PercursoFichas { Recalculo, Verificacao };
 // Whether the walk builds the sheet, as its profile tells.
 bool FichaDoPercurso(const QString &ficha, PercursoFichas percurso);
 
-// Builds each sheet of the walk off screen into a value of the walk's, with its saved rows, under
+// Builds each sheet of the walk off screen into a value of its own, with its saved rows, under
 // each IPI establishment (sheets 30, 31) or foreign company (sheet 44) it is kept per, and hands
 // the value to `trata` only when the build left that sheet loaded: a sheet that was not built is
 // never saved or checked in place of the previous one. A calculated sheet that the walk leaves out

@@ -114,14 +114,13 @@ TEST_F(PercursoFichasTeste, FalhaNumaFichaEMostradaEOPercursoSegue) {
 TEST_F(PercursoFichasTeste, SoFichasCadastraisNadaMontaEOProgressoVaiA100) {
     Declaracao(PerfilDeclaracao());
     MontaIndice({"01", "02", "03", "52"});
-    montagem.FichaCarregada.clear();
     ProgressoGravado progresso;
     EXPECT_TRUE(Executa_Calculos_Transportes(progresso));
     EXPECT_EQ(progresso.valores, QList<int>{100});
-    EXPECT_TRUE(montagem.FichaCarregada.isEmpty());
+    EXPECT_TRUE(Percorre(PercursoFichas::Verificacao).isEmpty());
     int gravar = -1;
     Recalcula_Declaracao(gravar);
-    EXPECT_TRUE(montagem.FichaCarregada.isEmpty());
+    EXPECT_TRUE(Percorre(PercursoFichas::Recalculo).isEmpty());
 }
 
 // The bar goes by the sheets of the walk done, in the index's order: sheets of lower numbers
@@ -135,16 +134,28 @@ TEST_F(PercursoFichasTeste, ProgressoDoCalculoPorFichasFeitas) {
 }
 
 TEST_F(PercursoFichasTeste, RecalculoGravaAsFichasEAVerificacaoNaoMontaA24) {
-    Declaracao(PerfilCompleto(1));
+    const qint64 chave = Declaracao(PerfilCompleto(1));
     MontaIndice({"02", "24"});
+    // A build of sheet 24 saves its total of credits' basis: a figure stored apart from it stays
+    // until one.
+    const QString filtro = " WHERE In_Declaracao = ? AND In_Mes = 4 AND In_Coluna = 1";
+    ExecutaComando("UPDATE PJ_APURACAO_COFINS SET Linha_14 = ?" + filtro,
+                   {Moeda::DeInteiro(777).ParaVariant(), chave});
+    const auto valor = [&](const QString &expressao) {
+        return Moeda::DeVariant(
+            ValorUnico("SELECT " + expressao + " FROM PJ_APURACAO_COFINS" + filtro, {chave}));
+    };
+    const QString soma = "Linha_01+Linha_02+Linha_03+Linha_04+Linha_05+Linha_06+Linha_07+Linha_08+"
+                         "Linha_09+Linha_10+Linha_11+Linha_12-Linha_13";
+    ASSERT_NE(valor(soma), Moeda::DeInteiro(777));
     ProgressoGravado progresso;
     Executa_Calculos_Transportes(progresso);
     EXPECT_EQ(aFichaAlterada[24], 0);
-    EXPECT_NE(montagem.FichaCarregada, "24");
+    EXPECT_EQ(valor("Linha_14"), Moeda::DeInteiro(777));
     int gravar = -1;
     RecalculandoDeclaracao = true;
     Recalcula_Declaracao(gravar);
-    EXPECT_EQ(montagem.FichaCarregada, "24");
+    EXPECT_EQ(valor("Linha_14"), valor(soma));
     EXPECT_EQ(aFichaAlterada[24], 1);
     EXPECT_FALSE(RecalculandoDeclaracao);
 }
@@ -160,9 +171,8 @@ TEST_F(PercursoFichasTeste, VerificacaoRefazA24DepoisDaFicha20) {
     PercorreFichas(
         PercursoFichas::Verificacao,
         [&tratadas](FichaEmMontagem &, const QString &ficha) { tratadas.append(ficha); });
-    // Rebuilt and saved, but not handed on to be checked.
+    // Rebuilt and saved (line 4 carried over below), but not handed on to be checked.
     EXPECT_EQ(tratadas, QStringList({"20"}));
-    EXPECT_EQ(montagem.FichaCarregada, "24");
     EXPECT_EQ(aFichaAlterada[20], 0);
     EXPECT_EQ(Moeda::DeVariant(ValorUnico("SELECT Linha_04 FROM PJ_APURACAO_COFINS WHERE "
                                           "In_Declaracao = ? AND In_Mes = 4 AND In_Coluna = 1",
@@ -211,6 +221,34 @@ TEST_F(PercursoFichasTeste, RecalculoSemSegundaGravacaoDeixaTodasAsTabelasIguais
             EXPECT_TRUE(diferencas.isEmpty()) << "forma " << forma << ", gravar " << gravar << ":\n"
                                               << diferencas.join('\n').toStdString();
         }
+}
+
+// Each sheet is built into a value of its own: its header option is the one its own rows hold,
+// never one left by the sheet built before it. Sheet 38B has no option (its window shows none)
+// and saves none, as its window does; built after another declaration's sheet 38A, it saved
+// that sheet's.
+TEST_F(PercursoFichasTeste, OpcaoDoCabecalhoNaoPassaDeUmaFichaAOutra) {
+    QVariantMap naoVinculada = PerfilCompleto(2);
+    naoVinculada["In_Oper_Exterior_Pessoa"] = "0";
+    const struct {
+        QVariantMap perfil;
+        QString ficha, guardada, gravada;
+    } casos[] = {{PerfilCompleto(2), "38A", "1", "'1'"}, {naoVinculada, "38B", "0", "NULL"}};
+    for (const auto &caso : casos) {
+        const qint64 chave = CriaDeclaracaoCompleta(caso.perfil);
+        ExecutaComando("UPDATE TC_RESUMO_ENTRADA_SAIDA_EXTERIOR SET In_PJ_Enquadrada = ? "
+                       "WHERE In_Declaracao = ?",
+                       {caso.guardada, chave});
+        CarregaDeclaracaoPorChave(chave);
+        DefineRegistrosCorrentes(chave);
+        int gravar = -1;
+        Recalcula_Declaracao(gravar);
+        EXPECT_EQ(ValorUnico("SELECT group_concat(In_Ficha || '=' || quote(In_PJ_Enquadrada)) FROM "
+                             "TC_RESUMO_ENTRADA_SAIDA_EXTERIOR WHERE In_Declaracao = ?",
+                             {chave})
+                      .toString(),
+                  caso.ficha + "=" + caso.gravada);
+    }
 }
 
 // Every table of each fully filled declaration after the whole recalculation, both as the
