@@ -278,8 +278,11 @@ QList<QSqlRecord> EstabelecimentosDaDeclaracao(qint64 chave) {
 }
 
 void MontaFichasDeGrade(qint64 chave) {
-    // TEMPORARY: FichaUnica, as the walk builds (see PercorreFichas); then a local value.
-    FichaEmMontagem &montagem = FichaUnica;
+    // Each sheet built into a value of its own, as its window builds it.
+    const auto monta = [](const QString &ficha) {
+        FichaEmMontagem montagem;
+        Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
+    };
     const QList<QSqlRecord> estabelecimentos = EstabelecimentosDaDeclaracao(chave);
     QList<qint64> empresas;
     QSqlQuery q = Executa("SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ? "
@@ -291,15 +294,15 @@ void MontaFichasDeGrade(qint64 chave) {
         if (ficha.startsWith("30") || ficha.startsWith("31")) {
             for (const QSqlRecord &estabelecimento : estabelecimentos) {
                 CarregaEstabelecimentoCorrente(estabelecimento);
-                Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
+                monta(ficha);
             }
         } else if (ficha == "44") {
             for (const qint64 empresa : empresas) {
                 SeqEmpresaCorrente = empresa;
-                Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
+                monta(ficha);
             }
         } else {
-            Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
+            monta(ficha);
         }
     }
     DefineRegistrosCorrentes(chave);

@@ -292,8 +292,4 @@ struct FichaEmMontagem {
     }
 };
 
-// TEMPORARY: the one value every routine still reaches by the names below, until each takes
-// its value as a parameter.
-inline FichaEmMontagem FichaUnica;
-
 } // namespace zovi
