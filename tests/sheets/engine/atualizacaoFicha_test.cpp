@@ -49,7 +49,7 @@ protected:
         DefineJanelaImpeditivaAberta({});
         TesteMotor::TearDown();
     }
-    // The sheet is open, then another sheet is built off screen in the working set.
+    // The sheet is open, then another sheet is built off screen into the value it shows.
     void AbreEConstroiOutra(const QString &ficha) {
         FichaCorrente = ficha;
         Configura_Ficha(montagem, &grade, true);

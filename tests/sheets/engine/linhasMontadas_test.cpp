@@ -39,7 +39,7 @@ QStringList EstadoDasLinhas(const FichaEmMontagem &montagem) {
     return estado;
 }
 
-// What the line rules and the screens do to the working set: lines, lists and items changed
+// What the line rules and the screens do to a built sheet: lines, lists and items changed
 // in place.
 void MudaAsLinhasNoLugar(FichaEmMontagem &montagem) {
     for (int i = 0; i < montagem.LinhasFicha.size(); ++i) {

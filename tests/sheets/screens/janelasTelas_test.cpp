@@ -639,7 +639,7 @@ TEST_F(JanelasTelas, Ficha44NomeiaAEmpresaEGravaOLucroLiquido) {
     ASSERT_NE(lucro(), esperado);
     Grava_Ficha_Corrente();
     EXPECT_EQ(lucro(), esperado);
-    // With the working set on another sheet, nothing of it is taken for the company's.
+    // A value that holds another sheet gives nothing for the company's.
     FichaEmMontagem outra;
     Monta_Ficha_Oculta(outra, "05A", ApresentacaoTela);
     GravaLucroLiquidoDaGrade(outra);
