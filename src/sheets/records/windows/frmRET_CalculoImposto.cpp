@@ -226,4 +226,9 @@ void frmRET_CalculoImposto::ColetaPropria() {
     ExecutaRelatandoErro([this] { ret.RET_GravaLinhasPlano(montagem); });
 }
 
+// The grid goes before the sheet it shows, which is this class's member.
+frmRET_CalculoImposto::~frmRET_CalculoImposto() {
+    delete TDBGrid1;
+}
+
 } // namespace zovi

@@ -37,6 +37,7 @@ public:
 
     // The sheet the value grid shows.
     FichaEmMontagem &Montagem() { return montagem; }
+    ~frmRET_CalculoImposto() override;
 
 protected:
     QWidget *PrimeiroCampo() const override;

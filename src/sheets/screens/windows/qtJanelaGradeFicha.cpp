@@ -189,8 +189,10 @@ void JanelaGradeFicha::Grava() {
 }
 
 // The children go after this class's part: a focus change their removal causes must not reach it.
+// The grid goes before the sheet it shows, which is this class's member.
 JanelaGradeFicha::~JanelaGradeFicha() {
     disconnect(qApp, &QApplication::focusChanged, this, &JanelaGradeFicha::AoMudarFoco);
+    delete grade;
 }
 
 void JanelaGradeFicha::closeEvent(QCloseEvent *evento) {
