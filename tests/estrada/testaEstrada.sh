@@ -51,7 +51,8 @@ espera 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
     { echo "FALHA: openbox não subiu" >&2; exit 1; }
 env HOME="$tmp/casa" ZOVI2005_DIR="$pasta" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
     "$build/zovi2005" >"$tmp/programa.log" 2>&1 &
-pids="$! $pids"
+programa=$!
+pids="$programa $pids"
 janela() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
 principal=$(janela '^ZOVI 2005$')
 [ -n "$principal" ] || { echo "FALHA: a janela principal não veio" >&2; exit 1; }
@@ -151,6 +152,11 @@ base=$(valor "SELECT Linha_01 FROM PJ_IR_MENSAL_ESTIMATIVA WHERE In_Declaracao =
     falha "11: 360000 digitado depois de Tab de volta da opção de setembro não foi para a base: $(
         le -line "$banco" "SELECT * FROM PJ_IR_MENSAL_ESTIMATIVA WHERE In_Declaracao = $chave AND In_Mes = 9" |
             sed -n 's/^ *\(Linha_[0-9]*\) = 3600000000$/\1/p')"
+
+# The sheet windows closed on the way (09A for 11, then 11 with the declaration) took their
+# sheets with them, and the program is still up.
+kill -0 "$programa" 2>/dev/null ||
+    falha "o programa terminou ao fechar as fichas: $(tail -n 3 "$tmp/programa.log")"
 
 kill $pids 2>/dev/null || true
 if [ "$falhas" -gt 0 ]; then
