@@ -9,9 +9,11 @@
 #include "store/erros.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <memory>
+#include <optional>
 
 namespace zovi {
 
@@ -40,8 +42,11 @@ struct TabelaLida {
     bool porTrimestre = false;
     bool porMes = false;
     QList<bool TabelaLida::*> chavesLidas; // the key fields read with the rows, in their order
+    QList<int> posicoesChaves;             // and their places in table order
     QHash<int, QString> campoDaLinha;
-    CamposLidos todos; // every line's field, in table order
+    QHash<int, int> posicaoDaLinha; // each line's field's place in table order
+    QSet<int> linhasDeTexto;        // the lines whose field is a text field
+    CamposLidos todos;              // every line's field, in table order
 };
 
 // The query of the key fields and the lines' fields, in the lines' order.
@@ -79,13 +84,18 @@ std::shared_ptr<const TabelaLida> DescreveTabela(const QString &tabela) {
     QStringList condicoes;
     QList<int> linhas;
     bool chaves = true;
+    int posicao = -1;
     for (const ColunaEsquema &c : ColunasTabela(tabela)) {
+        ++posicao;
         if (CampoDeLinha(c.nome)) {
             chaves = false;
             const int linha = ItemDoCampo(c.nome);
             // The field that the line's name finds: its first, case aside.
             if (linha >= 0 && !lida->campoDaLinha.contains(linha)) {
                 lida->campoDaLinha.insert(linha, c.nome);
+                lida->posicaoDaLinha.insert(linha, posicao);
+                if (c.tipo == u"Text" || c.tipo == u"Memo")
+                    lida->linhasDeTexto.insert(linha);
                 linhas.append(linha);
             }
             continue;
@@ -99,6 +109,7 @@ std::shared_ptr<const TabelaLida> DescreveTabela(const QString &tabela) {
             if (chave.lido) {
                 lida->nomesChaves.append(c.nome);
                 lida->chavesLidas.append(chave.presente);
+                lida->posicoesChaves.append(posicao);
             } else {
                 condicoes.append(c.nome + " = ?");
             }
@@ -198,6 +209,35 @@ struct GrupoLido {
 // LinhaOutraFicha made before keeps the rows it found).
 GuardadosPorTabela<QHash<ChaveGrupo, GrupoLido>> GruposLidos;
 
+// The rows of a group that a load read or a save wrote, as they left them (GuardaRegistrosDaFicha):
+// made a group when a line of the sheet is first read, dropped as the groups read are.
+struct RegistrosGuardados {
+    SelecaoDosRegistros selecao;
+    std::shared_ptr<const std::vector<ValorSqlite>> valores;
+    std::size_t largura = 0;
+};
+GuardadosPorTabela<QHash<ChaveGrupo, RegistrosGuardados>> GruposGuardados;
+
+// The key of a row from its key fields, each given by its rank among those the table reads with
+// the rows; none when a field holds no integer (the value bound for a key field is a number: such
+// a row is never selected).
+template <typename Campo>
+std::optional<ChaveRegistro> ChaveDoRegistro(const TabelaLida &tabela, const Campo &campo) {
+    ChaveRegistro chave;
+    for (int i = 0; i < tabela.chavesLidas.size(); ++i) {
+        const ValorSqlite lido = campo(i);
+        const qint64 *valor = std::get_if<qint64>(&lido);
+        if (!valor)
+            return std::nullopt;
+        const auto qual = tabela.chavesLidas[i];
+        int &destino = qual == &TabelaLida::porColuna      ? chave.coluna
+                       : qual == &TabelaLida::porTrimestre ? chave.trimestre
+                                                           : chave.mes;
+        destino = int(*valor);
+    }
+    return chave;
+}
+
 GrupoLido LeGrupo(const TabelaLida &tabela, const ChaveGrupo &grupo, const CamposLidos &campos) {
     QVariantList valores;
     if (tabela.porDeclaracao)
@@ -209,29 +249,80 @@ GrupoLido LeGrupo(const TabelaLida &tabela, const ChaveGrupo &grupo, const Campo
     const int chaves = int(tabela.chavesLidas.size());
     const int colunas = chaves + int(campos.linhas.size());
     PercorreConsulta(campos.sql, valores, [&](const LinhaConsulta &q) {
-        // The value bound for a key field is a number: a row whose field holds none is
-        // never selected.
-        ChaveRegistro chave;
-        for (int i = 0; i < chaves; ++i) {
-            const ValorSqlite lido = q.ValorTipado(i);
-            const qint64 *valor = std::get_if<qint64>(&lido);
-            if (!valor)
-                return;
-            const auto campo = tabela.chavesLidas[i];
-            int &destino = campo == &TabelaLida::porColuna      ? chave.coluna
-                           : campo == &TabelaLida::porTrimestre ? chave.trimestre
-                                                                : chave.mes;
-            destino = int(*valor);
-        }
-        if (lido.registros.contains(chave))
+        const std::optional<ChaveRegistro> chave =
+            ChaveDoRegistro(tabela, [&q](int i) { return q.ValorTipado(i); });
+        if (!chave || lido.registros.contains(*chave))
             return; // the first row of a key is the one read
         QList<Moeda> registro;
         registro.reserve(colunas - chaves);
         for (int i = chaves; i < colunas; ++i)
             registro.append(MoedaArmazenada(q.ValorTipado(i)));
-        lido.registros.insert(chave, std::move(registro));
+        lido.registros.insert(*chave, std::move(registro));
     });
     return lido;
+}
+
+// A cell a save wrote as the table reads it back: none when the field's affinity could change
+// it (a number in a text field, a text or a real in a number field).
+std::optional<Moeda> ComoLida(const ValorSqlite &valor, bool campoDeTexto) {
+    if (std::holds_alternative<std::monostate>(valor))
+        return Moeda();
+    if (campoDeTexto ? !std::holds_alternative<QString>(valor)
+                     : !std::holds_alternative<qint64>(valor))
+        return std::nullopt;
+    return MoedaArmazenada(valor);
+}
+
+// The group of rows a load or a save left, every line's cell of each: none when they are not the
+// rows the query selects (another selection), or not as the table gives them back (a value its
+// field's type changes, two rows of one key, of which the query gives first the one the
+// table's order puts first).
+std::optional<GrupoLido> GrupoGuardado(const TabelaLida &t, const RegistrosGuardados &guardados) {
+    if (t.porDeclaracao != guardados.selecao.porDeclaracao ||
+        t.porFicha != guardados.selecao.porFicha || guardados.largura == 0)
+        return std::nullopt;
+    GrupoLido grupo;
+    grupo.inteiro = true;
+    grupo.posicao = t.todos.posicao;
+    struct Campo {
+        std::size_t posicao;
+        bool texto;
+    };
+    QList<Campo> campos; // in the order of t.todos
+    campos.reserve(t.todos.linhas.size());
+    for (const int linha : t.todos.linhas)
+        campos.append(
+            {std::size_t(t.posicaoDaLinha.value(linha)), t.linhasDeTexto.contains(linha)});
+    const std::vector<ValorSqlite> &valores = *guardados.valores;
+    const std::size_t largura = guardados.largura;
+    for (std::size_t inicio = 0; inicio + largura <= valores.size(); inicio += largura) {
+        const ValorSqlite *linha = valores.data() + inicio;
+        const std::optional<ChaveRegistro> chave =
+            ChaveDoRegistro(t, [&](int i) { return linha[std::size_t(t.posicoesChaves[i])]; });
+        if (!chave || grupo.registros.contains(*chave))
+            return std::nullopt;
+        QList<Moeda> registro;
+        registro.reserve(campos.size());
+        for (const Campo &campo : std::as_const(campos)) {
+            const std::optional<Moeda> valor = ComoLida(linha[campo.posicao], campo.texto);
+            if (!valor)
+                return std::nullopt;
+            registro.append(*valor);
+        }
+        grupo.registros.insert(*chave, std::move(registro));
+    }
+    return grupo;
+}
+
+// The group of the table's rows, from those a load or a save left when they serve.
+std::optional<GrupoLido> GrupoDeixado(const TabelaLida &tabela, const ChaveGrupo &grupo) {
+    auto &daTabela = GruposGuardados.Itens()[tabela.nome];
+    const auto guardados = daTabela.constFind(grupo);
+    if (guardados == daTabela.constEnd())
+        return std::nullopt;
+    std::optional<GrupoLido> feito = GrupoGuardado(tabela, *guardados);
+    daTabela.erase(guardados);
+    return feito;
 }
 
 } // namespace
@@ -252,6 +343,9 @@ LinhaOutraFicha::LinhaOutraFicha(const QString &ficha, int linha, int colunaValo
     const bool temCampo = tabela.campoDaLinha.contains(linha);
     auto &daTabela = GruposLidos.Itens()[tabela.nome];
     auto lido = daTabela.constFind(grupo);
+    if (lido == daTabela.constEnd())
+        if (std::optional<GrupoLido> deixado = GrupoDeixado(tabela, grupo))
+            lido = daTabela.insert(grupo, std::move(*deixado));
     if (lido == daTabela.constEnd() || (temCampo && !lido->posicao.contains(linha))) {
         // A line none asked before: the group is read whole, as other lines not asked before
         // may follow it.
@@ -289,6 +383,15 @@ Moeda LinhaOutraFicha::Celula(const FichaEmMontagem &montagem, int periodo) cons
 Moeda CelulaOutraFicha(const FichaEmMontagem &montagem, const QString &ficha, int linha,
                        int colunaValor, int periodo) {
     return LinhaOutraFicha(ficha, linha, colunaValor).Celula(montagem, periodo);
+}
+
+void GuardaRegistrosDaFicha(const QString &ficha, const QString &tabela,
+                            const SelecaoDosRegistros &selecao,
+                            std::shared_ptr<const std::vector<ValorSqlite>> valores,
+                            std::size_t largura) {
+    const ChaveGrupo grupo{selecao.porFicha ? ficha : QString(), RegDeclaracao.In_Declaracao};
+    GruposGuardados.Itens()[tabela.toUpper()].insert(
+        grupo, RegistrosGuardados{selecao, std::move(valores), largura});
 }
 
 RegistrosLidos::RegistrosLidos(const QString &sql, const QVariantList &valores) {

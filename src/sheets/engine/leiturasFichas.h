@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/instrucaoSqlite.h"
 #include "store/moeda.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 namespace zovi {
 
@@ -15,8 +17,8 @@ struct FichaEmMontagem;
 
 // The stored cells of other sheets that transports and coded rules read, as CelulaOutraFicha
 // gives them, for a period of the sheet being built. A sheet's rows of the declaration are read
-// together, in one query; while a reading scope is open they are read once and kept, and every
-// write of a table by Grava_Ficha forgets that table's rows.
+// together, in one query, or taken from those its last load or save left (a walk reads back
+// none of the sheets it built); they are kept until a write of their table forgets them.
 
 // One stored cell of another sheet given by its parts: field "Linha_" + line (two digits at
 // least) of the first row of the sheet's table for the declaration, the sheet, the value column
@@ -40,6 +42,24 @@ private:
     int colunaValor;
     int campo; // the line's cell among a row's, -1 when the table lacks its field
 };
+
+// Which rows of a sheet's table a load or a save holds: those of the declaration, and of the
+// sheet where the table keeps several, under no other key.
+struct SelecaoDosRegistros {
+    bool porDeclaracao = false;
+    bool porFicha = false;
+};
+
+// The rows a load has just read, or a save written, of the sheet's table (its name as the
+// dictionary gives it), one after another, each as wide as the table and in its order: all the
+// rows the selection holds. Readings of the sheet's lines take them in place of reading them
+// back, the first time one is asked; they are dropped, as rows read, by the next write of the
+// table. Rows the table would not give back as they are (a value its field's type changes, two
+// of one key) are read.
+void GuardaRegistrosDaFicha(const QString &ficha, const QString &tabela,
+                            const SelecaoDosRegistros &selecao,
+                            std::shared_ptr<const std::vector<ValorSqlite>> valores,
+                            std::size_t largura);
 
 // The rows of a query of stored sheets, read at once through the statement that the store keeps
 // prepared, and walked as a query's: next() moves to the following row, value() reads a field

@@ -277,8 +277,26 @@ public:
 
 namespace {
 
+// Keeps the rows in the value; they are all its selection's rows of the table, and serve as well
+// the readings of the sheet's lines by other sheets when no other key than the declaration's and
+// the sheet's selects them.
 void GuardaLinhasCarregadas(FichaEmMontagem &montagem, LinhasDaFicha linhas) {
-    montagem.LinhasLidas = std::make_shared<LinhasCarregadas>(std::move(linhas));
+    SelecaoDosRegistros selecao;
+    bool simples = true;
+    for (const PapelChave papel : linhas.tabela->papeisFiltro) {
+        selecao.porDeclaracao = selecao.porDeclaracao || papel == PapelChave::Declaracao;
+        selecao.porFicha = selecao.porFicha || papel == PapelChave::Ficha;
+        simples = simples && (papel == PapelChave::Declaracao || papel == PapelChave::Ficha);
+    }
+    auto carregadas = std::make_shared<LinhasCarregadas>(std::move(linhas));
+    if (simples) {
+        const std::shared_ptr<const LinhasDaFicha> &guardadas = carregadas->linhas;
+        GuardaRegistrosDaFicha(
+            guardadas->ficha, guardadas->tabela->tabela, selecao,
+            std::shared_ptr<const std::vector<ValorSqlite>>(guardadas, &guardadas->valores),
+            std::size_t(guardadas->tabela->colunas.size()));
+    }
+    montagem.LinhasLidas = std::move(carregadas);
 }
 
 // The value's kept rows, none after a write of their table.

@@ -458,6 +458,55 @@ TEST_F(TransportesFicha, LeiturasGuardadasAteAGravacaoDaFicha) {
     EXPECT_TRUE(caixa.exibidas.isEmpty()) << caixa.exibidas.first().texto.toStdString();
 }
 
+// The rows a build of 06A loaded, then those its save wrote, serve the readings of its lines by
+// other sheets: each line, in each period, reads as it does from the table once a write makes
+// the rows be read again; values of every kind a field may hold come through a load alike.
+TEST_F(TransportesFicha, LinhasDaFichaMontadaComoATabelaAsDa) {
+    Recomeca();
+    // Every line typed in each quarter; the build computes some of them again.
+    for (const LinhaFicha &linha : LinhasDoDicionario("06A", ApresentacaoTela))
+        if (linha.item > 0)
+            for (int trimestre = 1; trimestre <= 4; ++trimestre)
+                Poe({"06A", linha.item, 1, trimestre, trimestre % 2 ? "10,25" : "-3"});
+    const auto leituras = [this] {
+        QList<Moeda> lidas;
+        for (const LinhaFicha &linha : LinhasDoDicionario("06A", ApresentacaoTela))
+            if (linha.item > 0)
+                for (int periodo = 1; periodo <= 4; ++periodo)
+                    lidas.append(Le_Celula_Outra_Ficha(
+                        montagem, QString("F06A  I%1C1").arg(linha.item), periodo));
+        return lidas;
+    };
+    const auto relidas = [&] {
+        // A write of the table drops what was kept: the rows are read again.
+        ExecutaComando("UPDATE PJ_DEMONSTRACAO_RESULTADO SET In_Coluna = In_Coluna WHERE "
+                       "In_Declaracao = ?",
+                       {RegDeclaracao.In_Declaracao});
+        return leituras();
+    };
+    Monta_Ficha_Oculta(montagem, "06A", ApresentacaoTela);
+    ASSERT_EQ(montagem.FichaCarregada, "06A");
+    const QList<Moeda> gravadas = leituras();
+    EXPECT_EQ(gravadas, relidas());
+    EXPECT_TRUE(gravadas.contains(M("10,25")) && gravadas.contains(M("-3")));
+
+    const auto grava = [](int linha, const QVariant &valor) {
+        ExecutaComando(QString("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_%1 = ? WHERE "
+                               "In_Declaracao = ?")
+                           .arg(linha),
+                       {valor, RegDeclaracao.In_Declaracao});
+    };
+    grava(41, 7.25);
+    grava(42, QString("3.5"));
+    grava(43, QString("3,5"));
+    Carrega_Registros_Ficha(montagem, "06A");
+    ASSERT_EQ(montagem.FichaCarregada, "06A");
+    const QList<Moeda> carregadas = leituras();
+    EXPECT_EQ(carregadas, relidas());
+    EXPECT_TRUE(carregadas.contains(M("7,25")) && carregadas.contains(M("3,5")));
+    EXPECT_TRUE(caixa.exibidas.isEmpty()) << caixa.exibidas.first().texto.toStdString();
+}
+
 // A line asked of a table after its rows were read for other lines, then read with them, and
 // each kind of value a field may hold, read as the stored amount (0 for Null and for text that
 // is no number).
