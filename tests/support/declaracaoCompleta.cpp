@@ -277,11 +277,14 @@ QList<QSqlRecord> EstabelecimentosDaDeclaracao(qint64 chave) {
     return estabelecimentos;
 }
 
-void MontaFichasDeGrade(qint64 chave) {
+void MontaFichasDeGrade(qint64 chave,
+                        const std::function<void(FichaEmMontagem &, const QString &)> &depois) {
     // Each sheet built into a value of its own, as its window builds it.
-    const auto monta = [](const QString &ficha) {
+    const auto monta = [&depois](const QString &ficha) {
         FichaEmMontagem montagem;
         Monta_Ficha_Oculta(montagem, ficha, ApresentacaoTela);
+        if (depois)
+            depois(montagem, ficha);
     };
     const QList<QSqlRecord> estabelecimentos = EstabelecimentosDaDeclaracao(chave);
     QList<qint64> empresas;

@@ -6,6 +6,12 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
+namespace zovi {
+struct FichaEmMontagem;
+}
+
 namespace zovi::teste {
 
 // A declaration of each form of taxation (1 to 9) with every characteristic that adds sheets
@@ -52,8 +58,10 @@ QList<QSqlRecord> EstabelecimentosDaDeclaracao(qint64 chave);
 
 // Every grid sheet of the current declaration built as its window opens it (its build saves
 // it), those of each establishment and foreign company under each; the first establishment and
-// company current again at the end.
-void MontaFichasDeGrade(qint64 chave);
+// company current again at the end. depois, when given, takes each sheet's value as its build
+// left it.
+void MontaFichasDeGrade(qint64 chave,
+                        const std::function<void(FichaEmMontagem &, const QString &)> &depois = {});
 
 // What the program's own saves leave of the values typed: every grid sheet built as its window
 // computes and saves what is typed in it (MontaFichasDeGrade); then what the import leaves of

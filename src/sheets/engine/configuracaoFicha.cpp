@@ -291,7 +291,7 @@ void Monta_Ficha_Grid(FichaEmMontagem &montagem, int tipoApresentacao, Periodici
 
     CalculaColunas(montagem, codigo, 2);
     if (oculta)
-        Grava_Ficha(montagem, codigo);
+        Grava_Ficha_Calculada(montagem, codigo);
     if (PeriodoDasRegras(codigo) != PeriodoRegras::Nenhum &&
         montagem.RegConfigFicha.Nu_Max_Colunas >= 2)
         RegrasDaColuna(montagem, codigo, 2);

@@ -454,16 +454,17 @@ struct PeriodoDoRegistro {
 };
 
 // The line rules of a save's grid column, for the month or the quarter of its row as the
-// sheet's rules go by.
+// sheet's rules go by; they compute the column as well unless the sheet's save does not, or its
+// columns were all just computed.
 void ExecutaRegrasGravacao(FichaEmMontagem &montagem, const QString &ficha,
                            const RegrasGravacao &regras, const PeriodoDoRegistro &periodo,
-                           int colunaGrade) {
+                           int colunaGrade, bool calculadas) {
     if (regras.periodo == PeriodoRegras::Nenhum)
         return;
     montagem.UltimaColunaRegras = RegrasPendentes;
     ExecutaRegrasLinhas(montagem, ficha,
                         regras.periodo == PeriodoRegras::Mes ? periodo.mes : periodo.trimestre,
-                        colunaGrade, regras.semCalculo);
+                        colunaGrade, regras.semCalculo || calculadas);
 }
 
 // The values of the key and header fields of the row of a grid column, by their rank among
@@ -837,7 +838,9 @@ QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor) {
     return VarianteDe(ValorGravado(CampoGravado(campo), valor));
 }
 
-bool Grava_Ficha(FichaEmMontagem &montagem, const QString &ficha) {
+namespace {
+
+bool GravaFicha(FichaEmMontagem &montagem, const QString &ficha, bool calculadas) {
     if (!GravacaoLiberada(montagem, ficha, MensagemAberta))
         return false;
     const SelecaoFicha selecao = Monta_Where_Ficha(montagem, ficha);
@@ -874,7 +877,7 @@ bool Grava_Ficha(FichaEmMontagem &montagem, const QString &ficha) {
             continue;
         const PeriodoDoRegistro periodo = chaves.periodo;
         ValorSqlite *const linha = RegistroComChaves(gravadas.valores, tabela, std::move(chaves));
-        ExecutaRegrasGravacao(montagem, ficha, regras, periodo, i);
+        ExecutaRegrasGravacao(montagem, ficha, regras, periodo, i, calculadas);
         for (const auto &[campo, valor] : regras.CamposDasOpcoes(opcoes))
             linha[tabela.ColunaExigida(campo)] = TipadoDe(valor);
         CopiaCelulasDaColuna(montagem, linha, i, destinos);
@@ -895,6 +898,16 @@ bool Grava_Ficha(FichaEmMontagem &montagem, const QString &ficha) {
     GuardaLinhasCarregadas(montagem, std::move(gravadas));
     MarcaFichasDependentes(ficha);
     return true;
+}
+
+} // namespace
+
+bool Grava_Ficha(FichaEmMontagem &montagem, const QString &ficha) {
+    return GravaFicha(montagem, ficha, false);
+}
+
+bool Grava_Ficha_Calculada(FichaEmMontagem &montagem, const QString &ficha) {
+    return GravaFicha(montagem, ficha, true);
 }
 
 namespace {

@@ -53,6 +53,10 @@ void Zera_Grid_Ficha(FichaEmMontagem &montagem);
 // waits for it to close (false). A failure rolls everything back and passes the error on.
 bool Grava_Ficha(FichaEmMontagem &montagem, const QString &ficha);
 
+// Grava_Ficha of a sheet whose columns were all just computed, from the first to the last: the
+// line rules set each column's lines for its period without computing it again.
+bool Grava_Ficha_Calculada(FichaEmMontagem &montagem, const QString &ficha);
+
 // The save that a message box held back, if the open window's value (GridFicha's) still holds
 // that sheet.
 void Grava_Ficha_Adiada();

@@ -5,6 +5,13 @@
 #include "support/despejoDeclaracao.h"
 #include "support/testeComMotor.h"
 
+#include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/registrosFicha.h"
+#include "store/consulta.h"
+#include "store/instrucaoSqlite.h"
+
+#include <sqlite3.h>
+
 namespace zovi::teste {
 namespace {
 
@@ -20,6 +27,23 @@ TEST_P(DeclaracoesCheiasMontadas, MontarCadaFichaNaoGravaNada) {
     EXPECT_EQ(TextosExibidos(caixa), QStringList{});
     const QStringList diferencas = DiferencasDespejo(antes, DespejoDeclaracao(chave));
     EXPECT_TRUE(diferencas.isEmpty()) << diferencas.join('\n').toStdString();
+}
+
+// A build saves its sheet with the columns it has just computed, not computed again: the save
+// that computes each column again, as a window's does, finds nothing to write after it.
+TEST_P(DeclaracoesCheiasMontadas, GravacaoQueCalculaDeNovoNadaMudaDepoisDaMontagem) {
+    const qint64 chave = GetParam().cria();
+    sqlite3 *banco = ConexaoSqlite(BaseDados);
+    QStringList mudadas;
+    caixa.exibidas.clear();
+    MontaFichasDeGrade(chave, [&](FichaEmMontagem &montagem, const QString &ficha) {
+        const sqlite3_int64 antes = sqlite3_total_changes64(banco);
+        EXPECT_TRUE(Grava_Ficha(montagem, ficha)) << ficha.toStdString();
+        if (sqlite3_total_changes64(banco) != antes)
+            mudadas.append(ficha);
+    });
+    EXPECT_EQ(TextosExibidos(caixa), QStringList{});
+    EXPECT_EQ(mudadas, QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixturas, DeclaracoesCheiasMontadas, ::testing::ValuesIn(FixturasCheias()),
