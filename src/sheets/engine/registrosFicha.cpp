@@ -661,19 +661,25 @@ qint64 InsereLinha(const TabelaFicha &tabela, ValoresLinha linha) {
     return ExecutaInsercao(tabela.insercao, valores);
 }
 
-// Rewrites the columns of a kept row whose new value differs from the kept one, in one
-// statement; whether it wrote. A row no longer there is added again.
-bool AtualizaLinha(const TabelaFicha &tabela, qint64 &rowid, ValoresLinha guardada,
-                   ValoresLinha nova) {
+using ColunasMudadas = QVarLengthArray<int, 64>;
+
+// The columns of a kept row whose new value differs from the kept one (a counter aside).
+ColunasMudadas Diferencas(const TabelaFicha &tabela, ValoresLinha guardada, ValoresLinha nova) {
     Q_ASSERT(qsizetype(guardada.size()) == tabela.colunas.size() &&
              qsizetype(nova.size()) == tabela.colunas.size());
-    QVarLengthArray<int, 64> mudadas;
+    ColunasMudadas mudadas;
     for (int c = 0; c < tabela.colunas.size(); ++c)
         if (!tabela.colunas[c].contador &&
             !MesmoValorGravado(guardada[std::size_t(c)], nova[std::size_t(c)], tabela.colunas[c]))
             mudadas.append(c);
-    if (mudadas.isEmpty())
-        return false;
+    return mudadas;
+}
+
+// Rewrites the changed columns of a kept row in one statement. A row no longer there is added
+// again.
+void AtualizaLinha(const TabelaFicha &tabela, qint64 &rowid, ValoresLinha nova,
+                   const ColunasMudadas &mudadas) {
+    Q_ASSERT(!mudadas.isEmpty());
     // Written in place from the table's pieces: a row of a sheet often changes many columns at
     // once. The first column's piece goes without its ", ".
     constexpr QStringView Fim = u" WHERE rowid = ?";
@@ -701,7 +707,6 @@ bool AtualizaLinha(const TabelaFicha &tabela, qint64 &rowid, ValoresLinha guarda
         valores.append(&valor);
     if (ExecutaComando(texto, ValoresLigados(valores.constData(), size_t(valores.size()))) == 0)
         rowid = InsereLinha(tabela, nova);
-    return true;
 }
 
 // Whether the sheet may be saved now: only the one the value holds fully loaded, and not
@@ -840,6 +845,36 @@ QVariant Grava_Valor_Linha(const ColunaEsquema &campo, const QString &valor) {
 
 namespace {
 
+// The rows of the sheet from the value's grid, one for each grid column that keeps one, with the
+// line rules run for each column first (computing it too, unless it was just computed).
+LinhasDaFicha LinhasDaGrade(FichaEmMontagem &montagem, const QString &ficha,
+                            const std::shared_ptr<const TabelaFicha> &descrita,
+                            const QVariantList &selecao, bool calculadas) {
+    const TabelaFicha &tabela = *descrita;
+    const std::vector<DestinoDaLinha> destinos = DestinosDasLinhas(montagem, tabela);
+    const RegrasGravacao regras = RegrasGravacaoDe(ficha);
+    const OpcoesCabecalho opcoes{montagem.Linha16Ficha56A, montagem.Linha17Ficha56A,
+                                 montagem.Linha18Ficha56A};
+    LinhasDaFicha linhas{ficha, selecao, descrita, {}, {}};
+    linhas.valores.reserve(
+        std::size_t(std::max(0, montagem.ArrayGrid.UltimaColuna() - PrimeiraColunaValor + 1)) *
+        std::size_t(tabela.colunas.size()));
+    for (int i = PrimeiraColunaValor; i <= montagem.ArrayGrid.UltimaColuna(); ++i) {
+        ChavesDoRegistro chaves = ChavesDaColuna(montagem, tabela, i, ficha);
+        if (!regras.TemRegistro(chaves.periodo.mes, chaves.periodo.coluna))
+            continue;
+        const PeriodoDoRegistro periodo = chaves.periodo;
+        ValorSqlite *const linha = RegistroComChaves(linhas.valores, tabela, std::move(chaves));
+        ExecutaRegrasGravacao(montagem, ficha, regras, periodo, i, calculadas);
+        for (const auto &[campo, valor] : regras.CamposDasOpcoes(opcoes))
+            linha[tabela.ColunaExigida(campo)] = TipadoDe(valor);
+        CopiaCelulasDaColuna(montagem, linha, i, destinos);
+    }
+    return linhas;
+}
+
+// A save in four steps: the rows from the grid; which kept rows they go over and what differs;
+// the writes, with the transported values, under one commit; the rows kept as written.
 bool GravaFicha(FichaEmMontagem &montagem, const QString &ficha, bool calculadas) {
     if (!GravacaoLiberada(montagem, ficha, MensagemAberta))
         return false;
@@ -849,52 +884,43 @@ bool GravaFicha(FichaEmMontagem &montagem, const QString &ficha, bool calculadas
     const std::shared_ptr<const TabelaFicha> descrita =
         TabelaFichaDe(montagem.RegConfigFicha.No_Tabela);
     const TabelaFicha &tabela = *descrita;
-    const std::vector<DestinoDaLinha> destinos = DestinosDasLinhas(montagem, tabela);
+
+    LinhasDaFicha gravadas = LinhasDaGrade(montagem, ficha, descrita, selecao.valores, calculadas);
+    const qsizetype novas = qsizetype(gravadas.valores.size()) / qMax(1, tabela.colunas.size());
 
     // The load kept the sheet's rows; they still are the table's unless the table was written
     // since (they were dropped) or the sheet's selection has changed (another establishment or
-    // company), when they are written anew.
+    // company), when they are written anew. Each new row goes over the kept row of its rank.
     const std::shared_ptr<const LinhasDaFicha> carregadas = LinhasCarregadasDe(montagem);
     Q_ASSERT(!carregadas || carregadas->ficha == montagem.FichaCarregada);
     const bool mesmasLinhas =
         carregadas && carregadas->tabela == descrita && carregadas->selecao == selecao.valores;
     const std::shared_ptr<const LinhasDaFicha> guardadas =
         mesmasLinhas ? carregadas : std::make_shared<const LinhasDaFicha>();
+    const qsizetype sobrepostas = qMin(novas, guardadas->rowids.size());
+    std::vector<ColunasMudadas> mudadas;
+    mudadas.reserve(std::size_t(sobrepostas));
+    for (qsizetype k = 0; k < sobrepostas; ++k)
+        mudadas.push_back(Diferencas(tabela, guardadas->Linha(k), gravadas.Linha(k)));
 
     Transacao transacao;
     if (!mesmasLinhas)
         ExecutaComando(tabela.exclusao, selecao.valores);
-    const RegrasGravacao regras = RegrasGravacaoDe(ficha);
-    const OpcoesCabecalho opcoes{montagem.Linha16Ficha56A, montagem.Linha17Ficha56A,
-                                 montagem.Linha18Ficha56A};
-    LinhasDaFicha gravadas{ficha, selecao.valores, descrita, {}, {}};
-    gravadas.valores.reserve(guardadas->valores.size());
-    const std::size_t largura = std::size_t(tabela.colunas.size());
-    // One row for every grid column, written over the kept row of its rank.
-    for (int i = PrimeiraColunaValor; i <= montagem.ArrayGrid.UltimaColuna(); ++i) {
-        ChavesDoRegistro chaves = ChavesDaColuna(montagem, tabela, i, ficha);
-        if (!regras.TemRegistro(chaves.periodo.mes, chaves.periodo.coluna))
-            continue;
-        const PeriodoDoRegistro periodo = chaves.periodo;
-        ValorSqlite *const linha = RegistroComChaves(gravadas.valores, tabela, std::move(chaves));
-        ExecutaRegrasGravacao(montagem, ficha, regras, periodo, i, calculadas);
-        for (const auto &[campo, valor] : regras.CamposDasOpcoes(opcoes))
-            linha[tabela.ColunaExigida(campo)] = TipadoDe(valor);
-        CopiaCelulasDaColuna(montagem, linha, i, destinos);
-        const ValoresLinha nova(linha, largura);
-        const qsizetype k = gravadas.rowids.size();
-        if (k < guardadas->rowids.size()) {
+    for (qsizetype k = 0; k < novas; ++k) {
+        if (k < sobrepostas) {
             qint64 rowid = guardadas->rowids[k];
-            AtualizaLinha(tabela, rowid, guardadas->Linha(k), nova);
+            if (!mudadas[std::size_t(k)].isEmpty())
+                AtualizaLinha(tabela, rowid, gravadas.Linha(k), mudadas[std::size_t(k)]);
             gravadas.rowids.append(rowid);
         } else {
-            gravadas.rowids.append(InsereLinha(tabela, nova));
+            gravadas.rowids.append(InsereLinha(tabela, gravadas.Linha(k)));
         }
     }
-    for (qsizetype k = gravadas.rowids.size(); k < guardadas->rowids.size(); ++k)
+    for (qsizetype k = novas; k < guardadas->rowids.size(); ++k)
         ExecutaComando(tabela.exclusaoLinha, {guardadas->rowids[k]});
     GravaTransportes(ficha);
     transacao.Confirma();
+
     GuardaLinhasCarregadas(montagem, std::move(gravadas));
     MarcaFichasDependentes(ficha);
     return true;
