@@ -20,6 +20,10 @@ enum class ChaveArquivo : unsigned char {
     Sequencia,       // " " and the row's sequence in four digits
 };
 
+// The record a sheet's rows are kept under, besides the declaration: a grid of an IPI
+// establishment or of a foreign company is built once for each of them.
+enum class RegistroPai : unsigned char { Nenhum, Estabelecimento, Empresa };
+
 // What a sheet is, told once for its code: what its dictionary entry says and what the program
 // does with it. A code without a dictionary entry has only what its number tells.
 struct PerfilFicha {
@@ -37,6 +41,7 @@ struct PerfilFicha {
     bool gravadaPelaGrade = false;
     // A record list laid out by the list-sheet engine.
     bool lista = false;
+    RegistroPai pai = RegistroPai::Nenhum;
     // Built by the whole-declaration recalculation, and by the verification's calculations.
     bool noRecalculo = false;
     bool naVerificacao = false;

@@ -28,9 +28,14 @@ TEST_F(PerfisFichas, ConcordamComAsTabelasEntregues) {
         EXPECT_TRUE(tipo.ColunasPorMes() || tipo.LinhasPorTrimestre());
         EXPECT_GE(p.colunasValor, 1);
         EXPECT_LE(p.colunasValor, 3);
+        // A sheet kept under an establishment or a company has its key in its table.
+        const QStringList colunas = NomesColunas(q.value(1).toString());
+        EXPECT_EQ(colunas.contains("In_Seq_Estabelecimento", Qt::CaseInsensitive),
+                  p.pai == RegistroPai::Estabelecimento);
+        EXPECT_EQ(colunas.contains("In_Seq_Empresa", Qt::CaseInsensitive),
+                  p.pai == RegistroPai::Empresa);
         if (!p.gravadaPelaGrade || !p.registrosProprios)
             continue;
-        const QStringList colunas = NomesColunas(q.value(1).toString());
         EXPECT_TRUE(colunas.contains(p.periodo.ColunaPeriodo(), Qt::CaseInsensitive));
         EXPECT_TRUE(colunas.contains("In_Coluna", Qt::CaseInsensitive));
     }

@@ -20,6 +20,7 @@
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
+#include "store/perfilFicha.h"
 #include "store/tabelasDeclaracao.h"
 
 #include <QHash>
@@ -294,12 +295,13 @@ void MontaFichasDeGrade(qint64 chave,
     while (q.next())
         empresas.append(q.value(0).toLongLong());
     for (const QString &ficha : FichasDeGrade()) {
-        if (ficha.startsWith("30") || ficha.startsWith("31")) {
+        const RegistroPai pai = PerfilDaFicha(ficha).pai;
+        if (pai == RegistroPai::Estabelecimento) {
             for (const QSqlRecord &estabelecimento : estabelecimentos) {
                 CarregaEstabelecimentoCorrente(estabelecimento);
                 monta(ficha);
             }
-        } else if (ficha == "44") {
+        } else if (pai == RegistroPai::Empresa) {
             for (const qint64 empresa : empresas) {
                 SeqEmpresaCorrente = empresa;
                 monta(ficha);

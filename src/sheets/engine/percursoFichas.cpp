@@ -20,14 +20,6 @@ namespace zovi {
 
 namespace {
 
-constexpr int FichaEstabelecimento1 = 30;
-constexpr int FichaEstabelecimento2 = 31;
-constexpr int FichaEmpresaExterior = 44;
-
-int NumeroFicha(const QString &ficha) {
-    return ficha.left(2).trimmed().toInt();
-}
-
 // Runs the walk's work on one sheet; a fault is shown and ends only this sheet, unless it took the
 // walk's transaction with it, which ends the walk. False after a fault.
 bool NaFicha(const QString &ficha, const std::function<void()> &trabalho) {
@@ -95,9 +87,9 @@ bool PercorreFichas(PercursoFichas percurso, const TrataFicha &trata,
                 semFalhas = AtualizaSeFontesMudaram(ficha) && semFalhas;
             continue;
         }
-        const int numero = NumeroFicha(ficha);
+        const RegistroPai pai = PerfilDaFicha(ficha).pai;
         // The statements stay prepared from one walk to the next.
-        if (numero == FichaEstabelecimento1 || numero == FichaEstabelecimento2) {
+        if (pai == RegistroPai::Estabelecimento) {
             static const QString estabelecimentos =
                 "SELECT " + ColunasEstabelecimentoCorrente() +
                 " FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? ORDER BY "
@@ -107,7 +99,7 @@ bool PercorreFichas(PercursoFichas percurso, const TrataFicha &trata,
                 semFalhas = MontaETrata(ficha, trata) && semFalhas;
             });
             LimpaEstabelecimentoCorrente();
-        } else if (numero == FichaEmpresaExterior) {
+        } else if (pai == RegistroPai::Empresa) {
             PercorreConsulta("SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR "
                              "WHERE In_Declaracao = ? ORDER BY In_Seq_Empresa",
                              declaracao, [&](const LinhaConsulta &q) {
