@@ -153,13 +153,12 @@ struct TabelaFicha {
     QList<PapelChave> papeis;     // what each of them holds
     QHash<int, int> colunaDoItem; // the value field named as CampoDaLinha names the item
     QList<PapelChave> papeisFiltro;
-    QString filtro;          // " WHERE ..." over the leading key fields that select a sheet's rows
-    QString consulta;        // rowid and every column of the selected rows, in their order
-    QString exclusao;        // the DELETE of the selected rows
-    QString insercao;        // one row, every column but a counter
-    QString atualizacao;     // "UPDATE tabela SET ", before the columns that change
-    QStringList atribuicoes; // ", coluna = ?" of each column, for an UPDATE of some
-    QString exclusaoLinha;   // one row by its rowid
+    QString filtro;        // " WHERE ..." over the leading key fields that select a sheet's rows
+    QString consulta;      // rowid and every column of the selected rows, in their order
+    QString exclusao;      // the DELETE of the selected rows
+    QString insercao;      // one row, every column but a counter
+    QString atualizacao;   // "UPDATE tabela SET ", before the columns that change
+    QString exclusaoLinha; // one row by its rowid
     // The period fields that a loaded row's rules read (-1: the table lacks it).
     int colunaMes = -1;
     int colunaTrimestre = -1;
@@ -189,10 +188,18 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
     QStringList nomes, filtro, insercao;
     bool valores = false;
     bool selecao = true;
+    // The period fields, as Coluna finds them: the first of the name, case aside.
+    int colunaColuna = -1;
+    const std::pair<QStringView, int *> periodos[] = {{u"In_Mes", &t->colunaMes},
+                                                      {u"In_Trimestre", &t->colunaTrimestre},
+                                                      {u"In_Coluna", &colunaColuna},
+                                                      {u"In_Forma_Calc", &t->colunaFormaCalculo}};
     for (int c = 0; c < t->colunas.size(); ++c) {
         const ColunaEsquema &coluna = t->colunas[c];
         nomes.append(coluna.nome);
-        t->atribuicoes.append(", " + coluna.nome + " = ?");
+        for (const auto &[nome, posicao] : periodos)
+            if (*posicao < 0 && coluna.nome.compare(nome, Qt::CaseInsensitive) == 0)
+                *posicao = c;
         if (!coluna.contador)
             insercao.append(coluna.nome);
         selecao = selecao &&
@@ -214,8 +221,8 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
     if (!filtro.isEmpty())
         t->filtro = " WHERE " + filtro.join(" AND ");
     QStringList ordem;
-    for (const QString nome : {"In_Mes", "In_Trimestre", "In_Coluna"})
-        if (const int c = t->Coluna(nome); c >= 0)
+    for (const int c : {t->colunaMes, t->colunaTrimestre, colunaColuna})
+        if (c >= 0)
             ordem.append(t->colunas[c].nome);
     t->consulta = "SELECT rowid, " + nomes.join(", ") + " FROM " + t->tabela + t->filtro +
                   (ordem.isEmpty() ? QString() : " ORDER BY " + ordem.join(", "));
@@ -224,9 +231,6 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
                   ListaMarcadores(insercao.size()) + ")";
     t->exclusaoLinha = "DELETE FROM " + t->tabela + " WHERE rowid = ?";
     t->atualizacao = "UPDATE " + t->tabela + " SET ";
-    t->colunaMes = t->Coluna("In_Mes");
-    t->colunaTrimestre = t->Coluna("In_Trimestre");
-    t->colunaFormaCalculo = t->Coluna("In_Forma_Calc");
     return t;
 }
 
@@ -680,21 +684,26 @@ ColunasMudadas Diferencas(const TabelaFicha &tabela, ValoresLinha guardada, Valo
 void AtualizaLinha(const TabelaFicha &tabela, qint64 &rowid, ValoresLinha nova,
                    const ColunasMudadas &mudadas) {
     Q_ASSERT(!mudadas.isEmpty());
-    // Written in place from the table's pieces: a row of a sheet often changes many columns at
-    // once. The first column's piece goes without its ", ".
+    // Written in place from the columns' names: a row of a sheet often changes many columns at
+    // once.
     constexpr QStringView Fim = u" WHERE rowid = ?";
-    qsizetype tamanho = tabela.atualizacao.size() + Fim.size() - 2;
+    constexpr QStringView Virgula = u", ";
+    constexpr QStringView Marcador = u" = ?";
+    qsizetype tamanho = tabela.atualizacao.size() + Fim.size() - Virgula.size();
     for (const int c : mudadas)
-        tamanho += tabela.atribuicoes[c].size();
+        tamanho += Virgula.size() + tabela.colunas[c].nome.size() + Marcador.size();
     QString texto(tamanho, Qt::Uninitialized);
     QChar *fim = texto.data();
     const auto escreve = [&fim](QStringView parte) {
         fim = std::copy(parte.begin(), parte.end(), fim);
     };
     escreve(tabela.atualizacao);
-    escreve(QStringView(tabela.atribuicoes[mudadas.front()]).sliced(2));
-    for (qsizetype k = 1; k < mudadas.size(); ++k)
-        escreve(tabela.atribuicoes[mudadas[k]]);
+    for (qsizetype k = 0; k < mudadas.size(); ++k) {
+        if (k > 0)
+            escreve(Virgula);
+        escreve(tabela.colunas[mudadas[k]].nome);
+        escreve(Marcador);
+    }
     escreve(Fim);
     Q_ASSERT(fim == texto.constData() + texto.size());
     // Only the values written are made variants.
