@@ -153,8 +153,8 @@ bool ReconstroiFichasMarcadas(const QString &fichaAberta) {
                     continue;
                 if (fonte.seExistir && !Ficha_Na_Declaracao(fonte.ficha))
                     continue;
+                // The build ends with the sheet's save.
                 Monta_Ficha_Oculta(montagem, fonte.ficha, ApresentacaoTela);
-                Grava_Ficha(montagem, fonte.ficha);
                 aFichaAlterada[fonte.marca] = 0;
                 reconstruidas.append(fonte.marca);
             }
