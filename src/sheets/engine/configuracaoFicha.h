@@ -33,9 +33,10 @@ void DefineConfiguracaoLista(std::function<void(GradeFicha *)> configuracao);
 // shows. The pointer is the hourglass meanwhile.
 void Configura_Ficha(FichaEmMontagem &montagem, GradeFicha *grade, bool semCascata = false);
 
-// The opening cascade: rebuilds off-screen (a build ends with its save) each marked sheet that the opened sheet
-// depends on, clearing its mark; a sheet that must be in the declaration and is not keeps its
-// mark. True when a sheet was rebuilt: the opened sheet's sources changed since it was saved.
+// The opening cascade: rebuilds off-screen each marked sheet that the opened sheet depends on (a
+// build ends with its save), clearing its mark; a sheet that must be in the declaration and is
+// not keeps its mark. True when a sheet was rebuilt: the opened sheet's sources changed since it
+// was saved.
 bool ReconstroiFichasMarcadas(const QString &fichaAberta);
 
 // Builds a sheet into the value: without a code FichaCorrente on GridFicha; with one, that
