@@ -96,6 +96,11 @@ struct ColunaEsquema {
     int tamanho = 0;
     bool chave = false;
     bool contador = false;
+
+    // A Text or Memo field.
+    bool DeTexto() const {
+        return tipo == QLatin1StringView("Text") || tipo == QLatin1StringView("Memo");
+    }
 };
 
 // "?, ?, ?": the placeholders of a statement's bound values.

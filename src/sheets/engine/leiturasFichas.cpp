@@ -94,7 +94,7 @@ std::shared_ptr<const TabelaLida> DescreveTabela(const QString &tabela) {
             if (linha >= 0 && !lida->campoDaLinha.contains(linha)) {
                 lida->campoDaLinha.insert(linha, c.nome);
                 lida->posicaoDaLinha.insert(linha, posicao);
-                if (c.tipo == u"Text" || c.tipo == u"Memo")
+                if (c.DeTexto())
                     lida->linhasDeTexto.insert(linha);
                 linhas.append(linha);
             }

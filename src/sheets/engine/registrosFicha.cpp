@@ -65,10 +65,6 @@ bool EspecialAoZerar(const QString &mascara) {
            mascara == u"@@/@@/@@@@";
 }
 
-bool CampoDeTexto(const ColunaEsquema &campo) {
-    return campo.tipo == QLatin1StringView("Text") || campo.tipo == QLatin1StringView("Memo");
-}
-
 // The line's state in the value column that a grid column shows.
 const ColunaLinha &ColunaDaGrade(const FichaEmMontagem &montagem, const LinhaFicha &linha,
                                  int colunaGrade) {
@@ -78,7 +74,7 @@ const ColunaLinha &ColunaDaGrade(const FichaEmMontagem &montagem, const LinhaFic
 bool ValorZero(const QVariant &valor, const ColunaEsquema &campo) {
     if (valor.isNull())
         return true;
-    if (!CampoDeTexto(campo))
+    if (!campo.DeTexto())
         return Moeda::DeVariant(valor).EhZero();
     const QString texto = valor.toString().trimmed();
     const auto numero = Moeda::DeTexto(texto);
@@ -87,7 +83,7 @@ bool ValorZero(const QVariant &valor, const ColunaEsquema &campo) {
 
 // A stored value as the grid keeps it: amounts as pt-BR numbers, texts as they are.
 QString TextoArmazenado(const QVariant &valor, const ColunaEsquema &campo) {
-    if (CampoDeTexto(campo) || valor.isNull())
+    if (campo.DeTexto() || valor.isNull())
         return valor.toString();
     return Moeda::DeVariant(valor).TextoRegional();
 }
@@ -431,7 +427,7 @@ void CarregaRegistros(FichaEmMontagem &montagem, const QString &ficha) {
                                       : TextoArmazenado(lido, campo);
             } else if (ficha47 && j > UltimaLinhaNumerica47)
                 grid(j, coluna) = TextoArmazenado(VarianteDe(valor), campo);
-            else if (CampoDeTexto(campo))
+            else if (campo.DeTexto())
                 grid(j, coluna) = FormataMascara(VarianteDe(valor).toString(), mascara);
             else
                 // The grid keeps the amount's reading: formulas and the save read it unparsed.
@@ -536,7 +532,7 @@ ChavesDoRegistro ChavesDaColuna(const FichaEmMontagem &montagem, const TabelaFic
 struct CampoGravado {
     CampoGravado() = default;
     explicit CampoGravado(const ColunaEsquema &campo)
-        : nome(campo.nome), texto(CampoDeTexto(campo)),
+        : nome(campo.nome), texto(campo.DeTexto()),
           moeda(campo.tipo == QLatin1StringView("Currency")) {}
 
     QString nome;
@@ -600,12 +596,12 @@ bool MesmoValorGravado(const QVariant &guardado, const QVariant &novo, const Col
     if (tipo == novo.metaType() && !guardado.isNull() && !novo.isNull()) {
         if (tipo == QMetaType::fromType<qlonglong>())
             return guardado.value<qlonglong>() == novo.value<qlonglong>();
-        if (tipo == QMetaType::fromType<double>() && !CampoDeTexto(c))
+        if (tipo == QMetaType::fromType<double>() && !c.DeTexto())
             return guardado.value<double>() == novo.value<double>();
     }
     if (guardado.isNull() || novo.isNull())
         return guardado.isNull() == novo.isNull();
-    if (CampoDeTexto(c))
+    if (c.DeTexto())
         return guardado.toString() == novo.toString();
     const auto inteiro = [](const QVariant &v, qlonglong &n) {
         bool ok = false;
@@ -642,9 +638,9 @@ bool MesmoValorGravado(const ValorSqlite &guardado, const ValorSqlite &novo,
             return *a == *std::get_if<qint64>(&novo);
         if (std::holds_alternative<std::monostate>(guardado))
             return true;
-        if (const double *x = std::get_if<double>(&guardado); x && !CampoDeTexto(c))
+        if (const double *x = std::get_if<double>(&guardado); x && !c.DeTexto())
             return *x == *std::get_if<double>(&novo);
-        if (const QString *t = std::get_if<QString>(&guardado); t && CampoDeTexto(c))
+        if (const QString *t = std::get_if<QString>(&guardado); t && c.DeTexto())
             return *t == *std::get_if<QString>(&novo);
     } else if (std::holds_alternative<std::monostate>(guardado) ||
                std::holds_alternative<std::monostate>(novo)) {
