@@ -336,19 +336,18 @@ struct ListasDaGrade {
 };
 
 // Header options and line rules of the period that a loaded row holds.
-void EstadoDoRegistro(FichaEmMontagem &montagem, const QString &ficha, ValoresLinha linha,
-                      const TabelaFicha &tabela, int colunaGrade) {
+void EstadoDoRegistro(FichaEmMontagem &montagem, const QString &ficha, const RegrasGravacao &regras,
+                      ValoresLinha linha, const TabelaFicha &tabela, int colunaGrade) {
     const auto campo = [&](int c) {
         return c >= 0 && std::size_t(c) < linha.size() ? VarianteDe(linha[std::size_t(c)])
                                                        : QVariant();
     };
     const auto valor = [&](const char *nome) { return campo(tabela.Coluna(nome)); };
-    const PeriodoRegras regras = PeriodoDasRegras(ficha);
-    if (regras == PeriodoRegras::Trimestre) {
+    if (regras.periodo == PeriodoRegras::Trimestre) {
         montagem.UltimaColunaRegras = RegrasPendentes;
         ExecutaRegrasLinhas(montagem, ficha, campo(tabela.colunaTrimestre).toInt(), colunaGrade,
                             true);
-    } else if (regras == PeriodoRegras::Mes) {
+    } else if (regras.periodo == PeriodoRegras::Mes) {
         const int mes = campo(tabela.colunaMes).toInt();
         if (ficha == u"11" || ficha == u"16") {
             if (mes < 1 || mes > 12)
@@ -360,13 +359,12 @@ void EstadoDoRegistro(FichaEmMontagem &montagem, const QString &ficha, ValoresLi
         ExecutaRegrasLinhas(montagem, ficha, mes, colunaGrade, true);
     } else if (ficha == u"38A") {
         montagem.PJEnquadrada38A = valor("In_PJ_Enquadrada").toString();
-    } else if (ficha == u"56A") {
-        montagem.Linha16Ficha56A = valor("linha_16").toString();
-        montagem.Linha17Ficha56A = valor("linha_17").toString();
-        montagem.Linha18Ficha56A = valor("Linha_18").toString();
     } else if (ficha == u"56B") {
         montagem.Escrituracao56B = valor("In_Escrituracao").toString();
     }
+    // The option fields that the save writes.
+    for (const CampoDeOpcao &opcao : regras.opcoes)
+        montagem.*opcao.opcao = valor(opcao.campo).toString();
 }
 
 void CarregaRegistros(FichaEmMontagem &montagem, const QString &ficha) {
@@ -375,7 +373,8 @@ void CarregaRegistros(FichaEmMontagem &montagem, const QString &ficha) {
     int coluna = PrimeiraColunaValor;
     // A sheet without a row for January's first column: its first row goes one column on. The
     // rows are made by the sheet's months, so January is looked for among them.
-    if (!RegrasGravacaoDe(ficha).TemRegistro(1, 1) && montagem.aMesesFicha[1] == 1)
+    const RegrasGravacao regras = RegrasGravacaoDe(ficha);
+    if (!regras.TemRegistro(1, 1) && montagem.aMesesFicha[1] == 1)
         coluna = PrimeiraColunaValor + 1;
     const SelecaoFicha selecao = Monta_Where_Ficha(montagem, ficha);
     LinhasDaFicha lidas{
@@ -404,7 +403,7 @@ void CarregaRegistros(FichaEmMontagem &montagem, const QString &ficha) {
         if (coluna > grid.UltimaColuna())
             throw ErroZovi(Erro::IndiceForaDoIntervalo,
                            "A ficha " + ficha + " tem mais registros que períodos");
-        EstadoDoRegistro(montagem, ficha, registro, tabela, coluna);
+        EstadoDoRegistro(montagem, ficha, regras, registro, tabela, coluna);
         // The rules have run: the lists of the column stay as they are while its cells are filled.
         ListasDaGrade listas(montagem, coluna);
         const int colunaValor = ColunaValorDaGrade(montagem, coluna);
@@ -858,8 +857,6 @@ LinhasDaFicha LinhasDaGrade(FichaEmMontagem &montagem, const QString &ficha,
     const TabelaFicha &tabela = *descrita;
     const std::vector<DestinoDaLinha> destinos = DestinosDasLinhas(montagem, tabela);
     const RegrasGravacao regras = RegrasGravacaoDe(ficha);
-    const OpcoesCabecalho opcoes{montagem.Linha16Ficha56A, montagem.Linha17Ficha56A,
-                                 montagem.Linha18Ficha56A};
     LinhasDaFicha linhas{ficha, selecao, descrita, {}, {}};
     linhas.valores.reserve(
         std::size_t(std::max(0, montagem.ArrayGrid.UltimaColuna() - PrimeiraColunaValor + 1)) *
@@ -871,8 +868,8 @@ LinhasDaFicha LinhasDaGrade(FichaEmMontagem &montagem, const QString &ficha,
         const PeriodoDoRegistro periodo = chaves.periodo;
         ValorSqlite *const linha = RegistroComChaves(linhas.valores, tabela, std::move(chaves));
         ExecutaRegrasGravacao(montagem, ficha, regras, periodo, i, calculadas);
-        for (const auto &[campo, valor] : regras.CamposDasOpcoes(opcoes))
-            linha[tabela.ColunaExigida(campo)] = TipadoDe(valor);
+        for (const CampoDeOpcao &opcao : regras.opcoes)
+            linha[tabela.ColunaExigida(opcao.campo)] = TipadoDe(QVariant(montagem.*opcao.opcao));
         CopiaCelulasDaColuna(montagem, linha, i, destinos);
     }
     return linhas;

@@ -1,17 +1,17 @@
 #include "sheets/engine/regrasGravacao.h"
 
+#include "sheets/engine/estadoFicha.h"
+
 #include <QHash>
 
 namespace zovi {
 
 namespace {
 
-// The three options of sheet 56A's window are kept in value fields, not in grid lines.
-CamposDeOpcoes OpcoesFicha56A(const OpcoesCabecalho &opcoes) {
-    return {{"linha_16", opcoes.linha16Ficha56A},
-            {"linha_17", opcoes.linha17Ficha56A},
-            {"Linha_18", opcoes.linha18Ficha56A}};
-}
+// The three options of sheet 56A's window.
+const CampoDeOpcao OpcoesFicha56A[] = {{"linha_16", &FichaEmMontagem::Linha16Ficha56A},
+                                       {"linha_17", &FichaEmMontagem::Linha17Ficha56A},
+                                       {"Linha_18", &FichaEmMontagem::Linha18Ficha56A}};
 
 const QHash<QString, RegrasGravacao> &TabelaRegrasGravacao() {
     // clang-format off

@@ -3,23 +3,19 @@
 #include "sheets/engine/regrasLinhas.h"
 
 #include <QString>
-#include <QVarLengthArray>
-#include <QVariant>
 
-#include <utility>
+#include <span>
 
 namespace zovi {
 
-// The options of the sheet windows that a save writes into value fields of the rows, as the
-// windows left them.
-struct OpcoesCabecalho {
-    QString linha16Ficha56A;
-    QString linha17Ficha56A;
-    QString linha18Ficha56A;
-};
+struct FichaEmMontagem;
 
-// Fields of a row, by name, with the value an option gives them.
-using CamposDeOpcoes = QVarLengthArray<std::pair<QString, QVariant>, 3>;
+// A value field of the rows that holds an option of the sheet's window, not a grid line, and
+// the option's member of the value: the save writes it, the load reads it back.
+struct CampoDeOpcao {
+    const char *campo;
+    QString FichaEmMontagem::*opcao;
+};
 
 // Which rows a sheet keeps and what its save does besides writing their key fields and the grid's
 // cells. A sheet without an entry keeps a row for every value column of every period, and its
@@ -32,14 +28,11 @@ struct RegrasGravacao {
     // The sheet keeps no row for January's first value column.
     bool semJaneiroColuna1 = false;
     // The option fields of each row, written after the column's rules and before its cells.
-    CamposDeOpcoes (*opcoes)(const OpcoesCabecalho &) = nullptr;
+    std::span<const CampoDeOpcao> opcoes{};
 
     // Whether the sheet keeps a row for the month and value column.
     bool TemRegistro(int mes, int coluna) const {
         return !(semJaneiroColuna1 && mes == 1 && coluna == 1);
-    }
-    CamposDeOpcoes CamposDasOpcoes(const OpcoesCabecalho &valores) const {
-        return opcoes ? opcoes(valores) : CamposDeOpcoes();
     }
 };
 

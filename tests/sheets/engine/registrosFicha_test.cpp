@@ -9,6 +9,7 @@
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/marcasFichas.h"
 #include "store/consulta.h"
+#include "store/dicionarioFichas.h"
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/mascarasExibicao.h"
@@ -610,28 +611,51 @@ TEST_F(RegistrosFicha, FichasPorEstabelecimentoEPorEmpresa) {
     EXPECT_FALSE(Grava_Ficha(montagem, "44"));
 }
 
+// The options of a sheet's window that its rows keep: each is read from the stored row at the
+// load, written by the save and read back by the next load.
 TEST_F(RegistrosFicha, OpcoesDeCabecalhoCarregamEGravam) {
-    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
-    Monta_Ficha_Oculta(montagem, "56A", ApresentacaoTela);
-    EXPECT_EQ(montagem.Linha16Ficha56A, "1");
-    EXPECT_EQ(montagem.Linha17Ficha56A, "0");
-    montagem.Linha17Ficha56A = "1";
-    ASSERT_TRUE(Grava_Ficha(montagem, "56A"));
-    EXPECT_EQ(Valor("SELECT Linha_16 || Linha_17 || Linha_18 FROM "
-                    "PJ_INFORMACOES_GERAIS_LUCRO_REAL WHERE In_Declaracao = ?",
-                    {chave})
-                  .toString(),
-              "111");
+    using Opcao = std::function<QString &(FichaEmMontagem &)>;
+    struct Caso {
+        int perfil;
+        QString ficha, campo, linhas; // the option's field in the rows that `linhas` select
+        QString guardada, escolhida;
+        Opcao opcao;
+    };
+    const Caso casos[] = {
+        {1, "11", "In_Forma_Calc", "In_Mes = 3", "1", "0",
+         [](FichaEmMontagem &m) -> QString & { return m.aFormaCalculoMensal[3]; }},
+        {1, "38A", "In_PJ_Enquadrada", "1", "1", "0",
+         [](FichaEmMontagem &m) -> QString & { return m.PJEnquadrada38A; }},
+        {1, "56A", "linha_16", "1", "1", "0",
+         [](FichaEmMontagem &m) -> QString & { return m.Linha16Ficha56A; }},
+        {1, "56A", "linha_17", "1", "0", "1",
+         [](FichaEmMontagem &m) -> QString & { return m.Linha17Ficha56A; }},
+        {1, "56A", "Linha_18", "1", "1", "0",
+         [](FichaEmMontagem &m) -> QString & { return m.Linha18Ficha56A; }},
+        {2, "56B", "In_Escrituracao", "1", "2", "1",
+         [](FichaEmMontagem &m) -> QString & { return m.Escrituracao56B; }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE((caso.ficha + " " + caso.campo).toStdString());
+        const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(caso.perfil));
+        const QString tabela =
+            ConsultaDicionarioFicha(caso.ficha, ValorFicha::No_Tabela).toString();
+        const QString linhas = " WHERE In_Declaracao = ? AND " + caso.linhas;
+        ExecutaComando("UPDATE " + tabela + " SET " + caso.campo + " = ?" + linhas,
+                       {caso.guardada, chave});
+        const auto guardada = [&] {
+            return Valor("SELECT " + caso.campo + " FROM " + tabela + linhas, {chave}).toString();
+        };
 
-    Monta_Ficha_Oculta(montagem, "11", ApresentacaoTela);
-    EXPECT_EQ(montagem.aFormaCalculoMensal[3], "1");
-    montagem.aFormaCalculoMensal[3] = "0";
-    ASSERT_TRUE(Grava_Ficha(montagem, "11"));
-    EXPECT_EQ(Valor("SELECT In_Forma_Calc FROM PJ_IR_MENSAL_ESTIMATIVA WHERE In_Declaracao = ? "
-                    "AND In_Mes = 3",
-                    {chave})
-                  .toString(),
-              "0");
+        Monta_Ficha_Oculta(montagem, caso.ficha, ApresentacaoTela);
+        EXPECT_EQ(caso.opcao(montagem), caso.guardada);
+        caso.opcao(montagem) = caso.escolhida;
+        ASSERT_TRUE(Grava_Ficha(montagem, caso.ficha));
+        EXPECT_EQ(guardada(), caso.escolhida);
+        caso.opcao(montagem) = caso.guardada;
+        Monta_Ficha_Oculta(montagem, caso.ficha, ApresentacaoTela);
+        EXPECT_EQ(caso.opcao(montagem), caso.escolhida);
+    }
 }
 
 TEST_F(RegistrosFicha, GravaFichaCorrenteSoDasFichasDeGrade) {
