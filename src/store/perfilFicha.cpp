@@ -5,7 +5,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <memory>
 
 namespace zovi {
@@ -16,8 +18,8 @@ bool Entre(int n, int de, int ate) {
     return n >= de && n <= ate;
 }
 
-// What the program does with a sheet is told by its number: these are the only lists of sheet
-// numbers of the program's sheets.
+// What the program does with a sheet is told by its number, or for a grid's columns by its
+// code: these are the only lists of the program's sheets.
 bool NumeroDeGrade(int n) {
     return Entre(n, 4, 27) || n == 30 || n == 31 || n == 36 || n == 38 || Entre(n, 44, 48) ||
            Entre(n, 56, 58);
@@ -25,6 +27,10 @@ bool NumeroDeGrade(int n) {
 
 bool NumeroDeLista(int n) {
     return Entre(n, 32, 35) || n == 37 || n == 40 || n == 42 || n == 51 || n == 53 || n == 55;
+}
+
+bool Entre(QStringView codigo, std::initializer_list<QStringView> codigos) {
+    return std::find(codigos.begin(), codigos.end(), codigo) != codigos.end();
 }
 
 PerfilFicha PeloNumero(const QString &codigo) {
@@ -47,6 +53,7 @@ PerfilFicha PeloNumero(const QString &codigo) {
     // saved.
     p.naVerificacao = p.noRecalculo && n != 24 && n != 30 && n != 31 && n != 57;
     p.registrosProprios = RegistrosProprios(n);
+    p.colunas = ColunasDoCodigo(codigo);
     return p;
 }
 
@@ -135,6 +142,19 @@ ChaveArquivo ChaveDoNumero(int numero) {
 
 bool RegistrosProprios(int numero) {
     return !Entre(numero, 29, 35) && numero != 40 && numero != 42 && numero != 44;
+}
+
+ColunasDaGrade ColunasDoCodigo(QStringView codigo) {
+    ColunasDaGrade c;
+    const QStringView numero = codigo.left(2);
+    if (Entre(codigo, {u"11", u"16", u"22A", u"26A"}) || numero == u"23" || numero == u"27")
+        c.meses = MesesDasColunas::Flagrados;
+    else if (Entre(codigo, {u"20", u"21", u"24", u"25"}))
+        c.meses = MesesDasColunas::FlagradosDuasColunas;
+    c.emPares = Entre(codigo, {u"04A", u"04AR"});
+    c.compensadas = Entre(codigo, {u"06AR", u"09AR", u"17R"});
+    c.regrasAnuaisNaApuracaoAnual = Entre(codigo, {u"04A", u"04AR", u"12A", u"14A", u"14B", u"15"});
+    return c;
 }
 
 int ColunasDoNumero(int numero) {

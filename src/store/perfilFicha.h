@@ -20,6 +20,22 @@ enum class ChaveArquivo : unsigned char {
     Sequencia,       // " " and the row's sequence in four digits
 };
 
+// How the columns of a monthly grid give their months: one per month of the declaration's
+// period, or one per month the sheet is filled in (Flagrados), or two (FlagradosDuasColunas).
+enum class MesesDasColunas : unsigned char { PorPeriodo, Flagrados, FlagradosDuasColunas };
+
+// What the engine does with a grid's columns.
+struct ColunasDaGrade {
+    // The months of its columns, when they are months.
+    MesesDasColunas meses = MesesDasColunas::PorPeriodo;
+    // A computation takes its columns two at a time, a quarter's pair at once.
+    bool emPares = false;
+    // Its two value columns compensate each other: an edit settles both.
+    bool compensadas = false;
+    // Its line rules, quarterly, take the year (period 4) under annual assessment.
+    bool regrasAnuaisNaApuracaoAnual = false;
+};
+
 // The record a sheet's rows are kept under, besides the declaration: a grid of an IPI
 // establishment or of a foreign company is built once for each of them.
 enum class RegistroPai : unsigned char { Nenhum, Estabelecimento, Empresa };
@@ -49,6 +65,7 @@ struct PerfilFicha {
     // records of the sheet they belong to (the establishment's, the operation's, the company's).
     bool registrosProprios = false;
     ChaveArquivo chave = ChaveArquivo::Nenhuma;
+    ColunasDaGrade colunas;
 
     // The grid's period type before the assessment: the dictionary's, but the general sheets
     // laid out as grids, which the dictionary tells as "G".
@@ -66,5 +83,7 @@ ChaveArquivo ChaveDoNumero(int numero);
 int ColunasDoNumero(int numero);
 // The records of the sheet number are written by its own entry of the file (registrosProprios).
 bool RegistrosProprios(int numero);
+// A grid's columns as its code tells them (colunas), without the dictionary.
+ColunasDaGrade ColunasDoCodigo(QStringView codigo);
 
 } // namespace zovi

@@ -3,6 +3,8 @@
 #include "store/consulta.h"
 #include "store/perfilFicha.h"
 
+#include <QMap>
+
 using namespace zovi;
 
 namespace {
@@ -40,6 +42,38 @@ TEST_F(PerfisFichas, ConcordamComAsTabelasEntregues) {
         EXPECT_TRUE(colunas.contains("In_Coluna", Qt::CaseInsensitive));
     }
     EXPECT_GT(grades, 0);
+}
+
+// What the engine does with a grid's columns agrees with the dictionary's periods and value
+// columns: the months flagged take monthly grids of one value column (two for the pairs), the
+// paired and compensated columns are a quarter's two, the annual rules are quarterly ones.
+TEST_F(PerfisFichas, ColunasConcordamComODicionario) {
+    QSqlQuery q = Executa("SELECT Nu_Ficha FROM DIC_FICHAS");
+    QMap<MesesDasColunas, int> meses;
+    int pares = 0, compensadas = 0, anuais = 0;
+    while (q.next()) {
+        const PerfilFicha p = PerfilDaFicha(q.value(0).toString());
+        SCOPED_TRACE(q.value(0).toString().toStdString());
+        const ColunasDaGrade &c = p.colunas;
+        ++meses[c.meses];
+        if (c.meses != MesesDasColunas::PorPeriodo) {
+            EXPECT_EQ(p.periodo, Periodicidade::Mensal);
+            EXPECT_EQ(p.colunasValor, c.meses == MesesDasColunas::Flagrados ? 1 : 2);
+        }
+        if (c.emPares || c.compensadas) {
+            EXPECT_EQ(p.periodo, Periodicidade::PorApuracao);
+            EXPECT_EQ(p.colunasValor, 2);
+            EXPECT_FALSE(c.emPares && c.compensadas);
+        }
+        if (c.regrasAnuaisNaApuracaoAnual)
+            EXPECT_TRUE(p.periodo == Periodicidade::Trimestral ||
+                        p.periodo == Periodicidade::PorApuracao);
+        pares += c.emPares, compensadas += c.compensadas;
+        anuais += c.regrasAnuaisNaApuracaoAnual;
+    }
+    EXPECT_GT(meses[MesesDasColunas::Flagrados], 0);
+    EXPECT_GT(meses[MesesDasColunas::FlagradosDuasColunas], 0);
+    EXPECT_GT(pares * compensadas * anuais, 0);
 }
 
 // A write of the dictionary is read at the next question; a code without an entry has only what

@@ -31,7 +31,6 @@ int ColunasFichaGenerica(const QString &ficha) {
 }
 
 namespace {
-constexpr int PrimeiraColunaValor = 2;
 constexpr int LarguraCampoValor = 18;
 constexpr double EspacoAntesValores = 1; // columns kept blank between a description and a value
 constexpr double ColunaReguaParcial = 59;

@@ -7,6 +7,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
+#include "store/perfilFicha.h"
 #include "store/periodosDeclaracao.h"
 #include "store/periodosFicha.h"
 
@@ -22,7 +23,6 @@ int PosicaoMarcada(const QString &flags, int n) {
     return 0;
 }
 
-constexpr int PrimeiraColunaValor = 2;
 constexpr int SemColunaValor = 1;
 constexpr int TamanhoTituloDivisao = 22;
 constexpr int EstiloDivisao17R = 5;
@@ -52,7 +52,7 @@ public:
 
 void ColunasMensais(Colunas &colunas, const QString &ficha) {
     const FichaEmMontagem &m = colunas.montagem;
-    const MesesDasColunas grupo = ColunasDaFicha(ficha);
+    const MesesDasColunas grupo = ColunasDoCodigo(ficha).meses;
     for (int p = m.PrimeiroPeriodoFicha; p >= 1 && p <= m.UltimoPeriodoFicha; ++p) {
         switch (grupo) {
         case MesesDasColunas::Flagrados:
@@ -128,18 +128,6 @@ void ColunasAnuais(Colunas &colunas, const QString &ficha) {
 
 } // namespace
 
-MesesDasColunas ColunasDaFicha(const QString &ficha) {
-    // Asked for every period column of a walk: codes compared as views, by their size first.
-    const QStringView f(ficha);
-    const QStringView grupo = f.left(2);
-    if ((f.size() == 2 && (f == u"11" || f == u"16")) || f == u"22A" || f == u"26A" ||
-        grupo == u"23" || grupo == u"27")
-        return MesesDasColunas::Flagrados;
-    if (f.size() == 2 && (f == u"20" || f == u"21" || f == u"24" || f == u"25"))
-        return MesesDasColunas::FlagradosDuasColunas;
-    return MesesDasColunas::PorPeriodo;
-}
-
 void Monta_Colunas_Periodo(FichaEmMontagem &montagem, Periodicidade tipoPeriodo,
                            const QString &ficha) {
     const bool oculta = !ficha.isEmpty();
@@ -154,7 +142,7 @@ void Monta_Colunas_Periodo(FichaEmMontagem &montagem, Periodicidade tipoPeriodo,
     montagem.MascaraMeses = MesesDaFicha(codigo);
     switch (tipoPeriodo.Valor()) {
     case Periodicidade::Mensal:
-        if (ColunasDaFicha(codigo) == MesesDasColunas::PorPeriodo) {
+        if (ColunasDoCodigo(codigo).meses == MesesDasColunas::PorPeriodo) {
             montagem.PrimeiroPeriodoFicha = montagem.MesInicialGrid;
             montagem.UltimoPeriodoFicha = montagem.MesFinalGrid;
         } else {
@@ -210,9 +198,7 @@ int MesDaData(const QString &ddmm) {
 int PeriodoRegrasDaColuna(const FichaEmMontagem &montagem, const QString &ficha, int coluna) {
     if (PeriodoDasRegras(ficha) == PeriodoRegras::Mes)
         return Mes_Da_Coluna(montagem, coluna, ficha);
-    const QStringView anuaisNaApuracaoAnual[] = {u"04A", u"04AR", u"12A", u"14A", u"14B", u"15"};
-    if (std::find(std::begin(anuaisNaApuracaoAnual), std::end(anuaisNaApuracaoAnual),
-                  QStringView(ficha)) != std::end(anuaisNaApuracaoAnual) &&
+    if (ColunasDoCodigo(ficha).regrasAnuaisNaApuracaoAnual &&
         RegDeclaracao.In_Forma_Apuracao == "1")
         return 4;
     return Trimestre_Da_Coluna(montagem, coluna);
@@ -233,7 +219,7 @@ int Mes_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade, const QStrin
         return temMeses ? flagrados[k] : 0;
     };
     int mes;
-    const MesesDasColunas meses = daMontagem ? emMontagem.colunas : ColunasDaFicha(ficha);
+    const MesesDasColunas meses = daMontagem ? emMontagem.colunas : ColunasDoCodigo(ficha).meses;
     if (meses == MesesDasColunas::Flagrados) {
         mes = mesFlagrado(colunaGrade - 1);
     } else if (meses == MesesDasColunas::FlagradosDuasColunas) {

@@ -16,9 +16,6 @@ namespace zovi {
 void Monta_Colunas_Periodo(FichaEmMontagem &montagem, Periodicidade tipoPeriodo,
                            const QString &ficha = {});
 
-// MesesDasColunas (estadoFicha.h) of the sheet.
-MesesDasColunas ColunasDaFicha(const QString &ficha);
-
 // The month of a date written ddmm.
 int MesDaData(const QString &ddmm);
 

@@ -170,10 +170,9 @@ bool ReconstroiFichasMarcadas(const QString &fichaAberta) {
 
 namespace {
 
-// The grid columns that a computation takes one at a time: on sheets 04A and 04AR a quarter's
-// pair at once.
+// The grid columns that a computation takes one at a time, or a quarter's pair at once.
 int PassoDasColunas(const QString &ficha) {
-    return ficha == u"04A" || ficha == u"04AR" ? 2 : 1;
+    return ColunasDoCodigo(ficha).emPares ? 2 : 1;
 }
 
 // The first grid column of the period that a grid column shows.
@@ -188,12 +187,6 @@ void RegrasDaColuna(FichaEmMontagem &montagem, const QString &ficha, int colunaG
                         colunaGrade, true);
 }
 
-// Sheets whose two value columns compensate each other: an edit settles them by computing the
-// edited column, the paired one and the edited one again.
-bool ColunasCompensadas(const QString &ficha) {
-    return ficha == u"06AR" || ficha == u"09AR" || ficha == u"17R";
-}
-
 // Computes the grid columns from `primeira` to `ultima` (-1: the last) one after the other:
 // the line rules set the lines of each column for its period without computing it, then the
 // column's totals are computed once, after them. The result of the last computation; the lines
@@ -203,7 +196,8 @@ QString CalculaColunas(FichaEmMontagem &montagem, const QString &ficha, int prim
     const bool temRegras = PeriodoDasRegras(ficha) != PeriodoRegras::Nenhum;
     const int fim = ultima < 0 ? montagem.RegConfigFicha.Nu_Max_Colunas : ultima;
     QString resultado = "-1";
-    for (int c = primeira; c <= fim; c += PassoDasColunas(ficha)) {
+    const int passo = PassoDasColunas(ficha);
+    for (int c = primeira; c <= fim; c += passo) {
         if (temRegras)
             RegrasDaColuna(montagem, ficha, c);
         resultado = Calcula_Totais_Ficha(montagem, ficha, c);
@@ -219,7 +213,9 @@ QString Recalcula_Coluna_Editada(FichaEmMontagem &montagem, const QString &ficha
     const int inicio = PrimeiraColunaDoPeriodo(montagem, colunaGrade);
     const int fim = inicio + std::max(1, montagem.QtdColunasValor) - 1;
     QString resultado;
-    if (ColunasCompensadas(ficha)) {
+    // Compensated columns are settled by computing the edited column, the paired one and the
+    // edited one again.
+    if (ColunasDoCodigo(ficha).compensadas) {
         if (temRegras)
             RegrasDaColuna(montagem, ficha, colunaGrade);
         Calcula_Totais_Ficha(montagem, ficha, colunaGrade);
@@ -272,7 +268,7 @@ void Monta_Ficha_Grid(FichaEmMontagem &montagem, int tipoApresentacao, Periodici
         ~FimDaMontagem() { meses.emCurso = false; }
     } fimDaMontagem{montagem.MesesEmMontagem};
     montagem.MesesEmMontagem =
-        MesesDaMontagem{true, codigo, ColunasDaFicha(codigo),
+        MesesDaMontagem{true, codigo, ColunasDoCodigo(codigo).meses,
                         montagem.MascaraMeses.contains(QLatin1Char('1')), montagem.MesInicialGrid};
     Carrega_Dic_Linhas(montagem, tipoApresentacao, codigo);
     // Row i of the grid is line i of the sheet, columns 0 to Nu_Max_Colunas.

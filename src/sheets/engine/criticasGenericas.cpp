@@ -6,6 +6,7 @@
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/regrasGravacao.h"
 #include "sheets/engine/regrasLinhas.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
@@ -37,10 +38,8 @@ QString RotuloPeriodo(const FichaEmMontagem &montagem, const QString &ficha, int
 }
 
 void Critica(FichaEmMontagem &montagem, const QString &ficha) {
-    int primeira = 2;
-    // Sheet 25 has no January first column when January is among its months (as its load).
-    if (ficha == "25" && montagem.aMesesFicha[1] == 1)
-        primeira = 3;
+    // The columns its load fills.
+    const int primeira = PrimeiraColunaComRegistro(montagem, RegrasGravacaoDe(ficha));
     const bool comRegras = PeriodoDasRegras(ficha) != PeriodoRegras::Nenhum;
     for (int g = primeira; g <= montagem.ArrayGrid.UltimaColuna(); ++g) {
         const int n = ColunaValorCritica(montagem, g);

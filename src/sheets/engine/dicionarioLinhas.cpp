@@ -330,7 +330,6 @@ void Carrega_Dic_Linhas(FichaEmMontagem &montagem, int tipoApresentacao, const Q
         grid(i, 1) = linhas[i].simbolo;
     }
     if (ficha == FichaPaes) {
-        constexpr int PrimeiraColunaValor = 2;
         const QString meses = MesesDaFicha(ficha);
         for (int m = 1; m <= 12; ++m)
             if (meses.mid(m - 1, 1) == "0")

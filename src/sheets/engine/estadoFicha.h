@@ -4,6 +4,7 @@
 #include "store/dicionarioFichas.h"
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"
+#include "store/perfilFicha.h"
 #include "store/tipoPeriodo.h"
 
 #include <QList>
@@ -20,7 +21,9 @@ namespace zovi {
 // The sheet being built is one value, FichaEmMontagem, below its parts.
 
 // The cells of a sheet being built, as text: one row per line of LinhasFicha, column 0 the
-// description, column 1 the symbol, columns 2 to Nu_Max_Colunas the value cells.
+// description, column 1 the symbol, columns 2 (PrimeiraColunaValor) to Nu_Max_Colunas the value
+// cells.
+constexpr int PrimeiraColunaValor = 2;
 class MatrizGrade {
 public:
     int Linhas() const { return linhas; }
@@ -195,18 +198,13 @@ struct EstadoColuna {
 };
 constexpr int RegrasPendentes = 99;
 
-// How the columns of a monthly sheet give their months: the sheets by flagged month have one
-// column per flagged month, or two (FlagradosDuasColunas); the others one per month of
-// the declaration's period.
-enum class MesesDasColunas { PorPeriodo, Flagrados, FlagradosDuasColunas };
-
 // What the column months of the sheet being built read from its code and the declaration,
 // worked out once at the start of its build (the declaration does not change during one) and
 // read by Mes_Da_Coluna until the build ends; emCurso is false outside the build.
 struct MesesDaMontagem {
     bool emCurso = false;
     QString ficha;
-    MesesDasColunas colunas = MesesDasColunas::PorPeriodo; // ColunasDaFicha
+    MesesDasColunas colunas = MesesDasColunas::PorPeriodo; // ColunasDoCodigo
     bool temMeses = false;                                 // MesesDaFicha has a month
     int mesInicial = 1;                                    // the month of the period's first day
 };

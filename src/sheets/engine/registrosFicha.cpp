@@ -37,7 +37,6 @@ namespace zovi {
 
 namespace {
 
-constexpr int PrimeiraColunaValor = 2;
 // Sheet 47 keeps the texts of its book lines, after its 18th row, as typed.
 const QString FichaLucrosAcumulados = "47";
 constexpr int UltimaLinhaNumerica47 = 18;
@@ -370,12 +369,8 @@ void EstadoDoRegistro(FichaEmMontagem &montagem, const QString &ficha, const Reg
 void CarregaRegistros(FichaEmMontagem &montagem, const QString &ficha) {
     MatrizGrade &grid = montagem.ArrayGrid;
     const QList<LinhaFicha> &linhas = montagem.LinhasFicha;
-    int coluna = PrimeiraColunaValor;
-    // A sheet without a row for January's first column: its first row goes one column on. The
-    // rows are made by the sheet's months, so January is looked for among them.
     const RegrasGravacao regras = RegrasGravacaoDe(ficha);
-    if (!regras.TemRegistro(1, 1) && montagem.aMesesFicha[1] == 1)
-        coluna = PrimeiraColunaValor + 1;
+    int coluna = PrimeiraColunaComRegistro(montagem, regras);
     const SelecaoFicha selecao = Monta_Where_Ficha(montagem, ficha);
     LinhasDaFicha lidas{
         ficha, selecao.valores, TabelaFichaDe(montagem.RegConfigFicha.No_Tabela), {}, {}};

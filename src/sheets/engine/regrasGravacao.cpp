@@ -28,6 +28,12 @@ const QHash<QString, RegrasGravacao> &TabelaRegrasGravacao() {
 
 } // namespace
 
+int PrimeiraColunaComRegistro(const FichaEmMontagem &montagem, const RegrasGravacao &regras) {
+    // The rows are made by the sheet's months, so January is looked for among them.
+    return !regras.TemRegistro(1, 1) && montagem.aMesesFicha[1] == 1 ? PrimeiraColunaValor + 1
+                                                                     : PrimeiraColunaValor;
+}
+
 RegrasGravacao RegrasGravacaoDe(const QString &ficha) {
     RegrasGravacao regras = TabelaRegrasGravacao().value(ficha);
     regras.periodo = PeriodoDasRegras(ficha);

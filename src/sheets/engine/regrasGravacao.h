@@ -39,4 +39,8 @@ struct RegrasGravacao {
 // The save rules of a sheet, by its full code ("25", "56A").
 RegrasGravacao RegrasGravacaoDe(const QString &ficha);
 
+// The first grid column that holds a row of the sheet built into the value: the one after
+// January's first column when January is among the sheet's months and keeps no row there.
+int PrimeiraColunaComRegistro(const FichaEmMontagem &montagem, const RegrasGravacao &regras);
+
 } // namespace zovi

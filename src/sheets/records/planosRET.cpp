@@ -25,7 +25,6 @@ const QString TabelaPlanos = "PJ_CALCULO_RET";
 constexpr int LimiteNaAbertura = 200;
 constexpr int LimiteAposGravar = 50;
 constexpr int LinhasPlano = 7;
-constexpr int PrimeiraColunaValor = 2;
 constexpr int MascaraValor = 1;
 
 QString ColunaLinhaPlano(int linha, int trimestre) {

@@ -15,7 +15,6 @@ namespace zovi {
 
 namespace {
 
-constexpr int PrimeiraColunaValor = 2;
 // Beyond every row of a sheet: the search for the last row of a list.
 constexpr int AlemDaUltimaLinha = 99;
 
