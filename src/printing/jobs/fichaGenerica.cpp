@@ -16,6 +16,7 @@
 #include "store/periodosFicha.h"
 #include "store/tipoPeriodo.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -50,10 +51,33 @@ constexpr int LinhasJuntas = 3;
 constexpr double AlturaCabecalhoPeriodo = 6;
 constexpr double LinhasForma = 3;
 
-// Forced page breaks after these rows.
-constexpr int QuebraFicha13 = 59;
-constexpr int QuebraFicha14B = 62;
-constexpr int QuebraFichas23A27A = 64;
+// How a sheet's periods go over the pages: how many start on a page (0: the kind's own, a month
+// or two quarters) and the row after which a period goes on to a new page (-1: none).
+struct PaginacaoFicha {
+    int porPagina = 0;
+    int quebraDepoisDaLinha = -1;
+};
+
+PaginacaoFicha PaginacaoDe(const QString &ficha) {
+    // clang-format off
+    static const QHash<QString, PaginacaoFicha> paginacoes = {
+        // By month.
+        {"11", {3}},  {"16", {3}},  {"57", {3}},
+        {"23B", {3}}, {"23C", {3}}, {"23D", {3}}, {"23E", {3}}, {"23J", {3}},
+        {"27B", {3}}, {"27C", {3}}, {"27D", {3}}, {"27E", {3}}, {"27J", {3}},
+        {"22C", {2}}, {"26C", {2}}, {"23F", {2}}, {"27F", {2}},
+        {"23A", {1, 64}}, {"27A", {1, 64}},
+        // By quarter.
+        {"04A", {1}}, {"04AR", {1}}, {"05A", {1}}, {"05AR", {1}}, {"05B", {1}},
+        {"06A", {1}}, {"06AR", {1}}, {"06B", {1}}, {"06C", {1}}, {"08", {1}},
+        {"09A", {1}}, {"09AR", {1}}, {"09C", {1}}, {"10", {1}},  {"15", {1}},
+        {"17", {1}},  {"17R", {1}},
+        {"13", {1, 59}}, {"14B", {1, 62}},
+        {"18B", {4}}, {"36", {4}},
+    };
+    // clang-format on
+    return paginacoes.value(ficha);
+}
 
 enum class Apresentacao { Mensal, Anual, Trimestral };
 
@@ -333,17 +357,12 @@ private:
 
 void ImprimeMensal(const FichaEmMontagem &montagem, FormImpressao &form, const QString &ficha,
                    int colunas) {
-    static const QStringList tresPorPagina = {"11",  "16",  "57",  "23B", "23C", "23D", "23E",
-                                              "23J", "27B", "27C", "27D", "27E", "27J"};
-    static const QStringList doisPorPagina = {"22C", "26C", "23F", "27F"};
     PaginaImpressao &impressora = Impressora(form);
     const QString meses = MesesDaFicha(ficha);
     const bool comForma = ficha == "11" || ficha == "16";
-    PaginasPeriodos paginas(form,
-                            tresPorPagina.contains(ficha)   ? 3
-                            : doisPorPagina.contains(ficha) ? 2
-                                                            : 1,
-                            ficha == "23A" || ficha == "27A");
+    const PaginacaoFicha paginacao = PaginacaoDe(ficha);
+    PaginasPeriodos paginas(form, paginacao.porPagina == 0 ? 1 : paginacao.porPagina,
+                            paginacao.quebraDepoisDaLinha >= 0);
     int coluna = PrimeiraColunaValor;
     for (int mes = 1; mes <= 12; ++mes) {
         if (meses.mid(mes - 1, 1) != "1")
@@ -385,7 +404,7 @@ void ImprimeMensal(const FichaEmMontagem &montagem, FormImpressao &form, const Q
                          colunas == 1
                              ? ValorUmaColuna(montagem, ficha, linha, coluna, Apresentacao::Mensal)
                              : Campos(montagem, linha, coluna, colunas));
-            if ((ficha == "23A" || ficha == "27A") && linha == QuebraFichas23A27A)
+            if (linha == paginacao.quebraDepoisDaLinha)
                 ContinuaPagina(montagem, form, ficha, nomeMes);
         }
         coluna += colunas;
@@ -489,14 +508,9 @@ void ImprimeAnual(const FichaEmMontagem &montagem, FormImpressao &form, const QS
     ImprimeLinhasAnuais(montagem, form, ficha, colunas);
 }
 
-bool UmTrimestrePorPagina(const QString &ficha) {
-    static const QStringList fichas = {"04A", "04AR", "05A", "05AR", "05B", "08",  "09A",
-                                       "09C", "10",   "13",  "14B",  "15",  "09AR"};
-    return ficha.startsWith("17") || ficha.startsWith("06") || fichas.contains(ficha);
-}
-
 void ImprimeLinhasTrimestre(const FichaEmMontagem &montagem, FormImpressao &form,
-                            const QString &ficha, int colunas, int coluna, const QString &titulo) {
+                            const QString &ficha, int colunas, int coluna, const QString &titulo,
+                            int quebraDepoisDaLinha) {
     PaginaImpressao &impressora = Impressora(form);
     for (int linha = 0; linha < QtdLinhas(montagem); ++linha) {
         if (form.CancelaImpressao)
@@ -518,8 +532,7 @@ void ImprimeLinhasTrimestre(const FichaEmMontagem &montagem, FormImpressao &form
         } else {
             ImprimeLinha(montagem, form, linha, Campos(montagem, linha, coluna, colunas));
         }
-        if ((ficha == "13" && linha == QuebraFicha13) ||
-            (ficha == "14B" && linha == QuebraFicha14B))
+        if (linha == quebraDepoisDaLinha)
             ContinuaPagina(montagem, form, ficha, titulo + " Valor ");
     }
 }
@@ -528,12 +541,9 @@ void ImprimeTrimestral(const FichaEmMontagem &montagem, FormImpressao &form, con
                        int colunas) {
     PaginaImpressao &impressora = Impressora(form);
     const QString trimestres = TrimestresDaFicha(ficha);
-    const bool todosNaPrimeira = ficha == "18B" || ficha == "36";
-    PaginasPeriodos paginas(form,
-                            UmTrimestrePorPagina(ficha) ? 1
-                            : todosNaPrimeira           ? 4
-                                                        : 2,
-                            ficha == "13" || ficha == "14B");
+    const PaginacaoFicha paginacao = PaginacaoDe(ficha);
+    PaginasPeriodos paginas(form, paginacao.porPagina == 0 ? 2 : paginacao.porPagina,
+                            paginacao.quebraDepoisDaLinha >= 0);
     int coluna = PrimeiraColunaValor;
     for (int trimestre = 1; trimestre <= 4; ++trimestre) {
         if (trimestres.mid(trimestre - 1, 1) != "1")
@@ -560,7 +570,8 @@ void ImprimeTrimestral(const FichaEmMontagem &montagem, FormImpressao &form, con
             int colunasCabecalho = colunasPeriodo;
             ImprimeCabecalhoColunas(*form.FichaImpressa, form, ficha, colunasCabecalho, titulo);
         };
-        ImprimeLinhasTrimestre(montagem, form, ficha, colunasPeriodo, coluna, titulo);
+        ImprimeLinhasTrimestre(montagem, form, ficha, colunasPeriodo, coluna, titulo,
+                               paginacao.quebraDepoisDaLinha);
         coluna += colunasPeriodo;
     }
 }
