@@ -53,7 +53,6 @@ PerfilFicha PeloNumero(const QString &codigo) {
     // saved.
     p.naVerificacao = p.noRecalculo && n != 24 && n != 30 && n != 31 && n != 57;
     p.registrosProprios = RegistrosProprios(n);
-    p.colunas = ColunasDoCodigo(codigo);
     return p;
 }
 

@@ -65,7 +65,6 @@ struct PerfilFicha {
     // records of the sheet they belong to (the establishment's, the operation's, the company's).
     bool registrosProprios = false;
     ChaveArquivo chave = ChaveArquivo::Nenhuma;
-    ColunasDaGrade colunas;
 
     // The grid's period type before the assessment: the dictionary's, but the general sheets
     // laid out as grids, which the dictionary tells as "G".
@@ -83,7 +82,7 @@ ChaveArquivo ChaveDoNumero(int numero);
 int ColunasDoNumero(int numero);
 // The records of the sheet number are written by its own entry of the file (registrosProprios).
 bool RegistrosProprios(int numero);
-// A grid's columns as its code tells them (colunas), without the dictionary.
+// What the engine does with a grid's columns, as the sheet's code tells it.
 ColunasDaGrade ColunasDoCodigo(QStringView codigo);
 
 } // namespace zovi

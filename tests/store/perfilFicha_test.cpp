@@ -52,9 +52,10 @@ TEST_F(PerfisFichas, ColunasConcordamComODicionario) {
     QMap<MesesDasColunas, int> meses;
     int pares = 0, compensadas = 0, anuais = 0;
     while (q.next()) {
-        const PerfilFicha p = PerfilDaFicha(q.value(0).toString());
-        SCOPED_TRACE(q.value(0).toString().toStdString());
-        const ColunasDaGrade &c = p.colunas;
+        const QString codigo = q.value(0).toString();
+        SCOPED_TRACE(codigo.toStdString());
+        const PerfilFicha p = PerfilDaFicha(codigo);
+        const ColunasDaGrade c = ColunasDoCodigo(codigo);
         ++meses[c.meses];
         if (c.meses != MesesDasColunas::PorPeriodo) {
             EXPECT_EQ(p.periodo, Periodicidade::Mensal);
