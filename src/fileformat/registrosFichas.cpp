@@ -50,7 +50,6 @@ struct FichaGravada {
     QString codigo;           // the sheet code in upper case
     int numero = 0;           // the number of its first two characters
     ChaveArquivo chave = ChaveArquivo::Nenhuma; // its records' key, as its profile tells
-    bool colunaUnica = false; // rows without a value column take value column 1
     bool comSinal = false;    // sheet 06C keeps the sign of its amounts
     bool e28 = false, e36 = false, e38B = false, e50A = false, e50B = false, e56B = false;
     // The fields of a record of value column 1 to 3 (index 0 for any other), the layout walked
@@ -65,11 +64,6 @@ struct FichaGravada {
 // The sheets' layouts as their records are written, built from the dictionary's layouts; each
 // held by the writing that asked for it while it lasts.
 Guardados<QString, std::shared_ptr<FichaGravada>> FichasGravadas{{"DIC_FICHAS", "DIC_LINHAS"}};
-
-// Sheets whose rows carry no value column: their records take value column 1.
-const QStringList FichasColunaUnica = {"02",  "03",  "19", "28", "29", "32", "33", "34",
-                                       "35",  "39",  "40", "41", "42", "43", "44", "49",
-                                       "50A", "50B", "51", "52", "53", "54", "55"};
 
 // Field type numbers of the original's database, named in the unknown-format message.
 int NumeroTipoCampo(const QString &tipo) {
@@ -373,7 +367,6 @@ std::shared_ptr<FichaGravada> LeiauteDaFicha(const QString &ficha) {
     const QString &codigo = gravada.codigo;
     gravada.numero = QStringView(codigo).left(2).toInt();
     gravada.chave = PerfilDaFicha(codigo).chave;
-    gravada.colunaUnica = FichasColunaUnica.contains(codigo);
     gravada.comSinal = codigo == "06C";
     gravada.e28 = codigo == "28";
     gravada.e36 = codigo == "36";
@@ -510,7 +503,9 @@ QString MontaRegistro(const FichaGravada *gravada, const QString &ficha,
                       QString espaco) {
     const LeiauteFicha *leiaute = &gravada->leiaute;
     const QList<ColunaEsquema> &colunas = *registro.colunas;
-    const int c = gravada->colunaUnica ? 1 : registro.Em(gravada->posicoes.coluna).toInt();
+    // Rows without a value column take value column 1.
+    const qsizetype campoColuna = gravada->posicoes.coluna;
+    const int c = campoColuna < 0 ? 1 : registro.Em(campoColuna).toInt();
     // The record takes over the room of the earlier text (its characters are not kept).
     QString registroTexto = std::move(espaco);
     registroTexto.resize(0);
