@@ -157,7 +157,6 @@ struct TabelaFicha {
     // The period fields that a loaded row's rules read (-1: the table lacks it).
     int colunaMes = -1;
     int colunaTrimestre = -1;
-    int colunaFormaCalculo = -1;
 
     int Coluna(const QString &nome) const { return PosicaoColuna(tabela, nome); }
     // A column the table must have; its absence throws ErroZovi 3265.
@@ -187,8 +186,7 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
     int colunaColuna = -1;
     const std::pair<QStringView, int *> periodos[] = {{u"In_Mes", &t->colunaMes},
                                                       {u"In_Trimestre", &t->colunaTrimestre},
-                                                      {u"In_Coluna", &colunaColuna},
-                                                      {u"In_Forma_Calc", &t->colunaFormaCalculo}};
+                                                      {u"In_Coluna", &colunaColuna}};
     for (int c = 0; c < t->colunas.size(); ++c) {
         const ColunaEsquema &coluna = t->colunas[c];
         nomes.append(coluna.nome);
@@ -334,36 +332,47 @@ struct ListasDaGrade {
     PercursoLista protegidas, transportadas, totais;
 };
 
-// Header options and line rules of the period that a loaded row holds.
+// Header options and line rules of the period that a loaded row holds. The options are read
+// from the fields the save writes them to: the key fields by their role (ChavesDaColuna), the
+// value fields that the save rules name.
 void EstadoDoRegistro(FichaEmMontagem &montagem, const QString &ficha, const RegrasGravacao &regras,
                       ValoresLinha linha, const TabelaFicha &tabela, int colunaGrade) {
     const auto campo = [&](int c) {
         return c >= 0 && std::size_t(c) < linha.size() ? VarianteDe(linha[std::size_t(c)])
                                                        : QVariant();
     };
-    const auto valor = [&](const char *nome) { return campo(tabela.Coluna(nome)); };
-    if (regras.periodo == PeriodoRegras::Trimestre) {
-        montagem.UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(montagem, ficha, campo(tabela.colunaTrimestre).toInt(), colunaGrade,
-                            true);
-    } else if (regras.periodo == PeriodoRegras::Mes) {
-        const int mes = campo(tabela.colunaMes).toInt();
-        if (ficha == u"11" || ficha == u"16") {
+    for (qsizetype i = 0; i < tabela.papeis.size(); ++i) {
+        const auto valor = [&] { return campo(tabela.chaves[i]).toString(); };
+        switch (tabela.papeis[i]) {
+        case PapelChave::FormaCalculo: {
+            const int mes = campo(tabela.colunaMes).toInt();
             if (mes < 1 || mes > 12)
                 throw ErroZovi(Erro::IndiceForaDoIntervalo,
                                QString("Mês inválido na ficha %1: %2").arg(ficha).arg(mes));
-            montagem.aFormaCalculoMensal[mes] = campo(tabela.colunaFormaCalculo).toString();
+            montagem.aFormaCalculoMensal[mes] = valor();
+            break;
         }
-        montagem.UltimaColunaRegras = RegrasPendentes;
-        ExecutaRegrasLinhas(montagem, ficha, mes, colunaGrade, true);
-    } else if (ficha == u"38A") {
-        montagem.PJEnquadrada38A = valor("In_PJ_Enquadrada").toString();
-    } else if (ficha == u"56B") {
-        montagem.Escrituracao56B = valor("In_Escrituracao").toString();
+        case PapelChave::PJEnquadrada:
+            // Sheet 38B keeps its rows in 38A's table but has no option: its save writes none.
+            if (ficha == u"38A")
+                montagem.PJEnquadrada38A = valor();
+            break;
+        case PapelChave::Escrituracao:
+            montagem.Escrituracao56B = valor();
+            break;
+        default:
+            break;
+        }
     }
-    // The option fields that the save writes.
     for (const CampoDeOpcao &opcao : regras.opcoes)
-        montagem.*opcao.opcao = valor(opcao.campo).toString();
+        montagem.*opcao.opcao = campo(tabela.Coluna(opcao.campo)).toString();
+    if (regras.periodo == PeriodoRegras::Nenhum)
+        return;
+    const int periodo =
+        campo(regras.periodo == PeriodoRegras::Mes ? tabela.colunaMes : tabela.colunaTrimestre)
+            .toInt();
+    montagem.UltimaColunaRegras = RegrasPendentes;
+    ExecutaRegrasLinhas(montagem, ficha, periodo, colunaGrade, true);
 }
 
 void CarregaRegistros(FichaEmMontagem &montagem, const QString &ficha) {
@@ -383,7 +392,7 @@ void CarregaRegistros(FichaEmMontagem &montagem, const QString &ficha) {
         lidas.rowids.append(q.Inteiro(0));
         q.AcrescentaTipados(1, lidas.valores);
     });
-    if (!lidas.rowids.isEmpty() && (ficha == u"11" || ficha == u"16"))
+    if (!lidas.rowids.isEmpty() && tabela.papeis.contains(PapelChave::FormaCalculo))
         montagem.aFormaCalculoMensal.fill("0");
     // Each line's value field, found at the first row.
     std::vector<int> colunasLinhas;
