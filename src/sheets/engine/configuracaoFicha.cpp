@@ -282,8 +282,7 @@ void Monta_Ficha_Grid(FichaEmMontagem &montagem, int tipoApresentacao, Periodici
         Carrega_Registros_Ficha(montagem, codigo);
     else
         Zera_Grid_Ficha(montagem);
-    if (codigo.startsWith(u"06") || RegDeclaracao.In_Situacao_Declaracao == "0")
-        Calcula_Transportes_Ficha(montagem, codigo);
+    Calcula_Transportes_Ficha(montagem, codigo);
 
     CalculaColunas(montagem, codigo, 2);
     if (oculta)
