@@ -331,8 +331,11 @@ void ImprimeCabecalhoMes(const FichaEmMontagem &montagem, FormImpressao &form, c
 // and first rows fit.
 class PaginasPeriodos {
 public:
-    PaginasPeriodos(FormImpressao &form, int porPagina, bool quebraForcada)
-        : impressora(Impressora(form)), porPagina(porPagina), quebraForcada(quebraForcada) {}
+    // So many periods a page as the sheet's paging says, else as the kind's (porPaginaDoTipo).
+    PaginasPeriodos(FormImpressao &form, const PaginacaoFicha &paginacao, int porPaginaDoTipo)
+        : impressora(Impressora(form)),
+          porPagina(paginacao.porPagina == 0 ? porPaginaDoTipo : paginacao.porPagina),
+          quebraForcada(paginacao.quebraDepoisDaLinha >= 0) {}
 
     // Whether the next period starts on the page in progress; counts it there.
     bool Continua(double alturaCabecalho) {
@@ -361,8 +364,7 @@ void ImprimeMensal(const FichaEmMontagem &montagem, FormImpressao &form, const Q
     const QString meses = MesesDaFicha(ficha);
     const bool comForma = ficha == "11" || ficha == "16";
     const PaginacaoFicha paginacao = PaginacaoDe(ficha);
-    PaginasPeriodos paginas(form, paginacao.porPagina == 0 ? 1 : paginacao.porPagina,
-                            paginacao.quebraDepoisDaLinha >= 0);
+    PaginasPeriodos paginas(form, paginacao, 1);
     int coluna = PrimeiraColunaValor;
     for (int mes = 1; mes <= 12; ++mes) {
         if (meses.mid(mes - 1, 1) != "1")
@@ -542,8 +544,7 @@ void ImprimeTrimestral(const FichaEmMontagem &montagem, FormImpressao &form, con
     PaginaImpressao &impressora = Impressora(form);
     const QString trimestres = TrimestresDaFicha(ficha);
     const PaginacaoFicha paginacao = PaginacaoDe(ficha);
-    PaginasPeriodos paginas(form, paginacao.porPagina == 0 ? 2 : paginacao.porPagina,
-                            paginacao.quebraDepoisDaLinha >= 0);
+    PaginasPeriodos paginas(form, paginacao, 2);
     int coluna = PrimeiraColunaValor;
     for (int trimestre = 1; trimestre <= 4; ++trimestre) {
         if (trimestres.mid(trimestre - 1, 1) != "1")
