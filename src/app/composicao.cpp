@@ -9,7 +9,7 @@
 #include "printing/windows/qtImpressaoRecibo.h"
 #include "printkit/trabalhosImpressao.h"
 #include "printkit/windows/qtCaixaImpressao.h"
-#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/gravacaoFicha.h"
 #include "sheets/records/windows/qtJanelasRegistros.h"
 #include "sheets/screens/windows/qtJanelasTelas.h"
 #include "verification/relatorioPendencias.h"

@@ -14,7 +14,7 @@
 #include "printing/windows/frmImprimir_Decla.h"
 #include "printing/windows/frmMsgImpressao.h"
 #include "sheets/engine/atualizacaoFicha.h"
-#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/gravacaoFicha.h"
 #include "sheets/screens/windows/frmGenericoBound.h"
 #include "store/estadoPrograma.h"
 #include "verification/verificacao.h"

@@ -24,7 +24,7 @@
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/recalculoDeclaracao.h"
-#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/gravacaoFicha.h"
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
 #include "shell/lancadorDialogos.h"

@@ -8,7 +8,7 @@
 #include "sheets/engine/gradeFicha.h"
 #include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/recalculoDeclaracao.h"
-#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/gravacaoFicha.h"
 #include "shell/arvoreFichas.h"
 #include "shell/cargaPrincipal.h"
 #include "store/alteracaoCaracteristicas.h"

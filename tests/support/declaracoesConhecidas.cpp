@@ -9,7 +9,7 @@
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gradeFicha.h"
-#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/gravacaoFicha.h"
 #include "sheets/engine/transportesFicha.h"
 #include "sheets/engine/trimestreRegistros.h"
 #include "store/consulta.h"

@@ -3,7 +3,7 @@
 #include "sheets/engine/criticasGenericas.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/percursoFichas.h"
-#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/gravacaoFicha.h"
 
 namespace zovi {
 

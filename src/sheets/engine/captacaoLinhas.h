@@ -25,6 +25,37 @@ inline int ColunaValorDaGrade(const FichaEmMontagem &montagem, int colunaGrade) 
     }
 }
 
+// Whether rows are in one list of a value column, asked for rows in increasing order: a walk
+// along the list rather than a search for each row. The list must not change meanwhile.
+class PercursoLista {
+public:
+    PercursoLista() = default;
+    explicit PercursoLista(const ListaLinhas &lista) : atual(lista.begin()), fim(lista.end()) {}
+    bool Contem(int linha) {
+        while (atual != fim && *atual < linha)
+            ++atual;
+        return atual != fim && *atual == linha;
+    }
+
+private:
+    QList<int>::const_iterator atual{};
+    QList<int>::const_iterator fim{};
+};
+
+// The protected, transported and total lists of the value column that a grid column shows, as
+// Linha_E_Protegida, Linha_E_Transporte and Linha_E_Total read them (all empty without one).
+struct ListasDaGrade {
+    ListasDaGrade(const FichaEmMontagem &montagem, int colunaGrade) {
+        if (const int n = ColunaValorDaGrade(montagem, colunaGrade)) {
+            const ListasColuna &l = montagem.ListasDaColuna(n);
+            protegidas = PercursoLista(l.Protegidas);
+            transportadas = PercursoLista(l.Transportadas);
+            totais = PercursoLista(l.Totais);
+        }
+    }
+    PercursoLista protegidas, transportadas, totais;
+};
+
 // Gives a line's value column the mask of the code as its display and input mask, with its
 // analysis; a column that already shows it is left as it is.
 void DefineMascaraDoCodigo(ColunaLinha &coluna, int codigo);

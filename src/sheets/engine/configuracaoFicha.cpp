@@ -7,6 +7,7 @@
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/marcasFichas.h"
+#include "sheets/engine/gravacaoFicha.h"
 #include "sheets/engine/registrosFicha.h"
 #include "sheets/engine/regrasLinhas.h"
 #include "store/consulta.h"

@@ -4,7 +4,7 @@
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/estadoFicha.h"
-#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/gravacaoFicha.h"
 #include "sheets/engine/totaisFicha.h"
 #include "shell/estadoComandos.h"
 #include "store/consulta.h"

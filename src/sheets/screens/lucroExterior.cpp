@@ -1,7 +1,6 @@
 #include "sheets/screens/lucroExterior.h"
 
 #include "sheets/engine/estadoFicha.h"
-#include "sheets/engine/registrosFicha.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"

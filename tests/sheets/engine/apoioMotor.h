@@ -6,6 +6,7 @@
 
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gradeFicha.h"
+#include "sheets/engine/gravacaoFicha.h"
 #include "sheets/engine/registrosFicha.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoMontagem.h"

@@ -6,7 +6,7 @@
 #include "support/testeComMotor.h"
 
 #include "sheets/engine/estadoFicha.h"
-#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/gravacaoFicha.h"
 #include "store/consulta.h"
 #include "store/instrucaoSqlite.h"
 

@@ -2,7 +2,7 @@
 
 #include "sheets/screens/apoioTelas.h"
 
-#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/gravacaoFicha.h"
 #include "sheets/screens/windows/qtGradeValores.h"
 #include "sheets/screens/windows/qtJanelasTelas.h"
 #include "shell/windows/qtJanelasFichas.h"

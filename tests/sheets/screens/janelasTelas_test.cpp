@@ -6,7 +6,7 @@
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/marcasFichas.h"
 #include "sheets/engine/recalculoDeclaracao.h"
-#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/gravacaoFicha.h"
 #include "sheets/screens/janelasTelas.h"
 #include "sheets/screens/lucroExterior.h"
 #include "sheets/screens/navegacaoGrade.h"

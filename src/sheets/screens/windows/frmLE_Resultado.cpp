@@ -1,7 +1,7 @@
 #include "sheets/screens/windows/frmLE_Resultado.h"
 
 #include "sheets/engine/estadoFicha.h"
-#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/gravacaoFicha.h"
 #include "sheets/screens/lucroExterior.h"
 #include "sheets/screens/windows/qtGradeValores.h"
 #include "store/declaracaoCorrente.h"

@@ -4,7 +4,7 @@
 #include "sheets/engine/colunasPeriodo.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
-#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/gravacaoFicha.h"
 #include "sheets/engine/regrasLinhas.h"
 #include "sheets/screens/estadoGrade.h"
 #include "sheets/screens/navegacaoGrade.h"

@@ -1,7 +1,7 @@
 #include "sheets/screens/windows/qtJanelasTelas.h"
 
 #include "sheets/engine/estadoFicha.h"
-#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/gravacaoFicha.h"
 #include "sheets/screens/lucroExterior.h"
 #include "sheets/screens/windows/frmGenericoBound.h"
 #include "sheets/screens/windows/frmGenericoDuasColunas.h"
