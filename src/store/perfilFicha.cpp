@@ -33,6 +33,34 @@ bool Entre(QStringView codigo, std::initializer_list<QStringView> codigos) {
     return std::find(codigos.begin(), codigos.end(), codigo) != codigos.end();
 }
 
+// The dependency marks that the save of each sheet number sets.
+QList<int> DependentesDoNumero(int n) {
+    static const QHash<int, QList<int>> dependentes = {
+        {4, {4, 5, 6, 7, 8, 9, 10, 12, 17, 47}},
+        {5, {5, 6, 7, 8, 9, 10, 12, 17, 47}},
+        {6, {6, 7, 8, 9, 10, 12, 17, 47}},
+        {7, {7, 8, 9, 10, 12, 17, 47}},
+        {8, {8, 9, 10, 12, 17, 47}},
+        {9, {9, 10, 12, 17, 47}},
+        {10, {10, 12, 17}},
+        {12, {12, 17}},
+        {14, {14, 15, 18}},
+        {15, {15, 18}},
+        {17, {17, 47}},
+        {18, {18}},
+        {20, {20, 24}},
+        {21, {21, 22, 25, 26}},
+        {22, {22, 25, 26}},
+        {23, {23, 27}},
+        {24, {24}},
+        {25, {25, 26}},
+        {26, {26}},
+        {27, {27}},
+        {47, {47}},
+    };
+    return dependentes.value(n);
+}
+
 PerfilFicha PeloNumero(const QString &codigo) {
     PerfilFicha p;
     bool numero = false;
@@ -53,6 +81,7 @@ PerfilFicha PeloNumero(const QString &codigo) {
     // saved.
     p.naVerificacao = p.noRecalculo && n != 24 && n != 30 && n != 31 && n != 57;
     p.registrosProprios = RegistrosProprios(n);
+    p.dependentes = DependentesDoNumero(n);
     return p;
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/tipoPeriodo.h"
 
+#include <QList>
 #include <QString>
 
 namespace zovi {
@@ -65,6 +66,9 @@ struct PerfilFicha {
     // records of the sheet they belong to (the establishment's, the operation's, the company's).
     bool registrosProprios = false;
     ChaveArquivo chave = ChaveArquivo::Nenhuma;
+    // The dependency marks (by sheet number) that its save sets: its own and those of the sheets
+    // computed from it, which the opening of a later sheet rebuilds first.
+    QList<int> dependentes;
 
     // The grid's period type before the assessment: the dictionary's, but the general sheets
     // laid out as grids, which the dictionary tells as "G".

@@ -34,15 +34,9 @@ namespace {
 
 std::function<void(GradeFicha *)> configuracaoLista;
 
-// One sheet that the opened sheet depends on: its mark, its code and whether it is rebuilt
-// only when the declaration has it.
-struct Fonte {
-    int marca;
-    QString ficha;
-    bool seExistir = false;
-};
+} // namespace
 
-QList<Fonte> FontesDaFicha(const QString &aberta) {
+QList<FonteDaFicha> FontesDaFicha(const QString &aberta) {
     const TypeDeclaracao &d = RegDeclaracao;
     const QString x = aberta.mid(2);
     const bool rural = d.In_AtivRural == "1";
@@ -52,8 +46,9 @@ QList<Fonte> FontesDaFicha(const QString &aberta) {
                                                     : "A";
     const QString ficha07 = rural ? "07R" : "07";
     const auto ate10 = [&](const QString &v) {
-        return QList<Fonte>{{4, "04" + v},   {5, "05" + v}, {6, "06" + v},   {7, ficha07, true},
-                            {8, "08", true}, {9, "09" + v}, {10, "10", true}};
+        return QList<FonteDaFicha>{{4, "04" + v},      {5, "05" + v},   {6, "06" + v},
+                                   {7, ficha07, true}, {8, "08", true}, {9, "09" + v},
+                                   {10, "10", true}};
     };
     if (QStringList{"06A", "06AR", "06B", "06C"}.contains(aberta))
         return {{4, "04" + x}, {5, "05" + x}};
@@ -68,7 +63,7 @@ QList<Fonte> FontesDaFicha(const QString &aberta) {
     if (aberta == "09B" || aberta == "09C")
         return {{4, "04" + x}, {5, "05" + x}, {6, "06" + x}, {7, "07", true}};
     if (aberta == "10") {
-        QList<Fonte> fontes = ate10(s).mid(0, 6);
+        QList<FonteDaFicha> fontes = ate10(s).mid(0, 6);
         fontes.last().seExistir = true;
         return fontes;
     }
@@ -83,13 +78,13 @@ QList<Fonte> FontesDaFicha(const QString &aberta) {
         return ate10(l);
     }
     if (aberta == "17" || aberta == "17R" || aberta == "47")
-        return ate10(s) << Fonte{12, s == "A" || s == "AR" ? "12A" : "12B"};
+        return ate10(s) << FonteDaFicha{12, s == "A" || s == "AR" ? "12A" : "12B"};
     if (aberta == "18A") {
-        QList<Fonte> fontes;
+        QList<FonteDaFicha> fontes;
         const QString forma = d.In_Forma_Tributacao;
         // The presumed-profit sheet is 14A or, with incentivised revenue, 14B.
         if (QStringList{"2", "5", "8", "9"}.contains(forma))
-            fontes << Fonte{14, "14A", true} << Fonte{14, "14B", true};
+            fontes << FonteDaFicha{14, "14A", true} << FonteDaFicha{14, "14B", true};
         if (QStringList{"3", "4", "5", "9"}.contains(forma))
             fontes.append({15, "15", true});
         return fontes;
@@ -106,8 +101,6 @@ QList<Fonte> FontesDaFicha(const QString &aberta) {
         return {{23, "23" + x, true}};
     return {};
 }
-
-} // namespace
 
 std::optional<FormatoFicha> FormatoGradeFicha(const QString &ficha) {
     const PerfilFicha perfil = PerfilDaFicha(ficha);
@@ -149,7 +142,7 @@ bool ReconstroiFichasMarcadas(const QString &fichaAberta) {
         ExecutaEmEtapasIsoladas([&fichaAberta, &reconstruidas] {
             // The cascade's own value: the opened sheet's is built after it.
             FichaEmMontagem montagem;
-            for (const Fonte &fonte : FontesDaFicha(fichaAberta)) {
+            for (const FonteDaFicha &fonte : FontesDaFicha(fichaAberta)) {
                 if (aFichaAlterada.at(fonte.marca) != 1)
                     continue;
                 if (fonte.seExistir && !Ficha_Na_Declaracao(fonte.ficha))

@@ -4,6 +4,7 @@
 #include "sheets/engine/gradeFicha.h"
 #include "store/tipoPeriodo.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -38,6 +39,17 @@ void Configura_Ficha(FichaEmMontagem &montagem, GradeFicha *grade, bool semCasca
 // not keeps its mark. True when a sheet was rebuilt: the opened sheet's sources changed since it
 // was saved.
 bool ReconstroiFichasMarcadas(const QString &fichaAberta);
+
+// One sheet that an opened sheet depends on, as the cascade takes them: its mark, its code
+// (which depends on the declaration's characteristics) and whether it is rebuilt only when the
+// declaration has it.
+struct FonteDaFicha {
+    int marca;
+    QString ficha;
+    bool seExistir = false;
+};
+// The sheets the cascade rebuilds before the opened one, in order, for the open declaration.
+QList<FonteDaFicha> FontesDaFicha(const QString &aberta);
 
 // Builds a sheet into the value: without a code FichaCorrente on GridFicha; with one, that
 // sheet off-screen, ending with its save. An unknown code throws ErroZovi 9 and builds nothing.

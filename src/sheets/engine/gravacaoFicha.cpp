@@ -506,30 +506,7 @@ void Grava_Ficha_Corrente() {
 }
 
 void MarcaFichasDependentes(const QString &ficha) {
-    static const QHash<int, QList<int>> dependentes = {
-        {4, {4, 5, 6, 7, 8, 9, 10, 12, 17, 47}},
-        {5, {5, 6, 7, 8, 9, 10, 12, 17, 47}},
-        {6, {6, 7, 8, 9, 10, 12, 17, 47}},
-        {7, {7, 8, 9, 10, 12, 17, 47}},
-        {8, {8, 9, 10, 12, 17, 47}},
-        {9, {9, 10, 12, 17, 47}},
-        {10, {10, 12, 17}},
-        {12, {12, 17}},
-        {14, {14, 15, 18}},
-        {15, {15, 18}},
-        {17, {17, 47}},
-        {18, {18}},
-        {20, {20, 24}},
-        {21, {21, 22, 25, 26}},
-        {22, {22, 25, 26}},
-        {23, {23, 27}},
-        {24, {24}},
-        {25, {25, 26}},
-        {26, {26}},
-        {27, {27}},
-        {47, {47}},
-    };
-    for (const int marca : dependentes.value(ficha.left(2).toInt()))
+    for (const int marca : PerfilDaFicha(ficha).dependentes)
         aFichaAlterada.at(marca) = 1;
 }
 

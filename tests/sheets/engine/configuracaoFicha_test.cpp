@@ -8,6 +8,7 @@
 #include "store/consulta.h"
 #include "store/erros.h"
 #include "store/indiceFichas.h"
+#include "store/perfilFicha.h"
 #include "store/periodosFicha.h"
 
 #include <QSet>
@@ -287,6 +288,46 @@ TEST_F(ConfiguracaoFicha, CascataReconstroiAsFichasMarcadas) {
     EXPECT_NE(Linha31DaFicha20AposAbrir(chave), 0);
     EXPECT_EQ(aFichaAlterada[20], 1);
     EXPECT_EQ(aFichaAlterada[24], 0);
+}
+
+// The marks the cascade reads are those the saves set: a source's save marks itself and every
+// source the cascade takes after it, and each source names a sheet of the dictionary, for each
+// kind of declaration the sources depend on.
+TEST_F(ConfiguracaoFicha, CascataLeAsMarcasQueAsGravacoesPoem) {
+    QStringList fichas;
+    for (QSqlQuery q = Executa("SELECT DISTINCT Nu_Ficha FROM DIC_FICHAS"); q.next();)
+        fichas.append(q.value(0).toString());
+    struct Tipo {
+        const char *rural, *qualificacao, *forma;
+    };
+    int fontes = 0;
+    for (const auto &[rural, qualificacao, forma] : {Tipo{"0", "1", "1"},
+                                                     {"1", "1", "1"},
+                                                     {"0", "2", "1"},
+                                                     {"0", "3", "1"},
+                                                     {"0", "1", "9"},
+                                                     {"0", "1", "3"},
+                                                     {"0", "1", "2"}}) {
+        RegDeclaracao.In_AtivRural = rural;
+        RegDeclaracao.In_Qualificacao_PJ = qualificacao;
+        RegDeclaracao.In_Forma_Tributacao = forma;
+        for (const QString &aberta : fichas) {
+            const QList<FonteDaFicha> cascata = FontesDaFicha(aberta);
+            for (qsizetype i = 0; i < cascata.size(); ++i, ++fontes) {
+                const PerfilFicha perfil = PerfilDaFicha(cascata[i].ficha);
+                const QString onde =
+                    aberta + " <- " + cascata[i].ficha + " (" + rural + qualificacao + forma + ")";
+                // Sheet 12B is only in the declarations of qualifications 2 and 3.
+                const bool naDeclaracao =
+                    aberta != "12B" || QStringList{"2", "3"}.contains(qualificacao);
+                EXPECT_TRUE(perfil.noDicionario || !naDeclaracao) << qPrintable(onde);
+                for (qsizetype j = i; j < cascata.size(); ++j)
+                    EXPECT_TRUE(perfil.dependentes.contains(cascata[j].marca))
+                        << qPrintable(onde) << " não marca " << cascata[j].marca;
+            }
+        }
+    }
+    EXPECT_GT(fontes, 100);
 }
 
 TEST_F(ConfiguracaoFicha, MarcasDeUmaDeclaracaoSoAElaServem) {
