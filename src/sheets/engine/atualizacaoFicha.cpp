@@ -19,13 +19,10 @@ namespace {
 
 std::function<void(FichaEmMontagem &)> carregaLinhasPlano;
 
-// The sheets whose line rules the refresh runs for the column in view; the others had theirs
-// run by the rebuild.
+// The sheets whose line rules the refresh runs for the column in view: those with monthly rules
+// but the estimate sheets 11 and 16, whose own window runs them.
 bool RegrasNaAtualizacao(const QString &ficha) {
-    static const QStringList fichas = {"20",  "21",  "22A", "23A", "23B", "23C", "23D",
-                                       "23E", "23G", "23H", "23J", "24",  "25",  "26A",
-                                       "27A", "27B", "27C", "27D", "27E", "27G", "27H"};
-    return fichas.contains(ficha);
+    return PeriodoDasRegras(ficha) == PeriodoRegras::Mes && ficha != u"11" && ficha != u"16";
 }
 
 // The page rule with the displayed rows of a window without (semBarra) and with a horizontal

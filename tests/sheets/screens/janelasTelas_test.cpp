@@ -5,8 +5,8 @@
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/marcasFichas.h"
-#include "sheets/engine/recalculoDeclaracao.h"
 #include "sheets/engine/gravacaoFicha.h"
+#include "sheets/engine/recalculoDeclaracao.h"
 #include "sheets/screens/janelasTelas.h"
 #include "sheets/screens/lucroExterior.h"
 #include "sheets/screens/navegacaoGrade.h"
@@ -401,6 +401,27 @@ TEST_F(JanelasTelas, RolagemManualAlinhaOsParesEALegendaSegueOMes) {
     QCoreApplication::processEvents();
     EXPECT_EQ(grade->ColunaEsquerda(), 2);
     EXPECT_EQ(grade->LegendaDaDivisao(1), aMeses[Mes_Da_Coluna(Montagem(), 2, "20")]);
+}
+
+// The line rules of the period in view run as the columns scroll, by the sheet's own period:
+// 22A's line 40 takes input only after July.
+TEST_F(JanelasTelas, RegrasDoPeriodoEmVistaAoRolar) {
+    Declaracao(PerfilCompleto(1));
+    // Narrow: the last months come to the left of the view.
+    Abre("22A", "frmGenericoUmaColuna", 500);
+    const int linha = Montagem().LinhaDoItem(40);
+    QSet<bool> vistos;
+    for (int coluna = PrimeiraColunaValor; coluna <= Montagem().RegConfigFicha.Nu_Max_Colunas;
+         ++coluna) {
+        emit grade->RolagemIniciada();
+        grade->DefineColunaEsquerda(coluna);
+        QCoreApplication::processEvents();
+        const int mes = Mes_Da_Coluna(Montagem(), grade->ColunaEsquerda(), "22A");
+        const bool digitavel = Montagem().ListasDaColuna(1).Digitaveis.Contem(linha);
+        EXPECT_EQ(digitavel, mes > 7) << "mês " << mes << " coluna " << grade->ColunaEsquerda();
+        vistos.insert(digitavel);
+    }
+    EXPECT_EQ(vistos.size(), 2) << "os meses em vista cobrem os dois lados de julho";
 }
 
 TEST_F(JanelasTelas, ReconstroiAFichaAbertaDepoisDeMontagemOculta) {

@@ -2,6 +2,7 @@
 
 #include "sheets/engine/atualizacaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/regrasLinhas.h"
 #include "sheets/screens/windows/qtGradeValores.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr int ColunasDesenho = 26;
 
 bool FichaComRegras(const QString &f) {
-    return f == "20" || f == "21" || f == "24" || f == "25";
+    return PeriodoDasRegras(f) != PeriodoRegras::Nenhum;
 }
 
 } // namespace

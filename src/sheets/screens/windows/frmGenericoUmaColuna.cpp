@@ -2,6 +2,7 @@
 
 #include "sheets/engine/atualizacaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/regrasLinhas.h"
 #include "sheets/screens/windows/qtGradeValores.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
@@ -25,17 +26,6 @@ const QHash<QString, int> &AjudasProprias() {
         {"23G", 5100}, {"23H", 5200}, {"23I", 5300}, {"23J", 5350},
     };
     return ajudas;
-}
-
-// Sheets whose rules run by the quarter of the column in view, and by its month.
-bool RegrasPorTrimestre(const QString &f) {
-    return f == "12A" || f == "14A" || f == "14B" || f == "15" || f == "17" || f == "18A";
-}
-bool RegrasPorMes(const QString &f) {
-    static const QStringList fichas = {"22A", "23A", "23B", "23C", "23D", "23E",
-                                       "23G", "23H", "23J", "26A", "27A", "27B",
-                                       "27C", "27D", "27E", "27G", "27H"};
-    return fichas.contains(f);
 }
 
 int AjudaInicial() {
@@ -86,9 +76,11 @@ void frmGenericoUmaColuna::PrimeiraPintura() {
     const QString &f = FichaCorrente;
     const int l = grade->ColunaEsquerda();
     const int mes = MesEsquerda();
-    if (RegrasPorTrimestre(f))
+    // The rules run by the quarter of the column in view, or by its month.
+    const PeriodoRegras regras = PeriodoDasRegras(f);
+    if (regras == PeriodoRegras::Trimestre)
         RodaRegras(TrimestreEsquerda(), 2);
-    else if (RegrasPorMes(f))
+    else if (regras == PeriodoRegras::Mes)
         RodaRegras(mes, l);
     else if (f == "26C")
         montagem.UltimaColunaRegras = RegrasPendentes;
@@ -98,9 +90,10 @@ void frmGenericoUmaColuna::PrimeiraPintura() {
 void frmGenericoUmaColuna::ColunaEsquerdaMudou() {
     const QString &f = FichaCorrente;
     const int l = grade->ColunaEsquerda();
-    if (RegrasPorTrimestre(f))
+    const PeriodoRegras regras = PeriodoDasRegras(f);
+    if (regras == PeriodoRegras::Trimestre)
         RodaRegras(TrimestreEsquerda(), l);
-    else if (RegrasPorMes(f))
+    else if (regras == PeriodoRegras::Mes)
         RodaRegras(MesEsquerda(), l);
     grade->Atualiza();
 }
