@@ -76,8 +76,8 @@ void Atualiza(FichaEmMontagem &montagem, GradeFicha &grade) {
     grade.Atualiza();
     if (grade.Habilitada())
         grade.Foca();
-    // Sheet 19's plans are lines of their own, read again by its window.
-    if (ficha == "19") {
+    // A sheet whose window keeps its rows (19's plans) has them read again by the window.
+    if (!PerfilDaFicha(ficha).gravadaPelaGrade) {
         if (carregaLinhasPlano)
             carregaLinhasPlano(montagem);
         return;

@@ -270,9 +270,9 @@ void Monta_Ficha_Grid(FichaEmMontagem &montagem, int tipoApresentacao, Periodici
              montagem.ArrayGrid.Colunas() == montagem.RegConfigFicha.Nu_Max_Colunas + 1);
     if (!oculta)
         grade.VinculaArray(montagem.ArrayGrid.Linhas());
-    // Sheet 19's window fills the grid from its plan; until then its cells are zero, not what
-    // the sheet built before left there.
-    if (codigo != u"19")
+    // A sheet whose window keeps its rows (19's plans) fills the grid from them; until then its
+    // cells are zero, not what the sheet built before left there.
+    if (PerfilDaFicha(codigo).gravadaPelaGrade)
         Carrega_Registros_Ficha(montagem, codigo);
     else
         Zera_Grid_Ficha(montagem);

@@ -492,9 +492,10 @@ void Grava_Ficha_Adiada() {
 
 void Grava_Ficha_Corrente() {
     FichaEmMontagem *montagem = MontagemAberta();
-    if (!montagem || !PerfilDaFicha(FichaCorrente).gravadaPelaGrade || JanelaImpeditivaAberta())
+    const PerfilFicha perfil = PerfilDaFicha(FichaCorrente);
+    if (!montagem || !perfil.gravadaPelaGrade || JanelaImpeditivaAberta())
         return;
-    if (FichaCorrente != "44" || !atualizaLucroLiquido) {
+    if (perfil.pai != RegistroPai::Empresa || !atualizaLucroLiquido) {
         Grava_Ficha(*montagem, FichaCorrente);
         return;
     }

@@ -37,8 +37,8 @@ bool Grava_Ficha_Calculada(FichaEmMontagem &montagem, const QString &ficha);
 void Grava_Ficha_Adiada();
 
 // Saves the open sheet, the value of the open window (GridFicha's), when it is a grid sheet and
-// no blocking notice stands in its place; sheet 44 with its company's net profit, under one
-// commit.
+// no blocking notice stands in its place; a sheet kept per foreign company (44) with its
+// company's net profit, under one commit.
 void Grava_Ficha_Corrente();
 
 // The key and header fields of the row of a grid column, in table order up to the first value
