@@ -6,7 +6,6 @@
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gradeFicha.h"
 #include "sheets/engine/marcasFichas.h"
-#include "sheets/engine/registrosFicha.h"
 #include "sheets/engine/regrasGravacao.h"
 #include "sheets/engine/regrasLinhas.h"
 #include "sheets/engine/tabelaFicha.h"

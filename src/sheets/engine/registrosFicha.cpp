@@ -6,9 +6,7 @@
 #include "sheets/engine/regrasGravacao.h"
 #include "sheets/engine/regrasLinhas.h"
 #include "sheets/engine/tabelaFicha.h"
-#include "store/declaracaoCorrente.h"
 #include "store/erros.h"
-#include "store/estabelecimentoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"
@@ -174,34 +172,6 @@ void CarregaRegistros(FichaEmMontagem &montagem, const QString &ficha) {
 }
 
 } // namespace
-
-SelecaoFicha Monta_Where_Ficha(const FichaEmMontagem &montagem, const QString &ficha) {
-    const std::shared_ptr<const TabelaFicha> tabela =
-        TabelaFichaDe(montagem.RegConfigFicha.No_Tabela);
-    SelecaoFicha selecao;
-    selecao.tabela = tabela->tabela;
-    selecao.filtro = tabela->filtro;
-    selecao.valores.reserve(tabela->papeisFiltro.size());
-    for (const PapelChave papel : tabela->papeisFiltro) {
-        switch (papel) {
-        case PapelChave::Declaracao:
-            selecao.valores.append(RegDeclaracao.In_Declaracao);
-            break;
-        case PapelChave::Ficha:
-            selecao.valores.append(ficha);
-            break;
-        case PapelChave::Estabelecimento:
-            selecao.valores.append(RegEstabelecimento.In_Seq_Estabelecimento);
-            selecao.semRegistroPai = RegEstabelecimento.In_Seq_Estabelecimento == 0;
-            break;
-        default: // In_Seq_Empresa, the only other field of a filter
-            selecao.valores.append(SeqEmpresaCorrente);
-            selecao.semRegistroPai = SeqEmpresaCorrente == 0;
-            break;
-        }
-    }
-    return selecao;
-}
 
 void Carrega_Registros_Ficha(FichaEmMontagem &montagem, const QString &ficha) {
     montagem.FichaCarregada.clear();

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "store/consulta.h"
-
 #include <QString>
-#include <QVariantList>
 
 namespace zovi {
 
@@ -12,18 +9,6 @@ struct FichaEmMontagem;
 // A sheet's rows are loaded into a value, which then holds that sheet (FichaCarregada) and its
 // rows as the table holds them, for its saves (gravacaoFicha.h). Only Grava_Ficha writes a
 // sheet's rows while it is built.
-
-// The selection of a sheet's rows: its table (the value's RegConfigFicha's) and " WHERE ..." over
-// the key fields that the table has (declaration, sheet, establishment, foreign company), with the
-// values to bind.
-struct SelecaoFicha {
-    QString tabela;
-    QString filtro;
-    QVariantList valores;
-    // The table is kept per establishment or per foreign company and none is current.
-    bool semRegistroPai = false;
-};
-SelecaoFicha Monta_Where_Ficha(const FichaEmMontagem &montagem, const QString &ficha);
 
 // Fills the value cells of the value's ArrayGrid from the sheet's rows, period by period, with the
 // header options of the sheets that have them. A sheet without rows is shown zeroed after a notice;

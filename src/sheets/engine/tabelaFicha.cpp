@@ -2,6 +2,9 @@
 
 #include "sheets/engine/leiturasFichas.h"
 #include "store/avisosMudanca.h"
+#include "store/declaracaoCorrente.h"
+#include "store/estabelecimentoCorrente.h"
+#include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 
 #include <utility>
@@ -156,6 +159,34 @@ bool PelaMascaraLimpa(const ColunaLinha &coluna, const MascaraLida &lida) {
 }
 bool PelaMascaraLimpa(const ColunaLinha &coluna) {
     return PelaMascaraLimpa(coluna, coluna.LidaExibicao());
+}
+
+SelecaoFicha Monta_Where_Ficha(const FichaEmMontagem &montagem, const QString &ficha) {
+    const std::shared_ptr<const TabelaFicha> tabela =
+        TabelaFichaDe(montagem.RegConfigFicha.No_Tabela);
+    SelecaoFicha selecao;
+    selecao.tabela = tabela->tabela;
+    selecao.filtro = tabela->filtro;
+    selecao.valores.reserve(tabela->papeisFiltro.size());
+    for (const PapelChave papel : tabela->papeisFiltro) {
+        switch (papel) {
+        case PapelChave::Declaracao:
+            selecao.valores.append(RegDeclaracao.In_Declaracao);
+            break;
+        case PapelChave::Ficha:
+            selecao.valores.append(ficha);
+            break;
+        case PapelChave::Estabelecimento:
+            selecao.valores.append(RegEstabelecimento.In_Seq_Estabelecimento);
+            selecao.semRegistroPai = RegEstabelecimento.In_Seq_Estabelecimento == 0;
+            break;
+        default: // In_Seq_Empresa, the only other field of a filter
+            selecao.valores.append(SeqEmpresaCorrente);
+            selecao.semRegistroPai = SeqEmpresaCorrente == 0;
+            break;
+        }
+    }
+    return selecao;
 }
 
 } // namespace zovi

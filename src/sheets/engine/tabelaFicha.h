@@ -15,8 +15,8 @@
 #include <span>
 #include <vector>
 
-// What the load and the save of a sheet's rows share: the sheet's table, the rows a value keeps
-// of it and how a cell goes into its field.
+// What the load and the save of a sheet's rows share: the sheet's table, the selection of its
+// rows, the rows a value keeps of it and how a cell goes into its field.
 
 namespace zovi {
 
@@ -71,6 +71,18 @@ struct TabelaFicha {
         return it != colunaDoItem.constEnd() ? *it : ColunaExigida(CampoDaLinha(item));
     }
 };
+
+// The selection of a sheet's rows: its table (the value's RegConfigFicha's) and " WHERE ..." over
+// the key fields that the table has (declaration, sheet, establishment, foreign company), with the
+// values to bind.
+struct SelecaoFicha {
+    QString tabela;
+    QString filtro;
+    QVariantList valores;
+    // The table is kept per establishment or per foreign company and none is current.
+    bool semRegistroPai = false;
+};
+SelecaoFicha Monta_Where_Ficha(const FichaEmMontagem &montagem, const QString &ficha);
 
 // The table of a sheet by the dictionary's name of it, described once from the schema.
 std::shared_ptr<const TabelaFicha> TabelaFichaDe(const QString &noTabela);

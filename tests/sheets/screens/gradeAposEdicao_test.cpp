@@ -4,7 +4,7 @@
 #include "support/declaracaoCompleta.h"
 
 #include "sheets/engine/estadoFicha.h"
-#include "sheets/engine/registrosFicha.h"
+#include "sheets/engine/tabelaFicha.h"
 #include "store/consulta.h"
 #include "store/moeda.h"
 
