@@ -35,8 +35,10 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -422,6 +424,37 @@ TEST_F(JanelasTelas, RegrasDoPeriodoEmVistaAoRolar) {
         vistos.insert(digitavel);
     }
     EXPECT_EQ(vistos.size(), 2) << "os meses em vista cobrem os dois lados de julho";
+}
+
+// Sheet 04A's rules by the quarter in view: its adjustment line 41 takes input only in an
+// estimate quarter that an arbitrated one bears on (3 here, not 4; the sheet shows those two).
+TEST_F(JanelasTelas, RegrasDoTrimestreEmVistaNaJanelaDeDuasColunas) {
+    Declaracao(PerfilCompleto(9));
+    RegDeclaracao.In_Trimestres_Apuracao_IR_CSLL = "4111";
+    Abre("04A", "frmGenericoDuasColunas", 500);
+    ASSERT_EQ(Montagem().TipoPeriodo, "T");
+    const int linha = Montagem().LinhaDoItem(41);
+    QMap<int, bool> digitavel;
+    for (int coluna = PrimeiraColunaValor; coluna <= Montagem().RegConfigFicha.Nu_Max_Colunas;
+         coluna += 2) {
+        emit grade->RolagemIniciada();
+        grade->DefineColunaEsquerda(coluna);
+        QCoreApplication::processEvents();
+        digitavel[Trimestre_Da_Coluna(Montagem(), grade->ColunaEsquerda())] =
+            Montagem().ListasDaColuna(1).Digitaveis.Contem(linha);
+    }
+    ASSERT_EQ(digitavel.keys(), QList<int>({3, 4}));
+    EXPECT_TRUE(digitavel[3]);
+    EXPECT_FALSE(digitavel[4]);
+}
+
+// A sheet of the year alone shows no quarter over its columns, under quarterly assessment too.
+TEST_F(JanelasTelas, FichaDoAnoSemTrimestreNaLegenda) {
+    Declaracao(PerfilCompleto(5));
+    ASSERT_EQ(RegDeclaracao.In_Forma_Apuracao, "2");
+    Abre("45A", "frmGenericoDuasColunas");
+    for (int c = 0; c < 2; ++c)
+        EXPECT_FALSE(grade->LegendaDaDivisao(c).contains("Trimestre")) << c;
 }
 
 TEST_F(JanelasTelas, ReconstroiAFichaAbertaDepoisDeMontagemOculta) {

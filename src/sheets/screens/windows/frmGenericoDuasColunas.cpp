@@ -1,10 +1,12 @@
 #include "sheets/screens/windows/frmGenericoDuasColunas.h"
 
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/regrasLinhas.h"
 #include "sheets/screens/windows/qtGradeValores.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
+#include "store/perfilFicha.h"
 #include "store/periodosDeclaracao.h"
 
 namespace zovi {
@@ -14,8 +16,9 @@ namespace {
 constexpr int ColunasDesenho = 10;
 constexpr int TrimestreAnual = 4;
 
+// A sheet of the year alone (45 and 46): no quarters to show.
 bool FichaSemPeriodo(const QString &f) {
-    return f.startsWith("45") || f.startsWith("46");
+    return PerfilDaFicha(f).periodo == Periodicidade::Anual;
 }
 
 } // namespace
@@ -31,11 +34,12 @@ bool frmGenericoDuasColunas::Trimestral() const {
 
 void frmGenericoDuasColunas::RegrasDaFicha(int trimestre, int coluna) {
     const QString &f = FichaCorrente;
-    if (f.startsWith("04A"))
-        RodaRegras(trimestre, coluna);
-    else if (f.startsWith("17R") && RegDeclaracao.In_Situacao_Declaracao.texto() == "0" &&
-             Trimestral())
-        RodaRegras(trimestre, coluna);
+    if (PeriodoDasRegras(f) == PeriodoRegras::Nenhum)
+        return;
+    // Sheet 17R's rules run here only for a normal declaration assessed by quarter.
+    if (f == u"17R" && (RegDeclaracao.In_Situacao_Declaracao.texto() != "0" || !Trimestral()))
+        return;
+    RodaRegras(trimestre, coluna);
 }
 
 void frmGenericoDuasColunas::LegendaTrimestre() {
@@ -57,8 +61,9 @@ void frmGenericoDuasColunas::PrimeiraPintura() {
     grade->PrimeiraLinha();
     grade->DefineColunaCorrente(montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1);
     grade->DefineLinhaCorrente(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
-    const int trimestre =
-        f.startsWith("04A") && !Trimestral() ? TrimestreAnual : TrimestreEsquerda();
+    const int trimestre = ColunasDoCodigo(f).regrasAnuaisNaApuracaoAnual && !Trimestral()
+                              ? TrimestreAnual
+                              : TrimestreEsquerda();
     RegrasDaFicha(trimestre, 2);
     if (Trimestral() && !FichaSemPeriodo(f) && !VerificandoPendencias)
         LegendaTrimestre();
