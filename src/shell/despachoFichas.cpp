@@ -179,6 +179,10 @@ QString AvisoFichaImpedida(const QString &ficha) {
                                                                         : dependente->aviso;
 }
 
+bool FichaImpedivel(const QString &ficha) {
+    return FichasDependentes().contains(ficha);
+}
+
 int ContaRegistrosFicha(const QString &ficha, const QString &tabela) {
     const QString origem = " FROM " + NomeTabela(tabela) + " WHERE In_Declaracao = ?";
     if (ficha == FichaEmpresas)

@@ -20,6 +20,8 @@ inline const QString JanelaImpeditiva = "frmJanela_Impeditiva";
 // Sheets 40, 42 and 44 list the rows of a record of sheet 39, 41 or 43: the notice shown in
 // their place while the declaration has no such record; "" when the sheet can be shown.
 QString AvisoFichaImpedida(const QString &ficha);
+// Whether the sheet is one of those that the notice can stand in place of.
+bool FichaImpedivel(const QString &ficha);
 
 // Rows of a sheet's table for the current declaration (sheet 43: every row of the table).
 int ContaRegistrosFicha(const QString &ficha, const QString &tabela);

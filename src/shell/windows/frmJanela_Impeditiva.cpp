@@ -1,5 +1,6 @@
 #include "shell/windows/frmJanela_Impeditiva.h"
 
+#include "shell/despachoFichas.h"
 #include "store/estadoPrograma.h"
 
 #include <QHBoxLayout>
@@ -9,15 +10,10 @@
 namespace zovi {
 
 namespace {
-// Help topics of the sheets that can be blocked.
+// The help topic of the sheet the notice stands in place of, as its window would set it; none
+// for a sheet that cannot be blocked.
 int ContextoDaFicha(const QString &ficha) {
-    if (ficha == "40")
-        return 7220;
-    if (ficha == "42")
-        return 7222;
-    if (ficha == "44")
-        return 7224;
-    return 0;
+    return FichaImpedivel(ficha) ? JanelaDaFicha(ficha).ajuda.value_or(0) : 0;
 }
 } // namespace
 
