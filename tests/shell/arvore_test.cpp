@@ -141,6 +141,7 @@ TEST_F(Arvore, CliqueNaFichaAbreSuaJanelaComAAjuda) {
     EXPECT_EQ(FichaCorrente, "12A");
     EXPECT_EQ(ContextoAjudaFicha, 7213);
     EXPECT_EQ(janela->JanelaFicha()->objectName(), "frmGenericoUmaColuna");
+    EXPECT_EQ(janela->JanelaFicha()->property("HelpContextID").toInt(), 7213);
     EXPECT_EQ(Selecionado(1), "IR sobre o Lucro Real - F12A");
     // The right button counts as the left one.
     Clica(1, NoDaFicha("05A"), Qt::RightButton);

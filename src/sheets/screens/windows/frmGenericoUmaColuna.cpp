@@ -7,7 +7,6 @@
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
 
-#include <QHash>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -18,28 +17,10 @@ namespace {
 constexpr int ColunasDesenho = 14;
 constexpr int LinhasLimite = 25;
 
-// Help topics the window sets itself.
-const QHash<QString, int> &AjudasProprias() {
-    static const QHash<QString, int> ajudas = {
-        {"07", 7208},  {"18A", 7331}, {"18B", 7332}, {"22A", 7432}, {"22B", 7433}, {"22C", 8212},
-        {"23A", 7434}, {"23B", 8214}, {"23C", 8216}, {"23D", 8218}, {"23E", 8220}, {"23F", 5000},
-        {"23G", 5100}, {"23H", 5200}, {"23I", 5300}, {"23J", 5350},
-    };
-    return ajudas;
-}
-
-int AjudaInicial() {
-    const auto propria = AjudasProprias().constFind(FichaCorrente);
-    if (propria != AjudasProprias().constEnd())
-        ContextoAjudaFicha = *propria;
-    return ContextoAjudaFicha;
-}
-
 } // namespace
 
 frmGenericoUmaColuna::frmGenericoUmaColuna(QWidget *pai)
     : JanelaGradeFicha("frmGenericoUmaColuna", ColunasDesenho, 1, false, pai) {
-    setProperty("HelpContextID", AjudaInicial());
     Carrega();
 }
 
