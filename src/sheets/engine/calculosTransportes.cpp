@@ -2,8 +2,8 @@
 
 #include "sheets/engine/criticasGenericas.h"
 #include "sheets/engine/estadoFicha.h"
-#include "sheets/engine/percursoFichas.h"
 #include "sheets/engine/gravacaoFicha.h"
+#include "sheets/engine/percursoFichas.h"
 
 namespace zovi {
 

@@ -71,4 +71,5 @@ void InstalaMotorFichas();
 void DefineJanelaImpeditivaAberta(std::function<bool()> aberta);
 bool JanelaImpeditivaAberta();
 void DefineAtualizaLucroLiquido(std::function<void(const FichaEmMontagem &)> atualiza);
+
 } // namespace zovi
