@@ -114,6 +114,10 @@ std::shared_ptr<const TabelaFicha> TabelaFichaDe(const QString &noTabela) {
     return *it;
 }
 
+bool TabelaTemChave(const FichaEmMontagem &montagem, PapelChave papel) {
+    return TabelaFichaDe(montagem.RegConfigFicha.No_Tabela)->papeis.contains(papel);
+}
+
 // The rows of a loaded sheet as their table holds them, in the value that loaded them: told of
 // the writes of their table and of the connection, as the store makes them (another path's, or a
 // save undone with its transaction), which drop them, so that the next save writes the rows anew.

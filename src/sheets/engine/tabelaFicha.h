@@ -87,6 +87,10 @@ SelecaoFicha Monta_Where_Ficha(const FichaEmMontagem &montagem, const QString &f
 // The table of a sheet by the dictionary's name of it, described once from the schema.
 std::shared_ptr<const TabelaFicha> TabelaFichaDe(const QString &noTabela);
 
+// Whether the rows of the value's sheet carry a key or header field of the role: a header option
+// (the month's basis, the framing of 38A's table, 56B's bookkeeping) is one.
+bool TabelaTemChave(const FichaEmMontagem &montagem, PapelChave papel);
+
 // A row's columns, in table order.
 using ValoresLinha = std::span<const ValorSqlite>;
 

@@ -2,6 +2,7 @@
 
 #include "sheets/engine/captacaoLinhas.h"
 #include "sheets/engine/colunasPeriodo.h"
+#include "sheets/engine/tabelaFicha.h"
 #include "sheets/screens/celulasGrade.h"
 #include "sheets/screens/estadoGrade.h"
 #include "sheets/screens/gradeValores.h"
@@ -55,17 +56,18 @@ void MostraTopo(GradeValores &grade) {
         grade.RolaLinhas(-f);
 }
 
-// The header option that Shift+Tab at the top of the first value column reaches.
+// The header option that Shift+Tab at the top of the first value column reaches: the one the
+// sheet's rows carry (a window without its control, 38B's, keeps the cell).
 void FocaOpcaoCabecalho(GradeValores &grade, int colunaGrade) {
     const FichaEmMontagem &montagem = grade.Montagem();
     const QString &ficha = FichaCorrente;
     bool focou = false;
-    if (ficha == "11" || ficha == "16") {
+    if (TabelaTemChave(montagem, PapelChave::FormaCalculo)) {
         const int mes = Mes_Da_Coluna(montagem, colunaGrade, ficha);
         focou = grade.FocaControle("Optbaserecbruta", montagem.aFormaCalculoMensal[mes].toInt());
-    } else if (ficha == "38A") {
+    } else if (TabelaTemChave(montagem, PapelChave::PJEnquadrada)) {
         focou = grade.FocaControle("optSimNao", montagem.PJEnquadrada38A.toInt());
-    } else if (ficha == "56B") {
+    } else if (TabelaTemChave(montagem, PapelChave::Escrituracao)) {
         focou = grade.FocaControle("OptLivroContabil",
                                    std::max(0, montagem.Escrituracao56B.toInt() - 1));
     } else if (ficha == "19") {

@@ -27,6 +27,7 @@
 #include "store/periodosDeclaracao.h"
 #include "store/transportes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QButtonGroup>
@@ -654,6 +655,37 @@ TEST_F(JanelasTelas, EnquadramentoDa38AEVoltaAoPrimeiroCampo) {
     EXPECT_EQ(f->focusWidget(), f->optSimNao->button(1));
     Fecha();
     EXPECT_EQ(Escolha(tabela, "In_PJ_Enquadrada", chave), "1");
+}
+
+// Shift+Tab at the top of the first value column reaches the header option that the sheet's rows
+// carry: the month's basis of 11, the framing of 38A, the bookkeeping of 56B.
+TEST_F(JanelasTelas, ShiftTabNoTopoVaiAOpcaoDoCabecalho) {
+    struct Caso {
+        const char *ficha, *janela, *opcao;
+        int forma;
+    };
+    for (const auto &c : {Caso{"11", "frmGenericoEstimativa", "Optbaserecbruta", 1},
+                          Caso{"38A", "frmResumoEntradaSaida", "optSimNao", 1},
+                          Caso{"56B", "frmInformacoesPresuArbit", "OptLivroContabil", 2}}) {
+        SCOPED_TRACE(c.ficha);
+        Declaracao(PerfilCompleto(c.forma));
+        Abre(c.ficha, c.janela);
+        grade->Valores()->setFocus();
+        grade->DefineColunaCorrente(PrimeiraColunaValor);
+        grade->DefineLinhaCorrente(0);
+        QCoreApplication::processEvents();
+        Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget *foco = janela->focusWidget();
+        ASSERT_NE(foco, nullptr);
+        // An option of the group (its buttons are named after it in the estimate window).
+        const auto *botao = qobject_cast<QAbstractButton *>(foco);
+        const bool naOpcao =
+            botao && ((botao->group() && botao->group()->objectName() == c.opcao) ||
+                      botao->objectName().startsWith(c.opcao));
+        EXPECT_TRUE(naOpcao) << "o foco ficou em " << foco->metaObject()->className() << " "
+                             << foco->objectName().toStdString();
+        Fecha();
+    }
 }
 
 TEST_F(JanelasTelas, Ficha44NomeiaAEmpresaEGravaOLucroLiquido) {
