@@ -193,10 +193,9 @@ int NavegacaoArvore::EntradaParaAbrir(int pasta) {
     bool expande = true;
     try {
         if (grupo == GrupoPrecosTransferencia) {
-            if (SeqEntSai39 == 0)
-                SeqEntSai39 = PrimeiroRegistroFicha("39", TabelaOperacoes);
-            if (SeqEntSai41 == 0)
-                SeqEntSai41 = PrimeiroRegistroFicha("41", TabelaOperacoes);
+            for (const QString ficha : {"39", "41"})
+                if (qint64 &operacao = OperacaoEscolhida(ficha); operacao == 0)
+                    operacao = PrimeiroRegistroFicha(ficha, TabelaOperacoes);
         } else if (grupo == GrupoParticipacoesExterior) {
             if (SeqEmpresaCorrente == 0)
                 SeqEmpresaCorrente = PrimeiroRegistroFicha("43", TabelaEmpresas);

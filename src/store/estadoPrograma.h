@@ -49,6 +49,12 @@ inline QString TextoJanelaImpeditiva;
 inline qint64 SeqEntSai39 = 0;
 inline qint64 SeqEntSai41 = 0;
 
+// The operation chosen in the list of the sheet's pair: 39 and 40 act on SeqEntSai39, 41 and 42
+// on SeqEntSai41.
+inline qint64 &OperacaoEscolhida(const QString &ficha) {
+    return ficha.startsWith(u"41") || ficha.startsWith(u"42") ? SeqEntSai41 : SeqEntSai39;
+}
+
 // The node of the tree of sheets that the next opening acts on, and the folder in use.
 inline int NoPastaCorrente = 0;
 inline int PastaCorrente = 0;

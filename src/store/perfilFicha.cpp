@@ -71,9 +71,10 @@ PerfilFicha PeloNumero(const QString &codigo) {
     p.grade = NumeroDeGrade(n);
     p.gravadaPelaGrade = p.grade && n != 19;
     p.lista = NumeroDeLista(n);
-    p.pai = n == 30 || n == 31 ? RegistroPai::Estabelecimento
-            : n == 44          ? RegistroPai::Empresa
-                               : RegistroPai::Nenhum;
+    p.pai = n == 30 || n == 31   ? RegistroPai::Estabelecimento
+            : n == 44            ? RegistroPai::Empresa
+            : n == 40 || n == 42 ? RegistroPai::Operacao
+                                 : RegistroPai::Nenhum;
     // Sheet 58 only holds what was typed; sheet 57 totals its own lines alone, but the import
     // stores its totals as zero.
     p.noRecalculo = p.gravadaPelaGrade && n != 58;

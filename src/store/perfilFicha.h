@@ -38,8 +38,9 @@ struct ColunasDaGrade {
 };
 
 // The record a sheet's rows are kept under, besides the declaration: a grid of an IPI
-// establishment or of a foreign company is built once for each of them.
-enum class RegistroPai : unsigned char { Nenhum, Estabelecimento, Empresa };
+// establishment or of a foreign company is built once for each of them; the counterparties of
+// sheets 40 and 42 are listed under the operation chosen in 39 or 41 (OperacaoEscolhida).
+enum class RegistroPai : unsigned char { Nenhum, Estabelecimento, Empresa, Operacao };
 
 // What a sheet is, told once for its code: what its dictionary entry says and what the program
 // does with it. A code without a dictionary entry has only what its number tells.

@@ -23,6 +23,13 @@ TEST_F(PerfisFichas, ConcordamComAsTabelasEntregues) {
         const PerfilFicha p = PerfilDaFicha(codigo);
         EXPECT_TRUE(p.noDicionario);
         EXPECT_NE(p.chave, ChaveArquivo::Nenhuma);
+        // A list under an operation holds the operation's key, which is not its own counter.
+        bool daOperacao = false;
+        for (const ColunaEsquema &c : ColunasTabela(NomeTabela(q.value(1).toString())))
+            daOperacao =
+                daOperacao ||
+                (c.nome.compare(u"In_Seq_Ent_Sai", Qt::CaseInsensitive) == 0 && !c.contador);
+        EXPECT_EQ(daOperacao, p.pai == RegistroPai::Operacao);
         if (!p.grade)
             continue;
         ++grades;

@@ -90,7 +90,7 @@ void DigitaSaldo(ListaRegistros &saldos, int linha) {
 
 // Each operation of sheet 39 or 41 made the one its sheet 40 or 42 hangs from, in turn.
 void PorOperacao(qint64 chave, const QString &ficha, const std::function<void()> &passo) {
-    qint64 &corrente = ficha == "39" ? SeqEntSai39 : SeqEntSai41;
+    qint64 &corrente = OperacaoEscolhida(ficha);
     QList<qint64> operacoes;
     PercorreConsulta("SELECT In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE "
                      "In_Declaracao = ? AND In_Ficha = ? ORDER BY In_Seq_Ent_Sai",

@@ -281,7 +281,7 @@ void AbreRecordsetFicha(FormImpressao &form, const QString &tabela, const QStrin
             valores = {declaracao, ficha};
         } else if (tipo == "TC") {
             const QVariant operacao = ImpressaoFichaCorrente
-                                          ? QVariant(cabeca == 40 ? SeqEntSai39 : SeqEntSai41)
+                                          ? QVariant(OperacaoEscolhida(ficha))
                                           : form.RsFichaPai.Campo("In_Seq_Ent_Sai");
             sql = "SELECT * FROM " + t + " WHERE In_Seq_Ent_Sai = ? AND In_Ficha = ? ORDER BY N";
             valores = {operacao, ficha};

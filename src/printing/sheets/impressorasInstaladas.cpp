@@ -51,7 +51,7 @@ void InstalaImpressorasFichas() {
     // As the current sheet, the heading is that of the operation chosen on screen, read afresh.
     for (const QString &chave : QStringList{"40", "42"})
         DefineImpressoraFicha(chave, [](FormImpressao &form, const QString &ficha) {
-            TC_MontaCabecalhoOperacao(ficha.startsWith("40") ? SeqEntSai39 : SeqEntSai41);
+            TC_MontaCabecalhoOperacao(OperacaoEscolhida(ficha));
             ImprimeContratantesTC(form, ficha, aCabecalhoOperacao);
         });
     DefineImpressoraFicha(ChaveImpressora::FichaEmBranco, ImprimeFichaEmBranco);

@@ -11,6 +11,7 @@
 #include "store/filtrosTeclas.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
+#include "store/perfilFicha.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -142,6 +143,10 @@ bool DataNoIntervalo(const QString &ddmmaaaa, const QDate &inicio, const QDate &
 
 } // namespace
 
+bool ConfigBound::DeOperacao() const {
+    return PerfilDaFicha(FichaBound).pai == RegistroPai::Operacao;
+}
+
 int ConfigBound::ColunaDoCampo(const QString &campo) const {
     for (int i = 0; i < Colunas.size(); ++i)
         if (EhCampo(Colunas[i].campo, campo))
@@ -266,7 +271,7 @@ void Configura_Ficha_Bound(FichaEmMontagem &montagem) {
         else if (EhCampo(c.nome, "In_Seq_Estabelecimento"))
             valor = RegEstabelecimento.In_Seq_Estabelecimento;
         else if (EhCampo(c.nome, "In_Seq_Ent_Sai"))
-            valor = cfg.Sheet() == "42" ? SeqEntSai41 : SeqEntSai39;
+            valor = OperacaoEscolhida(cfg.Sheet());
         else
             break;
         cfg.CamposChave.append(c.nome);
@@ -617,12 +622,11 @@ void Bound_Renumera_Ordem(const ConfigBound &cfg) {
 }
 
 void Bound_Grava_Qt_Remetentes(const ConfigBound &cfg) {
-    const QString s = cfg.Sheet();
-    if (s != "40" && s != "42")
+    if (!cfg.DeOperacao())
         return;
     ExecutaComando("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Qt_Remetentes_Destinatarios = ? "
                    "WHERE In_Seq_Ent_Sai = ?",
-                   {Bound_Conta_Linhas(cfg), s == "40" ? SeqEntSai39 : SeqEntSai41});
+                   {Bound_Conta_Linhas(cfg), OperacaoEscolhida(cfg.Sheet())});
 }
 
 QString Bound_Filtra_Tecla(const ConfigBound &cfg, int coluna, QChar ch, const QString &texto,

@@ -104,6 +104,8 @@ struct ConfigBound {
     // The next-to-last column, whose amounts the total line adds.
     int ColunaTotal() const { return int(Colunas.size()) - 2; }
     QString Sheet() const { return FichaBound.left(2); }
+    // The sheet lists the counterparties of an operation (sheets 40 and 42).
+    bool DeOperacao() const;
 };
 
 inline ConfigBound ConfigBoundAtual;

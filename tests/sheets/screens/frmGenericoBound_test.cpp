@@ -588,29 +588,60 @@ TEST_F(TesteBound, EnterNoPaisVazioDa51PreencheBrasil) {
     lista->hidePopup();
 }
 
+// Each sheet lists the counterparties of the operation chosen in its own pair's list: 40 of
+// the export chosen in 39, 42 of the import chosen in 41, both chosen at once.
 TEST_F(TesteBound, Fichas40E42MostramAOperacaoEGravamAContagem) {
-    FichaCorrente = "40";
-    Executa("INSERT INTO TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, Nu_Ordem, "
-            "Co_Tipo_Operacao, No_Descricao, Va_Total) VALUES (?, '39', 2, '2', 'Consultoria', ?)",
-            {declaracao, Moeda::DeInteiro(5000).ParaVariant()});
-    SeqEntSai39 = ValorUnico("SELECT max(In_Seq_Ent_Sai) FROM TC_ENTRADAS_SAIDAS_EXTERIOR").toInt();
-    Abre("40");
-    EXPECT_TRUE(janela->ID_Picture->isVisible());
-    EXPECT_EQ(janela->lblNuOrdem->text(), "Número de Ordem: 2");
-    EXPECT_EQ(janela->lblTipo->text(), "Exportações: Serviços");
-    EXPECT_EQ(janela->lblValor->text(), "Total da Operação: 5.000,00");
-    EXPECT_FALSE(janela->lblProduto->isVisible());
-    EXPECT_EQ(janela->lblDescricao->text(), "Descrição: Consultoria");
+    const auto operacao = [&](const QString &ficha, int ordem, const QString &descricao,
+                              qint64 total) {
+        Executa("INSERT INTO TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, Nu_Ordem, "
+                "Co_Tipo_Operacao, No_Descricao, Va_Total) VALUES (?, ?, ?, '2', ?, ?)",
+                {declaracao, ficha, ordem, descricao, Moeda::DeInteiro(total).ParaVariant()});
+        return ValorUnico("SELECT max(In_Seq_Ent_Sai) FROM TC_ENTRADAS_SAIDAS_EXTERIOR")
+            .toLongLong();
+    };
+    SeqEntSai39 = operacao("39", 2, "Consultoria", 5000);
+    SeqEntSai41 = operacao("41", 3, "Licenças", 7000);
+    const struct {
+        QString ficha;
+        qint64 operacao;
+        QString ordem, tipo, valor, descricao;
+    } casos[] = {
+        {"40", SeqEntSai39, "Número de Ordem: 2", "Exportações: Serviços",
+         "Total da Operação: 5.000,00", "Descrição: Consultoria"},
+        {"42", SeqEntSai41, "Número de Ordem: 3", "Importações: Serviços",
+         "Total da Operação: 7.000,00", "Descrição: Licenças"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ficha.toStdString());
+        Abre(c.ficha);
+        EXPECT_TRUE(janela->ID_Picture->isVisible());
+        EXPECT_EQ(janela->lblNuOrdem->text(), c.ordem);
+        EXPECT_EQ(janela->lblTipo->text(), c.tipo);
+        EXPECT_EQ(janela->lblValor->text(), c.valor);
+        EXPECT_FALSE(janela->lblProduto->isVisible());
+        EXPECT_EQ(janela->lblDescricao->text(), c.descricao);
 
-    ASSERT_TRUE(Edita(0, Coluna("No_Empresa"), "Cliente"));
-    ASSERT_TRUE(Edita(0, Coluna("Co_Pais"), "056"));
-    janela->Bound_Perde_Foco();
-    EXPECT_EQ(ValorUnico("SELECT Co_Pais_N FROM TC_REMETENTES_DESTINATARIO_DIVISAS").toInt(),
-              PaisNumerico("056"));
-    janela->close();
-    EXPECT_EQ(
-        ValorUnico("SELECT Qt_Remetentes_Destinatarios FROM TC_ENTRADAS_SAIDAS_EXTERIOR").toInt(),
-        1);
+        ASSERT_TRUE(Edita(0, Coluna("No_Empresa"), "Cliente " + c.ficha));
+        ASSERT_TRUE(Edita(0, Coluna("Co_Pais"), "056"));
+        janela->Bound_Perde_Foco();
+        EXPECT_EQ(ValorUnico("SELECT Co_Pais_N FROM TC_REMETENTES_DESTINATARIO_DIVISAS WHERE "
+                             "In_Ficha = ?",
+                             {c.ficha})
+                      .toInt(),
+                  PaisNumerico("056"));
+        EXPECT_EQ(ValorUnico("SELECT In_Seq_Ent_Sai FROM TC_REMETENTES_DESTINATARIO_DIVISAS "
+                             "WHERE In_Ficha = ?",
+                             {c.ficha})
+                      .toLongLong(),
+                  c.operacao);
+        janela->close();
+        janela.reset();
+        EXPECT_EQ(ValorUnico("SELECT Qt_Remetentes_Destinatarios FROM "
+                             "TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Seq_Ent_Sai = ?",
+                             {c.operacao})
+                      .toInt(),
+                  1);
+    }
 }
 
 // The child: writes rows of sheet 51 one after the other until it is killed.

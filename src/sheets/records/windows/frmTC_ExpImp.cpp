@@ -261,7 +261,7 @@ void frmTC_ExpImp::AoMudarLinha() {
     const qint64 seq = familia.SeqDaLinha(linha);
     if (seq == 0)
         return;
-    (familia.Ficha() == FichaExportacoes ? SeqEntSai39 : SeqEntSai41) = seq;
+    OperacaoEscolhida(familia.Ficha()) = seq;
 }
 
 // NCM and CNC left: a code unknown to the tables gives back the text the edit began with; an

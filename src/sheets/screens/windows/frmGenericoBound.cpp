@@ -442,8 +442,8 @@ void frmGenericoBound::Bound_Ativa_Form() {
         static const QHash<QString, int> alturas = {{"32", 6690}, {"33", 6690}, {"34", 6690},
                                                     {"35", 6690}, {"37", 5450}, {"53", 6450},
                                                     {"51", 6600}, {"55", 6600}};
-        if (cfg.Sheet() == "40" || cfg.Sheet() == "42") {
-            TC_MontaCabecalhoOperacao(cfg.Sheet() == "40" ? SeqEntSai39 : SeqEntSai41);
+        if (cfg.DeOperacao()) {
+            TC_MontaCabecalhoOperacao(OperacaoEscolhida(cfg.Sheet()));
             lblNuOrdem->setText(aCabecalhoOperacao[4]);
             lblTipo->setText(aCabecalhoOperacao[1]);
             lblValor->setText(aCabecalhoOperacao[2]);
@@ -594,7 +594,7 @@ ModeloBound::AntesGravar frmGenericoBound::Bound_Antes_Gravar(ModeloBound::Regis
                 r.campos.insert(cfg.CamposChave[i], cfg.ValoresChave[i]);
         if (r.nova && cfg.TemColunaOrdem) // Bound_Numera_Nova_Linha
             r.campos.insert("N", Bound_Conta_Linhas(cfg) + 1);
-        if ((cfg.Sheet() == "40" || cfg.Sheet() == "42") && cfg.TemPaisN) // Bound_Preenche_Pais_N
+        if (cfg.DeOperacao() && cfg.TemPaisN) // Bound_Preenche_Pais_N
             r.campos.insert("Co_Pais_N", PaisNumerico(r.campos.value("Co_Pais").toString()));
         if (r.nova && Bound_Linha_Vazia(cfg, r.textos))
             return ModeloBound::AntesGravar::Descarta;
