@@ -35,6 +35,8 @@ struct ColunasDaGrade {
     bool compensadas = false;
     // Its line rules, quarterly, take the year (period 4) under annual assessment.
     bool regrasAnuaisNaApuracaoAnual = false;
+    // Its two columns are the balance sheet of the year before and of the declaration's year.
+    bool balancosDosAnos = false;
 };
 
 // The record a sheet's rows are kept under, besides the declaration: a grid of an IPI

@@ -343,17 +343,30 @@ protected:
     FormImpressao form;
 };
 
-// The second heading line of the rural variants cuts both column headings.
+// Headings of two columns: the second heading line of the rural variants cuts both column
+// headings; the balance sheets tell the two years under one heading.
 TEST_F(FichaGenerica, CabecalhoDe06ARAnual) {
     Declaracao(1);
-    impressora = std::make_unique<PaginaGravada>(pasta.filePath("c.pdf"));
-    form.impressora = impressora.get();
-    FichaEmMontagem montagem;
-    Carrega_Config_Ficha(montagem, 2, "06AR");
-    int colunas = 1;
-    ImprimeCabecalhoColunas(montagem, form, "06AR", colunas, {});
-    EXPECT_EQ(colunas, 2);
-    EXPECT_TRUE(Textos().contains(" Geral       Rural   ")) << Textos().join("|").toStdString();
+    const struct {
+        QString ficha;
+        int colunas; // as the sheet's print asks
+        QString texto;
+    } casos[] = {
+        {"06AR", 1, " Geral       Rural   "},
+        {"45A", 2, "  Anterior       da Declaração"},
+        {"46C", 2, "  Anterior       da Declaração"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ficha.toStdString());
+        impressora = std::make_unique<PaginaGravada>(pasta.filePath(c.ficha + ".pdf"));
+        form.impressora = impressora.get();
+        FichaEmMontagem montagem;
+        Carrega_Config_Ficha(montagem, 2, c.ficha);
+        int colunas = c.colunas;
+        ImprimeCabecalhoColunas(montagem, form, c.ficha, colunas, {});
+        EXPECT_EQ(colunas, 2);
+        EXPECT_TRUE(Textos().contains(c.texto)) << Textos().join("|").toStdString();
+    }
 }
 
 // Annual real profit: the monthly estimate three months a page (a page a month runs over onto

@@ -53,11 +53,12 @@ TEST_F(PerfisFichas, ConcordamComAsTabelasEntregues) {
 
 // What the engine does with a grid's columns agrees with the dictionary's periods and value
 // columns: the months flagged take monthly grids of one value column (two for the pairs), the
-// paired and compensated columns are a quarter's two, the annual rules are quarterly ones.
+// paired and compensated columns are a quarter's two, the annual rules are quarterly ones, the
+// two years' balance sheets are a year's two columns.
 TEST_F(PerfisFichas, ColunasConcordamComODicionario) {
     QSqlQuery q = Executa("SELECT Nu_Ficha FROM DIC_FICHAS");
     QMap<MesesDasColunas, int> meses;
-    int pares = 0, compensadas = 0, anuais = 0;
+    int pares = 0, compensadas = 0, anuais = 0, balancos = 0;
     while (q.next()) {
         const QString codigo = q.value(0).toString();
         SCOPED_TRACE(codigo.toStdString());
@@ -76,12 +77,16 @@ TEST_F(PerfisFichas, ColunasConcordamComODicionario) {
         if (c.regrasAnuaisNaApuracaoAnual)
             EXPECT_TRUE(p.periodo == Periodicidade::Trimestral ||
                         p.periodo == Periodicidade::PorApuracao);
+        if (c.balancosDosAnos) {
+            EXPECT_EQ(p.periodo, Periodicidade::Anual);
+            EXPECT_EQ(p.colunasValor, 2);
+        }
         pares += c.emPares, compensadas += c.compensadas;
-        anuais += c.regrasAnuaisNaApuracaoAnual;
+        anuais += c.regrasAnuaisNaApuracaoAnual, balancos += c.balancosDosAnos;
     }
     EXPECT_GT(meses[MesesDasColunas::Flagrados], 0);
     EXPECT_GT(meses[MesesDasColunas::FlagradosDuasColunas], 0);
-    EXPECT_GT(pares * compensadas * anuais, 0);
+    EXPECT_GT(pares * compensadas * anuais * balancos, 0);
 }
 
 // A write of the dictionary is read at the next question; a code without an entry has only what

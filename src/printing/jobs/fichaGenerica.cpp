@@ -677,7 +677,7 @@ void ImprimeCabecalhoColunas(const FichaEmMontagem &montagem, FormImpressao &for
             return;
         }
         // Two value columns.
-        if (ficha.startsWith("45") || ficha.startsWith("46")) {
+        if (ColunasDoCodigo(ficha).balancosDosAnos) {
             Discrimina(form);
             direita("Último Balanço do Ano      ");
             QuartoLinha(form);

@@ -102,7 +102,7 @@ void ColunasAnuais(Colunas &colunas, const QString &ficha) {
         else // the sheet's own heading ("Valor"), else a blank one
             colunas.Mostra(r.Ds_Cabec_Col1.trimmed().isEmpty() ? QString(" ") : r.Ds_Cabec_Col1);
     } else if (m.QtdColunasValor == 2) {
-        if (ficha.startsWith(u"45") || ficha.startsWith(u"46")) {
+        if (ColunasDoCodigo(ficha).balancosDosAnos) {
             grade.LegendaDivisao(1, r.Ds_Cabec_Col1.left(TamanhoTituloDivisao));
             colunas.Mostra(r.Ds_Cabec_Col1.mid(TamanhoTituloDivisao));
             colunas.Mostra(r.Ds_Cabec_Col2.mid(TamanhoTituloDivisao));

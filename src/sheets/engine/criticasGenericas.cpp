@@ -13,6 +13,7 @@
 #include "store/estadoPrograma.h"
 #include "store/moeda.h"
 #include "store/pendencias.h"
+#include "store/perfilFicha.h"
 #include "store/periodosDeclaracao.h"
 
 namespace zovi {
@@ -89,7 +90,7 @@ QString RotuloColunaCritica(const FichaEmMontagem &montagem, const QString &fich
             return anual ? QString() : periodo;
         return n == 1 ? comPeriodo("Atividade Geral") : n == 2 ? comPeriodo("Atividade Rural") : "";
     }
-    if (numero == "45" || numero == "46")
+    if (ColunasDoCodigo(ficha).balancosDosAnos)
         return n == 1 ? "Ano Imediatamente Anterior" : n == 2 ? "Ano da Declaração" : periodo;
     return periodo;
 }

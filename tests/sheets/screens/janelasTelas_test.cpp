@@ -450,12 +450,20 @@ TEST_F(JanelasTelas, RegrasDoTrimestreEmVistaNaJanelaDeDuasColunas) {
 }
 
 // A sheet of the year alone shows no quarter over its columns, under quarterly assessment too.
+// A balance sheet of the two years, under quarterly assessment: the legend tells the years'
+// balance, no quarter; each column tells its year.
 TEST_F(JanelasTelas, FichaDoAnoSemTrimestreNaLegenda) {
     Declaracao(PerfilCompleto(5));
     ASSERT_EQ(RegDeclaracao.In_Forma_Apuracao, "2");
     Abre("45A", "frmGenericoDuasColunas");
     for (int c = 0; c < 2; ++c)
         EXPECT_FALSE(grade->LegendaDaDivisao(c).contains("Trimestre")) << c;
+    EXPECT_EQ(grade->LegendaDaDivisao(1).trimmed(), "Último Balanço do Ano");
+    const auto titulo = [&](int coluna) {
+        return grade->Modelo()->headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(titulo(2), "Imediatamente Anterior");
+    EXPECT_EQ(titulo(3), "da Declaração");
 }
 
 TEST_F(JanelasTelas, ReconstroiAFichaAbertaDepoisDeMontagemOculta) {
