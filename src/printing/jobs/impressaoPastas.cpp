@@ -11,6 +11,7 @@
 #include "store/estabelecimentoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
+#include "store/perfilFicha.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -157,7 +158,8 @@ void ImprimeLinhaIndice(FormImpressao &form, int linha, bool pasta) {
     const QString tabela = Tabela(linha);
     const QString cabeca = CabecaTexto(ficha);
     if (const int colunas = ColunasFichaGenerica(ficha); colunas > 0) {
-        if (pasta && (cabeca == "30" || cabeca == "31"))
+        // A folder prints an establishment's sheets with the establishment.
+        if (pasta && PerfilDaFicha(ficha).pai == RegistroPai::Estabelecimento)
             return;
         ImprimeFichaGenerica(form, ficha, colunas);
         return;
