@@ -77,7 +77,7 @@ const TabelaLista *TabelaDaLista(int formato) {
 QList<QPair<QString, QString>> LeLista(const ConfigBound &cfg, const TabelaLista &t) {
     QString sql = t.sql;
     if (t.formato == FormatoBound::Pais)
-        sql += cfg.Sheet() == "51" ? " ORDER BY 2" : " WHERE Co_Pais <> '105' ORDER BY 2";
+        sql += cfg.ComBrasil ? " ORDER BY 2" : " WHERE Co_Pais <> '105' ORDER BY 2";
     QList<QPair<QString, QString>> lista;
     QSqlQuery q = Executa(sql);
     while (q.next()) {
@@ -248,6 +248,7 @@ void Configura_Ficha_Bound(FichaEmMontagem &montagem) {
     Carrega_Config_Ficha(montagem, ApresentacaoTela, cfg.FichaBound);
     cfg.Titulo = montagem.RegConfigFicha.No_Descricao;
     cfg.TabelaBound = NomeTabela(montagem.RegConfigFicha.No_Tabela);
+    cfg.ComBrasil = cfg.Sheet() == "51";
     cfg.MaxLinhasBound =
         montagem.RegConfigFicha.Nu_Max_Linhas == 0 ? -1 : montagem.RegConfigFicha.Nu_Max_Linhas;
     {

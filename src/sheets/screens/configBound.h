@@ -83,6 +83,9 @@ struct ConfigBound {
     int MaxLinhasBound = -1; // -1: no limit
     bool TemColunaOrdem = false;
     bool TemPaisN = false;
+    // Brazil is among its countries, and an empty country takes it (sheet 51's holdings); the
+    // other sheets list foreign countries alone.
+    bool ComBrasil = false;
     QStringList MascarasBound;
     QList<ColunaBound> Colunas;
     FaixaTitulo Faixas[2];

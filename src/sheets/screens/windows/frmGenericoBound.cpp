@@ -635,7 +635,7 @@ void frmGenericoBound::Bound_Valor_Padrao(const QModelIndex &indice) {
     const ConfigBound &cfg = ConfigBoundAtual;
     if (!indice.isValid() || cfg.Formato(indice.column()) != FormatoBound::Pais)
         return;
-    if (cfg.Sheet() == "51" && indice.column() == 9 &&
+    if (cfg.ComBrasil && indice.column() == 9 &&
         modelo->Texto(indice.row(), indice.column()).trimmed().isEmpty())
         PreencheBrasil(indice.row());
 }
@@ -669,7 +669,7 @@ bool frmGenericoBound::Bound_Trata_Tecla(QKeyEvent *k) {
         return true;
     }
     if (f <= FormatoBound::Pais && f >= FormatoBound::ReceitaIRRF) {
-        if (f == FormatoBound::Pais && cfg.Sheet() == "51" &&
+        if (f == FormatoBound::Pais && cfg.ComBrasil &&
             modelo->Texto(atual.row(), atual.column()).trimmed().isEmpty())
             PreencheBrasil(atual.row());
         Grid1->edit(atual);
