@@ -170,10 +170,10 @@ void PercorrePeriodosFicha(const QString &nuMaxColunas, const QString &ficha,
                            const std::function<void(int periodo, int coluna)> &acao) {
     const int colunas = ColunasDeValor(nuMaxColunas);
     if (periodicidade.LinhasPorTrimestre()) {
-        MascaraTrimestres = TrimestresDaFicha(ficha);
+        const QString trimestres = TrimestresDaFicha(ficha);
         const bool anual = periodicidade.UmaColunaAnual(RegDeclaracao.In_Forma_Apuracao == "1");
         for (int q = 1; q <= Trimestres && colunas > 0; ++q) {
-            if (q > MascaraTrimestres.size() || MascaraTrimestres[q - 1] != u'1')
+            if (q > trimestres.size() || trimestres[q - 1] != u'1')
                 continue;
             // An annual sheet has one row per column, under quarter 4.
             const int trimestre = anual ? Trimestres : q;

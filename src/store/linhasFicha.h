@@ -12,15 +12,15 @@
 namespace zovi {
 
 // The rows of a grid sheet of the current declaration, period by period and value column by
-// column: the quarters of TrimestresDaFicha (an annual sheet only quarter 4; MascaraTrimestres is
-// left set) or the months of MesesDaFicha (sheet 25 without January's first column).
+// column: the quarters of TrimestresDaFicha (an annual sheet only quarter 4) or the months of
+// MesesDaFicha (sheet 25 without January's first column).
 void PercorrePeriodosFicha(const QString &nuMaxColunas, const QString &ficha,
                            Periodicidade periodicidade,
                            const std::function<void(int periodo, int coluna)> &acao);
 
 // Blank rows of one grid sheet of the current declaration: only the key columns are given, the
 // value columns take their defaults. The quarterly routine serves the types with rows by quarter
-// (an annual row is stored under quarter 4) and leaves MascaraTrimestres set.
+// (an annual row is stored under quarter 4).
 void CriaLinhasTrimestrais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,
                            Periodicidade periodicidade);
 void CriaLinhasMensais(const QString &nuMaxColunas, const QString &ficha, const QString &tabela,

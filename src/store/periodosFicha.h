@@ -4,10 +4,6 @@
 
 namespace zovi {
 
-// The quarter flags of the sheet being treated: left by the blank-row creation and by the sheet
-// engine's grid build.
-inline QString MascaraTrimestres;
-
 // The 4 quarter flags ("0"/"1") in which a sheet of the current declaration is filled.
 QString TrimestresDaFicha(const QString &ficha);
 

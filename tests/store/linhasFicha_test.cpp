@@ -91,7 +91,6 @@ TEST_F(LinhasFicha, LinhasTrimestraisEAnuais) {
         for (const QString &l : c.linhas)
             esperadas.append(Chave() + "|09A|" + QString(l).replace('/', '|') + "|0|0|NULL");
         EXPECT_EQ(Trimestrais(), esperadas);
-        EXPECT_EQ(MascaraTrimestres, c.trimestres);
     }
 }
 

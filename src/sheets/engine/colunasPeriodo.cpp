@@ -75,7 +75,7 @@ void ColunasMensais(Colunas &colunas, const QString &ficha) {
 void ColunasTrimestrais(Colunas &colunas) {
     const FichaEmMontagem &m = colunas.montagem;
     for (int p = m.PrimeiroPeriodoFicha; p >= 1 && p <= m.UltimoPeriodoFicha; ++p) {
-        if (!Marcado(MascaraTrimestres, p))
+        if (!Marcado(m.MascaraTrimestres, p))
             continue;
         if (m.QtdColunasValor == 1) {
             colunas.Mostra(TituloColunaPeriodo(p));
@@ -138,7 +138,7 @@ void Monta_Colunas_Periodo(FichaEmMontagem &montagem, Periodicidade tipoPeriodo,
     // The fixed masks are texts made once.
     static const QString nenhumTrimestre = "0000";
     static const QString soPrimeiroTrimestre = "1000";
-    MascaraTrimestres = nenhumTrimestre;
+    montagem.MascaraTrimestres = nenhumTrimestre;
     montagem.MascaraMeses = MesesDaFicha(codigo);
     switch (tipoPeriodo.Valor()) {
     case Periodicidade::Mensal:
@@ -156,15 +156,15 @@ void Monta_Colunas_Periodo(FichaEmMontagem &montagem, Periodicidade tipoPeriodo,
         }
         break;
     case Periodicidade::Trimestral:
-        MascaraTrimestres = TrimestresDaFicha(codigo);
-        montagem.PrimeiroPeriodoFicha = int(MascaraTrimestres.indexOf('1')) + 1;
-        montagem.UltimoPeriodoFicha = int(MascaraTrimestres.lastIndexOf('1')) + 1;
+        montagem.MascaraTrimestres = TrimestresDaFicha(codigo);
+        montagem.PrimeiroPeriodoFicha = int(montagem.MascaraTrimestres.indexOf('1')) + 1;
+        montagem.UltimoPeriodoFicha = int(montagem.MascaraTrimestres.lastIndexOf('1')) + 1;
         montagem.TrimestreColunaCorrente = montagem.PrimeiroPeriodoFicha;
         break;
     case Periodicidade::Anual:
         montagem.PrimeiroPeriodoFicha = montagem.MesInicialGrid;
         montagem.UltimoPeriodoFicha = montagem.MesFinalGrid;
-        MascaraTrimestres = soPrimeiroTrimestre;
+        montagem.MascaraTrimestres = soPrimeiroTrimestre;
         break;
     default:
         break;
@@ -252,7 +252,7 @@ int Trimestre_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade) {
     default:
         return 0;
     }
-    return n >= 1 ? PosicaoMarcada(MascaraTrimestres, n) : 0;
+    return n >= 1 ? PosicaoMarcada(montagem.MascaraTrimestres, n) : 0;
 }
 
 int Coluna_Valor_Da_Coluna(const FichaEmMontagem &montagem, int colunaGrade,

@@ -246,8 +246,10 @@ struct FichaEmMontagem {
     // run.
     int UltimaColunaRegras = RegrasPendentes;
 
-    // Period state left by the period columns.
+    // Period state left by the period columns: the month and quarter flags the sheet is
+    // filled in.
     QString MascaraMeses;
+    QString MascaraTrimestres;
     std::array<int, 13> aMesesFicha{}; // the flagged months from index 1, 0 after them
     int PrimeiroPeriodoFicha = 0;
     int UltimoPeriodoFicha = 0;

@@ -43,10 +43,10 @@ protected:
 
 TEST_F(ConfiguracaoFicha, ColunasDaGradeVoltamAoPeriodoEAColunaDeValor) {
     montagem.QtdColunasValor = 1;
-    MascaraTrimestres = "0110";
+    montagem.MascaraTrimestres = "0110";
     EXPECT_EQ(Trimestre_Da_Coluna(montagem, 5), 0);
     EXPECT_EQ(Trimestre_Da_Coluna(montagem, 3), 3);
-    MascaraTrimestres = "1111";
+    montagem.MascaraTrimestres = "1111";
     EXPECT_EQ(Trimestre_Da_Coluna(montagem, 5), 4);
     montagem.QtdColunasValor = 3;
     EXPECT_EQ(Coluna_Valor_Da_Coluna(montagem, 4, "T"), 3);
@@ -221,13 +221,13 @@ TEST_F(ConfiguracaoFicha, MontagemOcultaIgualATelaSemTocarAGrade) {
         grade = GradeGravada();
         MontaNaTela(ficha);
         const int naTela = montagem.RegConfigFicha.Nu_Max_Colunas;
-        const QString trimestres = MascaraTrimestres;
+        const QString trimestres = montagem.MascaraTrimestres;
         const int primeiro = montagem.PrimeiroPeriodoFicha, ultimo = montagem.UltimoPeriodoFicha;
         GradeGravada outra;
         GridFicha = &outra;
         Monta_Ficha_Oculta(montagem, ficha, 1);
         EXPECT_EQ(montagem.RegConfigFicha.Nu_Max_Colunas, naTela);
-        EXPECT_EQ(MascaraTrimestres, trimestres);
+        EXPECT_EQ(montagem.MascaraTrimestres, trimestres);
         EXPECT_EQ(montagem.PrimeiroPeriodoFicha, primeiro);
         EXPECT_EQ(montagem.UltimoPeriodoFicha, ultimo);
         EXPECT_TRUE(outra.visiveis.isEmpty());

@@ -45,7 +45,7 @@ inline void PreparaDeclaracaoSintetica() {
 inline void MontaFichaSintetica(FichaEmMontagem &montagem, const QString &ficha, int itens,
                                 int ultimaColuna, int colunas = 1,
                                 const QString &tipoPeriodo = "T") {
-    MascaraTrimestres = "1111";
+    montagem.MascaraTrimestres = "1111";
     for (int m = 0; m <= 12; ++m)
         montagem.aMesesFicha[m] = m;
     montagem.aFormaCalculoMensal.fill("0");

@@ -21,7 +21,7 @@ struct Caso {
     int coluna;
     QList<std::tuple<int, int, QString>> celulas;
     const char *esperado;
-    std::function<void()> ajuste = {};
+    std::function<void(FichaEmMontagem &)> ajuste = {};
 };
 
 class RegrasCalculo : public TesteFichaSintetica {
@@ -33,7 +33,7 @@ protected:
             for (const auto &[item, coluna, texto] : caso.celulas)
                 Celula(item, coluna) = texto;
             if (caso.ajuste)
-                caso.ajuste();
+                caso.ajuste(montagem);
             EXPECT_EQ(
                 Calcula_Regra_Codificada(montagem, caso.codigo, caso.item, caso.coluna, caso.ficha),
                 M(caso.esperado))
@@ -46,14 +46,16 @@ protected:
 };
 
 // A whole year from July under annual assessment: six months, the year as quarter 4.
-void AnualDesdeJulho() {
+void AnualDesdeJulho(FichaEmMontagem &montagem) {
     RegDeclaracao.Da_Periodo_Inicial = "0107";
     RegDeclaracao.In_Forma_Apuracao = "1";
-    MascaraTrimestres = "0001";
+    montagem.MascaraTrimestres = "0001";
 }
 
 TEST_F(RegrasCalculo, RegrasDoIRDaCSLLEDosIncentivos) {
-    const auto forma = [](const char *f) { return [f] { RegDeclaracao.In_Forma_Tributacao = f; }; };
+    const auto forma = [](const char *f) {
+        return [f](FichaEmMontagem &) { RegDeclaracao.In_Forma_Tributacao = f; };
+    };
     Confere({
         {"06AR 55",
          "06AR",
@@ -214,7 +216,7 @@ TEST_F(RegrasCalculo, RegrasDoIRDaCSLLEDosIncentivos) {
          4,
          {{1, 4, "25.000,00"}},
          "0",
-         [this] { montagem.aFormaCalculoMensal[3] = "1"; }},
+         [](FichaEmMontagem &m) { m.aFormaCalculoMensal[3] = "1"; }},
         {"11 3 balancete acima",
          "11",
          1,
@@ -224,7 +226,7 @@ TEST_F(RegrasCalculo, RegrasDoIRDaCSLLEDosIncentivos) {
          4,
          {{1, 4, "70.000,00"}},
          "1000",
-         [this] { montagem.aFormaCalculoMensal[3] = "1"; }},
+         [](FichaEmMontagem &m) { m.aFormaCalculoMensal[3] = "1"; }},
         {"11 6 primeiro mes", "11", 1, "M", "F11", 6, 2, {{2, 2, "100"}}, "0"},
         {"11 6",
          "11",
@@ -334,7 +336,7 @@ TEST_F(RegrasCalculo, RegrasDoIRDaCSLLEDosIncentivos) {
 
 TEST_F(RegrasCalculo, RegrasDoPisPasepEDaCofins) {
     const auto qualificacao = [](const char *q) {
-        return [q] { RegDeclaracao.In_Qualificacao_PJ = q; };
+        return [q](FichaEmMontagem &) { RegDeclaracao.In_Qualificacao_PJ = q; };
     };
     Confere({
         {"23A 5 abril", "23A", 1, "M", "F23A", 5, 5, {{2, 5, "1.000,00"}}, "27"},
@@ -391,7 +393,7 @@ TEST_F(RegrasCalculo, RegrasDoPisPasepEDaCofins) {
          6,
          {{33, 4, "500"}},
          "0",
-         [] { RegDeclaracao.In_Meses_Real = "001111111111"; }},
+         [](FichaEmMontagem &) { RegDeclaracao.In_Meses_Real = "001111111111"; }},
         {"24 28 fevereiro", "24", 2, "M", "F24", 28, 4, {{33, 2, "500"}}, "0"},
         {"24 28 janeiro", "24", 2, "M", "F24", 28, 2, {}, "0"},
         {"24 28 marco", "24", 2, "M", "F24", 28, 6, {{33, 4, "500"}}, "500"},

@@ -121,7 +121,7 @@ TEST_F(TotaisFicha, FaixaDeValores) {
 
 TEST_F(TotaisFicha, PercentualComMascaraLimpa) {
     Monta("36", 4, 3, 2, "A");
-    MascaraTrimestres = "0001";
+    montagem.MascaraTrimestres = "0001";
     Mascara(2, "##0.#0 \\%");
     Formula(2, "01", CaptacaoTotal);
     Celula(1, 2) = "0,15";

@@ -25,6 +25,7 @@
 #include "store/mensagens.h"
 #include "store/moeda.h"
 #include "store/periodosDeclaracao.h"
+#include "store/periodosFicha.h"
 #include "store/transportes.h"
 
 #include <QAbstractButton>
@@ -449,7 +450,36 @@ TEST_F(JanelasTelas, RegrasDoTrimestreEmVistaNaJanelaDeDuasColunas) {
     EXPECT_FALSE(digitavel[4]);
 }
 
-// A sheet of the year alone shows no quarter over its columns, under quarterly assessment too.
+// Two sheets filled in different quarters: building one of them while the other's window is
+// open leaves that window its own quarters, for its columns and for the rows it saves.
+TEST_F(JanelasTelas, OutraFichaMontadaNaoMudaOsTrimestresDaJanela) {
+    const qint64 chave = Declaracao(PerfilCompleto(8));
+    ASSERT_EQ(TrimestresDaFicha("14A"), "1100");
+    ASSERT_EQ(TrimestresDaFicha("12A"), "0011");
+    Abre("14A", "frmGenericoUmaColuna");
+    ASSERT_EQ(Trimestre_Da_Coluna(Montagem(), 2), 1);
+    FichaEmMontagem outra;
+    Monta_Ficha_Oculta(outra, "12A", ApresentacaoTela);
+    EXPECT_EQ(Trimestre_Da_Coluna(outra, 2), 3);
+    EXPECT_EQ(Trimestre_Da_Coluna(Montagem(), 2), 1);
+    EXPECT_EQ(Trimestre_Da_Coluna(Montagem(), 3), 2);
+
+    grade->DefineColunaCorrente(2);
+    const int linha = Montagem().ListasDaColuna(1).Digitaveis.Elementos().first();
+    grade->DefineLinhaCorrente(linha);
+    Digita("777");
+    Tecla(Qt::Key_Tab);
+    const int item = Montagem().LinhasFicha[linha].item;
+    const QString tabela = Montagem().RegConfigFicha.No_Tabela;
+    Fecha();
+    const QString campo = QString("Linha_%1").arg(item, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(Moeda::DeVariant(ValorUnico("SELECT " + campo + " FROM " + tabela +
+                                              " WHERE In_Declaracao = ? AND In_Ficha = '14A' AND "
+                                              "In_Trimestre = 1",
+                                          {chave})),
+              Moeda::DeInteiro(777));
+}
+
 // A balance sheet of the two years, under quarterly assessment: the legend tells the years'
 // balance, no quarter; each column tells its year.
 TEST_F(JanelasTelas, FichaDoAnoSemTrimestreNaLegenda) {
