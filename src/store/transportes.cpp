@@ -28,7 +28,7 @@ inline void ConfereIndice(int periodo, int coluna, int ultimaColuna) {
         IndiceForaDoIntervalo(periodo, coluna);
 }
 
-CampoTransportado &SlotDoCodigo(int seqCampo) {
+CampoTransportado &SlotDoCodigo(TransportesFicha &aTransportes, int seqCampo) {
     if (seqCampo < 1)
         throw ErroZovi(Erro::IndiceForaDoIntervalo,
                        QString("Subscrito fora do intervalo: Seq_Campo %1").arg(seqCampo));
@@ -112,16 +112,16 @@ Moeda MoedaDoTextoTransporte(const QString &texto) {
     return Moeda::DeDouble(numero);
 }
 
-void CarregaTransportes(const QString &ficha) {
+void CarregaTransportes(TransportesFicha &aTransportes, const QString &ficha) {
     if (ficha == FichaSaldoIPI)
         return;
     aTransportes.clear();
     LinhasLidasNoEscopo.Itens().clear();
     LinhasLidas lidas{RegDeclaracao.In_Declaracao, {}};
     PercorreConsulta(SqlTransportesFicha, {RegDeclaracao.In_Declaracao, ficha},
-                     [&lidas](const LinhaConsulta &q) {
+                     [&](const LinhaConsulta &q) {
                          const int seqCampo = Inteiro(q.value(0));
-                         CampoTransportado &slot = SlotDoCodigo(seqCampo);
+                         CampoTransportado &slot = SlotDoCodigo(aTransportes, seqCampo);
                          const int periodo = Inteiro(q.value(1));
                          const int coluna = Inteiro(q.value(2));
                          const QVariant valor = q.value(3);
@@ -148,7 +148,8 @@ EscopoTransportesLidos::~EscopoTransportesLidos() {
         LinhasLidasNoEscopo.Itens().clear();
 }
 
-QString LeTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna) {
+QString LeTransporteMemoria(const TransportesFicha &aTransportes, const QString &ficha,
+                            int16_t campo, int16_t periodo, int16_t coluna) {
     if (ficha == FichaSaldoIPI) {
         ConfereIndice(periodo, coluna, QtdColunasTransporteEstabelecimento);
         return RegEstabelecimento.VaTransp[periodo][coluna].TextoRegional();
@@ -164,7 +165,8 @@ QString LeTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo
     return TextoTransporteAusente;
 }
 
-Moeda ValorTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna) {
+Moeda ValorTransporteMemoria(const TransportesFicha &aTransportes, const QString &ficha,
+                             int16_t campo, int16_t periodo, int16_t coluna) {
     // The text's reading gives an amount back as it is while its whole part has at most 14
     // digits; a longer one is read as the text reads it.
     constexpr int64_t LimiteLeituraExata = int64_t(100'000'000'000'000) * Moeda::Escala;
@@ -188,8 +190,8 @@ Moeda ValorTransporteMemoria(const QString &ficha, int16_t campo, int16_t period
 
 namespace {
 
-void GuardaTransporte(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
-                      const std::optional<Moeda> &quantia) {
+void GuardaTransporte(TransportesFicha &aTransportes, const QString &ficha, int16_t campo,
+                      int16_t periodo, int16_t coluna, const std::optional<Moeda> &quantia) {
     if (ficha == FichaSaldoIPI) {
         ConfereIndice(periodo, coluna, QtdColunasTransporteEstabelecimento);
         RegEstabelecimento.VaTransp[periodo][coluna] = quantia.value_or(Moeda());
@@ -211,24 +213,24 @@ void GuardaTransporte(const QString &ficha, int16_t campo, int16_t periodo, int1
 
 } // namespace
 
-void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
-                            const QString &valor) {
+void GravaTransporteMemoria(TransportesFicha &aTransportes, const QString &ficha, int16_t campo,
+                            int16_t periodo, int16_t coluna, const QString &valor) {
     // The place is checked before the text is read. Sheet 29 reads every text as a number; the
     // others keep an empty text as an empty cell.
     const bool saldo = ficha == FichaSaldoIPI;
     ConfereIndice(periodo, coluna,
                   saldo ? QtdColunasTransporteEstabelecimento : UltimaColunaTransporte);
     const bool vazio = !saldo && valor.trimmed().isEmpty();
-    GuardaTransporte(ficha, campo, periodo, coluna,
+    GuardaTransporte(aTransportes, ficha, campo, periodo, coluna,
                      vazio ? std::nullopt : std::optional(MoedaDoTextoTransporte(valor)));
 }
 
-void GravaTransporteMemoria(const QString &ficha, int16_t campo, int16_t periodo, int16_t coluna,
-                            Moeda valor) {
-    GuardaTransporte(ficha, campo, periodo, coluna, valor);
+void GravaTransporteMemoria(TransportesFicha &aTransportes, const QString &ficha, int16_t campo,
+                            int16_t periodo, int16_t coluna, Moeda valor) {
+    GuardaTransporte(aTransportes, ficha, campo, periodo, coluna, valor);
 }
 
-void GravaTransportes(const QString &ficha) {
+void GravaTransportes(const TransportesFicha &aTransportes, const QString &ficha) {
     if (ficha == FichaSaldoIPI) {
         GravaSaldoEstabelecimento();
         return;

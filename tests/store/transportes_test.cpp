@@ -43,14 +43,17 @@ protected:
                               .arg(Moeda::DeVariant(q.value(3)).TextoRegional()));
         return linhas;
     }
+
+    TransportesFicha aTransportes;
 };
 
 TEST_F(Transportes, LeituraDeCodigoAusenteDaValorQueEhZeroComoMoeda) {
-    GravaTransporteMemoria("04A", 17, 1, 1, "10");
-    EXPECT_EQ(LeTransporteMemoria("04A", 18, 1, 1), "1,2E-13");
-    EXPECT_TRUE(MoedaDoTextoTransporte(LeTransporteMemoria("04A", 18, 1, 1)).EhZero());
-    EXPECT_EQ(LeTransporteMemoria("04A", 17, 2, 1), "0");
-    EXPECT_EQ(LeTransporteMemoria("04A", 17, 1, 1), "10");
+    GravaTransporteMemoria(aTransportes, "04A", 17, 1, 1, "10");
+    EXPECT_EQ(LeTransporteMemoria(aTransportes, "04A", 18, 1, 1), "1,2E-13");
+    EXPECT_TRUE(
+        MoedaDoTextoTransporte(LeTransporteMemoria(aTransportes, "04A", 18, 1, 1)).EhZero());
+    EXPECT_EQ(LeTransporteMemoria(aTransportes, "04A", 17, 2, 1), "0");
+    EXPECT_EQ(LeTransporteMemoria(aTransportes, "04A", 17, 1, 1), "10");
 }
 
 TEST_F(Transportes, ValoresEmTextoRegionalSaoGuardadosExatos) {
@@ -63,45 +66,47 @@ TEST_F(Transportes, ValoresEmTextoRegionalSaoGuardadosExatos) {
                  {"1,2E-13", "0"}};
     int16_t campo = 1;
     for (const auto &c : casos) {
-        GravaTransporteMemoria("05A", campo, 3, 2, c.dado);
-        EXPECT_EQ(LeTransporteMemoria("05A", campo, 3, 2), c.lido) << c.dado;
+        GravaTransporteMemoria(aTransportes, "05A", campo, 3, 2, c.dado);
+        EXPECT_EQ(LeTransporteMemoria(aTransportes, "05A", campo, 3, 2), c.lido) << c.dado;
         ++campo;
     }
 }
 
 TEST_F(Transportes, CodigoNovoOcupaOPrimeiroLugarLivreESalvaCabecalhoAntesDoValorUmaVez) {
-    GravaTransporteMemoria("04A", 17, 1, 1, "10");
-    GravaTransporteMemoria("04A", 23, 2, 2, "5,5");
-    GravaTransportes("04A");
+    GravaTransporteMemoria(aTransportes, "04A", 17, 1, 1, "10");
+    GravaTransporteMemoria(aTransportes, "04A", 23, 2, 2, "5,5");
+    GravaTransportes(aTransportes, "04A");
     EXPECT_EQ(Linhas("04A"), (QStringList{"1/0/0=17", "1/1/1=10", "2/0/0=23", "2/2/2=5,5"}));
 
     // An existing cell is updated in place; a new cell of a saved slot adds only its value row.
-    GravaTransporteMemoria("04A", 17, 1, 1, "11");
-    GravaTransporteMemoria("04A", 17, 4, 1, "3");
-    GravaTransportes("04A");
+    GravaTransporteMemoria(aTransportes, "04A", 17, 1, 1, "11");
+    GravaTransporteMemoria(aTransportes, "04A", 17, 4, 1, "3");
+    GravaTransportes(aTransportes, "04A");
     EXPECT_EQ(Linhas("04A"),
               (QStringList{"1/0/0=17", "1/1/1=11", "2/0/0=23", "2/2/2=5,5", "1/4/1=3"}));
 
     // After a load, a new code takes the first slot whose code is free.
     aTransportes.clear();
-    CarregaTransportes("04A");
-    GravaTransporteMemoria("04A", 40, 1, 1, "1");
-    GravaTransportes("04A");
+    CarregaTransportes(aTransportes, "04A");
+    GravaTransporteMemoria(aTransportes, "04A", 40, 1, 1, "1");
+    GravaTransportes(aTransportes, "04A");
     EXPECT_EQ(Linhas("04A").mid(5), (QStringList{"3/0/0=40", "3/1/1=1"}));
 }
 
 TEST_F(Transportes, CarregarDevolveOQueFoiSalvoComTerceiraColunaEMaisDe62Codigos) {
     for (int16_t campo = 1; campo <= 70; ++campo)
-        GravaTransporteMemoria("30", campo, 12, 3, QString::number(campo) + ",25");
-    GravaTransportes("30");
+        GravaTransporteMemoria(aTransportes, "30", campo, 12, 3, QString::number(campo) + ",25");
+    GravaTransportes(aTransportes, "30");
     aTransportes.clear();
-    GravaTransporteMemoria("31", 1, 1, 1, "9"); // another sheet's store is emptied by the load
+    GravaTransporteMemoria(aTransportes, "31", 1, 1, 1,
+                           "9"); // another sheet's store is emptied by the load
 
-    CarregaTransportes("30");
+    CarregaTransportes(aTransportes, "30");
     EXPECT_EQ(aTransportes.size(), 70);
     for (int16_t campo : {1, 62, 63, 70})
-        EXPECT_EQ(LeTransporteMemoria("30", campo, 12, 3), QString::number(campo) + ",25");
-    EXPECT_EQ(LeTransporteMemoria("30", 1, 1, 1), "0");
+        EXPECT_EQ(LeTransporteMemoria(aTransportes, "30", campo, 12, 3),
+                  QString::number(campo) + ",25");
+    EXPECT_EQ(LeTransporteMemoria(aTransportes, "30", 1, 1, 1), "0");
     EXPECT_EQ(Linhas("30").size(), 140);
 }
 
@@ -110,8 +115,8 @@ TEST_F(Transportes, CarregarDevolveOQueFoiSalvoComTerceiraColunaEMaisDe62Codigos
 TEST_F(Transportes, LinhasNovasNaOrdemDoArmazenamento) {
     // Odd codes take slots 1 to 23; the even ones come later and take slots 24 to 45.
     for (int16_t campo = 1; campo <= 45; campo += 2)
-        GravaTransporteMemoria("04A", campo, 1, 1, "1");
-    GravaTransportes("04A");
+        GravaTransporteMemoria(aTransportes, "04A", campo, 1, 1, "1");
+    GravaTransportes(aTransportes, "04A");
     QStringList esperadas;
     for (int slot = 1; slot <= 23; ++slot)
         esperadas << QString("%1/0/0=%2").arg(slot).arg(2 * slot - 1)
@@ -119,10 +124,10 @@ TEST_F(Transportes, LinhasNovasNaOrdemDoArmazenamento) {
     EXPECT_EQ(Linhas("04A"), esperadas);
 
     for (int16_t campo = 1; campo <= 45; ++campo) {
-        GravaTransporteMemoria("04A", campo, 1, 1, "2");
-        GravaTransporteMemoria("04A", campo, 7, 2, QString::number(campo));
+        GravaTransporteMemoria(aTransportes, "04A", campo, 1, 1, "2");
+        GravaTransporteMemoria(aTransportes, "04A", campo, 7, 2, QString::number(campo));
     }
-    GravaTransportes("04A");
+    GravaTransportes(aTransportes, "04A");
     esperadas.replaceInStrings("/1/1=1", "/1/1=2");
     for (int slot = 1; slot <= 23; ++slot)
         esperadas << QString("%1/7/2=%2").arg(slot).arg(2 * slot - 1);
@@ -151,10 +156,10 @@ TEST_F(Transportes, LugarGuardadoDuasVezesTemAsDuasLinhasAtualizadas) {
         if (noEscopo)
             escopo.emplace();
         aTransportes.clear();
-        CarregaTransportes("04A");
-        GravaTransporteMemoria("04A", 17, 1, 1, "12");
-        GravaTransporteMemoria("04A", 17, 2, 1, "21");
-        GravaTransportes("04A");
+        CarregaTransportes(aTransportes, "04A");
+        GravaTransporteMemoria(aTransportes, "04A", 17, 1, 1, "12");
+        GravaTransporteMemoria(aTransportes, "04A", 17, 2, 1, "21");
+        GravaTransportes(aTransportes, "04A");
         EXPECT_EQ(Linhas("04A"), (QStringList{"1/0/0=17", "1/1/1=12", "1/1/1=12", "1/2/1=21"}))
             << noEscopo;
     }
@@ -163,14 +168,14 @@ TEST_F(Transportes, LugarGuardadoDuasVezesTemAsDuasLinhasAtualizadas) {
 // In a scope, the first save of the sheet takes the rows that its load read; a second save reads
 // them again and updates what the first one added.
 TEST_F(Transportes, SegundaGravacaoNoEscopoLeOQueAPrimeiraGravou) {
-    GravaTransporteMemoria("04A", 17, 1, 1, "10");
-    GravaTransportes("04A");
+    GravaTransporteMemoria(aTransportes, "04A", 17, 1, 1, "10");
+    GravaTransportes(aTransportes, "04A");
     EscopoTransportesLidos escopo;
-    CarregaTransportes("04A");
-    GravaTransporteMemoria("04A", 18, 2, 1, "20");
-    GravaTransportes("04A");
-    GravaTransporteMemoria("04A", 18, 2, 1, "30");
-    GravaTransportes("04A");
+    CarregaTransportes(aTransportes, "04A");
+    GravaTransporteMemoria(aTransportes, "04A", 18, 2, 1, "20");
+    GravaTransportes(aTransportes, "04A");
+    GravaTransporteMemoria(aTransportes, "04A", 18, 2, 1, "30");
+    GravaTransportes(aTransportes, "04A");
     EXPECT_EQ(Linhas("04A"), (QStringList{"1/0/0=17", "1/1/1=10", "2/0/0=18", "2/2/1=30"}));
 }
 
@@ -182,13 +187,13 @@ TEST_F(Transportes, GravacaoNoEscopoDepoisDeOutraEscritaGravaOQueEstaNaMemoria) 
          {"UPDATE TRANSPORTE SET Va_Transporte = 990000", "DELETE FROM TRANSPORTE"}) {
         teste::EsvaziaTabela("TRANSPORTE");
         aTransportes.clear();
-        GravaTransporteMemoria("04A", 17, 1, 1, "10");
-        GravaTransportes("04A");
+        GravaTransporteMemoria(aTransportes, "04A", 17, 1, 1, "10");
+        GravaTransportes(aTransportes, "04A");
         EscopoTransportesLidos escopo;
-        CarregaTransportes("04A");
+        CarregaTransportes(aTransportes, "04A");
         ExecutaComando(escrita + " WHERE In_Declaracao = ? AND In_Periodo = 1",
                        {RegDeclaracao.In_Declaracao});
-        GravaTransportes("04A");
+        GravaTransportes(aTransportes, "04A");
         EXPECT_EQ(Linhas("04A"), (QStringList{"1/0/0=17", "1/1/1=10"})) << escrita.toStdString();
     }
 }
@@ -209,7 +214,7 @@ TEST_F(Transportes, ForaDosLimitesOuTextoNaoNumericoLancaErro) {
     };
     for (const auto &c : casos) {
         try {
-            GravaTransporteMemoria(c.ficha, 1, c.periodo, c.coluna, c.valor);
+            GravaTransporteMemoria(aTransportes, c.ficha, 1, c.periodo, c.coluna, c.valor);
             ADD_FAILURE() << c.ficha << " " << c.periodo << " " << c.coluna << " " << c.valor;
         } catch (const ErroZovi &e) {
             EXPECT_EQ(e.Numero, c.erro) << c.ficha << " " << c.periodo << " " << c.coluna;
@@ -233,16 +238,16 @@ TEST_F(Transportes, Ficha29GravaSessentaValoresNumericosExatosDoEstabelecimento)
         CarregaEstabelecimentoCorrente(q.record());
     };
     carrega(seq);
-    GravaTransporteMemoria("31", 1, 1, 1, "2");
-    CarregaTransportes("29");
+    GravaTransporteMemoria(aTransportes, "31", 1, 1, 1, "2");
+    CarregaTransportes(aTransportes, "29");
     EXPECT_EQ(aTransportes.size(), 1);
 
     auto valor = [](int mes, int coluna) { return QString("%1%2.345,6789").arg(mes).arg(coluna); };
     for (int16_t mes = 1; mes <= 12; ++mes)
         for (int16_t coluna = 1; coluna <= 5; ++coluna)
-            GravaTransporteMemoria("29", 99, mes, coluna, valor(mes, coluna));
-    EXPECT_EQ(LeTransporteMemoria("29", 0, 12, 5), "125345,6789");
-    GravaTransportes("29");
+            GravaTransporteMemoria(aTransportes, "29", 99, mes, coluna, valor(mes, coluna));
+    EXPECT_EQ(LeTransporteMemoria(aTransportes, "29", 0, 12, 5), "125345,6789");
+    GravaTransportes(aTransportes, "29");
 
     for (int mes = 1; mes <= 12; ++mes)
         for (int coluna = 1; coluna <= 5; ++coluna) {

@@ -6,6 +6,7 @@
 #include "store/moeda.h"
 #include "store/perfilFicha.h"
 #include "store/tipoPeriodo.h"
+#include "store/transportes.h"
 
 #include <QList>
 #include <QString>
@@ -257,6 +258,9 @@ struct FichaEmMontagem {
 
     // The column months of the build under way.
     MesesDaMontagem MesesEmMontagem;
+
+    // The sheet's transported values, loaded with its rows and saved with them.
+    TransportesFicha aTransportes;
 
     // The sheet whose rows the value holds after a complete load, "" while none: a save writes
     // only that sheet, never a grid that a failed load left half filled.

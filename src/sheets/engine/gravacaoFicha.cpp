@@ -453,7 +453,7 @@ bool GravaFicha(FichaEmMontagem &montagem, const QString &ficha, bool calculadas
     }
     for (qsizetype k = novas; k < guardadas->rowids.size(); ++k)
         ExecutaComando(tabela.exclusaoLinha, {guardadas->rowids[k]});
-    GravaTransportes(ficha);
+    GravaTransportes(montagem.aTransportes, ficha);
     transacao.Confirma();
 
     GuardaLinhasCarregadas(montagem, std::move(gravadas));

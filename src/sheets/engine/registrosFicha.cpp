@@ -166,7 +166,7 @@ void CarregaRegistros(FichaEmMontagem &montagem, const QString &ficha) {
                         TituloAplicacao);
         Zera_Grid_Ficha(montagem);
     }
-    CarregaTransportes(ficha);
+    CarregaTransportes(montagem.aTransportes, ficha);
     GuardaLinhasCarregadas(montagem, std::move(lidas));
     montagem.FichaCarregada = ficha;
 }

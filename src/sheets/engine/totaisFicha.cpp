@@ -83,13 +83,13 @@ bool CalculaCelula(FichaEmMontagem &montagem, const QString &ficha, int linha, i
         return true;
     }
     if (RecalculandoDeclaracao) {
-        GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, valor);
+        GravaTransporteMemoria(montagem.aTransportes, ficha, l.item, periodo, colunaValor, valor);
         return true;
     }
-    if (valor == ValorTransporteMemoria(ficha, l.item, periodo, colunaValor))
+    if (valor == ValorTransporteMemoria(montagem.aTransportes, ficha, l.item, periodo, colunaValor))
         return true;
     GravaTotal(montagem, linha, g, valor, coluna);
-    GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, valor);
+    GravaTransporteMemoria(montagem.aTransportes, ficha, l.item, periodo, colunaValor, valor);
     return true;
 }
 

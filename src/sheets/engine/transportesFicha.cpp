@@ -110,13 +110,16 @@ void Calcula_Transportes_Ficha(FichaEmMontagem &montagem, const QString &ficha) 
                         continue;
                     }
                     if (RecalculandoDeclaracao) {
-                        GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, valor);
+                        GravaTransporteMemoria(montagem.aTransportes, ficha, l.item, periodo,
+                                               colunaValor, valor);
                         continue;
                     }
-                    if (valor == ValorTransporteMemoria(ficha, l.item, periodo, colunaValor))
+                    if (valor == ValorTransporteMemoria(montagem.aTransportes, ficha, l.item,
+                                                        periodo, colunaValor))
                         continue;
                     grid.DefineQuantia(linha, g, valor);
-                    GravaTransporteMemoria(ficha, l.item, periodo, colunaValor, valor);
+                    GravaTransporteMemoria(montagem.aTransportes, ficha, l.item, periodo,
+                                           colunaValor, valor);
                 }
             }
         }

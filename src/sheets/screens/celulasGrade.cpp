@@ -280,8 +280,9 @@ void Grid_BeforeColUpdate(GradeValores &grade, int coluna, QString &valorNovo, Q
             const int colunaValor = Coluna_Valor_Da_Coluna(montagem, coluna, montagem.TipoPeriodo);
             if (valorNovo != celula) {
                 celula = valorNovo;
-                GravaTransporteMemoria(ficha, int16_t(montagem.LinhasFicha[r].item),
-                                       int16_t(periodo), int16_t(colunaValor), valorNovo);
+                GravaTransporteMemoria(montagem.aTransportes, ficha,
+                                       int16_t(montagem.LinhasFicha[r].item), int16_t(periodo),
+                                       int16_t(colunaValor), valorNovo);
             }
         } else {
             valorNovo = celula;

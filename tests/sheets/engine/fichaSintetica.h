@@ -50,7 +50,7 @@ inline void MontaFichaSintetica(FichaEmMontagem &montagem, const QString &ficha,
         montagem.aMesesFicha[m] = m;
     montagem.aFormaCalculoMensal.fill("0");
     RecalculandoDeclaracao = false;
-    aTransportes.clear();
+    montagem.aTransportes.clear();
     montagem.RegConfigFicha.Nu_Ficha = ficha;
     montagem.QtdColunasValor = colunas;
     montagem.TipoPeriodo = tipoPeriodo;
@@ -83,7 +83,7 @@ inline void LimpaFichaSintetica(FichaEmMontagem &montagem) {
     montagem.ArrayGrid.Limpa();
     for (ListasColuna &listas : montagem.aListasLinhas)
         listas = ListasColuna();
-    aTransportes.clear();
+    montagem.aTransportes.clear();
     montagem.QtdColunasValor = 1;
     montagem.TipoPeriodo = {};
     RecalculandoDeclaracao = false;

@@ -213,7 +213,7 @@ TEST_F(PercursoFichasTeste, RecalculoSemSegundaGravacaoDeixaTodasAsTabelasIguais
                                if (gravar == -1)
                                    Grava_Ficha(montagem, ficha);
                                else
-                                   GravaTransportes(ficha);
+                                   GravaTransportes(montagem.aTransportes, ficha);
                            });
             RecalculandoDeclaracao = false;
             const QStringList diferencas =

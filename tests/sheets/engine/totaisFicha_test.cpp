@@ -15,7 +15,7 @@ TEST_F(TotaisFicha, FichaSemFormulasNaoEscreveNada) {
     Celula(1, 2) = "12";
     EXPECT_EQ(Calcula_Totais_Ficha(montagem, "04B"), "-1");
     EXPECT_EQ(Celula(1, 2), "12");
-    EXPECT_TRUE(aTransportes.isEmpty());
+    EXPECT_TRUE(montagem.aTransportes.isEmpty());
 }
 
 TEST_F(TotaisFicha, TotaisFormatadosEFormulasNosTransportes) {
@@ -30,9 +30,9 @@ TEST_F(TotaisFicha, TotaisFormatadosEFormulasNosTransportes) {
     EXPECT_EQ(Celula(4, 2), "999,50");
     EXPECT_EQ(Celula(3, 3), "7,00");
     // Totals never enter the transported values; formula lines do, by item, period and column.
-    EXPECT_EQ(LeTransporteMemoria("04B", 3, 1, 1), TextoTransporteAusente);
-    EXPECT_EQ(LeTransporteMemoria("04B", 4, 1, 1), "999,5");
-    EXPECT_EQ(LeTransporteMemoria("04B", 4, 2, 1), "7");
+    EXPECT_EQ(LeTransporteMemoria(montagem.aTransportes, "04B", 3, 1, 1), TextoTransporteAusente);
+    EXPECT_EQ(LeTransporteMemoria(montagem.aTransportes, "04B", 4, 1, 1), "999,5");
+    EXPECT_EQ(LeTransporteMemoria(montagem.aTransportes, "04B", 4, 2, 1), "7");
     // A value equal to the stored one writes nothing.
     Celula(4, 2) = "mantido";
     EXPECT_EQ(Calcula_Totais_Ficha(montagem, "04B", 2), "-1");
@@ -153,7 +153,7 @@ TEST_F(TotaisFicha, RecalculoDaDeclaracaoSoGravaOsTransportes) {
     Calcula_Totais_Ficha(montagem, "04B");
     EXPECT_EQ(Celula(2, 2), "3");
     EXPECT_EQ(Celula(3, 2), "5,00");
-    EXPECT_EQ(LeTransporteMemoria("04B", 2, 1, 1), "5");
+    EXPECT_EQ(LeTransporteMemoria(montagem.aTransportes, "04B", 2, 1, 1), "5");
 }
 
 TEST_F(TotaisFicha, ColunasQueSeCompensamConvergem) {
@@ -198,8 +198,9 @@ TEST_F(TotaisFicha, SegundoCalculoVeOQueMudouDepoisDoPrimeiro) {
          },
          [] {}, item(2), "2.000,00"},
         // The transported value changed: it is written again.
-        {"transporte mudado", [] {}, [] { GravaTransporteMemoria("04B", 5, 1, 1, M("7")); },
-         [] { return LeTransporteMemoria("04B", 5, 1, 1); }, "1000"},
+        {"transporte mudado", [] {},
+         [this] { GravaTransporteMemoria(montagem.aTransportes, "04B", 5, 1, 1, M("7")); },
+         [this] { return LeTransporteMemoria(montagem.aTransportes, "04B", 5, 1, 1); }, "1000"},
     };
     for (const Caso &c : casos) {
         Monta("04B", 5, 3);

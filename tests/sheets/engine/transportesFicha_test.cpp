@@ -570,10 +570,10 @@ TEST_F(TransportesFicha, ValoresLevadosAGradeEAosTransportes) {
     Calcula_Transportes_Ficha(montagem, "08");
     EXPECT_EQ(CelulaSintetica(montagem, 11, 2), "12,35");
     EXPECT_EQ(CelulaSintetica(montagem, 10, 2), "12,35");
-    EXPECT_EQ(LeTransporteMemoria("08", 11, 1, 1), "12,35");
+    EXPECT_EQ(LeTransporteMemoria(montagem.aTransportes, "08", 11, 1, 1), "12,35");
     // A line without a source keeps its value and is not stored.
     EXPECT_EQ(CelulaSintetica(montagem, 9, 2), "mantido");
-    EXPECT_EQ(LeTransporteMemoria("08", 9, 1, 1), TextoTransporteAusente);
+    EXPECT_EQ(LeTransporteMemoria(montagem.aTransportes, "08", 9, 1, 1), TextoTransporteAusente);
     // A value equal to the stored one writes nothing.
     CelulaSintetica(montagem, 11, 2) = "igual";
     Calcula_Transportes_Ficha(montagem, "08");
@@ -597,7 +597,7 @@ TEST_F(TransportesFicha, OrigemLidaEmCadaPeriodo) {
             << trimestre;
         EXPECT_EQ(CelulaSintetica(montagem, 11, trimestre + 1), "0") << trimestre;
     }
-    EXPECT_EQ(LeTransporteMemoria("08", 10, 4, 1), "40,13");
+    EXPECT_EQ(LeTransporteMemoria(montagem.aTransportes, "08", 10, 4, 1), "40,13");
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Ok + Caixa::Critico);
 }
@@ -612,10 +612,10 @@ TEST_F(TransportesFicha, RecalculoDaDeclaracaoETotaisTransportados) {
     Calcula_Transportes_Ficha(montagem, "08");
     // The grid keeps the stored value; the transported values get the new one.
     EXPECT_EQ(CelulaSintetica(montagem, 11, 2), "0");
-    EXPECT_EQ(LeTransporteMemoria("08", 11, 1, 1), "1000");
+    EXPECT_EQ(LeTransporteMemoria(montagem.aTransportes, "08", 11, 1, 1), "1000");
     // A line drawn as a total is rewritten, formatted, and never stored.
     EXPECT_EQ(CelulaSintetica(montagem, 10, 2), "1.000,00");
-    EXPECT_EQ(LeTransporteMemoria("08", 10, 1, 1), TextoTransporteAusente);
+    EXPECT_EQ(LeTransporteMemoria(montagem.aTransportes, "08", 10, 1, 1), TextoTransporteAusente);
 }
 
 TEST_F(TransportesFicha, SituacaoEspecialSoNasFichas06) {

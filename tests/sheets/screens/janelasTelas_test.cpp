@@ -36,6 +36,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
@@ -480,6 +481,34 @@ TEST_F(JanelasTelas, OutraFichaMontadaNaoMudaOsTrimestresDaJanela) {
               Moeda::DeInteiro(777));
 }
 
+// Building another sheet while a window is open leaves the window its own transported values:
+// its save, with nothing changed, writes none of the other sheet's.
+TEST_F(JanelasTelas, OutraFichaMontadaNaoMudaOsTransportesDaJanela) {
+    const qint64 chave = CriaDeclaracaoCompleta(PerfilCompleto(1));
+    int falhas = 0;
+    Recalcula_Declaracao(falhas);
+    const auto transportes = [&] {
+        QStringList linhas;
+        QSqlQuery q = Executa("SELECT In_Ficha, Seq_Campo, In_Periodo, In_Coluna, Va_Transporte "
+                              "FROM TRANSPORTE WHERE In_Declaracao = ? ORDER BY 1, 2, 3, 4",
+                              {chave});
+        while (q.next())
+            linhas.append(QStringList{q.value(0).toString(), q.value(1).toString(),
+                                      q.value(2).toString(), q.value(3).toString(),
+                                      q.value(4).toString()}
+                              .join('/'));
+        return linhas;
+    };
+    const QStringList antes = transportes();
+    ASSERT_FALSE(antes.filter(QRegularExpression("^09A/")).isEmpty());
+    Abre("09A", "frmGenericoUmaColuna");
+    FichaEmMontagem outra;
+    Monta_Ficha_Oculta(outra, "12A", ApresentacaoTela);
+    Grava_Ficha_Corrente();
+    Fecha();
+    EXPECT_EQ(transportes(), antes);
+}
+
 // A balance sheet of the two years, under quarterly assessment: the legend tells the years'
 // balance, no quarter; each column tells its year.
 TEST_F(JanelasTelas, FichaDoAnoSemTrimestreNaLegenda) {
@@ -540,7 +569,7 @@ TEST_F(JanelasTelas, BaseDaEstimativaDoMes) {
     estimativa->Optbaserecbruta[0]->click();
     EXPECT_EQ(Montagem().aFormaCalculoMensal[mes], "0");
     EXPECT_EQ(LeTransporteMemoria(
-                  "16", 4, int16_t(mes),
+                  Montagem().aTransportes, "16", 4, int16_t(mes),
                   int16_t(Coluna_Valor_Da_Coluna(Montagem(), grade->ColunaEsquerda(), "M"))),
               "0");
     EXPECT_EQ(grade->LinhaCorrente(), Montagem().RegConfigFicha.Nu_Pri_Lin_Foco_col1);
@@ -548,12 +577,12 @@ TEST_F(JanelasTelas, BaseDaEstimativaDoMes) {
     // Gross revenue chosen again asks nothing and stores 0 once more.
     caixa.exibidas.clear();
     GravaTransporteMemoria(
-        "16", 4, int16_t(mes),
+        Montagem().aTransportes, "16", 4, int16_t(mes),
         int16_t(Coluna_Valor_Da_Coluna(Montagem(), grade->ColunaEsquerda(), "M")), "5");
     estimativa->Optbaserecbruta[0]->click();
     EXPECT_TRUE(caixa.exibidas.isEmpty());
     EXPECT_EQ(LeTransporteMemoria(
-                  "16", 4, int16_t(mes),
+                  Montagem().aTransportes, "16", 4, int16_t(mes),
                   int16_t(Coluna_Valor_Da_Coluna(Montagem(), grade->ColunaEsquerda(), "M"))),
               "0");
 }
@@ -566,11 +595,11 @@ TEST_F(JanelasTelas, ReceitaBrutaDa11GravaOItem6) {
     const int mes = Mes_Da_Coluna(Montagem(), grade->ColunaEsquerda(), "11");
     const auto coluna = int16_t(Coluna_Valor_Da_Coluna(Montagem(), grade->ColunaEsquerda(), "M"));
     Montagem().aFormaCalculoMensal[mes] = "0";
-    GravaTransporteMemoria("11", 6, int16_t(mes), coluna, "5");
+    GravaTransporteMemoria(Montagem().aTransportes, "11", 6, int16_t(mes), coluna, "5");
     caixa.exibidas.clear();
     estimativa->Optbaserecbruta[0]->click();
     EXPECT_TRUE(caixa.exibidas.isEmpty());
-    EXPECT_EQ(LeTransporteMemoria("11", 6, int16_t(mes), coluna), "0");
+    EXPECT_EQ(LeTransporteMemoria(Montagem().aTransportes, "11", 6, int16_t(mes), coluna), "0");
 }
 
 // The stored one-character choice of a sheet's row in its table.

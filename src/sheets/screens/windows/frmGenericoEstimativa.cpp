@@ -179,7 +179,7 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice) {
         montagem.aFormaCalculoMensal[mes] = ReceitaBruta;
         grade->DefineLinhaCorrente(montagem.RegConfigFicha.Nu_Pri_Lin_Foco_col1);
         GravaTransporteMemoria(
-            FichaCorrente, int16_t(CampoForma()), int16_t(mes),
+            montagem.aTransportes, FichaCorrente, int16_t(CampoForma()), int16_t(mes),
             int16_t(Coluna_Valor_Da_Coluna(montagem, coluna, Periodicidade::Mensal)), ReceitaBruta);
     } else {
         if (montagem.aFormaCalculoMensal[mes] == ReceitaBruta) {
