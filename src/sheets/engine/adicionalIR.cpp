@@ -83,14 +83,15 @@ int Meses_Com_Balancete(int mes) {
     return meses;
 }
 
-Moeda Calcula_Adicional_IR(const FichaEmMontagem &montagem, int periodo, bool periodoInteiro) {
+Moeda Calcula_Adicional_IR(const FichaEmMontagem &montagem, Moeda base, int periodo,
+                           bool periodoInteiro) {
     const int meses = Meses_Do_Periodo(montagem, periodo, periodoInteiro);
     if (meses < 0 || meses > 255)
         throw ErroZovi(Erro::Estouro, "Estouro");
     const Moeda limite = Produto({LimiteMensalAdicional, Moeda::DeInteiro(meses)});
-    if (limite >= BaseCalculoIR)
+    if (limite >= base)
         return Moeda();
-    return Produto({BaseCalculoIR - limite, AliquotaAdicional});
+    return Produto({base - limite, AliquotaAdicional});
 }
 
 } // namespace zovi

@@ -8,9 +8,6 @@ struct FichaEmMontagem;
 
 // The income-tax surtax: 10 % of the base above 20,000.00 a month of the period.
 
-// The base on which Calcula_Adicional_IR works; each rule sets it just before the call.
-inline Moeda BaseCalculoIR;
-
 // The months the surtax threshold counts for a period (a quarter, or a month on monthly
 // sheets) of the sheet being built. periodoInteiro stands for the optional second argument of the
 // rules' calls: under annual assessment it counts every month of the declaration's period, without
@@ -20,9 +17,8 @@ int Meses_Do_Periodo(const FichaEmMontagem &montagem, int periodo, bool periodoI
 // The months up to the given one that the monthly surtax threshold counts.
 int Meses_Com_Balancete(int mes);
 
-// The surtax on BaseCalculoIR for the period; a month count outside 0 to 255 throws
-// ErroZovi 6.
-Moeda Calcula_Adicional_IR(const FichaEmMontagem &montagem, int periodo,
+// The surtax on the base for the period; a month count outside 0 to 255 throws ErroZovi 6.
+Moeda Calcula_Adicional_IR(const FichaEmMontagem &montagem, Moeda base, int periodo,
                            bool periodoInteiro = false);
 
 // The monthly threshold of the surtax.

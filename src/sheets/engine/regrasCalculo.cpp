@@ -258,8 +258,7 @@ Moeda ReducaoIncentivada(const ColunaRegra &c, const ReducaoIncentivo &r, bool a
     const QString tabela = "PJ_RECEITAS_INCENTIVADAS";
     RegistrosLidos q = RegistrosDoTrimestre(c, tabela);
     const Moeda base = c[22];
-    BaseCalculoIR = base;
-    const Moeda surtax = Calcula_Adicional_IR(c.montagem, c.Trimestre(), true);
+    const Moeda surtax = Calcula_Adicional_IR(c.montagem, base, c.Trimestre(), true);
     const int meses = Meses_Do_Periodo(c.montagem, c.Periodo(), true);
     if (base <= Zero)
         return Zero;
@@ -280,8 +279,7 @@ Moeda RegraF14B(const ColunaRegra &c, int item) {
     case 54:
         return c[22] > Zero ? Produto({c[22], AliquotaIR}) : Zero;
     case 55:
-        BaseCalculoIR = c[22];
-        return Calcula_Adicional_IR(c.montagem, c.Periodo(), true);
+        return Calcula_Adicional_IR(c.montagem, c[22], c.Periodo(), true);
     default:
         for (const ReducaoIncentivo &r : ReducoesIncentivo)
             if (item == r.imposto || item == r.adicional)
@@ -300,10 +298,10 @@ Moeda RegraF15(const ColunaRegra &c, int item) {
                                {c[5], ArbitramentoLucro[4]}});
     case 24:
     case 25: {
-        BaseCalculoIR = Positivo(c[20]) + Positivo(c[23]);
+        const Moeda base = Positivo(c[20]) + Positivo(c[23]);
         if (item == 24)
-            return Produto({BaseCalculoIR, AliquotaIR});
-        return Calcula_Adicional_IR(c.montagem, c.Periodo(), true);
+            return Produto({base, AliquotaIR});
+        return Calcula_Adicional_IR(c.montagem, base, c.Periodo(), true);
     }
     default:
         return Zero;

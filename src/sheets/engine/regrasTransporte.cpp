@@ -141,8 +141,8 @@ Moeda TransporteF09(const QString &codigo, const Leitura &le, int item) {
 
 // Sheet 10: share k (1 to 6) of the surtax, by the activities' revenue or their profit.
 Moeda ParcelaAdicional(const Leitura &le, int k) {
-    BaseCalculoIR = Base_Compensacao_Prejuizo(le.montagem, le.periodo);
-    const Moeda adicional = Calcula_Adicional_IR(le.montagem, le.periodo);
+    const Moeda adicional = Calcula_Adicional_IR(
+        le.montagem, Base_Compensacao_Prejuizo(le.montagem, le.periodo), le.periodo);
     const Moeda lucroReal = RuralMarcado() ? le("09AR", 48, 1) + le("09AR", 48, 2) : le("09A", 48);
     const Moeda lucroExploracao = le("08", 31) - le("08", 38);
     if (lucroReal < lucroExploracao) {
@@ -169,12 +169,12 @@ Moeda TransporteF10(const Leitura &le, int item) {
 Moeda TransporteF12A(const Leitura &le, int item) {
     switch (item) {
     case 1:
-    case 3:
-        // Each item sets the base for its own period: the transports run line by line over
-        // all periods, so a base left by item 1 would be the last period's.
-        BaseCalculoIR = Base_Compensacao_Prejuizo(le.montagem, le.periodo);
-        return item == 1 ? Produto({BaseCalculoIR, AliquotaIR})
-                         : Calcula_Adicional_IR(le.montagem, le.periodo);
+    case 3: {
+        // Each item takes the base of its own period.
+        const Moeda base = Base_Compensacao_Prejuizo(le.montagem, le.periodo);
+        return item == 1 ? Produto({base, AliquotaIR})
+                         : Calcula_Adicional_IR(le.montagem, base, le.periodo);
+    }
     case 2: {
         const Moeda lucro = RuralAtivo() ? le("09AR", 49) : le("09A", 49);
         return lucro > Zero ? Produto({lucro, AliquotaIR6}) : Zero;

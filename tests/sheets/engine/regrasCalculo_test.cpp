@@ -457,8 +457,7 @@ TEST_F(RegrasCalculo, AdicionalSobreTresMeses) {
     } casos[] = {
         {"60.000,00", "0"}, {"60.000,01", "0,001"}, {"70.000,00", "1.000,00"}, {"-5", "0"}};
     for (const Caso &c : casos) {
-        BaseCalculoIR = M(c.base);
-        EXPECT_EQ(Calcula_Adicional_IR(montagem, 1), M(c.adicional)) << c.base;
+        EXPECT_EQ(Calcula_Adicional_IR(montagem, M(c.base), 1), M(c.adicional)) << c.base;
     }
     EXPECT_EQ(Meses_Do_Periodo(montagem, 1), 3);
 }
