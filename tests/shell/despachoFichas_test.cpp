@@ -4,9 +4,13 @@
 #include "support/linhasTeste.h"
 
 #include "shell/despachoFichas.h"
+#include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/perfilFicha.h"
 
 #include <gtest/gtest.h>
+
+#include <QSqlQuery>
 
 using namespace zovi;
 
@@ -131,6 +135,22 @@ TEST_F(FichasDependentes, AvisoEnquantoAFichaDeCimaNaoTemRegistro) {
     LimpaDeclaracaoCorrente();
     RegDeclaracao.In_Declaracao = outra;
     EXPECT_EQ(AvisoFichaImpedida("42"), "Nenhuma Operação de Importação incluída");
+}
+
+// The sheets the notice can stand in place of are those the profile keeps under another
+// sheet's record: an operation's counterparties or a company's result.
+TEST_F(FichasDependentes, ImpediveisSaoAsQueOPerfilPoeSobOutroRegistro) {
+    QSqlQuery q = Executa("SELECT Nu_Ficha FROM DIC_FICHAS");
+    int impediveis = 0;
+    while (q.next()) {
+        const QString ficha = q.value(0).toString();
+        const RegistroPai pai = PerfilDaFicha(ficha).pai;
+        EXPECT_EQ(FichaImpedivel(ficha),
+                  pai == RegistroPai::Operacao || pai == RegistroPai::Empresa)
+            << ficha.toStdString();
+        impediveis += FichaImpedivel(ficha);
+    }
+    EXPECT_EQ(impediveis, 3);
 }
 
 TEST_F(FichasDependentes, PrimeiroRegistroPelaOrdemDaFicha) {
