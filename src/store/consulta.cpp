@@ -475,13 +475,36 @@ private:
     QVarLengthArray<const QVariant *, 32> ponteiros;
 };
 
-QVariantList Lista(ValoresLigados valores) {
+// Bound values as the driver binds them, for a connection that is not SQLite's.
+QVariant DoLugar(const QVariant *valor) {
+    return *valor;
+}
+QVariant DoLugar(const ValorSqlite *valor) {
+    return VarianteDe(*valor);
+}
+template <typename Lugar> QVariantList Lista(std::span<const Lugar *const> valores) {
     QVariantList lista;
     lista.reserve(qsizetype(valores.size()));
-    for (const QVariant *v : valores)
-        lista.append(*v);
+    for (const Lugar *v : valores)
+        lista.append(DoLugar(v));
     return lista;
 }
+
+// ExecutaComando's and ExecutaInsercao's runs, over either kind of bound values.
+template <typename Valores>
+int Comando(const QString &sql, Valores valores, const QSqlDatabase &db) {
+    if (const auto q = ExecutaPreparada(sql, valores, db))
+        return q->LinhasAlteradas();
+    return Executa(sql, Lista(valores), db).numRowsAffected();
+}
+
+template <typename Valores>
+qint64 Insercao(const QString &sql, Valores valores, const QSqlDatabase &db) {
+    if (const auto q = ExecutaPreparada(sql, valores, db))
+        return q->UltimaChave();
+    return Executa(sql, Lista(valores), db).lastInsertId().toLongLong();
+}
+
 // Runs a savepoint statement, kept prepared like the commands (every record of an import is a
 // step of its own); false when it failed or could not run (the transaction may be gone), its
 // error then in erro when asked for.
@@ -584,9 +607,11 @@ int ExecutaComando(const QString &sql, const QVariantList &valores, const QSqlDa
 }
 
 int ExecutaComando(const QString &sql, ValoresLigados valores, const QSqlDatabase &db) {
-    if (const auto q = ExecutaPreparada(sql, valores, db))
-        return q->LinhasAlteradas();
-    return Executa(sql, Lista(valores), db).numRowsAffected();
+    return Comando(sql, valores, db);
+}
+
+int ExecutaComando(const QString &sql, ValoresTipados valores, const QSqlDatabase &db) {
+    return Comando(sql, valores, db);
 }
 
 qint64 ExecutaInsercao(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
@@ -594,9 +619,11 @@ qint64 ExecutaInsercao(const QString &sql, const QVariantList &valores, const QS
 }
 
 qint64 ExecutaInsercao(const QString &sql, ValoresLigados valores, const QSqlDatabase &db) {
-    if (const auto q = ExecutaPreparada(sql, valores, db))
-        return q->UltimaChave();
-    return Executa(sql, Lista(valores), db).lastInsertId().toLongLong();
+    return Insercao(sql, valores, db);
+}
+
+qint64 ExecutaInsercao(const QString &sql, ValoresTipados valores, const QSqlDatabase &db) {
+    return Insercao(sql, valores, db);
 }
 
 struct InsercaoEmLote::Forma {

@@ -49,16 +49,22 @@ void PercorreConsulta(const QString &sql, const QVariantList &valores,
 // Values bound from where they stand, for a caller that holds them in a row of its own.
 using ValoresLigados = std::span<const QVariant *const>;
 
+// Values bound as SQLite holds them, from where they stand.
+using ValoresTipados = std::span<const ValorSqlite *const>;
+
 // Rows changed by an INSERT, UPDATE or DELETE.
 int ExecutaComando(const QString &sql, const QVariantList &valores = {},
                    const QSqlDatabase &db = BaseDados);
 int ExecutaComando(const QString &sql, ValoresLigados valores, const QSqlDatabase &db = BaseDados);
+int ExecutaComando(const QString &sql, ValoresTipados valores, const QSqlDatabase &db = BaseDados);
 
 // Runs an INSERT as ExecutaComando does and gives the new row's key (SQLite's rowid, 0 when
 // none was made).
 qint64 ExecutaInsercao(const QString &sql, const QVariantList &valores = {},
                        const QSqlDatabase &db = BaseDados);
 qint64 ExecutaInsercao(const QString &sql, ValoresLigados valores,
+                       const QSqlDatabase &db = BaseDados);
+qint64 ExecutaInsercao(const QString &sql, ValoresTipados valores,
                        const QSqlDatabase &db = BaseDados);
 
 // Rows added to a table of the program's own several to a statement, for a caller that adds many:

@@ -357,6 +357,31 @@ int InstrucaoSqlite::LigaValor(int posicao, const ValorEmLote &valor, QByteArray
     return sqlite3_bind_null(stmt, posicao);
 }
 
+// As Liga binds the value's variant (VarianteDe).
+int InstrucaoSqlite::LigaValor(int posicao, const ValorSqlite *valor, QByteArray &ligado) {
+    switch (valor->index()) {
+    case 1:
+        return sqlite3_bind_int64(stmt, posicao, *std::get_if<qint64>(valor));
+    case 2:
+        return sqlite3_bind_double(stmt, posicao, *std::get_if<double>(valor));
+    case 3:
+        if (const QString &texto = *std::get_if<QString>(valor); !texto.isNull()) {
+            CodificaTexto(texto, ligado);
+            return sqlite3_bind_text(stmt, posicao, ligado.constData(), int(ligado.size()),
+                                     SQLITE_STATIC);
+        }
+        break;
+    case 4:
+        if (const QByteArray &bytes = *std::get_if<QByteArray>(valor); !bytes.isNull()) {
+            ligado = bytes;
+            return sqlite3_bind_blob(stmt, posicao, ligado.constData(), int(ligado.size()),
+                                     SQLITE_STATIC);
+        }
+        break;
+    }
+    return sqlite3_bind_null(stmt, posicao);
+}
+
 template <typename Lugar> bool InstrucaoSqlite::LigaEExecuta(std::span<const Lugar> valores) {
     Encerra();
     codigoErro = SQLITE_OK;
@@ -390,6 +415,10 @@ bool InstrucaoSqlite::Executa(std::span<const QVariant *const> valores) {
 }
 
 bool InstrucaoSqlite::Executa(std::span<const ValorEmLote> valores) {
+    return LigaEExecuta(valores);
+}
+
+bool InstrucaoSqlite::Executa(std::span<const ValorSqlite *const> valores) {
     return LigaEExecuta(valores);
 }
 

@@ -104,6 +104,7 @@ public:
     // of SQLite; the statement is then reset, and CodigoErro and MensagemErro tell why.
     bool Executa(std::span<const QVariant *const> valores);
     bool Executa(std::span<const ValorEmLote> valores);
+    bool Executa(std::span<const ValorSqlite *const> valores);
     // Positions on the next row (the first one after Executa); false after the last, or at an
     // error, which ends the rows and is kept for CodigoErro and MensagemErro.
     bool Proxima();
@@ -138,6 +139,7 @@ private:
     template <typename Lugar> bool LigaEExecuta(std::span<const Lugar> valores);
     int LigaValor(int posicao, const QVariant *valor, QByteArray &ligado);
     int LigaValor(int posicao, const ValorEmLote &valor, QByteArray &ligado);
+    int LigaValor(int posicao, const ValorSqlite *valor, QByteArray &ligado);
     // Keeps why a run failed; false.
     bool Falha(int codigo, const char *mensagem);
 

@@ -11,6 +11,7 @@
 #include "sheets/engine/tabelaFicha.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/escritaLinhas.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
@@ -240,16 +241,6 @@ bool MesmoValorGravado(const ValorSqlite &guardado, const ValorSqlite &novo,
 
 namespace {
 
-// Adds a row with every column's value but a counter's; its rowid.
-qint64 InsereLinha(const TabelaFicha &tabela, ValoresLinha linha) {
-    QVariantList valores;
-    valores.reserve(qsizetype(linha.size()));
-    for (int c = 0; c < tabela.colunas.size(); ++c)
-        if (!tabela.colunas[c].contador)
-            valores.append(VarianteDe(linha[std::size_t(c)]));
-    return ExecutaInsercao(tabela.insercao, valores);
-}
-
 using ColunasMudadas = QVarLengthArray<int, 64>;
 
 // The columns of a kept row whose new value differs from the kept one (a counter aside).
@@ -262,45 +253,6 @@ ColunasMudadas Diferencas(const TabelaFicha &tabela, ValoresLinha guardada, Valo
             !MesmoValorGravado(guardada[std::size_t(c)], nova[std::size_t(c)], tabela.colunas[c]))
             mudadas.append(c);
     return mudadas;
-}
-
-// Rewrites the changed columns of a kept row in one statement. A row no longer there is added
-// again.
-void AtualizaLinha(const TabelaFicha &tabela, qint64 &rowid, ValoresLinha nova,
-                   const ColunasMudadas &mudadas) {
-    Q_ASSERT(!mudadas.isEmpty());
-    // Written in place from the columns' names: a row of a sheet often changes many columns at
-    // once.
-    constexpr QStringView Fim = u" WHERE rowid = ?";
-    constexpr QStringView Virgula = u", ";
-    constexpr QStringView Marcador = u" = ?";
-    qsizetype tamanho = tabela.atualizacao.size() + Fim.size() - Virgula.size();
-    for (const int c : mudadas)
-        tamanho += Virgula.size() + tabela.colunas[c].nome.size() + Marcador.size();
-    QString texto(tamanho, Qt::Uninitialized);
-    QChar *fim = texto.data();
-    const auto escreve = [&fim](QStringView parte) {
-        fim = std::copy(parte.begin(), parte.end(), fim);
-    };
-    escreve(tabela.atualizacao);
-    for (qsizetype k = 0; k < mudadas.size(); ++k) {
-        if (k > 0)
-            escreve(Virgula);
-        escreve(tabela.colunas[mudadas[k]].nome);
-        escreve(Marcador);
-    }
-    escreve(Fim);
-    Q_ASSERT(fim == texto.constData() + texto.size());
-    // Only the values written are made variants.
-    QVarLengthArray<QVariant, 64> ligados;
-    for (const int c : mudadas)
-        ligados.append(VarianteDe(nova[std::size_t(c)]));
-    ligados.append(QVariant(rowid));
-    QVarLengthArray<const QVariant *, 64> valores;
-    for (const QVariant &valor : ligados)
-        valores.append(&valor);
-    if (ExecutaComando(texto, ValoresLigados(valores.constData(), size_t(valores.size()))) == 0)
-        rowid = InsereLinha(tabela, nova);
 }
 
 // Whether the sheet may be saved now: only the one the value holds fully loaded, and not
@@ -433,26 +385,24 @@ bool GravaFicha(FichaEmMontagem &montagem, const QString &ficha, bool calculadas
     const std::shared_ptr<const LinhasDaFicha> guardadas =
         mesmasLinhas ? carregadas : std::make_shared<const LinhasDaFicha>();
     const qsizetype sobrepostas = qMin(novas, guardadas->rowids.size());
-    std::vector<ColunasMudadas> mudadas;
-    mudadas.reserve(std::size_t(sobrepostas));
-    for (qsizetype k = 0; k < sobrepostas; ++k)
-        mudadas.push_back(Diferencas(tabela, guardadas->Linha(k), gravadas.Linha(k)));
-
-    Transacao transacao;
-    if (!mesmasLinhas)
-        ExecutaComando(tabela.exclusao, selecao.valores);
+    std::vector<ColunasMudadas> mudadas(static_cast<std::size_t>(sobrepostas));
+    std::vector<LinhaEscrita> escritas(static_cast<std::size_t>(novas));
     for (qsizetype k = 0; k < novas; ++k) {
+        LinhaEscrita &e = escritas[std::size_t(k)];
+        e.valores = gravadas.Linha(k);
         if (k < sobrepostas) {
-            qint64 rowid = guardadas->rowids[k];
-            if (!mudadas[std::size_t(k)].isEmpty())
-                AtualizaLinha(tabela, rowid, gravadas.Linha(k), mudadas[std::size_t(k)]);
-            gravadas.rowids.append(rowid);
-        } else {
-            gravadas.rowids.append(InsereLinha(tabela, gravadas.Linha(k)));
+            ColunasMudadas &m = mudadas[std::size_t(k)];
+            m = Diferencas(tabela, guardadas->Linha(k), e.valores);
+            e.rowid = guardadas->rowids[k];
+            e.mudadas = m;
         }
     }
-    for (qsizetype k = novas; k < guardadas->rowids.size(); ++k)
-        ExecutaComando(tabela.exclusaoLinha, {guardadas->rowids[k]});
+    const std::span<const qint64> sobrando =
+        std::span<const qint64>(guardadas->rowids).subspan(std::size_t(sobrepostas));
+
+    Transacao transacao;
+    gravadas.rowids = EscreveLinhas(tabela.escrita, tabela.colunas,
+                                    mesmasLinhas ? nullptr : &selecao.valores, escritas, sobrando);
     GravaTransportes(montagem.aTransportes, ficha);
     transacao.Confirma();
 

@@ -53,7 +53,7 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
     t->colunas = ColunasTabela(t->tabela);
     for (const QVariant &literal : PadroesColunas(t->tabela))
         t->padroes.push_back(TipadoDe(ValorPadrao(literal)));
-    QStringList nomes, filtro, insercao;
+    QStringList nomes, filtro;
     bool valores = false;
     bool selecao = true;
     // The period fields, as Coluna finds them: the first of the name, case aside.
@@ -67,8 +67,6 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
         for (const auto &[nome, posicao] : periodos)
             if (*posicao < 0 && coluna.nome.compare(nome, Qt::CaseInsensitive) == 0)
                 *posicao = c;
-        if (!coluna.contador)
-            insercao.append(coluna.nome);
         selecao = selecao &&
                   (coluna.nome == u"In_Declaracao" || coluna.nome == u"In_Ficha" ||
                    coluna.nome == u"In_Seq_Estabelecimento" || coluna.nome == u"In_Seq_Empresa");
@@ -93,11 +91,7 @@ std::shared_ptr<const TabelaFicha> DescreveTabela(const QString &noTabela) {
             ordem.append(t->colunas[c].nome);
     t->consulta = "SELECT rowid, " + nomes.join(", ") + " FROM " + t->tabela + t->filtro +
                   (ordem.isEmpty() ? QString() : " ORDER BY " + ordem.join(", "));
-    t->exclusao = "DELETE FROM " + t->tabela + t->filtro;
-    t->insercao = "INSERT INTO " + t->tabela + " (" + insercao.join(", ") + ") VALUES (" +
-                  ListaMarcadores(insercao.size()) + ")";
-    t->exclusaoLinha = "DELETE FROM " + t->tabela + " WHERE rowid = ?";
-    t->atualizacao = "UPDATE " + t->tabela + " SET ";
+    t->escrita = TextosEscrita(t->tabela, t->colunas, t->filtro);
     return t;
 }
 

@@ -4,6 +4,7 @@
 #include "store/camposLinha.h"
 #include "store/consulta.h"
 #include "store/erros.h"
+#include "store/escritaLinhas.h"
 #include "store/instrucaoSqlite.h"
 
 #include <QHash>
@@ -49,10 +50,7 @@ struct TabelaFicha {
     QList<PapelChave> papeisFiltro;
     QString filtro;        // " WHERE ..." over the leading key fields that select a sheet's rows
     QString consulta;      // rowid and every column of the selected rows, in their order
-    QString exclusao;      // the DELETE of the selected rows
-    QString insercao;      // one row, every column but a counter
-    QString atualizacao;   // "UPDATE tabela SET ", before the columns that change
-    QString exclusaoLinha; // one row by its rowid
+    TextosEscrita escrita; // the save's statements over the selected rows
     // The period fields that a loaded row's rules read (-1: the table lacks it).
     int colunaMes = -1;
     int colunaTrimestre = -1;
