@@ -4,6 +4,7 @@
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/indiceFichas.h"
+#include "store/perfilFicha.h"
 #include "store/periodosFicha.h"
 
 #include <QStringList>
@@ -185,12 +186,12 @@ void PercorrePeriodosFicha(const QString &nuMaxColunas, const QString &ficha,
         return;
     }
     const QString meses = MesesDaFicha(ficha);
+    const bool semJaneiroNaPrimeira = ColunasDoCodigo(ficha).semJaneiroNaPrimeira;
     for (int m = 1; m <= Meses && colunas > 0; ++m) {
         if (m > meses.size() || meses[m - 1] != u'1')
             continue;
         for (int j = 1; j <= colunas; ++j) {
-            // Sheet 25 has no row for January's first column.
-            if (ficha == "25" && m == 1 && j == 1)
+            if (semJaneiroNaPrimeira && m == 1 && j == 1)
                 continue;
             acao(m, j);
         }

@@ -184,6 +184,7 @@ ColunasDaGrade ColunasDoCodigo(QStringView codigo) {
     c.compensadas = Entre(codigo, {u"06AR", u"09AR", u"17R"});
     c.regrasAnuaisNaApuracaoAnual = Entre(codigo, {u"04A", u"04AR", u"12A", u"14A", u"14B", u"15"});
     c.balancosDosAnos = numero == u"45" || numero == u"46";
+    c.semJaneiroNaPrimeira = codigo == u"25";
     return c;
 }
 

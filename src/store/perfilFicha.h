@@ -37,6 +37,8 @@ struct ColunasDaGrade {
     bool regrasAnuaisNaApuracaoAnual = false;
     // Its two columns are the balance sheet of the year before and of the declaration's year.
     bool balancosDosAnos = false;
+    // It keeps no row for January's first value column: January starts at its second.
+    bool semJaneiroNaPrimeira = false;
 };
 
 // The record a sheet's rows are kept under, besides the declaration: a grid of an IPI

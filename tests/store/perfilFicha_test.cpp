@@ -54,11 +54,12 @@ TEST_F(PerfisFichas, ConcordamComAsTabelasEntregues) {
 // What the engine does with a grid's columns agrees with the dictionary's periods and value
 // columns: the months flagged take monthly grids of one value column (two for the pairs), the
 // paired and compensated columns are a quarter's two, the annual rules are quarterly ones, the
-// two years' balance sheets are a year's two columns.
+// two years' balance sheets are a year's two columns, a January without its first column is a
+// month's two.
 TEST_F(PerfisFichas, ColunasConcordamComODicionario) {
     QSqlQuery q = Executa("SELECT Nu_Ficha FROM DIC_FICHAS");
     QMap<MesesDasColunas, int> meses;
-    int pares = 0, compensadas = 0, anuais = 0, balancos = 0;
+    int pares = 0, compensadas = 0, anuais = 0, balancos = 0, semJaneiro = 0;
     while (q.next()) {
         const QString codigo = q.value(0).toString();
         SCOPED_TRACE(codigo.toStdString());
@@ -81,12 +82,15 @@ TEST_F(PerfisFichas, ColunasConcordamComODicionario) {
             EXPECT_EQ(p.periodo, Periodicidade::Anual);
             EXPECT_EQ(p.colunasValor, 2);
         }
+        if (c.semJaneiroNaPrimeira)
+            EXPECT_EQ(c.meses, MesesDasColunas::FlagradosDuasColunas);
         pares += c.emPares, compensadas += c.compensadas;
         anuais += c.regrasAnuaisNaApuracaoAnual, balancos += c.balancosDosAnos;
+        semJaneiro += c.semJaneiroNaPrimeira;
     }
     EXPECT_GT(meses[MesesDasColunas::Flagrados], 0);
     EXPECT_GT(meses[MesesDasColunas::FlagradosDuasColunas], 0);
-    EXPECT_GT(pares * compensadas * anuais * balancos, 0);
+    EXPECT_GT(pares * compensadas * anuais * balancos * semJaneiro, 0);
 }
 
 // A write of the dictionary is read at the next question; a code without an entry has only what

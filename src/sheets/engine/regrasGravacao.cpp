@@ -1,6 +1,7 @@
 #include "sheets/engine/regrasGravacao.h"
 
 #include "sheets/engine/estadoFicha.h"
+#include "store/perfilFicha.h"
 
 #include <QHash>
 
@@ -19,7 +20,6 @@ const QHash<QString, RegrasGravacao> &TabelaRegrasGravacao() {
         {"14A", {.semCalculo = true}},
         {"14B", {.semCalculo = true}},
         {"15",  {.semCalculo = true}},
-        {"25",  {.semJaneiroColuna1 = true}},
         {"56A", {.opcoes = OpcoesFicha56A}},
     };
     // clang-format on
@@ -37,6 +37,7 @@ int PrimeiraColunaComRegistro(const FichaEmMontagem &montagem, const RegrasGrava
 RegrasGravacao RegrasGravacaoDe(const QString &ficha) {
     RegrasGravacao regras = TabelaRegrasGravacao().value(ficha);
     regras.periodo = PeriodoDasRegras(ficha);
+    regras.semJaneiroColuna1 = ColunasDoCodigo(ficha).semJaneiroNaPrimeira;
     return regras;
 }
 

@@ -25,7 +25,7 @@ struct RegrasGravacao {
     PeriodoRegras periodo = PeriodoRegras::Nenhum;
     // The line rules run without recomputing the column.
     bool semCalculo = false;
-    // The sheet keeps no row for January's first value column.
+    // The sheet keeps no row for January's first value column, as its profile tells.
     bool semJaneiroColuna1 = false;
     // The option fields of each row, written after the column's rules and before its cells.
     std::span<const CampoDeOpcao> opcoes{};

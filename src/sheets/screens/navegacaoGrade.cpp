@@ -9,6 +9,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
+#include "store/perfilFicha.h"
 
 #include <algorithm>
 
@@ -274,7 +275,8 @@ void Move_Coluna_Esquerda(GradeValores &grade, int &tecla) {
     }
     tecla = TeclaGrade::Nenhuma;
     ColunaEsquerdaGrid = grade.ColunaEsquerda();
-    if (FichaCorrente == "25" && RegDeclaracao.In_Meses_Real.texto().indexOf('1') == 0)
+    if (ColunasDoCodigo(FichaCorrente).semJaneiroNaPrimeira &&
+        RegDeclaracao.In_Meses_Real.texto().indexOf('1') == 0)
         montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1 = 3;
     const int c = grade.ColunaCorrente();
     if (c <= montagem.RegConfigFicha.Nu_Pri_Col_Captacaocol1)

@@ -61,5 +61,21 @@ INSTANTIATE_TEST_SUITE_P(FichasDePeriodos, SetaEsquerda, ::testing::ValuesIn(Vol
                                     std::to_string(info.param.largura);
                          });
 
+using SetaEsquerdaFicha25 = JanelasTelas;
+
+// Sheet 25 keeps no first column for January: the grid opens on January's second, and Left
+// goes no further back.
+TEST_F(SetaEsquerdaFicha25, ParaNaSegundaColunaDeJaneiro) {
+    Declaracao(PerfilCompleto(1));
+    Abre("25", "frmGenericoDuasColunasMensal", 1366, 700);
+    ASSERT_EQ(grade->ColunaCorrente(), 3);
+    Tecla(Qt::Key_Left);
+    EXPECT_EQ(grade->ColunaCorrente(), 3);
+    Tecla(Qt::Key_Right);
+    Tecla(Qt::Key_Left);
+    Tecla(Qt::Key_Left);
+    EXPECT_EQ(grade->ColunaCorrente(), 3);
+}
+
 } // namespace
 } // namespace zovi::teste
