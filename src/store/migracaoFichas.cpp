@@ -5,6 +5,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
 #include "store/linhasFicha.h"
+#include "store/perfilFicha.h"
 #include "store/periodosFicha.h"
 #include "store/regNova.h"
 #include "store/textos.h"
@@ -119,7 +120,7 @@ bool PrecisaLinhasTrimestraisEmBranco(const QString &numero, const C &c) {
 
 bool PrecisaLinhasMensaisEmBranco(const QString &numero, const C &c) {
     using namespace Caracteristica;
-    if (numero == "11" || numero == "16")
+    if (ColunasDoCodigo(numero).estimativaMensal)
         return c.Difere(FormaTributacao) || c.Difere(FormaApuracao) || c.Difere(Qualificacao) ||
                RefisMudaApuracao(c);
     if (numero == "22" || numero == "26") {

@@ -39,6 +39,9 @@ struct ColunasDaGrade {
     bool balancosDosAnos = false;
     // It keeps no row for January's first value column: January starts at its second.
     bool semJaneiroNaPrimeira = false;
+    // A monthly estimate (11, of income tax; 16, of CSLL): under real profit its months are the
+    // real-profit ones, and its own window runs its line rules.
+    bool estimativaMensal = false;
 };
 
 // The record a sheet's rows are kept under, besides the declaration: a grid of an IPI

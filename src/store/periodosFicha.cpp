@@ -2,6 +2,7 @@
 
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/perfilFicha.h"
 #include "store/textos.h"
 
 #include <QStringList>
@@ -94,7 +95,8 @@ QString MesesDaFicha(const QString &ficha) {
     QString meses;
     if (ficha == u"29")
         meses = RegEstabelecimento.In_Cria_IPI_Meses;
-    else if ((forma == u'4' || forma == u'8' || forma == u'9') && Entre(ficha, {u"11", u"16"}))
+    else if ((forma == u'4' || forma == u'8' || forma == u'9') &&
+             ColunasDoCodigo(ficha).estimativaMensal)
         meses = d.In_Meses_Real;
     else
         meses = d.In_Meses_Periodo;

@@ -55,11 +55,11 @@ TEST_F(PerfisFichas, ConcordamComAsTabelasEntregues) {
 // columns: the months flagged take monthly grids of one value column (two for the pairs), the
 // paired and compensated columns are a quarter's two, the annual rules are quarterly ones, the
 // two years' balance sheets are a year's two columns, a January without its first column is a
-// month's two.
+// month's two, the monthly estimates are months flagged.
 TEST_F(PerfisFichas, ColunasConcordamComODicionario) {
     QSqlQuery q = Executa("SELECT Nu_Ficha FROM DIC_FICHAS");
     QMap<MesesDasColunas, int> meses;
-    int pares = 0, compensadas = 0, anuais = 0, balancos = 0, semJaneiro = 0;
+    int pares = 0, compensadas = 0, anuais = 0, balancos = 0, semJaneiro = 0, estimativas = 0;
     while (q.next()) {
         const QString codigo = q.value(0).toString();
         SCOPED_TRACE(codigo.toStdString());
@@ -84,13 +84,15 @@ TEST_F(PerfisFichas, ColunasConcordamComODicionario) {
         }
         if (c.semJaneiroNaPrimeira)
             EXPECT_EQ(c.meses, MesesDasColunas::FlagradosDuasColunas);
+        if (c.estimativaMensal)
+            EXPECT_EQ(c.meses, MesesDasColunas::Flagrados);
         pares += c.emPares, compensadas += c.compensadas;
         anuais += c.regrasAnuaisNaApuracaoAnual, balancos += c.balancosDosAnos;
-        semJaneiro += c.semJaneiroNaPrimeira;
+        semJaneiro += c.semJaneiroNaPrimeira, estimativas += c.estimativaMensal;
     }
     EXPECT_GT(meses[MesesDasColunas::Flagrados], 0);
     EXPECT_GT(meses[MesesDasColunas::FlagradosDuasColunas], 0);
-    EXPECT_GT(pares * compensadas * anuais * balancos * semJaneiro, 0);
+    EXPECT_GT(pares * compensadas * anuais * balancos * semJaneiro * estimativas, 0);
 }
 
 // A write of the dictionary is read at the next question; a code without an entry has only what

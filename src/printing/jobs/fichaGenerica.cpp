@@ -4,6 +4,7 @@
 #include "printkit/paginaImpressao.h"
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
+#include "sheets/engine/tabelaFicha.h"
 #include "shell/estadoComandos.h"
 #include "store/declaracaoCorrente.h"
 #include "store/descricoes.h"
@@ -362,7 +363,7 @@ void ImprimeMensal(const FichaEmMontagem &montagem, FormImpressao &form, const Q
                    int colunas) {
     PaginaImpressao &impressora = Impressora(form);
     const QString meses = MesesDaFicha(ficha);
-    const bool comForma = ficha == "11" || ficha == "16";
+    const bool comForma = TabelaTemChave(montagem, PapelChave::FormaCalculo);
     const PaginacaoFicha paginacao = PaginacaoDe(ficha);
     PaginasPeriodos paginas(form, paginacao, 1);
     int coluna = PrimeiraColunaValor;

@@ -20,9 +20,10 @@ namespace {
 std::function<void(FichaEmMontagem &)> carregaLinhasPlano;
 
 // The sheets whose line rules the refresh runs for the column in view: those with monthly rules
-// but the estimate sheets 11 and 16, whose own window runs them.
+// but the monthly estimates, whose own window runs them.
 bool RegrasNaAtualizacao(const QString &ficha) {
-    return PeriodoDasRegras(ficha) == PeriodoRegras::Mes && ficha != u"11" && ficha != u"16";
+    return PeriodoDasRegras(ficha) == PeriodoRegras::Mes &&
+           !ColunasDoCodigo(ficha).estimativaMensal;
 }
 
 // The page rule with the displayed rows of a window without (semBarra) and with a horizontal
