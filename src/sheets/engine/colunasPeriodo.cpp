@@ -119,7 +119,7 @@ void ColunasAnuais(Colunas &colunas, const QString &ficha) {
             colunas.Mostra(r.Ds_Cabec_Col1);
             colunas.Mostra(r.Ds_Cabec_Col2);
         }
-    } else if (m.QtdColunasValor == 3 && (ficha == "30" || ficha == "31")) {
+    } else if (m.QtdColunasValor == 3) {
         colunas.Mostra(r.Ds_Cabec_Col1);
         colunas.Mostra(r.Ds_Cabec_Col2);
         colunas.Mostra(r.Ds_Cabec_Col3);

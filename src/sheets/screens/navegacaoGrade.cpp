@@ -201,7 +201,8 @@ void Move_Celula_Anterior(GradeValores &grade, int &tecla, int shift) {
         MostraTopo(grade);
         FocaOpcaoCabecalho(grade, c);
     } else {
-        if (FichaCorrente == "56B") {
+        // The bookkeeping option above the grid, where the sheet's rows carry it.
+        if (TabelaTemChave(montagem, PapelChave::Escrituracao)) {
             grade.FocaControle("OptLivroContabil",
                                std::max(0, montagem.Escrituracao56B.toInt() - 1));
             grade.DefineMarcaCelula(false);

@@ -46,6 +46,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <tuple>
 
 namespace zovi::teste {
 namespace {
@@ -751,6 +752,27 @@ TEST_F(JanelasTelas, ShiftTabNoTopoVaiAOpcaoDoCabecalho) {
                       botao->objectName().startsWith(c.opcao));
         EXPECT_TRUE(naOpcao) << "o foco ficou em " << foco->metaObject()->className() << " "
                              << foco->objectName().toStdString();
+        Fecha();
+    }
+}
+
+// Up at the top of the grid reaches the bookkeeping option of 56B; the month's basis of 11 is
+// reached by Shift+Tab alone.
+TEST_F(JanelasTelas, SetaAcimaNoTopoVaiAEscrituracao) {
+    for (const auto &[ficha, classe, forma, naOpcao] :
+         {std::tuple{"56B", "frmInformacoesPresuArbit", 2, true},
+          std::tuple{"11", "frmGenericoEstimativa", 1, false}}) {
+        SCOPED_TRACE(ficha);
+        Declaracao(PerfilCompleto(forma));
+        Abre(ficha, classe);
+        grade->Valores()->setFocus();
+        grade->DefineColunaCorrente(PrimeiraColunaValor);
+        grade->DefineLinhaCorrente(Montagem().RegConfigFicha.Nu_Pri_Lin_Foco_col1);
+        QCoreApplication::processEvents();
+        Tecla(Qt::Key_Up);
+        const auto *botao = qobject_cast<QAbstractButton *>(janela->focusWidget());
+        EXPECT_EQ(botao && botao->group() && botao->group()->objectName() == "OptLivroContabil",
+                  naOpcao);
         Fecha();
     }
 }
