@@ -301,7 +301,6 @@ void Escreve(RegistroTabela &destino, int indice, QVariant &&valor) {
 
 // The sheet rules of the code-22 flags.
 bool EscreveRegraFicha(QStringView ficha, int t, const QString &campo, RegistroTabela &destino) {
-    const QStringView numero = ficha.left(2);
     if (ficha == u"28" && t == 5) {
         const QString d = campo.trimmed();
         if (d == "0" || d == "1" || d == "2" || d == "3") {
@@ -311,8 +310,9 @@ bool EscreveRegraFicha(QStringView ficha, int t, const QString &campo, RegistroT
         }
         return true;
     }
-    if (((numero == u"32" || numero == u"34") && t == 5) ||
-        ((numero == u"33" || numero == u"35") && t == 7)) {
+    // The IPI lists keep their tax-substitution flag as "S" or "N".
+    if (destino.colunas->at(t).nome.compare(u"IN_SUBSTITUICAO_TRIBUTARIA", Qt::CaseInsensitive) ==
+        0) {
         Escreve(destino, t, campo.trimmed() == "1" ? QString("S") : QString("N"));
         return true;
     }
