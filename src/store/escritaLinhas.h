@@ -11,8 +11,9 @@
 
 namespace zovi {
 
-// The statements of a save's writes to a table's rows, made once per table from its columns and
-// the filter (" WHERE ...") that selects a save's rows.
+// The statements of a save's writes to a table's rows, made once per table from its name and
+// columns as the schema gives them (NomeTabela, ColunasTabela) and the filter (" WHERE ...", over
+// bound values) that selects a save's rows.
 struct TextosEscrita {
     TextosEscrita() = default;
     TextosEscrita(const QString &tabela, const QList<ColunaEsquema> &colunas,
