@@ -4,6 +4,7 @@
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/mensagens.h"
+#include "store/perfilFicha.h"
 
 #include <QHash>
 
@@ -127,7 +128,7 @@ bool Monta_FICHA_TC(const QString &ficha, const QList<RegistroTabela> &registros
                     LinhasDeclaracao &linhas) {
     RotinaCorrente = "(Monta_FICHA_TC)";
     const FilhasDosPais divisas(
-        {ficha == "39" ? "40" : "42",
+        {QString::number(ContrapartesDaOperacao(ficha)),
          {"TC_REMETENTES_DESTINATARIO_DIVISAS", "No_Empresa, Co_Pais, In_Condicao_Pessoa", true,
           "In_Seq_Ent_Sai", "TC_ENTRADAS_SAIDAS_EXTERIOR"},
          1},

@@ -299,7 +299,7 @@ void MigraDadosFicha(const Entrada &entrada, const AlteracaoDeclaracao &alteraca
             MigraEstabelecimentosIPI(e, n);
     } else if (ficha == "37") {
         CopiaAtividadesIncentivadas(e, n);
-    } else if (ficha == "39" || ficha == "41") {
+    } else if (ContrapartesDaOperacao(ficha) != 0) {
         MigraOperacoesExterior(ficha, e, n);
     } else if (ficha == "43") {
         MigraLucrosExterior(e, n);
@@ -388,8 +388,8 @@ void MigraFichasEstabelecimento(qint64 seqAntigo, qint64 seqNovo, const QString 
 }
 
 void MigraOperacoesExterior(const QString &ficha, qint64 existente, qint64 nova) {
-    // Remitters and recipients of the operations of sheet 39 are sheet 40's, of sheet 41 42's.
-    const QString fichaDependente = ficha == "39" ? "40" : "42";
+    // The remitters and recipients of the operations.
+    const QString fichaDependente = QString::number(ContrapartesDaOperacao(ficha));
     const QList<qint64> operacoes = Sequencias("TC_ENTRADAS_SAIDAS_EXTERIOR", "In_Seq_Ent_Sai",
                                                {{"In_Declaracao", existente}, {"In_Ficha", ficha}});
     for (const qint64 seqAntigo : operacoes) {

@@ -169,6 +169,14 @@ ChaveArquivo ChaveDoNumero(int numero) {
     return Entre(numero, 0, 99) ? DoDicionario().chaves[numero] : ChaveArquivo::Nenhuma;
 }
 
+bool OperacaoDeExportacao(QStringView ficha) {
+    return ficha == u"39";
+}
+
+int ContrapartesDaOperacao(QStringView ficha) {
+    return ficha == u"39" ? 40 : ficha == u"41" ? 42 : 0;
+}
+
 bool RegistrosProprios(int numero) {
     return !Entre(numero, 29, 35) && numero != 40 && numero != 42 && numero != 44;
 }

@@ -49,6 +49,12 @@ struct ColunasDaGrade {
 // sheets 40 and 42 are listed under the operation chosen in 39 or 41 (OperacaoEscolhida).
 enum class RegistroPai : unsigned char { Nenhum, Estabelecimento, Empresa, Operacao };
 
+// The foreign-trade operations: sheet 39 holds the exports and 41 the imports; each one's
+// counterparties are listed in the sheet after it (40, 42), under the operation chosen.
+bool OperacaoDeExportacao(QStringView ficha);
+// The list of an operation sheet's counterparties: 40 for 39, 42 for 41; 0 for another sheet.
+int ContrapartesDaOperacao(QStringView ficha);
+
 // What a sheet is, told once for its code: what its dictionary entry says and what the program
 // does with it. A code without a dictionary entry has only what its number tells.
 struct PerfilFicha {

@@ -4,6 +4,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/moeda.h"
 #include "store/pendencias.h"
+#include "store/perfilFicha.h"
 #include "store/tabelasDeclaracao.h"
 #include "verification/limitesLegais.h"
 #include "verification/verificacao.h"
@@ -42,7 +43,7 @@ void VerificaFicha39_41(const QString &ficha) {
     if (FichaEmVerificacao.isEmpty())
         return;
     const QString f = FichaEmVerificacao;
-    const bool exportacao = ficha == "39";
+    const bool exportacao = OperacaoDeExportacao(ficha);
     const QString tabelaContrapartes = NomeTabela(aTabelasFichas.at(40));
     const QString tabela = NomeTabela(aTabelasFichas.at(39));
     QSqlQuery q = Executa("SELECT * FROM " + tabela +

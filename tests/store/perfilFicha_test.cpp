@@ -95,6 +95,37 @@ TEST_F(PerfisFichas, ColunasConcordamComODicionario) {
     EXPECT_GT(pares * compensadas * anuais * balancos * semJaneiro * estimativas, 0);
 }
 
+// The foreign-trade operations agree with the dictionary: each operation sheet's counterparties
+// are a list kept under an operation, named for the same direction as the operation, and each
+// such list is one operation's.
+TEST_F(PerfisFichas, OperacoesConcordamComODicionario) {
+    QSqlQuery q = Executa("SELECT Nu_Ficha, No_Descricao FROM DIC_FICHAS");
+    QMap<QString, QString> descricoes;
+    while (q.next())
+        descricoes.insert(q.value(0).toString(), q.value(1).toString());
+    QStringList listas, contrapartes;
+    for (auto it = descricoes.cbegin(); it != descricoes.cend(); ++it) {
+        const QString &codigo = it.key();
+        SCOPED_TRACE(codigo.toStdString());
+        if (PerfilDaFicha(codigo).pai == RegistroPai::Operacao)
+            listas.append(codigo);
+        const int lista = ContrapartesDaOperacao(codigo);
+        if (lista == 0) {
+            EXPECT_FALSE(OperacaoDeExportacao(codigo));
+            continue;
+        }
+        const QString codigoLista = QString::number(lista);
+        contrapartes.append(codigoLista);
+        EXPECT_EQ(PerfilDaFicha(codigoLista).pai, RegistroPai::Operacao);
+        const QString direcao = OperacaoDeExportacao(codigo) ? "Exportações" : "Importações";
+        EXPECT_TRUE(it.value().endsWith(direcao)) << it.value().toStdString();
+        EXPECT_TRUE(descricoes.value(codigoLista).endsWith("Contratantes das " + direcao))
+            << descricoes.value(codigoLista).toStdString();
+    }
+    EXPECT_EQ(contrapartes.size(), 2);
+    EXPECT_EQ(contrapartes, listas);
+}
+
 // A write of the dictionary is read at the next question; a code without an entry has only what
 // its number tells.
 TEST_F(PerfisFichas, UmaGravacaoDoDicionarioELidaNaProximaPergunta) {

@@ -96,14 +96,15 @@ void PercorreEstabelecimentos(FormImpressao &form, int linha) {
 
 void PercorreOperacoes(FormImpressao &form, int linha) {
     const QString cabeca = CabecaTexto(Codigo(linha));
-    const bool de39 = cabeca == "39";
-    const int filha = LinhaFilha(linha, de39 ? 40 : 42, de39 ? 40 : 42);
+    const bool exportacao = OperacaoDeExportacao(cabeca);
+    const int contrapartes = ContrapartesDaOperacao(cabeca);
+    const int filha = LinhaFilha(linha, contrapartes, contrapartes);
     AbreRecordsetFicha(form, Tabela(linha), "TC", cabeca);
     form.SeqOperacaoImpressa = 1;
     if (form.RsFicha.Vazio()) {
         form.RsFicha.Fecha();
         EmBranco(form, cabeca);
-        EmBranco(form, de39 ? "40" : "42");
+        EmBranco(form, QString::number(contrapartes));
         return;
     }
     form.RsFichaPai = std::move(form.RsFicha);
@@ -113,15 +114,16 @@ void PercorreOperacoes(FormImpressao &form, int linha) {
         if (form.CancelaImpressao)
             break;
         form.ContadorOperacoes = ++contador;
-        ImprimeFichaPelaChave(de39 ? ChaveImpressora::OperacaoTC39 : ChaveImpressora::OperacaoTC41,
+        ImprimeFichaPelaChave(exportacao ? ChaveImpressora::OperacaoTC39
+                                         : ChaveImpressora::OperacaoTC41,
                               form, cabeca);
         if (filha < 0)
             continue;
         const QString cabecaFilha = CabecaTexto(Codigo(filha));
         AbreRecordsetFicha(form, Tabela(filha), "TC", cabecaFilha);
         form.LinhasPagina = 0;
-        ImprimeFichaPelaChave(de39 ? ChaveImpressora::ContratantesTC40
-                                   : ChaveImpressora::ContratantesTC42,
+        ImprimeFichaPelaChave(exportacao ? ChaveImpressora::ContratantesTC40
+                                         : ChaveImpressora::ContratantesTC42,
                               form, cabecaFilha);
         form.RsFicha.Fecha();
     }

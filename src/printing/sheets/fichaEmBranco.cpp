@@ -7,6 +7,7 @@
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/estadoFicha.h"
+#include "store/perfilFicha.h"
 
 #include <QHash>
 
@@ -131,7 +132,7 @@ QList<PassoLeiaute> Modelo37() {
 }
 
 QList<PassoLeiaute> Modelo39e41(const QString &ficha) {
-    const bool exportacao = ficha == "39";
+    const bool exportacao = OperacaoDeExportacao(ficha);
     const QStringList metodos =
         exportacao ? QStringList{"(  )PVEx - Preço de Venda nas Exportações",
                                  "(  )PVA - Preço de Venda por Atacado menos Lucro",

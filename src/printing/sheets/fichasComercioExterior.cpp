@@ -9,6 +9,7 @@
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"
 #include "store/nomesCodigos.h"
+#include "store/perfilFicha.h"
 
 namespace zovi {
 
@@ -76,7 +77,7 @@ void BlocoOperacao(FormImpressao &form, const QString &ficha, const QSqlRecord &
         const QString metodo = TextoCampo(operacao, "In_Metodo_Ajuste");
         const QString parametro =
             "Preço Parâmetro: " + ValorCampo(operacao, "Va_Preco_Medio_Praticado");
-        if (ficha != "39") {
+        if (!OperacaoDeExportacao(ficha)) {
             ExecutaLeiaute(form, Linha("Método: " + Metodo(MetodosImportacao, metodo), true)
                                      << Direita(B(8) + parametro));
             linhas += LinhasMetodoImportacao;

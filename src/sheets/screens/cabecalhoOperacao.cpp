@@ -6,6 +6,7 @@
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"
 #include "store/nomesCodigos.h"
+#include "store/perfilFicha.h"
 
 namespace zovi {
 
@@ -35,7 +36,8 @@ void TC_MontaCabecalhoOperacao(qint64 seqEntSai) {
 
     // An operation without a kind shows the direction alone.
     if (tipo.isEmpty())
-        aCabecalhoOperacao[1] = fichaOperacao == "39" ? "Exportações: " : "Importações: ";
+        aCabecalhoOperacao[1] =
+            OperacaoDeExportacao(fichaOperacao) ? "Exportações: " : "Importações: ";
     else
         aCabecalhoOperacao[1] = NomeTipoOperacao(fichaOperacao, tipo).trimmed();
     const auto valor = [&](int coluna) {
