@@ -5,6 +5,7 @@
 #include "store/mascarasExibicao.h"
 #include "store/nomesCodigos.h"
 #include "store/textos.h"
+#include "store/tiposEntidade.h"
 
 namespace zovi {
 
@@ -13,11 +14,6 @@ namespace {
 const QString FimLinha = "\r\n";
 const QString Sim = "SIM";
 const QString Nao = "NÃO";
-
-// Entity types of forms 6 and 7 that administer funds and clubs.
-bool EntidadeFundos(const QString &tipo) {
-    return tipo == "06" || tipo == "11" || tipo == "12";
-}
 
 bool ImuneOuIsenta(const QString &forma) {
     return forma == "6" || forma == "7";
@@ -170,7 +166,7 @@ void Atualiza_aTexto(TextosDadosIniciais &t, const TypeDeclaracao &d) {
         a[19] = item("3", d.In_Lucro_Exploracao, {}, qualificacao);
         a[20] = item("4", d.In_Lucro_Exterior, d.In_Refis, qualificacao);
         a[21] = item("5", d.In_Fundos_Clubes, {}, qualificacao);
-    } else if (EntidadeFundos(entidade)) {
+    } else if (EntidadeDeFundos(entidade)) {
         a[21] = item("5", d.In_Fundos_Clubes, {}, entidade);
     }
     a[22] += SimNaoDoValor(d.In_Refis);
@@ -185,7 +181,7 @@ void Atualiza_aTexto(TextosDadosIniciais &t, const TypeDeclaracao &d) {
                     ? item("6", d.In_PisPasepCofinsDiferenciadas, {}, qualificacao)
                     : QString();
     else
-        a[24] = EntidadeFundos(entidade)
+        a[24] = EntidadeDeFundos(entidade)
                     ? QString()
                     : item("6", d.In_PisPasepCofinsDiferenciadas, {}, qualificacao);
     if (!imune)
@@ -198,7 +194,7 @@ void Atualiza_aTexto(TextosDadosIniciais &t, const TypeDeclaracao &d) {
         a[26] += Nao;
     a[27] += SimNaoDoValor(d.In_Ativo_Exterior);
     const bool produtos =
-        imune ? !EntidadeFundos(entidade) : d.In_PisPasepCofinsDiferenciadas == "1";
+        imune ? !EntidadeDeFundos(entidade) : d.In_PisPasepCofinsDiferenciadas == "1";
     a[28] = produtos ? ListaProdutos(d) : QString();
     if (!imune) {
         const QString regime = d.In_PisPasepCofinsRegimeCumulativo;
@@ -221,7 +217,7 @@ void Atualiza_aTexto(TextosDadosIniciais &t, const TypeDeclaracao &d) {
         t.Frame3 = !AparaBrancos(a[20] + a[25] + a[18] + a[19] + a[9] + a[32]).isEmpty();
     } else {
         t.Frame2 = t.Frame3 = false;
-        t.Frame4 = EntidadeFundos(entidade);
+        t.Frame4 = EntidadeDeFundos(entidade);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "store/periodosDeclaracao.h"
 #include "store/regNova.h"
 #include "store/textos.h"
+#include "store/tiposEntidade.h"
 #include "store/vinculosDados.h"
 
 namespace zovi {
@@ -386,7 +387,7 @@ bool NovaDeclaracao::CriticasNovaBotaoOK() {
 bool NovaDeclaracao::RETAplicavel() const {
     const QString qualificacao = RegNova.In_Qualificacao_PJ.texto();
     const QString entidade = RegNova.In_Tipo_Entidade_Imunes_Isentas.texto();
-    return (qualificacao == "2" || qualificacao == "3" || entidade == "06" || entidade == "12") &&
+    return (qualificacao == "2" || qualificacao == "3" || EntidadeComRET(entidade)) &&
            RegNova.In_Situacao_Declaracao == "0";
 }
 
@@ -394,9 +395,10 @@ bool NovaDeclaracao::RegimeCumulativoAplicavel() const {
     const QString forma = RegNova.In_Forma_Tributacao.texto();
     if (forma == "6")
         return false;
-    if (forma == "7")
-        return !QStringList{"00", "06", "11", "12"}.contains(
-            RegNova.In_Tipo_Entidade_Imunes_Isentas.texto());
+    if (forma == "7") {
+        const QString &entidade = RegNova.In_Tipo_Entidade_Imunes_Isentas;
+        return entidade != "00" && !EntidadeDeFundos(entidade);
+    }
     return RegNova.In_Qualificacao_PJ == "1" && QStringList{"1", "4", "8", "9"}.contains(forma);
 }
 

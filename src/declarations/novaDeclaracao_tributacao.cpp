@@ -8,6 +8,7 @@
 #include "store/periodosDeclaracao.h"
 #include "store/regNova.h"
 #include "store/textos.h"
+#include "store/tiposEntidade.h"
 #include "store/vinculosDados.h"
 
 namespace zovi {
@@ -18,10 +19,6 @@ const QString TituloApuracaoIRPJCSLL = "Apuração do IRPJ e da CSLL";
 const QString TituloApuracaoCSLL = "Apuração da CSLL";
 const QString TituloQualificacaoPJ = "Qualificação da Pessoa Jurídica";
 const QString TituloTipoEntidade = "Tipo de Entidade";
-
-// Entity types that Refis excludes, and those of the pension funds and their kin.
-const QStringList EntidadesForaDoRefis = {"06", "11", "12"};
-const QStringList EntidadesSemRegime = {"00", "06", "11", "12"};
 
 // Box 6 governs boxes 9 to 18; box 1 governs box 8.
 constexpr int FichaOperExterior = 1;
@@ -241,8 +238,9 @@ void NovaDeclaracao::CarregaQualificacao() {
         tela.tituloQualificacao = TituloTipoEntidade;
         QString sql = "select * from CB_TIPO_ENTIDADE_IMUNES_ISENTAS where ";
         QVariantList valores;
+        // Refis leaves out the entities that administer funds.
         if (refis) {
-            for (const QString &entidade : EntidadesForaDoRefis) {
+            for (const QString &entidade : TiposEntidadeDeFundos) {
                 sql += "Co_Tipo_Entidade_Imunes_Isentas <> ? and ";
                 valores.append(entidade);
             }
@@ -409,7 +407,7 @@ void NovaDeclaracao::AlteraQualificacao(const QString &codigo) {
         RegNova.In_Tipo_Entidade_Imunes_Isentas = codigo;
         RegNova.In_Qualificacao_PJ = "0";
         DesmarcaFichas();
-        const bool foraDoRefis = EntidadesForaDoRefis.contains(codigo);
+        const bool foraDoRefis = EntidadeDeFundos(codigo);
         habilitada[FichaDiferenciadas] = !foraDoRefis && normal;
         habilitada[FichaFundosClubes] = foraDoRefis;
         habilitada[FichaAtivoExterior] = true;

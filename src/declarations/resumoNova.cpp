@@ -7,6 +7,7 @@
 #include "store/mascarasExibicao.h"
 #include "store/nomesCodigos.h"
 #include "store/regNova.h"
+#include "store/tiposEntidade.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -20,7 +21,6 @@ const QString MascaraDiaMes = "@@/@@/";
 constexpr int LinhasProdutos = 7;
 // Entity types of immune and exempt entities that answer the funds item in place of the
 // differentiated PIS/Pasep-Cofins regimes.
-const QStringList EntidadesFundos = {"06", "11", "12"};
 
 QString SimNao(const QString &codigo) {
     return codigo == "1" ? "SIM" : (codigo == "0" ? "NÃO" : QString());
@@ -105,7 +105,7 @@ private:
             desenquadramento +=
                 "   Data:  " + FormataMascara(c["Da_Desenquadramento"], Mascara::Data);
         linhas << desenquadramento << QString();
-        if (EntidadesFundos.contains(entidade))
+        if (EntidadeDeFundos(entidade))
             linhas << Item("5", "In_Fundos_Clubes");
         else
             Diferenciadas();

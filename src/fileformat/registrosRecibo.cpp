@@ -7,6 +7,7 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "store/tiposEntidade.h"
 
 #include <QSqlRecord>
 
@@ -96,7 +97,7 @@ Somas SomaContribuicao(bool cofins) {
     const CampoFixo<1> &forma = RegDeclaracao.In_Forma_Tributacao;
     const CampoFixo<1> &r = RegDeclaracao.In_PisPasepCofinsRegimeCumulativo;
     const CampoFixo<2> &t = RegDeclaracao.In_Tipo_Entidade_Imunes_Isentas;
-    const bool tipoProprio = t == "06" || t == "11" || t == "12";
+    const bool tipoProprio = EntidadeDeFundos(t);
     const QString prefixo = cofins ? "PJ_CALCULO_COFINS_" : "PJ_CALCULO_PIS_PASEP_";
 
     bool cumulativa = true;
@@ -199,7 +200,7 @@ void PreencheGrupos() {
         PreencheTrimestres(6, "PJ_CSLL_PRESUMIDO_ARBITRADO", "Linha_10");
         PreencheMeses(1, SomaContribuicao(false));
         PreencheMeses(2, SomaContribuicao(true));
-        if (forma == "7" && (t == "06" || t == "12")) {
+        if (forma == "7" && EntidadeComRET(t)) {
             std::array<Moeda, 4> ret{};
             for (const RegistroTabela &r : DaDeclaracao("PJ_CALCULO_RET", LinhasRET()))
                 for (int i = 0; i < 4; ++i)
@@ -399,8 +400,7 @@ QString Calcula_Multa() {
     } else if (Um(f, "8", "9")) {
         const bool refisExploracao = d.In_Refis == "1" && d.In_Lucro_Exploracao == "1";
         base = Positivo(soma(a)) + Positivo(soma(refisExploracao ? pLinha : p)) + somaPositivos(ra);
-    } else if (f == "7" && (d.In_Tipo_Entidade_Imunes_Isentas == "06" ||
-                            d.In_Tipo_Entidade_Imunes_Isentas == "12")) {
+    } else if (f == "7" && EntidadeComRET(d.In_Tipo_Entidade_Imunes_Isentas)) {
         base = Positivo(soma(ret));
     }
     return base.TextoRegional();

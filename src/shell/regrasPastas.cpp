@@ -1,6 +1,7 @@
 #include "shell/regrasPastas.h"
 
 #include "store/declaracaoCorrente.h"
+#include "store/tiposEntidade.h"
 
 #include <initializer_list>
 
@@ -355,7 +356,7 @@ EntradasPasta EntradasInformacoes(const TypeDeclaracao &d) {
     if (Em(ft, {"1", "4", "6", "7", "8", "9"})) {
         const int g = InclueSob(pasta, 0, GrupoDemonstracoesFinanceiras, {}, true);
         QString letra;
-        if (QualificacaoA(q) || ft == "6" || (ft == "7" && !Em(ent, {"11", "12", "06"})))
+        if (QualificacaoA(q) || ft == "6" || (ft == "7" && !EntidadeDeFundos(ent)))
             letra = "A";
         else if (q == "2" || ent == "11")
             letra = "B";
@@ -397,7 +398,7 @@ EntradasPasta EntradasInformacoes(const TypeDeclaracao &d) {
             InclueSob(pasta, g, "Outras Informações - F56A", "56A");
         else
             InclueSob(pasta, g, "Outras Informações - F56B", "56B");
-    } else if (Em(ent, {"06", "11", "12"}) && d.In_Fundos_Clubes == "1") {
+    } else if (EntidadeDeFundos(ent) && d.In_Fundos_Clubes == "1") {
         InclueSob(pasta, g, "Fundos/Clubes de Investimento - F55", "55");
     }
     if (d.In_Refis == "1")

@@ -10,6 +10,7 @@
 #include "store/mensagens.h"
 #include "store/migracaoFichas.h"
 #include "store/regNova.h"
+#include "store/tiposEntidade.h"
 
 #include <QStringList>
 
@@ -38,7 +39,6 @@ const ProdutoCaracteristica ProdutosPorPosicao[] = {
     {33, "ZF_MANAUS"},    {34, "PAPEL"}};
 
 // Entity types of immune and exempt entities whose sheets differ from the others'.
-const QStringList TiposEntidadeEspeciais = {"06", "11", "12"};
 
 void ExcluiTabelas(qint64 chave, const QStringList &tabelas) {
     for (const QString &tabela : tabelas)
@@ -91,7 +91,7 @@ void ExcluiFichasInaplicaveis(qint64 e, const C &c) {
         ExcluiTabelas(e, {"PJ_INFORMACOES_PAES"});
 
     if (c.Difere(FormaTributacao) && !c.TrocaFormaEquivalente()) {
-        if (c.TrocaImuneIsenta() && c.Cruza(TipoEntidade, 2, TiposEntidadeEspeciais)) {
+        if (c.TrocaImuneIsenta() && c.Cruza(TipoEntidade, 2, TiposEntidadeDeFundos)) {
             ExcluiFichasPisPasepCofins(e);
             ExcluiBalancoPatrimonial(e);
         }
@@ -136,8 +136,8 @@ void ExcluiFichasInaplicaveis(qint64 e, const C &c) {
     if (c.Existente(FormaTributacao) == "7") {
         const QString tipoAntigo = c.Existente(TipoEntidade, 2);
         const QString tipoNovo = c.Nova(TipoEntidade, 2);
-        const bool antigoEspecial = TiposEntidadeEspeciais.contains(tipoAntigo);
-        const bool novoEspecial = TiposEntidadeEspeciais.contains(tipoNovo);
+        const bool antigoEspecial = EntidadeDeFundos(tipoAntigo);
+        const bool novoEspecial = EntidadeDeFundos(tipoNovo);
         const QStringList isentas = {"11", "12"};
         if ((antigoEspecial && !novoEspecial) || (tipoNovo == "06" && tipoAntigo != "06") ||
             (isentas.contains(tipoNovo) && !isentas.contains(tipoAntigo)))

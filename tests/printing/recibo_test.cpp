@@ -327,6 +327,25 @@ TEST_F(Recibo, ImuneTipo12) {
     EXPECT_FALSE(textos.contains("1.234,56"));
 }
 
+// The RET table is printed for the entity types that may opt for it (06 and 12) only: not for
+// the other fund administrator (11) nor for another immune entity.
+TEST_F(Recibo, TabelaDoRETSoDosTiposQueOptam) {
+    ASSERT_TRUE(LeRecibo(pasta, OrigemRecibo::PastaDeclaracao));
+    const std::pair<const char *, bool> casos[] = {
+        {"06", true}, {"12", true}, {"11", false}, {"01", false}};
+    for (const auto &[tipo, comRET] : casos) {
+        TypeReciboIdentificacao &r = RegReciboIdentificacao;
+        r.In_Forma_Tributacao = "6";
+        r.In_Tipo_Entidade_Imunes_Isentas = tipo;
+        r.In_Situacao_Declaracao = "0";
+        r.In_Forma_Apuracao = "1";
+        r.In_Qualificacao_PJ = "0";
+        EXPECT_EQ(Imprime().contains(QString::fromUtf8("IMPOSTO A PAGAR APURADO PELO RET ")),
+                  comRET)
+            << tipo;
+    }
+}
+
 // Job 2 over the writer's file: its PDF shows the CNPJ and the control value.
 TEST_F(Recibo, PdfDoRecibo) {
     ASSERT_TRUE(LeRecibo(pasta, OrigemRecibo::PastaDeclaracao));

@@ -7,6 +7,7 @@
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/mensagens.h"
+#include "store/tiposEntidade.h"
 
 #include <array>
 #include <functional>
@@ -159,7 +160,7 @@ void Fichas20a26(Perfil &p) {
         if (grupoA)
             p.Recusa("900020");
     } else if (FT() == "7") {
-        if (Em(TE(), {"11", "12", "06"}) || pcrc == "1") {
+        if (EntidadeDeFundos(TE()) || pcrc == "1") {
             if (grupoA)
                 p.Recusa("900020");
         } else if (grupoB)
@@ -252,7 +253,7 @@ const QList<RegraPerfil> &RegrasPerfil() {
         {{19},
          [](Perfil &p) {
              if (D().In_Situacao_Declaracao == "1" ||
-                 !((Em(QPJ(), {"2", "3"}) || Em(TE(), {"06", "12"})) && D().In_RET != "0"))
+                 !((Em(QPJ(), {"2", "3"}) || EntidadeComRET(TE())) && D().In_RET != "0"))
                  p.Recusa("900020");
          }},
         {{20, 21, 22, 24, 25, 26}, Fichas20a26},
@@ -324,13 +325,13 @@ const QList<RegraPerfil> &RegrasPerfil() {
          }},
         {{55},
          [](Perfil &p) {
-             if (FT() == "6" || (FT() == "7" && !Em(TE(), {"06", "11", "12"})) ||
+             if (FT() == "6" || (FT() == "7" && !EntidadeDeFundos(TE())) ||
                  D().In_Fundos_Clubes == "0")
                  p.Recusa("900020");
          }},
         {{57},
          [](Perfil &p) {
-             if (Em(QPJ(), {"2", "3"}) || Em(TE(), {"06", "11", "12"}) || D().In_Refis == "0")
+             if (Em(QPJ(), {"2", "3"}) || EntidadeDeFundos(TE()) || D().In_Refis == "0")
                  p.Recusa("900020");
          }},
         {{58},

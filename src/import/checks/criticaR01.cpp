@@ -8,6 +8,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "store/tiposEntidade.h"
 
 #include <functional>
 
@@ -270,7 +271,7 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
         {"900235", 14, [](const Campos &c) { return CampoR01(14) == "1" && c.sit == "1"; }},
         {"900325", 14,
          [](const Campos &c) {
-             return CampoR01(14) == "1" && c.sit != "1" && c.qpj == "0" && !Em(c.te, {"06", "12"});
+             return CampoR01(14) == "1" && c.sit != "1" && c.qpj == "0" && !EntidadeComRET(c.te);
          }},
         {"900327", 14,
          [](const Campos &c) {
@@ -283,8 +284,7 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
          }},
         {"900345", 15,
          [](const Campos &c) {
-             return CampoR01(15) == "1" && c.sit == "0" && c.qpj == "0" &&
-                    Em(c.te, {"06", "11", "12"});
+             return CampoR01(15) == "1" && c.sit == "0" && c.qpj == "0" && EntidadeDeFundos(c.te);
          }},
         SubIndicadorSemIndicador(16),
         SubIndicadorSemIndicador(17),
@@ -301,7 +301,7 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
          [](const Campos &c) {
              return c.sit != "1" &&
                     ((c.qpj == "1" && Forma(c, {"1", "4", "8", "9"})) ||
-                     (c.qpj == "0" && c.ft == "7" && !Em(c.te, {"06", "11", "12"}))) &&
+                     (c.qpj == "0" && c.ft == "7" && !EntidadeDeFundos(c.te))) &&
                     PCRC() == "0";
          }},
         {"900342", 26,
@@ -311,7 +311,7 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
              if (c.qpj == "1")
                  return !Forma(c, {"1", "4", "8", "9"});
              if (c.qpj == "0")
-                 return c.ft == "7" && Em(c.te, {"06", "11", "12"});
+                 return c.ft == "7" && EntidadeDeFundos(c.te);
              return true;
          }},
         {"900342", 27,
@@ -394,7 +394,7 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
         {"900355", 36,
          [](const Campos &c) {
              return CampoR01(36) == "1" &&
-                    (c.ft == "6" || (c.ft == "7" && !Em(c.te, {"06", "11", "12"})));
+                    (c.ft == "6" || (c.ft == "7" && !EntidadeDeFundos(c.te)));
          }},
         {"900330", 38,
          [](const Campos &c) {

@@ -16,6 +16,7 @@
 #include "store/mensagens.h"
 #include "store/moeda.h"
 #include "store/nomesCodigos.h"
+#include "store/tiposEntidade.h"
 
 #include <QCoreApplication>
 
@@ -276,7 +277,7 @@ private:
                 Margem("Desenquadramento:  NÃO");
             LinhaIPI();
             const QString tipo = r.In_Tipo_Entidade_Imunes_Isentas;
-            const bool especial = tipo == "06" || tipo == "11" || tipo == "12";
+            const bool especial = EntidadeDeFundos(tipo);
             if (forma == "6" || !especial)
                 Caracteristica("6", r.In_PisPasepCofinsDiferenciadas);
             else
@@ -323,7 +324,7 @@ private:
     void ImprimeRET() {
         RotinaCorrente = "(ImprimeRET)";
         const QString tipo = Id().In_Tipo_Entidade_Imunes_Isentas;
-        if (tipo != "06" && tipo != "12")
+        if (!EntidadeComRET(tipo))
             return;
         p.Y += 0.1;
         p.DefineNegrito(true);

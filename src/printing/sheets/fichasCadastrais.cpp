@@ -13,6 +13,7 @@
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"
 #include "store/nomesCodigos.h"
+#include "store/tiposEntidade.h"
 
 namespace zovi {
 
@@ -104,7 +105,7 @@ void CorpoFicha01(FormImpressao &form) {
                         "Optante pelo PAES:  " + SimNao(d("In_Paes")),
                     true);
     if ((Entre(forma, {"1", "3", "4"}) && Entre(qualificacao, {"2", "3"})) ||
-        (forma == "7" && Entre(entidade, {"06", "12"})))
+        (forma == "7" && EntidadeComRET(entidade)))
         passos << Direita("Optante pelo RET:  " + SimNao(d("In_RET")));
     else if (Entre(forma, {"1", "3", "4", "7"}))
         passos << Texto({});
@@ -176,7 +177,7 @@ void CorpoFicha01(FormImpressao &form) {
             passos << Texto(diferenciadas + "SIM") << linhasProdutos;
         else
             passos << Texto(diferenciadas + "NÃO");
-    } else if (forma == "7" && !Entre(entidade, {"06", "11", "12"})) {
+    } else if (forma == "7" && !EntidadeDeFundos(entidade)) {
         passos << NovaLinha() << Texto(diferenciadas + SimNao(indicadorDiferenciadas))
                << linhasProdutos;
     }
@@ -247,7 +248,7 @@ void CorpoFicha01(FormImpressao &form) {
         }
     } else {
         passos << Avanca();
-        if (Entre(entidade, {"06", "11", "12"}))
+        if (EntidadeDeFundos(entidade))
             passos << Texto("Administradora de Fundos e Clubes de Investimentos:  " +
                             SimNao(d("In_Fundos_Clubes")));
         passos << Avanca() << Texto("Ativos no Exterior:  " + SimNao(d("In_Ativo_Exterior")));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zovi {
+
+// The types of immune or exempt entity (In_Tipo_Entidade_Imunes_Isentas) that administer
+// investment funds and clubs.
+inline const QStringList TiposEntidadeDeFundos = {"06", "11", "12"};
+
+inline bool EntidadeDeFundos(const QString &tipo) {
+    return TiposEntidadeDeFundos.contains(tipo);
+}
+
+// Those of them whose declaration may opt for the special taxation regime (RET).
+inline bool EntidadeComRET(const QString &tipo) {
+    return tipo == u"06" || tipo == u"12";
+}
+
+} // namespace zovi
