@@ -2,10 +2,10 @@
 
 #include "store/consulta.h"
 #include "store/descricoes.h"
+#include "store/imunesIsentas.h"
 #include "store/mascarasExibicao.h"
 #include "store/nomesCodigos.h"
 #include "store/textos.h"
-#include "store/tiposEntidade.h"
 
 namespace zovi {
 
@@ -14,10 +14,6 @@ namespace {
 const QString FimLinha = "\r\n";
 const QString Sim = "SIM";
 const QString Nao = "NÃO";
-
-bool ImuneOuIsenta(const QString &forma) {
-    return forma == "6" || forma == "7";
-}
 
 // "SIM" for a flag of value 1, "NÃO" for 0, nothing for any other value.
 QString SimNaoDoValor(const QString &indicador) {

@@ -7,12 +7,12 @@
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
+#include "store/imunesIsentas.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
 #include "store/periodosDeclaracao.h"
 #include "store/regNova.h"
 #include "store/textos.h"
-#include "store/tiposEntidade.h"
 #include "store/vinculosDados.h"
 
 namespace zovi {

@@ -3,12 +3,12 @@
 #include "platform/caixaMensagem.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
+#include "store/imunesIsentas.h"
 #include "store/mensagens.h"
 #include "store/nomesCodigos.h"
 #include "store/periodosDeclaracao.h"
 #include "store/regNova.h"
 #include "store/textos.h"
-#include "store/tiposEntidade.h"
 #include "store/vinculosDados.h"
 
 namespace zovi {
@@ -31,10 +31,6 @@ constexpr int FichaOperExteriorPessoa = 8;
 constexpr int PrimeiraFichaProduto = 9;
 constexpr int UltimaFichaProduto = 18;
 constexpr int FichaFinorFinamFunres = 19;
-
-bool Imune(const QString &forma) {
-    return forma == "6" || forma == "7";
-}
 
 // "select * from T where C in (?, ...)" with the codes as its values.
 void DefineFonteCodigos(ControleDados &lista, const QString &tabela, const QString &coluna,
@@ -98,13 +94,13 @@ void NovaDeclaracao::AtualizaTelaNova() {
     if (comQualificacao)
         CarregaQualificacao();
     tela.qualificacaoVisivel = comQualificacao;
-    tela.apuracaoVisivel = forma == "1" || forma == "4" || Imune(forma);
-    if (Imune(forma))
+    tela.apuracaoVisivel = forma == "1" || forma == "4" || ImuneOuIsenta(forma);
+    if (ImuneOuIsenta(forma))
         tela.tituloApuracao = TituloApuracaoCSLL;
     if (tela.apuracaoVisivel)
         CarregaApuracao();
     tela.arbitramentoVisivel = forma == "4" || forma == "5";
-    tela.desenquadramentoVisivel = Imune(forma);
+    tela.desenquadramentoVisivel = ImuneOuIsenta(forma);
     if (forma == "3")
         RegNova.In_Trimestres_Arbitramento = RegNova.In_Trimestres_Periodo.texto();
     if (forma == "8" || forma == "9") {
@@ -233,7 +229,7 @@ void NovaDeclaracao::CarregaApuraIRCSLL() {
 void NovaDeclaracao::CarregaQualificacao() {
     const QString forma = RegNova.In_Forma_Tributacao.texto();
     const bool refis = RegNova.In_Refis == "1";
-    if (Imune(forma)) {
+    if (ImuneOuIsenta(forma)) {
         tela.qualificacaoPorEntidade = true;
         tela.tituloQualificacao = TituloTipoEntidade;
         QString sql = "select * from CB_TIPO_ENTIDADE_IMUNES_ISENTAS where ";
@@ -293,7 +289,7 @@ bool NovaDeclaracao::TestaCamposPorFormaTributacao() const {
         completa = qualificada && anualOuTrimestral && arbitrada;
     else if (forma == "5")
         completa = qualificada && arbitrada;
-    else if (Imune(forma))
+    else if (ImuneOuIsenta(forma))
         completa = RegNova.In_Tipo_Entidade_Imunes_Isentas != "00" && anualOuTrimestral &&
                    (RegNova.In_Desenquadramento == "0" ||
                     (RegNova.In_Desenquadramento == "1" &&
@@ -379,7 +375,7 @@ void NovaDeclaracao::AlteraQualificacao(const QString &codigo) {
             habilitada[caixa] = true;
     };
 
-    if (!Imune(forma)) {
+    if (!ImuneOuIsenta(forma)) {
         RegNova.In_Qualificacao_PJ = codigo;
         RegNova.In_Tipo_Entidade_Imunes_Isentas = "00";
         habilita({FichaAtivoExterior});
@@ -418,7 +414,7 @@ void NovaDeclaracao::AlteraQualificacao(const QString &codigo) {
     DefineRET();
     AtualizaRegimeCumulativo();
     habilitada[FichaLucroExterior] =
-        !(Imune(forma) || ((forma == "2" || forma == "5") && RegNova.In_Refis != "1"));
+        !(ImuneOuIsenta(forma) || ((forma == "2" || forma == "5") && RegNova.In_Refis != "1"));
     AtualizaBotaoOk();
 }
 

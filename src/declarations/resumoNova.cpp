@@ -4,10 +4,10 @@
 #include "store/consultaCampo.h"
 #include "store/descricoes.h"
 #include "store/estadoPrograma.h"
+#include "store/imunesIsentas.h"
 #include "store/mascarasExibicao.h"
 #include "store/nomesCodigos.h"
 #include "store/regNova.h"
-#include "store/tiposEntidade.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -35,7 +35,7 @@ public:
 
     QString Texto() {
         LinhasComuns();
-        if (forma == "6" || forma == "7")
+        if (ImuneOuIsenta(forma))
             LinhasImuneIsenta();
         else
             LinhasTributada();

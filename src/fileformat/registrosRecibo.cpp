@@ -6,8 +6,8 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/imunesIsentas.h"
 #include "store/mensagens.h"
-#include "store/tiposEntidade.h"
 
 #include <QSqlRecord>
 
@@ -195,7 +195,7 @@ void PreencheGrupos() {
     } else if (forma == "3") {
         PreencheTrimestres(4, "PJ_IR_LUCRO_ARBITRADO", "Linha_32");
         PreencheTrimestres(9, "PJ_CSLL_PRESUMIDO_ARBITRADO", "Linha_21");
-    } else if (Um(forma, "6", "7")) {
+    } else if (ImuneOuIsenta(forma)) {
         PreencheMeses(4, "PJ_CSLL_MENSAL_ESTIMATIVA", "Linha_12");
         PreencheTrimestres(6, "PJ_CSLL_PRESUMIDO_ARBITRADO", "Linha_10");
         PreencheMeses(1, SomaContribuicao(false));

@@ -1,7 +1,7 @@
 #include "shell/regrasPastas.h"
 
 #include "store/declaracaoCorrente.h"
-#include "store/tiposEntidade.h"
+#include "store/imunesIsentas.h"
 
 #include <initializer_list>
 
@@ -25,9 +25,6 @@ bool Presumido(const QString &ft) {
 }
 bool Arbitrado(const QString &ft) {
     return Em(ft, {"3", "4", "5", "9"});
-}
-bool ImuneIsenta(const QString &ft) {
-    return Em(ft, {"6", "7"});
 }
 
 // The A qualification: "1", and "4" which chooses the same variants.
@@ -167,7 +164,7 @@ EntradasPasta EntradasCSLL(const TypeDeclaracao &d) {
         Inclui(pasta, "CSLL - Lucro Arbitrado - F18A", "18A");
     else if (Em(ft, {"5", "9"}))
         Inclui(pasta, "CSLL - Lucro Presumido/Arbitrado - F18A", "18A");
-    else if (ImuneIsenta(ft) && d.In_Forma_Apuracao == "3")
+    else if (ImuneOuIsenta(ft) && d.In_Forma_Apuracao == "3")
         Inclui(pasta, "CSLL - Imunes ou Isentas - F18B", "18B");
     return pasta;
 }
@@ -313,7 +310,7 @@ EntradasPasta EntradasInformacoes(const TypeDeclaracao &d) {
     const QString &ft = d.In_Forma_Tributacao;
     const QString &q = d.In_Qualificacao_PJ;
     const QString &ent = d.In_Tipo_Entidade_Imunes_Isentas;
-    const bool imune = ImuneIsenta(ft);
+    const bool imune = ImuneOuIsenta(ft);
     EntradasPasta pasta;
 
     const bool f36 = Real(ft) && d.In_FinorFinamFunres == "1";
@@ -413,7 +410,7 @@ QList<PastaRegra> PastasDaDeclaracao(const TypeDeclaracao &d) {
     const QString &ft = d.In_Forma_Tributacao;
     if (ft != "0") {
         // The IRPJ folder stands even when none of its sheets applies.
-        if (!ImuneIsenta(ft))
+        if (!ImuneOuIsenta(ft))
             pastas.append({PastaIRPJ, EntradasIRPJ(d)});
         if (EntradasPasta csll = EntradasCSLL(d); !csll.isEmpty())
             pastas.append({PastaCSLL, csll});

@@ -4,13 +4,13 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/exclusaoDeclaracao.h"
+#include "store/imunesIsentas.h"
 #include "store/indiceFichas.h"
 #include "store/linhasFicha.h"
 #include "store/marcadores.h"
 #include "store/mensagens.h"
 #include "store/migracaoFichas.h"
 #include "store/regNova.h"
-#include "store/tiposEntidade.h"
 
 #include <QStringList>
 

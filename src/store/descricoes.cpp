@@ -4,6 +4,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/imunesIsentas.h"
 #include "store/mascarasExibicao.h"
 #include "store/textos.h"
 
@@ -191,7 +192,7 @@ QString TextoCaracteristicaDeclaracao(const QString &formaTributacao, const QStr
     case 6:
         rotulo = "Apuração de PIS/Pasep e Cofins a Alíquotas Diferenciadas e/ou por Unidade de "
                  "Produto:  ";
-        aplica = Entre(f, {"6", "7"}) || Entre(q, {"1", "4"});
+        aplica = ImuneOuIsenta(f) || Entre(q, {"1", "4"});
         break;
     case 7:
         rotulo = "Ativos no Exterior:  ";

@@ -3,6 +3,7 @@
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
+#include "store/imunesIsentas.h"
 #include "store/regNova.h"
 #include "store/textos.h"
 
@@ -92,7 +93,7 @@ void CalculaPeriodosDeclaracao(const QString &periodoInicial, const QString &per
     const QString codigosAntes = r.In_Trimestres_Apuracao_IR_CSLL.texto();
     for (int q = 1; q <= Trimestres; ++q) {
         const bool noPeriodo = Marcado(periodo, q);
-        if (forma == "1" || forma == "6" || forma == "7") {
+        if (forma == "1" || ImuneOuIsenta(forma)) {
             Marca(real, q, periodo[q - 1]);
         } else if (forma == "2") {
             Marca(presumido, q, periodo[q - 1]);

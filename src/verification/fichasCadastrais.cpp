@@ -4,6 +4,7 @@
 #include "store/consulta.h"
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
+#include "store/imunesIsentas.h"
 #include "store/moeda.h"
 #include "store/pendencias.h"
 #include "store/tabelasDeclaracao.h"
@@ -26,7 +27,9 @@ QString Texto(const QSqlRecord &registro, const QString &campo) {
 }
 
 // 0315 for 15 March: month and day of a DDMM... date; 0 for the empty text.
-int MesDia(const QString &data) { return (data.mid(2, 2) + data.left(2)).toInt(); }
+int MesDia(const QString &data) {
+    return (data.mid(2, 2) + data.left(2)).toInt();
+}
 
 bool SoAlgarismos(const QString &texto) {
     return TipoCaracteres(texto) == ClasseCaracteres::Digitos;
@@ -35,7 +38,9 @@ bool SoAlgarismos(const QString &texto) {
 bool RegraTelefone(const QString &t) {
     return (t.size() >= 1 && t.size() <= 5) || t.size() > 8 || (!t.isEmpty() && !SoAlgarismos(t));
 }
-bool RegraDDD(const QString &t) { return t.size() == 1; }
+bool RegraDDD(const QString &t) {
+    return t.size() == 1;
+}
 bool RegraEmail(const QString &t) {
     return !t.isEmpty() && (t.size() < 5 || !t.contains('@') || !t.contains('.'));
 }
@@ -66,8 +71,8 @@ bool ExisteCodigo(const QString &tabela, const QString &coluna, const QVariant &
 }
 
 QSqlRecord LinhaDeclaracao() {
-    QSqlQuery q = Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?",
-                          {RegDeclaracao.In_Declaracao});
+    QSqlQuery q =
+        Executa("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?", {RegDeclaracao.In_Declaracao});
     return q.next() ? q.record() : QSqlRecord();
 }
 
@@ -108,7 +113,7 @@ void VerificaFicha01() {
             GravaPendencia("000020", f);
         if (MesDia(inicio) > MesDia(evento))
             GravaPendencia("000025", f);
-        if ((forma == "6" || forma == "7") && desenquadrou && desenquadramento != SemData &&
+        if (ImuneOuIsenta(forma) && desenquadrou && desenquadramento != SemData &&
             MesDia(desenquadramento) > MesDia(evento))
             GravaPendencia("000027", f);
     }
@@ -153,9 +158,8 @@ void VerificaFicha02() {
 
     const QString natureza = t("Co_Natureza_Juridica");
     PrimeiraDe({{natureza.isEmpty(), "020040"},
-                {natureza == "0000" ||
-                     !ExisteCodigo("CB_NATUREZA_JURIDICA", "CO_NATUREZA_JURIDICA",
-                                   bruto("Co_Natureza_Juridica")),
+                {natureza == "0000" || !ExisteCodigo("CB_NATUREZA_JURIDICA", "CO_NATUREZA_JURIDICA",
+                                                     bruto("Co_Natureza_Juridica")),
                  "020050"}},
                f);
     const QString atividade = t("Co_Atividade_Economica");
@@ -239,8 +243,8 @@ void VerificaFicha03() {
                          const char *semDDD) {
         const QString d = t(campoDDD);
         const QString n = t(campoNumero);
-        PrimeiraDe({{!d.isEmpty() && n.isEmpty(), semNumero}, {d.isEmpty() && !n.isEmpty(), semDDD}},
-                   f);
+        PrimeiraDe(
+            {{!d.isEmpty() && n.isEmpty(), semNumero}, {d.isEmpty() && !n.isEmpty(), semDDD}}, f);
     };
     const auto regraDDD = [&](const char *campo, const char *codigo) {
         if (RegraDDD(t(campo)))
@@ -269,10 +273,9 @@ void VerificaFicha03() {
         GravaPendencia("030120", f);
 
     const int responsavel = RegraNome(t("No_Responsavel"));
-    PrimeiraDe({{responsavel == 1, "030130"},
-                {responsavel == 2, "030140"},
-                {responsavel == 3, "030150"}},
-               f);
+    PrimeiraDe(
+        {{responsavel == 1, "030130"}, {responsavel == 2, "030140"}, {responsavel == 3, "030150"}},
+        f);
     const QString cpfResponsavel = t("Nu_CPF_Responsavel");
     PrimeiraDe({{cpfResponsavel.isEmpty(), "030170"}, {!CPFValido(cpfResponsavel), "030160"}}, f);
     const QString crc = t("Nu_CRC_Responsavel");
@@ -344,8 +347,10 @@ void VerificaFicha52() {
     const Moeda cem = Moeda::DeInteiro(100);
     if ((evento == "4" && total > cem) || (evento == "5" && total != cem) ||
         (evento == "6" && total >= cem))
-        GravaPendencia(evento == "4" ? "520110" : evento == "5" ? "520120" : "520125", f,
-                       QString(), 0);
+        GravaPendencia(evento == "4"   ? "520110"
+                       : evento == "5" ? "520120"
+                                       : "520125",
+                       f, QString(), 0);
 }
 
 } // namespace zovi

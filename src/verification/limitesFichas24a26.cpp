@@ -1,3 +1,4 @@
+#include "store/imunesIsentas.h"
 #include "verification/limitesFichas20a58.h"
 
 #include "store/declaracaoCorrente.h"
@@ -206,7 +207,7 @@ void TransportesMesFicha26() {
     std::vector<int> linhas;
     if (NumeroFichaVerificada == "26A") {
         const QString forma = RegDeclaracao.In_Forma_Tributacao;
-        const bool semOnze = forma == "6" || forma == "7";
+        const bool semOnze = ImuneOuIsenta(forma);
         linhas = Juntas({LinhasDe(1, 10),
                          semOnze ? std::vector<int>{} : std::vector<int>{11},
                          LinhasDe(12, 23),

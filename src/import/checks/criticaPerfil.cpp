@@ -6,8 +6,8 @@
 #include "import/records/leituraRegistros.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/imunesIsentas.h"
 #include "store/mensagens.h"
-#include "store/tiposEntidade.h"
 
 #include <array>
 #include <functional>
@@ -188,7 +188,7 @@ void Fichas23e27(Perfil &p) {
 
 void Fichas38a56(Perfil &p) {
     const int n = p.n;
-    if (Em(FT(), {"6", "7"})) {
+    if (ImuneOuIsenta(FT())) {
         p.Recusa("900020");
         return;
     }
@@ -234,7 +234,7 @@ const QList<RegraPerfil> &RegrasPerfil() {
          [](Perfil &p) {
              if (Em(FT(), {"1", "4"}) && FA() == "2")
                  p.Recusa("900020");
-             else if (Em(FT(), {"6", "7"}) && Em(FA(), {"2", "3"}))
+             else if (ImuneOuIsenta(FT()) && Em(FA(), {"2", "3"}))
                  p.Recusa("900020");
              else if (Em(FT(), {"8", "9"}))
                  p.Recusa("900025");
@@ -245,7 +245,7 @@ const QList<RegraPerfil> &RegrasPerfil() {
          [](Perfil &p) {
              // An immune or exempt entity has sheet 18 (18B) only when free of the
              // assessment ("3"), as its tree of sheets shows.
-             if (FT() == "1" || (Em(FT(), {"6", "7"}) && FA() != "3"))
+             if (FT() == "1" || (ImuneOuIsenta(FT()) && FA() != "3"))
                  p.Recusa("900020");
              else if (Em(FT(), {"8", "9"}))
                  p.Recusa("900025");
@@ -307,7 +307,7 @@ const QList<RegraPerfil> &RegrasPerfil() {
          }},
         {{49},
          [](Perfil &p) {
-             if (Em(FT(), {"6", "7"}))
+             if (ImuneOuIsenta(FT()))
                  p.Recusa("900020");
          }},
         {{52},

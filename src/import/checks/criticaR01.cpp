@@ -7,8 +7,8 @@
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
+#include "store/imunesIsentas.h"
 #include "store/mensagens.h"
-#include "store/tiposEntidade.h"
 
 #include <functional>
 
@@ -260,7 +260,7 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
          }},
         {"900300", 11,
          [](const Campos &c) {
-             return Forma(c, {"6", "7"}) && c.desenq == "1" && c.dataDesenq != c.final_ + AnoR01();
+             return ImuneOuIsenta(c.ft) && c.desenq == "1" && c.dataDesenq != c.final_ + AnoR01();
          }},
         {"900310", 11,
          [](const Campos &c) { return c.desenq == "0" && c.sit == "0" && c.final_ != "3112"; }},
@@ -316,10 +316,7 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
          }},
         {"900342", 27,
          [](const Campos &) { return RegDeclaracao.In_Metodo != "0" && PCRC() != "2"; }},
-        {"900330", 29,
-         [](const Campos &c) {
-             return Forma(c, {"6", "7"}) && c.qpj != "0";
-         }},
+        {"900330", 29, [](const Campos &c) { return ImuneOuIsenta(c.ft) && c.qpj != "0"; }},
         {"900340", 29,
          [](const Campos &c) {
              return Forma(c, {"1", "2", "3", "4", "5", "8", "9"}) && c.qpj == "0";
@@ -336,10 +333,7 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
          [](const Campos &c) {
              return Forma(c, {"2", "3", "5"}) && Em(c.fa, {"0", "1", "3"});
          }},
-        {"900365", 30,
-         [](const Campos &c) {
-             return Forma(c, {"6", "7"}) && c.fa == "0";
-         }},
+        {"900365", 30, [](const Campos &c) { return ImuneOuIsenta(c.ft) && c.fa == "0"; }},
         {"900375", 30,
          [](const Campos &c) {
              return Forma(c, {"8", "9"}) && Em(c.fa, {"1", "2", "3"});
@@ -396,15 +390,12 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
              return CampoR01(36) == "1" &&
                     (c.ft == "6" || (c.ft == "7" && !EntidadeDeFundos(c.te)));
          }},
-        {"900330", 38,
-         [](const Campos &c) {
-             return CampoR01(38) == "1" && Forma(c, {"6", "7"});
-         }},
+        {"900330", 38, [](const Campos &c) { return CampoR01(38) == "1" && ImuneOuIsenta(c.ft); }},
         {"900335", 39, [](const Campos &) { return CampoR01(38) == "0" && CampoR01(39) == "1"; }},
         {"900500", 40,
          [](const Campos &c) {
              return CampoR01(40) == "1" &&
-                    (Forma(c, {"6", "7"}) || (Forma(c, {"2", "5"}) && c.refis == "0"));
+                    (ImuneOuIsenta(c.ft) || (Forma(c, {"2", "5"}) && c.refis == "0"));
          }},
         {"900510", 41,
          [](const Campos &c) {

@@ -5,6 +5,7 @@
 
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
+#include "store/imunesIsentas.h"
 #include "store/moeda.h"
 
 namespace zovi {
@@ -175,7 +176,7 @@ bool CPFDirigenteInvalido(X x) {
            (Numero(x).size() != 11 || !CPFValido(x.Valor("Nu_CPF_CNPJ").toString()));
 }
 bool Imunes() {
-    return Tributacao() == "6" || Tributacao() == "7";
+    return ImuneOuIsenta(Tributacao());
 }
 
 const QList<RegraCruzada> &Regras50() {

@@ -8,6 +8,7 @@
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/imunesIsentas.h"
 #include "store/mensagens.h"
 #include "store/perfilFicha.h"
 
@@ -196,7 +197,7 @@ private:
                     Falha(3, "900050");
                 else if (arbitrado == "0")
                     Falha(3, "900070");
-            } else if (n == 18 && (FT() == "6" || FT() == "7") && q != 0)
+            } else if (n == 18 && ImuneOuIsenta(FT()) && q != 0)
                 Falha(3, "900080");
         }
     }

@@ -12,11 +12,11 @@
 #include "store/descricoes.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/imunesIsentas.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
 #include "store/moeda.h"
 #include "store/nomesCodigos.h"
-#include "store/tiposEntidade.h"
 
 #include <QCoreApplication>
 
@@ -155,7 +155,7 @@ private:
             Bloco(&Recibo::Dados_Declaracao_Recibo);
             if (Id().In_IPI == "1")
                 Bloco(&Recibo::ImprimeIPI);
-        } else if (forma == "6" || forma == "7") {
+        } else if (ImuneOuIsenta(forma)) {
             Bloco(&Recibo::Dados_Declaracao_Recibo);
             Bloco(&Recibo::Totalizacoes_II);
         }

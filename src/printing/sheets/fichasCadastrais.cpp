@@ -10,10 +10,10 @@
 #include "store/declaracaoCorrente.h"
 #include "store/descricoes.h"
 #include "store/erros.h"
+#include "store/imunesIsentas.h"
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"
 #include "store/nomesCodigos.h"
-#include "store/tiposEntidade.h"
 
 namespace zovi {
 
@@ -119,7 +119,7 @@ void CorpoFicha01(FormImpressao &form) {
                                                              ? NomeFormaTributacao(forma, 1)
                                                              : QString()));
     const QString textoQualificacao = TextoQualificacaoPJ(forma, qualificacao, entidade, 0);
-    if (!Entre(forma, {"6", "7"})) {
+    if (!ImuneOuIsenta(forma)) {
         passos << Avanca();
         if (qualificacao == "3")
             passos << Texto(textoQualificacao.left(CorteQualificacao))
@@ -145,7 +145,7 @@ void CorpoFicha01(FormImpressao &form) {
                 passos << Em(ColunaTrimestres, QString::number(trimestre) + texto);
         }
     }
-    if (Entre(forma, {"6", "7"})) {
+    if (ImuneOuIsenta(forma)) {
         passos << Avanca()
                << Texto("Apuração da CSLL:  " + Entrada(ApuracaoCSLL, reg.In_Forma_Apuracao))
                << Avanca() << Texto(textoQualificacao) << Avanca()
@@ -217,7 +217,7 @@ void CorpoFicha01(FormImpressao &form) {
            << Texto("Apuração e Informações de IPI no Período:  " +
                     QString(d("In_IPI") == "1" ? "SIM" : "NÃO"));
 
-    if (!Entre(forma, {"6", "7"})) {
+    if (!ImuneOuIsenta(forma)) {
         passos << Avanca()
                << Texto("Administradora de Fundos e Clubes de Investimento:  " +
                         SimNao(d("In_Fundos_Clubes")))

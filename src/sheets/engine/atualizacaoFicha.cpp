@@ -9,6 +9,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/imunesIsentas.h"
 #include "store/perfilFicha.h"
 
 #include <QStringList>
@@ -123,7 +124,7 @@ void Posiciona_Linha_Foco(const FichaEmMontagem &montagem, GradeFicha &grade, co
             grade.DefineDeslocamentoLinha(semBarra ? 5 : 6);
         }
     } else if (ficha == "26A") {
-        if (forma == "6" || forma == "7") {
+        if (ImuneOuIsenta(forma)) {
             grade.DefineLinhaCorrente(12);
         } else if (f < grade.LinhasExibidas()) {
             grade.DefineLinhaCorrente(f);

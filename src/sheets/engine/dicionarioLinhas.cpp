@@ -8,6 +8,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/imunesIsentas.h"
 #include "store/periodosFicha.h"
 
 #include <QHash>
@@ -227,7 +228,7 @@ AjusteLinha AjusteDaFicha(const QString &ficha) {
     if (ficha == u"26A")
         return [](LinhaFicha &l) {
             const TypeDeclaracao &d = RegDeclaracao;
-            if ((d.In_Forma_Tributacao == "6" || d.In_Forma_Tributacao == "7") && l.item == 11)
+            if (ImuneOuIsenta(d.In_Forma_Tributacao) && l.item == 11)
                 Digitavel(l);
         };
     if (ficha == u"47")

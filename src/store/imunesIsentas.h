@@ -5,6 +5,13 @@
 
 namespace zovi {
 
+// What the codes of an immune or exempt entity's declaration tell.
+
+// The forms of taxation (In_Forma_Tributacao) of an immune (6) or an exempt (7) entity.
+inline bool ImuneOuIsenta(const QString &forma) {
+    return forma == u"6" || forma == u"7";
+}
+
 // The types of immune or exempt entity (In_Tipo_Entidade_Imunes_Isentas) that administer
 // investment funds and clubs.
 inline const QStringList TiposEntidadeDeFundos = {"06", "11", "12"};
