@@ -2,6 +2,7 @@
 
 #include "store/consulta.h"
 #include "store/descricoes.h"
+#include "store/formasTributacao.h"
 #include "store/imunesIsentas.h"
 #include "store/mascarasExibicao.h"
 #include "store/nomesCodigos.h"

@@ -7,6 +7,7 @@
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
+#include "store/formasTributacao.h"
 #include "store/imunesIsentas.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
@@ -399,7 +400,7 @@ bool NovaDeclaracao::RegimeCumulativoAplicavel() const {
         const QString &entidade = RegNova.In_Tipo_Entidade_Imunes_Isentas;
         return entidade != "00" && !EntidadeDeFundos(entidade);
     }
-    return RegNova.In_Qualificacao_PJ == "1" && QStringList{"1", "4", "8", "9"}.contains(forma);
+    return RegNova.In_Qualificacao_PJ == "1" && ComLucroReal(forma);
 }
 
 } // namespace zovi

@@ -3,6 +3,7 @@
 #include "platform/caixaMensagem.h"
 #include "store/consulta.h"
 #include "store/criticas.h"
+#include "store/formasTributacao.h"
 #include "store/imunesIsentas.h"
 #include "store/mensagens.h"
 #include "store/nomesCodigos.h"
@@ -234,7 +235,7 @@ void NovaDeclaracao::CarregaQualificacao() {
         tela.tituloQualificacao = TituloTipoEntidade;
         QString sql = "select * from CB_TIPO_ENTIDADE_IMUNES_ISENTAS where ";
         QVariantList valores;
-        // Refis leaves out the entities that administer funds.
+        // Refis leaves out the pension funds and the savings and loan associations.
         if (refis) {
             for (const QString &entidade : TiposEntidadeDeFundos) {
                 sql += "Co_Tipo_Entidade_Imunes_Isentas <> ? and ";

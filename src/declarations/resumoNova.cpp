@@ -4,6 +4,7 @@
 #include "store/consultaCampo.h"
 #include "store/descricoes.h"
 #include "store/estadoPrograma.h"
+#include "store/formasTributacao.h"
 #include "store/imunesIsentas.h"
 #include "store/mascarasExibicao.h"
 #include "store/nomesCodigos.h"

@@ -6,6 +6,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/formasTributacao.h"
 #include "store/imunesIsentas.h"
 #include "store/mensagens.h"
 

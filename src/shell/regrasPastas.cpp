@@ -1,6 +1,7 @@
 #include "shell/regrasPastas.h"
 
 #include "store/declaracaoCorrente.h"
+#include "store/formasTributacao.h"
 #include "store/imunesIsentas.h"
 
 #include <initializer_list>
@@ -16,15 +17,9 @@ bool Em(const QString &valor, std::initializer_list<const char *> opcoes) {
     return false;
 }
 
-// Groups of forms of taxation.
-bool Real(const QString &ft) {
-    return Em(ft, {"1", "4", "8", "9"});
-}
-bool Presumido(const QString &ft) {
+// Presumed profit and no real profit in any period (forms 2 and 5).
+bool PresumidoSemReal(const QString &ft) {
     return Em(ft, {"2", "5"});
-}
-bool Arbitrado(const QString &ft) {
-    return Em(ft, {"3", "4", "5", "9"});
 }
 
 // The A qualification: "1", and "4" which chooses the same variants.
@@ -105,9 +100,9 @@ EntradasPasta EntradasIRPJ(const TypeDeclaracao &d) {
         Inclui(pasta, titulos[i], numero + variante + (variante == "A" ? rural : QString()));
     };
     const QString sufixoR = d.In_AtivRural == "1" ? "R" : "";
-    const bool exploracao = Real(ft) && QualificacaoA(q) && d.In_Lucro_Exploracao == "1";
+    const bool exploracao = ComLucroReal(ft) && QualificacaoA(q) && d.In_Lucro_Exploracao == "1";
 
-    if (Real(ft)) {
+    if (ComLucroReal(ft)) {
         inclui("04", {"Custo dos Bens e Serviços Vendidos - F04A",
                       "Despesas da Atividade Financeira - F04B",
                       "Receitas e Despesas de Seguros, Previdência e Capitalização- F04C"});
@@ -118,35 +113,35 @@ EntradasPasta EntradasIRPJ(const TypeDeclaracao &d) {
                       "Resultado do Período de Apuração - F06B",
                       "Resultado do Período de Apuração - F06C"});
     }
-    if (Real(ft) && d.In_Lucro_Inflacionario == "1")
+    if (ComLucroReal(ft) && d.In_Lucro_Inflacionario == "1")
         Inclui(pasta, "Lucro Inflacionário Realizado - F07", "07" + sufixoR);
     if (exploracao)
         Inclui(pasta, "Lucro da Exploração - F08", "08");
-    if (Real(ft))
+    if (ComLucroReal(ft))
         inclui("09", {"Lucro Real - F09A", "Lucro Real - F09B", "Lucro Real - F09C"});
     if (exploracao)
         Inclui(pasta, "Isenção e Redução do Imposto - F10", "10");
     if (EstimativaMensal(d, {"1", "4"}))
         Inclui(pasta, "IR Mensal por Estimativa - F11", "11");
-    if (Real(ft)) {
+    if (ComLucroReal(ft)) {
         if (QualificacaoA(q))
             Inclui(pasta, "IR sobre o Lucro Real - F12A", "12A");
         else if (Em(q, {"2", "3"}))
             Inclui(pasta, "IR sobre o Lucro Real - F12B", "12B");
     }
     const bool incentivadas = ((d.In_Refis == "1" && q == "1") || q == "4") &&
-                              ((Presumido(ft) && d.In_Isencao_Reducao == "1") ||
+                              ((PresumidoSemReal(ft) && d.In_Isencao_Reducao == "1") ||
                                (Em(ft, {"8", "9"}) && d.In_Lucro_Exploracao == "1"));
     if (incentivadas)
         Inclui(pasta, "Receitas Incentivadas - F13", "13");
-    if (Em(ft, {"2", "5", "8", "9"}) && QualificacaoA(q)) {
+    if (ComLucroPresumido(ft) && QualificacaoA(q)) {
         if (incentivadas)
             Inclui(pasta, "IR sobre o Lucro Presumido e Cálculo da Isenção e Redução - F14B",
                    "14B");
         else
             Inclui(pasta, "IR sobre o Lucro Presumido - F14A", "14A");
     }
-    if (Arbitrado(ft))
+    if (ComLucroArbitrado(ft))
         Inclui(pasta, "IR sobre o Lucro Arbitrado - F15", "15");
     return pasta;
 }
@@ -156,7 +151,7 @@ EntradasPasta EntradasCSLL(const TypeDeclaracao &d) {
     EntradasPasta pasta;
     if (EstimativaMensal(d, {"1", "4", "6", "7"}))
         Inclui(pasta, "CSLL - Mensal por Estimativa - F16", "16");
-    if (Real(ft))
+    if (ComLucroReal(ft))
         Inclui(pasta, "CSLL - Lucro Real - F17", d.In_AtivRural == "1" ? "17R" : "17");
     if (Em(ft, {"2", "8"}))
         Inclui(pasta, "CSLL - Lucro Presumido - F18A", "18A");
@@ -204,7 +199,7 @@ void IncluiCalculo(EntradasPasta &pasta, const TypeDeclaracao &d, const CalculoC
         } else {
             a();
         }
-    } else if (Presumido(ft)) {
+    } else if (PresumidoSemReal(ft)) {
         a();
     } else if (Em(ft, {"1", "3", "4", "8", "9"})) {
         if (!QualificacaoA(q)) {
@@ -313,9 +308,9 @@ EntradasPasta EntradasInformacoes(const TypeDeclaracao &d) {
     const bool imune = ImuneOuIsenta(ft);
     EntradasPasta pasta;
 
-    const bool f36 = Real(ft) && d.In_FinorFinamFunres == "1";
-    const bool f37 = (Real(ft) && QualificacaoA(q) && d.In_Lucro_Exploracao == "1") ||
-                     (d.In_Refis == "1" && Presumido(ft) && d.In_Isencao_Reducao == "1");
+    const bool f36 = ComLucroReal(ft) && d.In_FinorFinamFunres == "1";
+    const bool f37 = (ComLucroReal(ft) && QualificacaoA(q) && d.In_Lucro_Exploracao == "1") ||
+                     (d.In_Refis == "1" && PresumidoSemReal(ft) && d.In_Isencao_Reducao == "1");
     if (f36 || f37) {
         const int g = InclueSob(pasta, 0, GrupoIncentivosFiscais, {}, true);
         if (f36)
@@ -365,7 +360,7 @@ EntradasPasta EntradasInformacoes(const TypeDeclaracao &d) {
             InclueSob(pasta, g, "Ativo - Balanço Patrimonial - F45" + letra, "45" + letra);
             InclueSob(pasta, g, "Passivo - Balanço Patrimonial - F46" + letra, "46" + letra);
         }
-        if (Real(ft))
+        if (ComLucroReal(ft))
             InclueSob(pasta, g, "Lucros ou Prejuízos Acumulados - F47", "47");
         if (imune && ent != "06")
             InclueSob(pasta, g, "Origem e Aplicação de Recursos - F48", "48");
@@ -391,7 +386,7 @@ EntradasPasta EntradasInformacoes(const TypeDeclaracao &d) {
     if (!imune) {
         if (d.In_Fundos_Clubes == "1")
             InclueSob(pasta, g, "Fundos/Clubes de Investimento - F55", "55");
-        if (Real(ft))
+        if (ComLucroReal(ft))
             InclueSob(pasta, g, "Outras Informações - F56A", "56A");
         else
             InclueSob(pasta, g, "Outras Informações - F56B", "56B");

@@ -4,7 +4,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
-#include "store/imunesIsentas.h"
+#include "store/formasTributacao.h"
 #include "store/mascarasExibicao.h"
 #include "store/textos.h"
 
@@ -162,7 +162,7 @@ QString TextoCaracteristicaDeclaracao(const QString &formaTributacao, const QStr
                                       const QString &relacionado) {
     const QString f = formaTributacao.trimmed();
     const QString q = qualificacao.trimmed();
-    const bool tributadaReal = Entre(f, {"1", "4", "8", "9"});
+    const bool tributadaReal = ComLucroReal(f);
     const bool refis = relacionado == "1";
     static const QStringList Itens = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
     const int numero = int(Itens.indexOf(item)) + 1;

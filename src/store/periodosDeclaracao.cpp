@@ -3,7 +3,7 @@
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
-#include "store/imunesIsentas.h"
+#include "store/formasTributacao.h"
 #include "store/regNova.h"
 #include "store/textos.h"
 

@@ -4,7 +4,7 @@
 #include "store/consulta.h"
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
-#include "store/imunesIsentas.h"
+#include "store/formasTributacao.h"
 #include "store/moeda.h"
 #include "store/pendencias.h"
 #include "store/tabelasDeclaracao.h"

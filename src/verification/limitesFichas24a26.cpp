@@ -1,4 +1,4 @@
-#include "store/imunesIsentas.h"
+#include "store/formasTributacao.h"
 #include "verification/limitesFichas20a58.h"
 
 #include "store/declaracaoCorrente.h"

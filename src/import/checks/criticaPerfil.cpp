@@ -6,6 +6,7 @@
 #include "import/records/leituraRegistros.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
+#include "store/formasTributacao.h"
 #include "store/imunesIsentas.h"
 #include "store/mensagens.h"
 
@@ -112,7 +113,7 @@ QString TE() {
 
 void Fichas4a12(Perfil &p) {
     const int n = p.n;
-    if (Em(FT(), {"2", "3", "5", "6", "7"}))
+    if (SemLucroReal(FT()))
         p.Recusa("900020");
     else if (Em(FT(), {"1", "4"})) {
         if (n == 7 && D().In_Lucro_Inflacionario == "0")
@@ -146,7 +147,7 @@ void Fichas20a26(Perfil &p) {
         p.Recusa("900020");
         return;
     }
-    if (Em(FT(), {"1", "4", "8", "9"})) {
+    if (ComLucroReal(FT())) {
         if (QPJ() == "1") {
             if (pcrc == "1" && grupoA)
                 p.Recusa("900020");
@@ -268,15 +269,14 @@ const QList<RegraPerfil> &RegrasPerfil() {
          }},
         {{36},
          [](Perfil &p) {
-             if (D().In_FinorFinamFunres == "0" || Em(FT(), {"2", "3", "5", "6", "7"}))
+             if (D().In_FinorFinamFunres == "0" || SemLucroReal(FT()))
                  p.Recusa("900020");
              else if (Em(FT(), {"8", "9"}))
                  p.Recusa("900025");
          }},
         {{37},
          [](Perfil &p) {
-             const bool real =
-                 Em(FT(), {"1", "4", "8", "9"}) && QPJ() == "1" && D().In_Lucro_Exploracao == "1";
+             const bool real = ComLucroReal(FT()) && QPJ() == "1" && D().In_Lucro_Exploracao == "1";
              const bool refis =
                  D().In_Refis == "1" && Em(FT(), {"2", "5"}) && D().In_Isencao_Reducao == "1";
              if (!real && !refis)
@@ -289,8 +289,7 @@ const QList<RegraPerfil> &RegrasPerfil() {
          [](Perfil &p) {
              static const PerguntaLinha lucros("LE_LUCROS_EXTERIOR");
              if (!(Em(FT(), {"1", "3", "4"}) ||
-                   (D().In_Refis == "1" && Em(FT(), {"2", "5", "8", "9"}) &&
-                    D().In_Oper_Exterior == "1")))
+                   (D().In_Refis == "1" && ComLucroPresumido(FT()) && D().In_Oper_Exterior == "1")))
                  p.Recusa("900020");
              else if (p.n == 44 && !lucros.Existe())
                  p.Recusa("900747");

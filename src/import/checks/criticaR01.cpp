@@ -7,6 +7,7 @@
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
+#include "store/formasTributacao.h"
 #include "store/imunesIsentas.h"
 #include "store/mensagens.h"
 
@@ -300,7 +301,7 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
         {"900338", 26,
          [](const Campos &c) {
              return c.sit != "1" &&
-                    ((c.qpj == "1" && Forma(c, {"1", "4", "8", "9"})) ||
+                    ((c.qpj == "1" && ComLucroReal(c.ft)) ||
                      (c.qpj == "0" && c.ft == "7" && !EntidadeDeFundos(c.te))) &&
                     PCRC() == "0";
          }},
@@ -309,7 +310,7 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
              if (c.sit == "1" || PCRC() == "0")
                  return false;
              if (c.qpj == "1")
-                 return !Forma(c, {"1", "4", "8", "9"});
+                 return !ComLucroReal(c.ft);
              if (c.qpj == "0")
                  return c.ft == "7" && EntidadeDeFundos(c.te);
              return true;
@@ -323,7 +324,7 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
          }},
         {"900350", 29,
          [](const Campos &c) {
-             return Forma(c, {"2", "5", "8", "9"}) && Em(c.qpj, {"0", "2", "3"});
+             return ComLucroPresumido(c.ft) && Em(c.qpj, {"0", "2", "3"});
          }},
         {"900360", 30,
          [](const Campos &c) {
@@ -397,14 +398,10 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
              return CampoR01(40) == "1" &&
                     (ImuneOuIsenta(c.ft) || (Forma(c, {"2", "5"}) && c.refis == "0"));
          }},
-        {"900510", 41,
-         [](const Campos &c) {
-             return CampoR01(41) == "1" && Forma(c, {"2", "3", "5", "6", "7"});
-         }},
+        {"900510", 41, [](const Campos &c) { return CampoR01(41) == "1" && SemLucroReal(c.ft); }},
         {"900440", 42,
          [](const Campos &c) {
-             return CampoR01(42) == "1" &&
-                    (Forma(c, {"2", "3", "5", "6", "7"}) || Em(c.qpj, {"2", "3", "4"}));
+             return CampoR01(42) == "1" && (SemLucroReal(c.ft) || Em(c.qpj, {"2", "3", "4"}));
          }},
         {"900443", 43,
          [](const Campos &c) {
@@ -413,13 +410,9 @@ const QList<RegraConsistencia> &RegrasConsistencia() {
          }},
         {"900440", 44,
          [](const Campos &c) {
-             return CampoR01(44) == "1" &&
-                    (Forma(c, {"2", "3", "5", "6", "7"}) || Em(c.qpj, {"2", "3", "4"}));
+             return CampoR01(44) == "1" && (SemLucroReal(c.ft) || Em(c.qpj, {"2", "3", "4"}));
          }},
-        {"900510", 45,
-         [](const Campos &c) {
-             return CampoR01(45) == "1" && Forma(c, {"2", "3", "5", "6", "7"});
-         }},
+        {"900510", 45, [](const Campos &c) { return CampoR01(45) == "1" && SemLucroReal(c.ft); }},
         {"900450", 46,
          [](const Campos &c) {
              return c.ft == "6" &&

@@ -5,7 +5,7 @@
 
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
-#include "store/imunesIsentas.h"
+#include "store/formasTributacao.h"
 #include "store/moeda.h"
 
 namespace zovi {

@@ -8,7 +8,7 @@
 #include "store/criticas.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estabelecimentoCorrente.h"
-#include "store/imunesIsentas.h"
+#include "store/formasTributacao.h"
 #include "store/mensagens.h"
 #include "store/perfilFicha.h"
 

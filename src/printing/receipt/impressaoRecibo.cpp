@@ -12,6 +12,7 @@
 #include "store/descricoes.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/formasTributacao.h"
 #include "store/imunesIsentas.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"

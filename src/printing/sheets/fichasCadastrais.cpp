@@ -10,6 +10,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/descricoes.h"
 #include "store/erros.h"
+#include "store/formasTributacao.h"
 #include "store/imunesIsentas.h"
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"
@@ -233,7 +234,7 @@ void CorpoFicha01(FormImpressao &form) {
         else if (d("In_Refis") == "1")
             passos << NovaLinha() << Texto(participacoes) << Avanca()
                    << Texto("Isenção e Redução do Imposto:  " + SimNao(d("In_Isencao_Reducao")));
-        if (Entre(forma, {"1", "4", "8", "9"})) {
+        if (ComLucroReal(forma)) {
             passos << Avanca()
                    << Texto(TextoCaracteristicaDeclaracao(
                           forma, qualificacao, "2", reg.In_Lucro_Inflacionario.semBrancos(), {}))

@@ -9,7 +9,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
-#include "store/imunesIsentas.h"
+#include "store/formasTributacao.h"
 #include "store/perfilFicha.h"
 
 #include <QStringList>

@@ -16,6 +16,7 @@
 #include "store/estabelecimentoCorrente.h"
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
+#include "store/formasTributacao.h"
 #include "store/indiceFichas.h"
 #include "store/perfilFicha.h"
 #include "store/periodosDeclaracao.h"
@@ -83,9 +84,9 @@ QList<FonteDaFicha> FontesDaFicha(const QString &aberta) {
         QList<FonteDaFicha> fontes;
         const QString forma = d.In_Forma_Tributacao;
         // The presumed-profit sheet is 14A or, with incentivised revenue, 14B.
-        if (QStringList{"2", "5", "8", "9"}.contains(forma))
+        if (ComLucroPresumido(forma))
             fontes << FonteDaFicha{14, "14A", true} << FonteDaFicha{14, "14B", true};
-        if (QStringList{"3", "4", "5", "9"}.contains(forma))
+        if (ComLucroArbitrado(forma))
             fontes.append({15, "15", true});
         return fontes;
     }

@@ -8,7 +8,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
-#include "store/imunesIsentas.h"
+#include "store/formasTributacao.h"
 #include "store/periodosFicha.h"
 
 #include <QHash>
