@@ -120,7 +120,7 @@ bool PrecisaLinhasTrimestraisEmBranco(const QString &numero, const C &c) {
 
 bool PrecisaLinhasMensaisEmBranco(const QString &numero, const C &c) {
     using namespace Caracteristica;
-    if (ColunasDoCodigo(numero).estimativaMensal)
+    if (ColunasDoCodigo(numero).estimativa != Estimativa::Nenhuma)
         return c.Difere(FormaTributacao) || c.Difere(FormaApuracao) || c.Difere(Qualificacao) ||
                RefisMudaApuracao(c);
     if (numero == "22" || numero == "26") {

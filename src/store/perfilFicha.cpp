@@ -193,7 +193,10 @@ ColunasDaGrade ColunasDoCodigo(QStringView codigo) {
     c.regrasAnuaisNaApuracaoAnual = Entre(codigo, {u"04A", u"04AR", u"12A", u"14A", u"14B", u"15"});
     c.balancosDosAnos = numero == u"45" || numero == u"46";
     c.semJaneiroNaPrimeira = codigo == u"25";
-    c.estimativaMensal = codigo == u"11" || codigo == u"16";
+    c.estimativa = codigo == u"11"   ? Estimativa::ImpostoDeRenda
+                   : codigo == u"16" ? Estimativa::CSLL
+                                     : Estimativa::Nenhuma;
+    c.percentualEValor = codigo == u"36";
     return c;
 }
 

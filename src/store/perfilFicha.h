@@ -25,6 +25,9 @@ enum class ChaveArquivo : unsigned char {
 // period, or one per month the sheet is filled in (Flagrados), or two (FlagradosDuasColunas).
 enum class MesesDasColunas : unsigned char { PorPeriodo, Flagrados, FlagradosDuasColunas };
 
+// The tax a monthly estimate computes: income tax (sheet 11) or CSLL (sheet 16).
+enum class Estimativa : unsigned char { Nenhuma, ImpostoDeRenda, CSLL };
+
 // What the engine does with a grid's columns.
 struct ColunasDaGrade {
     // The months of its columns, when they are months.
@@ -39,9 +42,12 @@ struct ColunasDaGrade {
     bool balancosDosAnos = false;
     // It keeps no row for January's first value column: January starts at its second.
     bool semJaneiroNaPrimeira = false;
-    // A monthly estimate (11, of income tax; 16, of CSLL): under real profit its months are the
-    // real-profit ones, and its own window runs its line rules.
-    bool estimativaMensal = false;
+    // A monthly estimate, and of which tax: under real profit its months are the real-profit
+    // ones, and its own window runs its line rules.
+    Estimativa estimativa = Estimativa::Nenhuma;
+    // Its two columns are each line's percentage and the value it gives (36, the tax incentives):
+    // the input runs down a period's percentages, then its values, and both show side by side.
+    bool percentualEValor = false;
 };
 
 // The record a sheet's rows are kept under, besides the declaration: a grid of an IPI

@@ -4,6 +4,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/formasTributacao.h"
+#include "store/perfilFicha.h"
 #include "store/regNova.h"
 #include "store/textos.h"
 
@@ -195,7 +196,7 @@ QString TituloColunaPeriodo(int trimestre) {
     if (!Marcado(estimativa, trimestre))
         return QString::number(trimestre) + "º Trimestre";
     if (periodos < 2)
-        return FichaCorrente == "36" ? " " : "";
+        return ColunasDoCodigo(FichaCorrente).percentualEValor ? " " : "";
     return trimestre <= 2 ? "1º Período" : "2º Período";
 }
 

@@ -96,7 +96,7 @@ QString MesesDaFicha(const QString &ficha) {
     if (ficha == u"29")
         meses = RegEstabelecimento.In_Cria_IPI_Meses;
     else if ((forma == u'4' || forma == u'8' || forma == u'9') &&
-             ColunasDoCodigo(ficha).estimativaMensal)
+             ColunasDoCodigo(ficha).estimativa != Estimativa::Nenhuma)
         meses = d.In_Meses_Real;
     else
         meses = d.In_Meses_Periodo;

@@ -55,11 +55,13 @@ TEST_F(PerfisFichas, ConcordamComAsTabelasEntregues) {
 // columns: the months flagged take monthly grids of one value column (two for the pairs), the
 // paired and compensated columns are a quarter's two, the annual rules are quarterly ones, the
 // two years' balance sheets are a year's two columns, a January without its first column is a
-// month's two, the monthly estimates are months flagged.
+// month's two, the monthly estimates are months flagged, and the one sheet of percentages and
+// values is the one whose first column is headed "Percentual".
 TEST_F(PerfisFichas, ColunasConcordamComODicionario) {
-    QSqlQuery q = Executa("SELECT Nu_Ficha FROM DIC_FICHAS");
+    QSqlQuery q = Executa("SELECT Nu_Ficha, Ds_Cabec_Col1, No_Descricao FROM DIC_FICHAS");
     QMap<MesesDasColunas, int> meses;
     int pares = 0, compensadas = 0, anuais = 0, balancos = 0, semJaneiro = 0, estimativas = 0;
+    int percentuais = 0;
     while (q.next()) {
         const QString codigo = q.value(0).toString();
         SCOPED_TRACE(codigo.toStdString());
@@ -84,15 +86,26 @@ TEST_F(PerfisFichas, ColunasConcordamComODicionario) {
         }
         if (c.semJaneiroNaPrimeira)
             EXPECT_EQ(c.meses, MesesDasColunas::FlagradosDuasColunas);
-        if (c.estimativaMensal)
+        // The estimates are the sheets named so, of the tax their names give.
+        const QString descricao = q.value(2).toString();
+        const Estimativa estimativa = !descricao.contains("Estimativa") ? Estimativa::Nenhuma
+                                      : descricao.contains("CSLL")      ? Estimativa::CSLL
+                                                                   : Estimativa::ImpostoDeRenda;
+        EXPECT_EQ(c.estimativa, estimativa);
+        if (c.estimativa != Estimativa::Nenhuma)
             EXPECT_EQ(c.meses, MesesDasColunas::Flagrados);
+        // The percentages' column is headed as such, and no other sheet's first column is.
+        EXPECT_EQ(c.percentualEValor, q.value(1).toString().startsWith("Percentual"));
+        if (c.percentualEValor)
+            EXPECT_EQ(p.colunasValor, 2);
         pares += c.emPares, compensadas += c.compensadas;
         anuais += c.regrasAnuaisNaApuracaoAnual, balancos += c.balancosDosAnos;
-        semJaneiro += c.semJaneiroNaPrimeira, estimativas += c.estimativaMensal;
+        semJaneiro += c.semJaneiroNaPrimeira, estimativas += c.estimativa != Estimativa::Nenhuma;
+        percentuais += c.percentualEValor;
     }
     EXPECT_GT(meses[MesesDasColunas::Flagrados], 0);
     EXPECT_GT(meses[MesesDasColunas::FlagradosDuasColunas], 0);
-    EXPECT_GT(pares * compensadas * anuais * balancos * semJaneiro * estimativas, 0);
+    EXPECT_GT(pares * compensadas * anuais * balancos * semJaneiro * estimativas * percentuais, 0);
 }
 
 // The foreign-trade operations agree with the dictionary: each operation sheet's counterparties

@@ -390,8 +390,9 @@ void ImprimeMensal(const FichaEmMontagem &montagem, FormImpressao &form, const Q
         if (comForma) {
             impressora.ImprimeEm(
                 MargemImpressao,
-                ficha == "11" ? "FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DO IMPOSTO DE RENDA"
-                              : "FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DA CSLL");
+                ColunasDoCodigo(ficha).estimativa == Estimativa::ImpostoDeRenda
+                    ? "FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DO IMPOSTO DE RENDA"
+                    : "FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DA CSLL");
             const QString forma = montagem.aFormaCalculoMensal.at(size_t(mes));
             impressora.ImprimeEm(5, forma == "0"   ? "Com Base na Receita Bruta e Acréscimos"
                                     : forma == "1" ? "Com Base em Balanço ou Balancete de "

@@ -24,7 +24,7 @@ std::function<void(FichaEmMontagem &)> carregaLinhasPlano;
 // but the monthly estimates, whose own window runs them.
 bool RegrasNaAtualizacao(const QString &ficha) {
     return PeriodoDasRegras(ficha) == PeriodoRegras::Mes &&
-           !ColunasDoCodigo(ficha).estimativaMensal;
+           ColunasDoCodigo(ficha).estimativa == Estimativa::Nenhuma;
 }
 
 // The page rule with the displayed rows of a window without (semBarra) and with a horizontal
@@ -61,7 +61,7 @@ void PorDuasPaginas(const FichaEmMontagem &montagem, GradeFicha &grade, int ateA
 void PosicionaCursor(const FichaEmMontagem &montagem, GradeFicha &grade, const QString &ficha,
                      int mes) {
     const TypeConfigFicha &config = montagem.RegConfigFicha;
-    if (ficha == "36") {
+    if (ColunasDoCodigo(ficha).percentualEValor) {
         grade.DefineColunaEsquerda(config.Nu_Pri_Col_Captacaocol1 - 1);
         grade.DefineLinhaCorrente(config.Nu_Pri_Lin_Foco_col2);
     } else if (PosicaoPorLinhasExibidas(ficha)) {

@@ -106,7 +106,7 @@ void ColunasAnuais(Colunas &colunas, const QString &ficha) {
             grade.LegendaDivisao(1, r.Ds_Cabec_Col1.left(TamanhoTituloDivisao));
             colunas.Mostra(r.Ds_Cabec_Col1.mid(TamanhoTituloDivisao));
             colunas.Mostra(r.Ds_Cabec_Col2.mid(TamanhoTituloDivisao));
-        } else if (ficha == "56B" || ficha == "36") {
+        } else if (ficha == "56B" || ColunasDoCodigo(ficha).percentualEValor) {
             for (int i = 0; i < 2; ++i) {
                 grade.ExibeColuna(colunas.proxima, true);
                 colunas.ultima = colunas.proxima++;

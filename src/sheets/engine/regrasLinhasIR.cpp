@@ -5,6 +5,7 @@
 #include "sheets/engine/regrasLinhas.h"
 #include "store/declaracaoCorrente.h"
 #include "store/dicionarioFichas.h"
+#include "store/perfilFicha.h"
 #include "store/periodosFicha.h"
 
 namespace zovi {
@@ -100,7 +101,7 @@ void Regras_Linhas_Ficha11_16(FichaEmMontagem &montagem, const QString &ficha, i
     const bool normal = Normal();
     const int primeiro = MesesDaFicha(ficha).indexOf('1') + 1;
     const bool balanco = montagem.aFormaCalculoMensal.at(m) == "1";
-    if (ficha == "16") {
+    if (ColunasDoCodigo(ficha).estimativa == Estimativa::CSLL) {
         if (normal) {
             DigitavelSe(montagem, m > 7, 11, c);
             DigitavelSe(montagem, m > 9, 4, c);

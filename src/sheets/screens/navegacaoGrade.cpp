@@ -258,7 +258,7 @@ void Move_Coluna_Direita(GradeValores &grade, int &tecla) {
         } else {
             grade.DefineColunaCorrente(c + 1);
         }
-        if (FichaCorrente == "36")
+        if (ColunasDoCodigo(FichaCorrente).percentualEValor)
             grade.PrimeiraLinha();
         Titulo_Coluna_Periodo(grade);
         break;
@@ -292,7 +292,7 @@ void Move_Coluna_Esquerda(GradeValores &grade, int &tecla) {
         if (ColunaValorDaGrade(montagem, c) == 1 && c - 2 < ColunaEsquerdaGrid)
             grade.DefineColunaEsquerda(c - 2);
         grade.DefineColunaCorrente(c - 1);
-        if (FichaCorrente == "36")
+        if (ColunasDoCodigo(FichaCorrente).percentualEValor)
             grade.PrimeiraLinha();
         Titulo_Coluna_Periodo(grade);
         break;

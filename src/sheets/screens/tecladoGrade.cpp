@@ -11,6 +11,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "store/perfilFicha.h"
 #include "store/periodosDeclaracao.h"
 #include "store/textos.h"
 
@@ -214,16 +215,16 @@ bool NumeroCabe(const QString &numero, int limite, int decimais, bool negativo) 
     return m.captured(1).size() + m.captured(2).size() <= limite;
 }
 
-// Tab, Enter, Up and Shift+Tab: sheet 36 has moves of its own.
+// Tab, Enter, Up and Shift+Tab: a sheet of percentages and values (36) has moves of its own.
 void Avanca(GradeValores &grade, int &tecla) {
-    if (FichaCorrente == "36")
+    if (ColunasDoCodigo(FichaCorrente).percentualEValor)
         Avanca_Ficha36(grade, tecla);
     else
         Move_Celula_Seguinte(grade, tecla);
 }
 
 void Sobe(GradeValores &grade, int &tecla, int shift) {
-    if (FichaCorrente == "36")
+    if (ColunasDoCodigo(FichaCorrente).percentualEValor)
         Sobe_Ficha36(grade, tecla, shift);
     else
         Move_Celula_Anterior(grade, tecla, shift);
@@ -288,7 +289,7 @@ void Grid_KeyDown(int &tecla, int shift, GradeValores &grade) {
             Move_Coluna_Direita(grade, tecla);
             break;
         case Abaixo:
-            if (FichaCorrente == "36")
+            if (ColunasDoCodigo(FichaCorrente).percentualEValor)
                 Desce_Ficha36(grade, tecla);
             else
                 Move_Linha_Abaixo(grade, tecla);

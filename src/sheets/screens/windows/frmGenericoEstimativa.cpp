@@ -10,6 +10,7 @@
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "store/perfilFicha.h"
 #include "store/transportes.h"
 
 #include <QButtonGroup>
@@ -29,9 +30,14 @@ constexpr int LinhasCabecalho = 6;
 constexpr int LinhasLimite = 11;
 const QString ReceitaBruta = "0";
 const QString Balanco = "1";
+// The window serves both estimates: the income tax's (sheet 11) and the CSLL's (sheet 16).
+bool DoImpostoDeRenda() {
+    return ColunasDoCodigo(FichaCorrente).estimativa == Estimativa::ImpostoDeRenda;
+}
+
 // The transported field that carries the month's basis: 6 on sheet 11, 4 on sheet 16.
 int CampoForma() {
-    return FichaCorrente == "11" ? 6 : 4;
+    return DoImpostoDeRenda() ? 6 : 4;
 }
 
 bool SituacaoNormal() {
@@ -82,7 +88,7 @@ frmGenericoEstimativa::frmGenericoEstimativa(QWidget *pai)
     grade->DefineLinhasCabecalho(LinhasCabecalho);
     Carrega();
     lblForma->setText(QString::fromUtf8("FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO") +
-                      (FichaCorrente == "11" ? " DO IMPOSTO DE RENDA" : " DA CSLL"));
+                      (DoImpostoDeRenda() ? " DO IMPOSTO DE RENDA" : " DA CSLL"));
 }
 
 void frmGenericoEstimativa::TamanhoGrid_Estimativa() {
@@ -90,7 +96,7 @@ void frmGenericoEstimativa::TamanhoGrid_Estimativa() {
     const double h = ParaTwips(grade->AlturaBarraHorizontal());
     double altura;
     if (linhas > LinhasLimite)
-        altura = linhas * 322 + 422 + (FichaCorrente == "16" ? 200 : 0) +
+        altura = linhas * 322 + 422 + (DoImpostoDeRenda() ? 0 : 200) +
                  (montagem.RegConfigFicha.Nu_Max_Colunas >= 3 ? h : 0);
     else if (montagem.RegConfigFicha.Nu_Max_Colunas < 3)
         altura = linhas * 270 + 270;
@@ -161,7 +167,7 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice) {
     const int mes = MesCorrente();
     const QString nomeMes = aMeses.value(mes).trimmed();
     const int pergunta = Caixa::OkCancela + Caixa::Pergunta;
-    const bool ficha11 = FichaCorrente == "11";
+    const bool ficha11 = DoImpostoDeRenda();
     if (indice == 0) {
         if (montagem.aFormaCalculoMensal[mes] == Balanco) {
             MensagemHabilitada = true;
