@@ -62,7 +62,8 @@ void frmEscala::Form_Load() {
     PonteiroAmpulheta();
     setFixedSize(TamanhoJanela);
     CentralizaFormulario(this);
-    setWindowTitle({});
+    // An empty caption: a blank title, since the window system shows the program's name for none.
+    setWindowTitle(QStringLiteral(" "));
     if (RegDeclaracao.In_Situacao_Declaracao == "0")
         FraAvisos->setTitle(LegendaCalculosTransportes);
     FraAvisos->show();

@@ -132,6 +132,42 @@ tecla Tab
 xdotool type --delay 80 "360000"
 tecla Return
 sleep 0.5
+# Ctrl+P verifies the declaration. Its progress window has an empty caption: the window manager
+# shows a blank title, not the program's name. The names of the windows it manages are read as
+# each one comes (the progress window lives a fraction of a second). A box over the progress
+# window is answered; the list of pending issues is closed with Esc.
+xprop -root -spy _NET_CLIENT_LIST | while read -r lista; do
+    for id in $(echo "$lista" | grep -o '0x[0-9a-f]*'); do
+        xprop -id "$id" _NET_WM_NAME 2>/dev/null || true
+    done
+done >"$tmp/nomes" 2>/dev/null &
+espiao=$!
+pids="$espiao $pids"
+sleep 0.5
+tecla ctrl+p
+i=0
+while [ -z "$(xdotool search --onlyvisible --name '^Relação de Pendências$' 2>/dev/null)" ] &&
+    [ "$i" -lt 300 ]; do
+    if [ "$(xdotool search --onlyvisible --name '^ZOVI 2005$' 2>/dev/null | wc -l)" -ge 2 ]; then
+        tela 7-caixa-verificacao
+        tecla Return
+    fi
+    sleep 0.1
+    i=$((i + 1))
+done
+if [ -n "$(xdotool search --onlyvisible --name '^Relação de Pendências$' 2>/dev/null)" ]; then
+    tela 8-pendencias
+    tecla Escape
+else
+    falha "Ctrl+P não mostrou a Relação de Pendências"
+fi
+kill "$espiao" 2>/dev/null || true
+! grep -q '= "zovi2005"' "$tmp/nomes" ||
+    falha "a janela de progresso da verificação tem o nome do programa como título"
+grep -q '= " "' "$tmp/nomes" ||
+    falha "Ctrl+P: a janela de progresso da verificação, de título em branco, não apareceu"
+sleep 0.5
+
 # Ctrl+F closes the declaration, its open sheet saved.
 tecla ctrl+f
 gravadas() {
