@@ -886,6 +886,38 @@ TEST_F(JanelasTelas, Ficha36AbreComOParDoPrimeiroPeriodo) {
               QColor(0, 0, 255));
 }
 
+// Each period's pair is headed as a percentage and a net value: by the window's own headings
+// under annual assessment, by the sheet's quarterly ones otherwise. Under the headings every
+// line shows, the total last.
+TEST_F(JanelasTelas, Ficha36TemPercentualEValorNoCabecalho) {
+    const struct {
+        int forma;
+        QString percentual, valor;
+    } casos[] = {
+        {1, "Percentual %", "Valor Líquido do Incentivo"},
+        {4, "Percentual (%)", "Valor Líquido do Incentivo"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.forma);
+        Declaracao(PerfilCompleto(c.forma));
+        Abre("36", "frmIncentivosFiscais");
+        const QAbstractItemModel *modelo = grade->Modelo();
+        int pares = 0;
+        for (int coluna = 2; coluna + 1 < modelo->columnCount(); coluna += 2) {
+            if (grade->Valores()->isColumnHidden(coluna))
+                continue;
+            EXPECT_EQ(modelo->headerData(coluna, Qt::Horizontal).toString(), c.percentual);
+            EXPECT_EQ(modelo->headerData(coluna + 1, Qt::Horizontal).toString(), c.valor);
+            ++pares;
+        }
+        EXPECT_GT(pares, 0);
+        const QTableView *v = grade->Valores();
+        const QRect total = v->visualRect(modelo->index(modelo->rowCount() - 1, 3));
+        EXPECT_TRUE(total.isValid());
+        EXPECT_LE(total.bottom(), v->viewport()->height());
+    }
+}
+
 } // namespace
 // Inside the main window at 1366x768, beside the folder panel, 12A shows its four quarters
 // whole: the descriptions give up the few pixels the last one lacked.

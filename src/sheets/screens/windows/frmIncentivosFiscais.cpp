@@ -10,12 +10,18 @@
 
 #include <QColor>
 
+#include <algorithm>
+
 namespace zovi {
 
 namespace {
 
 constexpr int ColunasDesenho = 10;
 constexpr int LinhasLimite = 26;
+constexpr int LinhasCabecalho = 2;
+// The window's headings of each period's pair; quarterly grids take the sheet's own instead.
+const QString CabecalhoPercentual = QString::fromUtf8("Percentual %");
+const QString CabecalhoValor = QString::fromUtf8("Valor Líquido do Incentivo");
 const QColor Azul{0x00, 0x00, 0xFF};
 
 bool Trimestral() {
@@ -36,14 +42,20 @@ bool CorCelulaFicha36(int linha, int coluna, QColor &cor) {
 frmIncentivosFiscais::frmIncentivosFiscais(QWidget *pai)
     : JanelaDuasColunas("frmIncentivosFiscais", ColunasDesenho, pai) {
     grade->Modelo()->corCelula = CorCelulaFicha36;
+    for (int coluna = PrimeiraColunaValor; coluna < ColunasDesenho; ++coluna)
+        grade->LegendaColuna(coluna, coluna % 2 == 0 ? CabecalhoPercentual : CabecalhoValor);
     Carrega();
 }
 
 void frmIncentivosFiscais::TamanhoGrid() {
+    // Room for the pair's headings, the net value's in two lines.
+    grade->DefineLinhasCabecalho(LinhasCabecalho);
     if (montagem.RegConfigFicha.Nu_Max_Linhas > LinhasLimite)
         return;
     const bool poucas = montagem.RegConfigFicha.Nu_Max_Colunas < 4;
-    DimensionaGrade(poucas ? 2980 : 3200, 6540.0955);
+    // At least the height that shows every line under the two-line headings.
+    const int todas = grade->AlturaParaLinhas(montagem.ArrayGrid.Linhas());
+    DimensionaGrade(std::max<double>(poucas ? 2980 : 3200, ParaTwips(todas)), 6540.0955);
     Picture1->setFixedHeight(grade->height() + Twips(poucas ? 50 : 70));
 }
 

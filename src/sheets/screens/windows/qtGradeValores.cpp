@@ -559,6 +559,13 @@ int QtGradeValores::AlturaLegenda() const {
     return legendaValores->sizeHint().height();
 }
 
+int QtGradeValores::AlturaParaLinhas(int linhas) const {
+    const int legendas =
+        std::max(legendaFixa->sizeHint().height(), legendaValores->sizeHint().height());
+    return legendas + AlturaCabecalho() + linhas * AlturaLinha() + 2 * valores->frameWidth() +
+           AlturaBarraHorizontal();
+}
+
 QList<QtGradeValores::FaixaLegenda> QtGradeValores::FaixasLegenda() const {
     const Periodicidade tipo = Montagem().TipoPeriodo;
     const bool trimestral = tipo == Periodicidade::Trimestral;

@@ -103,6 +103,8 @@ public:
     int AlturaLinha() const;
     int AlturaCabecalho() const;
     int AlturaLegenda() const;
+    // The height that shows the first linhas rows whole, under the captions and the headers.
+    int AlturaParaLinhas(int linhas) const;
     QString LegendaDaDivisao(int divisao) const;
     // The period captions over the value split when each period has several value columns:
     // one per period in view, spanning that period's visible columns (x from the split's left
