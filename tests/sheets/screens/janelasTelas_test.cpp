@@ -886,35 +886,38 @@ TEST_F(JanelasTelas, Ficha36AbreComOParDoPrimeiroPeriodo) {
               QColor(0, 0, 255));
 }
 
-// Each period's pair is headed as a percentage and a net value: by the window's own headings
-// under annual assessment, by the sheet's quarterly ones otherwise. Under the headings every
-// line shows, the total last.
-TEST_F(JanelasTelas, Ficha36TemPercentualEValorNoCabecalho) {
+// The two-column sheets whose headings their windows design: 36 heads each period's pair as a
+// percentage and a net value (by the sheet's quarterly headings under quarterly assessment),
+// 56B its two years under "Ano". Under the headings every line shows, the last one too.
+TEST_F(JanelasTelas, CabecalhosDesenhadosSobreAsColunasETodasAsLinhas) {
     const struct {
         int forma;
-        QString percentual, valor;
+        QString ficha, janela, primeira, segunda, legenda;
     } casos[] = {
-        {1, "Percentual %", "Valor Líquido do Incentivo"},
-        {4, "Percentual (%)", "Valor Líquido do Incentivo"},
+        {1, "36", "frmIncentivosFiscais", "Percentual %", "Valor Líquido do Incentivo", {}},
+        {4, "36", "frmIncentivosFiscais", "Percentual (%)", "Valor Líquido do Incentivo", {}},
+        {2, "56B", "frmInformacoesPresuArbit", "Imediatamente Anterior", "da Declaração", "Ano"},
     };
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.forma);
+        SCOPED_TRACE(c.ficha.toStdString() + " " + std::to_string(c.forma));
         Declaracao(PerfilCompleto(c.forma));
-        Abre("36", "frmIncentivosFiscais");
+        Abre(c.ficha, c.janela);
         const QAbstractItemModel *modelo = grade->Modelo();
         int pares = 0;
         for (int coluna = 2; coluna + 1 < modelo->columnCount(); coluna += 2) {
             if (grade->Valores()->isColumnHidden(coluna))
                 continue;
-            EXPECT_EQ(modelo->headerData(coluna, Qt::Horizontal).toString(), c.percentual);
-            EXPECT_EQ(modelo->headerData(coluna + 1, Qt::Horizontal).toString(), c.valor);
+            EXPECT_EQ(modelo->headerData(coluna, Qt::Horizontal).toString(), c.primeira);
+            EXPECT_EQ(modelo->headerData(coluna + 1, Qt::Horizontal).toString(), c.segunda);
             ++pares;
         }
         EXPECT_GT(pares, 0);
+        if (!c.legenda.isEmpty())
+            EXPECT_EQ(grade->LegendaDaDivisao(1), c.legenda);
         const QTableView *v = grade->Valores();
-        const QRect total = v->visualRect(modelo->index(modelo->rowCount() - 1, 3));
-        EXPECT_TRUE(total.isValid());
-        EXPECT_LE(total.bottom(), v->viewport()->height());
+        const QRect ultima = v->visualRect(modelo->index(modelo->rowCount() - 1, 3));
+        EXPECT_TRUE(ultima.isValid());
+        EXPECT_LE(ultima.bottom(), v->viewport()->height());
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace zovi {
 
 namespace {
@@ -35,12 +37,11 @@ frmInformacoesPresuArbit::frmInformacoesPresuArbit(QWidget *pai)
     faixa->addStretch(1);
     layoutJanela->insertWidget(1, PicEscrituracao);
 
-    auto *cabecalho = new QHBoxLayout;
-    const char *titulos[] = {"Discriminação", "Ano", "Imediatamente Anterior", "da Declaração"};
-    for (const char *t : titulos)
-        cabecalho->addWidget(new QLabel(QString::fromUtf8(t), this));
-    cabecalho->addStretch(1);
-    layoutJanela->insertLayout(2, cabecalho);
+    // The design's headings over the two value columns: the year before and the declaration's.
+    grade->LegendaDivisao(1, "Ano");
+    grade->LegendaColuna(2, "Imediatamente Anterior");
+    grade->LegendaColuna(3, QString::fromUtf8("da Declaração"));
+    grade->DefineLinhasCabecalho(2);
     Carrega();
 }
 
@@ -67,7 +68,11 @@ void frmInformacoesPresuArbit::Ativada() {
 void frmInformacoesPresuArbit::PrimeiraPintura() {
     setFocus();
     MostraEscrituracao();
-    DimensionaGrade(montagem.RegConfigFicha.Nu_Max_Linhas * 270 + 270, 8175.119);
+    // At least the height that shows every line under the two-line headings.
+    const int todas = grade->AlturaParaLinhas(montagem.ArrayGrid.Linhas());
+    DimensionaGrade(
+        std::max<double>(montagem.RegConfigFicha.Nu_Max_Linhas * 270 + 270, ParaTwips(todas)),
+        8175.119);
     Picture1->setFixedHeight(grade->height() + Twips(70));
     grade->VinculaArray(montagem.ArrayGrid.Linhas());
     grade->PrimeiraLinha();
