@@ -20,10 +20,12 @@
 #include "sheets/screens/windows/frmResumoEntradaSaida.h"
 #include "sheets/screens/windows/qtGradeValores.h"
 #include "sheets/screens/windows/qtJanelasTelas.h"
+#include "shell/despachoFichas.h"
 #include "shell/windows/qtJanelasFichas.h"
 #include "store/consulta.h"
 #include "store/mensagens.h"
 #include "store/moeda.h"
+#include "store/perfilFicha.h"
 #include "store/periodosDeclaracao.h"
 #include "store/periodosFicha.h"
 #include "store/transportes.h"
@@ -42,6 +44,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -888,8 +891,8 @@ TEST_F(JanelasTelas, Ficha36AbreComOParDoPrimeiroPeriodo) {
 
 // The two-column sheets whose headings their windows design: 36 heads each period's pair as a
 // percentage and a net value (by the sheet's quarterly headings under quarterly assessment),
-// 56B its two years under "Ano". Under the headings every line shows, the last one too.
-TEST_F(JanelasTelas, CabecalhosDesenhadosSobreAsColunasETodasAsLinhas) {
+// 56B its two years under "Ano".
+TEST_F(JanelasTelas, CabecalhosDesenhadosSobreAsColunas) {
     const struct {
         int forma;
         QString ficha, janela, primeira, segunda, legenda;
@@ -914,10 +917,46 @@ TEST_F(JanelasTelas, CabecalhosDesenhadosSobreAsColunasETodasAsLinhas) {
         EXPECT_GT(pares, 0);
         if (!c.legenda.isEmpty())
             EXPECT_EQ(grade->LegendaDaDivisao(1), c.legenda);
-        const QTableView *v = grade->Valores();
-        const QRect ultima = v->visualRect(modelo->index(modelo->rowCount() - 1, 3));
-        EXPECT_TRUE(ultima.isValid());
-        EXPECT_LE(ultima.bottom(), v->viewport()->height());
+    }
+}
+
+// Every grid sheet's window, under each kind of assessment: each value column in view has a
+// heading, and a sheet of up to 26 lines shows them all under the headings (the test's font is
+// larger than the windows' sizes in twips allow for). The sheets of an establishment, of a
+// foreign company and of the RET plans are left out: they open under a record of their own.
+TEST_F(JanelasTelas, CadaFichaCurtaMostraTodasAsLinhasSobCabecalhos) {
+    for (const int forma : {1, 2, 4}) {
+        Declaracao(PerfilCompleto(forma));
+        QStringList fichas;
+        QSqlQuery q = Executa("SELECT Nu_Ficha FROM DIC_FICHAS ORDER BY Nu_Ficha");
+        while (q.next())
+            fichas << q.value(0).toString();
+        for (const QString &ficha : fichas) {
+            const PerfilFicha perfil = PerfilDaFicha(ficha);
+            const QString nome = JanelaDaFicha(ficha).janela;
+            if (!perfil.grade || perfil.pai != RegistroPai::Nenhum || perfil.numero == 19 ||
+                perfil.numero == 29 || nome.isEmpty() || nome == "frmGenericoBound")
+                continue;
+            SCOPED_TRACE(ficha.toStdString() + " " + std::to_string(forma));
+            Abre(ficha, nome);
+            const QAbstractItemModel *modelo = grade->Modelo();
+            const QTableView *v = grade->Valores();
+            int primeira = -1;
+            for (int c = 2; c < modelo->columnCount(); ++c) {
+                if (v->isColumnHidden(c))
+                    continue;
+                primeira = primeira < 0 ? c : primeira;
+                EXPECT_FALSE(modelo->headerData(c, Qt::Horizontal).toString().trimmed().isEmpty())
+                    << "column " << c;
+            }
+            ASSERT_GE(primeira, 2);
+            if (Montagem().RegConfigFicha.Nu_Max_Linhas <= 26) {
+                const QRect ultima = v->visualRect(modelo->index(modelo->rowCount() - 1, primeira));
+                EXPECT_TRUE(ultima.isValid());
+                EXPECT_LE(ultima.bottom(), v->viewport()->height());
+            }
+            Fecha();
+        }
     }
 }
 

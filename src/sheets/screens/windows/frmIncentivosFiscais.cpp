@@ -10,8 +10,6 @@
 
 #include <QColor>
 
-#include <algorithm>
-
 namespace zovi {
 
 namespace {
@@ -53,9 +51,7 @@ void frmIncentivosFiscais::TamanhoGrid() {
     if (montagem.RegConfigFicha.Nu_Max_Linhas > LinhasLimite)
         return;
     const bool poucas = montagem.RegConfigFicha.Nu_Max_Colunas < 4;
-    // At least the height that shows every line under the two-line headings.
-    const int todas = grade->AlturaParaLinhas(montagem.ArrayGrid.Linhas());
-    DimensionaGrade(std::max<double>(poucas ? 2980 : 3200, ParaTwips(todas)), 6540.0955);
+    DimensionaGrade(poucas ? 2980 : 3200, 6540.0955);
     Picture1->setFixedHeight(grade->height() + Twips(poucas ? 50 : 70));
 }
 

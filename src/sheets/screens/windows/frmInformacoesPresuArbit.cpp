@@ -9,8 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include <algorithm>
-
 namespace zovi {
 
 namespace {
@@ -68,11 +66,7 @@ void frmInformacoesPresuArbit::Ativada() {
 void frmInformacoesPresuArbit::PrimeiraPintura() {
     setFocus();
     MostraEscrituracao();
-    // At least the height that shows every line under the two-line headings.
-    const int todas = grade->AlturaParaLinhas(montagem.ArrayGrid.Linhas());
-    DimensionaGrade(
-        std::max<double>(montagem.RegConfigFicha.Nu_Max_Linhas * 270 + 270, ParaTwips(todas)),
-        8175.119);
+    DimensionaGrade(montagem.RegConfigFicha.Nu_Max_Linhas * 270 + 270, 8175.119);
     Picture1->setFixedHeight(grade->height() + Twips(70));
     grade->VinculaArray(montagem.ArrayGrid.Linhas());
     grade->PrimeiraLinha();

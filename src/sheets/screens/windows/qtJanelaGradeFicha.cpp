@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zovi {
 
 namespace {
@@ -32,6 +34,8 @@ namespace {
 const QColor FundoJanela{0xC0, 0xC0, 0xC0};
 const QColor AzulEscuro{0x00, 0x00, 0x80};
 constexpr double TwipsPorPolegada = 1440.0;
+// The windows' own bound: a sheet of more lines scrolls in a box of fixed height.
+constexpr int LinhasSemRolagem = 26;
 
 } // namespace
 
@@ -113,7 +117,10 @@ double JanelaGradeFicha::ParaTwips(int pixels) const {
 }
 
 void JanelaGradeFicha::DimensionaGrade(double alturaTwips, double larguraDescricaoTwips) {
-    grade->setFixedHeight(Twips(alturaTwips));
+    const int todas = montagem.RegConfigFicha.Nu_Max_Linhas <= LinhasSemRolagem
+                          ? grade->AlturaParaLinhas(montagem.ArrayGrid.Linhas())
+                          : 0;
+    grade->setFixedHeight(std::max(Twips(alturaTwips), todas));
     const auto larguraGrade = [this](int descricao) {
         grade->DefineLarguraColuna(0, descricao);
         int largura = grade->Fixa()->width() +

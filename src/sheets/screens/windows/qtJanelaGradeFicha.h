@@ -47,7 +47,8 @@ protected:
     int MesEsquerda() const;
     int Twips(double twips) const;
     double ParaTwips(int pixels) const;
-    // Sizes the description column (and the fixed split) and the grid's box.
+    // Sizes the description column (and the fixed split) and the grid's box. A short sheet (up
+    // to 26 lines) gets at least the height that shows all its lines, whatever the font.
     void DimensionaGrade(double alturaTwips, double larguraDescricaoTwips);
 
     void paintEvent(QPaintEvent *evento) override;
