@@ -435,6 +435,15 @@ TEST_F(FichaGenerica, LucroPresumidoTrimestral) {
     ASSERT_TRUE(NoIndice("56B"));
     Imprime("56B");
     EXPECT_EQ(Textos().filter("   Escrituração: ").size(), 1);
+    // The accounting office's CNPJ and the closing date print through their masks, as the grid
+    // shows them, not as the digits they are kept as.
+    const QStringList textos = Textos();
+    const auto valorDaLinha = [&](const QString &inicio) {
+        const qsizetype i = textos.indexOf(QRegularExpression("^" + inicio + ".*"));
+        return i >= 0 && i + 1 < textos.size() ? textos[i + 1].trimmed() : QString();
+    };
+    EXPECT_EQ(valorDaLinha("16\\.CNPJ do Escritório"), "11.222.333/0001-81");
+    EXPECT_EQ(valorDaLinha("17\\.Data do Encerramento"), "01/03/2004");
 }
 
 // Arbitrated profit: no bookkeeping line on 56B.

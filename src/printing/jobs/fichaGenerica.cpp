@@ -131,6 +131,16 @@ QString Celula(const FichaEmMontagem &montagem, int linha, int coluna) {
     return grade(linha, coluna);
 }
 
+// The cell of a line kept through a text mask ("@": registration numbers, dates) holds the
+// characters as stored: the page shows them through the line's mask, as the grid does.
+QString CelulaPelaMascara(const FichaEmMontagem &montagem, int linha, int coluna, int colunaValor) {
+    const QString celula = Celula(montagem, linha, coluna);
+    if (linha >= montagem.LinhasFicha.size() || celula.trimmed().isEmpty())
+        return celula;
+    const QString &mascara = montagem.LinhasFicha[linha].Coluna(colunaValor).mascaraExibicao;
+    return mascara.startsWith('@') ? FormataMascara(celula.trimmed(), mascara).trimmed() : celula;
+}
+
 QString Campo(const QString &texto) {
     return texto.rightJustified(LarguraCampoValor, ' ');
 }
@@ -459,7 +469,8 @@ void ImprimeLinhasAnuais(const FichaEmMontagem &montagem, FormImpressao &form, c
                 ImprimeLinha(montagem, form, linha, Campos(montagem, linha, coluna, 2, Brancos(4)));
             }
         } else if (colunas == 2 && ficha == "56B" && linha > 5) {
-            ImprimeLinha(montagem, form, linha, Campo(Celula(montagem, linha, coluna + 1)));
+            ImprimeLinha(montagem, form, linha,
+                         Campo(CelulaPelaMascara(montagem, linha, coluna + 1, 2)));
         } else {
             ImprimeLinha(montagem, form, linha, Campos(montagem, linha, coluna, colunas));
         }
