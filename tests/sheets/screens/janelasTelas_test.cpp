@@ -920,7 +920,7 @@ TEST_F(JanelasTelas, CabecalhosDesenhadosSobreAsColunas) {
     }
 }
 
-// Every grid sheet's window, under each kind of assessment: each value column in view has a
+// Every grid sheet's window, under three forms of taxation: each value column in view has a
 // heading, and a sheet of up to 26 lines shows them all under the headings (the test's font is
 // larger than the windows' sizes in twips allow for). The sheets of an establishment, of a
 // foreign company and of the RET plans are left out: they open under a record of their own.
