@@ -168,8 +168,50 @@ grep -q '= " "' "$tmp/nomes" ||
     falha "Ctrl+P: a janela de progresso da verificação, de título em branco, não apareceu"
 sleep 0.5
 
-# Ctrl+F closes the declaration, its open sheet saved.
+# Sheet 36 by its folder's button (Informações, the last one), the cursor on FINOR's
+# percentage. End, 50 and Enter put 50 % into FUNRES, the column's last input line; the notice
+# that percentage brings (Espírito Santo only) is answered and the keys go back to the grid:
+# Right and End reach the collected value of line 9, six rows below FINOR in a grid that did not
+# scroll, since every line shows under the two-line headings; 777 goes into it.
+caixa() {
+    espera 30 sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]'
+}
+xdotool mousemove 170 732 click 1
+sleep 1.5
+tela 9-ficha36
+finor=$(env QT_QPA_PLATFORM=xcb "$build/tests/prepara_estrada" --destaque '#00ffff' || true)
+tecla End
+xdotool type --delay 80 "50"
+tecla Return
+if caixa; then
+    tecla Return
+    sleep 0.5
+else
+    falha "36: 50 % no FUNRES não trouxe o aviso do Espírito Santo"
+fi
+tecla Right End
+sleep 0.5
+recolhidos=$(env QT_QPA_PLATFORM=xcb "$build/tests/prepara_estrada" --destaque '#00ffff' || true)
+if [ -z "$finor" ] || [ -z "$recolhidos" ]; then
+    falha "36: sem célula destacada (FINOR: '$finor', linha 9: '$recolhidos')"
+else
+    set -- $finor
+    topo=$2
+    altura=$(($4 - $2))
+    set -- $recolhidos
+    descida=$(($2 - topo))
+    [ "$descida" -ge $((6 * altura)) ] && [ "$descida" -le $((6 * (altura + 4))) ] ||
+        falha "36: a linha 9 está $descida pixels abaixo do FINOR, não seis linhas de $altura (a grade rolou)"
+fi
+tela 10-linha9-ficha36
+xdotool type --delay 80 "777"
+tecla Return
+sleep 0.5
+
+# Ctrl+F closes the declaration, its open sheet saved. Enter left the cursor on FINOR's
+# percentage, which the fixture holds above 100 %: the refusal is answered and the close goes on.
 tecla ctrl+f
+! caixa || tecla Return
 gravadas() {
     le -line "$banco" "SELECT * FROM $tabela WHERE In_Declaracao = $chave" |
         sed -n 's/^ *\(Linha_[0-9]*\) = 1230000$/\1/p' | tr '\n' ' '
@@ -189,8 +231,15 @@ base=$(valor "SELECT Linha_01 FROM PJ_IR_MENSAL_ESTIMATIVA WHERE In_Declaracao =
         le -line "$banco" "SELECT * FROM PJ_IR_MENSAL_ESTIMATIVA WHERE In_Declaracao = $chave AND In_Mes = 9" |
             sed -n 's/^ *\(Linha_[0-9]*\) = 3600000000$/\1/p')"
 
-# The sheet windows closed on the way (09A for 11, then 11 with the declaration) took their
-# sheets with them, and the program is still up.
+incentivos() {
+    valor "SELECT Linha_07 || ' ' || Linha_09 FROM PJ_APLICACOES_INCENTIVOS_FISCAIS
+           WHERE In_Declaracao = $chave AND In_Coluna = $1"
+}
+[ "$(incentivos 1)" = "500000 0" ] || falha "36: percentuais gravados: $(incentivos 1)"
+[ "$(incentivos 2)" = "0 7770000" ] || falha "36: valores gravados: $(incentivos 2)"
+
+# The sheet windows closed on the way (09A for 11, 11 for 36, then 36 with the declaration) took
+# their sheets with them, and the program is still up.
 kill -0 "$programa" 2>/dev/null ||
     falha "o programa terminou ao fechar as fichas: $(tail -n 3 "$tmp/programa.log")"
 
