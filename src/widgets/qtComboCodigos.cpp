@@ -2,16 +2,63 @@
 
 #include "store/controleDados.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 
 namespace zovi {
 
 namespace {
 const char *PropriedadeCodigo = "colunaCodigo";
+const char *PropriedadeBusca = "buscaPeloNome";
 
 ControleDados *ControleDoCombo(const QComboBox *combo) {
     return qobject_cast<ControleDados *>(combo->model());
 }
+
+// The letters of a name typed into the list, closed or open: Qt searches them from the model's
+// first column when no row is current, and that column holds the codes, so a list with nothing
+// chosen yet found nothing. The search starts here from the names' column instead.
+class BuscaPeloNome final : public QObject {
+public:
+    explicit BuscaPeloNome(QComboBox *combo) : QObject(combo), combo(combo) {
+        combo->installEventFilter(this);
+        combo->view()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        const auto *tecla = static_cast<const QKeyEvent *>(evento);
+        const QString texto = tecla->text();
+        QAbstractItemView *lista = combo->view();
+        const int linhas = combo->count();
+        if (texto.trimmed().isEmpty() || !texto.front().isPrint() || linhas == 0 ||
+            (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+            lista->currentIndex().isValid() || combo->currentIndex() >= 0)
+            return false;
+        // From the last row a new search goes on at the first.
+        lista->setCurrentIndex(
+            combo->model()->index(linhas - 1, combo->modelColumn(), combo->rootModelIndex()));
+        if (alvo == lista)
+            return false; // the open list searches on from there
+        lista->keyboardSearch(texto);
+        const QModelIndex achado = lista->currentIndex();
+        if (!achado.data().toString().startsWith(texto, Qt::CaseInsensitive)) {
+            lista->setCurrentIndex({});
+            return true;
+        }
+        // As the combo's own search: the row becomes current and is activated.
+        combo->setCurrentIndex(achado.row());
+        emit combo->activated(achado.row());
+        emit combo->textActivated(combo->currentText());
+        return true;
+    }
+
+private:
+    QComboBox *combo;
+};
 } // namespace
 
 void VinculaComboCodigos(QComboBox *combo, ControleDados *controle, const QString &colunaLista,
@@ -23,6 +70,10 @@ void VinculaComboCodigos(QComboBox *combo, ControleDados *controle, const QStrin
     };
     mostraColuna();
     QObject::connect(controle, &QAbstractItemModel::modelReset, combo, mostraColuna);
+    if (!combo->property(PropriedadeBusca).toBool()) {
+        combo->setProperty(PropriedadeBusca, true);
+        new BuscaPeloNome(combo);
+    }
 }
 
 QString CodigoCombo(const QComboBox *combo) {

@@ -208,8 +208,32 @@ xdotool type --delay 80 "777"
 tecla Return
 sleep 0.5
 
-# Ctrl+F closes the declaration, its open sheet saved. Enter left the cursor on FINOR's
-# percentage, which the fixture holds above 100 %: the refusal is answered and the close goes on.
+# Sheet 43 by the tree (its folder opened with Right), a company included by keys alone: Alt+I,
+# the name, then the first letters of the type and of the country in lists where nothing is chosen
+# yet ("C", "URU"), the participation, Alt+O; the notice asking for sheet 44 is answered.
+arvore
+tecla Down Down Down Right Down Return
+sleep 1.5
+tela 11-ficha43
+tecla alt+i
+sleep 0.5
+xdotool type --delay 80 "ACME"
+tecla Tab
+xdotool type --delay 80 "C"
+tecla Tab
+xdotool type --delay 80 "URU"
+tecla Tab
+xdotool type --delay 80 "50"
+tela 12-inclusao43
+tecla alt+o
+if caixa; then
+    tecla Return
+    sleep 0.5
+else
+    falha "43: Alt+O não pediu a ficha 44 da empresa incluída"
+fi
+
+# Ctrl+F closes the declaration, its open sheet saved (a box, if one comes, is answered).
 tecla ctrl+f
 ! caixa || tecla Return
 gravadas() {
@@ -237,9 +261,13 @@ incentivos() {
 }
 [ "$(incentivos 1)" = "500000 0" ] || falha "36: percentuais gravados: $(incentivos 1)"
 [ "$(incentivos 2)" = "0 7770000" ] || falha "36: valores gravados: $(incentivos 2)"
+empresa=$(valor "SELECT In_Tipo_Empresa || ' ' || Co_Pais || ' ' || Va_Participacao
+                FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = $chave AND No_Empresa = 'ACME'")
+[ "$empresa" = "3 858 500000" ] ||
+    falha "43: tipo, país e participação gravados: '$empresa' (Controlada, Uruguai e 50 esperados)"
 
-# The sheet windows closed on the way (09A for 11, 11 for 36, then 36 with the declaration) took
-# their sheets with them, and the program is still up.
+# The sheet windows closed on the way (09A for 11, 11 for 36, 36 for 43, then 43 with the
+# declaration) took their sheets with them, and the program is still up.
 kill -0 "$programa" 2>/dev/null ||
     falha "o programa terminou ao fechar as fichas: $(tail -n 3 "$tmp/programa.log")"
 

@@ -596,3 +596,44 @@ TEST_F(JanelasRegistros, TabSegueOPainelEOValorSeLeNaLista) {
 }
 
 } // namespace
+
+namespace {
+
+// A code list shows names, not its first column: typing a name's first letters finds it
+// whether or not an item was chosen before, closed or with its list open (Enter keeps it).
+TEST_F(JanelasRegistros, LetrasDoNomeAchamOItemDaListaDeCodigos) {
+    FichaCorrente = "43";
+    frmLE_LucroExterior janela;
+    Ativa(janela);
+    Clica(janela.cmdIncluir);
+    QComboBox *pais = janela.cmbPais;
+    ASSERT_EQ(pais->currentIndex(), -1);
+    pais->setFocus();
+    QTest::keyClicks(pais, "URU");
+    EXPECT_EQ(pais->currentText(), "URUGUAI");
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(pais, "fra");
+    EXPECT_EQ(pais->currentText(), "FRANCA");
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(pais, "9");
+    EXPECT_EQ(pais->currentText(), "FRANCA");
+
+    QComboBox *tipo = janela.cmbClassifiscal;
+    ASSERT_EQ(tipo->currentIndex(), -1);
+    tipo->setFocus();
+    tipo->showPopup();
+    QAbstractItemView *lista = tipo->view();
+    lista->setCurrentIndex({}); // as at a real screen: the list opens with no row current
+    QTest::keyClicks(lista, "C");
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_TRUE(tipo->currentText().startsWith('C')) << tipo->currentText().toStdString();
+
+    Digita(janela.TDBTNomeEmpresa, "ACME");
+    Digita(janela.tdbNVa_Participacao, "50");
+    Clica(janela.cmdOk);
+    EXPECT_EQ(teste::DespejaTabela("LE_LUCROS_EXTERIOR", {"No_Empresa", "In_Tipo_Empresa", "Co_Pais"}),
+              QStringList{"ACME|" + CodigoCombo(tipo) + "|250"});
+}
+
+} // namespace
