@@ -243,6 +243,9 @@ void MDIZovi::AbrePasta(int pasta) {
                 HabilitaNosFilhos(PastaInformacoes, grupo, 1);
         }
         navegacao.PreencheNosPasta(pasta);
+        // Node 1 is marked whether or not the tree can take the focus (it cannot while the
+        // shell is locked, as when Nova opens the new declaration).
+        navegacao.Seleciona(pasta, NoPastaCorrente);
         SincronizaArvores();
         ArrumaPastas();
         arvores[pasta]->setFocus();

@@ -135,6 +135,9 @@ TEST_F(FluxoNovaDeclaracao, NovaOkCriaADeclaracaoComSuaArvoreEPaineis) {
     EXPECT_EQ(pastas.value(0), "Cadastro");
     EXPECT_TRUE(pastas.contains("IRPJ"));
     EXPECT_EQ(janela->No(0, 1)->text(0), "Dados Iniciais - F01");
+    // As after Abrir: the sheet shown is the one marked in the tree, and Down goes to the next.
+    EXPECT_EQ(janela->trvForms(0)->currentItem(), janela->No(0, 1));
+    EXPECT_TRUE(janela->No(0, 1)->isSelected());
 
     EXPECT_EQ(Controle<QLabel>(janela, "lblCnpj")->text(), "11.222.333/0001-81");
     EXPECT_TRUE(
