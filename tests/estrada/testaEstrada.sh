@@ -135,7 +135,7 @@ sleep 0.5
 # Ctrl+P verifies the declaration. Its progress window has an empty caption: the window manager
 # shows a blank title, not the program's name. The names of the windows it manages are read as
 # each one comes (the progress window lives a fraction of a second). A box over the progress
-# window is answered; the list of pending issues is closed with Esc.
+# window is answered; Enter on a finding prints nothing, and the list is closed with Esc.
 xprop -root -spy _NET_CLIENT_LIST | while read -r lista; do
     for id in $(echo "$lista" | grep -o '0x[0-9a-f]*'); do
         xprop -id "$id" _NET_WM_NAME 2>/dev/null || true
@@ -157,6 +157,12 @@ while [ -z "$(xdotool search --onlyvisible --name '^Relação de Pendências$' 2
 done
 if [ -n "$(xdotool search --onlyvisible --name '^Relação de Pendências$' 2>/dev/null)" ]; then
     tela 8-pendencias
+    # Enter on a finding prints nothing: no button of the list is the default.
+    tecla Down Return
+    ! espera 10 sh -c '[ -n "$(xdotool search --onlyvisible --name "PDF" 2>/dev/null)" ]' || {
+        falha "Enter na Relação de Pendências abriu a impressão"
+        tecla Escape
+    }
     tecla Escape
 else
     falha "Ctrl+P não mostrou a Relação de Pendências"

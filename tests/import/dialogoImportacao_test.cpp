@@ -176,6 +176,11 @@ TEST_F(Dialogo, ImprimirRunsJob3InTheProgressBox) {
     frmErroImportacao janela(d);
     janela.show();
     TipoImpressao = 0;
+    // No button is the default: Enter on the list prints nothing.
+    janela.TDBGrid1->setFocus();
+    QTest::keyClick(janela.TDBGrid1, Qt::Key_Return);
+    EXPECT_EQ(TipoImpressao, 0);
+    EXPECT_TRUE(janela.isVisible());
     QTest::mouseClick(janela.CmdImprimir, Qt::LeftButton);
     EXPECT_EQ(TipoImpressao, Impressao::ErrosImportacao);
     // Without a printer the PDF file is the printer.

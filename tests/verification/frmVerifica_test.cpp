@@ -126,6 +126,21 @@ TEST_F(JanelaPendencias, ImprimirSemImpressoraGravaOPdfEFecharFecha) {
     EXPECT_FALSE(janela.isVisible());
 }
 
+// No button is the default: Enter on a finding neither prints nor closes the window.
+TEST_F(JanelaPendencias, EnterNaListaNaoImprime) {
+    const teste::CasaTemporaria casa;
+    frmVerifica janela;
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.TDBGrid1->setFocus();
+    janela.TDBGrid1->setCurrentIndex(janela.TDBGrid1->model()->index(1, 0));
+    QTest::keyClick(janela.TDBGrid1, Qt::Key_Return);
+    QTest::keyClick(janela.TDBGrid1, Qt::Key_Enter);
+    EXPECT_FALSE(QFileInfo::exists(casa.Arquivo("Pendencias-11222333000181.pdf")));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_FALSE(janela.CmdImprimir->isDefault());
+}
+
 TEST_F(JanelaPendencias, CaixaDeImpressaoImprimeOTrabalhoEFecha) {
     QTemporaryDir pasta;
     QPdfWriter pdf(pasta.filePath("pendencias.pdf"));

@@ -63,6 +63,9 @@ frmErroImportacao::frmErroImportacao(qint64 chave, QWidget *parent)
     CmdImprimir->setObjectName("CmdImprimir");
     ComFechar = new QPushButton("&Fechar", this);
     ComFechar->setObjectName("ComFechar");
+    // Neither is the default: Enter on the list prints nothing.
+    for (QPushButton *botao : {CmdImprimir, ComFechar})
+        botao->setAutoDefault(false);
     connect(CmdImprimir, &QPushButton::clicked, this, [this] {
         TipoImpressao = Impressao::ErrosImportacao;
         frmImprimir caixa(this);

@@ -69,6 +69,9 @@ frmVerifica::frmVerifica(QWidget *parent) : QDialog(parent) {
     CmdImprimir->setObjectName("CmdImprimir");
     ComFechar = new QPushButton("&Fechar", this);
     ComFechar->setObjectName("ComFechar");
+    // Neither is the default: Enter on the list prints nothing.
+    for (QPushButton *botao : {CmdImprimir, ComFechar})
+        botao->setAutoDefault(false);
     connect(CmdImprimir, &QPushButton::clicked, this, &frmVerifica::CmdImprimir_Click);
     connect(ComFechar, &QPushButton::clicked, this, &QDialog::accept);
 
