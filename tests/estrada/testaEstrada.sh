@@ -277,6 +277,37 @@ empresa=$(valor "SELECT In_Tipo_Empresa || ' ' || Co_Pais || ' ' || Va_Participa
 kill -0 "$programa" 2>/dev/null ||
     falha "o programa terminou ao fechar as fichas: $(tail -n 3 "$tmp/programa.log")"
 
+# Ctrl+N: a new declaration typed into Nova's dialog (the CNPJ, three Tabs to the period's
+# start, then down the lists that the period brings, the cumulative regime by Space; its Ok has
+# no access key and is clicked). It opens on sheet 01, which the tree marks: its first row in the
+# highlight colour.
+tecla ctrl+n
+nova=$(janela '^Nova Declaração$')
+if [ -z "$nova" ]; then
+    falha "Ctrl+N não abriu Nova Declaração"
+else
+    xdotool type --delay 80 "33000167000101"
+    tecla Tab Tab Tab
+    xdotool type --delay 80 "0101"
+    tecla Tab
+    sleep 0.5
+    tecla Tab Tab Down Tab Down Tab Down Tab space
+    sleep 0.5
+    tela 13-nova
+    altura=$(xdotool getwindowgeometry "$nova" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+    xdotool mousemove --window "$nova" 259 $((altura - 34)) click 1
+    ! caixa || tecla Return
+    espera 50 sh -c "[ \"\$(sqlite3 -cmd '.timeout 5000' '$banco' \"SELECT count(*) FROM DECLARACAO WHERE Nu_CNPJ = '33000167000101'\")\" = 1 ]" ||
+        falha "Nova: a declaração digitada não foi criada"
+    sleep 1.5
+    tela 14-nova-ficha01
+    marcada=$(env QT_QPA_PLATFORM=xcb "$build/tests/prepara_estrada" --destaque '#308cc6' || true)
+    set -- $marcada
+    # Left of the tree and down to its first row (the help button's blue is above it).
+    [ -n "$marcada" ] && [ "$1" -lt 20 ] && [ "$4" -ge 105 ] && [ "$4" -le 125 ] ||
+        falha "Nova: a árvore não marca a ficha 01 na sua primeira linha (destaque: '$marcada')"
+fi
+
 kill $pids 2>/dev/null || true
 if [ "$falhas" -gt 0 ]; then
     echo "$falhas falha(s)" >&2
