@@ -308,6 +308,24 @@ else
         falha "Nova: a árvore não marca a ficha 01 na sua primeira linha (destaque: '$marcada')"
 fi
 
+# Ctrl+D: the print dialog, centred, stays where it is when a declaration is chosen in its list
+# (a click on the first row); Esc closes it.
+tecla ctrl+d
+impressao=$(janela '^Imprimir Declaração$')
+if [ -z "$impressao" ]; then
+    falha "Ctrl+D não abriu Imprimir Declaração"
+else
+    sleep 0.5
+    onde() { xwininfo -id "$impressao" | sed -n 's/.*Absolute upper-left [XY]: *//p' | tr '\n' ' '; }
+    antes=$(onde)
+    set -- $antes
+    xdotool mousemove $(($1 + 268)) $(($2 + 56)) click 1
+    sleep 0.5
+    tela 15-impressao
+    [ "$(onde)" = "$antes" ] || falha "Imprimir Declaração saiu de $antes para $(onde) ao escolher uma declaração"
+    tecla Escape
+fi
+
 kill $pids 2>/dev/null || true
 if [ "$falhas" -gt 0 ]; then
     echo "$falhas falha(s)" >&2

@@ -101,7 +101,11 @@ TEST_F(ImprimirDecla, PastasEmOrdemDePasta) {
     LimpaDeclaracaoCorrente();
     Abre();
     ASSERT_EQ(grade->model()->rowCount(), 1);
+    // A row chosen leaves the centred dialog where it is; the option places it (its top edge)
+    // and keeps its left edge.
+    const QPoint centrado = dialogo->pos();
     Seleciona(grade, 0);
+    EXPECT_EQ(dialogo->pos(), centrado);
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_TRUE(opcao->isEnabled());
     const int compacta = dialogo->height();
@@ -112,6 +116,7 @@ TEST_F(ImprimirDecla, PastasEmOrdemDePasta) {
     EXPECT_FALSE(opcao->isChecked());
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_GT(dialogo->height(), compacta);
+    EXPECT_EQ(dialogo->pos(), QPoint(centrado.x(), 1695 / 15));
     EXPECT_TRUE(pastas->isVisible());
     EXPECT_LE(pastas->geometry().bottom(), dialogo->rect().bottom());
     EXPECT_TRUE(pastas->isEnabled());
@@ -125,6 +130,7 @@ TEST_F(ImprimirDecla, PastasEmOrdemDePasta) {
     const QString nome4 = fonte->record(3).value("Pasta").toString();
     Seleciona(pastas, 3);
     Seleciona(pastas, 1);
+    EXPECT_EQ(dialogo->pos(), QPoint(centrado.x(), 1695 / 15));
     EXPECT_TRUE(ok->isEnabled());
     ok->click();
     EXPECT_EQ(lancador.chamadas, 1);
@@ -139,6 +145,7 @@ TEST_F(ImprimirDecla, PastasEmOrdemDePasta) {
     opcao->click();
     EXPECT_TRUE(opcao->isChecked());
     EXPECT_EQ(dialogo->height(), compacta);
+    EXPECT_EQ(dialogo->pos(), QPoint(centrado.x(), 3080 / 15));
     opcao->click();
     EXPECT_EQ(LinhasTabImpress(), linhas);
 

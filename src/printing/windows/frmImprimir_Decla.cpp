@@ -192,16 +192,16 @@ void frmImprimir_Decla::Sincroniza() {
     }
     grdPastas->setEnabled(!regras.OpcaoMarcada);
     grdPastas->setFocusPolicy(regras.OpcaoMarcada ? Qt::NoFocus : Qt::StrongFocus);
-    const QRect atual = geometry();
     // The compact window ends just above the folder list: no strip of it shows there.
     grdPastas->setVisible(regras.Cresceu);
-    if (regras.Cresceu) {
-        setFixedSize(Largura / TwipsPorPixel, AlturaCrescida / TwipsPorPixel);
-        move(atual.x(), 1695 / TwipsPorPixel);
-    } else {
-        setFixedSize(Largura / TwipsPorPixel, AlturaCompacta / TwipsPorPixel);
-        if (isVisible())
-            move(atual.x(), 3080 / TwipsPorPixel);
+    // Growing or shrinking places the window's top edge (a row chosen moves nothing); its left
+    // edge stays.
+    const QSize tamanho(Largura / TwipsPorPixel,
+                        (regras.Cresceu ? AlturaCrescida : AlturaCompacta) / TwipsPorPixel);
+    if (tamanho != size()) {
+        setFixedSize(tamanho);
+        if (regras.Cresceu || isVisible())
+            move(pos().x(), (regras.Cresceu ? 1695 : 3080) / TwipsPorPixel);
     }
     sincronizando = false;
 }
