@@ -31,15 +31,18 @@ QString PastaDaUnidadeGravacao(const QString &unidade) {
 }
 } // namespace
 
+QString RotuloDaUnidade(const QString &unidade) {
+    return unidade + " [" + PastaDaUnidadeGravacao(unidade) + "]";
+}
+
 ConfirmacaoGravacao::ConfirmacaoGravacao(QList<qint64> declaracoes)
     : verifica(VerificaPendencias), declaracoes(std::move(declaracoes)) {}
 
 UnidadesGravacao ConfirmacaoGravacao::PreparaUnidades() {
     UnidadesGravacao unidades;
     const QStringList disquetes = UnidadesDisquete();
-    for (const QString &unidade : disquetes)
-        unidades.itens.append(unidade + " [" + PastaDaUnidade(unidade) + "]");
-    unidades.itens.append(UnidadePrograma + " [" + DiretorioPrograma + "]");
+    for (const QString &unidade : disquetes + QStringList{UnidadePrograma})
+        unidades.itens.append(RotuloDaUnidade(unidade));
     unidades.selecionada = int(unidades.itens.size()) - 1;
     if (disquetes.size() == 2) {
         const int legivel = int(disquetes.indexOf(PrimeiraUnidadeLegivel()));

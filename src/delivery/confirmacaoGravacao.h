@@ -20,6 +20,10 @@ struct VereditoGravacao {
     QString texto;           // lblmensagem
 };
 
+// A unit as the unit lists show it: its name and, in brackets, the folder it stands for (the
+// program folder for the program's drive).
+QString RotuloDaUnidade(const QString &unidade);
+
 // The unit list of the gate: "A:" and "B:" for the removable media mounted now,
 // then the program's drive, and the item selected.
 struct UnidadesGravacao {

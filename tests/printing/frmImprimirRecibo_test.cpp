@@ -61,7 +61,9 @@ TEST_F(DialogoRecibo, SemVolumeSoOPrograma) {
     frmImprimirRecibo dialogo;
     EXPECT_EQ(dialogo.windowTitle(), "Imprimir Recibo");
     ASSERT_EQ(dialogo.cboUnidade->count(), 1);
-    EXPECT_EQ(dialogo.cboUnidade->itemText(0), UnidadePrograma);
+    // Shown with the folder it stands for, as in the write dialog's list.
+    EXPECT_EQ(dialogo.cboUnidade->itemText(0), UnidadePrograma + " [" + DiretorioPrograma + "]");
+    EXPECT_EQ(dialogo.cboUnidade->itemData(0).toString(), UnidadePrograma);
     QString aberta;
     QTimer fecha;
     QObject::connect(&fecha, &QTimer::timeout, [&] {
@@ -92,9 +94,9 @@ TEST_F(DialogoRecibo, VolumeEmModoRecibo) {
     const auto ok = [] {
         frmImprimirRecibo dialogo;
         // With the written declarations' folder, the program's drive is chosen first.
-        EXPECT_EQ(dialogo.cboUnidade->currentText(), UnidadePrograma);
+        EXPECT_EQ(dialogo.cboUnidade->currentData().toString(), UnidadePrograma);
         dialogo.cboUnidade->setCurrentIndex(0);
-        EXPECT_EQ(dialogo.cboUnidade->currentText(), "A:");
+        EXPECT_EQ(dialogo.cboUnidade->currentText(), "A: [" + PastaDaUnidade("A:") + "]");
         dialogo.cmdOk_Click();
     };
     ok();

@@ -1,5 +1,6 @@
 #include "printing/windows/frmImprimirRecibo.h"
 
+#include "delivery/confirmacaoGravacao.h"
 #include "delivery/windows/frmMostraDclaGerada.h"
 #include "platform/unidades.h"
 #include "printing/receipt/unidadesRecibo.h"
@@ -84,7 +85,9 @@ frmImprimirRecibo::frmImprimirRecibo(QWidget *parent) : QDialog(parent) {
 void frmImprimirRecibo::CarregaUnidades() {
     cboUnidade->clear();
     const QStringList unidades = UnidadesRecibo();
-    cboUnidade->addItems(unidades);
+    // Each unit shown with the folder it stands for, as when the declaration was written.
+    for (const QString &unidade : unidades)
+        cboUnidade->addItem(RotuloDaUnidade(unidade), unidade);
     const int disquetes = int(unidades.size()) - (unidades.contains(UnidadePrograma) ? 1 : 0);
     // Nothing to choose: Ok stays disabled.
     cmdOk->setEnabled(!unidades.isEmpty());
@@ -92,11 +95,11 @@ void frmImprimirRecibo::CarregaUnidades() {
         return;
     cboUnidade->setCurrentIndex(unidades.contains(UnidadePrograma) ? disquetes : 0);
     if (disquetes == 1) {
-        UnidadeRecibo = cboUnidade->currentText();
+        UnidadeRecibo = cboUnidade->currentData().toString();
     } else if (disquetes == 2) {
         const QString primeira = PrimeiraUnidadeDisponivel();
         cboUnidade->setCurrentIndex(primeira == "B:" ? 1 : 0);
-        UnidadeRecibo = cboUnidade->currentText();
+        UnidadeRecibo = cboUnidade->currentData().toString();
     }
 }
 
@@ -104,7 +107,7 @@ void frmImprimirRecibo::cmdOk_Click() {
     if (cboUnidade->currentIndex() < 0)
         return;
     cmdOk->setEnabled(false);
-    UnidadeRecibo = cboUnidade->currentText();
+    UnidadeRecibo = cboUnidade->currentData().toString();
     if (UnidadeRecibo.left(2).toUpper() == UnidadePrograma) {
         frmMostraDclaGerada lista(this);
         lista.exec();
