@@ -254,8 +254,8 @@ TEST_F(DialogosSeguranca, PastaComecaNaUltimaUsadaEPodeSerDigitada) {
         ASSERT_NE(campo, nullptr);
         EXPECT_EQ(campo->itemText(0), removivel.path());
         campo->lineEdit()->clear();
-        QTest::keyClicks(campo->lineEdit(), destino.path());
-        QTest::keyClick(campo->lineEdit(), Qt::Key_Return);
+        QTest::keyClicks(campo, destino.path());
+        QTest::keyClick(campo, Qt::Key_Return);
         EXPECT_EQ(restauracao.PastaAtual(), destino.path());
         EXPECT_EQ(restauracao.findChild<QTableView *>()->model()->rowCount(), 2);
         EXPECT_TRUE(caixa.exibidas.isEmpty()); // Enter there restored nothing
@@ -264,8 +264,8 @@ TEST_F(DialogosSeguranca, PastaComecaNaUltimaUsadaEPodeSerDigitada) {
         EXPECT_EQ(copia.PastaAtual(), casa.Caminho());
         auto *campoCopia = copia.findChild<QComboBox *>("cboPasta");
         campoCopia->lineEdit()->clear();
-        QTest::keyClicks(campoCopia->lineEdit(), outro.path());
-        QTest::keyClick(campoCopia->lineEdit(), Qt::Key_Return);
+        QTest::keyClicks(campoCopia, outro.path());
+        QTest::keyClick(campoCopia, Qt::Key_Return);
         EXPECT_TRUE(caixa.exibidas.isEmpty());
         copia.findChild<QPushButton *>("cmdTodas")->click();
         copia.findChild<QPushButton *>("cmdOk")->click();
@@ -311,8 +311,8 @@ TEST_F(DialogosSeguranca, ArvoreAbreNaPastaDoCampo) {
     EXPECT_TRUE(abertaEm(funda));
     auto *campo = restauracao.findChild<QComboBox *>("cboPasta");
     campo->lineEdit()->clear();
-    QTest::keyClicks(campo->lineEdit(), outra);
-    QTest::keyClick(campo->lineEdit(), Qt::Key_Return);
+    QTest::keyClicks(campo, outra);
+    QTest::keyClick(campo, Qt::Key_Return);
     EXPECT_EQ(restauracao.PastaAtual(), outra);
     EXPECT_TRUE(abertaEm(outra));
 }

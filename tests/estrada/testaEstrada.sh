@@ -326,6 +326,36 @@ else
     tecla Escape
 fi
 
+# Ctrl+M: a folder typed into the import's unit field opens with Enter (the keys reach the list
+# box, not its field); Tab twice to the file name, typed, and Enter imports that file. Its R01 is
+# refused, so the box that says so and the import's list of pending issues come; Esc closes both
+# windows.
+origem=$tmp/origem
+mkdir -p "$origem"
+cp "$(dirname "$0")/../delivery/dados/11222333000181-ZOVI-2005-2004-ORIGI.dec" "$origem/"
+tecla ctrl+m
+if [ -z "$(janela '^Importar Declaração$')" ]; then
+    falha "Ctrl+M não abriu Importar Declaração"
+else
+    tecla ctrl+a
+    xdotool type --delay 40 "$origem"
+    tecla Return
+    sleep 0.5
+    tecla Tab Tab
+    xdotool type --delay 40 "11222333000181-ZOVI-2005-2004-ORIGI.dec"
+    tecla Return
+    caixa && tecla Return
+    if espera 50 sh -c '[ -n "$(xdotool search --onlyvisible --name "^Relação de Pendências da Importação$" 2>/dev/null)" ]'; then
+        tela 16-pendencias-importacao
+        tecla Escape
+    else
+        falha "Importar: o arquivo da pasta digitada na unidade não foi lido (Enter não abriu a pasta?)"
+        tecla Escape
+    fi
+    sleep 0.5
+    tecla Escape
+fi
+
 kill $pids 2>/dev/null || true
 if [ "$falhas" -gt 0 ]; then
     echo "$falhas falha(s)" >&2

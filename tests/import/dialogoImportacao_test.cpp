@@ -412,8 +412,8 @@ TEST_F(Dialogo, WindowStartsAtTheLastFolderAndTakesATypedOne) {
                             rotulo->buddy() == static_cast<QWidget *>(janela.DirDiretorio))
                     << rotulo->text().toStdString();
         janela.DrvDrive->lineEdit()->clear();
-        QTest::keyClicks(janela.DrvDrive->lineEdit(), DiretorioPrograma);
-        QTest::keyClick(janela.DrvDrive->lineEdit(), Qt::Key_Return);
+        QTest::keyClicks(janela.DrvDrive, DiretorioPrograma);
+        QTest::keyClick(janela.DrvDrive, Qt::Key_Return);
         EXPECT_EQ(naArvore(), QDir::cleanPath(DiretorioPrograma)); // the tree follows the field
         ASSERT_EQ(janela.lstArquivos->count(), 1);
         janela.lstArquivos->setCurrentRow(0);
@@ -442,10 +442,9 @@ TEST_F(Dialogo, TheWrittenDeclarationsOpenFromTheUnitList) {
         EXPECT_GE(janela.DrvDrive->findText(gravadas), 0);
 
         janela.DrvDrive->lineEdit()->clear();
-        QTest::keyClicks(janela.DrvDrive->lineEdit(), "~/.local/share/zovi2005/" +
-                                                          PastaDeclaracoesGravadas +
-                                                          "/11222333000181-ZOVI-2005-2004-ORIGI");
-        QTest::keyClick(janela.DrvDrive->lineEdit(), Qt::Key_Return);
+        QTest::keyClicks(janela.DrvDrive, "~/.local/share/zovi2005/" + PastaDeclaracoesGravadas +
+                                              "/11222333000181-ZOVI-2005-2004-ORIGI");
+        QTest::keyClick(janela.DrvDrive, Qt::Key_Return);
         EXPECT_EQ(janela.Pasta(), pastaDeclaracao);
         EXPECT_EQ(naArvore(), pastaDeclaracao);
         EXPECT_EQ(janela.lstArquivos->count(), 1);

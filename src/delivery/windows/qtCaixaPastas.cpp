@@ -58,7 +58,10 @@ void PreparaCaixaPastas(QComboBox *caixa, std::function<void(const QString &)> m
         if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
             muda(pasta);
     };
-    caixa->lineEdit()->installEventFilter(new EnterAbrePasta(caixa, abre));
+    // The keys come to the combo, which has the focus and hands them to its field itself.
+    auto *enter = new EnterAbrePasta(caixa, abre);
+    caixa->installEventFilter(enter);
+    caixa->lineEdit()->installEventFilter(enter);
     QObject::connect(caixa, &QComboBox::activated, caixa,
                      [caixa, abre](int indice) { abre(caixa->itemText(indice)); });
 }
