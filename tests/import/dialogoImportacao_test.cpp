@@ -24,8 +24,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QPdfWriter>
 #include <QPrinterInfo>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QLabel>
@@ -150,6 +152,15 @@ TEST_F(Dialogo, ErrorWindowListsTheRunsRowsAndDeletesThemOnClose) {
     EXPECT_EQ(modelo->index(0, 0).data().toString(), "00003");
     EXPECT_EQ(modelo->index(0, 2).data().toString(), "14");
     EXPECT_EQ(modelo->headerData(3, Qt::Horizontal).toString(), QString::fromUtf8("Descrição "));
+    // Every heading shows whole ("Ordem do Campo" was cut to the default column width).
+    const QHeaderView *cabecalho = janela.TDBGrid1->horizontalHeader();
+    const int margens = 2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin);
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        const QString titulo = modelo->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(cabecalho->sectionSize(c),
+                  cabecalho->fontMetrics().horizontalAdvance(titulo) + margens)
+            << titulo.toStdString();
+    }
     QTest::mouseClick(janela.ComFechar, Qt::LeftButton);
     EXPECT_TRUE(Erros(d).isEmpty());
     EXPECT_EQ(Erros(outra).size(), 1);

@@ -58,6 +58,8 @@ frmErroImportacao::frmErroImportacao(qint64 chave, QWidget *parent)
     TDBGrid1->setModel(modelo);
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as its heading and its values; the description takes the rest.
+    TDBGrid1->resizeColumnsToContents();
 
     CmdImprimir = new QPushButton("&Imprimir", this);
     CmdImprimir->setObjectName("CmdImprimir");
