@@ -632,8 +632,9 @@ TEST_F(JanelasRegistros, LetrasDoNomeAchamOItemDaListaDeCodigos) {
     Digita(janela.TDBTNomeEmpresa, "ACME");
     Digita(janela.tdbNVa_Participacao, "50");
     Clica(janela.cmdOk);
-    EXPECT_EQ(teste::DespejaTabela("LE_LUCROS_EXTERIOR", {"No_Empresa", "In_Tipo_Empresa", "Co_Pais"}),
-              QStringList{"ACME|" + CodigoCombo(tipo) + "|250"});
+    EXPECT_EQ(
+        teste::DespejaTabela("LE_LUCROS_EXTERIOR", {"No_Empresa", "In_Tipo_Empresa", "Co_Pais"}),
+        QStringList{"ACME|" + CodigoCombo(tipo) + "|250"});
 }
 
 } // namespace
