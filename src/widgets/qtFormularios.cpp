@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -231,6 +232,18 @@ bool TeclaDialogo(QDialog *janela, QEvent *evento, QPushButton *ok) {
         return true;
     }
     return false;
+}
+
+void MostraNaRolagem(QWidget *widget, const QRect &retangulo) {
+    for (QWidget *acima = widget->parentWidget(); acima; acima = acima->parentWidget()) {
+        auto *rolagem = qobject_cast<QScrollArea *>(acima);
+        if (!rolagem || !rolagem->widget() || !rolagem->widget()->isAncestorOf(widget))
+            continue;
+        const QRect r(widget->mapTo(rolagem->widget(), retangulo.topLeft()), retangulo.size());
+        rolagem->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1,
+                               r.height() / 2 + 1);
+        return;
+    }
 }
 
 } // namespace zovi

@@ -5,6 +5,7 @@
 class QDialog;
 class QEvent;
 class QPushButton;
+class QRect;
 class QWidget;
 
 namespace zovi {
@@ -33,6 +34,11 @@ QString NomeEntrada(const QWidget *entrada);
 
 // The width a window needs for its whole title beside the title bar's buttons.
 int LarguraTitulo(const QString &titulo);
+
+// Scrolls the area that holds the widget, if one does, until the rectangle of the widget (in its
+// coordinates) shows whole: where a window is wider than the area, what the user works on stays
+// in sight.
+void MostraNaRolagem(QWidget *widget, const QRect &retangulo);
 
 // Return or the keypad's Enter.
 bool TeclaEnter(int tecla);

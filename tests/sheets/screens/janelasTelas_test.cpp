@@ -39,6 +39,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QTableView>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
@@ -989,4 +991,48 @@ TEST_F(JanelasTelas, QuatroTrimestresCabemNaJanelaPrincipal) {
     EXPECT_FALSE(v->horizontalScrollBar()->isVisible());
 }
 
+} // namespace zovi::teste
+
+namespace zovi::teste {
+namespace {
+
+// A list sheet wider than the sheet area (53 beside the folder panel at 1366x768): the area
+// follows the current cell, so that a cell reached by Tab is never typed into out of sight.
+TEST_F(JanelasTelas, AreaDasFichasSegueACelulaCorrenteDaLista) {
+    Declaracao(PerfilCompleto(1));
+    auto principal = std::make_unique<MDIZovi>();
+    principal->resize(1366, 768);
+    principal->show();
+    principal->findChild<QWidget *>("picTreeView")->show();
+    FichaCorrente = "53";
+    QWidget *ficha = CriaJanelaFicha("frmGenericoBound");
+    principal->MostraJanelaFicha(ficha);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    QCoreApplication::processEvents();
+    auto *rolagem = principal->findChild<QScrollArea *>("rolagemFichas");
+    QTableView *grade = ficha->findChild<QTableView *>("Grid1");
+    ASSERT_NE(grade, nullptr);
+    int ultima = grade->model()->columnCount() - 1;
+    while (grade->isColumnHidden(ultima))
+        --ultima;
+    // The grid does not fit: otherwise there is nothing to follow.
+    const auto naArea = [&](int coluna) {
+        const QRect celula = grade->visualRect(grade->model()->index(0, coluna));
+        return QRect(grade->viewport()->mapTo(rolagem->viewport(), celula.topLeft()),
+                     celula.size());
+    };
+    ASSERT_GT(naArea(ultima).right(), rolagem->viewport()->width());
+    int primeira = 0;
+    while (grade->isColumnHidden(primeira))
+        ++primeira;
+    grade->setFocus();
+    for (const int coluna : {ultima, primeira}) {
+        grade->setCurrentIndex(grade->model()->index(0, coluna));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(rolagem->viewport()->rect().contains(naArea(coluna)))
+            << coluna << ": " << naArea(coluna).left() << ".." << naArea(coluna).right();
+    }
+}
+
+} // namespace
 } // namespace zovi::teste

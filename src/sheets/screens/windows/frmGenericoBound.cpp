@@ -11,6 +11,7 @@
 #include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
+#include "widgets/qtFormularios.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -389,6 +390,12 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai) {
         rodape->setVisible(cfg.Rodape);
         connect(Grid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 &frmGenericoBound::LinhaMudou);
+        // The grid may be wider than the sheet area: the area follows the current cell.
+        connect(Grid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex &atual) {
+                    if (atual.isValid())
+                        MostraNaRolagem(Grid1->viewport(), Grid1->visualRect(atual));
+                });
         connect(Grid1, &QTableView::clicked, this, &frmGenericoBound::Bound_Valor_Padrao);
         connect(Grid1->horizontalHeader(), &QHeaderView::sectionResized, faixas,
                 qOverload<>(&QWidget::update));
