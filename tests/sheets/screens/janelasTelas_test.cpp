@@ -962,22 +962,32 @@ TEST_F(JanelasTelas, CadaFichaCurtaMostraTodasAsLinhasSobCabecalhos) {
     }
 }
 
+// The main window at 1366x768 with its folder panel, showing the sheet in its window.
+struct JanelaPrincipal {
+    std::unique_ptr<MDIZovi> principal = std::make_unique<MDIZovi>();
+    QWidget *ficha = nullptr;
+};
+JanelaPrincipal NaJanelaPrincipal(const QString &ficha, const char *janela) {
+    JanelaPrincipal j;
+    j.principal->resize(1366, 768);
+    j.principal->show();
+    j.principal->findChild<QWidget *>("picTreeView")->show();
+    FichaCorrente = ficha;
+    j.ficha = CriaJanelaFicha(janela);
+    j.principal->MostraJanelaFicha(j.ficha);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(j.principal.get()));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return j;
+}
+
 } // namespace
 // Inside the main window at 1366x768, beside the folder panel, 12A shows its four quarters
 // whole: the descriptions give up the few pixels the last one lacked.
 TEST_F(JanelasTelas, QuatroTrimestresCabemNaJanelaPrincipal) {
     Declaracao(PerfilCompleto(5));
-    auto principal = std::make_unique<MDIZovi>();
-    principal->resize(1366, 768);
-    principal->show();
-    principal->findChild<QWidget *>("picTreeView")->show();
-    FichaCorrente = "12A";
-    QWidget *ficha = CriaJanelaFicha("frmGenericoUmaColuna");
-    principal->MostraJanelaFicha(ficha);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QtGradeValores *valores = ficha->findChild<QtGradeValores *>();
+    const JanelaPrincipal j = NaJanelaPrincipal("12A", "frmGenericoUmaColuna");
+    QtGradeValores *valores = j.ficha->findChild<QtGradeValores *>();
     ASSERT_EQ(valores->Montagem().TipoPeriodo, "T");
     QTableView *v = valores->Valores();
     int visiveis = 0;
@@ -991,26 +1001,13 @@ TEST_F(JanelasTelas, QuatroTrimestresCabemNaJanelaPrincipal) {
     EXPECT_FALSE(v->horizontalScrollBar()->isVisible());
 }
 
-} // namespace zovi::teste
-
-namespace zovi::teste {
-namespace {
-
 // A list sheet wider than the sheet area (53 beside the folder panel at 1366x768): the area
 // follows the current cell, so that a cell reached by Tab is never typed into out of sight.
 TEST_F(JanelasTelas, AreaDasFichasSegueACelulaCorrenteDaLista) {
     Declaracao(PerfilCompleto(1));
-    auto principal = std::make_unique<MDIZovi>();
-    principal->resize(1366, 768);
-    principal->show();
-    principal->findChild<QWidget *>("picTreeView")->show();
-    FichaCorrente = "53";
-    QWidget *ficha = CriaJanelaFicha("frmGenericoBound");
-    principal->MostraJanelaFicha(ficha);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
-    QCoreApplication::processEvents();
-    auto *rolagem = principal->findChild<QScrollArea *>("rolagemFichas");
-    QTableView *grade = ficha->findChild<QTableView *>("Grid1");
+    const JanelaPrincipal j = NaJanelaPrincipal("53", "frmGenericoBound");
+    auto *rolagem = j.principal->findChild<QScrollArea *>("rolagemFichas");
+    QTableView *grade = j.ficha->findChild<QTableView *>("Grid1");
     ASSERT_NE(grade, nullptr);
     int ultima = grade->model()->columnCount() - 1;
     while (grade->isColumnHidden(ultima))
@@ -1034,5 +1031,4 @@ TEST_F(JanelasTelas, AreaDasFichasSegueACelulaCorrenteDaLista) {
     }
 }
 
-} // namespace
 } // namespace zovi::teste
