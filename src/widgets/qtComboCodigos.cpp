@@ -34,9 +34,11 @@ protected:
         const QString texto = tecla->text();
         QAbstractItemView *lista = combo->view();
         const int linhas = combo->count();
+        // Closed, the list's own row may be left from an earlier choice: the combo's tells.
+        const bool escolhida =
+            alvo == lista ? lista->currentIndex().isValid() : combo->currentIndex() >= 0;
         if (texto.trimmed().isEmpty() || !texto.front().isPrint() || linhas == 0 ||
-            (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
-            lista->currentIndex().isValid() || combo->currentIndex() >= 0)
+            (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || escolhida)
             return false;
         // From the last row a new search goes on at the first.
         lista->setCurrentIndex(

@@ -617,6 +617,13 @@ TEST_F(JanelasRegistros, LetrasDoNomeAchamOItemDaListaDeCodigos) {
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     QTest::keyClicks(pais, "9");
     EXPECT_EQ(pais->currentText(), "FRANCA");
+    // Emptied after a choice that its open list showed (a new record after one shown).
+    pais->showPopup();
+    pais->hidePopup();
+    pais->setCurrentIndex(-1);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(pais, "URU");
+    EXPECT_EQ(pais->currentText(), "URUGUAI");
 
     QComboBox *tipo = janela.cmbClassifiscal;
     ASSERT_EQ(tipo->currentIndex(), -1);
@@ -634,7 +641,7 @@ TEST_F(JanelasRegistros, LetrasDoNomeAchamOItemDaListaDeCodigos) {
     Clica(janela.cmdOk);
     EXPECT_EQ(
         teste::DespejaTabela("LE_LUCROS_EXTERIOR", {"No_Empresa", "In_Tipo_Empresa", "Co_Pais"}),
-        QStringList{"ACME|" + CodigoCombo(tipo) + "|250"});
+        QStringList{"ACME|" + CodigoCombo(tipo) + "|858"});
 }
 
 } // namespace
