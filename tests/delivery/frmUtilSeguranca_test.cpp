@@ -305,7 +305,11 @@ TEST_F(DialogosSeguranca, ArvoreAbreNaPastaDoCampo) {
         for (QModelIndex acima = atual.parent(); acima.isValid(); acima = acima.parent())
             if (!arvore->isExpanded(acima))
                 return false;
-        return arvore->viewport()->rect().contains(arvore->visualRect(atual));
+        // Its whole row in height, and its name's start in width (a deep folder's name is
+        // brought to the left edge).
+        const QRect linha = arvore->visualRect(atual), vista = arvore->viewport()->rect();
+        return linha.top() >= vista.top() && linha.bottom() <= vista.bottom() &&
+               linha.left() >= 0 && linha.left() < vista.width() / 2;
     };
     EXPECT_EQ(modelo->filePath(arvore->currentIndex()), funda);
     EXPECT_TRUE(abertaEm(funda));

@@ -1,4 +1,5 @@
 #include "delivery/gravacaoDeclaracao.h"
+#include "delivery/pastasUsadas.h"
 #include "delivery/windows/qtCaixaPastas.h"
 #include "import/dialogoImportacao.h"
 #include "import/errosImportacao.h"
@@ -488,6 +489,31 @@ TEST_F(Dialogo, TheWrittenDeclarationsOpenFromTheUnitList) {
         EXPECT_FALSE(PastaDoSistema("/devolucoes") || PastaDoSistema("/home"));
     }
     DiretorioPrograma = programaAntes;
+}
+
+} // namespace
+} // namespace zovi
+
+namespace zovi {
+namespace {
+
+// A deep folder, remembered from the last import or typed, leaves the window inside the screen.
+TEST_F(Dialogo, PastaFundaNaoAlargaAJanela) {
+    const teste::CasaTemporaria casa;
+    QString funda = casa.Caminho();
+    for (int i = 0; i < 10; ++i)
+        funda += "/Uma pasta de nome bem comprido " + QString::number(i);
+    ASSERT_TRUE(QDir().mkpath(funda));
+    const auto largura = [](const QString &pasta) {
+        GuardaUltimaPasta(UsoPasta::Importacao, pasta);
+        frmImportar janela;
+        janela.show();
+        EXPECT_EQ(janela.Pasta(), pasta);
+        return janela.frameGeometry().width();
+    };
+    const int rasa = largura(casa.Caminho());
+    EXPECT_EQ(largura(funda), rasa);
+    EXPECT_LE(rasa, 1024);
 }
 
 } // namespace

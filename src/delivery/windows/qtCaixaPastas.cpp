@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -27,6 +28,17 @@ QString PastaDigitada(const QString &texto) {
     if (pasta == "~" || pasta.startsWith("~/"))
         pasta = QDir::homePath() + pasta.mid(1);
     return pasta.isEmpty() ? pasta : QDir::cleanPath(pasta);
+}
+
+// The folder in view: centred in height and, in a tree deeper than it is wide, its name at the
+// left edge.
+void CentraNaArvore(QTreeView *arvore, const QModelIndex &indice) {
+    arvore->scrollTo(indice, QAbstractItemView::PositionAtCenter);
+    const QRect lugar = arvore->visualRect(indice);
+    if (lugar.left() < 0 || lugar.left() > arvore->viewport()->width() / 3) {
+        QScrollBar *barra = arvore->horizontalScrollBar();
+        barra->setValue(barra->value() + lugar.left() - arvore->indentation());
+    }
 }
 
 // Enter in the field opens the folder typed instead of reaching the dialog's default button.
@@ -53,6 +65,10 @@ private:
 void PreparaCaixaPastas(QComboBox *caixa, std::function<void(const QString &)> muda) {
     caixa->setEditable(true);
     caixa->setInsertPolicy(QComboBox::NoInsert);
+    // As wide as the window lays it out, whatever the length of the folders it lists: a deep
+    // folder would widen the window past the screen.
+    caixa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    caixa->setMinimumContentsLength(20);
     const auto abre = [muda](const QString &texto) {
         const QString pasta = PastaDigitada(texto);
         if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
@@ -102,13 +118,16 @@ QFileSystemModel *PreparaArvorePastas(QTreeView *arvore) {
     for (int c = 1; c < modelo->columnCount(); ++c)
         arvore->hideColumn(c);
     arvore->setHeaderHidden(true);
+    // The names column as wide as its deepest folder: the tree scrolls sideways to it.
+    arvore->header()->setStretchLastSection(false);
+    arvore->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // The folders above the one opened are listed and sorted in the background: rows come in
     // above it. It is kept in view until the user scrolls or opens another folder.
     const auto mantem = [arvore, modelo] {
         const QString aberta = arvore->property(PastaAberta).toString();
         const QModelIndex atual = arvore->currentIndex();
         if (!aberta.isEmpty() && atual.isValid() && modelo->filePath(atual) == aberta)
-            arvore->scrollTo(atual, QAbstractItemView::PositionAtCenter);
+            CentraNaArvore(arvore, atual);
     };
     QObject::connect(modelo, &QFileSystemModel::directoryLoaded, arvore, mantem);
     QObject::connect(modelo, &QAbstractItemModel::layoutChanged, arvore, mantem);
@@ -132,7 +151,7 @@ void MostraPastaArvore(QTreeView *arvore, const QString &pasta) {
         arvore->expand(acima);
     if (arvore->currentIndex() != indice)
         arvore->setCurrentIndex(indice);
-    arvore->scrollTo(indice, QAbstractItemView::PositionAtCenter);
+    CentraNaArvore(arvore, indice);
     arvore->setProperty(PastaAberta, pasta);
 }
 
