@@ -331,6 +331,7 @@ fi
 # refused, so the box that says so and the import's list of pending issues come; Esc closes both
 # windows.
 origem=$tmp/origem
+for nivel in 1 2 3 4 5 6; do origem="$origem/Uma pasta de nome bem comprido $nivel"; done
 mkdir -p "$origem"
 cp "$(dirname "$0")/../delivery/dados/11222333000181-ZOVI-2005-2004-ORIGI.dec" "$origem/"
 tecla ctrl+m
@@ -353,6 +354,14 @@ else
         tecla Escape
     fi
     sleep 0.5
+    tecla Escape
+fi
+# Ctrl+M again: the deep folder just used is remembered, and the window keeps its width.
+tecla ctrl+m
+importacao=$(janela '^Importar Declaração$')
+if [ -n "$importacao" ]; then
+    largura=$(xwininfo -id "$importacao" | sed -n 's/.*Width: *//p')
+    [ "$largura" -le 900 ] || falha "Importar: a pasta funda alargou a janela a $largura pixels"
     tecla Escape
 fi
 
