@@ -287,38 +287,49 @@ TEST_F(DialogosSeguranca, ArvoreAbreNaPastaDoCampo) {
     restauracao.show();
     auto *arvore = restauracao.findChild<QTreeView *>("Dir1");
     auto *modelo = static_cast<QFileSystemModel *>(arvore->model());
-    // Checked once every folder above it is listed and the rows have stopped coming in.
-    const auto abertaEm = [&](const QString &pasta) {
-        const auto listadas = [&] {
-            for (QModelIndex acima = modelo->index(pasta).parent(); acima.isValid();
-                 acima = acima.parent())
-                if (modelo->canFetchMore(acima) || modelo->rowCount(acima) == 0)
-                    return false;
-            return modelo->rowCount(modelo->index(raiz.filePath("a/b/c/d/e/f/g"))) == 41;
-        };
-        if (!QTest::qWaitFor(listadas, 5000))
-            return false;
-        QTest::qWait(300);
+    // What is wrong with the tree's view of the folder, if anything. Folders are listed, sorted
+    // and sized in the background, and other programs add and remove folders beside it: it is
+    // read until it holds, and again a moment later.
+    const auto estado = [&](const QString &pasta) -> QString {
+        for (QModelIndex acima = modelo->index(pasta).parent(); acima.isValid();
+             acima = acima.parent())
+            if (modelo->canFetchMore(acima) || modelo->rowCount(acima) == 0)
+                return "não listada: " + modelo->filePath(acima);
+        if (modelo->rowCount(modelo->index(raiz.filePath("a/b/c/d/e/f/g"))) != 41)
+            return "irmãs por listar";
         const QModelIndex atual = arvore->currentIndex();
         if (modelo->filePath(atual) != pasta)
-            return false;
+            return "atual: " + modelo->filePath(atual);
         for (QModelIndex acima = atual.parent(); acima.isValid(); acima = acima.parent())
             if (!arvore->isExpanded(acima))
-                return false;
+                return "fechada: " + modelo->filePath(acima);
         // Its whole row in height, and its name's start in width (a deep folder's name is
         // brought to the left edge).
         const QRect linha = arvore->visualRect(atual), vista = arvore->viewport()->rect();
-        return linha.top() >= vista.top() && linha.bottom() <= vista.bottom() &&
-               linha.left() >= 0 && linha.left() < vista.width() / 2;
+        if (linha.top() < vista.top() || linha.bottom() > vista.bottom() || linha.left() < 0 ||
+            linha.left() >= vista.width() / 2)
+            return QString("fora da vista: %1,%2 %3x%4 em %5x%6")
+                .arg(linha.left())
+                .arg(linha.top())
+                .arg(linha.width())
+                .arg(linha.height())
+                .arg(vista.width())
+                .arg(vista.height());
+        return {};
+    };
+    const auto abertaEm = [&](const QString &pasta) {
+        QTest::qWaitFor([&] { return estado(pasta).isEmpty(); }, 20000);
+        QTest::qWait(300);
+        return estado(pasta);
     };
     EXPECT_EQ(modelo->filePath(arvore->currentIndex()), funda);
-    EXPECT_TRUE(abertaEm(funda));
+    EXPECT_EQ(abertaEm(funda), "");
     auto *campo = restauracao.findChild<QComboBox *>("cboPasta");
     campo->lineEdit()->clear();
     QTest::keyClicks(campo, outra);
     QTest::keyClick(campo, Qt::Key_Return);
     EXPECT_EQ(restauracao.PastaAtual(), outra);
-    EXPECT_TRUE(abertaEm(outra));
+    EXPECT_EQ(abertaEm(outra), "");
 }
 
 } // namespace

@@ -122,7 +122,8 @@ QFileSystemModel *PreparaArvorePastas(QTreeView *arvore) {
     arvore->header()->setStretchLastSection(false);
     arvore->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // The folders above the one opened are listed and sorted in the background: rows come in
-    // above it. It is kept in view until the user scrolls or opens another folder.
+    // and go above it, and the names column widens after them. It is kept in view until the
+    // user scrolls or opens another folder.
     const auto mantem = [arvore, modelo] {
         const QString aberta = arvore->property(PastaAberta).toString();
         const QModelIndex atual = arvore->currentIndex();
@@ -132,6 +133,8 @@ QFileSystemModel *PreparaArvorePastas(QTreeView *arvore) {
     QObject::connect(modelo, &QFileSystemModel::directoryLoaded, arvore, mantem);
     QObject::connect(modelo, &QAbstractItemModel::layoutChanged, arvore, mantem);
     QObject::connect(modelo, &QAbstractItemModel::rowsInserted, arvore, mantem);
+    QObject::connect(modelo, &QAbstractItemModel::rowsRemoved, arvore, mantem);
+    QObject::connect(arvore->header(), &QHeaderView::sectionResized, arvore, mantem);
     const auto solta = [arvore] { arvore->setProperty(PastaAberta, QString()); };
     QObject::connect(arvore->verticalScrollBar(), &QScrollBar::actionTriggered, arvore, solta);
     QObject::connect(arvore, &QTreeView::expanded, arvore, solta);
