@@ -318,7 +318,8 @@ TEST_F(DialogosSeguranca, ArvoreAbreNaPastaDoCampo) {
         return {};
     };
     const auto abertaEm = [&](const QString &pasta) {
-        QTest::qWaitFor([&] { return estado(pasta).isEmpty(); }, 20000);
+        if (!QTest::qWaitFor([&] { return estado(pasta).isEmpty(); }, 20000))
+            return estado(pasta);
         QTest::qWait(300);
         return estado(pasta);
     };
