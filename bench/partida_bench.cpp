@@ -12,6 +12,7 @@
 #include "platform/caixaMensagem.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
+#include "sheets/engine/percursoFichas.h"
 #include "shell/apoioShell.h"
 #include "shell/arvoreFichas.h"
 #include "shell/cargaPrincipal.h"
@@ -110,7 +111,8 @@ void BM_ListaDeclaracoes(benchmark::State &state) {
 }
 BENCHMARK(BM_ListaDeclaracoes)->Arg(1)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// Opening one declaration: its record, its current records and the tree's index of sheets.
+// Opening one declaration: its record, its current records, the tree's index of sheets and
+// its walk made ready.
 void BM_AbreDeclaracao(benchmark::State &state) {
     Escritorio &escritorio = EscritorioDe(int(state.range(0)));
     escritorio.Abre();
@@ -118,6 +120,7 @@ void BM_AbreDeclaracao(benchmark::State &state) {
         CarregaDeclaracaoPorChave(escritorio.chave);
         teste::DefineRegistrosCorrentes(escritorio.chave);
         MontaArvoreFichas();
+        PreparaFichasDoPercurso();
     }
     LimpaDeclaracaoEEstabelecimento();
     FechaBancoPrincipal();

@@ -23,6 +23,7 @@
 #include "platform/caixaMensagem.h"
 #include "platform/grupoTrabalho.h"
 #include "platform/pastaPrograma.h"
+#include "sheets/engine/percursoFichas.h"
 #include "sheets/engine/recalculoDeclaracao.h"
 #include "shell/arvoreFichas.h"
 #include "store/alteracaoCaracteristicas.h"
@@ -78,7 +79,9 @@ void IniciaPrograma(const QString &pasta, CaixaRoteirizada &caixa) {
 void AbreDeclaracao(qint64 chave) {
     CarregaDeclaracaoPorChave(chave);
     teste::DefineRegistrosCorrentes(chave);
+    // As the main window opens a declaration's environment.
     MontaArvoreFichas();
+    PreparaFichasDoPercurso();
 }
 
 // Instructions and time of a run; the time in user and kernel mode and the page faults

@@ -3,6 +3,7 @@
 #include "app/servicosLoja.h"
 #include "platform/caixaMensagem.h"
 #include "platform/ponteiro.h"
+#include "sheets/engine/percursoFichas.h"
 #include "shell/arvoreFichas.h"
 #include "shell/cargaPrincipal.h"
 #include "shell/estadoComandos.h"
@@ -728,6 +729,7 @@ void MDIZovi::AbreAmbienteDeclaracao(int reabre) {
     EstadoMenusComDeclaracao();
     EstadoBotoesComDeclaracao();
     SelecionaFichaInicial(reabre);
+    PreparaFichasDoPercurso();
 }
 
 void MDIZovi::MostraAviso(const QString &texto) {

@@ -602,6 +602,11 @@ void PercorreConsulta(const QString &sql, const QVariantList &valores,
     ConfereFimDasLinhas(instrucao, sql, db);
 }
 
+void PreparaConsulta(const QString &sql, const QSqlDatabase &db) {
+    if (sqlite3 *const banco = ConexaoSqlite(db))
+        InstrucaoDoTexto(sql, db, banco);
+}
+
 int ExecutaComando(const QString &sql, const QVariantList &valores, const QSqlDatabase &db) {
     return ExecutaComando(sql, Ponteiros(valores), db);
 }

@@ -46,6 +46,10 @@ void PercorreConsulta(const QString &sql, const QVariantList &valores,
                       const std::function<void(const LinhaConsulta &)> &trata,
                       const QSqlDatabase &db = BaseDados);
 
+// Prepares the text's statement and keeps it for the runs to come, without running it. A text
+// SQLite refuses is left for its first run to report.
+void PreparaConsulta(const QString &sql, const QSqlDatabase &db = BaseDados);
+
 // Values bound from where they stand, for a caller that holds them in a row of its own.
 using ValoresLigados = std::span<const QVariant *const>;
 

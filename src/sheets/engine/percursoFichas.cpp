@@ -5,6 +5,7 @@
 #include "sheets/engine/dicionarioLinhas.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/leiturasFichas.h"
+#include "sheets/engine/tabelaFicha.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
@@ -112,6 +113,21 @@ bool PercorreFichas(PercursoFichas percurso, const TrataFicha &trata,
             avanca(++feitas, total);
     }
     return semFalhas;
+}
+
+void PreparaFichasDoPercurso() {
+    for (const auto &entrada : std::as_const(IndiceFichas)) {
+        const QString &ficha = entrada[IndiceFicha::Ficha];
+        if (ficha.isEmpty())
+            break;
+        if (!FichaDoPercurso(ficha, PercursoFichas::Recalculo))
+            continue;
+        try {
+            PreparaConsulta(TabelaFichaDe(entrada[IndiceFicha::Tabela])->consulta);
+            LinhasDoDicionario(ficha, ApresentacaoTela);
+        } catch (const ErroZovi &) {
+        }
+    }
 }
 
 } // namespace zovi

@@ -30,4 +30,9 @@ bool PercorreFichas(PercursoFichas percurso,
                     const std::function<void(FichaEmMontagem &, const QString &)> &trata,
                     const std::function<void(int feitas, int total)> &avanca = {});
 
+// Makes the current declaration's walk ready at its opening, so that its first walk costs what
+// the next ones do: each sheet's table described, its load prepared and its dictionary lines
+// read. A fault is left for the sheet's build to meet and report.
+void PreparaFichasDoPercurso();
+
 } // namespace zovi

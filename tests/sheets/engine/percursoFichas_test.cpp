@@ -10,9 +10,12 @@
 #include "store/estabelecimentoCorrente.h"
 #include "store/transportes.h"
 #include "store/indiceFichas.h"
+#include "store/instrucaoSqlite.h"
 #include "store/moeda.h"
 #include "support/despejoDeclaracao.h"
 #include "support/progressoGravado.h"
+
+#include <sqlite3.h>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -191,6 +194,43 @@ TEST_F(PercursoFichasTeste, SegundoRecalculoNaoMudaNada) {
     for (const QString &linha : antes)
         EXPECT_TRUE(depois.contains(linha)) << linha.toStdString();
     EXPECT_EQ(depois.size(), antes.size());
+}
+
+// Made ready at the opening, the first walk prepares no sheet's load and reads no dictionary
+// line.
+TEST_F(PercursoFichasTeste, AberturaPreparaOPercurso) {
+    CriaDeclaracaoCompleta(PerfilCompleto(1));
+    EsqueceEsquema(); // as in a fresh process: nothing kept
+    sqlite3 *banco = ConexaoSqlite(BaseDados);
+    const auto cargas = [banco] {
+        QStringList textos;
+        for (sqlite3_stmt *q = sqlite3_next_stmt(banco, nullptr); q;
+             q = sqlite3_next_stmt(banco, q))
+            if (const QString texto = sqlite3_sql(q); texto.startsWith("SELECT rowid, "))
+                textos.append(texto);
+        textos.sort();
+        return textos;
+    };
+    PreparaFichasDoPercurso();
+    const QStringList preparadas = cargas();
+    EXPECT_GT(preparadas.size(), 30);
+    int leiturasDicionario = 0;
+    sqlite3_trace_v2(
+        banco, SQLITE_TRACE_STMT,
+        [](unsigned, void *contador, void *q, void *) {
+            if (QString(sqlite3_sql(static_cast<sqlite3_stmt *>(q))).contains("FROM DIC_LINHAS"))
+                ++*static_cast<int *>(contador);
+            return 0;
+        },
+        &leiturasDicionario);
+    int gravar = -1;
+    Recalcula_Declaracao(gravar);
+    sqlite3_trace_v2(banco, 0, nullptr, nullptr);
+    EXPECT_EQ(leiturasDicionario, 0);
+    QStringList novas = cargas();
+    for (const QString &texto : preparadas)
+        novas.removeOne(texto);
+    EXPECT_TRUE(novas.isEmpty()) << novas.join('\n').toStdString();
 }
 
 TEST_F(PercursoFichasTeste, RecalculoSemSegundaGravacaoDeixaTodasAsTabelasIguais) {
