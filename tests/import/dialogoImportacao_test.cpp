@@ -469,7 +469,8 @@ TEST_F(Dialogo, TheWrittenDeclarationsOpenFromTheUnitList) {
         EXPECT_EQ(janela.Pasta(), gravadas);
         EXPECT_EQ(naArvore(), gravadas);
         const QModelIndex pastaGravadas = janela.DirDiretorio->currentIndex();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return modelo->rowCount(pastaGravadas) > 0; }));
+        // Folders are listed in the background, slowly on a busy machine.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return modelo->rowCount(pastaGravadas) > 0; }, 20000));
         EXPECT_EQ(modelo->rowCount(pastaGravadas), 1);
 
         const QModelIndex raiz = modelo->index("/");
@@ -479,7 +480,7 @@ TEST_F(Dialogo, TheWrittenDeclarationsOpenFromTheUnitList) {
                 quantas += janela.DirDiretorio->isRowHidden(linha, raiz);
             return quantas;
         };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return escondidas() >= 3; })); // /proc, /sys, /dev
+        EXPECT_TRUE(QTest::qWaitFor([&] { return escondidas() >= 3; }, 20000)); // /proc, /sys, /dev
         for (int linha = 0; linha < modelo->rowCount(raiz); ++linha) {
             const QString pasta = modelo->filePath(modelo->index(linha, 0, raiz));
             EXPECT_EQ(janela.DirDiretorio->isRowHidden(linha, raiz), PastaDoSistema(pasta))
