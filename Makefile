@@ -31,7 +31,8 @@ run: build
 	$(BUILD_DIR)/zovi2005
 
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) || \
+	  { $(CURDIR)/tools/testes/saida-das-falhas .; exit 1; }
 	$(MAKE) fuzz
 
 # The fuzz targets, each on its seeds and its corpus: the restore (real backups) and the import

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QProgressBar>
 #include <QLineEdit>
@@ -289,7 +290,8 @@ TEST_F(DialogosSeguranca, ArvoreAbreNaPastaDoCampo) {
     auto *modelo = static_cast<QFileSystemModel *>(arvore->model());
     // What is wrong with the tree's view of the folder, if anything. Folders are listed, sorted
     // and sized in the background, and other programs add and remove folders beside it: it is
-    // read until it holds, and again a moment later.
+    // read until it holds, and a moment later it must hold again (a folder added or removed
+    // moves the row, and the tree brings it back once the names column has its new width).
     const auto estado = [&](const QString &pasta) -> QString {
         for (QModelIndex acima = modelo->index(pasta).parent(); acima.isValid();
              acima = acima.parent())
@@ -317,19 +319,30 @@ TEST_F(DialogosSeguranca, ArvoreAbreNaPastaDoCampo) {
                 .arg(vista.height());
         return {};
     };
-    const auto abertaEm = [&](const QString &pasta) {
-        if (!QTest::qWaitFor([&] { return estado(pasta).isEmpty(); }, 20000))
-            return estado(pasta);
-        QTest::qWait(300);
-        return estado(pasta);
+    const auto abertaEm = [&](const QString &pasta) -> std::string {
+        QElapsedTimer relogio;
+        relogio.start();
+        const auto vista = [&](int ms) {
+            return QTest::qWaitFor([&] { return estado(pasta).isEmpty(); }, ms);
+        };
+        if (vista(20000)) {
+            QTest::qWait(300);
+            if (vista(2000))
+                return {};
+        }
+        return QString("%1 (%2 ms depois, em %3)")
+            .arg(estado(pasta))
+            .arg(relogio.elapsed())
+            .arg(pasta)
+            .toStdString();
     };
-    EXPECT_EQ(modelo->filePath(arvore->currentIndex()), funda);
+    EXPECT_EQ(modelo->filePath(arvore->currentIndex()).toStdString(), funda.toStdString());
     EXPECT_EQ(abertaEm(funda), "");
     auto *campo = restauracao.findChild<QComboBox *>("cboPasta");
     campo->lineEdit()->clear();
     QTest::keyClicks(campo, outra);
     QTest::keyClick(campo, Qt::Key_Return);
-    EXPECT_EQ(restauracao.PastaAtual(), outra);
+    EXPECT_EQ(restauracao.PastaAtual().toStdString(), outra.toStdString());
     EXPECT_EQ(abertaEm(outra), "");
 }
 

@@ -12,14 +12,26 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <optional>
+
+namespace {
+// Set to the home folder of the run that made it.
+constexpr char VarCasaTeste[] = "ZOVI_TESTE_CASA";
+} // namespace
+
 int main(int argc, char **argv) {
     zovi::ReservaMemoriaAlocador();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The tests write nothing into the real home folder (where the PDF printer of a machine
-    // without printers writes, for one).
-    QTemporaryDir casa(QDir::temp().filePath("zovi-casa-XXXXXX"));
-    qputenv("HOME", QFile::encodeName(casa.path()));
+    // without printers writes, for one). A child run of this program keeps its parent's: it may
+    // be killed, and could not remove its own.
+    std::optional<QTemporaryDir> casa;
+    if (!qEnvironmentVariableIsSet(VarCasaTeste)) {
+        casa.emplace(QDir::temp().filePath("zovi-casa-XXXXXX"));
+        qputenv("HOME", QFile::encodeName(casa->path()));
+        qputenv(VarCasaTeste, QFile::encodeName(casa->path()));
+    }
     // As the start does: no exception leaves an event's handler.
     zovi::AplicacaoProtegida app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
