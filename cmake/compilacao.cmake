@@ -33,7 +33,11 @@ set(ZOVI_PCH_GUI
     <QApplication> <QComboBox> <QDialog> <QGridLayout> <QGroupBox> <QHBoxLayout>
     <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QPushButton> <QScrollBar> <QTableView>
     <QTimer> <QVBoxLayout> <QWidget>)
-set(ZOVI_PCH_TESTES <QTemporaryDir> <QTest> <gtest/gtest.h>)
+# textoLegivel.h among them: a test program then prints texts readably in all its files. Where
+# some of its files include it and others do not, the way the failures print them is whichever
+# the linker kept.
+set(ZOVI_PCH_TESTES <QTemporaryDir> <QTest> <gtest/gtest.h>
+    ${CMAKE_SOURCE_DIR}/tests/support/textoLegivel.h)
 
 if(ZOVI_PCH)
     target_precompile_headers(zovi_core PRIVATE ${ZOVI_PCH_CORE})

@@ -336,13 +336,13 @@ TEST_F(DialogosSeguranca, ArvoreAbreNaPastaDoCampo) {
             .arg(pasta)
             .toStdString();
     };
-    EXPECT_EQ(modelo->filePath(arvore->currentIndex()).toStdString(), funda.toStdString());
+    EXPECT_EQ(modelo->filePath(arvore->currentIndex()), funda);
     EXPECT_EQ(abertaEm(funda), "");
     auto *campo = restauracao.findChild<QComboBox *>("cboPasta");
     campo->lineEdit()->clear();
     QTest::keyClicks(campo, outra);
     QTest::keyClick(campo, Qt::Key_Return);
-    EXPECT_EQ(restauracao.PastaAtual().toStdString(), outra.toStdString());
+    EXPECT_EQ(restauracao.PastaAtual(), outra);
     EXPECT_EQ(abertaEm(outra), "");
 }
 
