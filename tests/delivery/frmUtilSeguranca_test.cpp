@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -305,18 +306,22 @@ TEST_F(DialogosSeguranca, ArvoreAbreNaPastaDoCampo) {
         for (QModelIndex acima = atual.parent(); acima.isValid(); acima = acima.parent())
             if (!arvore->isExpanded(acima))
                 return "fechada: " + modelo->filePath(acima);
-        // Its whole row in height, and its name's start in width (a deep folder's name is
-        // brought to the left edge).
+        // Its whole row in height, and in width its name's start (a deep folder's name is
+        // brought to the left edge) or, where the names column is too narrow to scroll that
+        // far, its whole cell.
         const QRect linha = arvore->visualRect(atual), vista = arvore->viewport()->rect();
         if (linha.top() < vista.top() || linha.bottom() > vista.bottom() || linha.left() < 0 ||
-            linha.left() >= vista.width() / 2)
-            return QString("fora da vista: %1,%2 %3x%4 em %5x%6")
+            (linha.left() >= vista.width() / 2 && linha.right() > vista.right()))
+            return QString("fora da vista: %1,%2 %3x%4 em %5x%6, coluna %7, barra %8 de %9")
                 .arg(linha.left())
                 .arg(linha.top())
                 .arg(linha.width())
                 .arg(linha.height())
                 .arg(vista.width())
-                .arg(vista.height());
+                .arg(vista.height())
+                .arg(arvore->header()->sectionSize(0))
+                .arg(arvore->horizontalScrollBar()->value())
+                .arg(arvore->horizontalScrollBar()->maximum());
         return {};
     };
     const auto abertaEm = [&](const QString &pasta) -> std::string {
