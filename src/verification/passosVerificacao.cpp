@@ -12,40 +12,47 @@ namespace zovi {
 
 namespace {
 // A check of one step.
-std::function<void(Progresso &)> Sem(void (*rotina)()) {
-    return [rotina](Progresso &) { rotina(); };
+PassoVerificacao Passo(const char *nome, std::function<void(Progresso &)> verifica,
+                       CondicaoPasso condicao) {
+    return {nome, std::move(verifica), condicao, {}};
+}
+PassoVerificacao Passo(const char *nome, void (*rotina)(), CondicaoPasso condicao) {
+    return Passo(
+        nome, [rotina](Progresso &) { rotina(); }, condicao);
 }
 
 std::vector<PassoVerificacao> MontaPassos() {
     using C = CondicaoPasso;
     return {
-        {"VerificaFicha01", Sem(VerificaFicha01), C::Sempre},
-        {"VerificaFicha02", Sem(VerificaFicha02), C::Sempre},
-        {"VerificaFicha03", Sem(VerificaFicha03), C::Sempre},
+        Passo("VerificaFicha01", VerificaFicha01, C::Sempre),
+        Passo("VerificaFicha02", VerificaFicha02, C::Sempre),
+        Passo("VerificaFicha03", VerificaFicha03, C::Sempre),
         {"VerificaLimitesLegais", VerificaLimitesLegais, C::Sempre, PartesLimitesLegais},
-        {"VerificaFicha37", Sem(VerificaFicha37), C::SituacaoNormal},
-        {"VerificaFicha39_41",
-         [](Progresso &) {
-             VerificaFicha39_41("39");
-             VerificaFicha39_41("41");
-         },
-         C::Sempre},
-        {"VerificaFicha40_42",
-         [](Progresso &) {
-             VerificaFicha40_42("40");
-             VerificaFicha40_42("42");
-         },
-         C::Sempre},
-        {"VerificaFicha43", Sem(VerificaFicha43), C::Sempre},
-        {"VerificaFicha49", Sem(VerificaFicha49), C::Sempre},
-        {"VerificaFicha50", Sem(VerificaFicha50), C::Sempre},
-        {"VerificaFicha52", Sem(VerificaFicha52), C::SituacaoEspecial},
-        {"VerificaFicha53", Sem(VerificaFicha53), C::SituacaoNormal},
-        {"VerificaFicha51", Sem(VerificaFicha51), C::SituacaoNormalTributada},
-        {"VerificaFicha54", Sem(VerificaFicha54), C::Sempre},
-        {"VerificaFicha55", Sem(VerificaFicha55), C::Sempre},
-        {"VerificaFicha19", Sem(VerificaFicha19), C::Sempre},
-        {"VerificaFichasIPI", Sem(VerificaFichasIPI), C::Sempre},
+        Passo("VerificaFicha37", VerificaFicha37, C::SituacaoNormal),
+        Passo(
+            "VerificaFicha39_41",
+            [](Progresso &) {
+                VerificaFicha39_41("39");
+                VerificaFicha39_41("41");
+            },
+            C::Sempre),
+        Passo(
+            "VerificaFicha40_42",
+            [](Progresso &) {
+                VerificaFicha40_42("40");
+                VerificaFicha40_42("42");
+            },
+            C::Sempre),
+        Passo("VerificaFicha43", VerificaFicha43, C::Sempre),
+        Passo("VerificaFicha49", VerificaFicha49, C::Sempre),
+        Passo("VerificaFicha50", VerificaFicha50, C::Sempre),
+        Passo("VerificaFicha52", VerificaFicha52, C::SituacaoEspecial),
+        Passo("VerificaFicha53", VerificaFicha53, C::SituacaoNormal),
+        Passo("VerificaFicha51", VerificaFicha51, C::SituacaoNormalTributada),
+        Passo("VerificaFicha54", VerificaFicha54, C::Sempre),
+        Passo("VerificaFicha55", VerificaFicha55, C::Sempre),
+        Passo("VerificaFicha19", VerificaFicha19, C::Sempre),
+        Passo("VerificaFichasIPI", VerificaFichasIPI, C::Sempre),
     };
 }
 } // namespace
