@@ -26,7 +26,6 @@ const QString PrimeiroTipoEquiparado = "06";
 const QString TipoCabecalho = "00";
 const QString AtividadeCabecalho = "0000000";
 const QString ClasseCabecalho = "00";
-constexpr int TamanhoEstabelecimento = 6;
 constexpr int TamanhoRaiz = 8;
 
 QString Raiz() {
