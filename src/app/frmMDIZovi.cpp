@@ -390,7 +390,7 @@ void MDIZovi::MontaMenus() {
         QAction *acao = itens.value(nome);
         connect(acao, &QAction::triggered, this, [this, acao, comando] {
             if (ItemDisponivel(acao))
-                ExecutaProtegido([this, comando] { (this->*comando)(); });
+                ExecutaRetomando([this, comando] { (this->*comando)(); });
         });
     }
 }
@@ -432,7 +432,7 @@ void MDIZovi::MontaBarra() {
         const int numero = b.numero;
         connect(acao, &QAction::triggered, this, [this, acao, numero] {
             if (acao->isEnabled())
-                ExecutaProtegido([this, numero] { Toolbar1_ButtonClick(numero); });
+                ExecutaRetomando([this, numero] { Toolbar1_ButtonClick(numero); });
         });
         botoes.insert(b.numero, acao);
         Toolbar1->addAction(acao);
@@ -444,7 +444,7 @@ void MDIZovi::MontaBarra() {
         const int numero = i + 1;
         connect(item, &QAction::triggered, this, [this, numero] {
             if (botoes.value(8)->isEnabled())
-                ExecutaProtegido([this, numero] { Toolbar1_ButtonMenuClick(numero); });
+                ExecutaRetomando([this, numero] { Toolbar1_ButtonMenuClick(numero); });
         });
     }
     botoes.value(8)->setMenu(menuImprimir);
@@ -652,11 +652,14 @@ void MDIZovi::FechaFichasAbertas() {
 
 bool MDIZovi::Atualiza_Campos() {
     const std::optional<ErroZovi> erro = GravaEdicaoEmCurso();
-    if (erro) {
-        MensagemHabilitada = true;
-        ExibeMensagem("001250", Caixa::Critico, {}, FichaCorrente, TextoErroGravacaoFicha(*erro));
-    }
+    if (erro)
+        MostraFalhaGravacaoFicha(*erro);
     return !erro;
+}
+
+void MDIZovi::MostraFalhaGravacaoFicha(const ErroZovi &erro) {
+    MensagemHabilitada = true;
+    ExibeMensagem("001250", Caixa::Critico, {}, FichaCorrente, TextoErroGravacaoFicha(erro));
 }
 
 std::optional<ErroZovi> MDIZovi::GravaEdicaoEmCurso() {
@@ -704,6 +707,35 @@ void MDIZovi::ConfirmaEdicaoCelula() {
         EnviaTecla(ativo, Qt::Key_Return);
         QCoreApplication::processEvents();
     } catch (const ErroZovi &) {
+    }
+}
+
+bool MDIZovi::ConfirmaEGravaFicha() {
+    QWidget *janela = JanelaFicha();
+    QPointer<QAbstractItemView> grade = janela ? GradeDe(janela->focusWidget(), janela) : nullptr;
+    const QModelIndex antes = grade ? grade->currentIndex() : QModelIndex();
+    const int linha = antes.row();
+    const int coluna = antes.column();
+    ModoPrograma = ModoMenu;
+    ConfirmaEdicaoCelula();
+    if (GravaFichaAntesDeFechar())
+        return true;
+    // The window stays: its grid back on the cell the Enter moved from.
+    if (grade && linha >= 0)
+        grade->setCurrentIndex(grade->model()->index(linha, coluna));
+    ModoPrograma = ModoEdicao;
+    return false;
+}
+
+bool MDIZovi::GravaFichaAntesDeFechar() {
+    if (!JanelaFicha())
+        return true;
+    try {
+        Lancador().Grava_Ficha_Corrente();
+        return true;
+    } catch (const ErroZovi &erro) {
+        MostraFalhaGravacaoFicha(erro);
+        return false;
     }
 }
 

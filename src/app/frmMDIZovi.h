@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -132,10 +133,24 @@ private:
     void MontaPaineis();
     void Timer1_Timer();
 
-    // The protocol's steps 1 to 4, and 6 and 7.
-    void IniciaComando();
+    // The protocol's steps 1 to 4, and 6 and 7. A sheet that cannot be saved stops the command
+    // before its window closes: the failure is shown, the edit stays and IniciaComando is false.
+    bool IniciaComando();
     void EncerraComando(bool restauraCopia, bool reabre);
     void ConfirmaEdicaoCelula();
+    // The cell committed and the open sheet saved, in mode "Menu"; false, back in editing with
+    // the failure shown, when the sheet cannot be saved.
+    bool ConfirmaEGravaFicha();
+    // Saves the open value-grid sheet before its window closes; false, with the failure shown,
+    // when it cannot be saved.
+    bool GravaFichaAntesDeFechar();
+    void MostraFalhaGravacaoFicha(const ErroZovi &erro);
+    // After an error that no handler of a command took: the shell usable again, with the open
+    // sheet's declaration or with none.
+    void RetomaAposErro();
+    // Runs the work of a command, a folder or a node; an error no handler took is shown and
+    // the shell taken back (RetomaAposErro).
+    void ExecutaRetomando(const std::function<void()> &acao);
     // Atualiza_Campos without its message: the error of a failed save, if any.
     std::optional<ErroZovi> GravaEdicaoEmCurso();
     static void EnviaTecla(QWidget *destino, int tecla);

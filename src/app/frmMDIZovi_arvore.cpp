@@ -39,7 +39,7 @@ void MDIZovi::RegistraCliqueNo(int pasta, QTreeWidgetItem *no) {
 }
 
 void MDIZovi::EscolheNo(int pasta, QTreeWidgetItem *no) {
-    ExecutaProtegido([this, pasta, no] {
+    ExecutaRetomando([this, pasta, no] {
         RegistraCliqueNo(pasta, no);
         AbreFichaSelecionada(pasta);
     });

@@ -7,12 +7,14 @@
 #include "platform/ponteiro.h"
 #include "shell/ajuda.h"
 #include "shell/estadoComandos.h"
+#include "shell/execucaoProtegida.h"
 #include "shell/lancadorDialogos.h"
 #include "shell/windows/frmAjuda.h"
 #include "shell/windows/qtImpressora.h"
 #include "store/bancoDados.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
+#include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 
 #include <QApplication>
@@ -23,12 +25,47 @@
 
 namespace zovi {
 
-void MDIZovi::IniciaComando() {
-    ModoPrograma = ModoMenu;
-    ConfirmaEdicaoCelula();
+bool MDIZovi::IniciaComando() {
+    if (!ConfirmaEGravaFicha())
+        return false;
     FechaAmbienteDeclaracao();
     HabilitaMenusPrincipais(false);
     HabilitaBotoesBarra(false);
+    return true;
+}
+
+void MDIZovi::ExecutaRetomando(const std::function<void()> &acao) {
+    ExecutaProtegido(acao, [this] { RetomaAposErro(); });
+}
+
+void MDIZovi::RetomaAposErro() {
+    PonteiroPadrao();
+    // The flags of the command it interrupted.
+    GravarPelaBarra = MontagemOculta = VerificandoPendencias = false;
+    HabilitaAmbiente(true);
+    HabilitaMenusPrincipais(true);
+    HabilitaBotoesBarra(true);
+    if (JanelaFicha()) {
+        EstadoMenusComDeclaracao();
+        EstadoBotoesComDeclaracao();
+        ModoPrograma = ModoEdicao;
+        return;
+    }
+    // Without its sheet window the declaration is closed: the panels and trees go with it.
+    LimpaPaineisStatus();
+    LimpaArvores();
+    OcultaPainelPastas();
+    GrupoExpandido.clear();
+    LimpaDeclaracaoCorrente();
+    // The database that failed may fail again: the list commands stay offered.
+    int declaracoes = 1;
+    try {
+        declaracoes = ContaDeclaracoes();
+    } catch (const ErroZovi &) {
+    }
+    EstadoMenusSemDeclaracao(declaracoes);
+    EstadoBotoesSemDeclaracao(declaracoes);
+    ModoPrograma = ModoMenu;
 }
 
 void MDIZovi::EncerraComando(bool restauraCopia, bool reabre) {
@@ -46,7 +83,10 @@ void MDIZovi::EncerraComando(bool restauraCopia, bool reabre) {
 
 void MDIZovi::mnuNova_Decla_Click() {
     HabilitaAmbiente(false);
-    IniciaComando();
+    if (!IniciaComando()) {
+        HabilitaAmbiente(true);
+        return;
+    }
     DeclaracaoCriada = false;
     Lancador().frmNova();
     if (!DeclaracaoCriada) {
@@ -64,7 +104,8 @@ void MDIZovi::mnuNova_Decla_Click() {
 }
 
 void MDIZovi::mnuAbrir_Decla_Click() {
-    IniciaComando();
+    if (!IniciaComando())
+        return;
     Lancador().frmAbrir_Decla();
     if (!AbrirConfirmado) {
         EncerraComando(false, true);
@@ -76,7 +117,8 @@ void MDIZovi::mnuAbrir_Decla_Click() {
 }
 
 void MDIZovi::mnuImportar_Decla_Click() {
-    IniciaComando();
+    if (!IniciaComando())
+        return;
     LimpaDeclaracaoCorrente();
     Lancador().frmImportar();
     EncerraComando(false, false);
@@ -85,28 +127,31 @@ void MDIZovi::mnuImportar_Decla_Click() {
 void MDIZovi::mnuFechar_Decla_Click() {
     if (!JanelaFicha())
         return;
-    ModoPrograma = ModoMenu;
-    ConfirmaEdicaoCelula();
+    if (!ConfirmaEGravaFicha())
+        return;
     FechaAmbienteDeclaracao();
     EsqueceSelecaoArvore();
     LimpaDeclaracaoCorrente();
 }
 
 void MDIZovi::mnuExcluir_Decla_Click() {
-    IniciaComando();
+    if (!IniciaComando())
+        return;
     Lancador().frmExcluir_Decla();
     EncerraComando(false, true);
 }
 
 void MDIZovi::mnuGravar_Disq_Click() {
-    IniciaComando();
+    if (!IniciaComando())
+        return;
     GuardaDeclaracaoCorrente();
     Lancador().frmGerar_Decla();
     EncerraComando(true, true);
 }
 
 void MDIZovi::mnuTrans_Internet_Click() {
-    IniciaComando();
+    if (!IniciaComando())
+        return;
     LimpaDeclaracaoEEstabelecimento();
     ModoRecibo = ModoReciboTolvex;
     if (QFileInfo::exists(Lancador().ArquivoConfiguracaoTransmissao()))
@@ -118,7 +163,8 @@ void MDIZovi::mnuTrans_Internet_Click() {
 }
 
 void MDIZovi::mnuImpr_Decla_Click() {
-    IniciaComando();
+    if (!IniciaComando())
+        return;
     ImpressaoConfirmada = false;
     GuardaDeclaracaoCorrente();
     Lancador().frmImprimir_Decla();
@@ -127,7 +173,8 @@ void MDIZovi::mnuImpr_Decla_Click() {
 }
 
 void MDIZovi::mnuImpr_Recibo_Click() {
-    IniciaComando();
+    if (!IniciaComando())
+        return;
     ImpressaoConfirmada = false;
     GuardaDeclaracaoCorrente();
     ModoRecibo = ModoReciboRecibo;
@@ -137,21 +184,24 @@ void MDIZovi::mnuImpr_Recibo_Click() {
 }
 
 void MDIZovi::mnuCopia_Seguranca_Click() {
-    IniciaComando();
+    if (!IniciaComando())
+        return;
     GuardaDeclaracaoCorrente();
     Lancador().frmUtil_Backup();
     EncerraComando(true, true);
 }
 
 void MDIZovi::mnuRecup_Seguranca_Click() {
-    IniciaComando();
+    if (!IniciaComando())
+        return;
     GuardaDeclaracaoCorrente();
     Lancador().frmUtil_Restaurar();
     EncerraComando(true, true);
 }
 
 void MDIZovi::mnuSobre_Click() {
-    IniciaComando();
+    if (!IniciaComando())
+        return;
     GuardaDeclaracaoCorrente();
     {
         frmSobre sobre(this);

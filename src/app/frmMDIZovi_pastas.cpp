@@ -46,7 +46,7 @@ void MDIZovi::MontaPastas() {
         botao->setEnabled(false);
         botao->installEventFilter(this);
         connect(botao, &QPushButton::clicked, this,
-                [this, i] { ExecutaProtegido([this, i] { AbrePasta(i); }); });
+                [this, i] { ExecutaRetomando([this, i] { AbrePasta(i); }); });
         botoesPastas[i] = botao;
 
         auto *arvore = new QTreeWidget(picTreeView);
@@ -62,7 +62,7 @@ void MDIZovi::MontaPastas() {
         connect(arvore, &QTreeWidget::itemClicked, this,
                 [this, i](QTreeWidgetItem *no) { EscolheNo(i, no); });
         connect(arvore, &QTreeWidget::itemDoubleClicked, this,
-                [this, i] { ExecutaProtegido([this, i] { TrataDuploCliqueNo(i); }); });
+                [this, i] { ExecutaRetomando([this, i] { TrataDuploCliqueNo(i); }); });
         // What the user does to the control itself goes into the model.
         connect(arvore, &QTreeWidget::itemExpanded, this,
                 [this, i](QTreeWidgetItem *no) { navegacao.Expande(i, IndiceDoNo(i, no), true); });
@@ -88,7 +88,7 @@ bool MDIZovi::FiltraEventoPastas(QObject *objeto, QEvent *evento) {
                 return false;
             if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
                 return false;
-            ExecutaProtegido([this, i] { AbrePasta(i); });
+            ExecutaRetomando([this, i] { AbrePasta(i); });
             return true;
         }
         if (objeto == arvores[i]) {
@@ -228,6 +228,9 @@ void MDIZovi::AbrePasta(int pasta) {
     if (MensagemAberta || pasta < 0 || pasta > UltimaPasta)
         return;
     if (navegacao.PastaAberta() != pasta) {
+        // A sheet that cannot be saved keeps its window, its folder and the edit.
+        if (!GravaFichaAntesDeFechar())
+            return;
         FechaFichasAbertas();
         navegacao.LimpaArvores();
         navegacao.MostraArvore(pasta);

@@ -5,20 +5,29 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
+#include "store/mensagens.h"
 
 #include <QCoreApplication>
 
 namespace zovi {
 
-void ExecutaProtegido(const std::function<void()> &acao) {
+void ExecutaProtegido(const std::function<void()> &acao, const std::function<void()> &retomada) {
     try {
         acao();
     } catch (const FimDoPrograma &fim) {
         PonteiroPadrao();
         QCoreApplication::exit(fim.codigo);
     } catch (const ErroZovi &erro) {
-        ReportaErroNaoTratado(erro);
-        QCoreApplication::exit(1);
+        if (!retomada) {
+            ReportaErroNaoTratado(erro);
+            QCoreApplication::exit(1);
+            return;
+        }
+        PonteiroPadrao();
+        MensagemHabilitada = true;
+        if (ExibeErro(erro.Numero, erro.Descricao) == ErroNaoReportado)
+            ReportaErroNaoTratado(erro);
+        retomada();
     }
 }
 

@@ -115,6 +115,28 @@ else
     xdotool type --delay 80 "123"
     tecla Return
 fi
+# Another program holds the database (sqlite3 in a write transaction) when a click on the node of
+# sheet 11 takes the focus from 09A: its save waits, fails and says so; the program goes on, the
+# value typed stays in 09A (checked below, once saved), and the tree goes back to 09A's node, from
+# which the next step reaches 11.
+mkfifo "$tmp/trava"
+sqlite3 "$banco" <"$tmp/trava" >"$tmp/trava.log" 2>&1 &
+trava=$!
+pids="$trava $pids"
+exec 3>"$tmp/trava"
+echo "BEGIN EXCLUSIVE;" >&3
+espera 50 sh -c "! sqlite3 -cmd '.timeout 0' '$banco' 'SELECT count(*) FROM sqlite_master'" ||
+    falha "o sqlite3 não tomou o banco"
+xdotool mousemove 100 226 click 1
+espera 300 sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]' ||
+    falha "09A com o banco em uso: nenhuma caixa ao sair da ficha"
+tela 5-bancoEmUso
+echo "COMMIT;" >&3
+exec 3>&-
+wait "$trava" || true
+tecla Return
+sleep 0.5
+kill -0 "$programa" 2>/dev/null || falha "o programa terminou depois do banco em uso"
 # Sheet 11 by the tree (Down twice from 09A), September's basis changed from the balance sheet
 # to the gross revenue (Alt+B to the options, Up, Enter on the question), Tab back to the grid:
 # the amount typed goes into September's base line.

@@ -147,7 +147,8 @@ TEST_F(Arvore, CliqueNaFichaAbreSuaJanelaComAAjuda) {
     Clica(1, NoDaFicha("05A"), Qt::RightButton);
     EXPECT_EQ(FichaCorrente, "05A");
     EXPECT_EQ(ControleMouseDown, "TrvForms");
-    EXPECT_EQ(lancador.chamadas.count("Grava_Ficha_Corrente"), 2);
+    // The open sheet is saved before each window closes: 01 for the folder, 04A and 12A.
+    EXPECT_EQ(lancador.chamadas.count("Grava_Ficha_Corrente"), 3);
 }
 
 // The keys move the highlight and open nothing; Enter or Space opens the highlighted sheet.

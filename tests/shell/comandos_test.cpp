@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <functional>
+
 using namespace zovi;
 
 namespace {
@@ -83,8 +85,10 @@ TEST_F(Comandos, ComandoCanceladoReabreADeclaracaoNaMesmaFicha) {
         EXPECT_FALSE(durante.menusHabilitados);
         EXPECT_FALSE(durante.botaoNova);
         EXPECT_FALSE(durante.fichaAberta);
-        // The folder's first sheet opens and closes on the way back to 23F.
-        EXPECT_EQ(lancador.chamadas, QStringList({c.dialogo, "Grava_Ficha_Corrente"}));
+        // The open sheet is saved before its window closes; the folder's first sheet opens and
+        // closes on the way back to 23F.
+        EXPECT_EQ(lancador.chamadas,
+                  QStringList({"Grava_Ficha_Corrente", c.dialogo, "Grava_Ficha_Corrente"}));
         EXPECT_EQ(FichaAberta(), "23F");
         EXPECT_EQ(RegDeclaracao.In_Declaracao, 7);
         EXPECT_EQ(ModoPrograma, ModoEdicao);
@@ -150,7 +154,8 @@ TEST_F(Comandos, DialogosComCopiaDevolvemADeclaracaoQueEstavaAberta) {
         EXPECT_EQ(durante.declaracao, 7);
         EXPECT_FALSE(durante.fichaAberta);
         EXPECT_FALSE(durante.menusHabilitados);
-        EXPECT_EQ(lancador.chamadas, QStringList({c.dialogo, "Grava_Ficha_Corrente"}));
+        EXPECT_EQ(lancador.chamadas,
+                  QStringList({"Grava_Ficha_Corrente", c.dialogo, "Grava_Ficha_Corrente"}));
         EXPECT_EQ(RegDeclaracao.In_Declaracao, 7);
         EXPECT_EQ(FichaAberta(), "05A");
         EXPECT_EQ(ModoPrograma, ModoEdicao);
@@ -174,7 +179,7 @@ TEST_F(Comandos, ExcluirADeclaracaoAbertaNaoReabreNada) {
     AbreDeclaracao(teste::DeclaracaoSete);
     lancador.acoes["frmExcluir_Decla"] = [this] { LimpaDeclaracaoCorrente(); };
     janela->mnuExcluir_Decla_Click();
-    EXPECT_EQ(lancador.chamadas, QStringList({"frmExcluir_Decla"}));
+    EXPECT_EQ(lancador.chamadas, QStringList({"Grava_Ficha_Corrente", "frmExcluir_Decla"}));
     EXPECT_EQ(janela->JanelaFicha(), nullptr);
     EXPECT_EQ(ModoPrograma, ModoMenu);
 }
@@ -194,7 +199,7 @@ TEST_F(Comandos, TransmitirSemProgramaDeTransmissaoMostraOAviso) {
         lancador.arquivoTransmissao = c.arquivo;
         lancador.acoes[c.dialogo] = [this] { RegDeclaracao = teste::DeclaracaoNove; };
         janela->mnuTrans_Internet_Click();
-        EXPECT_EQ(lancador.chamadas, QStringList({c.dialogo}));
+        EXPECT_EQ(lancador.chamadas, QStringList({"Grava_Ficha_Corrente", c.dialogo}));
         EXPECT_EQ(ModoRecibo, ModoReciboTolvex);
         EXPECT_EQ(RegDeclaracao.In_Declaracao, 0);
         EXPECT_EQ(janela->JanelaFicha(), nullptr);
@@ -576,6 +581,86 @@ TEST_F(Comandos, GravacaoFalhaMostraOErroEFecharPerguntaSeSai) {
     EXPECT_TRUE(janela->close());
     EXPECT_EQ(caixa.exibidas.size(), 4);
     EXPECT_EQ(janela->JanelaFicha(), nullptr);
+}
+
+// The database in use: a sheet that cannot be saved keeps its window and the edit; neither a
+// command nor another folder goes on without it.
+TEST_F(Comandos, FichaQueNaoGravaFicaAbertaEOComandoNaoSegue) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    AbreFichaPelaArvore("05A");
+    const int pasta = janela->PastaVisivel();
+    lancador.chamadas.clear();
+    lancador.acoes["Grava_Ficha_Corrente"] = [] {
+        throw ErroZovi(Erro::BancoBloqueado, "database is locked");
+    };
+    struct Caso {
+        const char *nome;
+        std::function<void()> comando;
+    };
+    const Caso casos[] = {
+        {"Abrir", [this] { janela->mnuAbrir_Decla_Click(); }},
+        {"Nova", [this] { janela->mnuNova_Decla_Click(); }},
+        {"Importar", [this] { janela->mnuImportar_Decla_Click(); }},
+        {"Gravar", [this] { janela->mnuGravar_Disq_Click(); }},
+        {"Cópia de segurança", [this] { janela->mnuCopia_Seguranca_Click(); }},
+        {"Fechar", [this] { janela->mnuFechar_Decla_Click(); }},
+        {"outra pasta", [this, pasta] { janela->AbrePasta(pasta + 1); }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixa.exibidas.clear();
+        c.comando();
+        EXPECT_EQ(lancador.chamadas, QStringList({"Grava_Ficha_Corrente"}));
+        lancador.chamadas.clear();
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_TRUE(caixa.exibidas[0].texto.contains("Não foi possível gravar a ficha 05A"));
+        EXPECT_TRUE(caixa.exibidas[0].texto.contains("database is locked"));
+        EXPECT_TRUE(caixa.exibidas[0].texto.contains("A alteração continua na ficha aberta"));
+        EXPECT_EQ(FichaAberta(), "05A");
+        EXPECT_EQ(janela->PastaVisivel(), pasta);
+        EXPECT_EQ(RegDeclaracao.In_Declaracao, 7);
+        EXPECT_EQ(ModoPrograma, ModoEdicao);
+        EXPECT_TRUE(janela->ItemDisponivel(janela->Item("mnuFechar_Decla")));
+        EXPECT_TRUE(janela->Botao(2)->isEnabled());
+        EXPECT_TRUE(janela->findChild<QWidget *>("picTreeView")->isEnabled());
+    }
+}
+
+// An error no handler of the command took is shown and the program goes on, without a
+// declaration, its commands offered and the command's flags down.
+TEST_F(Comandos, ErroNumComandoMostraABaseEmUsoESegueSemDeclaracao) {
+    const auto falha = [] { throw ErroZovi(Erro::BancoBloqueado, "database is locked"); };
+    struct Caso {
+        const char *nome;
+        const char *dialogo;
+        QAction *acao;
+    };
+    const Caso casos[] = {
+        {"Abrir", "frmAbrir_Decla", janela->Item("mnuAbrir_Decla")},
+        {"Gravar pela barra", "frmGerar_Decla", janela->Botao(6)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        AbreDeclaracao(teste::DeclaracaoSete);
+        caixa.exibidas.clear();
+        lancador.acoes[c.dialogo] = falha;
+        c.acao->trigger();
+        lancador.acoes.remove(c.dialogo);
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_TRUE(
+            caixa.exibidas[0].texto.startsWith("O Banco de Dados está em uso por outro programa"));
+        EXPECT_TRUE(caixa.exibidas[0].texto.contains("database is locked"));
+        EXPECT_EQ(janela->JanelaFicha(), nullptr);
+        EXPECT_EQ(RegDeclaracao.In_Declaracao, 0);
+        EXPECT_EQ(ModoPrograma, ModoMenu);
+        EXPECT_FALSE(GravarPelaBarra);
+        EXPECT_TRUE(janela->findChild<QWidget *>("panCnpj")->isHidden());
+        EXPECT_TRUE(janela->findChild<QWidget *>("picTreeView")->isHidden());
+        EXPECT_TRUE(janela->ItemDisponivel(janela->Item("mnuAbrir_Decla")));
+        EXPECT_FALSE(janela->ItemDisponivel(janela->Item("mnuFechar_Decla")));
+    }
+    AbreDeclaracao(teste::DeclaracaoSete);
+    EXPECT_EQ(FichaAberta(), "01");
 }
 
 TEST_F(Comandos, ConteudoAbreOTopicoDaFichaAberta) {

@@ -26,7 +26,8 @@ protected:
     // Runs the handler inside the application's event loop, as the program does (a command's
     // through ExecutaProtegido), and returns the code with which the loop ended; SemSaida when
     // the handler let it go on.
-    static int CodigoDeSaida(const std::function<void()> &acao, bool comando = true) {
+    static int CodigoDeSaida(const std::function<void()> &acao, bool comando = true,
+                             const std::function<void()> &retomada = {}) {
         QTimer limite;
         limite.setSingleShot(true);
         QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(SemSaida); });
@@ -36,7 +37,7 @@ protected:
             // After the handler, whether it returns or throws.
             const auto segue = qScopeGuard([&limite] { limite.start(0); });
             if (comando)
-                ExecutaProtegido(acao);
+                ExecutaProtegido(acao, retomada);
             else
                 acao();
         });
@@ -51,6 +52,23 @@ TEST_F(ExecucaoProtegida, ErroNaoTratadoMostraONumeroEEncerra) {
     EXPECT_EQ(caixa.exibidas[0].texto, "Erro 3146\nFalha ao gravar.");
     EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
     EXPECT_EQ(caixa.exibidas[0].titulo, TituloAplicacao);
+}
+
+TEST_F(ExecucaoProtegida, ErroComRetomadaMostraOErroERetomaSemEncerrar) {
+    int retomadas = 0;
+    const auto retoma = [&retomadas] { ++retomadas; };
+    EXPECT_EQ(CodigoDeSaida([] { throw ErroZovi(Erro::BancoBloqueado, "database is locked"); },
+                            true, retoma),
+              SemSaida);
+    EXPECT_EQ(
+        CodigoDeSaida([] { throw ErroZovi(Erro::ErroBanco, "Falha ao gravar."); }, true, retoma),
+        SemSaida);
+    EXPECT_EQ(retomadas, 2);
+    ASSERT_EQ(caixa.exibidas.size(), 2);
+    // A database in use by its run-time error's message (its text: the command's test).
+    EXPECT_NE(caixa.exibidas[0].texto, "Erro 3260\ndatabase is locked");
+    // An error the run-time messages do not name, by its number.
+    EXPECT_EQ(caixa.exibidas[1].texto, "Erro 3146\nFalha ao gravar.");
 }
 
 TEST_F(ExecucaoProtegida, FimDoProgramaSaiComSeuCodigoSemCaixa) {

@@ -34,11 +34,14 @@ void frmAbrir_Decla::cmdOk_Click() {
     const int linha = grade->currentIndex().row();
     if (linha < 0)
         return;
-    ExecutaProtegido([&] {
-        CarregaDeclaracaoCorrente(modelo->Registro(linha));
-        AbrirConfirmado = true;
-        accept();
-    });
+    // A declaration that could not be read whole is not left current.
+    ExecutaProtegido(
+        [&] {
+            CarregaDeclaracaoCorrente(modelo->Registro(linha));
+            AbrirConfirmado = true;
+            accept();
+        },
+        [] { LimpaDeclaracaoCorrente(); });
 }
 
 void frmAbrir_Decla::cmdCancelar_Click() {

@@ -8,6 +8,10 @@
 #include "sheets/engine/mascarasLinhas.h"
 #include "sheets/screens/celulasGrade.h"
 #include "sheets/screens/estadoGrade.h"
+#include "store/ambiente.h"
+
+#include <QList>
+#include <QPair>
 
 namespace zovi::teste {
 
@@ -62,6 +66,15 @@ inline void MontaFichaSintetica(FichaEmMontagem &montagem, const QList<LinhaSint
 inline QString Mensagem(const QString &codigo, const QVariant &p1 = {}) {
     return MontaTextoMensagem(TextoMensagem(codigo), p1);
 }
+
+// Records the nodes a sheet selects again in the tree of sheets.
+class ArvoreGravada : public AmbienteShell {
+public:
+    void HabilitaAmbiente(bool) override {}
+    void DevolveFocoPasta() override {}
+    void SelecionaNoPasta(int pasta, int no) override { selecoes.append({pasta, no}); }
+    QList<QPair<int, int>> selecoes;
+};
 
 class TesteTelas : public TesteMotor {
 protected:

@@ -504,15 +504,6 @@ TEST_F(TesteBound, LimiteDeLinhas) {
     EXPECT_EQ(Conta("PJ_ATIVIDADES_INCENTIVADAS"), 3);
 }
 
-// Records the nodes the sheet selects again in the tree of sheets.
-class ArvoreGravada : public AmbienteShell {
-public:
-    void HabilitaAmbiente(bool) override {}
-    void DevolveFocoPasta() override {}
-    void SelecionaNoPasta(int pasta, int no) override { selecoes.append({pasta, no}); }
-    QList<QPair<int, int>> selecoes;
-};
-
 TEST_F(TesteBound, MudancaDeLinhaVoltaAoNoDaFichaNaArvore) {
     Atividade("Ato 1", "01012001");
     Atividade("Ato 2", "01012002");

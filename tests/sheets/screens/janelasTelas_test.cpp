@@ -22,6 +22,10 @@
 #include "sheets/screens/windows/qtJanelasTelas.h"
 #include "shell/despachoFichas.h"
 #include "shell/windows/qtJanelasFichas.h"
+#include "shell/lancadorDialogos.h"
+#include "store/erros.h"
+#include "store/estadoPrograma.h"
+#include "store/ambiente.h"
 #include "store/consulta.h"
 #include "store/mensagens.h"
 #include "store/moeda.h"
@@ -44,6 +48,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QSqlQuery>
@@ -982,6 +987,88 @@ JanelaPrincipal NaJanelaPrincipal(const QString &ficha, const char *janela) {
 }
 
 } // namespace
+// A command started while the database is in use: the sheet keeps its window, the value typed
+// and the cell the Enter that committed it moved from.
+TEST_F(JanelasTelas, ComandoQueNaoGravaAFichaDeixaValorECelula) {
+    Declaracao(PerfilCompleto(1));
+    struct SemGravacao : LancadorVazio {
+        void Grava_Ficha_Corrente() override {
+            throw ErroZovi(Erro::BancoBloqueado, "database is locked");
+        }
+    } lancador;
+    DefineLancador(&lancador);
+    const auto devolve = qScopeGuard([] { DefineLancador(nullptr); });
+    const JanelaPrincipal j = NaJanelaPrincipal("04A", "frmGenericoDuasColunas");
+    grade = j.ficha->findChild<QtGradeValores *>();
+    ASSERT_NE(grade, nullptr);
+    const int linha = grade->LinhaCorrente();
+    const int coluna = grade->ColunaCorrente();
+    grade->Valores()->setFocus();
+    // Typed and committed (the cursor moves on), then typed and left in the cell editor.
+    for (const bool comEnter : {true, false}) {
+        SCOPED_TRACE(comEnter ? "committed" : "in the editor");
+        grade->DefineLinhaCorrente(linha);
+        Digita("555");
+        if (comEnter)
+            Tecla(Qt::Key_Return);
+        const int antes = grade->LinhaCorrente();
+        caixa.exibidas.clear();
+        ModoPrograma = ModoEdicao;
+        j.principal->mnuAbrir_Decla_Click();
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_TRUE(caixa.exibidas[0].texto.contains("A alteração continua na ficha aberta"));
+        EXPECT_EQ(j.principal->JanelaFicha(), j.ficha);
+        EXPECT_EQ(Montagem().ArrayGrid(linha, coluna).trimmed(), "555");
+        EXPECT_EQ(grade->LinhaCorrente(), antes);
+        EXPECT_EQ(grade->ColunaCorrente(), coluna);
+    }
+    grade = nullptr;
+}
+
+// The focus leaves a sheet that cannot be saved (the click on another node of the tree took
+// it): the error is shown, the value stays, and the tree goes back to the sheet's own node once
+// the click is over.
+TEST_F(JanelasTelas, FocoQueSaiDeFichaQueNaoGravaVoltaAoNoDaFicha) {
+    Declaracao(PerfilCompleto(1));
+    PastaCorrente = 1;
+    NoPastaCorrente = 2;
+    const JanelaPrincipal j = NaJanelaPrincipal("04A", "frmGenericoDuasColunas");
+    ArvoreGravada arvore;
+    DefineAmbienteShell(&arvore);
+    const auto devolve = qScopeGuard([] { DefineAmbienteShell(nullptr); });
+    PastaCorrente = NoPastaCorrente = 0;
+    grade = j.ficha->findChild<QtGradeValores *>();
+    ASSERT_NE(grade, nullptr);
+    const int linha = grade->LinhaCorrente();
+    const int coluna = grade->ColunaCorrente();
+    j.principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.principal.get()));
+    grade->Valores()->setFocus();
+    Digita("555");
+    Tecla(Qt::Key_Return);
+    for (const char *acao : {"INSERT", "UPDATE", "DELETE"})
+        Executa(QString("CREATE TEMP TRIGGER falha_%1 BEFORE %1 ON PJ_DESPESAS_CUSTOS "
+                        "BEGIN SELECT RAISE(ABORT, 'database is locked'); END")
+                    .arg(acao));
+    const auto semGatilhos = qScopeGuard([] {
+        for (const char *acao : {"INSERT", "UPDATE", "DELETE"})
+            Executa(QString("DROP TRIGGER IF EXISTS temp.falha_%1").arg(acao));
+    });
+    caixa.exibidas.clear();
+    ModoPrograma = ModoEdicao;
+    auto *fora = new QLineEdit(j.principal.get());
+    fora->show();
+    fora->setFocus();
+    // The trigger's abort is a constraint error, which the run-time messages leave unshown.
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_TRUE(arvore.selecoes.isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(arvore.selecoes.isEmpty());
+    EXPECT_EQ(arvore.selecoes.last(), qMakePair(1, 2));
+    EXPECT_EQ(Montagem().ArrayGrid(linha, coluna).trimmed(), "555");
+    grade = nullptr;
+}
+
 // Inside the main window at 1366x768, beside the folder panel, 12A shows its four quarters
 // whole: the descriptions give up the few pixels the last one lacked.
 TEST_F(JanelasTelas, QuatroTrimestresCabemNaJanelaPrincipal) {

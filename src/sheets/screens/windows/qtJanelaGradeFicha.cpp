@@ -9,6 +9,7 @@
 #include "sheets/screens/estadoGrade.h"
 #include "sheets/screens/navegacaoGrade.h"
 #include "sheets/screens/windows/qtGradeValores.h"
+#include "store/ambiente.h"
 #include "store/erros.h"
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
@@ -41,7 +42,7 @@ constexpr int LinhasSemRolagem = 26;
 
 JanelaGradeFicha::JanelaGradeFicha(const QString &nome, int colunas, int colunasValor,
                                    bool tituloDiscriminacao, QWidget *pai)
-    : QWidget(pai) {
+    : QWidget(pai), pastaDaFicha(PastaCorrente), noDaFicha(NoPastaCorrente) {
     setObjectName(nome);
     setProperty("ficha", FichaCorrente);
     setProperty("HelpContextID", ContextoAjudaFicha);
@@ -188,6 +189,9 @@ void JanelaGradeFicha::AoMudarFoco(QWidget *antigo, QWidget *novo) {
         Grava();
     } catch (const ErroZovi &erro) {
         ExibeErro(erro.Numero, erro.Descricao);
+        // The sheet stays open with its edit: a node the click that took the focus marks in
+        // the tree, once the click is over, gives way to this sheet's.
+        QTimer::singleShot(0, this, [this] { SelecionaNoPasta(pastaDaFicha, noDaFicha); });
     }
 }
 

@@ -71,6 +71,9 @@ private:
     void ExecutaPrimeiraPintura();
     void AoMudarFoco(QWidget *antigo, QWidget *novo);
     bool pinturaPendente = false;
+    // The tree's node the window was opened from.
+    int pastaDaFicha;
+    int noDaFicha;
 };
 
 } // namespace zovi
