@@ -76,8 +76,8 @@ bool AbreConexao(const QString &nomeConexao, const QString &arquivo, bool soment
     // Opening again closes the connection first: its statements go before.
     EsqueceEsquema(db);
     db.setDatabaseName(arquivo);
-    db.setConnectOptions(somenteLeitura ? "QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY"
-                                        : "QSQLITE_BUSY_TIMEOUT=5000");
+    const QString espera = QString("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBancoEmUsoMs);
+    db.setConnectOptions(somenteLeitura ? espera + ";QSQLITE_OPEN_READONLY" : espera);
     if (!db.open()) {
         if (erro)
             *erro = db.lastError();

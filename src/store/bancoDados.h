@@ -45,6 +45,9 @@ QString DiretorioSemBarra(const QString &caminho);
 // Declarations the lists show (no unfinished operation, not marked for deletion).
 int ContaDeclaracoes();
 
+// How long a statement waits for a database another program holds before it fails.
+constexpr int EsperaBancoEmUsoMs = 5000;
+
 // Opens an SQLite file on a named connection with the program's pragmas; false when the file
 // is missing or could not be opened (not a database, or held by another program past the wait),
 // SQLite's error in erro (when given; none for a missing file). Used for the main database and

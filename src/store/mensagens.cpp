@@ -3,13 +3,17 @@
 #include "platform/caixaMensagem.h"
 #include "store/ambiente.h"
 #include "store/avisosMudanca.h"
+#include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/instrucaoSqlite.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QHash>
+
+#include <sqlite3.h>
 
 #include <optional>
 
@@ -29,11 +33,17 @@ public:
     void Mudou(const Mudanca &) override { atuais = false; }
 
     void Le() {
+        // With texts to serve, a database another program holds is not waited for.
+        sqlite3 *banco = textos.isEmpty() ? nullptr : ConexaoSqlite(BaseDados);
+        if (banco)
+            sqlite3_busy_timeout(banco, 0);
         try {
             LeTabela();
         } catch (const ErroZovi &) {
             // The database does not read: the texts read last serve.
         }
+        if (banco)
+            sqlite3_busy_timeout(banco, EsperaBancoEmUsoMs);
     }
 
     // The text of the code, or none.

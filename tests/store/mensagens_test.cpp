@@ -7,6 +7,11 @@
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
+#include <sqlite3.h>
+
 using namespace zovi;
 
 namespace {
@@ -47,10 +52,10 @@ TEST_F(Mensagens, ParametrosRegrasDeSubstituicao) {
         QVariant p1, p2;
         QString esperado;
     } casos[] = {
-        {"A #1 e #2", "x", QVariant(), "A x e #2"},          // second kept
-        {"A #1 e #2", QVariant(), "y", "A #1 e #2"},         // first missing: none replaced
-        {"A #1", "#1#1", QVariant(), "A #1#1"},              // no endless replacement
-        {"#1 e #2", "##", "b", "\r\n e b"},                  // a brought "##" breaks too
+        {"A #1 e #2", "x", QVariant(), "A x e #2"},  // second kept
+        {"A #1 e #2", QVariant(), "y", "A #1 e #2"}, // first missing: none replaced
+        {"A #1", "#1#1", QVariant(), "A #1#1"},      // no endless replacement
+        {"#1 e #2", "##", "b", "\r\n e b"},          // a brought "##" breaks too
     };
     for (const auto &c : casos)
         EXPECT_EQ(MontaTextoMensagem(c.texto, c.p1, c.p2), c.esperado) << c.texto.toStdString();
@@ -59,8 +64,7 @@ TEST_F(Mensagens, ParametrosRegrasDeSubstituicao) {
 TEST_F(Mensagens, CodigoAusenteMostraTextoNaoDisponivel) {
     ExibeMensagem("123987");
     ASSERT_EQ(caixa.exibidas.size(), 1);
-    EXPECT_EQ(caixa.exibidas[0].texto,
-              "**** Mensagem não disponível **** \r\n Código: 123987");
+    EXPECT_EQ(caixa.exibidas[0].texto, "**** Mensagem não disponível **** \r\n Código: 123987");
 }
 
 TEST_F(Mensagens, CodigoComAspasESqlEhApenasNaoEncontrado) {
@@ -81,6 +85,29 @@ TEST_F(Mensagens, ErroReportadoComOBancoQueNaoLe) {
     ExibeErro(Erro::ErroEntradaSaida);
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_EQ(caixa.exibidas[0].texto, texto);
+}
+
+// Another program holds the database when an error is reported after the table changed: the
+// texts read last serve without the statements' wait, which the next statements keep; once the
+// database is free the texts are read again.
+TEST_F(Mensagens, ErroReportadoComOBancoEmUsoSemEsperarPorEle) {
+    const QString emUso = TextoMensagem("993260");
+    ASSERT_TRUE(emUso.startsWith("O Banco de Dados está em uso")) << emUso.toStdString();
+    Texto("000001", "Texto novo");
+    sqlite3 *outro = nullptr;
+    ASSERT_EQ(sqlite3_open(BaseDados.databaseName().toUtf8().constData(), &outro), SQLITE_OK);
+    const auto fecha = qScopeGuard([outro] { sqlite3_close(outro); });
+    ASSERT_EQ(sqlite3_exec(outro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QElapsedTimer relogio;
+    relogio.start();
+    ExibeErro(Erro::BancoBloqueado, "database is locked");
+    EXPECT_LT(relogio.elapsed(), EsperaBancoEmUsoMs);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith("O Banco de Dados está em uso"));
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains("database is locked"));
+    ASSERT_EQ(sqlite3_exec(outro, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(ValorUnico("PRAGMA busy_timeout").toInt(), EsperaBancoEmUsoMs);
+    EXPECT_EQ(TextoMensagem("000001"), "Texto novo");
 }
 
 TEST_F(Mensagens, ModoEdicaoSemMensagemHabilitadaNaoMostraEReabilitaAmbiente) {
@@ -120,7 +147,7 @@ TEST_F(Mensagens, ExibeErroPelaTabelaDeErros) {
         long numero;
         int resposta;
         int esperado;
-        int estilo;          // -1: no box
+        int estilo; // -1: no box
         const char *codigo;
     } casos[] = {
         {71, 4, 4, 37, "990071"},   {52, 2, 2, 37, "990052"}, {57, 4, 4, 21, "990057"},
