@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <iostream>
@@ -461,8 +463,17 @@ TEST_F(TesteBound, LinhaNovaEmBrancoSomeSemMensagem) {
 TEST_F(TesteBound, ErroAoGravarNaSaidaDaGradeEAvisadoELinhaRelida) {
     Executa("CREATE TRIGGER recusa BEFORE INSERT ON PJ_IR_FONTE BEGIN "
             "SELECT RAISE(ABORT, 'disco cheio'); END");
+    ArvoreGravada arvore;
+    DefineAmbienteShell(&arvore);
+    const auto devolve = qScopeGuard([] { DefineAmbienteShell(nullptr); });
+    PastaCorrente = 6;
+    NoPastaCorrente = 9;
     Abre("53");
     ASSERT_TRUE(Edita(0, Coluna("No_Fonte_Pagadora"), "Banco"));
+    // The click that took the focus marks another node.
+    PastaCorrente = 1;
+    NoPastaCorrente = 2;
+    arvore.selecoes.clear();
     janela->Bound_Perde_Foco();
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_TRUE(caixa.exibidas[0].texto.contains("disco cheio"))
@@ -470,6 +481,9 @@ TEST_F(TesteBound, ErroAoGravarNaSaidaDaGradeEAvisadoELinhaRelida) {
     EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
     EXPECT_FALSE(modelo->Alterada());
     EXPECT_EQ(Conta("PJ_IR_FONTE"), 0);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(arvore.selecoes.isEmpty());
+    EXPECT_EQ(arvore.selecoes.last(), qMakePair(6, 9));
 
     // Esc drops a pending row.
     ASSERT_TRUE(Edita(0, Coluna("No_Fonte_Pagadora"), "Outro"));

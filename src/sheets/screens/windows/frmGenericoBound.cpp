@@ -11,6 +11,7 @@
 #include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
+#include "store/textoErro.h"
 #include "widgets/qtFormularios.h"
 
 #include <QApplication>
@@ -800,9 +801,16 @@ void frmGenericoBound::Bound_Perde_Foco() {
             }
         }
     } catch (const ErroZovi &erro) {
-        // The row that failed is read again as stored, and the user is told.
+        // The row that failed is read again as stored, and the user is told (a database another
+        // program holds by its own message).
         modelo->CancelaEdicao();
-        Critico(erro.Descricao);
+        Critico(TextoDoErro(erro.Numero, erro.Descricao));
+        // The sheet stays open: a node the click that took the focus marks in the tree, once the
+        // click is over, gives way to this sheet's.
+        QTimer::singleShot(0, this,
+                           [pasta = ConfigBoundAtual.PastaBound, no = ConfigBoundAtual.NoBound] {
+                               SelecionaNoPasta(pasta, no);
+                           });
     }
     ControleMouseDown.clear();
     saindo = false;
