@@ -57,9 +57,10 @@ void MDIZovi::RetomaAposErro() {
     OcultaPainelPastas();
     GrupoExpandido.clear();
     LimpaDeclaracaoCorrente();
-    // The database that failed may fail again: the list commands stay offered.
+    // The database that failed may fail again, without a wait: the list commands stay offered.
     int declaracoes = 1;
     try {
+        const SemEsperaPeloBanco semEspera;
         declaracoes = ContaDeclaracoes();
     } catch (const ErroZovi &) {
     }

@@ -7,6 +7,7 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
+#include "store/instrucaoSqlite.h"
 #include "store/marcadores.h"
 #include "store/mensagens.h"
 
@@ -162,6 +163,16 @@ QString DiretorioComBarra(const QString &caminho) {
 
 QString DiretorioSemBarra(const QString &caminho) {
     return caminho.endsWith('/') ? caminho.chopped(1) : caminho;
+}
+
+SemEsperaPeloBanco::SemEsperaPeloBanco() : banco(ConexaoSqlite(BaseDados)) {
+    if (banco)
+        sqlite3_busy_timeout(banco, 0);
+}
+
+SemEsperaPeloBanco::~SemEsperaPeloBanco() {
+    if (banco)
+        sqlite3_busy_timeout(banco, EsperaBancoEmUsoMs);
 }
 
 int ContaDeclaracoes() {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct sqlite3;
+
 class QSqlError;
 
 namespace zovi {
@@ -47,6 +49,20 @@ int ContaDeclaracoes();
 
 // How long a statement waits for a database another program holds before it fails.
 constexpr int EsperaBancoEmUsoMs = 5000;
+
+// While it lives, a statement on the program's database that another program holds fails at
+// once instead of waiting for it: for what can do without the database (a failure's report, the
+// menus after it).
+class SemEsperaPeloBanco {
+public:
+    SemEsperaPeloBanco();
+    ~SemEsperaPeloBanco();
+    SemEsperaPeloBanco(const SemEsperaPeloBanco &) = delete;
+    SemEsperaPeloBanco &operator=(const SemEsperaPeloBanco &) = delete;
+
+private:
+    sqlite3 *banco;
+};
 
 // Opens an SQLite file on a named connection with the program's pragmas; false when the file
 // is missing or could not be opened (not a database, or held by another program past the wait),

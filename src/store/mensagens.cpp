@@ -7,13 +7,10 @@
 #include "store/consulta.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
-#include "store/instrucaoSqlite.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QHash>
-
-#include <sqlite3.h>
 
 #include <optional>
 
@@ -34,16 +31,14 @@ public:
 
     void Le() {
         // With texts to serve, a database another program holds is not waited for.
-        sqlite3 *banco = textos.isEmpty() ? nullptr : ConexaoSqlite(BaseDados);
-        if (banco)
-            sqlite3_busy_timeout(banco, 0);
+        std::optional<SemEsperaPeloBanco> semEspera;
+        if (!textos.isEmpty())
+            semEspera.emplace();
         try {
             LeTabela();
         } catch (const ErroZovi &) {
             // The database does not read: the texts read last serve.
         }
-        if (banco)
-            sqlite3_busy_timeout(banco, EsperaBancoEmUsoMs);
     }
 
     // The text of the code, or none.

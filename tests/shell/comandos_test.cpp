@@ -3,6 +3,7 @@
 #include "app/frmEscala.h"
 #include "shell/regrasPastas.h"
 #include "shell/windows/qtImpressora.h"
+#include "store/bancoDados.h"
 #include "store/erros.h"
 
 #include <QTextBrowser>
@@ -24,8 +25,11 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <QElapsedTimer>
 
 #include <functional>
+
+#include <sqlite3.h>
 
 using namespace zovi;
 
@@ -661,6 +665,28 @@ TEST_F(Comandos, ErroNumComandoMostraABaseEmUsoESegueSemDeclaracao) {
     }
     AbreDeclaracao(teste::DeclaracaoSete);
     EXPECT_EQ(FichaAberta(), "01");
+}
+
+// The database still held by the other program after the error: the shell comes back at once,
+// its list commands offered, and the statements after it wait for the database again.
+TEST_F(Comandos, ErroComOBancoEmUsoRetomaSemEsperarPeloBanco) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    sqlite3 *outro = nullptr;
+    ASSERT_EQ(sqlite3_open(BaseDados.databaseName().toUtf8().constData(), &outro), SQLITE_OK);
+    const auto fecha = qScopeGuard([outro] { sqlite3_close(outro); });
+    lancador.acoes["frmAbrir_Decla"] = [outro] {
+        sqlite3_exec(outro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        throw ErroZovi(Erro::BancoBloqueado, "database is locked");
+    };
+    QElapsedTimer relogio;
+    relogio.start();
+    janela->Item("mnuAbrir_Decla")->trigger();
+    EXPECT_LT(relogio.elapsed(), EsperaBancoEmUsoMs);
+    EXPECT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(janela->JanelaFicha(), nullptr);
+    EXPECT_TRUE(janela->ItemDisponivel(janela->Item("mnuAbrir_Decla")));
+    ASSERT_EQ(sqlite3_exec(outro, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(ValorUnico("PRAGMA busy_timeout").toInt(), EsperaBancoEmUsoMs);
 }
 
 TEST_F(Comandos, ConteudoAbreOTopicoDaFichaAberta) {
