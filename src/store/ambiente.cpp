@@ -1,5 +1,7 @@
 #include "store/ambiente.h"
 
+#include <QTimer>
+
 namespace zovi {
 
 namespace {
@@ -33,6 +35,10 @@ void AtualizaTextoNoFilho(const QString &entrada, const QString &texto) {
 void SelecionaNoPasta(int pasta, int no) {
     if (ambienteInstalado)
         ambienteInstalado->SelecionaNoPasta(pasta, no);
+}
+
+void VoltaAoNoAposClique(QObject *dono, int pasta, int no) {
+    QTimer::singleShot(0, dono, [pasta, no] { SelecionaNoPasta(pasta, no); });
 }
 
 void AvisoBarraStatus(const QString &texto) {

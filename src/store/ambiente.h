@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace zovi {
 
 // What the store, the sheets and the dialogs ask of the shell: the shell around a message box
@@ -31,6 +33,9 @@ void DevolveFocoPasta();
 void AtualizaNosFilhos(int pasta, int ultima, int modo);
 void AtualizaTextoNoFilho(const QString &entrada, const QString &texto);
 void SelecionaNoPasta(int pasta, int no);
+// A sheet left open after its save failed: its node selected again once the event under way (the
+// click that took the focus and may mark another node) is over; nothing if `dono` goes first.
+void VoltaAoNoAposClique(QObject *dono, int pasta, int no);
 void AvisoBarraStatus(const QString &texto);
 void MostraDadosBarraStatus();
 

@@ -805,12 +805,7 @@ void frmGenericoBound::Bound_Perde_Foco() {
         // program holds by its own message).
         modelo->CancelaEdicao();
         Critico(TextoDoErro(erro.Numero, erro.Descricao));
-        // The sheet stays open: a node the click that took the focus marks in the tree, once the
-        // click is over, gives way to this sheet's.
-        QTimer::singleShot(0, this,
-                           [pasta = ConfigBoundAtual.PastaBound, no = ConfigBoundAtual.NoBound] {
-                               SelecionaNoPasta(pasta, no);
-                           });
+        VoltaAoNoAposClique(this, ConfigBoundAtual.PastaBound, ConfigBoundAtual.NoBound);
     }
     ControleMouseDown.clear();
     saindo = false;

@@ -189,9 +189,7 @@ void JanelaGradeFicha::AoMudarFoco(QWidget *antigo, QWidget *novo) {
         Grava();
     } catch (const ErroZovi &erro) {
         ExibeErro(erro.Numero, erro.Descricao);
-        // The sheet stays open with its edit: a node the click that took the focus marks in
-        // the tree, once the click is over, gives way to this sheet's.
-        QTimer::singleShot(0, this, [this] { SelecionaNoPasta(pastaDaFicha, noDaFicha); });
+        VoltaAoNoAposClique(this, pastaDaFicha, noDaFicha);
     }
 }
 
