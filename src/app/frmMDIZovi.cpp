@@ -664,9 +664,17 @@ void MDIZovi::MostraFalhaGravacaoFicha(const ErroZovi &erro) {
 
 std::optional<ErroZovi> MDIZovi::GravaEdicaoEmCurso() {
     QWidget *janela = JanelaFicha();
-    if (!janela || janela->objectName() == "frmGenericoBound" ||
-        janela->objectName() == "frmImprimirRecibo")
+    if (!janela || janela->objectName() == "frmImprimirRecibo")
         return std::nullopt;
+    if (janela->objectName() == "frmGenericoBound") {
+        // The row being edited, its cell edit ended.
+        try {
+            Lancador().Grava_Ficha_Corrente();
+        } catch (const ErroZovi &erro) {
+            return erro;
+        }
+        return std::nullopt;
+    }
     QWidget *ativo = janela->focusWidget();
     try {
         if (QAbstractItemView *grade = GradeDe(ativo, janela)) {
@@ -683,7 +691,10 @@ std::optional<ErroZovi> MDIZovi::GravaEdicaoEmCurso() {
         else
             Lancador().Grava_Ficha_Corrente();
         QCoreApplication::processEvents();
-    } catch (const ErroZovi &) {
+    } catch (const ErroZovi &primeiro) {
+        // A database another program holds would only be waited for again.
+        if (primeiro.Numero == Erro::BancoBloqueado)
+            return primeiro;
         // Once more from the cell: its value accepted, then the sheet saved.
         try {
             EnviaTecla(ativo, Qt::Key_Return);

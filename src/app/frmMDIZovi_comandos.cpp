@@ -239,7 +239,14 @@ void MDIZovi::mnuVerif_Pend_Click() {
         Lancador().EncerraEdicaoLista(janela);
     VerificandoPendencias = true;
     ModoPrograma = ModoMenu;
-    Atualiza_Campos();
+    // A sheet that cannot be saved is not verified as stored: the user stays with the edit.
+    if (!Atualiza_Campos()) {
+        ControleMouseDown.clear();
+        ModoPrograma = ModoEdicao;
+        VerificandoPendencias = false;
+        HabilitaAmbiente(true);
+        return;
+    }
     MontagemOculta = true;
     // The walk leaves the last company current: the open sheet is rebuilt under its own.
     GuardaDeclaracaoCorrente();
@@ -263,7 +270,11 @@ void MDIZovi::ImprimeFichaCorrente(bool declaracaoCompleta, bool pelaBarra) {
     ImpressaoFichaCorrente = !declaracaoCompleta;
     ImpressaoDeclaracaoCompleta = declaracaoCompleta;
     ModoPrograma = ModoMenu;
-    Atualiza_Campos();
+    // Nor printed as stored.
+    if (!Atualiza_Campos()) {
+        ModoPrograma = ModoEdicao;
+        return;
+    }
     aDeclaracoesImpressao = {RegDeclaracao.In_Declaracao, 0};
     // From the toolbar the sheet window keeps its paint and activation work.
     if (!pelaBarra)

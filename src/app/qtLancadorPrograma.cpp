@@ -42,6 +42,10 @@ void LancadorPrograma::Atualiza_Ficha_Corrente() {
 }
 
 void LancadorPrograma::Grava_Ficha_Corrente() {
+    // A list sheet's row being edited is written the same way.
+    if (MDIZovi *principal = JanelaPrincipal())
+        if (auto *lista = qobject_cast<frmGenericoBound *>(principal->JanelaFicha()))
+            lista->GravaLinhaPendente();
     zovi::Grava_Ficha_Corrente();
 }
 

@@ -36,8 +36,10 @@ public:
     virtual int VerificaPendencias(Progresso &janela) = 0;
 
     virtual void Atualiza_Ficha_Corrente() = 0; // rebuilds the open sheet's grid
-    virtual void Grava_Ficha_Corrente() = 0;    // saves the open sheet
-    // The list-sheet window leaves cell editing and drops its pending edit.
+    // Saves the open sheet (a list sheet: the row being edited); throws ErroZovi when it cannot,
+    // the edit staying in the sheet.
+    virtual void Grava_Ficha_Corrente() = 0;
+    // The list-sheet window leaves cell editing, the value going to the row being edited.
     virtual void EncerraEdicaoLista(QWidget *janela) = 0;
 };
 

@@ -334,14 +334,14 @@ TEST_F(Comandos, VerificacaoComErroDeBancoMostraUmaCaixaENaoListaPendencias) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(Comandos, VerificarNaListaEncerraAEdicaoDaGradeSemGravar) {
+TEST_F(Comandos, VerificarNaListaEncerraAEdicaoDaGradeEGravaALinha) {
     AbreDeclaracao(teste::DeclaracaoSete);
     AbreFichaPelaArvore("53");
     ASSERT_EQ(janela->JanelaFicha()->objectName(), "frmGenericoBound");
     lancador.chamadas.clear();
     janela->mnuVerif_Pend_Click();
-    EXPECT_EQ(lancador.chamadas,
-              QStringList({"EncerraEdicaoLista", "VerificaPendencias", "Atualiza_Ficha_Corrente"}));
+    EXPECT_EQ(lancador.chamadas, QStringList({"EncerraEdicaoLista", "Grava_Ficha_Corrente",
+                                              "VerificaPendencias", "Atualiza_Ficha_Corrente"}));
 }
 
 TEST_F(Comandos, ImprimirFichaCorrentePeloMenuEPelaBarra) {
@@ -609,11 +609,15 @@ TEST_F(Comandos, FichaQueNaoGravaFicaAbertaEOComandoNaoSegue) {
         {"Cópia de segurança", [this] { janela->mnuCopia_Seguranca_Click(); }},
         {"Fechar", [this] { janela->mnuFechar_Decla_Click(); }},
         {"outra pasta", [this, pasta] { janela->AbrePasta(pasta + 1); }},
+        {"Verificar", [this] { janela->mnuVerif_Pend_Click(); }},
+        {"Imprimir a ficha", [this] { janela->mnuImpr_FichaCorrente_Click(); }},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         caixa.exibidas.clear();
+        ControleMouseDown.clear();
         c.comando();
+        // One save: a database in use is not waited for twice.
         EXPECT_EQ(lancador.chamadas, QStringList({"Grava_Ficha_Corrente"}));
         lancador.chamadas.clear();
         ASSERT_EQ(caixa.exibidas.size(), 1);
@@ -627,6 +631,8 @@ TEST_F(Comandos, FichaQueNaoGravaFicaAbertaEOComandoNaoSegue) {
         EXPECT_TRUE(janela->ItemDisponivel(janela->Item("mnuFechar_Decla")));
         EXPECT_TRUE(janela->Botao(2)->isEnabled());
         EXPECT_TRUE(janela->findChild<QWidget *>("picTreeView")->isEnabled());
+        EXPECT_FALSE(VerificandoPendencias);
+        EXPECT_TRUE(ControleMouseDown.isEmpty());
     }
 }
 

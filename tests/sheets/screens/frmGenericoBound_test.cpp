@@ -460,7 +460,7 @@ TEST_F(TesteBound, LinhaNovaEmBrancoSomeSemMensagem) {
     EXPECT_EQ(Ordens("PJ_IR_FONTE"), QStringList({"1"}));
 }
 
-TEST_F(TesteBound, ErroAoGravarNaSaidaDaGradeEAvisadoELinhaRelida) {
+TEST_F(TesteBound, ErroAoGravarNaSaidaDaGradeEAvisadoELinhaFicaPendente) {
     Executa("CREATE TRIGGER recusa BEFORE INSERT ON PJ_IR_FONTE BEGIN "
             "SELECT RAISE(ABORT, 'disco cheio'); END");
     ArvoreGravada arvore;
@@ -469,7 +469,8 @@ TEST_F(TesteBound, ErroAoGravarNaSaidaDaGradeEAvisadoELinhaRelida) {
     PastaCorrente = 6;
     NoPastaCorrente = 9;
     Abre("53");
-    ASSERT_TRUE(Edita(0, Coluna("No_Fonte_Pagadora"), "Banco"));
+    const int fonte = Coluna("No_Fonte_Pagadora");
+    ASSERT_TRUE(Edita(0, fonte, "Banco"));
     // The click that took the focus marks another node.
     PastaCorrente = 1;
     NoPastaCorrente = 2;
@@ -479,17 +480,23 @@ TEST_F(TesteBound, ErroAoGravarNaSaidaDaGradeEAvisadoELinhaRelida) {
     EXPECT_TRUE(caixa.exibidas[0].texto.contains("disco cheio"))
         << caixa.exibidas[0].texto.toStdString();
     EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
-    EXPECT_FALSE(modelo->Alterada());
+    // The row stays as typed, and is written when the grid is left again.
+    EXPECT_TRUE(modelo->Alterada());
+    EXPECT_EQ(modelo->Texto(0, fonte), "Banco");
     EXPECT_EQ(Conta("PJ_IR_FONTE"), 0);
     QCoreApplication::processEvents();
     ASSERT_FALSE(arvore.selecoes.isEmpty());
     EXPECT_EQ(arvore.selecoes.last(), qMakePair(6, 9));
+    Executa("DROP TRIGGER recusa");
+    janela->Bound_Perde_Foco();
+    EXPECT_FALSE(modelo->Alterada());
+    EXPECT_EQ(ValorUnico("SELECT No_Fonte_Pagadora FROM PJ_IR_FONTE").toString(), "Banco");
 
     // Esc drops a pending row.
-    ASSERT_TRUE(Edita(0, Coluna("No_Fonte_Pagadora"), "Outro"));
+    ASSERT_TRUE(Edita(1, fonte, "Outro"));
     QTest::keyClick(grade, Qt::Key_Escape);
     EXPECT_FALSE(modelo->Alterada());
-    EXPECT_EQ(modelo->Texto(0, Coluna("No_Fonte_Pagadora")), "");
+    EXPECT_EQ(modelo->Texto(1, fonte), "");
 }
 
 TEST_F(TesteBound, RenumeracaoTodaOuNada) {

@@ -1,4 +1,5 @@
 #include "app/frmMDIZovi.h"
+#include "app/qtLancadorPrograma.h"
 
 #include "sheets/engine/atualizacaoFicha.h"
 #include "sheets/engine/colunasPeriodo.h"
@@ -10,6 +11,7 @@
 #include "sheets/screens/janelasTelas.h"
 #include "sheets/screens/lucroExterior.h"
 #include "sheets/screens/navegacaoGrade.h"
+#include "sheets/screens/windows/frmGenericoBound.h"
 #include "sheets/screens/windows/frmGenericoDuasColunasMensal.h"
 #include "sheets/screens/windows/frmGenericoEstimativa.h"
 #include "sheets/screens/windows/frmGenericoUmaColuna.h"
@@ -1067,6 +1069,75 @@ TEST_F(JanelasTelas, FocoQueSaiDeFichaQueNaoGravaVoltaAoNoDaFicha) {
     EXPECT_EQ(arvore.selecoes.last(), qMakePair(1, 2));
     EXPECT_EQ(Montagem().ArrayGrid(linha, coluna).trimmed(), "555");
     grade = nullptr;
+}
+
+// A list sheet whose row the database does not take: no command that would close the sheet goes
+// on, and the row stays as typed until it can be written.
+TEST_F(JanelasTelas, ComandoQueNaoGravaALinhaDaListaDeixaALinha) {
+    Declaracao(PerfilCompleto(1));
+    // The program's saves, without its dialogs.
+    struct SemDialogos : LancadorPrograma {
+        QStringList dialogos;
+        void frmAbrir_Decla() override { dialogos << "frmAbrir_Decla"; }
+        int VerificaPendencias(Progresso &) override {
+            dialogos << "VerificaPendencias";
+            return 0;
+        }
+    } lancador;
+    DefineLancador(&lancador);
+    const auto devolve = qScopeGuard([] { DefineLancador(nullptr); });
+    const JanelaPrincipal j = NaJanelaPrincipal("37", "frmGenericoBound");
+    auto *lista = qobject_cast<frmGenericoBound *>(j.ficha);
+    ASSERT_NE(lista, nullptr);
+    ModeloBound *modelo = lista->Modelo();
+    const int natureza = ConfigBoundAtual.ColunaDoCampo("NO_NATUREZA_ATO");
+    const QString antes = modelo->Texto(0, natureza);
+    lista->Grid1->setFocus();
+    lista->Grid1->setCurrentIndex(modelo->index(0, natureza));
+    ASSERT_TRUE(modelo->setData(modelo->index(0, natureza), "Portaria 123"));
+    for (const char *acao : {"INSERT", "UPDATE"})
+        Executa(QString("CREATE TEMP TRIGGER falha_%1 BEFORE %1 ON PJ_ATIVIDADES_INCENTIVADAS "
+                        "BEGIN SELECT RAISE(ABORT, 'database is locked'); END")
+                    .arg(acao));
+    const auto semGatilhos = qScopeGuard([] {
+        for (const char *acao : {"INSERT", "UPDATE"})
+            Executa(QString("DROP TRIGGER IF EXISTS temp.falha_%1").arg(acao));
+    });
+    const int pasta = j.principal->PastaVisivel();
+    struct Caso {
+        const char *nome;
+        std::function<void()> comando;
+    };
+    const Caso casos[] = {
+        {"Abrir", [&j] { j.principal->mnuAbrir_Decla_Click(); }},
+        {"Fechar", [&j] { j.principal->mnuFechar_Decla_Click(); }},
+        {"outra pasta", [&j, pasta] { j.principal->AbrePasta(pasta == 0 ? 1 : 0); }},
+        {"Verificar", [&j] { j.principal->mnuVerif_Pend_Click(); }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixa.exibidas.clear();
+        ModoPrograma = ModoEdicao;
+        c.comando();
+        EXPECT_TRUE(lancador.dialogos.isEmpty());
+        ASSERT_EQ(j.principal->JanelaFicha(), j.ficha);
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_TRUE(caixa.exibidas[0].texto.contains("Não foi possível gravar a ficha 37"));
+        EXPECT_TRUE(caixa.exibidas[0].texto.contains("A alteração continua na ficha aberta"));
+        EXPECT_TRUE(modelo->Alterada());
+        EXPECT_EQ(modelo->Texto(0, natureza), "Portaria 123");
+        EXPECT_EQ(ValorUnico("SELECT NO_NATUREZA_ATO FROM PJ_ATIVIDADES_INCENTIVADAS").toString(),
+                  antes);
+    }
+    // Once the database takes it, the row is written and the sheet closes.
+    for (const char *acao : {"INSERT", "UPDATE"})
+        Executa(QString("DROP TRIGGER temp.falha_%1").arg(acao));
+    caixa.exibidas.clear();
+    j.principal->mnuFechar_Decla_Click();
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_EQ(j.principal->JanelaFicha(), nullptr);
+    EXPECT_EQ(ValorUnico("SELECT NO_NATUREZA_ATO FROM PJ_ATIVIDADES_INCENTIVADAS").toString(),
+              "Portaria 123");
 }
 
 // Inside the main window at 1366x768, beside the folder panel, 12A shows its four quarters

@@ -527,7 +527,7 @@ void frmGenericoBound::LinhaMudou(const QModelIndex &atual, const QModelIndex &a
         try {
             g = MensagemAberta ? ModeloBound::Gravacao::Recusada : modelo->GravaLinha();
         } catch (const ErroZovi &erro) {
-            Critico(erro.Descricao);
+            Critico(TextoDoErro(erro.Numero, erro.Descricao));
             g = ModeloBound::Gravacao::Recusada;
         }
         if (g == ModeloBound::Gravacao::Recusada) {
@@ -772,6 +772,14 @@ void frmGenericoBound::EncerraEdicao() {
     EdicaoGridBound = false;
 }
 
+void frmGenericoBound::GravaLinhaPendente() {
+    if (!modelo)
+        return;
+    EncerraEdicao();
+    if (modelo->Alterada())
+        modelo->GravaLinha();
+}
+
 bool frmGenericoBound::DentroDaGrade(QWidget *w) const {
     return w && (w == Grid1 || Grid1->isAncestorOf(w) ||
                  (w->window() != window() && qobject_cast<QComboBox *>(w->parentWidget())));
@@ -801,9 +809,8 @@ void frmGenericoBound::Bound_Perde_Foco() {
             }
         }
     } catch (const ErroZovi &erro) {
-        // The row that failed is read again as stored, and the user is told (a database another
-        // program holds by its own message).
-        modelo->CancelaEdicao();
+        // The row that failed stays pending as typed, and is written when the user leaves it or
+        // the grid again (a database another program holds is told by its own message).
         Critico(TextoDoErro(erro.Numero, erro.Descricao));
         VoltaAoNoAposClique(this, ConfigBoundAtual.PastaBound, ConfigBoundAtual.NoBound);
     }

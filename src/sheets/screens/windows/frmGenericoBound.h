@@ -29,6 +29,9 @@ public:
     QString TextoTotal() const;
     // The verification command: ends the cell edit in progress (its check runs).
     void EncerraEdicao();
+    // Ends the cell edit and writes the row being edited. A row the database does not take
+    // stays pending as typed, and the error is thrown.
+    void GravaLinhaPendente();
 
     QLabel *lblCaption;
     QTableView *Grid1;
