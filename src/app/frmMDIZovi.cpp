@@ -44,6 +44,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <utility>
 
 namespace zovi {
 
@@ -553,6 +554,7 @@ void MDIZovi::closeEvent(QCloseEvent *evento) {
         return;
     }
     // A sheet that cannot be saved: the user stays with the edit in the grid, or leaves it.
+    std::optional<SemEsperaPeloBanco> semEspera;
     if (const std::optional<ErroZovi> erro = GravaEdicaoEmCurso()) {
         MensagemHabilitada = true;
         if (ExibeMensagem("001260", Caixa::SimNao | Caixa::Exclamacao, {}, FichaCorrente,
@@ -560,6 +562,10 @@ void MDIZovi::closeEvent(QCloseEvent *evento) {
             evento->ignore();
             return;
         }
+        // The user leaves the edit: its window does not try the save again, nor does what is
+        // left of the closing wait for a database another program holds.
+        DescartaFichasAbertas();
+        semEspera.emplace();
     }
     // Errors while closing the windows do not keep the program open.
     try {
@@ -647,6 +653,15 @@ void MDIZovi::FechaFichasAbertas() {
             janela->hide();
             janela->deleteLater();
         }
+    }
+}
+
+void MDIZovi::DescartaFichasAbertas() {
+    janelasFichas.removeAll(nullptr);
+    // Their destructors leave the focus signal before their children go.
+    for (const QPointer<QWidget> &janela : std::exchange(janelasFichas, {})) {
+        layoutFichas->removeWidget(janela);
+        delete janela.data();
     }
 }
 

@@ -58,6 +58,8 @@ public:
     QWidget *JanelaFicha() const;
     void MostraJanelaFicha(QWidget *janela);
     void FechaFichasAbertas();
+    // Removes the sheet windows without closing them: nothing of theirs is saved.
+    void DescartaFichasAbertas();
 
     // Commits the edit in progress on the sheet window. A failed save is shown (the edit stays
     // in the grid) and gives false.

@@ -119,21 +119,30 @@ fi
 # sheet 11 takes the focus from 09A: its save waits, fails and says so; the program goes on, the
 # value typed stays in 09A (checked below, once saved), and the tree goes back to 09A's node, from
 # which the next step reaches 11.
-mkfifo "$tmp/trava"
-sqlite3 "$banco" <"$tmp/trava" >"$tmp/trava.log" 2>&1 &
-trava=$!
-pids="$trava $pids"
-exec 3>"$tmp/trava"
-echo "BEGIN EXCLUSIVE;" >&3
-espera 50 sh -c "! sqlite3 -cmd '.timeout 0' '$banco' 'SELECT count(*) FROM sqlite_master'" ||
-    falha "o sqlite3 não tomou o banco"
+trava_banco() {
+    rm -f "$tmp/trava"
+    mkfifo "$tmp/trava"
+    sqlite3 "$banco" <"$tmp/trava" >"$tmp/trava.log" 2>&1 &
+    trava=$!
+    pids="$trava $pids"
+    exec 3>"$tmp/trava"
+    # The program may be reading: the lock waits for it.
+    echo ".timeout 5000" >&3
+    echo "BEGIN EXCLUSIVE;" >&3
+    espera 50 sh -c "! sqlite3 -cmd '.timeout 0' '$banco' 'SELECT count(*) FROM sqlite_master'" ||
+        falha "o sqlite3 não tomou o banco"
+}
+solta_banco() {
+    echo "COMMIT;" >&3
+    exec 3>&-
+    wait "$trava" || true
+}
+trava_banco
 xdotool mousemove 100 226 click 1
 espera 300 sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]' ||
     falha "09A com o banco em uso: nenhuma caixa ao sair da ficha"
 tela 5-bancoEmUso
-echo "COMMIT;" >&3
-exec 3>&-
-wait "$trava" || true
+solta_banco
 tecla Return
 sleep 0.5
 kill -0 "$programa" 2>/dev/null || falha "o programa terminou depois do banco em uso"
@@ -236,11 +245,34 @@ xdotool type --delay 80 "777"
 tecla Return
 sleep 0.5
 
+# Sheet 37, a list, by the tree (Down from 36): a text typed into the first row's nature of the act,
+# and Tab. With the database held by another program, the toolbar's Abrir cannot save the row: a
+# box says so, and no dialog comes; the program stays on 37 with the row as typed, which the click
+# on the tree for 43 writes (checked below).
+arvore
+tecla Down Return
+sleep 1.5
+tela 10a-ficha37
+xdotool mousemove 980 149 click 1
+sleep 0.3
+xdotool type --delay 80 "Portaria 7"
+tecla Tab
+trava_banco
+xdotool mousemove 53 57 click 1
+espera 300 sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]' ||
+    falha "37 com o banco em uso: Abrir não disse que a linha não foi gravada"
+tela 10b-linhaNaoGravada37
+solta_banco
+tecla Return
+sleep 0.5
+[ -z "$(xdotool search --onlyvisible --name "^Abrir Declaração$" 2>/dev/null)" ] ||
+    falha "37 com o banco em uso: Abrir seguiu sem gravar a linha"
+
 # Sheet 43 by the tree (its folder opened with Right), a company included by keys alone: Alt+I,
 # the name, then the first letters of the type and of the country in lists where nothing is chosen
 # yet ("C", "URU"), the participation, Alt+O; the notice asking for sheet 44 is answered.
 arvore
-tecla Down Down Down Right Down Return
+tecla Down Down Right Down Return
 sleep 1.5
 tela 11-ficha43
 tecla alt+i
@@ -289,13 +321,16 @@ incentivos() {
 }
 [ "$(incentivos 1)" = "500000 0" ] || falha "36: percentuais gravados: $(incentivos 1)"
 [ "$(incentivos 2)" = "0 7770000" ] || falha "36: valores gravados: $(incentivos 2)"
+natureza=$(valor "SELECT NO_NATUREZA_ATO FROM PJ_ATIVIDADES_INCENTIVADAS WHERE In_Declaracao = $chave")
+[ "$natureza" = "Portaria 7" ] ||
+    falha "37: a linha que o banco em uso não gravou foi gravada como '$natureza'"
 empresa=$(valor "SELECT In_Tipo_Empresa || ' ' || Co_Pais || ' ' || Va_Participacao
                 FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = $chave AND No_Empresa = 'ACME'")
 [ "$empresa" = "3 858 500000" ] ||
     falha "43: tipo, país e participação gravados: '$empresa' (Controlada, Uruguai e 50 esperados)"
 
-# The sheet windows closed on the way (09A for 11, 11 for 36, 36 for 43, then 43 with the
-# declaration) took their sheets with them, and the program is still up.
+# The sheet windows closed on the way (09A for 11, 11 for 36, 36 for 37, 37 for 43, then 43 with
+# the declaration) took their sheets with them, and the program is still up.
 kill -0 "$programa" 2>/dev/null ||
     falha "o programa terminou ao fechar as fichas: $(tail -n 3 "$tmp/programa.log")"
 

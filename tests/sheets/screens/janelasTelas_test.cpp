@@ -1140,6 +1140,38 @@ TEST_F(JanelasTelas, ComandoQueNaoGravaALinhaDaListaDeixaALinha) {
               "Portaria 123");
 }
 
+// Leaving the program with a row the database does not take: one question, and the user who
+// leaves is not told again by the closing sheet.
+TEST_F(JanelasTelas, SaidaSemGravarALinhaDaListaPerguntaUmaVez) {
+    Declaracao(PerfilCompleto(1));
+    LancadorPrograma lancador;
+    DefineLancador(&lancador);
+    const auto devolve = qScopeGuard([] { DefineLancador(nullptr); });
+    JanelaPrincipal j = NaJanelaPrincipal("37", "frmGenericoBound");
+    j.principal->setAttribute(Qt::WA_DeleteOnClose, false);
+    QPointer<QWidget> ficha = j.ficha;
+    auto *lista = qobject_cast<frmGenericoBound *>(j.ficha);
+    ASSERT_NE(lista, nullptr);
+    ModeloBound *modelo = lista->Modelo();
+    const int natureza = ConfigBoundAtual.ColunaDoCampo("NO_NATUREZA_ATO");
+    lista->Grid1->setFocus();
+    lista->Grid1->setCurrentIndex(modelo->index(0, natureza));
+    ASSERT_TRUE(modelo->setData(modelo->index(0, natureza), "Portaria 123"));
+    // The row is the first one added.
+    Executa("CREATE TEMP TRIGGER falha BEFORE INSERT ON PJ_ATIVIDADES_INCENTIVADAS "
+            "BEGIN SELECT RAISE(ABORT, 'database is locked'); END");
+    const auto semGatilho = qScopeGuard([] { Executa("DROP TRIGGER IF EXISTS temp.falha"); });
+    caixa.exibidas.clear();
+    caixa.Responde(Caixa::RespSim);
+    ModoPrograma = ModoEdicao;
+    EXPECT_TRUE(j.principal->close());
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains("Deseja sair do programa assim mesmo?"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ficha.isNull());
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM PJ_ATIVIDADES_INCENTIVADAS").toInt(), 0);
+}
+
 // Inside the main window at 1366x768, beside the folder panel, 12A shows its four quarters
 // whole: the descriptions give up the few pixels the last one lacked.
 TEST_F(JanelasTelas, QuatroTrimestresCabemNaJanelaPrincipal) {
