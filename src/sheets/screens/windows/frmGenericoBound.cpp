@@ -797,10 +797,7 @@ void frmGenericoBound::AoMudarFoco(QWidget *antigo, QWidget *novo) {
 void frmGenericoBound::Bound_Perde_Foco() {
     saindo = true;
     try {
-        EncerraEdicao();
-        // A row that cannot be written stays pending until the user comes back to it.
-        if (modelo->Alterada())
-            modelo->GravaLinha();
+        GravaLinhaPendente();
         if (ControleMouseDown == "mnuVerif_Pend_Click") {
             Bound_Grava_Qt_Remetentes(ConfigBoundAtual);
             if (ConfigBoundAtual.TemColunaOrdem) {
