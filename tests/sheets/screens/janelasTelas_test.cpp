@@ -28,6 +28,7 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/ambiente.h"
+#include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/mensagens.h"
 #include "store/moeda.h"
@@ -59,6 +60,8 @@
 
 #include <memory>
 #include <tuple>
+
+#include <sqlite3.h>
 
 namespace zovi::teste {
 namespace {
@@ -1091,18 +1094,17 @@ TEST_F(JanelasTelas, ComandoQueNaoGravaALinhaDaListaDeixaALinha) {
     ASSERT_NE(lista, nullptr);
     ModeloBound *modelo = lista->Modelo();
     const int natureza = ConfigBoundAtual.ColunaDoCampo("NO_NATUREZA_ATO");
-    const QString antes = modelo->Texto(0, natureza);
+    // A row added: its order number is counted before it is written.
+    ASSERT_EQ(modelo->Registros(), 0);
     lista->Grid1->setFocus();
     lista->Grid1->setCurrentIndex(modelo->index(0, natureza));
     ASSERT_TRUE(modelo->setData(modelo->index(0, natureza), "Portaria 123"));
-    for (const char *acao : {"INSERT", "UPDATE"})
-        Executa(QString("CREATE TEMP TRIGGER falha_%1 BEFORE %1 ON PJ_ATIVIDADES_INCENTIVADAS "
-                        "BEGIN SELECT RAISE(ABORT, 'database is locked'); END")
-                    .arg(acao));
-    const auto semGatilhos = qScopeGuard([] {
-        for (const char *acao : {"INSERT", "UPDATE"})
-            Executa(QString("DROP TRIGGER IF EXISTS temp.falha_%1").arg(acao));
-    });
+    // Another program holds the database; the statements fail without waiting for it.
+    sqlite3 *outro = nullptr;
+    ASSERT_EQ(sqlite3_open(BaseDados.databaseName().toUtf8().constData(), &outro), SQLITE_OK);
+    const auto fecha = qScopeGuard([outro] { sqlite3_close(outro); });
+    ASSERT_EQ(sqlite3_exec(outro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto semEspera = std::make_unique<SemEsperaPeloBanco>();
     const int pasta = j.principal->PastaVisivel();
     struct Caso {
         const char *nome;
@@ -1123,15 +1125,15 @@ TEST_F(JanelasTelas, ComandoQueNaoGravaALinhaDaListaDeixaALinha) {
         ASSERT_EQ(j.principal->JanelaFicha(), j.ficha);
         ASSERT_EQ(caixa.exibidas.size(), 1);
         EXPECT_TRUE(caixa.exibidas[0].texto.contains("Não foi possível gravar a ficha 37"));
+        EXPECT_TRUE(caixa.exibidas[0].texto.contains("database is locked"));
         EXPECT_TRUE(caixa.exibidas[0].texto.contains("A alteração continua na ficha aberta"));
         EXPECT_TRUE(modelo->Alterada());
         EXPECT_EQ(modelo->Texto(0, natureza), "Portaria 123");
-        EXPECT_EQ(ValorUnico("SELECT NO_NATUREZA_ATO FROM PJ_ATIVIDADES_INCENTIVADAS").toString(),
-                  antes);
     }
-    // Once the database takes it, the row is written and the sheet closes.
-    for (const char *acao : {"INSERT", "UPDATE"})
-        Executa(QString("DROP TRIGGER temp.falha_%1").arg(acao));
+    // Once the database is free, the row is written and the sheet closes.
+    ASSERT_EQ(sqlite3_exec(outro, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    semEspera.reset();
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM PJ_ATIVIDADES_INCENTIVADAS").toInt(), 0);
     caixa.exibidas.clear();
     j.principal->mnuFechar_Decla_Click();
     EXPECT_TRUE(caixa.exibidas.isEmpty());

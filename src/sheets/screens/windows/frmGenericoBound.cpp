@@ -593,37 +593,32 @@ ModeloBound::AntesGravar frmGenericoBound::Bound_Antes_Gravar(ModeloBound::Regis
     const ConfigBound &cfg = ConfigBoundAtual;
     if (CelulaInvalida)
         return ModeloBound::AntesGravar::Cancela;
-    // A step that fails stops the write: a row never goes in with a key or number missing.
-    try {
-        if (r.nova && cfg.MaxLinhasBound != -1 && modelo->Registros() >= cfg.MaxLinhasBound)
-            return ModeloBound::AntesGravar::Descarta;
-        if (r.nova)
-            for (int i = 0; i < cfg.CamposChave.size(); ++i) // Bound_Preenche_Chaves
-                r.campos.insert(cfg.CamposChave[i], cfg.ValoresChave[i]);
-        if (r.nova && cfg.TemColunaOrdem) // Bound_Numera_Nova_Linha
-            r.campos.insert("N", Bound_Conta_Linhas(cfg) + 1);
-        if (cfg.DeOperacao() && cfg.TemPaisN) // Bound_Preenche_Pais_N
-            r.campos.insert("Co_Pais_N", PaisNumerico(r.campos.value("Co_Pais").toString()));
-        if (r.nova && Bound_Linha_Vazia(cfg, r.textos))
-            return ModeloBound::AntesGravar::Descarta;
-        const int ct = cfg.ColunaTotal();
-        if (cfg.Rodape && ct >= 0) {
-            const int linha = modelo->LinhaEditada();
-            const Moeda armazenado = Moeda::DeVariant(modelo->Armazenado(linha, ct));
-            const Moeda novo = Moeda::DeVariant(r.campos.value(cfg.Colunas[ct].campo));
-            if (Bound_Total_Excede(cfg, armazenado, novo)) {
-                modelo->DefineTexto(linha, ct,
-                                    modelo->Armazenado(linha, ct).isNull()
-                                        ? QString()
-                                        : armazenado.TextoRegional());
-                Critico(TextoCapacidadeTotal);
-                FocaGrade();
-                return ModeloBound::AntesGravar::Cancela;
-            }
+    // A step that fails stops the write (a row never goes in with a key or number missing): its
+    // error goes to the write's caller, and the row stays pending.
+    if (r.nova && cfg.MaxLinhasBound != -1 && modelo->Registros() >= cfg.MaxLinhasBound)
+        return ModeloBound::AntesGravar::Descarta;
+    if (r.nova)
+        for (int i = 0; i < cfg.CamposChave.size(); ++i) // Bound_Preenche_Chaves
+            r.campos.insert(cfg.CamposChave[i], cfg.ValoresChave[i]);
+    if (r.nova && cfg.TemColunaOrdem) // Bound_Numera_Nova_Linha
+        r.campos.insert("N", Bound_Conta_Linhas(cfg) + 1);
+    if (cfg.DeOperacao() && cfg.TemPaisN) // Bound_Preenche_Pais_N
+        r.campos.insert("Co_Pais_N", PaisNumerico(r.campos.value("Co_Pais").toString()));
+    if (r.nova && Bound_Linha_Vazia(cfg, r.textos))
+        return ModeloBound::AntesGravar::Descarta;
+    const int ct = cfg.ColunaTotal();
+    if (cfg.Rodape && ct >= 0) {
+        const int linha = modelo->LinhaEditada();
+        const Moeda armazenado = Moeda::DeVariant(modelo->Armazenado(linha, ct));
+        const Moeda novo = Moeda::DeVariant(r.campos.value(cfg.Colunas[ct].campo));
+        if (Bound_Total_Excede(cfg, armazenado, novo)) {
+            modelo->DefineTexto(
+                linha, ct,
+                modelo->Armazenado(linha, ct).isNull() ? QString() : armazenado.TextoRegional());
+            Critico(TextoCapacidadeTotal);
+            FocaGrade();
+            return ModeloBound::AntesGravar::Cancela;
         }
-    } catch (const ErroZovi &erro) {
-        Critico(erro.Descricao);
-        return ModeloBound::AntesGravar::Cancela;
     }
     CelulaInvalida = false;
     MensagemAberta = false;
