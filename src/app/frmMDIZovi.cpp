@@ -746,9 +746,11 @@ bool MDIZovi::ConfirmaEGravaFicha() {
     ConfirmaEdicaoCelula();
     if (GravaFichaAntesDeFechar())
         return true;
-    // The window stays: its grid back on the cell the Enter moved from.
+    // The window stays: its grid back on the cell the Enter moved from, with the keys.
     if (grade && linha >= 0)
         grade->setCurrentIndex(grade->model()->index(linha, coluna));
+    if (grade)
+        grade->setFocus();
     ModoPrograma = ModoEdicao;
     return false;
 }

@@ -15,7 +15,9 @@
 #include "printing/windows/frmMsgImpressao.h"
 #include "sheets/engine/atualizacaoFicha.h"
 #include "sheets/engine/gravacaoFicha.h"
+#include "sheets/screens/configBound.h"
 #include "sheets/screens/windows/frmGenericoBound.h"
+#include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "verification/verificacao.h"
 #include "verification/windows/frmVerifica.h"
@@ -42,10 +44,11 @@ void LancadorPrograma::Atualiza_Ficha_Corrente() {
 }
 
 void LancadorPrograma::Grava_Ficha_Corrente() {
-    // A list sheet's row being edited is written the same way.
+    // A list sheet's row being edited is written the same way; one its checks refused stays.
     if (MDIZovi *principal = JanelaPrincipal())
-        if (auto *lista = qobject_cast<frmGenericoBound *>(principal->JanelaFicha()))
-            lista->GravaLinhaPendente();
+        if (auto *lista = qobject_cast<frmGenericoBound *>(principal->JanelaFicha());
+            lista && !lista->GravaLinhaPendente())
+            throw ErroZovi(Erro::ErroAplicacao, TextoLinhaRecusada);
     zovi::Grava_Ficha_Corrente();
 }
 

@@ -149,6 +149,10 @@ Moeda Bound_Soma_Total(const ConfigBound &cfg);
 // Whether replacing the stored amount by the new one takes the total past its capacity.
 bool Bound_Total_Excede(const ConfigBound &cfg, Moeda armazenado, Moeda novo);
 inline const QString TextoCapacidadeTotal = "Operação excede a capacidade de cálculo no Total.";
+// Why a list sheet's row is not written when a command would close the sheet: a value of the
+// row was refused by its checks.
+inline const QString TextoLinhaRecusada =
+    "A linha em edição tem um valor recusado: corrija-o, ou tecle Esc para desfazer a linha.";
 
 // The checks of an edited cell by its column's format code. armazenado and atual are the
 // row's stored amount of the total's column and the one it shows before this edit: the cell

@@ -1142,6 +1142,58 @@ TEST_F(JanelasTelas, ComandoQueNaoGravaALinhaDaListaDeixaALinha) {
               "Portaria 123");
 }
 
+// A list sheet's row with a value its check refused: a command stops with the row as typed and
+// the grid back with the keys, from which Esc, Esc drops the row and the command goes on.
+TEST_F(JanelasTelas, ComandoComLinhaRecusadaDaListaDeixaALinha) {
+    Declaracao(PerfilCompleto(1));
+    struct SemDialogos : LancadorPrograma {
+        QStringList dialogos;
+        void frmAbrir_Decla() override { dialogos << "frmAbrir_Decla"; }
+    } lancador;
+    DefineLancador(&lancador);
+    const auto devolve = qScopeGuard([] { DefineLancador(nullptr); });
+    const JanelaPrincipal j = NaJanelaPrincipal("37", "frmGenericoBound");
+    j.principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.principal.get()));
+    auto *lista = qobject_cast<frmGenericoBound *>(j.ficha);
+    ASSERT_NE(lista, nullptr);
+    ModeloBound *modelo = lista->Modelo();
+    const int natureza = ConfigBoundAtual.ColunaDoCampo("NO_NATUREZA_ATO");
+    const int inicio = ConfigBoundAtual.ColunaDoCampo("DA_INICIO_VIGENCIA");
+    lista->Grid1->setFocus();
+    lista->Grid1->setCurrentIndex(modelo->index(0, natureza));
+    ASSERT_TRUE(modelo->setData(modelo->index(0, natureza), "Lei 5"));
+    lista->Grid1->setCurrentIndex(modelo->index(0, inicio));
+    lista->Grid1->edit(modelo->index(0, inicio));
+    auto *editor = lista->Grid1->findChild<QLineEdit *>("EditorBound");
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClicks(editor, "99999999");
+    caixa.exibidas.clear();
+    ModoPrograma = ModoEdicao;
+    j.principal->mnuAbrir_Decla_Click();
+    EXPECT_TRUE(lancador.dialogos.isEmpty());
+    ASSERT_EQ(j.principal->JanelaFicha(), j.ficha);
+    ASSERT_FALSE(caixa.exibidas.isEmpty());
+    EXPECT_TRUE(caixa.exibidas.last().texto.contains("A linha em edição tem um valor recusado"))
+        << TextosExibidos(caixa).join(" | ").toStdString();
+    EXPECT_TRUE(modelo->Alterada());
+    EXPECT_EQ(modelo->Texto(0, natureza), "Lei 5");
+    EXPECT_EQ(ValorUnico("SELECT count(*) FROM PJ_ATIVIDADES_INCENTIVADAS").toInt(), 0);
+    QCoreApplication::processEvents();
+    QWidget *foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco == lista->Grid1 || lista->Grid1->isAncestorOf(foco))
+        << (foco ? foco->metaObject()->className() : "nenhum");
+    // The first Esc leaves the cell's editor, if one is open; the next drops the row.
+    for (int i = 0; i < 2 && modelo->Alterada(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(modelo->Alterada());
+    caixa.exibidas.clear();
+    j.principal->mnuAbrir_Decla_Click();
+    EXPECT_EQ(lancador.dialogos, QStringList({"frmAbrir_Decla"}));
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+}
+
 // Leaving the program with a row the database does not take: one question, and the user who
 // leaves is not told again by the closing sheet.
 TEST_F(JanelasTelas, SaidaSemGravarALinhaDaListaPerguntaUmaVez) {

@@ -767,12 +767,11 @@ void frmGenericoBound::EncerraEdicao() {
     EdicaoGridBound = false;
 }
 
-void frmGenericoBound::GravaLinhaPendente() {
+bool frmGenericoBound::GravaLinhaPendente() {
     if (!modelo)
-        return;
+        return true;
     EncerraEdicao();
-    if (modelo->Alterada())
-        modelo->GravaLinha();
+    return !modelo->Alterada() || modelo->GravaLinha() != ModeloBound::Gravacao::Recusada;
 }
 
 bool frmGenericoBound::DentroDaGrade(QWidget *w) const {

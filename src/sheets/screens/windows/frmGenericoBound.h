@@ -29,9 +29,10 @@ public:
     QString TextoTotal() const;
     // The verification command: ends the cell edit in progress (its check runs).
     void EncerraEdicao();
-    // Ends the cell edit and writes the row being edited. A row the database does not take
-    // stays pending as typed, and the error is thrown.
-    void GravaLinhaPendente();
+    // Ends the cell edit and writes the row being edited; false when its checks refused it. A
+    // row refused, or that the database does not take (the error is thrown), stays pending as
+    // typed.
+    bool GravaLinhaPendente();
 
     QLabel *lblCaption;
     QTableView *Grid1;
