@@ -247,8 +247,10 @@ sleep 0.5
 
 # Sheet 37, a list, by the tree (Down from 36): a text typed into the first row's nature of the act,
 # and Tab. With the database held by another program, the toolbar's Abrir cannot save the row: a
-# box says so, and no dialog comes; the program stays on 37 with the row as typed, which the click
-# on the tree for 43 writes (checked below).
+# box says so, and no dialog comes; the program stays on 37 with the row as typed, on the start
+# date. An impossible date typed there stops Abrir again, the database free: the date is refused,
+# then the row is said to stay. After those boxes the keys are the grid's again: Esc, Esc drops
+# the row, so the click on the tree for 43 has nothing to write (checked below).
 arvore
 tecla Down Return
 sleep 1.5
@@ -267,6 +269,19 @@ tecla Return
 sleep 0.5
 [ -z "$(xdotool search --onlyvisible --name "^Abrir Declaração$" 2>/dev/null)" ] ||
     falha "37 com o banco em uso: Abrir seguiu sem gravar a linha"
+xdotool type --delay 80 "99999999"
+xdotool mousemove 53 57 click 1
+caixa || falha "37: Abrir com uma data impossível não a recusou"
+tela 10c-dataRecusada37
+tecla Return
+sleep 0.5
+caixa || falha "37: Abrir com a data recusada não disse que a linha ficou"
+tecla Return
+sleep 0.5
+[ -z "$(xdotool search --onlyvisible --name "^Abrir Declaração$" 2>/dev/null)" ] ||
+    falha "37: Abrir seguiu com a data recusada"
+tecla Escape Escape
+sleep 0.3
 
 # Sheet 43 by the tree (its folder opened with Right), a company included by keys alone: Alt+I,
 # the name, then the first letters of the type and of the country in lists where nothing is chosen
@@ -322,8 +337,8 @@ incentivos() {
 [ "$(incentivos 1)" = "500000 0" ] || falha "36: percentuais gravados: $(incentivos 1)"
 [ "$(incentivos 2)" = "0 7770000" ] || falha "36: valores gravados: $(incentivos 2)"
 natureza=$(valor "SELECT NO_NATUREZA_ATO FROM PJ_ATIVIDADES_INCENTIVADAS WHERE In_Declaracao = $chave")
-[ "$natureza" = "Portaria 7" ] ||
-    falha "37: a linha que o banco em uso não gravou foi gravada como '$natureza'"
+[ -z "$natureza" ] ||
+    falha "37: Esc, Esc depois da caixa não desfez a linha, gravada como '$natureza'"
 empresa=$(valor "SELECT In_Tipo_Empresa || ' ' || Co_Pais || ' ' || Va_Participacao
                 FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = $chave AND No_Empresa = 'ACME'")
 [ "$empresa" = "3 858 500000" ] ||
