@@ -355,9 +355,16 @@ void RecuperaCopiaSeguranca(const ItemListaCopia &item, int indice, int qtdEscol
                 : 0;
         return;
     }
-    // A file from outside: nothing is written before every line is known good.
-    if (arquivo.recusa == ArquivoCopia::Recusa::Nenhuma && !ConfereConteudoCopia(arquivo.conteudo))
-        arquivo.recusa = ArquivoCopia::Recusa::Danificada;
+    // A file from outside: nothing is written before every line is known good. Its codes are
+    // looked up in the database, which may fail as any read does.
+    try {
+        if (arquivo.recusa == ArquivoCopia::Recusa::Nenhuma &&
+            !ConfereConteudoCopia(arquivo.conteudo))
+            arquivo.recusa = ArquivoCopia::Recusa::Danificada;
+    } catch (const ErroZovi &erro) {
+        TrataErroRecuperacao(TextoDoErro(erro.Numero, erro.Descricao), indice, qtdEscolhidas);
+        return;
+    }
     if (arquivo.recusa != ArquivoCopia::Recusa::Nenhuma) {
         MostraRecusa(item.caminho, arquivo);
         TrataErroRecuperacao({}, indice, qtdEscolhidas);

@@ -5,6 +5,7 @@
 #include "store/esquemaEmbutido.h"
 #include "store/instrucaoSqlite.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 #include <QSqlError>
@@ -151,7 +152,8 @@ void ConfereTransacao(const QSqlDatabase &db, sqlite3 *banco, const InstrucaoSql
         throw ErroZovi(Erro::ErroBanco, TransacaoDesfeita);
 }
 
-// What the driver adds to SQLite's message, so that an error reads as the driver's own would.
+// What the driver adds to SQLite's message, so that an error reads as the driver's own would, in
+// the driver's translation where one is installed.
 enum class Fase { Preparacao, Execucao };
 
 // A statement failed: what SQLite said of it, after noting whether it took the transaction with
@@ -159,11 +161,13 @@ enum class Fase { Preparacao, Execucao };
 [[noreturn]] void LancaFalha(const QSqlDatabase &db, sqlite3 *banco, int codigo,
                              const QString &mensagem, const QString &sql, Fase fase) {
     TransacaoPerdida(db, banco);
-    LancaErroSqlite(codigo,
-                    mensagem + (fase == Fase::Preparacao
-                                    ? QStringLiteral(" Unable to execute statement")
-                                    : QStringLiteral(" Unable to fetch row")),
-                    sql);
+    LancaErroSqlite(
+        codigo,
+        mensagem + ' ' +
+            (fase == Fase::Preparacao
+                 ? QCoreApplication::translate("QSQLiteResult", "Unable to execute statement")
+                 : QCoreApplication::translate("QSQLiteResult", "Unable to fetch row")),
+        sql);
 }
 
 // An identifier: a letter or "_", then letters, digits or "_" (ASCII only).

@@ -3,13 +3,17 @@
 #include "delivery/copiaSeguranca.h"
 #include "delivery/pastasUsadas.h"
 #include "delivery/windows/frmUtil_Backup.h"
+#include "delivery/windows/frmUtil_Conf_Backup_Restaura.h"
 #include "delivery/windows/frmUtil_Restaurar.h"
 #include "delivery/windows/qtCaixaPastas.h"
 #include "platform/unidades.h"
+#include "store/bancoDados.h"
 #include "store/consulta.h"
+#include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/exclusaoDeclaracao.h"
 #include "store/marcadores.h"
+#include "support/bancoPreso.h"
 #include "support/baseTeste.h"
 #include "support/caixaQtTeste.h"
 #include "support/casaTemporaria.h"
@@ -349,6 +353,82 @@ TEST_F(DialogosSeguranca, ArvoreAbreNaPastaDoCampo) {
     QTest::keyClick(campo, Qt::Key_Return);
     EXPECT_EQ(restauracao.PastaAtual(), outra);
     EXPECT_EQ(abertaEm(outra), "");
+}
+
+// Another program holds the database. The list of a folder is left empty, with a box that says
+// why; a restore stopped by it ends its progress window and says why, the declaration it would
+// replace untouched; a run's error of any kind closes the window and reaches the dialog.
+TEST_F(DialogosSeguranca, BancoEmUsoNaRestauracaoFechaAJanelaEDizPorque) {
+    const QString emUso = "O Banco de Dados está em uso";
+    const QStringList antes = Declaracoes();
+    teste::BancoPreso preso;
+    const auto janelaAberta = [] {
+        for (QWidget *janela : QApplication::topLevelWidgets())
+            if (janela->objectName() == "frmUtil_Conf_Backup_Restaura" && janela->isVisible())
+                return true;
+        return false;
+    };
+    frmUtil_Restaurar dialogo;
+    auto *grade = dialogo.findChild<QTableView *>("grdGeraBkp_Restaura");
+    {
+        SemEsperaPeloBanco semEspera;
+        preso.Prende();
+        dialogo.MudaPasta(destino.path());
+        preso.Solta();
+    }
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith("Erro em frmUtil_Restaurar"));
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains(emUso)) << caixa.exibidas[0].texto.toStdString();
+    EXPECT_EQ(grade->model()->rowCount(), 0);
+    EXPECT_TRUE(dialogo.Lista().isEmpty());
+    // The database free, the folder chosen again is listed.
+    QTemporaryDir vazia;
+    dialogo.MudaPasta(vazia.path());
+    dialogo.MudaPasta(destino.path());
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+
+    // The database is taken while the question to replace the original is on screen.
+    class CaixaQuePrende : public CaixaRoteirizada {
+    public:
+        explicit CaixaQuePrende(teste::BancoPreso &preso) : preso(preso) {}
+        int Mostra(const QString &texto, int estilo, const QString &titulo) override {
+            if (exibidas.isEmpty())
+                preso.Prende();
+            return CaixaRoteirizada::Mostra(texto, estilo, titulo);
+        }
+        teste::BancoPreso &preso;
+    } prende(preso);
+    DefineCaixa(&prende);
+    {
+        SemEsperaPeloBanco semEspera;
+        grade->selectRow(0);
+        dialogo.findChild<QPushButton *>("cmdOk")->click();
+        preso.Solta();
+    }
+    DefineCaixa(&caixa);
+    EXPECT_FALSE(janelaAberta());
+    ASSERT_EQ(prende.exibidas.size(), 2) << teste::TextosExibidos(prende).join(" / ").toStdString();
+    EXPECT_TRUE(prende.exibidas[0].texto.startsWith("Esta declaração já existe"));
+    EXPECT_TRUE(prende.exibidas[1].texto.startsWith(emUso));
+    EXPECT_TRUE(prende.exibidas[1].texto.contains("database is locked"));
+    EXPECT_EQ(Declaracoes(), antes);
+    EXPECT_EQ(QtdDeclaracoesSeguranca, 0);
+
+    // Whatever ends a run in an error, the window closes and its dialog is told.
+    for (const int operacao : {OperacaoGravacao, OperacaoRecuperacao}) {
+        frmUtil_Conf_Backup_Restaura janela(&dialogo, operacao, [](JanelaSeguranca &) {
+            throw ErroZovi(Erro::ErroBanco, "falha da corrida");
+        });
+        janela.open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !janela.isVisible(); }, 5000));
+        try {
+            janela.LancaErroDaCorrida();
+            ADD_FAILURE() << "the run's error was lost";
+        } catch (const ErroZovi &erro) {
+            EXPECT_EQ(erro.Descricao, "falha da corrida");
+        }
+        EXPECT_FALSE(GravacaoCopiaCancelada || RecuperacaoCancelada);
+    }
 }
 
 } // namespace

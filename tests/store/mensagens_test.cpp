@@ -1,3 +1,4 @@
+#include "support/bancoPreso.h"
 #include "support/baseTeste.h"
 
 #include "store/ambiente.h"
@@ -8,9 +9,6 @@
 #include "store/mensagens.h"
 
 #include <QElapsedTimer>
-#include <QScopeGuard>
-
-#include <sqlite3.h>
 
 using namespace zovi;
 
@@ -94,10 +92,8 @@ TEST_F(Mensagens, ErroReportadoComOBancoEmUsoSemEsperarPorEle) {
     const QString emUso = TextoMensagem("993260");
     ASSERT_TRUE(emUso.startsWith("O Banco de Dados está em uso")) << emUso.toStdString();
     Texto("000001", "Texto novo");
-    sqlite3 *outro = nullptr;
-    ASSERT_EQ(sqlite3_open(BaseDados.databaseName().toUtf8().constData(), &outro), SQLITE_OK);
-    const auto fecha = qScopeGuard([outro] { sqlite3_close(outro); });
-    ASSERT_EQ(sqlite3_exec(outro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    teste::BancoPreso preso;
+    preso.Prende();
     QElapsedTimer relogio;
     relogio.start();
     ExibeErro(Erro::BancoBloqueado, "database is locked");
@@ -105,7 +101,7 @@ TEST_F(Mensagens, ErroReportadoComOBancoEmUsoSemEsperarPorEle) {
     ASSERT_EQ(caixa.exibidas.size(), 1);
     EXPECT_TRUE(caixa.exibidas[0].texto.startsWith("O Banco de Dados está em uso"));
     EXPECT_TRUE(caixa.exibidas[0].texto.contains("database is locked"));
-    ASSERT_EQ(sqlite3_exec(outro, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    preso.Solta();
     EXPECT_EQ(ValorUnico("PRAGMA busy_timeout").toInt(), EsperaBancoEmUsoMs);
     EXPECT_EQ(TextoMensagem("000001"), "Texto novo");
 }

@@ -67,6 +67,7 @@ void frmUtil_Backup::cmdOk_Click() {
                 ExecutaGravacaoCopias(destinoRun, escolhidas, janela);
             });
         progresso.exec();
+        progresso.LancaErroDaCorrida();
         VinculaDataDeclaracoesListadas(*DatCGC);
         destino.MudaUnidadeCopia(pasta);
         MostraEspaco();

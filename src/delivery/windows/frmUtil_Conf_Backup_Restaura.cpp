@@ -111,9 +111,18 @@ void frmUtil_Conf_Backup_Restaura::cmdCancelar_Click() {
         RecuperacaoCancelada = true;
 }
 
+void frmUtil_Conf_Backup_Restaura::LancaErroDaCorrida() const {
+    if (erroDaCorrida)
+        std::rethrow_exception(erroDaCorrida);
+}
+
 void frmUtil_Conf_Backup_Restaura::Timer1_Timer() {
     executando = true;
-    corrida(*this);
+    try {
+        corrida(*this);
+    } catch (...) {
+        erroDaCorrida = std::current_exception();
+    }
     executando = false;
     GravacaoCopiaCancelada = RecuperacaoCancelada = false;
     PonteiroPadrao();

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <exception>
 #include <functional>
 
 class QGroupBox;
@@ -16,7 +17,8 @@ namespace zovi {
 
 // The progress window of a backup or restore run: the declaration at hand, the bar and
 // Cancel, which ends the declaration or file at hand. Its timer runs the run once and closes
-// the window.
+// the window, also when the run ends in an error: LancaErroDaCorrida, after exec, throws it
+// again for the dialog that opened the window.
 class frmUtil_Conf_Backup_Restaura : public QDialog, public JanelaSeguranca {
     Q_OBJECT
 
@@ -27,6 +29,7 @@ public:
     void DefineLegenda(const QString &legenda) override;
     void DefineValor(int valor) override;
     void MostraDeclaracao(const DadosConfirmacao &dados) override;
+    void LancaErroDaCorrida() const;
 
 public slots:
     void reject() override;
@@ -42,6 +45,7 @@ private:
     int operacao;
     Corrida corrida;
     bool executando = false;
+    std::exception_ptr erroDaCorrida;
     QGroupBox *Frame1;
     QProgressBar *ProgressBar1;
     QLabel *lblNome, *lblCGC, *lblAnoCalendario, *lblTipo;

@@ -44,6 +44,12 @@ public:
 private:
     QProgressDialog janela;
 };
+
+void MostraErro(const ErroZovi &erro) {
+    MostraCaixa("Erro em frmUtil_Restaurar\rErro numero: " + QString::number(erro.Numero) + "\r" +
+                    TextoDoErro(erro.Numero, erro.Descricao),
+                Caixa::Critico, TituloAplicacao);
+}
 } // namespace
 
 frmUtil_Restaurar::frmUtil_Restaurar(QWidget *parent)
@@ -64,9 +70,14 @@ frmUtil_Restaurar::frmUtil_Restaurar(QWidget *parent)
 
 void frmUtil_Restaurar::PastaMudou(const QString &nova) {
     pasta = nova;
-    {
+    // A list that could not be read (the codes of its files are looked up in the database)
+    // stays empty.
+    lista.clear();
+    try {
         ProgressoLista progresso(this);
         lista = MontaListaCopias(nova, &progresso);
+    } catch (const ErroZovi &erro) {
+        MostraErro(erro);
     }
     modelo->removeRows(0, modelo->rowCount());
     for (const ItemListaCopia &item : lista) {
@@ -102,12 +113,11 @@ void frmUtil_Restaurar::cmdOk_Click() {
                                                    ExecutaRecuperacaoCopias(escolhidas, janela);
                                                });
         progresso.exec();
+        progresso.LancaErroDaCorrida();
         if (SegurancaInterrompida)
             accept();
     } catch (const ErroZovi &erro) {
-        MostraCaixa("Erro em frmUtil_Restaurar\rErro numero: " + QString::number(erro.Numero) +
-                        "\r" + TextoDoErro(erro.Numero, erro.Descricao),
-                    Caixa::Critico, TituloAplicacao);
+        MostraErro(erro);
     }
 }
 

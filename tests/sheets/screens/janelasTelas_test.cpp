@@ -36,6 +36,7 @@
 #include "store/periodosDeclaracao.h"
 #include "store/periodosFicha.h"
 #include "store/transportes.h"
+#include "support/bancoPreso.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -60,8 +61,6 @@
 
 #include <memory>
 #include <tuple>
-
-#include <sqlite3.h>
 
 namespace zovi::teste {
 namespace {
@@ -1100,10 +1099,8 @@ TEST_F(JanelasTelas, ComandoQueNaoGravaALinhaDaListaDeixaALinha) {
     lista->Grid1->setCurrentIndex(modelo->index(0, natureza));
     ASSERT_TRUE(modelo->setData(modelo->index(0, natureza), "Portaria 123"));
     // Another program holds the database; the statements fail without waiting for it.
-    sqlite3 *outro = nullptr;
-    ASSERT_EQ(sqlite3_open(BaseDados.databaseName().toUtf8().constData(), &outro), SQLITE_OK);
-    const auto fecha = qScopeGuard([outro] { sqlite3_close(outro); });
-    ASSERT_EQ(sqlite3_exec(outro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    teste::BancoPreso preso;
+    preso.Prende();
     auto semEspera = std::make_unique<SemEsperaPeloBanco>();
     const int pasta = j.principal->PastaVisivel();
     struct Caso {
@@ -1131,7 +1128,7 @@ TEST_F(JanelasTelas, ComandoQueNaoGravaALinhaDaListaDeixaALinha) {
         EXPECT_EQ(modelo->Texto(0, natureza), "Portaria 123");
     }
     // Once the database is free, the row is written and the sheet closes.
-    ASSERT_EQ(sqlite3_exec(outro, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    preso.Solta();
     semEspera.reset();
     EXPECT_EQ(ValorUnico("SELECT count(*) FROM PJ_ATIVIDADES_INCENTIVADAS").toInt(), 0);
     caixa.exibidas.clear();
