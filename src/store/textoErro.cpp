@@ -20,4 +20,9 @@ QString TextoDoErro(long numero, const QString &descricao) {
     return descricao;
 }
 
+QString TextoDoErroEm(const QString &onde, long numero, const QString &descricao) {
+    return "Erro em " + onde + "\rErro numero: " + QString::number(numero) + "\r" +
+           TextoDoErro(numero, descricao);
+}
+
 } // namespace zovi

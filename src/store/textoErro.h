@@ -9,4 +9,7 @@ namespace zovi {
 // any other error is its own text.
 QString TextoDoErro(long numero, const QString &descricao);
 
+// The same under the routine it stopped and its number: "Erro em <onde>", "Erro numero: <n>".
+QString TextoDoErroEm(const QString &onde, long numero, const QString &descricao);
+
 } // namespace zovi

@@ -13,11 +13,13 @@
 #include "platform/unidades.h"
 #include "shell/estadoComandos.h"
 #include "shell/lancadorDialogos.h"
+#include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "support/bancoPreso.h"
 #include "support/baseTeste.h"
 #include "support/caixaQtTeste.h"
 #include "support/declaracaoArquivoTeste.h"
@@ -251,6 +253,28 @@ TEST_F(PortaoTeste, ListChoosesAllOrNoneAndHandsTheChosenToTheGate) {
     todas->click();
     EXPECT_TRUE(grade->selectionModel()->selectedRows().isEmpty());
     EXPECT_FALSE(ok->isEnabled());
+}
+
+// Another program holds the database when Ok is pressed: the box says so in the program's own
+// words, under the routine and the error's number, and the list stays.
+TEST_F(PortaoTeste, DatabaseInUseAtOkIsSaidInTheProgramsWords) {
+    frmGerar_Decla lista;
+    Filho<QTableView>(lista, "grdOVN")->selectRow(0);
+    teste::BancoPreso preso;
+    {
+        SemEsperaPeloBanco semEspera;
+        preso.Prende();
+        Filho<QPushButton>(lista, "cmdOk")->click();
+        preso.Solta();
+    }
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    const QString texto = caixa.exibidas[0].texto;
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Erro em Gravar a Declaração\rErro numero: ") +
+                                 QString::number(Erro::BancoBloqueado) + "\r" +
+                                 TextoMensagem("993260").left(20)))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains("database is locked"));
+    EXPECT_EQ(verificacoes, 0);
 }
 
 TEST_F(PortaoTeste, FromTheToolbarTheOpenDeclarationGoesStraightToTheGate) {

@@ -10,6 +10,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/textoErro.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -88,8 +89,7 @@ void frmGerar_Decla::cmdOk_Click() {
         MostraPortao(declaracoes);
         grade->clearSelection();
     } catch (const ErroZovi &erro) {
-        MostraCaixa(QString::fromUtf8("Erro em Gravar a Declaração\rErro numero: ") +
-                        QString::number(erro.Numero) + "\r" + erro.Descricao,
+        MostraCaixa(TextoDoErroEm("Gravar a Declaração", erro.Numero, erro.Descricao),
                     Caixa::Critico, TituloAplicacao);
     }
 }

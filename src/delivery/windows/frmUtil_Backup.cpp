@@ -74,9 +74,8 @@ void frmUtil_Backup::cmdOk_Click() {
         if (SegurancaInterrompida)
             accept();
     } catch (const ErroZovi &erro) {
-        MostraCaixa("Erro em frmUtil_Backup\rErro numero: " + QString::number(erro.Numero) + "\r" +
-                        TextoDoErro(erro.Numero, erro.Descricao),
-                    Caixa::Critico, TituloAplicacao);
+        MostraCaixa(TextoDoErroEm("frmUtil_Backup", erro.Numero, erro.Descricao), Caixa::Critico,
+                    TituloAplicacao);
     }
 }
 

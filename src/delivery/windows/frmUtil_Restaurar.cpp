@@ -46,9 +46,8 @@ private:
 };
 
 void MostraErro(const ErroZovi &erro) {
-    MostraCaixa("Erro em frmUtil_Restaurar\rErro numero: " + QString::number(erro.Numero) + "\r" +
-                    TextoDoErro(erro.Numero, erro.Descricao),
-                Caixa::Critico, TituloAplicacao);
+    MostraCaixa(TextoDoErroEm("frmUtil_Restaurar", erro.Numero, erro.Descricao), Caixa::Critico,
+                TituloAplicacao);
 }
 } // namespace
 
