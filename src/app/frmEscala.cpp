@@ -86,9 +86,7 @@ void frmEscala::Timer1_Timer() {
     PonteiroPadrao();
     // A failed run was rolled back: the declaration counts as not verified.
     if (falha) {
-        if (ExibeErro(falha->Numero, falha->Descricao) == ErroNaoReportado)
-            MostraCaixa(QString::number(falha->Numero) + " - " + falha->Descricao, Caixa::Critico,
-                        TituloAplicacao);
+        ExibeErroOuTexto(falha->Numero, falha->Descricao);
     } else if (pendencias == 0)
         MostraCaixa("Não existe Pendência.", Caixa::Informacao, TituloAplicacao);
     else if (pendencias > 0)

@@ -81,9 +81,7 @@ VereditoGravacao ConfirmacaoGravacao::VerificaDeclaracaoSelecionada(Progresso &p
         if (verifica(progresso) < 0)
             return veredito;
     } catch (const ErroZovi &erro) {
-        if (ExibeErro(erro.Numero, erro.Descricao) == ErroNaoReportado)
-            MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Critico,
-                        TituloAplicacao);
+        ExibeErroOuTexto(erro.Numero, erro.Descricao);
         return veredito;
     }
     if (QtdErros > 0) {

@@ -232,10 +232,7 @@ bool GravarDisqueteOVN(DialogoGravacao &dialogo) {
             gravado = TentaGravar(dialogo);
             break;
         } catch (const ErroZovi &erro) {
-            const int resposta = ExibeErro(erro.Numero, erro.Descricao);
-            if (resposta == ErroNaoReportado)
-                MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Critico,
-                            TituloAplicacao);
+            const int resposta = ExibeErroOuTexto(erro.Numero, erro.Descricao);
             if (resposta != Caixa::RespRepete && resposta != Caixa::RespSim &&
                 resposta != Caixa::RespOk)
                 break;

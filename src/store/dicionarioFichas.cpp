@@ -141,9 +141,7 @@ void CarregaDicionarios() {
         CarregaDicionarioFichas();
     } catch (const ErroZovi &erro) {
         // The program cannot build a sheet without its dictionary: tell why, then end.
-        if (ExibeErro(erro.Numero, erro.Descricao) == ErroNaoReportado)
-            MostraCaixa(QString("%1 - %2").arg(erro.Numero).arg(erro.Descricao), Caixa::Critico,
-                        TituloAplicacao);
+        ExibeErroOuTexto(erro.Numero, erro.Descricao);
         throw FimDoPrograma();
     }
 }

@@ -176,6 +176,13 @@ int ExibeErro(long numero, const QString &descricao) {
     return regra->devolveBotao ? resposta : 7;
 }
 
+int ExibeErroOuTexto(long numero, const QString &descricao) {
+    const int resposta = ExibeErro(numero, descricao);
+    if (resposta == ErroNaoReportado)
+        MostraCaixa(QString::number(numero) + " - " + descricao, Caixa::Critico, TituloAplicacao);
+    return resposta;
+}
+
 void TrataErroUmaVez(int &reportado, long numero, const QString &descricao) {
     if (reportado == 0) {
         reportado = -1; // True

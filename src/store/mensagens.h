@@ -54,6 +54,10 @@ void DefineAposMensagem(std::function<void()> acao);
 int ExibeErro(long numero, const QString &descricao = {});
 constexpr int ErroNaoReportado = 2010;
 
+// ExibeErro; an error outside its table shows as "<number> - <text>" in a box that only
+// informs. ExibeErro's answer (ErroNaoReportado for the text's box).
+int ExibeErroOuTexto(long numero, const QString &descricao);
+
 // Reports an error once per flag: the first call sets the flag and shows the error.
 void TrataErroUmaVez(int &reportado, long numero, const QString &descricao = {});
 

@@ -177,6 +177,28 @@ TEST_F(PortaoTeste, AFailedVerificationIsNoVerdict) {
     }
 }
 
+// Another program takes the database while the verification runs: the read after it fails.
+// That is no verdict either; the box says so and the buttons come back, Cancelar with them.
+TEST_F(PortaoTeste, DatabaseTakenDuringTheVerificationGivesTheButtonsBack) {
+    teste::BancoPreso preso;
+    SemEsperaPeloBanco semEspera;
+    frmConfirmaGerar portao({primeira});
+    portao.Regras().verifica = [&](Progresso &) {
+        ++verificacoes;
+        preso.Prende();
+        return 0;
+    };
+    Inicia(portao);
+    preso.Solta();
+    EXPECT_TRUE(Filho<QWidget>(portao, "panBotoes")->isVisible());
+    EXPECT_FALSE(Filho<QPushButton>(portao, "cmdGravar")->isEnabled());
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(TextoMensagem("993260").left(20)))
+        << caixa.exibidas[0].texto.toStdString();
+    Filho<QPushButton>(portao, "cmdCancelar")->click();
+    EXPECT_FALSE(portao.isVisible());
+}
+
 TEST_F(PortaoTeste, WritingTheFirstVerifiesTheSecond) {
     frmConfirmaGerar portao({primeira, segunda});
     portao.Regras().verifica = Resultado(0, 0);

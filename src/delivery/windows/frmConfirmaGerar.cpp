@@ -2,6 +2,8 @@
 
 #include "platform/ponteiro.h"
 #include "shell/lancadorDialogos.h"
+#include "store/erros.h"
+#include "store/mensagens.h"
 #include "widgets/qtDescricoes.h"
 #include "widgets/qtFormularios.h"
 
@@ -144,13 +146,23 @@ void frmConfirmaGerar::Timer1_Timer() {
 void frmConfirmaGerar::VerificaDeclaracaoSelecionada() {
     FraPendencias->show();
     PonteiroAmpulheta();
-    PreencheRotulos();
     cmdCancelar->setEnabled(true);
     fraDrive->hide();
     panBotoes->hide();
     lblmensagem->hide();
-    QApplication::processEvents();
-    const VereditoGravacao veredito = regras.VerificaDeclaracaoSelecionada(*this);
+    // A failure that the verification's own handling did not take (the labels read the
+    // declaration too) is no verdict: it is said, and the buttons come back with Cancelar.
+    VereditoGravacao veredito;
+    try {
+        PreencheRotulos();
+        QApplication::processEvents();
+        veredito = regras.VerificaDeclaracaoSelecionada(*this);
+        PreencheRotulos();
+    } catch (const ErroZovi &erro) {
+        PonteiroPadrao();
+        ExibeErroOuTexto(erro.Numero, erro.Descricao);
+        veredito = {};
+    }
     cmdGravar->setEnabled(veredito.gravar);
     cmdExibirpendencias->setEnabled(veredito.pendencias);
     fraDrive->setEnabled(veredito.unidade);
@@ -159,7 +171,6 @@ void frmConfirmaGerar::VerificaDeclaracaoSelecionada() {
     panBotoes->show();
     lblmensagem->show();
     PonteiroPadrao();
-    PreencheRotulos();
 }
 
 void frmConfirmaGerar::cmdGravar_Click() {

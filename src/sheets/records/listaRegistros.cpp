@@ -37,9 +37,7 @@ bool RelatandoErro(const std::function<void()> &passo) {
 
 void RelataErroRegistros(const ErroZovi &erro) {
     MensagemHabilitada = true;
-    if (ExibeErro(erro.Numero, erro.Descricao) == ErroNaoReportado)
-        MostraCaixa(QString("%1 - %2").arg(erro.Numero).arg(erro.Descricao), Caixa::Critico,
-                    TituloAplicacao);
+    ExibeErroOuTexto(erro.Numero, erro.Descricao);
 }
 
 ListaRegistros::ListaRegistros(QString &modoFamilia, QString fichaLista, QString tabelaLista,
