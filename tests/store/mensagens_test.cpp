@@ -169,6 +169,18 @@ TEST_F(Mensagens, ExibeErroPelaTabelaDeErros) {
     }
 }
 
+// An error outside the table is shown by its number and text, in a box that only informs: its
+// OK is no answer that a caller could take for a retry.
+TEST_F(Mensagens, ErroForaDaTabelaMostraNumeroETexto) {
+    caixa.Responde(Caixa::RespRepete);
+    EXPECT_EQ(ExibeErroOuTexto(71, "x"), Caixa::RespRepete);
+    caixa.exibidas.clear();
+    EXPECT_EQ(ExibeErroOuTexto(3022, "chave duplicada"), ErroNaoReportado);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_EQ(caixa.exibidas[0].texto, "3022 - chave duplicada");
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
+}
+
 TEST_F(Mensagens, TrataErroUmaVezMostraSoOPrimeiro) {
     int reportado = 0;
     TrataErroUmaVez(reportado, 3163);
