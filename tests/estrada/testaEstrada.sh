@@ -437,6 +437,55 @@ if [ -n "$importacao" ]; then
     tecla Escape
 fi
 
+# Ferramentas by keys: a backup of the first declaration listed (to the home folder, where the
+# dialog starts), then its restore. Another program takes the database while the restore asks
+# whether to replace the declaration; after Sim the box says why it stopped, and then the
+# progress window is gone (it used to stay at 0 % with a dead Cancelar), the dialog still there
+# and the declarations as they were.
+declaracoes() { valor "SELECT group_concat(In_Declaracao || ':' || In_Operacao) FROM DECLARACAO"; }
+antes=$(declaracoes)
+recuperar() { xdotool search --onlyvisible --name "^Recuperar Cópia de Segurança$" 2>/dev/null | wc -l; }
+tecla alt+f s
+if [ -z "$(janela '^Gravar Cópia de Segurança$')" ]; then
+    falha "Ferramentas, S não abriu Gravar Cópia de Segurança"
+else
+    sleep 1
+    xdotool mousemove 500 270 click 1
+    tecla alt+o
+    caixa && tecla Return || falha "Gravar Cópia de Segurança: a cópia não terminou com a sua caixa"
+    sleep 0.5
+    tecla Escape
+fi
+sleep 0.5
+tecla alt+f r
+if [ -z "$(janela '^Recuperar Cópia de Segurança$')" ]; then
+    falha "Ferramentas, R não abriu Recuperar Cópia de Segurança"
+else
+    sleep 1
+    xdotool mousemove 500 270 click 1
+    tecla alt+o
+    if caixa; then
+        trava_banco
+        tecla Return
+        sleep 1
+        espera 100 caixa || falha "Recuperar com o banco em uso: nenhuma caixa"
+        tela 17-recuperar-banco-em-uso
+        tecla Return
+        sleep 1
+        [ "$(recuperar)" = 1 ] ||
+            falha "Recuperar com o banco em uso: $(recuperar) janelas de Recuperar (a de progresso ficou?)"
+        solta_banco
+        tecla Escape
+        sleep 0.5
+        [ "$(recuperar)" = 0 ] || falha "Recuperar: Esc não fechou o diálogo"
+    else
+        falha "Recuperar Cópia de Segurança: a declaração copiada não trouxe a pergunta de substituí-la"
+        tecla Escape
+    fi
+fi
+[ "$(declaracoes)" = "$antes" ] ||
+    falha "Recuperar com o banco em uso mudou as declarações: $antes virou $(declaracoes)"
+
 kill $pids 2>/dev/null || true
 if [ "$falhas" -gt 0 ]; then
     echo "$falhas falha(s)" >&2
