@@ -440,8 +440,7 @@ fi
 # Ferramentas by keys: a backup of the first declaration listed (to the home folder, where the
 # dialog starts), then its restore. Another program takes the database while the restore asks
 # whether to replace the declaration; after Sim the box says why it stopped, and then the
-# progress window is gone (it used to stay at 0 % with a dead Cancelar), the dialog still there
-# and the declarations as they were.
+# progress window is gone, the dialog still there and the declarations as they were.
 declaracoes() { valor "SELECT group_concat(In_Declaracao || ':' || In_Operacao) FROM DECLARACAO"; }
 antes=$(declaracoes)
 recuperar() { xdotool search --onlyvisible --name "^Recuperar Cópia de Segurança$" 2>/dev/null | wc -l; }
