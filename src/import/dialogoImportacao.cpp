@@ -47,10 +47,13 @@ void DialogoImportacao::Importa(const QString &pasta, const QString &nome) {
         ExcluiErrosImportacao(RegDeclaracao.In_Declaracao);
     } catch (const ErroZovi &erro) {
         ExibeErro(erro.Numero, erro.Descricao);
+        LimpaDeclaracaoCorrente();
+        return;
     }
     // An earlier run that stopped gives back the declaration it was replacing, which this run
     // may replace in its turn.
-    RemoveImportacoesInacabadas();
+    if (!RemoveImportacoesInacabadas())
+        return;
     const qint64 temporaria = LeArquivo(QDir(pasta).filePath(nome.trimmed()));
     const qint64 chave = temporaria != 0 ? temporaria : RegDeclaracao.In_Declaracao;
     try {
@@ -67,7 +70,7 @@ void DialogoImportacao::Importa(const QString &pasta, const QString &nome) {
     LimpaDeclaracaoCorrente();
 }
 
-void DialogoImportacao::RemoveImportacoesInacabadas() {
+bool DialogoImportacao::RemoveImportacoesInacabadas() {
     LimpaDeclaracaoCorrente();
     try {
         QSqlQuery q = Executa("SELECT In_Declaracao FROM DECLARACAO WHERE In_Operacao = ?",
@@ -83,7 +86,9 @@ void DialogoImportacao::RemoveImportacoesInacabadas() {
         }
     } catch (const ErroZovi &erro) {
         ExibeErro(erro.Numero, erro.Descricao);
+        return false;
     }
+    return true;
 }
 
 } // namespace zovi

@@ -24,12 +24,13 @@ public:
 
     // Ok: clears the old import errors and the declarations an earlier run left unfinished,
     // imports pasta/nome, shows the error list when the run recorded any, and removes the
-    // temporary row of a refused or unfinished R01.
+    // temporary row of a refused or unfinished R01. A failure of the clearing (the database
+    // held by another program) is said, and nothing is imported.
     void Importa(const QString &pasta, const QString &nome);
 
     // The dialog's unload: every declaration left unfinished by an import (In_Operacao 1) is
-    // removed and the one it was replacing given back.
-    static void RemoveImportacoesInacabadas();
+    // removed and the one it was replacing given back. False when that failed (it is said).
+    static bool RemoveImportacoesInacabadas();
 
 private:
     MostraErros mostraErros;

@@ -8,11 +8,13 @@
 #include "import/windows/frmImportar.h"
 #include "printkit/trabalhosImpressao.h"
 #include "printkit/windows/frmImprimir.h"
+#include "store/bancoDados.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/marcadores.h"
 #include "store/mensagens.h"
+#include "support/bancoPreso.h"
 #include "support/caixaQtTeste.h"
 #include "support/casaTemporaria.h"
 #include "support/declaracoesTeste.h"
@@ -115,6 +117,26 @@ TEST_F(Dialogo, CleanImportShowsNoList) {
     EXPECT_TRUE(mostradas.isEmpty());
     EXPECT_EQ(ContaDeclaracoes(), 1);
     EXPECT_EQ(RegDeclaracao.In_Declaracao, 0);
+}
+
+// Another program holds the database: the clearing before the run fails, its box says the
+// operation was interrupted, and it is: nothing more is tried (each try waits for the database
+// and adds a box). Once the database is free the same file imports.
+TEST_F(Dialogo, DatabaseHeldStopsTheRunAtItsFirstFailure) {
+    Escreve("r.dec", ArquivoConferido({HeaderTeste(), R01Teste(), TrailerDialogo}));
+    {
+        teste::BancoPreso preso;
+        preso.Prende();
+        SemEsperaPeloBanco semEspera;
+        dialogo.Importa(DiretorioPrograma, "r.dec");
+    }
+    const QStringList caixas = Caixas();
+    ASSERT_EQ(caixas.size(), 1) << caixas.join(" / ").toStdString();
+    EXPECT_TRUE(caixas[0].startsWith(TextoMensagem("993260").left(20)));
+    EXPECT_TRUE(mostradas.isEmpty());
+    EXPECT_EQ(ContaDeclaracoes(), 0);
+    dialogo.Importa(DiretorioPrograma, "r.dec");
+    EXPECT_EQ(ContaDeclaracoes(), 1);
 }
 
 TEST_F(Dialogo, ProfileWarningsAreListedButNotCounted) {
