@@ -8,6 +8,7 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
+#include "store/textoErro.h"
 
 #include <QVariant>
 
@@ -63,7 +64,7 @@ void ImprimeADireitaFicha(FormImpressao &form, const QString &texto) {
         impressora.ImprimeEm(impressora.LarguraEscala() - impressora.LarguraTexto(texto) - 1,
                              texto);
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -111,7 +112,7 @@ void ImprimeCabecalhoFicha(FormImpressao &form, bool novaPagina) {
         ReguaFicha(form);
         AvancaLinhaImpressao(form);
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 } // namespace
@@ -157,7 +158,7 @@ void ImprimeCabecalhoDeclaracao(FormImpressao &form) {
         ReguaFicha(form);
         AvancaLinhaImpressao(form);
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -193,19 +194,20 @@ int ImprimeTextoQuebrado(FormImpressao &form, double largura, const QString &tex
             resto = resto.mid(k).trimmed();
         }
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
     return linhas;
 }
 
-void TrataErroImpressao() {
+void TrataErroImpressao(FormImpressao &form) {
     if (std::current_exception()) {
+        ++form.ErrosReportados;
         try {
             throw;
         } catch (const ErroZovi &erro) {
             MostraCaixa(erro.Numero == ErroImpressora
                             ? QString("Não foi possível imprimir, verifique a impressora.")
-                            : erro.Descricao,
+                            : TextoDoErro(erro.Numero, erro.Descricao),
                         Caixa::Critico, "Atenção!");
         } catch (const std::exception &erro) {
             MostraCaixa(QString::fromUtf8(erro.what()), Caixa::Critico, "Atenção!");

@@ -59,6 +59,9 @@ struct FormImpressao {
     // The value-grid sheet printed last, built off screen by its printer; the heading of value
     // columns printed again at the top of a page reads it then.
     std::shared_ptr<FichaEmMontagem> FichaImpressa;
+    // Errors reported while printing (TrataErroImpressao): a document during which one was
+    // reported is not counted as printed, and the request is not said to be complete.
+    int ErrosReportados = 0;
 };
 
 // Text starts at column 3; right-aligned text ends at ScaleWidth - 1.
@@ -89,7 +92,7 @@ void ImprimeCabecalhoDeclaracao(FormImpressao &form);
 int ImprimeTextoQuebrado(FormImpressao &form, double largura, const QString &texto, int coluna);
 
 // Called in a catch block (or with no exception pending): reports the printing error under
-// "Atenção!" and restores the arrow pointer.
-void TrataErroImpressao();
+// "Atenção!", counts it in the form's ErrosReportados, and restores the arrow pointer.
+void TrataErroImpressao(FormImpressao &form);
 
 } // namespace zovi

@@ -11,6 +11,7 @@
 #include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
 #include "shell/windows/qtImpressora.h"
+#include "store/ambiente.h"
 #include "store/consulta.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -135,6 +137,50 @@ TEST_F(ExecucaoImpressao, CancelamentoNaSegundaDeTres) {
     EXPECT_TRUE(QFile::exists(Documento(1)));
     EXPECT_FALSE(QFile::exists(Documento(2)));
     EXPECT_FALSE(QFile::exists(Documento(2) + ".tmp"));
+}
+
+// A sheet whose printer fails (here the database in use) is reported in the program's words and
+// the request goes on, but that declaration's document is not counted as printed: the count is
+// what the window's "Impressão concluída" notice stands on.
+TEST_F(ExecucaoImpressao, FichaQueFalhaNaoContaODocumentoComoImpresso) {
+    aDeclaracoesImpressao = {chaves[0], chaves[1], 0};
+    DefineImpressoraFicha("01", [this](FormImpressao &, const QString &) {
+        if (iniciados == 1)
+            throw ErroZovi(Erro::BancoBloqueado, "database is locked");
+    });
+    EXPECT_EQ(ExecutaImpressao(form, Documentos()), 1);
+    EXPECT_EQ(iniciados, 2);
+    EXPECT_EQ(form.ErrosReportados, 1);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith("O Banco de Dados está em uso"))
+        << caixa.exibidas[0].texto.toStdString();
+    EXPECT_EQ(caixa.exibidas[0].titulo, "Atenção!");
+}
+
+// The print window says "Impressão concluída" only when no sheet failed.
+TEST_F(ExecucaoImpressao, AvisoDeConclusaoSoSemFalha) {
+    struct Avisos : AmbienteShell {
+        void HabilitaAmbiente(bool) override {}
+        void DevolveFocoPasta() override {}
+        void MostraAviso(const QString &texto) override { textos.append(texto); }
+        QStringList textos;
+    } avisos;
+    DefineAmbienteShell(&avisos);
+    const auto devolve = qScopeGuard([] { DefineAmbienteShell(nullptr); });
+    for (const bool falha : {false, true}) {
+        SCOPED_TRACE(falha);
+        avisos.textos.clear();
+        iniciados = 0;
+        aDeclaracoesImpressao = {chaves[0], chaves[1], 0};
+        DefineImpressoraFicha("01", [this, falha](FormImpressao &f, const QString &ficha) {
+            if (falha && iniciados == 2)
+                throw ErroZovi(Erro::BancoBloqueado, "database is locked");
+            ImprimeSoCabecalhoFicha(f, ficha);
+        });
+        frmMsgImpressao janela(Documentos(), nullptr);
+        janela.exec();
+        EXPECT_EQ(avisos.textos.size(), falha ? 0 : 1) << avisos.textos.join(" / ").toStdString();
+    }
 }
 
 // The current sheet alone, from page 1, titled by it; the flag is cleared.

@@ -239,14 +239,14 @@ TEST_F(PaginaFicha, ErrosDeImpressao) {
     try {
         throw ErroZovi(ErroImpressora, "falha do dispositivo");
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
     try {
         throw ErroZovi(3704, "A operação não é permitida com o objeto fechado.");
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
-    TrataErroImpressao(); // nothing pending
+    TrataErroImpressao(form); // nothing pending
     ASSERT_EQ(caixa.exibidas.size(), 2);
     EXPECT_EQ(caixa.exibidas[0].texto, "Não foi possível imprimir, verifique a impressora.");
     EXPECT_EQ(caixa.exibidas[1].texto, "A operação não é permitida com o objeto fechado.");

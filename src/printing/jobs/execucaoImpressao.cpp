@@ -31,12 +31,14 @@ QSqlRecord LinhaDeclaracao(long chave) {
 
 // Runs one document: its declaration loaded, begun on the printer in Courier New 12, printed,
 // ended; on an error reported and aborted. A document the user declines (a PDF file not to be
-// replaced) ends the request, and so does one whose file cannot be made.
+// replaced) ends the request, and so does one whose file cannot be made. A document during
+// which a sheet's printer reported an error is ended as it stands, but not counted as printed.
 bool ImprimeDocumento(FormImpressao &form, const NovoDocumento &novoDocumento,
                       const std::function<void()> &carrega, const std::function<void()> &imprime) {
     std::unique_ptr<PaginaImpressao> documento;
     bool impresso = false;
     bool perdido = false;
+    const int errosAntes = form.ErrosReportados;
     try {
         carrega();
         try {
@@ -56,10 +58,10 @@ bool ImprimeDocumento(FormImpressao &form, const NovoDocumento &novoDocumento,
         imprime();
         perdido = documento->Abortado() && !form.CancelaImpressao;
         documento->Termina();
-        impresso = !form.CancelaImpressao && !perdido;
+        impresso = !form.CancelaImpressao && !perdido && form.ErrosReportados == errosAntes;
     } catch (...) {
         perdido = perdido || (documento && documento->Abortado() && !form.CancelaImpressao);
-        TrataErroImpressao();
+        TrataErroImpressao(form);
         if (documento)
             documento->Aborta();
     }

@@ -607,7 +607,7 @@ void ImprimeFichaGenerica(FormImpressao &form, const QString &ficha, int colunas
         else
             ImprimeTrimestral(montagem, form, ficha, colunas);
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -751,7 +751,7 @@ void ImprimeCabecalhoColunas(const FichaEmMontagem &montagem, FormImpressao &for
             impressora.Y += 0.2;
         }
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 

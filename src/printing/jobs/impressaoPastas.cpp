@@ -354,7 +354,7 @@ void Imprime_Pastas(FormImpressao &form, const QString &pasta) {
             ImprimeLinhaIndice(form, linha, true);
         }
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 

@@ -32,7 +32,7 @@ void ImprimeSoCabecalhoFicha(FormImpressao &form, const QString &ficha) {
         Carrega_Config_Ficha(montagem, 2, ficha);
         Ident_Ficha(montagem, form, ficha);
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -46,7 +46,7 @@ void ImprimeFichaPelaChave(const QString &chave, FormImpressao &form, const QStr
         else
             ImprimeSoCabecalhoFicha(form, ficha);
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 

@@ -432,7 +432,7 @@ void ImprimeFichaEmBranco(FormImpressao &form, const QString &ficha) {
         if (modelo != Modelos().constEnd())
             ExecutaLeiaute(form, *modelo);
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 

@@ -121,7 +121,7 @@ void ImprimeFicha19(FormImpressao &form) {
             linhas += linhasIdentificacao + LinhasPlano;
         }
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 

@@ -163,7 +163,7 @@ void ImprimeFichaSocios(FormImpressao &form, const QString &ficha) {
             contador += bloco->passo;
         }
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 

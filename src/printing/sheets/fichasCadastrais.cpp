@@ -318,7 +318,7 @@ void ImprimeFicha01(FormImpressao &form) {
             return;
         CorpoFicha01(form);
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -336,7 +336,7 @@ void ImprimeFicha02(FormImpressao &form) {
         }
         CorpoFicha02(form);
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -380,7 +380,7 @@ void ImprimeFicha03(FormImpressao &form) {
         passos << Negrito(false);
         ExecutaLeiaute(form, passos);
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -428,7 +428,7 @@ void ImprimeFicha52(FormImpressao &form) {
             contador += LinhasSucessora;
         }
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 

@@ -149,7 +149,7 @@ void ImprimeOperacoesTCPasta(FormImpressao &form, const QString &ficha) {
         BlocoOperacao(form, ficha, form.RsFichaPai.Atual());
         ++form.SeqOperacaoImpressa;
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -174,7 +174,7 @@ void ImprimeOperacoesTC(FormImpressao &form, const QString &ficha) {
             }
         }
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -206,7 +206,7 @@ void ImprimeContratantesTCPasta(FormImpressao &form, const QString &ficha) {
             form.LinhasPagina += LinhasPessoaPasta;
         }
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -247,7 +247,7 @@ void ImprimeContratantesTC(FormImpressao &form, const QString &ficha,
             form.LinhasPagina += LinhasPessoaCorrente;
         }
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 

@@ -113,7 +113,7 @@ void ImprimeFicha28Pasta(FormImpressao &form) {
         Estabelecimento(form, form.RsFichaPai.Atual(), RegEstabelecimento.Nu_CNPJ_Estabelecimento,
                         true);
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -136,7 +136,7 @@ void ImprimeFicha28(FormImpressao &form) {
             form.LinhasPagina += LinhasEstabelecimento;
         }
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -199,7 +199,7 @@ void ImprimeFicha29(FormImpressao &form) {
                             Em(3, {})});
         }
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 

@@ -82,7 +82,7 @@ void ImprimeFicha43Pasta(FormImpressao &form) {
                        {Regua(), Avanca(), Texto(montagem.RegConfigFicha.No_Descricao_Impressao),
                         Desce(0.25), Regua(), Negrito(false)});
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -109,7 +109,7 @@ void ImprimeFicha43(FormImpressao &form) {
             form.LinhasPagina += LinhasEmpresa43;
         }
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -138,7 +138,7 @@ void ImprimeCabecFicha44(FormImpressao &form) {
                               Texto("Tipo de Empresa: " + tipo + B(30) + "Nome do País: " + pais),
                               Vazia(), Regua()});
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -180,7 +180,7 @@ void ImprimeFicha54(FormImpressao &form) {
             linhas += linhasDescricao + LinhasAtivo54;
         }
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 

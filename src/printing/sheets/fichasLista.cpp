@@ -163,7 +163,7 @@ void ImprimeFichas32a35(FormImpressao &form, const QString &ficha) {
                    TerminaEm(leiaute->recuoTotal,
                              FormataMascara(QVariant::fromValue(total), FormatoImpressao::Valor))});
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -193,7 +193,7 @@ void ImprimeFicha37(FormImpressao &form) {
                        Em(52, "Prazo de Vigência: " + prazo), Vazia()});
         }
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -230,7 +230,7 @@ void ImprimeFicha51(FormImpressao &form) {
             },
             {Tamanho(9), Negrito(false), Desce(0.25)});
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -256,7 +256,7 @@ void ImprimeFicha53(FormImpressao &form) {
             return passos;
         });
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 
@@ -285,7 +285,7 @@ void ImprimeFicha55(FormImpressao &form) {
                     Desce(0.5)};
         });
     } catch (...) {
-        TrataErroImpressao();
+        TrataErroImpressao(form);
     }
 }
 

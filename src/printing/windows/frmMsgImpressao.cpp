@@ -100,7 +100,8 @@ void frmMsgImpressao::TmrImpressao_Timer() {
                               : ImpressaoDeclaracaoCompleta
                                   ? QString::fromUtf8("Declaração")
                                   : QString::fromUtf8("Pastas da declaração");
-    if (ExecutaImpressao(form, documentos) > 0 && !form.CancelaImpressao)
+    if (ExecutaImpressao(form, documentos) > 0 && !form.CancelaImpressao &&
+        form.ErrosReportados == 0)
         AvisoBarraStatus(AvisoImpressao(documento, destinos));
     encerrando = true;
     accept();
