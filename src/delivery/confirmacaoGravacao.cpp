@@ -2,7 +2,6 @@
 
 #include "declarations/exclusaoDeclaracoes.h"
 #include "delivery/execucaoSeguranca.h"
-#include "platform/caixaMensagem.h"
 #include "platform/unidades.h"
 #include "shell/arvoreFichas.h"
 #include "store/consulta.h"

@@ -1,6 +1,5 @@
 #include "store/dicionarioFichas.h"
 
-#include "platform/caixaMensagem.h"
 #include "store/consulta.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
