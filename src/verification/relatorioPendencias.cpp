@@ -9,6 +9,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/textoErro.h"
 #include "verification/verificacao.h"
 
 #include <QCoreApplication>
@@ -262,7 +263,8 @@ int ContaLinhasTexto(const QString &texto) {
 void TrataErroImpressaoPendencias(const ErroZovi &erro) {
     if (!ImpressaoCancelada) {
         ImpressaoCancelada = true;
-        MostraCaixa(erro.Numero == ErroImpressora ? FalhaImpressora : erro.Descricao,
+        MostraCaixa(erro.Numero == ErroImpressora ? FalhaImpressora
+                                                  : TextoDoErro(erro.Numero, erro.Descricao),
                     Caixa::Critico, TituloErroImpressao);
     }
     PonteiroPadrao();

@@ -1,12 +1,15 @@
+#include "support/bancoPreso.h"
 #include "support/baseTeste.h"
 #include "support/declaracoesTeste.h"
 #include "verification/apoioVerificacao.h"
 
 #include "printkit/paginaImpressao.h"
 #include "printkit/trabalhosImpressao.h"
+#include "store/bancoDados.h"
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/mensagens.h"
 #include "verification/relatorioPendencias.h"
 #include "verification/verificacao.h"
 
@@ -224,6 +227,22 @@ TEST_F(RelatorioPendencias, FalhaDaImpressoraMostraUmaCaixaEPara) {
     EXPECT_EQ(caixa.exibidas[0].texto, "Não foi possível imprimir, verifique a impressora.");
     EXPECT_EQ(caixa.exibidas[0].titulo, "Atenção!");
     EXPECT_TRUE(ImpressaoCancelada);
+}
+
+// Another program holds the database when the report reads its findings: the box says so in
+// the program's words, and the print is cancelled (its window announces nothing).
+TEST_F(RelatorioPendencias, BancoEmUsoEDitoNasPalavrasDoPrograma) {
+    Verifica(Mensagens(3));
+    teste::BancoPreso preso;
+    SemEsperaPeloBanco semEspera;
+    preso.Prende();
+    Paginas();
+    preso.Solta();
+    EXPECT_TRUE(ImpressaoCancelada);
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(TextoMensagem("993260").left(20)))
+        << caixa.exibidas[0].texto.toStdString();
+    EXPECT_EQ(caixa.exibidas[0].titulo, "Atenção!");
 }
 
 TEST_F(RelatorioPendencias, CancelarParaAntesDoProximoRegistro) {

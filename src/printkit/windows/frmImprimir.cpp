@@ -12,6 +12,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
+#include "store/textoErro.h"
 #include "widgets/qtFormularios.h"
 
 #include <QLabel>
@@ -40,7 +41,7 @@ void ImprimeEmArquivo(const QString &arquivo, const QString &titulo) {
             saida.Conclui();
     } catch (const ErroZovi &erro) {
         ImpressaoCancelada = true;
-        MostraCaixa(erro.Descricao, Caixa::Critico, TituloAplicacao);
+        MostraCaixa(TextoDoErro(erro.Numero, erro.Descricao), Caixa::Critico, TituloAplicacao);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "sheets/records/apoioRegistros.h"
+#include "support/bancoPreso.h"
 #include "support/processoFilho.h"
 
 #include "sheets/engine/estadoFicha.h"
@@ -7,8 +8,10 @@
 #include "sheets/screens/modeloBound.h"
 #include "sheets/screens/windows/frmGenericoBound.h"
 #include "store/ambiente.h"
+#include "store/bancoDados.h"
 #include "store/erros.h"
 #include "store/estabelecimentoCorrente.h"
+#include "store/mensagens.h"
 #include "store/moeda.h"
 
 #include <QAction>
@@ -497,6 +500,26 @@ TEST_F(TesteBound, ErroAoGravarNaSaidaDaGradeEAvisadoELinhaFicaPendente) {
     QTest::keyClick(grade, Qt::Key_Escape);
     EXPECT_FALSE(modelo->Alterada());
     EXPECT_EQ(modelo->Texto(1, fonte), "");
+}
+
+// Another program holds the database when the sheet opens: the box says so in the program's
+// words, and the grid stays empty.
+TEST_F(TesteBound, BancoEmUsoAoAbrirEDitoNasPalavrasDoPrograma) {
+    Estabelecimento();
+    Entrada(10);
+    BancoPreso preso;
+    SemEsperaPeloBanco semEspera;
+    preso.Prende();
+    FichaCorrente = "33";
+    janela = std::make_unique<frmGenericoBound>();
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+    QCoreApplication::processEvents();
+    preso.Solta();
+    ASSERT_EQ(caixa.exibidas.size(), 1);
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(TextoMensagem("993260").left(20)))
+        << caixa.exibidas[0].texto.toStdString();
+    EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
 }
 
 TEST_F(TesteBound, RenumeracaoTodaOuNada) {

@@ -238,7 +238,7 @@ private:
             aceito = Bound_Filtra_Tecla(ConfigBoundAtual, atual.column(), ch, texto, cursor, inicio,
                                         tamanho);
         } catch (const ErroZovi &erro) {
-            janela->Critico(erro.Descricao);
+            janela->Critico(TextoDoErro(erro.Numero, erro.Descricao));
             return true;
         }
         if (aceito.isEmpty())
@@ -403,7 +403,7 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai) {
         CmdExcluir->setEnabled(modelo->Registros() > 0);
     } catch (const ErroZovi &erro) {
         DefineConfiguracaoLista({});
-        Critico(erro.Descricao);
+        Critico(TextoDoErro(erro.Numero, erro.Descricao));
     }
     connect(qApp, &QApplication::focusChanged, this, &frmGenericoBound::AoMudarFoco);
 }
@@ -487,7 +487,7 @@ void frmGenericoBound::Bound_Mostra_Total() {
     try {
         total = Bound_Soma_Total(ConfigBoundAtual);
     } catch (const ErroZovi &erro) {
-        Critico(erro.Descricao);
+        Critico(TextoDoErro(erro.Numero, erro.Descricao));
         total = Moeda();
     }
     rodape->texto = total.EhZero() ? QString()
@@ -558,7 +558,7 @@ bool frmGenericoBound::Bound_Valida_Celula(int linha, int coluna, QString &texto
     } catch (const ErroZovi &erro) {
         // A check that could not be made refuses the value.
         CelulaInvalida = true;
-        Critico(erro.Descricao);
+        Critico(TextoDoErro(erro.Numero, erro.Descricao));
         return false;
     }
     if (r.aceita) {
@@ -689,7 +689,7 @@ bool frmGenericoBound::eventFilter(QObject *alvo, QEvent *evento) {
             if (Bound_Trata_Tecla(static_cast<QKeyEvent *>(evento)))
                 return true;
         } catch (const ErroZovi &erro) {
-            Critico(erro.Descricao);
+            Critico(TextoDoErro(erro.Numero, erro.Descricao));
             return true;
         }
     }
@@ -751,7 +751,7 @@ void frmGenericoBound::Bound_Exclui_Registro() {
         }
     } catch (const ErroZovi &erro) {
         MensagemAberta = false;
-        Critico(erro.Descricao);
+        Critico(TextoDoErro(erro.Numero, erro.Descricao));
     }
     Grid1->viewport()->update();
     FocaGrade();
@@ -817,7 +817,7 @@ void frmGenericoBound::closeEvent(QCloseEvent *evento) {
         try {
             Bound_Grava_Qt_Remetentes(ConfigBoundAtual);
         } catch (const ErroZovi &erro) {
-            Critico(erro.Descricao);
+            Critico(TextoDoErro(erro.Numero, erro.Descricao));
         }
     }
     QWidget::closeEvent(evento);

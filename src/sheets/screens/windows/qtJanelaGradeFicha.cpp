@@ -14,6 +14,7 @@
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "store/textoErro.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -176,7 +177,7 @@ void JanelaGradeFicha::ExecutaPrimeiraPintura() {
     try {
         PrimeiraPintura();
     } catch (const ErroZovi &erro) {
-        MostraCaixa(erro.Descricao, 16, TituloAplicacao);
+        MostraCaixa(TextoDoErro(erro.Numero, erro.Descricao), 16, TituloAplicacao);
     }
     primeiraPintura = false;
 }
