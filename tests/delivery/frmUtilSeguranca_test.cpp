@@ -381,10 +381,32 @@ TEST_F(DialogosSeguranca, BancoEmUsoNaRestauracaoFechaAJanelaEDizPorque) {
     EXPECT_TRUE(caixa.exibidas[0].texto.contains(emUso)) << caixa.exibidas[0].texto.toStdString();
     EXPECT_EQ(grade->model()->rowCount(), 0);
     EXPECT_TRUE(dialogo.Lista().isEmpty());
-    // The database free, the folder chosen again is listed.
+    // The database free, the same folder chosen again is listed: typed, or clicked in the tree.
+    dialogo.MudaPasta(destino.path());
+    EXPECT_EQ(grade->model()->rowCount(), 2);
     QTemporaryDir vazia;
     dialogo.MudaPasta(vazia.path());
-    dialogo.MudaPasta(destino.path());
+    {
+        SemEsperaPeloBanco semEspera;
+        preso.Prende();
+        dialogo.MudaPasta(destino.path());
+        preso.Solta();
+    }
+    EXPECT_EQ(grade->model()->rowCount(), 0);
+    auto *arvore = dialogo.findChild<QTreeView *>("Dir1");
+    ASSERT_TRUE(arvore->currentIndex().isValid());
+    emit arvore->clicked(arvore->currentIndex());
+    EXPECT_EQ(grade->model()->rowCount(), 2);
+    // Once listed, the folder chosen again is not read again.
+    caixa.exibidas.clear();
+    {
+        SemEsperaPeloBanco semEspera;
+        preso.Prende();
+        dialogo.MudaPasta(destino.path());
+        emit arvore->clicked(arvore->currentIndex());
+        preso.Solta();
+    }
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
     ASSERT_EQ(grade->model()->rowCount(), 2);
 
     // The database is taken while the question to replace the original is on screen.

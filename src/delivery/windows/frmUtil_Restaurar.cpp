@@ -70,12 +70,14 @@ frmUtil_Restaurar::frmUtil_Restaurar(QWidget *parent)
 void frmUtil_Restaurar::PastaMudou(const QString &nova) {
     pasta = nova;
     // A list that could not be read (the codes of its files are looked up in the database)
-    // stays empty.
+    // stays empty, until the folder is chosen again.
     lista.clear();
+    listaPorReler = false;
     try {
         ProgressoLista progresso(this);
         lista = MontaListaCopias(nova, &progresso);
     } catch (const ErroZovi &erro) {
+        listaPorReler = true;
         MostraErro(erro);
     }
     modelo->removeRows(0, modelo->rowCount());

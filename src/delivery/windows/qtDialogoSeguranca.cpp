@@ -54,6 +54,10 @@ DialogoSeguranca::DialogoSeguranca(QWidget *parent, const QString &nome, const Q
                     MostraPastaCaixa(cboPasta, pasta);
                 }
             });
+    connect(Dir1, &QTreeView::clicked, this, [this](const QModelIndex &clicada) {
+        if (listaPorReler && clicada.isValid() && pastas->filePath(clicada) == pasta)
+            PastaMudou(pasta);
+    });
     // The folder can also be typed or pasted, or picked among removable media and recent ones.
     cboPasta = new QComboBox(this);
     cboPasta->setObjectName("cboPasta");
@@ -105,8 +109,11 @@ void DialogoSeguranca::DefineModelo(QAbstractItemModel *modelo) {
 }
 
 void DialogoSeguranca::MudaPasta(const QString &nova) {
+    // The tree lists a folder it moves to; the folder it is at, only when its list is to be read
+    // again.
+    const bool reler = listaPorReler && pasta == nova;
     MostraPastaArvore(Dir1, nova);
-    if (pasta != nova)
+    if (pasta != nova || reler)
         PastaMudou(nova);
     MostraPastaCaixa(cboPasta, pasta);
 }

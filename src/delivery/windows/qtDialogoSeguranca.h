@@ -53,6 +53,8 @@ protected:
     QLabel *lblEspaco;
     QPushButton *cmdOk, *cmdTodas, *cmdCancelar, *cmdAjuda;
     QString pasta;
+    // The folder's list could not be read: choosing the folder again reads it again.
+    bool listaPorReler = false;
 
 private:
     void SelecaoMudou(const QItemSelection &selecionadas, const QItemSelection &desmarcadas);
