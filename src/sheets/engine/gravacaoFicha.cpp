@@ -19,6 +19,7 @@
 #include "store/moeda.h"
 #include "store/perfilFicha.h"
 #include "store/transportes.h"
+#include "store/textoErro.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -466,8 +467,9 @@ void InstalaMotorFichas() {
         try {
             Grava_Ficha_Adiada();
         } catch (const ErroZovi &erro) {
-            MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Ok,
-                        TituloAplicacao);
+            MostraCaixa(
+                TextoDoErro(erro.Numero, QString::number(erro.Numero) + " - " + erro.Descricao),
+                Caixa::Ok, TituloAplicacao);
         }
     });
 }

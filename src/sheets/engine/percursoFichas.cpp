@@ -13,6 +13,7 @@
 #include "store/estadoPrograma.h"
 #include "store/indiceFichas.h"
 #include "store/perfilFicha.h"
+#include "store/textoErro.h"
 
 #include <QSqlRecord>
 
@@ -29,7 +30,8 @@ bool NaFicha(const QString &ficha, const std::function<void()> &trabalho) {
     } catch (const ErroZovi &erro) {
         if (TransacaoAbandonada())
             throw;
-        MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao + "\n(" + ficha + ")",
+        MostraCaixa(TextoDoErro(erro.Numero, QString::number(erro.Numero) + " - " + erro.Descricao +
+                                                 "\n(" + ficha + ")"),
                     Caixa::Ok, TituloAplicacao);
         return false;
     }

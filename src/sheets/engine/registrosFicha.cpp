@@ -11,6 +11,7 @@
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"
 #include "store/transportes.h"
+#include "store/textoErro.h"
 
 #include <algorithm>
 #include <utility>
@@ -181,8 +182,8 @@ void Carrega_Registros_Ficha(FichaEmMontagem &montagem, const QString &ficha) {
     } catch (const ErroZovi &erro) {
         montagem.FichaCarregada.clear();
         montagem.LinhasLidas.reset();
-        MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Ok,
-                    TituloAplicacao);
+        MostraCaixa(TextoDoErro(erro.Numero, QString::number(erro.Numero) + " - " + erro.Descricao),
+                    Caixa::Ok, TituloAplicacao);
     }
 }
 

@@ -163,6 +163,44 @@ TEST_F(JanelasTelas, ValorDigitadoAtualizaTotalGravaEVoltaNaReabertura) {
     EXPECT_EQ(Mostrado(linha, 2), "1.234,50 ");
 }
 
+// Another program holds the database when the sheet opens: the box says so in the program's
+// words, and the grid, whose values could not be read, is not shown and takes no typing. Opened
+// again once the database is free, the sheet reads its values and shows them.
+TEST_F(JanelasTelas, FichaQueNaoPodeSerLidaNaoRecebeDigitacao) {
+    const qint64 chave = Declaracao(PerfilCompleto(1));
+    const auto linhas = [chave] {
+        return ValorUnico("SELECT group_concat(Linha_01) FROM PJ_LUCRO_REAL "
+                          "WHERE In_Declaracao = ?",
+                          {chave})
+            .toString();
+    };
+    const QString antes = linhas();
+    // The dictionary is read by the program's start; the sheet's rows, at each opening.
+    Abre("09A", "frmGenericoUmaColuna");
+    Fecha();
+    {
+        BancoPreso preso;
+        SemEsperaPeloBanco semEspera;
+        preso.Prende();
+        Abre("09A", "frmGenericoUmaColuna");
+        preso.Solta();
+    }
+    ASSERT_FALSE(caixa.exibidas.isEmpty());
+    EXPECT_TRUE(caixa.exibidas[0].texto.startsWith(TextoMensagem("993260").left(20)))
+        << caixa.exibidas[0].texto.toStdString();
+    EXPECT_FALSE(grade->isEnabled());
+    EXPECT_FALSE(grade->isVisible());
+    Fecha();
+    EXPECT_EQ(linhas(), antes);
+
+    caixa.exibidas.clear();
+    Abre("09A", "frmGenericoUmaColuna");
+    EXPECT_TRUE(caixa.exibidas.isEmpty());
+    EXPECT_TRUE(grade->isEnabled());
+    EXPECT_EQ(Montagem().FichaCarregada, "09A");
+    EXPECT_TRUE(grade->isVisible());
+}
+
 TEST_F(JanelasTelas, ValorRecusadoVoltaEACelulaFicaCorrente) {
     Declaracao(PerfilCompleto(1));
     Abre("09A", "frmGenericoUmaColuna");

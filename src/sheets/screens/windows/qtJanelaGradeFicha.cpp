@@ -15,6 +15,7 @@
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 #include "store/textoErro.h"
+#include "store/perfilFicha.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,6 +107,12 @@ JanelaGradeFicha::JanelaGradeFicha(const QString &nome, int colunas, int colunas
 
 void JanelaGradeFicha::Carrega() {
     Configura_Ficha(montagem, grade);
+    // A sheet whose rows could not be read (a box said why) has no values to show or edit: what
+    // would be typed there could not be saved. Opened again, it reads them again.
+    const bool lida =
+        !PerfilDaFicha(FichaCorrente).gravadaPelaGrade || montagem.FichaCarregada == FichaCorrente;
+    grade->setEnabled(lida);
+    grade->setVisible(lida);
     lblCaption->setText(montagem.RegConfigFicha.No_Descricao);
     update();
 }
