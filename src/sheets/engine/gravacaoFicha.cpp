@@ -18,8 +18,8 @@
 #include "store/mensagens.h"
 #include "store/moeda.h"
 #include "store/perfilFicha.h"
-#include "store/transportes.h"
 #include "store/textoErro.h"
+#include "store/transportes.h"
 
 #include <QHash>
 #include <QVarLengthArray>

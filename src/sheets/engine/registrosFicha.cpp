@@ -10,8 +10,8 @@
 #include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"
-#include "store/transportes.h"
 #include "store/textoErro.h"
+#include "store/transportes.h"
 
 #include <algorithm>
 #include <utility>

@@ -14,8 +14,8 @@
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
-#include "store/textoErro.h"
 #include "store/perfilFicha.h"
+#include "store/textoErro.h"
 
 #include <QApplication>
 #include <QCloseEvent>
