@@ -86,20 +86,54 @@ else
 fi
 
 # The tree by keyboard: from sheet 01, Shift+Tab up the folder buttons to IRPJ, Enter opens the
-# folder (and its first sheet, 04A, whose grid keeps Tab). A click on the tree's blank part gives
-# it the keyboard; Down to "Lucro Real - F09A" opens nothing, Enter opens it.
+# folder (and its first sheet, 04A, whose grid keeps Tab). Another program holds the database
+# while 04A is read: a box says so, and the sheet shows no grid (no highlighted cell) to type
+# into; what is typed then is stored nowhere (checked once 09A is open). A click on the tree's
+# blank part gives it the keyboard; Down to "Lucro Real - F09A" opens nothing, Enter opens it.
 tabela=$(valor "SELECT No_Tabela FROM DIC_FICHAS WHERE Nu_Ficha = '09A'")
+linhas04A() { valor "SELECT group_concat(Linha_01 || ',' || Linha_02) FROM PJ_DESPESAS_CUSTOS WHERE In_Ficha = '04A'"; }
+antes04A=$(linhas04A)
+trava_banco() {
+    rm -f "$tmp/trava"
+    mkfifo "$tmp/trava"
+    sqlite3 "$banco" <"$tmp/trava" >"$tmp/trava.log" 2>&1 &
+    trava=$!
+    pids="$trava $pids"
+    exec 3>"$tmp/trava"
+    # The program may be reading: the lock waits for it.
+    echo ".timeout 5000" >&3
+    echo "BEGIN EXCLUSIVE;" >&3
+    espera 50 sh -c "! sqlite3 -cmd '.timeout 0' '$banco' 'SELECT count(*) FROM sqlite_master'" ||
+        falha "o sqlite3 não tomou o banco"
+}
+solta_banco() {
+    echo "COMMIT;" >&3
+    exec 3>&-
+    wait "$trava" || true
+}
 espera 50 sh -c "xdotool getactivewindow | grep -qx $principal"
 sleep 1
 tela 1-ficha01
-tecla shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
+tecla shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+trava_banco
+tecla Return
+espera 300 sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]' ||
+    falha "04A com o banco em uso: nenhuma caixa ao abrir a ficha"
+solta_banco
+tecla Return
 sleep 1
 tela 2-ficha04A
+if [ -n "$(env QT_QPA_PLATFORM=xcb "$build/tests/prepara_estrada" --destaque '#00ffff' || true)" ]; then
+    falha "04A com o banco em uso: a grade da ficha que não foi lida aparece"
+fi
+xdotool type --delay 80 "999"
+tecla Tab
 arvore() { xdotool mousemove 170 500 click 1; }
 arvore
 tecla Down Down Down Down Down Return
 sleep 1
 tela 3-ficha09A
+[ "$(linhas04A)" = "$antes04A" ] || falha "04A não lida: as linhas gravadas mudaram: $(linhas04A)"
 # End on 09A: the typing beside the label of the cursor's height goes into that label's line,
 # its last one. The label is clicked at the height of the highlighted cell, and typed beside.
 tecla End
@@ -119,24 +153,6 @@ fi
 # sheet 11 takes the focus from 09A: its save waits, fails and says so; the program goes on, the
 # value typed stays in 09A (checked below, once saved), and the tree goes back to 09A's node, from
 # which the next step reaches 11.
-trava_banco() {
-    rm -f "$tmp/trava"
-    mkfifo "$tmp/trava"
-    sqlite3 "$banco" <"$tmp/trava" >"$tmp/trava.log" 2>&1 &
-    trava=$!
-    pids="$trava $pids"
-    exec 3>"$tmp/trava"
-    # The program may be reading: the lock waits for it.
-    echo ".timeout 5000" >&3
-    echo "BEGIN EXCLUSIVE;" >&3
-    espera 50 sh -c "! sqlite3 -cmd '.timeout 0' '$banco' 'SELECT count(*) FROM sqlite_master'" ||
-        falha "o sqlite3 não tomou o banco"
-}
-solta_banco() {
-    echo "COMMIT;" >&3
-    exec 3>&-
-    wait "$trava" || true
-}
 trava_banco
 xdotool mousemove 100 226 click 1
 espera 300 sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]' ||
