@@ -10,6 +10,7 @@
 #include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 #include "store/moeda.h"
+#include "store/perfilFicha.h"
 #include "store/textoErro.h"
 #include "store/transportes.h"
 
@@ -185,6 +186,10 @@ void Carrega_Registros_Ficha(FichaEmMontagem &montagem, const QString &ficha) {
         MostraCaixa(TextoDoErro(erro.Numero, QString::number(erro.Numero) + " - " + erro.Descricao),
                     Caixa::Ok, TituloAplicacao);
     }
+}
+
+bool RegistrosLidos(const FichaEmMontagem &montagem, const QString &ficha) {
+    return !PerfilDaFicha(ficha).gravadaPelaGrade || montagem.FichaCarregada == ficha;
 }
 
 void Zera_Grid_Ficha(FichaEmMontagem &montagem) {

@@ -16,6 +16,10 @@ struct FichaEmMontagem;
 // saved until it is built again.
 void Carrega_Registros_Ficha(FichaEmMontagem &montagem, const QString &ficha);
 
+// Whether the value holds the sheet's rows as built: false when a sheet saved from its grid could
+// not be loaded, whose cells then stand for nothing and cannot be saved.
+bool RegistrosLidos(const FichaEmMontagem &montagem, const QString &ficha);
+
 // The value cells of a sheet without rows: "0" (" " under date and registration masks), and
 // nothing in the protected lines that are not totals.
 void Zera_Grid_Ficha(FichaEmMontagem &montagem);

@@ -5,6 +5,7 @@
 #include "sheets/engine/configuracaoFicha.h"
 #include "sheets/engine/estadoFicha.h"
 #include "sheets/engine/gravacaoFicha.h"
+#include "sheets/engine/registrosFicha.h"
 #include "sheets/engine/regrasLinhas.h"
 #include "sheets/screens/estadoGrade.h"
 #include "sheets/screens/navegacaoGrade.h"
@@ -14,7 +15,6 @@
 #include "store/estadoMontagem.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
-#include "store/perfilFicha.h"
 #include "store/textoErro.h"
 
 #include <QApplication>
@@ -109,8 +109,7 @@ void JanelaGradeFicha::Carrega() {
     Configura_Ficha(montagem, grade);
     // A sheet whose rows could not be read (a box said why) has no values to show or edit: what
     // would be typed there could not be saved. Opened again, it reads them again.
-    const bool lida =
-        !PerfilDaFicha(FichaCorrente).gravadaPelaGrade || montagem.FichaCarregada == FichaCorrente;
+    const bool lida = RegistrosLidos(montagem, FichaCorrente);
     grade->setEnabled(lida);
     grade->setVisible(lida);
     lblCaption->setText(montagem.RegConfigFicha.No_Descricao);
