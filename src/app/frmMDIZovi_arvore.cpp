@@ -10,6 +10,7 @@
 #include "store/estabelecimentoCorrente.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "store/textoErro.h"
 
 #include <QTreeWidget>
 
@@ -17,10 +18,11 @@ namespace zovi {
 
 namespace {
 
-// The error handler of the tree: the error's number and description; the caller goes on.
+// The error handler of the tree: the error's number and description (a database in use or a
+// full disk in the program's words); the caller goes on.
 void MostraErroArvore(const ErroZovi &erro) {
-    MostraCaixa(QString::number(erro.Numero) + "\r\n" + erro.Descricao, Caixa::Ok | Caixa::Critico,
-                TituloAplicacao);
+    MostraCaixa(QString::number(erro.Numero) + "\r\n" + TextoDoErro(erro.Numero, erro.Descricao),
+                Caixa::Ok | Caixa::Critico, TituloAplicacao);
 }
 
 template <typename Passo> void Protegido(Passo &&passo) {

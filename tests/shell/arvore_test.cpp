@@ -242,7 +242,10 @@ TEST_F(Arvore, FichaQueNaoGravaFicaAbertaEContinuaCorrente) {
     Clica(1, NoDaFicha("12A"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(caixa.exibidas.size(), 1);
-    EXPECT_EQ(caixa.exibidas[0].texto, "61\r\nDisco cheio");
+    // The full disk in the program's words, the error's own text below them.
+    EXPECT_EQ(caixa.exibidas[0].texto,
+              "61\r\n" + MontaTextoMensagem(TextoMensagem("990061")) + "\r\n\r\nDisco cheio");
+    EXPECT_TRUE(caixa.exibidas[0].texto.contains("Libere espaço"));
     EXPECT_EQ(caixa.exibidas[0].estilo, Caixa::Critico);
     EXPECT_EQ(FichaCorrente, "05A");
     EXPECT_EQ(janela->JanelaFicha(), aberta.data());

@@ -7,8 +7,10 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "store/textoErro.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 using namespace zovi;
 
@@ -104,6 +106,48 @@ TEST_F(Mensagens, ErroReportadoComOBancoEmUsoSemEsperarPorEle) {
     preso.Solta();
     EXPECT_EQ(ValorUnico("PRAGMA busy_timeout").toInt(), EsperaBancoEmUsoMs);
     EXPECT_EQ(TextoMensagem("000001"), "Texto novo");
+}
+
+// A failure of the database or of its disk is said in the program's words, the error's own text
+// below them; any other failure keeps its own text. A disk really full (the database may not
+// grow) is one of them.
+TEST_F(Mensagens, TextoDoErroDizOBancoEODiscoNasPalavrasDoPrograma) {
+    struct Caso {
+        long numero;
+        const char *codigo; // empty: the error's own text alone
+        const char *comeco;
+    } casos[] = {
+        {Erro::BancoBloqueado, "993260", "O Banco de Dados está em uso"},
+        {Erro::PermissaoNegada, "991070", "Permissão negada"},
+        {Erro::DiscoCheio, "990061", "Disco cheio"},
+        {Erro::ErroEntradaSaida, "990057", "Erro de entrada/saída"},
+        {Erro::ChaveDuplicada, "", "texto do banco"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.numero);
+        const QString texto = TextoDoErro(c.numero, "texto do banco");
+        EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.comeco))) << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith("texto do banco")) << texto.toStdString();
+        if (*c.codigo)
+            EXPECT_TRUE(texto.contains(MontaTextoMensagem(TextoMensagem(c.codigo)).left(20)));
+        else
+            EXPECT_EQ(texto, "texto do banco");
+    }
+
+    const int paginas = ValorUnico("PRAGMA page_count").toInt();
+    Executa(QString("PRAGMA max_page_count = %1").arg(paginas));
+    const auto devolve = qScopeGuard([] { Executa("PRAGMA max_page_count = 1073741823"); });
+    try {
+        ExecutaComando("INSERT INTO CB_MENSAGENS (CO_MENSAGEM, No_Mensagem, In_Mensagem) "
+                       "VALUES ('000999', ?, '4')",
+                       {QString(200000, 'x')});
+        FAIL() << "the database grew past its last page";
+    } catch (const ErroZovi &erro) {
+        EXPECT_EQ(erro.Numero, Erro::DiscoCheio);
+        const QString texto = TextoDoErro(erro.Numero, erro.Descricao);
+        EXPECT_TRUE(texto.startsWith("Disco cheio. Libere espaço")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("full")) << texto.toStdString();
+    }
 }
 
 TEST_F(Mensagens, ModoEdicaoSemMensagemHabilitadaNaoMostraEReabilitaAmbiente) {

@@ -11,6 +11,7 @@
 #include "store/estadoPrograma.h"
 #include "store/formasTributacao.h"
 #include "store/perfilFicha.h"
+#include "store/textoErro.h"
 
 #include <QStringList>
 
@@ -158,7 +159,8 @@ void Atualiza_Ficha_Corrente(GradeFicha *grade) {
     try {
         Atualiza(*grade->Montagem(), *grade);
     } catch (const ErroZovi &erro) {
-        MostraCaixa("Restaura Grid: \n" + erro.Descricao, Caixa::Ok, TituloAplicacao);
+        MostraCaixa("Restaura Grid: \n" + TextoDoErro(erro.Numero, erro.Descricao), Caixa::Ok,
+                    TituloAplicacao);
     }
 }
 

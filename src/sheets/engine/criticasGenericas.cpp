@@ -15,6 +15,7 @@
 #include "store/pendencias.h"
 #include "store/perfilFicha.h"
 #include "store/periodosDeclaracao.h"
+#include "store/textoErro.h"
 
 namespace zovi {
 
@@ -99,7 +100,8 @@ void Criticas_Genericas(FichaEmMontagem &montagem, const QString &ficha) {
     try {
         Critica(montagem, ficha);
     } catch (const ErroZovi &erro) {
-        MostraCaixa(" Criticas_Genericas " + erro.Descricao, Caixa::Ok, TituloAplicacao);
+        MostraCaixa(" Criticas_Genericas " + TextoDoErro(erro.Numero, erro.Descricao), Caixa::Ok,
+                    TituloAplicacao);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "store/estadoPrograma.h"
 #include "store/mascarasExibicao.h"
 #include "store/mensagens.h"
+#include "store/textoErro.h"
 #include "store/textos.h"
 
 namespace zovi {
@@ -142,8 +143,8 @@ bool PlanosRET::RET_CarregaLinhasPlano(FichaEmMontagem &montagem) {
             }
         return true;
     } catch (const ErroZovi &erro) {
-        MostraCaixa(erro.Descricao + " - " + QString::number(erro.Numero), Caixa::Ok,
-                    TituloAplicacao);
+        MostraCaixa(TextoDoErro(erro.Numero, erro.Descricao) + " - " + QString::number(erro.Numero),
+                    Caixa::Ok, TituloAplicacao);
         return false;
     }
 }
