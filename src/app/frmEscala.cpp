@@ -16,8 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <optional>
-
 namespace zovi {
 
 namespace {
@@ -74,20 +72,29 @@ void frmEscala::Form_Load() {
 void frmEscala::Timer1_Timer() {
     Timer1->stop();
     int pendencias = -1;
-    std::optional<ErroZovi> falha;
-    try {
-        pendencias = Lancador().VerificaPendencias(*this);
-    } catch (const ErroZovi &erro) {
-        falha = erro;
+    bool falhou = false;
+    // A failed run was rolled back: the declaration counts as not verified. The box of a disk
+    // that failed offers Repetir, which runs the verification again from the start.
+    for (;;) {
+        try {
+            pendencias = Lancador().VerificaPendencias(*this);
+            falhou = false;
+            break;
+        } catch (const ErroZovi &erro) {
+            falhou = true;
+            PonteiroPadrao();
+            if (ExibeErroOuTexto(erro.Numero, erro.Descricao) != Caixa::RespRepete)
+                break;
+            PonteiroAmpulheta();
+        }
     }
     encerrando = true;
     hide();
     done(QDialog::Accepted);
     PonteiroPadrao();
-    // A failed run was rolled back: the declaration counts as not verified.
-    if (falha) {
-        ExibeErroOuTexto(falha->Numero, falha->Descricao);
-    } else if (pendencias == 0)
+    if (falhou)
+        return;
+    if (pendencias == 0)
         MostraCaixa("Não existe Pendência.", Caixa::Informacao, TituloAplicacao);
     else if (pendencias > 0)
         Lancador().frmVerifica();

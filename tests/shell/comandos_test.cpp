@@ -334,6 +334,32 @@ TEST_F(Comandos, VerificacaoComErroDeBancoMostraUmaCaixaENaoListaPendencias) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// A full disk stops the run with a box that offers Repetir: Repetir runs the verification again
+// and its list comes; Cancelar ends it with no list.
+TEST_F(Comandos, VerificacaoComDiscoCheioRepeteOuDesiste) {
+    AbreDeclaracao(teste::DeclaracaoSete);
+    for (const int resposta : {Caixa::RespRepete, Caixa::RespCancela}) {
+        SCOPED_TRACE(resposta);
+        caixa.exibidas.clear();
+        caixa.Responde(resposta);
+        lancador.chamadas.clear();
+        lancador.pendencias = 3;
+        int execucoes = 0;
+        lancador.acoes["VerificaPendencias"] = [&execucoes] {
+            if (++execucoes == 1)
+                throw ErroZovi(Erro::DiscoCheio, "database or disk is full");
+        };
+        janela->mnuVerif_Pend_Click();
+        lancador.acoes.remove("VerificaPendencias");
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_TRUE(caixa.exibidas[0].texto.startsWith("Disco cheio"));
+        EXPECT_EQ(execucoes, resposta == Caixa::RespRepete ? 2 : 1);
+        EXPECT_EQ(lancador.chamadas.contains("frmVerifica"), resposta == Caixa::RespRepete);
+        EXPECT_EQ(ModoPrograma, ModoEdicao);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
 TEST_F(Comandos, VerificarNaListaEncerraAEdicaoDaGradeEGravaALinha) {
     AbreDeclaracao(teste::DeclaracaoSete);
     AbreFichaPelaArvore("53");
