@@ -15,6 +15,7 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "store/textoErro.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -535,9 +536,10 @@ void MDIZovi::Form_Load(QWidget *abertura) {
 }
 
 namespace {
-// The error of a failed save, as the messages show it.
+// The error of a failed save, as the messages show it (a database in use or a full disk in the
+// program's words).
 QString TextoErroGravacaoFicha(const ErroZovi &erro) {
-    return QString::number(erro.Numero) + " - " + erro.Descricao;
+    return QString::number(erro.Numero) + " - " + TextoDoErro(erro.Numero, erro.Descricao);
 }
 } // namespace
 

@@ -648,6 +648,8 @@ TEST_F(Comandos, FichaQueNaoGravaFicaAbertaEOComandoNaoSegue) {
         lancador.chamadas.clear();
         ASSERT_EQ(caixa.exibidas.size(), 1);
         EXPECT_TRUE(caixa.exibidas[0].texto.contains("Não foi possível gravar a ficha 05A"));
+        // The reason in the program's words, the database's own text with it.
+        EXPECT_TRUE(caixa.exibidas[0].texto.contains(TextoMensagem("993260").left(20)));
         EXPECT_TRUE(caixa.exibidas[0].texto.contains("database is locked"));
         EXPECT_TRUE(caixa.exibidas[0].texto.contains("A alteração continua na ficha aberta"));
         EXPECT_EQ(FichaAberta(), "05A");
