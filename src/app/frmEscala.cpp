@@ -71,29 +71,16 @@ void frmEscala::Form_Load() {
 
 void frmEscala::Timer1_Timer() {
     Timer1->stop();
-    int pendencias = -1;
-    bool falhou = false;
     // A failed run was rolled back: the declaration counts as not verified. The box of a disk
     // that failed offers Repetir, which runs the verification again from the start.
-    for (;;) {
-        try {
-            pendencias = Lancador().VerificaPendencias(*this);
-            falhou = false;
-            break;
-        } catch (const ErroZovi &erro) {
-            falhou = true;
-            PonteiroPadrao();
-            if (ExibeErroOuTexto(erro.Numero, erro.Descricao) != Caixa::RespRepete)
-                break;
-            PonteiroAmpulheta();
-        }
-    }
+    const int pendencias = RepeteAposErro([this] {
+                               PonteiroAmpulheta();
+                               return Lancador().VerificaPendencias(*this);
+                           }).value_or(-1);
     encerrando = true;
     hide();
     done(QDialog::Accepted);
     PonteiroPadrao();
-    if (falhou)
-        return;
     if (pendencias == 0)
         MostraCaixa("Não existe Pendência.", Caixa::Informacao, TituloAplicacao);
     else if (pendencias > 0)

@@ -64,25 +64,24 @@ QSqlRecord ConfirmacaoGravacao::Registro() const {
 }
 
 VereditoGravacao ConfirmacaoGravacao::VerificaDeclaracaoSelecionada(Progresso &progresso) {
+    // A failed run is no verdict; Repetir on its box runs the verification again.
+    return RepeteAposErro([&] { return Verifica(progresso); }).value_or(VereditoGravacao{});
+}
+
+VereditoGravacao ConfirmacaoGravacao::Verifica(Progresso &progresso) {
     VereditoGravacao veredito;
-    try {
-        const QSqlRecord registro = Registro();
-        if (registro.isEmpty())
-            return veredito;
-        CarregaDeclaracaoCorrente(registro);
-        MontaArvoreFichas();
-        ExecutaComando("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = 1",
-                       {declaracoes[indice]});
-        QtdErros = 0;
-        QtdAvisos = 0;
-        // A run that did not end is no verdict: a count left at 0 does not mean "no
-        // errors".
-        if (verifica(progresso) < 0)
-            return veredito;
-    } catch (const ErroZovi &erro) {
-        ExibeErroOuTexto(erro.Numero, erro.Descricao);
+    const QSqlRecord registro = Registro();
+    if (registro.isEmpty())
         return veredito;
-    }
+    CarregaDeclaracaoCorrente(registro);
+    MontaArvoreFichas();
+    ExecutaComando("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = 1",
+                   {declaracoes[indice]});
+    QtdErros = 0;
+    QtdAvisos = 0;
+    // A run that did not end is no verdict: a count left at 0 does not mean "no errors".
+    if (verifica(progresso) < 0)
+        return veredito;
     if (QtdErros > 0) {
         veredito.pendencias = true;
         veredito.texto = TextoErros;

@@ -53,7 +53,7 @@ public:
 
     // Makes the declaration in hand current, rebuilds its sheet index, clears its
     // earlier findings and verifies it. A verification that fails is reported and
-    // forbids writing.
+    // forbids writing, unless the user asks to try again (Repetir), which runs it again.
     VereditoGravacao VerificaDeclaracaoSelecionada(Progresso &progresso);
 
     // Writes the declaration in hand; True when the gate passes on to the next
@@ -65,6 +65,9 @@ public:
     bool ProximaDeclaracao();
 
 private:
+    // One run of VerificaDeclaracaoSelecionada; a failure is thrown.
+    VereditoGravacao Verifica(Progresso &progresso);
+
     QList<qint64> declaracoes;
     int indice = 0;
 };

@@ -113,7 +113,7 @@ LeituraInterrompivel *LeituraEmAndamento = nullptr;
 // Shows the error: 1 on Yes or Retry; any other answer but No, OK or Cancel shows a box too.
 int PerguntaSobreErro(const ErroZovi &erro) {
     const int resposta = ExibeErro(erro.Numero, erro.Descricao);
-    if (resposta == Caixa::RespSim || resposta == Caixa::RespRepete)
+    if (PedeNovaTentativa(resposta))
         return 1;
     if (resposta != Caixa::RespNao && resposta != Caixa::RespOk && resposta != Caixa::RespCancela)
         MostraCaixa(QString::number(erro.Numero) + " - " + erro.Descricao, Caixa::Critico,

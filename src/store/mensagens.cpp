@@ -1,6 +1,7 @@
 #include "store/mensagens.h"
 
 #include "platform/caixaMensagem.h"
+#include "platform/ponteiro.h"
 #include "store/ambiente.h"
 #include "store/avisosMudanca.h"
 #include "store/bancoDados.h"
@@ -181,6 +182,15 @@ int ExibeErroOuTexto(long numero, const QString &descricao) {
     if (resposta == ErroNaoReportado)
         MostraCaixa(QString::number(numero) + " - " + descricao, Caixa::Critico, TituloAplicacao);
     return resposta;
+}
+
+bool PedeNovaTentativa(int resposta) {
+    return resposta == Caixa::RespRepete || resposta == Caixa::RespSim;
+}
+
+bool ReportaEPedeNovaTentativa(const ErroZovi &erro) {
+    PonteiroPadrao();
+    return PedeNovaTentativa(ExibeErroOuTexto(erro.Numero, erro.Descricao));
 }
 
 void TrataErroUmaVez(int &reportado, long numero, const QString &descricao) {

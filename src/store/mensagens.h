@@ -1,9 +1,12 @@
 #pragma once
 
+#include "store/erros.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace zovi {
 
@@ -57,6 +60,25 @@ constexpr int ErroNaoReportado = 2010;
 // ExibeErro; an error outside its table shows as "<number> - <text>" in a box that only
 // informs. ExibeErro's answer (ErroNaoReportado for the text's box).
 int ExibeErroOuTexto(long numero, const QString &descricao);
+
+// True for the answers of an error box that ask to try the failed step again: Repetir and Sim.
+bool PedeNovaTentativa(int resposta);
+// Shows the error (ExibeErroOuTexto) under the arrow pointer: true when the answer asks to try
+// the failed step again.
+bool ReportaEPedeNovaTentativa(const ErroZovi &erro);
+
+// Runs the step; a failure is reported and the step runs again, from its start, while the answer
+// asks for it. nullopt when the user gave up.
+template <class Passo> auto RepeteAposErro(Passo passo) -> std::optional<decltype(passo())> {
+    for (;;) {
+        try {
+            return passo();
+        } catch (const ErroZovi &erro) {
+            if (!ReportaEPedeNovaTentativa(erro))
+                return std::nullopt;
+        }
+    }
+}
 
 // Reports an error once per flag: the first call sets the flag and shows the error.
 void TrataErroUmaVez(int &reportado, long numero, const QString &descricao = {});

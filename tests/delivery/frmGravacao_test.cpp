@@ -177,6 +177,35 @@ TEST_F(PortaoTeste, AFailedVerificationIsNoVerdict) {
     }
 }
 
+// A full disk stops the verification with a box that offers Repetir: Repetir runs it again and
+// its verdict lets the declaration be written; Cancelar leaves no verdict.
+TEST_F(PortaoTeste, FullDiskDuringTheVerificationIsRetriedOnRequest) {
+    for (const int resposta : {Caixa::RespRepete, Caixa::RespCancela}) {
+        SCOPED_TRACE(resposta);
+        const bool repete = resposta == Caixa::RespRepete;
+        verificacoes = 0;
+        caixa.exibidas.clear();
+        caixa.Responde(resposta);
+        frmConfirmaGerar portao({primeira});
+        const auto resultado = Resultado(0, 0);
+        portao.Regras().verifica = [&](Progresso &progresso) {
+            if (verificacoes == 0) {
+                ++verificacoes;
+                throw ErroZovi(Erro::DiscoCheio, "database or disk is full");
+            }
+            return resultado(progresso);
+        };
+        Inicia(portao, repete ? 2 : 1);
+        ASSERT_EQ(caixa.exibidas.size(), 1);
+        EXPECT_TRUE(caixa.exibidas[0].texto.startsWith("Disco cheio"));
+        EXPECT_EQ(verificacoes, repete ? 2 : 1);
+        EXPECT_EQ(Filho<QPushButton>(portao, "cmdGravar")->isEnabled(), repete);
+        EXPECT_EQ(Filho<QLabel>(portao, "lblmensagem")->text() == TextoUnidade, repete);
+        Filho<QPushButton>(portao, "cmdCancelar")->click();
+        EXPECT_FALSE(portao.isVisible());
+    }
+}
+
 // Another program takes the database while the verification runs: the read after it fails.
 // That is no verdict either; the box says so and the buttons come back, Cancelar with them.
 TEST_F(PortaoTeste, DatabaseTakenDuringTheVerificationGivesTheButtonsBack) {
