@@ -11,8 +11,11 @@ for comando in Xvfb openbox xdotool xprop xwininfo sqlite3; do
 done
 tmp=$(mktemp -d)
 pids=""
+pasta=$tmp/pasta
+discoProprio=0
 encerra() {
     for p in $pids; do kill "$p" 2>/dev/null || true; done
+    [ "$discoProprio" = 0 ] || umount -l "$pasta" 2>/dev/null || true
     rm -rf "$tmp"
 }
 trap encerra EXIT
@@ -30,8 +33,12 @@ espera() {
     done
 }
 
-pasta=$tmp/pasta
 mkdir -p "$pasta" "$tmp/casa"
+# The program folder on a file system of its own, which a step fills up (root alone mounts one;
+# without it that step is skipped).
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64m tmpfs "$pasta" 2>/dev/null; then
+    discoProprio=1
+fi
 chave=$("$build/tests/prepara_estrada" "$pasta")
 cp -r "$build/ajuda" "$pasta/"
 banco=$pasta/ZOVI2005.mdb
@@ -220,6 +227,38 @@ kill "$espiao" 2>/dev/null || true
 grep -q '= " "' "$tmp/nomes" ||
     falha "Ctrl+P: a janela de progresso da verificação, de título em branco, não apareceu"
 sleep 0.5
+
+# The disk is full when Ctrl+P runs again: the run fails with a box that offers Repetir. The room
+# is given back and Enter (Repetir) runs the verification again, whose list comes (its own boxes
+# answered on the way); Esc closes it.
+pendencias() { [ -n "$(xdotool search --onlyvisible --name '^Relação de Pendências$' 2>/dev/null)" ]; }
+if [ "$discoProprio" = 1 ]; then
+    livre=$(df -k "$pasta" | awk 'NR == 2 {print $4}')
+    [ "$livre" -le 8 ] || dd if=/dev/zero of="$pasta/enche" bs=1k count=$((livre - 8)) 2>/dev/null || true
+    tecla ctrl+p
+    if espera 300 sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]'; then
+        tela 8b-disco-cheio
+        rm -f "$pasta/enche"
+        tecla Return
+        i=0
+        while ! pendencias && [ "$i" -lt 300 ]; do
+            [ "$(xdotool search --onlyvisible --name '^ZOVI 2005$' 2>/dev/null | wc -l)" -lt 2 ] ||
+                tecla Return
+            sleep 0.1
+            i=$((i + 1))
+        done
+        if pendencias; then
+            tecla Escape
+        else
+            falha "disco cheio: Repetir não verificou a declaração de novo"
+        fi
+    else
+        rm -f "$pasta/enche"
+        pendencias && tecla Escape
+        falha "disco cheio: Ctrl+P não disse que o disco está cheio"
+    fi
+    sleep 0.5
+fi
 
 # Sheet 36 by its folder's button (Informações, the last one), the cursor on FINOR's
 # percentage. End, 50 and Enter put 50 % into FUNRES, the column's last input line; the notice
