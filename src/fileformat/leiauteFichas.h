@@ -64,15 +64,9 @@ int TrataErroImportacao(const ErroZovi &erro);
 int TrataErroDoPasso(const ErroZovi &erro);
 
 // Runs a step, repeating it while TrataErroDoPasso asks for it; nullopt when given up.
-template <class Passo> auto RepeteComTratamento(Passo passo) -> std::optional<decltype(passo())> {
-    for (;;) {
-        try {
-            return passo();
-        } catch (const ErroZovi &erro) {
-            if (TrataErroDoPasso(erro) != 1)
-                return std::nullopt;
-        }
-    }
+template <class Passo> auto RepeteComTratamento(Passo passo) {
+    return RepeteEnquantoPedido(passo,
+                                [](const ErroZovi &erro) { return TrataErroDoPasso(erro) == 1; });
 }
 
 } // namespace zovi

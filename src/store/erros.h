@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 class QSqlError;
 
@@ -69,5 +70,19 @@ long NumeroErroBanco(const QSqlError &erro);
 // How many database errors so far said that the file itself failed (disk full, I/O error, a
 // damaged file): a transaction in which one happened is never committed in part.
 quint64 FalhasDoArquivo();
+
+// Runs the step; a failure goes to the handler, and the step runs again, from its start, while
+// the handler asks for it (true). nullopt when it does not.
+template <class Passo, class Trata>
+auto RepeteEnquantoPedido(Passo passo, Trata trata) -> std::optional<decltype(passo())> {
+    for (;;) {
+        try {
+            return passo();
+        } catch (const ErroZovi &erro) {
+            if (!trata(erro))
+                return std::nullopt;
+        }
+    }
+}
 
 } // namespace zovi

@@ -6,7 +6,6 @@
 #include <QVariant>
 
 #include <functional>
-#include <optional>
 
 namespace zovi {
 
@@ -69,15 +68,8 @@ bool ReportaEPedeNovaTentativa(const ErroZovi &erro);
 
 // Runs the step; a failure is reported and the step runs again, from its start, while the answer
 // asks for it. nullopt when the user gave up.
-template <class Passo> auto RepeteAposErro(Passo passo) -> std::optional<decltype(passo())> {
-    for (;;) {
-        try {
-            return passo();
-        } catch (const ErroZovi &erro) {
-            if (!ReportaEPedeNovaTentativa(erro))
-                return std::nullopt;
-        }
-    }
+template <class Passo> auto RepeteAposErro(Passo passo) {
+    return RepeteEnquantoPedido(passo, ReportaEPedeNovaTentativa);
 }
 
 // Reports an error once per flag: the first call sets the flag and shows the error.
