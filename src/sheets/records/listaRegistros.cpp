@@ -17,27 +17,28 @@ namespace zovi {
 
 namespace {
 
-// Runs a step; a database failure is reported and answers false.
 // The key column in SQL: a table without a counter is keyed by its rowid.
 QString ColunaChave(const QString &tabela, const QString &chave) {
     return chave.compare("rowid", Qt::CaseInsensitive) == 0 ? QString("rowid")
                                                             : NomeColuna(tabela, chave);
 }
 
+// Runs a step (a whole transaction); a database failure is reported, and the step runs again
+// while the answer asks for it. False when the user gave up.
 bool RelatandoErro(const std::function<void()> &passo) {
-    try {
-        passo();
-    } catch (const ErroZovi &erro) {
-        RelataErroRegistros(erro);
-        return false;
-    }
-    return true;
+    return RepeteEnquantoPedido(
+               [&] {
+                   passo();
+                   return true;
+               },
+               RelataErroRegistros)
+        .has_value();
 }
 } // namespace
 
-void RelataErroRegistros(const ErroZovi &erro) {
+bool RelataErroRegistros(const ErroZovi &erro) {
     MensagemHabilitada = true;
-    ExibeErroOuTexto(erro.Numero, erro.Descricao);
+    return ReportaEPedeNovaTentativa(erro);
 }
 
 ListaRegistros::ListaRegistros(QString &modoFamilia, QString fichaLista, QString tabelaLista,

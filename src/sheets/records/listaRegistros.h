@@ -22,8 +22,9 @@ struct FalhaRegistro {
 };
 
 // A database failure of a record-list sheet: the coded error box, or a plain one with the
-// error's number and description when the reporter has no message for it.
-void RelataErroRegistros(const ErroZovi &erro);
+// error's number and description when the reporter has no message for it. True when the answer
+// asks to try the step again (Repetir on a full disk's box).
+bool RelataErroRegistros(const ErroZovi &erro);
 
 // One family of record-list sheets, without its window: the sheet's rows for the current
 // declaration, the family's mode string ("GRID", "INCLUIR", "ALTERAR") and the record being
