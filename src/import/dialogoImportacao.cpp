@@ -43,10 +43,8 @@ qint64 LeArquivo(const QString &caminho) {
 } // namespace
 
 void DialogoImportacao::Importa(const QString &pasta, const QString &nome) {
-    try {
-        ExcluiErrosImportacao(RegDeclaracao.In_Declaracao);
-    } catch (const ErroZovi &erro) {
-        ExibeErro(erro.Numero, erro.Descricao);
+    if (!RepeteEnquantoPedido([] { ExcluiErrosImportacao(RegDeclaracao.In_Declaracao); },
+                              ExibeEPedeNovaTentativa)) {
         LimpaDeclaracaoCorrente();
         return;
     }
@@ -59,36 +57,40 @@ void DialogoImportacao::Importa(const QString &pasta, const QString &nome) {
     try {
         if (ExistemErrosImportacao(chave) && mostraErros)
             mostraErros(chave);
-        // Any R01 that returned early leaves its temporary row: it goes now.
-        if (temporaria != 0 &&
-            ValorUnico("SELECT In_Operacao FROM DECLARACAO WHERE In_Declaracao = ?", {temporaria})
-                    .toInt() == OperacaoTemporaria)
-            ExcluiDeclaracao(temporaria);
     } catch (const ErroZovi &erro) {
         ExibeErro(erro.Numero, erro.Descricao);
     }
+    // Any R01 that returned early leaves its temporary row: it goes now.
+    if (temporaria != 0)
+        RepeteEnquantoPedido(
+            [temporaria] {
+                if (ValorUnico("SELECT In_Operacao FROM DECLARACAO WHERE In_Declaracao = ?",
+                               {temporaria})
+                        .toInt() == OperacaoTemporaria)
+                    ExcluiDeclaracao(temporaria);
+            },
+            ExibeEPedeNovaTentativa);
     LimpaDeclaracaoCorrente();
 }
 
 bool DialogoImportacao::RemoveImportacoesInacabadas() {
     LimpaDeclaracaoCorrente();
-    try {
-        QSqlQuery q = Executa("SELECT In_Declaracao FROM DECLARACAO WHERE In_Operacao = ?",
-                              {OperacaoImportacao});
-        QList<qint64> inacabadas;
-        while (q.next())
-            inacabadas.append(q.value(0).toLongLong());
-        for (qint64 chave : inacabadas) {
-            Transacao transacao;
-            DesmarcaDeclaracaoExistente(chave);
-            ExcluiDeclaracao(chave);
-            transacao.Confirma();
-        }
-    } catch (const ErroZovi &erro) {
-        ExibeErro(erro.Numero, erro.Descricao);
-        return false;
-    }
-    return true;
+    // Each one goes in a transaction of its own: a run again finds those left.
+    return RepeteEnquantoPedido(
+        [] {
+            QSqlQuery q = Executa("SELECT In_Declaracao FROM DECLARACAO WHERE In_Operacao = ?",
+                                  {OperacaoImportacao});
+            QList<qint64> inacabadas;
+            while (q.next())
+                inacabadas.append(q.value(0).toLongLong());
+            for (qint64 chave : inacabadas) {
+                Transacao transacao;
+                DesmarcaDeclaracaoExistente(chave);
+                ExcluiDeclaracao(chave);
+                transacao.Confirma();
+            }
+        },
+        ExibeEPedeNovaTentativa);
 }
 
 } // namespace zovi

@@ -446,21 +446,13 @@ bool AbreEConfereArquivo(LeituraEmCurso &leitura) {
 
 // The error rows of the current declaration's last import go; False when given up.
 bool ExcluiErrosAnteriores() {
-    return RepeteComTratamento([] {
-               ExcluiErrosImportacao(RegDeclaracao.In_Declaracao);
-               return true;
-           })
-        .has_value();
+    return RepeteComTratamento([] { ExcluiErrosImportacao(RegDeclaracao.In_Declaracao); });
 }
 
 // The keys of the last import go with the record phase's first step, under its commit; False
 // when given up.
 bool ExcluiChavesAnteriores() {
-    return RepeteComTratamento([] {
-               ExcluiChavesTXT();
-               return true;
-           })
-        .has_value();
+    return RepeteComTratamento([] { ExcluiChavesTXT(); });
 }
 
 // Stops the record phase: the held keys written, the phase committed, the file closed.

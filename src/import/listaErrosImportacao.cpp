@@ -41,11 +41,7 @@ QStringList ListaErrosImportacao::TitulosGrade() {
 }
 
 void ListaErrosImportacao::Fecha() {
-    try {
-        ExcluiErrosImportacao(chave);
-    } catch (const ErroZovi &erro) {
-        ExibeErro(erro.Numero, erro.Descricao);
-    }
+    RepeteEnquantoPedido([this] { ExcluiErrosImportacao(chave); }, ExibeEPedeNovaTentativa);
 }
 
 } // namespace zovi

@@ -87,6 +87,9 @@ void SelecaoImpressao::Confirma(const QList<qint64> &declaracoes, const QList<in
         aPastasImpressao = Verifica_Selecao(DeclaracaoPastas, pastas);
     }
     Lancador().frmMsgImpressao();
+}
+
+void SelecaoImpressao::DesmarcaPastas() {
     if (!OpcaoMarcada)
         ExecutaComando("UPDATE TabImpress SET In_Selec = 0 WHERE DeclaSelec = ?",
                        {DeclaracaoPastas});

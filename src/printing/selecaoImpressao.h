@@ -31,8 +31,11 @@ public:
     // selected.
     bool Todas(int selecionadas, int total, const QSqlRecord &corrente);
     // Ok: the print request (the keys in selection order; the chosen Nu_Pasta of the listed
-    // declaration), then the print form, then the folders unmarked.
+    // declaration), then the print form. The form prints or reports its own errors: an error
+    // thrown here comes before anything printed.
     void Confirma(const QList<qint64> &declaracoes, const QList<int> &pastas);
+    // After Ok's print: the chosen folders unmarked.
+    void DesmarcaPastas();
     // Cancel: TabImpress emptied in one transaction.
     static void Cancela();
 

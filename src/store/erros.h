@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <optional>
+#include <type_traits>
 
 class QSqlError;
 
@@ -72,15 +73,26 @@ long NumeroErroBanco(const QSqlError &erro);
 quint64 FalhasDoArquivo();
 
 // Runs the step; a failure goes to the handler, and the step runs again, from its start, while
-// the handler asks for it (true). nullopt when it does not.
-template <class Passo, class Trata>
-auto RepeteEnquantoPedido(Passo passo, Trata trata) -> std::optional<decltype(passo())> {
-    for (;;) {
-        try {
-            return passo();
-        } catch (const ErroZovi &erro) {
-            if (!trata(erro))
-                return std::nullopt;
+// the handler asks for it (true). The step's result, nullopt when the handler gave up; for a step
+// that returns nothing, whether it was done.
+template <class Passo, class Trata> auto RepeteEnquantoPedido(Passo passo, Trata trata) {
+    if constexpr (std::is_void_v<decltype(passo())>) {
+        return RepeteEnquantoPedido(
+                   [&] {
+                       passo();
+                       return true;
+                   },
+                   trata)
+            .has_value();
+    } else {
+        using Resultado = std::optional<decltype(passo())>;
+        for (;;) {
+            try {
+                return Resultado(passo());
+            } catch (const ErroZovi &erro) {
+                if (!trata(erro))
+                    return Resultado();
+            }
         }
     }
 }

@@ -193,6 +193,10 @@ bool ReportaEPedeNovaTentativa(const ErroZovi &erro) {
     return PedeNovaTentativa(ExibeErroOuTexto(erro.Numero, erro.Descricao));
 }
 
+bool ExibeEPedeNovaTentativa(const ErroZovi &erro) {
+    return PedeNovaTentativa(ExibeErro(erro.Numero, erro.Descricao));
+}
+
 void TrataErroUmaVez(int &reportado, long numero, const QString &descricao) {
     if (reportado == 0) {
         reportado = -1; // True

@@ -65,6 +65,9 @@ bool PedeNovaTentativa(int resposta);
 // Shows the error (ExibeErroOuTexto) under the arrow pointer: true when the answer asks to try
 // the failed step again.
 bool ReportaEPedeNovaTentativa(const ErroZovi &erro);
+// Shows the error as ExibeErro does (none for an error outside its table): true when the answer
+// asks to try the failed step again.
+bool ExibeEPedeNovaTentativa(const ErroZovi &erro);
 
 // Runs the step; a failure is reported and the step runs again, from its start, while the answer
 // asks for it. nullopt when the user gave up.

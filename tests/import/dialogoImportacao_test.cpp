@@ -14,6 +14,7 @@
 #include "store/estadoPrograma.h"
 #include "store/marcadores.h"
 #include "store/mensagens.h"
+#include "support/bancoCheio.h"
 #include "support/bancoPreso.h"
 #include "support/caixaQtTeste.h"
 #include "support/casaTemporaria.h"
@@ -39,6 +40,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTreeView>
 #include <QTest>
@@ -137,6 +139,44 @@ TEST_F(Dialogo, DatabaseHeldStopsTheRunAtItsFirstFailure) {
     EXPECT_EQ(ContaDeclaracoes(), 0);
     dialogo.Importa(DiretorioPrograma, "r.dec");
     EXPECT_EQ(ContaDeclaracoes(), 1);
+}
+
+// The disk is full as the run clears the last import's errors, and as the error list deletes
+// them on close. Repetir, with room given back, clears them and the run goes on; Cancelar stops
+// the run before the file is read.
+TEST_F(Dialogo, FullDiskAtTheClearingsIsRetriedOnRequest) {
+    Escreve("r.dec", ArquivoConferido({HeaderTeste(), R01Teste(), TrailerDialogo}));
+    const qint64 d = teste::InsereDeclaracao(0, 0, "11444777000161");
+    teste::CaixaDoDiscoCheio disco;
+    DefineCaixa(&disco);
+    const auto caixaDoTeste = qScopeGuard([this] { DefineCaixa(&caixa); });
+    teste::BancoCheio cheio;
+    teste::BancoCheio::PesaNasEscritas("ERRO_PENDENCIA");
+    for (const int resposta : {Caixa::RespCancela, Caixa::RespRepete}) {
+        SCOPED_TRACE(resposta);
+        const bool repete = resposta == Caixa::RespRepete;
+        disco.exibidas.clear();
+        disco.resposta = resposta;
+        disco.aoDiscoCheio = repete ? std::function<void()>(teste::BancoCheio::Libera) : [] {};
+        RegDeclaracao.In_Declaracao = d;
+        grava_erro(AvisoImportacao, 3, "R02", 14, "900240");
+        teste::BancoCheio::Enche();
+        dialogo.Importa(DiretorioPrograma, "r.dec");
+        teste::BancoCheio::Libera();
+        EXPECT_EQ(disco.DiscoCheio(), 1);
+        EXPECT_EQ(Erros(d).isEmpty(), repete);
+        EXPECT_EQ(ContaDeclaracoes(), repete ? 2 : 1);
+
+        RegDeclaracao.In_Declaracao = d;
+        grava_erro(AvisoImportacao, 3, "R02", 14, "900240");
+        disco.exibidas.clear();
+        teste::BancoCheio::Enche();
+        ListaErrosImportacao(d, 0).Fecha();
+        teste::BancoCheio::Libera();
+        EXPECT_EQ(disco.DiscoCheio(), 1);
+        EXPECT_EQ(Erros(d).isEmpty(), repete);
+        ExcluiErrosImportacao(d);
+    }
 }
 
 TEST_F(Dialogo, ProfileWarningsAreListedButNotCounted) {

@@ -4,6 +4,7 @@
 #include "store/consulta.h"
 #include "store/controleDados.h"
 #include "store/declaracaoCorrente.h"
+#include "support/bancoCheio.h"
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 #include "support/declaracoesTeste.h"
@@ -16,6 +17,7 @@
 #include <QTableView>
 #include <QLabel>
 #include <QTest>
+#include <QScopeGuard>
 
 using namespace zovi;
 using namespace zovi::teste;
@@ -32,7 +34,11 @@ public:
         completa = ImpressaoDeclaracaoCompleta;
         marcadas = DespejaTabela("TabImpress", {"Nu_Pasta", "In_Selec"})
                        .filter(QRegularExpression("\\|1$"));
+        if (aposImprimir)
+            aposImprimir();
     }
+    // Runs after each print, when given.
+    std::function<void()> aposImprimir;
     int chamadas = 0;
     QList<long> declaracoes;
     QStringList pastas;
@@ -198,6 +204,53 @@ TEST_F(ImprimirDecla, Todas) {
     dialogo->findChild<QPushButton *>("cmdTodas")->click();
     EXPECT_TRUE(grade->selectionModel()->selectedRows().isEmpty());
     EXPECT_FALSE(ok->isEnabled());
+}
+
+// The disk fills up as the folders are listed (the option unchecked) and as the chosen folders
+// are unmarked after the print. Repetir, with room given back, does the step again: the folders
+// are listed, or unmarked, and nothing is printed twice. Cancelar leaves the step undone.
+TEST_F(ImprimirDecla, DiscoCheioRepeteOPassoSemImprimirDeNovo) {
+    CriaDeclaracaoCompleta(PerfilCompleto(1));
+    LimpaDeclaracaoCorrente();
+    CaixaDoDiscoCheio disco;
+    DefineCaixa(&disco);
+    const auto caixaDoTeste = qScopeGuard([this] { DefineCaixa(&caixa); });
+    BancoCheio cheio;
+    BancoCheio::PesaNasEscritas("TabImpress");
+    for (const int resposta : {Caixa::RespCancela, Caixa::RespRepete}) {
+        SCOPED_TRACE(resposta);
+        const bool repete = resposta == Caixa::RespRepete;
+        disco.exibidas.clear();
+        disco.resposta = resposta;
+        disco.aoDiscoCheio = repete ? std::function<void()>(BancoCheio::Libera) : [] {};
+        lancador.chamadas = 0;
+        Abre();
+        Seleciona(grade, 0);
+        BancoCheio::Enche();
+        opcao->click();
+        EXPECT_EQ(disco.DiscoCheio(), 1);
+        EXPECT_EQ(LinhasTabImpress() > 0, repete);
+        EXPECT_EQ(pastas->isVisible(), repete);
+        if (!repete) {
+            EXPECT_FALSE(ok->isEnabled());
+            QTest::keyClick(grade, Qt::Key_Escape);
+            continue;
+        }
+        // The print goes through; the folders marked for it stay marked until room is given
+        // back.
+        Seleciona(pastas, 1);
+        BancoCheio::Libera();
+        lancador.aposImprimir = BancoCheio::Enche;
+        disco.exibidas.clear();
+        ok->click();
+        EXPECT_EQ(lancador.chamadas, 1);
+        EXPECT_EQ(lancador.marcadas.size(), 1);
+        EXPECT_EQ(disco.DiscoCheio(), 1);
+        EXPECT_TRUE(DespejaTabela("TabImpress", {"In_Selec"}).filter("1").isEmpty());
+        EXPECT_TRUE(dialogo->isVisible());
+        QTest::keyClick(grade, Qt::Key_Escape);
+        EXPECT_EQ(LinhasTabImpress(), 0);
+    }
 }
 
 } // namespace

@@ -162,13 +162,10 @@ void frmImprimir_Decla::AtualizaChavesSelecionadas() {
     chavesSelecionadas = ordem;
 }
 
-void frmImprimir_Decla::Executa(const std::function<void()> &regra) {
-    try {
-        regra();
-    } catch (const ErroZovi &erro) {
-        ExibeErro(erro.Numero, erro.Descricao);
-    }
+bool frmImprimir_Decla::Executa(const std::function<void()> &regra) {
+    const bool feita = RepeteEnquantoPedido(regra, ExibeEPedeNovaTentativa);
     Sincroniza();
+    return feita;
 }
 
 void frmImprimir_Decla::Sincroniza() {
@@ -259,7 +256,8 @@ void frmImprimir_Decla::cmdOk_Click() {
     if (coluna >= 0)
         for (const QModelIndex &indice : grdPastas->selectionModel()->selectedRows())
             pastas.append(dataPastas->record(indice.row()).value(coluna).toInt());
-    Executa([this, &pastas] { regras.Confirma(chavesSelecionadas, pastas); });
+    if (Executa([this, &pastas] { regras.Confirma(chavesSelecionadas, pastas); }))
+        Executa([this] { regras.DesmarcaPastas(); });
 }
 
 void frmImprimir_Decla::cmdCancelar_Click() {

@@ -46,7 +46,9 @@ private:
     void AtualizaChavesSelecionadas();
     // Shows the rules' state on the widgets.
     void Sincroniza();
-    void Executa(const std::function<void()> &regra);
+    // Runs a rule (Repetir runs it again after a failure) and shows the state; false when it
+    // failed.
+    bool Executa(const std::function<void()> &regra);
 
     QLabel *Label1;
     QTableView *grdImpressao;

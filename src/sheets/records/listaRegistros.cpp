@@ -26,13 +26,7 @@ QString ColunaChave(const QString &tabela, const QString &chave) {
 // Runs a step (a whole transaction); a database failure is reported, and the step runs again
 // while the answer asks for it. False when the user gave up.
 bool RelatandoErro(const std::function<void()> &passo) {
-    return RepeteEnquantoPedido(
-               [&] {
-                   passo();
-                   return true;
-               },
-               RelataErroRegistros)
-        .has_value();
+    return RepeteEnquantoPedido(passo, RelataErroRegistros);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "apoioRegistros.h"
 
 #include "sheets/records/participacoesExterior.h"
+#include "support/bancoCheio.h"
 
 #include <QScopeGuard>
 
@@ -124,36 +125,24 @@ TEST_F(Participacoes, AFailedStoreLeavesTheTablesAndTheEditAsTheyWere) {
 // back, Repetir stores the company; Cancelar leaves the tables and the edit as they were.
 TEST_F(Participacoes, AFullDiskAtOkIsRetriedOnRequest) {
     le.Carrega();
-    const int paginas = ValorUnico("PRAGMA page_count").toInt();
-    const auto liberaDisco = [] { Executa("PRAGMA max_page_count = 1073741823"); };
-    const auto devolve = qScopeGuard(liberaDisco);
-    // Records the boxes; the full disk's is answered after the room is given back, or not.
-    struct CaixaDoDisco : CaixaRoteirizada {
-        std::function<void()> aoDiscoCheio;
-        int resposta = Caixa::RespCancela;
-        int Mostra(const QString &texto, int estilo, const QString &titulo) override {
-            if (!texto.startsWith("Disco cheio"))
-                return CaixaRoteirizada::Mostra(texto, estilo, titulo);
-            exibidas.append({texto, estilo, titulo});
-            aoDiscoCheio();
-            return resposta;
-        }
-    } disco;
+    teste::CaixaDoDiscoCheio disco;
     DefineCaixa(&disco);
     const auto caixaDoTeste = qScopeGuard([this] { DefineCaixa(&caixa); });
+    teste::BancoCheio cheio;
     for (const int resposta : {Caixa::RespCancela, Caixa::RespRepete}) {
         SCOPED_TRACE(resposta);
         const bool repete = resposta == Caixa::RespRepete;
         disco.exibidas.clear();
         disco.resposta = resposta;
-        disco.aoDiscoCheio = repete ? std::function<void()>(liberaDisco) : [] {};
+        disco.aoDiscoCheio = repete ? std::function<void()>(teste::BancoCheio::Libera) : [] {};
         // A long name in every row the store writes needs pages the database may not take.
-        Executa(QString("PRAGMA max_page_count = %1").arg(paginas));
+        teste::BancoCheio::Enche();
         le.IniciaInclusao();
         Preenche(QString(200000, 'A'), "3", "250", "10");
         EXPECT_EQ(le.Grava(), repete);
-        liberaDisco();
+        teste::BancoCheio::Libera();
         ASSERT_EQ(disco.exibidas.size(), 2); // the notice, then the full disk's box, once
+        EXPECT_EQ(disco.DiscoCheio(), 1);
         EXPECT_EQ(Conta("LE_LUCROS_EXTERIOR"), repete ? 1 : 0);
         EXPECT_EQ(le.Modo(), repete ? "GRID" : "INCLUIR");
         if (!repete)

@@ -36,6 +36,7 @@
 #include "store/periodosDeclaracao.h"
 #include "store/periodosFicha.h"
 #include "store/transportes.h"
+#include "support/bancoCheio.h"
 #include "support/bancoPreso.h"
 
 #include <QAbstractButton>
@@ -1108,6 +1109,54 @@ TEST_F(JanelasTelas, FocoQueSaiDeFichaQueNaoGravaVoltaAoNoDaFicha) {
     ASSERT_FALSE(arvore.selecoes.isEmpty());
     EXPECT_EQ(arvore.selecoes.last(), qMakePair(1, 2));
     EXPECT_EQ(Montagem().ArrayGrid(linha, coluna).trimmed(), "555");
+    grade = nullptr;
+}
+
+// The focus leaves a sheet with the disk full: the box offers Repetir. With room given back,
+// Repetir saves the sheet; Cancelar leaves the table as it was. Either way the box took the click
+// that moved the focus, and the tree goes back to the sheet's node.
+TEST_F(JanelasTelas, FocoQueSaiComDiscoCheioRepeteAGravacao) {
+    Declaracao(PerfilCompleto(1));
+    PastaCorrente = 1;
+    NoPastaCorrente = 2;
+    const JanelaPrincipal j = NaJanelaPrincipal("04A", "frmGenericoDuasColunas");
+    ArvoreGravada arvore;
+    DefineAmbienteShell(&arvore);
+    const auto devolve = qScopeGuard([] { DefineAmbienteShell(nullptr); });
+    teste::CaixaDoDiscoCheio disco;
+    DefineCaixa(&disco);
+    const auto caixaDoTeste = qScopeGuard([this] { DefineCaixa(&caixa); });
+    teste::BancoCheio cheio;
+    teste::BancoCheio::PesaNasEscritas("PJ_DESPESAS_CUSTOS");
+    grade = j.ficha->findChild<QtGradeValores *>();
+    ASSERT_NE(grade, nullptr);
+    const int linha = grade->LinhaCorrente();
+    j.principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.principal.get()));
+    auto *fora = new QLineEdit(j.principal.get());
+    fora->show();
+    for (const int resposta : {Caixa::RespCancela, Caixa::RespRepete}) {
+        SCOPED_TRACE(resposta);
+        const bool repete = resposta == Caixa::RespRepete;
+        PastaCorrente = NoPastaCorrente = 0;
+        arvore.selecoes.clear();
+        disco.exibidas.clear();
+        disco.resposta = resposta;
+        disco.aoDiscoCheio = repete ? std::function<void()>(teste::BancoCheio::Libera) : [] {};
+        grade->Valores()->setFocus();
+        grade->DefineLinhaCorrente(linha);
+        Digita(repete ? "777" : "555");
+        Tecla(Qt::Key_Return);
+        const QStringList antes = DespejaTabela("PJ_DESPESAS_CUSTOS");
+        teste::BancoCheio::Enche();
+        ModoPrograma = ModoEdicao;
+        fora->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(disco.DiscoCheio(), 1);
+        EXPECT_EQ(DespejaTabela("PJ_DESPESAS_CUSTOS") != antes, repete);
+        ASSERT_FALSE(arvore.selecoes.isEmpty());
+        EXPECT_EQ(arvore.selecoes.last(), qMakePair(1, 2));
+    }
     grade = nullptr;
 }
 

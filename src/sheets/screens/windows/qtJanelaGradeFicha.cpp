@@ -191,13 +191,20 @@ void JanelaGradeFicha::ExecutaPrimeiraPintura() {
 void JanelaGradeFicha::AoMudarFoco(QWidget *antigo, QWidget *novo) {
     if (!antigo || !novo || !isAncestorOf(antigo) || isAncestorOf(novo) || MensagemAberta)
         return;
-    // The focus left the window for another part of the program: the sheet is saved.
-    try {
-        Grava();
-    } catch (const ErroZovi &erro) {
-        ExibeErro(erro.Numero, erro.Descricao);
+    // The focus left the window for another part of the program: the sheet is saved. A box
+    // takes the click that moved the focus, saved or not: the tree goes back to the sheet's node.
+    if (GravaOuPerguntaDeNovo() != GravadaDePrimeira)
         VoltaAoNoAposClique(this, pastaDaFicha, noDaFicha);
-    }
+}
+
+JanelaGradeFicha::Gravacao JanelaGradeFicha::GravaOuPerguntaDeNovo() {
+    bool falhou = false;
+    const bool gravada = RepeteEnquantoPedido([this] { Grava(); },
+                                              [&falhou](const ErroZovi &erro) {
+                                                  falhou = true;
+                                                  return ExibeEPedeNovaTentativa(erro);
+                                              });
+    return !gravada ? NaoGravada : falhou ? GravadaAoRepetir : GravadaDePrimeira;
 }
 
 void JanelaGradeFicha::Grava() {
@@ -213,11 +220,7 @@ JanelaGradeFicha::~JanelaGradeFicha() {
 
 void JanelaGradeFicha::closeEvent(QCloseEvent *evento) {
     grade->ReentraLinha();
-    try {
-        Grava();
-    } catch (const ErroZovi &erro) {
-        ExibeErro(erro.Numero, erro.Descricao);
-    }
+    GravaOuPerguntaDeNovo();
     disconnect(qApp, &QApplication::focusChanged, this, &JanelaGradeFicha::AoMudarFoco);
     evento->accept();
 }

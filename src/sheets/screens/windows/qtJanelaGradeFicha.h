@@ -39,6 +39,9 @@ protected:
     virtual void ColunaEsquerdaMudou() {}
     // Saves the sheet (focus lost, close).
     virtual void Grava();
+    // Grava; a failure is reported, and Repetir saves again.
+    enum Gravacao { GravadaDePrimeira, GravadaAoRepetir, NaoGravada };
+    Gravacao GravaOuPerguntaDeNovo();
 
     // Runs the sheet's line rules for the period of a grid column, shown in column `coluna`.
     void RodaRegras(int periodo, int coluna);
