@@ -206,9 +206,9 @@ TEST_F(ImprimirDecla, Todas) {
     EXPECT_FALSE(ok->isEnabled());
 }
 
-// The disk fills up as the folders are listed (the option unchecked) and as the chosen folders
-// are unmarked after the print. Repetir, with room given back, does the step again: the folders
-// are listed, or unmarked, and nothing is printed twice. Cancelar leaves the step undone.
+// The disk fills up as the folders are listed (the option unchecked), as the chosen folders are
+// unmarked after the print and as Cancelar empties the work table. Repetir, with room given
+// back, does the step again, and nothing is printed twice. Cancelar leaves the step undone.
 TEST_F(ImprimirDecla, DiscoCheioRepeteOPassoSemImprimirDeNovo) {
     CriaDeclaracaoCompleta(PerfilCompleto(1));
     LimpaDeclaracaoCorrente();
@@ -248,8 +248,13 @@ TEST_F(ImprimirDecla, DiscoCheioRepeteOPassoSemImprimirDeNovo) {
         EXPECT_EQ(disco.DiscoCheio(), 1);
         EXPECT_TRUE(DespejaTabela("TabImpress", {"In_Selec"}).filter("1").isEmpty());
         EXPECT_TRUE(dialogo->isVisible());
+        // Cancelar empties the work table: Repetir does it again.
+        disco.exibidas.clear();
+        BancoCheio::Enche();
         QTest::keyClick(grade, Qt::Key_Escape);
+        EXPECT_EQ(disco.DiscoCheio(), 1);
         EXPECT_EQ(LinhasTabImpress(), 0);
+        EXPECT_FALSE(dialogo->isVisible());
     }
 }
 

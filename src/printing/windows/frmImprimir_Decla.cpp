@@ -261,11 +261,7 @@ void frmImprimir_Decla::cmdOk_Click() {
 }
 
 void frmImprimir_Decla::cmdCancelar_Click() {
-    try {
-        SelecaoImpressao::Cancela();
-    } catch (const ErroZovi &erro) {
-        ExibeErro(erro.Numero, erro.Descricao);
-    }
+    RepeteEnquantoPedido(SelecaoImpressao::Cancela, ExibeEPedeNovaTentativa);
     done(QDialog::Rejected);
 }
 
