@@ -155,9 +155,7 @@ TEST_F(Dialogo, FullDiskAtTheClearingsIsRetriedOnRequest) {
     for (const int resposta : {Caixa::RespCancela, Caixa::RespRepete}) {
         SCOPED_TRACE(resposta);
         const bool repete = resposta == Caixa::RespRepete;
-        disco.exibidas.clear();
-        disco.resposta = resposta;
-        disco.aoDiscoCheio = repete ? std::function<void()>(teste::BancoCheio::Libera) : [] {};
+        disco.Repete(repete);
         RegDeclaracao.In_Declaracao = d;
         grava_erro(AvisoImportacao, 3, "R02", 14, "900240");
         teste::BancoCheio::Enche();

@@ -220,9 +220,7 @@ TEST_F(ImprimirDecla, DiscoCheioRepeteOPassoSemImprimirDeNovo) {
     for (const int resposta : {Caixa::RespCancela, Caixa::RespRepete}) {
         SCOPED_TRACE(resposta);
         const bool repete = resposta == Caixa::RespRepete;
-        disco.exibidas.clear();
-        disco.resposta = resposta;
-        disco.aoDiscoCheio = repete ? std::function<void()>(BancoCheio::Libera) : [] {};
+        disco.Repete(repete);
         lancador.chamadas = 0;
         Abre();
         Seleciona(grade, 0);

@@ -36,6 +36,12 @@ int CaixaDoDiscoCheio::Mostra(const QString &texto, int estilo, const QString &t
     return resposta;
 }
 
+void CaixaDoDiscoCheio::Repete(bool repete) {
+    exibidas.clear();
+    resposta = repete ? Caixa::RespRepete : Caixa::RespCancela;
+    aoDiscoCheio = repete ? std::function<void()>(BancoCheio::Libera) : [] {};
+}
+
 int CaixaDoDiscoCheio::DiscoCheio() const {
     return int(std::count_if(exibidas.begin(), exibidas.end(),
                              [](const Exibida &e) { return EhDoDiscoCheio(e.texto); }));

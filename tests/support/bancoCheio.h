@@ -33,6 +33,9 @@ struct CaixaDoDiscoCheio : CaixaRoteirizada {
     std::function<void()> aoDiscoCheio = [] {};
     int resposta = Caixa::RespCancela;
     int Mostra(const QString &texto, int estilo, const QString &titulo) override;
+    // The full disk's boxes answered with Repetir, the room given back first, or with Cancelar;
+    // the boxes recorded so far are forgotten.
+    void Repete(bool repete);
     // The full disk's boxes shown so far.
     int DiscoCheio() const;
 };

@@ -132,9 +132,7 @@ TEST_F(Participacoes, AFullDiskAtOkIsRetriedOnRequest) {
     for (const int resposta : {Caixa::RespCancela, Caixa::RespRepete}) {
         SCOPED_TRACE(resposta);
         const bool repete = resposta == Caixa::RespRepete;
-        disco.exibidas.clear();
-        disco.resposta = resposta;
-        disco.aoDiscoCheio = repete ? std::function<void()>(teste::BancoCheio::Libera) : [] {};
+        disco.Repete(repete);
         // A long name in every row the store writes needs pages the database may not take.
         teste::BancoCheio::Enche();
         le.IniciaInclusao();

@@ -67,9 +67,14 @@ inline QString Mensagem(const QString &codigo, const QVariant &p1 = {}) {
     return MontaTextoMensagem(TextoMensagem(codigo), p1);
 }
 
-// Records the nodes a sheet selects again in the tree of sheets.
+// Records the nodes a sheet selects again in the tree of sheets; the shell's environment while
+// it lives.
 class ArvoreGravada : public AmbienteShell {
 public:
+    ArvoreGravada() { DefineAmbienteShell(this); }
+    ~ArvoreGravada() override { DefineAmbienteShell(nullptr); }
+    ArvoreGravada(const ArvoreGravada &) = delete;
+    ArvoreGravada &operator=(const ArvoreGravada &) = delete;
     void HabilitaAmbiente(bool) override {}
     void DevolveFocoPasta() override {}
     void SelecionaNoPasta(int pasta, int no) override { selecoes.append({pasta, no}); }

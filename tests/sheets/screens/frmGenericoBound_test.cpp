@@ -467,8 +467,6 @@ TEST_F(TesteBound, ErroAoGravarNaSaidaDaGradeEAvisadoELinhaFicaPendente) {
     Executa("CREATE TRIGGER recusa BEFORE INSERT ON PJ_IR_FONTE BEGIN "
             "SELECT RAISE(ABORT, 'disco cheio'); END");
     ArvoreGravada arvore;
-    DefineAmbienteShell(&arvore);
-    const auto devolve = qScopeGuard([] { DefineAmbienteShell(nullptr); });
     PastaCorrente = 6;
     NoPastaCorrente = 9;
     Abre("53");
@@ -552,7 +550,6 @@ TEST_F(TesteBound, MudancaDeLinhaVoltaAoNoDaFichaNaArvore) {
     Atividade("Ato 1", "01012001");
     Atividade("Ato 2", "01012002");
     ArvoreGravada arvore;
-    DefineAmbienteShell(&arvore);
     PastaCorrente = 3;
     NoPastaCorrente = 7;
     Abre("37");

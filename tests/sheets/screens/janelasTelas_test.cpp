@@ -1077,8 +1077,6 @@ TEST_F(JanelasTelas, FocoQueSaiDeFichaQueNaoGravaVoltaAoNoDaFicha) {
     NoPastaCorrente = 2;
     const JanelaPrincipal j = NaJanelaPrincipal("04A", "frmGenericoDuasColunas");
     ArvoreGravada arvore;
-    DefineAmbienteShell(&arvore);
-    const auto devolve = qScopeGuard([] { DefineAmbienteShell(nullptr); });
     PastaCorrente = NoPastaCorrente = 0;
     grade = j.ficha->findChild<QtGradeValores *>();
     ASSERT_NE(grade, nullptr);
@@ -1121,8 +1119,6 @@ TEST_F(JanelasTelas, FocoQueSaiComDiscoCheioRepeteAGravacao) {
     NoPastaCorrente = 2;
     const JanelaPrincipal j = NaJanelaPrincipal("04A", "frmGenericoDuasColunas");
     ArvoreGravada arvore;
-    DefineAmbienteShell(&arvore);
-    const auto devolve = qScopeGuard([] { DefineAmbienteShell(nullptr); });
     teste::CaixaDoDiscoCheio disco;
     DefineCaixa(&disco);
     const auto caixaDoTeste = qScopeGuard([this] { DefineCaixa(&caixa); });
@@ -1140,9 +1136,7 @@ TEST_F(JanelasTelas, FocoQueSaiComDiscoCheioRepeteAGravacao) {
         const bool repete = resposta == Caixa::RespRepete;
         PastaCorrente = NoPastaCorrente = 0;
         arvore.selecoes.clear();
-        disco.exibidas.clear();
-        disco.resposta = resposta;
-        disco.aoDiscoCheio = repete ? std::function<void()>(teste::BancoCheio::Libera) : [] {};
+        disco.Repete(repete);
         grade->Valores()->setFocus();
         grade->DefineLinhaCorrente(linha);
         Digita(repete ? "777" : "555");
