@@ -63,7 +63,8 @@ int TrataErroImportacao(const ErroZovi &erro);
 // reading position stays where the step found it, so the rest of the record is not read twice.
 int TrataErroDoPasso(const ErroZovi &erro);
 
-// Runs a step, repeating it while TrataErroDoPasso asks for it; nullopt when given up.
+// Runs a step, repeating it while TrataErroDoPasso asks for it; nullopt (false for a step that
+// returns nothing) when given up.
 template <class Passo> auto RepeteComTratamento(Passo passo) {
     return RepeteEnquantoPedido(passo,
                                 [](const ErroZovi &erro) { return TrataErroDoPasso(erro) == 1; });

@@ -223,10 +223,9 @@ void LerR01(LeituraEmCurso &leitura) {
     leitura.PosicaoArquivo += int(resto.size()) + 5;
     const int tamanho = TamanhoRegistro("01");
 
-    const auto temporaria = RepeteComTratamento([&] {
+    const bool temporaria = RepeteComTratamento([&] {
         leitura.DeclaracaoTemporaria = CriaLinhaTemporaria();
         CarregaDeclaracao(leitura.DeclaracaoTemporaria);
-        return true;
     });
     if (!temporaria)
         return;
@@ -286,10 +285,7 @@ void LerR01(LeituraEmCurso &leitura) {
         }
         leitura.IdDeclaracaoSubstituida = d.value("In_Declaracao").toLongLong();
     }
-    RepeteComTratamento([&] {
-        CriaDeclaracaoImportada(leitura);
-        return true;
-    });
+    RepeteComTratamento([&] { CriaDeclaracaoImportada(leitura); });
 }
 
 } // namespace zovi

@@ -70,7 +70,8 @@ bool ReportaEPedeNovaTentativa(const ErroZovi &erro);
 bool ExibeEPedeNovaTentativa(const ErroZovi &erro);
 
 // Runs the step; a failure is reported and the step runs again, from its start, while the answer
-// asks for it. nullopt when the user gave up.
+// asks for it. As RepeteEnquantoPedido: nullopt, or false for a step that returns nothing, when
+// the user gave up.
 template <class Passo> auto RepeteAposErro(Passo passo) {
     return RepeteEnquantoPedido(passo, ReportaEPedeNovaTentativa);
 }

@@ -29,7 +29,6 @@ void Criticas_Cruzadas(LeituraEmCurso &leitura, const QString &ficha, RegistroTa
         for (int campo : *achados) {
             if (!RepeteComTratamento([&] {
                     grava_erro(regra.tipo, leitura.SequenciaRegistro, chave, campo, regra.codigo);
-                    return true;
                 }))
                 return;
             if (regra.recusa)

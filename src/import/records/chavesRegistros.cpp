@@ -539,10 +539,7 @@ GravacaoChavesAdiada::~GravacaoChavesAdiada() {
 
 void EscreveChavesTXT() {
     RotinaCorrente = QStringLiteral("(GravaChaveTXT)");
-    RepeteComTratamento([] {
-        EscreveRetidas();
-        return true;
-    });
+    RepeteComTratamento([] { EscreveRetidas(); });
 }
 
 ChavesPorEscrever ChavesRetidas() {
