@@ -35,8 +35,8 @@ void SelecaoImpressao::SelecaoDeclaracoes(int selecionadas, const QSqlRecord &co
 }
 
 void SelecaoImpressao::OpcaoClicada(bool marcada, const QSqlRecord &corrente) {
-    OpcaoMarcada = marcada;
     if (marcada) {
+        OpcaoMarcada = true;
         Cresceu = false;
         ImpressaoDeclaracaoCompleta = true;
         LimparPastas = true;
@@ -44,9 +44,11 @@ void SelecaoImpressao::OpcaoClicada(bool marcada, const QSqlRecord &corrente) {
         HabilitaOk(true);
         return;
     }
+    // The folders first: when they cannot be listed, the option stays as it was.
+    MontaGridPastas(corrente);
+    OpcaoMarcada = false;
     HabilitaOk(false);
     ImpressaoDeclaracaoCompleta = false;
-    MontaGridPastas(corrente);
     DeclaracaoPastas = corrente.value("In_Declaracao").toLongLong();
     ListarPastas = true;
     Cresceu = true;

@@ -208,7 +208,8 @@ TEST_F(ImprimirDecla, Todas) {
 
 // The disk fills up as the folders are listed (the option unchecked), as the chosen folders are
 // unmarked after the print and as Cancelar empties the work table. Repetir, with room given
-// back, does the step again, and nothing is printed twice. Cancelar leaves the step undone.
+// back, does the step again, and nothing is printed twice. Cancelar leaves the step undone: the
+// option unchecked with no folders listed goes back to the whole declaration.
 TEST_F(ImprimirDecla, DiscoCheioRepeteOPassoSemImprimirDeNovo) {
     CriaDeclaracaoCompleta(PerfilCompleto(1));
     LimpaDeclaracaoCorrente();
@@ -230,7 +231,9 @@ TEST_F(ImprimirDecla, DiscoCheioRepeteOPassoSemImprimirDeNovo) {
         EXPECT_EQ(LinhasTabImpress() > 0, repete);
         EXPECT_EQ(pastas->isVisible(), repete);
         if (!repete) {
-            EXPECT_FALSE(ok->isEnabled());
+            // The option stays as it was: the declaration prints whole.
+            EXPECT_TRUE(opcao->isChecked());
+            EXPECT_TRUE(ok->isEnabled());
             QTest::keyClick(grade, Qt::Key_Escape);
             continue;
         }
