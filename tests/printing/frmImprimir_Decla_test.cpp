@@ -237,8 +237,7 @@ TEST_F(ImprimirDecla, DiscoCheioRepeteOPassoSemImprimirDeNovo) {
             QTest::keyClick(grade, Qt::Key_Escape);
             continue;
         }
-        // The print goes through; the folders marked for it stay marked until room is given
-        // back.
+        // A folder chosen and printed; the disk fills up before the folders are unmarked.
         Seleciona(pastas, 1);
         BancoCheio::Libera();
         lancador.aposImprimir = BancoCheio::Enche;
