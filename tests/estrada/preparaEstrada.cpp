@@ -1,9 +1,9 @@
 // The road test's program folder: a fresh copy of the database the build made, holding one fully
 // filled declaration of real profit (sheets 04A, 09A and 11 among them), listed and closed.
 // Usage: prepara_estrada <empty folder>
-// Or, on the road test's display: prepara_estrada --destaque <#rrggbb>, the box that the pixels of
-// that colour (within a shade) fill on the screen, as "left top right bottom": where the
-// highlighted cell stands.
+// Or, on the road test's display: prepara_estrada --destaque <#rrggbb> [left top right bottom],
+// the box that the pixels of that colour (within a shade) fill on the screen, or in the part of
+// it given, as "left top right bottom": where the highlighted cell or node stands.
 #include "support/baseTeste.h"
 #include "support/declaracaoCompleta.h"
 
@@ -36,14 +36,15 @@ bool Perto(QRgb a, QRgb b) {
            std::abs(qBlue(a) - qBlue(b)) <= Tolerancia;
 }
 
-int Destaque(const QColor &cor) {
+int Destaque(const QColor &cor, QRect parte) {
     QScreen *tela = QGuiApplication::primaryScreen();
     if (!tela)
         return 1;
     const QImage imagem = tela->grabWindow(0).toImage();
+    parte = parte.isNull() ? imagem.rect() : parte & imagem.rect();
     QRect caixa;
-    for (int y = 0; y < imagem.height(); ++y)
-        for (int x = 0; x < imagem.width(); ++x)
+    for (int y = parte.top(); y <= parte.bottom(); ++y)
+        for (int x = parte.left(); x <= parte.right(); ++x)
             if (Perto(imagem.pixel(x, y), cor.rgb()))
                 caixa |= QRect(x, y, 1, 1);
     if (caixa.isEmpty())
@@ -56,9 +57,13 @@ int Destaque(const QColor &cor) {
 
 int main(int argc, char **argv) {
     using namespace zovi;
-    if (argc == 3 && QByteArray(argv[1]) == "--destaque") {
+    if ((argc == 3 || argc == 7) && QByteArray(argv[1]) == "--destaque") {
         QGuiApplication aplicacao(argc, argv);
-        return Destaque(QColor(QString::fromLatin1(argv[2])));
+        QRect parte;
+        if (argc == 7)
+            parte.setCoords(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                            std::atoi(argv[6]));
+        return Destaque(QColor(QString::fromLatin1(argv[2])), parte);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -33,6 +33,12 @@ espera() {
     done
 }
 
+# Waits up to $1 tenths of a second (3 s if not given) for a box over a window: a second window
+# of the program's caption.
+caixa() {
+    espera "${1:-30}" sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]'
+}
+
 mkdir -p "$pasta" "$tmp/casa"
 # The program folder on a file system of its own, which a step fills up (root alone mounts one;
 # without it that step is skipped).
@@ -124,7 +130,7 @@ tela 1-ficha01
 tecla shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 trava_banco
 tecla Return
-espera 300 sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]' ||
+caixa 300 ||
     falha "04A com o banco em uso: nenhuma caixa ao abrir a ficha"
 solta_banco
 tecla Return
@@ -162,7 +168,7 @@ fi
 # which the next step reaches 11.
 trava_banco
 xdotool mousemove 100 226 click 1
-espera 300 sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]' ||
+caixa 300 ||
     falha "09A com o banco em uso: nenhuma caixa ao sair da ficha"
 tela 5-bancoEmUso
 solta_banco
@@ -177,7 +183,7 @@ tecla Down Down Return
 sleep 1
 tela 5-ficha11
 tecla Right Right Right Right Right Right Right Right alt+b Up
-espera 30 sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]' ||
+caixa ||
     falha "11: Alt+B, Up não perguntou pela mudança da base de setembro"
 tela 6-pergunta11
 tecla Return
@@ -232,11 +238,15 @@ sleep 0.5
 # is given back and Enter (Repetir) runs the verification again, whose list comes (its own boxes
 # answered on the way); Esc closes it.
 pendencias() { [ -n "$(xdotool search --onlyvisible --name '^Relação de Pendências$' 2>/dev/null)" ]; }
-if [ "$discoProprio" = 1 ]; then
+# Fills the program folder's file system but for $1 KB; the room comes back with rm "$pasta/enche".
+enche_disco() {
     livre=$(df -k "$pasta" | awk 'NR == 2 {print $4}')
-    [ "$livre" -le 8 ] || dd if=/dev/zero of="$pasta/enche" bs=1k count=$((livre - 8)) 2>/dev/null || true
+    [ "$livre" -le "$1" ] || dd if=/dev/zero of="$pasta/enche" bs=1k count=$((livre - $1)) 2>/dev/null || true
+}
+if [ "$discoProprio" = 1 ]; then
+    enche_disco 8
     tecla ctrl+p
-    if espera 300 sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]'; then
+    if caixa 300; then
         tela 8b-disco-cheio
         rm -f "$pasta/enche"
         tecla Return
@@ -258,6 +268,46 @@ if [ "$discoProprio" = 1 ]; then
         falha "disco cheio: Ctrl+P não disse que o disco está cheio"
     fi
     sleep 0.5
+
+    # 4242 typed into 11, then the disk full when a click on 09A's node takes the focus from 11:
+    # its save fails with a box that offers Repetir. The room is given back and Enter (Repetir)
+    # saves 11. The box took the click: the tree goes back to 11's node (its highlight, in the
+    # tree's colour with or without the keyboard, in the tree's list at the height of the node
+    # clicked for 11 above).
+    guardado11() {
+        le -line "$banco" "SELECT * FROM PJ_IR_MENSAL_ESTIMATIVA WHERE In_Declaracao = $chave" |
+            grep -q '= 42420000$'
+    }
+    xdotool type --delay 80 "4242"
+    tecla Return
+    sleep 0.5
+    enche_disco 8
+    xdotool mousemove 100 200 click 1
+    if caixa 300; then
+        tela 8c-disco-cheio-arvore
+        guardado11 && falha "disco cheio: 11 gravada com o disco cheio"
+        rm -f "$pasta/enche"
+        tecla Return
+        espera 50 guardado11 || falha "disco cheio: Repetir não gravou o 4242 digitado na 11"
+        sleep 0.5
+        tela 8d-arvore-volta-a-11
+        no=""
+        for cor in '#308cc6' '#a2cbe5'; do
+            [ -n "$no" ] ||
+                no=$(env QT_QPA_PLATFORM=xcb "$build/tests/prepara_estrada" --destaque "$cor" 0 128 339 620 || true)
+        done
+        if [ -z "$no" ]; then
+            falha "disco cheio: nenhum nó destacado na árvore depois de Repetir"
+        else
+            set -- $no
+            meio=$((($2 + $4) / 2))
+            [ "$meio" -ge 219 ] && [ "$meio" -le 233 ] ||
+                falha "disco cheio: depois de Repetir a árvore destaca '$no', não o nó da 11"
+        fi
+    else
+        rm -f "$pasta/enche"
+        falha "disco cheio: sair da 11 pela árvore não disse que o disco está cheio"
+    fi
 fi
 
 # Sheet 36 by its folder's button (Informações, the last one), the cursor on FINOR's
@@ -265,9 +315,6 @@ fi
 # that percentage brings (Espírito Santo only) is answered and the keys go back to the grid:
 # Right and End reach the collected value of line 9, six rows below FINOR in a grid that did not
 # scroll, since every line shows under the two-line headings; 777 goes into it.
-caixa() {
-    espera 30 sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]'
-}
 xdotool mousemove 170 732 click 1
 sleep 1.5
 tela 9-ficha36
@@ -316,7 +363,7 @@ xdotool type --delay 80 "Portaria 7"
 tecla Tab
 trava_banco
 xdotool mousemove 53 57 click 1
-espera 300 sh -c '[ "$(xdotool search --onlyvisible --name "^ZOVI 2005$" | wc -l)" -ge 2 ]' ||
+caixa 300 ||
     falha "37 com o banco em uso: Abrir não disse que a linha não foi gravada"
 tela 10b-linhaNaoGravada37
 solta_banco
@@ -450,7 +497,33 @@ else
     sleep 0.5
     tela 15-impressao
     [ "$(onde)" = "$antes" ] || falha "Imprimir Declaração saiu de $antes para $(onde) ao escolher uma declaração"
+    # The disk full when "Declaração completa" is unchecked (a click on its text): listing the folders
+    # fails with a box that offers Repetir. The room is given back and Enter (Repetir) lists
+    # them: the dialog grows to show them. Esc empties the folders' work table and closes it.
+    if [ "$discoProprio" = 1 ]; then
+        altura() { xwininfo -id "$impressao" | sed -n 's/.*Height: *//p'; }
+        compacta=$(altura)
+        # Every block: the few folder rows need no more than a journal of a page or two.
+        enche_disco 0
+        set -- $antes
+        xdotool mousemove $(($1 + 470)) $(($2 + 169)) click 1
+        if caixa 300; then
+            tela 15b-impressao-disco-cheio
+            rm -f "$pasta/enche"
+            tecla Return
+            espera 30 sh -c "[ \"\$(xwininfo -id $impressao | sed -n 's/.*Height: *//p')\" -gt $compacta ]" ||
+                falha "disco cheio: Repetir não listou as pastas em Imprimir Declaração (altura $(altura))"
+            tela 15c-impressao-pastas
+        else
+            rm -f "$pasta/enche"
+            falha "disco cheio: desmarcar Declaração completa não disse que o disco está cheio"
+        fi
+    fi
     tecla Escape
+    espera 30 sh -c '[ -z "$(xdotool search --onlyvisible --name "^Imprimir Declaração$")" ]' ||
+        falha "Esc não fechou Imprimir Declaração"
+    [ "$(valor 'SELECT count(*) FROM TabImpress')" = 0 ] ||
+        falha "Imprimir Declaração fechada com linhas em TabImpress"
 fi
 
 # Ctrl+M: a folder typed into the import's unit field opens with Enter (the keys reach the list
