@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
@@ -48,6 +49,27 @@ namespace {
 
 const char *const PropriedadeMoldura = "molduraDialogo";
 
+const QScreen *TelaDe(const QWidget *janela) {
+    return janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
+}
+
+// The frame the window manager adds; before it is known, a title bar's height.
+QSize MolduraDe(const QWidget *janela) {
+    const QSize moldura = janela->frameGeometry().size() - janela->size();
+    return moldura.isEmpty() ? QSize(0, janela->style()->pixelMetric(QStyle::PM_TitleBarHeight))
+                             : moldura;
+}
+
+// A window that may change size is made no larger than the screen, as far as its contents allow.
+void CabeNaTela(QWidget *janela) {
+    const QScreen *tela = TelaDe(janela);
+    if (!tela || janela->minimumSize() == janela->maximumSize())
+        return;
+    janela->resize(janela->size()
+                       .boundedTo(tela->availableGeometry().size() - MolduraDe(janela))
+                       .expandedTo(janela->minimumSizeHint()));
+}
+
 // What a fixed dialog needs once it is a window on screen.
 class MolduraFixa : public QObject {
 public:
@@ -70,8 +92,10 @@ private:
     static void Mostrado(QWidget *dialogo) {
         // A message box fixes its own size as it shows.
         if (!qobject_cast<QMessageBox *>(dialogo) &&
-            dialogo->minimumSize() != dialogo->maximumSize())
+            dialogo->minimumSize() != dialogo->maximumSize()) {
+            CabeNaTela(dialogo);
             dialogo->setFixedSize(dialogo->size());
+        }
         QWindow *janela = dialogo->windowHandle();
         if (!janela || janela->transientParent())
             return;
@@ -92,16 +116,24 @@ void MolduraDialogo(QWidget *dialogo) {
 }
 
 void CentralizaFormulario(QWidget *formulario) {
-    const QScreen *tela =
-        formulario->screen() ? formulario->screen() : QGuiApplication::primaryScreen();
+    const QScreen *tela = TelaDe(formulario);
     if (!tela)
         return;
+    CabeNaTela(formulario);
     const QRect area = tela->availableGeometry();
-    const QSize tamanho = formulario->frameGeometry().size();
+    const QSize tamanho = formulario->size() + MolduraDe(formulario);
     const PosicaoTwips p =
         PosicaoCentralizada(area.width() * TwipsPorPixel, area.height() * TwipsPorPixel,
                             tamanho.width() * TwipsPorPixel, tamanho.height() * TwipsPorPixel);
-    formulario->move(area.left() + p.esquerda / TwipsPorPixel, area.top() + p.topo / TwipsPorPixel);
+    // Moved up or left where that place would put a part of it off the screen; its title bar
+    // stays on the screen whatever its size.
+    const auto dentro = [](int posicao, int inicio, int extensao, int tamanhoJanela) {
+        return std::max(inicio, std::min(posicao, inicio + extensao - tamanhoJanela));
+    };
+    formulario->move(dentro(area.left() + p.esquerda / TwipsPorPixel, area.left(), area.width(),
+                            tamanho.width()),
+                     dentro(area.top() + p.topo / TwipsPorPixel, area.top(), area.height(),
+                            tamanho.height()));
 }
 
 namespace {

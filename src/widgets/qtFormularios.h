@@ -21,7 +21,9 @@ void MolduraDialogo(QWidget *dialogo);
 // the window manager's activation of the window beneath, the modal window on top.
 QWidget *JanelaSobreposta();
 
-// Centres a dialog horizontally, 500 twips below the screen's vertical centre.
+// Centres a dialog horizontally, 500 twips below the screen's vertical centre, moved up or left as
+// far as it takes to show it whole. A dialog that may change size is first made no larger than
+// the screen (nor smaller than its contents need).
 void CentralizaFormulario(QWidget *formulario);
 
 // Gives every input of the window that has no accessible name the text of its visible label:

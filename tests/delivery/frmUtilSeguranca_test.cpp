@@ -177,6 +177,24 @@ TEST_F(DialogosSeguranca, GravacaoPeloDialogoERecusaDeCdrom) {
     EXPECT_EQ(caixa.exibidas.last().texto, QString::fromUtf8("Declarações copiadas com sucesso."));
 }
 
+// On a screen of 800 x 600 (the offscreen one), the dialog shows whole: the folder field, the
+// free space and the buttons inside the screen.
+TEST_F(DialogosSeguranca, DialogoCabeNaTelaPequena) {
+    frmUtil_Backup dialogo;
+    dialogo.destino.tipoUnidade = [](const QString &) { return QString("3"); };
+    dialogo.MudaPasta(destino.path());
+    dialogo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialogo));
+    const QRect tela = dialogo.screen()->availableGeometry();
+    ASSERT_LT(tela.width(), 900);
+    EXPECT_TRUE(tela.contains(dialogo.frameGeometry())) << tela.width() << " " << tela.height();
+    for (const char *nome : {"cboPasta", "lblEspaco", "cmdOk", "cmdAjuda"}) {
+        const QWidget *w = dialogo.findChild<QWidget *>(nome);
+        ASSERT_TRUE(w) << nome;
+        EXPECT_TRUE(tela.contains(QRect(w->mapToGlobal(QPoint()), w->size()))) << nome;
+    }
+}
+
 // Notes, at each box, the title and bar of the progress window open beneath it.
 class CaixaSobreProgresso : public CaixaRoteirizada {
 public:
