@@ -1010,6 +1010,45 @@ TEST_F(JanelasTelas, CadaFichaCurtaMostraTodasAsLinhasSobCabecalhos) {
     }
 }
 
+// At 800 x 600 the sheet area beside the folder panel is about 456 pixels wide: each grid sheet
+// still shows its widest value column whole (the grid scrolls by whole columns, so a column
+// wider than its room would stay cut) and, when short, its last line above the horizontal bar.
+TEST_F(JanelasTelas, NaTelaPequenaValoresInteirosEUltimaLinhaAVista) {
+    for (const int forma : {1, 5}) {
+        Declaracao(PerfilCompleto(forma));
+        QStringList fichas;
+        QSqlQuery q = Executa("SELECT Nu_Ficha FROM DIC_FICHAS ORDER BY Nu_Ficha");
+        while (q.next())
+            fichas << q.value(0).toString();
+        for (const QString &ficha : fichas) {
+            const PerfilFicha perfil = PerfilDaFicha(ficha);
+            const QString nome = JanelaDaFicha(ficha).janela;
+            if (!perfil.grade || perfil.pai != RegistroPai::Nenhum || perfil.numero == 19 ||
+                perfil.numero == 29 || nome.isEmpty() || nome == "frmGenericoBound")
+                continue;
+            SCOPED_TRACE(ficha.toStdString() + " " + std::to_string(forma));
+            Abre(ficha, nome, 456, 490);
+            // A sheet whose rows cannot be read shows no grid.
+            if (!grade->isVisible()) {
+                Fecha();
+                continue;
+            }
+            const QTableView *v = grade->Valores();
+            int maisLarga = 0;
+            for (int c = 2; c < v->model()->columnCount(); ++c)
+                if (!v->isColumnHidden(c))
+                    maisLarga = std::max(maisLarga, v->columnWidth(c));
+            EXPECT_GE(v->viewport()->width(), maisLarga);
+            if (Montagem().RegConfigFicha.Nu_Max_Linhas <= 26) {
+                const int ultima = v->model()->rowCount() - 1;
+                EXPECT_LE(v->rowViewportPosition(ultima) + v->rowHeight(ultima),
+                          v->viewport()->height());
+            }
+            Fecha();
+        }
+    }
+}
+
 // The main window at 1366x768 with its folder panel, showing the sheet in its window.
 struct JanelaPrincipal {
     std::unique_ptr<MDIZovi> principal = std::make_unique<MDIZovi>();

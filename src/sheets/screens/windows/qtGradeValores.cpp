@@ -474,8 +474,11 @@ QtGradeValores::QtGradeValores(FichaEmMontagem &montagem, int colunas, int colun
     connect(valores->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
             [this](int, int maximo) {
                 const auto politica = maximo > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+                if (valores->horizontalScrollBarPolicy() == politica)
+                    return;
                 fixa->setHorizontalScrollBarPolicy(politica);
                 valores->setHorizontalScrollBarPolicy(politica);
+                emit BarraHorizontalMudou();
             });
     connect(valores->horizontalScrollBar(), &QScrollBar::actionTriggered, this,
             [this] { emit RolagemIniciada(); });

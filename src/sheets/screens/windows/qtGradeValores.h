@@ -173,6 +173,8 @@ signals:
     void ColunaEsquerdaMudou(int divisao);
     // The current cell moved to another column.
     void ColunaCorrenteMudou();
+    // The value split's horizontal bar came or went.
+    void BarraHorizontalMudou();
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -102,6 +103,8 @@ JanelaGradeFicha::JanelaGradeFicha(const QString &nome, int colunas, int colunas
         if (!MontagemOculta)
             ColunaEsquerdaMudou();
     });
+    connect(grade, &QtGradeValores::BarraHorizontalMudou, this,
+            &JanelaGradeFicha::AjustaAlturaABarra);
     connect(qApp, &QApplication::focusChanged, this, &JanelaGradeFicha::AoMudarFoco);
 }
 
@@ -125,33 +128,78 @@ double JanelaGradeFicha::ParaTwips(int pixels) const {
 }
 
 void JanelaGradeFicha::DimensionaGrade(double alturaTwips, double larguraDescricaoTwips) {
-    const int todas = montagem.RegConfigFicha.Nu_Max_Linhas <= LinhasSemRolagem
-                          ? grade->AlturaParaLinhas(montagem.ArrayGrid.Linhas())
-                          : 0;
+    const bool inteira = montagem.RegConfigFicha.Nu_Max_Linhas <= LinhasSemRolagem;
+    const int todas = inteira ? grade->AlturaParaLinhas(montagem.ArrayGrid.Linhas()) : 0;
     grade->setFixedHeight(std::max(Twips(alturaTwips), todas));
-    const auto larguraGrade = [this](int descricao) {
-        grade->DefineLarguraColuna(0, descricao);
-        int largura = grade->Fixa()->width() +
-                      grade->Valores()->verticalScrollBar()->sizeHint().width() +
-                      2 * grade->Valores()->frameWidth();
-        for (int c = 2; c <= montagem.RegConfigFicha.Nu_Max_Colunas && c < grade->QtdColunas(); ++c)
-            if (!grade->Valores()->isColumnHidden(c))
-                largura += grade->Valores()->columnWidth(c);
-        return largura;
+    alturaDimensionada = inteira ? grade->maximumHeight() : 0;
+    barraDimensionada = grade->AlturaBarraHorizontal() > 0;
+    descricaoTwips = larguraDescricaoTwips;
+    DimensionaLargura();
+}
+
+void JanelaGradeFicha::DimensionaLargura() {
+    // The grid's width, in parts, with the descriptions given.
+    struct Larguras {
+        int fixa = 0, barra = 0, colunas = 0, maisLarga = 0;
+        int Total() const { return fixa + barra + colunas; }
     };
-    const int descricao = Twips(larguraDescricaoTwips);
+    const auto mede = [this](int descricao) {
+        grade->DefineLarguraColuna(0, descricao);
+        Larguras l;
+        l.fixa = grade->Fixa()->width();
+        l.barra = grade->Valores()->verticalScrollBar()->sizeHint().width() +
+                  2 * grade->Valores()->frameWidth();
+        for (int c = 2; c <= montagem.RegConfigFicha.Nu_Max_Colunas && c < grade->QtdColunas(); ++c)
+            if (!grade->Valores()->isColumnHidden(c)) {
+                l.colunas += grade->Valores()->columnWidth(c);
+                l.maisLarga = std::max(l.maisLarga, grade->Valores()->columnWidth(c));
+            }
+        return l;
+    };
+    const int descricao = Twips(descricaoTwips);
     const int espaco = std::max(width() - 16, 200);
-    int largura = larguraGrade(descricao);
+    const Larguras plena = mede(descricao);
+    int largura = plena.Total();
     // Short of room, the descriptions give some of theirs (up to half) before a value column
-    // is cut.
-    if (largura > espaco)
-        largura = larguraGrade(std::max(descricao - (largura - espaco), descricao / 2));
+    // is cut; and more, down to a quarter, where half would leave no room for the widest value
+    // column whole: the grid scrolls by whole columns, so a column wider than its room would
+    // stay cut.
+    if (largura > espaco) {
+        int piso = descricao / 2;
+        const int falta = mede(piso).fixa + plena.barra + plena.maisLarga - espaco;
+        if (falta > 0)
+            piso = std::max(piso - falta, descricao / 4);
+        largura = mede(std::max(descricao - (largura - espaco), piso)).Total();
+    }
     Picture1->setFixedWidth(std::min(largura, espaco));
     if (Picture2) {
         const int fixa = grade->Fixa()->width();
         Picture2->setFixedWidth(fixa);
         LblTitulo->setFixedWidth(fixa);
     }
+}
+
+void JanelaGradeFicha::resizeEvent(QResizeEvent *evento) {
+    QWidget::resizeEvent(evento);
+    // A wider sheet area (the folder panel narrowed, the window maximised) gives the grid room.
+    if (descricaoTwips > 0 && evento->size().width() != evento->oldSize().width())
+        DimensionaLargura();
+}
+
+void JanelaGradeFicha::AjustaAlturaABarra() {
+    if (alturaDimensionada == 0)
+        return;
+    const QScrollBar *barra = grade->Valores()->horizontalScrollBar();
+    const bool comBarra = barra->maximum() > 0;
+    const int altura =
+        alturaDimensionada + (comBarra && !barraDimensionada ? barra->sizeHint().height() : 0);
+    const int acrescimo = altura - grade->maximumHeight();
+    if (acrescimo == 0)
+        return;
+    grade->setFixedHeight(altura);
+    // The frame around the grid, when its height is fixed, follows it.
+    if (Picture1->minimumHeight() == Picture1->maximumHeight())
+        Picture1->setFixedHeight(Picture1->maximumHeight() + acrescimo);
 }
 
 void JanelaGradeFicha::RodaRegras(int periodo, int coluna) {

@@ -51,10 +51,12 @@ protected:
     int Twips(double twips) const;
     double ParaTwips(int pixels) const;
     // Sizes the description column (and the fixed split) and the grid's box. A short sheet (up
-    // to 26 lines) gets at least the height that shows all its lines, whatever the font.
+    // to 26 lines) gets at least the height that shows all its lines, whatever the font, and
+    // the horizontal bar's height beside them while the window is too narrow for its columns.
     void DimensionaGrade(double alturaTwips, double larguraDescricaoTwips);
 
     void paintEvent(QPaintEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
     void keyReleaseEvent(QKeyEvent *evento) override;
 
@@ -71,9 +73,20 @@ protected:
     bool rolando = false;
 
 private:
+    // The description column, the grid's and the title band's widths for the window's width.
+    void DimensionaLargura();
+    // The grid's box and the frame around it as high as their lines need with the bar as it is.
+    void AjustaAlturaABarra();
     void ExecutaPrimeiraPintura();
     void AoMudarFoco(QWidget *antigo, QWidget *novo);
     bool pinturaPendente = false;
+    // The grid's height as DimensionaGrade set it, and whether it counted a horizontal bar
+    // then: a bar that comes afterwards adds its height. 0 when the grid scrolls its lines
+    // anyway.
+    int alturaDimensionada = 0;
+    bool barraDimensionada = false;
+    // The description column's width DimensionaGrade was given; 0 before it ran.
+    double descricaoTwips = 0;
     // The tree's node the window was opened from.
     int pastaDaFicha;
     int noDaFicha;
