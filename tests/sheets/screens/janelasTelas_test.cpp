@@ -1049,6 +1049,19 @@ TEST_F(JanelasTelas, NaTelaPequenaValoresInteirosEUltimaLinhaAVista) {
     }
 }
 
+// A sheet area made wider once the sheet is open (the folder panel narrowed) widens the grid,
+// whose months then show two at a time.
+TEST_F(JanelasTelas, AreaMaisLargaAlargaAGrade) {
+    Declaracao(PerfilCompleto(1));
+    Abre("11", "frmGenericoEstimativa", 456, 490);
+    const QTableView *v = grade->Valores();
+    const int antes = v->viewport()->width();
+    janela->resize(800, 490);
+    QCoreApplication::processEvents();
+    EXPECT_GE(v->viewport()->width(), antes + v->columnWidth(v->columnAt(0)));
+    Fecha();
+}
+
 // The main window at 1366x768 with its folder panel, showing the sheet in its window.
 struct JanelaPrincipal {
     std::unique_ptr<MDIZovi> principal = std::make_unique<MDIZovi>();
