@@ -970,23 +970,29 @@ TEST_F(JanelasTelas, CabecalhosDesenhadosSobreAsColunas) {
     }
 }
 
+// The grid sheets with their windows' names, but 19, 29 and the sheets of an establishment, of
+// a foreign company and of the RET plans (they open under a record of their own).
+QList<std::pair<QString, QString>> FichasDeGradeComJanela() {
+    QList<std::pair<QString, QString>> fichas;
+    QSqlQuery q = Executa("SELECT Nu_Ficha FROM DIC_FICHAS ORDER BY Nu_Ficha");
+    while (q.next()) {
+        const QString ficha = q.value(0).toString();
+        const PerfilFicha perfil = PerfilDaFicha(ficha);
+        const QString nome = JanelaDaFicha(ficha).janela;
+        if (perfil.grade && perfil.pai == RegistroPai::Nenhum && perfil.numero != 19 &&
+            perfil.numero != 29 && !nome.isEmpty() && nome != "frmGenericoBound")
+            fichas.append({ficha, nome});
+    }
+    return fichas;
+}
+
 // Every grid sheet's window, under three forms of taxation: each value column in view has a
 // heading, and a sheet of up to 26 lines shows them all under the headings (the test's font is
-// larger than the windows' sizes in twips allow for). The sheets of an establishment, of a
-// foreign company and of the RET plans are left out: they open under a record of their own.
+// larger than the windows' sizes in twips allow for).
 TEST_F(JanelasTelas, CadaFichaCurtaMostraTodasAsLinhasSobCabecalhos) {
     for (const int forma : {1, 2, 4}) {
         Declaracao(PerfilCompleto(forma));
-        QStringList fichas;
-        QSqlQuery q = Executa("SELECT Nu_Ficha FROM DIC_FICHAS ORDER BY Nu_Ficha");
-        while (q.next())
-            fichas << q.value(0).toString();
-        for (const QString &ficha : fichas) {
-            const PerfilFicha perfil = PerfilDaFicha(ficha);
-            const QString nome = JanelaDaFicha(ficha).janela;
-            if (!perfil.grade || perfil.pai != RegistroPai::Nenhum || perfil.numero == 19 ||
-                perfil.numero == 29 || nome.isEmpty() || nome == "frmGenericoBound")
-                continue;
+        for (const auto &[ficha, nome] : FichasDeGradeComJanela()) {
             SCOPED_TRACE(ficha.toStdString() + " " + std::to_string(forma));
             Abre(ficha, nome);
             const QAbstractItemModel *modelo = grade->Modelo();
@@ -1016,16 +1022,7 @@ TEST_F(JanelasTelas, CadaFichaCurtaMostraTodasAsLinhasSobCabecalhos) {
 TEST_F(JanelasTelas, NaTelaPequenaValoresInteirosEUltimaLinhaAVista) {
     for (const int forma : {1, 5}) {
         Declaracao(PerfilCompleto(forma));
-        QStringList fichas;
-        QSqlQuery q = Executa("SELECT Nu_Ficha FROM DIC_FICHAS ORDER BY Nu_Ficha");
-        while (q.next())
-            fichas << q.value(0).toString();
-        for (const QString &ficha : fichas) {
-            const PerfilFicha perfil = PerfilDaFicha(ficha);
-            const QString nome = JanelaDaFicha(ficha).janela;
-            if (!perfil.grade || perfil.pai != RegistroPai::Nenhum || perfil.numero == 19 ||
-                perfil.numero == 29 || nome.isEmpty() || nome == "frmGenericoBound")
-                continue;
+        for (const auto &[ficha, nome] : FichasDeGradeComJanela()) {
             SCOPED_TRACE(ficha.toStdString() + " " + std::to_string(forma));
             Abre(ficha, nome, 456, 490);
             // A sheet whose rows cannot be read shows no grid.
