@@ -507,6 +507,13 @@ TEST_F(RegrasCalculo, MesesDoPeriodo) {
              RegDeclaracao.In_Trimestres_Apuracao_IR_CSLL = "2111";
          },
          4, false, 9},
+        {"estimativa acumulada desde maio",
+         [] {
+             RegDeclaracao.In_Forma_Tributacao = "8";
+             RegDeclaracao.In_Trimestres_Apuracao_IR_CSLL = "0111";
+             RegDeclaracao.Da_Periodo_Inicial = "0105";
+         },
+         4, false, 8},
     };
     for (const Caso &c : casos) {
         SetUp();
