@@ -266,16 +266,21 @@ bool TeclaDialogo(QDialog *janela, QEvent *evento, QPushButton *ok) {
     return false;
 }
 
-void MostraNaRolagem(QWidget *widget, const QRect &retangulo) {
+QScrollArea *RolagemQueContem(const QWidget *widget) {
     for (QWidget *acima = widget->parentWidget(); acima; acima = acima->parentWidget()) {
         auto *rolagem = qobject_cast<QScrollArea *>(acima);
-        if (!rolagem || !rolagem->widget() || !rolagem->widget()->isAncestorOf(widget))
-            continue;
-        const QRect r(widget->mapTo(rolagem->widget(), retangulo.topLeft()), retangulo.size());
-        rolagem->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1,
-                               r.height() / 2 + 1);
-        return;
+        if (rolagem && rolagem->widget() && rolagem->widget()->isAncestorOf(widget))
+            return rolagem;
     }
+    return nullptr;
+}
+
+void MostraNaRolagem(QWidget *widget, const QRect &retangulo) {
+    QScrollArea *rolagem = RolagemQueContem(widget);
+    if (!rolagem)
+        return;
+    const QRect r(widget->mapTo(rolagem->widget(), retangulo.topLeft()), retangulo.size());
+    rolagem->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
 }
 
 } // namespace zovi

@@ -6,6 +6,7 @@ class QDialog;
 class QEvent;
 class QPushButton;
 class QRect;
+class QScrollArea;
 class QWidget;
 
 namespace zovi {
@@ -36,6 +37,9 @@ QString NomeEntrada(const QWidget *entrada);
 
 // The width a window needs for its whole title beside the title bar's buttons.
 int LarguraTitulo(const QString &titulo);
+
+// The scroll area whose contents hold the widget, the nearest one; nullptr when none does.
+QScrollArea *RolagemQueContem(const QWidget *widget);
 
 // Scrolls the area that holds the widget, if one does, until the rectangle of the widget (in its
 // coordinates) shows whole: where a window is wider than the area, what the user works on stays

@@ -56,6 +56,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
+#include <QSplitter>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -1370,6 +1371,31 @@ TEST_F(JanelasTelas, QuatroTrimestresCabemNaJanelaPrincipal) {
         }
     EXPECT_EQ(visiveis, 4);
     EXPECT_FALSE(v->horizontalScrollBar()->isVisible());
+}
+
+// In the main window, the folder panel widened until the sheet area is as narrow as at 800 x 600:
+// the open grid narrows with it, its widest value column still whole, and the area needs no
+// sideways scroll; the panel narrowed again, the grid widens to show more months.
+TEST_F(JanelasTelas, GradeSegueALarguraDaAreaDasFichas) {
+    Declaracao(PerfilCompleto(1));
+    const JanelaPrincipal j = NaJanelaPrincipal("11", "frmGenericoEstimativa");
+    auto *divisor = j.principal->findChild<QSplitter *>("divisorPastas");
+    auto *rolagem = j.principal->findChild<QScrollArea *>("rolagemFichas");
+    QtGradeValores *g = j.ficha->findChild<QtGradeValores *>();
+    ASSERT_TRUE(divisor && rolagem && g);
+    const QTableView *v = g->Valores();
+    const int larga = v->viewport()->width();
+    const int total = divisor->width();
+    divisor->setSizes({total - 456, 456});
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_LT(v->viewport()->width(), larga);
+    EXPECT_GE(v->viewport()->width(), v->columnWidth(v->columnAt(0)));
+    EXPECT_EQ(rolagem->horizontalScrollBar()->maximum(), 0);
+    divisor->setSizes({340, total - 340});
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v->viewport()->width(), larga);
 }
 
 // A list sheet wider than the sheet area (53 beside the folder panel at 1366x768): the area

@@ -10,6 +10,7 @@
 #include "sheets/screens/estadoGrade.h"
 #include "sheets/screens/navegacaoGrade.h"
 #include "sheets/screens/windows/qtGradeValores.h"
+#include "widgets/qtFormularios.h"
 #include "store/ambiente.h"
 #include "store/erros.h"
 #include "store/estadoMontagem.h"
@@ -24,12 +25,14 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace zovi {
 
@@ -40,6 +43,23 @@ const QColor AzulEscuro{0x00, 0x00, 0x80};
 constexpr double TwipsPorPolegada = 1440.0;
 // The windows' own bound: a sheet of more lines scrolls in a box of fixed height.
 constexpr int LinhasSemRolagem = 26;
+
+// Runs its step at each resize of the widget it watches.
+class AoRedimensionar : public QObject {
+public:
+    AoRedimensionar(QObject *dono, std::function<void()> passo)
+        : QObject(dono), passo(std::move(passo)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override {
+        if (evento->type() == QEvent::Resize)
+            passo();
+        return false;
+    }
+
+private:
+    std::function<void()> passo;
+};
 
 } // namespace
 
@@ -134,6 +154,15 @@ void JanelaGradeFicha::DimensionaGrade(double alturaTwips, double larguraDescric
     alturaDimensionada = inteira ? grade->maximumHeight() : 0;
     barraDimensionada = grade->AlturaBarraHorizontal() > 0;
     descricaoTwips = larguraDescricaoTwips;
+    // In the sheet area, the room is its visible part's: the window itself never gets narrower
+    // than the grid it holds.
+    if (!areaVisivel)
+        if (const QScrollArea *rolagem = RolagemQueContem(this)) {
+            areaVisivel = rolagem->viewport();
+            areaVisivel->installEventFilter(new AoRedimensionar(this, [this] {
+                DimensionaLargura();
+            }));
+        }
     DimensionaLargura();
 }
 
@@ -157,7 +186,7 @@ void JanelaGradeFicha::DimensionaLargura() {
         return l;
     };
     const int descricao = Twips(descricaoTwips);
-    const int espaco = std::max(width() - 16, 200);
+    const int espaco = std::max((areaVisivel ? areaVisivel->width() : width()) - 16, 200);
     const Larguras plena = mede(descricao);
     int largura = plena.Total();
     // Short of room, the descriptions give some of theirs (up to half) before a value column
@@ -181,7 +210,7 @@ void JanelaGradeFicha::DimensionaLargura() {
 
 void JanelaGradeFicha::resizeEvent(QResizeEvent *evento) {
     QWidget::resizeEvent(evento);
-    // A wider sheet area (the folder panel narrowed, the window maximised) gives the grid room.
+    // A wider window (the folder panel narrowed, the window maximised) gives the grid room.
     if (descricaoTwips > 0 && evento->size().width() != evento->oldSize().width())
         DimensionaLargura();
 }

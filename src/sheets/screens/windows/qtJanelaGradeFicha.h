@@ -87,6 +87,8 @@ private:
     bool barraDimensionada = false;
     // The description column's width DimensionaGrade was given; 0 before it ran.
     double descricaoTwips = 0;
+    // The visible part of the scroll area that holds the window, if one does.
+    QPointer<QWidget> areaVisivel;
     // The tree's node the window was opened from.
     int pastaDaFicha;
     int noDaFicha;
