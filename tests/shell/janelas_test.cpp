@@ -5,13 +5,16 @@
 #include "app/qtInicio.h"
 #include "shell/cargaPrincipal.h"
 #include "shell/windows/frmJanela_Impeditiva.h"
+#include "widgets/qtFormularios.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QtTest/QTest>
 
@@ -30,6 +33,19 @@ protected:
         janela = JanelaPrincipal();
     }
 };
+
+// A fixed dialog nearly as tall as the screen: 500 twips below the middle would put its bottom
+// off the screen, so it goes up until it shows whole.
+TEST(CentralizaFormulario, DialogoAltoFicaInteiroNaTela) {
+    QDialog dialogo;
+    const QRect tela = dialogo.screen()->availableGeometry();
+    dialogo.setFixedSize(400, tela.height() - 40);
+    dialogo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialogo));
+    CentralizaFormulario(&dialogo);
+    EXPECT_TRUE(tela.contains(dialogo.frameGeometry()));
+    EXPECT_EQ(dialogo.frameGeometry().center().x(), tela.center().x());
+}
 
 TEST_F(Janelas, SobreMostraEdicaoEVersao) {
     AnoExercicio = "2005";
