@@ -159,9 +159,8 @@ void JanelaGradeFicha::DimensionaGrade(double alturaTwips, double larguraDescric
     if (!areaVisivel)
         if (const QScrollArea *rolagem = RolagemQueContem(this)) {
             areaVisivel = rolagem->viewport();
-            areaVisivel->installEventFilter(new AoRedimensionar(this, [this] {
-                DimensionaLargura();
-            }));
+            vigiaArea = new AoRedimensionar(this, [this] { DimensionaLargura(); });
+            areaVisivel->installEventFilter(vigiaArea);
         }
     DimensionaLargura();
 }
@@ -288,10 +287,12 @@ void JanelaGradeFicha::Grava() {
     Grava_Ficha(montagem, FichaCorrente);
 }
 
-// The children go after this class's part: a focus change their removal causes must not reach it.
-// The grid goes before the sheet it shows, which is this class's member.
+// The children go after this class's part: a focus change their removal causes, or a resize of
+// the area, must not reach it. The grid goes before the sheet it shows, which is this class's
+// member.
 JanelaGradeFicha::~JanelaGradeFicha() {
     disconnect(qApp, &QApplication::focusChanged, this, &JanelaGradeFicha::AoMudarFoco);
+    delete vigiaArea;
     delete grade;
 }
 

@@ -87,8 +87,10 @@ private:
     bool barraDimensionada = false;
     // The description column's width DimensionaGrade was given; 0 before it ran.
     double descricaoTwips = 0;
-    // The visible part of the scroll area that holds the window, if one does.
+    // The visible part of the scroll area that holds the window, if one does, and the watch on
+    // its resizes.
     QPointer<QWidget> areaVisivel;
+    QObject *vigiaArea = nullptr;
     // The tree's node the window was opened from.
     int pastaDaFicha;
     int noDaFicha;
