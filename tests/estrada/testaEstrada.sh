@@ -310,6 +310,28 @@ if [ "$discoProprio" = 1 ]; then
     fi
 fi
 
+# Sheet 12A in a sheet area as narrow as at 800 x 600: the folder panel's edge dragged right until
+# the area is about 456 pixels wide. The grid scrolls by whole columns, so its value column must
+# fit whole: the highlighted cell (the current one, in that column) as wide as the column, not cut
+# at the grid's edge. The edge goes back for the steps that follow.
+borda() { xdotool mousemove "$1" 400 mousedown 1 mousemove "$2" 400 sleep 0.2 mousemove "$3" 400 mouseup 1; }
+borda 342 600 908
+sleep 0.5
+arvore
+tecla Down Return
+sleep 1.5
+tela 8e-ficha12A-estreita
+celula=$(env QT_QPA_PLATFORM=xcb "$build/tests/prepara_estrada" --destaque '#00ffff' || true)
+if [ -z "$celula" ]; then
+    falha "12A estreita: nenhuma célula destacada"
+else
+    set -- $celula
+    [ "$1" -ge 908 ] && [ $(($3 - $1)) -ge 110 ] ||
+        falha "12A estreita: a célula destacada '$celula' não mostra a coluna de valores inteira"
+fi
+borda 908 600 342
+sleep 0.5
+
 # Sheet 36 by its folder's button (Informações, the last one), the cursor on FINOR's
 # percentage. End, 50 and Enter put 50 % into FUNRES, the column's last input line; the notice
 # that percentage brings (Espírito Santo only) is answered and the keys go back to the grid:
