@@ -61,7 +61,9 @@ QList<int> DependentesDoNumero(int n) {
     return dependentes.value(n);
 }
 
-PerfilFicha PeloNumero(const QString &codigo) {
+} // namespace
+
+PerfilFicha PerfilSemDicionario(const QString &codigo) {
     PerfilFicha p;
     bool numero = false;
     p.numero = codigo.left(2).trimmed().toInt(&numero);
@@ -85,6 +87,8 @@ PerfilFicha PeloNumero(const QString &codigo) {
     p.dependentes = DependentesDoNumero(n);
     return p;
 }
+
+namespace {
 
 // The record key that the period letters do not tell.
 ChaveArquivo ChaveDoArquivo(const PerfilFicha &p) {
@@ -133,7 +137,7 @@ const Perfis &DoDicionario() {
         const QString codigo = q.value(0).toString();
         if (perfis->porCodigo.contains(codigo))
             continue;
-        PerfilFicha p = PeloNumero(codigo);
+        PerfilFicha p = PerfilSemDicionario(codigo);
         p.noDicionario = true;
         p.periodo = Periodicidade(q.value(1).toString());
         p.colunasValor = q.value(2).toInt();
@@ -162,7 +166,7 @@ PerfilFicha PerfilDaFicha(const QString &ficha) {
     const Perfis &perfis = DoDicionario();
     if (const auto it = perfis.porCodigo.constFind(ficha); it != perfis.porCodigo.constEnd())
         return *it;
-    return PeloNumero(ficha);
+    return PerfilSemDicionario(ficha);
 }
 
 ChaveArquivo ChaveDoNumero(int numero) {

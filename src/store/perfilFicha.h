@@ -98,6 +98,9 @@ struct PerfilFicha {
 // The profile of the sheet; the dictionary is read at the first call after a change of
 // DIC_FICHAS, DIC_LINHAS or the connection.
 PerfilFicha PerfilDaFicha(const QString &ficha);
+// What the code's number alone tells, without the dictionary: neither its period letters, value
+// columns nor file key (for a tool that reads a dictionary of its own).
+PerfilFicha PerfilSemDicionario(const QString &codigo);
 
 // What the file's records of a sheet number tell: their key (its first code's; the codes of a
 // number differ at most in whether the quarter stays under annual assessment), and the most

@@ -82,6 +82,36 @@ TEST(AjudaFichas, PaginasDizemComoCadaLinhaSeObtem) {
     EXPECT_TRUE(teste::LeTexto(Ajuda() + "/fichas/53.html").contains("<h2>Colunas da lista</h2>"));
 }
 
+// A sheet without periods is said to be filled the way its window fills it: only the record
+// windows have Incluir and Alterar.
+TEST(AjudaFichas, FichasSemPeriodoDizemComoSaoPreenchidas) {
+    const QString botoes = "com os botões Incluir, Alterar e Excluir.";
+    const QString lista = "a linha em branco ao fim da lista recebe um registro novo";
+    const struct {
+        const char *ficha;
+        QString diz;
+    } casos[] = {
+        {"02", "Preenchida uma vez, nos dados cadastrais."},
+        {"53", lista},
+        {"33", lista},
+        {"40", "A lista é a da operação escolhida na <a href=\"39.html\">Ficha 39 - Exportações</a>."},
+        {"42", "operação escolhida na <a href=\"41.html\">"},
+        {"30", "uma para cada estabelecimento industrial ou equiparado."},
+        {"44", "uma para cada participação no exterior."},
+        {"43", botoes},
+        {"49", botoes},
+        {"19", botoes + " Os valores do registro escolhido são digitados na grade."},
+    };
+    for (const auto &c : casos) {
+        const QString pagina = teste::LeTexto(Ajuda() + "/fichas/" + c.ficha + ".html");
+        EXPECT_TRUE(pagina.contains(c.diz)) << c.ficha;
+        if (c.diz != botoes && !c.diz.startsWith(botoes))
+            EXPECT_FALSE(pagina.contains("Incluir")) << c.ficha;
+    }
+    const QString f01 = teste::LeTexto(Ajuda() + "/fichas/01.html");
+    EXPECT_TRUE(f01.contains("<p>Pasta Cadastro.</p>"));
+}
+
 TEST(AjudaFichas, FormulasEmPalavras) {
     const struct {
         const char *formula;

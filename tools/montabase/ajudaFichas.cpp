@@ -7,6 +7,7 @@
 #include "montabase/tsv.h"
 #include "shell/ajuda.h"
 #include "shell/despachoFichas.h"
+#include "store/perfilFicha.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,8 +160,7 @@ QString DescricaoPeriodos(const QString &periodicidade) {
         return "Preenchida uma vez, para o período da declaração.";
     if (periodicidade == "DM")
         return "Preenchida por período de apuração do IPI, para o estabelecimento corrente.";
-    return "Preenchida registro a registro, com os botões Incluir, Alterar e Excluir, ou uma "
-           "vez, nos dados cadastrais.";
+    return {};
 }
 
 struct Linha {
@@ -184,6 +184,37 @@ struct FichaAjuda {
     QList<Linha> linhas;
     int contexto = 0;
 };
+
+// How a sheet without periods ("G") is filled, as its profile tells: the registration data once,
+// a list typed in its own grid, a grid for each record of another sheet, or records kept with
+// buttons. In HTML.
+QString DescricaoRegistros(const FichaAjuda &f, const QList<FichaAjuda> &fichas) {
+    const PerfilFicha perfil = PerfilSemDicionario(f.codigo);
+    // Sheets 01 to 03 are the registration data; 01's own paragraph says how it is changed.
+    if (perfil.numero == 1)
+        return {};
+    if (perfil.numero <= 3)
+        return "Preenchida uma vez, nos dados cadastrais.";
+    if (perfil.lista) {
+        QString texto = "Preenchida na própria lista: cada linha é um registro, digitado na "
+                        "grade; a linha em branco ao fim da lista recebe um registro novo, e o "
+                        "botão Excluir apaga o registro da linha corrente.";
+        if (perfil.pai == RegistroPai::Operacao)
+            for (const FichaAjuda &o : fichas)
+                if (ContrapartesDaOperacao(o.codigo) == perfil.numero)
+                    texto += " A lista é a da operação escolhida na <a href=\"" + o.codigo +
+                             ".html\">" + Html(o.descricao) + "</a>.";
+        return texto;
+    }
+    if (perfil.pai == RegistroPai::Estabelecimento)
+        return "Preenchida em grade, uma para cada estabelecimento industrial ou equiparado.";
+    if (perfil.pai == RegistroPai::Empresa)
+        return "Preenchida em grade, uma para cada participação no exterior.";
+    QString texto = "Preenchida registro a registro, com os botões Incluir, Alterar e Excluir.";
+    if (perfil.grade)
+        texto += " Os valores do registro escolhido são digitados na grade.";
+    return texto;
+}
 
 QString ComoSurge(const Linha &l, int coluna, bool variasColunas) {
     const QString &total = l.total[coluna];
@@ -277,8 +308,10 @@ QString CabecalhoPagina(const QString &titulo, const QString &volta) {
 QString PaginaDaFicha(const FichaAjuda &f, const QList<FichaAjuda> &fichas,
                       const QSqlDatabase &db) {
     QString html = CabecalhoPagina(f.descricao, "../");
-    html +=
-        "<p>Pasta " + Html(f.pasta) + ". " + Html(DescricaoPeriodos(f.periodicidade)) + "</p>\n";
+    const QString comoPreencher = f.periodicidade == "G" ? DescricaoRegistros(f, fichas)
+                                                          : Html(DescricaoPeriodos(f.periodicidade));
+    html += "<p>Pasta " + Html(f.pasta) + "." + (comoPreencher.isEmpty() ? "" : " ") +
+            comoPreencher + "</p>\n";
     QStringList outras;
     for (const FichaAjuda &o : fichas)
         if (o.codigo != f.codigo && o.contexto == f.contexto && f.contexto != 0)
