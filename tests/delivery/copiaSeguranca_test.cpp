@@ -879,6 +879,9 @@ TEST_F(CopiaSeguranca, LinhasForaDoFormatoDesfazemARestauracao) {
         SCOPED_TRACE(c.nome);
         EscreveArquivo(caminho, comLinhas(c.muda));
         ASSERT_TRUE(VerificaIntegridadeCopia(caminho));
+        // Its chain is right, but the list leaves it out, as the restore does.
+        caixa.exibidas.clear();
+        EXPECT_TRUE(MontaListaCopias(destino.path()).isEmpty());
         RecuperaCopiaSeguranca(item, 0, 1);
         EXPECT_TRUE(
             caixa.exibidas.last().texto.startsWith(QString::fromUtf8("O arquivo %1 está danificado")
@@ -945,6 +948,7 @@ TEST_F(CopiaSeguranca, CopiaComValorQueAsJanelasRecusamNaoEListadaNemRestaurada)
         {"NUL no nome",
          ComCampoDeclaracao(boa, "No_Nome_Empresarial", QByteArray("Comercio\0Ltda", 13))},
         {"ESC no nome", ComCampoDeclaracao(boa, "No_Nome_Empresarial", "Comercio \x1b[2J Ltda")},
+        {"DEL no nome", ComCampoDeclaracao(boa, "No_Nome_Empresarial", "Comercio \x7f Ltda")},
         {"situação", ComCampoDeclaracao(boa, "In_Situacao_Declaracao", "7")},
         {"retificadora", ComCampoDeclaracao(boa, "In_Retificadora", "x")},
         {"data do evento", ComCampoDeclaracao(boa, "Da_Evento", "30022005")},
