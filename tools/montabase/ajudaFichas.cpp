@@ -309,7 +309,7 @@ QString PaginaDaFicha(const FichaAjuda &f, const QList<FichaAjuda> &fichas,
                       const QSqlDatabase &db) {
     QString html = CabecalhoPagina(f.descricao, "../");
     const QString comoPreencher = f.periodicidade == "G" ? DescricaoRegistros(f, fichas)
-                                                          : Html(DescricaoPeriodos(f.periodicidade));
+                                                         : Html(DescricaoPeriodos(f.periodicidade));
     html += "<p>Pasta " + Html(f.pasta) + "." + (comoPreencher.isEmpty() ? "" : " ") +
             comoPreencher + "</p>\n";
     QStringList outras;
