@@ -104,10 +104,16 @@ protected:
         return TransmiteDeclaracao(caminho, Rotulo);
     }
 
+    // The transmitted column of the written declaration; a failure, not an abort, when the list
+    // leaves the file out.
     QString NaLista() const {
-        return CarregaDeclaracoesGravadas(
-            QDir(DiretorioPrograma)
-                .filePath(PastaDeclaracoesGravadas))[0][ColunaGravada::Transmitida];
+        const QList<QStringList> lista =
+            CarregaDeclaracoesGravadas(QDir(DiretorioPrograma).filePath(PastaDeclaracoesGravadas));
+        if (lista.isEmpty()) {
+            ADD_FAILURE() << "the written declaration is not listed";
+            return {};
+        }
+        return lista[0][ColunaGravada::Transmitida];
     }
     // What a transmission leaves: the queue, the receipt and any temporary file of either.
     void LimpaTransmissao() {
@@ -449,11 +455,11 @@ TEST_F(TransmissaoTeste, ListsWrittenFilesWithTheirTransmission) {
 
     // The receiving agent's short name marks it too, in any case; an empty one proves nothing.
     ASSERT_TRUE(Transmite());
-    EXPECT_EQ(CarregaDeclaracoesGravadas(raiz)[0][ColunaGravada::Transmitida], TransmitidaSim);
+    EXPECT_EQ(NaLista(), TransmitidaSim);
     ASSERT_TRUE(QFile::rename(Recibo(), QDir(Pasta()).filePath("11222333.rec")));
-    EXPECT_EQ(CarregaDeclaracoesGravadas(raiz)[0][ColunaGravada::Transmitida], TransmitidaSim);
+    EXPECT_EQ(NaLista(), TransmitidaSim);
     EscreveArquivo(QDir(Pasta()).filePath("11222333.rec"), "");
-    EXPECT_EQ(CarregaDeclaracoesGravadas(raiz)[0][ColunaGravada::Transmitida], TransmitidaNao);
+    EXPECT_EQ(NaLista(), TransmitidaNao);
     QFile::remove(QDir(Pasta()).filePath("11222333.rec"));
 
     // A changed copy elsewhere is left out; an empty declaration folder goes.
@@ -489,7 +495,7 @@ TEST_F(TransmissaoTeste, AReceiptOfAnEarlierWritingDoesNotMarkTheFileWrittenAgai
     EXPECT_EQ(LeArquivo(Recibo()), recibo); // the old receipt stays
     EXPECT_FALSE(DeclaracaoTransmitida(Caminho()));
     const QString raiz = QDir(DiretorioPrograma).filePath(PastaDeclaracoesGravadas);
-    EXPECT_EQ(CarregaDeclaracoesGravadas(raiz)[0][ColunaGravada::Transmitida], TransmitidaNao);
+    EXPECT_EQ(NaLista(), TransmitidaNao);
 
     // A damaged receipt of the very file does not count either.
     for (const QString &entregue : Fila())
