@@ -60,6 +60,33 @@ TEST_F(FichaDadosIniciais, CliqueNoMetodoGravaEAvisa) {
     EXPECT_TRUE(caixa.exibidas.isEmpty());
 }
 
+// As the printed sheet reads: the total revenue's option, then the partial revenue's heading
+// over its two options, set in under it.
+TEST_F(FichaDadosIniciais, MetodosSobSeusTitulos) {
+    CriaDeclaracao({{"In_Situacao_Declaracao", "0"},
+                    {"In_Forma_Tributacao", "1"},
+                    {"In_Qualificacao_PJ", "1"},
+                    {"In_PisPasepCofinsRegimeCumulativo", "2"}});
+    frmDadContr janela;
+    Ativa(janela);
+    ASSERT_TRUE(janela.PicIncidenciaNCumulativa->isVisible());
+    const auto topo = [&](QWidget *w) {
+        return w->mapTo(janela.PicIncidenciaNCumulativa, QPoint()).y();
+    };
+    const auto esquerda = [&](QWidget *w) {
+        return w->mapTo(janela.PicIncidenciaNCumulativa, QPoint()).x();
+    };
+    QLabel *titulo = janela.lblTitulo[30];
+    QLabel *parcial = janela.lblTitulo[31];
+    EXPECT_LT(topo(titulo), topo(janela.optIn_Metodo[1]));
+    EXPECT_LT(topo(janela.optIn_Metodo[1]), topo(parcial));
+    EXPECT_LT(topo(parcial), topo(janela.optIn_Metodo[2]));
+    EXPECT_LT(topo(janela.optIn_Metodo[2]), topo(janela.optIn_Metodo[3]));
+    EXPECT_EQ(esquerda(janela.optIn_Metodo[1]), esquerda(parcial));
+    EXPECT_GT(esquerda(janela.optIn_Metodo[2]), esquerda(parcial));
+    EXPECT_EQ(esquerda(janela.optIn_Metodo[3]), esquerda(janela.optIn_Metodo[2]));
+}
+
 TEST_F(FichaDadosIniciais, SemMetodoNenhumaOpcaoMarcada) {
     CriaDeclaracao({{"In_Situacao_Declaracao", "0"},
                     {"In_Forma_Tributacao", "1"},

@@ -11,6 +11,7 @@
 #include "widgets/qtFormularios.h"
 #include "widgets/qtVinculoCampos.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,9 +75,12 @@ void frmDadContr::MontaJanela() {
     DispoeLinhas(Frame6, lblTitulo, {{24}, {28}, {29}});
     PicIncidenciaNCumulativa = new QWidget(Frame6);
     PicIncidenciaNCumulativa->setObjectName("PicIncidenciaNCumulativa");
+    // The title, the total revenue's option, then the partial revenue's heading over its two
+    // options, set in under it.
     auto *caixaMetodo = new QVBoxLayout(PicIncidenciaNCumulativa);
     caixaMetodo->addWidget(lblTitulo[30]);
-    caixaMetodo->addWidget(lblTitulo[31]);
+    auto *parcial = new QVBoxLayout;
+    parcial->setContentsMargins(QFontMetrics(font()).horizontalAdvance("MMM"), 0, 0, 0);
     optIn_Metodo.append(nullptr);
     const char *metodos[] = {"Incidência Não-Cumulativa sobre Receita Total",
                              "Com base na Proporção dos Custos Diretamente Apropriados",
@@ -84,7 +88,12 @@ void frmDadContr::MontaJanela() {
     for (int i = 1; i <= 3; ++i) {
         auto *opcao = new QRadioButton(metodos[i - 1], PicIncidenciaNCumulativa);
         opcao->setObjectName(QString("optIn_Metodo%1").arg(i));
-        caixaMetodo->addWidget(opcao);
+        if (i == 1) {
+            caixaMetodo->addWidget(opcao);
+            caixaMetodo->addWidget(lblTitulo[31]);
+            caixaMetodo->addLayout(parcial);
+        } else
+            parcial->addWidget(opcao);
         optIn_Metodo.append(opcao);
         connect(opcao, &QRadioButton::toggled, this, [this, i](bool marcado) {
             if (marcado)
