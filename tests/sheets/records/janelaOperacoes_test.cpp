@@ -5,7 +5,9 @@
 #include "widgets/qtComboCodigos.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,6 +96,32 @@ TEST_F(JanelaOperacoes, ExportsAskTheMethodOnlyWhenTheBoxIsChecked) {
     EXPECT_EQ(Caixas(), QStringList{"390170"});
     EXPECT_EQ(Conta("TC_ENTRADAS_SAIDAS_EXTERIOR"), 1);
     EXPECT_EQ(janela.grade->model()->index(0, 6).data().toString(), "NÃO");
+}
+
+// The list's columns by their twips (a description about four times as wide as the type's, the
+// method close to three times), the amounts a sixth of the list each, and every heading whole.
+TEST_F(JanelaOperacoes, ListaComAsLargurasDasColunas) {
+    for (const char *ficha : {"39", "41"}) {
+        FichaCorrente = ficha;
+        frmTC_ExpImp janela;
+        janela.resize(1000, 700);
+        Ativa(janela);
+        const QTableView *lista = janela.grade;
+        const auto largura = [&](int coluna) { return lista->columnWidth(coluna); };
+        const auto twips = [&](double t) { return qRound(t * janela.logicalDpiX() / 1440); };
+        EXPECT_EQ(largura(1), twips(5950.236)) << ficha;
+        EXPECT_EQ(largura(7), twips(FichaCorrente == "39" ? 4310.236 : 4100.236)) << ficha;
+        EXPECT_GE(largura(0), twips(1814.74)) << ficha;
+        for (int coluna : {2, 3, 8})
+            EXPECT_EQ(largura(coluna), lista->width() / 6) << ficha << " " << coluna;
+        const int antes = largura(2);
+        janela.resize(1300, 700);
+        QApplication::processEvents();
+        EXPECT_GT(largura(2), antes) << ficha;
+        for (int coluna = 0; coluna < lista->model()->columnCount(); ++coluna)
+            EXPECT_GE(largura(coluna), lista->horizontalHeader()->sectionSizeHint(coluna))
+                << ficha << " " << coluna;
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,13 @@ namespace {
 const QString FichaExportacoes = "39";
 constexpr int ColunaTipo = 0;
 constexpr int ColunaArbitramento = 6;
+
+// The list's fixed widths in twips, by column; 0 for the four amount and arbitration columns,
+// which share the list's width, a sixth each.
+constexpr double LargurasExportacoes[] = {1814.74, 5950.236, 0, 0,       1160.189, 1160.189,
+                                          0,       4310.236, 0, 830.236, 675.2126};
+constexpr double LarguraMetodoImportacoes = 4100.236;
+constexpr int ColunaMetodo = 7;
 
 QString Titulo() {
     return FichaCorrente == FichaExportacoes
@@ -147,6 +155,9 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget *parent)
                         {"Qt_Remetentes_Destinatarios", "Quantidade de Contratantes"},
                         {"Nu_Ordem", "Ordem"}});
     grade->setColumnHidden(ColunaArbitramento, !exportacoes);
+    AcertaLargurasColunas();
+    // The amounts' share follows the list's width.
+    grade->installEventFilter(this);
 
     connect(cmbTipoOperacao, &QComboBox::currentIndexChanged, this, [this] {
         if (!familia.Editando())
@@ -162,6 +173,18 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget *parent)
                   [this] { return CriticaCodigo(TDBMCo_Natureza_CNC, cncSalvo); });
     Conclui();
     AoTerminarEdicao();
+}
+
+// Each column as wide as its twips or a sixth of the list, and never narrower than its heading.
+void frmTC_ExpImp::AcertaLargurasColunas() {
+    const bool exportacoes = familia.Ficha() == FichaExportacoes;
+    const int sexto = grade->width() / 6;
+    for (int c = 0; c < int(std::size(LargurasExportacoes)); ++c) {
+        const double twips =
+            c == ColunaMetodo && !exportacoes ? LarguraMetodoImportacoes : LargurasExportacoes[c];
+        const int largura = twips > 0 ? Twips(twips) : sexto;
+        grade->setColumnWidth(c, std::max(largura, grade->horizontalHeader()->sectionSizeHint(c)));
+    }
 }
 
 QString frmTC_ExpImp::TextoCelula(int coluna, const QVariant &valor) const {
@@ -222,6 +245,8 @@ bool frmTC_ExpImp::eventFilter(QObject *objeto, QEvent *evento) {
         chkAjuste->setFocus();
         return true;
     }
+    if (objeto == grade && evento->type() == QEvent::Resize)
+        AcertaLargurasColunas();
     return JanelaRegistros::eventFilter(objeto, evento);
 }
 

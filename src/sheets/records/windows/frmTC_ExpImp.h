@@ -56,6 +56,7 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    void AcertaLargurasColunas();
     void AbreCampos();
     void chkAjuste_Click();
     bool CriticaCodigo(QLineEdit *campo, const QString &salvo);
