@@ -14,6 +14,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
+#include <utility>
+
 using namespace zovi;
 
 namespace {
@@ -121,6 +124,45 @@ TEST_F(JanelaOperacoes, ListaComAsLargurasDasColunas) {
         for (int coluna = 0; coluna < lista->model()->columnCount(); ++coluna)
             EXPECT_GE(largura(coluna), lista->horizontalHeader()->sectionSizeHint(coluna))
                 << ficha << " " << coluna;
+    }
+}
+
+// Tab goes through the open fields as they are seen, row by row (the total beside the
+// description), then the arbitration box on sheet 39, then Ok and Cancelar.
+TEST_F(JanelaOperacoes, TabSegueOsCamposComoSaoVistos) {
+    for (const auto &[ficha, tipo] : {std::pair{"41", "1"}, std::pair{"39", "2"}}) {
+        FichaCorrente = ficha;
+        frmTC_ExpImp janela;
+        janela.resize(1000, 700);
+        Ativa(janela);
+        Clica(janela.cmdIncluir);
+        ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbTipoOperacao, tipo));
+        QList<QWidget *> esperados;
+        for (QWidget *w : janela.Picture3->findChildren<QWidget *>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+                (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)))
+                esperados.append(w);
+        std::sort(esperados.begin(), esperados.end(), [&janela](QWidget *a, QWidget *b) {
+            const QPoint pa = a->mapTo(janela.Picture3, QPoint());
+            const QPoint pb = b->mapTo(janela.Picture3, QPoint());
+            return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+        });
+        ASSERT_TRUE(esperados.contains(janela.TDBNVa_Total)) << ficha;
+        if (janela.chkAjuste->isVisible() && janela.chkAjuste->isEnabled())
+            esperados << janela.chkAjuste;
+        esperados << janela.cmdOk << janela.cmdCancelar;
+        QStringList ordem, visitados;
+        for (QWidget *w : esperados)
+            ordem << w->objectName();
+        esperados.first()->setFocus(Qt::TabFocusReason);
+        visitados << QApplication::focusWidget()->objectName();
+        for (qsizetype i = 1; i < esperados.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visitados << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(visitados, ordem) << ficha;
+        Clica(janela.cmdCancelar);
+        caixa.exibidas.clear();
     }
 }
 

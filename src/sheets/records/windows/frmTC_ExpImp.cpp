@@ -136,10 +136,16 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget *parent)
         {"Preço Médio Praticado", TDBNVa_Preco_Medio_Praticado, 6, 2, 1},
         {"Preço Médio Apurado pelo Método", TDBNVa_Preco_Medio_Apurado, 6, 3, 1},
         {"Valor do Ajuste", TDBNVa_Ajuste, 6, 4, 1}};
+    // Tab goes through the fields as they are seen, row by row, then to the arbitration box.
+    QWidget *anterior = nullptr;
     for (const auto &[rotulo, campo, linha, coluna, largura] : campos) {
         layout->addWidget(new QLabel(rotulo, Picture3), linha, coluna, 1, largura);
         layout->addWidget(campo, linha + 1, coluna, 1, largura);
+        if (anterior)
+            setTabOrder(anterior, campo);
+        anterior = campo;
     }
+    setTabOrder(anterior, chkAjuste);
     layout->addWidget(picPJEnquadrada, 8, 0, 1, 5);
 
     grade->setObjectName("TDBGTC_ExpImp");
