@@ -17,11 +17,15 @@ void ColoreCamposFicha(QWidget *janela, const QString &estado, int caso, int esc
         if (!cor)
             continue;
         QPalette paleta = campo->palette();
-        paleta.setColor(QPalette::Base, *cor);
-        paleta.setColor(QPalette::Window, *cor);
         // A list that takes no typing is drawn as a button.
-        if (qobject_cast<QComboBox *>(campo))
-            paleta.setColor(QPalette::Button, *cor);
+        const bool lista = qobject_cast<QComboBox *>(campo);
+        for (QPalette::ColorRole papel : {QPalette::Base, QPalette::Window, QPalette::Button}) {
+            if (papel == QPalette::Button && !lista)
+                continue;
+            paleta.setColor(papel, *cor);
+            // A field locked while the others take input reads grey, not white.
+            paleta.setColor(QPalette::Disabled, papel, CorCinza);
+        }
         campo->setPalette(paleta);
     }
 }

@@ -7,7 +7,8 @@ class QWidget;
 namespace zovi {
 
 // Paints the background of the window's fields whose group tag (the "tag" property) the
-// layout case names: by the colour choice, or grey where the case always greys a group.
+// layout case names: by the colour choice, or grey where the case always greys a group. A
+// field disabled then, or later, is grey whatever the choice.
 void ColoreCamposFicha(QWidget *janela, const QString &estado, int caso, int escolha);
 
 } // namespace zovi

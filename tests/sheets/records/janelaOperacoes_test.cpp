@@ -166,4 +166,29 @@ TEST_F(JanelaOperacoes, TabSegueOsCamposComoSaoVistos) {
     }
 }
 
+// While a record is typed, a field the type leaves closed is drawn grey and an open one white,
+// as the user sees them: the grey says that the field takes nothing.
+TEST_F(JanelaOperacoes, CampoFechadoPeloTipoFicaCinza) {
+    FichaCorrente = "41";
+    frmTC_ExpImp janela;
+    janela.resize(1000, 700);
+    Ativa(janela);
+    Clica(janela.cmdIncluir);
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbTipoOperacao, "1"));
+    const auto fundo = [](QWidget *campo) {
+        const QImage imagem = campo->grab().toImage();
+        return imagem.pixelColor(imagem.width() / 2, imagem.height() / 2);
+    };
+    ASSERT_TRUE(janela.TDBTDescricao->isEnabled());
+    ASSERT_FALSE(janela.TDBNVa_Juros->isEnabled());
+    ASSERT_FALSE(janela.cmbMoeda->isEnabled());
+    EXPECT_EQ(fundo(janela.TDBTDescricao), QColor(Qt::white));
+    EXPECT_EQ(fundo(janela.TDBNVa_Juros), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_NE(fundo(janela.cmbMoeda), QColor(Qt::white));
+    // A type that opens the interest fields paints them white.
+    ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbTipoOperacao, "4"));
+    ASSERT_TRUE(janela.TDBNVa_Juros->isEnabled());
+    EXPECT_EQ(fundo(janela.TDBNVa_Juros), QColor(Qt::white));
+}
+
 } // namespace
