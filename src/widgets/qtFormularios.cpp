@@ -130,10 +130,10 @@ void CentralizaFormulario(QWidget *formulario) {
     const auto dentro = [](int posicao, int inicio, int extensao, int tamanhoJanela) {
         return std::max(inicio, std::min(posicao, inicio + extensao - tamanhoJanela));
     };
-    formulario->move(dentro(area.left() + p.esquerda / TwipsPorPixel, area.left(), area.width(),
-                            tamanho.width()),
-                     dentro(area.top() + p.topo / TwipsPorPixel, area.top(), area.height(),
-                            tamanho.height()));
+    formulario->move(
+        dentro(area.left() + p.esquerda / TwipsPorPixel, area.left(), area.width(),
+               tamanho.width()),
+        dentro(area.top() + p.topo / TwipsPorPixel, area.top(), area.height(), tamanho.height()));
 }
 
 namespace {
@@ -281,6 +281,15 @@ void MostraNaRolagem(QWidget *widget, const QRect &retangulo) {
         return;
     const QRect r(widget->mapTo(rolagem->widget(), retangulo.topLeft()), retangulo.size());
     rolagem->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+}
+
+AoRedimensionar::AoRedimensionar(QObject *dono, std::function<void()> passo)
+    : QObject(dono), passo(std::move(passo)) {}
+
+bool AoRedimensionar::eventFilter(QObject *, QEvent *evento) {
+    if (evento->type() == QEvent::Resize)
+        passo();
+    return false;
 }
 
 } // namespace zovi

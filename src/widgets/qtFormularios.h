@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QDialog;
 class QEvent;
@@ -45,6 +48,18 @@ QScrollArea *RolagemQueContem(const QWidget *widget);
 // coordinates) shows whole: where a window is wider than the area, what the user works on stays
 // in sight.
 void MostraNaRolagem(QWidget *widget, const QRect &retangulo);
+
+// Runs its step at each resize of the widgets it is installed on as an event filter.
+class AoRedimensionar : public QObject {
+public:
+    AoRedimensionar(QObject *dono, std::function<void()> passo);
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override;
+
+private:
+    std::function<void()> passo;
+};
 
 // Return or the keypad's Enter.
 bool TeclaEnter(int tecla);

@@ -1398,8 +1398,8 @@ TEST_F(JanelasTelas, GradeSegueALarguraDaAreaDasFichas) {
     EXPECT_EQ(v->viewport()->width(), larga);
 }
 
-// A list sheet wider than the sheet area (53 beside the folder panel at 1366x768): the area
-// follows the current cell, so that a cell reached by Tab is never typed into out of sight.
+// A list sheet wider than the sheet area (53 beside the folder panel at 1366x768): the current
+// cell follows, so that a cell reached by Tab is never typed into out of sight.
 TEST_F(JanelasTelas, AreaDasFichasSegueACelulaCorrenteDaLista) {
     Declaracao(PerfilCompleto(1));
     const JanelaPrincipal j = NaJanelaPrincipal("53", "frmGenericoBound");
@@ -1426,6 +1426,56 @@ TEST_F(JanelasTelas, AreaDasFichasSegueACelulaCorrenteDaLista) {
         EXPECT_TRUE(rolagem->viewport()->rect().contains(naArea(coluna)))
             << coluna << ": " << naArea(coluna).left() << ".." << naArea(coluna).right();
     }
+}
+
+// A list wider than the sheet area (53 at 1366x768; 40, under its operation's heading, in an
+// area as narrow as at 800 x 600) is as wide as the area and scrolls its columns itself: its own
+// scroll bar and its heading's right edge stay in sight, and the area needs no sideways scroll; a
+// wider area gives it back its whole width.
+namespace {
+void ConfereListaNaArea(const JanelaPrincipal &j, bool maisLarga) {
+    auto *divisor = j.principal->findChild<QSplitter *>("divisorPastas");
+    auto *rolagem = j.principal->findChild<QScrollArea *>("rolagemFichas");
+    auto *lista = qobject_cast<frmGenericoBound *>(j.ficha);
+    ASSERT_TRUE(divisor && rolagem && lista);
+    const auto direitaNaArea = [&](const QWidget *w) {
+        return w->mapTo(rolagem->viewport(), QPoint(w->width(), 0)).x();
+    };
+    const auto confere = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rolagem->horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(direitaNaArea(lista->Grid1), rolagem->viewport()->width());
+        if (lista->ID_Picture->isVisible())
+            EXPECT_LE(direitaNaArea(lista->ID_Picture), rolagem->viewport()->width());
+    };
+    confere();
+    EXPECT_EQ(lista->Grid1->horizontalScrollBar()->maximum() > 0, maisLarga);
+    const int total = divisor->width();
+    divisor->setSizes({total - 456, 456});
+    confere();
+    EXPECT_GT(lista->Grid1->horizontalScrollBar()->maximum(), 0);
+    divisor->setSizes({40, total - 40});
+    confere();
+    EXPECT_EQ(lista->Grid1->horizontalScrollBar()->maximum(), 0);
+}
+} // namespace
+
+TEST_F(JanelasTelas, ListaMaisLargaQueAAreaRolaSuasColunas) {
+    Declaracao(PerfilCompleto(1));
+    ConfereListaNaArea(NaJanelaPrincipal("53", "frmGenericoBound"), true);
+}
+
+TEST_F(JanelasTelas, ListaSobOCabecalhoDaOperacaoRolaSuasColunas) {
+    Declaracao(PerfilCompleto(1));
+    // Sheet 40 lists the contractors of the export chosen on 39.
+    SeqEntSai39 = ValorUnico("SELECT min(In_Seq_Ent_Sai) FROM TC_ENTRADAS_SAIDAS_EXTERIOR "
+                             "WHERE In_Ficha = '39'")
+                      .toLongLong();
+    const JanelaPrincipal j = NaJanelaPrincipal("40", "frmGenericoBound");
+    SeqEntSai39 = 0;
+    ASSERT_TRUE(qobject_cast<frmGenericoBound *>(j.ficha)->ID_Picture->isVisible());
+    ConfereListaNaArea(j, false);
 }
 
 } // namespace zovi::teste

@@ -25,11 +25,15 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zovi {
 
@@ -49,6 +53,9 @@ bool EhListaCodigos(int formato) {
 bool EnterAvancaEmBranco(const QString &ficha) {
     return ficha == "37" || ficha == "51" || ficha == "53";
 }
+
+// Below this the grid would show too little of any column.
+constexpr int MinimoLarguraGrade = 200;
 
 } // namespace
 
@@ -379,7 +386,8 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai) {
                 largura += w;
         }
         largura += Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        Grid_Picture->setFixedWidth(largura);
+        larguraPlena = largura;
+        DimensionaLargura();
         faixas->setVisible(faixas->Tem());
         // Under a band, a heading longer than its width gets a second line.
         if (faixas->Tem() && cfg.TituloExcede) {
@@ -391,6 +399,11 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai) {
         rodape->setVisible(cfg.Rodape);
         connect(Grid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 &frmGenericoBound::LinhaMudou);
+        // The bands and the total line follow the columns when the grid scrolls sideways.
+        connect(Grid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            faixas->update();
+            rodape->update();
+        });
         // The grid may be wider than the sheet area: the area follows the current cell.
         connect(Grid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this](const QModelIndex &atual) {
@@ -409,10 +422,31 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai) {
 }
 
 frmGenericoBound::~frmGenericoBound() {
+    // The area's resizes stop reaching the grid before it goes.
+    delete vigiaArea;
     // The children go after this class's part: a focus change their removal causes must not
     // reach it.
     disconnect(qApp, &QApplication::focusChanged, this, &frmGenericoBound::AoMudarFoco);
     EdicaoGridBound = false;
+}
+
+// The grid as wide as its columns, or as the sheet area's visible part where that is narrower:
+// then the grid scrolls its columns itself and keeps its own scroll bar in sight.
+void frmGenericoBound::DimensionaLargura() {
+    if (larguraPlena == 0)
+        return;
+    if (!areaVisivel)
+        if (const QScrollArea *rolagem = RolagemQueContem(this)) {
+            areaVisivel = rolagem->viewport();
+            vigiaArea = new AoRedimensionar(this, [this] { DimensionaLargura(); });
+            areaVisivel->installEventFilter(vigiaArea);
+        }
+    const QMargins margens = layout()->contentsMargins();
+    const int espaco =
+        areaVisivel ? areaVisivel->width() - margens.left() - margens.right() : larguraPlena;
+    Grid_Picture->setFixedWidth(std::min(larguraPlena, std::max(espaco, MinimoLarguraGrade)));
+    if (ID_Picture->isVisibleTo(this))
+        ID_Picture->setFixedWidth(Grid_Picture->width());
 }
 
 int frmGenericoBound::Twips(double twips) const {
@@ -435,6 +469,9 @@ QString frmGenericoBound::TextoTotal() const {
 }
 
 bool frmGenericoBound::event(QEvent *evento) {
+    // Shown in the sheet area, the grid takes the area's width.
+    if (evento->type() == QEvent::Show)
+        DimensionaLargura();
     if (evento->type() == QEvent::WindowActivate || evento->type() == QEvent::Show) {
         if (!MontagemOculta && modelo) {
             EdicaoGridBound = false;

@@ -2,6 +2,7 @@
 
 #include "sheets/screens/modeloBound.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QFrame;
@@ -70,11 +71,17 @@ private:
     void FocaGrade();
     void PreencheBrasil(int linha);
     int Twips(double twips) const;
+    void DimensionaLargura();
 
     ModeloBound *modelo = nullptr;
     FaixasBound *faixas;
     RodapeBound *rodape;
     QWidget *Grid_Picture;
+    // The grid's width with every column whole; the sheet area's visible part, which a narrower
+    // grid follows, and the filter that watches it.
+    int larguraPlena = 0;
+    QPointer<QWidget> areaVisivel;
+    QObject *vigiaArea = nullptr;
     bool PrimeiraAtivacaoBound = true;
     bool CelulaInvalida = false;
     bool PrimeiraTeclaCelula = true;

@@ -44,23 +44,6 @@ constexpr double TwipsPorPolegada = 1440.0;
 // The windows' own bound: a sheet of more lines scrolls in a box of fixed height.
 constexpr int LinhasSemRolagem = 26;
 
-// Runs its step at each resize of the widget it watches.
-class AoRedimensionar : public QObject {
-public:
-    AoRedimensionar(QObject *dono, std::function<void()> passo)
-        : QObject(dono), passo(std::move(passo)) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *evento) override {
-        if (evento->type() == QEvent::Resize)
-            passo();
-        return false;
-    }
-
-private:
-    std::function<void()> passo;
-};
-
 } // namespace
 
 JanelaGradeFicha::JanelaGradeFicha(const QString &nome, int colunas, int colunasValor,
