@@ -11,4 +11,7 @@ namespace zovi {
 // field disabled then, or later, is grey whatever the choice.
 void ColoreCamposFicha(QWidget *janela, const QString &estado, int caso, int escolha);
 
+// A field the window locks by itself, outside the groups, is drawn grey while it is disabled.
+void CinzaQuandoFechado(QWidget *campo);
+
 } // namespace zovi

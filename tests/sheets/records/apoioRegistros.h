@@ -6,7 +6,26 @@
 #include "store/estabelecimentoCorrente.h"
 #include "store/tabelasDeclaracao.h"
 
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QWidget>
+
 namespace zovi::teste {
+
+// The colour most of a field is drawn in (its background, around the text), as the user sees it.
+inline QColor FundoDoCampo(QWidget *campo) {
+    const QImage imagem = campo->grab().toImage();
+    QHash<QRgb, int> contagem;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            ++contagem[imagem.pixel(x, y)];
+    QRgb maisVista = 0;
+    for (auto it = contagem.cbegin(); it != contagem.cend(); ++it)
+        if (it.value() > contagem.value(maisVista))
+            maisVista = it.key();
+    return QColor(maisVista);
+}
 
 // A record-list sheet under test: a 2004 declaration of the declarant below made current,
 // editing mode, the sheet dictionary and the table of each sheet in memory, the family modes

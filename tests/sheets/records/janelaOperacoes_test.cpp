@@ -175,10 +175,7 @@ TEST_F(JanelaOperacoes, CampoFechadoPeloTipoFicaCinza) {
     Ativa(janela);
     Clica(janela.cmdIncluir);
     ASSERT_TRUE(SelecionaCodigoCombo(janela.cmbTipoOperacao, "1"));
-    const auto fundo = [](QWidget *campo) {
-        const QImage imagem = campo->grab().toImage();
-        return imagem.pixelColor(imagem.width() / 2, imagem.height() / 2);
-    };
+    const auto fundo = teste::FundoDoCampo;
     ASSERT_TRUE(janela.TDBTDescricao->isEnabled());
     ASSERT_FALSE(janela.TDBNVa_Juros->isEnabled());
     ASSERT_FALSE(janela.cmbMoeda->isEnabled());

@@ -94,10 +94,19 @@ TEST_F(JanelasIPI, TheHeadOfficeTakesTheDeclarationsPeriodLocked) {
     EXPECT_EQ(janela.tdbmDaPeriodoFinal->text(), "3112");
     EXPECT_FALSE(janela.tdbmDaPeriodoInicial->isEnabled());
     EXPECT_FALSE(janela.TDBMAtEcon->isEnabled());
+    // Locked, they read grey beside the fields still typed in.
+    const QColor cinza(0xC0, 0xC0, 0xC0);
+    for (QLineEdit *campo :
+         {janela.tdbmDaPeriodoInicial, janela.tdbmDaPeriodoFinal, janela.TDBMAtEcon})
+        EXPECT_EQ(teste::FundoDoCampo(campo), cinza) << campo->objectName().toStdString();
+    EXPECT_EQ(teste::FundoDoCampo(janela.tdbmTipoEstab), QColor(Qt::white));
     Digita(janela.tdbmTipoEstab, "01");
     ASSERT_TRUE(SelecionaCodigoCombo(janela.cboEscrituracao, "2"));
     Clica(janela.cmdOk);
     EXPECT_EQ(Caixas(), QStringList());
+    // Back in the list, every field reads grey.
+    for (QLineEdit *campo : {janela.tdbmDaPeriodoInicial, janela.tdbmTipoEstab})
+        EXPECT_EQ(teste::FundoDoCampo(campo), cinza) << campo->objectName().toStdString();
     EXPECT_EQ(teste::DespejaTabela("IPI_ESTABELECIMENTOS",
                                    {"Da_Periodo_Inicial", "Da_Periodo_Final", "In_Cria_IPI_Meses"}),
               QStringList{"0101|3112|111111111111"});

@@ -170,6 +170,7 @@ void JanelaRegistros::Conclui() {
     regras.janelaRegistros = true;
     regras.listas.append(grade);
     for (const Ligacao &ligacao : ligacoes) {
+        CinzaQuandoFechado(ligacao.campo);
         auto *entrada = qobject_cast<QLineEdit *>(ligacao.campo);
         if (!entrada) {
             regras.listas.append(ligacao.campo);
