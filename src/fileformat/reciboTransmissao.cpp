@@ -1,6 +1,7 @@
 #include "fileformat/reciboTransmissao.h"
 
 #include "fileformat/autenticacaoRecibo.h"
+#include "fileformat/validacaoArquivo.h"
 #include "fileformat/valoresControle.h"
 
 #include <QFile>
@@ -17,12 +18,11 @@ int Numero(const QString &texto, int inicio, int tamanho) {
 } // namespace
 
 QList<QByteArray> LinhasArquivoRecibo(const QString &caminho, bool &lido) {
-    QFile arquivo(caminho);
-    lido = arquivo.open(QIODevice::ReadOnly);
+    const std::optional<QByteArray> conteudo = LeArquivoDeclaracao(caminho);
+    lido = conteudo.has_value();
     if (!lido)
         return {};
-    QList<QByteArray> linhas = arquivo.readAll().split('\n');
-    lido = arquivo.error() == QFileDevice::NoError;
+    QList<QByteArray> linhas = conteudo->split('\n');
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();
     for (QByteArray &linha : linhas)

@@ -77,16 +77,22 @@ bool ConfereConteudoDeclaracao(const QByteArray &conteudo) {
     return false;
 }
 
+std::optional<QByteArray> LeArquivoDeclaracao(const QString &caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly) || arquivo.size() > TamanhoMaximoArquivoDeclaracao)
+        return std::nullopt;
+    QByteArray conteudo = arquivo.read(TamanhoMaximoArquivoDeclaracao + 1);
+    if (arquivo.error() != QFileDevice::NoError || conteudo.size() > TamanhoMaximoArquivoDeclaracao)
+        return std::nullopt;
+    return conteudo;
+}
+
 bool ValidaArquivoDeclaracao(const QString &caminho) {
     if (!NomeDeDeclaracao(caminho))
         return false;
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray conteudo = arquivo.readAll();
-    arquivo.close();
-    return ConfereConteudoDeclaracao(conteudo) &&
-           conteudo.first(TamanhoInicioHeader).toUpper() == "ZOVI    " + AnoExercicio.toLatin1();
+    const std::optional<QByteArray> conteudo = LeArquivoDeclaracao(caminho);
+    return conteudo && ConfereConteudoDeclaracao(*conteudo) &&
+           conteudo->first(TamanhoInicioHeader).toUpper() == "ZOVI    " + AnoExercicio.toLatin1();
 }
 
 } // namespace zovi

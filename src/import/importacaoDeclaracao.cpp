@@ -336,13 +336,13 @@ void Atualiza_Pic() {
 }
 
 bool AbreArquivoImportacao(LeituraEmCurso &leitura, const QString &caminho) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> conteudo = LeArquivoDeclaracao(caminho);
+    if (!conteudo)
         return false;
-    leitura.ConteudoImportacao = arquivo.readAll();
+    leitura.ConteudoImportacao = std::move(*conteudo);
     leitura.ArquivoImportacaoAberto = true;
     leitura.FimArquivoImportacao = false;
-    return arquivo.error() == QFileDevice::NoError;
+    return true;
 }
 
 bool LerHeader(LeituraEmCurso &leitura) {
@@ -428,8 +428,15 @@ bool ConfereMolduraArquivo(LeituraEmCurso &leitura) {
 // Opens CaminhoImportacao and checks its frame; False (the message shown, the file closed)
 // when it is refused.
 bool AbreEConfereArquivo(LeituraEmCurso &leitura) {
-    if (!QFileInfo(leitura.CaminhoImportacao).isFile()) {
+    const QFileInfo arquivo(leitura.CaminhoImportacao);
+    if (!arquivo.isFile()) {
         ExibeMensagem("991100", Caixa::Critico);
+        return false;
+    }
+    // Larger than any declaration file: refused unread.
+    if (arquivo.size() > TamanhoMaximoArquivoDeclaracao) {
+        leitura.ImportacaoRejeitada = true;
+        ExibeMensagem("900004", Caixa::Critico);
         return false;
     }
     if (!AbreArquivoImportacao(leitura, leitura.CaminhoImportacao)) {

@@ -1,4 +1,5 @@
 #include "delivery/gravacaoDeclaracao.h"
+#include "fileformat/validacaoArquivo.h"
 #include "fileformat/valoresControle.h"
 #include "import/dialogoImportacao.h"
 #include "import/errosImportacao.h"
@@ -83,6 +84,25 @@ TEST_F(Importacao, LerDisquete_RefusesBadFilesBeforeAnyRow) {
         EXPECT_EQ(Caixas(), c.caixas);
         EXPECT_EQ(ContaDeclaracoes(), 0);
     }
+}
+
+// A file larger than any declaration file is refused as damaged, however it begins, and nothing
+// of it is kept: it is not read (read whole, a file of gigabytes would take the memory).
+TEST_F(Importacao, LerDisquete_RefusesAFileLargerThanAnyDeclaration) {
+    const QString caminho = DiretorioPrograma + "/enorme.dec";
+    {
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(ArquivoConferido({HeaderTeste(), R01Teste(), TrailerImportacao}));
+        // Sparse: the disk holds the beginning alone.
+        ASSERT_TRUE(arquivo.resize(TamanhoMaximoArquivoDeclaracao + 1));
+    }
+    leitura.CaminhoImportacao = caminho;
+    LerDisquete(leitura);
+    QFile::remove(caminho);
+    EXPECT_EQ(Caixas(), QStringList{Texto("900004")});
+    EXPECT_EQ(ContaDeclaracoes(), 0);
+    EXPECT_TRUE(leitura.ConteudoImportacao.isEmpty());
 }
 
 TEST_F(Importacao, LerDisquete_MissingFileShowsItsMessage) {
