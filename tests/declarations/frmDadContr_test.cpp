@@ -11,7 +11,15 @@ using namespace zovi;
 
 namespace {
 
-class FichaDadosIniciais : public teste::TesteCadastro {};
+class FichaDadosIniciais : public teste::TesteCadastro {
+protected:
+    // A real-profit declaration of the non-cumulative regime: the method box shows.
+    inline static const teste::Campos RegimeNaoCumulativo = {
+        {"In_Situacao_Declaracao", "0"},
+        {"In_Forma_Tributacao", "1"},
+        {"In_Qualificacao_PJ", "1"},
+        {"In_PisPasepCofinsRegimeCumulativo", "2"}};
+};
 
 TEST_F(FichaDadosIniciais, SituacaoEspecialNaJanela) {
     CriaDeclaracao({{"In_Situacao_Declaracao", "1"},
@@ -63,10 +71,7 @@ TEST_F(FichaDadosIniciais, CliqueNoMetodoGravaEAvisa) {
 // As the printed sheet reads: the total revenue's option, then the partial revenue's heading
 // over its two options, set in under it.
 TEST_F(FichaDadosIniciais, MetodosSobSeusTitulos) {
-    CriaDeclaracao({{"In_Situacao_Declaracao", "0"},
-                    {"In_Forma_Tributacao", "1"},
-                    {"In_Qualificacao_PJ", "1"},
-                    {"In_PisPasepCofinsRegimeCumulativo", "2"}});
+    CriaDeclaracao(RegimeNaoCumulativo);
     frmDadContr janela;
     Ativa(janela);
     ASSERT_TRUE(janela.PicIncidenciaNCumulativa->isVisible());
@@ -88,10 +93,7 @@ TEST_F(FichaDadosIniciais, MetodosSobSeusTitulos) {
 }
 
 TEST_F(FichaDadosIniciais, SemMetodoNenhumaOpcaoMarcada) {
-    CriaDeclaracao({{"In_Situacao_Declaracao", "0"},
-                    {"In_Forma_Tributacao", "1"},
-                    {"In_Qualificacao_PJ", "1"},
-                    {"In_PisPasepCofinsRegimeCumulativo", "2"}});
+    CriaDeclaracao(RegimeNaoCumulativo);
     frmDadContr janela;
     for (int i = 1; i <= 3; ++i)
         EXPECT_FALSE(janela.optIn_Metodo[i]->isChecked()) << i;

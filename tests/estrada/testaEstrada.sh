@@ -432,6 +432,38 @@ else
     falha "43: Alt+O não pediu a ficha 44 da empresa incluída"
 fi
 
+# Sheet 39 by the tree (from 43 up to Preços de Transferência, opened with Right, then its
+# Exportações), an export included by keys alone: Alt+I, "B" for Bens, the description, then Tab
+# to the total beside it (not to the NCM below), the NCM (its notice answered), the quantity, "Q"
+# for the unit, Alt+O; the notice about sheet 40 is answered.
+arvore
+tecla Up Up Right Down Down Right Down Return
+sleep 1.5
+tela 12b-ficha39
+tecla alt+i
+sleep 0.5
+xdotool type --delay 80 "B"
+tecla Tab
+xdotool type --delay 80 "PARAFUSOS"
+tecla Tab
+xdotool type --delay 80 "1500"
+tecla Tab
+xdotool type --delay 80 "01012199"
+tecla Tab
+caixa && tecla Return
+sleep 0.3
+xdotool type --delay 80 "3"
+tecla Tab
+xdotool type --delay 80 "Q"
+tela 12c-inclusao39
+tecla alt+o
+if caixa; then
+    tecla Return
+    sleep 0.5
+else
+    falha "39: Alt+O não lembrou a ficha 40 da exportação incluída"
+fi
+
 # Ctrl+F closes the declaration, its open sheet saved (a box, if one comes, is answered).
 tecla ctrl+f
 ! caixa || tecla Return
@@ -467,9 +499,14 @@ empresa=$(valor "SELECT In_Tipo_Empresa || ' ' || Co_Pais || ' ' || Va_Participa
                 FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = $chave AND No_Empresa = 'ACME'")
 [ "$empresa" = "3 858 500000" ] ||
     falha "43: tipo, país e participação gravados: '$empresa' (Controlada, Uruguai e 50 esperados)"
+exportacao=$(valor "SELECT Co_Tipo_Operacao || ' ' || Va_Total || ' ' || Co_Produto_NCM || ' ' ||
+                   Qt_produto_NCM FROM TC_ENTRADAS_SAIDAS_EXTERIOR
+                   WHERE In_Declaracao = $chave AND No_Descricao = 'PARAFUSOS'")
+[ "$exportacao" = "1 15000000 01012199 3" ] ||
+    falha "39: tipo, total, NCM e quantidade gravados: '$exportacao' (Bens, 1500, 01012199 e 3 esperados)"
 
-# The sheet windows closed on the way (09A for 11, 11 for 36, 36 for 37, 37 for 43, then 43 with
-# the declaration) took their sheets with them, and the program is still up.
+# The sheet windows closed on the way (09A for 11, 11 for 36, 36 for 37, 37 for 43, 43 for 39,
+# then 39 with the declaration) took their sheets with them, and the program is still up.
 kill -0 "$programa" 2>/dev/null ||
     falha "o programa terminou ao fechar as fichas: $(tail -n 3 "$tmp/programa.log")"
 
