@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -592,6 +594,35 @@ TEST_F(JanelasRegistros, TabSegueOPainelEOValorSeLeNaLista) {
                 << campo->objectName().toStdString();
             EXPECT_LT(p.color(QPalette::Disabled, QPalette::Text).lightness(), 64);
         }
+    }
+}
+
+// At 1024x768, beside the folder panel, a record window is no wider than the sheet area: its
+// buttons in sight and no sideways scroll; its lists take their columns' width, not their
+// longest item's. (49, 50A and 19 keep wider fields and grid.)
+TEST_F(JanelasRegistros, CabemNaAreaDasFichasA1024) {
+    RegistraJanelasRegistros();
+    auto principal = std::make_unique<MDIZovi>();
+    principal->resize(1024, 768);
+    principal->show();
+    principal->findChild<QWidget *>("picTreeView")->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    auto *rolagem = principal->findChild<QScrollArea *>("rolagemFichas");
+    ASSERT_NE(rolagem, nullptr);
+    for (const QString ficha : {"39", "41", "43", "54", "28", "29", "50B"}) {
+        SCOPED_TRACE(ficha.toStdString());
+        FichaCorrente = ficha;
+        std::unique_ptr<QWidget> criada(CriaJanelaFicha(JanelaDaFicha(ficha).janela));
+        principal->MostraJanelaFicha(criada.get());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        auto &janela = static_cast<JanelaRegistros &>(*criada);
+        EXPECT_EQ(rolagem->horizontalScrollBar()->maximum(), 0)
+            << "window " << criada->width() << " wide in an area of "
+            << rolagem->viewport()->width();
+        const int direita = janela.cmdExcluir->mapTo(rolagem->viewport(), QPoint()).x() +
+                            janela.cmdExcluir->width();
+        EXPECT_LE(direita, rolagem->viewport()->width());
     }
 }
 

@@ -43,6 +43,12 @@ constexpr int CaracteresVisiveisCampo = 40;
 constexpr int CaracteresVisiveisLista = 16;
 constexpr int MargemCampo = 12;
 
+// A list as wide as its column gives it, showing at least a few words of its items.
+void LarguraDeColuna(QComboBox *lista) {
+    lista->setMinimumWidth(lista->fontMetrics().averageCharWidth() * CaracteresVisiveisLista);
+    lista->setSizePolicy(QSizePolicy::Ignored, lista->sizePolicy().verticalPolicy());
+}
+
 } // namespace
 
 JanelaRegistros::JanelaRegistros(std::unique_ptr<ListaRegistros> familiaJanela,
@@ -133,9 +139,7 @@ void JanelaRegistros::ColocaCampos(const QList<QPair<QString, QWidget *>> &campo
             entrada->setMinimumWidth(entrada->fontMetrics().averageCharWidth() * caracteres +
                                      MargemCampo);
         } else if (auto *lista = qobject_cast<QComboBox *>(campo.second)) {
-            lista->setMinimumWidth(lista->fontMetrics().averageCharWidth() *
-                                   CaracteresVisiveisLista);
-            lista->setSizePolicy(QSizePolicy::Ignored, lista->sizePolicy().verticalPolicy());
+            LarguraDeColuna(lista);
         }
     }
     for (int i = 0; i < campos.size(); ++i) {
@@ -171,6 +175,9 @@ void JanelaRegistros::Conclui() {
     regras.listas.append(grade);
     for (const Ligacao &ligacao : ligacoes) {
         CinzaQuandoFechado(ligacao.campo);
+        // A list takes its column's width, not its longest item's: the panel fits the sheet area.
+        if (auto *lista = qobject_cast<QComboBox *>(ligacao.campo))
+            LarguraDeColuna(lista);
         auto *entrada = qobject_cast<QLineEdit *>(ligacao.campo);
         if (!entrada) {
             regras.listas.append(ligacao.campo);
