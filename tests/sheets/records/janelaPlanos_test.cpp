@@ -11,6 +11,7 @@
 #include "support/declaracaoCompleta.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,6 +130,28 @@ TEST_F(JanelaPlanos, TheEnginesRefreshLoadsThePlanAgain) {
     montagem.ArrayGrid(montagem.LinhaDoItem(1), 2) = "5,00";
     Atualiza_Ficha_Corrente(janela.TDBGrid1);
     EXPECT_EQ(Moeda::DeTexto(Celula(montagem, 1, 2))->Formata(2), "1.000,00");
+}
+
+// While a plan is changed the description widens to its 8129.764 twips where the window has the
+// room (here 1300 pixels wide), and in a narrower window (as in a sheet area at 1024 x 768) only
+// as far as the first quarter's column stays whole in sight beside it.
+TEST_F(JanelaPlanos, DescricaoAlargadaDeixaUmTrimestreAVista) {
+    frmRET_CalculoImposto janela;
+    janela.resize(1300, 700);
+    Ativa(janela);
+    const auto twips = [&](double t) { return qRound(t * janela.logicalDpiX() / 1440); };
+    QTableView *valores = janela.TDBGrid1->Valores();
+    Clica(janela.cmdAlterar);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela.TDBGrid1->Fixa()->columnWidth(0), twips(8129.764));
+    janela.resize(660, 700);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_LT(janela.TDBGrid1->Fixa()->columnWidth(0), twips(8129.764));
+    EXPECT_LE(valores->columnViewportPosition(2) + valores->columnWidth(2),
+              valores->viewport()->width());
+    Clica(janela.cmdCancelar);
+    EXPECT_EQ(janela.TDBGrid1->Fixa()->columnWidth(0), twips(8129.764 - 3 * 1679.811));
 }
 
 } // namespace

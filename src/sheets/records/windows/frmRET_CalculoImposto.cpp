@@ -9,15 +9,19 @@
 #include "store/coresCampos.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "widgets/qtFormularios.h"
 #include "widgets/qtVinculoCampos.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zovi {
 
@@ -106,6 +110,11 @@ frmRET_CalculoImposto::frmRET_CalculoImposto(QWidget *parent)
     // The sheet engine lays the grid out (no row of the sheet is loaded); the plan fills it.
     ExecutaRelatandoErro([this] { Configura_Ficha(montagem, TDBGrid1); });
     TDBGrid1->DefineLarguraColuna(0, Twips(LarguraDescricaoEdicao));
+    vigiaGrade = new AoRedimensionar(this, [this] {
+        if (familia.Editando())
+            AlargaDescricao();
+    });
+    TDBGrid1->installEventFilter(vigiaGrade);
     Conclui();
     AoTerminarEdicao();
 }
@@ -191,15 +200,35 @@ void frmRET_CalculoImposto::AoIniciarEdicao() {
         caixa->setEnabled(true);
     confirmaJuridica = familia.Alterando();
     juridicaAnterior = chkIn_Pessoa_Juridica->isChecked() ? "1" : "0";
-    TDBGrid1->DefineLarguraColuna(0, Twips(LarguraDescricaoEdicao));
+    AlargaDescricao();
     VerificaCampo19(true);
+}
+
+int frmRET_CalculoImposto::LarguraDescricaoNavegando() const {
+    const int colunas = std::max(0, montagem.RegConfigFicha.Nu_Max_Colunas - 2);
+    return Twips(LarguraDescricaoEdicao - colunas * LarguraColunaValor);
+}
+
+// While a plan is typed the description widens to its twips, as far as a value column, with the
+// scroll bar, stays in sight beside it; never narrower than while browsing.
+void frmRET_CalculoImposto::AlargaDescricao() {
+    const QTableView *fixa = TDBGrid1->Fixa();
+    const QTableView *valores = TDBGrid1->Valores();
+    const int outras = fixa->width() - fixa->columnWidth(0);
+    // The first quarter's column from the start of the values, and the frame and scroll bar.
+    const int coluna = valores->horizontalHeader()->sectionPosition(PrimeiraColunaValor) +
+                       valores->columnWidth(PrimeiraColunaValor) + valores->width() -
+                       valores->viewport()->width();
+    const int navegando = LarguraDescricaoNavegando();
+    const int livre = TDBGrid1->width() - outras - coluna;
+    TDBGrid1->DefineLarguraColuna(
+        0, std::clamp(livre, navegando, std::max(navegando, Twips(LarguraDescricaoEdicao))));
 }
 
 void frmRET_CalculoImposto::AoTerminarEdicao() {
     for (QCheckBox *caixa : {chkIn_Pessoa_Fisica, chkIn_Pessoa_Juridica, chkIn_Pessoa_Imune})
         caixa->setEnabled(false);
-    const int colunas = std::max(0, montagem.RegConfigFicha.Nu_Max_Colunas - 2);
-    TDBGrid1->DefineLarguraColuna(0, Twips(LarguraDescricaoEdicao - colunas * LarguraColunaValor));
+    TDBGrid1->DefineLarguraColuna(0, LarguraDescricaoNavegando());
     TDBGrid1->DefineColunaEsquerda(2);
     AoMudarLinha();
 }
@@ -228,6 +257,7 @@ void frmRET_CalculoImposto::ColetaPropria() {
 
 // The grid goes before the sheet it shows, which is this class's member.
 frmRET_CalculoImposto::~frmRET_CalculoImposto() {
+    delete vigiaGrade;
     delete TDBGrid1;
 }
 

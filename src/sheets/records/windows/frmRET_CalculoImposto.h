@@ -52,12 +52,16 @@ private:
     void Aplica(bool grade, bool patrocinador);
     void chkRecursos_Click(QCheckBox *caixa);
     void chkIn_Pessoa_Juridica_Click();
+    int LarguraDescricaoNavegando() const;
+    void AlargaDescricao();
 
     PlanosRET &ret;
     // The sheet 19 on screen, the window's own.
     FichaEmMontagem montagem;
     QString juridicaAnterior = "0";
     bool confirmaJuridica = false;
+    // Watches the value grid's width while a plan is typed.
+    QObject *vigiaGrade = nullptr;
 };
 
 } // namespace zovi
