@@ -81,7 +81,7 @@ std::optional<QByteArray> LeArquivoDeclaracao(const QString &caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly) || arquivo.size() > TamanhoMaximoArquivoDeclaracao)
         return std::nullopt;
-    QByteArray conteudo = arquivo.read(TamanhoMaximoArquivoDeclaracao + 1);
+    QByteArray conteudo = arquivo.readAll();
     if (arquivo.error() != QFileDevice::NoError || conteudo.size() > TamanhoMaximoArquivoDeclaracao)
         return std::nullopt;
     return conteudo;
