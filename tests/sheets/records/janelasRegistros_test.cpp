@@ -115,6 +115,17 @@ TEST_F(JanelasRegistros, WhileAnAssetIsIncludedTheMainWindowStaysOpen) {
     EXPECT_EQ(janela.grade->model()->index(0, 4).data().toString(), "1.500,50");
     EXPECT_TRUE(janela.cmdAlterar->isEnabled());
     EXPECT_TRUE(ambiente.habilitado);
+    // "TOTAL" under the description, each total under its column, where the eye looks for it.
+    QHeaderView *cabecalho = janela.grade->horizontalHeader();
+    const auto dentroDaColuna = [&](QLabel *rotulo, int coluna) {
+        const int esquerda =
+            cabecalho->mapTo(&janela, QPoint(cabecalho->sectionViewportPosition(coluna), 0)).x();
+        const int x = rotulo->mapTo(&janela, QPoint()).x();
+        return x >= esquerda && x + rotulo->width() <= esquerda + cabecalho->sectionSize(coluna);
+    };
+    EXPECT_TRUE(dentroDaColuna(janela.lblTotal, 2));
+    EXPECT_TRUE(dentroDaColuna(janela.lblTotalAnoAnterior, 3));
+    EXPECT_TRUE(dentroDaColuna(janela.lblTotalAnoCalendario, 4));
 }
 
 TEST_F(JanelasRegistros, AWrongTypeCodeIsRefusedWhenLeft) {

@@ -12,13 +12,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -26,7 +26,12 @@ namespace zovi {
 
 namespace {
 constexpr int QtdColunasDados = 5;
+constexpr int ColunaDescricao = 2;
+constexpr int ColunaAnoAnterior = 3;
+constexpr int ColunaAnoCalendario = 4;
 constexpr int ColunaOrdem = 5;
+// The room a footer leaves at each side of its column, as a cell's text does.
+constexpr int MargemRodape = 3;
 constexpr double LarguraOrdemTwips = 675.2126;
 constexpr double LarguraRolagemTwips = 900;
 constexpr int LinhasSemRolagem = 17;
@@ -78,6 +83,7 @@ frmBE_RelBensExterior::frmBE_RelBensExterior(QWidget *parent)
     layout->addWidget(lblAnoCalendario, 4, 3);
     layout->addWidget(TDBNVa_AnoCalendario, 5, 3);
     layout->setColumnStretch(2, 1);
+    layout->setColumnStretch(3, 1);
 
     grade->setObjectName("TDBGBE_RelBensExterior");
     DefineColunasGrade({{"No_Tipo_Bem", "Tipo de Ativo"},
@@ -88,19 +94,22 @@ frmBE_RelBensExterior::frmBE_RelBensExterior(QWidget *parent)
                         {"Nu_Ordem", "Ordem"}});
     grade->horizontalHeader()->setStretchLastSection(false);
 
-    // The footers under the two value columns.
-    auto *rodape = new QWidget(PicGrid);
-    auto *linhaRodape = new QHBoxLayout(rodape);
-    linhaRodape->setContentsMargins(0, 0, 0, 0);
+    // The footers: "TOTAL" under the description, each total under its value column.
+    rodape = new QWidget(PicGrid);
+    lblTotal = new QLabel("  TOTAL", rodape);
+    lblTotal->setObjectName("lblTotal");
     lblTotalAnoAnterior = new QLabel(rodape);
     lblTotalAnoAnterior->setObjectName("lblTotalAnoAnterior");
     lblTotalAnoCalendario = new QLabel(rodape);
     lblTotalAnoCalendario->setObjectName("lblTotalAnoCalendario");
-    linhaRodape->addStretch();
-    linhaRodape->addWidget(new QLabel("  TOTAL", rodape));
-    linhaRodape->addWidget(lblTotalAnoAnterior);
-    linhaRodape->addWidget(lblTotalAnoCalendario);
+    for (QLabel *total : {lblTotalAnoAnterior, lblTotalAnoCalendario})
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rodape->setFixedHeight(lblTotal->sizeHint().height());
     PicGrid->layout()->addWidget(rodape);
+    connect(grade->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { PosicionaRodape(); });
+    connect(grade->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { PosicionaRodape(); });
 
     TreTipoAtivo = new QTreeWidget(this);
     TreTipoAtivo->setObjectName("TreTipoAtivo");
@@ -108,6 +117,7 @@ frmBE_RelBensExterior::frmBE_RelBensExterior(QWidget *parent)
     TreTipoAtivo->resize(Twips(LarguraArvoreTwips), Twips(AlturaArvoreTwips));
     TreTipoAtivo->hide();
     TreTipoAtivo->installEventFilter(this);
+    grade->installEventFilter(this);
     connect(TreTipoAtivo, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *no) { EscolheNo(no, false); });
     connect(TreTipoAtivo, &QTreeWidget::itemDoubleClicked, this,
@@ -183,11 +193,18 @@ void frmBE_RelBensExterior::AcertaTamanhoColuna() {
     const int largura = std::max(1, (grade->width() - reserva) / QtdColunasDados);
     for (int coluna = 0; coluna < QtdColunasDados; ++coluna)
         grade->setColumnWidth(coluna, largura);
+    PosicionaRodape();
 }
 
-void frmBE_RelBensExterior::resizeEvent(QResizeEvent *evento) {
-    JanelaRegistros::resizeEvent(evento);
-    AcertaTamanhoColuna();
+// Each footer as wide as its column and at its place, as the list scrolls.
+void frmBE_RelBensExterior::PosicionaRodape() {
+    const int x0 = rodape->mapFrom(this, grade->viewport()->mapTo(this, QPoint())).x();
+    const QList<std::pair<QLabel *, int>> lugares = {{lblTotal, ColunaDescricao},
+                                                     {lblTotalAnoAnterior, ColunaAnoAnterior},
+                                                     {lblTotalAnoCalendario, ColunaAnoCalendario}};
+    for (const auto &[rotulo, coluna] : lugares)
+        rotulo->setGeometry(x0 + grade->columnViewportPosition(coluna) + MargemRodape, 0,
+                            grade->columnWidth(coluna) - 2 * MargemRodape, rodape->height());
 }
 
 void frmBE_RelBensExterior::cmdTipoAtivo_Click() {
@@ -230,6 +247,9 @@ void frmBE_RelBensExterior::EscolheNo(QTreeWidgetItem *no, bool fecha) {
 }
 
 bool frmBE_RelBensExterior::eventFilter(QObject *objeto, QEvent *evento) {
+    // The columns share the list's width as it is laid out, not the window's.
+    if (objeto == grade && evento->type() == QEvent::Resize)
+        AcertaTamanhoColuna();
     if (objeto != TreTipoAtivo)
         return JanelaRegistros::eventFilter(objeto, evento);
     if (evento->type() == QEvent::FocusOut) {

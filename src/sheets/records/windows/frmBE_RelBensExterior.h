@@ -31,6 +31,7 @@ public:
     QLineEdit *TDBNVa_AnoAnterior = nullptr;
     QLineEdit *TDBNVa_AnoCalendario = nullptr;
     QLabel *lblAnoAnterior = nullptr, *lblAnoCalendario = nullptr;
+    QLabel *lblTotal = nullptr;
     QLabel *lblTotalAnoAnterior = nullptr, *lblTotalAnoCalendario = nullptr;
     QTreeWidget *TreTipoAtivo = nullptr;
 
@@ -47,7 +48,6 @@ protected:
     void AoIniciarEdicao() override;
     void AoTerminarEdicao() override;
     void AoMudarLinha() override;
-    void resizeEvent(QResizeEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
@@ -56,8 +56,11 @@ private:
     bool TDBMTipoAtivo_Validate();
     void MostraTipo(const QString &codigo, const QString &nome);
     void TotalizaColunas();
+    void PosicionaRodape();
 
     BensExterior &be;
+    // The footer row under the list.
+    QWidget *rodape = nullptr;
     QString codigoTipo; // the type last found or picked
     QString nomeTipo;
     bool arvoreMontada = false;
