@@ -117,7 +117,6 @@ frmBE_RelBensExterior::frmBE_RelBensExterior(QWidget *parent)
     TreTipoAtivo->resize(Twips(LarguraArvoreTwips), Twips(AlturaArvoreTwips));
     TreTipoAtivo->hide();
     TreTipoAtivo->installEventFilter(this);
-    grade->installEventFilter(this);
     connect(TreTipoAtivo, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *no) { EscolheNo(no, false); });
     connect(TreTipoAtivo, &QTreeWidget::itemDoubleClicked, this,
@@ -207,6 +206,11 @@ void frmBE_RelBensExterior::PosicionaRodape() {
                             grade->columnWidth(coluna) - 2 * MargemRodape, rodape->height());
 }
 
+// The columns share the list's width as it is laid out, not the window's.
+void frmBE_RelBensExterior::AcertaColunasDaLista() {
+    AcertaTamanhoColuna();
+}
+
 void frmBE_RelBensExterior::cmdTipoAtivo_Click() {
     if (!familia.Editando())
         return;
@@ -247,9 +251,6 @@ void frmBE_RelBensExterior::EscolheNo(QTreeWidgetItem *no, bool fecha) {
 }
 
 bool frmBE_RelBensExterior::eventFilter(QObject *objeto, QEvent *evento) {
-    // The columns share the list's width as it is laid out, not the window's.
-    if (objeto == grade && evento->type() == QEvent::Resize)
-        AcertaTamanhoColuna();
     if (objeto != TreTipoAtivo)
         return JanelaRegistros::eventFilter(objeto, evento);
     if (evento->type() == QEvent::FocusOut) {

@@ -49,6 +49,7 @@ protected:
     void AoTerminarEdicao() override;
     void AoMudarLinha() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void AcertaColunasDaLista() override;
 
 private:
     void cmdTipoAtivo_Click();

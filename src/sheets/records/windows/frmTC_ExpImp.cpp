@@ -161,9 +161,7 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget *parent)
                         {"Qt_Remetentes_Destinatarios", "Quantidade de Contratantes"},
                         {"Nu_Ordem", "Ordem"}});
     grade->setColumnHidden(ColunaArbitramento, !exportacoes);
-    AcertaLargurasColunas();
-    // The amounts' share follows the list's width.
-    grade->installEventFilter(this);
+    AcertaColunasDaLista();
 
     connect(cmbTipoOperacao, &QComboBox::currentIndexChanged, this, [this] {
         if (!familia.Editando())
@@ -182,7 +180,7 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget *parent)
 }
 
 // Each column as wide as its twips or a sixth of the list, and never narrower than its heading.
-void frmTC_ExpImp::AcertaLargurasColunas() {
+void frmTC_ExpImp::AcertaColunasDaLista() {
     const bool exportacoes = familia.Ficha() == FichaExportacoes;
     const int sexto = grade->width() / 6;
     for (int c = 0; c < int(std::size(LargurasExportacoes)); ++c) {
@@ -251,8 +249,6 @@ bool frmTC_ExpImp::eventFilter(QObject *objeto, QEvent *evento) {
         chkAjuste->setFocus();
         return true;
     }
-    if (objeto == grade && evento->type() == QEvent::Resize)
-        AcertaLargurasColunas();
     return JanelaRegistros::eventFilter(objeto, evento);
 }
 

@@ -54,9 +54,9 @@ protected:
     void AoTerminarEdicao() override;
     void AoMudarLinha() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void AcertaColunasDaLista() override;
 
 private:
-    void AcertaLargurasColunas();
     void AbreCampos();
     void chkAjuste_Click();
     bool CriticaCodigo(QLineEdit *campo, const QString &salvo);

@@ -80,6 +80,7 @@ void JanelaRegistros::MontaJanela(const QString &titulo) {
     painel = new QGridLayout(Picture3);
 
     grade = new QTableView(this);
+    grade->installEventFilter(this);
     const JanelaLista j = MontaJanelaLista(this, lblTituloForm, Picture3, grade);
     PicGrid = j.PicGrid;
     panInclAltExc = j.panInclAltExc;
@@ -207,6 +208,12 @@ void JanelaRegistros::Conclui() {
     SelecionaLinha(0);
     AtualizaBotoes();
     VoltaAGrade();
+}
+
+bool JanelaRegistros::eventFilter(QObject *objeto, QEvent *evento) {
+    if (objeto == grade && evento->type() == QEvent::Resize)
+        AcertaColunasDaLista();
+    return QWidget::eventFilter(objeto, evento);
 }
 
 QString JanelaRegistros::TextoCelula(int coluna, const QVariant &valor) const {

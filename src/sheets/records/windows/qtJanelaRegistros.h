@@ -76,6 +76,8 @@ protected:
     virtual void AoCancelar() {}
     // The current row changed while browsing.
     virtual void AoMudarLinha() {}
+    // The list's columns by the width the list is laid out at; run at each of its resizes.
+    virtual void AcertaColunasDaLista() {}
     // At Ok, after the inputs were collected: what the window holds beyond its bound inputs.
     virtual void ColetaPropria() {}
     // A check refused the Ok: by default its input shows the record's value and takes the focus.
@@ -93,6 +95,7 @@ protected:
     int Twips(double twips) const;
 
     void showEvent(QShowEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
     std::unique_ptr<ListaRegistros> dono;
