@@ -35,6 +35,15 @@ namespace {
 // chosen.
 const char *const CodigoForaDaLista = "codigoForaDaLista";
 
+// An input ready for typing as Tab makes it: its text selected, or, under a mask, the cursor at
+// its start.
+void ProntoParaDigitar(QLineEdit *campo) {
+    if (campo->inputMask().isEmpty())
+        campo->selectAll();
+    else
+        campo->home(false);
+}
+
 // Esc that no control of a list window took presses Cancelar while a record is edited.
 class EscCancela : public QObject {
 public:
@@ -235,8 +244,16 @@ bool SaidaCampos::eventFilter(QObject *objeto, QEvent *evento) {
     if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason)
         return false;
     auto *campo = qobject_cast<QWidget *>(objeto);
-    if (campo && passos.contains(campo))
-        Sai(campo);
+    if (!campo || !passos.contains(campo))
+        return false;
+    // The input Tab goes to already holds the focus. A box the step shows hands the focus back
+    // to it on the window's reactivation, which selects nothing: it is made ready for typing
+    // as Tab makes it, or what is typed next would be added to the text it holds.
+    QPointer<QLineEdit> destino;
+    if (razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason)
+        destino = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (Sai(campo) && destino && destino != campo && destino->window()->focusWidget() == destino)
+        ProntoParaDigitar(destino);
     return false;
 }
 

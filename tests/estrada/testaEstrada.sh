@@ -434,8 +434,10 @@ fi
 
 # Sheet 39 by the tree (from 43 up to Preços de Transferência, opened with Right, then its
 # Exportações), an export included by keys alone: Alt+I, "B" for Bens, the description, then Tab
-# to the total beside it (not to the NCM below), the NCM (its notice answered), the quantity, "Q"
-# for the unit, Alt+O; the notice about sheet 40 is answered.
+# to the total beside it (not to the NCM below), the NCM (its notice answered), the quantity; back
+# to the NCM by Shift+Tab and out of it again, its notice answered, the quantity typed over (the
+# box gives the focus back to a field that Tab had made ready for typing: what is typed replaces
+# its text), "Q" for the unit, Alt+O; the notice about sheet 40 is answered.
 arvore
 tecla Up Up Right Down Down Right Down Return
 sleep 1.5
@@ -453,6 +455,12 @@ tecla Tab
 caixa && tecla Return
 sleep 0.3
 xdotool type --delay 80 "3"
+tecla shift+Tab
+xdotool type --delay 80 "01012199"
+tecla Tab
+caixa && tecla Return
+sleep 0.3
+xdotool type --delay 80 "4"
 tecla Tab
 xdotool type --delay 80 "Q"
 tela 12c-inclusao39
@@ -502,8 +510,8 @@ empresa=$(valor "SELECT In_Tipo_Empresa || ' ' || Co_Pais || ' ' || Va_Participa
 exportacao=$(valor "SELECT Co_Tipo_Operacao || ' ' || Va_Total || ' ' || Co_Produto_NCM || ' ' ||
                    Qt_produto_NCM FROM TC_ENTRADAS_SAIDAS_EXTERIOR
                    WHERE In_Declaracao = $chave AND No_Descricao = 'PARAFUSOS'")
-[ "$exportacao" = "1 15000000 01012199 3" ] ||
-    falha "39: tipo, total, NCM e quantidade gravados: '$exportacao' (Bens, 1500, 01012199 e 3 esperados)"
+[ "$exportacao" = "1 15000000 01012199 4" ] ||
+    falha "39: tipo, total, NCM e quantidade gravados: '$exportacao' (Bens, 1500, 01012199 e 4 esperados)"
 
 # The sheet windows closed on the way (09A for 11, 11 for 36, 36 for 37, 37 for 43, 43 for 39,
 # then 39 with the declaration) took their sheets with them, and the program is still up.
