@@ -54,6 +54,8 @@ void MDIZovi::MontaPastas() {
         arvore->setProperty("Index", i);
         arvore->setHeaderHidden(true);
         arvore->setFont(QFont("Arial", 8));
+        // A name cut by the panel's width keeps its end, the sheet's number.
+        arvore->setTextElideMode(Qt::ElideMiddle);
         arvore->setExpandsOnDoubleClick(false);
         arvore->hide();
         arvore->setEnabled(false);

@@ -373,6 +373,22 @@ TEST_F(Arvore, EstabelecimentoIncluidoMostraOsSubitens) {
                            "Saídas de Produtos/Mercadorias/Insumos - F35"}));
     for (int i : {1, 2, 4, 7})
         EXPECT_TRUE(janela->No(ipi, i)->isExpanded()) << i;
+    // The deepest names are wider than the panel: as the tree draws them in their rows, they
+    // keep their end, the sheet's number.
+    QTreeWidget *arvore = janela->trvForms(ipi);
+    QCoreApplication::processEvents();
+    int cortados = 0;
+    for (int i = 1; janela->No(ipi, i); ++i) {
+        QTreeWidgetItem *no = janela->No(ipi, i);
+        const QString texto = no->text(0);
+        const int largura = arvore->visualItemRect(no).width() - 8;
+        cortados += arvore->fontMetrics().horizontalAdvance(texto) > largura;
+        const QString visto =
+            arvore->fontMetrics().elidedText(texto, arvore->textElideMode(), largura);
+        if (texto.contains(" - F"))
+            EXPECT_TRUE(visto.endsWith(texto.section(' ', -1))) << visto.toStdString();
+    }
+    EXPECT_GT(cortados, 0);
     EXPECT_EQ(aNosPasta[ipi].TextoExibido[2], "0001-91");
     AtualizaTextoNoFilho(GrupoEstabelecimentos, "      ");
     EXPECT_EQ(janela->No(ipi, 2)->text(0), "0001-91");
