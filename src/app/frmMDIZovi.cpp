@@ -57,6 +57,8 @@ constexpr int LarguraPastas = 340; // the longest sheet names whole
 constexpr int LarguraMinimaPastas = 160;
 // Below this available height the window opens maximized.
 constexpr int AlturaTelaPequena = 900;
+// The share of such a screen the window takes when it is restored.
+constexpr double FracaoTelaRestaurada = 0.9;
 constexpr int LarguraRazaoVisivel = 45;
 const QColor CinzaPaineis(0xC0, 0xC0, 0xC0);
 const QString MascaraCnpj = "@@.@@@.@@@/@@@@-@@";
@@ -312,8 +314,11 @@ void MDIZovi::MostraNaTela() {
     const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect disponivel = tela ? tela->availableGeometry() : QRect();
     if (disponivel.isValid() && disponivel.height() < AlturaTelaPequena) {
-        // Also where no window manager maximizes it.
-        setGeometry(disponivel);
+        // Restored, the window keeps its title bar and borders on the screen: its normal size
+        // leaves them room. It is also the size where no window manager maximizes it.
+        QRect normal(QPoint(), disponivel.size() * FracaoTelaRestaurada);
+        normal.moveCenter(disponivel.center());
+        setGeometry(normal);
         showMaximized();
         return;
     }

@@ -548,8 +548,15 @@ TEST_F(Arvore, JanelaCabeNaTelaEAsPastasSeAlargam) {
     const QRect tela = janela->screen()->availableGeometry();
     EXPECT_LE(janela->frameGeometry().height(), tela.height());
     EXPECT_LE(janela->frameGeometry().width(), tela.width());
-    // A screen lower than 900 pixels gets the window maximized.
+    // A screen lower than 900 pixels gets the window maximized. Restored, it lies inside the
+    // screen with room around it for the title bar and borders the window manager adds.
     EXPECT_TRUE(janela->isMaximized() || tela.height() >= 900);
+    if (janela->isMaximized()) {
+        const QRect normal = janela->normalGeometry();
+        EXPECT_TRUE(tela.contains(normal));
+        EXPECT_GE(normal.top() - tela.top(), 24);
+        EXPECT_GE(normal.left() - tela.left(), 8);
+    }
 
     auto *divisor = janela->findChild<QSplitter *>("divisorPastas");
     ASSERT_TRUE(divisor);
