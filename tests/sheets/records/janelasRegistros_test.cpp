@@ -620,7 +620,7 @@ TEST_F(JanelasRegistros, CabemNaAreaDasFichasA1024) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
     auto *rolagem = principal->findChild<QScrollArea *>("rolagemFichas");
     ASSERT_NE(rolagem, nullptr);
-    for (const QString ficha : {"39", "41", "43", "54", "28", "29", "50B"}) {
+    for (const QString ficha : {"39", "41", "43", "54", "28", "29", "49", "50A", "50B"}) {
         SCOPED_TRACE(ficha.toStdString());
         FichaCorrente = ficha;
         std::unique_ptr<QWidget> criada(CriaJanelaFicha(JanelaDaFicha(ficha).janela));

@@ -38,8 +38,11 @@ constexpr int EscolhaCinza = 3;
 constexpr double TwipsPorPolegada = 1440.0;
 const QString TagCampos = "CPO1";
 const QColor FundoJanela{0xC0, 0xC0, 0xC0};
-// Characters an input and a list show at least; the frame and margins of an input.
+// Characters an input and a list show at least; the frame and margins of an input. A longer
+// text (a name) shows fewer where the sheet area is narrow, and takes most of the room to spare.
 constexpr int CaracteresVisiveisCampo = 40;
+constexpr int CaracteresVisiveisTextoLongo = 22;
+constexpr int EsticamentoTextoLongo = 2;
 constexpr int CaracteresVisiveisLista = 16;
 constexpr int MargemCampo = 12;
 
@@ -134,12 +137,15 @@ void JanelaRegistros::ColocaCampos(const QList<QPair<QString, QWidget *>> &campo
     // limit; a list takes its column's width, not its longest item's.
     for (int c = 0; c < porLinha; ++c)
         painel->setColumnStretch(c, 1);
-    for (const auto &campo : campos) {
-        if (auto *entrada = qobject_cast<QLineEdit *>(campo.second)) {
-            const int caracteres = std::min(entrada->maxLength(), CaracteresVisiveisCampo);
+    for (int i = 0; i < campos.size(); ++i) {
+        if (auto *entrada = qobject_cast<QLineEdit *>(campos[i].second)) {
+            const bool longo = entrada->maxLength() > CaracteresVisiveisCampo;
+            const int caracteres = longo ? CaracteresVisiveisTextoLongo : entrada->maxLength();
             entrada->setMinimumWidth(entrada->fontMetrics().averageCharWidth() * caracteres +
                                      MargemCampo);
-        } else if (auto *lista = qobject_cast<QComboBox *>(campo.second)) {
+            if (longo)
+                painel->setColumnStretch(i % porLinha, EsticamentoTextoLongo);
+        } else if (auto *lista = qobject_cast<QComboBox *>(campos[i].second)) {
             LarguraDeColuna(lista);
         }
     }
