@@ -53,7 +53,7 @@ namespace {
 QPointer<MDIZovi> janelaPrincipal;
 
 constexpr int IntervaloTimer1 = 200;
-constexpr int LarguraPastas = 340; // the longest sheet names whole
+constexpr int LarguraPastas = 340; // most sheet names whole (a longer one is cut in its middle)
 constexpr int LarguraMinimaPastas = 160;
 // Below this available height the window opens maximized.
 constexpr int AlturaTelaPequena = 900;
