@@ -128,6 +128,12 @@ TEST_F(ImprimirDecla, PastasEmOrdemDePasta) {
     EXPECT_TRUE(pastas->isEnabled());
     const int linhas = LinhasTabImpress();
     ASSERT_GE(pastas->model()->rowCount(), 4);
+    // Every folder shows in the list, none below its edge.
+    for (int r = 0; r < pastas->model()->rowCount(); ++r) {
+        const QModelIndex pasta =
+            pastas->model()->index(r, pastas->horizontalHeader()->logicalIndexAt(0));
+        EXPECT_TRUE(pastas->viewport()->rect().contains(pastas->visualRect(pasta))) << r;
+    }
     EXPECT_EQ(linhas, pastas->model()->rowCount());
     EXPECT_EQ(RegDeclaracao.In_Declaracao, chave);
 

@@ -1,5 +1,6 @@
 #include "printing/windows/frmImprimir_Decla.h"
 
+#include "shell/arvoreFichas.h"
 #include "shell/estadoComandos.h"
 #include "shell/windows/frmAjuda.h"
 #include "store/controleDados.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace zovi {
 
 namespace {
@@ -28,10 +31,24 @@ constexpr int AlturaCrescida = 6550;
 constexpr int ContextoAjuda = 6009;
 constexpr int LarguraBotao = 1365;
 constexpr int AlturaBotao = 585;
+// Pixels a folder's row adds to a line of text (and the list leaves below it).
+constexpr int MargemLinhaPasta = 6;
 
 QRect Twips(int esquerda, int topo, int largura, int altura) {
     return {esquerda / TwipsPorPixel, topo / TwipsPorPixel, largura / TwipsPorPixel,
             altura / TwipsPorPixel};
+}
+
+// Rows as tall as a line of text, and the list as tall as every folder needs, within the room
+// the window grows by.
+void DimensionaListaPastas(QTableView *lista) {
+    lista->verticalHeader()->setDefaultSectionSize(lista->fontMetrics().height() +
+                                                   MargemLinhaPasta);
+    const int altura = lista->horizontalHeader()->sizeHint().height() +
+                       QtdPastas * lista->verticalHeader()->defaultSectionSize() +
+                       2 * lista->frameWidth();
+    const int limite = AlturaCrescida / TwipsPorPixel - lista->y() - MargemLinhaPasta;
+    lista->resize(lista->width(), std::clamp(altura, lista->height(), limite));
 }
 
 } // namespace
@@ -185,6 +202,7 @@ void frmImprimir_Decla::Sincroniza() {
         dataPastas->Atualiza();
         for (int coluna = 0; coluna < dataPastas->columnCount(); ++coluna)
             grdPastas->setColumnHidden(coluna, dataPastas->record().fieldName(coluna) != "Pasta");
+        DimensionaListaPastas(grdPastas);
         regras.ListarPastas = false;
     }
     grdPastas->setEnabled(!regras.OpcaoMarcada);
