@@ -634,6 +634,11 @@ TEST_F(JanelasRegistros, CabemNaAreaDasFichasA1024) {
         const int direita = janela.cmdExcluir->mapTo(rolagem->viewport(), QPoint()).x() +
                             janela.cmdExcluir->width();
         EXPECT_LE(direita, rolagem->viewport()->width());
+        // Sheet 54's amounts keep their headings whole ("Valor em 31/12/2003 (R$)").
+        if (ficha == "54")
+            for (int coluna : {3, 4})
+                EXPECT_GE(janela.grade->horizontalHeader()->sectionSize(coluna),
+                          janela.grade->horizontalHeader()->sectionSizeHint(coluna));
     }
 }
 

@@ -189,9 +189,19 @@ void frmBE_RelBensExterior::AcertaTamanhoColuna() {
     grade->setColumnWidth(ColunaOrdem, ordem);
     const int reserva =
         familia.Quantidade() > LinhasSemRolagem ? Twips(LarguraRolagemTwips) : ordem;
-    const int largura = std::max(1, (grade->width() - reserva) / QtdColunasDados);
-    for (int coluna = 0; coluna < QtdColunasDados; ++coluna)
-        grade->setColumnWidth(coluna, largura);
+    const int livre = grade->width() - 2 * grade->frameWidth() - reserva;
+    // The data columns share the room; where a share is narrower than an amount's heading, the
+    // amounts take their headings' width and the texts share the rest.
+    const QHeaderView *cabecalho = grade->horizontalHeader();
+    const int titulo = std::max(cabecalho->sectionSizeHint(ColunaAnoAnterior),
+                                cabecalho->sectionSizeHint(ColunaAnoCalendario));
+    const int parte = livre / QtdColunasDados;
+    const int quantia = std::max(parte, titulo);
+    const int texto = parte >= titulo ? parte : (livre - 2 * quantia) / (QtdColunasDados - 2);
+    for (int coluna = 0; coluna < QtdColunasDados; ++coluna) {
+        const bool valor = coluna == ColunaAnoAnterior || coluna == ColunaAnoCalendario;
+        grade->setColumnWidth(coluna, std::max(1, valor ? quantia : texto));
+    }
     PosicionaRodape();
 }
 
