@@ -292,4 +292,15 @@ bool AoRedimensionar::eventFilter(QObject *, QEvent *evento) {
     return false;
 }
 
+AoRedimensionar *VigiaAreaVisivel(QWidget *widget, QPointer<QWidget> &parte,
+                                  std::function<void()> passo) {
+    const QScrollArea *rolagem = RolagemQueContem(widget);
+    if (!rolagem)
+        return nullptr;
+    parte = rolagem->viewport();
+    auto *vigia = new AoRedimensionar(widget, std::move(passo));
+    parte->installEventFilter(vigia);
+    return vigia;
+}
+
 } // namespace zovi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -60,6 +61,12 @@ protected:
 private:
     std::function<void()> passo;
 };
+
+// Finds the visible part of the scroll area that holds the widget and watches it: the step runs
+// at each of its resizes. The watcher returned is the widget's; none, and the part left empty,
+// where no scroll area holds the widget.
+AoRedimensionar *VigiaAreaVisivel(QWidget *widget, QPointer<QWidget> &parte,
+                                  std::function<void()> passo);
 
 // Return or the keypad's Enter.
 bool TeclaEnter(int tecla);

@@ -15,8 +15,8 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QLabel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>

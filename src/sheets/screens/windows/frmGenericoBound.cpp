@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -436,11 +435,7 @@ void frmGenericoBound::DimensionaLargura() {
     if (larguraPlena == 0)
         return;
     if (!areaVisivel)
-        if (const QScrollArea *rolagem = RolagemQueContem(this)) {
-            areaVisivel = rolagem->viewport();
-            vigiaArea = new AoRedimensionar(this, [this] { DimensionaLargura(); });
-            areaVisivel->installEventFilter(vigiaArea);
-        }
+        vigiaArea = VigiaAreaVisivel(this, areaVisivel, [this] { DimensionaLargura(); });
     const QMargins margens = layout()->contentsMargins();
     const int espaco =
         areaVisivel ? areaVisivel->width() - margens.left() - margens.right() : larguraPlena;

@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -140,11 +139,7 @@ void JanelaGradeFicha::DimensionaGrade(double alturaTwips, double larguraDescric
     // In the sheet area, the room is its visible part's: the window itself never gets narrower
     // than the grid it holds.
     if (!areaVisivel)
-        if (const QScrollArea *rolagem = RolagemQueContem(this)) {
-            areaVisivel = rolagem->viewport();
-            vigiaArea = new AoRedimensionar(this, [this] { DimensionaLargura(); });
-            areaVisivel->installEventFilter(vigiaArea);
-        }
+        vigiaArea = VigiaAreaVisivel(this, areaVisivel, [this] { DimensionaLargura(); });
     DimensionaLargura();
 }
 
