@@ -29,6 +29,8 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <functional>
@@ -639,6 +641,27 @@ TEST_F(JanelasRegistros, CabemNaAreaDasFichasA1024) {
             for (int coluna : {3, 4})
                 EXPECT_GE(janela.grade->horizontalHeader()->sectionSize(coluna),
                           janela.grade->horizontalHeader()->sectionSizeHint(coluna));
+        // The tree of types dropped under its field stays inside the area, and each name has
+        // its whole width in it (a sideways scroll bar for the longer ones).
+        if (ficha == "28" || ficha == "54") {
+            Clica(janela.cmdIncluir);
+            Clica(
+                criada->findChild<QPushButton *>(ficha == "28" ? "cmdTipoEstab" : "cmdTipoAtivo"));
+            auto *arvore =
+                criada->findChild<QTreeWidget *>(ficha == "28" ? "trvTipos" : "TreTipoAtivo");
+            ASSERT_TRUE(arvore && arvore->isVisible());
+            const QRect lugar(arvore->mapTo(rolagem->viewport(), QPoint()), arvore->size());
+            EXPECT_TRUE(rolagem->viewport()->rect().contains(lugar))
+                << "tree at x " << lugar.x() << ", " << lugar.width() << " wide, in an area of "
+                << rolagem->viewport()->width();
+            arvore->expandAll();
+            QCoreApplication::processEvents();
+            for (QTreeWidgetItemIterator no(arvore); *no; ++no)
+                EXPECT_GE(arvore->visualItemRect(*no).width(),
+                          arvore->fontMetrics().horizontalAdvance((*no)->text(0)))
+                    << (*no)->text(0).toStdString();
+            Clica(janela.cmdCancelar);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "store/declaracaoCorrente.h"
 #include "store/mensagens.h"
 #include "store/vinculosDados.h"
+#include "widgets/qtArvoreSuspensa.h"
 #include "widgets/qtComboCodigos.h"
 #include "widgets/qtVinculoCampos.h"
 
@@ -111,11 +112,9 @@ frmBE_RelBensExterior::frmBE_RelBensExterior(QWidget *parent)
     connect(grade->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { PosicionaRodape(); });
 
-    TreTipoAtivo = new QTreeWidget(this);
+    TreTipoAtivo =
+        new ArvoreSuspensa(this, QSize(Twips(LarguraArvoreTwips), Twips(AlturaArvoreTwips)));
     TreTipoAtivo->setObjectName("TreTipoAtivo");
-    TreTipoAtivo->setHeaderHidden(true);
-    TreTipoAtivo->resize(Twips(LarguraArvoreTwips), Twips(AlturaArvoreTwips));
-    TreTipoAtivo->hide();
     TreTipoAtivo->installEventFilter(this);
     connect(TreTipoAtivo, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *no) { EscolheNo(no, false); });
@@ -238,10 +237,7 @@ void frmBE_RelBensExterior::cmdTipoAtivo_Click() {
         arvoreMontada = true;
         QApplication::restoreOverrideCursor();
     }
-    TreTipoAtivo->move(Picture3->mapTo(this, TDBMTipoAtivo->geometry().bottomLeft()));
-    TreTipoAtivo->show();
-    TreTipoAtivo->raise();
-    TreTipoAtivo->setFocus();
+    TreTipoAtivo->AbreSob(TDBMTipoAtivo);
 }
 
 // A type node copies its code and name into the panel; a class node changes nothing.

@@ -7,11 +7,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace zovi {
 
+class ArvoreSuspensa;
 class BensExterior;
 
 // Sheet 54, "Ficha 54 - Ativos no Exterior": the assets held abroad, their type picked in a tree
@@ -33,7 +33,7 @@ public:
     QLabel *lblAnoAnterior = nullptr, *lblAnoCalendario = nullptr;
     QLabel *lblTotal = nullptr;
     QLabel *lblTotalAnoAnterior = nullptr, *lblTotalAnoCalendario = nullptr;
-    QTreeWidget *TreTipoAtivo = nullptr;
+    ArvoreSuspensa *TreTipoAtivo = nullptr;
 
     ControleDados daCB_PAIS;
 

@@ -10,6 +10,7 @@
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
 #include "store/vinculosDados.h"
+#include "widgets/qtArvoreSuspensa.h"
 #include "widgets/qtComboCodigos.h"
 #include "widgets/qtVinculoCampos.h"
 
@@ -123,23 +124,17 @@ frmIPIEstabelecimento::frmIPIEstabelecimento(QWidget *parent)
     layout->addWidget(cboEscrituracao, 5, 3);
     layout->setColumnStretch(3, 1);
 
-    trvTipos = new QTreeWidget(this);
+    trvTipos = new ArvoreSuspensa(this, QSize(Twips(LarguraArvoreTipos), Twips(AlturaArvoreTipos)));
     trvTipos->setObjectName("trvTipos");
-    trvAtividades = new QTreeWidget(this);
+    trvAtividades = new ArvoreSuspensa(
+        this, QSize(Twips(LarguraArvoreAtividades), Twips(AlturaArvoreAtividades)));
     trvAtividades->setObjectName("trvAtividades");
-    const QList<std::tuple<QTreeWidget *, double, double>> arvores = {
-        {trvTipos, LarguraArvoreTipos, AlturaArvoreTipos},
-        {trvAtividades, LarguraArvoreAtividades, AlturaArvoreAtividades}};
-    for (auto [arvore, largura, altura] : arvores) {
-        arvore->setHeaderHidden(true);
-        arvore->resize(Twips(largura), Twips(altura));
-        arvore->hide();
+    for (ArvoreSuspensa *arvore : {trvTipos, trvAtividades}) {
         arvore->installEventFilter(this);
-        QTreeWidget *a = arvore;
-        connect(a, &QTreeWidget::itemClicked, this,
-                [this, a](QTreeWidgetItem *no) { EscolheNo(a, no, false); });
-        connect(a, &QTreeWidget::itemDoubleClicked, this,
-                [this, a](QTreeWidgetItem *no) { EscolheNo(a, no, true); });
+        connect(arvore, &QTreeWidget::itemClicked, this,
+                [this, arvore](QTreeWidgetItem *no) { EscolheNo(arvore, no, false); });
+        connect(arvore, &QTreeWidget::itemDoubleClicked, this,
+                [this, arvore](QTreeWidgetItem *no) { EscolheNo(arvore, no, true); });
     }
 
     grade->setObjectName("TDBGIPI");
@@ -438,7 +433,7 @@ bool frmIPIEstabelecimento::ValidaAtividade() {
 }
 
 // The pickers are built on first use after an edit began: the activities are many.
-void frmIPIEstabelecimento::AbreArvore(QTreeWidget *arvore, bool &montar, QLineEdit *campo) {
+void frmIPIEstabelecimento::AbreArvore(ArvoreSuspensa *arvore, bool &montar, QLineEdit *campo) {
     if (!familia.Editando())
         return;
     if (montar) {
@@ -457,10 +452,7 @@ void frmIPIEstabelecimento::AbreArvore(QTreeWidget *arvore, bool &montar, QLineE
         montar = false;
         QApplication::restoreOverrideCursor();
     }
-    arvore->move(Picture3->mapTo(this, campo->geometry().bottomLeft()));
-    arvore->show();
-    arvore->raise();
-    arvore->setFocus();
+    arvore->AbreSob(campo);
 }
 
 void frmIPIEstabelecimento::EscolheNo(QTreeWidget *arvore, QTreeWidgetItem *no, bool fecha) {

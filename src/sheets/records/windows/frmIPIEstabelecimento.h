@@ -13,6 +13,7 @@ class QTreeWidgetItem;
 
 namespace zovi {
 
+class ArvoreSuspensa;
 class EstabelecimentosIPI;
 
 // Sheet 28, "Ficha 28 - Estabelecimentos Industriais ou Equiparados": the establishment chosen
@@ -37,8 +38,8 @@ public:
     QLabel *lblA = nullptr;
     QLabel *lblB = nullptr;
     QComboBox *cboEscrituracao = nullptr;
-    QTreeWidget *trvTipos = nullptr;
-    QTreeWidget *trvAtividades = nullptr;
+    ArvoreSuspensa *trvTipos = nullptr;
+    ArvoreSuspensa *trvAtividades = nullptr;
 
     ControleDados daTipoEstab, daAtEcon, daSimNao;
 
@@ -63,7 +64,7 @@ private:
     bool CriticaData(bool inicial, int quando);
     bool ValidaTipo();
     bool ValidaAtividade();
-    void AbreArvore(QTreeWidget *arvore, bool &montar, QLineEdit *campo);
+    void AbreArvore(ArvoreSuspensa *arvore, bool &montar, QLineEdit *campo);
     void EscolheNo(QTreeWidget *arvore, QTreeWidgetItem *no, bool fecha);
     void Exibe(const QString &codigo, int estilo);
 
