@@ -604,6 +604,17 @@ TEST_F(ListaGravadasTeste, AfterASendTheListShowsItSentAndKeepsTheKeyboard) {
               grade->viewport()->width());
     EXPECT_EQ(grade->model()->index(0, ColunaGravada::ArquivoTexto).data(Qt::ToolTipRole),
               Caminho());
+    // Narrower than its path, the column still shows the file's name: two paths that differ
+    // only in the name's last letters draw differently.
+    const QModelIndex caminho = grade->model()->index(0, ColunaGravada::ArquivoTexto);
+    ASSERT_LT(grade->columnWidth(ColunaGravada::ArquivoTexto),
+              grade->fontMetrics().horizontalAdvance(Caminho()));
+    const auto celula = [&](const QString &fim) {
+        janela.Modelo()->DefineCelula(0, ColunaGravada::ArquivoTexto,
+                                      Caminho().chopped(fim.size()) + fim);
+        return grade->viewport()->grab(grade->visualRect(caminho)).toImage();
+    };
+    EXPECT_TRUE(celula("GI.dec") != celula("IF.dec")) << "the file's name is cut off";
     teste::TeclaSeguinteFechaODialogo(janela);
 }
 

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,6 +37,20 @@ constexpr int AjudaRecibo = 6010;
 const char *const Titulos[ColunaGravada::QtdColunas] = {
     "CNPJ",          "Nome Empresarial", "Tipo",         "Ano-calendário", "Situação", "Data",
     "Arquivo Texto", "In_Retificadora",  "Versao_Banco", "Transmitida"};
+
+// The path on one line, cut in its middle where the column is narrower: the file's name stays in
+// sight (wrapped, its last line was cut at its end, which is where the name is).
+class DelegadoCaminho : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        opcao->features &= ~QStyleOptionViewItem::WrapText;
+        opcao->textElideMode = Qt::ElideMiddle;
+    }
+};
 
 const QString AvisoNaoTransmitida =
     QString::fromUtf8("O Recibo será impresso somente após a transmissão da declaração.");
@@ -114,7 +129,8 @@ frmMostraDclaGerada::frmMostraDclaGerada(QWidget *parent) : QDialog(parent), mod
     grdDeclaracoes->setSelectionMode(QAbstractItemView::MultiSelection);
     grdDeclaracoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDeclaracoes->verticalHeader()->hide();
-    grdDeclaracoes->setTextElideMode(Qt::ElideMiddle);
+    grdDeclaracoes->setItemDelegateForColumn(ColunaGravada::ArquivoTexto,
+                                             new DelegadoCaminho(grdDeclaracoes));
     grdDeclaracoes->setColumnHidden(ColunaGravada::In_Retificadora, true);
     grdDeclaracoes->setColumnHidden(ColunaGravada::Versao_Banco, true);
     grdDeclaracoes->installEventFilter(this);
