@@ -290,8 +290,12 @@ TEST_F(DialogosDeclaracoes, ResumoMostraInteirasAsRespostasLongas) {
     linhas[12] = longa2;
     linhas[20] = longa1;
     aNovaResumo = {};
+    aNovaResumo[ResumoExistente] = linhas.join("\r\n") + "\r\n";
+    // A rectifying declaration's flags carry the number of the receipt it rectifies.
+    const QString retificadora =
+        "Refis: NÃO     Paes: NÃO          Retificadora: SIM  Nº 35.06.19.74.15-68";
+    linhas[0] = retificadora;
     aNovaResumo[ResumoNova] = linhas.join("\r\n") + "\r\n";
-    aNovaResumo[ResumoExistente] = aNovaResumo[ResumoNova];
     aNovaResumo[ResumoMensagemSuperior] = "000190";
     aNovaResumo[ResumoPainel] = "1";
     aNovaResumo[ResumoMensagemInferior] = "000195";
@@ -307,6 +311,13 @@ TEST_F(DialogosDeclaracoes, ResumoMostraInteirasAsRespostasLongas) {
         EXPECT_LE(carac->geometry().bottom(),
                   janela.findChild<QLabel *>("lblMsg_1")->geometry().top());
     }
+    const QLabel *titulo = janela.findChild<QLabel *>("lblTitulo_2");
+    ASSERT_EQ(titulo->text(), retificadora);
+    ASSERT_GT(titulo->fontMetrics().horizontalAdvance(retificadora), titulo->width());
+    // Whole: on one line as wide as the label, or wrapped as high as it.
+    EXPECT_TRUE(titulo->wordWrap() && titulo->heightForWidth(titulo->width()) <= titulo->height())
+        << "the receipt's number is cut off";
+    EXPECT_LT(titulo->geometry().bottom(), janela.findChild<QLabel *>("lblCarac_0")->y());
     // Still whole on a screen of 1366 x 768.
     EXPECT_LE(janela.frameGeometry().height(), 768);
     EXPECT_LE(janela.frameGeometry().width(), 1366);

@@ -84,10 +84,11 @@ frmResumo::frmResumo(QWidget *parent) : QDialog(parent) {
     }
     lblCarac[0] = Rotulo(this, "lblCarac_0", Twips(90, 1110, 5670, 5625));
     lblCarac[1] = Rotulo(this, "lblCarac_1", Twips(5910, 1110, 5670, 5625));
-    // A long answer (operations abroad, the products line) wraps rather than being cut.
-    for (QLabel *carac : lblCarac) {
-        carac->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        carac->setWordWrap(true);
+    // A long answer (operations abroad, the products line, a rectified receipt's number beside
+    // the flags) wraps rather than being cut.
+    for (QLabel *rotulo : {lblTitulo[2], lblTitulo[3], lblCarac[0], lblCarac[1]}) {
+        rotulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        rotulo->setWordWrap(true);
     }
     lblMsg[1] = Rotulo(this, "lblMsg_1", Twips(180, 6870, 10815, 705));
     lblMsg[1]->setWordWrap(true);
@@ -140,20 +141,21 @@ void frmResumo::Form_Load() {
     cmdBotoes[1]->setText(aNovaResumo[ResumoBotaoMeio]);
     lblTitulo[2]->setText(AntesDaQuebra(aNovaResumo[ResumoNova]));
     lblTitulo[3]->setText(AntesDaQuebra(aNovaResumo[ResumoExistente]));
-    AjustaAlturaCaracteristicas();
+    AcomodaAltura({lblTitulo[2], lblTitulo[3]});
+    AcomodaAltura(lblCarac);
 }
 
-// The summaries take the height their wrapped lines need: what lies below them moves down, the
-// rule between them grows, and so does the window.
-void frmResumo::AjustaAlturaCaracteristicas() {
-    const int altura = lblCarac[0]->height();
+// The two sides' labels take the height their wrapped lines need: what lies below them moves
+// down, the rule between the sides grows, and so does the window.
+void frmResumo::AcomodaAltura(const std::array<QLabel *, 2> &lados) {
+    const int altura = lados[0]->height();
     int necessaria = altura;
-    for (QLabel *carac : lblCarac)
-        necessaria = std::max(necessaria, carac->heightForWidth(carac->width()));
+    for (QLabel *lado : lados)
+        necessaria = std::max(necessaria, lado->heightForWidth(lado->width()));
     const int acrescimo = necessaria - altura;
     if (acrescimo <= 0)
         return;
-    const int fundo = lblCarac[0]->geometry().bottom();
+    const int fundo = lados[0]->geometry().bottom();
     for (QWidget *filho : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         QRect lugar = filho->geometry();
         if (lugar.top() > fundo)

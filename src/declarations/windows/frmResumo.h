@@ -27,7 +27,7 @@ protected:
 
 private:
     void Form_Load();
-    void AjustaAlturaCaracteristicas();
+    void AcomodaAltura(const std::array<QLabel *, 2> &lados);
     void cmdBotoes_Click(int indice);
 
     QLabel *lblIdentNova = nullptr;
