@@ -621,9 +621,14 @@ bool Grava_R01(int tamanho) {
          {"In_Refis", "In_Paes", "In_RET", "In_PisPasepCofinsDiferenciadas", "In_Combustiveis",
           "In_Pneumaticos", "In_Maquinas_Agricolas", "In_Produtos_Farmaceuticos", "In_Perfumaria",
           "In_Bebidas", "In_Embalagens", "In_AutoPecas", "In_ZF_Manaus", "In_Papel",
-          "In_PisPasepCofinsRegimeCumulativo", "In_Metodo", "In_Forma_Tributacao",
-          "In_Qualificacao_PJ"})
+          "In_PisPasepCofinsRegimeCumulativo"})
         r01 += campo(nome, 1);
+    // The method of the non-cumulative credits goes with that regime alone. A method kept from
+    // the declaration a new one copied, or from a regime changed since, is not written: the
+    // file would be refused for it, and sheet 01 no longer offers it to be undone.
+    r01 += valor("In_PisPasepCofinsRegimeCumulativo").toString() == "2" ? campo("In_Metodo", 1)
+                                                                          : QString("0");
+    r01 += campo("In_Forma_Tributacao", 1) + campo("In_Qualificacao_PJ", 1);
     r01 += formaEspecial ? QString("0") : campo("In_Forma_Apuracao", 1);
     r01 += formaEspecial ? QString("0000") : campo("In_Trimestres_Arbitramento", 4);
     r01 += formaEspecial ? campo("In_Trimestres_Apuracao_IR_CSLL", 4) : QString("0000");

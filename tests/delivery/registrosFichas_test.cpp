@@ -342,6 +342,11 @@ TEST_F(RegistrosTeste, IdentityRecord) {
         {"In_IPI_Mensal = '0'", 77, "000"},
         {"In_Retificadora = '1', Nu_RecDecRetificada = '123456789012'", 23, "1123456789012"},
         {"In_Retificadora = '0', Nu_RecDecRetificada = '123456789012'", 23, "0000000000000"},
+        // The credits' method only under the non-cumulative regime (a copied or stale one is
+        // not written).
+        {"In_PisPasepCofinsRegimeCumulativo = '2', In_Metodo = '3'", 63, "23"},
+        {"In_PisPasepCofinsRegimeCumulativo = '1', In_Metodo = '3'", 63, "10"},
+        {"In_PisPasepCofinsRegimeCumulativo = '0', In_Metodo = '2'", 63, "00"},
     };
     for (const Caso &c : casos) {
         Executa("UPDATE DECLARACAO SET In_Situacao_Declaracao = '0', In_Evento = '0', "
