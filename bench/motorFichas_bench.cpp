@@ -118,7 +118,10 @@ BENCHMARK(BM_RecalculaDeclaracaoSemEscrita)
 // untimed, from the rows of a declaration never recalculated, so that it rewrites them as the
 // first recalculation of the declaration did. Beside it the floor (soleira_ms, on disk, and
 // soleira_sem_descarga_ms): the same row changes replayed with plain statements; razao and
-// razao_sem_descarga are the program's medians over the floor's. Argument: the form of taxation.
+// razao_sem_descarga are the program's medians over the floor's. parte_transporte_soleira: the
+// share of the floor without syncs that the inserts of transported values take alone (their rows
+// are what the declaration holds, so no build of the sheets writes fewer). Argument: the form of
+// taxation.
 void BM_RecalculaDeclaracaoQueGrava(benchmark::State &state) {
     AmbienteMotor &ambiente = AmbienteMotorUnico();
     // A declaration of its own, never recalculated, as the state every run starts from.
@@ -171,6 +174,8 @@ void BM_RecalculaDeclaracaoQueGrava(benchmark::State &state) {
         },
         [&] { emDisco = false; }, prepara);
     const bench::MedidaSoleira medida = bench::MedeSoleira(gravadas, estado, soleira);
+    const bench::MedidaSoleira transportes =
+        bench::MedeSoleira(gravadas.DaTabela("TRANSPORTE"), estado, soleira);
     // The program's figure without the flushes, as MedeEmDiscoESemDescarga gave it.
     const double semDescarga = state.counters["sem_descarga_ms"];
     restauracao.reset();
@@ -187,6 +192,8 @@ void BM_RecalculaDeclaracaoQueGrava(benchmark::State &state) {
     if (medida.emDiscoMs > 0 && medida.semDescargaMs > 0) {
         state.counters["razao"] = bench::Mediana(tempos) / medida.emDiscoMs;
         state.counters["razao_sem_descarga"] = semDescarga / medida.semDescargaMs;
+        state.counters["parte_transporte_soleira"] =
+            transportes.semDescargaMs / medida.semDescargaMs;
     }
     for (const auto &exibida : ambiente.caixa.exibidas)
         if (!exibida.texto.endsWith("ficha 44")) {
@@ -198,6 +205,8 @@ void BM_RecalculaDeclaracaoQueGrava(benchmark::State &state) {
         state.SkipWithError("a run did not change the rows the first recalculation did");
     else if (!medida.erro.isEmpty())
         state.SkipWithError(medida.erro.toStdString().c_str());
+    else if (!transportes.erro.isEmpty())
+        state.SkipWithError(transportes.erro.toStdString().c_str());
 }
 BENCHMARK(BM_RecalculaDeclaracaoQueGrava)
     ->Args({1})

@@ -19,6 +19,15 @@ bool ComecaCom(const char *sql, const char *verbo) {
     return strncasecmp(sql, verbo, std::strlen(verbo)) == 0;
 }
 
+// The table a statement writes, by the name it gives it; empty when it names none.
+std::string TabelaEscrita(const std::string &sql) {
+    static const QRegularExpression nome(
+        R"(^\s*(?:UPDATE|INSERT(?:\s+OR\s+\w+)?\s+INTO|REPLACE\s+INTO|DELETE\s+FROM)\s+["\[]?(\w+))",
+        QRegularExpression::CaseInsensitiveOption);
+    const auto achado = nome.match(QString::fromStdString(sql));
+    return achado.hasMatch() ? achado.captured(1).toStdString() : std::string();
+}
+
 bool Altera(const char *sql) {
     return ComecaCom(sql, "INSERT") || ComecaCom(sql, "UPDATE") || ComecaCom(sql, "DELETE") ||
            ComecaCom(sql, "REPLACE");
@@ -139,17 +148,22 @@ sqlite3_int64 EscritasGravadas::Linhas(const char *verbo) const {
 }
 
 std::vector<std::string> EscritasGravadas::Tabelas() const {
-    const QRegularExpression nome(
-        R"(^\s*(?:UPDATE|INSERT(?:\s+OR\s+\w+)?\s+INTO|REPLACE\s+INTO|DELETE\s+FROM)\s+["\[]?(\w+))",
-        QRegularExpression::CaseInsensitiveOption);
     std::set<std::string> vistas;
     std::vector<std::string> tabelas;
-    for (const EscritaGravada &e : escritas) {
-        const auto achado = nome.match(QString::fromStdString(e.sql));
-        if (achado.hasMatch() && vistas.insert(achado.captured(1).toStdString()).second)
-            tabelas.push_back(achado.captured(1).toStdString());
-    }
+    for (const EscritaGravada &e : escritas)
+        if (std::string tabela = TabelaEscrita(e.sql);
+            !tabela.empty() && vistas.insert(tabela).second)
+            tabelas.push_back(std::move(tabela));
     return tabelas;
+}
+
+EscritasGravadas EscritasGravadas::DaTabela(const std::string &tabela) const {
+    EscritasGravadas da;
+    for (const EscritaGravada &e : escritas)
+        if (TabelaEscrita(e.sql) == tabela)
+            da.escritas.push_back(e);
+    da.alteracoes = da.LinhasDiretas();
+    return da;
 }
 
 GravadorEscritas::GravadorEscritas(sqlite3 *banco)

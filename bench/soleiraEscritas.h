@@ -39,6 +39,8 @@ struct EscritasGravadas {
     sqlite3_int64 Linhas(const char *verbo) const;
     // The tables written, by the name the statements give them.
     std::vector<std::string> Tabelas() const;
+    // The statements that write one table, for a table whose writes cascade to no other.
+    EscritasGravadas DaTabela(const std::string &tabela) const;
 };
 
 // Records, while it lives, every statement that changes rows on the connection.
