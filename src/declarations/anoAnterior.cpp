@@ -9,11 +9,15 @@
 #include "store/erros.h"
 #include "store/estadoPrograma.h"
 #include "store/mensagens.h"
+#include "store/moeda.h"
 
 #include <QFileInfo>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zovi {
 
@@ -91,6 +95,43 @@ void AvisaAnoAnterior(const QString &caminho) {
     ExibeMensagem(AvisoAnoAnterior, Caixa::Ok | Caixa::Informacao, {}, caminho);
 }
 
+const QString ColunaBemAnoCalendario = "Va_AnoCalendario";
+
+// The balance sheet's line columns, "Linha_01" to the last.
+QStringList LinhasBalanco(int linhas) {
+    QStringList colunas;
+    for (int n = 1; n <= linhas; ++n)
+        colunas.append(QString("Linha_%1").arg(n, 2, 10, QChar('0')));
+    return colunas;
+}
+
+// Whether a value of last year's database is an amount a declaration holds: none, or a number
+// (ten-thousandths as an integer, or a real as the store reads one) within the file's range.
+bool QuantiaAceita(const QVariant &valor) {
+    if (valor.isNull())
+        return true;
+    switch (valor.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return ValorNaFaixa(Moeda::DeBruto(valor.toLongLong()));
+    case QMetaType::Double: {
+        const double reais = valor.toDouble();
+        return std::isfinite(reais) && std::abs(reais) < 1e15 &&
+               ValorNaFaixa(Moeda::DeDouble(reais));
+    }
+    default:
+        return false;
+    }
+}
+
+bool QuantiasAceitas(const QList<QSqlRecord> &linhas, const QStringList &colunas) {
+    return std::all_of(linhas.begin(), linhas.end(), [&](const QSqlRecord &linha) {
+        return std::all_of(colunas.begin(), colunas.end(), [&](const QString &coluna) {
+            return QuantiaAceita(linha.value(coluna));
+        });
+    });
+}
+
 } // namespace
 
 QString PastaAnoAnterior() {
@@ -146,9 +187,7 @@ QString BancoAnoAnterior::LocalizaDeclaracaoAnoAnterior(const QString &cnpj) {
                          OrdemAnoAnterior,
                      {cnpj});
     } catch (const ErroZovi &) {
-        const QString arquivo = DiretorioComBarra(pasta) + ArquivoBancoAnoAnterior;
-        Fecha();
-        AvisaAnoAnterior(arquivo);
+        DesisteDoAnoAnterior();
         return {};
     }
     if (DeclaracaoAnoAnterior.isEmpty()) {
@@ -196,6 +235,25 @@ QList<QSqlRecord> BancoAnoAnterior::ConsultaBensExteriorAnoAnterior(const QStrin
                     {cnpj, chave});
 }
 
+void BancoAnoAnterior::LeSaldosAnoAnterior(const QString &cnpj) {
+    bool lidos = true;
+    try {
+        AtivoAnoAnterior = ConsultaBalancoAtivoAnoAnterior(cnpj);
+        PassivoAnoAnterior = ConsultaBalancoPassivoAnoAnterior(cnpj);
+        BensAnoAnterior = ConsultaBensExteriorAnoAnterior(cnpj);
+    } catch (const ErroZovi &) {
+        lidos = false;
+    }
+    if (lidos && QuantiasAceitas(AtivoAnoAnterior, LinhasBalanco(LinhasAtivo)) &&
+        QuantiasAceitas(PassivoAnoAnterior, LinhasBalanco(LinhasPassivo)) &&
+        QuantiasAceitas(BensAnoAnterior, {ColunaBemAnoCalendario}))
+        return;
+    AtivoAnoAnterior.clear();
+    PassivoAnoAnterior.clear();
+    BensAnoAnterior.clear();
+    DesisteDoAnoAnterior();
+}
+
 void BancoAnoAnterior::CopiaSaldosBalancoAnoAnterior(qint64 In_Declaracao) {
     const struct {
         const char *tabela;
@@ -208,8 +266,7 @@ void BancoAnoAnterior::CopiaSaldosBalancoAnoAnterior(qint64 In_Declaracao) {
             continue;
         QStringList atribuicoes;
         QVariantList valores;
-        for (int n = 1; n <= lado.linhas; ++n) {
-            const QString coluna = QString("Linha_%1").arg(n, 2, 10, QChar('0'));
+        for (const QString &coluna : LinhasBalanco(lado.linhas)) {
             atribuicoes.append(NomeColuna(lado.tabela, coluna) + " = ?");
             valores.append(lado.origem.first().value(coluna));
         }
@@ -225,7 +282,7 @@ void BancoAnoAnterior::CopiaBensExteriorAnoAnterior(qint64 In_Declaracao) {
     // Last year's value at the end of its calendar year is this year's previous-year value;
     // this year's own value is left for the user.
     const QString anoAnterior = "Va_AnoAnterior";
-    const QString anoCalendario = "Va_AnoCalendario";
+    const QString &anoCalendario = ColunaBemAnoCalendario;
     QStringList colunas = {"In_Declaracao"};
     for (const ColunaEsquema &coluna : ColunasTabela("PJ_BENS_EXTERIOR"))
         if (!coluna.contador && coluna.nome.compare("In_Declaracao", Qt::CaseInsensitive) != 0 &&
@@ -258,6 +315,12 @@ QList<QSqlRecord> BancoAnoAnterior::ConsultaBalanco(const QString &tabela, const
                         ".In_Declaracao WHERE DECLARACAO.Nu_CNPJ = ? and " + tabela +
                         ".In_Trimestre = ? and " + tabela + ".In_Coluna = ?" + OrdemAnoAnterior,
                     {cnpj, TrimestreBalanco, ColunaSaldoFinal});
+}
+
+void BancoAnoAnterior::DesisteDoAnoAnterior() {
+    const QString arquivo = DiretorioComBarra(pasta) + ArquivoBancoAnoAnterior;
+    Fecha();
+    AvisaAnoAnterior(arquivo);
 }
 
 void BancoAnoAnterior::Fecha() {

@@ -45,6 +45,10 @@ public:
     QList<QSqlRecord> ConsultaBalancoAtivoAnoAnterior(const QString &cnpj);
     QList<QSqlRecord> ConsultaBalancoPassivoAnoAnterior(const QString &cnpj);
     QList<QSqlRecord> ConsultaBensExteriorAnoAnterior(const QString &cnpj);
+    // The three above into AtivoAnoAnterior, PassivoAnoAnterior and BensAnoAnterior. A read that
+    // fails, or an amount to copy that a declaration cannot hold, leaves the three empty: last
+    // year's database is closed and the user told, as for one that does not open.
+    void LeSaldosAnoAnterior(const QString &cnpj);
 
     // Last year's closing balance becomes the new declaration's opening balance (quarter 4,
     // column 1); each side only when its source has a row and its blank row exists.
@@ -61,6 +65,8 @@ private:
     QList<QSqlRecord> Consulta(const QString &sql, const QVariantList &valores);
     QList<QSqlRecord> ConsultaBalanco(const QString &tabela, const QString &cnpj);
     void Fecha();
+    // Closes last year's database and tells the user that nothing of it will be copied.
+    void DesisteDoAnoAnterior();
 
     QSqlDatabase BaseAnoAnterior;
     QString pasta;

@@ -160,9 +160,7 @@ bool Cria() {
             pasta.isEmpty() ? QString() : anoAnterior.LocalizaDeclaracaoAnoAnterior(cnpj);
         if (!pastaSaldos.isEmpty() &&
             AnoAnteriorTemSaldos(anoAnterior.DeclaracaoAnoAnterior.first())) {
-            anoAnterior.AtivoAnoAnterior = anoAnterior.ConsultaBalancoAtivoAnoAnterior(cnpj);
-            anoAnterior.PassivoAnoAnterior = anoAnterior.ConsultaBalancoPassivoAnoAnterior(cnpj);
-            anoAnterior.BensAnoAnterior = anoAnterior.ConsultaBensExteriorAnoAnterior(cnpj);
+            anoAnterior.LeSaldosAnoAnterior(cnpj);
             if ((!anoAnterior.AtivoAnoAnterior.isEmpty() ||
                  !anoAnterior.BensAnoAnterior.isEmpty()) &&
                 ExibeMensagem("000173", SimNao, {}, "na pasta " + pastaSaldos) == Caixa::RespSim) {

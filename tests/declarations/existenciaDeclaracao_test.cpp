@@ -474,4 +474,61 @@ TEST_F(ExistenciaAnoAnterior, SaldosSoParaODeclaranteDoAnoInteiroNaMesmaForma) {
     }
 }
 
+// Last year's database comes from outside: a balance or an asset abroad that cannot be read as an
+// amount, or a table that cannot be read, leaves last year's balances aside with the notice that
+// they are not copied; the declaration is created with the registration data already copied.
+TEST_F(ExistenciaAnoAnterior, SaldosIlegiveisDoAnoAnteriorNaoImpedemACriacao) {
+    struct Caso {
+        const char *nome;
+        const char *estraga;
+    } casos[] = {
+        {"sem tabela do ativo", "DROP TABLE PJ_BALANCO_PATRIMONIAL_ATIVO"},
+        {"texto no ativo", "UPDATE PJ_BALANCO_PATRIMONIAL_ATIVO SET Linha_01 = 'abc'"},
+        {"bytes no passivo", "UPDATE PJ_BALANCO_PATRIMONIAL_PASSIVO SET Linha_46 = x'00ff'"},
+        {"real enorme no ativo", "UPDATE PJ_BALANCO_PATRIMONIAL_ATIVO SET Linha_58 = 1e300"},
+        {"inteiro fora da faixa", "UPDATE PJ_BALANCO_PATRIMONIAL_ATIVO SET Linha_02 = 1e17"},
+        {"bem com texto", "UPDATE PJ_BENS_EXTERIOR SET Va_AnoCalendario = 'muito'"},
+    };
+    for (const Caso &c : casos) {
+        Executa("DELETE FROM DECLARACAO");
+        Executa2004("DELETE FROM DECLARACAO");
+        FechaConexao(ConexaoFixture);
+        ASSERT_TRUE(QFile::remove(Arquivo(ArquivoBancoAnoAnterior)));
+        ASSERT_TRUE(QFile::copy(QDir(teste::PastaBaseMontada()).filePath(ArquivoBanco),
+                                Arquivo(ArquivoBancoAnoAnterior)));
+        ASSERT_TRUE(AbreConexao(ConexaoFixture, Arquivo(ArquivoBancoAnoAnterior)));
+        const qint64 anterior = InsereAnterior("0", "0", "EMPRESA ANTERIOR");
+        InsereBem(anterior, 100, 250);
+        InsereBalanco("PJ_BALANCO_PATRIMONIAL_ATIVO", anterior, 58);
+        InsereBalanco("PJ_BALANCO_PATRIMONIAL_PASSIVO", anterior, 46);
+        Executa2004(c.estraga);
+        caixa.exibidas.clear();
+        caixa.Responde(Caixa::RespSim);
+        caixa.Responde(Caixa::RespOk);
+
+        EXPECT_TRUE(TestaExistenciaDeclaracao() && DeclaracaoCriada) << c.nome;
+        const qint64 nova = RegDeclaracao.In_Declaracao;
+        EXPECT_EQ(Coluna(nova, "No_Nome_Empresarial").toString(), "EMPRESA ANTERIOR") << c.nome;
+        ASSERT_EQ(caixa.exibidas.size(), 2) << c.nome;
+        EXPECT_EQ(caixa.exibidas[1].texto,
+                  MontaTextoMensagem(TextoMensagem("000174"),
+                                     pastaAnterior.path() + "/" + ArquivoBancoAnoAnterior))
+            << c.nome;
+        for (const char *tabela :
+             {"PJ_BALANCO_PATRIMONIAL_ATIVO", "PJ_BALANCO_PATRIMONIAL_PASSIVO"})
+            EXPECT_TRUE(Moeda::DeVariant(ValorUnico(QString("SELECT Linha_01 FROM ") + tabela +
+                                                        " WHERE In_Declaracao = ? AND "
+                                                        "In_Trimestre = 4 AND In_Coluna = 1",
+                                                    {nova}))
+                            .EhZero())
+                << c.nome << " " << tabela;
+        EXPECT_EQ(
+            ValorUnico("SELECT count(*) FROM PJ_BENS_EXTERIOR WHERE In_Declaracao = ?", {nova})
+                .toInt(),
+            0)
+            << c.nome;
+        EXPECT_FALSE(QSqlDatabase::contains("BaseAnoAnterior")) << c.nome;
+    }
+}
+
 } // namespace
