@@ -52,6 +52,7 @@ qint64 MontaDeclaracaoGrande() {
                 "'Empresa Grande')")
             .lastInsertId()
             .toInt();
+    Executa("INSERT INTO REPRESENTANTE_RESPONSAVEL (In_Declaracao) VALUES (?)", {d});
     for (int e = 0; e < EstabelecimentosCopia; ++e) {
         const qint64 seq = InsereLinhaCheia("IPI_ESTABELECIMENTOS", {{"In_Declaracao", d}}, e);
         for (int i = 0; i < MercadoriasPorEstabelecimento; ++i)
@@ -115,6 +116,10 @@ void BM_RecuperaCopiaSeguranca20000Linhas(benchmark::State &state) {
     double livre = 1e12;
     GravaCopiaSeguranca(ambiente.destino.path(), ambiente.Registro(), livre, 3);
     const QList<ItemListaCopia> itens = MontaListaCopias(ambiente.destino.path());
+    if (itens.size() != 1) {
+        state.SkipWithError("the backup is not listed");
+        return;
+    }
     for (auto _ : state) {
         // Each restore replaces the declaration that the one before left.
         RecuperaCopiaSeguranca(itens.value(0), 1, 3);
@@ -144,7 +149,12 @@ void BM_RecusaCopiaComLinhaRepetida20000Linhas(benchmark::State &state) {
     linhas.insert(linhas.size() - 1, responsavel);
     QByteArray bytes = linhas.join("\r\n") + FimArquivoCopia;
     GravaControleCopia(bytes);
-    const ItemListaCopia item = MontaListaCopias(ambiente.destino.path()).value(0);
+    const QList<ItemListaCopia> itens = MontaListaCopias(ambiente.destino.path());
+    if (itens.size() != 1) {
+        state.SkipWithError("the backup is not listed");
+        return;
+    }
+    const ItemListaCopia item = itens.first();
     arquivo.open(QIODevice::WriteOnly);
     arquivo.write(bytes);
     arquivo.close();

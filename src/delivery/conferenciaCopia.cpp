@@ -16,7 +16,6 @@
 namespace zovi {
 
 namespace {
-constexpr int TabelaDeclaracao = 1;
 constexpr char SeparadorChave = '\x1f';
 const QString SemData = "00000000";
 
@@ -165,7 +164,8 @@ public:
         return ChaveNova(n, regra, campo);
     }
 
-    bool Completa() const { return declaracao; }
+    // The declaration and its representative row, which every declaration has.
+    bool Completa() const { return declaracao && linhas[TabelaRepresentanteResponsavel] > 0; }
 
 private:
     // False when a row of the table came under the same key before. A row whose key holds

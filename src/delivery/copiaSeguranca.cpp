@@ -30,7 +30,6 @@ namespace {
 // The identity that makes two copies "the same declaration".
 const char *const ColunasIdentidade[] = {"Nu_CNPJ", "In_Situacao_Declaracao", "In_Retificadora",
                                          "In_Evento", "Da_Evento"};
-constexpr int TabelaDeclaracao = 1;
 constexpr int UltimaTabelaSimples = 64;
 constexpr int PrimeiraFamilia = 65;
 constexpr int EspacoPastaNova = 512;

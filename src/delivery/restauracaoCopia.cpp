@@ -30,7 +30,6 @@ namespace zovi {
 
 namespace {
 constexpr int MarcaRecuperacao = OperacaoImportacao;
-constexpr int TabelaDeclaracao = 1;
 const QString LegendaListaCopias = QString::fromUtf8("Lendo as cópias de segurança:");
 // The share of the list's building that finding the files takes, as measured over an office's
 // 2,000 backups: a tenth (reading them takes the rest).

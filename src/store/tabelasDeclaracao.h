@@ -11,6 +11,10 @@ namespace zovi {
 // number in the backup file); entry 0 is unused.
 constexpr int PrimeiraTabelaDeclaracao = 1;
 constexpr int UltimaTabelaDeclaracao = 74;
+// DECLARACAO, and REPRESENTANTE_RESPONSAVEL: every declaration has one row of it from its
+// creation (sheet 03 edits that row; the writer needs it).
+constexpr int TabelaDeclaracao = 1;
+constexpr int TabelaRepresentanteResponsavel = 2;
 
 // Re-dimensions the caller's list to positions 0..74 and fills 1..74, discarding what it held.
 void ListaTabelasDeclaracao(QStringList &aTabelas);

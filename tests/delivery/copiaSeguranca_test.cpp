@@ -680,8 +680,8 @@ TEST_F(CopiaSeguranca, FalhaNoMeioDaGravacaoDizQuantasForamCopiadas) {
 TEST_F(CopiaSeguranca, FimDaRecuperacaoDizQuantasForamRecuperadas) {
     for (const QString &cnpj : {Cnpj, QString("44555666000181"), QString("77888999000181")}) {
         double livre = 1e12;
-        GravaCopiaSeguranca(destino.path(), Declaracao(teste::InsereDeclaracao(0, 0, cnpj)), livre,
-                            1);
+        GravaCopiaSeguranca(destino.path(),
+                            Declaracao(teste::InsereDeclaracaoComRepresentante(cnpj)), livre, 1);
     }
     const QList<ItemListaCopia> itens = MontaListaCopias(destino.path());
     ASSERT_EQ(itens.size(), 3);
@@ -723,8 +723,8 @@ TEST_F(CopiaSeguranca, FimDaRecuperacaoDizQuantasForamRecuperadas) {
 TEST_F(CopiaSeguranca, BarraDaCorridaSoAvancaComNDeN) {
     const qint64 grande = teste::MontaDeclaracaoCopia();
     const QList<QSqlRecord> declaracoes = {
-        Declaracao(teste::InsereDeclaracao(0, 0, "44555666000181")), Declaracao(grande),
-        Declaracao(teste::InsereDeclaracao(0, 0, "77888999000181"))};
+        Declaracao(teste::InsereDeclaracaoComRepresentante("44555666000181")), Declaracao(grande),
+        Declaracao(teste::InsereDeclaracaoComRepresentante("77888999000181"))};
     const auto legendas = [](const QString &inicio) {
         QStringList textos;
         for (int n = 1; n <= 3; ++n)
@@ -872,6 +872,7 @@ TEST_F(CopiaSeguranca, LinhasForaDoFormatoDesfazemARestauracao) {
         {"DECLARACAO depois", [](auto &l) { l.move(1, 3); }},
         {"DECLARACAO repetida", [](auto &l) { l.insert(2, l[1]); }},
         {"sem DECLARACAO", [](auto &l) { l.removeAt(1); }},
+        {"sem representante e responsável", [&](auto &l) { l.removeAt(indice(l, "02")); }},
         {"letra em número", [&](auto &l) { l[indice(l, "74")][20] = 'x'; }},
         {"número de tabela com letra", [](auto &l) { l[2][1] = 'x'; }},
     };
@@ -1083,7 +1084,7 @@ namespace {
 
 // Writes the fuzz target's seeds, real backups, into the folder named by
 // ZOVI_SEMENTES_COPIA (fuzz/sementes): the full test declaration, the declaration-file one and
-// a declaration with its DECLARACAO row alone.
+// the smallest declaration, its DECLARACAO row and its blank representative row alone.
 TEST_F(CopiaSeguranca, DISABLED_GravaSementesDoFuzz) {
     const QDir sementes(qEnvironmentVariable("ZOVI_SEMENTES_COPIA"));
     ASSERT_TRUE(sementes.exists());
@@ -1096,7 +1097,7 @@ TEST_F(CopiaSeguranca, DISABLED_GravaSementesDoFuzz) {
     };
     grava(teste::MontaDeclaracaoCopia(), "completa");
     grava(teste::MontaDeclaracaoArquivo(), "arquivo");
-    const qint64 so = teste::InsereDeclaracao(0, 0, Cnpj);
+    const qint64 so = teste::InsereDeclaracaoComRepresentante(Cnpj);
     Executa("UPDATE DECLARACAO SET In_Situacao_Declaracao = '0', In_Retificadora = '1', "
             "In_Evento = '0' WHERE In_Declaracao = ?",
             {so});

@@ -57,7 +57,7 @@ protected:
         QtdDeclaracoesSeguranca = 0;
         original = teste::MontaDeclaracaoCopia();
         Grava(original);
-        retificadora = teste::InsereDeclaracao(0, 0, "11222333000181");
+        retificadora = teste::InsereDeclaracaoComRepresentante();
         Executa("UPDATE DECLARACAO SET In_Situacao_Declaracao = '0', In_Retificadora = '1', "
                 "In_Evento = '0', No_Nome_Empresarial = 'Retificadora Ltda' WHERE "
                 "In_Declaracao = ?",

@@ -17,6 +17,7 @@
 #include "store/estadoPrograma.h"
 #include "store/fimPrograma.h"
 #include "support/declaracaoVerificacao.h"
+#include "support/declaracoesTeste.h"
 #include "support/espacoLimitado.h"
 #include "support/janelaSegurancaMuda.h"
 #include "support/pastaSomenteLeitura.h"
@@ -74,9 +75,7 @@ protected:
         AbreBancoPrincipal();
         for (int i = 0; i < Declaracoes; ++i) {
             const QString raiz = QString::number(11222300 + i);
-            Executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Operacao, In_Decla_Excluida) "
-                    "VALUES (?, 0, 0)",
-                    {raiz + teste::FilialValida(raiz, 1)});
+            teste::InsereDeclaracaoComRepresentante(raiz + teste::FilialValida(raiz, 1));
         }
         FechaBancoPrincipal();
         teste::DeixaPaginasLivres(banco);

@@ -16,6 +16,12 @@ qint64 InsereDeclaracao(int operacao, qint64 excluida, const QString &cnpj) {
     return q.lastInsertId().toLongLong();
 }
 
+qint64 InsereDeclaracaoComRepresentante(const QString &cnpj) {
+    const qint64 chave = InsereDeclaracao(0, 0, cnpj);
+    Executa("INSERT INTO REPRESENTANTE_RESPONSAVEL (In_Declaracao) VALUES (?)", {chave});
+    return chave;
+}
+
 void ProximaChaveDeclaracaoApos(qint64 ultima) {
     Executa("INSERT INTO DECLARACAO (In_Declaracao, Nu_CNPJ) VALUES (?, '')", {ultima});
     Executa("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {ultima});

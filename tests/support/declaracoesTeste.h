@@ -9,6 +9,10 @@ namespace zovi::teste {
 qint64 InsereDeclaracao(int operacao = 0, qint64 excluida = 0,
                         const QString &cnpj = "11222333000181");
 
+// The same with the blank representative row that every declaration the program makes has, for
+// what copies a declaration whole.
+qint64 InsereDeclaracaoComRepresentante(const QString &cnpj = "11222333000181");
+
 // Makes the next declaration key the one after ultima, as in a database whose keys have gone
 // that far: a row with that key is added and deleted (keys are never reused).
 void ProximaChaveDeclaracaoApos(qint64 ultima);
