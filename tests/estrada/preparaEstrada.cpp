@@ -13,6 +13,7 @@
 #include "shell/arvoreFichas.h"
 #include "store/alteracaoCaracteristicas.h"
 #include "store/bancoDados.h"
+#include "store/consulta.h"
 #include "store/estadoPrograma.h"
 
 #include <QApplication>
@@ -86,6 +87,8 @@ int main(int argc, char **argv) {
     teste::AbreBancoNaPasta(pasta);
     teste::PreparaMotorFichas();
     const qint64 chave = teste::CriaDeclaracaoCompleta(teste::PerfilCompleto(1));
+    // Its blank representative row, as the program's creation gives every declaration.
+    Executa("INSERT INTO REPRESENTANTE_RESPONSAVEL (In_Declaracao) VALUES (?)", {chave});
     FechaBancoPrincipal();
     std::printf("%lld\n", static_cast<long long>(chave));
     return caixa.exibidas.isEmpty() ? 0 : 1;

@@ -635,7 +635,9 @@ fi
 # Ferramentas by keys: a backup of the first declaration listed (to the home folder, where the
 # dialog starts), then its restore. Another program takes the database while the restore asks
 # whether to replace the declaration; after Sim the box says why it stopped, and then the
-# progress window is gone, the dialog still there and the declarations as they were.
+# progress window is gone, the dialog still there and the declarations as they were. With the
+# database free again, the same restore replaces the declaration by the one copied, under a new
+# key.
 declaracoes() { valor "SELECT group_concat(In_Declaracao || ':' || In_Operacao) FROM DECLARACAO"; }
 antes=$(declaracoes)
 recuperar() { xdotool search --onlyvisible --name "^Recuperar Cópia de Segurança$" 2>/dev/null | wc -l; }
@@ -669,6 +671,26 @@ else
         [ "$(recuperar)" = 1 ] ||
             falha "Recuperar com o banco em uso: $(recuperar) janelas de Recuperar (a de progresso ficou?)"
         solta_banco
+        [ "$(declaracoes)" = "$antes" ] ||
+            falha "Recuperar com o banco em uso mudou as declarações: $antes virou $(declaracoes)"
+        # The declaration chosen is still chosen.
+        tecla alt+o
+        if caixa; then
+            tecla Return
+            sleep 1
+            espera 100 caixa || falha "Recuperar: nenhuma caixa ao fim da recuperação"
+            tela 18-recuperada
+            tecla Return
+            sleep 0.5
+            # As many declarations, all finished, one of them under a new key.
+            depois=$(declaracoes)
+            if [ "$depois" = "$antes" ] || [ "$(echo "$depois" | tr -cd ,)" != "$(echo "$antes" | tr -cd ,)" ] ||
+                echo ",$depois" | grep -q ':[^0]'; then
+                falha "Recuperar: as declarações $antes ficaram $depois"
+            fi
+        else
+            falha "Recuperar com o banco livre: a pergunta de substituir a declaração não veio"
+        fi
         tecla Escape
         sleep 0.5
         [ "$(recuperar)" = 0 ] || falha "Recuperar: Esc não fechou o diálogo"
@@ -677,8 +699,6 @@ else
         tecla Escape
     fi
 fi
-[ "$(declaracoes)" = "$antes" ] ||
-    falha "Recuperar com o banco em uso mudou as declarações: $antes virou $(declaracoes)"
 
 kill $pids 2>/dev/null || true
 if [ "$falhas" -gt 0 ]; then
